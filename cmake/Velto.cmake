@@ -1,0 +1,41 @@
+# velto_library(<name> [DEPS <targets...>] [SOURCES_GLOB_RECURSE])
+# One static library per source folder: every .cpp/.c of the folder.
+function(velto_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# velto_test_suite(<folder> LIBS <targets...> [THREADED <files...>])
+# Every *_test.cpp in the folder becomes part of one executable; the files
+# named under THREADED go into a second one labelled 'threads', which the
+# thread-sanitizer build runs.
+function(velto_test_suite folder)
+  cmake_parse_arguments(ARG "" "" "LIBS;THREADED;DATA_DEPS" ${ARGN})
+  string(REPLACE "/" "_" id ${folder})
+  file(GLOB all_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(threaded)
+  foreach(f IN LISTS ARG_THREADED)
+    list(APPEND threaded ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+  set(plain ${all_tests})
+  if(threaded)
+    list(REMOVE_ITEM plain ${threaded})
+  endif()
+  if(plain AND NOT VELTO_THREADED_TESTS_ONLY)
+    add_executable(${id}_tests ${plain})
+    target_link_libraries(${id}_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
+    gtest_discover_tests(${id}_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${id}")
+  endif()
+  if(threaded)
+    add_executable(${id}_threaded_tests ${threaded})
+    target_link_libraries(${id}_threaded_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
+    gtest_discover_tests(${id}_threaded_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS threads)
+    add_dependencies(threaded_tests ${id}_threaded_tests)
+  endif()
+endfunction()

@@ -1,0 +1,280 @@
+#include "platform/win32/win32.h"
+
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace Velto {
+namespace {
+
+constexpr SIZE_T kMinimumStack = 256 * 1024;
+
+// Every handle is a reference-counted kernel object; a running thread holds one
+// reference to its own object, so closing its handle early is safe.
+class KernelObject {
+public:
+    virtual ~KernelObject() = default;
+    // Returns WAIT_OBJECT_0 or WAIT_TIMEOUT.
+    virtual DWORD Wait(DWORD milliseconds) = 0;
+
+    void AddRef() { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void Release() {
+        if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
+
+private:
+    std::atomic<int> refs_{1};
+};
+
+template <class Predicate>
+DWORD WaitOn(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, DWORD milliseconds,
+             Predicate ready) {
+    if (milliseconds == INFINITE) {
+        cv.wait(lock, ready);
+        return WAIT_OBJECT_0;
+    }
+    return cv.wait_for(lock, std::chrono::milliseconds(milliseconds), ready) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+class EventObject final : public KernelObject {
+public:
+    EventObject(bool manualReset, bool initialState) : manualReset_(manualReset), signaled_(initialState) {}
+
+    DWORD Wait(DWORD milliseconds) override {
+        std::unique_lock lock(mutex_);
+        DWORD result = WaitOn(cv_, lock, milliseconds, [this] { return signaled_; });
+        if (result == WAIT_OBJECT_0 && !manualReset_)
+            signaled_ = false;
+        return result;
+    }
+    // Notifies under the lock: a woken waiter may close the event at once.
+    void Set() {
+        std::lock_guard lock(mutex_);
+        signaled_ = true;
+        if (manualReset_)
+            cv_.notify_all();
+        else
+            cv_.notify_one();
+    }
+    void Reset() {
+        std::lock_guard lock(mutex_);
+        signaled_ = false;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    const bool manualReset_;
+    bool signaled_;
+};
+
+std::atomic<DWORD> g_nextThreadId{1};
+
+DWORD& CurrentThreadIdSlot() {
+    thread_local DWORD id = 0;
+    return id;
+}
+
+class ThreadObject final : public KernelObject {
+public:
+    ThreadObject(LPTHREAD_START_ROUTINE start, LPVOID parameter, bool suspended)
+        : start_(start), parameter_(parameter), resumed_(!suspended),
+          id_(g_nextThreadId.fetch_add(1, std::memory_order_relaxed)) {}
+
+    DWORD Id() const { return id_; }
+
+    DWORD Wait(DWORD milliseconds) override {
+        std::unique_lock lock(mutex_);
+        return WaitOn(cv_, lock, milliseconds, [this] { return finished_; });
+    }
+    DWORD Resume() {
+        std::lock_guard lock(mutex_);
+        DWORD previous = resumed_ ? 0 : 1;
+        resumed_ = true;
+        cv_.notify_all();
+        return previous;
+    }
+    bool ExitCode(DWORD* out) {
+        std::lock_guard lock(mutex_);
+        if (!finished_)
+            return false;
+        *out = exitCode_;
+        return true;
+    }
+
+    static void* Main(void* self) {
+        auto* thread = static_cast<ThreadObject*>(self);
+        CurrentThreadIdSlot() = thread->id_;
+        {
+            std::unique_lock lock(thread->mutex_);
+            thread->cv_.wait(lock, [thread] { return thread->resumed_; });
+        }
+        DWORD code = thread->start_(thread->parameter_);
+        {
+            std::lock_guard lock(thread->mutex_);
+            thread->exitCode_ = code;
+            thread->finished_ = true;
+            thread->cv_.notify_all();
+        }
+        thread->Release();
+        return nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    LPTHREAD_START_ROUTINE start_;
+    LPVOID parameter_;
+    bool resumed_;
+    bool finished_ = false;
+    DWORD exitCode_ = 0;
+    const DWORD id_;
+};
+
+KernelObject* AsObject(HANDLE handle) { return static_cast<KernelObject*>(handle); }
+
+struct SectionState {
+    std::recursive_mutex mutex;
+};
+static_assert(sizeof(SectionState) <= sizeof(CRITICAL_SECTION::storage));
+static_assert(alignof(SectionState) <= 16);
+
+SectionState* AsSection(CRITICAL_SECTION* section) {
+    return std::launder(reinterpret_cast<SectionState*>(section->storage));
+}
+
+} // namespace
+
+HANDLE CreateThread(SECURITY_ATTRIBUTES*, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                    DWORD creationFlags, DWORD* outThreadId) {
+    if (!start)
+        return nullptr;
+    auto* thread = new ThreadObject(start, parameter, (creationFlags & CREATE_SUSPENDED) != 0);
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    if (stackSize != 0)
+        pthread_attr_setstacksize(&attr, std::max(stackSize, kMinimumStack));
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    thread->AddRef(); // the running thread's own reference
+    pthread_t native;
+    int rc = pthread_create(&native, &attr, &ThreadObject::Main, thread);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        thread->Release();
+        thread->Release();
+        return nullptr;
+    }
+    if (outThreadId)
+        *outThreadId = thread->Id();
+    return static_cast<KernelObject*>(thread);
+}
+
+DWORD ResumeThread(HANDLE thread) {
+    auto* object = dynamic_cast<ThreadObject*>(AsObject(thread));
+    return object ? object->Resume() : static_cast<DWORD>(-1);
+}
+
+DWORD GetCurrentThreadId() {
+    DWORD& id = CurrentThreadIdSlot();
+    if (id == 0)
+        id = g_nextThreadId.fetch_add(1, std::memory_order_relaxed);
+    return id;
+}
+
+void GetCurrentThreadStackLimits(ULONG_PTR* outLowLimit, ULONG_PTR* outHighLimit) {
+    pthread_attr_t attr;
+    void* base = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        pthread_attr_getstack(&attr, &base, &size);
+        pthread_attr_destroy(&attr);
+    }
+    if (outLowLimit)
+        *outLowLimit = reinterpret_cast<ULONG_PTR>(base);
+    if (outHighLimit)
+        *outHighLimit = reinterpret_cast<ULONG_PTR>(base) + size;
+}
+
+BOOL GetExitCodeThread(HANDLE thread, DWORD* outExitCode) {
+    auto* object = dynamic_cast<ThreadObject*>(AsObject(thread));
+    if (!object || !outExitCode)
+        return FALSE;
+    constexpr DWORD kStillActive = 259;
+    if (!object->ExitCode(outExitCode))
+        *outExitCode = kStillActive;
+    return TRUE;
+}
+
+void Sleep(DWORD milliseconds) {
+    if (milliseconds == 0)
+        std::this_thread::yield();
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+HANDLE CreateEventA(SECURITY_ATTRIBUTES*, BOOL manualReset, BOOL initialState, const char*) {
+    return static_cast<KernelObject*>(new (std::nothrow) EventObject(manualReset != 0, initialState != 0));
+}
+
+BOOL SetEvent(HANDLE event) {
+    auto* object = dynamic_cast<EventObject*>(AsObject(event));
+    if (!object)
+        return FALSE;
+    object->Set();
+    return TRUE;
+}
+
+BOOL ResetEvent(HANDLE event) {
+    auto* object = dynamic_cast<EventObject*>(AsObject(event));
+    if (!object)
+        return FALSE;
+    object->Reset();
+    return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    if (!handle)
+        return WAIT_FAILED;
+    return AsObject(handle)->Wait(milliseconds);
+}
+
+BOOL CloseHandle(HANDLE handle) {
+    if (!handle)
+        return FALSE;
+    AsObject(handle)->Release();
+    return TRUE;
+}
+
+void InitializeCriticalSection(CRITICAL_SECTION* section) { new (section->storage) SectionState(); }
+void DeleteCriticalSection(CRITICAL_SECTION* section) { AsSection(section)->~SectionState(); }
+void EnterCriticalSection(CRITICAL_SECTION* section) { AsSection(section)->mutex.lock(); }
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) { return AsSection(section)->mutex.try_lock() ? TRUE : FALSE; }
+void LeaveCriticalSection(CRITICAL_SECTION* section) { AsSection(section)->mutex.unlock(); }
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* outCount) {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    outCount->QuadPart = static_cast<LONGLONG>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* outFrequency) {
+    outFrequency->QuadPart = 1000000000LL;
+    return TRUE;
+}
+
+DWORD GetTickCount() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<DWORD>(static_cast<std::uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+}
+
+} // namespace Velto

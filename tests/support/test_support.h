@@ -1,0 +1,33 @@
+#pragma once
+// Helpers shared by the test suites: scratch folders and test data paths.
+#include <filesystem>
+#include <string>
+
+namespace Velto::Test {
+
+// A fresh folder under the system temp dir, removed with its contents on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// tests/data/<name>, from the VELTO_TEST_DATA the test runner sets.
+std::string DataFile(const std::string& name);
+
+// Reads or writes a whole file as bytes; empty on a missing file.
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Runs a shell command line of test tools (sox, ffmpeg, ...) and returns its exit status.
+int RunTool(const std::string& commandLine);
+
+} // namespace Velto::Test
