@@ -2,6 +2,7 @@
 
 #include "core/host.h"
 #include "core/log.h"
+#include "core/utf8.h"
 #include "platform/com/com.h"
 #include "platform/win32/win32.h"
 #include "platform/win32/win32_files.h"
@@ -16,43 +17,6 @@
 
 namespace Velto {
 namespace {
-
-// UTF-8 and UTF-16 with surrogate pairs both ways; malformed input becomes U+FFFD.
-std::u16string Utf8ToWide(std::string_view text) {
-    std::u16string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t cp = 0xFFFD;
-        if (length == 1) {
-            cp = lead;
-        } else if (length != 0 && i + length <= text.size()) {
-            cp = lead & (0x7F >> length);
-            for (std::size_t k = 1; k < length; ++k) {
-                auto next = static_cast<unsigned char>(text[i + k]);
-                if ((next & 0xC0) != 0x80) {
-                    length = k;
-                    cp = 0xFFFD;
-                    break;
-                }
-                cp = (cp << 6) | (next & 0x3F);
-            }
-            if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-                cp = 0xFFFD;
-        } else {
-            length = 1;
-        }
-        i += length;
-        if (cp >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
-}
 
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
@@ -310,7 +274,7 @@ std::u16string ResolveNativePath(const std::string& enginePath) {
         std::u16string folder = GetAppDataFolder();
         if (folder.empty())
             return {};
-        return folder + Utf8ToWide(std::string_view(enginePath).substr(kAppDataPrefix.size()));
+        return folder + Utf8ToWide(enginePath.substr(kAppDataPrefix.size()));
     }
     return GetProgramDirectory() + Utf8ToWide(enginePath);
 }
