@@ -204,22 +204,29 @@ std::shared_ptr<SImageData> LoadDdsImage(const std::shared_ptr<IStreamReader>& s
         }
         return image;
     }
-    image->Allocate(width, height, 4);
-    if ((formatFlags & 4) == 0) return image;
-    BlockFormat format;
-    if (std::memcmp(fourCc, "DXT1", 4) == 0) format = BlockFormat::Dxt1;
-    else if (std::memcmp(fourCc, "DXT3", 4) == 0) format = BlockFormat::Dxt3;
-    else if (std::memcmp(fourCc, "DXT5", 4) == 0) format = BlockFormat::Dxt5;
-    else return image;
-    image->formatName.assign(reinterpret_cast<const char*>(fourCc), 4);
+    const std::uint64_t blocksWide = (static_cast<std::uint32_t>(width) + 3) / 4;
+    const std::uint64_t blocksHigh = (static_cast<std::uint32_t>(height) + 3) / 4;
+    BlockFormat format = BlockFormat::Dxt1;
+    bool known = (formatFlags & 4) != 0;
+    if (known && std::memcmp(fourCc, "DXT1", 4) == 0) format = BlockFormat::Dxt1;
+    else if (known && std::memcmp(fourCc, "DXT3", 4) == 0) format = BlockFormat::Dxt3;
+    else if (known && std::memcmp(fourCc, "DXT5", 4) == 0) format = BlockFormat::Dxt5;
+    else known = false;
+    if (!known) {
+        // No pixels are read, but a header whose image could not fit in the file even
+        // at 4 bits per pixel is not worth a buffer of its size.
+        if (source.Left() < blocksWide * blocksHigh * 8) return nullptr;
+        image->Allocate(width, height, 4);
+        return image;
+    }
 
     const std::uint32_t blockBytes = format == BlockFormat::Dxt1 ? 8 : 16;
-    const std::uint32_t blocksWide = (static_cast<std::uint32_t>(width) + 3) / 4;
-    const std::uint32_t blocksHigh = (static_cast<std::uint32_t>(height) + 3) / 4;
     // Never more blocks than the image has, whatever the linear size claims.
-    const std::uint64_t blockCount = std::min<std::uint64_t>(pitchOrLinearSize / blockBytes, std::uint64_t(blocksWide) * blocksHigh);
+    const std::uint64_t blockCount = std::min<std::uint64_t>(pitchOrLinearSize / blockBytes, blocksWide * blocksHigh);
     std::vector<std::uint8_t> blocks;
     if (!source.Read(blocks, blockCount * blockBytes)) return nullptr;
+    image->formatName.assign(reinterpret_cast<const char*>(fourCc), 4);
+    image->Allocate(width, height, 4);
     for (std::uint64_t i = 0; i < blockCount; ++i) {
         auto left = static_cast<std::int32_t>(i % blocksWide * 4);
         auto top = static_cast<std::int32_t>(i / blocksWide * 4);
@@ -238,6 +245,10 @@ std::shared_ptr<SImageData> LoadJpegImage(const std::shared_ptr<IStreamReader>& 
     // The header's sides are checked before the library allocates for them.
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &components) || !IsSaneImageSize(width, height))
         return nullptr;
+    // Past 16 megapixels the file must hold a byte per 256 pixels: a damaged
+    // header must not make the library reserve gigabytes for a small file.
+    const std::uint64_t pixelCount = std::uint64_t(width) * height;
+    if (pixelCount > 4096u * 4096u && pixelCount / 256 > bytes.size()) return nullptr;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &components, 3);
     if (!pixels) return nullptr;
     auto image = std::make_shared<SImageData>();
