@@ -6,7 +6,6 @@
 #include "io/png_decoder.h"
 
 #include "image_test_files.h"
-#include "support/byte_streams.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 
 #include "io/image_data.h"
 #include "image_test_files.h"
-#include "support/byte_streams.h"
 
 #include <gtest/gtest.h>
 

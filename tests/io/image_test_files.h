@@ -2,6 +2,7 @@
 // Image files for the io tests: those that tests/data/io/make_images.py makes
 // with outside tools (once per test program), and small PNG pieces built
 // byte by byte.
+#include "io/memory_stream_reader.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,11 @@ inline std::vector<ImageFileCase> GeneratedImages(const std::string& kind = {}) 
         if (kind.empty() || entry.kind == kind) cases.push_back(entry);
     }
     return cases;
+}
+
+// A stream over a copy of the bytes.
+inline std::shared_ptr<IStreamReader> MakeStringStream(const std::string& bytes) {
+    return std::make_shared<CMemoryStreamReader>(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
 inline std::string GeneratedFile(const std::string& name) { return ReadFileBytes(GeneratedImageDir() + "/" + name); }

@@ -1,21 +1,27 @@
 #pragma once
-// A stream reader over bytes held in a string, for tests that feed readers
-// exact bytes without the engine's file or memory streams.
-#include "io/stream_reader.h"
-
-#include <memory>
+// CStreamReader: an input stream over a disk file, read through the buffered C stream.
 #include <string>
 
-namespace Velto::Test {
+#include "io/file_handle.h"
+#include "io/stream_reader.h"
 
-class StringStreamReader : public IStreamReader {
+namespace Velto {
+
+class CStreamReader final : public IStreamReader {
 public:
-    explicit StringStreamReader(std::string bytes, std::string name = {});
+    // Keeps the path with backslashes for slashes; opens nothing yet.
+    explicit CStreamReader(const std::string& path);
+    ~CStreamReader() override;
+
+    // Opens the file for reading and records its size. The hint has no effect.
+    bool Open(int hint = 0);
 
     std::uint32_t ReadU32(std::uint32_t& out) override;
     std::uint32_t ReadU16(std::uint16_t& out) override;
     std::uint32_t ReadU8(std::uint8_t& out) override;
     std::uint32_t ReadU8(std::int8_t& out) override;
+    // A stored count of 0 empties the string. A longer count is cut to the bytes
+    // left in the file, and the string holds exactly the bytes delivered.
     std::uint32_t ReadString(std::string& out) override;
     std::uint32_t Read64(double& out) override;
     std::uint32_t Read32(std::int32_t& out) override;
@@ -30,13 +36,9 @@ public:
     const char* GetName() override;
 
 private:
-    std::string bytes_;
     std::string name_;
-    std::size_t position_ = 0;
+    FileHandle file_;
+    std::uint32_t size_ = 0;
 };
 
-inline std::shared_ptr<IStreamReader> MakeStringStream(std::string bytes) {
-    return std::make_shared<StringStreamReader>(std::move(bytes));
-}
-
-} // namespace Velto::Test
+} // namespace Velto
