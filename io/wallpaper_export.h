@@ -9,8 +9,6 @@
 
 namespace Velto {
 
-struct SImageData;
-
 // Overlay paths by corner; any may be empty.
 struct WallpaperOverlays {
     std::string topLeft;

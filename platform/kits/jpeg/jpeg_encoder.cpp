@@ -3,8 +3,9 @@
 #include "platform/win32/safe_file_write.h"
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
+// jpeglib.h uses FILE without including its header.
+#include <cstdio>
 
 #include <jpeglib.h>
 
