@@ -1,10 +1,11 @@
 #include "io/load_info.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <string_view>
 
+#include "core/load_info_names.h"
+#include "core/string_utils.h"
+#include "core/value_text.h"
 #include "io/build_settings_source.h"
 #include "io/stream_reader.h"
 #include "io/xml_node.h"
@@ -13,63 +14,13 @@ namespace Velto {
 
 namespace {
 
-constexpr int kUnspecifiedSceneType = 8;
 constexpr std::uint32_t kZoomBytes = kSceneTypeCount * 4;
 
-int SceneTypeFromName(std::string_view name) {
-    static constexpr std::string_view kNames[kSceneTypeCount] = {
-        "Location", "HO", "Cutscene", "Minigame", "Diary", "Zoom", "Mainmenu", "Dialog", "Unspecified", "HUD"};
-    for (int i = 0; i < kSceneTypeCount; ++i)
-        if (name == kNames[i]) return i;
-    return kUnspecifiedSceneType;
-}
-
-int AtlasFormatFromName(std::string_view name) {
-    static constexpr std::string_view kNames[] = {"DXT5", "A8R8G8B8", "OGLPVRTC4", "OGL4444", "OGL8888", "ETC1"};
-    for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i)
-        if (name == kNames[i]) return i;
-    return kUnknownAtlasFormat;
-}
-
-std::string VideoExtensionOfFormat(int format) {
-    static constexpr const char* kExtensions[] = {"ogv", "webm", "mp4", "bik"};
-    return format >= 0 && format < 4 ? kExtensions[format] : "Unknown";
-}
-
-bool CStrToBool(const char* text) { return text && (text[0] == '1' || text[0] == 'T' || text[0] == 't'); }
-
-std::string_view TrimBlanks(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// Cut at every separator, every piece trimmed; empty pieces between separators
-// are kept, an empty text gives no piece.
-std::vector<std::string> SplitTrimmed(std::string_view text, std::string_view separators) {
+// Device lists are cut at commas, "packs" at commas and blanks; every piece is trimmed.
+std::vector<std::string> SplitTrimmed(const char* text, const char* separators) {
     std::vector<std::string> pieces;
-    std::string_view rest = TrimBlanks(text);
-    if (rest.empty()) return pieces;
-    for (std::size_t cut = rest.find_first_of(separators); cut != std::string_view::npos;
-         cut = rest.find_first_of(separators)) {
-        pieces.emplace_back(TrimBlanks(rest.substr(0, cut)));
-        rest = TrimBlanks(rest.substr(cut + 1));
-    }
-    pieces.emplace_back(rest);
+    SplitString(text, pieces, separators, true);
     return pieces;
-}
-
-// The C run time's text-to-float reading in the C locale: leading blanks and a
-// sign are allowed, the longest number prefix counts, anything else gives 0.
-float ParseFloat(const char* text) {
-    if (!text) return 0.0f;
-    std::string_view view(text);
-    while (!view.empty() && std::strchr(" \t\n\v\f\r", view.front())) view.remove_prefix(1);
-    if (!view.empty() && view.front() == '+') view.remove_prefix(1);
-    float value = 0.0f;
-    const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
-    return result.ec == std::errc() ? value : 0.0f;
 }
 
 // Reads the binary form with every length checked against the bytes left, so
@@ -227,7 +178,7 @@ bool CLoadInfo::ReadXml(const IXMLNode& root) {
     for (int i = 0; i < chosen->GetChildCount(); ++i) {
         std::shared_ptr<IXMLNode> zoom = chosen->GetChild(i);
         if (zoom->NameIs("zoom"))
-            zoomFactors_[SceneTypeFromName(zoom->GetAttribute("scene"))] = ParseFloat(zoom->GetAttribute("factor"));
+            zoomFactors_[SceneTypeFromName(zoom->GetAttribute("scene"))] = CStrToFloat(zoom->GetAttribute("factor"));
     }
     return sawLanguages;
 }
