@@ -314,4 +314,12 @@ const std::string& CJSONManager::GetArrayElementField(const std::string& key, in
     return text != values.end() ? text->second : EmptyText();
 }
 
+bool ResolveJsonText(IJSONManager* json, const std::string& text, std::string& outText, bool& outFound) {
+    constexpr std::string_view kPrefix = "json:";
+    if (text.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+    outFound = json && json->TryGetString(text.substr(kPrefix.size()), outText);
+    if (!outFound) outText = text;
+    return true;
+}
+
 } // namespace Velto

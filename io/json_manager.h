@@ -66,4 +66,11 @@ private:
     LanguageSource currentLanguage_;
 };
 
+// The "json:" half of the engine's text resolution. For a text starting with
+// "json:" the answer is true and the key after the prefix is looked up:
+// outFound tells whether it was found, and outText holds the value, or the
+// whole text when it was not or there is no manager. Any other text answers
+// false and is left to the locale system.
+bool ResolveJsonText(IJSONManager* json, const std::string& text, std::string& outText, bool& outFound);
+
 } // namespace Velto

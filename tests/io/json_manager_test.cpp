@@ -149,6 +149,33 @@ TEST(JsonDocument, DeepNestingIsCutOffSafely) {
     EXPECT_FALSE(ParseJSONDocument("{\"k\":" + deepArrays, root));
 }
 
+TEST(JsonManager, ResolvesJsonTexts) {
+    Settings settings("{\"version\": \"1.0\", \"title\": {\"en\": \"Game\"}}");
+    struct Case {
+        const char* text;
+        bool handled;
+        bool found;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"json:version", true, true, "1.0"},   {"json:TITLE", true, true, "Game"},
+        {"json:missing", true, false, "json:missing"}, {"json:", true, false, "json:"},
+        {"JSON:version", false, false, "untouched"}, {"GAME_TITLE", false, false, "untouched"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "untouched";
+        bool found = false;
+        EXPECT_EQ(ResolveJsonText(settings.manager.get(), c.text, out, found), c.handled) << c.text;
+        EXPECT_EQ(found, c.found) << c.text;
+        EXPECT_EQ(out, c.out) << c.text;
+    }
+    std::string out;
+    bool found = true;
+    EXPECT_TRUE(ResolveJsonText(nullptr, "json:version", out, found));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(out, "json:version");
+}
+
 // A settings file made by python's json module; the expected answers come from jq.
 TEST(JsonManager, AgreesWithJqOnAGeneratedFile) {
     support::TempDir dir;

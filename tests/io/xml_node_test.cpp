@@ -212,6 +212,14 @@ TEST(XmlNodeTree, ChildrenSettersAndRemoval) {
     y->SetName("");
     EXPECT_STREQ(y->GetName(), "");
     EXPECT_EQ(WriteText(*root), "<r>\n\t<x id=\"1\"/>\n</r>\n");
+
+    // A removed child nobody holds is freed at once; a held one when its holder lets go.
+    std::weak_ptr<IXMLNode> unheld = root->GetChild(0);
+    root->RemoveChild(0);
+    EXPECT_TRUE(unheld.expired());
+    std::weak_ptr<IXMLNode> released = held;
+    held.reset();
+    EXPECT_TRUE(released.expired());
 }
 
 TEST(XmlNodeTree, ParsedStringsOutliveTheParseAndTheRoot) {
