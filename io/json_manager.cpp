@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "io/file_handle.h"
 #include "io/stream_reader.h"
 
 namespace Velto {
@@ -14,6 +15,8 @@ constexpr std::uint32_t kUnmatched = 0xFFFFFFFFu;
 // Objects nested deeper than this are kept empty, so crafted input cannot
 // exhaust the stack.
 constexpr int kMaxDepth = 256;
+// The bracket table takes 4 bytes per byte of the document; a settings file is small.
+constexpr std::int64_t kMaxDocumentSize = 256 * 1024 * 1024;
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -231,6 +234,23 @@ bool ParseJSONDocument(std::string_view bytes, std::shared_ptr<CJSONNode>& outRo
     return close != kNone && parser.complete();
 }
 
+CJSONManager::CJSONManager(const std::string& path, LanguageSource currentLanguage)
+    : currentLanguage_(std::move(currentLanguage)) {
+    FileHandle file;
+    if (!file.Open(path, FileHandle::kRead, FileHandle::kBuffered)) return;
+    const std::int64_t size = file.GetSize();
+    if (size <= 0 || size > kMaxDocumentSize) return;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const std::int32_t got = file.Read(bytes.data() + filled, static_cast<std::uint32_t>(bytes.size() - filled));
+        if (got <= 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    AddDocument(bytes);
+}
+
 CJSONManager::CJSONManager(IStreamReader* gameJson, LanguageSource currentLanguage)
     : currentLanguage_(std::move(currentLanguage)) {
     if (!gameJson) return;
@@ -239,6 +259,10 @@ CJSONManager::CJSONManager(IStreamReader* gameJson, LanguageSource currentLangua
     if (size <= position) return;
     std::string bytes(size - position, '\0');
     bytes.resize(gameJson->Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    AddDocument(bytes);
+}
+
+void CJSONManager::AddDocument(std::string_view bytes) {
     std::shared_ptr<CJSONNode> root;
     ParseJSONDocument(bytes, root);
     if (root) documents_.push_back(std::move(root));

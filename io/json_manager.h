@@ -48,6 +48,10 @@ public:
     // The engine's current language; an empty text before there is one.
     using LanguageSource = std::function<std::string()>;
 
+    // Reads the settings file with plain file access (the engine passes
+    // "game.json", which resolves under the program's folder); a file that
+    // cannot be opened or is empty gives no document.
+    CJSONManager(const std::string& path, LanguageSource currentLanguage);
     // Reads the rest of the stream as the settings document (none for a null stream).
     CJSONManager(IStreamReader* gameJson, LanguageSource currentLanguage);
 
@@ -60,6 +64,7 @@ private:
     const std::string* FindText(const std::string& key) const;
     const CJSONNode* SelectArray(const std::string& key) const;
     std::string Language() const;
+    void AddDocument(std::string_view bytes);
 
     // Consulted from the last to the first.
     std::vector<std::shared_ptr<CJSONNode>> documents_;

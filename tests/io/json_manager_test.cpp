@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/byte_streams.h"
+#include "file_roots_fixture.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -89,6 +90,16 @@ TEST(JsonManager, ArraysSelectObjectsByLanguage) {
 }
 
 TEST(JsonManager, WithoutADocumentNothingAnswers) {
+    support::FileRootsScope roots;
+    support::WriteFileBytes(roots.Program() + "empty.json", "");
+    for (const char* path : {"game.json", "empty.json"}) {
+        CJSONManager json(std::string(path), nullptr);
+        std::string out = "unchanged";
+        EXPECT_FALSE(json.TryGetString("version", out)) << path;
+        EXPECT_EQ(out, "unchanged");
+        EXPECT_EQ(json.GetArraySize("splashscreen"), 0);
+    }
+
     const char* documents[] = {nullptr, "", "no braces at all", "   ] } "};
     for (const char* document : documents) {
         std::unique_ptr<CJSONManager> json;
@@ -179,7 +190,8 @@ TEST(JsonManager, ResolvesJsonTexts) {
 // A settings file made by python's json module; the expected answers come from jq.
 TEST(JsonManager, AgreesWithJqOnAGeneratedFile) {
     support::TempDir dir;
-    const std::string jsonPath = dir.File("game.json");
+    support::FileRootsScope roots;
+    const std::string jsonPath = roots.Program() + "game.json";
     const std::string script =
         "import json, sys\n"
         "data = {\n"
@@ -207,7 +219,6 @@ TEST(JsonManager, AgreesWithJqOnAGeneratedFile) {
         " (length|tostring), (.[] | .image // \"\" | tostring))";
     support::WriteFileBytes(dir.File("query.jq"), jqProgram);
 
-    const std::string bytes = support::ReadFileBytes(jsonPath);
     for (const std::string language : {"en", "fr", "de"}) {
         const std::string expectedPath = dir.File("expected_" + language + ".txt");
         ASSERT_EQ(support::RunTool("jq -r --arg lang " + language +
@@ -216,19 +227,20 @@ TEST(JsonManager, AgreesWithJqOnAGeneratedFile) {
                                    dir.File("query.jq") + "' '" + jsonPath + "' > '" + expectedPath + "'"),
                   0);
         std::istringstream expected(support::ReadFileBytes(expectedPath));
-        Settings settings(bytes, language);
+        // Read from the program folder, as the engine reads "game.json".
+        CJSONManager json("game.json", [&language] { return language; });
         std::string line;
         for (const std::string& key : textKeys) {
             std::getline(expected, line);
-            EXPECT_EQ(settings.manager->GetString(key), line) << key << " in " << language;
+            EXPECT_EQ(json.GetString(key), line) << key << " in " << language;
         }
         for (const std::string& key : arrayKeys) {
             std::getline(expected, line);
-            const int size = settings.manager->GetArraySize(key);
+            const int size = json.GetArraySize(key);
             EXPECT_EQ(std::to_string(size), line) << key << " in " << language;
             for (int i = 0; i < size; ++i) {
                 std::getline(expected, line);
-                EXPECT_EQ(settings.manager->GetArrayElementField(key, i, "image"), line) << key << i;
+                EXPECT_EQ(json.GetArrayElementField(key, i, "image"), line) << key << i;
             }
         }
         EXPECT_FALSE(std::getline(expected, line)) << "unread expectation " << line;

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "io/file_stream_reader.h"
 #include "io/xml_node_ex.h"
 #include "support/byte_streams.h"
 #include "support/fake_build_settings.h"
+#include "support/test_support.h"
 
 namespace Velto {
 namespace {
@@ -86,6 +88,16 @@ TEST(LoadInfoBinary, ChoosesTheDeviceOrFallsBackToTheLast) {
     EXPECT_EQ(windows.GetVideoExtension(), "webm");
     EXPECT_EQ(windows.GetAtlasFormat(), 5);
     EXPECT_TRUE(windows.IsClamp43V());
+
+    // The same bytes from a file on disk.
+    support::TempDir dir;
+    support::WriteFileBytes(dir.File("loadinfo.binldinfo"), file);
+    CStreamReader disk(dir.File("loadinfo.binldinfo"));
+    ASSERT_TRUE(disk.Open());
+    CLoadInfo fromDisk(RunAs("windows_900p"));
+    ASSERT_TRUE(fromDisk.ReadBinary(disk));
+    EXPECT_EQ(fromDisk.GetPackages(), (Texts{"windows_1080p_pkg", "shared"}));
+    EXPECT_EQ(disk.Tell(), disk.GetSize());
 }
 
 TEST(LoadInfoBinary, ZoomByteCounts) {

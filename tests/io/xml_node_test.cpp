@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/file_stream_reader.h"
 #include "io/xml_sax_parser.h"
 #include "support/byte_streams.h"
 #include "support/test_support.h"
@@ -317,7 +318,9 @@ TEST(XmlNodeParse, ReadsDocumentsWrittenByElementTree) {
     support::WriteFileBytes(scriptPath, script);
     ASSERT_EQ(support::RunTool("/usr/bin/python3 '" + scriptPath + "' '" + xmlPath + "' '" + expectedPath + "'"), 0);
 
-    auto root = ParseText(support::ReadFileBytes(xmlPath));
+    CStreamReader file(xmlPath);
+    ASSERT_TRUE(file.Open());
+    auto root = LoadXML(&file);
     std::string ours;
     std::vector<std::pair<std::shared_ptr<IXMLNode>, int>> pending;
     pending.emplace_back(root, 0);
