@@ -2,53 +2,21 @@
 // document, beside xmllint --noout on the same file.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "io/stream_reader.h"
+#include "io/memory_stream_reader.h"
 #include "io/xml_node_ex.h"
 #include "io/xml_sax_parser.h"
 
 namespace {
 
 using namespace Velto;
-
-// A reader over a caller's bytes; only what the parser uses does anything.
-class BytesReader final : public IStreamReader {
-public:
-    explicit BytesReader(const std::string& bytes) : bytes_(bytes) {}
-    std::uint32_t ReadU32(std::uint32_t&) override { return 0; }
-    std::uint32_t ReadU16(std::uint16_t&) override { return 0; }
-    std::uint32_t ReadU8(std::uint8_t&) override { return 0; }
-    std::uint32_t ReadU8(std::int8_t&) override { return 0; }
-    std::uint32_t ReadString(std::string&) override { return 0; }
-    std::uint32_t Read64(double&) override { return 0; }
-    std::uint32_t Read32(std::int32_t&) override { return 0; }
-    std::uint32_t Read32(float&) override { return 0; }
-    std::uint32_t ReadBool(bool&) override { return 0; }
-    std::uint32_t Read(void* buffer, std::uint32_t count) override {
-        const std::uint32_t taken = std::min<std::uint32_t>(count, GetSize() - position_);
-        std::memcpy(buffer, bytes_.data() + position_, taken);
-        position_ += taken;
-        return taken;
-    }
-    void SeekRelative(std::int32_t delta) override { position_ += static_cast<std::uint32_t>(delta); }
-    void Seek(std::uint32_t position) override { position_ = position; }
-    std::uint32_t Tell() override { return position_; }
-    bool IsEof() override { return position_ >= GetSize(); }
-    std::uint32_t GetSize() override { return static_cast<std::uint32_t>(bytes_.size()); }
-    const char* GetName() override { return "bench.xml"; }
-
-private:
-    const std::string& bytes_;
-    std::uint32_t position_ = 0;
-};
 
 // A map-like document: objects with attributes, nested fields with texts.
 const std::string& Document() {
@@ -66,6 +34,12 @@ const std::string& Document() {
     return document;
 }
 
+// The document as the memory stream reads it in place.
+const std::vector<std::uint8_t>& DocumentBytes() {
+    static const std::vector<std::uint8_t> bytes(Document().begin(), Document().end());
+    return bytes;
+}
+
 const std::string& DocumentPath() {
     static const std::string path = [] {
         const std::string file = (std::filesystem::temp_directory_path() / "velto_xml_parse_bench.xml").string();
@@ -81,7 +55,7 @@ void BM_ParseTree(benchmark::State& state) {
     const std::string& xml = Document();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        BytesReader reader(xml);
+        CMemoryStreamReader reader(DocumentBytes(), "bench.xml");
         auto root = LoadXML(&reader);
         benchmark::DoNotOptimize(root->GetChildCount());
     }
@@ -94,7 +68,7 @@ BENCHMARK(BM_ParseTree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_SaxEvents(benchmark::State& state) {
     const std::string& xml = Document();
     for (auto _ : state) {
-        BytesReader reader(xml);
+        CMemoryStreamReader reader(DocumentBytes(), "bench.xml");
         CXMLSaxParser parser;
         parser.Begin(&reader, 0);
         SXMLSaxEvent event;
