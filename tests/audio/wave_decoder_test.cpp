@@ -48,6 +48,9 @@ TEST(WaveDecoder, MatchesSoxForToolMadeFiles) {
         {"mono16.wav", "-r 22050 -c 1 -b 16", 1, 16, 22050},
         {"mono8.wav", "-r 11025 -c 1 -b 8", 1, 8, 11025},
         {"stereo8.wav", "-r 8000 -c 2 -b 8", 2, 8, 8000},
+        // wavpcm keeps format tag 1 where sox would otherwise write an extensible header.
+        {"stereo24.wav", "-t wavpcm -r 48000 -c 2 -b 24", 2, 24, 48000},
+        {"mono24.wav", "-t wavpcm -r 44100 -c 1 -b 24", 1, 24, 44100},
     };
     cWaveDecoder prototype;
     for (const Case& c : cases) {
