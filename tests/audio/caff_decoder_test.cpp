@@ -27,9 +27,13 @@ const char* const kSource =
     "aevalsrc='if(lt(t,0.1),0,0.5*sin(440*2*PI*t)+0.2*random(0))|"
     "if(lt(t,0.2),0.001*random(1),0.4*sin(660*2*PI*t))':s=44100:d=0.6";
 
-std::string MakeWithFfmpeg(const Velto::Test::TempDir& dir, const std::string& name, const std::string& args) {
+// Full-scale noise does not compress: the encoder stores such frames verbatim.
+const char* const kNoise = "anoisesrc=amplitude=1:duration=0.3:seed=7:sample_rate=44100";
+
+std::string MakeWithFfmpeg(const Velto::Test::TempDir& dir, const std::string& name, const std::string& args,
+                           const char* source = kSource) {
     const std::string path = dir.File(name);
-    if (!Velto::Test::Tool(std::string("ffmpeg -nostdin -v error -y -f lavfi -i \"") + kSource + "\" " + args + " '" +
+    if (!Velto::Test::Tool(std::string("ffmpeg -nostdin -v error -y -f lavfi -i \"") + source + "\" " + args + " '" +
                     path + "'"))
         return {};
     return path;
@@ -41,6 +45,7 @@ struct ToolCase {
     const char* referenceFormat;
     std::uint16_t bits;
     std::uint16_t channels;
+    const char* source = kSource;
 };
 
 const ToolCase kLosslessCases[] = {
@@ -49,6 +54,8 @@ const ToolCase kLosslessCases[] = {
     {"alac24_mono.caf", "-ac 1 -c:a alac -sample_fmt s32p", "s24le", 24, 1},
     {"alac24_stereo.caf", "-c:a alac -sample_fmt s32p", "s24le", 24, 2},
     {"alac16_short_frames.caf", "-c:a alac -sample_fmt s16p -frame_size 1000", "s16le", 16, 2},
+    {"alac16_noise.caf", "-ac 2 -c:a alac -sample_fmt s16p", "s16le", 16, 2, kNoise},
+    {"alac24_noise.caf", "-ac 1 -c:a alac -sample_fmt s32p", "s24le", 24, 1, kNoise},
     {"ima4_mono.caf", "-ac 1 -c:a adpcm_ima_qt", "s16le", 16, 1},
     {"ima4_stereo.caf", "-c:a adpcm_ima_qt", "s16le", 16, 2},
 };
@@ -58,7 +65,7 @@ TEST(CaffDecoder, DecodesLikeFfmpegByteForByte) {
     cCaffDecoder prototype;
     for (const ToolCase& c : kLosslessCases) {
         SCOPED_TRACE(c.name);
-        const std::string path = MakeWithFfmpeg(dir, c.name, c.args);
+        const std::string path = MakeWithFfmpeg(dir, c.name, c.args, c.source);
         ASSERT_FALSE(path.empty());
         const std::string reference = Velto::Test::FfmpegPcm(dir, path, c.referenceFormat);
         ASSERT_FALSE(reference.empty());
