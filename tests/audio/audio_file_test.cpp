@@ -43,7 +43,7 @@ void CheckSeekContract(IAudioFile& file, bool seeksPastEndFail) {
 }
 
 TEST(AudioFile, StreamFileFollowsFseek) {
-    CAudio2File file(Velto::Test::MakeStringStream("0123456789", "ten.bin"));
+    CAudio2File file(std::make_shared<Velto::Test::ByteStringReader>("0123456789", "ten.bin"));
     EXPECT_TRUE(file.IsOpen());
     EXPECT_STREQ(file.GetName(), "ten.bin");
     CheckSeekContract(file, true);
@@ -77,7 +77,7 @@ TEST(AudioFile, WithoutAStreamEverythingFails) {
 TEST(AudioFile, FileSystemOpensThroughTheEngineStreams) {
     CAudio2FileSystem files([](const char* path) -> std::shared_ptr<IStreamReader> {
         if (std::string(path) == "Game/a.wav")
-            return Velto::Test::MakeStringStream("abc", path);
+            return std::make_shared<Velto::Test::ByteStringReader>("abc", path);
         return nullptr;
     });
     auto file = files.Open("Game/a.wav");

@@ -7,12 +7,13 @@
 #include "support/test_support.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace Velto::Test {
 
 inline std::shared_ptr<IAudioFile> MemoryAudioFile(const std::string& bytes) {
-    return std::make_shared<CAudio2File>(MakeStringStream(bytes, "memory"));
+    return std::make_shared<CAudio2File>(std::make_shared<ByteStringReader>(bytes, "memory"));
 }
 
 // Runs a tool quietly; true when it exited with 0.

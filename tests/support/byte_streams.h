@@ -1,16 +1,16 @@
 #pragma once
-// A read-only stream over bytes held in memory, for tests that feed decoders
-// and parsers without touching the disk.
-#include "io/stream_reader.h"
-
-#include <memory>
+// In-memory stand-ins for the engine's byte streams: a reader over a byte
+// string and a writer into one. Reads past the end deliver nothing.
 #include <string>
+
+#include "io/stream_reader.h"
+#include "io/stream_writer.h"
 
 namespace Velto::Test {
 
-class StringStreamReader : public IStreamReader {
+class ByteStringReader final : public IStreamReader {
 public:
-    explicit StringStreamReader(std::string bytes, std::string name = "memory");
+    explicit ByteStringReader(std::string bytes, std::string name = "memory");
 
     std::uint32_t ReadU32(std::uint32_t& out) override;
     std::uint32_t ReadU16(std::uint16_t& out) override;
@@ -33,9 +33,35 @@ private:
     std::string bytes_;
     std::string name_;
     std::uint32_t position_ = 0;
-    bool eof_ = false;
 };
 
-std::shared_ptr<IStreamReader> MakeStringStream(std::string bytes, std::string name = "memory");
+class ByteStringWriter final : public IStreamWriter {
+public:
+    const std::string& Bytes() const { return bytes_; }
+
+    std::uint32_t WriteString(const std::string& text) override;
+    std::uint32_t Write64(double value) override;
+    std::uint32_t Write32(float value) override;
+    std::uint32_t Write8(std::uint8_t value) override;
+    std::uint32_t Write16(std::uint16_t value) override;
+    std::uint32_t Write32(std::int32_t value) override;
+    std::uint32_t Write32(std::uint32_t value) override;
+    std::uint32_t Write8(bool value) override;
+    std::uint32_t Write(const void* buffer, std::uint32_t count) override;
+    std::uint32_t WriteCString(const char* text) override;
+    std::uint32_t WriteRaw(const std::string& bytes) override;
+    std::uint32_t Tell() override;
+    std::uint32_t WriteAt(const void* buffer, std::uint32_t count, std::uint32_t position) override;
+
+private:
+    std::string bytes_;
+    std::uint32_t position_ = 0;
+};
+
+// Little-endian building blocks for binary fixtures.
+std::string LeU32(std::uint32_t value);
+std::string LeF32(float value);
+// A 32-bit length followed by the bytes.
+std::string LeText(const std::string& text);
 
 } // namespace Velto::Test
