@@ -13,6 +13,9 @@ using ULONG_PTR = std::uintptr_t;
 using SIZE_T = std::size_t;
 using LPVOID = void*;
 using HANDLE = void*;
+// A window; the engine only passes it through.
+struct HWND__;
+using HWND = HWND__*;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
