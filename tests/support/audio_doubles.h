@@ -303,6 +303,21 @@ protected:
     bool StartUpdateThread() override { return true; }
 };
 
+// The real update thread, with the null output's wall clock.
+class ClockedAudioSystem : public cDSAudioSystem {
+public:
+    static std::shared_ptr<ClockedAudioSystem> Create() {
+        auto system = std::make_shared<ClockedAudioSystem>();
+        system->SetSelf(system);
+        return system;
+    }
+
+protected:
+    HRESULT CreateDirectSound(IDirectSound** outDirectSound) override {
+        return CreateDirectSoundOn(SoundOutputKind::Null, outDirectSound);
+    }
+};
+
 inline HWND TestWindow() { return reinterpret_cast<HWND>(0x1); }
 
 } // namespace Velto::Test
