@@ -1,5 +1,7 @@
 #pragma once
 // Decoders turn an audio file into PCM that the sound device plays directly.
+// Every decoder shares a process-wide pool of decode blocks, kept while any
+// decoder object exists.
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +41,37 @@ public:
     virtual std::uint32_t GetSize() = 0;
     virtual const SWaveFormat* GetFormat() = 0;
     virtual const char* GetName() = 0;
+};
+
+class cDecoderBase : public IDecoder {
+public:
+    cDecoderBase();
+    ~cDecoderBase() override;
+    cDecoderBase(const cDecoderBase&) = delete;
+    cDecoderBase& operator=(const cDecoderBase&) = delete;
+};
+
+// Freed blocks are cached up to this many payload bytes.
+constexpr std::uint32_t kDecodeBlockCacheLimit = 0x80000;
+
+void* AllocDecodeBlock(std::uint32_t payloadBytes);
+void FreeDecodeBlock(void* payload);
+void FreeDecodeBlocks();
+// Payload bytes on the free list.
+std::uint32_t CachedDecodeBlockBytes();
+
+// Returns a pool block when it goes out of scope.
+class ScopedDecodeBlock {
+public:
+    explicit ScopedDecodeBlock(std::uint32_t payloadBytes) : payload_(AllocDecodeBlock(payloadBytes)) {}
+    ~ScopedDecodeBlock() { FreeDecodeBlock(payload_); }
+    ScopedDecodeBlock(const ScopedDecodeBlock&) = delete;
+    ScopedDecodeBlock& operator=(const ScopedDecodeBlock&) = delete;
+
+    std::uint8_t* Bytes() const { return static_cast<std::uint8_t*>(payload_); }
+
+private:
+    void* payload_;
 };
 
 } // namespace Velto

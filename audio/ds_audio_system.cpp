@@ -1,8 +1,12 @@
 #include "audio/ds_audio_system.h"
 
+#include "audio/audio_file.h"
+#include "audio/caff_decoder.h"
 #include "audio/decoder.h"
 #include "audio/ds_sound_buffer.h"
 #include "audio/sound_controler.h"
+#include "audio/vorbis_decoder.h"
+#include "audio/wave_decoder.h"
 #include "platform/dsound/dsound.h"
 #include "platform/kits/stackwalk/crash_report.h"
 
@@ -44,6 +48,10 @@ bool cDSAudioSystem::Initialize(HWND window) {
         return false;
     }
     Log(AudioLogInfo, "Cooperative level set ... OK");
+    fileSystem_ = std::make_shared<cAudioFileSystem>();
+    decoders_.push_back(std::make_shared<cWaveDecoder>());
+    decoders_.push_back(std::make_shared<cVorbisDecoder>());
+    decoders_.push_back(std::make_shared<cCaffDecoder>());
     if (!StartUpdateThread()) {
         Log(AudioLogError, "Can't create working thread");
         Deinitialize();

@@ -10,7 +10,6 @@
 
 namespace Velto {
 
-using WORD = std::uint16_t;
 using ULONG = std::uint32_t;
 
 constexpr WORD WAVE_FORMAT_PCM = 1;

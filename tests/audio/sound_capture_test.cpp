@@ -1,4 +1,5 @@
-// End to end: a sox-made WAV through the audio thread, our mixer and SDL's
+// End to end: a sox-made WAV through the plain file system and WAV decoder the
+// system installs, the audio thread, our mixer and SDL's
 // "disk" driver, which writes the device's stream to a file at real-time pace.
 // The output runs at the file's own rate, so at full gain the capture is the
 // source itself.
@@ -16,9 +17,6 @@
 
 namespace Velto {
 namespace {
-
-using Velto::Test::MinimalWaveDecoder;
-using Velto::Test::PlainAudioFileSystem;
 
 constexpr DWORD kRate = 48000;
 constexpr std::size_t kFrame = 4;
@@ -67,8 +65,6 @@ protected:
         if (!system->Initialize(Velto::Test::TestWindow()))
             return {};
         EXPECT_EQ(ds->GetDirectSound()->GetOutputKind(), SoundOutputKind::Device);
-        system->SetFileSystem(std::make_shared<PlainAudioFileSystem>());
-        system->AddDecoder(std::make_shared<MinimalWaveDecoder>());
         auto sound = system->LoadSound(path.c_str(), stream);
         EXPECT_TRUE(sound);
         if (!sound)

@@ -1,8 +1,7 @@
 #pragma once
 // Test doubles of the audio layer: files held in memory, a decoder of
-// generated PCM with injectable read faults, a small WAV reader for files made
-// by sox, and an audio system whose passes the test runs by hand on the
-// manual-clock output. Header-only so that only audio suites link the audio layer.
+// generated PCM with injectable read faults, and audio systems on the
+// manual-clock output (passes run by hand) or the null output (real thread). Header-only so that only audio suites link the audio layer.
 #include "audio/audio_file.h"
 #include "audio/decoder.h"
 #include "audio/ds_audio_system.h"
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -170,114 +168,6 @@ private:
     std::uint32_t failAt_ = 0xFFFFFFFFu;
     std::uint32_t position_ = 0;
     bool open_ = false;
-};
-
-class PlainAudioFile : public IAudioFile {
-public:
-    explicit PlainAudioFile(const char* path) : path_(path) {
-        file_ = std::fopen(path, "rb");
-        if (file_ && std::fseek(file_, 0, SEEK_END) == 0) {
-            size_ = static_cast<int>(std::ftell(file_));
-            std::fseek(file_, 0, SEEK_SET);
-        }
-    }
-    ~PlainAudioFile() override {
-        if (file_)
-            std::fclose(file_);
-    }
-    bool IsOpen() override { return file_ != nullptr; }
-    int GetSize() override { return size_; }
-    int Tell() override { return file_ ? static_cast<int>(std::ftell(file_)) : 0; }
-    const char* GetName() override { return path_.c_str(); }
-    int Read(void* buffer, int count) override {
-        return file_ ? static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(count), file_)) : 0;
-    }
-    bool Skip(int n) override { return Tell() + n <= size_ && SeekTo(Tell() + n) == 0; }
-    int Seek(int offset, int origin) override { return file_ ? std::fseek(file_, offset, origin) : -1; }
-    int SeekTo(int position) override { return Seek(position, SEEK_SET); }
-
-private:
-    std::string path_;
-    std::FILE* file_ = nullptr;
-    int size_ = 0;
-};
-
-class PlainAudioFileSystem : public IAudioFileSystem {
-public:
-    std::shared_ptr<IAudioFile> Open(const char* path) override {
-        auto file = std::make_shared<PlainAudioFile>(path);
-        return file->IsOpen() ? file : nullptr;
-    }
-};
-
-// Canonical PCM WAV only: "fmt " first, then "data".
-class MinimalWaveDecoder : public IDecoder {
-public:
-    std::shared_ptr<IDecoder> CreateInstance() override { return std::make_shared<MinimalWaveDecoder>(); }
-    bool CanDecode(const std::shared_ptr<IAudioFile>& file) override {
-        int position = file->Tell();
-        MinimalWaveDecoder probe;
-        bool accepted = probe.Open(file);
-        file->SeekTo(position);
-        return accepted;
-    }
-    bool Open(const std::shared_ptr<IAudioFile>& file) override {
-        std::uint8_t riff[12];
-        if (file->Read(riff, 12) != 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
-            return false;
-        for (int chunk = 0; chunk < 64; ++chunk) {
-            std::uint8_t header[8];
-            if (file->Read(header, 8) != 8)
-                return false;
-            std::uint32_t size = header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
-            if (std::memcmp(header, "fmt ", 4) == 0) {
-                std::uint8_t fmt[16];
-                if (size < 16 || file->Read(fmt, 16) != 16 || !file->Skip(static_cast<int>(size - 16 + (size & 1))))
-                    return false;
-                format_.formatTag = static_cast<std::uint16_t>(fmt[0] | fmt[1] << 8);
-                format_.channels = static_cast<std::uint16_t>(fmt[2] | fmt[3] << 8);
-                format_.samplesPerSec = fmt[4] | fmt[5] << 8 | fmt[6] << 16 | static_cast<std::uint32_t>(fmt[7]) << 24;
-                format_.avgBytesPerSec = fmt[8] | fmt[9] << 8 | fmt[10] << 16 | static_cast<std::uint32_t>(fmt[11]) << 24;
-                format_.blockAlign = static_cast<std::uint16_t>(fmt[12] | fmt[13] << 8);
-                format_.bitsPerSample = static_cast<std::uint16_t>(fmt[14] | fmt[15] << 8);
-            } else if (std::memcmp(header, "data", 4) == 0) {
-                if (format_.formatTag != kWaveFormatPcm)
-                    return false;
-                file_ = file;
-                dataStart_ = file->Tell();
-                size_ = size;
-                return true;
-            } else if (!file->Skip(static_cast<int>(size + (size & 1)))) {
-                return false;
-            }
-        }
-        return false;
-    }
-    void Close() override { file_.reset(); }
-    bool Read(void* destination, std::uint32_t bytes, std::uint32_t* outDelivered) override {
-        std::uint32_t wanted = position_ < size_ ? std::min(bytes, size_ - position_) : 0;
-        int read = file_ ? file_->Read(destination, static_cast<int>(wanted)) : 0;
-        position_ += static_cast<std::uint32_t>(std::max(read, 0));
-        if (outDelivered)
-            *outDelivered = static_cast<std::uint32_t>(std::max(read, 0));
-        return file_ && read == static_cast<int>(wanted);
-    }
-    bool Seek(std::uint32_t position) override {
-        if (!file_ || position > size_ || file_->SeekTo(dataStart_ + static_cast<int>(position)) != 0)
-            return false;
-        position_ = position;
-        return true;
-    }
-    std::uint32_t GetSize() override { return size_; }
-    const SWaveFormat* GetFormat() override { return &format_; }
-    const char* GetName() override { return "Minimal Wave Decoder"; }
-
-private:
-    std::shared_ptr<IAudioFile> file_;
-    SWaveFormat format_;
-    int dataStart_ = 0;
-    std::uint32_t size_ = 0;
-    std::uint32_t position_ = 0;
 };
 
 // Passes run only when the test calls Update; the device's clock only when it calls Advance.
