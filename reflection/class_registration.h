@@ -4,8 +4,8 @@
 // counting of its objects.
 //
 // A class declares, in its body:
-//     static std::shared_ptr<CClassTypeInfo> StaticClassInfo();
-//     std::shared_ptr<CClassTypeInfo> GetClassTypeInfo() const override;
+//     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+//     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
 //     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 // and its .cpp file says VELTO_RTTI_CLASS(Class, Base, "Name", flags) and
 // defines RegisterMembers (a class without members may leave it out). A root
@@ -22,6 +22,17 @@
 
 namespace Velto {
 
+// Frees an object made by a create function and counts it out of its class
+// (one deleter type for every class, so no per-class control block code).
+struct CountingDeleter {
+    CClassTypeInfo* const* plainPointer;
+    void operator()(CRttiClass* object) const {
+        if (*plainPointer != nullptr)
+            (*plainPointer)->DecInstanceCount();
+        delete object;
+    }
+};
+
 template <class T, class Base>
 struct ClassRegistration {
     static_assert(std::is_base_of_v<CRttiClass, T> && std::is_base_of_v<Base, T>);
@@ -31,11 +42,7 @@ struct ClassRegistration {
     static inline CClassTypeInfo* plainPointer = nullptr;
 
     static std::shared_ptr<CRttiClass> Create(const KYVE_GUID& guid, const std::string& name) {
-        std::shared_ptr<T> object(new T(), [](T* doomed) {
-            if (plainPointer != nullptr)
-                plainPointer->DecInstanceCount();
-            delete doomed;
-        });
+        std::shared_ptr<CRttiClass> object(static_cast<CRttiClass*>(new T()), CountingDeleter{&plainPointer});
         object->AttachSelf(object, guid);
         object->SetName(name);
         return object;
@@ -69,12 +76,14 @@ struct ClassRegistration {
 
 } // namespace Velto
 
-#define VELTO_RTTI_CLASS(Class, Base, name, classFlags)                                                        \
-    std::shared_ptr<::Velto::CClassTypeInfo> Class::StaticClassInfo() {                                        \
-        using Registration = ::Velto::ClassRegistration<Class, Base>;                                          \
-        static ::Velto::CClassTypeHolder holder(Registration::Describe(name, classFlags),                      \
-                                                &Registration::plainPointer);                                  \
-        return holder.Get();                                                                                   \
-    }                                                                                                          \
-    std::shared_ptr<::Velto::CClassTypeInfo> Class::GetClassTypeInfo() const { return StaticClassInfo(); }     \
+#define VELTO_RTTI_CLASS(Class, Base, name, classFlags)                                          \
+    const std::shared_ptr<::Velto::CClassTypeInfo>& Class::StaticClassInfo() {                   \
+        using Registration = ::Velto::ClassRegistration<Class, Base>;                            \
+        static ::Velto::CClassTypeHolder holder(Registration::Describe(name, classFlags),        \
+                                                &Registration::plainPointer);                    \
+        return holder.Get();                                                                     \
+    }                                                                                            \
+    const std::shared_ptr<::Velto::CClassTypeInfo>& Class::GetClassTypeInfo() const {            \
+        return StaticClassInfo();                                                                \
+    }                                                                                            \
     [[maybe_unused]] static const bool velto_rtti_made_##Class = (Class::StaticClassInfo(), true)

@@ -20,14 +20,14 @@ public:
 
     virtual const KYVE_GUID& GetGuid() const { return guid_; }
     // Every reflected class answers its own description.
-    virtual std::shared_ptr<CClassTypeInfo> GetClassTypeInfo() const;
+    virtual const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const;
     // Hierarchy objects keep the name; the base ignores it.
     virtual void SetName(const std::string& name);
 
     // Empty while no shared pointer owns the object.
     std::shared_ptr<CRttiClass> LockSelf() const { return self_.lock(); }
 
-    static std::shared_ptr<CClassTypeInfo> StaticClassInfo();
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     // For create functions: the object has just been put into its first

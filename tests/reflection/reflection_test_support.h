@@ -136,8 +136,8 @@ inline std::shared_ptr<CTriggerDef> MakeTrigger(const std::string& name) {
 // Declares what VELTO_RTTI_CLASS defines.
 #define VELTO_TEST_CLASS_BODY()                                                                  \
 public:                                                                                          \
-    static std::shared_ptr<::Velto::CClassTypeInfo> StaticClassInfo();                           \
-    std::shared_ptr<::Velto::CClassTypeInfo> GetClassTypeInfo() const override;                  \
+    static const std::shared_ptr<::Velto::CClassTypeInfo>& StaticClassInfo();                           \
+    const std::shared_ptr<::Velto::CClassTypeInfo>& GetClassTypeInfo() const override;                  \
     static bool RegisterMembers(const std::shared_ptr<::Velto::CClassTypeInfo>& classInfo)
 
 } // namespace Velto::Test

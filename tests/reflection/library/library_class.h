@@ -5,8 +5,8 @@ namespace Velto::Test {
 
 class CLibraryOnlyClass : public CRttiClass {
 public:
-    static std::shared_ptr<CClassTypeInfo> StaticClassInfo();
-    std::shared_ptr<CClassTypeInfo> GetClassTypeInfo() const override;
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     int payload = 7;
