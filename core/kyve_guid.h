@@ -1,16 +1,31 @@
 #pragma once
-// The 20-byte object identifier of reflected objects: a GUID and the tag word
-// that the hierarchy writes into it while loading.
-#include "platform/com/com.h"
-
+// The 20-byte identifier of hierarchy objects: a system GUID followed by a word
+// the owning hierarchy sets (0 when created or parsed).
 #include <cstdint>
+
+#include "platform/com/com.h"
 
 namespace Velto {
 
 struct KYVE_GUID {
     GUID guid;
-    std::uint32_t word;
+    std::uint32_t trailing;
 };
 static_assert(sizeof(KYVE_GUID) == 20);
+
+// All 20 bytes take part, the trailing word too.
+bool GuidEquals(const KYVE_GUID& a, const KYVE_GUID& b);
+inline bool operator==(const KYVE_GUID& a, const KYVE_GUID& b) { return GuidEquals(a, b); }
+
+bool IsNullGuid(const KYVE_GUID& g);
+
+// Data1 ^ (Data2 << 16 | Data3) ^ (Data4[2] << 24 | Data4[7]); the trailing word is left out,
+// so identifiers that differ only there hash alike.
+std::uint32_t HashGuid(const KYVE_GUID& g);
+
+// A fresh identifier from the system generator, never all zeros nor all 0xFF; trailing word 0.
+KYVE_GUID CreateGuid();
+// The same, as the hierarchy's GUID registry asks for it.
+KYVE_GUID CreateGuidRecord();
 
 } // namespace Velto

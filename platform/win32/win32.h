@@ -13,6 +13,14 @@ using ULONG_PTR = std::uintptr_t;
 using SIZE_T = std::size_t;
 using LPVOID = void*;
 using HANDLE = void*;
+using HMODULE = void*;
+using UINT = unsigned int;
+using WORD = std::uint16_t;
+using BYTE = std::uint8_t;
+// Windows wide text: UTF-16 code units.
+using WCHAR = char16_t;
+using LPWSTR = WCHAR*;
+using LPCWSTR = const WCHAR*;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
@@ -22,6 +30,27 @@ constexpr DWORD WAIT_ABANDONED = 0x00000080u;
 constexpr DWORD WAIT_TIMEOUT = 0x00000102u;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 constexpr DWORD CREATE_SUSPENDED = 0x00000004u;
+constexpr DWORD MAX_PATH = 260;
+
+// System error codes (GetLastError).
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_NO_MORE_FILES = 18;
+constexpr DWORD ERROR_NOT_SUPPORTED = 50;
+constexpr DWORD ERROR_FILE_EXISTS = 80;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr DWORD ERROR_INVALID_NAME = 123;
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr DWORD ERROR_DIRECTORY = 267;
+constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 union LARGE_INTEGER {
     struct {
@@ -38,6 +67,14 @@ using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 struct CRITICAL_SECTION {
     alignas(16) unsigned char storage[64];
 };
+
+// The calling thread's last error code.
+DWORD GetLastError();
+void SetLastError(DWORD errorCode);
+
+// The running program's file (module must be null). A name longer than the buffer is cut,
+// the result is the buffer size and the last error ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR outFileName, DWORD size);
 
 // Threads. Stacks are never smaller than 256 KiB, whatever is asked.
 HANDLE CreateThread(SECURITY_ATTRIBUTES* security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,

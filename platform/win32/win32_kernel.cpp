@@ -271,6 +271,13 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* outFrequency) {
     return TRUE;
 }
 
+namespace {
+thread_local DWORD t_lastError = ERROR_SUCCESS;
+}
+
+DWORD GetLastError() { return t_lastError; }
+void SetLastError(DWORD errorCode) { t_lastError = errorCode; }
+
 DWORD GetTickCount() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);

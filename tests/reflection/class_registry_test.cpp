@@ -236,7 +236,7 @@ TEST_F(ClassRegistryTest, CreateInstanceCountsAndRefuses) {
     KYVE_GUID guid{};
     guid.guid.Data1 = 0x12345678;
     guid.guid.Data4[7] = 9;
-    guid.word = 5;
+    guid.trailing = 5;
     auto first = counted->CreateInstance(guid, "first");
     auto second = counted->CreateInstance(KYVE_GUID{}, "second");
     ASSERT_TRUE(first && second);

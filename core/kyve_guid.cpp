@@ -1,0 +1,47 @@
+#include "core/kyve_guid.h"
+
+#include <cstring>
+
+namespace Velto {
+namespace {
+
+bool AllBytesAre(const GUID& g, unsigned char value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&g);
+    for (std::size_t i = 0; i < sizeof(GUID); ++i)
+        if (bytes[i] != value)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool GuidEquals(const KYVE_GUID& a, const KYVE_GUID& b) {
+    return std::memcmp(&a, &b, sizeof(KYVE_GUID)) == 0;
+}
+
+bool IsNullGuid(const KYVE_GUID& g) {
+    return AllBytesAre(g.guid, 0) && g.trailing == 0;
+}
+
+std::uint32_t HashGuid(const KYVE_GUID& g) {
+    const GUID& id = g.guid;
+    return id.Data1 ^ ((static_cast<std::uint32_t>(id.Data2) << 16) | id.Data3) ^
+           ((static_cast<std::uint32_t>(id.Data4[2]) << 24) | id.Data4[7]);
+}
+
+KYVE_GUID CreateGuid() {
+    KYVE_GUID result{};
+    // Both values are reserved keys of the GUID table.
+    do {
+        if (CoCreateGuid(&result.guid) != S_OK)
+            std::memset(&result.guid, 0, sizeof(GUID));
+    } while (AllBytesAre(result.guid, 0) || AllBytesAre(result.guid, 0xFF));
+    result.trailing = 0;
+    return result;
+}
+
+KYVE_GUID CreateGuidRecord() {
+    return CreateGuid();
+}
+
+} // namespace Velto

@@ -1,0 +1,60 @@
+#pragma once
+// The engine's plain value types: 2D and 3D vectors, colours, rectangles and
+// rotations, all of 32-bit floats.
+
+namespace Velto {
+
+struct vec2 {
+    float x = 0.0f;
+    float y = 0.0f;
+
+    // This vector becomes v scaled to length 1; unchanged when v has length 0.
+    void SetNormalized(const vec2& v);
+    // Radians from this vector to other, positive counter-clockwise in y-up terms
+    // (negated when this.y * other.x - this.x * other.y > 0); 0 when either is zero.
+    float SignedAngleTo(const vec2& other) const;
+};
+
+struct vec3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+struct color {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+};
+
+struct quaternion {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+};
+
+struct rect {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+
+    // All zeros when either rectangle has no width or height or they do not meet;
+    // rectangles that only touch give a zero-width or zero-height result.
+    rect Intersect(const rect& other) const;
+};
+
+// Exact comparisons, no tolerance.
+bool Vec2Equals(const vec2& a, const vec2& b);
+bool Vec2NotEquals(const vec2& a, const vec2& b);
+
+// low when value < low, else high when high < value (low wins when low > high).
+float ClampToRange(float value, float low, float high);
+
+// The dominant axis and its sign: 3 for +y, 2 for -y, 1 for +x, 0 for -x; 4 for (0, 0)
+// and for equal magnitudes, the code flick listeners read as "any direction".
+int GetSwipeDirection(const vec2& v);
+
+} // namespace Velto

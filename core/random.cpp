@@ -1,0 +1,33 @@
+#include "core/random.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace Velto {
+namespace {
+
+std::atomic<std::uint32_t> randState{1};
+
+std::uint32_t NextState(std::uint32_t state) {
+    return state * 214013u + 2531011u;
+}
+
+} // namespace
+
+void EngineSeedRand(unsigned int seed) {
+    randState.store(seed, std::memory_order_relaxed);
+}
+
+int EngineRand() {
+    std::uint32_t state = randState.load(std::memory_order_relaxed);
+    std::uint32_t next = NextState(state);
+    while (!randState.compare_exchange_weak(state, next, std::memory_order_relaxed))
+        next = NextState(state);
+    return static_cast<int>((next >> 16) & 0x7FFFu);
+}
+
+float RandomUnitFloat() {
+    return static_cast<float>(EngineRand() % 10000) / 10000.0f;
+}
+
+} // namespace Velto

@@ -1,0 +1,16 @@
+#pragma once
+// The engine's rand(): one seedable generator of 15-bit values (0..32767) shared by
+// every thread, giving the same sequence on every platform for the same seed.
+
+namespace Velto {
+
+constexpr int kEngineRandMax = 32767;
+
+// Starts the sequence again; the process starts as if seeded with 1.
+void EngineSeedRand(unsigned int seed);
+int EngineRand();
+
+// EngineRand() % 10000 / 10000: 0 to 0.9999 in steps of 0.0001.
+float RandomUnitFloat();
+
+} // namespace Velto

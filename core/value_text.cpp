@@ -1,0 +1,379 @@
+#include "core/value_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/win32/crt_locale.h"
+
+namespace Velto {
+namespace {
+
+// "%g" of the standard formatter: six significant digits, trailing zeros dropped.
+void AppendG(std::string& out, double value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 6);
+    if (error == std::errc())
+        out.append(buffer, end);
+}
+
+template <class Integer>
+std::string IntegerText(Integer value) {
+    char buffer[16];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// atoi's reading over [cursor, end): blanks, a sign, digits as far as they go.
+// The value saturates at the 32-bit range; outOfRange tells.
+std::int32_t ReadDecimal(const char* cursor, const char* end, bool& outOfRange) {
+    outOfRange = false;
+    while (cursor < end && IsCSpace(*cursor))
+        ++cursor;
+    bool negative = false;
+    if (cursor < end && (*cursor == '+' || *cursor == '-'))
+        negative = *cursor++ == '-';
+    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                                        : std::numeric_limits<std::int32_t>::max();
+    std::int64_t magnitude = 0;
+    for (; cursor < end && *cursor >= '0' && *cursor <= '9'; ++cursor) {
+        magnitude = magnitude * 10 + (*cursor - '0');
+        if (magnitude > limit) {
+            outOfRange = true;
+            magnitude = limit;
+        }
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+// Length of the span up to length or the first zero byte.
+std::size_t SpanLength(const char* text, std::size_t length) {
+    if (!text)
+        return 0;
+    const void* zero = std::memchr(text, '\0', length);
+    return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : length;
+}
+
+double ReadDouble(const char* text) {
+    return ParseDoubleCLocale(text, nullptr, nullptr);
+}
+
+float DoubleToFloat(double value) {
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+// Moves the cursor past the next ':'; false when the text ends first.
+bool SkipPastColon(const char*& cursor) {
+    const char* colon = std::strchr(cursor, ':');
+    if (!colon)
+        return false;
+    cursor = colon + 1;
+    return true;
+}
+
+// Reads count colon-separated numbers with atof; false when a needed ':' is missing.
+bool ReadFloatComponents(const char* text, float* out, int count) {
+    const char* cursor = text;
+    for (int i = 0; i < count; ++i) {
+        out[i] = DoubleToFloat(ReadDouble(cursor));
+        if (i + 1 < count && !SkipPastColon(cursor))
+            return false;
+    }
+    return true;
+}
+
+bool MatchesWordPrefix(const char* text, std::size_t length, const char* word, bool ignoreCase) {
+    for (std::size_t i = 0; i < length; ++i) {
+        char a = text[i];
+        char b = word[i];
+        if (ignoreCase) {
+            if (a >= 'A' && a <= 'Z')
+                a = static_cast<char>(a + ('a' - 'A'));
+            if (b >= 'A' && b <= 'Z')
+                b = static_cast<char>(b + ('a' - 'A'));
+        }
+        if (a != b)
+            return false;
+        if (a == '\0')
+            return true;
+    }
+    return true;
+}
+
+bool IsHexDigit(char c, std::uint32_t& outValue) {
+    if (c >= '0' && c <= '9')
+        outValue = static_cast<std::uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+        outValue = static_cast<std::uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+        outValue = static_cast<std::uint32_t>(c - 'A' + 10);
+    else
+        return false;
+    return true;
+}
+
+enum class HexResult { Ok, NotHex, Overflow };
+
+HexResult ReadHex(const char* text, std::size_t length, std::uint32_t& outValue, bool zeroPrefix) {
+    if (length <= 2)
+        return HexResult::NotHex;
+    std::size_t at = 0;
+    if (zeroPrefix && text[at++] != '0')
+        return HexResult::NotHex;
+    if (text[at] != 'x' && text[at] != 'X')
+        return HexResult::NotHex;
+    ++at;
+    std::uint64_t value = 0;
+    bool overflow = false;
+    for (; at < length; ++at) {
+        std::uint32_t digit = 0;
+        if (!IsHexDigit(text[at], digit))
+            return HexResult::NotHex;
+        value = value * 16 + digit;
+        if (value > 0xFFFFFFFFu) {
+            overflow = true;
+            value &= 0xFFFFFFFFu;
+        }
+    }
+    if (overflow)
+        return HexResult::Overflow;
+    outValue = static_cast<std::uint32_t>(value);
+    return HexResult::Ok;
+}
+
+} // namespace
+
+std::string IntToString(std::int32_t value) {
+    return IntegerText(value);
+}
+
+std::string UIntToString(std::uint32_t value) {
+    return IntegerText(value);
+}
+
+std::string FloatToString(float value) {
+    std::string text;
+    AppendG(text, value);
+    return text;
+}
+
+std::string DoubleToString(double value) {
+    std::string text;
+    AppendG(text, value);
+    return text;
+}
+
+std::string BoolToString(bool value) {
+    return value ? "1" : "0";
+}
+
+std::string BoolToWord(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string Vec2ToString(const vec2& value) {
+    std::string text;
+    AppendG(text, value.x);
+    text += ':';
+    AppendG(text, value.y);
+    return text;
+}
+
+std::string Vec3ToString(const vec3& value) {
+    std::string text;
+    AppendG(text, value.x);
+    text += ':';
+    AppendG(text, value.y);
+    text += ':';
+    AppendG(text, value.z);
+    return text;
+}
+
+std::string ColorToString(const color& value) {
+    std::string text;
+    const float components[4] = {value.r, value.g, value.b, value.a};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            text += ':';
+        AppendG(text, components[i]);
+    }
+    return text;
+}
+
+std::string FormatGuid(const KYVE_GUID& guid) {
+    std::string text = IntToString(static_cast<std::int32_t>(guid.guid.Data1));
+    text += ':';
+    text += IntToString(guid.guid.Data2);
+    text += ':';
+    text += IntToString(guid.guid.Data3);
+    for (std::uint8_t byte : guid.guid.Data4) {
+        text += ':';
+        text += IntToString(byte);
+    }
+    return text;
+}
+
+std::int32_t CStrToInt(const char* text) {
+    if (!text)
+        return 0;
+    bool outOfRange = false;
+    return ReadDecimal(text, text + std::strlen(text), outOfRange);
+}
+
+std::int32_t StringToInt(const std::string& text) {
+    return CStrToInt(text.c_str());
+}
+
+float CStrToFloat(const char* text) {
+    return text ? DoubleToFloat(ReadDouble(text)) : 0.0f;
+}
+
+float StringToFloat(const std::string& text) {
+    return CStrToFloat(text.c_str());
+}
+
+double StringToDouble(const std::string& text) {
+    return ReadDouble(text.c_str());
+}
+
+bool CStrToBool(const char* text) {
+    return text && (text[0] == '1' || text[0] == 'T' || text[0] == 't');
+}
+
+bool StringToBool(const std::string& text) {
+    if (text == "1")
+        return true;
+    return text.size() == 4 && MatchesWordPrefix(text.c_str(), 5, "true", true);
+}
+
+vec2 ParseVec2(const char* text) {
+    if (!text)
+        return vec2{};
+    float x = DoubleToFloat(ReadDouble(text));
+    const char* colon = std::strchr(text, ':');
+    if (!colon)
+        return vec2{};
+    return vec2{x, DoubleToFloat(ReadDouble(colon + 1))};
+}
+
+vec2 ParseVec2(const std::string& text) {
+    return ParseVec2(text.c_str());
+}
+
+vec3 ParseVec3(const char* text) {
+    float c[3];
+    if (!text || !ReadFloatComponents(text, c, 3))
+        return vec3{};
+    return vec3{c[0], c[1], c[2]};
+}
+
+vec3 ParseVec3(const std::string& text) {
+    return ParseVec3(text.c_str());
+}
+
+color ParseColor(const char* text) {
+    float c[4];
+    if (!text || !ReadFloatComponents(text, c, 4))
+        return color{};
+    return color{c[0], c[1], c[2], c[3]};
+}
+
+color ParseColor(const std::string& text) {
+    return ParseColor(text.c_str());
+}
+
+KYVE_GUID ParseGuid(const char* text) {
+    KYVE_GUID result{};
+    if (!text)
+        return result;
+    const char* cursor = text;
+    std::int32_t numbers[11];
+    for (int i = 0; i < 11; ++i) {
+        bool outOfRange = false;
+        numbers[i] = ReadDecimal(cursor, cursor + std::strlen(cursor), outOfRange);
+        if (i < 10 && !SkipPastColon(cursor))
+            return KYVE_GUID{};
+    }
+    result.guid.Data1 = static_cast<std::uint32_t>(numbers[0]);
+    result.guid.Data2 = static_cast<std::uint16_t>(numbers[1] & 0xFFFF);
+    result.guid.Data3 = static_cast<std::uint16_t>(numbers[2] & 0xFFFF);
+    for (int i = 0; i < 8; ++i)
+        result.guid.Data4[i] = static_cast<std::uint8_t>(numbers[3 + i] & 0xFF);
+    result.trailing = 0;
+    return result;
+}
+
+KYVE_GUID ParseGuid(const std::string& text) {
+    return ParseGuid(text.c_str());
+}
+
+bool TryParseBool(const char* text, std::size_t length, bool& out) {
+    if (!text || length == 0)
+        return false;
+    if (MatchesWordPrefix(text, length, "true", true) || MatchesWordPrefix(text, length, "1", false)) {
+        out = true;
+        return true;
+    }
+    if (MatchesWordPrefix(text, length, "false", true) || MatchesWordPrefix(text, length, "0", false)) {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+bool TryParseHex(const char* text, std::size_t length, std::int32_t& out, bool zeroPrefix) {
+    std::uint32_t value = 0;
+    if (ReadHex(text, SpanLength(text, length), value, zeroPrefix) != HexResult::Ok)
+        return false;
+    out = static_cast<std::int32_t>(value);
+    return true;
+}
+
+bool TryParseInt(const char* text, std::size_t length, std::int32_t& out) {
+    if (!text)
+        return false;
+    std::size_t span = SpanLength(text, length);
+    std::uint32_t hex = 0;
+    switch (ReadHex(text, span, hex, true)) {
+    case HexResult::Ok:
+        out = static_cast<std::int32_t>(hex);
+        return true;
+    case HexResult::Overflow:
+        return false;
+    case HexResult::NotHex:
+        break;
+    }
+    bool outOfRange = false;
+    std::int32_t value = ReadDecimal(text, text + span, outOfRange);
+    if (outOfRange)
+        return false;
+    out = value;
+    return true;
+}
+
+bool TryParseFloat(const char* text, std::size_t length, float& out) {
+    if (!text)
+        return false;
+    // The conversion wants a terminated text; the span need not be.
+    std::string span(text, SpanLength(text, length));
+    bool rangeError = false;
+    float value = ParseFloatCLocale(span.c_str(), nullptr, &rangeError);
+    if (rangeError)
+        return false;
+    out = value;
+    return true;
+}
+
+bool TryParseString(const char* text, std::size_t length, std::string& out) {
+    out.assign(text ? text : "", text ? length : 0);
+    return true;
+}
+
+} // namespace Velto

@@ -1,0 +1,67 @@
+#pragma once
+// Text forms of the engine's values: what reflected fields, configuration values,
+// fonts and profiles store. Numbers are printed and read in the "C" locale. Readers
+// never fail: malformed text gives 0, false, the all-zero vector or colour, or the
+// null GUID. Only the TryParse* functions report failure, leaving their output alone.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/kyve_guid.h"
+#include "core/math_types.h"
+
+namespace Velto {
+
+std::string IntToString(std::int32_t value);   // "%d"
+std::string UIntToString(std::uint32_t value); // "%u"
+std::string FloatToString(float value);        // "%g"
+std::string DoubleToString(double value);      // "%g"
+std::string BoolToString(bool value);          // "1" / "0"
+std::string BoolToWord(bool value);            // "true" / "false"
+std::string Vec2ToString(const vec2& value);   // "%g:%g"
+std::string Vec3ToString(const vec3& value);   // "%g:%g:%g"
+std::string ColorToString(const color& value); // "%g:%g:%g:%g", r g b a
+// Eleven decimal numbers joined by ':': Data1 as a signed 32-bit number, Data2, Data3,
+// then the eight Data4 bytes. The trailing word is not part of the text.
+std::string FormatGuid(const KYVE_GUID& guid);
+
+// atoi (saturating at the 32-bit range) and atof.
+std::int32_t CStrToInt(const char* text);
+std::int32_t StringToInt(const std::string& text);
+float CStrToFloat(const char* text);
+float StringToFloat(const std::string& text);
+double StringToDouble(const std::string& text);
+// True when the first character is '1', 'T' or 't'.
+bool CStrToBool(const char* text);
+// True for exactly "1" or "true" in any letter case.
+bool StringToBool(const std::string& text);
+
+// (0, 0) when the text holds no ':'.
+vec2 ParseVec2(const std::string& text);
+vec2 ParseVec2(const char* text);
+// All zero when the text holds fewer than two ':'; text after the last component is ignored.
+vec3 ParseVec3(const std::string& text);
+vec3 ParseVec3(const char* text);
+// All zero (transparent black) when the text holds fewer than three ':'.
+color ParseColor(const std::string& text);
+color ParseColor(const char* text);
+// The null GUID when the text holds fewer than ten ':'; the trailing word is 0.
+KYVE_GUID ParseGuid(const std::string& text);
+KYVE_GUID ParseGuid(const char* text);
+
+// The try parsers read the span [text, text + length), stopping early at a zero byte.
+// "true" / "1" give true and "false" / "0" false, the words in any letter case; a
+// prefix of a word is accepted (t, fa); an empty span fails.
+bool TryParseBool(const char* text, std::size_t length, bool& out);
+// "0x" (zeroPrefix) or "x" followed by hexadecimal digits up to length; fails when
+// length is 2 or less, on any other character, and when the value needs more than 32 bits.
+bool TryParseHex(const char* text, std::size_t length, std::int32_t& out, bool zeroPrefix);
+// "0x" hexadecimal, else atoi (text without a number gives 0); fails when the value
+// does not fit in 32 bits.
+bool TryParseInt(const char* text, std::size_t length, std::int32_t& out);
+// The C library's float reading (text without a number gives 0); fails on overflow
+// or underflow.
+bool TryParseFloat(const char* text, std::size_t length, float& out);
+bool TryParseString(const char* text, std::size_t length, std::string& out);
+
+} // namespace Velto

@@ -1,0 +1,50 @@
+#include "core/kyve_guid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace Velto {
+namespace {
+
+KYVE_GUID SampleGuid(std::uint32_t trailing) {
+    KYVE_GUID g{};
+    g.guid.Data1 = 0x87654321u;
+    g.guid.Data2 = 0x9ABC;
+    g.guid.Data3 = 0xDEF0;
+    const std::uint8_t tail[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    std::memcpy(g.guid.Data4, tail, 8);
+    g.trailing = trailing;
+    return g;
+}
+
+TEST(KyveGuidTest, TrailingWordTakesPartInEqualityButNotInTheHash) {
+    KYVE_GUID a = SampleGuid(0);
+    KYVE_GUID b = SampleGuid(3);
+    EXPECT_TRUE(GuidEquals(a, SampleGuid(0)));
+    EXPECT_FALSE(GuidEquals(a, b));
+    EXPECT_FALSE(a == b);
+    EXPECT_EQ(HashGuid(a), 0x2ED99D59u);
+    EXPECT_EQ(HashGuid(b), 0x2ED99D59u);
+    EXPECT_TRUE(IsNullGuid(KYVE_GUID{}));
+    KYVE_GUID onlyTrailing{};
+    onlyTrailing.trailing = 1;
+    EXPECT_FALSE(IsNullGuid(onlyTrailing));
+}
+
+TEST(KyveGuidTest, CreatedGuidsAreFreshAndNeverReserved) {
+    KYVE_GUID previous = CreateGuid();
+    for (int i = 0; i < 64; ++i) {
+        KYVE_GUID g = i % 2 ? CreateGuid() : CreateGuidRecord();
+        EXPECT_EQ(g.trailing, 0u);
+        EXPECT_FALSE(IsNullGuid(g));
+        KYVE_GUID allOnes{};
+        std::memset(&allOnes.guid, 0xFF, sizeof(GUID));
+        EXPECT_FALSE(GuidEquals(g, allOnes));
+        EXPECT_FALSE(GuidEquals(g, previous));
+        previous = g;
+    }
+}
+
+} // namespace
+} // namespace Velto

@@ -1,0 +1,56 @@
+#include "io/guid_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "io/stream_writer.h"
+
+namespace Velto {
+namespace {
+
+// Collects what Write hands over; the typed writers are not used by WriteGuid.
+class CollectingWriter : public IStreamWriter {
+public:
+    std::string bytes;
+    int writeCalls = 0;
+
+    std::uint32_t Write(const void* buffer, std::uint32_t count) override {
+        ++writeCalls;
+        bytes.append(static_cast<const char*>(buffer), count);
+        return count;
+    }
+    std::uint32_t WriteString(const std::string&) override { return 0; }
+    std::uint32_t Write64(double) override { return 0; }
+    std::uint32_t Write32(float) override { return 0; }
+    std::uint32_t Write8(std::uint8_t) override { return 0; }
+    std::uint32_t Write16(std::uint16_t) override { return 0; }
+    std::uint32_t Write32(std::int32_t) override { return 0; }
+    std::uint32_t Write32(std::uint32_t) override { return 0; }
+    std::uint32_t Write8(bool) override { return 0; }
+    std::uint32_t WriteCString(const char*) override { return 0; }
+    std::uint32_t WriteRaw(const std::string&) override { return 0; }
+    std::uint32_t Tell() override { return static_cast<std::uint32_t>(bytes.size()); }
+    std::uint32_t WriteAt(const void*, std::uint32_t, std::uint32_t) override { return 0; }
+};
+
+TEST(GuidStreamTest, WritesTwentyLittleEndianBytes) {
+    KYVE_GUID g{};
+    g.guid.Data1 = 0x87654321u;
+    g.guid.Data2 = 0x9ABC;
+    g.guid.Data3 = 0xDEF0;
+    const std::uint8_t tail[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    std::memcpy(g.guid.Data4, tail, 8);
+    g.trailing = 0x0A0B0C0Du;
+
+    CollectingWriter writer;
+    EXPECT_EQ(WriteGuid(writer, g), 20u);
+    EXPECT_EQ(writer.writeCalls, 1);
+    const std::string expected("\x21\x43\x65\x87\xBC\x9A\xF0\xDE\x11\x22\x33\x44\x55\x66\x77\x88"
+                               "\x0D\x0C\x0B\x0A",
+                               20);
+    EXPECT_EQ(writer.bytes, expected);
+}
+
+} // namespace
+} // namespace Velto
