@@ -75,12 +75,17 @@ std::uint64_t DdsLevelBytes(const SDdsInfo& info, int levelWidth, int levelHeigh
     return rowLength * std::uint64_t(levelHeight);
 }
 
-std::uint64_t DdsLevelsBytes(const SDdsInfo& info, std::uint32_t levelCount) {
+namespace {
+
+std::uint64_t SumLevels(const SDdsInfo& info, std::uint32_t levelCount, bool fileBytes) {
     std::uint64_t total = 0;
     int width = info.width;
     int height = info.height;
     for (std::uint32_t level = 0; level < levelCount; ++level) {
-        total += DdsLevelBytes(info, width, height);
+        if (fileBytes && info.blockBytes == 0)
+            total += std::uint64_t(width) * 4 * std::uint64_t(height);
+        else
+            total += DdsLevelBytes(info, width, height);
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
         // Past 4 GiB no stream can hold it; stop counting.
@@ -88,6 +93,16 @@ std::uint64_t DdsLevelsBytes(const SDdsInfo& info, std::uint32_t levelCount) {
             break;
     }
     return total;
+}
+
+} // namespace
+
+std::uint64_t DdsLevelsBytes(const SDdsInfo& info, std::uint32_t levelCount) {
+    return SumLevels(info, levelCount, false);
+}
+
+std::uint64_t DdsLevelsFileBytes(const SDdsInfo& info, std::uint32_t levelCount) {
+    return SumLevels(info, levelCount, true);
 }
 
 bool IsDDSStream(CGfxStream& stream) {

@@ -27,10 +27,13 @@ struct SDdsInfo {
 
 // Applies the subset's rules to the header; sides must be 1 to 16384.
 bool ParseDdsHeader(const std::uint8_t* header, SDdsInfo& out);
-// Bytes of level data for a level of wi x hi.
+// Device memory of a level of wi x hi: blocks, or rows of wi rounded up to a multiple of 4 pixels.
 std::uint64_t DdsLevelBytes(const SDdsInfo& info, int levelWidth, int levelHeight);
 // Sum of the first levelCount levels; the level sides halve, never below 1.
 std::uint64_t DdsLevelsBytes(const SDdsInfo& info, std::uint32_t levelCount);
+// Bytes the file stores for its first levelCount levels: 32-bit rows are wi x 4 bytes
+// there, without the padding the device memory rule counts.
+std::uint64_t DdsLevelsFileBytes(const SDdsInfo& info, std::uint32_t levelCount);
 // True when the stream, from its current position, starts with a DDS header naming a
 // FourCC pixel format; the position is left where it was.
 bool IsDDSStream(CGfxStream& stream);

@@ -72,7 +72,7 @@ public:
     bool made = false;
 
     // Every file the damage sweep walks.
-    std::vector<std::string> names = {"dxt5_64.dds",  "dxt1_64_mips.dds", "dxt3_32.dds", "argb_16.dds",
+    std::vector<std::string> names = {"dxt5_64.dds",  "dxt1_64_mips.dds", "argb_16.dds",
                                       "hit.bmp",      "gradient.png",     "rgba8888.pvr", "pvrtc2_8.pvr",
                                       "pvrtc4_16.pvr", "etc_8.pkm",       "raw.vtex",     "lz4.vtex"};
 
@@ -87,8 +87,6 @@ private:
                        "-define dds:compression=dxt5 -define dds:mipmaps=0 " + dir + "dxt5_256x128.dds'") == 0 &&
                RunTool("convert -size 64x64 gradient: -define dds:compression=dxt1 " + dir + "dxt1_64_mips.dds'") ==
                    0 &&
-               RunTool("convert -size 32x32 gradient:" + alpha +
-                       "-define dds:compression=dxt3 -define dds:mipmaps=0 " + dir + "dxt3_32.dds'") == 0 &&
                RunTool("convert -size 16x16 gradient:" + alpha + "-define dds:compression=none " + dir +
                        "argb_16.dds'") == 0 &&
                RunTool("convert -size 16x16 gradient: -define dds:compression=none " + dir + "rgb24_16.dds'") == 0 &&

@@ -108,7 +108,7 @@ bool cNullTexture::TryLoadDXT(const std::string& path, bool mipMapsWanted) {
                    "There is no data size specified in '%s' dds file", path.c_str());
     const std::uint64_t memory = DdsLevelsBytes(info, levels);
     // A device upload reads every level from the file; a short file fails there.
-    if (memory > 0x7FFFFFFF || kDdsHeaderBytes + memory > stream->GetSize())
+    if (memory > 0x7FFFFFFF || kDdsHeaderBytes + DdsLevelsFileBytes(info, levels) > stream->GetSize())
         return false;
     FinishLoad(info.width, info.height, static_cast<int>(levels), static_cast<int>(memory), info.textureFormat);
     return true;
