@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-lz4 libxml2-utils jq imagemagick sox vorbis-tools ffmpeg xvfb
   libjpeg-turbo-progs
+  libpng-dev
 )
 
 missing=()

@@ -1,0 +1,111 @@
+// XML parse speed of the engine's in-place parser on a generated 20 MB
+// document, beside xmllint --noout on the same file.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "io/memory_stream_reader.h"
+#include "io/xml_node_ex.h"
+#include "io/xml_sax_parser.h"
+
+namespace {
+
+using namespace Velto;
+
+// A map-like document: objects with attributes, nested fields with texts.
+const std::string& Document() {
+    static const std::string document = [] {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MAP VERSION=\"3\">\n";
+        for (int i = 0; xml.size() < 20u * 1024 * 1024; ++i) {
+            xml += "\t<OBJECT CLASS=\"CHierarchyObject2D\" NAME=\"object_" + std::to_string(i) +
+                   "\" GUID=\"{8F3A2C1B-0000-4000-8000-" + std::to_string(100000000000 + i) + "}\">\n";
+            xml += "\t\t<FIELD NAME=\"Pos\">" + std::to_string(i % 1024) + ":" + std::to_string(i % 768) + "</FIELD>\n";
+            xml += "\t\t<FIELD NAME=\"Title\" LANG=\"en\">Caf\xC3\xA9 &amp; more number " + std::to_string(i) + "</FIELD>\n";
+            xml += "\t\t<SCHEMA/>\n\t</OBJECT>\n";
+        }
+        return xml + "</MAP>\n";
+    }();
+    return document;
+}
+
+// The document as the memory stream reads it in place.
+const std::vector<std::uint8_t>& DocumentBytes() {
+    static const std::vector<std::uint8_t> bytes(Document().begin(), Document().end());
+    return bytes;
+}
+
+const std::string& DocumentPath() {
+    static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() / "velto_xml_parse_bench.xml").string();
+        std::ofstream(file, std::ios::binary) << Document();
+        return file;
+    }();
+    return path;
+}
+
+double g_treeBytesPerSecond = 0;
+
+void BM_ParseTree(benchmark::State& state) {
+    const std::string& xml = Document();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        CMemoryStreamReader reader(DocumentBytes(), "bench.xml");
+        auto root = LoadXML(&reader);
+        benchmark::DoNotOptimize(root->GetChildCount());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_treeBytesPerSecond = static_cast<double>(xml.size()) * static_cast<double>(state.iterations()) / seconds;
+    state.SetBytesProcessed(static_cast<std::int64_t>(xml.size()) * state.iterations());
+}
+BENCHMARK(BM_ParseTree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SaxEvents(benchmark::State& state) {
+    const std::string& xml = Document();
+    for (auto _ : state) {
+        CMemoryStreamReader reader(DocumentBytes(), "bench.xml");
+        CXMLSaxParser parser;
+        parser.Begin(&reader, 0);
+        SXMLSaxEvent event;
+        std::size_t events = 0;
+        while (parser.NextEvent(event)) ++events;
+        benchmark::DoNotOptimize(events);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(xml.size()) * state.iterations());
+}
+BENCHMARK(BM_SaxEvents)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same document through xmllint, timed as a whole process; the counter
+// "tree_vs_xmllint" is how many times faster the engine's tree parse is.
+void BM_XmllintNoout(benchmark::State& state) {
+    const std::string command = "xmllint --noout '" + DocumentPath() + "'";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("xmllint failed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(Document().size()) * state.iterations());
+    if (g_treeBytesPerSecond > 0) {
+        // Mean xmllint rate from the recorded iteration times is not exposed, so
+        // time one more run for the ratio.
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) == 0) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double xmllintRate = static_cast<double>(Document().size()) / seconds;
+            state.counters["tree_vs_xmllint"] = g_treeBytesPerSecond / xmllintRate;
+            std::printf("XML parse: engine tree %.1f MB/s, xmllint --noout %.1f MB/s, ratio %.2f\n",
+                        g_treeBytesPerSecond / 1e6, xmllintRate / 1e6, g_treeBytesPerSecond / xmllintRate);
+        }
+    }
+}
+BENCHMARK(BM_XmllintNoout)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace

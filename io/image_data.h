@@ -1,0 +1,36 @@
+#pragma once
+// Decoded images in memory, as the image readers hand them out.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Velto {
+
+// Readers refuse larger sides before they allocate: a damaged header must not
+// make them reserve gigabytes.
+inline constexpr std::int32_t kMaxImageSide = 16384;
+
+struct SImageHeader {
+    virtual ~SImageHeader() = default;
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint32_t dataSize = 0;
+    // Bytes per pixel (3 or 4); the BMP reader stores 24, the bits of its 3-byte pixels.
+    std::uint32_t pixelSize = 0;
+    std::string formatName;
+    std::int32_t mipLevelCount = 0;
+};
+
+struct SImageData : SImageHeader {
+    // dataSize bytes; empty until a reader fills it.
+    std::unique_ptr<std::uint8_t[]> data;
+
+    // Sets the sizes and gives a zero-filled buffer of width * height * bytesPerPixel.
+    void Allocate(std::int32_t imageWidth, std::int32_t imageHeight, std::uint32_t bytesPerPixel);
+};
+
+// True for sides 1..kMaxImageSide.
+bool IsSaneImageSize(std::int64_t width, std::int64_t height);
+
+} // namespace Velto

@@ -1,0 +1,46 @@
+#pragma once
+// An element of an XML tree: name, text, attributes and child elements.
+// Missing names, texts and attributes read as empty text, missing children as
+// empty pointers. Returned texts stay valid until the node changes them or is cleared.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Velto {
+
+class IStreamReader;
+class IStreamWriter;
+
+class IXMLNode {
+public:
+    virtual ~IXMLNode() = default;
+
+    // The node and its subtree as indented XML text; nothing for a null writer.
+    virtual void WriteXML(IStreamWriter* writer) = 0;
+    // Clears the node and builds it from the stream (count 0: to the stream's end).
+    virtual void Parse(IStreamReader* stream, std::uint32_t count) = 0;
+    virtual std::shared_ptr<IXMLNode> CreateChild() = 0;
+    virtual int GetChildCount() const = 0;
+    virtual std::shared_ptr<IXMLNode> GetChild(int index) const = 0;
+    // The first child named exactly so.
+    virtual std::shared_ptr<IXMLNode> FindChild(const char* name) const = 0;
+    // The removed child is cleared: whoever still holds it sees an empty node.
+    virtual void RemoveChild(int index) = 0;
+    // An empty text, name or value leaves none.
+    virtual void SetText(std::string_view text) = 0;
+    // Ignored for an empty name.
+    virtual void SetAttribute(std::string_view name, std::string_view value) = 0;
+    virtual void SetName(std::string_view name) = 0;
+    virtual const char* GetText() const = 0;
+    virtual bool HasNoText() const = 0;
+    virtual const char* GetName() const = 0;
+    virtual bool NameIs(const std::string& name) const = 0;
+    virtual bool NameIs(const char* name) const = 0;
+    virtual const char* GetAttribute(const std::string& name) const = 0;
+    virtual const char* GetAttribute(const char* name) const = 0;
+    virtual bool HasAttribute(const std::string& name) const = 0;
+    virtual bool HasAttribute(const char* name) const = 0;
+};
+
+} // namespace Velto

@@ -1,0 +1,300 @@
+#include "io/xml_sax_parser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "io/stream_reader.h"
+
+namespace Velto {
+
+namespace {
+
+bool IsSpace(char c) { return static_cast<unsigned char>(c) < 0x21; }
+
+bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+
+// Encodes a code point as UTF-8; false for surrogates and values beyond U+10FFFF.
+bool AppendUtf8(std::uint32_t codePoint, char*& out) {
+    if (codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
+    if (codePoint < 0x80) {
+        *out++ = static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return true;
+}
+
+// Decodes the reference between '&' and ';' into out; false leaves out unchanged.
+bool DecodeReference(std::string_view reference, char*& out) {
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [entity, character] : kNamed) {
+        if (reference == entity) {
+            *out++ = character;
+            return true;
+        }
+    }
+    if (reference.size() < 2 || reference[0] != '#') return false;
+    const bool hex = reference[1] == 'x';
+    std::string_view digits = reference.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return false;
+    std::uint32_t value = 0;
+    for (char c : digits) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return false;
+        value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+    }
+    char* cursor = out;
+    if (!AppendUtf8(value, cursor)) return false;
+    out = cursor;
+    return true;
+}
+
+// Decodes the standard entities and character references of an attribute
+// value in place (a decoded form is never longer than its reference) and
+// terminates the result. Anything that is not a known reference stays as it is.
+void DecodeAttributeValue(char* begin, char* end) {
+    char* in = static_cast<char*>(std::memchr(begin, '&', static_cast<std::size_t>(end - begin)));
+    if (!in) return;
+    char* out = in;
+    while (in < end) {
+        if (*in == '&') {
+            const std::size_t window = std::min<std::size_t>(static_cast<std::size_t>(end - in), 12);
+            const char* semicolon = static_cast<const char*>(std::memchr(in, ';', window));
+            if (semicolon && DecodeReference(std::string_view(in + 1, static_cast<std::size_t>(semicolon - in - 1)), out)) {
+                in = const_cast<char*>(semicolon) + 1;
+                continue;
+            }
+        }
+        *out++ = *in++;
+    }
+    *out = '\0';
+}
+
+} // namespace
+
+void SXMLSaxEvent::Clear() {
+    kind = None;
+    name = nullptr;
+    text = nullptr;
+    attributes.clear();
+}
+
+const char* SXMLSaxEvent::FindAttribute(const char* attributeName) const {
+    if (!attributeName) return nullptr;
+    auto it = std::lower_bound(attributes.begin(), attributes.end(), attributeName,
+                               [](const auto& entry, const char* key) { return NameLess(entry.first, key); });
+    if (it == attributes.end() || std::strcmp(it->first, attributeName) != 0) return nullptr;
+    return it->second;
+}
+
+CXMLSaxParser::~CXMLSaxParser() = default;
+
+bool CXMLSaxParser::Load(IStreamReader* stream, std::uint32_t count) {
+    buffer_.reset();
+    size_ = 0;
+    position_ = 0;
+    name_.clear();
+    if (!stream) return false;
+    const std::uint32_t size = stream->GetSize();
+    const std::uint32_t position = stream->Tell();
+    const std::uint32_t remaining = size > position ? size - position : 0;
+    if (count == 0) count = remaining;
+    // A count beyond the stream's end cannot be read in full; refuse it before allocating.
+    if (count == 0 || count > remaining) return false;
+    std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(count) + 1]);
+    if (stream->Read(buffer.get(), count) != count) return false;
+    buffer[count] = '\0';
+    buffer_ = std::move(buffer);
+    size_ = count;
+    const char* streamName = stream->GetName();
+    name_ = streamName ? streamName : "";
+    return true;
+}
+
+bool CXMLSaxParser::Begin(IStreamReader* stream, std::uint32_t count) {
+    if (!Load(stream, count)) {
+        error_ = true;
+        return false;
+    }
+    error_ = false;
+    state_ = BetweenMarkup;
+    lastElementName_ = nullptr;
+    return true;
+}
+
+bool CXMLSaxParser::Fail(SXMLSaxEvent& event) {
+    error_ = true;
+    position_ = size_;
+    event.Clear();
+    return false;
+}
+
+bool CXMLSaxParser::NextEvent(SXMLSaxEvent& event) {
+    event.Clear();
+    if (!buffer_) return false;
+    char* const buffer = buffer_.get();
+
+    if (state_ == AfterEmptyElement) {
+        event.kind = SXMLSaxEvent::ElementEnd;
+        event.name = lastElementName_;
+        const void* close = std::memchr(buffer + position_, '>', size_ - position_);
+        position_ = close ? static_cast<std::uint32_t>(static_cast<const char*>(close) - buffer) + 1 : size_;
+        state_ = BetweenMarkup;
+        return true;
+    }
+
+    if (state_ == InsideElement) {
+        std::uint32_t cursor = position_;
+        while (cursor < size_ && IsSpace(buffer[cursor])) ++cursor;
+        state_ = BetweenMarkup;
+        if (cursor < size_ && buffer[cursor] != '<') {
+            // The text keeps its leading whitespace and ends the element's content:
+            // the '<' after it is cleared, so the markup it began is passed over.
+            event.kind = SXMLSaxEvent::Text;
+            event.text = buffer + position_;
+            void* open = std::memchr(buffer + cursor, '<', size_ - cursor);
+            if (open) {
+                *static_cast<char*>(open) = '\0';
+                position_ = static_cast<std::uint32_t>(static_cast<char*>(open) - buffer);
+            } else {
+                position_ = size_;
+            }
+            return true;
+        }
+        position_ = cursor;
+    }
+    return NextMarkup(event);
+}
+
+bool CXMLSaxParser::NextMarkup(SXMLSaxEvent& event) {
+    char* const buffer = buffer_.get();
+    const std::string_view whole(buffer, size_);
+    for (;;) {
+        if (position_ >= size_) return false;
+        const std::size_t open = whole.find('<', position_);
+        if (open == std::string_view::npos) {
+            position_ = size_;
+            return false;
+        }
+        const std::size_t after = open + 1;
+        const char next = after < size_ ? buffer[after] : '\0';
+
+        if (next == '?') {
+            const std::size_t close = whole.find('>', after + 1);
+            if (close == std::string_view::npos) {
+                position_ = size_;
+                return false;
+            }
+            position_ = static_cast<std::uint32_t>(close + 1);
+            continue;
+        }
+        if (next == '!') {
+            const bool section = after + 1 < size_ && buffer[after + 1] == '[';
+            const std::size_t close = section ? whole.find('>', after + 2) : whole.find("-->", after + 1);
+            if (close == std::string_view::npos) return Fail(event);
+            position_ = static_cast<std::uint32_t>(close + (section ? 1 : 3));
+            continue;
+        }
+        if (next == '/') {
+            const std::size_t close = whole.find('>', after + 1);
+            if (close == std::string_view::npos) return Fail(event);
+            buffer[close] = '\0';
+            event.kind = SXMLSaxEvent::ElementEnd;
+            event.name = buffer + after + 1;
+            position_ = static_cast<std::uint32_t>(close + 1);
+            return true;
+        }
+
+        std::size_t cursor = after;
+        while (cursor < size_ && !IsSpace(buffer[cursor]) && buffer[cursor] != '/' && buffer[cursor] != '>') ++cursor;
+        if (cursor >= size_) return Fail(event);
+        const char terminator = buffer[cursor];
+        buffer[cursor] = '\0';
+        event.kind = SXMLSaxEvent::ElementStart;
+        event.name = buffer + after;
+        position_ = static_cast<std::uint32_t>(cursor + 1);
+        if (terminator == '>') {
+            state_ = InsideElement;
+            return true;
+        }
+        if (terminator == '/') {
+            state_ = AfterEmptyElement;
+            lastElementName_ = event.name;
+            return true;
+        }
+        return ReadAttributes(event);
+    }
+}
+
+bool CXMLSaxParser::ReadAttributes(SXMLSaxEvent& event) {
+    char* const buffer = buffer_.get();
+    auto skipSpace = [&](std::uint32_t& cursor) {
+        while (cursor < size_ && IsSpace(buffer[cursor])) ++cursor;
+    };
+    for (;;) {
+        skipSpace(position_);
+        if (position_ >= size_) return Fail(event);
+        const char c = buffer[position_];
+        if (c == '>') {
+            ++position_;
+            state_ = InsideElement;
+            return true;
+        }
+        if (c == '/') {
+            ++position_;
+            state_ = AfterEmptyElement;
+            lastElementName_ = event.name;
+            return true;
+        }
+
+        const char* attributeName = buffer + position_;
+        std::uint32_t cursor = position_;
+        while (cursor < size_ && buffer[cursor] != '=' && !IsSpace(buffer[cursor])) ++cursor;
+        if (cursor >= size_) return Fail(event);
+        const bool sawEquals = buffer[cursor] == '=';
+        buffer[cursor++] = '\0';
+        if (!sawEquals) {
+            skipSpace(cursor);
+            if (cursor >= size_ || buffer[cursor] != '=') return Fail(event);
+            ++cursor;
+        }
+        skipSpace(cursor);
+        if (cursor >= size_ || (buffer[cursor] != '"' && buffer[cursor] != '\'')) return Fail(event);
+        const char quote = buffer[cursor++];
+        char* value = buffer + cursor;
+        char* close = static_cast<char*>(std::memchr(value, quote, size_ - cursor));
+        if (!close) return Fail(event);
+        *close = '\0';
+        DecodeAttributeValue(value, close);
+        position_ = static_cast<std::uint32_t>(close - buffer) + 1;
+
+        auto& list = event.attributes;
+        auto it = std::lower_bound(list.begin(), list.end(), attributeName,
+                                   [](const auto& entry, const char* key) { return NameLess(entry.first, key); });
+        // A repeated name keeps its first value.
+        if (it == list.end() || std::strcmp(it->first, attributeName) != 0) list.insert(it, {attributeName, value});
+    }
+}
+
+std::shared_ptr<CXMLSaxParser> ParseXML(IStreamReader* stream) {
+    auto parser = std::make_shared<CXMLSaxParser>();
+    if (!parser->Begin(stream, 0)) return nullptr;
+    return parser;
+}
+
+} // namespace Velto

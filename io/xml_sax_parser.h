@@ -1,0 +1,70 @@
+#pragma once
+// The engine's small XML parser: the whole document is read into one buffer
+// and walked in place. Names, values and texts are ended with zero bytes where
+// their delimiters were, so every string of an event points into the buffer
+// and lives as long as the parser.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Velto {
+
+class IStreamReader;
+
+// Name/value pairs, sorted by the names compared as unsigned bytes, each name once.
+using XmlAttributeList = std::vector<std::pair<const char*, const char*>>;
+
+struct SXMLSaxEvent {
+    enum Kind : int { None = 0, ElementStart = 1, ElementEnd = 2, Text = 3 };
+
+    int kind = None;
+    const char* name = nullptr;
+    const char* text = nullptr;
+    XmlAttributeList attributes;
+
+    void Clear();
+    // The attribute's value, or null when the event has no such attribute.
+    const char* FindAttribute(const char* attributeName) const;
+};
+
+class CXMLSaxParser {
+public:
+    CXMLSaxParser() = default;
+    virtual ~CXMLSaxParser();
+    CXMLSaxParser(const CXMLSaxParser&) = delete;
+    CXMLSaxParser& operator=(const CXMLSaxParser&) = delete;
+
+    // Reads count bytes (0: the rest of the stream) into the buffer.
+    bool Load(IStreamReader* stream, std::uint32_t count);
+    // Load, then start at the first byte; sets the error flag on failure.
+    bool Begin(IStreamReader* stream, std::uint32_t count);
+    // False when the buffer is exhausted or the markup is malformed.
+    bool NextEvent(SXMLSaxEvent& event);
+
+    const std::string& GetName() const { return name_; }
+    bool HasError() const { return error_; }
+
+private:
+    enum State : int { BetweenMarkup = 0, AfterEmptyElement = 1, InsideElement = 2 };
+
+    bool NextMarkup(SXMLSaxEvent& event);
+    bool ReadAttributes(SXMLSaxEvent& event);
+    bool Fail(SXMLSaxEvent& event);
+
+    std::string name_;
+    // One byte beyond size_ always holds a zero, so the last string is terminated.
+    std::unique_ptr<char[]> buffer_;
+    std::uint32_t size_ = 0;
+    std::uint32_t position_ = 0;
+    bool error_ = false;
+    int state_ = BetweenMarkup;
+    const char* lastElementName_ = nullptr;
+};
+
+// A parser begun on the whole rest of the stream, or empty when the stream
+// could not be read in full.
+std::shared_ptr<CXMLSaxParser> ParseXML(IStreamReader* stream);
+
+} // namespace Velto

@@ -1,0 +1,264 @@
+#include "io/png_decoder.h"
+
+#include "image_test_files.h"
+
+#include <gtest/gtest.h>
+
+namespace Velto {
+namespace {
+
+using namespace Velto::Test;
+
+unsigned Decode(const std::string& file, std::vector<std::uint8_t>& rgba, CPngDecoder& decoder) {
+    return decoder.DecodePng(rgba, reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+}
+
+unsigned DecodeError(const std::string& file) {
+    CPngDecoder decoder;
+    std::vector<std::uint8_t> rgba;
+    return Decode(file, rgba, decoder);
+}
+
+// 16-bit RGBA from ImageMagick, reduced to the high bytes the decoder keeps.
+std::vector<std::uint8_t> HighBytes(const std::string& rgba16) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i + 1 < rgba16.size(); i += 2) out.push_back(static_cast<std::uint8_t>(rgba16[i]));
+    return out;
+}
+
+TEST(PngDecoder, DecodesEveryKindLikeImageMagick) {
+    auto cases = GeneratedImages("png");
+    ASSERT_GT(cases.size(), 40u) << "make_images.py failed";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CPngDecoder decoder;
+        std::vector<std::uint8_t> rgba;
+        ASSERT_EQ(Decode(GeneratedFile(c.file), rgba, decoder), kPngOk);
+        std::vector<std::uint8_t> expected = HighBytes(GeneratedFile(c.reference));
+        EXPECT_EQ(expected.size(), std::size_t(decoder.GetInfo().width) * decoder.GetInfo().height * 4);
+        EXPECT_EQ(rgba, expected);
+    }
+}
+
+TEST(PngDecoder, InterlacedEqualsItsTwin) {
+    auto cases = GeneratedImages("png");
+    int pairs = 0;
+    for (const auto& c : cases) {
+        auto at = c.file.find("_i1.png");
+        if (at == std::string::npos || c.file.rfind("c", 0) != 0) continue;
+        SCOPED_TRACE(c.file);
+        CPngDecoder decoder;
+        std::vector<std::uint8_t> interlaced, plain;
+        ASSERT_EQ(Decode(GeneratedFile(c.file), interlaced, decoder), kPngOk);
+        ASSERT_EQ(Decode(GeneratedFile(c.file.substr(0, at) + "_i0.png"), plain, decoder), kPngOk);
+        EXPECT_EQ(interlaced, plain);
+        ++pairs;
+    }
+    EXPECT_EQ(pairs, 15);
+}
+
+TEST(PngDecoder, ColourKeysCompareFullSamples) {
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string rows;
+        std::string key;
+        std::vector<std::uint8_t> alphas;
+    };
+    const Case cases[] = {
+        // 2-bit grey 0, 1, 2, 3 with key 1.
+        {"grey2", PngHeader(4, 1, 2, 0), std::string("\0\x1b", 2), std::string("\0\1", 2), {255, 0, 255, 255}},
+        // 16-bit grey 0x1234, 0x1235, 0x1234: only the exact sample is transparent.
+        {"grey16", PngHeader(3, 1, 16, 0), std::string("\0\x12\x34\x12\x35\x12\x34", 7), "\x12\x34", {0, 255, 0}},
+        {"rgb8", PngHeader(2, 1, 8, 2), std::string("\0\1\2\3\1\2\4", 7), std::string("\0\1\0\2\0\3", 6), {0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPngDecoder decoder;
+        std::vector<std::uint8_t> rgba;
+        ASSERT_EQ(Decode(PngFile(c.header, ZlibStored(c.rows), PngChunk("tRNS", c.key)), rgba, decoder), kPngOk);
+        ASSERT_EQ(rgba.size(), c.alphas.size() * 4);
+        for (std::size_t i = 0; i < c.alphas.size(); ++i) EXPECT_EQ(rgba[4 * i + 3], c.alphas[i]) << i;
+    }
+}
+
+TEST(PngDecoder, ShortPaletteAlphaLeavesTheRestOpaque) {
+    std::string palette("\xff\0\0\0\xff\0\0\0\xff", 9);
+    std::string file = PngFile(PngHeader(3, 1, 8, 3), ZlibStored(std::string("\0\0\1\2", 4)),
+                               PngChunk("PLTE", palette) + PngChunk("tRNS", "\x40"));
+    CPngDecoder decoder;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_EQ(Decode(file, rgba, decoder), kPngOk);
+    EXPECT_EQ(rgba, (std::vector<std::uint8_t>{255, 0, 0, 0x40, 0, 255, 0, 255, 0, 0, 255, 255}));
+}
+
+TEST(PngDecoder, DamagedChecksumsStillDecode) {
+    const std::string good = GeneratedFile("zlib_dynamic.png");
+    ASSERT_FALSE(good.empty());
+    CPngDecoder decoder;
+    std::vector<std::uint8_t> expected;
+    ASSERT_EQ(Decode(good, expected, decoder), kPngOk);
+
+    std::string badCrc = good;
+    badCrc[29] ^= 0x55; // IHDR's CRC
+    std::string badAdler = good;
+    std::size_t idat = good.find("IDAT");
+    std::size_t idatLength = std::size_t(std::uint8_t(good[idat - 2])) << 8 | std::uint8_t(good[idat - 1]);
+    badAdler[idat + 4 + idatLength - 1] ^= 0x55;
+    badCrc[idat + 4 + idatLength] ^= 0x55; // IDAT's CRC too
+    for (const std::string* damaged : {&badCrc, &badAdler}) {
+        std::vector<std::uint8_t> rgba;
+        EXPECT_EQ(Decode(*damaged, rgba, decoder), kPngOk);
+        EXPECT_EQ(rgba, expected);
+    }
+}
+
+TEST(PngDecoder, ReportsSizeEvenWhenALaterStepFails) {
+    CPngDecoder decoder;
+    std::vector<std::uint8_t> rgba;
+    EXPECT_EQ(Decode(PngFile(PngHeader(7, 5, 8, 6), ZlibStored("x"), PngChunk("ABCD", "")), rgba, decoder),
+              kPngUnknownCriticalChunk);
+    EXPECT_EQ(decoder.GetInfo().width, 7u);
+    EXPECT_EQ(decoder.GetInfo().height, 5u);
+    EXPECT_EQ(decoder.GetError(), kPngUnknownCriticalChunk);
+}
+
+// Raw scanlines of a 2x2 8-bit RGBA image with filter type 0.
+std::string TwoByTwoRows() { return std::string("\0ABCDEFGH\0IJKLMNOP", 18); }
+
+std::string WithIdat(const std::string& zlibData) { return PngFile(PngHeader(2, 2, 8, 6), zlibData); }
+
+// Dynamic block header with HLIT 257, HDIST 1 and code-length codes given for 16, 17, 18 and 0.
+DeflateBits DynamicStart(unsigned len16, unsigned len17, unsigned len18, unsigned len0) {
+    DeflateBits bits;
+    bits.Put(1, 1).Put(2, 2).Put(0, 5).Put(0, 5).Put(0, 4);
+    bits.Put(len16, 3).Put(len17, 3).Put(len18, 3).Put(len0, 3);
+    return bits;
+}
+// With all four code-length codes of 2 bits: 0 -> 00, 16 -> 01, 17 -> 10, 18 -> 11.
+DeflateBits& Zeros(DeflateBits& bits, unsigned count) {
+    while (count >= 11) {
+        unsigned run = std::min(count, 138u);
+        bits.Code(3, 2).Put(run - 11, 7);
+        count -= run;
+    }
+    return bits;
+}
+
+TEST(PngDecoder, MalformedFilesGiveTheirErrorNumbers) {
+    const std::string valid = WithIdat(ZlibStored(TwoByTwoRows()));
+    ASSERT_EQ(DecodeError(valid), kPngOk);
+    const std::string header = PngHeader(2, 2, 8, 6);
+    std::string wrongSignature = valid;
+    wrongSignature[1] = 'Q';
+    std::string endFirst = valid;
+    endFirst.replace(12, 4, "IEND");
+    std::string lengthTooBig = header + "\x80\0\0\0IDAT" + std::string(8, '\0');
+    std::string lengthPastEnd = header + std::string("\0\0\0\x20IDAT", 8) + std::string(8, '\0');
+
+    DeflateBits oversubscribed = DynamicStart(1, 1, 1, 0);
+    DeflateBits leavesTree = DynamicStart(0, 0, 0, 1);
+    leavesTree.Put(1, 1).Put(0, 16);
+    DeflateBits repeatFirst = DynamicStart(2, 2, 2, 2);
+    repeatFirst.Code(1, 2).Put(0, 2).Put(0, 16);
+    DeflateBits repeatPast = DynamicStart(2, 2, 2, 2);
+    Zeros(repeatPast.Code(0, 2), 255).Code(1, 2).Put(0, 2).Put(0, 16); // 256 lengths, then 3 more of 258
+    DeflateBits zerosPast = DynamicStart(2, 2, 2, 2);
+    Zeros(zerosPast, 255).Code(2, 2).Put(1, 3).Put(0, 16); // 255 + 4 of 258
+    DeflateBits longZerosPast = DynamicStart(2, 2, 2, 2);
+    longZerosPast.Code(3, 2).Put(127, 7).Code(3, 2).Put(127, 7).Put(0, 16); // 138 + 138 of 258
+    DeflateBits noEndCode = DynamicStart(2, 2, 2, 2);
+    Zeros(noEndCode, 258).Put(0, 16);
+    DeflateBits repeatBitsCut = DynamicStart(2, 2, 2, 2);
+    repeatBitsCut.Code(3, 2); // 31 bits: the 7 extra bits would run past the 4th byte
+
+    DeflateBits literalCut;
+    literalCut.Put(1, 1).Put(1, 2).Put(0x0C, 5); // 5 bits of an 8-bit literal code
+    DeflateBits farDistance;
+    farDistance.Put(1, 1).Put(1, 2).FixedLiteral(257).Code(0, 5).Put(0, 16);
+    DeflateBits distance30;
+    distance30.Put(1, 1).Put(1, 2).FixedLiteral('A').FixedLiteral(257).Code(30, 5).Put(0, 16);
+    DeflateBits lengthBitsCut;
+    lengthBitsCut.Put(1, 1).Put(1, 2);
+    for (int i = 0; i < 6; ++i) lengthBitsCut.FixedLiteral(200);
+    lengthBitsCut.FixedLiteral(265); // ends at bit 64, before its extra bit
+
+    struct Case {
+        const char* name;
+        std::string file;
+        unsigned error;
+    };
+    const Case cases[] = {
+        {"empty input", "", kPngEmptyInput},
+        {"28 bytes", valid.substr(0, 28), kPngInputTooSmall},
+        {"wrong signature", wrongSignature, kPngBadSignature},
+        {"first chunk IEND", endFirst, kPngFirstChunkNotHeader},
+        {"ends after the header", header, kPngChunkHeaderPastEnd},
+        {"no IEND", valid.substr(0, valid.size() - 12), kPngChunkHeaderPastEnd},
+        {"colour type 5", WithIdat("") .replace(25, 1, "\5"), kPngBadColourType},
+        {"compression method 1", PngFile(PngHeader(2, 2, 8, 6, 0, 1), ""), kPngBadCompressionMethod},
+        {"filter method 1", PngFile(PngHeader(2, 2, 8, 6, 0, 0, 1), ""), kPngBadFilterMethod},
+        {"interlace method 2", PngFile(PngHeader(2, 2, 8, 6, 2), ""), kPngBadInterlaceMethod},
+        {"RGB of 4 bits", PngFile(PngHeader(2, 2, 4, 2), ""), kPngBadBitDepth},
+        {"palette of 16 bits", PngFile(PngHeader(2, 2, 16, 3), ""), kPngBadBitDepth},
+        {"chunk length above 2^31-1", lengthTooBig, kPngChunkLengthTooBig},
+        {"chunk data past the end", lengthPastEnd, kPngChunkDataPastEnd},
+        {"257 palette entries", PngFile(PngHeader(2, 2, 8, 3), "", PngChunk("PLTE", std::string(771, 'p'))), kPngPaletteTooBig},
+        {"more alphas than entries", PngFile(PngHeader(2, 2, 8, 3), "", PngChunk("PLTE", "abc") + PngChunk("tRNS", "xy")),
+         kPngTooManyPaletteAlphas},
+        {"grey key of 3 bytes", PngFile(PngHeader(2, 2, 8, 0), "", PngChunk("tRNS", "abc")), kPngBadGreyKeySize},
+        {"RGB key of 2 bytes", PngFile(PngHeader(2, 2, 8, 2), "", PngChunk("tRNS", "ab")), kPngBadRgbKeySize},
+        {"key on RGBA", PngFile(header, "", PngChunk("tRNS", "ab")), kPngKeyForAlphaImage},
+        {"unknown critical chunk", PngFile(header, ZlibStored(TwoByTwoRows()), PngChunk("CRIT", "")), kPngUnknownCriticalChunk},
+        {"no image data", header + PngChunk("IEND", ""), kPngZlibTooShort},
+        {"zlib check", WithIdat("\x78\x02"), kPngZlibHeaderCheck},
+        {"zlib method 7", WithIdat("\x77\x09"), kPngZlibMethod},
+        {"zlib window 8", WithIdat("\x88\x1c"), kPngZlibMethod},
+        {"zlib dictionary", WithIdat("\x78\x20"), kPngZlibPresetDictionary},
+        {"no blocks", WithIdat("\x78\x01"), kPngBlockHeaderPastEnd},
+        {"stored header cut", WithIdat(std::string("\x78\x01\x01\x12\0\xed", 6)), kPngBlockHeaderPastEnd},
+        {"block type 3", WithIdat("\x78\x01\x07\0\0"), kPngBlockType3},
+        {"stored NLEN wrong", WithIdat(std::string("\x78\x01\x01\x12\0\xed\xfe", 7) + TwoByTwoRows()), kPngStoredLengthMismatch},
+        {"stored past the data", WithIdat(std::string("\x78\x01\x01\x13\0\xec\xff", 7) + TwoByTwoRows()), kPngStoredBlockTooLong},
+        {"dynamic header at the end", WithIdat(DeflateBits().Put(1, 1).Put(2, 2).Put(0, 13).Zlib()), kPngDynamicHeaderPastEnd},
+        {"code lengths over-subscribed", WithIdat(oversubscribed.Put(0, 16).Zlib()), kPngCodesOversubscribed},
+        {"code leaves the tree", WithIdat(leavesTree.Zlib()), kPngCodeLeavesTree},
+        {"repeat as first length", WithIdat(repeatFirst.Zlib()), kPngRepeatWithoutPrevious},
+        {"repeat past the lengths", WithIdat(repeatPast.Zlib()), kPngRepeatPastLengths},
+        {"zero run past the lengths", WithIdat(zerosPast.Zlib()), kPngZeroRunPastLengths},
+        {"long zero run past the lengths", WithIdat(longZerosPast.Zlib()), kPngLongZeroRunPastLengths},
+        {"end code of length 0", WithIdat(noEndCode.Zlib()), kPngEndCodeMissing},
+        {"repeat bits past the end", WithIdat(repeatBitsCut.Zlib()), kPngRepeatBitsPastEnd},
+        {"data ends inside a code", WithIdat(literalCut.Zlib()), kPngDataEndsInsideCode},
+        {"distance before the output", WithIdat(farDistance.Zlib()), kPngDistanceBeforeStart},
+        {"distance symbol 30", WithIdat(distance30.Zlib()), kPngDistanceSymbolTooBig},
+        {"length bits past the end", WithIdat(lengthBitsCut.Zlib()), kPngLengthBitsPastEnd},
+        {"filter type 5", WithIdat(ZlibStored(std::string("\5ABCDEFGH\0IJKLMNOP", 18))), kPngBadFilterType},
+        {"rows missing", WithIdat(ZlibStored(TwoByTwoRows().substr(0, 17))), kPngImageDataTooShort},
+        {"8-bit index past the palette",
+         PngFile(PngHeader(2, 1, 8, 3), ZlibStored(std::string("\0\0\2", 3)), PngChunk("PLTE", "abcdef")), kPngPaletteIndexTooBig8},
+        {"2-bit index past the palette",
+         PngFile(PngHeader(2, 1, 2, 3), ZlibStored(std::string("\0\x20", 2)), PngChunk("PLTE", "abcdef")), kPngPaletteIndexTooBigPacked},
+        {"no palette", PngFile(PngHeader(2, 1, 8, 3), ZlibStored(std::string("\0\0\0", 3))), kPngPaletteIndexTooBig8},
+        {"width 0", PngFile(PngHeader(0, 2, 8, 6), ZlibStored("\0")), kPngBadImageSize},
+        {"width beyond the limit", PngFile(PngHeader(100000, 100000, 8, 6), ZlibStored("\0")), kPngBadImageSize},
+        // The largest allowed image whose data is a few bytes: refused before 1 GiB is reserved.
+        {"lying header", PngFile(PngHeader(16384, 16384, 8, 6), ZlibStored(std::string(100, '\0'))), kPngImageDataTooShort},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeError(c.file), c.error) << c.name;
+}
+
+TEST(PngDecoder, SkipsAncillaryChunksAndIgnoresChunkOrder) {
+    CPngDecoder decoder;
+    std::vector<std::uint8_t> rgba;
+    std::string rows = TwoByTwoRows();
+    std::string split = ZlibStored(rows);
+    // IDAT pieces around a text chunk; IEND's CRC cut short.
+    std::string file = PngHeader(2, 2, 8, 6) + PngChunk("IDAT", split.substr(0, 9)) + PngChunk("tEXt", "a\0b") +
+                       PngChunk("IDAT", split.substr(9)) + PngChunk("IEND", "").substr(0, 9);
+    ASSERT_EQ(Decode(file, rgba, decoder), kPngOk);
+    EXPECT_EQ(std::string(rgba.begin(), rgba.end()), "ABCDEFGHIJKLMNOP");
+}
+
+} // namespace
+} // namespace Velto

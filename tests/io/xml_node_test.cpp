@@ -1,0 +1,342 @@
+#include "io/xml_node_ex.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/file_stream_reader.h"
+#include "io/xml_sax_parser.h"
+#include "support/byte_streams.h"
+#include "support/test_support.h"
+
+namespace Velto {
+namespace {
+
+namespace support = ::Velto::Test;
+
+std::shared_ptr<IXMLNode> ParseText(const std::string& xml) {
+    support::ByteStringReader reader(xml);
+    return LoadXML(&reader);
+}
+
+std::string WriteText(IXMLNode& node) {
+    support::ByteStringWriter writer;
+    node.WriteXML(&writer);
+    return writer.Bytes();
+}
+
+// One line per element: depth, name, attributes in order, text.
+void Describe(IXMLNode& node, int depth, std::string& out) {
+    out += std::to_string(depth) + " " + node.GetName();
+    out += node.HasNoText() ? "" : std::string(" [") + node.GetText() + "]";
+    out += "\n";
+    for (int i = 0; i < node.GetChildCount(); ++i) Describe(*node.GetChild(i), depth + 1, out);
+}
+
+TEST(XmlNodeParse, ReadsTheEnginesSubset) {
+    struct Case {
+        const char* name;
+        const char* xml;
+        const char* tree;  // Describe() of the result
+    };
+    const Case cases[] = {
+        {"quotes and spaces around '='", "<a x='1' y = \"2\">hello</a>", "0 a [hello]\n"},
+        {"text keeps its spaces", "<a>  hi there  </a>", "0 a [  hi there  ]\n"},
+        {"empty child on an indented line", "<a>\n\t<b/>\n</a>", "0 a\n1 b\n"},
+        {"comment between elements", "<r><a/><!-- a <comment> --><b/></r>", "0 r\n1 a\n1 b\n"},
+        {"declaration and byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<r><c>t</c></r>", "0 r\n1 c [t]\n"},
+        {"entity in text kept raw", "<a>x &amp; y&#65;</a>", "0 a [x &amp; y&#65;]\n"},
+        {"a second top-level element is a child", "<a/><b/>", "0 a\n1 b\n"},
+        {"mixed content keeps the leading text only", "<a>before<b/>after</a><c/>", "0 a [before]\n1 c\n"},
+        {"cdata dropped up to its first '>'", "<a><![CDATA[x]]><b/></a>", "0 a\n1 b\n"},
+        {"end tag names are not compared", "<a><b></zz><c/></a>", "0 a\n1 b\n1 c\n"},
+        {"empty input", "", "0 \n"},
+        {"text only", "no markup at all", "0 \n"},
+    };
+    for (const Case& c : cases) {
+        auto node = ParseText(c.xml);
+        std::string tree;
+        Describe(*node, 0, tree);
+        EXPECT_EQ(tree, c.tree) << c.name;
+    }
+}
+
+TEST(XmlNodeParse, AttributesAreReadDecodedAndFirstWins) {
+    auto node = ParseText(
+        "<a x='1' y = \"2\" x=\"3\" e=\"\" v=\"&lt;&amp;&gt;&quot;&apos;&#65;&#x263A;&#10;\""
+        " raw=\"&bogus; &#xD800; &#0; & &amp\">t</a>");
+    EXPECT_STREQ(node->GetAttribute("x"), "1");
+    EXPECT_STREQ(node->GetAttribute(std::string("y")), "2");
+    EXPECT_TRUE(node->HasAttribute("e"));
+    EXPECT_STREQ(node->GetAttribute("e"), "");
+    EXPECT_FALSE(node->HasAttribute("missing"));
+    EXPECT_STREQ(node->GetAttribute("missing"), "");
+    EXPECT_STREQ(node->GetAttribute("v"), "<&>\"'A\xE2\x98\xBA\n");
+    EXPECT_STREQ(node->GetAttribute("raw"), "&bogus; &#xD800; &#0; & &amp");
+}
+
+TEST(XmlNodeParse, AttributeWithoutValueStopsWithTheErrorFlag) {
+    const std::string xml = "<r><a/><b c/>\n<d/></r>";
+    auto node = ParseText(xml);
+    std::string tree;
+    Describe(*node, 0, tree);
+    EXPECT_EQ(tree, "0 r\n1 a\n");
+
+    support::ByteStringReader reader(xml);
+    CXMLSaxParser parser;
+    ASSERT_TRUE(parser.Begin(&reader, 0));
+    SXMLSaxEvent event;
+    int events = 0;
+    while (parser.NextEvent(event)) ++events;
+    EXPECT_EQ(events, 3);  // start r, start a, end a
+    EXPECT_TRUE(parser.HasError());
+}
+
+TEST(XmlNodeParse, MalformedOrTruncatedInputNeverReadsPastTheBuffer) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><!-- c --><root a=\"1\" b='&amp;'><![CDATA[x]]>"
+        "<child name=\"x\">text</child><empty/><n k = 'v' /></root>";
+    for (std::size_t length = 0; length <= xml.size(); ++length) {
+        auto node = ParseText(xml.substr(0, length));
+        WriteText(*node);
+    }
+    const char* broken[] = {"<", "<a", "<a ", "<a b", "<a b=", "<a b='", "<!--", "<![", "</", "<?", "<a>", "<a/"};
+    for (const char* text : broken) {
+        support::ByteStringReader reader(text);
+        CXMLSaxParser parser;
+        ASSERT_TRUE(parser.Begin(&reader, 0)) << text;
+        SXMLSaxEvent event;
+        for (int guard = 0; guard < 10 && parser.NextEvent(event); ++guard) {
+        }
+    }
+}
+
+TEST(XmlNodeParse, ShortOrMissingStreamLeavesTheNodeEmpty) {
+    support::ByteStringReader reader("<a><b/></a>");
+    CXMLNodeEx node;
+    node.SetName("old");
+    node.Parse(&reader, 1000);  // more than the stream holds: refused before allocating
+    EXPECT_STREQ(node.GetName(), "");
+    node.Parse(nullptr, 0);
+    EXPECT_EQ(node.GetChildCount(), 0);
+
+    reader.Seek(3);
+    node.Parse(&reader, 4);  // "<b/>"
+    EXPECT_STREQ(node.GetName(), "b");
+    EXPECT_EQ(ParseXML(nullptr), nullptr);
+}
+
+TEST(XmlNodeWrite, WritesIndentedElements) {
+    auto empty = ParseText("<a>\n  <b/>\n</a>");
+    EXPECT_EQ(WriteText(*empty), "<a>\n\t<b/>\n</a>\n");
+
+    auto node = CreateXMLNode();
+    node->SetName("n");
+    node->SetAttribute("z", "1");
+    node->SetAttribute("a", "2");
+    node->SetAttribute("B", "3");
+    node->SetAttribute("\xC3\xA9", "4");
+    EXPECT_EQ(WriteText(*node), "<n B=\"3\" a=\"2\" z=\"1\" \xC3\xA9=\"4\"/>\n");
+
+    auto single = CreateXMLNode();
+    single->SetName("k");
+    single->SetAttribute("v", "x");
+    EXPECT_EQ(WriteText(*single), "<k v=\"x\"/>\n");
+
+    auto text = CreateXMLNode();
+    text->SetName("t");
+    text->SetText("a<b &amp;");
+    EXPECT_EQ(WriteText(*text), "<t>a<b &amp;</t>\n");
+
+    auto nameless = CreateXMLNode();
+    nameless->CreateChild()->SetName("lost");
+    EXPECT_EQ(WriteText(*nameless), "");
+    node->WriteXML(nullptr);
+}
+
+TEST(XmlNodeWrite, DepthBeyondTenIsNotIndented) {
+    auto root = CreateXMLNode();
+    root->SetName("d0");
+    auto node = root;
+    for (int depth = 1; depth <= 12; ++depth) {
+        node = node->CreateChild();
+        node->SetName("d" + std::to_string(depth));
+    }
+    std::istringstream lines(WriteText(*root));
+    std::string line;
+    std::vector<std::string> opening;
+    while (std::getline(lines, line) && opening.size() < 13) opening.push_back(line);
+    for (int depth = 0; depth <= 12; ++depth) {
+        const std::string tabs(depth >= 1 && depth <= 10 ? depth : 0, '\t');
+        const std::string tail = depth == 12 ? "/>" : ">";
+        EXPECT_EQ(opening[depth], tabs + "<d" + std::to_string(depth) + tail) << depth;
+    }
+}
+
+TEST(XmlNodeTree, ChildrenSettersAndRemoval) {
+    auto root = ParseText("<r><x id=\"1\"/><y/><x id=\"2\"><z>deep</z></x></r>");
+    EXPECT_EQ(root->GetChildCount(), 3);
+    EXPECT_STREQ(root->FindChild("x")->GetAttribute("id"), "1");
+    EXPECT_EQ(root->FindChild("nope"), nullptr);
+    EXPECT_EQ(root->FindChild(nullptr), nullptr);
+    EXPECT_EQ(root->GetChild(3), nullptr);
+    EXPECT_EQ(root->GetChild(-1), nullptr);
+    EXPECT_TRUE(root->NameIs("r"));
+    EXPECT_FALSE(root->NameIs(std::string("R")));
+
+    auto held = root->GetChild(2);
+    auto grandchild = held->GetChild(0);
+    root->RemoveChild(2);
+    root->RemoveChild(7);
+    EXPECT_EQ(root->GetChildCount(), 2);
+    EXPECT_STREQ(held->GetName(), "");
+    EXPECT_EQ(held->GetChildCount(), 0);
+    EXPECT_FALSE(held->HasAttribute("id"));
+    EXPECT_STREQ(grandchild->GetName(), "");
+    EXPECT_TRUE(grandchild->HasNoText());
+
+    // Pool strings replaced by copies; a node's own text passed back in survives.
+    auto y = root->GetChild(1);
+    y->SetText("fresh");
+    y->SetText(y->GetText());
+    EXPECT_STREQ(y->GetText(), "fresh");
+    y->SetText("");
+    EXPECT_TRUE(y->HasNoText());
+    y->SetAttribute("", "ignored");
+    y->SetAttribute("k", "");
+    EXPECT_TRUE(y->HasAttribute("k"));
+    y->SetAttribute("k", "v");
+    EXPECT_STREQ(y->GetAttribute("k"), "v");
+    y->SetName("");
+    EXPECT_STREQ(y->GetName(), "");
+    EXPECT_EQ(WriteText(*root), "<r>\n\t<x id=\"1\"/>\n</r>\n");
+
+    // A removed child nobody holds is freed at once; a held one when its holder lets go.
+    std::weak_ptr<IXMLNode> unheld = root->GetChild(0);
+    root->RemoveChild(0);
+    EXPECT_TRUE(unheld.expired());
+    std::weak_ptr<IXMLNode> released = held;
+    held.reset();
+    EXPECT_TRUE(released.expired());
+}
+
+TEST(XmlNodeTree, ParsedStringsOutliveTheParseAndTheRoot) {
+    std::shared_ptr<IXMLNode> child;
+    {
+        auto root = ParseText("<r><c a=\"v\">text</c></r>");
+        child = root->GetChild(0);
+    }
+    EXPECT_STREQ(child->GetText(), "text");
+    EXPECT_STREQ(child->GetAttribute("a"), "v");
+}
+
+TEST(XmlNodeTree, DeepNestingDoesNotExhaustTheStack) {
+    constexpr int kDepth = 100000;
+    std::string xml;
+    for (int i = 0; i < kDepth; ++i) xml += "<a>";
+    xml += "leaf";
+    auto root = ParseText(xml);
+    int depth = 0;
+    for (auto node = root; node && node->GetChildCount() > 0; node = node->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, kDepth - 1);
+    const std::string written = WriteText(*root);
+    EXPECT_EQ(written.find("leaf"), written.rfind("leaf"));
+    auto copy = ParseText(written);
+    root->GetChild(0)->GetChild(0);
+    root->RemoveChild(0);
+    root.reset();
+    copy.reset();
+}
+
+// Every document the writer makes from awkward values is well-formed to an
+// outside reader, and both that reader and ours give back the values.
+TEST(XmlNodeWrite, AwkwardValuesRoundTripThroughOutsideTools) {
+    const std::vector<std::string> values = {
+        "plain", "double \" quote", "single ' quote", "less < and > greater", "amp & and &amp; literal",
+        "&#65; reference-like", "tab\tnew\nline\rreturn", "UTF-8 \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", " spaced ",
+        "]]> <!-- -->",
+    };
+    auto root = CreateXMLNode();
+    root->SetName("values");
+    for (const std::string& value : values) {
+        auto child = root->CreateChild();
+        child->SetName("v");
+        child->SetAttribute("value", value);
+    }
+    support::TempDir dir;
+    const std::string path = dir.File("values.xml");
+    const std::string written = WriteText(*root);
+    support::WriteFileBytes(path, written);
+    ASSERT_EQ(support::RunTool("xmllint --noout '" + path + "'"), 0) << written;
+
+    const std::string hexPath = dir.File("values.hex");
+    ASSERT_EQ(support::RunTool("/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E\n"
+                            "r = E.parse(sys.argv[1]).getroot()\n"
+                            "print('\\n'.join(c.get('value').encode().hex() for c in r))\" '" +
+                            path + "' > '" + hexPath + "'"),
+              0);
+    std::istringstream hexLines(support::ReadFileBytes(hexPath));
+    auto reread = ParseText(written);
+    ASSERT_EQ(reread->GetChildCount(), static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(reread->GetChild(static_cast<int>(i))->GetAttribute("value"), values[i]) << i;
+        std::string hex;
+        std::getline(hexLines, hex);
+        std::string decoded;
+        for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+            decoded += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+        EXPECT_EQ(decoded, values[i]) << "python reading of value " << i;
+    }
+}
+
+// A document written by python's ElementTree (texts without markup characters)
+// parses to the tree python itself describes.
+TEST(XmlNodeParse, ReadsDocumentsWrittenByElementTree) {
+    support::TempDir dir;
+    const std::string xmlPath = dir.File("tree.xml");
+    const std::string expectedPath = dir.File("tree.txt");
+    const std::string script =
+        "import sys, xml.etree.ElementTree as E\n"
+        "root = E.Element('map', {'version': '2', 'title': 'A \"quoted\" <title> & more'})\n"
+        "for i in range(3):\n"
+        "    obj = E.SubElement(root, 'OBJECT', {'NAME': 'obj%d' % i, 'CLASS': 'C\\u00e9'})\n"
+        "    field = E.SubElement(obj, 'FIELD', {'NAME': 'Pos', 'b': 'x', 'a': 'line\\nbreak'})\n"
+        "    field.text = ' value %d ' % i\n"
+        "    E.SubElement(obj, 'EMPTY')\n"
+        "E.ElementTree(root).write(sys.argv[1], encoding='utf-8', xml_declaration=True)\n"
+        "def describe(e, d, out):\n"
+        "    out.append('%d %s %s%s' % (d, e.tag, ' '.join('%s=%s' % kv for kv in sorted(e.attrib.items())),"
+        " (' [' + e.text + ']') if e.text else ''))\n"
+        "    for c in e: describe(c, d + 1, out)\n"
+        "out = []\n"
+        "describe(root, 0, out)\n"
+        "open(sys.argv[2], 'w', encoding='utf-8').write('\\n'.join(out) + '\\n')\n";
+    const std::string scriptPath = dir.File("make.py");
+    support::WriteFileBytes(scriptPath, script);
+    ASSERT_EQ(support::RunTool("/usr/bin/python3 '" + scriptPath + "' '" + xmlPath + "' '" + expectedPath + "'"), 0);
+
+    CStreamReader file(xmlPath);
+    ASSERT_TRUE(file.Open());
+    auto root = LoadXML(&file);
+    std::string ours;
+    std::vector<std::pair<std::shared_ptr<IXMLNode>, int>> pending;
+    pending.emplace_back(root, 0);
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        ours += std::to_string(depth) + " " + node->GetName() + " ";
+        std::string attributes;
+        for (const char* key : {"CLASS", "NAME", "a", "b", "title", "version"}) {
+            if (node->HasAttribute(key)) attributes += (attributes.empty() ? "" : " ") + std::string(key) + "=" + node->GetAttribute(key);
+        }
+        ours += attributes + (node->HasNoText() ? "" : std::string(" [") + node->GetText() + "]") + "\n";
+        for (int i = node->GetChildCount() - 1; i >= 0; --i) pending.push_back({node->GetChild(i), depth + 1});
+    }
+    EXPECT_EQ(ours, support::ReadFileBytes(expectedPath));
+}
+
+} // namespace
+} // namespace Velto
