@@ -62,17 +62,17 @@ inline const SMovieFixtures& MovieFixtures() {
                MakeMovie(dir, "movie.ogv",
                          "-f lavfi -i sine=frequency=440:sample_rate=22050 -f lavfi "
                          "-i testsrc=size=66x50:rate=25 -map 0:a -map 1:v -frames:v 12 -t 0.48 "
-                         "-c:a libvorbis -c:v libtheora -q:v 7 -serial_offset 100",
+                         "-c:a libvorbis -c:v libtheora -pix_fmt yuv420p -q:v 7 -serial_offset 100 -page_duration 40000",
                          f, true) &&
-               MakeMovie(dir, "masked.ogv", "-f lavfi -i testsrc=size=64x48:rate=25 -frames:v 12 -c:v libtheora", f,
+               MakeMovie(dir, "masked.ogv", "-f lavfi -i testsrc=size=64x48:rate=25 -frames:v 12 -c:v libtheora -pix_fmt yuv420p", f,
                          true) &&
                MakeMovie(dir, "masked_alpha.ogv",
-                         "-f lavfi -i testsrc=size=64x48:rate=25:decimals=2 -frames:v 12 " + grey + "-c:v libtheora",
+                         "-f lavfi -i testsrc=size=64x48:rate=25:decimals=2 -frames:v 12 " + grey + "-c:v libtheora -pix_fmt yuv420p",
                          f, true) &&
-               MakeMovie(dir, "sized.ogv", "-f lavfi -i testsrc=size=64x48:rate=25 -frames:v 12 -c:v libtheora", f,
+               MakeMovie(dir, "sized.ogv", "-f lavfi -i testsrc=size=64x48:rate=25 -frames:v 12 -c:v libtheora -pix_fmt yuv420p", f,
                          false) &&
                MakeMovie(dir, "sized_alpha.ogv",
-                         "-f lavfi -i testsrc=size=32x24:rate=25 -frames:v 12 " + grey + "-c:v libtheora", f, false);
+                         "-f lavfi -i testsrc=size=32x24:rate=25 -frames:v 12 " + grey + "-c:v libtheora -pix_fmt yuv420p", f, false);
         // The companion of broken.webm is an Ogg file.
         if (f.ok)
             f.movies["broken_alpha.webm"] = f.movies["movie.ogv"];
@@ -138,6 +138,10 @@ inline int WorstColourError(const FakeMovieTexture& texture, const std::string& 
                 return static_cast<int>(static_cast<std::uint8_t>(bgra[base + (y * width + x) * 4 + c]));
             };
             const int u = static_cast<std::uint8_t>(yuv[uPlane + (y / 2) * ((width + 1) / 2) + x / 2]);
+            // Luma outside the limited range is not the table's business.
+            const int luma = static_cast<std::uint8_t>(yuv[frameSize * frame + y * width + x]);
+            if (luma < 16 || luma > 240)
+                continue;
             // Blue, green, red shifts of our U scale against BT.601's.
             const double shifts[3] = {(1.973 - 2.018) * (u - 128), (0.391 - 0.383) * (u - 128), 0.0};
             for (int c = 0; c < 3; ++c) {

@@ -205,7 +205,9 @@ TEST_F(WebmDecoderTest, PictureSizeFromTheContainerIsCheckedFirst) {
 TEST_F(WebmDecoderTest, TruncatedFilesEndCleanly) {
     const std::string& whole = MovieFixtures().movies.at("plain.webm");
     int previousFrames = 0;
-    for (std::size_t cut = 0; cut <= whole.size(); cut += std::max<std::size_t>(1, whole.size() / 60)) {
+    const std::size_t step = std::max<std::size_t>(1, whole.size() / 60);
+    for (std::size_t cut = 0; cut < whole.size() + step; cut += step) {
+        cut = std::min(cut, whole.size());
         SCOPED_TRACE(testing::Message() << "cut at " << cut << " of " << whole.size());
         auto files = std::make_shared<MemoryMovieFiles>();
         files->Add("cut.webm", whole.substr(0, cut));
@@ -227,7 +229,7 @@ TEST_F(WebmDecoderTest, TruncatedFilesEndCleanly) {
         EXPECT_GE(frames, previousFrames);
         previousFrames = frames;
     }
-    EXPECT_GE(previousFrames, 11);
+    EXPECT_EQ(previousFrames, 12);
 }
 
 } // namespace
