@@ -118,7 +118,7 @@ std::string CLocaleSystem::GetText(const char* key) {
 
 bool CLocaleSystem::LookUp(const char* key, std::string& outText, int depth) {
     if (!key || !*key) return false;
-    auto it = table_.find(key);
+    auto it = table_.find(std::string_view(key));
     if (it == table_.end()) {
         outText = key;
         return false;
@@ -160,7 +160,7 @@ bool CLocaleSystem::ExpandReferences(const std::string& source, std::string& out
     return !references.empty();
 }
 
-bool CLocaleSystem::TextExists(const std::string& key) { return !key.empty() && table_.count(key) != 0; }
+bool CLocaleSystem::TextExists(const std::string& key) { return !key.empty() && table_.find(key) != table_.end(); }
 
 void CLocaleSystem::BuildCharacterSet() {
     if (!characterSetStale_) return;

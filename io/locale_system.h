@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sparsehash/dense_hash_set>
@@ -105,7 +106,8 @@ private:
 
     SLocaleServices services_;
     std::weak_ptr<CLocaleSystem> self_;
-    std::map<std::string, TextEntry> table_;
+    // Transparent, so a look-up by C string builds no key.
+    std::map<std::string, TextEntry, std::less<>> table_;
     LocaleCharacterSet characterSet_;
     bool characterSetStale_ = false;
     std::string dictionaryName_;
