@@ -31,28 +31,39 @@ std::u16string NativePath(const std::string& path) {
 // An unmapped name may be opened as a path only when it is relative and, with its "."
 // and ".." resolved, stays inside the program folder (or the data folder after
 // "program_data:"). Names come from data and scripts; they must not reach other files.
-bool IsContainedRelativePath(const std::string& name) {
+// The resolved form is what gets opened, so the system never walks a ".." through a
+// linked folder. Empty when the name is refused.
+std::string ContainedRelativePath(const std::string& name) {
+    std::string prefix;
     std::string rest = name;
-    if (rest.compare(0, sizeof(kProgramDataPrefix) - 1, kProgramDataPrefix) == 0)
-        rest.erase(0, sizeof(kProgramDataPrefix) - 1);
+    if (rest.compare(0, sizeof(kProgramDataPrefix) - 1, kProgramDataPrefix) == 0) {
+        prefix = kProgramDataPrefix;
+        rest.erase(0, prefix.size());
+    }
     if (rest.empty() || rest[0] == '/' || rest[0] == '\\' || (rest.size() >= 2 && rest[1] == ':'))
-        return false;
-    int depth = 0;
+        return std::string();
+    std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= rest.size()) {
         std::size_t end = rest.find_first_of("/\\", start);
         if (end == std::string::npos)
             end = rest.size();
-        const std::string_view part(rest.data() + start, end - start);
+        const std::string part = rest.substr(start, end - start);
         if (part == "..") {
-            if (--depth < 0)
-                return false;
+            if (parts.empty())
+                return std::string();
+            parts.pop_back();
         } else if (!part.empty() && part != ".") {
-            ++depth;
+            parts.push_back(part);
         }
         start = end + 1;
     }
-    return depth > 0;
+    if (parts.empty())
+        return std::string();
+    std::string path = prefix;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        path += (i == 0 ? "" : "/") + parts[i];
+    return path;
 }
 
 bool ReadWhole(IStreamReader& reader, std::vector<std::uint8_t>& outBytes) {
@@ -88,9 +99,10 @@ std::shared_ptr<IStreamReader> CFileSystem::OpenMappedFileLocked(const std::stri
     if (map_.IsEmpty())
         return nullptr;
     if (record == nullptr) {
-        if (!IsContainedRelativePath(name))
+        const std::string path = ContainedRelativePath(name);
+        if (path.empty())
             return nullptr;
-        auto reader = std::make_shared<CStreamReader>(name);
+        auto reader = std::make_shared<CStreamReader>(path);
         return reader->Open() ? reader : nullptr;
     }
     if (record->package) {
