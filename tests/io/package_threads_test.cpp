@@ -59,7 +59,7 @@ TEST(PackageThreadsTest, TwoThreadsReadingTwoEntriesSeeTheirOwnBytes) {
     std::thread b(reader, "second.bin", second);
     // Meanwhile the owning thread rebuilds the map, which releases the loaders the
     // readers' streams still hold.
-    std::thread refresher([&] {
+    std::thread looker([&] {
         while (!stop.load())
             fileSystem->Exists("loose.txt");
     });
@@ -68,7 +68,7 @@ TEST(PackageThreadsTest, TwoThreadsReadingTwoEntriesSeeTheirOwnBytes) {
     a.join();
     b.join();
     stop = true;
-    refresher.join();
+    looker.join();
     EXPECT_EQ(failures.load(), 0);
 }
 
