@@ -41,8 +41,9 @@ bool CFileMap::FillRecord(SFileMapEntry& record, const std::string& path) {
 SFileMapEntry* CFileMap::FindEntry(const std::string& name) const {
     if (name.empty() || name.size() > kFileMapMaxPath)
         return nullptr;
-    SFileMapEntry probe;
-    probe.key = name;
+    // Reused per thread, so a look-up allocates nothing once the key has grown.
+    thread_local SFileMapEntry probe;
+    probe.key.assign(name);
     ToLowerAscii(probe.key);
     probe.hash = HashFnv1a(probe.key.c_str());
     const auto found = table_.find(&probe);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cstring>
 
 namespace Velto {
 namespace {
@@ -66,7 +67,16 @@ void ScramblePackageBytes(void* bytes, std::size_t count) {
     if (IsPackagePlainForm())
         return;
     auto* cursor = static_cast<std::uint8_t*>(bytes);
-    for (std::size_t i = 0; i < count; ++i)
+    // Eight bytes at a time: entry reads unscramble everything they deliver.
+    constexpr std::uint64_t wideKey = 0x0101010101010101ull * PackageObfuscation::kScrambleKey;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, cursor + i, 8);
+        word ^= wideKey;
+        std::memcpy(cursor + i, &word, 8);
+    }
+    for (; i < count; ++i)
         cursor[i] ^= PackageObfuscation::kScrambleKey;
 }
 
