@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "core/config.h"
 #include "io/file_map.h"
 #include "io/file_path.h"
 #include "io/file_system.h"
@@ -111,17 +112,44 @@ const Fixture& Data() {
     return fixture;
 }
 
-SFileSystemSettings Roots(const char* roots) {
-    SFileSystemSettings settings;
-    settings.rootPaths = roots;
-    return settings;
+// Only the root paths are asked for.
+class RootsConfig final : public IConfig {
+public:
+    explicit RootsConfig(std::string roots) : roots_(std::move(roots)) {}
+    bool GetString(const std::string& key, std::string& outValue) override {
+        if (key != "FileSystem.RootPaths")
+            return false;
+        outValue = roots_;
+        return true;
+    }
+    bool GetBool(const std::string&, bool&) override { return false; }
+    bool GetDouble(const std::string&, double&) override { return false; }
+    bool GetFloat(const std::string&, float&) override { return false; }
+    bool GetInt(const std::string&, std::int32_t&) override { return false; }
+    void SetString(const std::string&, const std::string&) override {}
+    void SetBool(const std::string&, bool) override {}
+    void SetDouble(const std::string&, double) override {}
+    void SetInt(const std::string&, std::int32_t) override {}
+    bool ReservedHook(std::int32_t) override { return false; }
+    bool IsWidescreen(bool) override { return false; }
+    int GetDesignWidth() override { return 1024; }
+    int GetDesignHeight() override { return 768; }
+
+private:
+    std::string roots_;
+};
+
+SFileSystemServices Roots(const char* roots) {
+    SFileSystemServices services;
+    services.config = std::make_shared<RootsConfig>(roots);
+    return services;
 }
 
 void BM_BuildFileMap(benchmark::State& state) {
     Data();
     std::uint32_t count = 0;
     for (auto _ : state) {
-        CFileSystem fileSystem(Roots("Game;Extra"), {});
+        CFileSystem fileSystem(Roots("Game;Extra"));
         fileSystem.Init(false, false);
         count = fileSystem.GetFileCount();
     }
@@ -145,7 +173,7 @@ BENCHMARK(BM_FindEntry);
 // The same look-up through the file system, with its lock.
 void BM_Exists(benchmark::State& state) {
     const Fixture& f = Data();
-    CFileSystem fileSystem(Roots("Game;Extra"), {});
+    CFileSystem fileSystem(Roots("Game;Extra"));
     fileSystem.Init(false, false);
     std::size_t next = 0;
     for (auto _ : state) {
@@ -167,7 +195,7 @@ std::uint64_t ReadAll(IFileSystem& fileSystem, const char* prefix, std::vector<c
 // Package entries against loose files of the same bytes, in one loop.
 void BM_PackageReadOverLooseRead(benchmark::State& state) {
     Data();
-    CFileSystem fileSystem(Roots("Reads"), {});
+    CFileSystem fileSystem(Roots("Reads"));
     fileSystem.Init(false, false);
     std::vector<char> buffer(kReadFileSize);
     double packageSeconds = 0;

@@ -228,13 +228,4 @@ std::string BytesToHex(const void* bytes, std::size_t length) {
     return result;
 }
 
-std::uint32_t HashFnv1a(const char* text) {
-    std::uint32_t hash = 2166136261u;
-    for (; *text != '\0'; ++text) {
-        hash ^= static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(*text)));
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 } // namespace Velto

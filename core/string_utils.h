@@ -3,7 +3,6 @@
 // and encodings of engine strings (UTF-8 bytes).
 #include <cstdarg>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,10 +56,5 @@ std::string UrlEncode(const char* bytes, std::size_t length);
 // Two upper-case hexadecimal digits per byte.
 std::string BytesToHex(const std::string& bytes);
 std::string BytesToHex(const void* bytes, std::size_t length);
-
-// FNV-1a (offset basis 2166136261, prime 16777619) over the bytes before the first zero,
-// each byte sign-extended to 32 bits before the exclusive-or: bytes above 127 hash
-// differently from the textbook form, as the file map's stored keys expect.
-std::uint32_t HashFnv1a(const char* text);
 
 } // namespace Velto

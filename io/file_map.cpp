@@ -1,5 +1,6 @@
 #include "io/file_map.h"
 
+#include "core/hash.h"
 #include "core/string_utils.h"
 #include "io/package_loader.h"
 

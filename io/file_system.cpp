@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/config.h"
 #include "core/path_utils.h"
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"
@@ -51,8 +52,7 @@ std::string HtmlEscape(const std::string& text) {
 
 } // namespace
 
-CFileSystem::CFileSystem(SFileSystemSettings settings, SFileSystemServices services)
-    : settings_(std::move(settings)), services_(std::move(services)) {}
+CFileSystem::CFileSystem(SFileSystemServices services) : services_(std::move(services)) {}
 
 CFileSystem::~CFileSystem() = default;
 
@@ -62,7 +62,7 @@ bool CFileSystem::Init(bool requirePackages, bool lowResolution) {
     lowResolution_ = lowResolution;
     projectFileName_.clear();
     startupError_.clear();
-    autoRefresh_ = settings_.autoRefreshMap == "1";
+    autoRefresh_ = ConfigText("FileSystem.AutoRefreshMap") == "1";
     for (const char* name : {".svn", ".", ".."})
         skippedFolders_.emplace_back(name);
     skippedFiles_.emplace_back("Thumbs.db");
@@ -94,7 +94,7 @@ void CFileSystem::LoadRootPathsLocked() {
     if (!rootPaths_.empty())
         return;
     std::vector<std::string> pieces;
-    SplitString(settings_.rootPaths, pieces, ";", true);
+    SplitString(ConfigText("FileSystem.RootPaths"), pieces, ";", true);
     for (std::string& root : pieces) {
         // An empty piece names no folder of the game; walking it would scan the program folder.
         if (root.empty())
@@ -105,7 +105,8 @@ void CFileSystem::LoadRootPathsLocked() {
 }
 
 bool CFileSystem::BuildFileMapLocked() {
-    const bool packagesOff = settings_.noPacks || reportWriter_ != nullptr;
+    const bool onlyPacks = ConfigFlag("FileSystem.OnlyPacks");
+    const bool packagesOff = ConfigFlag("FileSystem.NoPacks") || reportWriter_ != nullptr;
     const std::string suffix = lowResolution_ ? "_lores" : "_hires";
     struct RestoreAutoRefresh {
         bool& flag;
@@ -124,12 +125,12 @@ bool CFileSystem::BuildFileMapLocked() {
         for (const std::string& folder : searchFolders_)
             if (mountedPackages_.find(folder) == mountedPackages_.end())
                 MountPackageFileLocked(folder, false);
-        if ((settings_.onlyPacks || requirePackages_) && !CheckRequiredPackagesLocked(suffix)) {
+        if ((onlyPacks || requirePackages_) && !CheckRequiredPackagesLocked(suffix)) {
             startupError_ = kStartupErrorNoPacks;
             return false;
         }
     }
-    if (!settings_.onlyPacks)
+    if (!onlyPacks)
         ScanLooseFilesLocked();
     ChooseProjectFileLocked();
     return true;
@@ -215,7 +216,7 @@ void CFileSystem::ChooseLanguageLocked() {
     std::lock_guard hold(languageLock_);
     if (!currentLanguage_.empty())
         return;
-    std::string configured = settings_.currentLanguage;
+    std::string configured = ConfigText("CURRENT_LANGUAGE");
     ToLowerAscii(configured);
     if (!configured.empty() && Contains(languages_, configured)) {
         currentLanguage_ = configured;
@@ -339,6 +340,20 @@ bool CFileSystem::MountPackage(const std::string& folder, bool verify) {
 bool CFileSystem::UnmountPackage(const std::string& folder) {
     WriteLock hold(lock_);
     return mountedPackages_.erase(folder) > 0;
+}
+
+std::string CFileSystem::ConfigText(const std::string& key) const {
+    std::string text;
+    if (services_.config)
+        services_.config->GetString(key, text);
+    return text;
+}
+
+bool CFileSystem::ConfigFlag(const std::string& key) const {
+    bool flag = false;
+    if (services_.config)
+        services_.config->GetBool(key, flag);
+    return flag;
 }
 
 std::string CFileSystem::CurrentLanguage() {

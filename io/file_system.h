@@ -16,6 +16,7 @@
 
 namespace Velto {
 
+class IConfig;
 class IJSONManager;
 class ILoadInfo;
 class IPackageFactory;
@@ -105,20 +106,11 @@ public:
     virtual void RemoveExtraFolder(const std::string& folder, bool refresh) = 0;
 };
 
-// The configuration values the file system reads ("FileSystem.RootPaths",
-// "FileSystem.NoPacks", "FileSystem.OnlyPacks", "FileSystem.AutoRefreshMap",
-// "CURRENT_LANGUAGE"), given once by whoever creates it.
-struct SFileSystemSettings {
-    std::string rootPaths = "Game";
-    bool noPacks = false;
-    bool onlyPacks = false;
-    // Auto refresh is on exactly when this is "1".
-    std::string autoRefreshMap;
-    std::string currentLanguage;
-};
-
 // The engine-core services the file system consults; any may be left empty.
 struct SFileSystemServices {
+    // Read for "FileSystem.RootPaths", "FileSystem.NoPacks", "FileSystem.OnlyPacks",
+    // "FileSystem.AutoRefreshMap" and "CURRENT_LANGUAGE"; without one nothing is set.
+    std::shared_ptr<IConfig> config;
     // Filled at every build of the map.
     std::shared_ptr<ILoadInfo> loadInfo;
     // The game settings ("languages").
@@ -134,7 +126,7 @@ struct SFileSystemServices {
 // refreshes the map automatically on the thread that initialised it.
 class CFileSystem final : public IFileSystem {
 public:
-    CFileSystem(SFileSystemSettings settings, SFileSystemServices services);
+    explicit CFileSystem(SFileSystemServices services);
     ~CFileSystem() override;
     CFileSystem(const CFileSystem&) = delete;
     CFileSystem& operator=(const CFileSystem&) = delete;
@@ -224,11 +216,12 @@ private:
     std::shared_ptr<IStreamWriter> OpenUnmappedWriteLocked(const std::string& name, const std::string& folder,
                                                            int flags);
     std::string CurrentLanguage();
+    std::string ConfigText(const std::string& key) const;
+    bool ConfigFlag(const std::string& key) const;
     bool ExtractToFolder(const std::string& folder, const std::string& name, const std::string& targetName);
     // A package of the folder; the writer is not part of this build.
     bool BuildFolderPackage(const std::string& folder);
 
-    const SFileSystemSettings settings_;
     const SFileSystemServices services_;
 
     std::shared_mutex lock_;

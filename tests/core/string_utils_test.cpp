@@ -214,20 +214,5 @@ TEST(StringUtilsTest, BytesToHex) {
     EXPECT_EQ(BytesToHex(std::string()), "");
 }
 
-TEST(StringUtilsTest, HashFnv1aSignExtendsHighBytes) {
-    const struct {
-        const char* text;
-        std::uint32_t hash;
-    } cases[] = {
-        {"", 2166136261u},
-        {"a", 0xE40C292Cu},
-        {"logo.png", 0x93E7FE7Bu},
-        // The textbook form gives 0xF9A35834 for these bytes.
-        {"\xC3\xA9.png", 0xC147D834u},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(HashFnv1a(c.text), c.hash) << c.text;
-}
-
 } // namespace
 } // namespace Velto

@@ -151,7 +151,7 @@ TEST(FileSystemAccessTest, ListingByExtensionPatternAndName) {
 
     fileSystem->FindFiles("^[Ab]\\.", list, true);
     EXPECT_EQ(paths(list), (Texts{"Game/A.PNG", "Game/b.png"}));
-    CFileSystem withoutMatcher(Tools::Roots("Game"), Tools::Services());
+    CFileSystem withoutMatcher(Tools::Services("en", Tools::Roots("Game")));
     withoutMatcher.Init(false, false);
     withoutMatcher.FindFiles(".*", list, true);
     EXPECT_TRUE(list.empty());

@@ -12,6 +12,7 @@
 #include "io/file_system.h"
 #include "io/package_checksum.h"
 #include "io/stream_reader.h"
+#include "support/fake_config.h"
 
 namespace Velto::Test {
 
@@ -60,23 +61,27 @@ public:
     bool Has(const std::string& relative) const { return std::filesystem::exists(Program() + relative); }
 };
 
-inline SFileSystemSettings Roots(const std::string& rootPaths) {
-    SFileSystemSettings settings;
-    settings.rootPaths = rootPaths;
-    return settings;
+// A configuration naming the root paths.
+inline std::shared_ptr<FakeConfig> Roots(const std::string& rootPaths) {
+    auto config = std::make_shared<FakeConfig>();
+    config->values["FileSystem.RootPaths"] = rootPaths;
+    return config;
 }
 
 // An English interface unless a test says otherwise.
-inline SFileSystemServices Services(const std::string& systemLanguage = "en") {
+inline SFileSystemServices Services(const std::string& systemLanguage = "en",
+                                    std::shared_ptr<IConfig> config = nullptr) {
     SFileSystemServices services;
+    services.config = std::move(config);
     services.systemLanguages = [systemLanguage](std::vector<std::string>& out) { out = {systemLanguage}; };
     return services;
 }
 
-inline std::unique_ptr<CFileSystem> MakeFileSystem(SFileSystemSettings settings,
+inline std::unique_ptr<CFileSystem> MakeFileSystem(std::shared_ptr<IConfig> config,
                                                    SFileSystemServices services = Services(),
                                                    bool requirePackages = false, bool lowResolution = false) {
-    auto fileSystem = std::make_unique<CFileSystem>(std::move(settings), std::move(services));
+    services.config = std::move(config);
+    auto fileSystem = std::make_unique<CFileSystem>(std::move(services));
     fileSystem->Init(requirePackages, lowResolution);
     return fileSystem;
 }

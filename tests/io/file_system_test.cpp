@@ -136,10 +136,10 @@ TEST(FileSystemTest, RequiredPackagesFailTheStartWithNoPacks) {
         game.Put("Game/loose.txt", "loose");
         for (const std::string& folder : c.packages)
             game.PutPackage(folder, {{folder + ".txt", folder}});
-        SFileSystemSettings settings = Tools::Roots("Game;Extra");
-        settings.onlyPacks = c.onlyPacks;
-        settings.noPacks = c.noPacks;
-        CFileSystem fileSystem(settings, Tools::Services());
+        auto config = Tools::Roots("Game;Extra");
+        config->values["FileSystem.OnlyPacks"] = c.onlyPacks ? "1" : "0";
+        config->values["FileSystem.NoPacks"] = c.noPacks ? "1" : "";
+        CFileSystem fileSystem(Tools::Services("en", config));
         EXPECT_EQ(fileSystem.Init(c.requirePackages, false), c.starts);
         EXPECT_EQ(fileSystem.GetStartupError(), c.starts ? "" : kStartupErrorNoPacks);
         // With only packs loose files are never scanned; a failed build stops before the scan.
@@ -210,12 +210,12 @@ TEST(FileSystemTest, LanguageComesFromSettingsInterfaceOrTheList) {
             else
                 game.Put(entry, "not a package");
         }
-        SFileSystemSettings settings = Tools::Roots("Game");
-        settings.currentLanguage = c.configured;
+        auto config = Tools::Roots("Game");
+        config->values["CURRENT_LANGUAGE"] = c.configured;
         SFileSystemServices services = Tools::Services(c.system);
         if (c.json != nullptr)
             services.json = JsonLanguages(c.json);
-        auto fileSystem = Tools::MakeFileSystem(settings, services);
+        auto fileSystem = Tools::MakeFileSystem(config, services);
         EXPECT_EQ(fileSystem->GetLanguage(), c.chosen);
         Texts languages;
         for (int i = 0; i < fileSystem->GetLanguageCount(); ++i)
@@ -283,11 +283,11 @@ TEST(FileSystemTest, ALoadDescriptionNamesTheFoldersAndLanguages) {
         game.Put("main/in_main.txt", "main");
         game.Put("loc_en/in_loc.txt", "loc");
         game.Put("Game/in_game.txt");
-        SFileSystemSettings settings = Tools::Roots("Game");
-        settings.noPacks = !packaged;
+        auto config = Tools::Roots("Game");
+        config->values["FileSystem.NoPacks"] = packaged ? "0" : "1";
         SFileSystemServices services = Tools::Services();
         services.loadInfo = std::make_shared<CLoadInfo>([] { return std::optional<std::string>("windows"); });
-        auto fileSystem = Tools::MakeFileSystem(settings, services);
+        auto fileSystem = Tools::MakeFileSystem(config, services);
         EXPECT_EQ(SearchFolders(*fileSystem), (Texts{"main", "loc_en"}));
         EXPECT_EQ(fileSystem->GetLanguageCount(), 1);
         EXPECT_EQ(fileSystem->GetLanguage(), "en");
@@ -302,9 +302,9 @@ TEST(FileSystemTest, AutoRefreshRebuildsOnAMissOnlyOnTheInitialisingThread) {
         SCOPED_TRACE(setting);
         Tools::GameFolder game;
         game.Put("Game/a.txt");
-        SFileSystemSettings settings = Tools::Roots("Game");
-        settings.autoRefreshMap = setting;
-        auto fileSystem = Tools::MakeFileSystem(settings);
+        auto config = Tools::Roots("Game");
+        config->values["FileSystem.AutoRefreshMap"] = setting;
+        auto fileSystem = Tools::MakeFileSystem(config);
         game.Put("Game/late.txt", "late");
         bool seenFromWorker = true;
         std::thread worker([&] { seenFromWorker = fileSystem->Exists("late.txt"); });

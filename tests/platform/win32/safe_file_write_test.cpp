@@ -1,0 +1,85 @@
+#include "platform/win32/safe_file_write.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace Velto {
+namespace {
+
+namespace fs = std::filesystem;
+namespace Support = ::Velto::Test;
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool Write(const std::string& path, const std::string& bytes) {
+    return WriteFileViaTemporary(path.c_str(), bytes.data(), bytes.size());
+}
+
+TEST(SafeFileWriteTest, WritesNewFilesAndReplacesRegularOnes) {
+    Support::TempDir dir;
+    std::string target = dir.File("wall.jpg");
+    ASSERT_TRUE(Write(target, "first"));
+    EXPECT_EQ(Support::ReadFileBytes(target), "first");
+    ASSERT_TRUE(Write(target, "second, longer"));
+    EXPECT_EQ(Support::ReadFileBytes(target), "second, longer");
+    ASSERT_TRUE(Write(dir.File("empty"), ""));
+    EXPECT_TRUE(fs::is_regular_file(dir.File("empty")));
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"wall.jpg", "empty"}));
+}
+
+TEST(SafeFileWriteTest, PlantedLinksAndFoldersAreLeftAlone) {
+    Support::TempDir dir;
+    fs::create_directory(dir.Path() / "out");
+    fs::create_directory(dir.Path() / "outside");
+    std::string victim = dir.File("outside/victim");
+    Support::WriteFileBytes(victim, "keep me");
+
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& target, const fs::path& victim);
+    } cases[] = {
+        {"link to a file", [](const fs::path& t, const fs::path& v) { fs::create_symlink(v, t); }},
+        {"dangling link", [](const fs::path& t, const fs::path& v) { fs::create_symlink(v.string() + ".new", t); }},
+        {"link to a folder", [](const fs::path& t, const fs::path& v) { fs::create_directory_symlink(v.parent_path(), t); }},
+        {"folder", [](const fs::path& t, const fs::path&) { fs::create_directory(t); }},
+    };
+    for (const auto& c : cases) {
+        fs::path target = dir.Path() / "out" / "wall.jpg";
+        c.plant(target, victim);
+        auto before = fs::symlink_status(target).type();
+        fs::path linkTarget = fs::is_symlink(target) ? fs::read_symlink(target) : fs::path();
+
+        EXPECT_FALSE(Write(target.string(), "payload")) << c.name;
+        EXPECT_EQ(fs::symlink_status(target).type(), before) << c.name;
+        if (!linkTarget.empty()) {
+            EXPECT_EQ(fs::read_symlink(target), linkTarget) << c.name;
+        }
+        EXPECT_EQ(Support::ReadFileBytes(victim), "keep me") << c.name;
+        EXPECT_FALSE(fs::exists(victim + ".new")) << c.name;
+        EXPECT_EQ(Names(dir.Path() / "out"), std::set<std::string>{"wall.jpg"}) << c.name;
+        EXPECT_EQ(Names(dir.Path() / "outside"), std::set<std::string>{"victim"}) << c.name;
+        fs::remove(target);
+    }
+}
+
+TEST(SafeFileWriteTest, RefusesPathsItCannotWrite) {
+    Support::TempDir dir;
+    EXPECT_FALSE(Write(dir.File("missing/wall.jpg"), "x"));
+    EXPECT_FALSE(Write(dir.File("folder/"), "x"));
+    EXPECT_FALSE(WriteFileViaTemporary("", "x", 1));
+    EXPECT_FALSE(WriteFileViaTemporary(nullptr, "x", 1));
+    EXPECT_TRUE(Names(dir.Path()).empty());
+}
+
+} // namespace
+} // namespace Velto
