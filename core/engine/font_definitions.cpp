@@ -7,6 +7,7 @@
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"
 #include "core/value_text.h"
+#include "io/locale_system.h"
 #include "io/memory_stream_writer.h"
 #include "io/stream_reader.h"
 #include "io/stream_writer.h"
@@ -156,7 +157,7 @@ bool CFontDefinitions::GetFontCharacterSet(const std::string& source, std::int32
 }
 
 void CFontDefinitions::AddTextCharacters() {
-    if (services_.addTextCharacters) services_.addTextCharacters(defaultCharacters_);
+    if (services_.locale) MergeCharacterSet(defaultCharacters_, services_.locale->GetCharacterSet());
 }
 
 bool CFontDefinitions::ReadFontElement(const IXMLNode& element, float scale) {

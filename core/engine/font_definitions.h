@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 namespace Velto {
 
 class IConfig;
+class ILocaleSystem;
 class IXMLNode;
 
 // Read before the game's own script.
@@ -38,14 +40,13 @@ inline constexpr int kFontScriptWriteFlags = 24;
 // What the font store asks of the engine core's other services; empty members are absent.
 struct SFontServices {
     SFileAccess files;
-    // Adds every character of the current language's texts (the locale system's character set).
-    std::function<void(FontCharacterSet&)> addTextCharacters;
+    // Its character set (every character of the current texts) goes into the default set.
+    std::shared_ptr<ILocaleSystem> locale;
     // The file system's current language.
     std::function<std::string()> currentLanguage;
     // The device description's name; nothing without a device description.
     std::function<std::optional<std::string>()> deviceName;
-    // Must outlive the store.
-    IConfig* config = nullptr;
+    std::shared_ptr<IConfig> config;
 };
 
 // Fills d from a "font" element (absent attributes read as empty text). False without an element.

@@ -3,6 +3,7 @@
 #include "core/path_utils.h"
 #include "core/string_utils.h"
 #include "io/json_manager.h"
+#include "io/locale_system.h"
 
 namespace Velto {
 namespace {
@@ -50,11 +51,12 @@ bool GetSoundFileReferences(const std::string& path, std::vector<std::string>& l
 bool ResolveText(const std::string& key, std::string& outText, const SResourceServices& services) {
     bool found = false;
     if (ResolveJsonText(services.json, key, outText, found)) return found;
-    if (!services.localeText) {
+    if (!services.locale) {
         outText = key;
         return false;
     }
-    return services.localeText(key.c_str(), outText);
+    // An empty key leaves outText alone: the locale system's rule.
+    return services.locale->GetText(key.c_str(), outText);
 }
 
 bool ResolveTextSpan(std::string_view key, std::string& outText, const SResourceServices& services) {

@@ -13,6 +13,7 @@
 namespace Velto {
 
 class IJSONManager;
+class ILocaleSystem;
 
 // The services the operations consult; empty members are absent.
 struct SResourceServices {
@@ -25,11 +26,9 @@ struct SResourceServices {
     // The sound manager's sample list: appends the samples the definitions of the file use.
     std::function<bool(const std::string& path, std::vector<std::string>& list)> soundSamples;
     SMovieServices movies;
-    // Must outlive the call.
+    // Both must outlive the call.
     IJSONManager* json = nullptr;
-    // The locale system's look-up: an empty key answers false and leaves the text alone, an
-    // unknown key answers false with the key in the text.
-    std::function<bool(const char* key, std::string& outText)> localeText;
+    ILocaleSystem* locale = nullptr;
 };
 
 // Appends the files of an animated image, a particle effect (".veltoeffect", ".kyve_effect"),

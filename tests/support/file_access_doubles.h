@@ -14,7 +14,7 @@
 
 namespace Velto::Test {
 
-class FolderFileAccess {
+class DiskFileAccess {
 public:
     struct Write {
         std::string name;
@@ -22,7 +22,7 @@ public:
         int flags = 0;
     };
 
-    explicit FolderFileAccess(std::filesystem::path root) : root_(std::move(root)) {}
+    explicit DiskFileAccess(std::filesystem::path root) : root_(std::move(root)) {}
 
     SFileAccess Access() {
         SFileAccess access;

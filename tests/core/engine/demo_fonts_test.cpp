@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,13 @@ TEST(DemoFonts, ScriptNamesInstalledDejaVuFaces) {
     ASSERT_TRUE(std::filesystem::is_regular_file(script));
     EXPECT_EQ(support::RunTool("xmllint --noout '" + script + "'"), 0);
 
-    support::FolderFileAccess files(kDemoFolder);
-    CConfig config(*CreateXMLNode());
+    support::DiskFileAccess files(kDemoFolder);
+    auto config = std::make_shared<CConfig>(*CreateXMLNode());
     // The engine's built-in default for the game's script.
-    config.SetString(kFontFileKey, "fonts.kyvefont");
+    config->SetString(kFontFileKey, "fonts.kyvefont");
     SFontServices services;
     services.files = files.Access();
-    services.config = &config;
+    services.config = config;
     services.deviceName = [] { return std::string("windows"); };
     CFontDefinitions fonts(services);
     ASSERT_TRUE(fonts.LoadFontFile("", "", 1.0f));

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "core/config/config.h"
+#include "io/locale_editor.h"
+#include "io/locale_system.h"
 #include "io/xml_node_ex.h"
 #include "support/byte_streams.h"
+#include "support/fake_locale_files.h"
 #include "support/file_access_doubles.h"
 #include "support/test_support.h"
 
@@ -20,8 +23,9 @@ namespace {
 
 namespace support = ::Velto::Test;
 
-// A character only the locale's texts hold, to tell their contribution apart.
+// Characters only the locale's texts hold, to tell their contribution apart: U+4E2D, U+6587.
 constexpr std::uint32_t kTextCharacter = 0x4E2D;
+constexpr std::uint32_t kLaterTextCharacter = 0x6587;
 
 std::shared_ptr<IXMLNode> ParseXml(const std::string& text) {
     support::ByteStringReader reader(text);
@@ -34,19 +38,21 @@ std::string Script(const std::string& body, const char* root = "fontscript") {
 
 class FontStore : public ::testing::Test {
 protected:
-    FontStore() : files(dir.Path()), config(*CreateXMLNode()) {}
+    FontStore() : files(dir.Path()), config(std::make_shared<CConfig>(*CreateXMLNode())) {
+        SLocaleServices localeServices;
+        localeServices.files = &localeFiles;
+        locale = CreateLocaleSystem(localeServices);
+        locale->GetLocaleEditor()->ReplaceTexts({{"TEXT", "A \xE4\xB8\xAD"}});
+    }
 
     CFontDefinitions& Store() {
         if (!store) {
             SFontServices services;
             services.files = files.Access();
-            services.addTextCharacters = [this](FontCharacterSet& set) {
-                ++textCharacterCalls;
-                set.insert(kTextCharacter);
-            };
+            services.locale = locale;
             services.currentLanguage = [this] { return language; };
             services.deviceName = [this] { return device; };
-            services.config = &config;
+            services.config = config;
             store = std::make_unique<CFontDefinitions>(std::move(services));
         }
         return *store;
@@ -70,11 +76,12 @@ protected:
     }
 
     support::TempDir dir;
-    support::FolderFileAccess files;
-    CConfig config;
+    support::DiskFileAccess files;
+    std::shared_ptr<CConfig> config;
+    support::FakeLocaleFiles localeFiles;
+    std::shared_ptr<CLocaleSystem> locale;
     std::string language = "en";
     std::optional<std::string> device = std::string("windows");
-    int textCharacterCalls = 0;
     std::unique_ptr<CFontDefinitions> store;
 };
 
@@ -238,7 +245,7 @@ TEST_F(FontStore, RootNamesAndUnreadableScripts) {
 }
 
 TEST_F(FontStore, DeviceScriptPreferredWhenPresent) {
-    config.SetString("FONT_FILE", "fonts.kyvefont");
+    config->SetString("FONT_FILE", "fonts.kyvefont");
     Write("kyve.kyvefont",
           Script(R"(<font name="Engine" size="32"/><language name="de"><font name="Deutsch"/></language>)"));
     Write("fonts.kyvefont", Script(R"(<font name="Game" source="plain.ttf" size="32"/>)"));
@@ -267,10 +274,9 @@ TEST_F(FontStore, DeviceScriptPreferredWhenPresent) {
     }
 
     // Without "FONT_FILE" only the engine's script is read.
-    CConfig emptyConfig(*CreateXMLNode());
     SFontServices services;
     services.files = files.Access();
-    services.config = &emptyConfig;
+    services.config = std::make_shared<CConfig>(*CreateXMLNode());
     CFontDefinitions bare(services);
     files.opened.clear();
     EXPECT_TRUE(bare.LoadFontFile("", "", 1.0f));
@@ -282,7 +288,8 @@ TEST_F(FontStore, CharacterSets) {
         <font name="B" source="a.ttf" size="20"/>
         <font name="C" source="a.ttf" size="24"/>)"));
     ASSERT_TRUE(Store().LoadFontFile("game.kyvefont", "en", 1.0f));
-    EXPECT_EQ(textCharacterCalls, 1);
+    // Texts that change later only reach the default set through an added definition.
+    locale->GetLocaleEditor()->ReplaceTexts({{"TEXT", "\xE6\x96\x87"}});
 
     const FontCharacterSet& defaults = Store().GetDefaultCharacterSet();
     EXPECT_EQ(defaults.size(), 687u - 32u + 1u + 1u);
@@ -291,6 +298,7 @@ TEST_F(FontStore, CharacterSets) {
     EXPECT_EQ(defaults.count(31), 0u);
     EXPECT_EQ(defaults.count(688), 0u);
     EXPECT_EQ(defaults.count(kTextCharacter), 1u);
+    EXPECT_EQ(defaults.count(kLaterTextCharacter), 0u);
     EXPECT_EQ(Find("a").characterSet.size(), defaults.size());
 
     FontCharacterSet pair = MakeFontCharacterSet();
@@ -329,7 +337,8 @@ TEST_F(FontStore, CharacterSets) {
     added.characterSet.insert(0x1F600);
     EXPECT_TRUE(Store().AddFontDefinition("Added", added));
     EXPECT_FALSE(Store().AddFontDefinition("ADDED", added));
-    EXPECT_EQ(textCharacterCalls, 2);
+    EXPECT_EQ(defaults.size(), 687u - 32u + 1u + 2u);
+    EXPECT_EQ(defaults.count(kLaterTextCharacter), 1u);
     EXPECT_EQ(Find("added").characterSet.size(), defaults.size());
     EXPECT_EQ(Find("added").characterSet.count(0x1F600), 0u);
     EXPECT_FALSE(Store().GetFontCharacterSet("new.ttf", 12, none));
@@ -339,7 +348,7 @@ TEST_F(FontStore, CharacterSets) {
     Write("other.kyvefont", Script(R"(<font name="D" source="d.ttf"/>)"));
     EXPECT_TRUE(Store().LoadFontFile("other.kyvefont", "en", 1.0f));
     EXPECT_EQ(Names(), (std::vector<std::string>{"d"}));
-    EXPECT_EQ(textCharacterCalls, 2);
+    EXPECT_EQ(Find("d").characterSet.size(), defaults.size());
     FontCharacterSet kept = MakeFontCharacterSet();
     EXPECT_TRUE(Store().GetFontCharacterSet("a.ttf", 24, kept));
 }
@@ -348,7 +357,9 @@ TEST_F(FontStore, AddedDefinitionOnAnEmptyDefaultSetGetsPrintableAscii) {
     SFontDefinition added;
     EXPECT_TRUE(Store().AddFontDefinition("Added", added));
     const FontCharacterSet& characters = Find("Added").characterSet;
+    // Printable ASCII and the texts' characters ('A', ' ' and U+4E2D).
     EXPECT_EQ(characters.size(), 126u - 32u + 1u + 1u);
+    EXPECT_EQ(characters.count(kTextCharacter), 1u);
     EXPECT_EQ(characters.count(126), 1u);
     EXPECT_EQ(characters.count(127), 0u);
 }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "io/json_manager.h"
+#include "io/locale_editor.h"
+#include "io/locale_system.h"
 #include "support/byte_streams.h"
+#include "support/fake_locale_files.h"
 #include "support/file_access_doubles.h"
 
 namespace Velto {
@@ -124,13 +128,12 @@ TEST(ResourceFiles, SoundFileReferencesNeedTheExactExtension) {
 TEST(ResourceFiles, TextResolution) {
     support::ByteStringReader gameJson(R"({"TITLE": {"en": "The Manor", "de": "Das Gut"}})", "game.json");
     CJSONManager json(&gameJson, [] { return std::string("de"); });
-    const std::map<std::string, std::string> locale = {{"GAME_TITLE", "Game"}, {"JSON:TITLE", "from locale"}};
-    auto localeText = [&locale](const char* key, std::string& out) {
-        if (!*key) return false;
-        auto it = locale.find(key);
-        out = it == locale.end() ? key : it->second;
-        return it != locale.end();
-    };
+    support::FakeLocaleFiles localeFiles;
+    SLocaleServices localeServices;
+    localeServices.files = &localeFiles;
+    std::shared_ptr<CLocaleSystem> locale = CreateLocaleSystem(localeServices);
+    ASSERT_TRUE(locale);
+    locale->GetLocaleEditor()->ReplaceTexts({{"GAME_TITLE", "Game"}, {"JSON:TITLE", "from locale"}});
 
     struct Case {
         const char* name;
@@ -156,7 +159,7 @@ TEST(ResourceFiles, TextResolution) {
     for (const Case& c : cases) {
         SResourceServices services;
         if (c.withJson) services.json = &json;
-        if (c.withLocale) services.localeText = localeText;
+        if (c.withLocale) services.locale = locale.get();
         std::string out = "unchanged";
         EXPECT_EQ(ResolveText(c.key, out, services), c.result) << c.name;
         EXPECT_EQ(out, c.out) << c.name;
