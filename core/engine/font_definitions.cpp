@@ -217,7 +217,8 @@ bool CFontDefinitions::LoadFontFile(const std::string& path, const std::string& 
 }
 
 bool CFontDefinitions::ExportFontScript(const std::string& path, const std::string& folder, float scale) {
-    if (!IsPlainRelativePath(path)) return false;
+    // An empty folder would put the script at the root of the disk.
+    if (folder.empty() || !IsPlainRelativePath(path)) return false;
     std::shared_ptr<IStreamReader> stream = services_.files.OpenForRead(path);
     if (!stream) return false;
     std::shared_ptr<IXMLNode> root = LoadXML(stream.get());

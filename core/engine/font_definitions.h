@@ -76,7 +76,7 @@ public:
     bool GetFontCharacterSet(const std::string& source, std::int32_t gensize, FontCharacterSet& outSet) const;
     // Reads the script at path, gives every "font" element without "gensize" one for the
     // scale, and writes it through the file system to folder under the same path. Only a
-    // relative path of plain components is written.
+    // relative path of plain components is written, and only into a named folder.
     bool ExportFontScript(const std::string& path, const std::string& folder, float scale);
     // Clears the table, then reads "kyve.kyvefont" and the given script. An empty path reads
     // "kyve.kyvefont" with the current language and the device's scale, then the script

@@ -501,6 +501,7 @@ TEST_F(FontStore, ExportRefusesUnsafePathsAndOtherRoots) {
     };
     for (const char* path : refused)
         EXPECT_FALSE(Store().ExportFontScript(path, output.Path().string(), 1.0f)) << path;
+    EXPECT_FALSE(Store().ExportFontScript("game.kyvefont", "", 1.0f));
     EXPECT_TRUE(files.writes.empty());
     EXPECT_TRUE(std::filesystem::is_empty(output.Path()));
 
