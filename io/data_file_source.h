@@ -6,6 +6,7 @@
 
 namespace Velto {
 
+class IFileSystem;
 class IStreamReader;
 
 class IDataFileSource {
@@ -18,5 +19,8 @@ public:
     // The current language code ("en", "de", ...).
     virtual std::string GetLanguage() = 0;
 };
+
+// The file system seen through this view; the file system must outlive it.
+std::unique_ptr<IDataFileSource> MakeDataFileSource(IFileSystem& fileSystem);
 
 } // namespace Velto

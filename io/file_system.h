@@ -22,6 +22,7 @@ class ILoadInfo;
 class IPackageFactory;
 class IStreamReader;
 class IStreamWriter;
+struct SPackageBuildServices;
 
 struct SFileInfo {
     std::string path;
@@ -119,6 +120,9 @@ struct SFileSystemServices {
     std::function<void(std::vector<std::string>&)> systemLanguages;
     // The engine's regular-expression match of FindFiles; without one FindFiles lists nothing.
     std::function<bool(const std::string& pattern, const std::string& text)> regexMatch;
+    // Fills in what the package writer's folder build consults beside the file system
+    // (atlas manager, resource use, platform and device); without it none of them.
+    std::function<void(SPackageBuildServices&)> packageBuild;
 };
 
 // The map and the state around it are guarded by one reader-writer lock: look-ups

@@ -5,11 +5,13 @@
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"
 #include "core/utf8.h"
+#include "io/data_file_source.h"
 #include "io/file_path.h"
 #include "io/file_stream_reader.h"
 #include "io/file_stream_writer.h"
 #include "io/file_system.h"
 #include "io/memory_stream_reader.h"
+#include "io/package_creator.h"
 #include "io/package_factory.h"
 #include "io/package_format.h"
 #include "io/package_loader.h"
@@ -369,13 +371,19 @@ bool CFileSystem::CopyPackage(const std::string& fromFolder, const std::string& 
     return ExtractFile(fromFolder + kPackageExtension, toFolder + kPackageExtension);
 }
 
-std::shared_ptr<IPackageFactory> CFileSystem::CreatePackageFactory(const std::string& /*name*/,
-                                                                   const std::string& /*folder*/) {
-    return nullptr;
+std::shared_ptr<IPackageFactory> CFileSystem::CreatePackageFactory(const std::string& name,
+                                                                   const std::string& folder) {
+    return std::make_shared<CPackageCreator>(name, folder);
 }
 
-bool CFileSystem::BuildFolderPackage(const std::string& /*folder*/) {
-    return false;
+bool CFileSystem::BuildFolderPackage(const std::string& folder) {
+    SPackageBuildServices build;
+    if (services_.packageBuild)
+        services_.packageBuild(build);
+    const std::unique_ptr<IDataFileSource> files = MakeDataFileSource(*this);
+    build.files = files.get();
+    CPackageCreator creator(std::move(build));
+    return creator.BuildFolderPackage(folder);
 }
 
 bool CFileSystem::BuildPackages(const std::string& languages, bool base, bool highResolution, bool lowResolution) {

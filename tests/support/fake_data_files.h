@@ -1,16 +1,16 @@
 #pragma once
-// Stand-ins for the file system as the atlas reader and the image parser see it,
-// the configuration store and the load description: in-memory and recording.
+// Stand-ins for the file system as the atlas reader and the image parser see it
+// and for the load description: in-memory and recording.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "io/data_file_source.h"
 #include "io/load_info.h"
 #include "io/memory_stream_reader.h"
 #include "support/byte_streams.h"
+#include "support/fake_config.h"
 
 namespace Velto::Test {
 
@@ -40,36 +40,6 @@ public:
 
 private:
     std::map<std::string, std::string> files_;
-};
-
-// Only the string and boolean keys the callers under test use.
-class FakeConfig final : public IConfig {
-public:
-    bool GetString(const std::string& key, std::string& outValue) override {
-        const auto found = values.find(key);
-        if (found == values.end()) return false;
-        outValue = found->second;
-        return true;
-    }
-    bool GetBool(const std::string& key, bool& outValue) override {
-        const auto found = values.find(key);
-        if (found == values.end()) return false;
-        outValue = found->second != "0";
-        return true;
-    }
-    bool GetDouble(const std::string&, double&) override { return false; }
-    bool GetFloat(const std::string&, float&) override { return false; }
-    bool GetInt(const std::string&, std::int32_t&) override { return false; }
-    void SetString(const std::string& key, const std::string& value) override { values[key] = value; }
-    void SetBool(const std::string& key, bool value) override { values[key] = value ? "1" : "0"; }
-    void SetDouble(const std::string&, double) override {}
-    void SetInt(const std::string&, std::int32_t) override {}
-    bool ReservedHook(std::int32_t) override { return false; }
-    bool IsWidescreen(bool) override { return false; }
-    int GetDesignWidth() override { return 1024; }
-    int GetDesignHeight() override { return 768; }
-
-    std::map<std::string, std::string> values;
 };
 
 class FakeLoadInfo final : public ILoadInfo {
