@@ -100,15 +100,17 @@ TEST(FileSystemAccessTest, OpenForWriteFlags) {
         auto fileSystem = Tools::MakeFileSystem(Tools::Roots("Game"), Tools::Services("de"));
         ASSERT_EQ(fileSystem->GetLanguage(), "de");
         EXPECT_EQ(WriteNew(fileSystem->OpenForWrite(c.file, c.folder, c.flags)), c.opens);
-        if (c.written != nullptr)
+        if (c.written != nullptr) {
             EXPECT_EQ(game.Read(c.written), c.expectedBytes);
+        }
         EXPECT_EQ(fileSystem->Exists(c.file), c.mappedAfter);
         if (std::string(c.name) == "exact folder moves the file") {
             EXPECT_FALSE(game.Has("Game_de/shared.txt"));
             EXPECT_EQ(fileSystem->GetFullPath("shared.txt"), "Game/shared.txt");
         }
-        if (c.opens && c.mappedAfter && std::string(c.file) != "shared.txt")
+        if (c.opens && c.mappedAfter && std::string(c.file) != "shared.txt") {
             EXPECT_EQ(fileSystem->GetFileSize(c.file), 0u);
+        }
     }
 }
 

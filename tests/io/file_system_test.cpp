@@ -144,8 +144,9 @@ TEST(FileSystemTest, RequiredPackagesFailTheStartWithNoPacks) {
         EXPECT_EQ(fileSystem.GetStartupError(), c.starts ? "" : kStartupErrorNoPacks);
         // With only packs loose files are never scanned; a failed build stops before the scan.
         EXPECT_EQ(fileSystem.Exists("loose.txt"), c.starts && !c.onlyPacks);
-        if (!c.packages.empty())
+        if (!c.packages.empty()) {
             EXPECT_EQ(Tools::ReadAll(fileSystem.OpenForRead("Game.txt")), "Game");
+        }
     }
 }
 
