@@ -2,8 +2,10 @@
 // Recording stand-ins for every service the engine core makes through its creator table,
 // and a headless host. Each stand-in logs its creation, its shutdown and its release into one
 // shared log, so a test reads the core's order from it. The services not built yet are opaque
-// tokens: the core only keeps and releases them, and never looks inside.
+// tokens: the core only keeps them, hands them to their own hooks and releases them. The audio
+// device is one too, so a test with these stand-ins must not fade the audio.
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "core/host.h"
 #include "core/kyve.h"
 #include "core/service_creators.h"
+#include "io/json_manager.h"
+#include "io/load_info.h"
 
 namespace Velto::Test {
 
@@ -34,10 +38,16 @@ public:
 
 namespace Detail {
 
-struct LoggedToken {
-    ServiceLog* log;
-    std::string name;
-    ~LoggedToken() { log->Add("release " + name); }
+class LoggedToken {
+public:
+    LoggedToken(ServiceLog& log, std::string name) : log_(log), name_(std::move(name)) {}
+    ~LoggedToken() { log_.Add("release " + name_); }
+    LoggedToken(const LoggedToken&) = delete;
+    LoggedToken& operator=(const LoggedToken&) = delete;
+
+private:
+    ServiceLog& log_;
+    std::string name_;
 };
 
 } // namespace Detail
@@ -45,8 +55,17 @@ struct LoggedToken {
 // A token that logs its release; the pointer stands for a service and is never dereferenced.
 template <class Service>
 std::shared_ptr<Service> MakeLoggedToken(ServiceLog& log, const std::string& name) {
-    auto token = std::make_shared<Detail::LoggedToken>(Detail::LoggedToken{&log, name});
+    auto token = std::make_shared<Detail::LoggedToken>(log, name);
     return std::shared_ptr<Service>(token, reinterpret_cast<Service*>(token.get()));
+}
+
+// A real service whose release is logged.
+template <class Service>
+std::shared_ptr<Service> MakeLogged(ServiceLog& log, const std::string& name, Service* service) {
+    return std::shared_ptr<Service>(service, [&log, name](Service* released) {
+        log.Add("release " + name);
+        delete released;
+    });
 }
 
 template <class Creator>
@@ -69,14 +88,19 @@ struct RecordingOptions {
 inline void InstallRecordingServices(SServiceCreators& creators, ServiceLog& log, RecordingOptions options = {}) {
     creators.config.create = [&log](const SServiceContext& context) {
         log.Add("create config");
-        return std::shared_ptr<IConfig>(new CConfig(context.configurationName), [&log](IConfig* config) {
-            log.Add("release config");
-            delete config;
-        });
+        return MakeLogged<IConfig>(log, "config", new CConfig(context.configurationName));
     };
     RecordService(creators.ioManager, log, "ioManager");
-    RecordService(creators.loadInfo, log, "loadInfo");
-    RecordService(creators.json, log, "json");
+    // The core reads these two itself, so they are the real ones.
+    creators.loadInfo.create = [&log](const SServiceContext&) {
+        log.Add("create loadInfo");
+        return MakeLogged<ILoadInfo>(log, "loadInfo", new CLoadInfo([] { return std::optional<std::string>(); }));
+    };
+    creators.json.create = [&log](const SServiceContext&) {
+        log.Add("create json");
+        return MakeLogged<IJSONManager>(log, "json",
+                                        new CJSONManager(static_cast<IStreamReader*>(nullptr), [] { return ""; }));
+    };
     RecordService(creators.fileSystem, log, "fileSystem");
     creators.fileSystem.create = [&log](const SServiceContext& context) {
         log.Add(std::string("create fileSystem low ") + (context.lowResources ? "1" : "0"));
