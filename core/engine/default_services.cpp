@@ -9,6 +9,7 @@
 #include "core/device_type_info.h"
 #include "core/host.h"
 #include "core/service_creators.h"
+#include "io/file_system.h"
 #include "io/json_manager.h"
 #include "io/load_info.h"
 
@@ -56,6 +57,28 @@ std::shared_ptr<IAudioSystem> MakeAudioDevice(const SServiceContext& context) {
     return device;
 }
 
+// Started with packages required; a start that fails leaves the file system's reason as the
+// start-up error.
+std::shared_ptr<IFileSystem> MakeFileSystem(const SServiceContext& context) {
+    SFileSystemServices services;
+    IKyve* core = context.core;
+    if (core) {
+        services.config = core->GetConfig();
+        services.loadInfo = core->GetLoadInfo();
+        services.json = core->GetJSONManager();
+    }
+    services.regexMatch = [](const std::string& pattern, const std::string& text) {
+        IKyve* current = GetEngineCore();
+        return current && current->RegexMatch(pattern, text);
+    };
+    auto fileSystem = std::make_shared<CFileSystem>(std::move(services));
+    if (!fileSystem->Init(true, context.lowResources)) {
+        SetStartupError(fileSystem->GetStartupError());
+        return nullptr;
+    }
+    return fileSystem;
+}
+
 template <class Creator, class Function>
 void Fill(Creator& creator, Function function) {
     if (!creator.create)
@@ -68,6 +91,13 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
     Fill(creators.config, MakeConfig);
     Fill(creators.loadInfo, MakeLoadInfo);
     Fill(creators.json, MakeJSONManager);
+    if (!creators.fileSystem.create) {
+        creators.fileSystem.create = MakeFileSystem;
+        creators.fileSystem.currentLanguage = [](const std::shared_ptr<IFileSystem>& fs) { return fs->GetLanguage(); };
+        creators.fileSystem.projectFileName = [](const std::shared_ptr<IFileSystem>& fs) {
+            return fs->GetProjectFileName();
+        };
+    }
     if (!creators.renderer.create) {
         creators.renderer.create = MakeRenderer;
         creators.renderer.shutdown = [](const std::shared_ptr<IRenderer>& renderer) { renderer->Shutdown(); };

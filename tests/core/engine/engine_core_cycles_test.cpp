@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
 #include "engine_fixture.h"
+#include "io/file_system.h"
 #include "io/xml_node.h"
 
 namespace Velto {
@@ -20,20 +22,21 @@ public:
     const char* GetLibraryName() override { return "Counted"; }
 };
 
-// The engine's own services (configuration file, load description, game settings, null
-// renderer) are real here; the file system is a token until there is one to make. ASan's leak
-// check at exit sees whatever a cycle failed to release.
+// Every service the program builds so far is the real one here (configuration file, load
+// description, game settings, file system, null renderer). ASan's leak check at exit sees
+// whatever a cycle failed to release.
 TEST_F(EngineCoreCyclesTest, HundredCreationsReleaseEverything) {
-    WriteConfig("<OPTION NAME=\"RendererType\">Null</OPTION>");
+    WriteConfig("<OPTION NAME=\"RendererType\">Null</OPTION><OPTION NAME=\"FileSystem.NoPacks\">1</OPTION>");
+    std::filesystem::create_directories(dir_.Path() / "Game");
+    Velto::Test::WriteFileBytes(dir_.File("Game/loose.txt"), "loose");
     Velto::Test::WriteFileBytes(dir_.File("game.json"), "{\"languages\": [{\"name\": \"en\"}]}");
     static int callbackRuns = 0;
     for (int cycle = 0; cycle < 100; ++cycle) {
-        GetServiceCreators().fileSystem.create = [this](const SServiceContext&) {
-            return Velto::Test::MakeLoggedToken<IFileSystem>(log_, "fileSystem");
-        };
         IKyve* core = CreateEngineCore(startup_);
         ASSERT_NE(core, nullptr) << cycle;
-        ASSERT_TRUE(core->GetConfig() && core->GetLoadInfo() && core->GetJSONManager() && core->GetRenderer());
+        ASSERT_TRUE(core->GetConfig() && core->GetLoadInfo() && core->GetJSONManager() && core->GetFileSystem() &&
+                    core->GetRenderer());
+        EXPECT_TRUE(core->GetFileSystem()->Exists("loose.txt"));
         EXPECT_EQ(core->GetRenderer()->GetRendererType(), -1);
         // Headless: the audio device has no window to start on.
         EXPECT_FALSE(core->GetAudioDevice());
@@ -45,7 +48,6 @@ TEST_F(EngineCoreCyclesTest, HundredCreationsReleaseEverything) {
         EXPECT_EQ(GetEngineCore(), nullptr);
     }
     EXPECT_EQ(callbackRuns, 100);
-    EXPECT_EQ(log_.Entries().size(), 100u);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/device_type_info.h"
 #include "core/engine/kyve.h"
 #include "core/platform_helpers.h"
+#include "io/file_system.h"
 #include "engine_fixture.h"
 
 namespace Velto {
@@ -156,10 +159,21 @@ TEST_F(EngineCoreTest, FailedFileSystemLeavesNothingBehind) {
     EXPECT_EQ(GetStartupError(), "");
 }
 
-TEST_F(EngineCoreTest, NoFileSystemCreatorMeansNoCore) {
-    // The file system is the one service the core cannot do without.
+TEST_F(EngineCoreTest, RealFileSystemWithoutItsPackagesGivesNoCore) {
+    // The game folder is there, its data packages are not.
+    std::filesystem::create_directories(dir_.Path() / "Game");
+    Velto::Test::WriteFileBytes(dir_.File("Game/loose.txt"), "loose");
     EXPECT_EQ(CreateEngineCore(startup_), nullptr);
+    EXPECT_EQ(GetStartupError(), "no_packs");
     EXPECT_EQ(GetEngineCore(), nullptr);
+
+    // Packages switched off in the configuration: the same folder starts.
+    WriteConfig("<OPTION NAME=\"FileSystem.NoPacks\">1</OPTION>");
+    IKyve* core = CreateEngineCore(startup_);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(GetStartupError(), "");
+    ASSERT_TRUE(core->GetFileSystem());
+    EXPECT_TRUE(core->GetFileSystem()->Exists("loose.txt"));
 }
 
 TEST_F(EngineCoreTest, DefaultsAreWrittenOverTheFileAndTheRecordOverThem) {
