@@ -3,6 +3,11 @@
 
 #include <cstdlib>
 
+// The GL driver (Mesa, LLVM) keeps one-time allocations to the end of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgallium\nleak:libLLVM\nleak:_dri.so\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n";
+}
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
