@@ -1,0 +1,42 @@
+#pragma once
+// The audio system over DirectSound: creates the device and the buffers and
+// runs the update thread.
+#include "audio/audio_system.h"
+#include "platform/com/com.h"
+
+namespace Velto {
+
+class IDirectSound;
+
+// The audio thread's stack request and its crash reports.
+constexpr std::uint32_t kAudioThreadStack = 0x10000;
+constexpr const char* kAudioCrashPattern = "./Out/AudioCrash%03d.txt";
+
+class cDSAudioSystem : public cAudioSystem {
+public:
+    cDSAudioSystem();
+    ~cDSAudioSystem() override;
+
+    bool Initialize(HWND window) override;
+    bool Deinitialize() override;
+    std::shared_ptr<ISoundControler> LoadSound(const char* path, bool stream) override;
+    bool IsInitialised() override;
+    void ApplyMasterGain(float gain) override;
+
+    IDirectSound* GetDirectSound() { return directSound_; }
+
+protected:
+    // Seams for tests: the device's output, and whether a thread runs the passes.
+    virtual HRESULT CreateDirectSound(IDirectSound** outDirectSound);
+    virtual bool StartUpdateThread();
+
+private:
+    static std::uint32_t UpdateThreadMain(void* argument, Thread* thread);
+
+    IDirectSound* directSound_ = nullptr;
+};
+
+// Every kind gives a cDSAudioSystem; empty when it cannot be made.
+std::shared_ptr<IAudioSystem> CreateAudioSystem(int kind);
+
+} // namespace Velto

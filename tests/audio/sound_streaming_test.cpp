@@ -1,0 +1,195 @@
+// What a sound sounds like, byte for byte, on the manual clock: the output runs
+// at the sounds' own rate, so at full gain the mix is the decoded PCM itself.
+#include "audio/audio_system.h"
+#include "audio/sound_buffer.h"
+#include "audio/sound_controler.h"
+
+#include "support/audio_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace Velto {
+namespace {
+
+using Velto::Test::MakePatternFile;
+using Velto::Test::ManualAudioSystem;
+using Velto::Test::MemoryAudioFileSystem;
+using Velto::Test::PatternByte;
+using Velto::Test::PatternDecoder;
+using Velto::Test::TestWindow;
+
+// 10 ms of 48 kHz stereo 16-bit per pass.
+constexpr DWORD kPassFrames = 480;
+
+std::string Pattern(std::uint32_t from, std::uint32_t count) {
+    std::string bytes(count, '\0');
+    for (std::uint32_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>(PatternByte(from + i));
+    return bytes;
+}
+
+// Index of the first byte where a and b differ, or npos.
+std::size_t FirstDifference(const std::string& a, const std::string& b) {
+    auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (left == a.end() && right == b.end())
+        return std::string::npos;
+    return static_cast<std::size_t>(left - a.begin());
+}
+
+class SoundStreamingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetSoundOutputRate(48000);
+        system_ = ManualAudioSystem::Create();
+        ASSERT_TRUE(system_->Initialize(TestWindow()));
+        files_ = std::make_shared<MemoryAudioFileSystem>();
+        system_->SetFileSystem(files_);
+        system_->AddDecoder(std::make_shared<PatternDecoder>());
+    }
+
+    std::shared_ptr<ISoundControler> Load(std::uint32_t size, bool stream, std::uint32_t failAt = 0xFFFFFFFFu) {
+        files_->Add("s.pcm", MakePatternFile(2, 16, 48000, size, failAt));
+        return system_->LoadSound("s.pcm", stream);
+    }
+
+    // Runs passes until the sound stops (or limit bytes of output), returning the mix.
+    std::string PlayOut(ISoundControler& sound, std::size_t limit) {
+        std::string mix;
+        while (mix.size() < limit) {
+            mix += system_->AdvanceAndUpdate(kPassFrames);
+            if (!sound.IsPlaying())
+                break;
+        }
+        return mix;
+    }
+
+    std::shared_ptr<ManualAudioSystem> system_;
+    std::shared_ptr<MemoryAudioFileSystem> files_;
+};
+
+TEST_F(SoundStreamingTest, EverySoundPlaysToItsLastByteThenStops) {
+    struct Case {
+        const char* name;
+        std::uint32_t size;
+        bool stream;
+    };
+    const Case cases[] = {
+        {"decoded whole", 0x30000, false},
+        {"streamed, ends in the first half while the cursor is in the second", 0x50000, true},
+        {"streamed, ends in the second half", 0x70000, true},
+        {"streamed, ends exactly at a refill", 0x60000, true},
+        {"streamed, ends one frame into a refill", 0x60004, true},
+    };
+    for (const Case& c : cases) {
+        auto sound = Load(c.size, c.stream);
+        ASSERT_TRUE(sound) << c.name;
+        ASSERT_TRUE(sound->Play()) << c.name;
+        std::string mix = PlayOut(*sound, c.size * 2);
+        EXPECT_FALSE(sound->IsPlaying()) << c.name;
+        ASSERT_GE(mix.size(), c.size) << c.name;
+        EXPECT_EQ(FirstDifference(mix.substr(0, c.size), Pattern(0, c.size)), std::string::npos) << c.name;
+        EXPECT_EQ(mix.find_first_not_of('\0', c.size), std::string::npos) << c.name;
+        // Stops within two passes of the end.
+        EXPECT_LE(mix.size(), c.size + 3 * kPassFrames * 4) << c.name;
+        system_->Update();
+        EXPECT_EQ(system_->GetPlayingCount(), 0u) << c.name;
+    }
+}
+
+TEST_F(SoundStreamingTest, LoopedStreamContinuesFromTheStartInsideARefill) {
+    constexpr std::uint32_t kSize = 0x50000;
+    auto sound = Load(kSize, true);
+    sound->SetLoop(true);
+    ASSERT_TRUE(sound->Play());
+    std::string mix = PlayOut(*sound, kSize * 5 / 2);
+    EXPECT_TRUE(sound->IsPlaying());
+    std::string expected = Pattern(0, kSize) + Pattern(0, kSize) + Pattern(0, kSize);
+    EXPECT_EQ(FirstDifference(mix, expected.substr(0, mix.size())), std::string::npos);
+    // Bytes taken from the start in the refill that held the seam, then one more refill.
+    auto& buffer = *static_cast<cSoundControler&>(*sound).GetBuffer();
+    EXPECT_LT(buffer.GetDecodePosition(), kSize);
+
+    sound->SetLoop(false);
+    std::string tail = PlayOut(*sound, kSize * 2);
+    EXPECT_FALSE(sound->IsPlaying());
+}
+
+TEST_F(SoundStreamingTest, FailedReadEndsTheStreamInsteadOfRepeatingAChunk) {
+    constexpr std::uint32_t kSize = 0x80000;
+    constexpr std::uint32_t kFailAt = 0x48000;
+    auto sound = Load(kSize, true, kFailAt);
+    sound->SetLoop(true);
+    ASSERT_TRUE(sound->Play());
+    std::string mix = PlayOut(*sound, kSize * 2);
+    EXPECT_FALSE(sound->IsPlaying());
+    EXPECT_EQ(FirstDifference(mix.substr(0, kFailAt), Pattern(0, kFailAt)), std::string::npos);
+    EXPECT_EQ(mix.find_first_not_of('\0', kFailAt), std::string::npos);
+}
+
+TEST_F(SoundStreamingTest, VanishedFileEndsTheStream) {
+    auto sound = Load(0x80000, true);
+    ASSERT_TRUE(sound->Play());
+    files_->Remove("s.pcm");
+    std::string mix = PlayOut(*sound, 0x100000);
+    EXPECT_FALSE(sound->IsPlaying());
+    EXPECT_EQ(FirstDifference(mix.substr(0, 0x40000), Pattern(0, 0x40000)), std::string::npos);
+    EXPECT_EQ(mix.find_first_not_of('\0', 0x40000), std::string::npos);
+}
+
+TEST_F(SoundStreamingTest, StreamedCopyGetsARingOfItsOwn) {
+    constexpr std::uint32_t kSize = 0x60000;
+    constexpr std::uint32_t kLagFrames = 40 * kPassFrames;
+    auto original = Load(kSize, true);
+    ASSERT_TRUE(original->Play());
+    std::string mix = PlayOut(*original, kLagFrames * 4);
+    auto copy = system_->DuplicateSound(original);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(static_cast<cSoundControler&>(*copy).GetBuffer()->GetBufferSize(), 0u);
+    ASSERT_TRUE(copy->Play());
+    mix += PlayOut(*original, kSize * 2);
+    mix += PlayOut(*copy, kSize * 2);
+    ASSERT_GE(mix.size(), kSize + kLagFrames * 4);
+    auto sample = [](const std::string& bytes, std::size_t at) {
+        if (at + 1 >= bytes.size())
+            return 0;
+        return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                                          static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+    };
+    std::string source = Pattern(0, kSize);
+    for (std::size_t at = 0; at < kSize + kLagFrames * 4; at += 2) {
+        int expected = sample(source, at) + (at >= kLagFrames * 4 ? sample(source, at - kLagFrames * 4) : 0);
+        expected = std::clamp(expected, -32768, 32767);
+        ASSERT_EQ(sample(mix, at), expected) << at;
+    }
+}
+
+TEST_F(SoundStreamingTest, WholeCopySharesTheDecodedData) {
+    auto original = Load(0x8000, false);
+    int reads = PatternDecoder::reads;
+    auto copy = system_->DuplicateSound(original);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(PatternDecoder::reads, reads);
+    EXPECT_EQ(system_->GetBufferCount(), 2u);
+    copy->SetVolume(1.0f);
+    ASSERT_TRUE(copy->Play());
+    std::string mix = PlayOut(*copy, 0x10000);
+    EXPECT_EQ(FirstDifference(mix.substr(0, 0x8000), Pattern(0, 0x8000)), std::string::npos);
+    EXPECT_TRUE(original->GetPositionBytes() == 0);
+}
+
+TEST_F(SoundStreamingTest, PlayFromInsideAStreamStartsAtThatFrame) {
+    constexpr std::uint32_t kSize = 0x80000;
+    auto sound = Load(kSize, true);
+    // 2 s in is byte 384000, a frame boundary.
+    ASSERT_TRUE(sound->PlayFrom(2.0f));
+    EXPECT_EQ(sound->GetPositionBytes(), 384000u);
+    std::string mix = PlayOut(*sound, kSize);
+    EXPECT_EQ(FirstDifference(mix.substr(0, kSize - 384000), Pattern(384000, kSize - 384000)), std::string::npos);
+    EXPECT_FALSE(sound->IsPlaying());
+}
+
+} // namespace
+} // namespace Velto
