@@ -386,10 +386,14 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
         return D3DERR_DEVICELOST;
     if (inScene_)
         return D3DERR_INVALIDCALL;
-    // As in D3D9: default-pool resources and outside references to the back buffer
-    // must be gone first. The device itself holds one, two while the back buffer is bound.
-    std::uint32_t ownReferences = 1 + (renderTarget_ == swapChain_->BackBuffer() ? 1 : 0);
-    if (share_->defaultPoolObjects > 0 || swapChain_->References() > ownReferences)
+    // As in D3D9: the device drops its own bindings, and default-pool resources and
+    // outside references to the back buffer must be gone.
+    for (auto& texture : textures_)
+        Hold<GlTexture>(texture, nullptr);
+    Hold<GlVertexBuffer>(stream_, nullptr);
+    Hold<GlIndexBuffer>(indices_, nullptr);
+    Hold<GlSurface>(renderTarget_, swapChain_->BackBuffer());
+    if (share_->defaultPoolObjects > 0 || swapChain_->References() > 2)
         return D3DERR_INVALIDCALL;
     if (parameters->BackBufferFormat != D3DFMT_X8R8G8B8 && parameters->BackBufferFormat != D3DFMT_UNKNOWN)
         return D3DERR_INVALIDCALL;
