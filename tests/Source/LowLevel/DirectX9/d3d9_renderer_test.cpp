@@ -148,7 +148,7 @@ TEST(D3D9ColorPackingTest, PacksTruncatedChannelsAlphaHighClampedToRange) {
         D3DCOLOR packed;
     };
     const SCase cases[] = {
-        {"spec example", {1.0f, 0.5f, 0.25f, 1.0f}, 0xFFFF7F3Fu},
+        {"halves and quarters truncate", {1.0f, 0.5f, 0.25f, 1.0f}, 0xFFFF7F3Fu},
         {"black transparent", {0, 0, 0, 0}, 0x00000000u},
         {"above one stays in its byte", {2.0f, 0.0f, 0.0f, 1.0f}, 0xFFFF0000u},
         {"negative is zero", {-1.0f, 1.0f, 0.0f, 0.5f}, 0x7F00FF00u},
