@@ -70,7 +70,7 @@ public:
     // field is this field, both objects are present and their values are equal.
     virtual bool Equals(const void* objectA, const CClassField* field, const void* objectB) const;
     virtual const void* GetValueAddress(const void* object) const;
-    // value points at a value of the field's type; references take guidWord
+    // value points at a value of the field's type (ValueView); references take guidWord
     // as their trailing word.
     virtual bool SetValue(void* object, const void* value, std::uint32_t guidWord) const;
     virtual bool RemapReferences(void* object, const CGuidReplacer& replacer) const;

@@ -30,6 +30,23 @@ public:
     explicit reference_ptr(const std::string& guidText);
     explicit reference_ptr(const char* guidText);
 
+    // As AssignObject.
+    reference_ptr(const std::shared_ptr<CRttiClass>& object) : guid_{} { AssignObject(object); }
+
+    // An object in a hierarchy gives its GUID and becomes the cache; anything
+    // else makes the null reference.
+    void AssignObject(const std::shared_ptr<CRttiClass>& object);
+    reference_ptr& operator=(const std::shared_ptr<CRttiClass>& object) {
+        AssignObject(object);
+        return *this;
+    }
+
+    // The target: the cache while it is alive and in a hierarchy, else the
+    // GUID registry's object for the GUID (cached when found). A null
+    // reference never asks the registry. No class check.
+    std::shared_ptr<CRttiClass> LockUnchecked() const;
+    std::shared_ptr<CRttiClass> Lock() const { return LockUnchecked(); }
+
     const KYVE_GUID& GetGuid() const { return guid_; }
     bool IsNull() const { return IsNullGuid(guid_); }
 
@@ -54,6 +71,22 @@ template <class T>
 class reference_ptr : public reference_ptr<CRttiClass> {
 public:
     using reference_ptr<CRttiClass>::reference_ptr;
+    reference_ptr() = default;
+    template <class U>
+    reference_ptr(const std::shared_ptr<U>& object) : reference_ptr<CRttiClass>(std::shared_ptr<CRttiClass>(object)) {}
+
+    template <class U>
+    void AssignShared(const std::shared_ptr<U>& object) {
+        AssignObject(object);
+    }
+    template <class U>
+    reference_ptr& operator=(const std::shared_ptr<U>& object) {
+        AssignObject(object);
+        return *this;
+    }
+
+    // The target as a T; empty when it is missing or of another class.
+    std::shared_ptr<T> Lock() const { return DynamicCast<T>(LockUnchecked()); }
 };
 
 // A reference to the GUID of the text (trailing word 0), no cached object.

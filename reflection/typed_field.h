@@ -68,7 +68,7 @@ public:
         T* value = Locate(object);
         if (value == nullptr || source == nullptr)
             return false;
-        *value = *static_cast<const T*>(source);
+        static_cast<ValueView<T>&>(*value) = *static_cast<const ValueView<T>*>(source);
         ApplyGuidWord(*value, guidWord);
         return true;
     }
@@ -103,8 +103,7 @@ public:
         const T* value = Locate(object);
         if (value == nullptr)
             return nullptr;
-        using VariantValue = std::conditional_t<kIsReference<T>, reference_ptr<CRttiClass>, T>;
-        return std::make_unique<CVariantImpl<VariantValue>>(value);
+        return std::make_unique<CVariantImpl<ValueView<T>>>(value);
     }
     bool ToString(const void* object, std::string& out) const override {
         const T* value = Locate(object);

@@ -24,7 +24,7 @@ class IValue {
 public:
     virtual ~IValue() = default;
     // Copies the value (a vector whole) from value, which points at the held
-    // type; reference values take guidWord as their trailing word.
+    // type (ValueView); reference values take guidWord as their trailing word.
     virtual bool Set(const void* value, std::uint32_t guidWord) = 0;
     virtual void* GetValueAddress() = 0;
     virtual std::shared_ptr<IValue> Clone() const = 0;
@@ -170,10 +170,16 @@ bool RemapValue(T& value, const CGuidReplacer& replacer) {
     return false;
 }
 
+// What an element or value address points at: a T, and for references a
+// reference_ptr<CRttiClass> (every reference_ptr<T> is one).
+template <class T>
+using ValueView = std::conditional_t<kIsReference<T>, reference_ptr<CRttiClass>, T>;
+
 // The element operations of vector values and vector fields over one vector.
 template <class T>
 struct VectorOps {
     using Vector = std::vector<T>;
+    using View = ValueView<T>;
 
     static constexpr bool kHasText = !std::is_same_v<T, char> && !std::is_same_v<T, unsigned char>;
 
@@ -300,30 +306,36 @@ struct VectorOps {
         return true;
     }
 
+    static T FromView(const void* element) {
+        T value{};
+        static_cast<View&>(value) = *static_cast<const View*>(element);
+        return value;
+    }
+
     static bool Get(const Vector& vector, std::size_t index, void* outElement) {
         if (index >= vector.size() || outElement == nullptr)
             return false;
-        *static_cast<T*>(outElement) = vector[index];
+        *static_cast<View*>(outElement) = vector[index];
         return true;
     }
 
     static bool Set(Vector& vector, std::size_t index, const void* element) {
         if (index >= vector.size() || element == nullptr)
             return false;
-        vector[index] = *static_cast<const T*>(element);
+        static_cast<View&>(vector[index]) = *static_cast<const View*>(element);
         return true;
     }
 
     static bool Insert(Vector& vector, std::size_t index, const void* element) {
         if (element == nullptr)
             return false;
-        return InsertAt(vector, index, *static_cast<const T*>(element));
+        return InsertAt(vector, index, FromView(element));
     }
 
     static bool Append(Vector& vector, const void* element) {
         if (element == nullptr)
             return false;
-        vector.push_back(*static_cast<const T*>(element));
+        vector.push_back(FromView(element));
         return true;
     }
 
@@ -385,7 +397,7 @@ public:
     bool Set(const void* value, std::uint32_t guidWord) override {
         if (value == nullptr)
             return false;
-        value_ = *static_cast<const T*>(value);
+        static_cast<ValueView<T>&>(value_) = *static_cast<const ValueView<T>*>(value);
         ApplyGuidWord(value_, guidWord);
         return true;
     }
