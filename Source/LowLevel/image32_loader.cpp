@@ -1,0 +1,114 @@
+#include "Source/LowLevel/image32_loader.h"
+
+#include <stb_image.h>
+
+#include "Source/LowLevel/gfx_file_system.h"
+#include "Source/LowLevel/texture_decoders.h"
+#include "Source/LowLevel/texture_readers.h"
+
+namespace Velto {
+
+namespace {
+
+std::uint32_t LittleEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
+}
+
+} // namespace
+
+std::uint8_t* Image32BitLoader::GetRow(int y) {
+    currentRow_ = firstRow_ + std::size_t(y) * std::size_t(width_) * 4;
+    return currentRow_;
+}
+
+Image32BitStbLoader::~Image32BitStbLoader() {
+    if (pixels_)
+        stbi_image_free(pixels_);
+}
+
+bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
+    if (pixels_ || !stream.GetMemory())
+        return false;
+    const std::uint32_t size = stream.GetSize();
+    if (size == 0 || size > 0x7FFFFFFFu)
+        return false;
+    int width = 0, height = 0, components = 0;
+    const auto* memory = reinterpret_cast<const stbi_uc*>(stream.GetMemory());
+    // Sizes are checked before stb allocates the picture.
+    if (!stbi_info_from_memory(memory, static_cast<int>(size), &width, &height, &components))
+        return false;
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+        return false;
+    stbi_uc* pixels = stbi_load_from_memory(memory, static_cast<int>(size), &width, &height, &components, 4);
+    if (!pixels)
+        return false;
+    if (swapRedBlue)
+        SwapRedBlue(width, height, pixels);
+    pixels_ = pixels;
+    firstRow_ = pixels;
+    currentRow_ = pixels;
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+bool Image32BitHitmapLoader::Load(CGfxStream& stream, bool) {
+    int width = 0, height = 0;
+    std::uint8_t header[54];
+    if (stream.Read(header, 54) != 54 || !ParseHitmapBMPHeader(header, width, height))
+        return false;
+    const std::uint32_t dataOffset = LittleEndian32(header + 10);
+    const bool bottomUp = static_cast<std::int32_t>(LittleEndian32(header + 22)) > 0;
+    std::uint32_t setColor = 0xFFFFFFFFu;
+    std::uint32_t clearColor = 0xFF000000u;
+    if (dataOffset == 62) {
+        std::uint8_t palette[8];
+        if (stream.Read(palette, 8) != 8)
+            return false;
+        const int first = (palette[0] + palette[1] + palette[2]) / 3;
+        const int second = (palette[4] + palette[5] + palette[6]) / 3;
+        if (second < first)
+            std::swap(setColor, clearColor);
+    }
+    const std::uint32_t rowBytes = (std::uint32_t(width) + 31) / 32 * 4;
+    const std::uint64_t dataBytes = std::uint64_t{rowBytes} * std::uint64_t(height);
+    if (std::uint64_t{stream.Tell()} + dataBytes > stream.GetSize())
+        return false;
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int r = 0; r < height; ++r) {
+        if (stream.Read(row.data(), rowBytes) != rowBytes)
+            return false;
+        const int y = bottomUp ? height - 1 - r : r;
+        std::uint32_t* out = pixels.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? setColor : clearColor;
+    }
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
+    firstRow_ = reinterpret_cast<std::uint8_t*>(pixels_.data());
+    currentRow_ = firstRow_;
+    return true;
+}
+
+std::shared_ptr<Image32BitLoader> LoadImage32Bit(CGfxStream& stream, bool swapRedBlue) {
+    auto stb = std::make_shared<Image32BitStbLoader>();
+    if (stb->Load(stream, swapRedBlue))
+        return stb;
+    stream.Seek(0);
+    auto hitmap = std::make_shared<Image32BitHitmapLoader>();
+    if (hitmap->Load(stream, swapRedBlue))
+        return hitmap;
+    return nullptr;
+}
+
+std::shared_ptr<Image32BitLoader> LoadImage32Bit(const std::string& path, bool swapRedBlue) {
+    auto stream = OpenGfxStream(path, true);
+    if (!stream)
+        return nullptr;
+    return LoadImage32Bit(*stream, swapRedBlue);
+}
+
+} // namespace Velto

@@ -1,0 +1,55 @@
+#pragma once
+// 32-bit image loaders: common image files through stb_image, 1-bit BMP hit
+// maps through a reader of their own. Pixels are 4 bytes, rows top to bottom.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto {
+
+class CGfxStream;
+
+class Image32BitLoader {
+public:
+    virtual ~Image32BitLoader() = default;
+    // Row y's pixels; also kept as the current row.
+    std::uint8_t* GetRow(int y);
+    virtual bool Load(CGfxStream& stream, bool swapRedBlue) = 0;
+
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    const std::uint8_t* GetPixels() const { return firstRow_; }
+
+protected:
+    std::uint8_t* firstRow_ = nullptr;
+    std::uint8_t* currentRow_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+class Image32BitStbLoader final : public Image32BitLoader {
+public:
+    ~Image32BitStbLoader() override;
+    // Only for a stream read into memory, and only once; swap gives B, G, R, A.
+    bool Load(CGfxStream& stream, bool swapRedBlue) override;
+
+private:
+    std::uint8_t* pixels_ = nullptr;
+};
+
+class Image32BitHitmapLoader final : public Image32BitLoader {
+public:
+    // A 1-bit BMP from the stream's current position: set bits take the brighter
+    // palette entry's colour (white), clear bits black. The swap flag is ignored.
+    bool Load(CGfxStream& stream, bool swapRedBlue) override;
+
+private:
+    std::vector<std::uint32_t> pixels_;
+};
+
+// Empty when the file cannot be opened or no loader accepts it.
+std::shared_ptr<Image32BitLoader> LoadImage32Bit(const std::string& path, bool swapRedBlue);
+std::shared_ptr<Image32BitLoader> LoadImage32Bit(CGfxStream& stream, bool swapRedBlue);
+
+} // namespace Velto
