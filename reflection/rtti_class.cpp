@@ -4,13 +4,12 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 
-// Every operation that answers from the class description answers its
-// default once the description is gone (objects freed after the class
-// holders at exit).
-
 namespace Velto {
 
 VELTO_RTTI_CLASS(CRttiClass, CRttiClass, "CRttiClass", kClassHiddenFromDropDown);
+
+// The operations that answer from the class description answer their
+// defaults once it is gone (objects freed after the class holders at exit).
 
 CRttiClass::CRttiClass() : guid_{} {}
 
