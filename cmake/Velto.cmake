@@ -7,6 +7,7 @@ function(velto_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VELTO_LIBRARIES ${name})
 endfunction()
 
 # velto_test_suite(<folder> LIBS <targets...> [THREADED <files...>])

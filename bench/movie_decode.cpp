@@ -1,0 +1,167 @@
+// Decoding a 20 s 1280x720 VP8 WebM and a Theora Ogg movie to 32-bit colour,
+// frame by frame through the movie decoders, beside ffmpeg -benchmark decoding
+// the same files to BGRA on one thread in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/file_stream_reader.h"
+#include "video/movie_file_source.h"
+#include "video/movie_texture.h"
+#include "video/ogg_decoder.h"
+#include "video/webm_decoder.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kSeconds = 20;
+constexpr int kFps = 25;
+
+class DiskFiles final : public Velto::IMovieFileSource {
+public:
+    bool FileExists(const std::string& name) override { return std::filesystem::exists(name); }
+    std::shared_ptr<Velto::IStreamReader> OpenRead(const std::string& name) override {
+        auto reader = std::make_shared<Velto::CStreamReader>(name);
+        if (!reader->Open())
+            return nullptr;
+        return reader;
+    }
+};
+
+class VectorTexture final : public Velto::IMovieTexture {
+public:
+    VectorTexture() : pixels_(std::size_t(kWidth) * kHeight * 4) {}
+    int GetFormat() override { return FormatArgb; }
+    std::uint16_t GetWidth() override { return kWidth; }
+    std::uint16_t GetHeight() override { return kHeight; }
+    bool IsARGB() override { return true; }
+    std::uint8_t* Lock(std::uint16_t& outPitch) override {
+        outPitch = kWidth * 4;
+        return pixels_.data();
+    }
+    void Unlock() override {}
+
+private:
+    std::vector<std::uint8_t> pixels_;
+};
+
+struct Movies {
+    std::filesystem::path dir;
+    std::string webm;
+    std::string ogv;
+    bool ok = false;
+};
+
+const Movies& TestMovies() {
+    static const Movies movies = [] {
+        Movies m;
+        m.dir = std::filesystem::temp_directory_path() / "velto_movie_bench";
+        std::filesystem::create_directories(m.dir);
+        m.webm = (m.dir / "clip.webm").string();
+        m.ogv = (m.dir / "clip.ogv").string();
+        const std::string source = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=" +
+                                   std::to_string(kWidth) + "x" + std::to_string(kHeight) + ":rate=" +
+                                   std::to_string(kFps) + " -t " + std::to_string(kSeconds) + " -pix_fmt yuv420p ";
+        m.ok = std::system((source + "-c:v libvpx -deadline realtime -cpu-used 8 -b:v 3M '" + m.webm + "'").c_str()) == 0 &&
+               std::system((source + "-c:v libtheora -q:v 6 '" + m.ogv + "'").c_str()) == 0;
+        return m;
+    }();
+    return movies;
+}
+
+std::map<std::string, double>& OurFps() {
+    static std::map<std::string, double> fps;
+    return fps;
+}
+
+template <class Decoder>
+void DecodeToRgb(benchmark::State& state, const std::string& path, const char* key) {
+    if (!TestMovies().ok) {
+        state.SkipWithError("ffmpeg could not make the movie");
+        return;
+    }
+    auto files = std::make_shared<DiskFiles>();
+    auto texture = std::make_shared<VectorTexture>();
+    std::int64_t frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Decoder decoder(files);
+        if (!decoder.Open(path) || !decoder.Initialize()) {
+            state.SkipWithError("the decoder refused the movie");
+            return;
+        }
+        for (int frame = 0; decoder.Update(frame * 0.04f + 0.02f, true); ++frame) {
+            decoder.CopyToTexture(texture);
+            ++frames;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["fps"] = static_cast<double>(frames) / seconds;
+    OurFps()[key] = static_cast<double>(frames) / seconds;
+}
+
+void BM_WebmVp8ToRgb(benchmark::State& state) { DecodeToRgb<Velto::CWebmDecoder>(state, TestMovies().webm, "webm"); }
+void BM_OggTheoraToRgb(benchmark::State& state) { DecodeToRgb<Velto::COggDecoder>(state, TestMovies().ogv, "ogv"); }
+
+// ffmpeg's own report: "bench: utime=...s stime=...s rtime=...s" on stderr.
+double FfmpegSeconds(const std::string& arguments) {
+    const std::string command = "ffmpeg -nostdin -hide_banner -benchmark -threads 1 " + arguments +
+                                " -pix_fmt bgra -f null - 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1.0;
+    char line[512];
+    double seconds = -1.0;
+    while (std::fgets(line, sizeof line, pipe)) {
+        const char* rtime = std::strstr(line, "rtime=");
+        if (std::strncmp(line, "bench:", 6) == 0 && rtime)
+            seconds = std::strtod(rtime + 6, nullptr);
+    }
+    pclose(pipe);
+    return seconds;
+}
+
+void Ffmpeg(benchmark::State& state, const std::string& arguments, const char* key) {
+    if (!TestMovies().ok) {
+        state.SkipWithError("ffmpeg could not make the movie");
+        return;
+    }
+    double total = 0.0;
+    for (auto _ : state) {
+        const double seconds = FfmpegSeconds(arguments);
+        if (seconds <= 0.0) {
+            state.SkipWithError("no ffmpeg benchmark line");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    const double frames = double(kSeconds * kFps) * state.iterations();
+    const double ffmpegFps = frames / total;
+    state.counters["fps"] = ffmpegFps;
+    state.counters["ours_over_ffmpeg"] = 0.0;
+    auto ours = OurFps().find(key);
+    if (ours != OurFps().end())
+        state.counters["ours_over_ffmpeg"] = ours->second / ffmpegFps;
+}
+
+void BM_FfmpegVp8ToBgra(benchmark::State& state) {
+    Ffmpeg(state, "-c:v libvpx -i '" + TestMovies().webm + "'", "webm");
+}
+void BM_FfmpegTheoraToBgra(benchmark::State& state) { Ffmpeg(state, "-i '" + TestMovies().ogv + "'", "ogv"); }
+
+} // namespace
+
+BENCHMARK(BM_WebmVp8ToRgb)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FfmpegVp8ToBgra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_OggTheoraToRgb)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FfmpegTheoraToBgra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);

@@ -1,0 +1,177 @@
+#include "reflection/class_field.h"
+
+#include "core/hash.h"
+#include "reflection/type_info.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace Velto {
+namespace {
+
+std::atomic<std::uint32_t> g_nextFieldId{1};
+
+std::string QualifiedName(const std::string& groupPrefix, const std::string& name) {
+    return groupPrefix.empty() ? name : groupPrefix + "." + name;
+}
+
+constexpr std::uint32_t kStringEditorFlags = kFieldFlagFileName | kFieldFlagStringEditor14 | kFieldFlagStringEditor13;
+constexpr std::uint32_t kUnstorableQualifiers =
+    kQualifierReference | kQualifierPointer | kQualifierSharedPointer | kQualifierUnused40;
+
+// The editor kind a string field gets from its string-editor flags.
+std::int32_t StringEditorKind(std::uint32_t flags, std::int32_t editorKind) {
+    if (flags & kFieldFlagFileName)
+        return kEditorKindFileName;
+    if (flags & kFieldFlagStringEditor14)
+        return kEditorKindString14;
+    if (flags & kFieldFlagStringEditor13)
+        return kEditorKindString13;
+    return editorKind;
+}
+
+} // namespace
+
+CClassField::CClassField(std::string groupPrefix, std::string name, std::uint16_t offset, std::uint16_t secondOffset)
+    : id_(g_nextFieldId.fetch_add(1)), offset_(offset), secondOffset_(secondOffset), name_(std::move(name)),
+      groupPrefix_(std::move(groupPrefix)), qualifiedName_(QualifiedName(groupPrefix_, name_)) {
+    nameHash_ = HashName(name_.c_str(), true);
+    key_ = HashName(qualifiedName_.c_str(), true);
+}
+
+CClassField::~CClassField() = default;
+
+bool CClassField::IsDefault(const void*) const { return true; }
+
+bool CClassField::CaptureDefault(const void*) { return false; }
+
+bool CClassField::InitValueType() { return InitFromValueType(); }
+
+const void* CClassField::GetStorageAddress(const void*) const { return nullptr; }
+
+bool CClassField::InitFromValueType() {
+    editorKind_ = 0;
+    valueKind_ = 0;
+    if (flags_ & kFieldFlagEditorKind1) {
+        editorKind_ = kEditorKindFlag80;
+        flags_ |= kFieldFlagMarked;
+    }
+    const std::shared_ptr<CTypeInfo> type = valueType_.type.lock();
+    if (!type) {
+        flags_ |= kFieldFlagsNotStorable;
+        return true;
+    }
+    const std::int32_t typeValueKind = type->GetValueKind();
+    const bool isFloating = typeValueKind == kValueFloat || typeValueKind == kValueDouble;
+    if (isFloating)
+        step_ = 0.01f;
+    const std::uint32_t qualifiers = valueType_.qualifiers;
+    if (qualifiers & kUnstorableQualifiers) {
+        flags_ |= kFieldFlagsNotStorable;
+        return true;
+    }
+    if (qualifiers & kQualifierVector) {
+        flags_ |= kFieldFlagMarked;
+        editorKind_ = kEditorKindVectorBit;
+    }
+    if (qualifiers & kQualifierObjectReference) {
+        editorKind_ |= kEditorKindObjectReference;
+        valueKind_ = kValueObjectReference;
+        return true;
+    }
+    editorKind_ |= type->GetEditorKind();
+    valueKind_ = typeValueKind;
+    if (valueKind_ == kValueString) {
+        editorKind_ = StringEditorKind(flags_, editorKind_);
+        if (qualifiers & kQualifierVector)
+            editorKind_ |= kEditorKindVectorBit;
+    } else {
+        flags_ &= ~kStringEditorFlags;
+        if (isFloating) {
+            precision_ = 2;
+            step_ = 0.1f;
+        }
+    }
+    return true;
+}
+
+bool CClassField::IsValueSet(const void* object) const {
+    if (valueKind_ < kValueBool || valueKind_ > kValueDouble)
+        return true;
+    if (valueType_.qualifiers & 0x1F4)
+        return true;
+    const std::shared_ptr<CTypeInfo> type = valueType_.type.lock();
+    const auto* bytes = static_cast<const unsigned char*>(GetStorageAddress(object));
+    if (!type || bytes == nullptr)
+        return true;
+    for (std::size_t i = 0; i < type->GetSize(); ++i) {
+        if (bytes[i] != 0xFE)
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<CClassField> ApplyFieldFlags(std::shared_ptr<CClassField> field, std::uint32_t flags) {
+    if (!field)
+        return field;
+    if (field->valueKind_ == kValueString) {
+        field->editorKind_ = StringEditorKind(flags, field->editorKind_);
+        if (field->valueType_.qualifiers & kQualifierVector)
+            field->editorKind_ |= kEditorKindVectorBit;
+    } else {
+        flags &= ~kStringEditorFlags;
+    }
+    if (flags & kFieldFlagEditorKind1) {
+        field->editorKind_ = kEditorKindFlag80;
+        flags |= kFieldFlagMarked;
+    }
+    field->flags_ |= flags;
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldPrecision(std::shared_ptr<CClassField> field, std::uint8_t decimals) {
+    if (field)
+        field->precision_ = decimals;
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldStep(std::shared_ptr<CClassField> field, float step) {
+    if (field)
+        field->step_ = step;
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldExtra(std::shared_ptr<CClassField> field, ClassListBuilder builder) {
+    if (field)
+        field->classListBuilder_ = builder;
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField> field, const std::string& text) {
+    if (field)
+        field->description_ = text;
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldSecondText(std::shared_ptr<CClassField> field, const std::string& text) {
+    if (field)
+        field->secondText_ = text;
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldThirdText(std::shared_ptr<CClassField> field, const std::string& text) {
+    if (field)
+        field->editorGroup_ = text;
+    return field;
+}
+
+void CFieldHandle::Assign(const std::shared_ptr<CClassField>& field) {
+    field_ = field;
+    id_ = field ? field->GetId() : 0;
+}
+
+bool CFieldHandle::Matches(const std::shared_ptr<CClassField>& field) const { return Matches(field.get()); }
+
+bool CFieldHandle::Matches(const CClassField* field) const { return field != nullptr && field->GetId() == id_; }
+
+} // namespace Velto

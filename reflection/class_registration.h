@@ -1,0 +1,89 @@
+#pragma once
+// What every reflected class registers: its description made at static
+// initialisation, its create, construct and set-base functions, and the
+// counting of its objects.
+//
+// A class declares, in its body:
+//     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+//     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+//     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+// and its .cpp file says VELTO_RTTI_CLASS(Class, Base, "Name", flags) and
+// defines RegisterMembers (a class without members may leave it out). A root
+// class names itself as its base. Reflected classes derive from CRttiClass along a
+// single chain, so an object starts at its CRttiClass part.
+#include "reflection/class_type_info.h"
+#include "reflection/rtti_class.h"
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+
+namespace Velto {
+
+// Frees an object made by a create function and counts it out of its class
+// (one deleter type for every class, so no per-class control block code).
+struct CountingDeleter {
+    CClassTypeInfo* const* plainPointer;
+    void operator()(CRttiClass* object) const {
+        if (*plainPointer != nullptr)
+            (*plainPointer)->DecInstanceCount();
+        delete object;
+    }
+};
+
+template <class T, class Base>
+struct ClassRegistration {
+    static_assert(std::is_base_of_v<CRttiClass, T> && std::is_base_of_v<Base, T>);
+    static_assert(alignof(T) <= alignof(std::max_align_t), "prototypes are built in a max_align_t buffer");
+
+    // Read by the deleter; the holder clears it at exit.
+    static inline CClassTypeInfo* plainPointer = nullptr;
+
+    static std::shared_ptr<CRttiClass> Create(const KYVE_GUID& guid, const std::string& name) {
+        std::shared_ptr<CRttiClass> object(static_cast<CRttiClass*>(new T()), CountingDeleter{&plainPointer});
+        object->AttachSelf(object, guid);
+        object->SetName(name);
+        return object;
+    }
+
+    static CRttiClass* Construct(void* address) { return ::new (address) T(); }
+
+    // A root (Base == T) sets no base.
+    static bool SetBase(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        if constexpr (!std::is_same_v<T, Base>)
+            classInfo->SetBaseType(Base::StaticClassInfo());
+        return true;
+    }
+
+    // A class without a RegisterMembers of its own registers no members; the
+    // inherited one would register the base's members a second time.
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        if constexpr (!std::is_same_v<T, Base>) {
+            if (&T::RegisterMembers == &Base::RegisterMembers)
+                return true;
+        }
+        return T::RegisterMembers(classInfo);
+    }
+
+    static constexpr ClassMemberTable kMembers{&SetBase, &RegisterMembers};
+
+    static std::shared_ptr<CClassTypeInfo> Describe(const char* name, std::uint32_t classFlags) {
+        return MakeClassTypeInfo(name, sizeof(T), &Create, &Construct, &kMembers, classFlags);
+    }
+};
+
+} // namespace Velto
+
+#define VELTO_RTTI_CLASS(Class, Base, name, classFlags)                                          \
+    const std::shared_ptr<::Velto::CClassTypeInfo>& Class::StaticClassInfo() {                   \
+        using Registration = ::Velto::ClassRegistration<Class, Base>;                            \
+        static ::Velto::CClassTypeHolder holder(Registration::Describe(name, classFlags),        \
+                                                &Registration::plainPointer);                    \
+        return holder.Get();                                                                     \
+    }                                                                                            \
+    const std::shared_ptr<::Velto::CClassTypeInfo>& Class::GetClassTypeInfo() const {            \
+        return StaticClassInfo();                                                                \
+    }                                                                                            \
+    [[maybe_unused]] static const bool velto_rtti_made_##Class = (Class::StaticClassInfo(), true)

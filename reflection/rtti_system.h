@@ -1,0 +1,40 @@
+#pragma once
+// The class registry: every type description of the program by name, the
+// class forest numbered for two-comparison kind tests, and the interned
+// function signatures.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Velto {
+
+class CClassTypeInfo;
+class CFunctionType;
+class CTypeInfo;
+struct TypeRef;
+
+// A class by name, also under its old names (the alias table).
+std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name);
+// Any registered type by its exact name.
+std::shared_ptr<CTypeInfo> FindType(std::string_view name);
+
+bool RegisterType(const std::shared_ptr<CTypeInfo>& type);
+bool UnregisterType(const std::shared_ptr<CTypeInfo>& type);
+// Registers, numbers and initialises every description not yet registered;
+// false when one was refused. The same classes always register in the same
+// order (by name), and each class is initialised after its base.
+bool InitAllTypes();
+
+// The interned signature; empty for more than ten arguments or a type that
+// does not resolve. Safe from any thread.
+std::shared_ptr<CFunctionType> GetFunctionType(const TypeRef& returnType, const TypeRef* arguments, int count);
+
+// Classes whose created (live) count is not zero, highest first.
+std::vector<std::shared_ptr<CClassTypeInfo>> ListClassesByCreated();
+std::vector<std::shared_ptr<CClassTypeInfo>> ListClassesByLive();
+
+// Constructs the registry if static initialisation has not yet; class holders
+// call it so that the registry outlives them.
+void EnsureRttiSystem();
+
+} // namespace Velto

@@ -1,0 +1,22 @@
+#include "reflection/trigger_def.h"
+
+#include "reflection/function_type.h"
+
+#include <atomic>
+
+namespace Velto {
+namespace {
+
+std::atomic<std::uint32_t> g_nextTriggerId{1};
+
+} // namespace
+
+ITriggerDef::~ITriggerDef() = default;
+
+CTriggerDef::CTriggerDef(std::string name) : name_(std::move(name)), id_(g_nextTriggerId.fetch_add(1)) {}
+
+CTriggerDef::~CTriggerDef() = default;
+
+bool CTriggerDef::InitSignature() { return false; }
+
+} // namespace Velto

@@ -1,0 +1,45 @@
+#pragma once
+// One registered event of a class. The typed definitions set its signature in
+// InitSignature; a bare CTriggerDef is never added to a class.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Velto {
+
+class CClassTypeInfo;
+class CFunctionType;
+
+class ITriggerDef {
+public:
+    virtual ~ITriggerDef();
+    virtual const std::string& GetName() const = 0;
+    virtual std::shared_ptr<CFunctionType> GetFunctionType() const = 0;
+};
+
+class CTriggerDef : public ITriggerDef {
+public:
+    explicit CTriggerDef(std::string name);
+    ~CTriggerDef() override;
+    CTriggerDef(const CTriggerDef&) = delete;
+    CTriggerDef& operator=(const CTriggerDef&) = delete;
+
+    const std::string& GetName() const override { return name_; }
+    std::shared_ptr<CFunctionType> GetFunctionType() const override { return functionType_; }
+    virtual std::shared_ptr<CClassTypeInfo> GetOwner() const { return owner_.lock(); }
+    virtual bool InitSignature();
+
+    std::uint32_t GetId() const { return id_; }
+    std::shared_ptr<CTriggerDef> GetSelf() const { return self_.lock(); }
+    void SetSelf(const std::shared_ptr<CTriggerDef>& self) { self_ = self; }
+    void SetOwner(const std::shared_ptr<CClassTypeInfo>& owner) { owner_ = owner; }
+
+protected:
+    std::weak_ptr<CTriggerDef> self_;
+    std::shared_ptr<CFunctionType> functionType_;
+    std::weak_ptr<CClassTypeInfo> owner_;
+    std::string name_;
+    std::uint32_t id_;
+};
+
+} // namespace Velto

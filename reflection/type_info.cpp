@@ -1,0 +1,114 @@
+#include "reflection/type_info.h"
+
+#include <string>
+
+namespace Velto {
+namespace {
+
+// Constant-initialised, so descriptions made by any static initialiser find it.
+CTypeInfo* g_typeListHead = nullptr;
+std::atomic<std::uint32_t> g_nextTypeId{1};
+
+} // namespace
+
+CTypeInfo::CTypeInfo(std::string name, std::size_t size, std::int32_t editorKind, std::int32_t valueKind,
+                     std::int32_t typeKind)
+    : editorKind_(editorKind), name_(std::move(name)), typeKind_(typeKind), valueKind_(valueKind), size_(size),
+      typeId_(g_nextTypeId.fetch_add(1)) {
+    nextInTypeList_ = g_typeListHead;
+    g_typeListHead = this;
+}
+
+CTypeInfo::~CTypeInfo() {
+    for (CTypeInfo** link = &g_typeListHead; *link != nullptr; link = &(*link)->nextInTypeList_) {
+        if (*link == this) {
+            *link = nextInTypeList_;
+            break;
+        }
+    }
+}
+
+std::int32_t CTypeInfo::GetDistanceTo(const CTypeInfo* type) const {
+    if (type == nullptr)
+        return -1;
+    const std::int32_t d = type->postOrderIndex_ - postOrderIndex_;
+    if (d < 0 || d > type->descendantCount_)
+        return -1;
+    return depth_ - type->depth_;
+}
+
+bool CTypeInfo::SetUpBase() { return true; }
+
+bool CTypeInfo::Initialize(void*, std::size_t) {
+    MarkInitialised();
+    return true;
+}
+
+CTypeInfo* CTypeInfo::FirstInTypeList() { return g_typeListHead; }
+
+std::shared_ptr<CTypeInfo> MakeTypeInfo(const std::string& name, std::size_t size, std::int32_t editorKind,
+                                        std::int32_t valueKind) {
+    return AttachTypeSelf(std::make_shared<CTypeInfo>(name, size, editorKind, valueKind, kTypePlain));
+}
+
+namespace {
+
+struct PlainTypeRow {
+    const char* name;
+    std::size_t size;
+    std::int32_t editorKind;
+    std::int32_t valueKind;
+};
+
+// In PlainType order. The gesture records belong to the input layer, above
+// this one; they only appear behind pointers, so their size is not needed.
+constexpr PlainTypeRow kPlainTypes[kPlainTypeCount] = {
+    {"TNone", 0, 0, kValueNone},
+    {"void", 0, 0, kValueVoid},
+    {"bool", 1, 5, kValueBool},
+    {"byte", 1, 0, kValueByte},
+    {"char", 1, 0, kValueChar},
+    {"int16", 2, 0, kValueInt16},
+    {"uint16", 2, 0, kValueUInt16},
+    {"int32", 4, 2, kValueInt32},
+    {"uint32", 4, 2, kValueUInt32},
+    {"float", 4, 3, kValueFloat},
+    {"double", 8, 4, kValueDouble},
+    {"string", sizeof(std::string), 6, kValueString},
+    {"vec2", 8, 8, kValueVec2},
+    {"vec3", 12, 9, kValueVec3},
+    {"color", 16, 11, kValueColor},
+    {"quaternion", 16, 10, kValueQuaternion},
+    {"SGestureEventInfo", 0, 1, kValueNone},
+    {"SDragGestureEventInfo", 0, 1, kValueNone},
+    {"SGrabGestureEventInfo", 0, 1, kValueNone},
+};
+
+struct PlainTypes {
+    std::shared_ptr<CTypeInfo> types[kPlainTypeCount];
+    PlainTypes() {
+        for (int i = 0; i < kPlainTypeCount; ++i) {
+            const PlainTypeRow& row = kPlainTypes[i];
+            types[i] = MakeTypeInfo(row.name, row.size, row.editorKind, row.valueKind);
+        }
+    }
+};
+
+PlainTypes& AllPlainTypes() {
+    static PlainTypes types;
+    return types;
+}
+
+// The plain types exist from static initialisation on, like every class.
+[[maybe_unused]] const bool g_plainTypesMade = (AllPlainTypes(), true);
+
+} // namespace
+
+std::shared_ptr<CTypeInfo> GetPlainType(PlainType type) {
+    const int index = static_cast<int>(type);
+    if (index < 0 || index >= kPlainTypeCount)
+        return nullptr;
+    return AllPlainTypes().types[index];
+}
+
+} // namespace Velto

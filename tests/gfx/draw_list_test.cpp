@@ -1,0 +1,149 @@
+#include "gfx/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx_object.h"
+
+namespace Velto {
+
+// The frame pass only passes the renderer pointer on; a complete type lets the test make one.
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+};
+
+namespace {
+
+class RecordingObject final : public CGfxObject {
+public:
+    RecordingObject(std::string name, std::vector<std::string>& log, std::uint32_t layer = 7, std::uint32_t order = 0)
+        : name_(std::move(name)), log_(log) {
+        SetLayer(layer);
+        SetOrder(order);
+        Activate();
+    }
+    bool Prepare(std::shared_ptr<IRenderer> renderer) override {
+        log_.push_back("prepare " + name_);
+        seenRenderer = renderer.get();
+        return answer;
+    }
+    bool Draw(std::shared_ptr<IRenderer> renderer) override {
+        log_.push_back("draw " + name_);
+        seenRenderer = renderer.get();
+        return answer;
+    }
+    bool answer = true;
+    IRenderer* seenRenderer = nullptr;
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+TEST(GfxObjectSortKey, LayerAndOrderShareOneWord) {
+    std::vector<std::string> log;
+    CGfxObject fresh;
+    EXPECT_EQ(fresh.GetSortKey(), 0x70000000u);
+    EXPECT_FALSE(fresh.IsDrawable());
+    RecordingObject object("a", log, 3, 0x12345);
+    EXPECT_EQ(object.GetSortKey(), 0x30012345u);
+    object.SetOrder(0xFFFFFFFFu);
+    EXPECT_EQ(object.GetSortKey(), 0x3FFFFFFFu);
+    object.SetLayer(15);
+    EXPECT_EQ(object.GetSortKey(), 0xFFFFFFFFu);
+}
+
+TEST(DrawListCollect, MinimumKeyAdmitsHigherLayersOnly) {
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<RecordingObject>> owned;
+    std::vector<CGfxObject*> scene;
+    for (std::uint32_t layer = 0; layer < 16; ++layer) {
+        for (std::uint32_t order : {0u, 0x0FFFFFFFu}) {
+            owned.push_back(std::make_unique<RecordingObject>("o", log, layer, order));
+            scene.push_back(owned.back().get());
+        }
+    }
+    SGfxDrawList fromSeven(0x70000000u);
+    fromSeven.Collect(scene);
+    ASSERT_EQ(fromSeven.objects.size(), 18u);
+    for (CGfxObject* object : fromSeven.objects)
+        EXPECT_GE(object->GetSortKey() >> 28, 7u);
+
+    SGfxDrawList everything(0);
+    everything.Collect(scene);
+    EXPECT_EQ(everything.objects, scene);
+}
+
+TEST(DrawListCollect, ObjectsNotDrawableAreNeverTaken) {
+    std::vector<std::string> log;
+    RecordingObject shown("shown", log), hidden("hidden", log, 15), inactive("inactive", log, 15);
+    hidden.SetVisible(false);
+    inactive.Deactivate();
+    SGfxDrawList list(0);
+    list.Collect({&hidden, &shown, &inactive});
+    EXPECT_EQ(list.objects, (std::vector<CGfxObject*>{&shown}));
+
+    list.Collect({});
+    EXPECT_EQ(list.objects.size(), 1u);
+}
+
+TEST(DrawListCollect, ScenesKeepTheirOrderUntilTheSort) {
+    std::vector<std::string> log;
+    RecordingObject a1("a1", log, 9), a2("a2", log, 7, 5), b1("b1", log, 8), b2("b2", log, 7, 1);
+    SGfxDrawList list(0);
+    list.Collect({&a1, &a2});
+    list.Collect({&b1, &b2, &a1});
+    // No test for pointers already listed.
+    EXPECT_EQ(list.objects, (std::vector<CGfxObject*>{&a1, &a2, &b1, &b2, &a1}));
+    list.Sort();
+    for (std::size_t i = 1; i < list.objects.size(); ++i)
+        EXPECT_LE(list.objects[i - 1]->GetSortKey(), list.objects[i]->GetSortKey());
+    EXPECT_EQ(list.objects.front(), &b2);
+    EXPECT_EQ(list.objects.back(), &a1);
+}
+
+TEST(DrawListPasses, EveryObjectIsCalledWhateverTheAnswers) {
+    std::vector<std::string> log;
+    RecordingObject first("first", log), failing("failing", log), last("last", log);
+    failing.answer = false;
+    SGfxDrawList list(0);
+    list.Collect({&first, &failing, &last});
+    auto renderer = std::make_shared<IRenderer>();
+    list.PrepareAll(renderer);
+    list.DrawAll(renderer);
+    EXPECT_EQ(log, (std::vector<std::string>{"prepare first", "prepare failing", "prepare last", "draw first",
+                                             "draw failing", "draw last"}));
+    EXPECT_EQ(last.seenRenderer, renderer.get());
+    // Each call's copy and the pass's own copy are gone again.
+    EXPECT_EQ(renderer.use_count(), 1);
+    EXPECT_EQ(list.objects.size(), 3u);
+
+    SGfxDrawList empty(0);
+    log.clear();
+    empty.DrawAll(renderer);
+    empty.PrepareAll(renderer);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(renderer.use_count(), 1);
+}
+
+TEST(DrawListStorage, ClearKeepsTheStorage) {
+    std::vector<std::string> log;
+    RecordingObject a("a", log), b("b", log), c("c", log);
+    SGfxDrawList list(0);
+    list.Collect({&a, &b, &c});
+    const std::size_t capacity = list.objects.capacity();
+    const void* storage = list.objects.data();
+    list.Clear();
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.objects.capacity(), capacity);
+    list.Collect({&c, &b});
+    EXPECT_EQ(list.objects.data(), storage);
+    EXPECT_FALSE(list.IsEmpty());
+}
+
+} // namespace
+} // namespace Velto

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Velto::Test {
+
+// The registration list of the test library.
+void RegisterTestLibraryClasses();
+
+} // namespace Velto::Test

@@ -1,0 +1,97 @@
+#include "video/movie_frame.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "video/movie_decoder.h"
+#include "video/movie_texture.h"
+#include "video/yuv_to_rgb.h"
+
+namespace Velto {
+
+namespace {
+
+const std::uint8_t* Row(const std::uint8_t* plane, int stride, int row) {
+    return plane + static_cast<std::ptrdiff_t>(row) * stride;
+}
+
+void WriteYuva(std::uint8_t* pixels, int pitch, const SMovieFrame& frame, const SMovieFrame* companion,
+               int width, int height, bool wider, bool taller) {
+    const std::uint8_t* alpha = AlphaFromLuma();
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* y = Row(frame.y, frame.yStride, row);
+        const std::uint8_t* u = Row(frame.u, frame.uvStride, row / 2);
+        const std::uint8_t* v = Row(frame.v, frame.uvStride, row / 2);
+        const std::uint8_t* a = companion ? Row(companion->y, companion->yStride, row) : nullptr;
+        std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
+        for (int x = 0; x < width; ++x) {
+            out[x * 4 + 0] = y[x];
+            out[x * 4 + 1] = u[x / 2];
+            out[x * 4 + 2] = v[x / 2];
+            out[x * 4 + 3] = a ? alpha[a[x]] : 255;
+        }
+        if (wider)
+            std::memcpy(out + width * 4, out + (width - 1) * 4, 4);
+    }
+    if (taller) {
+        std::uint8_t* last = pixels + static_cast<std::ptrdiff_t>(height - 1) * pitch;
+        std::memcpy(last + pitch, last, static_cast<std::size_t>(width + (wider ? 1 : 0)) * 4);
+    }
+}
+
+void WriteAlpha(std::uint8_t* pixels, int pitch, const SMovieFrame& companion, int width, int height, bool wider,
+                bool taller) {
+    const std::uint8_t* alpha = AlphaFromLuma();
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* a = Row(companion.y, companion.yStride, row);
+        std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
+        for (int x = 0; x < width; ++x)
+            out[x * 4 + 3] = alpha[a[x]];
+        if (wider)
+            out[width * 4 + 3] = alpha[a[width - 1]];
+    }
+    if (taller) {
+        const std::uint8_t* a = Row(companion.y, companion.yStride, height - 1);
+        std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(height) * pitch;
+        for (int x = 0; x < width; ++x)
+            out[x * 4 + 3] = alpha[a[x]];
+    }
+}
+
+} // namespace
+
+bool CopyMovieFrame(IMovieTexture* texture, const SMovieFrame& frame, const SMovieFrame* companion) {
+    if (!texture)
+        return false;
+    const int format = texture->GetFormat();
+    if (format != IMovieTexture::FormatArgb && format != IMovieTexture::FormatYuva)
+        return false;
+    const int textureWidth = texture->GetWidth();
+    const int textureHeight = texture->GetHeight();
+    const int width = std::min(frame.width, textureWidth);
+    const int height = std::min(frame.height, textureHeight);
+    if (companion && (companion->width < width || companion->height < height))
+        companion = nullptr;
+    std::uint16_t pitch = 0;
+    std::uint8_t* pixels = texture->Lock(pitch);
+    if (!pixels)
+        return true;
+    if (width > 0 && height > 0 && pitch >= textureWidth * 4) {
+        const bool wider = width < textureWidth;
+        const bool taller = height < textureHeight;
+        if (format == IMovieTexture::FormatYuva) {
+            WriteYuva(pixels, pitch, frame, companion, width, height, wider, taller);
+        } else {
+            auto convert = texture->IsARGB() ? ConvertYuv420ToBgra : ConvertYuv420ToRgba;
+            convert(pixels, frame.y, frame.u, frame.v, width, height, frame.yStride, frame.uvStride, pitch,
+                    YuvToRgbTable, wider, taller);
+            if (companion)
+                WriteAlpha(pixels, pitch, *companion, width, height, wider, taller);
+        }
+    }
+    texture->Unlock();
+    return true;
+}
+
+} // namespace Velto

@@ -1,0 +1,28 @@
+#pragma once
+// The layout in which a decoded YUV 4:2:0 frame lands in a texture; shared by
+// the WebM and Ogg decoders.
+#include <cstdint>
+
+namespace Velto {
+
+class IMovieTexture;
+
+// Plane origins at the region's top-left pixel; strides in bytes, possibly negative.
+struct SMovieFrame {
+    const std::uint8_t* y = nullptr;
+    const std::uint8_t* u = nullptr;
+    const std::uint8_t* v = nullptr;
+    int yStride = 0;
+    int uvStride = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Writes the frame (and alpha from the companion's luma, when given) into a
+// texture of format 0 or 11. False without a texture or for another format.
+// A texture that cannot be locked is left alone and the answer is true.
+// The region is cut to the texture; a companion smaller than the region is
+// left out and the frame is written opaque.
+bool CopyMovieFrame(IMovieTexture* texture, const SMovieFrame& frame, const SMovieFrame* companion);
+
+} // namespace Velto
