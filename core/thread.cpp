@@ -123,4 +123,9 @@ CriticalSection& GuidRegistryLock() {
 void LockGuidRegistry() { GuidRegistryLock().Enter(); }
 void UnlockGuidRegistry() { GuidRegistryLock().Leave(); }
 
+CriticalSection& PackageReadLock() {
+    static CriticalSection lock;
+    return lock;
+}
+
 } // namespace Velto

@@ -89,4 +89,8 @@ private:
 void LockGuidRegistry();
 void UnlockGuidRegistry();
 
+// The process-wide lock every read of a data-package entry holds (re-entrant), so
+// readers on several threads may share one package file.
+CriticalSection& PackageReadLock();
+
 } // namespace Velto

@@ -32,6 +32,7 @@ bool CFileSystemIterator::Next(SFileSystemEntry& entry) {
     }
     entry.name = data.name;
     entry.isFolder = (data.attrib & _A_SUBDIR) != 0;
+    entry.isLink = (data.attrib & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     entry.size = entry.isFolder ? 0 : data.size;
     return true;
 }

@@ -9,6 +9,8 @@ namespace Velto {
 struct SFileSystemEntry {
     std::string name;
     bool isFolder = false;
+    // A symbolic link (to a file or a folder); walks do not descend through it.
+    bool isLink = false;
     // 0 for a folder.
     std::uint32_t size = 0;
 };

@@ -12,6 +12,7 @@ packages=(
   python3 python3-lz4 libxml2-utils jq imagemagick sox vorbis-tools ffmpeg xvfb
   libjpeg-turbo-progs
   libpng-dev
+  fonts-dejavu-core
 )
 
 missing=()

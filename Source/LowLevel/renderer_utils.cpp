@@ -31,12 +31,6 @@ int RoundSnap(float value) {
     return static_cast<int>(std::trunc(value + 0.5f));
 }
 
-std::string IntToString(int value) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    return text;
-}
-
 std::string ToLowerCopy(const std::string& text) {
     std::string copy = text;
     for (char& c : copy)

@@ -5,6 +5,7 @@
 
 #include "Source/LowLevel/renderer_types.h"
 #include "core/math_types.h"
+#include "core/value_text.h"
 
 namespace Velto {
 
@@ -13,7 +14,6 @@ unsigned RoundToUInt(float value);
 // Whole part when the fraction lies strictly between 0.4 and 0.6, else rounded half up
 // toward zero: 2.45 gives 2, 2.7 gives 3, -2.7 gives -2.
 int RoundSnap(float value);
-std::string IntToString(int value);
 std::string ToLowerCopy(const std::string& text);
 
 // Left-handed perspective; angle in radians. False (matrix untouched) when

@@ -38,10 +38,11 @@ GLenum BlendFactor(DWORD value) {
         return GL_SRC_ALPHA;
     case D3DBLEND_INVSRCALPHA:
         return GL_ONE_MINUS_SRC_ALPHA;
+    // Every target is X8R8G8B8, whose alpha reads as 1.
     case D3DBLEND_DESTALPHA:
-        return GL_DST_ALPHA;
+        return GL_ONE;
     case D3DBLEND_INVDESTALPHA:
-        return GL_ONE_MINUS_DST_ALPHA;
+        return GL_ZERO;
     case D3DBLEND_DESTCOLOR:
         return GL_DST_COLOR;
     case D3DBLEND_INVDESTCOLOR:
@@ -307,8 +308,6 @@ void GlDevice::BindTarget(GlSurface* surface) {
     viewport_ = D3DVIEWPORT9{0, 0, surface->Width(), surface->Height(), 0.0f, 1.0f};
     Gl::Viewport(0, 0, static_cast<GLsizei>(surface->Width()), static_cast<GLsizei>(surface->Height()));
     ++viewportVersion_;
-    // Every target is X8R8G8B8: its alpha stays 1, as a D3D9 destination without alpha reads.
-    Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 void GlDevice::ApplyBlend() {
@@ -386,10 +385,14 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
         return D3DERR_DEVICELOST;
     if (inScene_)
         return D3DERR_INVALIDCALL;
-    // As in D3D9: default-pool resources and outside references to the back buffer
-    // must be gone first. The device itself holds one, two while the back buffer is bound.
-    std::uint32_t ownReferences = 1 + (renderTarget_ == swapChain_->BackBuffer() ? 1 : 0);
-    if (share_->defaultPoolObjects > 0 || swapChain_->References() > ownReferences)
+    // As in D3D9: the device drops its own bindings, and default-pool resources and
+    // outside references to the back buffer must be gone.
+    for (auto& texture : textures_)
+        Hold<GlTexture>(texture, nullptr);
+    Hold<GlVertexBuffer>(stream_, nullptr);
+    Hold<GlIndexBuffer>(indices_, nullptr);
+    Hold<GlSurface>(renderTarget_, swapChain_->BackBuffer());
+    if (share_->defaultPoolObjects > 0 || swapChain_->References() > 2)
         return D3DERR_INVALIDCALL;
     if (parameters->BackBufferFormat != D3DFMT_X8R8G8B8 && parameters->BackBufferFormat != D3DFMT_UNKNOWN)
         return D3DERR_INVALIDCALL;
@@ -438,7 +441,6 @@ HRESULT GlDevice::PresentSwapChain(GlSwapChain& swapChain, HWND destWindow) {
     Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, swapChain.Framebuffer());
     Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     Gl::Disable(GL_SCISSOR_TEST);
-    Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     bool sameSize = drawableWidth == width && drawableHeight == height;
     // The back buffer's first row is the top one; the window's is the bottom one.
     Gl::BlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
@@ -447,7 +449,6 @@ HRESULT GlDevice::PresentSwapChain(GlSwapChain& swapChain, HWND destWindow) {
     if (window != window_)
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     Gl::BindFramebuffer(GL_FRAMEBUFFER, renderTarget_->Framebuffer());
-    Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     return D3D_OK;
 }
 
@@ -496,7 +497,6 @@ HRESULT GlDevice::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DC
     MakeCurrent();
     float rgba[4];
     Unpack(color, rgba);
-    Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     Gl::ClearColor(rgba[0], rgba[1], rgba[2], 1.0f);
     Gl::Enable(GL_SCISSOR_TEST);
     LONG left = static_cast<LONG>(viewport_.X);
@@ -509,7 +509,13 @@ HRESULT GlDevice::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DC
         Gl::Scissor(x1, y1, x2 - x1, y2 - y1);
         Gl::Clear(GL_COLOR_BUFFER_BIT);
     };
-    if (!rectCount) {
+    bool wholeTarget = left == 0 && top == 0 && static_cast<UINT>(right) == renderTarget_->Width() &&
+                       static_cast<UINT>(bottom) == renderTarget_->Height();
+    if (!rectCount && wholeTarget) {
+        // Unscissored, so the driver can clear the whole surface at once.
+        Gl::Disable(GL_SCISSOR_TEST);
+        Gl::Clear(GL_COLOR_BUFFER_BIT);
+    } else if (!rectCount) {
         clearArea(left, top, right, bottom);
     } else {
         for (DWORD i = 0; i < rectCount; ++i)
@@ -517,7 +523,6 @@ HRESULT GlDevice::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DC
                       std::min(bottom, rects[i].y2));
     }
     Gl::Disable(GL_SCISSOR_TEST);
-    Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     return D3D_OK;
 }
 

@@ -15,7 +15,6 @@ namespace Velto::Gl {
     X(PFNGLSCISSORPROC, Scissor)                                                                  \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                                            \
     X(PFNGLCLEARPROC, Clear)                                                                      \
-    X(PFNGLCOLORMASKPROC, ColorMask)                                                              \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                                                              \
     X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                      \
     X(PFNGLBLENDCOLORPROC, BlendColor)                                                            \

@@ -358,7 +358,11 @@ GLuint GlBuffer::Realize(GLenum target) {
         Gl::BufferData(target, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(), GL_DYNAMIC_DRAW);
     } else {
         Gl::BindBuffer(target, buffer_);
-        if (dirtyBegin_ < dirtyEnd_)
+        // Rewriting most of a buffer the last frame still draws from would wait for
+        // that frame: hand GL a fresh store with the whole copy instead.
+        if (dirtyBegin_ < dirtyEnd_ && (dirtyEnd_ - dirtyBegin_) * 2 >= bytes_.size())
+            Gl::BufferData(target, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(), GL_DYNAMIC_DRAW);
+        else if (dirtyBegin_ < dirtyEnd_)
             Gl::BufferSubData(target, static_cast<GLintptr>(dirtyBegin_), static_cast<GLsizeiptr>(dirtyEnd_ - dirtyBegin_),
                               bytes_.data() + dirtyBegin_);
     }

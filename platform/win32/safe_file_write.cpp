@@ -53,22 +53,35 @@ bool MoveIntoPlace(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
 }
 
+// A fresh temporary beside path, or -1 with no name kept (a name that was taken
+// belongs to someone else and must never be removed).
+int CreateTemporaryFor(const std::string& path, std::string& outTemporary) {
+    outTemporary.clear();
+    if (path.empty() || path.back() == '/')
+        return -1;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string name = TemporaryNameFor(path);
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            outTemporary = std::move(name);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+constexpr std::size_t kGatherSize = 64 * 1024;
+
 } // namespace
 
 bool WriteFileViaTemporary(const char* utf8Path, const void* data, std::size_t size) {
     if (!utf8Path || !*utf8Path || (size > 0 && !data))
         return false;
     std::string path = utf8Path;
-    if (path.back() == '/')
-        return false;
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = TemporaryNameFor(path);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
+    int fd = CreateTemporaryFor(path, temporary);
     if (fd < 0)
         return false;
     bool written = WriteAll(fd, data, size) && fsync(fd) == 0;
@@ -77,6 +90,78 @@ bool WriteFileViaTemporary(const char* utf8Path, const void* data, std::size_t s
         return true;
     unlink(temporary.c_str());
     return false;
+}
+
+TemporaryFileWriter::~TemporaryFileWriter() { Discard(); }
+
+bool TemporaryFileWriter::Open(const char* utf8Path) {
+    Discard();
+    if (!utf8Path || !*utf8Path)
+        return false;
+    targetPath_ = utf8Path;
+    descriptor_ = CreateTemporaryFor(targetPath_, temporaryPath_);
+    failed_ = descriptor_ < 0;
+    size_ = 0;
+    pending_.clear();
+    return descriptor_ >= 0;
+}
+
+bool TemporaryFileWriter::Flush() {
+    if (pending_.empty())
+        return !failed_;
+    if (!failed_ && !WriteAll(descriptor_, pending_.data(), pending_.size()))
+        failed_ = true;
+    pending_.clear();
+    return !failed_;
+}
+
+bool TemporaryFileWriter::Write(const void* data, std::size_t size) {
+    if (descriptor_ < 0 || failed_ || (size > 0 && !data))
+        return false;
+    if (pending_.size() + size > kGatherSize) {
+        if (!Flush())
+            return false;
+        if (size >= kGatherSize) {
+            if (!WriteAll(descriptor_, data, size)) {
+                failed_ = true;
+                return false;
+            }
+            size_ += size;
+            return true;
+        }
+    }
+    pending_.append(static_cast<const char*>(data), size);
+    size_ += size;
+    return true;
+}
+
+bool TemporaryFileWriter::Commit() {
+    if (descriptor_ < 0)
+        return false;
+    bool written = Flush() && fsync(descriptor_) == 0;
+    written = close(descriptor_) == 0 && written;
+    descriptor_ = -1;
+    if (written && MoveIntoPlace(temporaryPath_, targetPath_)) {
+        temporaryPath_.clear();
+        return true;
+    }
+    unlink(temporaryPath_.c_str());
+    temporaryPath_.clear();
+    return false;
+}
+
+void TemporaryFileWriter::Discard() {
+    if (descriptor_ >= 0) {
+        close(descriptor_);
+        descriptor_ = -1;
+    }
+    if (!temporaryPath_.empty()) {
+        unlink(temporaryPath_.c_str());
+        temporaryPath_.clear();
+    }
+    pending_.clear();
+    failed_ = false;
+    size_ = 0;
 }
 
 } // namespace Velto

@@ -81,5 +81,58 @@ TEST(SafeFileWriteTest, RefusesPathsItCannotWrite) {
     EXPECT_TRUE(Names(dir.Path()).empty());
 }
 
+TEST(SafeFileWriteTest, PiecewiseWritesAppearOnlyOnCommit) {
+    Support::TempDir dir;
+    const std::string target = dir.File("data.kyv");
+    const std::string big(200 * 1024, 'b');
+    {
+        TemporaryFileWriter writer;
+        ASSERT_TRUE(writer.Open(target.c_str()));
+        ASSERT_TRUE(writer.Write("head", 4));
+        ASSERT_TRUE(writer.Write(big.data(), big.size()));
+        ASSERT_TRUE(writer.Write("", 0));
+        ASSERT_TRUE(writer.Write("tail", 4));
+        EXPECT_EQ(writer.Size(), big.size() + 8);
+        // Only the hidden temporary exists until the commit.
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_EQ(Names(dir.Path()).size(), 1u);
+        ASSERT_TRUE(writer.Commit());
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_FALSE(writer.Write("x", 1));
+    }
+    EXPECT_EQ(Support::ReadFileBytes(target), "head" + big + "tail");
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"data.kyv"});
+
+    // Dropped or discarded before the commit: the old file stays, no temporary remains.
+    {
+        TemporaryFileWriter dropped;
+        ASSERT_TRUE(dropped.Open(target.c_str()));
+        ASSERT_TRUE(dropped.Write("half", 4));
+    }
+    TemporaryFileWriter discarded;
+    ASSERT_TRUE(discarded.Open(target.c_str()));
+    ASSERT_TRUE(discarded.Write(big.data(), big.size()));
+    discarded.Discard();
+    EXPECT_FALSE(discarded.Commit());
+    EXPECT_EQ(Support::ReadFileBytes(target), "head" + big + "tail");
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"data.kyv"});
+
+    // A planted link under the target's name is not written through.
+    const std::string linked = dir.File("linked.kyv");
+    fs::create_symlink(target, linked);
+    TemporaryFileWriter planted;
+    ASSERT_TRUE(planted.Open(linked.c_str()));
+    ASSERT_TRUE(planted.Write("evil", 4));
+    EXPECT_FALSE(planted.Commit());
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(Support::ReadFileBytes(target), "head" + big + "tail");
+    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"data.kyv", "linked.kyv"}));
+
+    TemporaryFileWriter nowhere;
+    EXPECT_FALSE(nowhere.Open(dir.File("missing/data.kyv").c_str()));
+    EXPECT_FALSE(nowhere.Write("x", 1));
+    EXPECT_FALSE(nowhere.Commit());
+}
+
 } // namespace
 } // namespace Velto

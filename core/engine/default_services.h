@@ -1,0 +1,12 @@
+#pragma once
+// The services this program's own libraries build, as creators for the engine core.
+namespace Velto {
+
+struct SServiceCreators;
+
+// Fills every creator that is still unset and that a linked library can answer: the
+// configuration file, the load description, the game settings, the file system, the renderer
+// chosen by type and the audio device. Slots of services not built yet stay without a creator.
+void InstallDefaultServiceCreators(SServiceCreators& creators);
+
+} // namespace Velto

@@ -1,0 +1,99 @@
+#pragma once
+// How the engine core makes each service without seeing its implementation: one creator per
+// service slot, registered by the library that builds the service (the engine library fills
+// the ones it builds itself when they are unset). The core calls them in its fixed creation
+// order and lets the services go in its fixed release order, whatever registered them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/kyve.h"
+
+namespace Velto {
+
+class CParticleRegistry;
+
+// What a creator may read while the core is being made.
+struct SServiceContext {
+    IKyve* core = nullptr;
+    IHost* host = nullptr;
+    // Base name of the configuration file; null for the program's own name.
+    const char* configurationName = nullptr;
+    bool lowResources = false;
+    // The "RendererType" choice and whether the renderer runs as on a desktop.
+    int rendererType = 3;
+    bool desktop = true;
+};
+
+template <class Service>
+struct SServiceCreator {
+    using Pointer = std::shared_ptr<Service>;
+    // Makes and initialises the service; empty when it cannot be made or initialised.
+    std::function<Pointer(const SServiceContext& context)> create;
+    // Runs once just before the core lets the service go.
+    std::function<void(const Pointer& service)> shutdown;
+};
+
+struct SFileSystemCreator : SServiceCreator<IFileSystem> {
+    // The file system must start: an empty result ends the core's creation, and the creator
+    // leaves the reason with SetStartupError.
+    std::function<std::string(const Pointer& fileSystem)> currentLanguage;
+    // The project file found among the game files; empty when there is none.
+    std::function<std::string(const Pointer& fileSystem)> projectFileName;
+};
+
+template <class Service>
+struct SMutableServiceCreator : SServiceCreator<Service> {
+    using Pointer = std::shared_ptr<Service>;
+    // Stops everything and stays silent.
+    std::function<void(const Pointer& service)> mute;
+    std::function<void(const Pointer& service, bool active)> setActive;
+};
+
+struct SCursorCreator : SServiceCreator<ICursor> {
+    std::function<void(const Pointer& cursor, std::int32_t priority, const std::string& name)> request;
+};
+
+struct SRendererCreator : SServiceCreator<IRenderer> {
+    std::function<void(const Pointer& renderer)> resetRequest;
+    std::function<void(const Pointer& renderer)> resetState;
+};
+
+struct SServiceCreators {
+    SServiceCreator<IConfig> config;
+    SServiceCreator<IIOManager> ioManager;
+    SServiceCreator<ILoadInfo> loadInfo;
+    SServiceCreator<IJSONManager> json;
+    SFileSystemCreator fileSystem;
+    SServiceCreator<IInput> input;
+    SCursorCreator cursor;
+    SServiceCreator<CCurveManager> curves;
+    SServiceCreator<CTextureInformationManager> textureInformation;
+    SServiceCreator<CResourceInformationManager> resourceInformation;
+    SServiceCreator<ILocaleSystem> locale;
+    SServiceCreator<CParticleRegistry> particles;
+    SServiceCreator<IKyveAtlasManager> atlases;
+    SServiceCreator<CEventReporter> eventReporter;
+    SRendererCreator renderer;
+    SServiceCreator<IAudioSystem> audioDevice;
+    SMutableServiceCreator<CSoundManager> soundManager;
+    SMutableServiceCreator<CMusicManager> musicManager;
+    SServiceCreator<CProfileManager> profileManager;
+
+    // The font definitions from the load description's font file, in the current language.
+    std::function<void(IKyve& core, const std::string& fontDescription, const std::string& language,
+                       float scale)>
+        loadFonts;
+    // Frees the process-wide cache of loaded hit maps at shut-down.
+    std::function<void()> releaseHitMaps;
+    // The feature pack's event tracking.
+    std::function<void(const std::shared_ptr<IFeaturePack>& featurePack, const char* key, const char* value,
+                       std::int32_t flag)>
+        reportEventValue;
+};
+
+// The process-wide table; changed only while no core exists.
+SServiceCreators& GetServiceCreators();
+
+} // namespace Velto

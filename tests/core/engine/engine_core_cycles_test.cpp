@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Source/LowLevel/renderer.h"
+#include "core/config.h"
+#include "core/engine/engine_core.h"
+#include "core/kyve.h"
+#include "engine_fixture.h"
+#include "io/file_system.h"
+#include "io/xml_node.h"
+
+namespace Velto {
+namespace {
+
+class EngineCoreCyclesTest : public Velto::Test::EngineCoreFixture {};
+
+class CountedLibrary final : public IObjectLibrary {
+public:
+    const char* GetLibraryName() override { return "Counted"; }
+};
+
+// Every service the program builds so far is the real one here (configuration file, load
+// description, game settings, file system, null renderer). ASan's leak check at exit sees
+// whatever a cycle failed to release.
+TEST_F(EngineCoreCyclesTest, HundredCreationsReleaseEverything) {
+    WriteConfig("<OPTION NAME=\"RendererType\">Null</OPTION><OPTION NAME=\"FileSystem.NoPacks\">1</OPTION>");
+    std::filesystem::create_directories(dir_.Path() / "Game");
+    Velto::Test::WriteFileBytes(dir_.File("Game/loose.txt"), "loose");
+    Velto::Test::WriteFileBytes(dir_.File("game.json"), "{\"languages\": [{\"name\": \"en\"}]}");
+    static int callbackRuns = 0;
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        IKyve* core = CreateEngineCore(startup_);
+        ASSERT_NE(core, nullptr) << cycle;
+        ASSERT_TRUE(core->GetConfig() && core->GetLoadInfo() && core->GetJSONManager() && core->GetFileSystem() &&
+                    core->GetRenderer());
+        EXPECT_TRUE(core->GetFileSystem()->Exists("loose.txt"));
+        EXPECT_EQ(core->GetRenderer()->GetRendererType(), -1);
+        // Headless: the audio device has no window to start on.
+        EXPECT_FALSE(core->GetAudioDevice());
+        auto node = core->CreateXMLNode();
+        node->SetName("node");
+        core->RegisterObjectLibrary(std::make_shared<CountedLibrary>());
+        RegisterShutdownCallback([] { ++callbackRuns; });
+        DestroyEngineCore();
+        EXPECT_EQ(GetEngineCore(), nullptr);
+    }
+    EXPECT_EQ(callbackRuns, 100);
+}
+
+} // namespace
+} // namespace Velto
