@@ -9,12 +9,14 @@ jobs=$(nproc)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target velto_game
 
-# The program reads its data beside itself: its .kyve settings and the "Game" root.
+# The program reads its data beside itself: its .kyve settings, the font script and the
+# "Game" root, all from demo/.
 play_dir=build/release/play
 mkdir -p "$play_dir"
 cp build/release/app/velto_game "$play_dir/velto_game"
-cp demo/velto_game.kyve "$play_dir/velto_game.kyve"
-ln -sfn "$(pwd)/demo/Game" "$play_dir/Game"
+for entry in demo/*; do
+  ln -sfn "$(pwd)/$entry" "$play_dir/$(basename "$entry")"
+done
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/application.h"
-#include "app/standalone_engine.h"
+#include "app/kyve_engine.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ double EnvNumber(const char* name) {
 
 int main() {
     std::shared_ptr<Velto::Application> application =
-        Velto::CreateApplication(Velto::CreateStandaloneEngine(), nullptr, u"");
+        Velto::CreateApplication(Velto::CreateKyveEngine(), nullptr, u"");
     if (!application)
         return -1;
     application->SetCloseAfter(static_cast<int>(EnvNumber("VELTO_EXIT_AFTER_FRAMES")),

@@ -12,12 +12,19 @@
 namespace Velto {
 namespace {
 
-// The exit status of a shell script run with the program at $GAME and a private runtime
-// folder at $RUN.
+// The exit status of a shell script run with a copy of the program at $GAME beside the demo
+// data (the program reads its data from its own folder) and a private runtime folder at $RUN.
 class ProgramTest : public testing::Test {
 protected:
+    void SetUp() override {
+        std::string folder = folder_.Path().string();
+        ASSERT_EQ(Velto::Test::RunTool("cp '" VELTO_GAME_PATH "' '" + folder + "/velto_game' && for e in '" VELTO_DEMO_DIR
+                                       "'/*; do ln -s \"$e\" '" + folder + "/'; done"),
+                  0);
+    }
+
     int RunScript(const std::string& script) {
-        std::string command = "cd '" + folder_.Path().string() + "' && GAME='" VELTO_GAME_PATH "' RUN='" +
+        std::string command = "cd '" + folder_.Path().string() + "' && GAME=./velto_game RUN='" +
                               folder_.Path().string() + "' XDG_RUNTIME_DIR='" + folder_.Path().string() +
                               "' bash -c '" + script + "' > out.txt 2> err.txt";
         int status = Velto::Test::RunTool(command);
@@ -31,6 +38,12 @@ protected:
 // Waits (up to 20 s) for the instance lock, which the program takes at the end of its start-up.
 constexpr const char* kWaitForLock =
     "for i in $(seq 200); do ls \"$RUN\"/velto-mutex-* >/dev/null 2>&1 && break; sleep 0.1; done; ";
+
+TEST_F(ProgramTest, MissingDataPackagesSayDataCorruptedAndEndWithMinusOne) {
+    // Without the demo's settings the engine core requires data packages, and there are none.
+    EXPECT_EQ(RunScript("rm velto_game.kyve && SDL_VIDEODRIVER=offscreen \"$GAME\""), 255);
+    EXPECT_EQ(Output("err.txt"), "Error: Data corrupted. Please reinstall the application.\n");
+}
 
 TEST_F(ProgramTest, HeadlessRunEndsWithZeroWhenItsWindowCloses) {
     EXPECT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0) << Output("err.txt");
