@@ -27,6 +27,7 @@ class IAudioSystem;
 class IConfig;
 class ICursor;
 class IDeviceTypeInfo;
+class IEditorModeListner;
 class IFeaturePack;
 class IFileSystem;
 class IHost;
@@ -116,6 +117,16 @@ public:
     virtual std::string GetCurrentLanguage() = 0;
     virtual void ResetRendererState() = 0;
     virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
+    // Editor mode: the listeners are held weakly by the core's dispatcher.
+    virtual void AddEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) = 0;
+    virtual void RemoveEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) = 0;
+    // While set, the dispatcher keeps the tree's change reports to itself.
+    virtual void SetCoreFlag(bool suppressed) = 0;
+    virtual bool GetCoreFlag() = 0;
+    // The dispatcher; never null while the core lives.
+    virtual IEditorModeListner* GetEditorModeListener() = 0;
+    // A listener was added at some time; removing it does not clear this.
+    virtual bool HasEditorModeListeners() = 0;
     virtual std::shared_ptr<IRenderer> GetRenderer() = 0;
     virtual std::shared_ptr<IJSONManager> GetJSONManager() = 0;
     virtual void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) = 0;

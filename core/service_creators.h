@@ -41,6 +41,15 @@ struct SFileSystemCreator : SServiceCreator<IFileSystem> {
     std::function<std::string(const Pointer& fileSystem)> currentLanguage;
     // The project file found among the game files; empty when there is none.
     std::function<std::string(const Pointer& fileSystem)> projectFileName;
+    // Makes the language current and rebuilds the file map for it.
+    std::function<void(const Pointer& fileSystem, const std::string& language)> setLanguage;
+};
+
+template <class Service>
+struct SReloadableServiceCreator : SServiceCreator<Service> {
+    using Pointer = std::shared_ptr<Service>;
+    // Reads its files again (the locale: the dictionaries of the current language).
+    std::function<void(const Pointer& service)> reload;
 };
 
 template <class Service>
@@ -58,6 +67,13 @@ struct SCursorCreator : SServiceCreator<ICursor> {
 struct SRendererCreator : SServiceCreator<IRenderer> {
     std::function<void(const Pointer& renderer)> resetRequest;
     std::function<void(const Pointer& renderer)> resetState;
+    // A text command ("switch <renderer name>"); true when it was handled.
+    std::function<bool(const Pointer& renderer, const std::string& command)> command;
+};
+
+struct SSoundManagerCreator : SMutableServiceCreator<CSoundManager> {
+    // Loads every sound-definition script it has loaded again.
+    std::function<void(const Pointer& soundManager)> reloadScripts;
 };
 
 struct SServiceCreators {
@@ -71,13 +87,13 @@ struct SServiceCreators {
     SServiceCreator<CCurveManager> curves;
     SServiceCreator<CTextureInformationManager> textureInformation;
     SServiceCreator<CResourceInformationManager> resourceInformation;
-    SServiceCreator<ILocaleSystem> locale;
+    SReloadableServiceCreator<ILocaleSystem> locale;
     SServiceCreator<CParticleRegistry> particles;
-    SServiceCreator<IKyveAtlasManager> atlases;
+    SReloadableServiceCreator<IKyveAtlasManager> atlases;
     SServiceCreator<CEventReporter> eventReporter;
     SRendererCreator renderer;
     SServiceCreator<IAudioSystem> audioDevice;
-    SMutableServiceCreator<CSoundManager> soundManager;
+    SSoundManagerCreator soundManager;
     SMutableServiceCreator<CMusicManager> musicManager;
     SServiceCreator<CProfileManager> profileManager;
 

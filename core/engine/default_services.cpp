@@ -13,7 +13,9 @@
 #include "core/service_creators.h"
 #include "io/file_system.h"
 #include "io/json_manager.h"
+#include "io/kyve_atlas_manager.h"
 #include "io/load_info.h"
+#include "io/locale_system.h"
 
 namespace Velto {
 
@@ -106,7 +108,14 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
         creators.fileSystem.projectFileName = [](const std::shared_ptr<IFileSystem>& fs) {
             return fs->GetProjectFileName();
         };
+        creators.fileSystem.setLanguage = [](const std::shared_ptr<IFileSystem>& fs, const std::string& language) {
+            fs->SetLanguage(language);
+        };
     }
+    if (!creators.locale.reload)
+        creators.locale.reload = [](const std::shared_ptr<ILocaleSystem>& locale) { locale->LoadTextFiles(""); };
+    if (!creators.atlases.reload)
+        creators.atlases.reload = [](const std::shared_ptr<IKyveAtlasManager>& atlases) { atlases->ReloadAtlases(); };
     if (!creators.renderer.create) {
         creators.renderer.create = MakeRenderer;
         creators.renderer.shutdown = [](const std::shared_ptr<IRenderer>& renderer) { renderer->Shutdown(); };

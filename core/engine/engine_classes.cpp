@@ -1,9 +1,19 @@
 #include "core/engine/engine_classes.h"
 
+#include "core/engine/exec.h"
+#include "core/engine/renderer_exec.h"
+#include "core/engine/rtti_system_exec.h"
+#include "core/engine/sound_exec.h"
 #include "reflection/reflection_classes.h"
 
 namespace Velto {
 
-void RegisterEngineClasses() { RegisterReflectionClasses(); }
+void RegisterEngineClasses() {
+    RegisterReflectionClasses();
+    exec::StaticClassInfo();
+    CRTTISystemExec::StaticClassInfo();
+    CSoundExec::StaticClassInfo();
+    CRendererExec::StaticClassInfo();
+}
 
 } // namespace Velto

@@ -6,6 +6,7 @@
 #include "core/device_type_info.h"
 #include "core/engine/default_services.h"
 #include "core/engine/kyve.h"
+#include "core/in_game_console.h"
 #include "core/platform_helpers.h"
 #include "core/profiler.h"
 #include "core/random.h"
@@ -74,7 +75,8 @@ IKyve* CreateEngineCore(const SEngineStartupInfo& startup) {
 
 void DestroyEngineCore() {
     ScopedLock lock(CreationLock());
-    // The in-game console's shut-down comes here once there is a console.
+    if (auto console = GetInGameConsole())
+        console->Shutdown();
     if (core)
         TearDown(true);
     SetPlatformHost(nullptr);

@@ -140,6 +140,15 @@ std::shared_ptr<IPortingManager> CKyve::GetPortingManager() {
     return portingManager_;
 }
 
+void CKyve::AddEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) {
+    editorDispatcher_.AddListener(listener);
+    editorListenersSeen_ = true;
+}
+
+void CKyve::RemoveEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) {
+    editorDispatcher_.RemoveListener(listener);
+}
+
 void CKyve::AddCoreListener(const std::shared_ptr<ICoreListener>& listener) { coreListeners_.push_back(listener); }
 
 void CKyve::RemoveCoreListener(const std::shared_ptr<ICoreListener>& listener) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/editor_mode_dispatcher.h"
 #include "core/kyve.h"
 
 namespace Velto {
@@ -61,6 +62,12 @@ public:
     std::string GetCurrentLanguage() override;
     void ResetRendererState() override;
     std::shared_ptr<IPortingManager> GetPortingManager() override;
+    void AddEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) override;
+    void RemoveEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) override;
+    void SetCoreFlag(bool suppressed) override { editorDispatcher_.SetSuppressed(suppressed); }
+    bool GetCoreFlag() override { return editorDispatcher_.IsSuppressed(); }
+    IEditorModeListner* GetEditorModeListener() override { return &editorDispatcher_; }
+    bool HasEditorModeListeners() override { return editorListenersSeen_; }
     std::shared_ptr<IRenderer> GetRenderer() override { return renderer_; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return json_; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override { featurePack_ = featurePack; }
@@ -100,6 +107,8 @@ private:
     std::shared_ptr<IFeaturePack> featurePack_;
     std::vector<std::shared_ptr<ICoreListener>> coreListeners_;
     std::vector<std::shared_ptr<IObjectLibrary>> libraries_;
+    CEditorModeDispatcher editorDispatcher_;
+    bool editorListenersSeen_ = false;
 
     std::shared_ptr<IConfig> config_;
     std::shared_ptr<IIOManager> ioManager_;
