@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "core/font_definition.h"
-#include "io/file_access.h"
 
 namespace Velto {
 
 class IConfig;
+class IDataFileSource;
 class ILocaleSystem;
 class IXMLNode;
 
@@ -39,7 +39,7 @@ inline constexpr int kFontScriptWriteFlags = 24;
 
 // What the font store asks of the engine core's other services; empty members are absent.
 struct SFontServices {
-    SFileAccess files;
+    IDataFileSource* files = nullptr;
     // Its character set (every character of the current texts) goes into the default set.
     std::shared_ptr<ILocaleSystem> locale;
     // The file system's current language.

@@ -14,8 +14,7 @@
 #include "io/locale_system.h"
 #include "io/xml_node_ex.h"
 #include "support/byte_streams.h"
-#include "support/fake_locale_files.h"
-#include "support/file_access_doubles.h"
+#include "support/fake_data_files.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -48,7 +47,7 @@ protected:
     CFontDefinitions& Store() {
         if (!store) {
             SFontServices services;
-            services.files = files.Access();
+            services.files = &files;
             services.locale = locale;
             services.currentLanguage = [this] { return language; };
             services.deviceName = [this] { return device; };
@@ -76,9 +75,9 @@ protected:
     }
 
     support::TempDir dir;
-    support::DiskFileAccess files;
+    support::DiskDataFiles files;
     std::shared_ptr<CConfig> config;
-    support::FakeLocaleFiles localeFiles;
+    support::FakeDataFiles localeFiles;
     std::shared_ptr<CLocaleSystem> locale;
     std::string language = "en";
     std::optional<std::string> device = std::string("windows");
@@ -275,7 +274,7 @@ TEST_F(FontStore, DeviceScriptPreferredWhenPresent) {
 
     // Without "FONT_FILE" only the engine's script is read.
     SFontServices services;
-    services.files = files.Access();
+    services.files = &files;
     services.config = std::make_shared<CConfig>(*CreateXMLNode());
     CFontDefinitions bare(services);
     files.opened.clear();
