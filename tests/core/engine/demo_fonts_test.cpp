@@ -36,7 +36,7 @@ TEST(DemoFonts, ScriptNamesInstalledDejaVuFaces) {
     config->SetString(kFontFileKey, "fonts.kyvefont");
     SFontServices services;
     services.files = &files;
-    services.config = config;
+    services.config = config.get();
     services.deviceName = [] { return std::string("windows"); };
     CFontDefinitions fonts(services);
     ASSERT_TRUE(fonts.LoadFontFile("", "", 1.0f));

@@ -48,10 +48,10 @@ protected:
         if (!store) {
             SFontServices services;
             services.files = &files;
-            services.locale = locale;
+            services.locale = locale.get();
             services.currentLanguage = [this] { return language; };
             services.deviceName = [this] { return device; };
-            services.config = config;
+            services.config = config.get();
             store = std::make_unique<CFontDefinitions>(std::move(services));
         }
         return *store;
@@ -275,7 +275,8 @@ TEST_F(FontStore, DeviceScriptPreferredWhenPresent) {
     // Without "FONT_FILE" only the engine's script is read.
     SFontServices services;
     services.files = &files;
-    services.config = std::make_shared<CConfig>(*CreateXMLNode());
+    CConfig emptyConfig(*CreateXMLNode());
+    services.config = &emptyConfig;
     CFontDefinitions bare(services);
     files.opened.clear();
     EXPECT_TRUE(bare.LoadFontFile("", "", 1.0f));
