@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/font_definition.h"
+#include "core/kyve_guid.h"
 
 namespace Velto {
 
@@ -18,6 +19,7 @@ class CEventReporter;
 class CMusicManager;
 class CProfileManager;
 class CResourceInformationManager;
+class CRttiClass;
 class CSoundManager;
 class CTextureInformationManager;
 class CCurveManager;
@@ -73,6 +75,8 @@ public:
     virtual std::shared_ptr<CEventReporter> GetEventReporter() = 0;
     virtual std::shared_ptr<CClassTypeInfo> FindClass(const std::string& name) = 0;
     virtual std::shared_ptr<IKyveAtlasManager> GetAtlasManager() = 0;
+    // The live object the GUID registry holds for the GUID; empty when absent or destroyed.
+    virtual std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) = 0;
     // The music and sound managers follow; the cursor is released to the system while inactive.
     virtual void SetActive(bool active) = 0;
     virtual std::shared_ptr<IInput> GetInput() = 0;

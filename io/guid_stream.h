@@ -8,11 +8,15 @@
 
 namespace Velto {
 
+class IStreamReader;
 class IStreamWriter;
 
 constexpr std::uint32_t kGuidStreamSize = 20;
 
 // Writes the binary form with one Write; returns the bytes the writer took.
 std::uint32_t WriteGuid(IStreamWriter& writer, const KYVE_GUID& guid);
+// Reads the binary form with one Read; returns the bytes delivered. A short
+// read leaves the bytes it did not deliver as they were.
+std::uint32_t ReadGuid(IStreamReader& reader, KYVE_GUID& guid);
 
 } // namespace Velto

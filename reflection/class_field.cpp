@@ -2,6 +2,8 @@
 
 #include "core/hash.h"
 #include "reflection/type_info.h"
+#include "reflection/value.h"
+#include "reflection/variant.h"
 
 #include <atomic>
 #include <cstring>
@@ -42,6 +44,66 @@ CClassField::CClassField(std::string groupPrefix, std::string name, std::uint16_
 CClassField::~CClassField() = default;
 
 bool CClassField::IsDefault(const void*) const { return true; }
+
+bool CClassField::EqualsVariant(const void*, const ICastInterface&) const { return false; }
+
+bool CClassField::Equals(const void*, const CClassField*, const void*) const { return false; }
+
+const void* CClassField::GetValueAddress(const void*) const { return nullptr; }
+
+bool CClassField::SetValue(void*, const void*, std::uint32_t) const { return false; }
+
+bool CClassField::RemapReferences(void*, const CGuidReplacer&) const { return false; }
+
+bool CClassField::SetFromVariant(void*, const ICastInterface&, std::uint32_t) const { return false; }
+
+bool CClassField::SetFromStringRemapped(void*, const std::string&, std::uint32_t, const CGuidReplacer&) const {
+    return false;
+}
+
+bool CClassField::SetFromString(void*, const std::string&, std::uint32_t) const { return false; }
+
+std::unique_ptr<IVariant> CClassField::CreateVariant(const void*) const { return nullptr; }
+
+bool CClassField::ToString(const void*, std::string&) const { return false; }
+
+std::shared_ptr<IValue> CClassField::CreateValue() const { return nullptr; }
+
+std::uint32_t CClassField::ReadBinary(void*, IStreamReader&) const { return 0; }
+
+std::uint32_t CClassField::ReadElement(void*, IStreamReader&) const { return 0; }
+
+std::uint32_t CClassField::WriteBinary(const void*, IStreamWriter&) const { return 0; }
+
+bool CClassField::InsertDefault(void*, std::size_t) const { return false; }
+
+bool CClassField::InsertFromString(void*, std::size_t, const std::string&) const { return false; }
+
+bool CClassField::Insert(void*, std::size_t, const void*) const { return false; }
+
+bool CClassField::AppendFromString(void*, const std::string&) const { return false; }
+
+bool CClassField::Append(void*, const void*) const { return false; }
+
+bool CClassField::SetElementFromString(void*, std::size_t, const std::string&) const { return false; }
+
+bool CClassField::SetElement(void*, std::size_t, const void*) const { return false; }
+
+bool CClassField::ElementToString(const void*, std::size_t, std::string&) const { return false; }
+
+bool CClassField::GetElement(const void*, std::size_t, void*) const { return false; }
+
+bool CClassField::RemoveLast(void*) const { return false; }
+
+bool CClassField::Resize(void*, std::size_t) const { return false; }
+
+bool CClassField::RemoveAt(void*, std::size_t) const { return false; }
+
+bool CClassField::MoveElementForward(void*, std::size_t) const { return false; }
+
+bool CClassField::MoveElementBackward(void*, std::size_t) const { return false; }
+
+std::size_t CClassField::GetCount(const void*) const { return 0; }
 
 bool CClassField::CaptureDefault(const void*) { return false; }
 

@@ -3,6 +3,7 @@
 // texts and where the value lies in an object. Typed fields derive from it.
 #include "reflection/type_ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,12 @@
 namespace Velto {
 
 class CClassTypeInfo;
+class CGuidReplacer;
+class ICastInterface;
+class IStreamReader;
+class IStreamWriter;
+class IValue;
+class IVariant;
 
 enum FieldFlag : std::uint32_t {
     kFieldFlagReported = 0x0001,
@@ -53,12 +60,55 @@ public:
     CClassField(const CClassField&) = delete;
     CClassField& operator=(const CClassField&) = delete;
 
-    // object is the start of an object of the owning class.
+    // The typed operations. object is the start of an object of the owning
+    // class. What a field type does not offer answers false, 0 or empty and
+    // changes nothing; a plain CClassField offers nothing.
     virtual bool IsVector() const { return false; }
     virtual bool IsDefault(const void* object) const;
+    // The variant converts to the field's type and equals the object's value.
+    virtual bool EqualsVariant(const void* object, const ICastInterface& variant) const;
+    // field is this field, both objects are present and their values are equal.
+    virtual bool Equals(const void* objectA, const CClassField* field, const void* objectB) const;
+    virtual const void* GetValueAddress(const void* object) const;
+    // value points at a value of the field's type (ValueView); references take guidWord
+    // as their trailing word.
+    virtual bool SetValue(void* object, const void* value, std::uint32_t guidWord) const;
+    virtual bool RemapReferences(void* object, const CGuidReplacer& replacer) const;
+    virtual bool SetFromVariant(void* object, const ICastInterface& variant, std::uint32_t guidWord) const;
+    virtual bool SetFromStringRemapped(void* object, const std::string& text, std::uint32_t guidWord,
+                                       const CGuidReplacer& replacer) const;
+    virtual bool SetFromString(void* object, const std::string& text, std::uint32_t guidWord) const;
+    // A variant over the object's value; none for vector fields.
+    virtual std::unique_ptr<IVariant> CreateVariant(const void* object) const;
+    virtual bool ToString(const void* object, std::string& out) const;
+    // A fresh value of the field's type, apart from any object.
+    virtual std::shared_ptr<IValue> CreateValue() const;
     virtual bool CaptureDefault(const void* prototype);
+    // Answer the bytes read or written.
+    virtual std::uint32_t ReadBinary(void* object, IStreamReader& reader) const;
+    virtual std::uint32_t ReadElement(void* object, IStreamReader& reader) const;
+    virtual std::uint32_t WriteBinary(const void* object, IStreamWriter& writer) const;
+
+    // Element operations of vector fields; they check their index.
+    virtual bool InsertDefault(void* object, std::size_t index) const;
+    virtual bool InsertFromString(void* object, std::size_t index, const std::string& text) const;
+    virtual bool Insert(void* object, std::size_t index, const void* element) const;
+    virtual bool AppendFromString(void* object, const std::string& text) const;
+    virtual bool Append(void* object, const void* element) const;
+    virtual bool SetElementFromString(void* object, std::size_t index, const std::string& text) const;
+    virtual bool SetElement(void* object, std::size_t index, const void* element) const;
+    virtual bool ElementToString(const void* object, std::size_t index, std::string& out) const;
+    virtual bool GetElement(const void* object, std::size_t index, void* outElement) const;
+    virtual bool RemoveLast(void* object) const;
+    virtual bool Resize(void* object, std::size_t count) const;
+    virtual bool RemoveAt(void* object, std::size_t index) const;
+    virtual bool MoveElementForward(void* object, std::size_t index) const;
+    virtual bool MoveElementBackward(void* object, std::size_t index) const;
+    virtual std::size_t GetCount(const void* object) const;
+
     // Resolves the value type, then runs InitFromValueType.
     virtual bool InitValueType();
+    // The value's address; a flag field's flags word.
     virtual const void* GetStorageAddress(const void* object) const;
 
     // False when every byte of a bool-to-double value is 0xFE (never written).

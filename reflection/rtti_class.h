@@ -1,15 +1,38 @@
 #pragma once
-// The base of every reflected object: its weak self reference, its GUID and
-// the way to its class description.
+// The base of every reflected object: its weak self reference, its GUID, its
+// flags, and the operations that answer from its class description (fields
+// as property views, functions, class tests). The operations only objects in
+// a hierarchy can answer have null answers here; the hierarchy object
+// overrides them.
 #include "core/kyve_guid.h"
+#include "core/math_types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Velto {
 
+class CClassField;
 class CClassTypeInfo;
+class CFunctionDef;
+class CFunctionType;
+class CGuidReplacer;
+class CHierarchyObject;
+class IHierarchy;
+class IProperty;
+class IStreamReader;
+class IStreamWriter;
+
+enum ObjectFlag : std::uint32_t {
+    // Set while the object belongs to a hierarchy; references treat an
+    // object without it as gone.
+    kObjectInHierarchy = 0x01,
+    kObjectHidden = 0x02,
+    // The properties were read from the XML object form.
+    kObjectReadFromXml = 0x10,
+};
 
 class CRttiClass {
 public:
@@ -19,13 +42,104 @@ public:
     CRttiClass& operator=(const CRttiClass&) = delete;
 
     virtual const KYVE_GUID& GetGuid() const { return guid_; }
+
+    // Properties: views of the fields of the class, inherited ones first.
+    virtual std::size_t GetPropertyCount() const;
+    // Empty past the end.
+    virtual std::shared_ptr<IProperty> GetProperty(std::size_t index) const;
+    // 0 past the end.
+    virtual std::int32_t GetPropertyEditorKind(std::size_t index) const;
+    // The field found by FindFieldQualified.
+    virtual std::shared_ptr<IProperty> FindProperty(const std::string& name, const std::string& group) const;
+    virtual std::shared_ptr<IProperty> GetPropertyOfField(const std::shared_ptr<CClassField>& field) const;
+    virtual std::shared_ptr<IProperty> GetPropertyOfFieldRef(const std::weak_ptr<CClassField>& field) const;
+
+    virtual std::string GetName() const;
+    virtual const std::string& GetClassName() const;
+
+    // Functions of the class in registration order, inherited first.
+    virtual std::size_t GetFunctionCount() const;
+    virtual std::shared_ptr<CFunctionDef> GetFunction(std::size_t index) const;
+    // The definition added last under the name.
+    virtual std::shared_ptr<CFunctionDef> FindFunction(const std::string& name) const;
+    // The override chain newest first: the exact type, then a type that is a
+    // leading part of it; as FindFunction without a type.
+    virtual std::shared_ptr<CFunctionDef> FindFunctionOfType(const std::string& name,
+                                                             const CFunctionType* type) const;
+
     // Every reflected class answers its own description.
     virtual const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const;
+    virtual bool HasFieldGroup(const std::string& group) const;
+    // The object's class is the class or derives from it.
+    virtual bool IsKindOf(const CClassTypeInfo* classInfo) const;
+    bool IsKindOf(const std::shared_ptr<CClassTypeInfo>& classInfo) const { return IsKindOf(classInfo.get()); }
+    virtual bool IsClassExactly(const CClassTypeInfo* classInfo) const;
+
+    virtual bool IsInHierarchy() const { return (flags_ & kObjectInHierarchy) != 0; }
+    virtual void SetHidden(bool hidden) { SetFlags(kObjectHidden, hidden); }
+    virtual bool IsHidden() const { return (flags_ & kObjectHidden) != 0; }
+
+    // Null answers of the hierarchy operations.
+    virtual bool IsSameClassAs(const CRttiClass* object) const;
+    virtual std::shared_ptr<IHierarchy> GetHierarchy() const;
+    virtual std::shared_ptr<CHierarchyObject> GetSelf() const;
+    virtual bool Rename(const std::string& name);
+    virtual std::string GetFullPath() const;
+    virtual std::shared_ptr<CHierarchyObject> GetParent() const;
+    virtual std::size_t GetChildCount() const;
+    virtual std::shared_ptr<CHierarchyObject> FindChild(const std::string& name) const;
+    virtual std::shared_ptr<CHierarchyObject> GetChild(std::size_t index) const;
+    virtual std::size_t GetChildIndex(const CHierarchyObject* child) const;
+    virtual bool IsChildOf(const CHierarchyObject* parent) const;
+    virtual bool IsDescendantOf(const CHierarchyObject* ancestor) const;
+    virtual std::shared_ptr<CHierarchyObject> FindAncestorOfClass(const CClassTypeInfo* classInfo) const;
+    virtual bool MoveBackward();
+    virtual bool MoveForward();
+    virtual bool IsEngaged() const;
+    virtual std::string GetAuxText() const;
+    virtual bool IsAnimating() const;
+    virtual void StopAnimations();
+    virtual std::shared_ptr<CHierarchyObject> CreateChild(const std::string& className, const std::string& name);
+    virtual bool MoveToParent(const std::shared_ptr<CHierarchyObject>& parent, std::size_t index);
+    virtual bool IsActiveState() const;
+    virtual bool IsSecondaryState() const;
+    virtual void RemoveChildAt(std::size_t index);
+    virtual void RemoveChild(const std::shared_ptr<CHierarchyObject>& child);
+    virtual bool RunEventActions(const std::string& name);
+    virtual bool ContainsPoint(const vec2& point) const;
+    virtual void NotifyById(std::int32_t id);
+    virtual bool PlayNamedSound(const std::string& name);
+    virtual bool HasMarkedProperty() const;
+    virtual void OnActivatedLate();
+    virtual void OnActivate();
+    virtual void OnDeactivate();
+    virtual void Update(float seconds);
+    virtual void Render();
+    virtual void OnAncestorChanged(const std::shared_ptr<CHierarchyObject>& ancestor, std::int32_t depth);
+    virtual bool UpgradeAfterLoad(const std::shared_ptr<CRttiClass>& object);
+
+    // Hooks of classes with state outside their fields: true, nothing read or written here.
+    virtual bool ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer);
+    virtual bool WriteCustomBytes(IStreamWriter& writer) const;
     // Hierarchy objects keep the name; the base ignores it.
     virtual void SetName(const std::string& name);
+    // A current field for an old property name of the XML form; none here.
+    // outWhole set to true makes the reader set a vector field as a whole.
+    virtual std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& group,
+                                                         bool& outWhole) const;
+    virtual bool ApplyUnknownProperty(const std::string& name, const std::string& group, const std::string& text);
+    virtual void Log(const std::string& text);
+    virtual void LogDefault();
 
     // Empty while no shared pointer owns the object.
     std::shared_ptr<CRttiClass> LockSelf() const { return self_.lock(); }
+
+    std::uint32_t GetFlags() const { return flags_; }
+    void SetFlags(std::uint32_t mask, bool on) { flags_ = on ? (flags_ | mask) : (flags_ & ~mask); }
+    void ClearFlags(std::uint32_t mask) { flags_ &= ~mask; }
+    // Kept by the binary object stream with the object when not 0.
+    std::uint32_t GetExtraWord() const { return extraWord_; }
+    void SetExtraWord(std::uint32_t word) { extraWord_ = word; }
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -40,5 +154,10 @@ private:
     std::uint32_t extraWord_ = 0;
     std::uint32_t flags_ = 0;
 };
+
+// With a group: group "." name, else the name alone, in the class's map of
+// qualified field names; case matters.
+std::shared_ptr<CClassField> FindFieldQualified(const CClassTypeInfo& classInfo, const std::string& name,
+                                                const std::string& group);
 
 } // namespace Velto

@@ -178,6 +178,9 @@ protected:
     void SetDefaultRenderTargetOnly(const std::shared_ptr<IRenderTarget>& target) { defaultTarget_ = target; }
     void SetCurrentRenderTargetOnly(const std::shared_ptr<IRenderTarget>& target) { currentTarget_ = target; }
     void SetSceneInProgress(bool inProgress) { sceneInProgress_ = inProgress; }
+    // The frame statistics a back end fills before EndFrameStatistics, and the callback it tells of resets.
+    SRendererStatistics& MutableCurrentStatistics() { return current_; }
+    std::shared_ptr<IRendererCallback> GetCallback() const { return callback_.lock(); }
 
     struct SStageState {
         int minFilter = FilterLinear;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "core/log.h"
+#include "Source/LowLevel/DirectX9/d3d9_renderer.h"
 #include "Source/LowLevel/Null/renderer_factory.h"
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/renderer.h"
@@ -64,13 +66,20 @@ std::shared_ptr<IJSONManager> MakeJSONManager(const SServiceContext&) {
 }
 
 std::shared_ptr<IRenderer> MakeRenderer(const SServiceContext& context) {
-    std::shared_ptr<IRenderer> renderer = CreateRenderer(context.rendererType);
-    if (!renderer)
-        return nullptr;
+    RegisterDirect3D9Renderer();
     void* window = context.host ? static_cast<void*>(context.host->GetWindowHandle()) : nullptr;
     const int width = context.host ? context.host->GetClientWidth() : 0;
     const int height = context.host ? context.host->GetClientHeight() : 0;
-    if (!renderer->Init(window, width, height))
+    std::shared_ptr<IRenderer> renderer = CreateRenderer(context.rendererType);
+    if (renderer && renderer->Init(window, width, height))
+        return renderer;
+    // A device that cannot start leaves the game on the null renderer, never without one.
+    constexpr int kNullRendererType = -1;
+    if (context.rendererType == kNullRendererType)
+        return nullptr;
+    VELTO_LOG(LogWarning, "renderer type %d could not start; using the null renderer", context.rendererType);
+    renderer = CreateRenderer(kNullRendererType);
+    if (!renderer || !renderer->Init(window, width, height))
         return nullptr;
     return renderer;
 }

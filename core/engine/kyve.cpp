@@ -23,6 +23,8 @@
 #include "io/xml_node_ex.h"
 #include "io/xml_sax_parser.h"
 #include "platform/kits/regex/regex_pattern.h"
+#include "reflection/guid_registry.h"
+#include "reflection/rtti_class.h"
 #include "reflection/rtti_system.h"
 
 namespace Velto {
@@ -51,8 +53,11 @@ bool ConfigIntIsOne(IConfig* config, const char* key) {
 
 } // namespace
 
+// Each core starts with an empty GUID registry.
 CKyve::CKyve(IHost* host, bool deviceSimulation)
-    : host_(host), deviceSimulation_(deviceSimulation), fonts_(std::make_unique<CFontDefinitions>(SFontServices{})) {}
+    : host_(host), deviceSimulation_(deviceSimulation), fonts_(std::make_unique<CFontDefinitions>(SFontServices{})) {
+    ClearGuidRegistry();
+}
 
 CKyve::~CKyve() = default;
 
@@ -69,6 +74,8 @@ std::shared_ptr<CXMLSaxParser> CKyve::ParseXML(const std::shared_ptr<IStreamRead
 }
 
 std::shared_ptr<CClassTypeInfo> CKyve::FindClass(const std::string& name) { return Velto::FindClass(name); }
+
+std::shared_ptr<CRttiClass> CKyve::FindObjectByGuid(const KYVE_GUID& guid) { return Velto::FindObjectByGuid(guid); }
 
 void CKyve::SetActive(bool active) {
     SServiceCreators& creators = GetServiceCreators();

@@ -34,6 +34,7 @@ public:
     std::shared_ptr<CEventReporter> GetEventReporter() override { return eventReporter_; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string& name) override;
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases_; }
+    std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) override;
     void SetActive(bool active) override;
     std::shared_ptr<IInput> GetInput() override { return input_; }
     std::shared_ptr<ICursor> GetCursor() override { return cursor_; }

@@ -1,5 +1,5 @@
 #pragma once
-// The COM pieces the engine calls: the GUID record and the GUID generator.
+// The COM pieces the engine calls: the GUID record, the GUID generator and reference counting.
 #include <cstdint>
 
 namespace Velto {
@@ -16,6 +16,17 @@ struct GUID {
     std::uint8_t Data4[8];
 };
 static_assert(sizeof(GUID) == 16);
+
+// The reference-counting half of the COM base interface; nothing the engine calls
+// queries interfaces. Release answers the references left and destroys at zero.
+class IUnknown {
+public:
+    virtual std::uint32_t AddRef() = 0;
+    virtual std::uint32_t Release() = 0;
+
+protected:
+    virtual ~IUnknown() = default;
+};
 
 // A random (version 4) GUID from the kernel's generator.
 HRESULT CoCreateGuid(GUID* outGuid);

@@ -53,6 +53,7 @@ constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr DWORD ERROR_DIRECTORY = 267;
+constexpr DWORD ERROR_NOT_OWNER = 288;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 union LARGE_INTEGER {
@@ -92,6 +93,14 @@ void Sleep(DWORD milliseconds);
 HANDLE CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState, const char* name);
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);
+
+// Mutexes. A named mutex is seen by every process of the user: it holds a lock on a file
+// named after it in $XDG_RUNTIME_DIR (opened with O_NOFOLLOW) until its handle is closed or
+// the process ends. When the name exists already, the handle is made without ownership and
+// the last error is ERROR_ALREADY_EXISTS. Waiting for a mutex owned by another process is
+// not supported: the wait sees only this process's owners.
+HANDLE CreateMutexW(SECURITY_ATTRIBUTES* security, BOOL initialOwner, LPCWSTR name);
+BOOL ReleaseMutex(HANDLE mutex);
 
 // Waits and handles (threads are signalled once they have ended).
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);

@@ -1,15 +1,25 @@
 #include "platform/win32/win32.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
+
+#include "platform/win32/native_text.h"
 
 namespace Velto {
 namespace {
@@ -139,6 +149,86 @@ private:
     const DWORD id_;
 };
 
+// A mutex owned by one thread at a time, recursively. A named one also holds an exclusive
+// lock on a file named after it for as long as it lives: that lock is what other processes
+// see, so a second CreateMutexW of the name anywhere finds ERROR_ALREADY_EXISTS. Waits
+// only coordinate the threads of this process.
+class MutexObject final : public KernelObject {
+public:
+    explicit MutexObject(int lockFile) : lockFile_(lockFile) {}
+    ~MutexObject() override {
+        if (lockFile_ >= 0)
+            close(lockFile_);
+    }
+
+    DWORD Wait(DWORD milliseconds) override {
+        std::unique_lock lock(mutex_);
+        DWORD self = GetCurrentThreadId();
+        DWORD result = WaitOn(cv_, lock, milliseconds, [&] { return depth_ == 0 || owner_ == self; });
+        if (result == WAIT_OBJECT_0) {
+            owner_ = self;
+            ++depth_;
+        }
+        return result;
+    }
+    bool ReleaseOwnership() {
+        std::lock_guard lock(mutex_);
+        if (depth_ == 0 || owner_ != GetCurrentThreadId())
+            return false;
+        if (--depth_ == 0)
+            cv_.notify_all();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    DWORD owner_ = 0;
+    int depth_ = 0;
+    const int lockFile_;
+};
+
+// $XDG_RUNTIME_DIR is private to the user; without it, a folder of our own under /tmp that
+// must be ours, mode 0700 and no link, so another user cannot plant or hold our lock files.
+std::string LockFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/')
+        return runtime;
+    std::string folder = "/tmp/velto-" + std::to_string(getuid());
+    mkdir(folder.c_str(), 0700);
+    struct stat info;
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0)
+        return {};
+    return folder;
+}
+
+// The name as one file name: bytes outside [A-Za-z0-9._-] are written as %XX; a long name
+// keeps its first part and a hash of the whole.
+std::string LockFileName(const std::string& name) {
+    std::string encoded;
+    for (unsigned char c : name) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                     c == '_' || c == '-';
+        if (plain) {
+            encoded += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof(hex), "%%%02X", c);
+            encoded += hex;
+        }
+    }
+    if (encoded.size() > 160) {
+        std::uint32_t hash = 2166136261u;
+        for (unsigned char c : name)
+            hash = (hash ^ c) * 16777619u;
+        char suffix[10];
+        std::snprintf(suffix, sizeof(suffix), "~%08X", hash);
+        encoded = encoded.substr(0, 160) + suffix;
+    }
+    return "velto-mutex-" + encoded + ".lock";
+}
+
 KernelObject* AsObject(HANDLE handle) { return static_cast<KernelObject*>(handle); }
 
 struct SectionState {
@@ -250,6 +340,45 @@ BOOL CloseHandle(HANDLE handle) {
     if (!handle)
         return FALSE;
     AsObject(handle)->Release();
+    return TRUE;
+}
+
+HANDLE CreateMutexW(SECURITY_ATTRIBUTES*, BOOL initialOwner, LPCWSTR name) {
+    int lockFile = -1;
+    bool exists = false;
+    if (name && name[0]) {
+        std::string folder = LockFolder();
+        if (folder.empty()) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        std::string path = folder + "/" + LockFileName(NativeFromWide(name));
+        lockFile = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (lockFile < 0) {
+            SetLastErrorFromErrno(errno, ERROR_PATH_NOT_FOUND);
+            return nullptr;
+        }
+        // flock conflicts between open files, so a second handle in this process sees it too.
+        if (flock(lockFile, LOCK_EX | LOCK_NB) != 0) {
+            close(lockFile);
+            lockFile = -1;
+            exists = true;
+        }
+    }
+    auto* mutex = new MutexObject(lockFile);
+    // As on Windows, a caller that opens an existing mutex does not own it.
+    if (initialOwner && !exists)
+        mutex->Wait(INFINITE);
+    SetLastError(exists ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return mutex;
+}
+
+BOOL ReleaseMutex(HANDLE mutex) {
+    auto* object = dynamic_cast<MutexObject*>(AsObject(mutex));
+    if (!object || !object->ReleaseOwnership()) {
+        SetLastError(object ? ERROR_NOT_OWNER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -5,7 +5,6 @@
 
 namespace Velto {
 
-using HINSTANCE = void*;
 using HRESULT = std::int32_t;
 
 // Shell folders. The application-data folder is $XDG_DATA_HOME (default ~/.local/share);

@@ -1,28 +1,910 @@
 #include "platform/win32/win32_window.h"
 
-// No window exists before the window layer: every handle is unknown, the screen measures
-// nothing and frames add nothing.
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/win32/native_text.h"
+#include "platform/win32/sdl_window.h"
+#include "platform/win32/window_hooks.h"
+
+// A window is an SDL window with the procedure of its class; a handle is valid while the
+// window lives.
+struct Velto::HWND__ {
+    SDL_Window* window = nullptr;
+    Velto::WNDPROC procedure = nullptr;
+    std::u16string className;
+    Velto::DWORD style = 0;
+    bool destroying = false;
+};
+
 namespace Velto {
+namespace {
 
-BOOL PostMessageA(HWND, UINT, WPARAM, LPARAM) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
+struct WindowClass {
+    WNDCLASSEXW description{};
+    std::u16string name;
+};
+
+// The windows, classes and focus belong to the windows' thread; the queue is shared.
+std::map<std::u16string, WindowClass>& Classes() {
+    static std::map<std::u16string, WindowClass> classes;
+    return classes;
 }
 
-BOOL ShowWindow(HWND, int) { return FALSE; }
-
-int GetSystemMetrics(int) { return 0; }
-
-BOOL SystemParametersInfoA(UINT, UINT, void*, UINT) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
+std::mutex& WindowsLock() {
+    static std::mutex lock;
+    return lock;
 }
 
-BOOL GetWindowInfo(HWND, WINDOWINFO*) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
+std::set<HWND>& LiveWindows() {
+    static std::set<HWND> windows;
+    return windows;
+}
+
+HWND focusedWindow = nullptr;
+
+struct MessageQueue {
+    std::mutex lock;
+    std::condition_variable posted;
+    std::deque<MSG> messages;
+    bool quitPosted = false;
+    int quitCode = 0;
+};
+
+MessageQueue& Queue() {
+    static MessageQueue queue;
+    return queue;
+}
+
+std::array<std::atomic<bool>, 256> scriptedKeys{};
+std::atomic<int> screenWidthOverride{0};
+std::atomic<int> screenHeightOverride{0};
+
+std::mutex& CaptureLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+MessageBoxCapture& Capture() {
+    static MessageBoxCapture capture;
+    return capture;
+}
+
+bool IsLive(HWND window) {
+    std::lock_guard<std::mutex> guard(WindowsLock());
+    return window && LiveWindows().count(window) != 0;
+}
+
+SDL_Window* Lookup(HWND window) { return IsLive(window) ? window->window : nullptr; }
+
+HWND FromSdlId(Uint32 id) {
+    std::lock_guard<std::mutex> guard(WindowsLock());
+    for (HWND window : LiveWindows())
+        if (SDL_GetWindowID(window->window) == id)
+            return window;
+    return nullptr;
+}
+
+// Starts SDL's video once for the process and keeps it: screens are asked for outside any
+// window's life, and reopening the display for each window would cost more than it saves.
+// A display that cannot be opened falls back to the offscreen driver, so a program started
+// without one still runs.
+bool InitVideo() {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!started && !(asked && asked[0])) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    // One extra reference keeps the GL driver loaded while windows come and go.
+    if (started)
+        SDL_GL_LoadLibrary(nullptr);
+    return started;
+}
+
+LPARAM MakeLParam(int low, int high) {
+    return static_cast<LPARAM>((static_cast<std::uint32_t>(high & 0xFFFF) << 16) |
+                               static_cast<std::uint32_t>(low & 0xFFFF));
+}
+
+void Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG entry{window, message, wParam, lParam, GetTickCount(), POINT{0, 0}};
+    MessageQueue& queue = Queue();
+    {
+        std::lock_guard<std::mutex> guard(queue.lock);
+        queue.messages.push_back(entry);
+    }
+    queue.posted.notify_all();
+}
+
+int VirtualKeyOf(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + (key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
+    switch (key) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    default: return 0;
+    }
+}
+
+SDL_Scancode ScancodeOfVirtualKey(int virtualKey) {
+    switch (virtualKey) {
+    case VK_LSHIFT: return SDL_SCANCODE_LSHIFT;
+    case VK_RSHIFT: return SDL_SCANCODE_RSHIFT;
+    case VK_LCONTROL: return SDL_SCANCODE_LCTRL;
+    case VK_RCONTROL: return SDL_SCANCODE_RCTRL;
+    case VK_LMENU: return SDL_SCANCODE_LALT;
+    case VK_RMENU: return SDL_SCANCODE_RALT;
+    case VK_RETURN: return SDL_SCANCODE_RETURN;
+    case VK_F4: return SDL_SCANCODE_F4;
+    default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
+WPARAM MouseKeyFlags(Uint32 buttons) {
+    WPARAM flags = 0;
+    if (buttons & SDL_BUTTON_LMASK)
+        flags |= MK_LBUTTON;
+    if (buttons & SDL_BUTTON_RMASK)
+        flags |= MK_RBUTTON;
+    if (buttons & SDL_BUTTON_MMASK)
+        flags |= MK_MBUTTON;
+    SDL_Keymod mods = SDL_GetModState();
+    if (mods & KMOD_SHIFT)
+        flags |= MK_SHIFT;
+    if (mods & KMOD_CTRL)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& event) {
+    HWND window = FromSdlId(event.windowID);
+    if (!window)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->window, &width, &height);
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED: Enqueue(window, WM_PAINT, 0, 0); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED: Enqueue(window, WM_SIZE, SIZE_RESTORED, MakeLParam(width, height)); break;
+    case SDL_WINDOWEVENT_MAXIMIZED: Enqueue(window, WM_SIZE, SIZE_MAXIMIZED, MakeLParam(width, height)); break;
+    case SDL_WINDOWEVENT_MINIMIZED: Enqueue(window, WM_SIZE, SIZE_MINIMIZED, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Enqueue(window, WM_NCACTIVATE, TRUE, 0);
+        Enqueue(window, WM_ACTIVATEAPP, TRUE, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Enqueue(window, WM_NCACTIVATE, FALSE, 0);
+        Enqueue(window, WM_ACTIVATEAPP, FALSE, 0);
+        break;
+    case SDL_WINDOWEVENT_LEAVE: Enqueue(window, WM_MOUSELEAVE, 0, 0); break;
+    case SDL_WINDOWEVENT_CLOSE: Enqueue(window, WM_CLOSE, 0, 0); break;
+    default: break;
+    }
+}
+
+void TranslateKeyEvent(const SDL_KeyboardEvent& event) {
+    HWND window = FromSdlId(event.windowID);
+    int virtualKey = VirtualKeyOf(event.keysym.sym);
+    if (!window || virtualKey == 0)
+        return;
+    bool down = event.type == SDL_KEYDOWN;
+    bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    // Keys with Alt held, and F10 (the menu key), are system keys.
+    bool system = alt || virtualKey == VK_F10;
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    std::uint64_t bits = 1 | (static_cast<std::uint64_t>(event.keysym.scancode & 0xFF) << 16);
+    if (alt)
+        bits |= 1ull << 29;
+    if (!down)
+        bits |= (1ull << 30) | (1ull << 31);
+    else if (event.repeat)
+        bits |= 1ull << 30;
+    Enqueue(window, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(bits));
+}
+
+void TranslateTextEvent(const SDL_TextInputEvent& event) {
+    HWND window = FromSdlId(event.windowID);
+    if (!window)
+        return;
+    for (char16_t unit : WideFromNative(event.text))
+        Enqueue(window, WM_CHAR, unit, 1);
+}
+
+void TranslateMouseButton(const SDL_MouseButtonEvent& event) {
+    HWND window = FromSdlId(event.windowID);
+    if (!window || event.which == SDL_TOUCH_MOUSEID)
+        return;
+    bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    UINT message = 0;
+    WPARAM extra = 0;
+    switch (event.button) {
+    case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+    case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+    case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+    case SDL_BUTTON_X1:
+        message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+        extra = XBUTTON1 << 16;
+        break;
+    case SDL_BUTTON_X2:
+        message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+        extra = XBUTTON2 << 16;
+        break;
+    default: return;
+    }
+    Enqueue(window, message, extra | MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr)),
+            MakeLParam(event.x, event.y));
+}
+
+void TranslateEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: TranslateKeyEvent(event.key); break;
+    case SDL_TEXTINPUT: TranslateTextEvent(event.text); break;
+    case SDL_MOUSEMOTION:
+        if (HWND window = FromSdlId(event.motion.windowID); window && event.motion.which != SDL_TOUCH_MOUSEID)
+            Enqueue(window, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state),
+                    MakeLParam(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: TranslateMouseButton(event.button); break;
+    case SDL_MOUSEWHEEL:
+        if (HWND window = FromSdlId(event.wheel.windowID)) {
+            int x = 0;
+            int y = 0;
+            SDL_GetGlobalMouseState(&x, &y);
+            int delta = event.wheel.y * WHEEL_DELTA;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                delta = -delta;
+            WPARAM wParam = (static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16) |
+                            MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr));
+            Enqueue(window, WM_MOUSEWHEEL, wParam, MakeLParam(x, y));
+        }
+        break;
+    case SDL_QUIT: {
+        // A signal (or the session ending) closes every window as its close button would.
+        std::set<HWND> windows;
+        {
+            std::lock_guard<std::mutex> guard(WindowsLock());
+            windows = LiveWindows();
+        }
+        for (HWND window : windows)
+            if (window->procedure)
+                Enqueue(window, WM_CLOSE, 0, 0);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool AnyWindow() {
+    std::lock_guard<std::mutex> guard(WindowsLock());
+    return !LiveWindows().empty();
+}
+
+void PumpSdl() {
+    if (!AnyWindow())
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        TranslateEvent(event);
+}
+
+bool TakeMessage(MSG* outMessage, bool remove) {
+    MessageQueue& queue = Queue();
+    std::lock_guard<std::mutex> guard(queue.lock);
+    if (!queue.messages.empty()) {
+        *outMessage = queue.messages.front();
+        if (remove)
+            queue.messages.pop_front();
+        return true;
+    }
+    if (queue.quitPosted) {
+        *outMessage = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, GetTickCount(), POINT{0, 0}};
+        if (remove)
+            queue.quitPosted = false;
+        return true;
+    }
+    return false;
+}
+
+void DropQueuedMessages(HWND window) {
+    MessageQueue& queue = Queue();
+    std::lock_guard<std::mutex> guard(queue.lock);
+    std::erase_if(queue.messages, [window](const MSG& entry) { return entry.hwnd == window; });
+}
+
+HWND MakeWindow(SDL_Window* sdlWindow, WNDPROC procedure, std::u16string className, DWORD style) {
+    HWND window = new HWND__{sdlWindow, procedure, std::move(className), style, false};
+    std::lock_guard<std::mutex> guard(WindowsLock());
+    LiveWindows().insert(window);
+    return window;
+}
+
+// Removes the window from the live set and closes it; the caller has sent what is due.
+void ReleaseWindow(HWND window) {
+    {
+        std::lock_guard<std::mutex> guard(WindowsLock());
+        LiveWindows().erase(window);
+        if (focusedWindow == window)
+            focusedWindow = nullptr;
+    }
+    DropQueuedMessages(window);
+    SDL_DestroyWindow(window->window);
+    delete window;
+}
+
+bool CoversScreen(SDL_Window* sdlWindow, int x, int y, int width, int height) {
+    int display = SDL_GetWindowDisplayIndex(sdlWindow);
+    SDL_Rect bounds;
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+        return false;
+    return x == bounds.x && y == bounds.y && width == bounds.w && height == bounds.h;
+}
+
+void StderrMessageBox(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+SDL_Window* GetSdlWindow(HWND window) { return Lookup(window); }
+
+HWND CreateSdlWindow(const char* title, int clientWidth, int clientHeight, bool visible) {
+    if (clientWidth <= 0 || clientHeight <= 0 || !InitVideo()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    SDL_Window* sdlWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             clientWidth, clientHeight, flags);
+    if (!sdlWindow) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    return MakeWindow(sdlWindow, nullptr, {}, WS_OVERLAPPED | WS_CAPTION);
+}
+
+ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::u16string name(windowClass->lpszClassName);
+    auto& classes = Classes();
+    if (classes.count(name)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    WindowClass& entry = classes[name];
+    entry.description = *windowClass;
+    entry.name = name;
+    entry.description.lpszClassName = entry.name.c_str();
+    entry.description.lpszMenuName = nullptr;
+    // Atoms are small non-zero numbers; which one is never looked at.
+    return static_cast<ATOM>(0xC000 + classes.size());
+}
+
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
+    if (!className) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::u16string name(className);
+    auto& classes = Classes();
+    if (!classes.count(name)) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    {
+        std::lock_guard<std::mutex> guard(WindowsLock());
+        for (HWND window : LiveWindows())
+            if (window->className == name && !window->destroying) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return FALSE;
+            }
+    }
+    classes.erase(name);
+    return TRUE;
+}
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter) {
+    auto found = className ? Classes().find(className) : Classes().end();
+    if (found == Classes().end()) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    if (parent || menu) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    if (width == CW_USEDEFAULT || height == CW_USEDEFAULT) {
+        width = 800;
+        height = 600;
+    }
+    if (width <= 0 || height <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (x == CW_USEDEFAULT || y == CW_USEDEFAULT)
+        x = y = SDL_WINDOWPOS_CENTERED;
+    if (!InitVideo()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (style & WS_THICKFRAME)
+        flags |= SDL_WINDOW_RESIZABLE;
+    std::string titleText = title ? NativeFromWide(title) : std::string();
+    SDL_Window* sdlWindow = SDL_CreateWindow(titleText.c_str(), x, y, width, height, flags);
+    if (!sdlWindow) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    const WindowClass& windowClass = found->second;
+    HWND window = MakeWindow(sdlWindow, windowClass.description.lpfnWndProc, windowClass.name, style);
+    int createdX = 0;
+    int createdY = 0;
+    SDL_GetWindowPosition(sdlWindow, &createdX, &createdY);
+    CREATESTRUCTW creation{parameter, instance, menu,        parent, height, width, createdY, createdX,
+                           static_cast<LONG>(style), title, className, exStyle};
+    LPARAM creationParam = reinterpret_cast<LPARAM>(&creation);
+    if (!window->procedure(window, WM_NCCREATE, 0, creationParam)) {
+        window->destroying = true;
+        window->procedure(window, WM_NCDESTROY, 0, 0);
+        ReleaseWindow(window);
+        return nullptr;
+    }
+    if (window->procedure(window, WM_CREATE, 0, creationParam) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    return window;
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_NCCREATE:
+    case WM_NCACTIVATE: return TRUE;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
+    default: return 0;
+    }
+}
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!IsLive(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return window->procedure ? window->procedure(window, message, wParam, lParam) : 0;
+}
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !IsLive(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    Enqueue(window, message, wParam, lParam);
+    return TRUE;
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return PostMessageW(window, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    MessageQueue& queue = Queue();
+    {
+        std::lock_guard<std::mutex> guard(queue.lock);
+        queue.quitPosted = true;
+        queue.quitCode = exitCode;
+    }
+    queue.posted.notify_all();
+}
+
+BOOL PeekMessageW(MSG* outMessage, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (!outMessage || window || filterMin || filterMax) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    PumpSdl();
+    return TakeMessage(outMessage, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL GetMessageW(MSG* outMessage, HWND window, UINT filterMin, UINT filterMax) {
+    if (!outMessage || window || filterMin || filterMax) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    for (;;) {
+        PumpSdl();
+        if (TakeMessage(outMessage, true))
+            return outMessage->message == WM_QUIT ? FALSE : TRUE;
+        // SDL has no wait that also wakes for another thread's post: wait in short slices.
+        if (AnyWindow()) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 10))
+                TranslateEvent(event);
+        } else {
+            MessageQueue& queue = Queue();
+            std::unique_lock<std::mutex> guard(queue.lock);
+            queue.posted.wait_for(guard, std::chrono::milliseconds(10),
+                                  [&queue] { return !queue.messages.empty() || queue.quitPosted; });
+        }
+    }
+}
+
+BOOL TranslateMessage(const MSG* message) { return message ? TRUE : FALSE; }
+
+LRESULT DispatchMessageW(const MSG* message) {
+    if (!message || !message->hwnd || !IsLive(message->hwnd) || !message->hwnd->procedure)
+        return 0;
+    return message->hwnd->procedure(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+BOOL IsWindow(HWND window) { return IsLive(window) ? TRUE : FALSE; }
+
+BOOL DestroyWindow(HWND window) {
+    if (!IsLive(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (window->destroying)
+        return TRUE;
+    window->destroying = true;
+    if (window->procedure) {
+        window->procedure(window, WM_DESTROY, 0, 0);
+        window->procedure(window, WM_NCDESTROY, 0, 0);
+    }
+    ReleaseWindow(window);
+    return TRUE;
+}
+
+BOOL SetWindowTextW(HWND window, LPCWSTR title) {
+    SDL_Window* sdlWindow = Lookup(window);
+    if (!sdlWindow) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    SDL_SetWindowTitle(sdlWindow, title ? NativeFromWide(title).c_str() : "");
+    return TRUE;
+}
+
+LONG SetWindowLongW(HWND window, int index, LONG value) {
+    SDL_Window* sdlWindow = Lookup(window);
+    if (!sdlWindow || index != GWL_STYLE) {
+        SetLastError(sdlWindow ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    DWORD previous = window->style;
+    window->style = static_cast<DWORD>(value);
+    bool framed = (window->style & WS_CAPTION) == WS_CAPTION;
+    if (framed && (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN))
+        SDL_SetWindowFullscreen(sdlWindow, 0);
+    SDL_SetWindowBordered(sdlWindow, framed ? SDL_TRUE : SDL_FALSE);
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<LONG>(previous);
+}
+
+LONG GetWindowLongW(HWND window, int index) {
+    if (!IsLive(window) || index != GWL_STYLE) {
+        SetLastError(IsLive(window) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return static_cast<LONG>(window->style);
+}
+
+BOOL GetClientRect(HWND window, RECT* outRect) {
+    SDL_Window* sdlWindow = Lookup(window);
+    if (!sdlWindow || !outRect) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdlWindow, &width, &height);
+    *outRect = RECT{0, 0, width, height};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* outRect) {
+    SDL_Window* sdlWindow = Lookup(window);
+    if (!sdlWindow || !outRect) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    SDL_GetWindowSize(sdlWindow, &width, &height);
+    *outRect = RECT{x, y, x + width, y + height};
+    return TRUE;
+}
+
+BOOL GetWindowInfo(HWND window, WINDOWINFO* outInfo) {
+    RECT rect;
+    if (!outInfo || !GetWindowRect(window, &rect)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    WINDOWINFO info{};
+    info.cbSize = sizeof(WINDOWINFO);
+    info.rcClient = rect;
+    info.rcWindow = rect;
+    info.dwStyle = window->style;
+    *outInfo = info;
+    return TRUE;
 }
 
 BOOL AdjustWindowRect(RECT* rect, DWORD, BOOL) { return rect ? TRUE : FALSE; }
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+    return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
+}
+
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags) {
+    SDL_Window* sdlWindow = Lookup(window);
+    if (!sdlWindow) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!(flags & SWP_NOSIZE) && (width <= 0 || height <= 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    bool popup = (window->style & WS_POPUP) && (window->style & WS_CAPTION) != WS_CAPTION;
+    if (popup && !(flags & (SWP_NOMOVE | SWP_NOSIZE)) && CoversScreen(sdlWindow, x, y, width, height)) {
+        SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        if (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN)
+            SDL_SetWindowFullscreen(sdlWindow, 0);
+        if (!(flags & SWP_NOSIZE))
+            SDL_SetWindowSize(sdlWindow, width, height);
+        if (!(flags & SWP_NOMOVE))
+            SDL_SetWindowPosition(sdlWindow, x, y);
+    }
+    if (flags & SWP_SHOWWINDOW)
+        SDL_ShowWindow(sdlWindow);
+    return TRUE;
+}
+
+HWND SetFocus(HWND window) {
+    SDL_Window* sdlWindow = Lookup(window);
+    if (!sdlWindow) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    SDL_RaiseWindow(sdlWindow);
+    std::lock_guard<std::mutex> guard(WindowsLock());
+    HWND previous = focusedWindow;
+    focusedWindow = window;
+    return previous;
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* request) {
+    if (!request || request->cbSize != sizeof(TRACKMOUSEEVENT) || !IsLive(request->hwndTrack)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+short GetAsyncKeyState(int virtualKey) {
+    constexpr short kDown = static_cast<short>(0x8000);
+    if (virtualKey >= 0 && virtualKey < 256 && scriptedKeys[virtualKey].load())
+        return kDown;
+    if (virtualKey == VK_CONTROL)
+        return (GetAsyncKeyState(VK_LCONTROL) | GetAsyncKeyState(VK_RCONTROL)) & kDown;
+    SDL_Scancode scancode = ScancodeOfVirtualKey(virtualKey);
+    if (scancode == SDL_SCANCODE_UNKNOWN || !AnyWindow())
+        return 0;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    return keys && keys[scancode] ? kDown : 0;
+}
+
+BOOL ShowWindow(HWND window, int showCommand) {
+    SDL_Window* sdlWindow = Lookup(window);
+    if (!sdlWindow)
+        return FALSE;
+    bool wasVisible = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+    switch (showCommand) {
+    case SW_HIDE: SDL_HideWindow(sdlWindow); break;
+    case SW_MINIMIZE: SDL_MinimizeWindow(sdlWindow); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        SDL_ShowWindow(sdlWindow);
+        SDL_RestoreWindow(sdlWindow);
+        break;
+    default: SDL_ShowWindow(sdlWindow); break;
+    }
+    return wasVisible ? TRUE : FALSE;
+}
+
+namespace {
+
+// The screen of a display: its bounds and its usable bounds (no panels).
+bool DisplayRects(int display, RECT& outBounds, RECT& outWork) {
+    int width = screenWidthOverride.load();
+    int height = screenHeightOverride.load();
+    if (width > 0 && height > 0) {
+        outBounds = outWork = RECT{0, 0, width, height};
+        return true;
+    }
+    SDL_Rect bounds;
+    SDL_Rect usable;
+    if (!InitVideo() || SDL_GetDisplayBounds(display, &bounds) != 0)
+        return false;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        usable = bounds;
+    outBounds = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    outWork = RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+    return true;
+}
+
+} // namespace
+
+int GetSystemMetrics(int index) {
+    RECT bounds;
+    RECT work;
+    if ((index != SM_CXSCREEN && index != SM_CYSCREEN) || !DisplayRects(0, bounds, work))
+        return 0;
+    return index == SM_CXSCREEN ? bounds.right - bounds.left : bounds.bottom - bounds.top;
+}
+
+BOOL SystemParametersInfoA(UINT action, UINT, void* pvParam, UINT) {
+    RECT bounds;
+    RECT work;
+    if (action != SPI_GETWORKAREA || !pvParam || !DisplayRects(0, bounds, work)) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    *static_cast<RECT*>(pvParam) = work;
+    return TRUE;
+}
+
+HMONITOR MonitorFromWindow(HWND window, DWORD flags) {
+    SDL_Window* sdlWindow = Lookup(window);
+    int display = sdlWindow ? SDL_GetWindowDisplayIndex(sdlWindow) : -1;
+    if (display < 0) {
+        if (flags == MONITOR_DEFAULTTONULL)
+            return nullptr;
+        display = 0;
+    }
+    // The handle is the display index plus one.
+    return reinterpret_cast<HMONITOR>(static_cast<std::intptr_t>(display + 1));
+}
+
+BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* outInfo) {
+    int display = static_cast<int>(reinterpret_cast<std::intptr_t>(monitor)) - 1;
+    RECT bounds;
+    RECT work;
+    if (!outInfo || outInfo->cbSize < sizeof(MONITORINFO) || display < 0 || !DisplayRects(display, bounds, work)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    outInfo->rcMonitor = bounds;
+    outInfo->rcWork = work;
+    outInfo->dwFlags = display == 0 ? MONITORINFOF_PRIMARY : 0;
+    return TRUE;
+}
+
+bool IsHeadlessVideo() {
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return !(display && display[0]) && !(wayland && wayland[0]);
+}
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
+    std::string textUtf8 = text ? text : "";
+    std::string captionUtf8 = caption ? caption : "Error";
+    MessageBoxCapture capture;
+    {
+        std::lock_guard<std::mutex> guard(CaptureLock());
+        capture = Capture();
+    }
+    if (capture)
+        return capture(textUtf8, captionUtf8, type);
+    if (IsHeadlessVideo()) {
+        StderrMessageBox(textUtf8, captionUtf8);
+        return IDOK;
+    }
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    if ((type & 0xF0) == MB_ICONERROR)
+        flags = SDL_MESSAGEBOX_ERROR;
+    else if ((type & 0xF0) == MB_ICONWARNING)
+        flags = SDL_MESSAGEBOX_WARNING;
+    if (SDL_ShowSimpleMessageBox(flags, captionUtf8.c_str(), textUtf8.c_str(), Lookup(owner)) != 0)
+        StderrMessageBox(textUtf8, captionUtf8);
+    return IDOK;
+}
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    std::string textUtf8 = text ? NativeFromWide(text) : std::string();
+    std::string captionUtf8 = caption ? NativeFromWide(caption) : std::string("Error");
+    return MessageBoxA(owner, textUtf8.c_str(), captionUtf8.c_str(), type);
+}
+
+void SetScriptedKeyState(int virtualKey, bool down) {
+    if (virtualKey >= 0 && virtualKey < 256)
+        scriptedKeys[virtualKey].store(down);
+}
+
+void ClearScriptedKeyStates() {
+    for (auto& key : scriptedKeys)
+        key.store(false);
+}
+
+void SetScreenSizeOverride(int width, int height) {
+    screenWidthOverride.store(width > 0 && height > 0 ? width : 0);
+    screenHeightOverride.store(width > 0 && height > 0 ? height : 0);
+}
+
+void SetMessageBoxCapture(MessageBoxCapture capture) {
+    std::lock_guard<std::mutex> guard(CaptureLock());
+    Capture() = std::move(capture);
+}
 
 } // namespace Velto

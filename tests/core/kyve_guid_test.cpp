@@ -1,8 +1,12 @@
 #include "core/kyve_guid.h"
 
+#include "core/value_text.h"
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace Velto {
 namespace {
@@ -44,6 +48,25 @@ TEST(KyveGuidTest, CreatedGuidsAreFreshAndNeverReserved) {
         EXPECT_FALSE(GuidEquals(g, previous));
         previous = g;
     }
+}
+
+// The 16 bytes in memory are the Windows GUID layout, as another tool writes it.
+TEST(KyveGuidTest, BytesAgreeWithPythonsLittleEndianUuid) {
+    Velto::Test::TempDir dir;
+    const std::string out = dir.File("bytes_le");
+    ASSERT_EQ(Velto::Test::RunTool("/usr/bin/python3 -c \"import sys, uuid; sys.stdout.buffer.write("
+                            "uuid.UUID('87654321-9ABC-DEF0-1122-334455667788').bytes_le)\" > '" + out + "'"),
+              0);
+    const std::string expected = Velto::Test::ReadFileBytes(out);
+    ASSERT_EQ(expected.size(), 16u);
+
+    const KYVE_GUID made = SampleGuid(5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&made.guid), 16), expected);
+    const std::string text = FormatGuid(made);
+    EXPECT_EQ(text, "-2023406815:39612:57072:17:34:51:68:85:102:119:136");
+    const KYVE_GUID parsed = ParseGuid(text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&parsed.guid), 16), expected);
+    EXPECT_EQ(parsed.trailing, 0u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "io/memory_stream_reader.h"
 #include "io/stream_writer.h"
 
 namespace Velto {
@@ -50,6 +51,32 @@ TEST(GuidStreamTest, WritesTwentyLittleEndianBytes) {
                                "\x0D\x0C\x0B\x0A",
                                20);
     EXPECT_EQ(writer.bytes, expected);
+}
+
+TEST(GuidStreamTest, ReadsTheTwentyBytesBackAndKeepsWhatAShortReadMisses) {
+    const std::string bytes("\x21\x43\x65\x87\xBC\x9A\xF0\xDE\x11\x22\x33\x44\x55\x66\x77\x88"
+                            "\x0D\x0C\x0B\x0A",
+                            20);
+    CMemoryStreamReader whole(bytes.data(), 20);
+    KYVE_GUID g{};
+    EXPECT_EQ(ReadGuid(whole, g), 20u);
+    EXPECT_EQ(g.guid.Data1, 0x87654321u);
+    EXPECT_EQ(g.guid.Data2, 0x9ABC);
+    EXPECT_EQ(g.guid.Data3, 0xDEF0);
+    EXPECT_EQ(g.guid.Data4[0], 0x11);
+    EXPECT_EQ(g.guid.Data4[7], 0x88);
+    EXPECT_EQ(g.trailing, 0x0A0B0C0Du);
+
+    // Six bytes: Data1 and Data2 change, Data3 onwards stay.
+    CMemoryStreamReader cut(bytes.data(), 6);
+    KYVE_GUID kept{};
+    kept.guid.Data3 = 0x1234;
+    kept.trailing = 7;
+    EXPECT_EQ(ReadGuid(cut, kept), 6u);
+    EXPECT_EQ(kept.guid.Data1, 0x87654321u);
+    EXPECT_EQ(kept.guid.Data2, 0x9ABC);
+    EXPECT_EQ(kept.guid.Data3, 0x1234);
+    EXPECT_EQ(kept.trailing, 7u);
 }
 
 } // namespace

@@ -26,10 +26,10 @@ VELTO_RTTI_CLASS(CFieldBase, CRttiClass, "CFieldBase", 0);
 VELTO_RTTI_CLASS(CFieldDerived, CFieldBase, "CFieldDerived", 0);
 
 bool CFieldBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
-    info->AddField(MakeField<int>("", "Count", VELTO_TEST_OFFSET(CFieldBase, count), PlainType::Int32));
+    info->AddField(MakeField<int>("", "Count", VELTO_FIELD_OFFSET(CFieldBase, count), PlainType::Int32));
     CClassTypeInfo::BeginGroup("Graphics");
-    info->AddField(MakeField<float>("", "Speed", VELTO_TEST_OFFSET(CFieldBase, speed), PlainType::Float));
-    SetFieldThirdText(info->AddField(MakeField<std::string>("", "Title", VELTO_TEST_OFFSET(CFieldBase, title),
+    info->AddField(MakeField<float>("", "Speed", VELTO_FIELD_OFFSET(CFieldBase, speed), PlainType::Float));
+    SetFieldThirdText(info->AddField(MakeField<std::string>("", "Title", VELTO_FIELD_OFFSET(CFieldBase, title),
                                                             PlainType::String)),
                       "Texts");
     CClassTypeInfo::BeginGroup("");
@@ -38,7 +38,7 @@ bool CFieldBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
 }
 
 bool CFieldDerived::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
-    info->AddField(MakeField<int>("", "Extra", VELTO_TEST_OFFSET(CFieldDerived, extra), PlainType::Int32));
+    info->AddField(MakeField<int>("", "Extra", VELTO_FIELD_OFFSET(CFieldDerived, extra), PlainType::Int32));
     info->AddTrigger(MakeTrigger("OnExtra"));
     return true;
 }
@@ -57,34 +57,34 @@ VELTO_RTTI_CLASS(CFieldKinds, CRttiClass, "CFieldKinds", 0);
 bool CFieldKinds::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     using C = CFieldKinds;
     info->AddField(ApplyFieldFlags(
-        MakeField<std::string>("", "FlagsBefore", VELTO_TEST_OFFSET(C, flagsBefore), PlainType::String),
+        MakeField<std::string>("", "FlagsBefore", VELTO_FIELD_OFFSET(C, flagsBefore), PlainType::String),
         kFieldFlagFileName));
     SetFieldSecondText(ApplyFieldFlags(info->AddField(MakeField<std::string>(
-                                           "", "FileName", VELTO_TEST_OFFSET(C, fileName), PlainType::String)),
+                                           "", "FileName", VELTO_FIELD_OFFSET(C, fileName), PlainType::String)),
                                        kFieldFlagFileName),
                        "Sounds (*.snd *.wav)");
-    ApplyFieldFlags(info->AddField(MakeField<std::string>("", "Kind14", VELTO_TEST_OFFSET(C, kind14),
+    ApplyFieldFlags(info->AddField(MakeField<std::string>("", "Kind14", VELTO_FIELD_OFFSET(C, kind14),
                                                           PlainType::String)),
                     kFieldFlagStringEditor14);
-    ApplyFieldFlags(info->AddField(MakeField<std::string>("", "Kind13", VELTO_TEST_OFFSET(C, kind13),
+    ApplyFieldFlags(info->AddField(MakeField<std::string>("", "Kind13", VELTO_FIELD_OFFSET(C, kind13),
                                                           PlainType::String)),
                     kFieldFlagStringEditor13);
-    info->AddField(MakeField<float>("", "Ratio", VELTO_TEST_OFFSET(C, ratio), PlainType::Float));
-    ApplyFieldFlags(info->AddField(MakeField<float>("", "Flagged", VELTO_TEST_OFFSET(C, flagged), PlainType::Float)),
+    info->AddField(MakeField<float>("", "Ratio", VELTO_FIELD_OFFSET(C, ratio), PlainType::Float));
+    ApplyFieldFlags(info->AddField(MakeField<float>("", "Flagged", VELTO_FIELD_OFFSET(C, flagged), PlainType::Float)),
                     kFieldFlagEditorKind1);
-    SetFieldPrecision(SetFieldStep(info->AddField(MakeField<double>("", "Precise", VELTO_TEST_OFFSET(C, precise),
+    SetFieldPrecision(SetFieldStep(info->AddField(MakeField<double>("", "Precise", VELTO_FIELD_OFFSET(C, precise),
                                                                     PlainType::Double)),
                                    0.5f),
                       4);
-    ApplyFieldFlags(info->AddField(MakeField<int>("", "Number", VELTO_TEST_OFFSET(C, number), PlainType::Int32)),
+    ApplyFieldFlags(info->AddField(MakeField<int>("", "Number", VELTO_FIELD_OFFSET(C, number), PlainType::Int32)),
                     kFieldFlagFileName);
     info->AddField(ApplyFieldFlags(
-        MakeField<int>("", "NotSaved", VELTO_TEST_OFFSET(C, notSaved), PlainType::Int32),
+        MakeField<int>("", "NotSaved", VELTO_FIELD_OFFSET(C, notSaved), PlainType::Int32),
         kFieldFlagNotSavedNotWrittenToXml));
-    info->AddField(MakeField<int>("", "Pointer", VELTO_TEST_OFFSET(C, pointer), PlainType::Int32, kQualifierPointer));
-    info->AddField(MakeField<bool>("", "Toggle", VELTO_TEST_OFFSET(C, toggle), PlainType::Bool));
-    info->AddField(MakeField<std::string>("Logic", "Name", VELTO_TEST_OFFSET(C, nameInGroup), PlainType::String));
-    info->AddField(MakeField<std::string>("", "Name", VELTO_TEST_OFFSET(C, nameAlone), PlainType::String));
+    info->AddField(MakeField<int>("", "Pointer", VELTO_FIELD_OFFSET(C, pointer), PlainType::Int32, kQualifierPointer));
+    info->AddField(MakeField<bool>("", "Toggle", VELTO_FIELD_OFFSET(C, toggle), PlainType::Bool));
+    info->AddField(MakeField<std::string>("Logic", "Name", VELTO_FIELD_OFFSET(C, nameInGroup), PlainType::String));
+    info->AddField(MakeField<std::string>("", "Name", VELTO_FIELD_OFFSET(C, nameAlone), PlainType::String));
     // Refused: the chain after it sees an empty field.
     SetFieldDescription(ApplyFieldFlags(info->AddField(std::make_shared<UnresolvedField>("", "Unknown", 0, 0)), 0x1),
                         "never added");
@@ -97,7 +97,7 @@ class CProjectLike : public CRttiClass {
 };
 VELTO_RTTI_CLASS(CProjectLike, CRttiClass, "CProjectLike", kClassProjectNode);
 bool CProjectLike::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
-    info->AddField(MakeField<int>("", "Value", VELTO_TEST_OFFSET(CProjectLike, value), PlainType::Int32));
+    info->AddField(MakeField<int>("", "Value", VELTO_FIELD_OFFSET(CProjectLike, value), PlainType::Int32));
     return true;
 }
 
@@ -153,11 +153,11 @@ VELTO_RTTI_CLASS(CDefaultsExempt, CDefaultsBase, "CDefaultsExempt", 0);
 VELTO_RTTI_CLASS(CDefaultsSame, CDefaultsBase, "CDefaultsSame", 0);
 
 bool CDefaultsBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
-    info->AddField(MakeField<int>("", "Level", VELTO_TEST_OFFSET(CDefaultsBase, level), PlainType::Int32));
-    ApplyFieldFlags(info->AddField(MakeField<int>("", "Pinned", VELTO_TEST_OFFSET(CDefaultsBase, pinned),
+    info->AddField(MakeField<int>("", "Level", VELTO_FIELD_OFFSET(CDefaultsBase, level), PlainType::Int32));
+    ApplyFieldFlags(info->AddField(MakeField<int>("", "Pinned", VELTO_FIELD_OFFSET(CDefaultsBase, pinned),
                                                   PlainType::Int32)),
                     kFieldFlagAlwaysWritten);
-    info->AddField(MakeField<int>("", "Tags", VELTO_TEST_OFFSET(CDefaultsBase, tags), PlainType::Int32,
+    info->AddField(MakeField<int>("", "Tags", VELTO_FIELD_OFFSET(CDefaultsBase, tags), PlainType::Int32,
                                   kQualifierVector, true));
     return true;
 }
@@ -177,7 +177,7 @@ VELTO_RTTI_CLASS(CFailingBase, CRttiClass, "CFailingBase", 0);
 VELTO_RTTI_CLASS(CFailingLeft, CFailingBase, "CFailingLeft", 0);
 VELTO_RTTI_CLASS(CFailingRight, CFailingBase, "CFailingRight", 0);
 bool CFailingBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
-    info->AddField(MakeField<int>("", "Kept", VELTO_TEST_OFFSET(CFailingBase, kept), PlainType::Int32));
+    info->AddField(MakeField<int>("", "Kept", VELTO_FIELD_OFFSET(CFailingBase, kept), PlainType::Int32));
     return false;
 }
 bool CFailingLeft::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }

@@ -2,6 +2,7 @@
 // Test doubles of the typed fields, function and trigger definitions, which
 // later layers of the reflection system provide for real.
 #include "reflection/class_field.h"
+#include "reflection/field_offset.h"
 #include "reflection/function_def.h"
 #include "reflection/function_type.h"
 #include "reflection/rtti_system.h"
@@ -13,14 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Offsets of members of reflected (non-standard-layout) classes.
-#define VELTO_TEST_OFFSET(Class, member)                                                        \
-    [] {                                                                                         \
-        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") \
-            return static_cast<std::uint16_t>(offsetof(Class, member));                          \
-        _Pragma("GCC diagnostic pop")                                                            \
-    }()
 
 namespace Velto::Test {
 

@@ -50,5 +50,16 @@ TEST_F(EngineCoreCyclesTest, HundredCreationsReleaseEverything) {
     EXPECT_EQ(callbackRuns, 100);
 }
 
+// A back end that cannot start (here: no window for the device) leaves the null renderer.
+TEST_F(EngineCoreCyclesTest, RendererThatCannotStartFallsBackToNull) {
+    WriteConfig("<OPTION NAME=\"RendererType\">direct3d9</OPTION><OPTION NAME=\"FileSystem.NoPacks\">1</OPTION>");
+    std::filesystem::create_directories(dir_.Path() / "Game");
+    IKyve* core = CreateEngineCore(startup_);
+    ASSERT_NE(core, nullptr);
+    ASSERT_TRUE(core->GetRenderer());
+    EXPECT_EQ(core->GetRenderer()->GetRendererType(), -1);
+    DestroyEngineCore();
+}
+
 } // namespace
 } // namespace Velto

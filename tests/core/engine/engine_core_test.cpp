@@ -14,6 +14,8 @@
 #include "core/engine/kyve.h"
 #include "core/platform_helpers.h"
 #include "io/file_system.h"
+#include "reflection/guid_registry.h"
+#include "reflection/rtti_cast.h"
 #include "engine_fixture.h"
 
 namespace Velto {
@@ -355,6 +357,21 @@ TEST_F(EngineCoreTest, SecondCreateReturnsTheSameCore) {
     EXPECT_EQ(first->GetHost(), &host_);
     std::string language;
     EXPECT_FALSE(first->GetConfig()->GetString("CURRENT_LANGUAGE", language));
+}
+
+TEST_F(EngineCoreTest, ObjectsAreFoundByGuidThroughTheCore) {
+    KYVE_GUID guid{};
+    guid.guid.Data1 = 77;
+    ReserveGuid(guid);
+    Velto::Test::InstallRecordingServices(Creators(), log_);
+    IKyve* core = CreateEngineCore(startup_);
+    ASSERT_NE(core, nullptr);
+    EXPECT_FALSE(IsGuidRegistered(guid)) << "a new core starts with an empty registry";
+    const std::shared_ptr<CRttiClass> object = ClassInfoOf<CRttiClass>()->CreateInstance(guid, "");
+    ASSERT_TRUE(RegisterObjectGuid(object));
+    EXPECT_EQ(core->FindObjectByGuid(guid), object);
+    UnregisterObjectGuid(guid);
+    EXPECT_EQ(core->FindObjectByGuid(guid), nullptr);
 }
 
 TEST_F(EngineCoreTest, ShutdownCallbacksRunOnceInOrderBeforeTheServicesGo) {

@@ -1,0 +1,197 @@
+// 2,000 alpha-blended 64 x 64 sprites over a 1920 x 1080 background, frames per
+// second through the Direct3D 9 back end on the OpenGL device, beside SDL2's own
+// renderer (its OpenGL driver) drawing the same sprites in the same run.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Source/LowLevel/DirectX9/d3d9_renderer.h"
+#include "Source/LowLevel/os_data.h"
+#include "Source/LowLevel/renderer_utils.h"
+
+namespace {
+
+using namespace Velto;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kSprites = 2000;
+constexpr int kSide = 64;
+
+struct SVertex {
+    float x, y, z;
+    std::uint32_t color;
+    float u, v;
+};
+
+std::vector<std::uint32_t> SpritePixels() {
+    std::vector<std::uint32_t> pixels(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            float dx = (static_cast<float>(x) - 31.5f) / 32.0f;
+            float dy = (static_cast<float>(y) - 31.5f) / 32.0f;
+            float alpha = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            pixels[y * kSide + x] = static_cast<std::uint32_t>(alpha * 255.0f) << 24 | 0x00FF8040u;
+        }
+    return pixels;
+}
+
+std::vector<std::uint32_t> BackgroundPixels() {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels[static_cast<std::size_t>(y) * kWidth + x] =
+                0xFF000000u | static_cast<std::uint32_t>(x * 255 / kWidth) << 16 | static_cast<std::uint32_t>(y * 255 / kHeight);
+    return pixels;
+}
+
+// Where sprite i is in frame f: a slow drift, the same for both renderers.
+void SpritePosition(int i, int frame, float& x, float& y) {
+    x = std::fmod(static_cast<float>(i * 97 + frame * 3), static_cast<float>(kWidth - kSide));
+    y = std::fmod(static_cast<float>(i * 53 + frame * 2), static_cast<float>(kHeight - kSide));
+}
+
+void BM_D3D9BackEndSprites(benchmark::State& state) {
+    HWND window = CreateSdlWindow("d3d9 sprites", kWidth, kHeight, false);
+    auto renderer = std::make_shared<cD3D9Renderer>();
+    OsWinData data(window);
+    if (!window || !LoadD3D9ModuleForRenderer() || !renderer->Init(&data, kWidth, kHeight)) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    renderer->SetVSync(false);
+    std::vector<std::uint32_t> spritePixels = SpritePixels();
+    std::vector<std::uint32_t> backgroundPixels = BackgroundPixels();
+    auto sprite = renderer->CreateTexture(kSide, kSide, spritePixels.data(), TexFormatARGB);
+    auto background = renderer->CreateTexture(kWidth, kHeight, backgroundPixels.data(), TexFormatARGB);
+    auto vertices = renderer->CreateVertexBuffer(VertexPosition | VertexDiffuse | VertexTexCoord1, (kSprites + 1) * 6);
+    std::vector<SVertex> quads((kSprites + 1) * 6);
+    auto put = [&](int slot, float left, float top, float right, float bottom) {
+        SVertex* q = &quads[static_cast<std::size_t>(slot) * 6];
+        q[0] = {left, top, 0, 0xFFFFFFFF, 0, 0};
+        q[1] = {right, top, 0, 0xFFFFFFFF, 1, 0};
+        q[2] = {right, bottom, 0, 0xFFFFFFFF, 1, 1};
+        q[3] = q[0];
+        q[4] = q[2];
+        q[5] = {left, bottom, 0, 0xFFFFFFFF, 0, 1};
+    };
+    put(0, 0, 0, kWidth, kHeight);
+    Matrix4x4 projection;
+    BuildOrthoMatrix(projection, kWidth, kHeight, 0.0f, 1.0f);
+    int frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kSprites; ++i) {
+            float x, y;
+            SpritePosition(i, frame, x, y);
+            put(i + 1, x, y, x + kSide, y + kSide);
+        }
+        vertices->Write(0, static_cast<int>(quads.size()), quads.data());
+        renderer->SetRenderTarget(nullptr);
+        renderer->BeginScene();
+        renderer->SetViewport(0, 0, kWidth, kHeight);
+        renderer->Clear(true, false);
+        renderer->SetProjTransform(projection);
+        renderer->SetViewTransform(Matrix4x4{});
+        renderer->SetCullMode(CullNone);
+        renderer->SetHalfPixelOffset(true);
+        renderer->SetVertexBuffer(vertices);
+        renderer->EnableAlphaBlend(false);
+        renderer->SetMinFilter(0, FilterPoint);
+        renderer->SetMagFilter(0, FilterPoint);
+        renderer->SetTexture(0, background);
+        renderer->Render(PrimTriangleList, 0, 2);
+        renderer->EnableAlphaBlend(true);
+        renderer->SetSrcBlend(BlendSrcAlpha);
+        renderer->SetDstBlend(BlendInvSrcAlpha);
+        renderer->SetTexture(0, sprite);
+        // SDL's renderer samples its textures nearest by default.
+        renderer->SetMinFilter(0, FilterPoint);
+        renderer->SetMagFilter(0, FilterPoint);
+        // One draw per sprite, as the engine's image drawables make them.
+        for (int i = 0; i < kSprites; ++i)
+            renderer->Render(PrimTriangleList, (i + 1) * 6, 2);
+        renderer->EndScene();
+        ++frame;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    sprite.reset();
+    background.reset();
+    vertices.reset();
+    renderer->Shutdown();
+    renderer.reset();
+    DestroyWindow(window);
+}
+BENCHMARK(BM_D3D9BackEndSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_SdlRendererSprites(benchmark::State& state) {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_Window* window = SDL_CreateWindow("sdl sprites", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengl") {
+        state.SkipWithError("no SDL OpenGL renderer");
+        return;
+    }
+    std::vector<std::uint32_t> spritePixels = SpritePixels();
+    std::vector<std::uint32_t> backgroundPixels = BackgroundPixels();
+    SDL_Texture* sprite = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    SDL_Texture* background =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+    SDL_UpdateTexture(sprite, nullptr, spritePixels.data(), kSide * 4);
+    SDL_UpdateTexture(background, nullptr, backgroundPixels.data(), kWidth * 4);
+    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(background, SDL_BLENDMODE_NONE);
+    int frame = 0;
+    for (auto _ : state) {
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, background, nullptr, nullptr);
+        for (int i = 0; i < kSprites; ++i) {
+            float x, y;
+            SpritePosition(i, frame, x, y);
+            SDL_FRect rect{x, y, static_cast<float>(kSide), static_cast<float>(kSide)};
+            SDL_RenderCopyF(renderer, sprite, nullptr, &rect);
+        }
+        SDL_RenderPresent(renderer);
+        ++frame;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    SDL_DestroyTexture(sprite);
+    SDL_DestroyTexture(background);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_SdlRendererSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Headless by default, as the tests run; a DISPLAY can be chosen with SDL_VIDEODRIVER.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ours = reporter.seconds.find("BM_D3D9BackEndSprites/min_time:2.000/real_time");
+    auto reference = reporter.seconds.find("BM_SdlRendererSprites/min_time:2.000/real_time");
+    if (ours != reporter.seconds.end() && reference != reporter.seconds.end() && ours->second > 0)
+        std::printf("frames per second against SDL_Renderer (OpenGL): %.2fx\n", reference->second / ours->second);
+    benchmark::Shutdown();
+    return 0;
+}
