@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Source/LowLevel/gfx_file_system.h"
@@ -133,6 +134,27 @@ TEST_F(EngineServicesTest, ConfiguredFontFileAndMissingFiles) {
     core->GetFontNames(names);
     EXPECT_EQ(names, (Strings{"small", "title"}));
     EXPECT_FALSE(core->LoadFontFile("missing.kyvefont", "en", 1.0f));
+}
+
+TEST_F(EngineServicesTest, ALoadedDescriptionNamesTheTextsAndTheFontScript) {
+    Put("loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"main.kyv\"/></languages>"
+                        "<device name=\"windows\" packages=\"main\" texts=\"story.xml\" fontdesc=\"story.kyvefont\"/>"
+                        "</loadinfo>");
+    // The package folder unpacked stands for the package.
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, std::string>{"main/packageInfo.bin", "x"},
+          {"main/story.xml", LocaleTest::Dictionary({{"CHAPTER", "One"}})},
+          {"main/story.kyvefont", "<fontscript><font name=\"Story\" source=\"fonts/s.ttf\"/></fontscript>"}}) {
+        std::filesystem::create_directories((dir_.Path() / name).parent_path());
+        Velto::Test::WriteFileBytes(dir_.File(name), bytes);
+    }
+    IKyve* core = CreateEngineCore(startup_);
+    ASSERT_NE(core, nullptr);
+    ASSERT_TRUE(core->GetLoadInfo()->IsLoaded());
+    EXPECT_EQ(core->GetLocaleSystem()->GetText("CHAPTER"), "One");
+    Strings names;
+    core->GetFontNames(names);
+    EXPECT_EQ(names, Strings{"story"});
 }
 
 } // namespace
