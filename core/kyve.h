@@ -29,6 +29,7 @@ class ICursor;
 class IDeviceTypeInfo;
 class IFeaturePack;
 class IFileSystem;
+class IHierarchy;
 class IHost;
 class IInput;
 class IIOManager;
@@ -134,6 +135,9 @@ public:
     virtual void FadeInAudio(float seconds) = 0;
     // The platform was chosen by hand.
     virtual bool IsDeviceSimulation() = 0;
+    // A new hierarchy holding itself (hierarchy/hierarchy.h); scenes pass (false, false), the
+    // editor's report tools (true, false).
+    virtual std::shared_ptr<IHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) = 0;
 };
 
 // The core while one exists; null before creation and after destruction. Read without a

@@ -12,6 +12,7 @@
 #include "core/engine/engine_core.h"
 #include "core/log.h"
 #include "core/service_creators.h"
+#include "hierarchy/hierarchy.h"
 #include "io/load_info.h"
 #include "io/xml_node_ex.h"
 #include "io/xml_sax_parser.h"
@@ -63,6 +64,10 @@ std::shared_ptr<IXMLNode> CKyve::CreateXMLNode() { return Velto::CreateXMLNode()
 
 std::shared_ptr<CXMLSaxParser> CKyve::ParseXML(const std::shared_ptr<IStreamReader>& stream) {
     return Velto::ParseXML(stream.get());
+}
+
+std::shared_ptr<IHierarchy> CKyve::CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) {
+    return Velto::CreateHierarchy(editorMode, binaryAllowedInEditorMode);
 }
 
 std::shared_ptr<CClassTypeInfo> CKyve::FindClass(const std::string& name) { return Velto::FindClass(name); }

@@ -75,6 +75,7 @@ public:
     void FadeOutAudio(float seconds) override;
     void FadeInAudio(float seconds) override;
     bool IsDeviceSimulation() override { return deviceSimulation_; }
+    std::shared_ptr<IHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) override;
 
     // "UseAtlas"; an absent key is written as false.
     bool IsAtlasEnabled();
