@@ -52,6 +52,15 @@ FunctionBase& FunctionBase::operator=(const FunctionBase& other) {
     return *this;
 }
 
+FunctionBase& FunctionBase::operator=(FunctionBase&& other) noexcept {
+    if (this != &other) {
+        Drop(caller_);
+        caller_ = other.caller_;
+        other.caller_ = NullCaller::Get();
+    }
+    return *this;
+}
+
 const std::string& FunctionBase::GetFunctionName() const {
     static const std::string kNoName;
     const std::shared_ptr<CFunctionDef> definition = caller_->GetFunctionDef();

@@ -170,7 +170,10 @@ class FunctionBase : public IFunctionBase {
 public:
     FunctionBase() : caller_(NullCaller::Get()) {}
     FunctionBase(const FunctionBase& other) : caller_(other.caller_) { Retain(caller_); }
+    // The moved-from Function is left empty.
+    FunctionBase(FunctionBase&& other) noexcept : caller_(other.caller_) { other.caller_ = NullCaller::Get(); }
     FunctionBase& operator=(const FunctionBase& other);
+    FunctionBase& operator=(FunctionBase&& other) noexcept;
     ~FunctionBase() override { Drop(caller_); }
 
     bool IsValid() const override { return caller_->HasFunction() && caller_->IsValid(); }
@@ -214,7 +217,9 @@ class Function<R(A...)> final : public FunctionBase {
 public:
     Function() = default;
     Function(const Function&) = default;
+    Function(Function&&) noexcept = default;
     Function& operator=(const Function&) = default;
+    Function& operator=(Function&&) noexcept = default;
 
     const std::shared_ptr<CFunctionType>& GetFunctionType() const override { return StaticFunctionType(); }
 
