@@ -36,31 +36,33 @@ void CEditorModeDispatcher::ForwardChange(const Call& call) {
         Forward(call);
 }
 
-void CEditorModeDispatcher::OnObjectDeleted(Object object) {
+void CEditorModeDispatcher::OnObjectDeleted(const Object& object) {
     ForwardChange([&](IEditorModeListner& listener) { listener.OnObjectDeleted(object); });
 }
 
-void CEditorModeDispatcher::OnObjectCreated(Object object) {
+void CEditorModeDispatcher::OnObjectCreated(const Object& object) {
     ForwardChange([&](IEditorModeListner& listener) { listener.OnObjectCreated(object); });
 }
 
-void CEditorModeDispatcher::OnPropertyChanged(Object object, std::shared_ptr<IProperty> property) {
+void CEditorModeDispatcher::OnPropertyChanged(const Object& object, const std::shared_ptr<IProperty>& property) {
     ForwardChange([&](IEditorModeListner& listener) { listener.OnPropertyChanged(object, property); });
 }
 
-void CEditorModeDispatcher::OnObjectReparented(Object object, Object parent, std::shared_ptr<IHierarchy> hierarchy) {
-    ForwardChange([&](IEditorModeListner& listener) { listener.OnObjectReparented(object, parent, hierarchy); });
+void CEditorModeDispatcher::OnObjectReparented(const Object& object, const Object& newParent,
+                                               const std::shared_ptr<IHierarchy>& newParentHierarchy) {
+    ForwardChange(
+        [&](IEditorModeListner& listener) { listener.OnObjectReparented(object, newParent, newParentHierarchy); });
 }
 
-void CEditorModeDispatcher::OnObjectMovedBackward(Object object) {
+void CEditorModeDispatcher::OnObjectMovedBackward(const Object& object) {
     ForwardChange([&](IEditorModeListner& listener) { listener.OnObjectMovedBackward(object); });
 }
 
-void CEditorModeDispatcher::OnObjectMovedForward(Object object) {
+void CEditorModeDispatcher::OnObjectMovedForward(const Object& object) {
     ForwardChange([&](IEditorModeListner& listener) { listener.OnObjectMovedForward(object); });
 }
 
-void CEditorModeDispatcher::OnObjectRenamed(Object object) {
+void CEditorModeDispatcher::OnObjectRenamed(const Object& object) {
     ForwardChange([&](IEditorModeListner& listener) { listener.OnObjectRenamed(object); });
 }
 

@@ -11,13 +11,14 @@ namespace Velto {
 
 class CEditorModeDispatcher final : public IEditorModeListner {
 public:
-    void OnObjectDeleted(Object object) override;
-    void OnObjectCreated(Object object) override;
-    void OnPropertyChanged(Object object, std::shared_ptr<IProperty> property) override;
-    void OnObjectReparented(Object object, Object parent, std::shared_ptr<IHierarchy> hierarchy) override;
-    void OnObjectMovedBackward(Object object) override;
-    void OnObjectMovedForward(Object object) override;
-    void OnObjectRenamed(Object object) override;
+    void OnObjectDeleted(const Object& object) override;
+    void OnObjectCreated(const Object& object) override;
+    void OnPropertyChanged(const Object& object, const std::shared_ptr<IProperty>& property) override;
+    void OnObjectReparented(const Object& object, const Object& newParent,
+                            const std::shared_ptr<IHierarchy>& newParentHierarchy) override;
+    void OnObjectMovedBackward(const Object& object) override;
+    void OnObjectMovedForward(const Object& object) override;
+    void OnObjectRenamed(const Object& object) override;
     void ShowMessage(std::int32_t kind, const std::string& title, const std::string& text) override;
 
     // Purges expired entries, then appends the listener unless it is already there.

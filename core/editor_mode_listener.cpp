@@ -1,8 +1,19 @@
 #include "core/editor_mode_listener.h"
 
-#include "core/kyve.h"
+#include <atomic>
 
 namespace Velto {
+namespace {
+
+std::atomic<IEditorModeListner*> installedListener{nullptr};
+
+} // namespace
+
+void SetEditorModeListener(IEditorModeListner* listener) {
+    installedListener.store(listener, std::memory_order_release);
+}
+
+IEditorModeListner* GetEditorModeListener() { return installedListener.load(std::memory_order_acquire); }
 
 std::string MissingClassText(const std::string& className, const std::string& objectName) {
     // The pieces run on without separators; editors and old logs show it this way.
@@ -11,9 +22,7 @@ std::string MissingClassText(const std::string& className, const std::string& ob
 }
 
 void ShowMissingClassMessage(const std::string& className, const std::string& objectName) {
-    IKyve* core = GetEngineCore();
-    IEditorModeListner* listener = core ? core->GetEditorModeListener() : nullptr;
-    if (listener)
+    if (IEditorModeListner* listener = GetEditorModeListener())
         listener->ShowMessage(kEditorMessageWarning, "Missing class", MissingClassText(className, objectName));
 }
 

@@ -4,12 +4,14 @@
 #include "core/engine/renderer_exec.h"
 #include "core/engine/rtti_system_exec.h"
 #include "core/engine/sound_exec.h"
+#include "hierarchy/hierarchy_classes.h"
 #include "reflection/reflection_classes.h"
 
 namespace Velto {
 
 void RegisterEngineClasses() {
     RegisterReflectionClasses();
+    RegisterHierarchyClasses();
     exec::StaticClassInfo();
     CRTTISystemExec::StaticClassInfo();
     CSoundExec::StaticClassInfo();

@@ -17,13 +17,13 @@ class LoggingListener final : public IEditorModeListner {
 public:
     LoggingListener(Strings& log, std::string name) : log_(log), name_(std::move(name)) {}
 
-    void OnObjectDeleted(Object) override { Record("deleted"); }
-    void OnObjectCreated(Object) override { Record("created"); }
-    void OnPropertyChanged(Object, std::shared_ptr<IProperty>) override { Record("property"); }
-    void OnObjectReparented(Object, Object, std::shared_ptr<IHierarchy>) override { Record("reparented"); }
-    void OnObjectMovedBackward(Object) override { Record("backward"); }
-    void OnObjectMovedForward(Object) override { Record("forward"); }
-    void OnObjectRenamed(Object) override { Record("renamed"); }
+    void OnObjectDeleted(const Object&) override { Record("deleted"); }
+    void OnObjectCreated(const Object&) override { Record("created"); }
+    void OnPropertyChanged(const Object&, const std::shared_ptr<IProperty>&) override { Record("property"); }
+    void OnObjectReparented(const Object&, const Object&, const std::shared_ptr<IHierarchy>&) override { Record("reparented"); }
+    void OnObjectMovedBackward(const Object&) override { Record("backward"); }
+    void OnObjectMovedForward(const Object&) override { Record("forward"); }
+    void OnObjectRenamed(const Object&) override { Record("renamed"); }
     void ShowMessage(std::int32_t kind, const std::string& title, const std::string& text) override {
         Record("message " + std::to_string(kind) + " " + title + ": " + text);
     }

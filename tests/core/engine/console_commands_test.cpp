@@ -252,21 +252,19 @@ TEST_F(ConsoleCommandsTest, CommandsWithoutTheirServicesDoNothing) {
     exec::Exit();
     // A core without audio device, sound manager, renderer and the language's services.
     Doubles::InstallRecordingServices(Creators(), log_);
-    for (auto* create : {&Creators().renderer.create})
-        *create = nullptr;
-    Creators().audioDevice.create = nullptr;
-    Creators().soundManager.create = nullptr;
-    Creators().locale.create = nullptr;
-    Creators().atlases.create = nullptr;
+    // Empty creators would be filled with the real services: these make nothing.
+    Creators().renderer.create = [](const SServiceContext&) { return std::shared_ptr<IRenderer>(); };
+    Creators().audioDevice.create = [](const SServiceContext&) { return std::shared_ptr<IAudioSystem>(); };
+    Creators().soundManager.create = [](const SServiceContext&) { return std::shared_ptr<CSoundManager>(); };
+    Creators().locale.create = [](const SServiceContext&) { return std::shared_ptr<ILocaleSystem>(); };
+    Creators().atlases.create = [](const SServiceContext&) { return std::shared_ptr<IKyveAtlasManager>(); };
     Creators().renderer.command = [this](const auto&, const std::string&) {
         log_.Add("renderer command");
         return true;
     };
     Creators().soundManager.reloadScripts = [this](const auto&) { log_.Add("reload sounds"); };
     Creators().locale.reload = [this](const auto&) { log_.Add("reload locale"); };
-    // Default creators would fill the renderer and the audio device: stop them making one.
-    Creators().renderer.create = [](const SServiceContext&) { return std::shared_ptr<IRenderer>(); };
-    Creators().audioDevice.create = [](const SServiceContext&) { return std::shared_ptr<IAudioSystem>(); };
+    Creators().atlases.reload = [this](const auto&) { log_.Add("reload atlases"); };
     IKyve* core = CreateEngineCore(startup_);
     ASSERT_TRUE(core);
     ASSERT_FALSE(core->GetRenderer());
@@ -278,7 +276,7 @@ TEST_F(ConsoleCommandsTest, CommandsWithoutTheirServicesDoNothing) {
     CRendererExec::Switch("Null");
     CRendererExec::Reset();
     exec::Language("de");
-    EXPECT_TRUE(log_.Entries().empty()) << log_.Entries().front();
+    EXPECT_EQ(log_.Entries(), Strings{});
     // Without a project: no save, no jump, no achievements, and "cd"/"ls" have no start.
     SetConsoleProject(nullptr);
     exec::SaveGame();

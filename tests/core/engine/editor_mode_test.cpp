@@ -14,13 +14,13 @@ namespace {
 
 class MessageListener final : public IEditorModeListner {
 public:
-    void OnObjectDeleted(Object) override {}
-    void OnObjectCreated(Object) override {}
-    void OnPropertyChanged(Object, std::shared_ptr<IProperty>) override {}
-    void OnObjectReparented(Object, Object, std::shared_ptr<IHierarchy>) override {}
-    void OnObjectMovedBackward(Object) override {}
-    void OnObjectMovedForward(Object) override {}
-    void OnObjectRenamed(Object) override { ++renames; }
+    void OnObjectDeleted(const Object&) override {}
+    void OnObjectCreated(const Object&) override {}
+    void OnPropertyChanged(const Object&, const std::shared_ptr<IProperty>&) override {}
+    void OnObjectReparented(const Object&, const Object&, const std::shared_ptr<IHierarchy>&) override {}
+    void OnObjectMovedBackward(const Object&) override {}
+    void OnObjectMovedForward(const Object&) override {}
+    void OnObjectRenamed(const Object&) override { ++renames; }
     void ShowMessage(std::int32_t kind, const std::string& title, const std::string& text) override {
         messages.push_back(std::to_string(kind) + "|" + title + "|" + text);
     }
@@ -56,17 +56,22 @@ TEST(EditorModeCoreTest, ListenersFlagAndSuppressionGoThroughTheDispatcher) {
 
 TEST(EditorModeCoreTest, MissingClassMessageReachesTheCoresListeners) {
     // Without a core the message has nowhere to go.
+    ASSERT_EQ(GetEditorModeListener(), nullptr);
     ShowMissingClassMessage("CGone", "Gone");
 
-    CKyve core(nullptr, false);
-    SetEngineCore(&core);
-    // With nobody listening, as during play, nothing is shown.
-    ShowMissingClassMessage("CGone", "Gone");
     auto listener = std::make_shared<MessageListener>();
-    core.AddEditorModeListener(listener);
-    core.SetCoreFlag(true);
-    ShowMissingClassMessage("CStatue", "Statue_2");
-    SetEngineCore(nullptr);
+    {
+        CKyve core(nullptr, false);
+        EXPECT_EQ(GetEditorModeListener(), core.GetEditorModeListener());
+        // With nobody listening, as during play, nothing is shown.
+        ShowMissingClassMessage("CGone", "Gone");
+        core.AddEditorModeListener(listener);
+        // Suppression holds back changes, not messages.
+        core.SetCoreFlag(true);
+        ShowMissingClassMessage("CStatue", "Statue_2");
+    }
+    EXPECT_EQ(GetEditorModeListener(), nullptr);
+    ShowMissingClassMessage("CGone", "Gone");
     EXPECT_EQ(listener->messages,
               (std::vector<std::string>{"1|Missing class|Class: CStatuedoesn't exist.Object: Statue_2 would be "
                                         "deleted from map.\nProbably you have old program build."}));
