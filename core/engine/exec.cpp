@@ -10,6 +10,7 @@
 #include "core/value_text.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/guid_registry.h"
 
 namespace Velto {
@@ -29,7 +30,27 @@ std::shared_ptr<CRttiClass> SceneRoot() {
 
 } // namespace
 
-bool exec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+bool exec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    const std::shared_ptr<CFunctionDef> commands[] = {
+        MakeFunctionDef("cd", &exec::Cd, kFunctionKindConsole),
+        MakeFunctionDef("cdm", &exec::CdUnderPointer, kFunctionKindConsole),
+        MakeFunctionDef("ls", &exec::List, kFunctionKindConsole),
+        MakeFunctionDef("ls", &exec::ListToDepth, kFunctionKindConsole),
+        MakeFunctionDef("savegame", &exec::SaveGame, kFunctionKindConsole),
+        MakeFunctionDef("map", &exec::Map, kFunctionKindConsole),
+        MakeFunctionDef("language", &exec::Language, kFunctionKindConsole),
+        MakeFunctionDef("mem", &exec::Memory, kFunctionKindConsole),
+        MakeFunctionDef("help", &exec::Help, kFunctionKindConsole),
+        MakeFunctionDef("debug", &exec::Debug, kFunctionKindConsole),
+        MakeFunctionDef("helpers", &exec::Helpers, kFunctionKindConsole),
+        MakeFunctionDef("exit", &exec::Exit, kFunctionKindConsole),
+        MakeFunctionDef("achievlog", &exec::AchievementLog, kFunctionKindConsole),
+    };
+    for (const auto& definition : commands)
+        if (!classInfo->AddFunction(definition))
+            return false;
+    return true;
+}
 
 void exec::Cd(const char* text) {
     const std::string name = text ? text : "";

@@ -5,6 +5,7 @@
 #include "core/service_creators.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def.h"
+#include "reflection/function_def_impl.h"
 
 namespace Velto {
 
@@ -12,7 +13,9 @@ VELTO_RTTI_CLASS(CRendererExec, CRttiClass, "CRendererExec", kConsoleSetClassFla
 
 bool CRendererExec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     classInfo->SetConsoleName("renderer");
-    return true;
+    return classInfo->AddFunction(SetFunctionDescription(
+               MakeFunctionDef("Switch", &CRendererExec::Switch, kFunctionKindConsole), "switch")) &&
+           classInfo->AddFunction(MakeFunctionDef("reset", &CRendererExec::Reset, kFunctionKindConsole));
 }
 
 void CRendererExec::Switch(const std::string& name) {

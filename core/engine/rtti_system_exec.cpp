@@ -3,6 +3,7 @@
 #include "core/engine/exec.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/rtti_system.h"
 
 namespace Velto {
@@ -11,7 +12,9 @@ VELTO_RTTI_CLASS(CRTTISystemExec, CRttiClass, "CRTTISystemExec", kConsoleSetClas
 
 bool CRTTISystemExec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     classInfo->SetConsoleName("rtti");
-    return true;
+    return classInfo->AddFunction(MakeFunctionDef("logcreated", &CRTTISystemExec::LogCreated, kFunctionKindConsole)) &&
+           classInfo->AddFunction(
+               MakeFunctionDef("loginstances", &CRTTISystemExec::LogInstances, kFunctionKindConsole));
 }
 
 void CRTTISystemExec::LogCreated() { static_cast<void>(ListClassesByCreated()); }

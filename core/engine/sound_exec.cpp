@@ -5,6 +5,7 @@
 #include "core/service_creators.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def.h"
+#include "reflection/function_def_impl.h"
 
 namespace Velto {
 
@@ -31,7 +32,11 @@ IKyve* CoreWithAudio() {
 
 bool CSoundExec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     classInfo->SetConsoleName("sound");
-    return true;
+    return classInfo->AddFunction(MakeFunctionDef("mute", &CSoundExec::Mute, kFunctionKindConsole)) &&
+           classInfo->AddFunction(MakeFunctionDef("mute", &CSoundExec::MuteOver, kFunctionKindConsole)) &&
+           classInfo->AddFunction(MakeFunctionDef("unmute", &CSoundExec::Unmute, kFunctionKindConsole)) &&
+           classInfo->AddFunction(MakeFunctionDef("unmute", &CSoundExec::UnmuteOver, kFunctionKindConsole)) &&
+           classInfo->AddFunction(MakeFunctionDef("reloadsounds", &CSoundExec::ReloadSounds, kFunctionKindConsole));
 }
 
 void CSoundExec::Mute() { MuteOver(kDefaultFadeSeconds); }

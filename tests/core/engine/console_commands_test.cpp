@@ -1,5 +1,5 @@
-// The console command sets run against a recording engine core, a tree of plain reflected
-// objects and a project stand-in.
+// The console command sets, called by name with text arguments as a console calls them, against
+// a recording engine core, a tree of plain reflected objects and a project stand-in.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -18,6 +18,7 @@
 #include "engine_fixture.h"
 #include "platform/win32/win32_window.h"
 #include "reflection/class_type_info.h"
+#include "reflection/function_def.h"
 #include "reflection/rtti_system.h"
 #include "support/console_doubles.h"
 
@@ -26,12 +27,32 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// The set's console command of that name taking as many arguments as there are texts; false
+// when the set has none.
+bool RunCommand(const char* set, const char* command, const Strings& arguments = {}) {
+    std::shared_ptr<CClassTypeInfo> classInfo = FindClass(set);
+    if (!classInfo)
+        return false;
+    std::vector<const char*> texts;
+    for (const auto& argument : arguments)
+        texts.push_back(argument.c_str());
+    const int count = static_cast<int>(texts.size());
+    for (std::size_t index = 0; index < classInfo->GetFunctionCount(); ++index) {
+        std::shared_ptr<CFunctionDef> function = classInfo->GetFunction(index);
+        if (function && function->GetName() == command && function->GetArgumentCount() == count &&
+            (function->GetKind() & kFunctionKindConsole))
+            return function->CallWithText(texts.data(), count, nullptr, false);
+    }
+    return false;
+}
+
 namespace Doubles = Velto::Test;
 
 class ConsoleCommandsTest : public Doubles::EngineCoreFixture {
 protected:
     void SetUp() override {
         EngineCoreFixture::SetUp();
+        ASSERT_TRUE(InitAllTypes());
         ClearConsoleObject();
         ClearDebugFlags(0xFFFFFFFFu);
     }
@@ -104,25 +125,23 @@ TEST_F(ConsoleCommandsTest, CdWalksByNameParentGuidAndNone) {
         {"", "elsewhere"},
     };
     for (const auto& step : steps) {
-        exec::Cd(step.text.c_str());
+        ASSERT_TRUE(RunCommand("exec", "cd", {step.text}));
         EXPECT_EQ(Current(), step.current) << "cd '" << step.text << "'";
     }
-    exec::Cd(nullptr);
-    EXPECT_EQ(Current(), "elsewhere");
 }
 
 TEST_F(ConsoleCommandsTest, CdWithoutProjectSceneOrTreeChangesNothing) {
     ASSERT_TRUE(MakeCore());
     MakeScene();
     project_.sceneRoot = nullptr;
-    exec::Cd("a");
+    EXPECT_TRUE(RunCommand("exec", "cd", {"a"}));
     EXPECT_EQ(Current(), "none");
     // A GUID still selects without a scene.
-    exec::Cd(FormatGuid(b_->GetGuid()).c_str());
+    EXPECT_TRUE(RunCommand("exec", "cd", {FormatGuid(b_->GetGuid())}));
     EXPECT_EQ(Current(), "b");
     SetConsoleTree(nullptr);
-    exec::Cd("..");
-    exec::Cd(FormatGuid(a_->GetGuid()).c_str());
+    EXPECT_TRUE(RunCommand("exec", "cd", {".."}));
+    EXPECT_TRUE(RunCommand("exec", "cd", {FormatGuid(a_->GetGuid())}));
     SetConsoleTree(&tree_);
     EXPECT_EQ(Current(), "none");
 }
@@ -130,23 +149,23 @@ TEST_F(ConsoleCommandsTest, CdWithoutProjectSceneOrTreeChangesNothing) {
 TEST_F(ConsoleCommandsTest, ADestroyedCurrentObjectCountsAsNone) {
     ASSERT_TRUE(MakeCore());
     MakeScene();
-    exec::Cd("b");
+    EXPECT_TRUE(RunCommand("exec", "cd", {"b"}));
     tree_.Destroy(b_);
     b_.reset();
     EXPECT_EQ(Current(), "none");
-    exec::Cd("..");
+    EXPECT_TRUE(RunCommand("exec", "cd", {".."}));
     EXPECT_EQ(Current(), "none");
-    exec::Cd("a");
+    EXPECT_TRUE(RunCommand("exec", "cd", {"a"}));
     EXPECT_EQ(Current(), "a");
 }
 
 TEST_F(ConsoleCommandsTest, CdmTakesTheObjectUnderThePointer) {
     ASSERT_TRUE(MakeCore());
     MakeScene();
-    exec::CdUnderPointer();
+    EXPECT_TRUE(RunCommand("exec", "cdm"));
     EXPECT_EQ(Current(), "none");
     project_.underPointer = a1_;
-    exec::CdUnderPointer();
+    EXPECT_TRUE(RunCommand("exec", "cdm"));
     EXPECT_EQ(Current(), "a1");
 }
 
@@ -156,7 +175,7 @@ TEST_F(ConsoleCommandsTest, CdmWithoutAnInputServiceDoesNothing) {
     ASSERT_TRUE(CreateEngineCore(startup_));
     MakeScene();
     project_.underPointer = a1_;
-    exec::CdUnderPointer();
+    EXPECT_TRUE(RunCommand("exec", "cdm"));
     EXPECT_EQ(Current(), "none");
 }
 
@@ -174,43 +193,43 @@ TEST_F(ConsoleCommandsTest, LsWalksToDepthMinusOneAndAtMostTwentyLevels) {
     };
     for (const auto& c : cases) {
         tree_.listed.clear();
-        exec::ListToDepth(c.depth);
+        ASSERT_TRUE(RunCommand("exec", "ls", {std::to_string(c.depth)}));
         Strings expected;
         for (std::size_t level = 0; level < c.levelsListed; ++level)
             expected.push_back("c" + std::to_string(level));
         EXPECT_EQ(tree_.listed, expected) << "depth " << c.depth;
     }
     tree_.listed.clear();
-    exec::List();
+    EXPECT_TRUE(RunCommand("exec", "ls"));
     EXPECT_TRUE(tree_.listed.empty());
 
     // From the current object, every child in order.
     MakeScene();
     tree_.AddChain("d", 3, b_);
-    exec::Cd(FormatGuid(root_->GetGuid()).c_str());
+    EXPECT_TRUE(RunCommand("exec", "cd", {FormatGuid(root_->GetGuid())}));
     tree_.listed.clear();
-    exec::ListToDepth(3);
+    EXPECT_TRUE(RunCommand("exec", "ls", {"3"}));
     EXPECT_EQ(tree_.listed, (Strings{"root", "a", "b"}));
-    exec::Cd("b");
+    EXPECT_TRUE(RunCommand("exec", "cd", {"b"}));
     tree_.listed.clear();
-    exec::ListToDepth(3);
+    EXPECT_TRUE(RunCommand("exec", "ls", {"3"}));
     EXPECT_EQ(tree_.listed, (Strings{"b", "d1"}));
 }
 
 TEST_F(ConsoleCommandsTest, DebugAndHelpersCycleTheirBits) {
     struct Step {
-        void (*command)();
+        const char* command;
         std::uint32_t before;
         std::uint32_t after;
     } steps[] = {
-        {&exec::Debug, 0x0, 0xF},   {&exec::Debug, 0xF, 0x0},   {&exec::Debug, 0x4, 0xF},
-        {&exec::Debug, 0x17, 0x1F}, {&exec::Debug, 0x1F, 0x10}, {&exec::Helpers, 0x0, 0x3}, {&exec::Helpers, 0x3, 0x1},
-        {&exec::Helpers, 0x1, 0x3}, {&exec::Helpers, 0x2, 0x3}, {&exec::Helpers, 0xF, 0xD},
+        {"debug", 0x0, 0xF},   {"debug", 0xF, 0x0},   {"debug", 0x4, 0xF},
+        {"debug", 0x17, 0x1F}, {"debug", 0x1F, 0x10}, {"helpers", 0x0, 0x3}, {"helpers", 0x3, 0x1},
+        {"helpers", 0x1, 0x3}, {"helpers", 0x2, 0x3}, {"helpers", 0xF, 0xD},
     };
     for (const auto& step : steps) {
         ClearDebugFlags(0xFFFFFFFFu);
         SetDebugFlags(step.before);
-        step.command();
+        ASSERT_TRUE(RunCommand("exec", step.command));
         for (std::uint32_t bit = 1; bit <= 0x10; bit <<= 1)
             EXPECT_EQ(HasDebugFlags(bit), (step.after & bit) != 0) << step.before << " bit " << bit;
     }
@@ -218,14 +237,14 @@ TEST_F(ConsoleCommandsTest, DebugAndHelpersCycleTheirBits) {
 
 TEST_F(ConsoleCommandsTest, MuteAndUnmuteFadeOverClampedTimes) {
     ASSERT_TRUE(MakeCore());
-    CSoundExec::Mute();
-    CSoundExec::MuteOver(250.0f);
-    CSoundExec::MuteOver(-3.0f);
-    CSoundExec::MuteOver(7.5f);
-    CSoundExec::MuteOver(std::nanf(""));
-    CSoundExec::Unmute();
-    CSoundExec::UnmuteOver(250.0f);
-    CSoundExec::UnmuteOver(-3.0f);
+    EXPECT_TRUE(RunCommand("CSoundExec", "mute"));
+    EXPECT_TRUE(RunCommand("CSoundExec", "mute", {"250"}));
+    EXPECT_TRUE(RunCommand("CSoundExec", "mute", {"-3"}));
+    EXPECT_TRUE(RunCommand("CSoundExec", "mute", {"7.5"}));
+    EXPECT_TRUE(RunCommand("CSoundExec", "mute", {"nan"}));
+    EXPECT_TRUE(RunCommand("CSoundExec", "unmute"));
+    EXPECT_TRUE(RunCommand("CSoundExec", "unmute", {"250"}));
+    EXPECT_TRUE(RunCommand("CSoundExec", "unmute", {"-3"}));
     const std::vector<std::pair<std::string, float>> expected = {
         {"out", 2.0f}, {"out", 100.0f}, {"out", 0.0f}, {"out", 7.5f}, {"out", 0.0f},
         {"in", 2.0f},  {"in", 100.0f},  {"in", 0.0f},
@@ -235,21 +254,21 @@ TEST_F(ConsoleCommandsTest, MuteAndUnmuteFadeOverClampedTimes) {
 
 TEST_F(ConsoleCommandsTest, ServiceCommandsReachTheirServices) {
     ASSERT_TRUE(MakeCore());
-    CSoundExec::ReloadSounds();
-    CRendererExec::Switch("Null");
-    CRendererExec::Reset();
+    EXPECT_TRUE(RunCommand("CSoundExec", "reloadsounds"));
+    EXPECT_TRUE(RunCommand("CRendererExec", "Switch", {"Null"}));
+    EXPECT_TRUE(RunCommand("CRendererExec", "reset"));
     EXPECT_EQ(log_.Entries(), (Strings{"reload sounds", "renderer command 'switch Null'", "renderer reset request"}));
 }
 
 TEST_F(ConsoleCommandsTest, CommandsWithoutTheirServicesDoNothing) {
     // No core at all.
-    CSoundExec::Mute();
-    CSoundExec::ReloadSounds();
-    CRendererExec::Switch("Null");
-    CRendererExec::Reset();
-    exec::Language("de");
-    exec::CdUnderPointer();
-    exec::Exit();
+    EXPECT_TRUE(RunCommand("CSoundExec", "mute"));
+    EXPECT_TRUE(RunCommand("CSoundExec", "reloadsounds"));
+    EXPECT_TRUE(RunCommand("CRendererExec", "Switch", {"Null"}));
+    EXPECT_TRUE(RunCommand("CRendererExec", "reset"));
+    EXPECT_TRUE(RunCommand("exec", "language", {"de"}));
+    EXPECT_TRUE(RunCommand("exec", "cdm"));
+    EXPECT_TRUE(RunCommand("exec", "exit"));
     // A core without audio device, sound manager, renderer and the language's services.
     Doubles::InstallRecordingServices(Creators(), log_);
     // Empty creators would be filled with the real services: these make nothing.
@@ -270,20 +289,20 @@ TEST_F(ConsoleCommandsTest, CommandsWithoutTheirServicesDoNothing) {
     ASSERT_FALSE(core->GetRenderer());
     ASSERT_FALSE(core->GetAudioDevice());
     log_.Clear();
-    CSoundExec::Mute();
-    CSoundExec::UnmuteOver(3.0f);
-    CSoundExec::ReloadSounds();
-    CRendererExec::Switch("Null");
-    CRendererExec::Reset();
-    exec::Language("de");
+    EXPECT_TRUE(RunCommand("CSoundExec", "mute"));
+    EXPECT_TRUE(RunCommand("CSoundExec", "unmute", {"3"}));
+    EXPECT_TRUE(RunCommand("CSoundExec", "reloadsounds"));
+    EXPECT_TRUE(RunCommand("CRendererExec", "Switch", {"Null"}));
+    EXPECT_TRUE(RunCommand("CRendererExec", "reset"));
+    EXPECT_TRUE(RunCommand("exec", "language", {"de"}));
     EXPECT_EQ(log_.Entries(), Strings{});
     // Without a project: no save, no jump, no achievements, and "cd"/"ls" have no start.
     SetConsoleProject(nullptr);
-    exec::SaveGame();
-    exec::Map("cellar");
-    exec::AchievementLog();
-    exec::Cd("a");
-    exec::List();
+    EXPECT_TRUE(RunCommand("exec", "savegame"));
+    EXPECT_TRUE(RunCommand("exec", "map", {"cellar"}));
+    EXPECT_TRUE(RunCommand("exec", "achievlog"));
+    EXPECT_TRUE(RunCommand("exec", "cd", {"a"}));
+    EXPECT_TRUE(RunCommand("exec", "ls"));
     SetConsoleProject(&project_);
     EXPECT_EQ(project_.saves + project_.achievementReads, 0);
     EXPECT_TRUE(project_.jumps.empty());
@@ -292,40 +311,38 @@ TEST_F(ConsoleCommandsTest, CommandsWithoutTheirServicesDoNothing) {
 
 TEST_F(ConsoleCommandsTest, ProjectCommandsReachTheProject) {
     ASSERT_TRUE(MakeCore());
-    exec::SaveGame();
-    exec::Map("cellar");
-    exec::Map("");
-    exec::Map(nullptr);
-    exec::AchievementLog();
+    EXPECT_TRUE(RunCommand("exec", "savegame"));
+    EXPECT_TRUE(RunCommand("exec", "map", {"cellar"}));
+    EXPECT_TRUE(RunCommand("exec", "map", {""}));
+    EXPECT_TRUE(RunCommand("exec", "achievlog"));
     EXPECT_EQ(project_.saves, 1);
     EXPECT_EQ(project_.jumps, (Strings{"cellar"}));
     EXPECT_EQ(project_.achievementReads, 1);
     // Reading the lists and the names shows nothing and changes nothing.
-    exec::Memory();
-    exec::Help();
-    CRTTISystemExec::LogCreated();
-    CRTTISystemExec::LogInstances();
+    EXPECT_TRUE(RunCommand("exec", "mem"));
+    EXPECT_TRUE(RunCommand("exec", "help"));
+    EXPECT_TRUE(RunCommand("CRTTISystemExec", "logcreated"));
+    EXPECT_TRUE(RunCommand("CRTTISystemExec", "loginstances"));
     EXPECT_TRUE(log_.Entries().empty());
 }
 
 TEST_F(ConsoleCommandsTest, LanguageSwitchesReloadsAndRestartsTheCurrentHierarchy) {
     ASSERT_TRUE(MakeCore());
     MakeScene();
-    exec::Language("de");
+    EXPECT_TRUE(RunCommand("exec", "language", {"de"}));
     EXPECT_EQ(log_.Entries(), (Strings{"language de", "reload locale", "reload atlases"}));
     EXPECT_TRUE(tree_.activations.empty());
 
     log_.Clear();
-    exec::Cd("a");
-    exec::Language("fr");
+    EXPECT_TRUE(RunCommand("exec", "cd", {"a"}));
+    EXPECT_TRUE(RunCommand("exec", "language", {"fr"}));
     EXPECT_EQ(log_.Entries(), (Strings{"language fr", "reload locale", "reload atlases", "renderer state reset"}));
     EXPECT_EQ(tree_.activations, (Strings{"deactivate a", "activate a"}));
 
     // The name becomes part of file paths.
     log_.Clear();
     for (const char* unsafe : {"", "..", "../../etc", "de/x", "C:", "de\\x"})
-        exec::Language(unsafe);
-    exec::Language(nullptr);
+        EXPECT_TRUE(RunCommand("exec", "language", {unsafe}));
     EXPECT_TRUE(log_.Entries().empty());
 }
 
@@ -361,7 +378,7 @@ TEST_F(ConsoleCommandsTest, ExitPostsACloseToTheHostWindow) {
     WindowHost host(window);
     startup_.host = &host;
     ASSERT_TRUE(MakeCore());
-    exec::Exit();
+    EXPECT_TRUE(RunCommand("exec", "exit"));
     std::vector<UINT> posted;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         if (message.hwnd == window)
@@ -388,6 +405,31 @@ TEST_F(ConsoleCommandsTest, CommandSetsAreRegisteredWithTheirConsoleNames) {
         EXPECT_EQ(classInfo->GetClassFlags() & 0x0Fu, 13u) << c.className;
         EXPECT_FALSE(classInfo->CreateInstance(CreateGuid(), "x")) << c.className;
     }
+    // Each set's own commands in registration order, every one console-callable; a name
+    // registered twice keeps one definition per signature.
+    const std::pair<const char*, Strings> commands[] = {
+        {"exec",
+         {"cd", "cdm", "ls", "ls", "savegame", "map", "language", "mem", "help", "debug", "helpers", "exit",
+          "achievlog"}},
+        {"CRTTISystemExec", {"logcreated", "loginstances"}},
+        {"CSoundExec", {"mute", "mute", "unmute", "unmute", "reloadsounds"}},
+        {"CRendererExec", {"Switch", "reset"}},
+    };
+    for (const auto& [set, names] : commands) {
+        std::shared_ptr<CClassTypeInfo> classInfo = FindClass(set);
+        Strings own;
+        for (std::size_t index = 0; index < classInfo->GetFunctionCount(); ++index) {
+            std::shared_ptr<CFunctionDef> function = classInfo->GetFunction(index);
+            if (function->GetName() == "log")
+                continue;
+            own.push_back(function->GetName());
+            EXPECT_TRUE(function->GetKind() & kFunctionKindConsole) << function->GetSignatureText();
+        }
+        EXPECT_EQ(own, names) << set;
+    }
+    EXPECT_EQ(FindClass("CRendererExec")->FindFunction("Switch", nullptr)->GetDescription(), "switch");
+    EXPECT_FALSE(RunCommand("exec", "nosuchcommand"));
+    EXPECT_FALSE(RunCommand("exec", "cd", {"a", "b"}));
 }
 
 } // namespace
