@@ -118,8 +118,10 @@ std::shared_ptr<CHierarchyObject> CHierarchy::NewObject(const std::string& name,
                                                         const std::shared_ptr<CHierarchyObject>& parent) {
     ScopedLock lock(HierarchyCreationLock());
     const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
-    if (!classInfo)
+    if (!classInfo) {
+        ShowMissingClassMessage(className, name);
         return nullptr;
+    }
     return CreateObject(MakeObjectGuid(), name, classInfo, parent, false);
 }
 

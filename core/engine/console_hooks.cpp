@@ -1,5 +1,7 @@
 #include "core/engine/console_hooks.h"
 
+#include "core/engine/hierarchy_console_tree.h"
+
 namespace Velto {
 
 namespace {
@@ -10,7 +12,10 @@ IConsoleProject* g_project = nullptr;
 } // namespace
 
 void SetConsoleTree(IConsoleTree* tree) { g_tree = tree; }
-IConsoleTree* GetConsoleTree() { return g_tree; }
+IConsoleTree* GetConsoleTree() {
+    static CHierarchyConsoleTree hierarchyTree;
+    return g_tree ? g_tree : &hierarchyTree;
+}
 void SetConsoleProject(IConsoleProject* project) { g_project = project; }
 IConsoleProject* GetConsoleProject() { return g_project; }
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the console commands ask of the object tree and of the game project, which live in
-// layers the engine library does not reach yet. Each layer installs its side once at start-up;
-// without one, the commands that need it do nothing.
+// What the console commands ask of the object tree and of the game project. The tree answers
+// from the hierarchy unless another is installed; the project, whose layer the engine library
+// does not reach, installs its side at start-up, and without it the commands that need the
+// project do nothing.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ public:
 
 // Null removes a hook; each must outlive its installation. Read on the main thread only.
 void SetConsoleTree(IConsoleTree* tree);
+// The installed tree, else the hierarchy's own objects.
 IConsoleTree* GetConsoleTree();
 void SetConsoleProject(IConsoleProject* project);
 IConsoleProject* GetConsoleProject();

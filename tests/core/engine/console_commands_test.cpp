@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/editor_mode_listener.h"
 #include "core/engine/console_object.h"
 #include "core/engine/exec.h"
 #include "core/engine/renderer_exec.h"
@@ -16,6 +17,8 @@
 #include "core/kyve.h"
 #include "core/value_text.h"
 #include "engine_fixture.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object.h"
 #include "platform/win32/win32_window.h"
 #include "reflection/class_type_info.h"
 #include "reflection/function_def.h"
@@ -139,6 +142,7 @@ TEST_F(ConsoleCommandsTest, CdWithoutProjectSceneOrTreeChangesNothing) {
     // A GUID still selects without a scene.
     EXPECT_TRUE(RunCommand("exec", "cd", {FormatGuid(b_->GetGuid())}));
     EXPECT_EQ(Current(), "b");
+    // The hierarchy's own tree, to which these plain objects are no hierarchy objects.
     SetConsoleTree(nullptr);
     EXPECT_TRUE(RunCommand("exec", "cd", {".."}));
     EXPECT_TRUE(RunCommand("exec", "cd", {FormatGuid(a_->GetGuid())}));
@@ -430,6 +434,103 @@ TEST_F(ConsoleCommandsTest, CommandSetsAreRegisteredWithTheirConsoleNames) {
     EXPECT_EQ(FindClass("CRendererExec")->FindFunction("Switch", nullptr)->GetDescription(), "switch");
     EXPECT_FALSE(RunCommand("exec", "nosuchcommand"));
     EXPECT_FALSE(RunCommand("exec", "cd", {"a", "b"}));
+}
+
+// The console on the hierarchy's own objects: no tree is installed.
+class ConsoleOnHierarchyTest : public Doubles::EngineCoreFixture {
+protected:
+    void SetUp() override {
+        EngineCoreFixture::SetUp();
+        Doubles::InstallRecordingServices(Creators(), log_);
+        core_ = CreateEngineCore(startup_);
+        ASSERT_TRUE(core_);
+        hierarchy_ = std::static_pointer_cast<CHierarchy>(core_->CreateHierarchy(false, false));
+        root_ = hierarchy_->GetRoot();
+        door_ = hierarchy_->NewObject("Door", "CHierarchyObject", root_);
+        knob_ = hierarchy_->NewObject("Knob", "CHierarchyObject", door_);
+        lamp_ = hierarchy_->NewObject("Lamp", "CHierarchyObject", root_);
+        ASSERT_TRUE(door_ && knob_ && lamp_);
+        project_.sceneRoot = root_;
+        ClearConsoleObject();
+    }
+    void TearDown() override {
+        ClearConsoleObject();
+        root_.reset();
+        door_.reset();
+        knob_.reset();
+        lamp_.reset();
+        if (hierarchy_)
+            hierarchy_->Clear();
+        hierarchy_.reset();
+        EngineCoreFixture::TearDown();
+    }
+
+    std::string Current() {
+        std::shared_ptr<CRttiClass> current = GetConsoleObject();
+        return current ? current->GetName() : "none";
+    }
+
+    IKyve* core_ = nullptr;
+    Doubles::FakeConsoleProject project_;
+    std::shared_ptr<CHierarchy> hierarchy_;
+    std::shared_ptr<CHierarchyObject> root_, door_, knob_, lamp_;
+};
+
+TEST_F(ConsoleOnHierarchyTest, CdAndLsWalkHierarchyObjects) {
+    const std::string rootName = root_->GetName();
+    struct Step {
+        std::string text;
+        std::string current;
+    } steps[] = {
+        {"Door", "Door"}, {"Knob", "Knob"}, {"Lamp", "Knob"},  {"..", "Door"},   {"..", rootName},
+        {"..", "none"},   {"Lamp", "Lamp"}, {"...", "none"},   {FormatGuid(knob_->GetGuid()), "Knob"},
+        {"Nobody", "Knob"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(RunCommand("exec", "cd", {step.text}));
+        EXPECT_EQ(Current(), step.current) << "cd '" << step.text << "'";
+    }
+    // A destroyed current object reads as none.
+    hierarchy_->DeleteObjectByGuid(knob_->GetGuid());
+    knob_.reset();
+    EXPECT_EQ(Current(), "none");
+    for (const char* depth : {"0", "1", "2", "3", "25"})
+        EXPECT_TRUE(RunCommand("exec", "ls", {depth}));
+}
+
+TEST_F(ConsoleOnHierarchyTest, LanguageRestartsTheCurrentObjectsHierarchy) {
+    hierarchy_->Activate();
+    ASSERT_TRUE(hierarchy_->IsActive());
+    ASSERT_TRUE(RunCommand("exec", "cd", {"Door"}));
+    log_.Clear();
+    ASSERT_TRUE(RunCommand("exec", "language", {"de"}));
+    EXPECT_EQ(log_.Entries(), (Strings{"renderer state reset"}));
+    EXPECT_TRUE(hierarchy_->IsActive());
+}
+
+TEST_F(ConsoleOnHierarchyTest, AnUnknownClassIsReportedToTheEditorAsMissing) {
+    class Listener final : public IEditorModeListner {
+    public:
+        void OnObjectDeleted(const Object&) override {}
+        void OnObjectCreated(const Object&) override {}
+        void OnPropertyChanged(const Object&, const std::shared_ptr<IProperty>&) override {}
+        void OnObjectReparented(const Object&, const Object&, const std::shared_ptr<IHierarchy>&) override {}
+        void OnObjectMovedBackward(const Object&) override {}
+        void OnObjectMovedForward(const Object&) override {}
+        void OnObjectRenamed(const Object&) override {}
+        void ShowMessage(std::int32_t kind, const std::string& title, const std::string& text) override {
+            messages.push_back(std::to_string(kind) + "|" + title + "|" + text);
+        }
+        Strings messages;
+    };
+    // Nobody listens during play: nothing is shown and nothing made.
+    EXPECT_FALSE(hierarchy_->NewObject("Ghost", "CNoSuchClass", root_));
+    auto listener = std::make_shared<Listener>();
+    core_->AddEditorModeListener(listener);
+    EXPECT_FALSE(hierarchy_->NewObject("Statue_2", "CStatue", root_));
+    EXPECT_EQ(listener->messages, (Strings{"1|Missing class|Class: CStatuedoesn't exist.Object: Statue_2 would be "
+                                           "deleted from map.\nProbably you have old program build."}));
+    EXPECT_FALSE(root_->FindChild("Statue_2"));
 }
 
 } // namespace
