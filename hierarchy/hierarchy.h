@@ -19,6 +19,7 @@ namespace Velto {
 class CClassTypeInfo;
 class CHierarchyObject;
 class IKyve;
+class IStreamWriter;
 
 class IHierarchy {
 public:
@@ -73,6 +74,9 @@ public:
                             const std::shared_ptr<CHierarchyObject>& newParent) = 0;
     virtual bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
                                        const std::shared_ptr<CHierarchyObject>& newParent) = 0;
+    // Thins the tree for a built game and, with a report writer, writes an
+    // HTML fragment of what is left (hierarchy/hierarchy_statistics.h).
+    virtual void OptimizeAndReport(const std::shared_ptr<IStreamWriter>& report) = 0;
 };
 
 class CHierarchy final : public IHierarchy {
@@ -126,6 +130,14 @@ public:
                     const std::shared_ptr<CHierarchyObject>& newParent) override;
     bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
                                const std::shared_ptr<CHierarchyObject>& newParent) override;
+    void OptimizeAndReport(const std::shared_ptr<IStreamWriter>& report) override;
+
+    // For the resource reports: the sound scripts and text keys the tree
+    // uses, and as HTML lines the keys the locale system lacks.
+    void CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, std::vector<std::string>& textKeys,
+                                  std::vector<std::string>& missingTexts);
+    // Item names with their textures, in step.
+    void CollectItemTextures(std::vector<std::string>& names, std::vector<std::string>& textures);
 
     // The core creation. A load passes createdWhileLoading: an identifier this
     // hierarchy already owns, or one bound to a live object, is then replaced
