@@ -19,4 +19,6 @@ CTriggerDef::~CTriggerDef() = default;
 
 bool CTriggerDef::InitSignature() { return false; }
 
+std::uint32_t NextTriggerId() { return g_nextTriggerId.load(); }
+
 } // namespace Velto
