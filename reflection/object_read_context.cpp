@@ -79,7 +79,7 @@ bool CObjectReadContext::BeginRead(std::shared_ptr<IStreamReader> reader) {
     std::uint32_t magic = 0;
     std::uint32_t dictionaryPosition = 0;
     std::uint32_t total = 0;
-    const bool header = ReadU32(magic) == 4 && ReadU32(dictionaryPosition) == 4 && ReadU32(total) == 4;
+    const bool header = ReadU32(magic) && ReadU32(dictionaryPosition) && ReadU32(total);
     if (!header || magic != kObjectStreamMagic) {
         view_.reset();
         reader_.reset();
@@ -103,7 +103,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
     auto readSection = [this](auto& table, std::uint32_t minEntrySize, bool shortIds, auto&& readEntry) {
         std::uint32_t count = 0;
         std::uint32_t bound = 0;
-        if (ReadU32(count) != 4 || ReadU32(bound) != 4)
+        if (!ReadU32(count) || !ReadU32(bound))
             return false;
         if (static_cast<std::uint64_t>(count) * minEntrySize > BytesLeft())
             return false;
@@ -129,7 +129,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
     };
     const bool classes = readSection(classes_, 8, true, [this](std::uint32_t& id, auto& thing) {
         std::string name;
-        if (ReadU32(id) != 4 || ReadString(name) < 4)
+        if (!ReadU32(id) || !ReadString(name))
             return false;
         const std::shared_ptr<CTypeInfo> type = FindType(name);
         if (type && type->AsClass() != nullptr)
@@ -141,7 +141,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
     const bool triggers = readSection(triggers_, 12, true, [&](std::uint32_t& id, auto& thing) {
         std::uint32_t ownerId = 0;
         std::string name;
-        if (ReadU32(id) != 4 || ReadU32(ownerId) != 4 || ReadString(name) < 4)
+        if (!ReadU32(id) || !ReadU32(ownerId) || !ReadString(name))
             return false;
         if (const auto owner = ownerOf(ownerId))
             thing = owner->FindTrigger(name);
@@ -153,7 +153,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
         std::uint32_t ownerId = 0;
         std::string name;
         std::uint16_t kind = 0;
-        if (ReadU32(id) != 4 || ReadU32(ownerId) != 4 || ReadString(name) < 4 || ReadU16(kind) != 2)
+        if (!ReadU32(id) || !ReadU32(ownerId) || !ReadString(name) || !ReadU16(kind))
             return false;
         const auto owner = ownerOf(ownerId);
         std::shared_ptr<CClassField> field = owner ? owner->FindField(name) : nullptr;
@@ -166,7 +166,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
     return readSection(functions_, 12, true, [&](std::uint32_t& id, auto& thing) {
         std::uint32_t ownerId = 0;
         std::string signature;
-        if (ReadU32(id) != 4 || ReadU32(ownerId) != 4 || ReadString(signature) < 4)
+        if (!ReadU32(id) || !ReadU32(ownerId) || !ReadString(signature))
             return false;
         if (const auto owner = ownerOf(ownerId))
             thing = owner->FindFunctionBySignature(signature);
@@ -182,7 +182,7 @@ bool CObjectReadContext::BeginChunk(std::uint8_t expectedKind, std::uint8_t& out
     std::uint8_t kind = 0;
     std::uint8_t version = 0;
     std::uint32_t size = 0;
-    const bool envelope = ReadU8(kind) == 1 && ReadU8(version) == 1 && ReadU32(size) == 4;
+    const bool envelope = ReadU8(kind) && ReadU8(version) && ReadU32(size);
     // A chunk that cannot hold its envelope or overruns its parent ends the parent.
     if (!envelope || size < kChunkEnvelopeSize || size > limit - start) {
         reader_->Seek(limit);
@@ -208,39 +208,49 @@ bool CObjectReadContext::EndChunk() {
     return true;
 }
 
-std::uint32_t CObjectReadContext::ReadU8(std::uint8_t& out) { return view_ ? view_->ReadU8(out) : 0; }
-std::uint32_t CObjectReadContext::ReadU16(std::uint16_t& out) { return view_ ? view_->ReadU16(out) : 0; }
-std::uint32_t CObjectReadContext::ReadU32(std::uint32_t& out) { return view_ ? view_->ReadU32(out) : 0; }
-std::uint32_t CObjectReadContext::ReadString(std::string& out) { return view_ ? view_->ReadString(out) : 0; }
+bool CObjectReadContext::ReadU8(std::uint8_t& out) { return view_ && view_->ReadU8(out) == 1; }
+bool CObjectReadContext::ReadU16(std::uint16_t& out) { return view_ && view_->ReadU16(out) == 2; }
+bool CObjectReadContext::ReadU32(std::uint32_t& out) { return view_ && view_->ReadU32(out) == 4; }
 
-std::uint32_t CObjectReadContext::ReadGuid(KYVE_GUID& out) {
+bool CObjectReadContext::ReadString(std::string& out) {
     if (!view_)
-        return 0;
+        return false;
+    std::uint32_t length = 0;
+    const std::uint32_t start = view_->Tell();
+    if (view_->ReadU32(length) != 4)
+        return false;
+    view_->Seek(start);
+    return view_->ReadString(out) == 4 + static_cast<std::uint64_t>(length);
+}
+
+bool CObjectReadContext::ReadGuid(KYVE_GUID& out) {
+    if (!view_)
+        return false;
     KYVE_GUID guid{};
-    const std::uint32_t bytes = view_->Read(&guid.guid, 16);
-    if (bytes == 16)
-        out = guid;
-    return bytes;
+    if (view_->Read(&guid.guid, 16) != 16)
+        return false;
+    out = guid;
+    return true;
 }
 
 std::shared_ptr<CClassTypeInfo> CObjectReadContext::ReadTypeRef() {
     std::uint16_t id = 0;
-    return ReadU16(id) == 2 ? classes_.Find(id) : nullptr;
+    return ReadU16(id) ? classes_.Find(id) : nullptr;
 }
 
 std::shared_ptr<CClassField> CObjectReadContext::ReadFieldRef() {
     std::uint32_t id = 0;
-    return ReadU32(id) == 4 ? fields_.Find(id) : nullptr;
+    return ReadU32(id) ? fields_.Find(id) : nullptr;
 }
 
 std::shared_ptr<CTriggerDef> CObjectReadContext::ReadTriggerDefRef() {
     std::uint16_t id = 0;
-    return ReadU16(id) == 2 ? triggers_.Find(id) : nullptr;
+    return ReadU16(id) ? triggers_.Find(id) : nullptr;
 }
 
 std::shared_ptr<CFunctionDef> CObjectReadContext::ReadFunctionRef() {
     std::uint16_t id = 0;
-    return ReadU16(id) == 2 ? functions_.Find(id) : nullptr;
+    return ReadU16(id) ? functions_.Find(id) : nullptr;
 }
 
 } // namespace Velto

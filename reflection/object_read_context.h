@@ -56,12 +56,14 @@ public:
     // Positions at the chunk's start + size, whichever side the reader is.
     bool EndChunk();
 
-    std::uint32_t ReadU8(std::uint8_t& out);
-    std::uint32_t ReadU16(std::uint16_t& out);
-    std::uint32_t ReadU32(std::uint32_t& out);
-    std::uint32_t ReadString(std::string& out);
+    // True when the whole value was there; a string cut by the chunk's end
+    // answers false and holds the bytes there were.
+    bool ReadU8(std::uint8_t& out);
+    bool ReadU16(std::uint16_t& out);
+    bool ReadU32(std::uint32_t& out);
+    bool ReadString(std::string& out);
     // 16 bytes; the trailing word is 0.
-    std::uint32_t ReadGuid(KYVE_GUID& out);
+    bool ReadGuid(KYVE_GUID& out);
 
     std::shared_ptr<CClassTypeInfo> ReadTypeRef();
     std::shared_ptr<CClassField> ReadFieldRef();

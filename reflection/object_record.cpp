@@ -154,9 +154,8 @@ bool CRttiClass::WriteCustomData(CObjectWriteContext& context) const {
     WriteCustomBytes(custom);
     const std::vector<std::uint8_t>& bytes = custom.GetBytes();
     if (bytes.empty())
-        return context.WriteU8(0) == 1;
-    context.WriteU8(1);
-    return context.WriteString(std::string(bytes.begin(), bytes.end())) == 4 + bytes.size();
+        return context.WriteU8(0);
+    return context.WriteU8(1) && context.WriteString(std::string(bytes.begin(), bytes.end()));
 }
 
 bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer) {
@@ -200,10 +199,10 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
 
 bool CRttiClass::ReadCustomData(CObjectReadContext& context, CGuidReplacer& replacer) {
     std::uint8_t present = 0;
-    if (context.ReadU8(present) != 1 || present != 1)
+    if (!context.ReadU8(present) || present != 1)
         return present == 0;
     std::string bytes;
-    if (context.ReadString(bytes) < 4)
+    if (!context.ReadString(bytes))
         return false;
     CMemoryStreamReader custom(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return ReadCustomBytes(custom, replacer);

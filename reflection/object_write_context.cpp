@@ -75,44 +75,44 @@ bool CObjectWriteContext::EndChunk() {
     return true;
 }
 
-std::uint32_t CObjectWriteContext::WriteU8(std::uint8_t value) {
+bool CObjectWriteContext::WriteU8(std::uint8_t value) {
     if (!writer_)
-        return 0;
+        return false;
     const std::uint32_t bytes = writer_->Write8(value);
     Count(bytes);
-    return bytes;
+    return bytes == 1;
 }
 
-std::uint32_t CObjectWriteContext::WriteU16(std::uint16_t value) {
+bool CObjectWriteContext::WriteU16(std::uint16_t value) {
     if (!writer_)
-        return 0;
+        return false;
     const std::uint32_t bytes = writer_->Write16(value);
     Count(bytes);
-    return bytes;
+    return bytes == 2;
 }
 
-std::uint32_t CObjectWriteContext::WriteU32(std::uint32_t value) {
+bool CObjectWriteContext::WriteU32(std::uint32_t value) {
     if (!writer_)
-        return 0;
+        return false;
     const std::uint32_t bytes = writer_->Write32(value);
     Count(bytes);
-    return bytes;
+    return bytes == 4;
 }
 
-std::uint32_t CObjectWriteContext::WriteString(const std::string& text) {
+bool CObjectWriteContext::WriteString(const std::string& text) {
     if (!writer_)
-        return 0;
+        return false;
     const std::uint32_t bytes = writer_->WriteString(text);
     Count(bytes);
-    return bytes;
+    return bytes == 4 + text.size();
 }
 
-std::uint32_t CObjectWriteContext::WriteGuid(const KYVE_GUID& guid) {
+bool CObjectWriteContext::WriteGuid(const KYVE_GUID& guid) {
     if (!writer_)
-        return 0;
+        return false;
     const std::uint32_t bytes = writer_->Write(&guid.guid, 16);
     Count(bytes);
-    return bytes;
+    return bytes == 16;
 }
 
 bool CObjectWriteContext::PatchU32(std::uint32_t value, std::uint32_t position) {
@@ -138,7 +138,7 @@ bool CObjectWriteContext::WriteTypeRef(const CClassTypeInfo* classInfo) {
     if (!writer_ || classInfo == nullptr)
         return false;
     MarkClass(classInfo->GetSelfClass());
-    return WriteU16(static_cast<std::uint16_t>(classInfo->GetTypeId())) == 2;
+    return WriteU16(static_cast<std::uint16_t>(classInfo->GetTypeId()));
 }
 
 bool CObjectWriteContext::WriteFieldRef(const CClassField* field) {
@@ -146,7 +146,7 @@ bool CObjectWriteContext::WriteFieldRef(const CClassField* field) {
         return false;
     Mark(fields_, field->GetId(), field->GetSelf());
     MarkClass(field->GetOwnerClass());
-    return WriteU32(field->GetId()) == 4;
+    return WriteU32(field->GetId());
 }
 
 bool CObjectWriteContext::WriteTriggerDefRef(const CTriggerDef* definition) {
@@ -154,7 +154,7 @@ bool CObjectWriteContext::WriteTriggerDefRef(const CTriggerDef* definition) {
         return false;
     Mark(triggers_, definition->GetId(), definition->GetSelf());
     MarkClass(definition->GetOwner());
-    return WriteU16(static_cast<std::uint16_t>(definition->GetId())) == 2;
+    return WriteU16(static_cast<std::uint16_t>(definition->GetId()));
 }
 
 bool CObjectWriteContext::WriteFunctionRef(const CFunctionDef* definition) {
@@ -162,7 +162,7 @@ bool CObjectWriteContext::WriteFunctionRef(const CFunctionDef* definition) {
         return false;
     Mark(functions_, definition->GetId(), definition->GetSelf());
     MarkClass(definition->GetObjectClass());
-    return WriteU16(static_cast<std::uint16_t>(definition->GetId())) == 2;
+    return WriteU16(static_cast<std::uint16_t>(definition->GetId()));
 }
 
 void CObjectWriteContext::WriteDictionary() {

@@ -55,12 +55,13 @@ public:
     bool EndChunk();
     bool EndWrite();
 
-    std::uint32_t WriteU8(std::uint8_t value);
-    std::uint32_t WriteU16(std::uint16_t value);
-    std::uint32_t WriteU32(std::uint32_t value);
-    std::uint32_t WriteString(const std::string& text);
+    // True when every byte went out.
+    bool WriteU8(std::uint8_t value);
+    bool WriteU16(std::uint16_t value);
+    bool WriteU32(std::uint32_t value);
+    bool WriteString(const std::string& text);
     // The 16 GUID bytes; the trailing word is not written.
-    std::uint32_t WriteGuid(const KYVE_GUID& guid);
+    bool WriteGuid(const KYVE_GUID& guid);
     // Counts bytes that a field wrote straight into GetWriter.
     void CountBytes(std::uint32_t bytes);
     // Only inside the body of the current chunk.

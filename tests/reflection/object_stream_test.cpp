@@ -494,10 +494,10 @@ TEST_F(ObjectStreamTest, EndChunkPositionsAtTheChunkEnd) {
     std::uint8_t version = 0;
     ASSERT_TRUE(context.BeginChunk(4, version));
     std::string text;
-    context.ReadString(text);
+    EXPECT_FALSE(context.ReadString(text));
     EXPECT_EQ(text.size(), 4u) << "a count past the chunk end is cut";
     std::uint32_t extra = 0;
-    EXPECT_EQ(context.ReadU32(extra), 0u) << "nothing past the chunk end";
+    EXPECT_FALSE(context.ReadU32(extra)) << "nothing past the chunk end";
     EXPECT_TRUE(context.EndChunk());
     std::uint8_t after = 0;
     context.ReadU8(after);
