@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "io/locale_editor.h"
-#include "io/locale_files.h"
+#include "io/data_file_source.h"
 #include "io/locale_system.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
@@ -61,7 +61,7 @@ const std::vector<std::string>& Keys() {
     return keys;
 }
 
-class MemoryFiles final : public ILocaleFiles {
+class MemoryFiles final : public IDataFileSource {
 public:
     bool Exists(const std::string& name) override { return name == "dict.xml"; }
     std::shared_ptr<IStreamReader> OpenForRead(const std::string& name, bool) override {
@@ -71,6 +71,7 @@ public:
     std::shared_ptr<IStreamWriter> OpenForWrite(const std::string&, const std::string&, int) override {
         return nullptr;
     }
+    std::string GetLanguage() override { return "en"; }
 };
 
 MemoryFiles g_files;

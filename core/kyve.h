@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/font_definition.h"
 #include "core/kyve_guid.h"
 
 namespace Velto {
@@ -22,6 +23,7 @@ class CRttiClass;
 class CSoundManager;
 class CTextureInformationManager;
 class CCurveManager;
+class CKyveImageParser;
 class CXMLSaxParser;
 class IAudioSystem;
 class IConfig;
@@ -102,10 +104,26 @@ public:
 
     virtual IHost* GetHost() = 0;
     virtual std::shared_ptr<CSoundManager> GetSoundManager() = 0;
+    // A new parser reading through the file system; empty without a file system.
+    virtual std::shared_ptr<CKyveImageParser> CreateImageParser() = 0;
     // Every library is linked in and registered by the host: no effect.
     virtual void RequestObjectLibrary(const std::string& name) = 0;
     // Kept until shut-down; an empty pointer is ignored.
     virtual void RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>& library) = 0;
+
+    // The font definitions (core/engine/font_definitions.h); names match ignoring ASCII case.
+    // Without definitions every look-up fails.
+    virtual void GetFontNames(std::vector<std::string>& outNames) = 0;
+    virtual bool GetFontDefinition(const std::string& name, SFontDefinition& outDefinition) = 0;
+    virtual bool RemoveFontDefinition(const std::string& name) = 0;
+    virtual bool UpdateFontDefinition(const std::string& name, const SFontDefinition& definition) = 0;
+    virtual bool AddFontDefinition(const std::string& name, const SFontDefinition& definition) = 0;
+    // Merges the (source, gensize) pair's characters into outSet.
+    virtual bool GetFontCharacterSet(const std::string& source, std::int32_t gensize, FontCharacterSet& outSet) = 0;
+    virtual std::string GetFontKey(const SFontDefinition& definition) = 0;
+    virtual bool ReadFontDefinition(const IXMLNode* element, float scale, SFontDefinition& outDefinition) = 0;
+    virtual bool WriteFontDefinition(IXMLNode* node, const std::string& name, const SFontDefinition& definition) = 0;
+
     virtual void SetDeviceTypeInfo(const std::shared_ptr<IDeviceTypeInfo>& device) = 0;
     virtual std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() = 0;
     // -1 without a device description.
@@ -114,12 +132,21 @@ public:
     virtual void OnPowerEvent(std::int32_t kind) = 0;
     // The file system's language; empty without a file system.
     virtual std::string GetCurrentLanguage() = 0;
+    // Appends the files a resource refers to (animated image frames, a movie description's
+    // movie, a movie); false with nothing appended for anything else.
+    virtual bool GetReferencedFiles(const std::string& path, std::vector<std::string>& list) = 0;
+    // The samples of a ".snd" file, through the sound manager.
+    virtual bool GetSoundFileReferences(const std::string& path, std::vector<std::string>& list) = 0;
     virtual void ResetRendererState() = 0;
     virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
     virtual std::shared_ptr<IRenderer> GetRenderer() = 0;
     virtual std::shared_ptr<IJSONManager> GetJSONManager() = 0;
     virtual void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) = 0;
     virtual std::shared_ptr<IFeaturePack> GetFeaturePack() = 0;
+    // Writes the script with every missing "gensize" filled in for the scale.
+    virtual bool ExportFontScript(const std::string& path, const std::string& folder, float scale) = 0;
+    // Replaces the font definitions by the engine's script and the given (or configured) one.
+    virtual bool LoadFontFile(const std::string& path, const std::string& language, float scale) = 0;
     virtual void AddCoreListener(const std::shared_ptr<ICoreListener>& listener) = 0;
     // Every entry holding the listener goes.
     virtual void RemoveCoreListener(const std::shared_ptr<ICoreListener>& listener) = 0;
@@ -134,6 +161,9 @@ public:
     virtual void FadeInAudio(float seconds) = 0;
     // The platform was chosen by hand.
     virtual bool IsDeviceSimulation() = 0;
+    // "json:" keys from the game settings' texts, the others from the locale system; an unknown
+    // key, or one whose service is missing, gives the key itself and false.
+    virtual bool ResolveText(const std::string& key, std::string& outText) = 0;
 };
 
 // The core while one exists; null before creation and after destruction. Read without a

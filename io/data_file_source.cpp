@@ -13,6 +13,10 @@ public:
     std::shared_ptr<IStreamReader> OpenForRead(const std::string& name, bool inMemory) override {
         return fileSystem_.OpenForRead(name, inMemory);
     }
+    std::shared_ptr<IStreamWriter> OpenForWrite(const std::string& name, const std::string& folder,
+                                                int flags) override {
+        return fileSystem_.OpenForWrite(name, folder, flags);
+    }
     std::string GetLanguage() override { return fileSystem_.GetLanguage(); }
 
 private:

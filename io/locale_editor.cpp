@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/utf8.h"
-#include "io/locale_files.h"
+#include "io/data_file_source.h"
 #include "io/stream_reader.h"
 #include "io/stream_writer.h"
 #include "io/xml_node_ex.h"
@@ -262,7 +262,7 @@ void WriteWorkbook(IStreamWriter& stream, const LocaleTextMap& texts) {
     workbook->WriteXML(&stream);
 }
 
-CLocaleEditor::CLocaleEditor(std::weak_ptr<CLocaleSystem> localeSystem, ILocaleFiles* files)
+CLocaleEditor::CLocaleEditor(std::weak_ptr<CLocaleSystem> localeSystem, IDataFileSource* files)
     : localeSystem_(std::move(localeSystem)), files_(files) {}
 
 std::string CLocaleEditor::GetDictionaryName() {
@@ -325,7 +325,7 @@ bool CLocaleEditor::WriteDictionary(const std::string& name, const std::string& 
     return true;
 }
 
-std::shared_ptr<CLocaleEditor> CreateLocaleEditor(std::weak_ptr<CLocaleSystem> localeSystem, ILocaleFiles* files) {
+std::shared_ptr<CLocaleEditor> CreateLocaleEditor(std::weak_ptr<CLocaleSystem> localeSystem, IDataFileSource* files) {
     if (localeSystem.expired()) return nullptr;
     auto editor = std::make_shared<CLocaleEditor>(std::move(localeSystem), files);
     editor->self_ = editor;

@@ -39,7 +39,7 @@ public:
 
 class CLocaleEditor final : public ILocaleEditor {
 public:
-    CLocaleEditor(std::weak_ptr<CLocaleSystem> localeSystem, ILocaleFiles* files);
+    CLocaleEditor(std::weak_ptr<CLocaleSystem> localeSystem, IDataFileSource* files);
 
     std::string GetDictionaryName() override;
     void ClearTexts() override;
@@ -55,15 +55,15 @@ public:
     bool WriteDictionary(const std::string& name, const std::string& folder, const LocaleTextMap& texts) override;
 
 private:
-    friend std::shared_ptr<CLocaleEditor> CreateLocaleEditor(std::weak_ptr<CLocaleSystem>, ILocaleFiles*);
+    friend std::shared_ptr<CLocaleEditor> CreateLocaleEditor(std::weak_ptr<CLocaleSystem>, IDataFileSource*);
 
     std::weak_ptr<CLocaleEditor> self_;
     std::weak_ptr<CLocaleSystem> localeSystem_;
-    ILocaleFiles* files_;
+    IDataFileSource* files_;
 };
 
 // Empty when the locale system is.
-std::shared_ptr<CLocaleEditor> CreateLocaleEditor(std::weak_ptr<CLocaleSystem> localeSystem, ILocaleFiles* files);
+std::shared_ptr<CLocaleEditor> CreateLocaleEditor(std::weak_ptr<CLocaleSystem> localeSystem, IDataFileSource* files);
 
 // The workbook's first worksheet element named worksheetName ("Worksheet" or "ss:Worksheet")
 // into outTexts; the first row of a key wins.

@@ -8,7 +8,7 @@
 #include "io/json_manager.h"
 #include "io/load_info.h"
 #include "io/locale_editor.h"
-#include "io/locale_files.h"
+#include "io/data_file_source.h"
 
 namespace Velto {
 

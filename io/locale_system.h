@@ -17,10 +17,10 @@
 namespace Velto {
 
 class CLocaleEditor;
+class IDataFileSource;
 class IJSONManager;
 class ILoadInfo;
 class ILocaleEditor;
-class ILocaleFiles;
 
 // Code points; 0xFFFFFFFF and 0xFFFFFFFE are the set's reserved keys (no UTF-8 decode gives them).
 using LocaleCharacterSet = google::dense_hash_set<std::uint32_t>;
@@ -30,7 +30,7 @@ using LocaleTextMap = std::map<std::string, std::string>;
 // What the locale system asks of the engine core's other services; null members are absent.
 // Each must outlive the locale system.
 struct SLocaleServices {
-    ILocaleFiles* files = nullptr;
+    IDataFileSource* files = nullptr;
     // The default dictionary list when it is loaded.
     const ILoadInfo* loadInfo = nullptr;
     // Answers "$(json:key)" references.

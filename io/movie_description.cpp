@@ -5,6 +5,7 @@
 
 #include "core/path_utils.h"
 #include "core/string_utils.h"
+#include "io/data_file_source.h"
 #include "io/load_info.h"
 #include "io/stream_reader.h"
 #include "io/xml_node_ex.h"
@@ -20,6 +21,9 @@ bool OverrideMatches(const IXMLNode& entry, int selector, const std::string& dev
     return entry.HasAttribute("quality") && StrEqualNoCase(entry.GetAttribute("quality"), GetMovieQualityName(selector));
 }
 
+// Without a file source there are no files.
+bool Has(IDataFileSource* files, const std::string& name) { return files && files->Exists(name); }
+
 } // namespace
 
 const char* GetMovieQualityName(int index) {
@@ -29,11 +33,11 @@ const char* GetMovieQualityName(int index) {
 
 bool ResolveMovieSource(const std::string& path, std::string& outPath, int selector,
                         const SMovieServices& services) {
-    const SFileAccess& files = services.files;
+    IDataFileSource* files = services.files;
     if (services.loadInfo && services.loadInfo->IsLoaded() && GetExtension(path) == "veltomovie" &&
-        !files.Exists(path)) {
+        !Has(files, path)) {
         outPath = RemoveExtension(path) + "." + services.loadInfo->GetVideoExtension();
-        return files.Exists(outPath);
+        return Has(files, outPath);
     }
 
     if (path.find(".veltomovie") == std::string::npos && path.find(".ogv") == std::string::npos &&
@@ -41,8 +45,8 @@ bool ResolveMovieSource(const std::string& path, std::string& outPath, int selec
         return false;
 
     const std::string descriptionPath = path.substr(0, path.rfind('.')) + ".veltomovie";
-    if (!files.Exists(descriptionPath)) return false;
-    std::shared_ptr<IStreamReader> stream = files.OpenForRead(descriptionPath);
+    if (!Has(files, descriptionPath)) return false;
+    std::shared_ptr<IStreamReader> stream = files->OpenForRead(descriptionPath, false);
     if (!stream) return false;
     std::shared_ptr<IXMLNode> root = LoadXML(stream.get());
     stream.reset();

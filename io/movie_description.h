@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "io/file_access.h"
 
 namespace Velto {
 
+class IDataFileSource;
 class ILoadInfo;
 
 // The selector that picks an override by device rather than by quality.
@@ -23,7 +23,8 @@ const char* GetMovieQualityName(int index);
 
 // What resolving a movie asks of the engine core; empty members are absent.
 struct SMovieServices {
-    SFileAccess files;
+    // Must outlive the call.
+    IDataFileSource* files = nullptr;
     // Must outlive the call.
     const ILoadInfo* loadInfo = nullptr;
     // The device description's name; nothing without a device description.

@@ -5,19 +5,44 @@
 #include "core/log.h"
 #include "Source/LowLevel/DirectX9/d3d9_renderer.h"
 #include "Source/LowLevel/Null/renderer_factory.h"
+#include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/renderer.h"
+#include "audio/audio2_file.h"
 #include "audio/ds_audio_system.h"
 #include "core/config/config.h"
+#include "core/config/porting_manager.h"
 #include "core/device_type_info.h"
+#include "core/engine/keep_alive.h"
 #include "core/host.h"
 #include "core/service_creators.h"
+#include "io/data_file_source.h"
 #include "io/file_system.h"
 #include "io/json_manager.h"
+#include "io/kyve_atlas_manager.h"
 #include "io/load_info.h"
+#include "io/locale_system.h"
 
 namespace Velto {
 
 namespace {
+
+// Textures, fonts and images of the graphics layer read through the file system while it lives.
+class FileSystemGfxAccess final : public IGfxFileAccess {
+public:
+    explicit FileSystemGfxAccess(std::weak_ptr<IFileSystem> fileSystem) : fileSystem_(std::move(fileSystem)) {}
+
+    std::shared_ptr<IStreamReader> OpenRead(const std::string& path, int) override {
+        auto fileSystem = fileSystem_.lock();
+        return fileSystem ? fileSystem->OpenForRead(path) : nullptr;
+    }
+    bool FileExists(const std::string& path) override {
+        auto fileSystem = fileSystem_.lock();
+        return fileSystem && fileSystem->Exists(path);
+    }
+
+private:
+    std::weak_ptr<IFileSystem> fileSystem_;
+};
 
 std::shared_ptr<IConfig> MakeConfig(const SServiceContext& context) {
     return std::make_shared<CConfig>(context.configurationName);
@@ -59,11 +84,55 @@ std::shared_ptr<IRenderer> MakeRenderer(const SServiceContext& context) {
     return renderer;
 }
 
+// Sounds are opened through the file system while it lives.
 std::shared_ptr<IAudioSystem> MakeAudioDevice(const SServiceContext& context) {
     std::shared_ptr<IAudioSystem> device = CreateAudioSystem(0);
     if (!device || !device->Initialize(context.host ? context.host->GetWindowHandle() : nullptr))
         return nullptr;
+    std::weak_ptr<IFileSystem> files = context.core ? context.core->GetFileSystem() : nullptr;
+    device->SetFileSystem(std::make_shared<CAudio2FileSystem>([files](const char* path) {
+        auto fileSystem = files.lock();
+        return fileSystem && path ? fileSystem->OpenForRead(path) : nullptr;
+    }));
     return device;
+}
+
+// Dictionaries through the file system in its current language; "$(json:...)" from the game
+// settings.
+std::shared_ptr<ILocaleSystem> MakeLocaleSystem(const SServiceContext& context) {
+    IKyve* core = context.core;
+    std::shared_ptr<IFileSystem> fileSystem = core ? core->GetFileSystem() : nullptr;
+    if (!fileSystem)
+        return nullptr;
+    std::shared_ptr<IDataFileSource> files = MakeDataFileSource(*fileSystem);
+    std::shared_ptr<ILoadInfo> loadInfo = core->GetLoadInfo();
+    std::shared_ptr<IJSONManager> json = core->GetJSONManager();
+    SLocaleServices services;
+    services.files = files.get();
+    services.loadInfo = loadInfo.get();
+    services.json = json.get();
+    services.deviceDictionaries = [] {
+        IKyve* current = GetEngineCore();
+        std::shared_ptr<IPortingManager> porting = current ? current->GetPortingManager() : nullptr;
+        return porting ? porting->GetDictionaries() : std::string();
+    };
+    return KeepAliveWith<ILocaleSystem>(CreateLocaleSystem(std::move(services)), {files, fileSystem, loadInfo, json});
+}
+
+// The core lets the configuration go before the atlases: the manager keeps what it reads.
+std::shared_ptr<IKyveAtlasManager> MakeAtlasManager(const SServiceContext& context) {
+    IKyve* core = context.core;
+    if (!core)
+        return nullptr;
+    std::shared_ptr<IConfig> config = core->GetConfig();
+    std::shared_ptr<ILoadInfo> loadInfo = core->GetLoadInfo();
+    std::shared_ptr<IFileSystem> fileSystem = core->GetFileSystem();
+    if (!config || !loadInfo || !fileSystem)
+        return nullptr;
+    std::shared_ptr<IDataFileSource> files = MakeDataFileSource(*fileSystem);
+    auto atlases = std::make_shared<CKyveAtlasManager>(*config, *loadInfo, *files);
+    atlases->InitAtlases();
+    return KeepAliveWith<IKyveAtlasManager>(std::move(atlases), {files, fileSystem, loadInfo, config});
 }
 
 // Started with packages required; a start that fails leaves the file system's reason as the
@@ -85,6 +154,7 @@ std::shared_ptr<IFileSystem> MakeFileSystem(const SServiceContext& context) {
         SetStartupError(fileSystem->GetStartupError());
         return nullptr;
     }
+    SetGfxFileAccess(std::make_shared<FileSystemGfxAccess>(fileSystem));
     return fileSystem;
 }
 
@@ -102,10 +172,20 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
     Fill(creators.json, MakeJSONManager);
     if (!creators.fileSystem.create) {
         creators.fileSystem.create = MakeFileSystem;
+        creators.fileSystem.shutdown = [](const std::shared_ptr<IFileSystem>&) { SetGfxFileAccess(nullptr); };
         creators.fileSystem.currentLanguage = [](const std::shared_ptr<IFileSystem>& fs) { return fs->GetLanguage(); };
         creators.fileSystem.projectFileName = [](const std::shared_ptr<IFileSystem>& fs) {
             return fs->GetProjectFileName();
         };
+    }
+    Fill(creators.locale, MakeLocaleSystem);
+    if (!creators.atlases.create) {
+        creators.atlases.create = MakeAtlasManager;
+        creators.atlases.shutdown = [](const std::shared_ptr<IKyveAtlasManager>& atlases) { atlases->ClearAtlases(); };
+    }
+    if (!creators.loadFonts) {
+        creators.loadFonts = [](IKyve& core, const std::string& description, const std::string& language,
+                                float scale) { core.LoadFontFile(description, language, scale); };
     }
     if (!creators.renderer.create) {
         creators.renderer.create = MakeRenderer;

@@ -7,6 +7,7 @@
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"
 #include "core/value_text.h"
+#include "io/data_file_source.h"
 #include "io/locale_system.h"
 #include "io/memory_stream_writer.h"
 #include "io/stream_reader.h"
@@ -177,7 +178,7 @@ bool CFontDefinitions::ReadFontElement(const IXMLNode& element, float scale) {
 }
 
 bool CFontDefinitions::ParseFontFile(const std::string& path, const std::string& language, float scale) {
-    std::shared_ptr<IStreamReader> stream = services_.files.OpenForRead(path);
+    std::shared_ptr<IStreamReader> stream = services_.files ? services_.files->OpenForRead(path, false) : nullptr;
     if (!stream) return false;
     std::shared_ptr<IXMLNode> root = LoadXML(stream.get());
     stream.reset();
@@ -213,13 +214,14 @@ bool CFontDefinitions::LoadFontFile(const std::string& path, const std::string& 
     if (services_.config) services_.config->GetString(kFontFileKey, fontFile);
     if (fontFile.empty()) return result;
     const std::string deviceFile = device + "_" + fontFile;
-    return ParseFontFile(services_.files.Exists(deviceFile) ? deviceFile : fontFile, currentLanguage, deviceScale);
+    const bool deviceFileExists = services_.files && services_.files->Exists(deviceFile);
+    return ParseFontFile(deviceFileExists ? deviceFile : fontFile, currentLanguage, deviceScale);
 }
 
 bool CFontDefinitions::ExportFontScript(const std::string& path, const std::string& folder, float scale) {
     // An empty folder would put the script at the root of the disk.
     if (folder.empty() || !IsPlainRelativePath(path)) return false;
-    std::shared_ptr<IStreamReader> stream = services_.files.OpenForRead(path);
+    std::shared_ptr<IStreamReader> stream = services_.files ? services_.files->OpenForRead(path, false) : nullptr;
     if (!stream) return false;
     std::shared_ptr<IXMLNode> root = LoadXML(stream.get());
     stream.reset();
@@ -239,7 +241,8 @@ bool CFontDefinitions::ExportFontScript(const std::string& path, const std::stri
         CMemoryStreamWriter buffer(bytes);
         root->WriteXML(&buffer);
     }
-    std::shared_ptr<IStreamWriter> output = services_.files.OpenForWrite(path, folder, kFontScriptWriteFlags);
+    std::shared_ptr<IStreamWriter> output = 
+        services_.files ? services_.files->OpenForWrite(path, folder, kFontScriptWriteFlags) : nullptr;
     if (!output) return false;
     const auto count = static_cast<std::uint32_t>(bytes.size());
     return output->Write(bytes.data(), count) == count;

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "core/font_definition.h"
-#include "io/file_access.h"
 
 namespace Velto {
 
 class IConfig;
+class IDataFileSource;
 class ILocaleSystem;
 class IXMLNode;
 
@@ -38,15 +38,16 @@ inline constexpr char kFontFileKey[] = "FONT_FILE";
 inline constexpr int kFontScriptWriteFlags = 24;
 
 // What the font store asks of the engine core's other services; empty members are absent.
+// Each must outlive the font store.
 struct SFontServices {
-    SFileAccess files;
+    IDataFileSource* files = nullptr;
     // Its character set (every character of the current texts) goes into the default set.
-    std::shared_ptr<ILocaleSystem> locale;
+    ILocaleSystem* locale = nullptr;
     // The file system's current language.
     std::function<std::string()> currentLanguage;
     // The device description's name; nothing without a device description.
     std::function<std::optional<std::string>()> deviceName;
-    std::shared_ptr<IConfig> config;
+    IConfig* config = nullptr;
 };
 
 // Fills d from a "font" element (absent attributes read as empty text). False without an element.

@@ -10,9 +10,16 @@
 #include "core/config/porting_manager.h"
 #include "core/engine/engine_classes.h"
 #include "core/engine/engine_core.h"
+#include "core/engine/font_definitions.h"
+#include "core/engine/keep_alive.h"
+#include "core/engine/resource_files.h"
 #include "core/log.h"
 #include "core/service_creators.h"
+#include "io/data_file_source.h"
+#include "io/file_system.h"
+#include "io/kyve_image_parser.h"
 #include "io/load_info.h"
+#include "io/locale_system.h"
 #include "io/xml_node_ex.h"
 #include "io/xml_sax_parser.h"
 #include "platform/kits/regex/regex_pattern.h"
@@ -47,7 +54,8 @@ bool ConfigIntIsOne(IConfig* config, const char* key) {
 } // namespace
 
 // Each core starts with an empty GUID registry.
-CKyve::CKyve(IHost* host, bool deviceSimulation) : host_(host), deviceSimulation_(deviceSimulation) {
+CKyve::CKyve(IHost* host, bool deviceSimulation)
+    : host_(host), deviceSimulation_(deviceSimulation), fonts_(std::make_unique<CFontDefinitions>(SFontServices{})) {
     ClearGuidRegistry();
 }
 
@@ -97,6 +105,13 @@ bool CKyve::RegexSearch(const std::string& pattern, const std::string& text) {
     return RegexPattern(pattern).Search(text, 0, start, end);
 }
 
+std::shared_ptr<CKyveImageParser> CKyve::CreateImageParser() {
+    if (!fileSystem_)
+        return nullptr;
+    std::shared_ptr<IDataFileSource> files = MakeDataFileSource(*fileSystem_);
+    return KeepAliveWith<CKyveImageParser>(std::make_shared<CKyveImageParser>(*files), {files, fileSystem_});
+}
+
 void CKyve::RequestObjectLibrary(const std::string&) {}
 
 void CKyve::RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>& library) {
@@ -111,6 +126,94 @@ void CKyve::UnloadObjectLibraries() {
         libraries_.pop_back();
         library.reset();
     }
+}
+
+void CKyve::GetFontNames(std::vector<std::string>& outNames) { fonts_->GetFontNames(outNames); }
+
+bool CKyve::GetFontDefinition(const std::string& name, SFontDefinition& outDefinition) {
+    return fonts_->GetFontDefinition(name, outDefinition);
+}
+
+bool CKyve::RemoveFontDefinition(const std::string& name) { return fonts_->RemoveFontDefinition(name); }
+
+bool CKyve::UpdateFontDefinition(const std::string& name, const SFontDefinition& definition) {
+    return fonts_->UpdateFontDefinition(name, definition);
+}
+
+bool CKyve::AddFontDefinition(const std::string& name, const SFontDefinition& definition) {
+    return fonts_->AddFontDefinition(name, definition);
+}
+
+bool CKyve::GetFontCharacterSet(const std::string& source, std::int32_t gensize, FontCharacterSet& outSet) {
+    return fonts_->GetFontCharacterSet(source, gensize, outSet);
+}
+
+std::string CKyve::GetFontKey(const SFontDefinition& definition) { return Velto::GetFontKey(definition); }
+
+bool CKyve::ReadFontDefinition(const IXMLNode* element, float scale, SFontDefinition& outDefinition) {
+    return Velto::ReadFontDefinition(element, scale, outDefinition);
+}
+
+bool CKyve::WriteFontDefinition(IXMLNode* node, const std::string& name, const SFontDefinition& definition) {
+    return Velto::WriteFontDefinition(node, name, definition);
+}
+
+bool CKyve::ExportFontScript(const std::string& path, const std::string& folder, float scale) {
+    return fonts_->ExportFontScript(path, folder, scale);
+}
+
+bool CKyve::LoadFontFile(const std::string& path, const std::string& language, float scale) {
+    return fonts_->LoadFontFile(path, language, scale);
+}
+
+void CKyve::BindFontDefinitions() {
+    SFontServices services;
+    services.files = fileSource_.get();
+    services.locale = locale_.get();
+    services.currentLanguage = [this] { return GetCurrentLanguage(); };
+    services.deviceName = [this]() -> std::optional<std::string> {
+        if (!device_ || !device_->GetName())
+            return std::nullopt;
+        return std::string(device_->GetName());
+    };
+    services.config = config_.get();
+    fonts_ = std::make_unique<CFontDefinitions>(std::move(services));
+}
+
+SResourceServices CKyve::GetResourceServices() {
+    SResourceServices services;
+    services.imageFrames = [this](const std::string& path, std::vector<std::string>& outFrames) {
+        std::shared_ptr<CKyveImageParser> parser = CreateImageParser();
+        if (!parser || !parser->ParseAnimatedImage(path))
+            return false;
+        const std::vector<std::string>& sources = parser->GetSources();
+        for (const SImageFrame& frame : parser->GetFrames())
+            if (frame.source >= 0 && static_cast<std::size_t>(frame.source) < sources.size())
+                outFrames.push_back(sources[static_cast<std::size_t>(frame.source)]);
+        return true;
+    };
+    services.movies.files = fileSource_.get();
+    services.movies.loadInfo = loadInfo_.get();
+    services.movies.deviceName = [this]() -> std::optional<std::string> {
+        if (!device_ || !device_->GetName())
+            return std::nullopt;
+        return std::string(device_->GetName());
+    };
+    services.json = json_.get();
+    services.locale = locale_.get();
+    return services;
+}
+
+bool CKyve::GetReferencedFiles(const std::string& path, std::vector<std::string>& list) {
+    return Velto::GetReferencedFiles(path, list, GetResourceServices());
+}
+
+bool CKyve::GetSoundFileReferences(const std::string& path, std::vector<std::string>& list) {
+    return Velto::GetSoundFileReferences(path, list, GetResourceServices());
+}
+
+bool CKyve::ResolveText(const std::string& key, std::string& outText) {
+    return Velto::ResolveText(key, outText, GetResourceServices());
 }
 
 void CKyve::SetDeviceTypeInfo(const std::shared_ptr<IDeviceTypeInfo>& device) { device_ = device; }
@@ -231,6 +334,7 @@ bool CKyve::CreateServices(const SEngineStartupInfo& startup, SServiceCreators& 
             VELTO_LOG(LogError, "No file system is registered with the engine core");
         return false;
     }
+    fileSource_ = MakeDataFileSource(*fileSystem_);
     std::string project;
     if (config_ && !config_->GetString("STARTUP_PROJECT", project) && creators.fileSystem.projectFileName)
         config_->SetString("STARTUP_PROJECT", creators.fileSystem.projectFileName(fileSystem_));
@@ -252,6 +356,7 @@ bool CKyve::CreateServices(const SEngineStartupInfo& startup, SServiceCreators& 
     for (const auto& name : libraryNames)
         RequestObjectLibrary(name);
 
+    BindFontDefinitions();
     if (creators.loadFonts) {
         if (loadInfo_ && loadInfo_->IsLoaded())
             creators.loadFonts(*this, loadInfo_->GetFontDescription(), GetCurrentLanguage(),
@@ -279,6 +384,8 @@ bool CKyve::CreateServices(const SEngineStartupInfo& startup, SServiceCreators& 
 }
 
 void CKyve::ReleaseServices(SServiceCreators& creators) {
+    // They read the services released below.
+    fonts_ = std::make_unique<CFontDefinitions>(SFontServices{});
     Release(soundManager_, creators.soundManager);
     Release(musicManager_, creators.musicManager);
     Release(profileManager_, creators.profileManager);
@@ -286,6 +393,7 @@ void CKyve::ReleaseServices(SServiceCreators& creators) {
     if (audioDevice_ && creators.audioDevice.shutdown)
         creators.audioDevice.shutdown(audioDevice_);
     Release(config_, creators.config);
+    fileSource_.reset();
     Release(fileSystem_, creators.fileSystem);
     Release(locale_, creators.locale);
     Release(input_, creators.input);

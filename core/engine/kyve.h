@@ -9,8 +9,11 @@
 
 namespace Velto {
 
+class CFontDefinitions;
 class CParticleRegistry;
 class CPortingManager;
+class IDataFileSource;
+struct SResourceServices;
 struct SEngineStartupInfo;
 struct SServiceCreators;
 
@@ -52,19 +55,33 @@ public:
     bool RegexSearch(const std::string& pattern, const std::string& text) override;
     IHost* GetHost() override { return host_; }
     std::shared_ptr<CSoundManager> GetSoundManager() override { return soundManager_; }
+    std::shared_ptr<CKyveImageParser> CreateImageParser() override;
     void RequestObjectLibrary(const std::string& name) override;
     void RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>& library) override;
+    void GetFontNames(std::vector<std::string>& outNames) override;
+    bool GetFontDefinition(const std::string& name, SFontDefinition& outDefinition) override;
+    bool RemoveFontDefinition(const std::string& name) override;
+    bool UpdateFontDefinition(const std::string& name, const SFontDefinition& definition) override;
+    bool AddFontDefinition(const std::string& name, const SFontDefinition& definition) override;
+    bool GetFontCharacterSet(const std::string& source, std::int32_t gensize, FontCharacterSet& outSet) override;
+    std::string GetFontKey(const SFontDefinition& definition) override;
+    bool ReadFontDefinition(const IXMLNode* element, float scale, SFontDefinition& outDefinition) override;
+    bool WriteFontDefinition(IXMLNode* node, const std::string& name, const SFontDefinition& definition) override;
     void SetDeviceTypeInfo(const std::shared_ptr<IDeviceTypeInfo>& device) override;
     std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return device_; }
     std::int32_t GetPlatformIndex() override;
     void OnPowerEvent(std::int32_t kind) override;
     std::string GetCurrentLanguage() override;
+    bool GetReferencedFiles(const std::string& path, std::vector<std::string>& list) override;
+    bool GetSoundFileReferences(const std::string& path, std::vector<std::string>& list) override;
     void ResetRendererState() override;
     std::shared_ptr<IPortingManager> GetPortingManager() override;
     std::shared_ptr<IRenderer> GetRenderer() override { return renderer_; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return json_; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override { featurePack_ = featurePack; }
     std::shared_ptr<IFeaturePack> GetFeaturePack() override { return featurePack_; }
+    bool ExportFontScript(const std::string& path, const std::string& folder, float scale) override;
+    bool LoadFontFile(const std::string& path, const std::string& language, float scale) override;
     void AddCoreListener(const std::shared_ptr<ICoreListener>& listener) override;
     void RemoveCoreListener(const std::shared_ptr<ICoreListener>& listener) override;
     bool DispatchToCoreListeners(std::int32_t code) override;
@@ -75,6 +92,7 @@ public:
     void FadeOutAudio(float seconds) override;
     void FadeInAudio(float seconds) override;
     bool IsDeviceSimulation() override { return deviceSimulation_; }
+    bool ResolveText(const std::string& key, std::string& outText) override;
 
     // "UseAtlas"; an absent key is written as false.
     bool IsAtlasEnabled();
@@ -93,6 +111,10 @@ public:
     void UnloadObjectLibraries();
 
 private:
+    // Font definitions that read through the services made so far.
+    void BindFontDefinitions();
+    SResourceServices GetResourceServices();
+
     IHost* host_;
     bool deviceSimulation_;
     std::shared_ptr<IDeviceTypeInfo> device_;
@@ -100,6 +122,10 @@ private:
     std::shared_ptr<IFeaturePack> featurePack_;
     std::vector<std::shared_ptr<ICoreListener>> coreListeners_;
     std::vector<std::shared_ptr<IObjectLibrary>> libraries_;
+    // Bound to the services at the font step; unbound before and after them.
+    std::unique_ptr<CFontDefinitions> fonts_;
+    // The file system for the font definitions and the resource look-ups; goes with its slot.
+    std::unique_ptr<IDataFileSource> fileSource_;
 
     std::shared_ptr<IConfig> config_;
     std::shared_ptr<IIOManager> ioManager_;

@@ -112,8 +112,9 @@ TEST_F(SoundCaptureTest, CapturedPcmEqualsTheSource) {
 TEST_F(SoundCaptureTest, LoopedStreamRepeatsSeamlessly) {
     std::string source = PcmOf(Velto::Test::ReadFileBytes(MakeWav("loop.wav", 1.5)));
     std::string heard =
-        FromFirstSound(Capture(dir_.File("loop.wav"), true, true, std::chrono::milliseconds(2400)));
-    // The seam at 288,000 bytes falls inside the refill of 262,144..393,216.
+        FromFirstSound(Capture(dir_.File("loop.wav"), true, true, std::chrono::milliseconds(3200)));
+    // The seam at 288,000 bytes falls inside the refill of 262,144..393,216. The sound
+    // loops a second longer than the bytes checked, so a busy machine still captures them.
     std::size_t checked = source.size() + 0x20000;
     ASSERT_GE(heard.size(), checked);
     std::string twice = source + source;

@@ -77,7 +77,7 @@ TEST(KyveAtlasManager, PackagesAndLocalizedPackagesNameTheFiles) {
     f.manager.ReloadAtlases();
     EXPECT_EQ(f.files.existsAsked,
               (std::vector<std::string>{"atlas_main.veltoatlas", "atlas_extra.veltoatlas", "atlas_main_de.veltoatlas"}));
-    EXPECT_EQ(f.files.opened,
+    EXPECT_EQ(f.files.openedWithMode,
               (std::vector<std::string>{"atlas_main.veltoatlas (memory)", "atlas_main_de.veltoatlas (memory)"}));
     EXPECT_EQ(f.manager.GetAtlasName("a.png"), "Sheet");
     // The localized file is read later and wins.
@@ -95,7 +95,7 @@ TEST(KyveAtlasManager, WithoutLoadDescriptionBinaryThenXmlPerName) {
     f.files.Add("enatlas.xml", "<AtlasData/>");
 
     f.manager.ReloadAtlases();
-    EXPECT_EQ(f.files.opened, (std::vector<std::string>{"atlas.veltoatlas (memory)", "atlas.xml",
+    EXPECT_EQ(f.files.openedWithMode, (std::vector<std::string>{"atlas.veltoatlas (memory)", "atlas.xml",
                                                          "enatlas.veltoatlas (memory)"}));
     EXPECT_EQ(f.manager.GetAtlasName("x.png"), "sheet.png");
     EXPECT_EQ(f.manager.GetAtlasName("y.png"), "Sheet");
@@ -103,7 +103,7 @@ TEST(KyveAtlasManager, WithoutLoadDescriptionBinaryThenXmlPerName) {
     // A reload starts from an empty table.
     AtlasFixture empty;
     empty.manager.ReloadAtlases();
-    EXPECT_EQ(empty.files.opened,
+    EXPECT_EQ(empty.files.openedWithMode,
               (std::vector<std::string>{"atlas.veltoatlas (memory)", "atlas.xml", "enatlas.veltoatlas (memory)",
                                         "enatlas.xml"}));
     EXPECT_FALSE(empty.manager.IsInAtlas("x.png"));
@@ -251,8 +251,8 @@ TEST(KyveAtlasManager, DamagedBinaryFilesStopWithoutHarm) {
         f.manager.ReloadAtlases();
         EXPECT_EQ(f.manager.IsInAtlas("a.png"), c.aEntered);
         // The binary header was sound, so the XML form was not tried.
-        EXPECT_EQ(f.files.opened.front(), "atlas.veltoatlas (memory)");
-        EXPECT_EQ(f.files.opened.at(1), "enatlas.veltoatlas (memory)");
+        EXPECT_EQ(f.files.openedWithMode.front(), "atlas.veltoatlas (memory)");
+        EXPECT_EQ(f.files.openedWithMode.at(1), "enatlas.veltoatlas (memory)");
     }
 }
 
@@ -355,7 +355,7 @@ TEST(KyveAtlasManager, InitAtlasesFollowsUseAtlas) {
         f.files.Add("atlas.veltoatlas", bytes);
         f.manager.InitAtlases();
         EXPECT_EQ(f.config.values.at("UseAtlas"), "0");
-        EXPECT_TRUE(f.files.opened.empty());
+        EXPECT_TRUE(f.files.openedWithMode.empty());
         EXPECT_FALSE(f.manager.IsInAtlas("a.png"));
     }
     {

@@ -10,7 +10,7 @@
 
 #include "locale_test_helpers.h"
 #include "support/byte_streams.h"
-#include "support/fake_locale_files.h"
+#include "support/fake_data_files.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -36,7 +36,7 @@ struct Editor {
         return texts;
     }
 
-    support::FakeLocaleFiles files;
+    support::FakeDataFiles files;
     std::shared_ptr<CLocaleSystem> system;
     std::shared_ptr<ILocaleEditor> editor;
 };

@@ -14,7 +14,7 @@
 #include "locale_test_helpers.h"
 #include "support/byte_streams.h"
 #include "support/fake_build_settings.h"
-#include "support/fake_locale_files.h"
+#include "support/fake_data_files.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -39,7 +39,7 @@ struct Locale {
         return system;
     }
 
-    support::FakeLocaleFiles files;
+    support::FakeDataFiles files;
     SLocaleServices services;
     std::shared_ptr<CLocaleSystem> system;
 };

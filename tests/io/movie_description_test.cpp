@@ -7,7 +7,7 @@
 #include <string>
 
 #include "io/load_info.h"
-#include "support/file_access_doubles.h"
+#include "support/fake_data_files.h"
 
 namespace Velto {
 namespace {
@@ -99,7 +99,7 @@ TEST(MovieDescription, Resolution) {
         {"no fallback unloaded", "movies/clip.veltomovie", 6, "windows", "", false, "unchanged"},
     };
 
-    support::MemoryFileAccess files;
+    support::FakeDataFiles files;
     files.files["movies/intro.veltomovie"] = kIntroDescription;
     files.files["movies/plural.veltomovie"] = R"(<Movies source="movies/plural_hd.webm"/>)";
     files.files["movies/broken.veltomovie"] = "no markup at all";
@@ -108,7 +108,7 @@ TEST(MovieDescription, Resolution) {
     for (const Case& c : cases) {
         FakeLoadInfo loadInfo(c.videoExtension);
         SMovieServices services;
-        services.files = files.Access();
+        services.files = &files;
         services.loadInfo = &loadInfo;
         services.deviceName = [&c] { return c.device; };
         std::string out = "unchanged";

@@ -1,12 +1,15 @@
 #pragma once
-// Stand-ins for the file system as the atlas reader and the image parser see it
-// and for the load description: in-memory and recording.
+// Stand-ins for the file system as the resource readers see it (in memory or over a folder,
+// recording what was asked) and for the load description.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "io/data_file_source.h"
+#include "io/file_stream_reader.h"
+#include "io/file_stream_writer.h"
 #include "io/load_info.h"
 #include "io/memory_stream_reader.h"
 #include "support/byte_streams.h"
@@ -14,32 +17,90 @@
 
 namespace Velto::Test {
 
+// Files by exact name, held in memory. Writers are handed out in memory and kept with the
+// folder and flags they were asked for.
 class FakeDataFiles final : public IDataFileSource {
 public:
-    void Add(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
+    struct Written {
+        std::string name;
+        std::string folder;
+        int flags = 0;
+        std::shared_ptr<ByteStringWriter> writer;
+    };
+
+    void Add(const std::string& name, std::string bytes) { files[name] = std::move(bytes); }
 
     bool Exists(const std::string& name) override {
         existsAsked.push_back(name);
-        return files_.count(name) != 0;
+        return files.count(name) != 0;
     }
     std::shared_ptr<IStreamReader> OpenForRead(const std::string& name, bool inMemory) override {
-        opened.push_back(name + (inMemory ? " (memory)" : ""));
-        const auto found = files_.find(name);
-        if (found == files_.end()) return nullptr;
+        opened.push_back(name);
+        openedWithMode.push_back(name + (inMemory ? " (memory)" : ""));
+        const auto found = files.find(name);
+        if (found == files.end()) return nullptr;
         if (inMemory) {
             return std::make_shared<CMemoryStreamReader>(found->second.data(),
                                                          static_cast<std::uint32_t>(found->second.size()), name.c_str());
         }
         return std::make_shared<ByteStringReader>(found->second, name);
     }
+    std::shared_ptr<IStreamWriter> OpenForWrite(const std::string& name, const std::string& folder,
+                                                int flags) override {
+        if (refuseWrites) return nullptr;
+        auto writer = std::make_shared<ByteStringWriter>();
+        written.push_back({name, folder, flags, writer});
+        return writer;
+    }
+    std::string GetLanguage() override { return language; }
+
+    std::map<std::string, std::string> files;
+    std::string language = "en";
+    bool refuseWrites = false;
+    std::vector<std::string> existsAsked;
+    // Names asked for with OpenForRead, in order; openedWithMode marks whole-file reads " (memory)".
+    std::vector<std::string> opened;
+    std::vector<std::string> openedWithMode;
+    std::vector<Written> written;
+};
+
+// Files under a folder on disk, by relative name; writes go to folder + '/' + name on disk,
+// making the folders, and are kept with their folder and flags.
+class DiskDataFiles final : public IDataFileSource {
+public:
+    struct Write {
+        std::string name;
+        std::string folder;
+        int flags = 0;
+    };
+
+    explicit DiskDataFiles(std::filesystem::path root) : root_(std::move(root)) {}
+
+    bool Exists(const std::string& name) override { return std::filesystem::is_regular_file(root_ / name); }
+    std::shared_ptr<IStreamReader> OpenForRead(const std::string& name, bool /*inMemory*/) override {
+        opened.push_back(name);
+        auto reader = std::make_shared<CStreamReader>((root_ / name).string());
+        if (!std::filesystem::is_regular_file(root_ / name) || !reader->Open()) return nullptr;
+        return reader;
+    }
+    std::shared_ptr<IStreamWriter> OpenForWrite(const std::string& name, const std::string& folder,
+                                                int flags) override {
+        writes.push_back({name, folder, flags});
+        const std::filesystem::path target = std::filesystem::path(folder) / name;
+        std::error_code error;
+        std::filesystem::create_directories(target.parent_path(), error);
+        auto writer = std::make_shared<CStreamWriter>(target.string());
+        if (!writer->Open(FileHandle::kWrite)) return nullptr;
+        return writer;
+    }
     std::string GetLanguage() override { return language; }
 
     std::string language = "en";
-    std::vector<std::string> existsAsked;
     std::vector<std::string> opened;
+    std::vector<Write> writes;
 
 private:
-    std::map<std::string, std::string> files_;
+    std::filesystem::path root_;
 };
 
 class FakeLoadInfo final : public ILoadInfo {

@@ -14,7 +14,7 @@
 #include "core/engine/font_definitions.h"
 #include "core/path_utils.h"
 #include "io/xml_node_ex.h"
-#include "support/file_access_doubles.h"
+#include "support/fake_data_files.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -30,13 +30,13 @@ TEST(DemoFonts, ScriptNamesInstalledDejaVuFaces) {
     ASSERT_TRUE(std::filesystem::is_regular_file(script));
     EXPECT_EQ(support::RunTool("xmllint --noout '" + script + "'"), 0);
 
-    support::DiskFileAccess files(kDemoFolder);
+    support::DiskDataFiles files(kDemoFolder);
     auto config = std::make_shared<CConfig>(*CreateXMLNode());
     // The engine's built-in default for the game's script.
     config->SetString(kFontFileKey, "fonts.kyvefont");
     SFontServices services;
-    services.files = files.Access();
-    services.config = config;
+    services.files = &files;
+    services.config = config.get();
     services.deviceName = [] { return std::string("windows"); };
     CFontDefinitions fonts(services);
     ASSERT_TRUE(fonts.LoadFontFile("", "", 1.0f));

@@ -14,8 +14,7 @@
 #include "io/locale_system.h"
 #include "io/xml_node_ex.h"
 #include "support/byte_streams.h"
-#include "support/fake_locale_files.h"
-#include "support/file_access_doubles.h"
+#include "support/fake_data_files.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -48,11 +47,11 @@ protected:
     CFontDefinitions& Store() {
         if (!store) {
             SFontServices services;
-            services.files = files.Access();
-            services.locale = locale;
+            services.files = &files;
+            services.locale = locale.get();
             services.currentLanguage = [this] { return language; };
             services.deviceName = [this] { return device; };
-            services.config = config;
+            services.config = config.get();
             store = std::make_unique<CFontDefinitions>(std::move(services));
         }
         return *store;
@@ -76,9 +75,9 @@ protected:
     }
 
     support::TempDir dir;
-    support::DiskFileAccess files;
+    support::DiskDataFiles files;
     std::shared_ptr<CConfig> config;
-    support::FakeLocaleFiles localeFiles;
+    support::FakeDataFiles localeFiles;
     std::shared_ptr<CLocaleSystem> locale;
     std::string language = "en";
     std::optional<std::string> device = std::string("windows");
@@ -275,8 +274,9 @@ TEST_F(FontStore, DeviceScriptPreferredWhenPresent) {
 
     // Without "FONT_FILE" only the engine's script is read.
     SFontServices services;
-    services.files = files.Access();
-    services.config = std::make_shared<CConfig>(*CreateXMLNode());
+    services.files = &files;
+    CConfig emptyConfig(*CreateXMLNode());
+    services.config = &emptyConfig;
     CFontDefinitions bare(services);
     files.opened.clear();
     EXPECT_TRUE(bare.LoadFontFile("", "", 1.0f));

@@ -11,8 +11,7 @@
 #include "io/locale_editor.h"
 #include "io/locale_system.h"
 #include "support/byte_streams.h"
-#include "support/fake_locale_files.h"
-#include "support/file_access_doubles.h"
+#include "support/fake_data_files.h"
 
 namespace Velto {
 namespace {
@@ -30,7 +29,7 @@ struct FakeServices {
 
     SResourceServices Make(bool withServices = true) {
         SResourceServices services;
-        services.movies.files = files.Access();
+        services.movies.files = &files;
         services.movies.deviceName = [] { return std::string("windows"); };
         if (!withServices) return services;
         auto table = [](std::map<std::string, Files>& entries, Files& asked) {
@@ -52,7 +51,7 @@ struct FakeServices {
         return services;
     }
 
-    support::MemoryFileAccess files;
+    support::FakeDataFiles files;
     std::map<std::string, Files> images{{"anims/hero.kyveimage", {"anims/hero_0.png", "anims/hero_1.png"}}};
     std::map<std::string, Files> effects{{"effects/fire.veltoeffect", {"fx/flame.png", "fx/smoke.png"}},
                                          {"fx/old.kyve_effect", {"fx/spark.png"}}};
@@ -128,7 +127,7 @@ TEST(ResourceFiles, SoundFileReferencesNeedTheExactExtension) {
 TEST(ResourceFiles, TextResolution) {
     support::ByteStringReader gameJson(R"({"TITLE": {"en": "The Manor", "de": "Das Gut"}})", "game.json");
     CJSONManager json(&gameJson, [] { return std::string("de"); });
-    support::FakeLocaleFiles localeFiles;
+    support::FakeDataFiles localeFiles;
     SLocaleServices localeServices;
     localeServices.files = &localeFiles;
     std::shared_ptr<CLocaleSystem> locale = CreateLocaleSystem(localeServices);
