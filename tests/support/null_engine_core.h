@@ -42,14 +42,28 @@ public:
     bool RegexSearch(const std::string&, const std::string&) override { return false; }
     IHost* GetHost() override { return nullptr; }
     std::shared_ptr<CSoundManager> GetSoundManager() override { return nullptr; }
+    std::shared_ptr<CKyveImageParser> CreateImageParser() override { return nullptr; }
     void RequestObjectLibrary(const std::string&) override {}
     void RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>&) override {}
+    void GetFontNames(std::vector<std::string>&) override {}
+    bool GetFontDefinition(const std::string&, SFontDefinition&) override { return false; }
+    bool RemoveFontDefinition(const std::string&) override { return false; }
+    bool UpdateFontDefinition(const std::string&, const SFontDefinition&) override { return false; }
+    bool AddFontDefinition(const std::string&, const SFontDefinition&) override { return false; }
+    bool GetFontCharacterSet(const std::string&, std::int32_t, FontCharacterSet&) override { return false; }
+    std::string GetFontKey(const SFontDefinition&) override { return std::string(); }
+    bool ReadFontDefinition(const IXMLNode*, float, SFontDefinition&) override { return false; }
+    bool WriteFontDefinition(IXMLNode*, const std::string&, const SFontDefinition&) override { return false; }
     void SetDeviceTypeInfo(const std::shared_ptr<IDeviceTypeInfo>&) override {}
     std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return nullptr; }
     std::int32_t GetPlatformIndex() override { return -1; }
     void OnPowerEvent(std::int32_t) override {}
     std::string GetCurrentLanguage() override { return std::string(); }
+    bool GetReferencedFiles(const std::string&, std::vector<std::string>&) override { return false; }
+    bool GetSoundFileReferences(const std::string&, std::vector<std::string>&) override { return false; }
     void ResetRendererState() override {}
+    bool ExportFontScript(const std::string&, const std::string&, float) override { return false; }
+    bool LoadFontFile(const std::string&, const std::string&, float) override { return false; }
     std::shared_ptr<IPortingManager> GetPortingManager() override { return porting; }
     std::shared_ptr<IRenderer> GetRenderer() override { return nullptr; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return nullptr; }
@@ -65,6 +79,10 @@ public:
     void FadeOutAudio(float) override {}
     void FadeInAudio(float) override {}
     bool IsDeviceSimulation() override { return false; }
+    bool ResolveText(const std::string& key, std::string& outText) override {
+        outText = key;
+        return false;
+    }
 };
 
 // Installs the core for one scope.
