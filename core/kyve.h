@@ -31,6 +31,7 @@ class ICursor;
 class IDeviceTypeInfo;
 class IFeaturePack;
 class IFileSystem;
+class IHierarchy;
 class IHost;
 class IInput;
 class IIOManager;
@@ -164,6 +165,9 @@ public:
     // "json:" keys from the game settings' texts, the others from the locale system; an unknown
     // key, or one whose service is missing, gives the key itself and false.
     virtual bool ResolveText(const std::string& key, std::string& outText) = 0;
+    // A new hierarchy holding itself (hierarchy/hierarchy.h); scenes pass (false, false), the
+    // editor's report tools (true, false).
+    virtual std::shared_ptr<IHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) = 0;
 };
 
 // The core while one exists; null before creation and after destruction. Read without a

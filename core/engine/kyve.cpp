@@ -18,6 +18,7 @@
 #include "io/data_file_source.h"
 #include "io/file_system.h"
 #include "io/kyve_image_parser.h"
+#include "hierarchy/hierarchy.h"
 #include "io/load_info.h"
 #include "io/locale_system.h"
 #include "io/xml_node_ex.h"
@@ -71,6 +72,10 @@ std::shared_ptr<IXMLNode> CKyve::CreateXMLNode() { return Velto::CreateXMLNode()
 
 std::shared_ptr<CXMLSaxParser> CKyve::ParseXML(const std::shared_ptr<IStreamReader>& stream) {
     return Velto::ParseXML(stream.get());
+}
+
+std::shared_ptr<IHierarchy> CKyve::CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) {
+    return Velto::CreateHierarchy(editorMode, binaryAllowedInEditorMode);
 }
 
 std::shared_ptr<CClassTypeInfo> CKyve::FindClass(const std::string& name) { return Velto::FindClass(name); }

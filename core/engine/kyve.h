@@ -93,6 +93,7 @@ public:
     void FadeInAudio(float seconds) override;
     bool IsDeviceSimulation() override { return deviceSimulation_; }
     bool ResolveText(const std::string& key, std::string& outText) override;
+    std::shared_ptr<IHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) override;
 
     // "UseAtlas"; an absent key is written as false.
     bool IsAtlasEnabled();

@@ -1,0 +1,502 @@
+#include "hierarchy/hierarchy.h"
+
+#include "core/editor_mode_listener.h"
+#include "core/kyve.h"
+#include "core/thread.h"
+#include "hierarchy/hierarchy_locks.h"
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_owner.h"
+#include "hierarchy/hierarchy_root.h"
+#include "reflection/class_type_info.h"
+#include "reflection/guid_registry.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+
+#include <cctype>
+#include <cstdint>
+#include <utility>
+
+namespace Velto {
+namespace {
+
+KYVE_GUID ErasedTableKey() {
+    KYVE_GUID key{};
+    key.guid.Data1 = 0xFFFFFFFFu;
+    key.guid.Data2 = 0xFFFF;
+    key.guid.Data3 = 0xFFFF;
+    for (auto& byte : key.guid.Data4)
+        byte = 0xFF;
+    key.trailing = 0;
+    return key;
+}
+
+// The C atoi reading (leading blanks, a sign, decimal digits), widened so that
+// a counter at the top of the int range still counts on.
+std::int64_t ReadLeadingInteger(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::int64_t{1} << 40;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        if (value < kLimit)
+            value = value * 10 + (text[at] - '0');
+        ++at;
+    }
+    return negative ? -value : value;
+}
+
+// Split at every separator: each ends a part; a separator at the end leaves a
+// final empty part; an empty text has no parts.
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    if (text.empty())
+        return parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t found = text.find(separator, start);
+        if (found == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, found - start));
+        start = found + 1;
+    }
+}
+
+// Every object of the subtree, parent before children.
+std::vector<std::shared_ptr<CHierarchyObject>> CollectSubtree(const std::shared_ptr<CHierarchyObject>& top) {
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    for (CHierarchyTreeWalk walk(top); auto object = walk.Current(); walk.Next())
+        objects.push_back(object);
+    return objects;
+}
+
+void VisitTreeWithDepth(const std::shared_ptr<CHierarchyObject>& moved, const CHierarchyObject& node,
+                        std::int32_t depth) {
+    const std::vector<CHierarchyObject*> children = node.GetChildren();
+    for (CHierarchyObject* child : children) {
+        child->OnAncestorChanged(moved, depth);
+        VisitTreeWithDepth(moved, *child, depth + 1);
+    }
+}
+
+} // namespace
+
+CHierarchy::CHierarchy(bool editorMode, bool binaryAllowedInEditorMode)
+    : editorMode_(editorMode),
+      binaryAllowedInEditorMode_(binaryAllowedInEditorMode),
+      engineCore_(GetEngineCore()),
+      guid_(CreateGuid()) {
+    objects_.set_empty_key(KYVE_GUID{});
+    objects_.set_deleted_key(ErasedTableKey());
+}
+
+CHierarchy::~CHierarchy() = default;
+
+std::shared_ptr<CHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) {
+    auto hierarchy = std::make_shared<CHierarchy>(editorMode, binaryAllowedInEditorMode);
+    hierarchy->SetSelf(hierarchy);
+    return hierarchy;
+}
+
+void CHierarchy::SetSelf(const std::shared_ptr<CHierarchy>& self) {
+    self_ = self;
+    selfHeld_ = self != nullptr;
+}
+
+KYVE_GUID CHierarchy::MakeObjectGuid() const {
+    KYVE_GUID guid = CreateGuid();
+    guid.trailing = guidTag_;
+    return guid;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::NewObject(const std::string& name, const std::string& className,
+                                                        const std::shared_ptr<CHierarchyObject>& parent) {
+    ScopedLock lock(HierarchyCreationLock());
+    const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
+    if (!classInfo)
+        return nullptr;
+    return CreateObject(MakeObjectGuid(), name, classInfo, parent, false);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::NewObjectOfClass(const std::string& name,
+                                                               const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                                               const std::shared_ptr<CHierarchyObject>& parent) {
+    return CreateObject(MakeObjectGuid(), name, classInfo, parent, false);
+}
+
+KYVE_GUID CHierarchy::FreshGuidForLoad(const KYVE_GUID& stored) const {
+    const bool taken = objects_.find(stored) != objects_.end() || FindObjectByGuid(stored) != nullptr;
+    return taken ? MakeObjectGuid() : stored;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const KYVE_GUID& guid, const std::string& name,
+                                                           const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                                           const std::shared_ptr<CHierarchyObject>& parent,
+                                                           bool createdWhileLoading) {
+    ScopedLock lock(HierarchyCreationLock());
+    if (!classInfo || !selfHeld_ || IsNullGuid(guid) || IsReservedGuid(guid))
+        return nullptr;
+    const std::string finalName = HasChildNamed(parent, name) ? MakeUniqueName(parent.get(), name) : name;
+    const KYVE_GUID objectGuid = createdWhileLoading ? FreshGuidForLoad(guid) : guid;
+    // Only a class change gives an owned identifier again, to the replacement;
+    // it goes through its own path. Any other clash is refused.
+    if (!createdWhileLoading && objects_.find(objectGuid) != objects_.end())
+        return nullptr;
+    std::shared_ptr<CHierarchyObject> object =
+        DynamicCast<CHierarchyObject>(classInfo->CreateInstance(objectGuid, finalName));
+    if (!object)
+        return nullptr;
+    objects_[objectGuid] = object;
+    RegisterObjectGuid(object);
+    object->SetHierarchy(self_);
+    object->OnCreated(createdWhileLoading);
+    if (active_) {
+        object->OnActivate();
+        object->OnActivatedLate();
+    }
+    AttachToParent(parent, object);
+    if (IEditorModeListner* listener = GetEditorModeListener())
+        listener->OnObjectCreated(object);
+    collectionValid_ = false;
+    return object;
+}
+
+bool CHierarchy::HasChildNamed(const std::shared_ptr<CHierarchyObject>& parent, const std::string& name) const {
+    return HasChildNamed(parent.get(), name);
+}
+
+bool CHierarchy::HasChildNamed(const CHierarchyObject* parent, const std::string& name) const {
+    return parent != nullptr && parent->FindChild(name) != nullptr;
+}
+
+std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std::string& name) const {
+    std::vector<std::string> parts = SplitAt(name, '_');
+    std::string base;
+    std::int64_t counter = 0;
+    if (parts.empty()) {
+        base = "object";
+    } else {
+        counter = ReadLeadingInteger(parts.back());
+        if (counter == 0 && parts.back() != "0")
+            parts.emplace_back();
+        base = parts.front();
+        for (std::size_t index = 1; index + 1 < parts.size(); ++index)
+            base += "_" + parts[index];
+    }
+    for (;;) {
+        ++counter;
+        std::string candidate = base + "_" + std::to_string(counter);
+        if (!HasChildNamed(parent, candidate))
+            return candidate;
+    }
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::GetRoot() {
+    EnsureRoot();
+    return root_ ? root_->GetSelf() : nullptr;
+}
+
+void CHierarchy::EnsureRoot() {
+    if (root_ != nullptr && root_->IsKindOf(ClassInfoOf<CHierarchyRoot>().get()))
+        return;
+    NewObject(name_.empty() ? "root" : name_, "CHierarchyRoot", nullptr);
+}
+
+void CHierarchy::AttachToParent(const std::shared_ptr<CHierarchyObject>& parent,
+                                const std::shared_ptr<CHierarchyObject>& object) {
+    if (parent) {
+        parent->AddChild(object);
+        object->SetParent(parent);
+        return;
+    }
+    if (object->IsKindOf(ClassInfoOf<CHierarchyRoot>().get())) {
+        root_ = object.get();
+        return;
+    }
+    if (root_ == nullptr)
+        EnsureRoot();
+    if (root_ == nullptr)
+        return;
+    const std::shared_ptr<CHierarchyObject> root = root_->GetSelf();
+    root->AddChild(object);
+    object->SetParent(root);
+}
+
+void CHierarchy::DetachFromParent(CHierarchyObject* parent, CHierarchyObject* object) {
+    if (parent != nullptr)
+        parent->RemoveChild(object);
+    else
+        ForgetRoot(object);
+}
+
+void CHierarchy::ForgetRoot(CHierarchyObject* object) {
+    if (object == nullptr || object != root_)
+        return;
+    objects_.erase(object->GetGuid());
+    root_ = nullptr;
+}
+
+bool CHierarchy::UnregisterObject(const CHierarchyObject& object) {
+    objects_.erase(object.GetGuid());
+    return true;
+}
+
+bool CHierarchy::MoveObject(const std::shared_ptr<CHierarchyObject>& object,
+                            const std::shared_ptr<CHierarchyObject>& newParent) {
+    ScopedLock lock(HierarchyCreationLock());
+    if (!object)
+        return false;
+    if (HasChildNamed(newParent, object->GetName()))
+        return false;
+    // A parent inside the moved subtree would cut the subtree off the tree in a cycle.
+    if (newParent && (newParent == object || newParent->IsDescendantOf(object.get())))
+        return false;
+    const bool movingRoot = object.get() == root_;
+    DetachFromParent(object->GetParentObject(), object.get());
+    AttachToParent(newParent, object);
+    // Detaching the root dropped its table entry; the hierarchy keeps owning it.
+    if (movingRoot)
+        objects_[object->GetGuid()] = object;
+    VisitTreeWithDepth(object, *object, 1);
+    collectionValid_ = false;
+    return true;
+}
+
+bool CHierarchy::MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
+                                       const std::shared_ptr<CHierarchyObject>& newParent) {
+    if (!object || !newParent)
+        return false;
+    CHierarchy* target = newParent->GetOwningHierarchy();
+    if (target == nullptr)
+        return false;
+    if (updating_ && IsPendingDeletion(object->GetGuid()))
+        return false;
+    if (HasChildNamed(newParent, object->GetName()))
+        return false;
+    if (newParent == object || newParent->IsDescendantOf(object.get()))
+        return false;
+    const std::vector<std::shared_ptr<CHierarchyObject>> moved = CollectSubtree(object);
+    DetachFromParent(object->GetParentObject(), object.get());
+    for (const auto& each : moved) {
+        objects_.erase(each->GetGuid());
+        each->ReplaceHierarchyLink(target);
+        target->objects_[each->GetGuid()] = each;
+    }
+    target->AttachToParent(newParent, object);
+    VisitTreeWithDepth(object, *object, 1);
+    if (active_ != target->active_) {
+        for (const auto& each : moved) {
+            if (active_) {
+                each->OnDeactivate();
+            } else {
+                each->OnActivate();
+                each->OnActivatedLate();
+            }
+        }
+    }
+    collectionValid_ = false;
+    return true;
+}
+
+bool CHierarchy::ReparentObject(const std::shared_ptr<CHierarchyObject>& object,
+                                const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) {
+    if (!object || !newParent)
+        return false;
+    // The absolute position belongs to the 2D objects, which keep it themselves
+    // once they exist; a plain hierarchy object has none.
+    (void)keepAbsolutePosition;
+    if (object->GetOwningHierarchy() == newParent->GetOwningHierarchy())
+        return MoveObject(object, newParent);
+    return MoveObjectToHierarchy(object, newParent);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FindOwnedObject(const KYVE_GUID& guid) const {
+    const auto found = objects_.find(guid);
+    return found == objects_.end() ? nullptr : found->second;
+}
+
+bool CHierarchy::IsPendingDeletion(const KYVE_GUID& guid) const {
+    for (const KYVE_GUID& pending : pendingDeletions_) {
+        if (GuidEquals(pending, guid))
+            return true;
+    }
+    return false;
+}
+
+void CHierarchy::DeleteObjectByGuid(const KYVE_GUID& guid) {
+    std::shared_ptr<CHierarchyObject> object = DynamicCast<CHierarchyObject>(FindObjectByGuid(guid));
+    if (!object || object->GetOwningHierarchy() != this)
+        return;
+    ScopedLock lock(HierarchyCreationLock());
+    if (updating_) {
+        if (!IsPendingDeletion(guid)) {
+            DetachFromParent(object->GetParentObject(), object.get());
+            pendingDeletions_.push_back(guid);
+        }
+        return;
+    }
+    DestroyObject(object, false);
+}
+
+void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool alreadyDetached) {
+    // An object without its self pointer is being destroyed already.
+    if (!object || !object->LockSelf())
+        return;
+    if (IEditorModeListner* listener = GetEditorModeListener())
+        listener->OnObjectDestroyed(object);
+    while (object->GetChildCount() > 0) {
+        const std::shared_ptr<CHierarchyObject> child = object->GetChild(0);
+        DestroyObject(child, false);
+        // A child that refused must not stall the loop.
+        if (object->GetChildCount() > 0 && object->GetChild(0) == child)
+            object->RemoveChildAt(0);
+    }
+    if (!alreadyDetached)
+        DetachFromParent(object->GetParentObject(), object.get());
+    const KYVE_GUID guid = object->GetGuid();
+    object->Destroy();
+    UnregisterObjectGuid(guid);
+    const auto found = objects_.find(guid);
+    if (found != objects_.end() && found->second == object)
+        objects_.erase(found);
+}
+
+void CHierarchy::RunPendingDeletions() {
+    std::vector<KYVE_GUID> pending;
+    pending.swap(pendingDeletions_);
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        if (const std::shared_ptr<CHierarchyObject> owned = FindOwnedObject(*it)) {
+            DestroyObject(owned, true);
+            continue;
+        }
+        std::shared_ptr<CHierarchyObject> elsewhere = DynamicCast<CHierarchyObject>(FindObjectByGuid(*it));
+        if (elsewhere && elsewhere->GetOwningHierarchy() != nullptr)
+            elsewhere->GetOwningHierarchy()->DeleteObjectByGuid(*it);
+    }
+}
+
+void CHierarchy::Update(float seconds) {
+    ScopedLock lock(HierarchyUpdateLock());
+    totalTime_ += seconds;
+    timeSinceEntered_ += seconds;
+    lastStep_ = seconds;
+    updating_ = true;
+    if (const std::shared_ptr<CHierarchyObject> root = GetRoot())
+        root->Update(seconds);
+    updating_ = false;
+    RunPendingDeletions();
+}
+
+void CHierarchy::Activate() {
+    if (active_)
+        return;
+    active_ = true;
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next())
+        object->OnActivate();
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next())
+        object->OnActivatedLate();
+}
+
+void CHierarchy::Deactivate() {
+    if (!active_)
+        return;
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next())
+        object->OnDeactivate();
+    active_ = false;
+}
+
+void CHierarchy::DestroyAll() {
+    if (root_ != nullptr) {
+        for (CHierarchyTreeWalk walk(root_->GetSelf()); auto object = walk.Current(); walk.Next()) {
+            if (!object->IsInHierarchy())
+                continue;
+            const KYVE_GUID guid = object->GetGuid();
+            objects_.erase(guid);
+            object->Destroy();
+            UnregisterObjectGuid(guid);
+        }
+    }
+    nameRegistry_.clear();
+    root_ = nullptr;
+}
+
+void CHierarchy::Clear() {
+    if (!selfHeld_)
+        return;
+    // The caller's reference keeps the hierarchy alive through the call.
+    clearing_ = true;
+    DestroyAll();
+    self_.reset();
+    engineCore_ = nullptr;
+    clearing_ = false;
+    selfHeld_ = false;
+    iterationRecords_.Reset();
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPath(const std::string& path) {
+    const std::vector<std::string> names = SplitAt(path, '.');
+    if (names.empty())
+        return nullptr;
+    std::shared_ptr<CHierarchyObject> object = GetRoot();
+    if (!object)
+        return nullptr;
+    if (object->GetName() != names.front())
+        object = object->FindChild(names.front());
+    for (std::size_t index = 1; object && index < names.size(); ++index)
+        object = object->FindChild(names[index]);
+    return object;
+}
+
+void CHierarchy::RegisterName(const std::string& name) {
+    if (name.empty())
+        return;
+    nameRegistry_.emplace(name, std::make_pair(std::uint8_t{1}, std::uint8_t{1}));
+}
+
+std::vector<std::string> CHierarchy::GetRegisteredNames() const {
+    std::vector<std::string> names;
+    names.reserve(nameRegistry_.size());
+    for (const auto& entry : nameRegistry_)
+        names.push_back(entry.first);
+    return names;
+}
+
+void CHierarchy::NotifyRoot() { GetRoot(); }
+
+void CHierarchy::HandToOwner(const std::shared_ptr<CHierarchyObject>& object) {
+    const std::shared_ptr<CHierarchyObject> owner = GetOwner();
+    if (IHierarchyOwner* hooks = AsHierarchyOwner(owner.get()))
+        hooks->AddToRegistrationList(object);
+}
+
+CHierarchyTreeWalk::CHierarchyTreeWalk(const std::shared_ptr<CHierarchyObject>& start) : current_(start) {
+    pending_.reserve(128);
+    if (start)
+        PushChildren(*start);
+}
+
+void CHierarchyTreeWalk::PushChildren(const CHierarchyObject& object) {
+    const std::vector<CHierarchyObject*>& children = object.GetChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        pending_.push_back((*it)->GetSelf());
+}
+
+void CHierarchyTreeWalk::Next() {
+    while (!pending_.empty()) {
+        std::shared_ptr<CHierarchyObject> next = pending_.back().lock();
+        pending_.pop_back();
+        if (next) {
+            current_ = next;
+            PushChildren(*next);
+            return;
+        }
+    }
+    current_.reset();
+}
+
+} // namespace Velto

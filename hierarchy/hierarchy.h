@@ -1,0 +1,227 @@
+#pragma once
+// CHierarchy (interface IHierarchy): one tree of hierarchy objects and the
+// tables that own them. The object table holds every object by shared
+// pointer; the tree's links are plain pointers (hierarchy/hierarchy_object.h).
+#include "core/kyve_guid.h"
+#include "hierarchy/iteration_record.h"
+
+#include <sparsehash/dense_hash_map>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto {
+
+class CClassTypeInfo;
+class CHierarchyObject;
+class IKyve;
+
+class IHierarchy {
+public:
+    virtual ~IHierarchy() = default;
+
+    // Objects of the named class under the parent (the root when empty), with
+    // a name made unique among the parent's children.
+    virtual std::shared_ptr<CHierarchyObject> NewObjectOfClass(const std::string& name,
+                                                               const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                                               const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    // Empty for an unknown class.
+    virtual std::shared_ptr<CHierarchyObject> NewObject(const std::string& name, const std::string& className,
+                                                        const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    // Within this hierarchy or into the new parent's.
+    virtual bool ReparentObject(const std::shared_ptr<CHierarchyObject>& object,
+                                const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) = 0;
+    virtual void Clear() = 0;
+    virtual bool IsClearing() const = 0;
+    // Dotted names from the root down; the root's own name may lead or be left out.
+    virtual std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) = 0;
+    // Made when missing; empty only when making it failed.
+    virtual std::shared_ptr<CHierarchyObject> GetRoot() = 0;
+    virtual bool HasRoot() const = 0;
+    virtual bool HasNoRoot() const = 0;
+    virtual bool IsAlive() const = 0;
+    virtual const KYVE_GUID& GetGuid() const = 0;
+    virtual void DestroyAll() = 0;
+    virtual bool GetWritingFlag() const = 0;
+    virtual void SetWritingFlag(bool flag) = 0;
+    virtual float GetTotalTime() const = 0;
+    virtual void RegisterName(const std::string& name) = 0;
+    virtual std::size_t GetRegisteredNameCount() const = 0;
+    // In ascending byte order.
+    virtual std::vector<std::string> GetRegisteredNames() const = 0;
+    virtual bool IsEditorMode() const = 0;
+    virtual bool IsBinaryAllowedInEditorMode() const = 0;
+    virtual float GetLastStep() const = 0;
+    virtual float GetTimeSinceEntered() const = 0;
+    virtual std::uint8_t GetGuidTag() const = 0;
+    virtual void SetGuidTag(std::uint8_t tag) = 0;
+    virtual bool HasFirstEnter() const = 0;
+    virtual void MarkFirstEnter() = 0;
+    virtual void SetOwner(const std::shared_ptr<CHierarchyObject>& owner) = 0;
+    virtual std::shared_ptr<CHierarchyObject> GetOwner() const = 0;
+    virtual const std::string& GetName() const = 0;
+    virtual void SetName(const std::string& name) = 0;
+    // Calls the root's OnRootNotify hook (none yet: only makes the root).
+    virtual void NotifyRoot() = 0;
+    // To the owner's registration list; nothing without an owner.
+    virtual void HandToOwner(const std::shared_ptr<CHierarchyObject>& object) = 0;
+    virtual bool MoveObject(const std::shared_ptr<CHierarchyObject>& object,
+                            const std::shared_ptr<CHierarchyObject>& newParent) = 0;
+    virtual bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
+                                       const std::shared_ptr<CHierarchyObject>& newParent) = 0;
+};
+
+class CHierarchy final : public IHierarchy {
+public:
+    // Use CreateHierarchy: the hierarchy keeps itself alive through SetSelf.
+    CHierarchy(bool editorMode, bool binaryAllowedInEditorMode);
+    ~CHierarchy() override;
+    CHierarchy(const CHierarchy&) = delete;
+    CHierarchy& operator=(const CHierarchy&) = delete;
+
+    void SetSelf(const std::shared_ptr<CHierarchy>& self);
+    std::shared_ptr<CHierarchy> GetSelfPointer() const { return self_; }
+
+    std::shared_ptr<CHierarchyObject> NewObjectOfClass(const std::string& name,
+                                                       const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                                       const std::shared_ptr<CHierarchyObject>& parent) override;
+    std::shared_ptr<CHierarchyObject> NewObject(const std::string& name, const std::string& className,
+                                                const std::shared_ptr<CHierarchyObject>& parent) override;
+    bool ReparentObject(const std::shared_ptr<CHierarchyObject>& object,
+                        const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) override;
+    void Clear() override;
+    bool IsClearing() const override { return clearing_; }
+    std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) override;
+    std::shared_ptr<CHierarchyObject> GetRoot() override;
+    bool HasRoot() const override { return root_ != nullptr; }
+    bool HasNoRoot() const override { return root_ == nullptr; }
+    bool IsAlive() const override { return selfHeld_; }
+    const KYVE_GUID& GetGuid() const override { return guid_; }
+    void DestroyAll() override;
+    bool GetWritingFlag() const override { return writingFlag_; }
+    void SetWritingFlag(bool flag) override { writingFlag_ = flag; }
+    float GetTotalTime() const override { return totalTime_; }
+    void RegisterName(const std::string& name) override;
+    std::size_t GetRegisteredNameCount() const override { return nameRegistry_.size(); }
+    std::vector<std::string> GetRegisteredNames() const override;
+    bool IsEditorMode() const override { return editorMode_; }
+    bool IsBinaryAllowedInEditorMode() const override { return binaryAllowedInEditorMode_; }
+    float GetLastStep() const override { return lastStep_; }
+    float GetTimeSinceEntered() const override { return timeSinceEntered_; }
+    std::uint8_t GetGuidTag() const override { return guidTag_; }
+    void SetGuidTag(std::uint8_t tag) override { guidTag_ = tag; }
+    bool HasFirstEnter() const override { return firstEnterSeen_; }
+    void MarkFirstEnter() override { firstEnterSeen_ = true; }
+    void SetOwner(const std::shared_ptr<CHierarchyObject>& owner) override { owner_ = owner; }
+    std::shared_ptr<CHierarchyObject> GetOwner() const override { return owner_.lock(); }
+    const std::string& GetName() const override { return name_; }
+    void SetName(const std::string& name) override { name_ = name; }
+    void NotifyRoot() override;
+    void HandToOwner(const std::shared_ptr<CHierarchyObject>& object) override;
+    bool MoveObject(const std::shared_ptr<CHierarchyObject>& object,
+                    const std::shared_ptr<CHierarchyObject>& newParent) override;
+    bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
+                               const std::shared_ptr<CHierarchyObject>& newParent) override;
+
+    // The core creation. A load passes createdWhileLoading: an identifier this
+    // hierarchy already owns, or one bound to a live object, is then replaced
+    // by a fresh one, so a load never frees a live object.
+    std::shared_ptr<CHierarchyObject> CreateObject(const KYVE_GUID& guid, const std::string& name,
+                                                   const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                                   const std::shared_ptr<CHierarchyObject>& parent,
+                                                   bool createdWhileLoading);
+    // A fresh identifier carrying the GUID tag.
+    KYVE_GUID MakeObjectGuid() const;
+    void EnsureRoot();
+    bool HasChildNamed(const std::shared_ptr<CHierarchyObject>& parent, const std::string& name) const;
+    bool HasChildNamed(const CHierarchyObject* parent, const std::string& name) const;
+    // Called only when the name is taken under the parent.
+    std::string MakeUniqueName(const CHierarchyObject* parent, const std::string& name) const;
+    void AttachToParent(const std::shared_ptr<CHierarchyObject>& parent, const std::shared_ptr<CHierarchyObject>& object);
+    void DetachFromParent(CHierarchyObject* parent, CHierarchyObject* object);
+    void ForgetRoot(CHierarchyObject* object);
+    bool UnregisterObject(const CHierarchyObject& object);
+    // Deletes the object registered under the identifier with its subtree
+    // (deferred while the root is updating); nothing when it is not ours.
+    void DeleteObjectByGuid(const KYVE_GUID& guid);
+    // Runs the root's update under the update lock, then the deferred deletions.
+    void Update(float seconds);
+    void Activate();
+    void Deactivate();
+
+    bool IsActive() const { return active_; }
+    bool IsEntered() const { return entered_; }
+    bool IsUpdating() const { return updating_; }
+    bool IsCollectionValid() const { return collectionValid_; }
+    IKyve* GetEngineCoreLink() const { return engineCore_; }
+    std::size_t GetObjectCount() const { return objects_.size(); }
+    // The owning entry for the identifier; empty when absent.
+    std::shared_ptr<CHierarchyObject> FindOwnedObject(const KYVE_GUID& guid) const;
+    bool IsPendingDeletion(const KYVE_GUID& guid) const;
+    CIterationRecordPool& GetIterationRecordPool() { return iterationRecords_; }
+
+private:
+    struct GuidHash {
+        std::size_t operator()(const KYVE_GUID& guid) const { return HashGuid(guid); }
+    };
+    struct GuidEqual {
+        bool operator()(const KYVE_GUID& a, const KYVE_GUID& b) const { return GuidEquals(a, b); }
+    };
+    using ObjectTable = google::dense_hash_map<KYVE_GUID, std::shared_ptr<CHierarchyObject>, GuidHash, GuidEqual>;
+
+    KYVE_GUID FreshGuidForLoad(const KYVE_GUID& stored) const;
+    // Children first; unregistered from the GUID registry.
+    void DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool alreadyDetached);
+    void RunPendingDeletions();
+
+    std::string name_;
+    CHierarchyObject* root_ = nullptr;
+    ObjectTable objects_;
+    std::vector<KYVE_GUID> pendingDeletions_;
+    bool updating_ = false;
+    float totalTime_ = 0.0f;
+    float lastStep_ = 0.0f;
+    bool editorMode_;
+    bool binaryAllowedInEditorMode_;
+    bool active_ = false;
+    std::weak_ptr<CHierarchyObject> owner_;
+    bool collectionValid_ = true;
+    CIterationRecordPool iterationRecords_;
+    float timeSinceEntered_ = 0.0f;
+    bool clearing_ = false;
+    bool entered_ = false;
+    IKyve* engineCore_;
+    std::shared_ptr<CHierarchy> self_;
+    bool selfHeld_ = false;
+    bool writingFlag_ = false;
+    KYVE_GUID guid_;
+    std::map<std::string, std::pair<std::uint8_t, std::uint8_t>> nameRegistry_;
+    bool firstEnterSeen_ = false;
+    std::uint8_t guidTag_ = 0;
+};
+
+// The engine core's hierarchy factory: a new hierarchy that holds itself.
+std::shared_ptr<CHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode);
+
+// Every object of the subtree from start, parent before children, children in
+// list order. Holds weak pointers: objects destroyed before they are reached
+// are skipped, objects added under one not reached yet are visited.
+class CHierarchyTreeWalk {
+public:
+    explicit CHierarchyTreeWalk(const std::shared_ptr<CHierarchyObject>& start);
+    // Empty once the walk is over or when the current object is gone.
+    std::shared_ptr<CHierarchyObject> Current() const { return current_.lock(); }
+    void Next();
+
+private:
+    void PushChildren(const CHierarchyObject& object);
+
+    std::weak_ptr<CHierarchyObject> current_;
+    std::vector<std::weak_ptr<CHierarchyObject>> pending_;
+};
+
+} // namespace Velto

@@ -1,0 +1,477 @@
+#include "hierarchy/hierarchy_object.h"
+
+#include "core/editor_mode_listener.h"
+#include "core/kyve.h"
+#include "core/thread.h"
+#include "hierarchy/delayed_call.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_locks.h"
+#include "hierarchy/hierarchy_owner.h"
+#include "hierarchy/hierarchy_root.h"
+#include "hierarchy/input_target_hook.h"
+#include "hierarchy/iteration_record.h"
+#include "hierarchy/sound_hook.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_property.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+
+#include <atomic>
+#include <string_view>
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CHierarchyObject, CRttiClass, "CHierarchyObject", 0);
+
+namespace {
+
+std::atomic<std::int64_t> liveObjects{0};
+
+// Classes of higher layers, recognised by their registered names.
+bool IsOfNamedClass(const CHierarchyObject& object, std::string_view className) {
+    const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
+    return classInfo && object.IsKindOf(classInfo.get());
+}
+
+bool IsWidget(const CHierarchyObject& object) { return IsOfNamedClass(object, "CWidget"); }
+
+// A widget whose input is off, or one the active-widgets filter rejects,
+// neither takes input nor blocks.
+bool IsInputPassedOver(const CHierarchyObject& widget) {
+    IInputTargetHook* hook = GetInputTargetHook();
+    if (hook == nullptr)
+        return false;
+    return !hook->IsInputEnabled(widget) || !hook->IsAllowedByActiveFilter(widget);
+}
+
+std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
+    return object ? object->GetSelf() : nullptr;
+}
+
+} // namespace
+
+bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+CHierarchyObject::CHierarchyObject() { liveObjects.fetch_add(1, std::memory_order_relaxed); }
+
+CHierarchyObject::~CHierarchyObject() { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
+
+std::int64_t CHierarchyObject::GetLiveObjectCount() { return liveObjects.load(std::memory_order_relaxed); }
+
+std::string CHierarchyObject::GetName() const { return name_; }
+
+bool CHierarchyObject::IsSameClassAs(const CRttiClass* object) const {
+    return object != nullptr && IsKindOf(object->GetClassTypeInfo().get());
+}
+
+std::shared_ptr<IHierarchy> CHierarchyObject::GetHierarchy() const {
+    return hierarchy_ ? hierarchy_->GetSelfPointer() : nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetSelf() const {
+    return std::static_pointer_cast<CHierarchyObject>(LockSelf());
+}
+
+std::string CHierarchyObject::GetFullPath() const {
+    if (parent_ == nullptr)
+        return GetName();
+    return parent_->GetFullPath() + "." + GetName();
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetParent() const { return SharedOf(parent_); }
+
+std::size_t CHierarchyObject::GetChildCount() const { return children_.size(); }
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::FindChild(const std::string& name) const {
+    for (CHierarchyObject* child : children_) {
+        if (child->GetName() == name)
+            return child->GetSelf();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetChild(std::size_t index) const {
+    return index < children_.size() ? children_[index]->GetSelf() : nullptr;
+}
+
+std::size_t CHierarchyObject::GetChildIndex(const CHierarchyObject* child) const {
+    for (std::size_t index = 0; index < children_.size(); ++index) {
+        if (children_[index] == child)
+            return index;
+    }
+    return kNotAChild;
+}
+
+bool CHierarchyObject::IsChildOf(const CHierarchyObject* parent) const { return parent_ == parent; }
+
+bool CHierarchyObject::IsDescendantOf(const CHierarchyObject* ancestor) const {
+    for (const CHierarchyObject* up = parent_; up != nullptr; up = up->parent_) {
+        if (up == ancestor)
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::FindAncestorOfClass(const CClassTypeInfo* classInfo) const {
+    if (classInfo == nullptr)
+        return nullptr;
+    for (CHierarchyObject* up = parent_; up != nullptr; up = up->parent_) {
+        if (up->IsKindOf(classInfo))
+            return up->GetSelf();
+    }
+    return nullptr;
+}
+
+std::int32_t CHierarchyObject::GetIndexInParent(const CHierarchyObject* object) const {
+    if (parent_ != nullptr) {
+        const std::size_t index = parent_->GetChildIndex(object);
+        return index == kNotAChild ? -1 : static_cast<std::int32_t>(index);
+    }
+    if (hierarchy_ != nullptr && hierarchy_->HasRoot()) {
+        const std::shared_ptr<CHierarchyObject> root = hierarchy_->GetRoot();
+        if (root.get() == object)
+            return 0;
+    }
+    return -1;
+}
+
+bool CHierarchyObject::Rename(const std::string& name) {
+    if (name == name_)
+        return true;
+    if (parent_ != nullptr) {
+        if (parent_->FindChild(name))
+            return false;
+    } else if (hierarchy_ != nullptr) {
+        if (hierarchy_->FindObjectByPath(name))
+            return false;
+    } else {
+        // Neither parent nor hierarchy: outside the contract.
+        return false;
+    }
+    {
+        ScopedLock lock(ChildListLock());
+        name_ = name;
+    }
+    if (IEditorModeListner* listener = GetEditorModeListener())
+        listener->OnObjectNameChanged(GetSelf());
+    return true;
+}
+
+void CHierarchyObject::SetName(const std::string& name) { name_ = name; }
+
+bool CHierarchyObject::MoveBackward() {
+    if (parent_ == nullptr || !parent_->MoveChildBackward(this))
+        return false;
+    if (IEditorModeListner* listener = GetEditorModeListener())
+        listener->OnObjectMovedBackward(GetSelf());
+    return true;
+}
+
+bool CHierarchyObject::MoveForward() {
+    if (parent_ == nullptr || !parent_->MoveChildForward(this))
+        return false;
+    if (IEditorModeListner* listener = GetEditorModeListener())
+        listener->OnObjectMovedForward(GetSelf());
+    return true;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChild(const std::string& className,
+                                                                const std::string& name) {
+    if (hierarchy_ == nullptr)
+        return nullptr;
+    return hierarchy_->NewObject(name, className, GetSelf());
+}
+
+bool CHierarchyObject::Reparent(const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) {
+    if (newParent.get() == parent_)
+        return true;
+    if (hierarchy_ == nullptr)
+        return false;
+    return hierarchy_->ReparentObject(GetSelf(), newParent, keepAbsolutePosition);
+}
+
+void CHierarchyObject::SnapshotForEdit() {
+    if (iteration_ != nullptr)
+        iteration_->TakeSnapshot(children_);
+}
+
+void CHierarchyObject::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
+    if (!child)
+        return;
+    ScopedLock lock(ChildListLock());
+    SnapshotForEdit();
+    children_.push_back(child.get());
+}
+
+void CHierarchyObject::RemoveChildAtLocked(std::size_t index) {
+    SnapshotForEdit();
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void CHierarchyObject::RemoveChildAt(std::size_t index) {
+    ScopedLock lock(ChildListLock());
+    if (index < children_.size())
+        RemoveChildAtLocked(index);
+}
+
+void CHierarchyObject::RemoveChild(const std::shared_ptr<CHierarchyObject>& child) { RemoveChild(child.get()); }
+
+void CHierarchyObject::RemoveChild(const CHierarchyObject* child) {
+    ScopedLock lock(ChildListLock());
+    const std::size_t index = GetChildIndex(child);
+    if (index != kNotAChild)
+        RemoveChildAtLocked(index);
+}
+
+void CHierarchyObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
+    parent_ = parent.get();
+    if (IEditorModeListner* listener = GetEditorModeListener())
+        listener->OnObjectReparented(GetSelf(), parent, parent ? parent->GetHierarchy() : nullptr);
+}
+
+void CHierarchyObject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
+    hierarchy_ = hierarchy.get();
+    SetFlags(kObjectInHierarchy, GetEngineCore() != nullptr && hierarchy_ != nullptr);
+}
+
+bool CHierarchyObject::MoveChildBackward(const CHierarchyObject* child) {
+    ScopedLock lock(ChildListLock());
+    for (std::size_t index = 1; index < children_.size(); ++index) {
+        if (children_[index] == child) {
+            std::swap(children_[index], children_[index - 1]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CHierarchyObject::MoveChildForward(const CHierarchyObject* child) {
+    ScopedLock lock(ChildListLock());
+    for (std::size_t index = children_.size(); index-- > 1;) {
+        if (children_[index - 1] == child) {
+            std::swap(children_[index - 1], children_[index]);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CHierarchyObject::OnCreated(bool) {}
+void CHierarchyObject::OnLoaded() {}
+void CHierarchyObject::OnActivate() {}
+void CHierarchyObject::OnActivatedLate() {}
+void CHierarchyObject::OnDeactivate() {}
+void CHierarchyObject::OnEnter() {}
+void CHierarchyObject::OnLeave() {}
+void CHierarchyObject::OnAncestorChanged(const std::shared_ptr<CHierarchyObject>&, std::int32_t) {}
+
+void CHierarchyObject::Destroy() {
+    std::vector<CHierarchyObject*> children;
+    {
+        ScopedLock lock(ChildListLock());
+        children = children_;
+    }
+    for (CHierarchyObject* child : children) {
+        if (hierarchy_ != nullptr)
+            hierarchy_->DeleteObjectByGuid(child->GetGuid());
+    }
+    {
+        ScopedLock lock(ChildListLock());
+        SnapshotForEdit();
+        children_.clear();
+    }
+    parent_ = nullptr;
+    hierarchy_ = nullptr;
+    ClearFlags(kObjectInHierarchy);
+}
+
+void CHierarchyObject::Update(float seconds) {
+    if (children_.empty())
+        return;
+    // Without a hierarchy there is no pool; such a walk borrows its own record.
+    SIterationRecord ownRecord;
+    CIterationRecordPool* pool = hierarchy_ ? &hierarchy_->GetIterationRecordPool() : nullptr;
+    SIterationRecord* record = pool ? pool->Acquire() : &ownRecord;
+    iteration_ = record;
+    record->snapshotTaken = false;
+    record->cursor = children_.data();
+    record->end = children_.data() + children_.size();
+    while (record->cursor != record->end) {
+        (*record->cursor)->Update(seconds);
+        ++record->cursor;
+    }
+    iteration_ = nullptr;
+    if (pool)
+        pool->Release();
+}
+
+void CHierarchyObject::Render() {
+    for (CHierarchyObject* child : children_)
+        child->Render();
+}
+
+void CHierarchyObject::SetScene(const std::shared_ptr<CHierarchyObject>& scene, bool recurse) {
+    if (!recurse)
+        return;
+    for (CHierarchyObject* child : children_)
+        child->SetScene(scene, true);
+}
+
+void CHierarchyObject::RefreshSubtree() {
+    for (CHierarchyObject* child : children_)
+        child->RefreshSubtree();
+}
+
+void CHierarchyObject::RefreshVisibility() {}
+void CHierarchyObject::OnConsoleCommand(const std::string&) {}
+void CHierarchyObject::VisitOwnProperties() {}
+void CHierarchyObject::VisitPathProperties() {}
+
+void CHierarchyObject::OnNotification(const std::shared_ptr<CClassField>&) {}
+
+void CHierarchyObject::DeliverNotification(const std::shared_ptr<CClassField>& field, bool deliver) {
+    if (field && deliver && field->GetValueKind() > 1)
+        OnNotification(field);
+}
+
+bool CHierarchyObject::ContainsPoint(const vec2&) const { return true; }
+bool CHierarchyObject::IsVisible() const { return true; }
+bool CHierarchyObject::IsEnabled() const { return true; }
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::FindInputTarget(const vec2& position, bool all,
+                                                                    bool& outFound) {
+    const bool selfHit = ContainsPoint(position);
+    // A copy: the search may run code that edits the list.
+    const std::vector<CHierarchyObject*> children = children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        CHierarchyObject* child = *it;
+        if (all || (child->IsVisible() && child->IsEnabled())) {
+            bool found = false;
+            std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, all, found);
+            if (found) {
+                outFound = true;
+                return target;
+            }
+            continue;
+        }
+        if (child->IsVisible() && child->ContainsPoint(position)) {
+            if (IsWidget(*child) && IsInputPassedOver(*child))
+                continue;
+            outFound = true;
+            return nullptr;
+        }
+    }
+    if (!selfHit || !IsWidget(*this))
+        return nullptr;
+    if (IsInputPassedOver(*this))
+        return nullptr;
+    outFound = true;
+    return GetSelf();
+}
+
+void CHierarchyObject::OnKeyDown(std::int32_t, std::uint32_t, bool&) {}
+void CHierarchyObject::OnKeyUp(std::int32_t, std::uint32_t, bool&) {}
+void CHierarchyObject::OnChar(std::uint32_t, bool&) {}
+void CHierarchyObject::OnPointerDown(const std::shared_ptr<CHierarchyObject>&, const vec2&, std::int32_t) {}
+void CHierarchyObject::OnPointerUp(const std::shared_ptr<CHierarchyObject>&, const vec2&, std::int32_t) {}
+void CHierarchyObject::OnPointerMove(const std::shared_ptr<CHierarchyObject>&, const vec2&, std::uint32_t) {}
+void CHierarchyObject::OnWheel(const std::shared_ptr<CHierarchyObject>&, std::int32_t, std::uint32_t) {}
+void CHierarchyObject::OnPointerClick(const std::shared_ptr<CHierarchyObject>&, const vec2&, std::int32_t) {}
+void CHierarchyObject::OnPointerTap(const std::shared_ptr<CHierarchyObject>&, const vec2&) {}
+void CHierarchyObject::OnGestureBegan(const std::shared_ptr<CHierarchyObject>&, const SGestureEventInfo&) {}
+void CHierarchyObject::OnGestureChanged(const std::shared_ptr<CHierarchyObject>&, const SGestureEventInfo&) {}
+void CHierarchyObject::OnGestureEnded(const std::shared_ptr<CHierarchyObject>&, const SGestureEventInfo&) {}
+void CHierarchyObject::OnGestureCancelled(const std::shared_ptr<CHierarchyObject>&, const SGestureEventInfo&) {}
+void CHierarchyObject::OnGestureRecognized(const std::shared_ptr<CHierarchyObject>&, const SGestureEventInfo&) {}
+
+std::shared_ptr<ISoundInstance> CHierarchyObject::PlaySound(const std::string& name) {
+    ISoundHook* hook = GetSoundHook();
+    return hook ? hook->PlaySound(name).lock() : nullptr;
+}
+
+bool CHierarchyObject::PlayNamedSound(const std::string& name) {
+    const std::shared_ptr<CHierarchyObject> owner = GetHierarchyOwner();
+    IHierarchyOwner* hooks = AsHierarchyOwner(owner.get());
+    if (hooks == nullptr)
+        return false;
+    if (hooks->IsSwitchPending())
+        return true;
+    return hooks->PlayMechanicsSound(name);
+}
+
+void CHierarchyObject::NotifyById(std::int32_t number) {
+    const std::shared_ptr<CHierarchyObject> owner = GetHierarchyOwner();
+    if (IHierarchyOwner* hooks = AsHierarchyOwner(owner.get()))
+        hooks->PlayMechanicsSoundById(number);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetHierarchyOwner() const {
+    return hierarchy_ ? hierarchy_->GetOwner() : nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const {
+    for (CHierarchyObject* up = parent_; up != nullptr; up = up->parent_) {
+        if (IsOfNamedClass(*up, "CBaseScene2D"))
+            return up->GetSelf();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetZoomContent() const {
+    for (const CHierarchyObject* up = this; up != nullptr; up = up->parent_) {
+        if (IsOfNamedClass(*up, "CZoomContent"))
+            return up->GetSelf();
+    }
+    return nullptr;
+}
+
+bool CHierarchyObject::IsFirstEnter() const {
+    if (hierarchy_ == nullptr)
+        return false;
+    const std::shared_ptr<CHierarchyRoot> root = DynamicCast<CHierarchyRoot>(hierarchy_->GetRoot());
+    return root && root->IsFirstEnterFlagSet();
+}
+
+std::shared_ptr<IDelayedCallQueue> CHierarchyObject::GetDelayedCallQueue() const {
+    const std::shared_ptr<CHierarchyObject> owner = GetHierarchyOwner();
+    IHierarchyOwner* hooks = AsHierarchyOwner(owner.get());
+    return hooks ? hooks->GetDelayedCallQueue() : nullptr;
+}
+
+void CHierarchyObject::InvokeDelayedCall(const std::shared_ptr<CHierarchyObject>& target, std::function<void()> call,
+                                         float delaySeconds) {
+    const std::shared_ptr<IDelayedCallQueue> queue = GetDelayedCallQueue();
+    if (!queue)
+        return;
+    auto record = std::make_shared<CDelayedCall>(target, std::move(call));
+    record->SetDelay(delaySeconds);
+    queue->Add(record);
+}
+
+bool CHierarchyObject::HasMarkedProperty() const { return false; }
+
+bool CHierarchyObject::CollectPropertyValues(const std::string&, std::int32_t, std::vector<std::string>& list,
+                                             const std::string&) {
+    const std::shared_ptr<IProperty> font = FindProperty("Font Name", "");
+    if (!font)
+        return false;
+    list.push_back(font->GetText());
+    return true;
+}
+
+void CHierarchyObject::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    const std::shared_ptr<IProperty> font = FindProperty("Font Name", "");
+    if (!font)
+        return;
+    const std::string fontName = font->GetText();
+    const std::size_t count = GetPropertyCount();
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::shared_ptr<IProperty> property = GetProperty(index);
+        // Text keys are the localisable texts.
+        if (property && property->IsStringWithFlag8())
+            list.emplace_back(fontName, property->GetText());
+    }
+}
+
+} // namespace Velto

@@ -1,0 +1,221 @@
+#pragma once
+// CHierarchyObject: the base of every object that lives in a tree. The
+// hierarchy owns it through its object table; the links of the tree (parent,
+// children, hierarchy) are plain pointers, turned into shared pointers only
+// when an object is handed out.
+#include "reflection/rtti_class.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Velto {
+
+class CClassField;
+class CHierarchy;
+class CHierarchyObject2D;
+class CVisibleObject;
+class IDelayedCallQueue;
+class ISoundInstance;
+struct SGestureEventInfo;
+struct SIterationRecord;
+
+// GetChildIndex of an object that is not a child.
+constexpr std::size_t kNotAChild = static_cast<std::size_t>(-1);
+
+class CHierarchyObject : public CRttiClass {
+public:
+    CHierarchyObject();
+    ~CHierarchyObject() override;
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // Hierarchy objects alive in the process.
+    static std::int64_t GetLiveObjectCount();
+
+    // Tree queries; no lock is taken.
+    std::string GetName() const override;
+    // This object's class is the other's class or derives from it.
+    bool IsSameClassAs(const CRttiClass* object) const override;
+    std::shared_ptr<IHierarchy> GetHierarchy() const override;
+    CHierarchy* GetOwningHierarchy() const { return hierarchy_; }
+    std::shared_ptr<CHierarchyObject> GetSelf() const override;
+    std::string GetFullPath() const override;
+    std::shared_ptr<CHierarchyObject> GetParent() const override;
+    CHierarchyObject* GetParentObject() const { return parent_; }
+    std::size_t GetChildCount() const override;
+    // First child whose GetName is byte-for-byte the name.
+    std::shared_ptr<CHierarchyObject> FindChild(const std::string& name) const override;
+    // Empty outside 0 .. count - 1.
+    std::shared_ptr<CHierarchyObject> GetChild(std::size_t index) const override;
+    // kNotAChild when absent.
+    std::size_t GetChildIndex(const CHierarchyObject* child) const override;
+    const std::vector<CHierarchyObject*>& GetChildren() const { return children_; }
+    bool IsChildOf(const CHierarchyObject* parent) const override;
+    bool IsDescendantOf(const CHierarchyObject* ancestor) const override;
+    // From the parent upwards; never this object itself.
+    std::shared_ptr<CHierarchyObject> FindAncestorOfClass(const CClassTypeInfo* classInfo) const override;
+    // With a parent its index there; without one 0 for the hierarchy's root, else -1.
+    virtual std::int32_t GetIndexInParent(const CHierarchyObject* object) const;
+
+    // Tree edits.
+    bool Rename(const std::string& name) override;
+    // Plain assignment: no check, no lock, no report.
+    void SetName(const std::string& name) override;
+    bool MoveBackward() override;
+    bool MoveForward() override;
+    // Through the hierarchy; empty without one.
+    std::shared_ptr<CHierarchyObject> CreateChild(const std::string& className, const std::string& name) override;
+    bool Reparent(const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition);
+    // Neither changes the child's parent link nor destroys it.
+    void RemoveChildAt(std::size_t index) override;
+    void RemoveChild(const std::shared_ptr<CHierarchyObject>& child) override;
+    void RemoveChild(const CHierarchyObject* child);
+    virtual void AddChild(const std::shared_ptr<CHierarchyObject>& child);
+    // Does not touch either parent's child list.
+    virtual void SetParent(const std::shared_ptr<CHierarchyObject>& parent);
+    virtual void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
+    // A move between hierarchies: the link only, the attached flag unchanged.
+    void ReplaceHierarchyLink(CHierarchy* hierarchy) { hierarchy_ = hierarchy; }
+    virtual bool MoveChildBackward(const CHierarchyObject* child);
+    virtual bool MoveChildForward(const CHierarchyObject* child);
+
+    // Life-cycle hooks, empty here; the hierarchy calls them.
+    virtual void OnCreated(bool createdWhileLoading);
+    virtual void OnLoaded();
+    void OnActivate() override;
+    // The second activation hook, right after OnActivate.
+    void OnActivatedLate() override;
+    void OnDeactivate() override;
+    virtual void OnEnter();
+    virtual void OnLeave();
+    void OnAncestorChanged(const std::shared_ptr<CHierarchyObject>& movedObject, std::int32_t depth) override;
+    // Releases the subtree through the hierarchy and detaches this object.
+    virtual void Destroy();
+
+    // Passes.
+    // Every child present when the walk starts, in that order, whatever the
+    // children's updates add or remove.
+    void Update(float seconds) override;
+    // The live list, first child first; child lists must not change meanwhile.
+    void Render() override;
+    virtual void SetScene(const std::shared_ptr<CHierarchyObject>& scene, bool recurse);
+    virtual void RefreshSubtree();
+    virtual void RefreshVisibility();
+    virtual void OnConsoleCommand(const std::string& text);
+    virtual void VisitOwnProperties();
+    virtual void VisitPathProperties();
+
+    // Notifications.
+    virtual void OnNotification(const std::shared_ptr<CClassField>& field);
+    void PostNotification(const std::shared_ptr<CClassField>& field) { DeliverNotification(field, true); }
+    // Only fields whose value kind is above 1 ("void") reach OnNotification.
+    void DeliverNotification(const std::shared_ptr<CClassField>& field, bool deliver);
+
+    // Input.
+    bool ContainsPoint(const vec2& position) const override;
+    virtual bool IsVisible() const;
+    virtual bool IsEnabled() const;
+    // The object under the position in this subtree; outFound tells whether
+    // the search is settled (an empty result with it set is a blocker).
+    virtual std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound);
+    virtual void OnKeyDown(std::int32_t key, std::uint32_t modifiers, bool& handled);
+    virtual void OnKeyUp(std::int32_t key, std::uint32_t modifiers, bool& handled);
+    virtual void OnChar(std::uint32_t character, bool& handled);
+    virtual void OnPointerDown(const std::shared_ptr<CHierarchyObject>& widget, const vec2& position, std::int32_t key);
+    virtual void OnPointerUp(const std::shared_ptr<CHierarchyObject>& widget, const vec2& position, std::int32_t key);
+    virtual void OnPointerMove(const std::shared_ptr<CHierarchyObject>& widget, const vec2& position,
+                               std::uint32_t modifiers);
+    virtual void OnWheel(const std::shared_ptr<CHierarchyObject>& widget, std::int32_t delta, std::uint32_t modifiers);
+    virtual void OnPointerClick(const std::shared_ptr<CHierarchyObject>& widget, const vec2& position,
+                                std::int32_t key);
+    virtual void OnPointerTap(const std::shared_ptr<CHierarchyObject>& widget, const vec2& position);
+    virtual void OnGestureBegan(const std::shared_ptr<CHierarchyObject>& widget, const SGestureEventInfo& event);
+    virtual void OnGestureChanged(const std::shared_ptr<CHierarchyObject>& widget, const SGestureEventInfo& event);
+    virtual void OnGestureEnded(const std::shared_ptr<CHierarchyObject>& widget, const SGestureEventInfo& event);
+    virtual void OnGestureCancelled(const std::shared_ptr<CHierarchyObject>& widget, const SGestureEventInfo& event);
+    virtual void OnGestureRecognized(const std::shared_ptr<CHierarchyObject>& widget, const SGestureEventInfo& event);
+
+    // Sounds.
+    // Through the sound manager; empty when nothing plays.
+    std::shared_ptr<ISoundInstance> PlaySound(const std::string& name);
+    // Through the owner's mechanics-sound table; true without playing while a
+    // scene switch is pending.
+    bool PlayNamedSound(const std::string& name) override;
+    // PlayMechanicsSoundById.
+    void NotifyById(std::int32_t number) override;
+
+    // Look-ups.
+    virtual std::shared_ptr<CHierarchyObject> GetHierarchyOwner() const;
+    // The nearest ancestor that is a "CBaseScene2D", not this object.
+    virtual std::shared_ptr<CHierarchyObject> GetScene() const;
+    // This object or its nearest ancestor that is a "CZoomContent".
+    virtual std::shared_ptr<CHierarchyObject> GetZoomContent() const;
+    // The "FirstEnter" flag of the hierarchy's root.
+    bool IsFirstEnter() const;
+
+    // Delayed calls: queued with the owner's delayed-call queue, never run
+    // here, even with delay 0. A negative delay leaves the queue's default.
+    std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() const;
+    void InvokeDelayedCall(const std::shared_ptr<CHierarchyObject>& target, std::function<void()> call,
+                           float delaySeconds);
+    template <class T>
+    void InvokeDelayed0(const std::shared_ptr<T>& target, void (T::*function)(), float delaySeconds) {
+        T* object = target.get();
+        InvokeDelayedCall(target, [object, function] { (object->*function)(); }, delaySeconds);
+    }
+    template <class T, class A, class V>
+    void InvokeDelayed(const std::shared_ptr<T>& target, void (T::*function)(A), V argument, float delaySeconds) {
+        T* object = target.get();
+        InvokeDelayedCall(
+            target, [object, function, argument = std::move(argument)] { (object->*function)(argument); },
+            delaySeconds);
+    }
+    template <class T, class A, class B, class V, class W>
+    void InvokeDelayed2(const std::shared_ptr<T>& target, void (T::*function)(A, B), V first, W second,
+                        float delaySeconds) {
+        T* object = target.get();
+        InvokeDelayedCall(
+            target,
+            [object, function, first = std::move(first), second = std::move(second)] {
+                (object->*function)(first, second);
+            },
+            delaySeconds);
+    }
+
+    // Property walks.
+    bool HasMarkedProperty() const override;
+    // The base appends the value of a "Font Name" property.
+    virtual bool CollectPropertyValues(const std::string& propertyName, std::int32_t index,
+                                       std::vector<std::string>& list, const std::string& characters);
+    // (font name, text) for every localisable text when there is a "Font Name".
+    virtual void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list);
+
+    CHierarchyObject2D* AsObject2D() const { return self2D_; }
+    CVisibleObject* AsVisibleObject() const { return selfVisible_; }
+
+protected:
+    void SetSelfAsObject2D(CHierarchyObject2D* object) { self2D_ = object; }
+    void SetSelfAsVisibleObject(CVisibleObject* object) { selfVisible_ = object; }
+
+private:
+    // Before the live list changes while a walk of it runs.
+    void SnapshotForEdit();
+    void RemoveChildAtLocked(std::size_t index);
+
+    std::string name_;
+    CHierarchy* hierarchy_ = nullptr;
+    CHierarchyObject* parent_ = nullptr;
+    std::vector<CHierarchyObject*> children_;
+    SIterationRecord* iteration_ = nullptr;
+    CHierarchyObject2D* self2D_ = nullptr;
+    CVisibleObject* selfVisible_ = nullptr;
+};
+
+} // namespace Velto

@@ -1,0 +1,31 @@
+#pragma once
+// What the hierarchy asks of the object that owns it (the game's project,
+// built in a higher layer). The owner object implements this beside
+// CHierarchyObject; a hierarchy whose owner does not answers as without one.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Velto {
+
+class CHierarchyObject;
+class IDelayedCallQueue;
+
+class IHierarchyOwner {
+public:
+    virtual ~IHierarchyOwner() = default;
+    // Between a scene-switch request and its execution.
+    virtual bool IsSwitchPending() = 0;
+    // False when the mechanics-sound table is missing or has no such sound.
+    virtual bool PlayMechanicsSound(const std::string& name) = 0;
+    virtual void PlayMechanicsSoundById(std::int32_t number) = 0;
+    // Empty when the owner keeps none.
+    virtual std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() = 0;
+    // Appended to the owner's registration list, held weakly.
+    virtual void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>& object) = 0;
+};
+
+// The owner's hooks, or null when the object is not an owner.
+IHierarchyOwner* AsHierarchyOwner(CHierarchyObject* object);
+
+} // namespace Velto

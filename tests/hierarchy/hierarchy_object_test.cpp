@@ -1,0 +1,480 @@
+#include "hierarchy/hierarchy_object.h"
+
+#include "hierarchy/hierarchy_root.h"
+#include "hierarchy_test_support.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/guid_registry.h"
+#include "reflection/rtti_cast.h"
+#include "support/hierarchy_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+std::vector<std::string>& EventLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+// The update entries of the log, the root's own first entry left out.
+std::vector<std::string> ChildUpdates() {
+    std::vector<std::string> updates;
+    for (const std::string& entry : EventLog()) {
+        if (entry.rfind("update ", 0) == 0 && entry != "update Parent")
+            updates.push_back(entry);
+    }
+    return updates;
+}
+
+// Records the creation hooks, each with what the object could see then.
+class CRecordingObject : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void OnCreated(bool whileLoading) override {
+        const bool registered = FindObjectByGuid(GetGuid()) == LockSelf();
+        EventLog().push_back(std::string("created") + (whileLoading ? " loading" : "") +
+                             (registered ? " registered" : "") + (GetHierarchy() ? " in-hierarchy" : "") +
+                             (GetParent() ? " parented" : ""));
+    }
+    void OnActivate() override { EventLog().push_back("activate"); }
+    void OnActivatedLate() override { EventLog().push_back("late"); }
+    void SetParent(const std::shared_ptr<CHierarchyObject>& parent) override {
+        CHierarchyObject::SetParent(parent);
+        EventLog().push_back("attached");
+    }
+    void Update(float seconds) override {
+        EventLog().push_back("update " + GetName());
+        if (onUpdate)
+            onUpdate(*this);
+        CHierarchyObject::Update(seconds);
+    }
+    void OnNotification(const std::shared_ptr<CClassField>& field) override { notified.push_back(field); }
+
+    std::function<void(CRecordingObject&)> onUpdate;
+    std::vector<std::shared_ptr<CClassField>> notified;
+    int calls = 0;
+    void Count() { ++calls; }
+    void Add(int amount) { calls += amount; }
+};
+VELTO_RTTI_CLASS(CRecordingObject, CHierarchyObject, "CRecordingObject", 0);
+
+// Stand-ins of the higher layers' classes, under their registered names.
+class CWidgetStandIn : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    bool ContainsPoint(const vec2& point) const override {
+        return point.x >= left && point.x < right && point.y >= 0.0f && point.y < 100.0f;
+    }
+    bool IsVisible() const override { return visible; }
+    bool IsEnabled() const override { return enabled; }
+
+    float left = 0.0f;
+    float right = 100.0f;
+    bool visible = true;
+    bool enabled = true;
+};
+VELTO_RTTI_CLASS(CWidgetStandIn, CHierarchyObject, "CWidget", 0);
+
+class CSceneStandIn : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+VELTO_RTTI_CLASS(CSceneStandIn, CHierarchyObject, "CBaseScene2D", 0);
+
+class CZoomStandIn : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+VELTO_RTTI_CLASS(CZoomStandIn, CHierarchyObject, "CZoomContent", 0);
+
+namespace {
+
+// A field of the given value kind only.
+class KindField final : public CClassField {
+public:
+    KindField(const std::string& name, std::int32_t kind) : CClassField("", name, 0, 0) { valueKind_ = kind; }
+};
+
+class LoggingListener final : public IEditorModeListner {
+public:
+    LoggingListener() { SetEditorModeListener(this); }
+    ~LoggingListener() override { SetEditorModeListener(nullptr); }
+    void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectCreated(const std::shared_ptr<CHierarchyObject>&) override { EventLog().push_back("reported"); }
+    void OnEditorMessage(std::int32_t, const std::string&, const std::string&) override {}
+    void OnObjectReparented(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
+                            const std::shared_ptr<IHierarchy>&) override {}
+    void OnObjectMovedBackward(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectMovedForward(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
+};
+
+class HierarchyObjectTest : public HierarchyFixture {
+protected:
+    void SetUp() override {
+        HierarchyFixture::SetUp();
+        EventLog().clear();
+    }
+    std::shared_ptr<CRecordingObject> Recording(const std::string& name,
+                                                const std::shared_ptr<CHierarchyObject>& parent) {
+        return DynamicCast<CRecordingObject>(Make(name, parent, "CRecordingObject"));
+    }
+    std::shared_ptr<CWidgetStandIn> Widget(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent) {
+        return DynamicCast<CWidgetStandIn>(Make(name, parent, "CWidget"));
+    }
+};
+
+TEST_F(HierarchyObjectTest, CreationHooksRunInOrder) {
+    const auto root = hierarchy->GetRoot();
+    LoggingListener listener;
+    Recording("Idle", root);
+    EXPECT_EQ(EventLog(), (std::vector<std::string>{"created registered in-hierarchy", "attached", "reported"}));
+
+    EventLog().clear();
+    hierarchy->Activate();
+    EventLog().clear();
+    Recording("Active", root);
+    EXPECT_EQ(EventLog(), (std::vector<std::string>{"created registered in-hierarchy", "activate", "late", "attached",
+                                                    "reported"}));
+
+    EventLog().clear();
+    hierarchy->CreateObject(CreateGuid(), "Loaded", ClassInfoOf<CRecordingObject>(), root, true);
+    ASSERT_FALSE(EventLog().empty());
+    EXPECT_EQ(EventLog().front(), "created loading registered in-hierarchy");
+}
+
+TEST_F(HierarchyObjectTest, UpdateWalkVisitsExactlyTheChildrenItStartedWith) {
+    struct Case {
+        const char* label;
+        // What the second child does during its update.
+        std::function<void(CHierarchyObject& parent, CRecordingObject& second)> edit;
+        std::vector<std::string> firstPass;
+        std::vector<std::string> secondPass;
+    };
+    const Case cases[] = {
+        {"add at the second child",
+         [this](CHierarchyObject& parent, CRecordingObject&) { Recording("New", parent.GetSelf()); },
+         {"update A", "update B", "update C"},
+         {"update A", "update B", "update C", "update New"}},
+        {"remove the current child",
+         [this](CHierarchyObject&, CRecordingObject& second) { hierarchy->DeleteObjectByGuid(second.GetGuid()); },
+         {"update A", "update B", "update C"},
+         {"update A", "update C"}},
+        {"remove the next child",
+         [](CHierarchyObject& parent, CRecordingObject&) { parent.RemoveChildAt(2); },
+         {"update A", "update B", "update C"},
+         {"update A", "update B"}},
+        {"add many so the live list reallocates",
+         [this](CHierarchyObject& parent, CRecordingObject&) {
+             for (int i = 0; i < 40; ++i)
+                 Make("Extra" + std::to_string(i), parent.GetSelf());
+         },
+         {"update A", "update B", "update C"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        const auto tree = MakeHierarchy();
+        hierarchy = tree;
+        const auto parent = Recording("Parent", tree->GetRoot());
+        Recording("A", parent);
+        const auto second = Recording("B", parent);
+        Recording("C", parent);
+        bool edited = false;
+        second->onUpdate = [&](CRecordingObject& self) {
+            if (!edited) {
+                edited = true;
+                c.edit(*parent, self);
+            }
+        };
+        EventLog().clear();
+        tree->Update(0.016f);
+        EXPECT_EQ(ChildUpdates(), c.firstPass) << c.label;
+        if (c.secondPass.empty())
+            continue;
+        EventLog().clear();
+        tree->Update(0.016f);
+        EXPECT_EQ(ChildUpdates(), c.secondPass) << c.label;
+    }
+}
+
+TEST_F(HierarchyObjectTest, NestedWalksKeepTheirRecordsWhileThePoolGrows) {
+    // Each level adds a sibling during its update: every walk takes a snapshot
+    // while deeper walks add records to the pool.
+    const auto root = hierarchy->GetRoot();
+    std::shared_ptr<CHierarchyObject> parent = root;
+    std::vector<std::shared_ptr<CRecordingObject>> chain;
+    for (int depth = 0; depth < 20; ++depth) {
+        auto level = Recording("L" + std::to_string(depth), parent);
+        Recording("S" + std::to_string(depth), parent);
+        level->onUpdate = [this, parentRef = std::weak_ptr<CHierarchyObject>(parent)](CRecordingObject&) {
+            if (auto p = parentRef.lock())
+                Make("Added", p);
+        };
+        chain.push_back(level);
+        parent = level;
+    }
+    EventLog().clear();
+    hierarchy->Update(0.016f);
+    std::size_t updates = 0;
+    for (const std::string& entry : EventLog())
+        updates += entry.rfind("update ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(updates, 40u) << "each level once, each sibling once, no added object";
+    EXPECT_GE(hierarchy->GetIterationRecordPool().GetRecordCount(), 20u);
+    EXPECT_EQ(hierarchy->GetIterationRecordPool().GetFreeCount(),
+              hierarchy->GetIterationRecordPool().GetRecordCount());
+}
+
+TEST_F(HierarchyObjectTest, ReorderBoundaries) {
+    RecordingEditorModeListener listener;
+    const auto parent = Make("Parent");
+    const auto a = Make("A", parent);
+    const auto b = Make("B", parent);
+    const auto c = Make("C", parent);
+    const auto stranger = Make("Stranger");
+    auto order = [&] {
+        std::string names;
+        for (CHierarchyObject* child : parent->GetChildren())
+            names += child->GetName();
+        return names;
+    };
+    listener.reports.clear();
+    struct Case {
+        const char* label;
+        std::function<bool()> move;
+        bool expected;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"first backward", [&] { return parent->MoveChildBackward(a.get()); }, false, "ABC"},
+        {"last forward", [&] { return parent->MoveChildForward(c.get()); }, false, "ABC"},
+        {"stranger backward", [&] { return parent->MoveChildBackward(stranger.get()); }, false, "ABC"},
+        {"stranger forward", [&] { return parent->MoveChildForward(stranger.get()); }, false, "ABC"},
+        {"middle backward", [&] { return b->MoveBackward(); }, true, "BAC"},
+        {"middle forward", [&] { return a->MoveForward(); }, true, "BCA"},
+        {"first forward", [&] { return b->MoveForward(); }, true, "CBA"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(each.move(), each.expected) << each.label;
+        EXPECT_EQ(order(), each.order) << each.label;
+    }
+    EXPECT_EQ(listener.reports, (std::vector<std::string>{"backward B", "forward A", "forward B"}));
+}
+
+TEST_F(HierarchyObjectTest, TreeQueries) {
+    const auto level = Make("Level", nullptr, "CHierarchyRoot");
+    const auto room = Make("Room", level);
+    const auto lamp = Make("Lamp", room);
+    const auto door = Make("Door", room);
+    // Two alike: the second is renamed at creation, so set it by hand.
+    const auto twin = Make("Twin", room);
+    twin->SetName("Door");
+
+    EXPECT_EQ(lamp->GetFullPath(), "Level.Room.Lamp");
+    hierarchy->SetName("Castle");
+    EXPECT_EQ(lamp->GetFullPath(), "Castle.Room.Lamp");
+    EXPECT_EQ(room->FindChild("Door"), door) << "the first of two";
+    EXPECT_FALSE(room->FindChild("door")) << "case matters";
+    EXPECT_EQ(room->GetChildIndex(lamp.get()), 0u);
+    EXPECT_EQ(room->GetChildIndex(level.get()), kNotAChild);
+    EXPECT_EQ(lamp->GetIndexInParent(lamp.get()), 0);
+    EXPECT_TRUE(lamp->IsDescendantOf(level.get()));
+    EXPECT_FALSE(level->IsDescendantOf(lamp.get()));
+    EXPECT_TRUE(lamp->IsChildOf(room.get()));
+    EXPECT_FALSE(room->GetChild(99));
+
+    EXPECT_EQ(lamp->FindAncestorOfClass(ClassInfoOf<CHierarchyObject>().get()), room);
+    EXPECT_EQ(lamp->FindAncestorOfClass(ClassInfoOf<CHierarchyRoot>().get()), level);
+    EXPECT_FALSE(level->FindAncestorOfClass(ClassInfoOf<CHierarchyRoot>().get())) << "never itself";
+    EXPECT_FALSE(lamp->FindAncestorOfClass(nullptr));
+    EXPECT_TRUE(level->IsSameClassAs(room.get())) << "a root is a hierarchy object";
+    EXPECT_FALSE(room->IsSameClassAs(level.get()));
+    EXPECT_FALSE(room->IsSameClassAs(nullptr));
+}
+
+TEST_F(HierarchyObjectTest, RenameKeepsSiblingNamesApart) {
+    RecordingEditorModeListener listener;
+    const auto root = hierarchy->GetRoot();
+    const auto lamp = Make("Lamp", root);
+    Make("Door", root);
+    listener.reports.clear();
+    EXPECT_TRUE(lamp->Rename("Lamp"));
+    EXPECT_TRUE(listener.reports.empty()) << "no report for the same name";
+    EXPECT_FALSE(lamp->Rename("Door"));
+    EXPECT_EQ(lamp->GetName(), "Lamp");
+    EXPECT_TRUE(lamp->Rename("Candle"));
+    EXPECT_EQ(listener.reports, (std::vector<std::string>{"renamed Candle"}));
+    // A root is checked against the hierarchy's paths.
+    EXPECT_FALSE(root->Rename("Candle"));
+    EXPECT_TRUE(root->Rename("Top"));
+}
+
+TEST_F(HierarchyObjectTest, FindInputTargetSettlesOnTheFrontWidget) {
+    FakeInputTargetHook hook;
+    struct Case {
+        const char* label;
+        std::function<void(CWidgetStandIn& back, CWidgetStandIn& front, CHierarchyObject& plain)> setUp;
+        bool all;
+        const char* expected; // "" for an empty result
+        bool found;
+    };
+    const Case cases[] = {
+        {"front widget wins", [](auto&, auto&, auto&) {}, false, "Front", true},
+        {"disabled visible front absorbs", [](auto&, auto& front, auto&) { front.enabled = false; }, false, "", true},
+        {"input off is transparent",
+         [&hook](auto&, auto& front, auto&) { hook.inputOff.insert(front.GetName()); }, false, "Back", true},
+        {"filtered out is transparent",
+         [&hook](auto&, auto& front, auto&) { hook.filteredOut.insert(front.GetName()); }, false, "Back", true},
+        {"disabled and input off does not block",
+         [&hook](auto&, auto& front, auto&) {
+             front.enabled = false;
+             hook.inputOff.insert(front.GetName());
+         },
+         false, "Back", true},
+        {"hidden front skipped", [](auto&, auto& front, auto&) { front.visible = false; }, false, "Back", true},
+        {"hidden front searched with all", [](auto&, auto& front, auto&) { front.visible = false; }, true, "Front",
+         true},
+        {"position outside the widgets", [](auto& back, auto& front, auto&) { back.left = front.left = 500.0f; },
+         false, "", false},
+    };
+    for (const Case& c : cases) {
+        hook.inputOff.clear();
+        hook.filteredOut.clear();
+        const auto tree = MakeHierarchy();
+        hierarchy = tree;
+        const auto plain = Make("Plain", tree->GetRoot());
+        const auto back = Widget("Back", plain);
+        const auto front = Widget("Front", plain);
+        c.setUp(*back, *front, *plain);
+        bool found = false;
+        const auto target = tree->GetRoot()->FindInputTarget(vec2{50.0f, 50.0f}, c.all, found);
+        EXPECT_EQ(target ? target->GetName() : std::string(), c.expected) << c.label;
+        EXPECT_EQ(found, c.found) << c.label;
+    }
+}
+
+TEST_F(HierarchyObjectTest, PlainObjectsNeverBecomeTheTarget) {
+    const auto plain = Make("Plain", hierarchy->GetRoot());
+    bool found = false;
+    EXPECT_FALSE(plain->FindInputTarget(vec2{1.0f, 1.0f}, false, found));
+    EXPECT_FALSE(found);
+    // Its subtree is still searched, and a widget whose own input is off passes its children on.
+    FakeInputTargetHook hook;
+    const auto off = Widget("Off", plain);
+    const auto inner = Widget("Inner", off);
+    hook.inputOff.insert("Off");
+    EXPECT_EQ(plain->FindInputTarget(vec2{1.0f, 1.0f}, false, found), inner);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(HierarchyObjectTest, InvokeDelayedOnlyQueues) {
+    const auto owner = MakeFakeOwner();
+    const auto target = Recording("Target", hierarchy->GetRoot());
+    target->InvokeDelayed0(target, &CRecordingObject::Count, 0.0f);
+    target->InvokeDelayed(target, &CRecordingObject::Add, 5, -1.0f);
+    EXPECT_EQ(target->calls, 0) << "no owner, no queue: dropped";
+
+    hierarchy->SetOwner(owner);
+    target->InvokeDelayed0(target, &CRecordingObject::Count, 0.0f);
+    target->InvokeDelayed(target, &CRecordingObject::Add, 5, -1.0f);
+    EXPECT_EQ(target->calls, 0) << "queued, not run, even with delay 0";
+    ASSERT_EQ(owner->queue->calls.size(), 2u);
+    EXPECT_TRUE(owner->queue->calls[0]->HasDelay());
+    EXPECT_EQ(owner->queue->calls[0]->GetDelay(), 0.0f);
+    EXPECT_FALSE(owner->queue->calls[1]->HasDelay()) << "negative: the queue's default";
+    EXPECT_EQ(owner->queue->calls[1]->GetTarget(), target);
+    owner->queue->RunAll();
+    EXPECT_EQ(target->calls, 6);
+}
+
+TEST_F(HierarchyObjectTest, NamedSoundsGoThroughTheOwner) {
+    const auto owner = MakeFakeOwner();
+    owner->mechanicsSounds = {"Click"};
+    const auto object = Make("Button", hierarchy->GetRoot());
+    EXPECT_FALSE(object->PlayNamedSound("Click")) << "no owner";
+    hierarchy->SetOwner(owner);
+    EXPECT_TRUE(object->PlayNamedSound("Click"));
+    EXPECT_FALSE(object->PlayNamedSound("Missing"));
+    owner->switchPending = true;
+    owner->playedSounds.clear();
+    EXPECT_TRUE(object->PlayNamedSound("Missing")) << "true during a pending switch";
+    EXPECT_TRUE(owner->playedSounds.empty()) << "and nothing played";
+    object->NotifyById(4);
+    EXPECT_EQ(owner->playedIds, (std::vector<std::int32_t>{4}));
+
+    RecordingSoundHook sounds;
+    EXPECT_FALSE(object->PlaySound("Bell"));
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"Bell"}));
+}
+
+TEST_F(HierarchyObjectTest, SceneAndZoomContentLookUps) {
+    const auto scene = Make("Scene", hierarchy->GetRoot(), "CBaseScene2D");
+    const auto zoom = Make("Zoom", scene, "CZoomContent");
+    const auto item = Make("Item", zoom);
+    EXPECT_EQ(item->GetScene(), scene);
+    EXPECT_FALSE(scene->GetScene()) << "not itself";
+    EXPECT_EQ(zoom->GetZoomContent(), zoom) << "itself";
+    EXPECT_EQ(item->GetZoomContent(), zoom);
+    EXPECT_FALSE(scene->GetZoomContent());
+}
+
+TEST_F(HierarchyObjectTest, FirstEnterIsTheRootsFlag) {
+    const auto item = Make("Item");
+    EXPECT_TRUE(item->IsFirstEnter()) << "a fresh root has FirstEnter set";
+    const auto plainRootTree = MakeHierarchy();
+    const auto plainRoot = plainRootTree->NewObject("Top", "CHierarchyObject", nullptr);
+    EXPECT_TRUE(plainRoot->GetParent()) << "a plain parentless object gets a root";
+}
+
+TEST_F(HierarchyObjectTest, NotificationsSkipFieldsWithoutValue) {
+    const auto object = Recording("Watched", hierarchy->GetRoot());
+    struct Case {
+        const char* label;
+        std::int32_t valueKind;
+        bool deliver;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"int field", 7, true, true},      {"bool field", 2, true, true},  {"void field", 1, true, false},
+        {"no value type", 0, true, false}, {"deliver off", 9, false, false},
+    };
+    for (const Case& c : cases) {
+        auto field = std::make_shared<KindField>(c.label, c.valueKind);
+        object->notified.clear();
+        object->DeliverNotification(field, c.deliver);
+        EXPECT_EQ(object->notified.size(), c.expected ? 1u : 0u) << c.label;
+    }
+    object->notified.clear();
+    object->DeliverNotification(nullptr, true);
+    EXPECT_TRUE(object->notified.empty());
+}
+
+TEST_F(HierarchyObjectTest, DestroyDetachesAndStopsReferences) {
+    const auto room = Make("Room", hierarchy->GetRoot());
+    const auto lamp = Make("Lamp", room);
+    const KYVE_GUID lampGuid = lamp->GetGuid();
+    hierarchy->DeleteObjectByGuid(room->GetGuid());
+    EXPECT_FALSE(room->IsInHierarchy());
+    EXPECT_FALSE(lamp->IsInHierarchy());
+    EXPECT_FALSE(lamp->GetParent());
+    EXPECT_FALSE(FindObjectByGuid(lampGuid));
+    EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 0u);
+    EXPECT_FALSE(hierarchy->FindOwnedObject(lampGuid));
+}
+
+} // namespace
+} // namespace Velto::Test

@@ -1,0 +1,128 @@
+#pragma once
+// Doubles of what the hierarchy asks of higher layers: the project that owns
+// a hierarchy (switch state, mechanics sounds, delayed calls, registration
+// list), the widgets' input answers, the sound manager and the editor-mode
+// listener. Each hook double installs itself for its own lifetime.
+#include "core/editor_mode_listener.h"
+#include "hierarchy/delayed_call.h"
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_owner.h"
+#include "hierarchy/input_target_hook.h"
+#include "hierarchy/sound_hook.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+class RecordingDelayedCallQueue final : public IDelayedCallQueue {
+public:
+    void Add(const std::shared_ptr<CDelayedCall>& call) override {
+        if (enabled)
+            calls.push_back(call);
+    }
+    void RunAll() {
+        std::vector<std::shared_ptr<CDelayedCall>> due;
+        due.swap(calls);
+        for (const auto& call : due)
+            call->Run();
+    }
+
+    bool enabled = true;
+    std::vector<std::shared_ptr<CDelayedCall>> calls;
+};
+
+// An owner object outside any hierarchy; it answers from its fields. Made
+// with MakeFakeOwner (it needs its self pointer).
+class FakeHierarchyOwner final : public CHierarchyObject, public IHierarchyOwner {
+public:
+    bool IsSwitchPending() override { return switchPending; }
+    bool PlayMechanicsSound(const std::string& name) override {
+        playedSounds.push_back(name);
+        return mechanicsSounds.count(name) != 0;
+    }
+    void PlayMechanicsSoundById(std::int32_t number) override { playedIds.push_back(number); }
+    std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() override { return queue; }
+    void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>& object) override {
+        registrationList.push_back(object);
+    }
+
+    bool switchPending = false;
+    std::set<std::string> mechanicsSounds;
+    std::vector<std::string> playedSounds;
+    std::vector<std::int32_t> playedIds;
+    std::shared_ptr<RecordingDelayedCallQueue> queue = std::make_shared<RecordingDelayedCallQueue>();
+    std::vector<std::weak_ptr<CHierarchyObject>> registrationList;
+};
+
+inline std::shared_ptr<FakeHierarchyOwner> MakeFakeOwner() {
+    auto owner = std::make_shared<FakeHierarchyOwner>();
+    owner->AttachSelf(owner, KYVE_GUID{{0x0F0F0F0Fu, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}}, 0});
+    return owner;
+}
+
+// Widgets named in the sets answer as the widgets layer would.
+class FakeInputTargetHook final : public IInputTargetHook {
+public:
+    FakeInputTargetHook() { SetInputTargetHook(this); }
+    ~FakeInputTargetHook() override { SetInputTargetHook(nullptr); }
+    FakeInputTargetHook(const FakeInputTargetHook&) = delete;
+    FakeInputTargetHook& operator=(const FakeInputTargetHook&) = delete;
+
+    bool IsInputEnabled(const CHierarchyObject& widget) override { return inputOff.count(widget.GetName()) == 0; }
+    bool IsAllowedByActiveFilter(const CHierarchyObject& widget) override {
+        return filteredOut.count(widget.GetName()) == 0;
+    }
+
+    std::set<std::string> inputOff;
+    std::set<std::string> filteredOut;
+};
+
+class RecordingSoundHook final : public ISoundHook {
+public:
+    RecordingSoundHook() { SetSoundHook(this); }
+    ~RecordingSoundHook() override { SetSoundHook(nullptr); }
+    RecordingSoundHook(const RecordingSoundHook&) = delete;
+    RecordingSoundHook& operator=(const RecordingSoundHook&) = delete;
+
+    std::weak_ptr<ISoundInstance> PlaySound(const std::string& name) override {
+        played.push_back(name);
+        return {};
+    }
+
+    std::vector<std::string> played;
+};
+
+// Logs each report as "kind name".
+class RecordingEditorModeListener final : public IEditorModeListner {
+public:
+    RecordingEditorModeListener() { SetEditorModeListener(this); }
+    ~RecordingEditorModeListener() override { SetEditorModeListener(nullptr); }
+    RecordingEditorModeListener(const RecordingEditorModeListener&) = delete;
+    RecordingEditorModeListener& operator=(const RecordingEditorModeListener&) = delete;
+
+    void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override { Add("destroyed", object); }
+    void OnObjectCreated(const std::shared_ptr<CHierarchyObject>& object) override { Add("created", object); }
+    void OnEditorMessage(std::int32_t, const std::string& caption, const std::string&) override {
+        reports.push_back("message " + caption);
+    }
+    void OnObjectReparented(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CHierarchyObject>&,
+                            const std::shared_ptr<IHierarchy>&) override {
+        Add("reparented", object);
+    }
+    void OnObjectMovedBackward(const std::shared_ptr<CHierarchyObject>& object) override { Add("backward", object); }
+    void OnObjectMovedForward(const std::shared_ptr<CHierarchyObject>& object) override { Add("forward", object); }
+    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>& object) override { Add("renamed", object); }
+
+    std::vector<std::string> reports;
+
+private:
+    void Add(const char* kind, const std::shared_ptr<CHierarchyObject>& object) {
+        reports.push_back(std::string(kind) + " " + (object ? object->GetName() : std::string("<none>")));
+    }
+};
+
+} // namespace Velto::Test
