@@ -79,6 +79,7 @@ public:
     void FadeOutAudio(float) override {}
     void FadeInAudio(float) override {}
     bool IsDeviceSimulation() override { return false; }
+    std::shared_ptr<IHierarchy> CreateHierarchy(bool, bool) override { return nullptr; }
     bool ResolveText(const std::string& key, std::string& outText) override {
         outText = key;
         return false;
