@@ -1,6 +1,7 @@
 // Write and read speed of the two object forms on a synthetic tree of 50,000
 // objects with ten non-default fields each: the binary object stream beside
-// the XML object form, in objects/s and MB/s.
+// the XML object form, in objects/s and MB/s. Each object also has two
+// triggers with one connection each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,9 @@
 #include "io/xml_node_ex.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/function.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/trigger.h"
 #include "reflection/guid_replacer.h"
 #include "reflection/object_read_context.h"
 #include "reflection/object_write_context.h"
@@ -41,6 +45,8 @@ public:
     vec2 position{};
     color tint{};
     std::vector<std::int32_t> frames;
+    void Hit() {}
+    void Miss() {}
 };
 
 VELTO_RTTI_CLASS(CBenchObject, CRttiClass, "CBenchObject", 0);
@@ -57,6 +63,10 @@ bool CBenchObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) 
     info->AddField(CreateVec2Field("", "Position", VELTO_FIELD_OFFSET(CBenchObject, position)));
     info->AddField(CreateColorField("Look", "Tint", VELTO_FIELD_OFFSET(CBenchObject, tint)));
     info->AddField(CreateIntVectorField("", "Frames", VELTO_FIELD_OFFSET(CBenchObject, frames)));
+    info->AddTrigger(CreateVoidTriggerDef("OnShown"));
+    info->AddTrigger(CreateVoidTriggerDef("OnHidden"));
+    info->AddFunction(MakeFunctionDef("Hit", &CBenchObject::Hit));
+    info->AddFunction(MakeFunctionDef("Miss", &CBenchObject::Miss));
     return true;
 }
 
@@ -85,6 +95,12 @@ std::vector<std::shared_ptr<CRttiClass>>& Objects() {
             bench->tint = {1.0f, 0.5f, 0.25f, 1.0f};
             bench->frames = {i % 5, i % 9, 3};
             made.push_back(object);
+        }
+        // Two triggers each, connected to a neighbour.
+        for (int i = 0; i < kObjectCount; ++i) {
+            const auto& next = made[static_cast<std::size_t>((i + 1) % kObjectCount)];
+            made[static_cast<std::size_t>(i)]->ConnectTrigger("OnShown", next, "Hit", false);
+            made[static_cast<std::size_t>(i)]->ConnectTrigger("OnHidden", next, "Miss", false);
         }
         return made;
     }();

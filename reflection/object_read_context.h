@@ -11,6 +11,7 @@
 
 #include "core/kyve_guid.h"
 #include "io/bounded_stream_reader.h"
+#include "reflection/object_stream_context.h"
 
 namespace Velto {
 
@@ -40,10 +41,10 @@ private:
     std::unordered_map<std::uint32_t, std::shared_ptr<T>> sparse_;
 };
 
-class CObjectReadContext {
+class CObjectReadContext final : public IObjectReadContext {
 public:
     CObjectReadContext();
-    ~CObjectReadContext();
+    ~CObjectReadContext() override;
     CObjectReadContext(const CObjectReadContext&) = delete;
     CObjectReadContext& operator=(const CObjectReadContext&) = delete;
 
@@ -52,23 +53,23 @@ public:
     bool BeginRead(std::shared_ptr<IStreamReader> reader);
     // A chunk of another kind is skipped whole and answers false; so does one
     // that does not fit in its parent, or one past the depth limit.
-    bool BeginChunk(std::uint8_t expectedKind, std::uint8_t& outVersion);
+    bool BeginChunk(std::uint8_t expectedKind, std::uint8_t& outVersion) override;
     // Positions at the chunk's start + size, whichever side the reader is.
-    bool EndChunk();
+    bool EndChunk() override;
 
     // True when the whole value was there; a string cut by the chunk's end
     // answers false and holds the bytes there were.
-    bool ReadU8(std::uint8_t& out);
-    bool ReadU16(std::uint16_t& out);
+    bool ReadU8(std::uint8_t& out) override;
+    bool ReadU16(std::uint16_t& out) override;
     bool ReadU32(std::uint32_t& out);
     bool ReadString(std::string& out);
     // 16 bytes; the trailing word is 0.
-    bool ReadGuid(KYVE_GUID& out);
+    bool ReadGuid(KYVE_GUID& out) override;
 
     std::shared_ptr<CClassTypeInfo> ReadTypeRef();
     std::shared_ptr<CClassField> ReadFieldRef();
     std::shared_ptr<CTriggerDef> ReadTriggerDefRef();
-    std::shared_ptr<CFunctionDef> ReadFunctionRef();
+    std::shared_ptr<CFunctionDef> ReadFunctionRef() override;
 
     // The stream as values read it: it ends at the current chunk's end.
     // Only valid between BeginRead and the context's destruction.
@@ -77,6 +78,7 @@ public:
     std::size_t GetDepth() const { return stack_.size(); }
     // Bytes between the position and the current chunk's end.
     std::uint32_t BytesLeft();
+    std::uint32_t GetBytesLeftInChunk() override { return BytesLeft(); }
 
 private:
     struct Chunk {

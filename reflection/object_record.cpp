@@ -11,7 +11,9 @@
 #include "reflection/guid_replacer.h"
 #include "reflection/object_read_context.h"
 #include "reflection/object_write_context.h"
+#include "reflection/hierarchy_hook.h"
 #include "reflection/rtti_class.h"
+#include "reflection/trigger.h"
 
 namespace Velto {
 namespace {
@@ -63,29 +65,53 @@ bool FieldBelongsTo(const CRttiClass& object, const std::shared_ptr<CClassField>
     return field && info && info->FindField(field->GetQualifiedName()) == field;
 }
 
-// ---- Triggers. The object's trigger list arrives with the trigger
-// instances; until then an object has no triggers to write, and the entries
-// of a stream are passed over.
+// Entries past what the chunk can hold end the list.
+std::uint16_t WriteTriggerList(const CRttiClass& object, CObjectWriteContext& context) {
+    std::uint16_t count = 0;
+    bool listOpen = false;
+    for (const std::shared_ptr<CTrigger>& trigger : ListTriggersToSave(object)) {
+        const std::shared_ptr<CTriggerDef> definition = trigger->GetDefinition();
+        if (!definition || count == kTriggerCountMask)
+            continue;
+        if (!listOpen) {
+            if (!context.BeginChunk(kChunkTriggerList, kTriggerListVersion))
+                break;
+            listOpen = true;
+        }
+        context.WriteTriggerDefRef(definition.get());
+        trigger->SaveConnections(context);
+        ++count;
+    }
+    if (listOpen)
+        context.EndChunk();
+    return count;
+}
 
-std::uint16_t WriteTriggerList(const CRttiClass&, CObjectWriteContext&) { return 0; }
-
-void ReadTriggerList(CRttiClass&, CObjectReadContext&, std::uint32_t) {}
-
-std::uint16_t WriteStandaloneTriggers(const CRttiClass&, IStreamWriter&) { return 0; }
-
-// Passes over one named trigger block of the standalone form.
-bool ReadStandaloneTrigger(CRttiClass&, IStreamReader& reader) {
-    std::string name;
-    if (reader.ReadString(name) < 4)
-        return false;
-    std::uint8_t kind = 0;
+void ReadTriggerList(CRttiClass& object, CObjectReadContext& context, std::uint32_t count) {
     std::uint8_t version = 0;
-    std::uint32_t size = 0;
-    const std::uint32_t start = reader.Tell();
-    if (!ReadEnvelope(reader, kind, version, size))
-        return false;
-    reader.Seek(start + size);
-    return true;
+    if (!context.BeginChunk(kChunkTriggerList, version))
+        return;
+    for (std::uint32_t i = 0; version == kTriggerListVersion && i < count && context.BytesLeft() >= 4; ++i) {
+        // A definition this program lacks, or one of another class, is passed
+        // over by its connection chunks; the next entry starts after them.
+        const std::shared_ptr<CTriggerDef> definition = context.ReadTriggerDefRef();
+        const std::shared_ptr<CTrigger> trigger = definition ? object.GetOrCreateTriggerByDef(definition) : nullptr;
+        const bool read = trigger ? trigger->LoadConnections(context) : SkipSavedConnections(context);
+        if (!read)
+            break;
+    }
+    context.EndChunk();
+}
+
+std::uint16_t WriteStandaloneTriggers(const CRttiClass& object, IStreamWriter& writer) {
+    std::uint32_t bytes = 0;
+    const int count = WriteTriggerBlocks(object, writer, bytes);
+    return static_cast<std::uint16_t>(count > 0 ? count : 0);
+}
+
+bool ReadStandaloneTrigger(CRttiClass& object, IStreamReader& reader) {
+    std::uint32_t bytes = 0;
+    return ReadTriggerBlock(object, reader, GuidTagOf(object), bytes);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/kyve_guid.h"
+#include "reflection/object_stream_context.h"
 
 namespace Velto {
 
@@ -42,26 +43,26 @@ constexpr std::size_t kMaxChunkDepth = 4096;
 // reader can tell a vector from a scalar of the same element kind.
 constexpr std::uint16_t kValueKindVectorMark = 0x0100;
 
-class CObjectWriteContext {
+class CObjectWriteContext final : public IObjectWriteContext {
 public:
     CObjectWriteContext();
-    ~CObjectWriteContext();
+    ~CObjectWriteContext() override;
     CObjectWriteContext(const CObjectWriteContext&) = delete;
     CObjectWriteContext& operator=(const CObjectWriteContext&) = delete;
 
     bool BeginWrite(std::shared_ptr<IStreamWriter> writer);
     // False when no stream is begun or the depth limit is reached.
-    bool BeginChunk(std::uint8_t kind, std::uint8_t version);
-    bool EndChunk();
+    bool BeginChunk(std::uint8_t kind, std::uint8_t version) override;
+    bool EndChunk() override;
     bool EndWrite();
 
     // True when every byte went out.
-    bool WriteU8(std::uint8_t value);
-    bool WriteU16(std::uint16_t value);
+    bool WriteU8(std::uint8_t value) override;
+    bool WriteU16(std::uint16_t value) override;
     bool WriteU32(std::uint32_t value);
     bool WriteString(const std::string& text);
     // The 16 GUID bytes; the trailing word is not written.
-    bool WriteGuid(const KYVE_GUID& guid);
+    bool WriteGuid(const KYVE_GUID& guid) override;
     // Counts bytes that a field wrote straight into GetWriter.
     void CountBytes(std::uint32_t bytes);
     // Only inside the body of the current chunk.
@@ -73,6 +74,9 @@ public:
     bool WriteFieldRef(const CClassField* field);
     bool WriteTriggerDefRef(const CTriggerDef* definition);
     bool WriteFunctionRef(const CFunctionDef* definition);
+    bool WriteFunctionRef(const std::shared_ptr<CFunctionDef>& definition) override {
+        return WriteFunctionRef(definition.get());
+    }
 
     // Null while no stream is begun.
     IStreamWriter* GetWriter() const { return writer_.get(); }

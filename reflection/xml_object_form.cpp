@@ -11,6 +11,7 @@
 #include "reflection/guid_replacer.h"
 #include "reflection/hierarchy_hook.h"
 #include "reflection/rtti_class.h"
+#include "reflection/trigger.h"
 
 namespace Velto {
 namespace {
@@ -57,12 +58,11 @@ std::string SelectMultivaluedText(const IXMLNode& property) {
     return fallback;
 }
 
-// ---- Triggers: the object's trigger list arrives with the trigger instances.
-void WriteTriggerElements(const CRttiClass&, IXMLNode&) {}
-
 } // namespace
 
-void CRttiClass::ReadTriggersXml(const IXMLNode&) {}
+void CRttiClass::ReadTriggersXml(const IXMLNode& triggers) {
+    Velto::ReadTriggersXml(*this, triggers, GuidTagOf(*this));
+}
 
 void XmlEscape(std::string_view text, std::string& out) {
     out.clear();
@@ -111,7 +111,7 @@ void CRttiClass::WriteXml(IXMLNode& schema) const {
     if (!info)
         return;
     WriteFieldsToXml(schema, *info);
-    WriteTriggerElements(*this, schema);
+    WriteTriggersXml(*this, schema);
 }
 
 void CRttiClass::WriteFieldsToXml(IXMLNode& schema, const CClassTypeInfo& classInfo) const {

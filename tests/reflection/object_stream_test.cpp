@@ -7,6 +7,10 @@
 #include "support/object_tree_harness.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/function.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/trigger.h"
+#include "reflection/trigger_def.h"
 #include "reflection/guid_replacer.h"
 #include "reflection/rtti_system.h"
 #include "reflection/typed_field.h"
@@ -34,6 +38,9 @@ bool CStreamSample::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info)
     info->AddField(CreateReferenceField<CRttiClass>("", "Target", VELTO_FIELD_OFFSET(CStreamSample, target)));
     ApplyFieldFlags(info->AddField(CreateStringField("", "Scratch", VELTO_FIELD_OFFSET(CStreamSample, scratch))),
                     kFieldFlagNotSavedNotWrittenToXml);
+    info->AddTrigger(CreateVoidTriggerDef("OnClick"));
+    info->AddTrigger(CreateVoidTriggerDef("OnOther"));
+    info->AddFunction(MakeFunctionDef("Ping", &CStreamSample::Ping));
     return true;
 }
 
@@ -181,23 +188,31 @@ TEST_F(ObjectStreamTest, AllDefaultObjectIsTheElevenByteRecordAndAnEmptyDictiona
     EXPECT_EQ(Hex(stream), Hex(expected.data));
 }
 
-TEST_F(ObjectStreamTest, RecordWithIntStringAndVec2MatchesItsTables) {
+TEST_F(ObjectStreamTest, RecordWithIntStringVec2AndATriggerMatchesItsTables) {
     const auto info = ClassInfoOf<CStreamSample>();
     auto sample = Make<CStreamSample>();
+    const auto target = Make<CStreamSample>();
     sample->count = -2;
     sample->label = "hi";
     sample->position = {1.0f, 2.5f};
     sample->SetExtraWord(0xA1B2C3D4);
+    ASSERT_TRUE(sample->ConnectTrigger("OnClick", target, "Ping", false));
     const std::string stream = SaveRecord(*sample);
     const auto count = FieldOf(info, "Count");
     const auto label = FieldOf(info, "Text.Label");
     const auto position = FieldOf(info, "Position");
+    const auto onClick = info->FindTrigger("OnClick");
+    const auto ping = info->FindFunction("Ping", nullptr);
     Bytes fieldList;
     fieldList.U32(count->GetId()).U32(static_cast<std::uint32_t>(-2));
     fieldList.U32(label->GetId()).Str("hi");
     fieldList.U32(position->GetId()).F32(1.0f).F32(2.5f);
+    Bytes connection;
+    connection.U8(0).Guid16(target->GetGuid()).U16(static_cast<std::uint16_t>(ping->GetId()));
+    Bytes triggerList;
+    triggerList.U16(static_cast<std::uint16_t>(onClick->GetId())).U16(1).Chunk(5, 2, connection);
     Bytes body;
-    body.U16(3).U16(0x8000).U32(0xA1B2C3D4).Chunk(1, 3, fieldList).U8(0);
+    body.U16(3).U16(0x8001).U32(0xA1B2C3D4).Chunk(1, 3, fieldList).Chunk(6, 2, triggerList).U8(0);
     Bytes record;
     record.Chunk(4, 2, body);
     ASSERT_GT(stream.size(), 12 + record.data.size());
@@ -206,12 +221,12 @@ TEST_F(ObjectStreamTest, RecordWithIntStringAndVec2MatchesItsTables) {
     // Only the referenced ids, increasing; the owning class once.
     Bytes dictionary;
     dictionary.U32(1).U32(NextTypeId()).U32(info->GetTypeId()).Str("CStreamSample");
-    dictionary.U32(0).U32(NextTriggerId());
+    dictionary.U32(1).U32(NextTriggerId()).U32(onClick->GetId()).U32(info->GetTypeId()).Str("OnClick");
     dictionary.U32(3).U32(NextFieldId());
     dictionary.U32(count->GetId()).U32(info->GetTypeId()).Str("Count").U16(7);
     dictionary.U32(label->GetId()).U32(info->GetTypeId()).Str("Text.Label").U16(11);
     dictionary.U32(position->GetId()).U32(info->GetTypeId()).Str("Position").U16(14);
-    dictionary.U32(0).U32(NextFunctionId());
+    dictionary.U32(1).U32(NextFunctionId()).U32(ping->GetId()).U32(info->GetTypeId()).Str(ping->GetSignatureText());
     EXPECT_EQ(Hex(stream.substr(12 + record.data.size())), Hex(dictionary.data));
     Bytes header;
     header.U32(0x12345678).U32(12 + static_cast<std::uint32_t>(record.data.size()))
@@ -224,6 +239,41 @@ TEST_F(ObjectStreamTest, RecordWithIntStringAndVec2MatchesItsTables) {
     EXPECT_EQ(copy->label, "hi");
     EXPECT_EQ(copy->position.y, 2.5f);
     EXPECT_EQ(copy->GetExtraWord(), 0xA1B2C3D4u);
+    const auto trigger = copy->FindTrigger("OnClick");
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_EQ(trigger->GetConnectionCount(), 1);
+    EXPECT_TRUE(GuidEquals(trigger->GetConnection(0)->GetTargetGuid(), target->GetGuid()));
+    EXPECT_EQ(trigger->GetConnection(0)->GetCaller(true)->GetFunctionDef(), ping);
+}
+
+TEST_F(ObjectStreamTest, TriggersInBothForms) {
+    auto sample = Make<CStreamSample>();
+    auto target = Make<CStreamSample>();
+    const KYVE_GUID targetGuid = target->GetGuid();
+    ASSERT_TRUE(sample->ConnectTrigger("OnOther", target, "Ping", false));
+    ASSERT_TRUE(sample->ConnectTrigger("OnClick", target, "Ping", false));
+    ASSERT_TRUE(sample->ConnectTrigger("OnClick", sample, "Ping", false));
+    target.reset(); // a connection to a destroyed object is still written
+    TreeNode root{sample, "Root", {}};
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool (*load)(const std::string&, TreeNode&);
+    } forms[] = {
+        {"object stream", SaveTree(root), &LoadTree},
+        {"standalone", SaveStandaloneTree(root), &LoadStandaloneTree},
+    };
+    for (const auto& form : forms) {
+        TreeNode read;
+        ASSERT_TRUE(form.load(form.bytes, read)) << form.name;
+        ASSERT_EQ(read.object->GetTriggerCount(), 2u) << form.name;
+        const auto onClick = read.object->FindTrigger("OnClick");
+        const auto onOther = read.object->FindTrigger("OnOther");
+        ASSERT_TRUE(onClick && onOther) << form.name;
+        ASSERT_EQ(onClick->GetConnectionCount(), 2) << form.name;
+        EXPECT_TRUE(GuidEquals(onClick->GetConnection(0)->GetTargetGuid(), targetGuid)) << form.name;
+        EXPECT_EQ(onOther->GetConnectionCount(), 1) << form.name;
+    }
 }
 
 TEST_F(ObjectStreamTest, EveryKindRoundTripsInBothForms) {
@@ -407,6 +457,52 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
     EXPECT_EQ(custom->note, "xy");
 }
 
+// Trigger entries whose definition or function this build lacks.
+TEST_F(ObjectStreamTest, TriggerEvolution) {
+    const KYVE_GUID target = CreateGuid();
+    const Bytes classes = Bytes().U32(40).Str("CStreamSample").U32(41).Str("CGoneClass");
+    const Bytes triggers = Bytes().U32(3).U32(40).Str("OnGone").U32(4).U32(40).Str("OnClick").U32(5).U32(41).Str("OnClick");
+    const auto ping = ClassInfoOf<CStreamSample>()->FindFunction("Ping", nullptr);
+    const Bytes functions = Bytes().U32(7).U32(40).Str(ping->GetSignatureText()).U32(8).U32(40).Str("Gone/0");
+    auto connection = [&](std::uint16_t function) {
+        return Bytes().Chunk(5, 2, Bytes().U8(0).Guid16(target).U16(function));
+    };
+    auto stream = [&](const Bytes& triggerList, std::uint16_t triggerCount) {
+        const Bytes body = Bytes().U16(0).U16(triggerCount).Chunk(6, 2, triggerList).U8(0);
+        return Stream(Bytes().Chunk(4, 2, body), classes, 2, triggers, 3, Bytes(), 0, functions, 2);
+    };
+    const struct {
+        const char* name;
+        Bytes list;
+        std::uint16_t count;
+        int connections;
+        bool bound;
+    } rows[] = {
+        {"unknown definition passed over exactly",
+         Bytes().U16(3).U16(2).Raw(connection(7).data).Raw(connection(7).data).U16(4).U16(1).Raw(connection(7).data), 2,
+         1, true},
+        {"definition of an unknown class", Bytes().U16(5).U16(1).Raw(connection(7).data).U16(4).U16(1)
+                                               .Raw(connection(7).data), 2, 1, true},
+        {"unresolved function stays unbound", Bytes().U16(4).U16(1).Raw(connection(8).data), 1, 1, false},
+        {"unbound connection", Bytes().U16(4).U16(1).Raw(Bytes().Chunk(5, 2, Bytes().U8(1)).data), 1, 1, false},
+        {"count past the chunk", Bytes().U16(4).U16(900).Raw(connection(7).data), 1, 0, false},
+    };
+    for (const auto& row : rows) {
+        auto object = Make<CStreamSample>();
+        EXPECT_TRUE(LoadRecord(stream(row.list, row.count), *object)) << row.name;
+        const auto trigger = object->FindTrigger("OnClick");
+        const int connections = trigger ? trigger->GetConnectionCount() : 0;
+        EXPECT_EQ(connections, row.connections) << row.name;
+        if (connections > 0) {
+            EXPECT_EQ(trigger->GetConnection(0)->GetCaller(false) != nullptr &&
+                          trigger->GetConnection(0)->GetCaller(false)->HasFunction(),
+                      row.bound)
+                << row.name;
+        }
+        EXPECT_EQ(object->FindTrigger("OnOther"), nullptr) << row.name;
+    }
+}
+
 TEST_F(ObjectStreamTest, FieldsOfAnotherClassAreNeverReadIntoAnObject) {
     // CStreamLegacy's "Whole" resolved by name, then offered to a CStreamSample record.
     const Bytes classes = Bytes().U32(40).Str("CStreamLegacy");
@@ -576,6 +672,8 @@ TEST_F(ObjectStreamTest, MutatedStreamsNeverCrash) {
     auto custom = Make<CStreamCustom>();
     custom->note = "note";
     custom->code = 2;
+    full->ConnectTrigger("OnClick", custom, "Ping", false);
+    full->ConnectTrigger("OnOther", full, "Ping", false);
     TreeNode root{full, "Root", {}};
     root.children.push_back({custom, "Custom", {}});
     root.children.push_back({Make<CStreamSample>(), "Plain", {}});

@@ -24,6 +24,8 @@ class CStreamSample : public CRttiClass {
     reference_ptr<CRttiClass> target;
     // Kept out of both forms.
     std::string scratch;
+    int pings = 0;
+    void Ping() { ++pings; }
 };
 
 // Starts with another speed than its base, and has a field written always.

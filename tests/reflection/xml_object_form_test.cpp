@@ -7,6 +7,7 @@
 #include "reflection/class_type_info.h"
 #include "reflection/guid_replacer.h"
 #include "reflection/rtti_system.h"
+#include "reflection/trigger.h"
 #include "stream_sample_classes.h"
 #include "support/null_engine_core.h"
 #include "support/test_support.h"
@@ -132,6 +133,53 @@ TEST_F(XmlObjectFormTest, PropertiesRoundTripAndOtherToolsReadThem) {
     EXPECT_EQ(copy->level, 3);
     EXPECT_EQ(copy->tags, sample->tags);
     EXPECT_TRUE(copy->GetFlags() & kObjectReadFromXml);
+}
+
+// Triggers are listed newest first; the writer starts at the newest one with
+// connections and writes from there, oldest first.
+TEST_F(XmlObjectFormTest, TriggerWritingOrder) {
+    const struct {
+        const char* name;
+        bool olderConnected;
+        bool newerConnected;
+        std::vector<std::string> written;
+    } rows[] = {
+        {"newer without connections is left out", true, false, {"OnOther"}},
+        {"newer with connections takes the older along", false, true, {"OnOther", "OnClick"}},
+        {"both", true, true, {"OnOther", "OnClick"}},
+        {"none: no TRIGGERS element", false, false, {}},
+    };
+    for (const auto& row : rows) {
+        auto sample = Make<CStreamSample>();
+        const auto target = Make<CStreamSample>();
+        // "OnOther" joins the list first, so it is the older one.
+        if (row.olderConnected)
+            ASSERT_TRUE(sample->ConnectTrigger("OnOther", target, "Ping", false));
+        else
+            sample->GetOrCreateTrigger("OnOther");
+        if (row.newerConnected)
+            ASSERT_TRUE(sample->ConnectTrigger("OnClick", target, "Ping", false));
+        else
+            sample->GetOrCreateTrigger("OnClick");
+        std::shared_ptr<IXMLNode> schema;
+        const std::string document = WriteDocument(*sample, &schema);
+        const std::shared_ptr<IXMLNode> triggers = schema->FindChild("TRIGGERS");
+        std::vector<std::string> written;
+        for (int i = 0; triggers && i < triggers->GetChildCount(); ++i)
+            written.push_back(triggers->GetChild(i)->GetAttribute("name"));
+        EXPECT_EQ(written, row.written) << row.name;
+        EXPECT_EQ(triggers != nullptr, !row.written.empty()) << row.name;
+
+        TempDir dir;
+        WriteFileBytes(dir.File("triggers.xml"), document);
+        EXPECT_EQ(RunTool("xmllint --noout '" + dir.File("triggers.xml") + "'"), 0) << document;
+        auto copy = Make<CStreamSample>();
+        ReadDocument(document, *copy);
+        const auto onClick = copy->FindTrigger("OnClick");
+        EXPECT_EQ(onClick ? onClick->GetConnectionCount() : 0, row.newerConnected ? 1 : 0) << row.name;
+        const auto onOther = copy->FindTrigger("OnOther");
+        EXPECT_EQ(onOther ? onOther->GetConnectionCount() : 0, row.olderConnected ? 1 : 0) << row.name;
+    }
 }
 
 TEST_F(XmlObjectFormTest, NamesGroupsAndUnknownProperties) {

@@ -171,7 +171,6 @@ bool LoadTree(const std::string& bytes, TreeNode& outRoot) {
         for (std::uint32_t i = 0; i < count; ++i) {
             KYVE_GUID guid{};
             context.ReadGuid(guid);
-            replacer.Add(guid, CreateGuid());
         }
         std::uint32_t one = 0;
         context.ReadU32(one);
@@ -218,7 +217,6 @@ bool LoadStandaloneTree(const std::string& bytes, TreeNode& outRoot) {
     for (std::uint32_t i = 0; i < count; ++i) {
         KYVE_GUID guid{};
         ReadGuid(block, guid);
-        replacer.Add(guid, CreateGuid());
     }
     std::uint32_t one = 0;
     block.ReadU32(one);

@@ -25,6 +25,7 @@ bool LoadTree(const std::string& bytes, TreeNode& outRoot);
 std::string SaveStandaloneTree(const TreeNode& root);
 bool LoadStandaloneTree(const std::string& bytes, TreeNode& outRoot);
 
+// Objects keep the GUIDs the stream names (no GUID registry takes part).
 // An object of the class with a fresh GUID.
 std::shared_ptr<CRttiClass> MakeObject(const std::string& className);
 
