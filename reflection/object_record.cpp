@@ -35,14 +35,12 @@ std::uint32_t BytesLeft(IStreamReader& reader) {
 // Reads an envelope that must fit in what the reader has left; on failure
 // the reader stands at its end.
 bool ReadEnvelope(IStreamReader& reader, std::uint8_t& kind, std::uint8_t& version, std::uint32_t& size) {
-    const std::uint32_t start = reader.Tell();
     const std::uint32_t left = BytesLeft(reader);
     const bool read = reader.ReadU8(kind) == 1 && reader.ReadU8(version) == 1 && reader.ReadU32(size) == 4;
     if (!read || size < kChunkEnvelopeSize || size > left) {
         reader.Seek(reader.GetSize());
         return false;
     }
-    (void)start;
     return true;
 }
 
