@@ -109,8 +109,9 @@ public:
     void OnPropertyChanged(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<IProperty>&) override {
         Add("property", object);
     }
-    void ShowMessage(std::int32_t, const std::string& caption, const std::string&) override {
+    void ShowMessage(std::int32_t kind, const std::string& caption, const std::string& text) override {
         reports.push_back("message " + caption);
+        messages.push_back({kind, caption, text});
     }
     void OnObjectReparented(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CHierarchyObject>&,
                             const std::shared_ptr<IHierarchy>&) override {
@@ -120,7 +121,14 @@ public:
     void OnObjectMovedForward(const std::shared_ptr<CHierarchyObject>& object) override { Add("forward", object); }
     void OnObjectRenamed(const std::shared_ptr<CHierarchyObject>& object) override { Add("renamed", object); }
 
+    struct Message {
+        std::int32_t kind;
+        std::string caption;
+        std::string text;
+    };
+
     std::vector<std::string> reports;
+    std::vector<Message> messages;
 
 private:
     void Add(const char* kind, const std::shared_ptr<CHierarchyObject>& object) {
