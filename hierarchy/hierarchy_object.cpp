@@ -335,6 +335,12 @@ void CHierarchyObject::DeliverNotification(const std::shared_ptr<CClassField>& f
         OnNotification(field);
 }
 
+Matrix4 CHierarchyObject::GetWorldMatrix() const { return Matrix4::Identity(); }
+
+bool CHierarchyObject::ConnectTimerEvent(const std::shared_ptr<CHierarchyObject>&, const std::string&) {
+    return false;
+}
+
 bool CHierarchyObject::ContainsPoint(const vec2&) const { return true; }
 bool CHierarchyObject::IsVisible() const { return true; }
 bool CHierarchyObject::IsEnabled() const { return true; }

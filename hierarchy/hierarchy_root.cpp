@@ -8,7 +8,7 @@ namespace Velto {
 // Class flag 16 as the root's registration gives it.
 VELTO_RTTI_CLASS(CHierarchyRoot, CHierarchyObject, "CHierarchyRoot", 16);
 
-CHierarchyRoot::CHierarchyRoot() = default;
+CHierarchyRoot::CHierarchyRoot() { objectFlags_ = kFirstEnter; }
 
 bool CHierarchyRoot::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 

@@ -24,9 +24,6 @@ public:
 
     bool IsFirstEnterFlagSet() const { return (objectFlags_ & kFirstEnter) != 0; }
     bool IsFirstEnterPassed() const { return (objectFlags_ & kFirstEnterPassed) != 0; }
-
-protected:
-    std::uint32_t objectFlags_ = kFirstEnter;
 };
 
 } // namespace Velto
