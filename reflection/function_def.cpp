@@ -16,6 +16,10 @@ CFunctionDef::CFunctionDef(std::string name, std::uint32_t kind)
 
 CFunctionDef::~CFunctionDef() = default;
 
+bool CFunctionDef::Bind(IFunctionBase*, const KYVE_GUID&) { return false; }
+
+bool CFunctionDef::CallWithText(const char* const*, int, CRttiClass*, bool) { return false; }
+
 bool CFunctionDef::Initialize() { return false; }
 
 std::shared_ptr<CFunctionDef> SetFunctionDescription(std::shared_ptr<CFunctionDef> definition,

@@ -1,6 +1,7 @@
 #pragma once
 // One registered script-callable function of a class. The typed definitions
 // fill it in Initialize; a bare CFunctionDef is never added to a class.
+#include "core/kyve_guid.h"
 #include "reflection/type_ref.h"
 
 #include <cstdint>
@@ -11,6 +12,8 @@ namespace Velto {
 
 class CClassTypeInfo;
 class CFunctionType;
+class CRttiClass;
+class IFunctionBase;
 
 // Kind bit of functions the console may call.
 constexpr std::uint32_t kFunctionKindConsole = 0x2;
@@ -22,6 +25,13 @@ public:
     CFunctionDef(const CFunctionDef&) = delete;
     CFunctionDef& operator=(const CFunctionDef&) = delete;
 
+    // Gives the Function a new caller of this definition naming the target
+    // (member functions); false, and the Function unchanged, when it refuses.
+    virtual bool Bind(IFunctionBase* function, const KYVE_GUID& target);
+    // The console call: the texts converted to the parameters. False for a
+    // function without the console kind bit, too few texts, a target of
+    // another class or a parameter that has no text form.
+    virtual bool CallWithText(const char* const* texts, int textCount, CRttiClass* target, bool log);
     // Builds the type references, the function type and the signature text.
     virtual bool Initialize();
 
@@ -35,6 +45,9 @@ public:
     const TypeRef& GetReturnType() const { return returnType_; }
     const std::shared_ptr<CFunctionType>& GetFunctionType() const { return functionType_; }
     std::shared_ptr<CClassTypeInfo> GetObjectClass() const { return objectClass_.lock(); }
+    // The same without locking: a definition lives inside its class's
+    // description, so the class outlives it.
+    const CClassTypeInfo* GetObjectClassPointer() const { return objectClassPointer_; }
     std::shared_ptr<CFunctionDef> GetOverridden() const { return overridden_.lock(); }
     std::shared_ptr<CFunctionDef> GetSelf() const { return self_.lock(); }
     bool IsFreeFunction() const { return freeFunction_; }
@@ -50,6 +63,7 @@ protected:
     const TypeRef* argumentRefs_ = nullptr;
     TypeRef returnType_;
     std::weak_ptr<CClassTypeInfo> objectClass_;
+    const CClassTypeInfo* objectClassPointer_ = nullptr;
     std::shared_ptr<CFunctionType> functionType_;
     std::weak_ptr<CFunctionDef> overridden_;
     std::string signatureText_;

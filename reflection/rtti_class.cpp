@@ -3,6 +3,10 @@
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
+#include "reflection/function.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/trigger.h"
+#include "reflection/trigger_def.h"
 
 namespace Velto {
 
@@ -20,7 +24,11 @@ void CRttiClass::AttachSelf(const std::shared_ptr<CRttiClass>& self, const KYVE_
     guid_ = guid;
 }
 
-bool CRttiClass::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+bool CRttiClass::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddFunction(MakeFunctionDef("log", &CRttiClass::LogDefault, kFunctionKindConsole));
+    info->AddFunction(MakeFunctionDef("log", &CRttiClass::Log, kFunctionKindConsole));
+    return true;
+}
 
 std::size_t CRttiClass::GetPropertyCount() const {
     const auto& info = GetClassTypeInfo();
@@ -143,8 +151,279 @@ std::shared_ptr<CClassField> CRttiClass::FindLegacyField(const std::string&, con
 }
 
 bool CRttiClass::ApplyUnknownProperty(const std::string&, const std::string&, const std::string&) { return false; }
-void CRttiClass::Log(const std::string&) {}
-void CRttiClass::LogDefault() { Log(std::string()); }
+void CRttiClass::Log(const char*) {}
+void CRttiClass::LogDefault() { Log(""); }
+
+std::size_t CRttiClass::GetTriggerDefCount() const {
+    const auto& info = GetClassTypeInfo();
+    return info ? info->GetTriggerCount() : 0;
+}
+
+std::shared_ptr<CTriggerDef> CRttiClass::GetTriggerDef(std::size_t index) const {
+    const auto& info = GetClassTypeInfo();
+    return info ? info->GetTriggerDef(index) : nullptr;
+}
+
+std::size_t CRttiClass::GetTriggerCount() const {
+    std::size_t count = 0;
+    for (const CTrigger* trigger = firstTrigger_.get(); trigger != nullptr; trigger = trigger->GetNext().get())
+        ++count;
+    return count;
+}
+
+std::shared_ptr<CTrigger> CRttiClass::GetTrigger(std::size_t index) const {
+    std::shared_ptr<CTrigger> trigger = firstTrigger_;
+    for (std::size_t i = 0; i < index && trigger; ++i)
+        trigger = trigger->GetNext();
+    return trigger;
+}
+
+bool CRttiClass::AcceptsTriggerDef(const std::shared_ptr<CTriggerDef>& definition) const {
+    if (!definition)
+        return false;
+    const std::shared_ptr<CClassTypeInfo> owner = definition->GetOwner();
+    return owner && IsKindOf(owner.get());
+}
+
+std::shared_ptr<CTrigger> CRttiClass::FindTriggerInList(const CTriggerDef* definition) const {
+    for (std::shared_ptr<CTrigger> trigger = firstTrigger_; trigger; trigger = trigger->GetNext()) {
+        if (trigger->GetDefinition().get() == definition)
+            return trigger;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CTrigger> CRttiClass::FindTriggerOfType(const std::string& name, const CFunctionType* type) const {
+    const auto& info = GetClassTypeInfo();
+    const std::shared_ptr<CTriggerDef> definition = info ? info->FindTrigger(name) : nullptr;
+    if (!definition || (type != nullptr && definition->GetFunctionType().get() != type))
+        return nullptr;
+    return FindTriggerInList(definition.get());
+}
+
+std::shared_ptr<CTrigger> CRttiClass::FindTriggerByDef(const std::shared_ptr<CTriggerDef>& definition) const {
+    return AcceptsTriggerDef(definition) ? FindTriggerInList(definition.get()) : nullptr;
+}
+
+std::shared_ptr<CTrigger> CRttiClass::FindTrigger(const std::string& name) const {
+    return FindTriggerOfType(name, nullptr);
+}
+
+std::shared_ptr<CTrigger> CRttiClass::GetOrCreateTriggerByDef(const std::shared_ptr<CTriggerDef>& definition) {
+    if (!AcceptsTriggerDef(definition))
+        return nullptr;
+    if (std::shared_ptr<CTrigger> existing = FindTriggerInList(definition.get()))
+        return existing;
+    std::shared_ptr<CTrigger> created = definition->CreateTrigger();
+    if (!created)
+        return nullptr;
+    created->SetNext(std::move(firstTrigger_));
+    firstTrigger_ = created;
+    return created;
+}
+
+std::shared_ptr<CTrigger> CRttiClass::GetOrCreateTriggerOfType(const std::string& name, const CFunctionType* type) {
+    const auto& info = GetClassTypeInfo();
+    const std::shared_ptr<CTriggerDef> definition = info ? info->FindTrigger(name) : nullptr;
+    if (!definition || (type != nullptr && definition->GetFunctionType().get() != type))
+        return nullptr;
+    return GetOrCreateTriggerByDef(definition);
+}
+
+std::shared_ptr<CTrigger> CRttiClass::GetOrCreateTrigger(const std::string& name) {
+    return GetOrCreateTriggerOfType(name, nullptr);
+}
+
+bool CRttiClass::ListFunctionsOfType(const CFunctionType* type, std::vector<std::string>& names) const {
+    const auto& info = GetClassTypeInfo();
+    if (type == nullptr || !info)
+        return false;
+    for (std::size_t i = 0; i < info->GetFunctionCount(); ++i) {
+        const std::shared_ptr<CFunctionDef> definition = info->GetFunction(i);
+        if (definition && definition->GetFunctionType().get() == type)
+            names.push_back(definition->GetName());
+    }
+    return !names.empty();
+}
+
+bool CRttiClass::ListFunctionsForTriggerDef(const std::shared_ptr<CTriggerDef>& definition,
+                                            std::vector<std::string>& names) const {
+    return definition && ListFunctionsOfType(definition->GetFunctionType().get(), names);
+}
+
+bool CRttiClass::ListFunctionsForTrigger(const std::shared_ptr<CTrigger>& trigger,
+                                         std::vector<std::string>& names) const {
+    return trigger && ListFunctionsOfType(trigger->GetSignature().get(), names);
+}
+
+bool CRttiClass::ListTriggersForFunction(const std::shared_ptr<CFunctionDef>& definition,
+                                         std::vector<std::string>& names) const {
+    const auto& info = GetClassTypeInfo();
+    const CFunctionType* type = definition ? definition->GetFunctionType().get() : nullptr;
+    if (type == nullptr || !info)
+        return false;
+    for (std::size_t i = 0; i < info->GetTriggerCount(); ++i) {
+        const std::shared_ptr<CTriggerDef> trigger = info->GetTriggerDef(i);
+        if (trigger && trigger->GetFunctionType().get() == type)
+            names.push_back(trigger->GetName());
+    }
+    return !names.empty();
+}
+
+bool CRttiClass::BindFunction(const std::string& name, IFunctionBase& value) const {
+    const std::shared_ptr<CFunctionType>& type = value.GetFunctionType();
+    if (!type)
+        return false;
+    const std::shared_ptr<CFunctionDef> definition = FindFunctionOfType(name, type.get());
+    return definition && definition->Bind(&value, GetGuid());
+}
+
+int CRttiClass::FireTriggerByDef(const std::shared_ptr<CTriggerDef>& definition) {
+    const std::shared_ptr<CTrigger> trigger = FindTriggerByDef(definition);
+    if (!trigger)
+        return kFireNoTrigger;
+    // The info holds the sender, so a connection that frees it cannot end it mid-firing.
+    SEventCallInfo info{LockSelf()};
+    void* elements[] = {&info};
+    return trigger->Fire(1, elements);
+}
+
+int CRttiClass::FireTrigger(const std::string& name) {
+    const std::shared_ptr<CTrigger> trigger = FindTrigger(name);
+    if (!trigger)
+        return kFireNoTrigger;
+    SEventCallInfo info{LockSelf()};
+    void* elements[] = {&info};
+    return trigger->Fire(1, elements);
+}
+
+bool CRttiClass::ConnectTriggerByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                     const std::shared_ptr<CRttiClass>& target, const std::string& functionName,
+                                     bool) {
+    if (!target || !AcceptsTriggerDef(definition))
+        return false;
+    if (!target->FindFunctionOfType(functionName, definition->GetFunctionType().get()))
+        return false;
+    if (const std::shared_ptr<CTrigger> existing = FindTriggerInList(definition.get()))
+        return existing->AddConnection(target, functionName);
+    const std::shared_ptr<CTrigger> created = definition->CreateTrigger();
+    if (!created || !created->AddConnection(target, functionName))
+        return false;
+    created->SetNext(std::move(firstTrigger_));
+    firstTrigger_ = created;
+    return true;
+}
+
+bool CRttiClass::ConnectTrigger(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                                const std::string& functionName, bool flag) {
+    const auto& info = GetClassTypeInfo();
+    const std::shared_ptr<CTriggerDef> definition = info ? info->FindTrigger(triggerName) : nullptr;
+    return definition && ConnectTriggerByDef(definition, target, functionName, flag);
+}
+
+bool CRttiClass::ConnectTriggerOnceByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                         const std::shared_ptr<CRttiClass>& target,
+                                         const std::string& functionName, bool flag) {
+    if (!target || !AcceptsTriggerDef(definition))
+        return false;
+    const std::shared_ptr<CFunctionDef> function =
+        target->FindFunctionOfType(functionName, definition->GetFunctionType().get());
+    if (!function)
+        return false;
+    if (const std::shared_ptr<CTrigger> existing = FindTriggerInList(definition.get())) {
+        for (int i = 0; i < existing->GetConnectionCount(); ++i) {
+            const FunctionBase* connection = existing->GetConnection(i);
+            if (connection->GetTargetGuid() == target->GetGuid() && connection->GetFunctionDefinition() == function)
+                return true;
+        }
+    }
+    return ConnectTriggerByDef(definition, target, functionName, flag);
+}
+
+bool CRttiClass::ConnectTriggerOnce(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                                    const std::string& functionName, bool flag) {
+    const auto& info = GetClassTypeInfo();
+    const std::shared_ptr<CTriggerDef> definition = info ? info->FindTrigger(triggerName) : nullptr;
+    return definition && ConnectTriggerOnceByDef(definition, target, functionName, flag);
+}
+
+bool CRttiClass::DisconnectTriggerByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                        const std::shared_ptr<CRttiClass>& target, const std::string& functionName) {
+    if (!target || !AcceptsTriggerDef(definition))
+        return false;
+    const std::shared_ptr<CFunctionDef> function =
+        target->FindFunctionOfType(functionName, definition->GetFunctionType().get());
+    if (!function)
+        return false;
+    // Held: the trigger may be the one firing right now.
+    const std::shared_ptr<CTrigger> trigger = FindTriggerInList(definition.get());
+    if (!trigger)
+        return false;
+    for (int i = 0; i < trigger->GetConnectionCount(); ++i) {
+        const FunctionBase* connection = trigger->GetConnection(i);
+        if (connection->GetTargetGuid() == target->GetGuid() && connection->GetFunctionDefinition() == function) {
+            trigger->RemoveConnection(i);
+            if (trigger->GetConnectionCount() == 0)
+                RemoveTriggerByDef(definition);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CRttiClass::DisconnectTrigger(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                                   const std::string& functionName) {
+    const auto& info = GetClassTypeInfo();
+    const std::shared_ptr<CTriggerDef> definition = info ? info->FindTrigger(triggerName) : nullptr;
+    return definition && DisconnectTriggerByDef(definition, target, functionName);
+}
+
+bool CRttiClass::RemoveTriggerByDef(const std::shared_ptr<CTriggerDef>& definition) {
+    if (!AcceptsTriggerDef(definition))
+        return false;
+    std::shared_ptr<CTrigger> previous;
+    for (std::shared_ptr<CTrigger> trigger = firstTrigger_; trigger; trigger = trigger->GetNext()) {
+        if (trigger->GetDefinition() != definition) {
+            previous = trigger;
+            continue;
+        }
+        // The unlinked trigger stays alive for whoever still holds it (a
+        // firing in progress) but no longer keeps the rest of the list.
+        if (previous)
+            previous->SetNext(trigger->GetNext());
+        else
+            firstTrigger_ = trigger->GetNext();
+        trigger->SetNext(nullptr);
+        return true;
+    }
+    return false;
+}
+
+bool CRttiClass::RemoveTrigger(const std::string& name) {
+    const auto& info = GetClassTypeInfo();
+    const std::shared_ptr<CTriggerDef> definition = info ? info->FindTrigger(name) : nullptr;
+    return definition && RemoveTriggerByDef(definition);
+}
+
+bool CRttiClass::LinkTriggerByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                  const std::shared_ptr<CRttiClass>& target, const std::string& functionName) {
+    return ConnectTriggerByDef(definition, target, functionName, false);
+}
+
+bool CRttiClass::LinkTrigger(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                             const std::string& functionName) {
+    return ConnectTrigger(triggerName, target, functionName, false);
+}
+
+bool CRttiClass::LinkTriggerOnceByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                      const std::shared_ptr<CRttiClass>& target, const std::string& functionName) {
+    return ConnectTriggerOnceByDef(definition, target, functionName, false);
+}
+
+bool CRttiClass::LinkTriggerOnce(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                                 const std::string& functionName) {
+    return ConnectTriggerOnce(triggerName, target, functionName, false);
+}
 
 std::shared_ptr<CClassField> FindFieldQualified(const CClassTypeInfo& classInfo, const std::string& name,
                                                 const std::string& group) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Velto {
 
@@ -20,6 +21,9 @@ class CFunctionDef;
 class CFunctionType;
 class CGuidReplacer;
 class CHierarchyObject;
+class CTrigger;
+class CTriggerDef;
+class IFunctionBase;
 class IHierarchy;
 class IProperty;
 class IStreamReader;
@@ -66,6 +70,73 @@ public:
     // leading part of it; as FindFunction without a type.
     virtual std::shared_ptr<CFunctionDef> FindFunctionOfType(const std::string& name,
                                                              const CFunctionType* type) const;
+
+    // Events: the class's trigger definitions, and the object's trigger
+    // instances, newest first, made on first connection or load. Operations
+    // taking a definition answer empty or false unless the object's class is
+    // the definition's class or derives from it.
+    virtual std::size_t GetTriggerDefCount() const;
+    virtual std::shared_ptr<CTriggerDef> GetTriggerDef(std::size_t index) const;
+    virtual std::size_t GetTriggerCount() const;
+    virtual std::shared_ptr<CTrigger> GetTrigger(std::size_t index) const;
+    // Empty as well when a type is given and the definition's differs.
+    virtual std::shared_ptr<CTrigger> FindTriggerOfType(const std::string& name, const CFunctionType* type) const;
+    virtual std::shared_ptr<CTrigger> FindTriggerByDef(const std::shared_ptr<CTriggerDef>& definition) const;
+    virtual std::shared_ptr<CTrigger> FindTrigger(const std::string& name) const;
+    // A missing instance is made and put at the head of the list.
+    virtual std::shared_ptr<CTrigger> GetOrCreateTriggerByDef(const std::shared_ptr<CTriggerDef>& definition);
+    virtual std::shared_ptr<CTrigger> GetOrCreateTriggerOfType(const std::string& name, const CFunctionType* type);
+    virtual std::shared_ptr<CTrigger> GetOrCreateTrigger(const std::string& name);
+    // Appends the names of the class's functions of exactly that type, in
+    // registration order; true when the list is not empty afterwards.
+    virtual bool ListFunctionsOfType(const CFunctionType* type, std::vector<std::string>& names) const;
+    virtual bool ListFunctionsForTriggerDef(const std::shared_ptr<CTriggerDef>& definition,
+                                            std::vector<std::string>& names) const;
+    virtual bool ListFunctionsForTrigger(const std::shared_ptr<CTrigger>& trigger,
+                                         std::vector<std::string>& names) const;
+    virtual bool ListTriggersForFunction(const std::shared_ptr<CFunctionDef>& definition,
+                                         std::vector<std::string>& names) const;
+    // Binds the function of that name fitting the value's signature into the
+    // value, naming this object by its GUID.
+    virtual bool BindFunction(const std::string& name, IFunctionBase& value) const;
+    // Fires with this object as the sender; 3 when the object has no
+    // instance for the event.
+    virtual int FireTriggerByDef(const std::shared_ptr<CTriggerDef>& definition);
+    virtual int FireTrigger(const std::string& name);
+    // Connects the target's function of that name and the event's signature;
+    // a trigger made for it joins the list only when the connection was
+    // added. The flag has no effect.
+    virtual bool ConnectTriggerByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                     const std::shared_ptr<CRttiClass>& target, const std::string& functionName,
+                                     bool flag);
+    virtual bool ConnectTrigger(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                                const std::string& functionName, bool flag);
+    // True without adding when the same target and function are connected.
+    virtual bool ConnectTriggerOnceByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                         const std::shared_ptr<CRttiClass>& target,
+                                         const std::string& functionName, bool flag);
+    virtual bool ConnectTriggerOnce(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                                    const std::string& functionName, bool flag);
+    // Removes the first connection to that target and function; a trigger
+    // left without connections leaves the list.
+    virtual bool DisconnectTriggerByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                        const std::shared_ptr<CRttiClass>& target, const std::string& functionName);
+    virtual bool DisconnectTrigger(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                                   const std::string& functionName);
+    // Unlinks the instance with all its connections.
+    virtual bool RemoveTriggerByDef(const std::shared_ptr<CTriggerDef>& definition);
+    virtual bool RemoveTrigger(const std::string& name);
+    // The connect operations with the flag false.
+    virtual bool LinkTriggerByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                  const std::shared_ptr<CRttiClass>& target, const std::string& functionName);
+    virtual bool LinkTrigger(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                             const std::string& functionName);
+    virtual bool LinkTriggerOnceByDef(const std::shared_ptr<CTriggerDef>& definition,
+                                      const std::shared_ptr<CRttiClass>& target, const std::string& functionName);
+    virtual bool LinkTriggerOnce(const std::string& triggerName, const std::shared_ptr<CRttiClass>& target,
+                                 const std::string& functionName);
+    // The head of the trigger list.
+    const std::shared_ptr<CTrigger>& GetFirstTrigger() const { return firstTrigger_; }
 
     // Every reflected class answers its own description.
     virtual const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const;
@@ -128,7 +199,8 @@ public:
     virtual std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& group,
                                                          bool& outWhole) const;
     virtual bool ApplyUnknownProperty(const std::string& name, const std::string& group, const std::string& text);
-    virtual void Log(const std::string& text);
+    // The console's "log" pair; nothing here.
+    virtual void Log(const char* text);
     virtual void LogDefault();
 
     // Empty while no shared pointer owns the object.
@@ -149,9 +221,14 @@ public:
     void AttachSelf(const std::shared_ptr<CRttiClass>& self, const KYVE_GUID& guid);
 
 private:
+    // The class test of the operations that take a definition.
+    bool AcceptsTriggerDef(const std::shared_ptr<CTriggerDef>& definition) const;
+    std::shared_ptr<CTrigger> FindTriggerInList(const CTriggerDef* definition) const;
+
     std::weak_ptr<CRttiClass> self_;
     KYVE_GUID guid_;
     std::uint32_t extraWord_ = 0;
+    std::shared_ptr<CTrigger> firstTrigger_;
     std::uint32_t flags_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "reflection/trigger_def.h"
 
 #include "reflection/function_type.h"
+#include "reflection/trigger.h"
 
 #include <atomic>
 
@@ -16,6 +17,8 @@ ITriggerDef::~ITriggerDef() = default;
 CTriggerDef::CTriggerDef(std::string name) : name_(std::move(name)), id_(g_nextTriggerId.fetch_add(1)) {}
 
 CTriggerDef::~CTriggerDef() = default;
+
+std::shared_ptr<CTrigger> CTriggerDef::CreateTrigger() { return nullptr; }
 
 bool CTriggerDef::InitSignature() { return false; }
 

@@ -9,6 +9,7 @@ namespace Velto {
 
 class CClassTypeInfo;
 class CFunctionType;
+class CTrigger;
 
 class ITriggerDef {
 public:
@@ -27,6 +28,8 @@ public:
     const std::string& GetName() const override { return name_; }
     std::shared_ptr<CFunctionType> GetFunctionType() const override { return functionType_; }
     virtual std::shared_ptr<CClassTypeInfo> GetOwner() const { return owner_.lock(); }
+    // A new trigger instance of this event's signature; empty here.
+    virtual std::shared_ptr<CTrigger> CreateTrigger();
     virtual bool InitSignature();
 
     std::uint32_t GetId() const { return id_; }

@@ -318,15 +318,18 @@ TEST_F(ClassTypeInfoTest, ProjectClassFlagMarksItsFields) {
 TEST_F(ClassTypeInfoTest, FindFunctionWalksTheOverrideChain) {
     const auto base = Class("CActBase");
     const auto derived = Class("CActDerived");
-    const auto derivedAct = derived->GetFunction(3);
+    // Every class inherits the object base's "log" pair first.
+    const std::size_t inherited = Class("CRttiClass")->GetFunctionCount();
+    ASSERT_EQ(inherited, 2u);
+    const auto derivedAct = derived->GetFunction(inherited + 3);
     ASSERT_NE(derivedAct, nullptr);
     EXPECT_EQ(derivedAct->GetDescription(), "derived act");
-    const auto baseActInt = base->GetFunction(0);
-    const auto baseActIntFloat = base->GetFunction(1);
-    ASSERT_EQ(base->GetFunctionCount(), 3u);
-    ASSERT_EQ(derived->GetFunctionCount(), 4u);
-    EXPECT_EQ(base->GetFunction(3), nullptr);
-    EXPECT_EQ(derived->GetFunction(4), nullptr);
+    const auto baseActInt = base->GetFunction(inherited + 0);
+    const auto baseActIntFloat = base->GetFunction(inherited + 1);
+    ASSERT_EQ(base->GetFunctionCount(), inherited + 3);
+    ASSERT_EQ(derived->GetFunctionCount(), inherited + 4);
+    EXPECT_EQ(base->GetFunction(inherited + 3), nullptr);
+    EXPECT_EQ(derived->GetFunction(inherited + 4), nullptr);
     EXPECT_EQ(derivedAct->GetOverridden(), baseActIntFloat);
     EXPECT_EQ(baseActIntFloat->GetOverridden(), baseActInt);
     EXPECT_EQ(base->GetTriggerCount(), 0u);
@@ -358,7 +361,7 @@ TEST_F(ClassTypeInfoTest, FindFunctionWalksTheOverrideChain) {
     EXPECT_EQ(derived->FindFunction("Missing", nullptr), nullptr);
     EXPECT_EQ(derived->FindFunction("Bare", nullptr), nullptr);
     EXPECT_EQ(derived->FindFunction("TooMany", nullptr), nullptr);
-    EXPECT_EQ(derived->FindFunction("Stop", nullptr), base->GetFunction(2));
+    EXPECT_EQ(derived->FindFunction("Stop", nullptr), base->GetFunction(inherited + 2));
     EXPECT_EQ(derived->FindFunctionBySignature(baseActIntFloat->GetSignatureText()), baseActIntFloat);
     // Same signature text: the derived definition replaces the base's.
     EXPECT_EQ(derived->FindFunctionBySignature(baseActInt->GetSignatureText()), derivedAct);

@@ -105,8 +105,10 @@ TEST_F(RttiClassTest, PropertiesComeFromTheCompleteFieldList) {
 
 TEST_F(RttiClassTest, FunctionsFollowTheClass) {
     const auto circle = Make<CCircleShape>();
-    EXPECT_EQ(circle->GetFunctionCount(), 2u);
-    EXPECT_EQ(circle->GetFunction(2), nullptr);
+    // The object base's "log" pair comes first.
+    EXPECT_EQ(circle->GetFunctionCount(), 4u);
+    EXPECT_EQ(circle->GetFunction(0)->GetName(), "log");
+    EXPECT_EQ(circle->GetFunction(4), nullptr);
     ASSERT_NE(circle->FindFunction("Grow"), nullptr);
     EXPECT_EQ(circle->FindFunction("Grow")->GetArgumentCount(), 2) << "the one added last";
     const auto oneFloat = SignatureOf(PlainType::Void, {PlainType::Float});

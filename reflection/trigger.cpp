@@ -1,0 +1,209 @@
+#include "reflection/trigger.h"
+
+#include "core/math_types.h"
+#include "reflection/function.h"
+#include "reflection/function_def.h"
+#include "reflection/function_type.h"
+#include "reflection/rtti_class.h"
+#include "reflection/trigger_def.h"
+
+namespace Velto {
+
+ITrigger::~ITrigger() = default;
+
+CTrigger::CTrigger(std::shared_ptr<CTriggerDef> definition) : definition_(std::move(definition)) {}
+
+CTrigger::~CTrigger() = default;
+
+int CTrigger::FindConnection(const std::shared_ptr<CRttiClass>& target, const std::string& functionName) {
+    const KYVE_GUID wanted = target ? target->GetGuid() : KYVE_GUID{};
+    const int count = GetConnectionCount();
+    for (int i = 0; i < count; ++i) {
+        const FunctionBase* connection = GetConnection(i);
+        if (connection == nullptr || connection->GetCaller(false) == nullptr)
+            continue;
+        if (connection->GetTargetGuid() == wanted && connection->GetFunctionName() == functionName)
+            return i;
+    }
+    return -1;
+}
+
+bool CTrigger::HasConnection(const std::shared_ptr<CRttiClass>& target, const std::string& functionName) {
+    return FindConnection(target, functionName) >= 0;
+}
+
+bool CTrigger::ListCompatibleFunctions(const std::shared_ptr<CRttiClass>& target, std::vector<std::string>& names) {
+    const std::shared_ptr<CFunctionType> signature = GetSignature();
+    if (!target || !signature)
+        return false;
+    const std::size_t before = names.size();
+    target->ListFunctionsOfType(signature.get(), names);
+    return names.size() > before;
+}
+
+const std::string& CTrigger::GetName() const {
+    static const std::string kNoName;
+    return definition_ ? definition_->GetName() : kNoName;
+}
+
+std::shared_ptr<CFunctionType> CTrigger::GetSignature() const {
+    return definition_ ? definition_->GetFunctionType() : nullptr;
+}
+
+namespace {
+
+// The trigger of one event signature; Sig is the connections' Function signature.
+template <class Sig>
+class CTriggerImpl final : public CTrigger {
+    using Connection = Function<Sig>;
+
+public:
+    explicit CTriggerImpl(std::shared_ptr<CTriggerDef> definition)
+        : CTrigger(std::move(definition)), needed_(1 + Connection::StaticFunctionType()->GetArgumentCount()) {}
+
+    int GetConnectionCount() const override { return static_cast<int>(connections_.size()); }
+
+    FunctionBase* GetConnection(int index) override {
+        if (index < 0 || index >= GetConnectionCount())
+            return nullptr;
+        return &connections_[static_cast<std::size_t>(index)];
+    }
+
+    bool AddCallable(const IFunctionBase& callable) override {
+        const std::shared_ptr<CFunctionType>& type = callable.GetFunctionType();
+        const std::shared_ptr<CFunctionType> own = GetSignature();
+        CallerBase* caller = callable.GetCaller(false);
+        if (!type || !own || !type->StartsWith(own.get()) || caller == nullptr)
+            return false;
+        Connection connection;
+        if (!connection.SetCaller(caller))
+            return false;
+        connections_.push_back(std::move(connection));
+        return true;
+    }
+
+    bool AddConnection(const std::shared_ptr<CRttiClass>& target, const std::string& functionName) override {
+        if (!target)
+            return false;
+        Connection connection;
+        if (!target->BindFunction(functionName, connection))
+            return false;
+        connections_.push_back(std::move(connection));
+        return true;
+    }
+
+    bool CopyConnectionsFrom(const ITrigger* other, bool replace) override {
+        const std::shared_ptr<CFunctionType> own = GetSignature();
+        const std::shared_ptr<CFunctionType> theirs = other ? other->GetSignature() : nullptr;
+        if (!own || !theirs || !own->Equals(theirs.get()))
+            return false;
+        const auto* source = dynamic_cast<const CTriggerImpl*>(other);
+        if (source == nullptr)
+            return false;
+        // Taken before clearing: the source may be this trigger.
+        const std::vector<Connection> copies = source->connections_;
+        if (replace)
+            ClearConnections();
+        connections_.insert(connections_.end(), copies.begin(), copies.end());
+        return !copies.empty();
+    }
+
+    void ClearConnections() override { connections_.clear(); }
+
+    bool RemoveConnection(int index) override {
+        if (index < 0 || index >= GetConnectionCount())
+            return false;
+        connections_.erase(connections_.begin() + index);
+        return true;
+    }
+
+    int Fire(int count, void* const* arguments) override {
+        if (count < needed_ || arguments == nullptr)
+            return kFireTooFewArguments;
+        // A called function may remove this trigger from its object, clear
+        // the list or remove its own connection: the trigger is held for the
+        // whole firing and each connection is copied before it is called.
+        const std::shared_ptr<CTrigger> pin = weak_from_this().lock();
+        int called = 0;
+        for (std::size_t i = 0; i < connections_.size(); ++i) {
+            const Connection connection = connections_[i];
+            if (connection.CallIfValid(count, arguments))
+                ++called;
+        }
+        return called > 0 ? kFireCalled : kFireNothingCallable;
+    }
+
+    FunctionBase* AddEmptyConnection() override {
+        connections_.emplace_back();
+        return &connections_.back();
+    }
+
+private:
+    int needed_;
+    std::vector<Connection> connections_;
+};
+
+template <class Sig>
+class cTriggerDefImpl final : public CTriggerDef {
+public:
+    using CTriggerDef::CTriggerDef;
+
+    std::shared_ptr<CTrigger> CreateTrigger() override {
+        const std::shared_ptr<CTriggerDef> self = GetSelf();
+        if (!self || !functionType_)
+            return nullptr;
+        return std::make_shared<CTriggerImpl<Sig>>(self);
+    }
+
+    bool InitSignature() override {
+        functionType_ = Function<Sig>::StaticFunctionType();
+        return functionType_ != nullptr;
+    }
+};
+
+template <class Sig>
+std::shared_ptr<CTriggerDef> MakeTriggerDef(const std::string& name) {
+    auto definition = std::make_shared<cTriggerDefImpl<Sig>>(name);
+    definition->SetSelf(definition);
+    return definition;
+}
+
+} // namespace
+
+std::shared_ptr<CTriggerDef> CreateVoidTriggerDef(const std::string& name) { return MakeTriggerDef<void()>(name); }
+std::shared_ptr<CTriggerDef> CreateBoolTriggerDef(const std::string& name) {
+    return MakeTriggerDef<void(bool)>(name);
+}
+std::shared_ptr<CTriggerDef> CreateVec2TriggerDef(const std::string& name) {
+    return MakeTriggerDef<void(vec2)>(name);
+}
+std::shared_ptr<CTriggerDef> CreateGestureTriggerDef(const std::string& name) {
+    return MakeTriggerDef<void(SGestureEventInfo*)>(name);
+}
+std::shared_ptr<CTriggerDef> CreateDragGestureTriggerDef(const std::string& name) {
+    return MakeTriggerDef<void(SDragGestureEventInfo*)>(name);
+}
+std::shared_ptr<CTriggerDef> CreateGrabGestureTriggerDef(const std::string& name) {
+    return MakeTriggerDef<void(SGrabGestureEventInfo*)>(name);
+}
+
+std::vector<std::shared_ptr<CTrigger>> ListTriggersToSave(const CRttiClass& object) {
+    std::vector<std::shared_ptr<CTrigger>> triggers;
+    for (std::shared_ptr<CTrigger> trigger = object.GetFirstTrigger(); trigger; trigger = trigger->GetNext()) {
+        if (trigger->GetConnectionCount() > 0)
+            triggers.push_back(trigger);
+    }
+    return triggers;
+}
+
+std::vector<std::shared_ptr<CTrigger>> ListTriggersForXml(const CRttiClass& object) {
+    std::vector<std::shared_ptr<CTrigger>> triggers;
+    std::shared_ptr<CTrigger> trigger = object.GetFirstTrigger();
+    while (trigger && trigger->GetConnectionCount() == 0)
+        trigger = trigger->GetNext();
+    for (; trigger; trigger = trigger->GetNext())
+        triggers.push_back(trigger);
+    return std::vector<std::shared_ptr<CTrigger>>(triggers.rbegin(), triggers.rend());
+}
+
+} // namespace Velto
