@@ -52,6 +52,8 @@ public:
     std::shared_ptr<CHierarchyObject> GetParent() const override;
     CHierarchyObject* GetParentObject() const { return parent_; }
     std::size_t GetChildCount() const override;
+    // The registered "GetChildCount": the virtual count as an int.
+    std::int32_t GetChildCountForScript() const;
     // First child whose GetName is byte-for-byte the name.
     std::shared_ptr<CHierarchyObject> FindChild(const std::string& name) const override;
     // Empty outside 0 .. count - 1.
