@@ -251,4 +251,10 @@ private:
     CVisibleObject* selfVisible_ = nullptr;
 };
 
+// CollectNamedGroup keeping, in both steps, the members of the class or a
+// class derived from it; every object qualifies without a class.
+std::shared_ptr<CHierarchyObjectCollection> CollectNamedGroupOfClass(const std::shared_ptr<CHierarchyObject>& object,
+                                                                     const std::shared_ptr<CClassField>& field,
+                                                                     const CClassTypeInfo* classInfo);
+
 } // namespace Velto

@@ -45,8 +45,12 @@ Matrix4 Matrix4::Multiply(const Matrix4& a, const Matrix4& b) {
 }
 
 Matrix4 Matrix4::Inverse(const Matrix4& matrix, float* outDeterminant) {
-    const float* a = matrix.m;
-    float inv[16];
+    // Cofactors in double: the round trip world -> local -> world stays within
+    // float precision of the inputs.
+    double a[16];
+    for (int index = 0; index < 16; ++index)
+        a[index] = matrix.m[index];
+    double inv[16];
     inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
              a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
     inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
@@ -79,18 +83,17 @@ Matrix4 Matrix4::Inverse(const Matrix4& matrix, float* outDeterminant) {
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
     inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
               a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
-    const float determinant = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    const double determinant = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     if (outDeterminant != nullptr)
-        *outDeterminant = determinant;
+        *outDeterminant = static_cast<float>(determinant);
     Matrix4 out;
-    if (determinant == 0.0f) {
+    if (determinant == 0.0) {
         for (float& each : out.m)
             each = 0.0f;
         return out;
     }
-    const float scale = 1.0f / determinant;
     for (int index = 0; index < 16; ++index)
-        out.m[index] = inv[index] * scale;
+        out.m[index] = static_cast<float>(inv[index] / determinant);
     return out;
 }
 
