@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/class_type_info.h"
@@ -309,12 +310,14 @@ bool CHierarchy::ReparentObject(const std::shared_ptr<CHierarchyObject>& object,
                                 const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) {
     if (!object || !newParent)
         return false;
-    // The absolute position belongs to the 2D objects, which keep it themselves
-    // once they exist; a plain hierarchy object has none.
-    (void)keepAbsolutePosition;
-    if (object->GetOwningHierarchy() == newParent->GetOwningHierarchy())
-        return MoveObject(object, newParent);
-    return MoveObjectToHierarchy(object, newParent);
+    CHierarchyObject2D* object2D = keepAbsolutePosition ? object->AsObject2D() : nullptr;
+    const vec2 absolute = object2D ? object2D->GetPositionAbsolute() : vec2{};
+    const bool moved = object->GetOwningHierarchy() == newParent->GetOwningHierarchy()
+                           ? MoveObject(object, newParent)
+                           : MoveObjectToHierarchy(object, newParent);
+    if (moved && object2D != nullptr)
+        object2D->SetPositionAbsolute(absolute);
+    return moved;
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::FindOwnedObject(const KYVE_GUID& guid) const {

@@ -147,9 +147,19 @@ Matrix4 CHierarchyObject2D::GetWorldMatrix() const {
     if (matrixDirty_) {
         worldMatrix_ = Matrix4::Multiply(LocalMatrix(), GetParentMatrix());
         matrixDirty_ = false;
+        inverseDirty_ = true;
         const_cast<CHierarchyObject2D*>(this)->OnTransformUpdated();
     }
     return worldMatrix_;
+}
+
+const Matrix4& CHierarchyObject2D::GetInverseWorldMatrix() const {
+    GetWorldMatrix();
+    if (inverseDirty_) {
+        inverseWorldMatrix_ = Matrix4::Inverse(worldMatrix_);
+        inverseDirty_ = false;
+    }
+    return inverseWorldMatrix_;
 }
 
 Matrix4 CHierarchyObject2D::ComputeWorldMatrixUncached() const {
@@ -325,12 +335,13 @@ void CHierarchyObject2D::MovePivotWorld(const vec2& worldDelta) {
 }
 
 vec2 CHierarchyObject2D::WorldToLocal(const vec2& point, bool keepOrigin) const {
-    const vec2 local = Point(point, Matrix4::Inverse(GetWorldMatrix()));
+    const vec2 local = Point(point, GetInverseWorldMatrix());
     return keepOrigin ? local : Sub(local, pivot_);
 }
 
 vec2 CHierarchyObject2D::WorldVectorToLocal(const vec2& vector) const {
-    return VectorThroughInverse(vector, GetWorldMatrix());
+    const Matrix4& inverse = GetInverseWorldMatrix();
+    return {vector.x * inverse(0, 0) + vector.y * inverse(1, 0), vector.x * inverse(0, 1) + vector.y * inverse(1, 1)};
 }
 
 vec2 CHierarchyObject2D::LocalToWorld(const vec2& point, bool keepOrigin) const {

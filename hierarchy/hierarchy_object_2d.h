@@ -128,6 +128,8 @@ public:
 
 private:
     Matrix4 LocalMatrix() const;
+    // Recomputed with the world matrix; hit tests convert every pointer event.
+    const Matrix4& GetInverseWorldMatrix() const;
     void ApplyMark(std::uint32_t mask);
     void SetFlagBit(std::uint32_t bit, bool on, const char* fieldName);
 
@@ -144,6 +146,8 @@ private:
     vec2 previousPivot_{};
     CHierarchyObject2D* parent2D_ = nullptr;
     mutable Matrix4 worldMatrix_;
+    mutable Matrix4 inverseWorldMatrix_;
+    mutable bool inverseDirty_ = true;
     mutable bool matrixDirty_ = true;
     mutable bool rotationDirty_ = true;
     mutable bool positionDirty_ = true;

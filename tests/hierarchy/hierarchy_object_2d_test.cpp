@@ -241,6 +241,13 @@ TEST_F(Object2DTest, TransformEdgeCases) {
              ASSERT_TRUE(hierarchy->MoveObject(moved, b));
              EXPECT_EQ(moved->GetParent2D(), b.get());
              EXPECT_TRUE(Near(moved->GetPositionAbsolute(), {500, 0}));
+             // Keeping the absolute position rewrites the relative one.
+             const auto c = Make2D("C");
+             c->SetPosition({0, 100});
+             c->SetRotation(kPi / 2);
+             ASSERT_TRUE(moved->Reparent(c, true));
+             EXPECT_TRUE(Near(moved->GetPositionAbsolute(), {500, 0}, 1e-3f));
+             EXPECT_TRUE(Near(moved->GetPosition(), {-100, -500}, 1e-3f));
          }},
     };
     for (const Case& c : cases) {
