@@ -193,6 +193,21 @@ void ReplaceAll(std::string& text, const std::string& search, const std::string&
     }
 }
 
+std::string HtmlEscape(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
 std::string UrlEncode(const char* text) {
     return text ? UrlEncode(text, std::strlen(text)) : std::string();
 }

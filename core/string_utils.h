@@ -49,6 +49,9 @@ void UnescapeText(std::string& text);
 // Left to right without overlap; replaced text is not searched again. An empty search does nothing.
 void ReplaceAll(std::string& text, const std::string& search, const std::string& replacement);
 
+// '&', '<', '>' and '"' as their HTML entities, for values put into reports.
+std::string HtmlEscape(const std::string& text);
+
 // Percent-encodes control bytes, bytes 0x80 and above and the 26 reserved characters
 // $&+,/:;=?@ <>"'#%{}|\^~[]` with upper-case hexadecimal digits.
 std::string UrlEncode(const char* text);

@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
+#include "hierarchy/missing_class.h"
 #include "reflection/class_type_info.h"
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_cast.h"
@@ -119,11 +120,7 @@ KYVE_GUID CHierarchy::MakeObjectGuid() const {
 
 std::shared_ptr<CHierarchyObject> CHierarchy::NewObject(const std::string& name, const std::string& className,
                                                         const std::shared_ptr<CHierarchyObject>& parent) {
-    ScopedLock lock(HierarchyCreationLock());
-    const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
-    if (!classInfo)
-        return nullptr;
-    return CreateObject(MakeObjectGuid(), name, classInfo, parent, false);
+    return ReportMissingClass(*this, MakeObjectGuid(), name, className, parent, false);
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::NewObjectOfClass(const std::string& name,

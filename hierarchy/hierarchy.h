@@ -18,10 +18,15 @@
 namespace Velto {
 
 class CClassTypeInfo;
+class CGuidReplacer;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
+class CObjectReadContext;
+class CObjectWriteContext;
 class CRttiClass;
+class IStreamReader;
 class IKyve;
+class IStreamWriter;
 
 class IHierarchy {
 public:
@@ -76,6 +81,9 @@ public:
                             const std::shared_ptr<CHierarchyObject>& newParent) = 0;
     virtual bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
                                        const std::shared_ptr<CHierarchyObject>& newParent) = 0;
+    // Thins the tree for a built game and, with a report writer, writes an
+    // HTML fragment of what is left (hierarchy/hierarchy_statistics.h).
+    virtual void OptimizeAndReport(const std::shared_ptr<IStreamWriter>& report) = 0;
 };
 
 class CHierarchy final : public IHierarchy {
@@ -142,6 +150,35 @@ public:
                     const std::shared_ptr<CHierarchyObject>& newParent) override;
     bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
                                const std::shared_ptr<CHierarchyObject>& newParent) override;
+    void OptimizeAndReport(const std::shared_ptr<IStreamWriter>& report) override;
+
+    // For the resource reports: the sound scripts and text keys the tree
+    // uses, and as HTML lines the keys the locale system lacks.
+    void CollectSoundAndTextUsage(std::vector<std::string>& soundFiles, std::vector<std::string>& textKeys,
+                                  std::vector<std::string>& missingTexts);
+    // Item names with their textures, in step.
+    void CollectItemTextures(std::vector<std::string>& names, std::vector<std::string>& textures);
+
+    // Object records (hierarchy/object_records.cpp). The object-stream
+    // record: true when every byte went out.
+    bool WriteObjectRecord(CObjectWriteContext& context, const CHierarchyObject& object, bool withChildren);
+    // The raw record; answers its size, the children's records included.
+    std::uint32_t WriteRawRecord(IStreamWriter& writer, const CHierarchyObject& object, bool withChildren);
+    // Empty, with the record and its subtree passed over, for another
+    // version, a class that does not resolve, an editor-only record outside
+    // editor mode, or an object that cannot be created.
+    std::shared_ptr<CHierarchyObject> ReadObjectRecord(CObjectReadContext& context,
+                                                       const std::shared_ptr<CHierarchyObject>& parent,
+                                                       CGuidReplacer& replacer);
+    // The record's own object is not made: its children go under parent and
+    // onto the list.
+    void ReadRootRecordInto(CObjectReadContext& context, const std::shared_ptr<CHierarchyObject>& parent,
+                            CGuidReplacer& replacer, std::vector<std::shared_ptr<CHierarchyObject>>& list);
+    // Reserves every identifier of the table, a fresh one for each that is
+    // taken (mapped old -> new); adds the bytes read to counter.
+    CGuidReplacer ReadRawGuidTable(IStreamReader& reader, std::uint32_t& counter);
+    // OnActivatedLate of the object, then of each child by index, parents first.
+    static void RunSecondActivationHooks(CHierarchyObject& object);
 
     // The core creation. A load passes createdWhileLoading: an identifier this
     // hierarchy already owns, or one bound to a live object, is then replaced

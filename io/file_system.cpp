@@ -35,21 +35,6 @@ bool FileOpens(const std::string& path) {
     return file.Open(path, FileHandle::kRead, FileHandle::kBuffered);
 }
 
-std::string HtmlEscape(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 } // namespace
 
 CFileSystem::CFileSystem(SFileSystemServices services) : services_(std::move(services)) {}

@@ -236,4 +236,6 @@ bool CFieldHandle::Matches(const std::shared_ptr<CClassField>& field) const { re
 
 bool CFieldHandle::Matches(const CClassField* field) const { return field != nullptr && field->GetId() == id_; }
 
+std::uint32_t NextFieldId() { return g_nextFieldId.load(); }
+
 } // namespace Velto

@@ -204,4 +204,7 @@ private:
     std::uint32_t id_ = 0;
 };
 
+// The id the next field description will take: the number handed out so far plus 1.
+std::uint32_t NextFieldId();
+
 } // namespace Velto

@@ -7,6 +7,9 @@
 #include "reflection/rtti_system.h"
 #include "reflection/trigger_def.h"
 
+#include <cstddef>
+#include <new>
+
 namespace Velto {
 namespace {
 
@@ -32,7 +35,23 @@ CClassTypeInfo::CClassTypeInfo(std::string name, std::size_t objectSize, CreateF
     : CTypeInfo(std::move(name), objectSize, 0, kValueNone, kTypeClass), members_(members), create_(create),
       construct_(construct), classFlags_(WithImpliedFlags(classFlags)) {}
 
-CClassTypeInfo::~CClassTypeInfo() = default;
+CClassTypeInfo::~CClassTypeInfo() {
+    if (defaultObject_ != nullptr)
+        defaultObject_->~CRttiClass();
+    if (defaultObjectBuffer_ != nullptr)
+        ::operator delete(defaultObjectBuffer_, std::align_val_t{alignof(std::max_align_t)});
+}
+
+const CRttiClass* CClassTypeInfo::GetDefaultObject() {
+    // Built in place, like the prototypes: not counted among the class's objects.
+    std::call_once(defaultObjectOnce_, [this] {
+        if (construct_ == nullptr || size_ == 0)
+            return;
+        defaultObjectBuffer_ = ::operator new(size_, std::align_val_t{alignof(std::max_align_t)});
+        defaultObject_ = construct_(defaultObjectBuffer_);
+    });
+    return defaultObject_;
+}
 
 std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetSelfClass() const {
     return std::static_pointer_cast<CClassTypeInfo>(self_.lock());

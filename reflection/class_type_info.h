@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,10 @@ public:
     std::size_t GetTriggerCount() const { return allTriggers_.size(); }
     bool HasFieldGroup(std::string_view group) const;
 
+    // A new object of this class, made on first use and kept: what its fields
+    // hold before anything sets them. Null for a class that cannot be built.
+    const CRttiClass* GetDefaultObject();
+
     std::uint32_t GetClassFlags() const { return classFlags_; }
     const std::string& GetConsoleName() const { return consoleName_; }
     std::int32_t GetCreatedCount() const { return createdCount_.load(std::memory_order_relaxed); }
@@ -135,6 +140,9 @@ private:
     NameMap<std::shared_ptr<CTriggerDef>> ownTriggerMap_;
     std::string consoleName_;
     bool initAttempted_ = false;
+    std::once_flag defaultObjectOnce_;
+    void* defaultObjectBuffer_ = nullptr;
+    CRttiClass* defaultObject_ = nullptr;
     // Changed by every thread that creates or frees objects.
     std::atomic<std::int32_t> createdCount_{0};
     std::atomic<std::int32_t> liveCount_{0};

@@ -29,4 +29,6 @@ std::shared_ptr<CFunctionDef> SetFunctionDescription(std::shared_ptr<CFunctionDe
     return definition;
 }
 
+std::uint32_t NextFunctionId() { return g_nextFunctionId.load(); }
+
 } // namespace Velto

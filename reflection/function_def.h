@@ -80,4 +80,7 @@ protected:
 std::shared_ptr<CFunctionDef> SetFunctionDescription(std::shared_ptr<CFunctionDef> definition,
                                                      const std::string& text);
 
+// The id the next function description will take: the number handed out so far plus 1.
+std::uint32_t NextFunctionId();
+
 } // namespace Velto

@@ -21,11 +21,14 @@ class CFunctionDef;
 class CFunctionType;
 class CGuidReplacer;
 class CHierarchyObject;
+class CObjectReadContext;
+class CObjectWriteContext;
 class CTrigger;
 class CTriggerDef;
 class IFunctionBase;
 class IHierarchy;
 class IProperty;
+class IXMLNode;
 class IStreamReader;
 class IStreamWriter;
 
@@ -192,6 +195,29 @@ public:
     // Hooks of classes with state outside their fields: true, nothing read or written here.
     virtual bool ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer);
     virtual bool WriteCustomBytes(IStreamWriter& writer) const;
+    // The binary object stream (the record of the object) and the standalone
+    // form of clones. Readers answer false for a record they could not read;
+    // the object keeps the values of the fields that were not read.
+    virtual bool WriteObject(CObjectWriteContext& context) const;
+    virtual bool ReadObject(CObjectReadContext& context, CGuidReplacer& replacer);
+    virtual bool WriteCustomData(CObjectWriteContext& context) const;
+    virtual bool ReadCustomData(CObjectReadContext& context, CGuidReplacer& replacer);
+    virtual bool WriteObjectFields(IStreamWriter& writer, std::uint32_t& outBytes) const;
+    virtual bool ReadObjectFields(IStreamReader& reader, CGuidReplacer& replacer, std::uint32_t& outBytes);
+    virtual bool WriteCustomDataStandalone(IStreamWriter& writer, std::uint32_t& outBytes) const;
+    virtual bool ReadCustomDataStandalone(IStreamReader& reader, CGuidReplacer& replacer, std::uint32_t& outBytes);
+    // The XML object form: the properties and triggers of a "SCHEMA" element.
+    virtual void WriteXml(IXMLNode& schema) const;
+    virtual void ReadXml(const IXMLNode& schema, const CGuidReplacer& replacer);
+    virtual void WriteFieldsToXml(IXMLNode& schema, const CClassTypeInfo& classInfo) const;
+    virtual void ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNode& property,
+                                   const CGuidReplacer& replacer);
+    virtual void ReadTriggersXml(const IXMLNode& triggers);
+    // Whether a writer of either form stores the field: always for 0x2000,
+    // otherwise when the value differs from what a new object of the object's
+    // own class holds (a reader leaves unwritten fields at that value).
+    bool ShouldWriteField(const CClassField& field) const;
+
     // Hierarchy objects keep the name; the base ignores it.
     virtual void SetName(const std::string& name);
     // A current field for an old property name of the XML form; none here.

@@ -22,4 +22,6 @@ std::shared_ptr<CTrigger> CTriggerDef::CreateTrigger() { return nullptr; }
 
 bool CTriggerDef::InitSignature() { return false; }
 
+std::uint32_t NextTriggerId() { return g_nextTriggerId.load(); }
+
 } // namespace Velto

@@ -45,4 +45,7 @@ protected:
     std::uint32_t id_;
 };
 
+// The id the next trigger description will take: the number handed out so far plus 1.
+std::uint32_t NextTriggerId();
+
 } // namespace Velto

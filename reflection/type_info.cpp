@@ -111,4 +111,6 @@ std::shared_ptr<CTypeInfo> GetPlainType(PlainType type) {
     return AllPlainTypes().types[index];
 }
 
+std::uint32_t NextTypeId() { return g_nextTypeId.load(); }
+
 } // namespace Velto

@@ -137,4 +137,7 @@ enum class PlainType {
 constexpr int kPlainTypeCount = 19;
 std::shared_ptr<CTypeInfo> GetPlainType(PlainType type);
 
+// The id the next type description will take: the number handed out so far plus 1.
+std::uint32_t NextTypeId();
+
 } // namespace Velto

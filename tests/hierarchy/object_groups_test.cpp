@@ -20,12 +20,8 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CFakeActionLogic, CHierarchyObject, "CActionLogic", 0);
-VELTO_RTTI_CLASS(CFakeCondition, CHierarchyObject, "CCondition", 0);
 VELTO_RTTI_CLASS(CFakeTimer, CHierarchyObject, "CTimer", 0);
 
-bool CFakeActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-bool CFakeCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
 bool CFakeTimer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(CreateFloatField("", "Timer", VELTO_FIELD_OFFSET(CFakeTimer, seconds)));
@@ -88,12 +84,12 @@ protected:
 TEST_F(ObjectGroupsTest, EventRunsTheHoldersChildrenThenThePrefixedChildren) {
     const auto owner = MakeOwner("Door");
     // The holder is an action itself: only its children run.
-    const auto holder = MakeOf<CFakeActionLogic>("OnClick", owner);
-    MakeOf<CFakeActionLogic>("A", holder);
+    const auto holder = MakeOf<FakeActionLogic>("OnClick", owner);
+    MakeOf<FakeActionLogic>("A", holder);
     Make("Note", holder);
-    const auto b = MakeOf<CFakeActionLogic>("B", holder);
-    MakeOf<CFakeActionLogic>("OnClickX", owner);
-    MakeOf<CFakeActionLogic>("OnClick_extra", owner);
+    const auto b = MakeOf<FakeActionLogic>("B", holder);
+    MakeOf<FakeActionLogic>("OnClickX", owner);
+    MakeOf<FakeActionLogic>("OnClick_extra", owner);
 
     EXPECT_TRUE(owner->RunEventActions("OnClick"));
     EXPECT_EQ(hook.log, (std::vector<std::string>{"run A", "run B", "run OnClick_extra"}));
@@ -102,17 +98,17 @@ TEST_F(ObjectGroupsTest, EventRunsTheHoldersChildrenThenThePrefixedChildren) {
     EXPECT_EQ(group->GetCount(), 4u);
     EXPECT_EQ(group->GetItem(1)->GetName(), "Note");
     EXPECT_EQ(CollectNamedGroupOfClass(owner, owner->GetClassTypeInfo()->FindField("Events.OnClick"),
-                                       ClassInfoOf<CFakeActionLogic>().get())
+                                       ClassInfoOf<FakeActionLogic>().get())
                   ->GetCount(),
               3u);
     EXPECT_EQ(CHierarchyObject::CollectNamedGroup(nullptr, nullptr)->GetCount(), 0u);
 
     // Every action failing, or an event the class does not register: false.
     for (CHierarchyObject* child : holder->GetChildren()) {
-        if (auto action = DynamicCast<CFakeActionLogic>(child->GetSelf()))
+        if (auto action = DynamicCast<FakeActionLogic>(child->GetSelf()))
             action->succeeds = false;
     }
-    DynamicCast<CFakeActionLogic>(owner->FindChild("OnClick_extra"))->succeeds = false;
+    DynamicCast<FakeActionLogic>(owner->FindChild("OnClick_extra"))->succeeds = false;
     hook.log.clear();
     EXPECT_FALSE(owner->RunEventActions("OnClick"));
     EXPECT_EQ(hook.log.size(), 3u);
@@ -162,7 +158,7 @@ TEST_F(ObjectGroupsTest, ConditionModes) {
                 Make(name, holder);
                 continue;
             }
-            const auto condition = MakeOf<CFakeCondition>(name, holder);
+            const auto condition = MakeOf<FakeCondition>(name, holder);
             condition->holds = member.holds;
             condition->negate = member.negate;
         }
@@ -172,8 +168,8 @@ TEST_F(ObjectGroupsTest, ConditionModes) {
     EXPECT_TRUE(MakeOwner("Bare")->CheckConditionGroup("Missing", 1));
     // "All" stops at the first failure.
     const auto owner = MakeOwner("Short");
-    MakeOf<CFakeCondition>("Conditions_a", owner)->holds = false;
-    MakeOf<CFakeCondition>("Conditions_b", owner);
+    MakeOf<FakeCondition>("Conditions_a", owner)->holds = false;
+    MakeOf<FakeCondition>("Conditions_b", owner);
     hook.log.clear();
     EXPECT_FALSE(owner->CheckConditionGroup("Conditions", 1));
     EXPECT_EQ(hook.log, (std::vector<std::string>{"check Conditions_a"}));

@@ -106,8 +106,9 @@ public:
 
     void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override { Add("destroyed", object); }
     void OnObjectCreated(const std::shared_ptr<CHierarchyObject>& object) override { Add("created", object); }
-    void OnEditorMessage(std::int32_t, const std::string& caption, const std::string&) override {
+    void OnEditorMessage(std::int32_t kind, const std::string& caption, const std::string& text) override {
         reports.push_back("message " + caption);
+        messages.push_back({kind, caption, text});
     }
     void OnObjectReparented(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CHierarchyObject>&,
                             const std::shared_ptr<IHierarchy>&) override {
@@ -117,7 +118,14 @@ public:
     void OnObjectMovedForward(const std::shared_ptr<CHierarchyObject>& object) override { Add("forward", object); }
     void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>& object) override { Add("renamed", object); }
 
+    struct Message {
+        std::int32_t kind;
+        std::string caption;
+        std::string text;
+    };
+
     std::vector<std::string> reports;
+    std::vector<Message> messages;
 
 private:
     void Add(const char* kind, const std::shared_ptr<CHierarchyObject>& object) {

@@ -2,8 +2,8 @@
 // Doubles of the scripting layer's classes as the hierarchy's groups meet
 // them: actions ("CActionLogic"), conditions ("CCondition") and timers
 // ("CTimer"), registered under those names, and a hook that runs them and
-// logs what it did. The classes' registrations are in
-// tests/hierarchy/script_doubles_test.cpp's suite (VELTO_RTTI_CLASS there).
+// logs what it did. The action and the condition are registered by
+// support/optimize_doubles.h, the timer by tests/hierarchy/object_groups_test.cpp.
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/script_hook.h"
@@ -13,7 +13,7 @@
 
 namespace Velto::Test {
 
-class CFakeActionLogic : public CHierarchyObject {
+class FakeActionLogic : public CHierarchyObject {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -23,7 +23,7 @@ public:
     bool succeeds = true;
 };
 
-class CFakeCondition : public CHierarchyObject {
+class FakeCondition : public CHierarchyObject {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -55,11 +55,11 @@ public:
 
     bool RunAction(CHierarchyObject& action) override {
         log.push_back("run " + action.GetName());
-        return static_cast<CFakeActionLogic&>(action).succeeds;
+        return static_cast<FakeActionLogic&>(action).succeeds;
     }
     bool EvaluateCondition(CHierarchyObject& condition) override {
         log.push_back("check " + condition.GetName());
-        const auto& fake = static_cast<CFakeCondition&>(condition);
+        const auto& fake = static_cast<FakeCondition&>(condition);
         return fake.holds != fake.negate;
     }
     void StartTimer(CHierarchyObject& timer) override {

@@ -1,0 +1,107 @@
+#pragma once
+// CObjectReadContext: reads one binary object stream. BeginRead resolves the
+// name dictionary once, by name, against the classes of this program; the
+// chunks then refer to classes, fields, triggers and functions by id. Every
+// read is bounded by the end of the chunk it stands in.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/kyve_guid.h"
+#include "io/bounded_stream_reader.h"
+#include "reflection/object_stream_context.h"
+
+namespace Velto {
+
+class CClassField;
+class CClassTypeInfo;
+class CFunctionDef;
+class CTriggerDef;
+class IStreamReader;
+
+// Dictionary ids to what they resolved to: dense when the ids are compact,
+// a map when a file names a few far-apart ids.
+template <class T>
+class CIdTable {
+public:
+    void Reset(std::uint32_t bound) {
+        bound_ = bound;
+        dense_.clear();
+        sparse_.clear();
+    }
+    void Build(const std::vector<std::pair<std::uint32_t, std::shared_ptr<T>>>& entries);
+    std::shared_ptr<T> Find(std::uint32_t id) const;
+    std::uint32_t GetBound() const { return bound_; }
+
+private:
+    std::uint32_t bound_ = 0;
+    std::vector<std::shared_ptr<T>> dense_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<T>> sparse_;
+};
+
+class CObjectReadContext final : public IObjectReadContext {
+public:
+    CObjectReadContext();
+    ~CObjectReadContext() override;
+    CObjectReadContext(const CObjectReadContext&) = delete;
+    CObjectReadContext& operator=(const CObjectReadContext&) = delete;
+
+    // False (and the reader dropped) for a wrong magic or a dictionary that
+    // does not lie inside the stream.
+    bool BeginRead(std::shared_ptr<IStreamReader> reader);
+    // A chunk of another kind is skipped whole and answers false; so does one
+    // that does not fit in its parent, or one past the depth limit.
+    bool BeginChunk(std::uint8_t expectedKind, std::uint8_t& outVersion) override;
+    // Positions at the chunk's start + size, whichever side the reader is.
+    bool EndChunk() override;
+
+    // True when the whole value was there; a string cut by the chunk's end
+    // answers false and holds the bytes there were.
+    bool ReadU8(std::uint8_t& out) override;
+    bool ReadU16(std::uint16_t& out) override;
+    bool ReadU32(std::uint32_t& out);
+    bool ReadString(std::string& out);
+    // 16 bytes; the trailing word is 0.
+    bool ReadGuid(KYVE_GUID& out) override;
+
+    std::shared_ptr<CClassTypeInfo> ReadTypeRef();
+    std::shared_ptr<CClassField> ReadFieldRef();
+    std::shared_ptr<CTriggerDef> ReadTriggerDefRef();
+    std::shared_ptr<CFunctionDef> ReadFunctionRef() override;
+
+    // The stream as values read it: it ends at the current chunk's end.
+    // Only valid between BeginRead and the context's destruction.
+    IStreamReader& GetReader();
+    bool HasReader() const { return reader_ != nullptr; }
+    std::size_t GetDepth() const { return stack_.size(); }
+    // Bytes between the position and the current chunk's end.
+    std::uint32_t BytesLeft();
+    std::uint32_t GetBytesLeftInChunk() override { return BytesLeft(); }
+
+private:
+    struct Chunk {
+        std::uint8_t kind;
+        std::uint8_t version;
+        std::uint32_t size;
+        std::uint32_t start;
+    };
+    bool ReadDictionary(std::uint32_t position);
+    std::uint32_t CurrentLimit() const;
+
+    std::shared_ptr<IStreamReader> reader_;
+    std::unique_ptr<CBoundedStreamReader> view_;
+    std::vector<Chunk> stack_;
+    CIdTable<CClassTypeInfo> classes_;
+    CIdTable<CTriggerDef> triggers_;
+    CIdTable<CClassField> fields_;
+    CIdTable<CFunctionDef> functions_;
+};
+
+// The check of a field entry: the stored 16-bit value kind against the
+// field. A stored vector mark needs a vector field; an unmarked kind (older
+// writers marked no vectors) matches on the value kind alone.
+bool FieldMatchesStoredKind(const CClassField& field, std::uint16_t storedKind);
+
+} // namespace Velto

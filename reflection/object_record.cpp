@@ -1,0 +1,414 @@
+#include "reflection/object_record.h"
+
+#include <string>
+#include <vector>
+
+#include "io/bounded_stream_reader.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
+#include "reflection/guid_replacer.h"
+#include "reflection/object_read_context.h"
+#include "reflection/object_write_context.h"
+#include "reflection/hierarchy_hook.h"
+#include "reflection/rtti_class.h"
+#include "reflection/trigger.h"
+
+namespace Velto {
+namespace {
+
+constexpr std::uint32_t kNotSavedFlags =
+    kFieldFlagNotSavedNotReadFromXml | kFieldFlagNotSavedNotWrittenToXml | kFieldFlagBitField;
+constexpr std::uint16_t kExtraWordBit = 0x8000;
+constexpr std::uint16_t kTriggerCountMask = 0x7FFF;
+// Set in a standalone record's value kind byte for a vector field.
+constexpr std::uint8_t kRecordVectorMark = 0x80;
+constexpr std::uint8_t kVersion1SkipFlag = 0x04;
+
+std::uint32_t BytesLeft(IStreamReader& reader) {
+    const std::uint32_t size = reader.GetSize();
+    const std::uint32_t position = reader.Tell();
+    return position < size ? size - position : 0;
+}
+
+// Reads an envelope that must fit in what the reader has left; on failure
+// the reader stands at its end.
+bool ReadEnvelope(IStreamReader& reader, std::uint8_t& kind, std::uint8_t& version, std::uint32_t& size) {
+    const std::uint32_t left = BytesLeft(reader);
+    const bool read = reader.ReadU8(kind) == 1 && reader.ReadU8(version) == 1 && reader.ReadU32(size) == 4;
+    if (!read || size < kChunkEnvelopeSize || size > left) {
+        reader.Seek(reader.GetSize());
+        return false;
+    }
+    return true;
+}
+
+bool SameBinaryForm(const CClassField& field, const void* a, const void* b) {
+    CMemoryStreamWriter first;
+    CMemoryStreamWriter second;
+    field.WriteBinary(a, first);
+    field.WriteBinary(b, second);
+    return first.GetBytes() == second.GetBytes();
+}
+
+std::uint8_t RecordValueKind(const CClassField& field) {
+    return static_cast<std::uint8_t>((field.GetValueKind() & 0x7F) | (field.IsVector() ? kRecordVectorMark : 0));
+}
+
+// The field the object's own class has under the entry: a stream can name a
+// field of another class, whose offsets are not this object's.
+bool FieldBelongsTo(const CRttiClass& object, const std::shared_ptr<CClassField>& field) {
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    return field && info && info->FindField(field->GetQualifiedName()) == field;
+}
+
+// Entries past what the chunk can hold end the list.
+std::uint16_t WriteTriggerList(const CRttiClass& object, CObjectWriteContext& context) {
+    std::uint16_t count = 0;
+    bool listOpen = false;
+    for (const std::shared_ptr<CTrigger>& trigger : ListTriggersToSave(object)) {
+        const std::shared_ptr<CTriggerDef> definition = trigger->GetDefinition();
+        if (!definition || count == kTriggerCountMask)
+            continue;
+        if (!listOpen) {
+            if (!context.BeginChunk(kChunkTriggerList, kTriggerListVersion))
+                break;
+            listOpen = true;
+        }
+        context.WriteTriggerDefRef(definition.get());
+        trigger->SaveConnections(context);
+        ++count;
+    }
+    if (listOpen)
+        context.EndChunk();
+    return count;
+}
+
+void ReadTriggerList(CRttiClass& object, CObjectReadContext& context, std::uint32_t count) {
+    std::uint8_t version = 0;
+    if (!context.BeginChunk(kChunkTriggerList, version))
+        return;
+    for (std::uint32_t i = 0; version == kTriggerListVersion && i < count && context.BytesLeft() >= 4; ++i) {
+        // A definition this program lacks, or one of another class, is passed
+        // over by its connection chunks; the next entry starts after them.
+        const std::shared_ptr<CTriggerDef> definition = context.ReadTriggerDefRef();
+        const std::shared_ptr<CTrigger> trigger = definition ? object.GetOrCreateTriggerByDef(definition) : nullptr;
+        const bool read = trigger ? trigger->LoadConnections(context) : SkipSavedConnections(context);
+        if (!read)
+            break;
+    }
+    context.EndChunk();
+}
+
+std::uint16_t WriteStandaloneTriggers(const CRttiClass& object, IStreamWriter& writer) {
+    std::uint32_t bytes = 0;
+    const int count = WriteTriggerBlocks(object, writer, bytes);
+    return static_cast<std::uint16_t>(count > 0 ? count : 0);
+}
+
+bool ReadStandaloneTrigger(CRttiClass& object, IStreamReader& reader) {
+    std::uint32_t bytes = 0;
+    return ReadTriggerBlock(object, reader, GuidTagOf(object), bytes);
+}
+
+} // namespace
+
+std::int32_t TranslateVersion1TypeCode(std::uint8_t code) {
+    static constexpr std::int32_t kKinds[16] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1, 14, 15, 1};
+    return kKinds[code & 0x0F] | (code & 0x80);
+}
+
+bool CRttiClass::ShouldWriteField(const CClassField& field) const {
+    if (field.GetFlags() & kFieldFlagAlwaysWritten)
+        return true;
+    const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
+    const CRttiClass* fresh = info ? info->GetDefaultObject() : nullptr;
+    if (fresh == nullptr)
+        return !field.IsDefault(this);
+    if (field.IsVector())
+        return !SameBinaryForm(field, this, fresh);
+    if (field.Equals(this, &field, fresh))
+        return false;
+    return !(field.IsDefault(this) && field.IsDefault(fresh));
+}
+
+bool CRttiClass::WriteObject(CObjectWriteContext& context) const {
+    const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
+    IStreamWriter* writer = context.GetWriter();
+    if (!info || writer == nullptr || !context.BeginChunk(kChunkObjectRecord, kObjectRecordVersion))
+        return false;
+    const std::uint32_t fieldCountPosition = context.Tell();
+    context.WriteU16(0);
+    const std::uint32_t triggerWordPosition = context.Tell();
+    context.WriteU16(0);
+    if (extraWord_ != 0)
+        context.WriteU32(extraWord_);
+
+    std::uint16_t fieldCount = 0;
+    bool listOpen = false;
+    for (std::size_t i = 0; i < info->GetSavedFieldCount() && fieldCount < 0xFFFF; ++i) {
+        const std::shared_ptr<CClassField> field = info->GetSavedField(i);
+        if (!field || !ShouldWriteField(*field))
+            continue;
+        if (!listOpen) {
+            if (!context.BeginChunk(kChunkFieldList, kFieldListVersion))
+                break;
+            listOpen = true;
+        }
+        context.WriteFieldRef(field.get());
+        context.CountBytes(field->WriteBinary(this, *writer));
+        ++fieldCount;
+    }
+    if (listOpen)
+        context.EndChunk();
+
+    const std::uint16_t triggerCount = WriteTriggerList(*this, context);
+    WriteCustomData(context);
+
+    const std::uint16_t triggerWord =
+        static_cast<std::uint16_t>((triggerCount & kTriggerCountMask) | (extraWord_ != 0 ? kExtraWordBit : 0));
+    context.PatchU16(fieldCount, fieldCountPosition);
+    context.PatchU16(triggerWord, triggerWordPosition);
+    return context.EndChunk();
+}
+
+bool CRttiClass::WriteCustomData(CObjectWriteContext& context) const {
+    CMemoryStreamWriter custom;
+    WriteCustomBytes(custom);
+    const std::vector<std::uint8_t>& bytes = custom.GetBytes();
+    if (bytes.empty())
+        return context.WriteU8(0);
+    return context.WriteU8(1) && context.WriteString(std::string(bytes.begin(), bytes.end()));
+}
+
+bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer) {
+    std::uint8_t version = 0;
+    if (!context.BeginChunk(kChunkObjectRecord, version))
+        return false;
+    if (version != kObjectRecordVersion) {
+        context.EndChunk();
+        return false;
+    }
+    extraWord_ = 0;
+    std::uint16_t fieldCount = 0;
+    std::uint16_t triggerWord = 0;
+    context.ReadU16(fieldCount);
+    context.ReadU16(triggerWord);
+    if (triggerWord & kExtraWordBit)
+        context.ReadU32(extraWord_);
+
+    std::uint8_t listVersion = 0;
+    if (fieldCount != 0 && context.BeginChunk(kChunkFieldList, listVersion)) {
+        if (listVersion == kFieldListVersion) {
+            for (std::uint32_t i = 0; i < fieldCount && context.BytesLeft() >= 4; ++i) {
+                // An entry this program cannot place ends the list: its value has no length.
+                const std::shared_ptr<CClassField> field = context.ReadFieldRef();
+                if (!FieldBelongsTo(*this, field))
+                    break;
+                field->ReadBinary(this, context.GetReader());
+            }
+        }
+        context.EndChunk();
+    }
+
+    const std::uint32_t triggerCount = triggerWord & kTriggerCountMask;
+    if (triggerCount != 0)
+        ReadTriggerList(*this, context, triggerCount);
+
+    ReadCustomData(context, replacer);
+    context.EndChunk();
+    return true;
+}
+
+bool CRttiClass::ReadCustomData(CObjectReadContext& context, CGuidReplacer& replacer) {
+    std::uint8_t present = 0;
+    if (!context.ReadU8(present) || present != 1)
+        return present == 0;
+    std::string bytes;
+    if (!context.ReadString(bytes))
+        return false;
+    CMemoryStreamReader custom(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return ReadCustomBytes(custom, replacer);
+}
+
+std::uint32_t WriteFieldRecord(IStreamWriter& writer, const CRttiClass& object, const CClassField& field) {
+    const std::uint32_t start = writer.Tell();
+    writer.Write8(kChunkFieldList);
+    writer.Write8(kFieldListVersion);
+    writer.Write32(std::uint32_t{0});
+    writer.Write32(field.GetKey());
+    writer.WriteString(field.GetQualifiedName());
+    writer.Write8(RecordValueKind(field));
+    field.WriteBinary(&object, writer);
+    const std::uint32_t size = writer.Tell() - start;
+    writer.WriteAt(&size, 4, start + 2);
+    return size;
+}
+
+bool ReadFieldRecord(IStreamReader& reader, CRttiClass& object) {
+    const std::uint32_t start = reader.Tell();
+    std::uint8_t kind = 0;
+    std::uint8_t version = 0;
+    std::uint32_t size = 0;
+    if (!ReadEnvelope(reader, kind, version, size))
+        return false;
+    CBoundedStreamReader record(reader, start + size);
+    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
+    if (kind == kChunkFieldList && version == 3 && info) {
+        std::uint32_t key = 0;
+        std::string name;
+        std::uint8_t valueKind = 0;
+        if (record.ReadU32(key) == 4 && record.ReadString(name) >= 4 && record.ReadU8(valueKind) == 1) {
+            const std::shared_ptr<CClassField> field = info->FindField(name);
+            if (field && !(field->GetFlags() & kNotSavedFlags) && valueKind == RecordValueKind(*field))
+                field->ReadBinary(&object, record);
+        }
+    } else if (kind == kChunkFieldList && version == 1 && info) {
+        std::string name;
+        std::string group;
+        std::string unused;
+        std::uint8_t code = 0;
+        std::uint8_t flags = 0;
+        const bool header = record.ReadString(name) >= 4 && record.ReadString(group) >= 4 &&
+                            record.ReadString(unused) >= 4 && record.ReadU8(code) == 1 && record.ReadU8(flags) == 1;
+        if (header && !(flags & kVersion1SkipFlag)) {
+            const std::shared_ptr<CClassField> field = FindFieldQualified(*info, name, group);
+            const std::int32_t editorKind = TranslateVersion1TypeCode(code);
+            if (field && !(field->GetFlags() & kNotSavedFlags)) {
+                if (editorKind == field->GetEditorKind())
+                    field->ReadBinary(&object, record);
+                else if (field->IsVector() && editorKind == (field->GetEditorKind() & ~kEditorKindVectorBit))
+                    field->ReadElement(&object, record);
+            }
+        }
+    }
+    reader.Seek(start + size);
+    return true;
+}
+
+bool CRttiClass::WriteObjectFields(IStreamWriter& writer, std::uint32_t& outBytes) const {
+    outBytes = 0;
+    const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
+    if (!info)
+        return false;
+    const std::uint32_t start = writer.Tell();
+    writer.Write8(kChunkObjectRecord);
+    writer.Write8(kObjectRecordVersion);
+    writer.Write32(std::uint32_t{0});
+    writer.Write16(0);
+    writer.Write16(0);
+    if (extraWord_ != 0)
+        writer.Write32(extraWord_);
+    std::uint16_t fieldCount = 0;
+    for (std::size_t i = 0; i < info->GetSavedFieldCount() && fieldCount < 0xFFFF; ++i) {
+        const std::shared_ptr<CClassField> field = info->GetSavedField(i);
+        if (!field || !ShouldWriteField(*field))
+            continue;
+        WriteFieldRecord(writer, *this, *field);
+        ++fieldCount;
+    }
+    const std::uint16_t triggerCount = WriteStandaloneTriggers(*this, writer);
+    std::uint32_t customBytes = 0;
+    WriteCustomDataStandalone(writer, customBytes);
+    const std::uint32_t size = writer.Tell() - start;
+    const std::uint16_t triggerWord =
+        static_cast<std::uint16_t>((triggerCount & kTriggerCountMask) | (extraWord_ != 0 ? kExtraWordBit : 0));
+    writer.WriteAt(&size, 4, start + 2);
+    writer.WriteAt(&fieldCount, 2, start + 6);
+    writer.WriteAt(&triggerWord, 2, start + 8);
+    outBytes = size;
+    return true;
+}
+
+bool CRttiClass::WriteCustomDataStandalone(IStreamWriter& writer, std::uint32_t& outBytes) const {
+    CMemoryStreamWriter custom;
+    WriteCustomBytes(custom);
+    const std::vector<std::uint8_t>& bytes = custom.GetBytes();
+    outBytes = writer.Write32(static_cast<std::uint32_t>(bytes.size()));
+    if (!bytes.empty())
+        outBytes += writer.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return outBytes == 4 + bytes.size();
+}
+
+bool CRttiClass::ReadCustomDataStandalone(IStreamReader& reader, CGuidReplacer& replacer, std::uint32_t& outBytes) {
+    std::uint32_t count = 0;
+    outBytes = reader.ReadU32(count);
+    if (outBytes < 4)
+        return false;
+    if (count == 0)
+        return true;
+    if (count > BytesLeft(reader))
+        return false;
+    CMemoryStreamReader custom(std::shared_ptr<IStreamReader>(&reader, [](IStreamReader*) {}), count);
+    outBytes += count;
+    return ReadCustomBytes(custom, replacer);
+}
+
+bool CRttiClass::ReadObjectFields(IStreamReader& reader, CGuidReplacer& replacer, std::uint32_t& outBytes) {
+    outBytes = 0;
+    const std::uint32_t start = reader.Tell();
+    std::uint8_t kind = 0;
+    std::uint8_t version = 0;
+    std::uint32_t size = 0;
+    if (!ReadEnvelope(reader, kind, version, size)) {
+        outBytes = reader.Tell() - start;
+        return false;
+    }
+    CBoundedStreamReader record(reader, start + size);
+    const bool known = kind == kChunkObjectRecord && (version == 2 || version == 1);
+    if (known && version == 2) {
+        extraWord_ = 0;
+        std::uint16_t fieldCount = 0;
+        std::uint16_t triggerWord = 0;
+        record.ReadU16(fieldCount);
+        record.ReadU16(triggerWord);
+        if (triggerWord & kExtraWordBit)
+            record.ReadU32(extraWord_);
+        for (std::uint32_t i = 0; i < fieldCount && ReadFieldRecord(record, *this); ++i) {
+        }
+        const std::uint32_t triggerCount = triggerWord & kTriggerCountMask;
+        for (std::uint32_t i = 0; i < triggerCount && ReadStandaloneTrigger(*this, record); ++i) {
+        }
+        std::uint32_t customBytes = 0;
+        ReadCustomDataStandalone(record, replacer, customBytes);
+    } else if (known) {
+        std::uint16_t fieldCount = 0;
+        record.ReadU16(fieldCount);
+        for (std::uint32_t i = 0; i < fieldCount && ReadFieldRecord(record, *this); ++i) {
+        }
+        std::uint16_t triggerCount = 0;
+        record.ReadU16(triggerCount);
+        for (std::uint32_t i = 0; i < triggerCount && ReadStandaloneTrigger(*this, record); ++i) {
+        }
+    }
+    reader.Seek(start + size);
+    outBytes = size;
+    return known;
+}
+
+std::uint32_t WriteBlockHeader(IStreamWriter& writer, std::uint32_t tag) {
+    const std::uint32_t position = writer.Tell();
+    writer.Write32(std::uint32_t{0});
+    writer.Write32(tag);
+    return position;
+}
+
+bool PatchBlockSize(IStreamWriter& writer, std::uint32_t position, std::uint32_t size) {
+    return writer.WriteAt(&size, 4, position) == 4;
+}
+
+std::uint32_t ReadBlockHeader(IStreamReader& reader, std::uint32_t tag) {
+    const std::uint32_t start = reader.Tell();
+    std::uint32_t size = 0;
+    std::uint32_t storedTag = 0;
+    const bool whole = reader.ReadU32(size) == 4 && reader.ReadU32(storedTag) == 4;
+    // A body the stream cannot hold is no block either.
+    if (!whole || storedTag != tag || size > BytesLeft(reader)) {
+        reader.Seek(start);
+        return 0;
+    }
+    return size;
+}
+
+} // namespace Velto

@@ -1,0 +1,191 @@
+#include "reflection/xml_object_form.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/config/porting_manager.h"
+#include "core/kyve.h"
+#include "io/xml_node.h"
+#include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
+#include "reflection/guid_replacer.h"
+#include "reflection/hierarchy_hook.h"
+#include "reflection/rtti_class.h"
+#include "reflection/trigger.h"
+
+namespace Velto {
+namespace {
+
+struct Entity {
+    char character;
+    std::string_view text;
+};
+// In the order a reader tries them.
+constexpr Entity kEntities[] = {
+    {'"', "&quot;"}, {'\'', "&apos;"}, {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"},
+};
+
+constexpr std::uint32_t kNotWrittenToXml = kFieldFlagNotSavedNotWrittenToXml | kFieldFlagNotWrittenToXml;
+constexpr std::uint32_t kNotReadFromXml = kFieldFlagNotSavedNotReadFromXml | kFieldFlagNotReadFromXml;
+
+std::string Text(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+// Among the "VALUE" children: the one the device's groups select, else the
+// last one without a group, else the empty text.
+std::string SelectMultivaluedText(const IXMLNode& property) {
+    std::vector<std::shared_ptr<IXMLNode>> grouped;
+    std::vector<const char*> groups;
+    std::string fallback;
+    for (int i = 0; i < property.GetChildCount(); ++i) {
+        const std::shared_ptr<IXMLNode> child = property.GetChild(i);
+        if (!child || !child->NameIs("VALUE"))
+            continue;
+        const char* group = child->GetAttribute("GROUP");
+        if (group != nullptr && group[0] != '\0') {
+            grouped.push_back(child);
+            groups.push_back(group);
+        } else {
+            fallback = Text(child->GetText());
+        }
+    }
+    std::int32_t index = -1;
+    if (IKyve* core = GetEngineCore()) {
+        if (const std::shared_ptr<IPortingManager> porting = core->GetPortingManager())
+            index = porting->SelectGroupIndex(groups);
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) < grouped.size())
+        return Text(grouped[static_cast<std::size_t>(index)]->GetText());
+    return fallback;
+}
+
+} // namespace
+
+void CRttiClass::ReadTriggersXml(const IXMLNode& triggers) {
+    Velto::ReadTriggersXml(*this, triggers, GuidTagOf(*this));
+}
+
+void XmlEscape(std::string_view text, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    for (const char character : text) {
+        bool replaced = false;
+        for (const Entity& entity : kEntities) {
+            if (entity.character == character) {
+                out.append(entity.text);
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out.push_back(character);
+    }
+}
+
+void XmlUnescape(std::string_view text, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '&') {
+            const std::string_view rest = text.substr(i);
+            const Entity* match = nullptr;
+            for (const Entity& entity : kEntities) {
+                if (rest.substr(0, entity.text.size()) == entity.text) {
+                    match = &entity;
+                    break;
+                }
+            }
+            if (match != nullptr) {
+                out.push_back(match->character);
+                i += match->text.size();
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+        ++i;
+    }
+}
+
+void CRttiClass::WriteXml(IXMLNode& schema) const {
+    const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
+    if (!info)
+        return;
+    WriteFieldsToXml(schema, *info);
+    WriteTriggersXml(*this, schema);
+}
+
+void CRttiClass::WriteFieldsToXml(IXMLNode& schema, const CClassTypeInfo& classInfo) const {
+    // Only the object's own class or a base of it describes this object's memory.
+    if (!IsKindOf(&classInfo))
+        return;
+    std::string value;
+    std::string escaped;
+    for (std::size_t i = 0; i < classInfo.GetFieldCount(); ++i) {
+        const std::shared_ptr<CClassField> field = classInfo.GetField(i);
+        if (!field || (field->GetFlags() & kNotWrittenToXml) || !ShouldWriteField(*field))
+            continue;
+        value.clear();
+        if (!field->ToString(this, value))
+            continue;
+        const std::shared_ptr<IXMLNode> property = schema.CreateChild();
+        if (!property)
+            continue;
+        property->SetName("PROPERTY");
+        property->SetAttribute("NAME", field->GetQualifiedName());
+        XmlEscape(value, escaped);
+        property->SetText(escaped);
+    }
+}
+
+void CRttiClass::ReadXml(const IXMLNode& schema, const CGuidReplacer& replacer) {
+    const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
+    for (int i = 0; info && i < schema.GetChildCount(); ++i) {
+        const std::shared_ptr<IXMLNode> child = schema.GetChild(i);
+        if (!child)
+            continue;
+        if (child->NameIs("PROPERTY"))
+            ReadFieldsFromXml(*info, *child, replacer);
+        else if (child->NameIs("TRIGGERS"))
+            ReadTriggersXml(*child);
+    }
+    SetFlags(kObjectReadFromXml, true);
+}
+
+void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNode& property,
+                                   const CGuidReplacer& replacer) {
+    if (!IsKindOf(&classInfo))
+        return;
+    const std::string qualified = Text(property.GetAttribute("NAME"));
+    const std::size_t dot = qualified.rfind('.');
+    const std::string group = dot == std::string::npos ? std::string() : qualified.substr(0, dot);
+    const std::string name = dot == std::string::npos ? qualified : qualified.substr(dot + 1);
+    if (name.empty())
+        return;
+    const char* multivalued = property.GetAttribute("MULTIVALUED");
+    const std::string raw = multivalued != nullptr && multivalued[0] == '1' ? SelectMultivaluedText(property)
+                                                                             : Text(property.GetText());
+    std::string text;
+    XmlUnescape(raw, text);
+    const std::uint32_t tag = GuidTagOf(*this);
+
+    if (const std::shared_ptr<CClassField> field = FindFieldQualified(classInfo, name, group)) {
+        if (!(field->GetFlags() & kNotReadFromXml))
+            field->SetFromStringRemapped(this, text, tag, replacer);
+        return;
+    }
+    bool whole = false;
+    const std::shared_ptr<CClassField> legacy = FindLegacyField(name, group, whole);
+    if (legacy && legacy->GetOwnerClass().get() == &classInfo) {
+        if (legacy->GetFlags() & kNotReadFromXml)
+            return;
+        if (!legacy->IsVector() || whole) {
+            legacy->SetFromStringRemapped(this, text, tag, replacer);
+        } else if (legacy->AppendFromString(this, text)) {
+            legacy->RemapReferences(this, replacer);
+        }
+        return;
+    }
+    ApplyUnknownProperty(name, group, text);
+}
+
+} // namespace Velto

@@ -1,0 +1,98 @@
+#pragma once
+// An engine core that answers every request empty, with a porting manager a
+// test can set: for lower layers that ask the core for one service.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config/porting_manager.h"
+#include "core/kyve.h"
+
+namespace Velto::Test {
+
+class NullEngineCore final : public IKyve {
+public:
+    std::shared_ptr<IPortingManager> porting;
+
+    void ReservedOperation(std::int32_t) override {}
+    std::shared_ptr<IXMLNode> LoadXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
+    std::shared_ptr<IXMLNode> CreateXMLNode() override { return nullptr; }
+    std::shared_ptr<CXMLSaxParser> ParseXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
+    std::shared_ptr<IFileSystem> GetFileSystem() override { return nullptr; }
+    std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return nullptr; }
+    std::shared_ptr<IConfig> GetConfig() override { return nullptr; }
+    std::shared_ptr<CEventReporter> GetEventReporter() override { return nullptr; }
+    std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
+    std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return nullptr; }
+    std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID&) override { return nullptr; }
+    void SetActive(bool) override {}
+    std::shared_ptr<IInput> GetInput() override { return nullptr; }
+    std::shared_ptr<ICursor> GetCursor() override { return nullptr; }
+    std::shared_ptr<CCurveManager> GetCurveManager() override { return nullptr; }
+    std::shared_ptr<IIOManager> GetIOManager() override { return nullptr; }
+    std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override { return nullptr; }
+    std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() override { return nullptr; }
+    std::shared_ptr<void> GetReservedServiceA() override { return nullptr; }
+    std::shared_ptr<CProfileManager> GetProfileManager() override { return nullptr; }
+    std::vector<std::string> RegexFindAll(const std::string&, const std::string&) override { return {}; }
+    bool RegexMatch(const std::string&, const std::string&) override { return false; }
+    std::string RegexReplace(const std::string&, const std::string& text, const std::string&) override {
+        return text;
+    }
+    bool RegexSearch(const std::string&, const std::string&) override { return false; }
+    IHost* GetHost() override { return nullptr; }
+    std::shared_ptr<CSoundManager> GetSoundManager() override { return nullptr; }
+    std::shared_ptr<CKyveImageParser> CreateImageParser() override { return nullptr; }
+    void RequestObjectLibrary(const std::string&) override {}
+    void RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>&) override {}
+    void GetFontNames(std::vector<std::string>&) override {}
+    bool GetFontDefinition(const std::string&, SFontDefinition&) override { return false; }
+    bool RemoveFontDefinition(const std::string&) override { return false; }
+    bool UpdateFontDefinition(const std::string&, const SFontDefinition&) override { return false; }
+    bool AddFontDefinition(const std::string&, const SFontDefinition&) override { return false; }
+    bool GetFontCharacterSet(const std::string&, std::int32_t, FontCharacterSet&) override { return false; }
+    std::string GetFontKey(const SFontDefinition&) override { return std::string(); }
+    bool ReadFontDefinition(const IXMLNode*, float, SFontDefinition&) override { return false; }
+    bool WriteFontDefinition(IXMLNode*, const std::string&, const SFontDefinition&) override { return false; }
+    void SetDeviceTypeInfo(const std::shared_ptr<IDeviceTypeInfo>&) override {}
+    std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return nullptr; }
+    std::int32_t GetPlatformIndex() override { return -1; }
+    void OnPowerEvent(std::int32_t) override {}
+    std::string GetCurrentLanguage() override { return std::string(); }
+    bool GetReferencedFiles(const std::string&, std::vector<std::string>&) override { return false; }
+    bool GetSoundFileReferences(const std::string&, std::vector<std::string>&) override { return false; }
+    void ResetRendererState() override {}
+    bool ExportFontScript(const std::string&, const std::string&, float) override { return false; }
+    bool LoadFontFile(const std::string&, const std::string&, float) override { return false; }
+    std::shared_ptr<IPortingManager> GetPortingManager() override { return porting; }
+    std::shared_ptr<IRenderer> GetRenderer() override { return nullptr; }
+    std::shared_ptr<IJSONManager> GetJSONManager() override { return nullptr; }
+    void SetFeaturePack(const std::shared_ptr<IFeaturePack>&) override {}
+    std::shared_ptr<IFeaturePack> GetFeaturePack() override { return nullptr; }
+    void AddCoreListener(const std::shared_ptr<ICoreListener>&) override {}
+    void RemoveCoreListener(const std::shared_ptr<ICoreListener>&) override {}
+    bool DispatchToCoreListeners(std::int32_t) override { return false; }
+    std::shared_ptr<void> GetReservedServiceB() override { return nullptr; }
+    std::shared_ptr<ILoadInfo> GetLoadInfo() override { return nullptr; }
+    std::shared_ptr<IAudioSystem> GetAudioDevice() override { return nullptr; }
+    std::shared_ptr<CMusicManager> GetMusicManager() override { return nullptr; }
+    void FadeOutAudio(float) override {}
+    void FadeInAudio(float) override {}
+    bool IsDeviceSimulation() override { return false; }
+    std::shared_ptr<IHierarchy> CreateHierarchy(bool, bool) override { return nullptr; }
+    bool ResolveText(const std::string& key, std::string& outText) override {
+        outText = key;
+        return false;
+    }
+};
+
+// Installs the core for one scope.
+class ScopedEngineCore {
+public:
+    explicit ScopedEngineCore(IKyve* core) { SetEngineCore(core); }
+    ~ScopedEngineCore() { SetEngineCore(nullptr); }
+    ScopedEngineCore(const ScopedEngineCore&) = delete;
+    ScopedEngineCore& operator=(const ScopedEngineCore&) = delete;
+};
+
+} // namespace Velto::Test

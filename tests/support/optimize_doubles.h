@@ -1,0 +1,182 @@
+#pragma once
+// Stand-ins, under their registered names, for the classes of higher layers
+// that the hierarchy's optimisation and reports look for by name (groups,
+// panels, actions, conditions, keys, tracks, platform filters, items), and
+// a recording double of the optimisation hooks. The classes are defined in
+// this header (the action and condition declared in script_hook_double.h):
+// include it in one test file of an executable only.
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/optimize_hooks.h"
+#include "support/script_hook_double.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/typed_field.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+#define VELTO_TEST_CLASS_BODY                                                        \
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();                 \
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;        \
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
+
+class FakeGroup : public CHierarchyObject {
+public:
+    VELTO_TEST_CLASS_BODY;
+};
+class FakeDerivedGroup : public FakeGroup {
+public:
+    VELTO_TEST_CLASS_BODY;
+};
+// A scene object with the event group "OnClick".
+class FakeClickable : public CHierarchyObject {
+public:
+    VELTO_TEST_CLASS_BODY;
+};
+class FakePanel : public CHierarchyObject {
+public:
+    VELTO_TEST_CLASS_BODY;
+    std::string texture;
+};
+class FakeDerivedPanel : public FakePanel {
+public:
+    VELTO_TEST_CLASS_BODY;
+};
+class FakeDelayAction : public FakeActionLogic {
+public:
+    VELTO_TEST_CLASS_BODY;
+};
+class FakeGroupAction : public FakeActionLogic {
+public:
+    VELTO_TEST_CLASS_BODY;
+};
+class FakeLipsyncAction : public FakeActionLogic {
+public:
+    VELTO_TEST_CLASS_BODY;
+};
+class FakeKey : public CHierarchyObject {
+public:
+    VELTO_TEST_CLASS_BODY;
+};
+class FakeTrack : public CHierarchyObject {
+public:
+    VELTO_TEST_CLASS_BODY;
+};
+class FakePlatformFilter : public CHierarchyObject {
+public:
+    VELTO_TEST_CLASS_BODY;
+    bool remove = false;
+};
+// Text keys (kind 14) and a file reference (kind 12).
+class FakeTexts : public CHierarchyObject {
+public:
+    VELTO_TEST_CLASS_BODY;
+    std::string title;
+    std::string comment;
+    std::string sound;
+};
+class FakeItem : public CHierarchyObject {
+public:
+    VELTO_TEST_CLASS_BODY;
+    std::string name;
+    std::string multiple;
+    std::string texture;
+};
+class FakeHOItem : public CHierarchyObject {
+public:
+    VELTO_TEST_CLASS_BODY;
+    std::string name;
+    std::string texture;
+};
+
+#undef VELTO_TEST_CLASS_BODY
+
+VELTO_RTTI_CLASS(FakeGroup, CHierarchyObject, "CGroup", 0);
+VELTO_RTTI_CLASS(FakeDerivedGroup, FakeGroup, "CTestDerivedGroup", 0);
+VELTO_RTTI_CLASS(FakeClickable, CHierarchyObject, "CTestClickable", 0);
+VELTO_RTTI_CLASS(FakePanel, CHierarchyObject, "CPanel", 0);
+VELTO_RTTI_CLASS(FakeDerivedPanel, FakePanel, "CTestDerivedPanel", 0);
+VELTO_RTTI_CLASS(FakeActionLogic, CHierarchyObject, "CActionLogic", 0);
+VELTO_RTTI_CLASS(FakeDelayAction, FakeActionLogic, "CDelayAction", 0);
+VELTO_RTTI_CLASS(FakeGroupAction, FakeActionLogic, "CGroupAction", 0);
+VELTO_RTTI_CLASS(FakeLipsyncAction, FakeActionLogic, "CInvokeLipsyncCommentAction", 0);
+VELTO_RTTI_CLASS(FakeCondition, CHierarchyObject, "CCondition", 0);
+VELTO_RTTI_CLASS(FakeKey, CHierarchyObject, "CKey", 0);
+VELTO_RTTI_CLASS(FakeTrack, CHierarchyObject, "CTrack", 0);
+VELTO_RTTI_CLASS(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
+VELTO_RTTI_CLASS(FakeTexts, CHierarchyObject, "CTestTexts", 0);
+VELTO_RTTI_CLASS(FakeItem, CHierarchyObject, "CItem", 0);
+VELTO_RTTI_CLASS(FakeHOItem, CHierarchyObject, "CHOItem", 0);
+
+inline bool FakeGroup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakeDerivedGroup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakeClickable::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    ApplyFieldFlags(info->AddField(CreateValuelessField("Events", "OnClick")), kFieldFlagEditorKind1);
+    return true;
+}
+inline bool FakePanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(CreateStringField("", "Texture Name", VELTO_FIELD_OFFSET(FakePanel, texture)));
+    return true;
+}
+inline bool FakeDerivedPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakeActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakeDelayAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakeGroupAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakeLipsyncAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakeCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakeKey::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakeTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+inline bool FakePlatformFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(CreateBoolField("", "Remove", VELTO_FIELD_OFFSET(FakePlatformFilter, remove)));
+    return true;
+}
+inline bool FakeTexts::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    ApplyFieldFlags(info->AddField(CreateStringField("", "Title", VELTO_FIELD_OFFSET(FakeTexts, title))),
+                    kFieldFlagStringEditor14);
+    ApplyFieldFlags(info->AddField(CreateStringField("", "Comment", VELTO_FIELD_OFFSET(FakeTexts, comment))),
+                    kFieldFlagStringEditor14);
+    ApplyFieldFlags(info->AddField(CreateStringField("", "Sound", VELTO_FIELD_OFFSET(FakeTexts, sound))),
+                    kFieldFlagFileName);
+    return true;
+}
+inline bool FakeItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(CreateStringField("", "Item name", VELTO_FIELD_OFFSET(FakeItem, name)));
+    info->AddField(CreateStringField("", "Item name (multiple instances)", VELTO_FIELD_OFFSET(FakeItem, multiple)));
+    info->AddField(CreateStringField("", "Texture Name", VELTO_FIELD_OFFSET(FakeItem, texture)));
+    return true;
+}
+inline bool FakeHOItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(CreateStringField("", "HO Item name", VELTO_FIELD_OFFSET(FakeHOItem, name)));
+    info->AddField(CreateStringField("", "Texture Name", VELTO_FIELD_OFFSET(FakeHOItem, texture)));
+    return true;
+}
+
+// Tracks answer from keyCounts by name (missing: no keys); panels from their
+// "Texture Name" field; lip-sync hand-overs are logged by object name.
+class RecordingOptimizeHooks final : public IOptimizeHooks {
+public:
+    RecordingOptimizeHooks() { SetOptimizeHooks(this); }
+    ~RecordingOptimizeHooks() override { SetOptimizeHooks(nullptr); }
+    RecordingOptimizeHooks(const RecordingOptimizeHooks&) = delete;
+    RecordingOptimizeHooks& operator=(const RecordingOptimizeHooks&) = delete;
+
+    bool OptimizeTrackKeys(CHierarchyObject& track) override {
+        prunedTracks.push_back(track.GetName());
+        const auto found = keyCounts.find(track.GetName());
+        return found == keyCounts.end() || found->second == 0;
+    }
+    std::string GetPanelTextureName(const CHierarchyObject& panel) override {
+        return static_cast<const FakePanel&>(panel).texture;
+    }
+    void HandOverLipsyncText(CHierarchyObject& action) override { handedOver.push_back(action.GetName()); }
+
+    std::map<std::string, int> keyCounts;
+    std::vector<std::string> prunedTracks;
+    std::vector<std::string> handedOver;
+};
+
+} // namespace Velto::Test
