@@ -68,4 +68,12 @@ int GetSwipeDirection(const vec2& v) {
     return 4;
 }
 
+float SignOf(float x) {
+    if (x < 0.0f)
+        return -1.0f;
+    if (x > 0.0f)
+        return 1.0f;
+    return 0.0f;
+}
+
 } // namespace Velto

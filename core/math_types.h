@@ -26,6 +26,9 @@ struct color {
     float g = 0.0f;
     float b = 0.0f;
     float a = 0.0f;
+
+    // Component by component.
+    color Multiply(const color& other) const { return {r * other.r, g * other.g, b * other.b, a * other.a}; }
 };
 
 struct quaternion {
@@ -56,5 +59,8 @@ float ClampToRange(float value, float low, float high);
 // The dominant axis and its sign: 3 for +y, 2 for -y, 1 for +x, 0 for -x; 4 for (0, 0)
 // and for equal magnitudes, the code flick listeners read as "any direction".
 int GetSwipeDirection(const vec2& v);
+
+// -1 below 0, 1 above; 0 for both zeros and for a NaN.
+float SignOf(float x);
 
 } // namespace Velto

@@ -3,8 +3,11 @@
 #include "core/editor_mode_listener.h"
 #include "core/kyve.h"
 #include "core/thread.h"
+#include "core/string_utils.h"
 #include "hierarchy/hierarchy_locks.h"
+#include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "hierarchy/missing_class.h"
@@ -127,7 +130,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::NewObjectOfClass(const std::string
 }
 
 KYVE_GUID CHierarchy::FreshGuidForLoad(const KYVE_GUID& stored) const {
-    const bool taken = objects_.find(stored) != objects_.end() || FindObjectByGuid(stored) != nullptr;
+    const bool taken = objects_.find(stored) != objects_.end() || ::Velto::FindObjectByGuid(stored) != nullptr;
     return taken ? MakeObjectGuid() : stored;
 }
 
@@ -304,12 +307,14 @@ bool CHierarchy::ReparentObject(const std::shared_ptr<CHierarchyObject>& object,
                                 const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) {
     if (!object || !newParent)
         return false;
-    // The absolute position belongs to the 2D objects, which keep it themselves
-    // once they exist; a plain hierarchy object has none.
-    (void)keepAbsolutePosition;
-    if (object->GetOwningHierarchy() == newParent->GetOwningHierarchy())
-        return MoveObject(object, newParent);
-    return MoveObjectToHierarchy(object, newParent);
+    CHierarchyObject2D* object2D = keepAbsolutePosition ? object->AsObject2D() : nullptr;
+    const vec2 absolute = object2D ? object2D->GetPositionAbsolute() : vec2{};
+    const bool moved = object->GetOwningHierarchy() == newParent->GetOwningHierarchy()
+                           ? MoveObject(object, newParent)
+                           : MoveObjectToHierarchy(object, newParent);
+    if (moved && object2D != nullptr)
+        object2D->SetPositionAbsolute(absolute);
+    return moved;
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::FindOwnedObject(const KYVE_GUID& guid) const {
@@ -326,7 +331,7 @@ bool CHierarchy::IsPendingDeletion(const KYVE_GUID& guid) const {
 }
 
 void CHierarchy::DeleteObjectByGuid(const KYVE_GUID& guid) {
-    std::shared_ptr<CHierarchyObject> object = DynamicCast<CHierarchyObject>(FindObjectByGuid(guid));
+    std::shared_ptr<CHierarchyObject> object = DynamicCast<CHierarchyObject>(::Velto::FindObjectByGuid(guid));
     if (!object || object->GetOwningHierarchy() != this)
         return;
     ScopedLock lock(HierarchyCreationLock());
@@ -371,7 +376,7 @@ void CHierarchy::RunPendingDeletions() {
             DestroyObject(owned, true);
             continue;
         }
-        std::shared_ptr<CHierarchyObject> elsewhere = DynamicCast<CHierarchyObject>(FindObjectByGuid(*it));
+        std::shared_ptr<CHierarchyObject> elsewhere = DynamicCast<CHierarchyObject>(::Velto::FindObjectByGuid(*it));
         if (elsewhere && elsewhere->GetOwningHierarchy() != nullptr)
             elsewhere->GetOwningHierarchy()->DeleteObjectByGuid(*it);
     }
@@ -435,18 +440,80 @@ void CHierarchy::Clear() {
     iterationRecords_.Reset();
 }
 
-std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPath(const std::string& path) {
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPathImpl(const std::string& path, bool rootNameNoCase) {
     const std::vector<std::string> names = SplitAt(path, '.');
     if (names.empty())
         return nullptr;
     std::shared_ptr<CHierarchyObject> object = GetRoot();
     if (!object)
         return nullptr;
-    if (object->GetName() != names.front())
+    const std::string rootName = object->GetName();
+    const bool isRoot = rootNameNoCase ? EqualsNoCase(rootName, names.front()) : rootName == names.front();
+    if (!isRoot)
         object = object->FindChild(names.front());
     for (std::size_t index = 1; object && index < names.size(); ++index)
         object = object->FindChild(names[index]);
     return object;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPath(const std::string& path) {
+    return FindObjectByPathImpl(path, false);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPathNoCase(const std::string& path) {
+    return FindObjectByPathImpl(path, true);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByGuid(const KYVE_GUID& guid) const {
+    std::shared_ptr<CHierarchyObject> object = DynamicCast<CHierarchyObject>(::Velto::FindObjectByGuid(guid));
+    if (!object || object->GetOwningHierarchy() != this)
+        return nullptr;
+    return object;
+}
+
+std::shared_ptr<CHierarchyObjectCollection> CHierarchy::CollectObjectsOfClass(
+    const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    ScopedLock lock(HierarchyCreationLock());
+    auto collection = std::make_shared<CHierarchyObjectCollection>();
+    if (!classInfo)
+        return collection;
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
+        if (object->IsKindOf(classInfo.get()))
+            collection->PushBack(object);
+    }
+    return collection;
+}
+
+std::shared_ptr<CHierarchyObjectCollection> CHierarchy::CollectObjectsOfSchemaClass(
+    const std::shared_ptr<CRttiClass>& schema) {
+    ScopedLock lock(HierarchyCreationLock());
+    auto collection = std::make_shared<CHierarchyObjectCollection>();
+    if (!schema)
+        return collection;
+    const CClassTypeInfo* classInfo = schema->GetClassTypeInfo().get();
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
+        const std::shared_ptr<CHierarchyObject> ownSchema = object->GetSelf();
+        if (ownSchema && ownSchema->IsKindOf(classInfo))
+            collection->PushBack(object);
+    }
+    return collection;
+}
+
+void CHierarchy::CollectAllObjects(std::vector<std::shared_ptr<CHierarchyObject>>& list) {
+    list.clear();
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next())
+        list.push_back(object);
+}
+
+bool CHierarchy::CollectAllPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    const std::shared_ptr<CHierarchyObject> root = GetRoot();
+    if (!root)
+        return false;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    CollectAllObjects(objects);
+    for (const auto& object : objects)
+        object->CollectPropertyPairs(list);
+    return true;
 }
 
 void CHierarchy::RegisterName(const std::string& name) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -19,8 +20,10 @@ namespace Velto {
 class CClassTypeInfo;
 class CGuidReplacer;
 class CHierarchyObject;
+class CHierarchyObjectCollection;
 class CObjectReadContext;
 class CObjectWriteContext;
+class CRttiClass;
 class IStreamReader;
 class IKyve;
 class IStreamWriter;
@@ -104,6 +107,19 @@ public:
     void Clear() override;
     bool IsClearing() const override { return clearing_; }
     std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) override;
+    // The root's own name ignoring ASCII case; the names below stay exact.
+    std::shared_ptr<CHierarchyObject> FindObjectByPathNoCase(const std::string& path);
+    // The live object with the identifier when it belongs to this hierarchy.
+    std::shared_ptr<CHierarchyObject> FindObjectByGuid(const KYVE_GUID& guid) const;
+    // In walk order; an empty class gives an empty collection. Both hold the
+    // creation lock.
+    std::shared_ptr<CHierarchyObjectCollection> CollectObjectsOfClass(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    // Objects whose own schema is of the schema's class.
+    std::shared_ptr<CHierarchyObjectCollection> CollectObjectsOfSchemaClass(const std::shared_ptr<CRttiClass>& schema);
+    // Empties the list, then every object in walk order.
+    void CollectAllObjects(std::vector<std::shared_ptr<CHierarchyObject>>& list);
+    // False without a root.
+    bool CollectAllPropertyPairs(std::vector<std::pair<std::string, std::string>>& list);
     std::shared_ptr<CHierarchyObject> GetRoot() override;
     bool HasRoot() const override { return root_ != nullptr; }
     bool HasNoRoot() const override { return root_ == nullptr; }
@@ -210,6 +226,7 @@ private:
     };
     using ObjectTable = google::dense_hash_map<KYVE_GUID, std::shared_ptr<CHierarchyObject>, GuidHash, GuidEqual>;
 
+    std::shared_ptr<CHierarchyObject> FindObjectByPathImpl(const std::string& path, bool rootNameNoCase);
     KYVE_GUID FreshGuidForLoad(const KYVE_GUID& stored) const;
     // Children first; unregistered from the GUID registry.
     void DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool alreadyDetached);

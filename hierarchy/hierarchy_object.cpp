@@ -14,6 +14,8 @@
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/typed_field.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 
@@ -51,7 +53,15 @@ std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
 
 } // namespace
 
-bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    // The timer group: a field without value that the editor offers timers under.
+    ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", "Timers")), kFieldFlagEditorKind1);
+    classInfo->AddFunction(
+        MakeFunctionDef("GetChildCount", &CHierarchyObject::GetChildCountForScript, kFunctionKindConsole));
+    return true;
+}
+
+std::int32_t CHierarchyObject::GetChildCountForScript() const { return static_cast<std::int32_t>(GetChildCount()); }
 
 CHierarchyObject::CHierarchyObject() { liveObjects.fetch_add(1, std::memory_order_relaxed); }
 
@@ -333,6 +343,13 @@ void CHierarchyObject::OnNotification(const std::shared_ptr<CClassField>&) {}
 void CHierarchyObject::DeliverNotification(const std::shared_ptr<CClassField>& field, bool deliver) {
     if (field && deliver && field->GetValueKind() > 1)
         OnNotification(field);
+}
+
+Matrix4 CHierarchyObject::GetWorldMatrix() const { return Matrix4::Identity(); }
+
+bool CHierarchyObject::ConnectTimerEvent(const std::shared_ptr<CHierarchyObject>& timer,
+                                         const std::string& functionName) {
+    return timer && timer->ConnectTrigger("OnTimer", GetSelf(), functionName, false);
 }
 
 bool CHierarchyObject::ContainsPoint(const vec2&) const { return true; }

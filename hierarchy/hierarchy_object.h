@@ -3,6 +3,7 @@
 // hierarchy owns it through its object table; the links of the tree (parent,
 // children, hierarchy) are plain pointers, turned into shared pointers only
 // when an object is handed out.
+#include "hierarchy/matrix4.h"
 #include "reflection/rtti_class.h"
 
 #include <cstddef>
@@ -18,6 +19,7 @@ namespace Velto {
 class CClassField;
 class CHierarchy;
 class CHierarchyObject2D;
+class CHierarchyObjectCollection;
 class CVisibleObject;
 class IDelayedCallQueue;
 class ISoundInstance;
@@ -50,6 +52,8 @@ public:
     std::shared_ptr<CHierarchyObject> GetParent() const override;
     CHierarchyObject* GetParentObject() const { return parent_; }
     std::size_t GetChildCount() const override;
+    // The registered "GetChildCount": the virtual count as an int.
+    std::int32_t GetChildCountForScript() const;
     // First child whose GetName is byte-for-byte the name.
     std::shared_ptr<CHierarchyObject> FindChild(const std::string& name) const override;
     // Empty outside 0 .. count - 1.
@@ -117,6 +121,27 @@ public:
     void PostNotification(const std::shared_ptr<CClassField>& field) { DeliverNotification(field, true); }
     // Only fields whose value kind is above 1 ("void") reach OnNotification.
     void DeliverNotification(const std::shared_ptr<CClassField>& field, bool deliver);
+
+    // Named groups: the children of the first child named after the group,
+    // then the children whose names start with the group's name and '_'.
+    static std::shared_ptr<CHierarchyObjectCollection> CollectNamedGroup(const std::shared_ptr<CHierarchyObject>& object,
+                                                                         const std::shared_ptr<CClassField>& field);
+    // Runs the actions of the group "Events." + name; true when one ran.
+    bool RunEventActions(const std::string& name) override;
+    // Mode 1: every condition holds; mode 0: one holds; an empty group holds.
+    bool CheckConditionGroup(const std::string& groupName, std::int32_t mode);
+    // A child timer "Timers_" + name calling this object's function when it
+    // elapses; a timer of that name already running is stopped first.
+    bool StartTimer(const std::string& timerName, const std::string& functionName, float seconds,
+                    bool useFastForward);
+    // Every such timer is stopped and handed to the hierarchy's owner.
+    void StopTimer(const std::string& timerName);
+    // This object and its descendants, pre-order; empty pointer without a class.
+    virtual std::shared_ptr<CHierarchyObjectCollection> CollectDescendantsOfClass(
+        const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // Identity here; 2D objects and scenes give theirs.
+    virtual Matrix4 GetWorldMatrix() const;
 
     // Input.
     bool ContainsPoint(const vec2& position) const override;
@@ -200,7 +225,15 @@ public:
     CHierarchyObject2D* AsObject2D() const { return self2D_; }
     CVisibleObject* AsVisibleObject() const { return selfVisible_; }
 
+    std::uint32_t GetObjectFlags() const { return objectFlags_; }
+
 protected:
+    // OnTimer of the timer to this object's function of that name.
+    bool ConnectTimerEvent(const std::shared_ptr<CHierarchyObject>& timer, const std::string& functionName);
+
+    // The object's boolean properties; each class gives its bits a meaning.
+    std::uint32_t objectFlags_ = 0;
+
     void SetSelfAsObject2D(CHierarchyObject2D* object) { self2D_ = object; }
     void SetSelfAsVisibleObject(CVisibleObject* object) { selfVisible_ = object; }
 
@@ -217,5 +250,11 @@ private:
     CHierarchyObject2D* self2D_ = nullptr;
     CVisibleObject* selfVisible_ = nullptr;
 };
+
+// CollectNamedGroup keeping, in both steps, the members of the class or a
+// class derived from it; every object qualifies without a class.
+std::shared_ptr<CHierarchyObjectCollection> CollectNamedGroupOfClass(const std::shared_ptr<CHierarchyObject>& object,
+                                                                     const std::shared_ptr<CClassField>& field,
+                                                                     const CClassTypeInfo* classInfo);
 
 } // namespace Velto

@@ -21,12 +21,12 @@ public:
 
     // The hierarchy's name when that is not empty, else its own.
     std::string GetName() const override;
+    // "OnEnterLocation", then "OnFirstEnterLocation" on the first entry only.
+    void OnEnter() override;
+    void OnLeave() override;
 
     bool IsFirstEnterFlagSet() const { return (objectFlags_ & kFirstEnter) != 0; }
     bool IsFirstEnterPassed() const { return (objectFlags_ & kFirstEnterPassed) != 0; }
-
-protected:
-    std::uint32_t objectFlags_ = kFirstEnter;
 };
 
 } // namespace Velto

@@ -7,6 +7,7 @@
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_cast.h"
 #include "support/hierarchy_doubles.h"
+#include "support/scene_double.h"
 
 #include <gtest/gtest.h>
 
@@ -86,12 +87,6 @@ public:
 };
 VELTO_RTTI_CLASS(CWidgetStandIn, CHierarchyObject, "CWidget", 0);
 
-class CSceneStandIn : public CHierarchyObject {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-};
 VELTO_RTTI_CLASS(CSceneStandIn, CHierarchyObject, "CBaseScene2D", 0);
 
 class CZoomStandIn : public CHierarchyObject {

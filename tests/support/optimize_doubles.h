@@ -3,9 +3,11 @@
 // that the hierarchy's optimisation and reports look for by name (groups,
 // panels, actions, conditions, keys, tracks, platform filters, items), and
 // a recording double of the optimisation hooks. The classes are defined in
-// this header: include it in one test file of an executable only.
+// this header (the action and condition declared in script_hook_double.h):
+// include it in one test file of an executable only.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/optimize_hooks.h"
+#include "support/script_hook_double.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -44,10 +46,6 @@ class FakeDerivedPanel : public FakePanel {
 public:
     VELTO_TEST_CLASS_BODY;
 };
-class FakeActionLogic : public CHierarchyObject {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
 class FakeDelayAction : public FakeActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
@@ -57,10 +55,6 @@ public:
     VELTO_TEST_CLASS_BODY;
 };
 class FakeLipsyncAction : public FakeActionLogic {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
-class FakeCondition : public CHierarchyObject {
 public:
     VELTO_TEST_CLASS_BODY;
 };

@@ -1,0 +1,534 @@
+#include "hierarchy/hierarchy_object_2d.h"
+
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/typed_field.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+namespace Velto {
+
+// Class flag 4 as 2D classes carry it.
+VELTO_RTTI_CLASS(CHierarchyObject2D, CVisibleObject, "CHierarchyObject2D", 4);
+
+bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CHierarchyObject2D;
+    const std::uint16_t flags = VELTO_FIELD_OFFSET(C, objectFlags_);
+    classInfo->AddField(CreateVec2Field("", "Position", VELTO_FIELD_OFFSET(C, position_)));
+    // Radians inside; the editor shows degrees.
+    ApplyFieldFlags(classInfo->AddField(CreateFloatField("", "Rotation", VELTO_FIELD_OFFSET(C, rotation_))),
+                    kFieldFlagAngle);
+    classInfo->AddField(CreateVec2Field("", "Pivot", VELTO_FIELD_OFFSET(C, pivot_)));
+    classInfo->AddField(CreateVec2Field("", "Scale", VELTO_FIELD_OFFSET(C, scale_)));
+    classInfo->AddField(CreateFloatField("", "Width", VELTO_FIELD_OFFSET(C, width_)));
+    classInfo->AddField(CreateFloatField("", "Height", VELTO_FIELD_OFFSET(C, height_)));
+    classInfo->AddField(CreateColorField("", "Color", VELTO_FIELD_OFFSET(C, color_)));
+    classInfo->AddField(CreateFlagField("", "Pivot In Center", flags, kPivotInCenter));
+    classInfo->AddField(CreateFlagField("", "Force Color", flags, kForceColor));
+    return true;
+}
+
+namespace {
+
+vec2 Add(const vec2& a, const vec2& b) { return {a.x + b.x, a.y + b.y}; }
+vec2 Sub(const vec2& a, const vec2& b) { return {a.x - b.x, a.y - b.y}; }
+bool Same(const color& a, const color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+vec2 Point(const vec2& p, const Matrix4& matrix) {
+    const vec3 out = TransformPoint({p.x, p.y, 0.0f}, matrix);
+    return {out.x, out.y};
+}
+
+vec2 Vector(const vec2& v, const Matrix4& matrix) {
+    const vec3 out = TransformVector({v.x, v.y, 0.0f}, matrix);
+    return {out.x, out.y};
+}
+
+// The 2x2 part of the inverse.
+vec2 VectorThroughInverse(const vec2& v, const Matrix4& matrix) {
+    const Matrix4 inverse = Matrix4::Inverse(matrix);
+    return {v.x * inverse(0, 0) + v.y * inverse(1, 0), v.x * inverse(0, 1) + v.y * inverse(1, 1)};
+}
+
+bool InsideHalfOpen(const vec2& local, float width, float height) {
+    return local.x >= 0.0f && local.x < width && local.y >= 0.0f && local.y < height;
+}
+
+struct HandleAxes {
+    bool moveX;
+    bool leftSide;
+    bool moveY;
+    bool upperSide;
+};
+
+constexpr HandleAxes kHandles[8] = {
+    {true, true, true, true},    // upper-left corner
+    {true, true, false, false},  // left edge
+    {true, true, true, false},   // lower-left corner
+    {false, false, true, false}, // lower edge
+    {true, false, true, false},  // lower-right corner
+    {true, false, false, false}, // right edge
+    {true, false, true, true},   // upper-right corner
+    {false, false, true, true},  // upper edge
+};
+
+} // namespace
+
+CHierarchyObject2D::CHierarchyObject2D() { SetSelfAsObject2D(this); }
+
+void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
+    if (mask & kMarkMatrix)
+        matrixDirty_ = rotationDirty_ = positionDirty_ = true;
+    if (mask & kMarkColor)
+        colorDirty_ = true;
+    if (mask & kMarkRotation)
+        rotationDirty_ = true;
+    if (mask & kMarkPosition)
+        positionDirty_ = true;
+}
+
+void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
+    ApplyMark(mask);
+    // Explicit stack: plain objects are passed through, their children still marked.
+    std::vector<CHierarchyObject*> pending(GetChildren().rbegin(), GetChildren().rend());
+    while (!pending.empty()) {
+        CHierarchyObject* object = pending.back();
+        pending.pop_back();
+        if (CHierarchyObject2D* object2D = object->AsObject2D())
+            object2D->ApplyMark(mask);
+        const auto& children = object->GetChildren();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+float CHierarchyObject2D::GetParentRotationAbsolute() const {
+    return parent2D_ ? parent2D_->GetRotationAbsolute() : 0.0f;
+}
+
+vec2 CHierarchyObject2D::GetParentPositionAbsolute() const {
+    if (parent2D_)
+        return parent2D_->GetPositionAbsolute();
+    if (const std::shared_ptr<CHierarchyObject> scene = GetScene()) {
+        const Matrix4 matrix = scene->GetWorldMatrix();
+        return {matrix.m[12], matrix.m[13]};
+    }
+    return {};
+}
+
+color CHierarchyObject2D::GetParentColor() const {
+    return parent2D_ ? parent2D_->CollectForcedColor() : color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+float CHierarchyObject2D::GetParentRotation() const { return parent2D_ ? parent2D_->GetRotation() : 0.0f; }
+vec2 CHierarchyObject2D::GetParentPosition() const { return parent2D_ ? parent2D_->GetPosition() : vec2{}; }
+vec2 CHierarchyObject2D::GetParentScale() const { return parent2D_ ? parent2D_->GetScale() : vec2{1.0f, 1.0f}; }
+
+Matrix4 CHierarchyObject2D::GetParentMatrix() const {
+    if (parent2D_)
+        return parent2D_->GetWorldMatrix();
+    if (const std::shared_ptr<CHierarchyObject> scene = GetScene())
+        return scene->GetWorldMatrix();
+    return Matrix4::Identity();
+}
+
+Matrix4 CHierarchyObject2D::LocalMatrix() const {
+    const vec2 q = parent2D_ ? parent2D_->GetPivot() : vec2{};
+    Matrix4 local = Matrix4::Multiply(Matrix4::MakeTranslation({-pivot_.x, -pivot_.y, 0.0f}),
+                                      Matrix4::MakeScale(scale_.x, scale_.y, 1.0f));
+    local = Matrix4::Multiply(local, Matrix4::MakeRotationZ(rotation_));
+    return Matrix4::Multiply(local, Matrix4::MakeTranslation({position_.x + q.x, position_.y + q.y, 0.0f}));
+}
+
+Matrix4 CHierarchyObject2D::GetWorldMatrix() const {
+    if (matrixDirty_) {
+        worldMatrix_ = Matrix4::Multiply(LocalMatrix(), GetParentMatrix());
+        matrixDirty_ = false;
+        inverseDirty_ = true;
+        const_cast<CHierarchyObject2D*>(this)->OnTransformUpdated();
+    }
+    return worldMatrix_;
+}
+
+const Matrix4& CHierarchyObject2D::GetInverseWorldMatrix() const {
+    GetWorldMatrix();
+    if (inverseDirty_) {
+        inverseWorldMatrix_ = Matrix4::Inverse(worldMatrix_);
+        inverseDirty_ = false;
+    }
+    return inverseWorldMatrix_;
+}
+
+Matrix4 CHierarchyObject2D::ComputeWorldMatrixUncached() const {
+    const Matrix4 parent = parent2D_ ? parent2D_->ComputeWorldMatrixUncached() : Matrix4::Identity();
+    return Matrix4::Multiply(LocalMatrix(), parent);
+}
+
+Matrix4 CHierarchyObject2D::GetSceneMatrix() const {
+    const CHierarchyObject2D* top = this;
+    while (top->parent2D_ != nullptr)
+        top = top->parent2D_;
+    const std::shared_ptr<CHierarchyObject> scene = top->GetScene();
+    return scene ? scene->GetWorldMatrix() : Matrix4::Identity();
+}
+
+const vec2& CHierarchyObject2D::GetPositionAbsolute() const {
+    if (positionDirty_) {
+        absolutePosition_ = Add(GetParentPositionAbsolute(), Vector(position_, GetParentMatrix()));
+        positionDirty_ = false;
+    }
+    return absolutePosition_;
+}
+
+float CHierarchyObject2D::GetRotationAbsolute() const {
+    if (rotationDirty_) {
+        absoluteRotation_ = GetParentRotationAbsolute() + rotation_;
+        rotationDirty_ = false;
+    }
+    return absoluteRotation_;
+}
+
+const color& CHierarchyObject2D::GetColorAbsolute() const {
+    if (colorDirty_) {
+        combinedColor_ = GetParentColor().Multiply(color_);
+        colorDirty_ = false;
+        const_cast<CHierarchyObject2D*>(this)->UpdateGfxObjects();
+    }
+    return combinedColor_;
+}
+
+color CHierarchyObject2D::CollectForcedColor() const {
+    color result{1.0f, 1.0f, 1.0f, 1.0f};
+    for (const CHierarchyObject2D* object = this; object != nullptr; object = object->parent2D_) {
+        if (object->IsForceColor())
+            result = result.Multiply(object->color_);
+    }
+    return result;
+}
+
+bool CHierarchyObject2D::SetPositionValue(const vec2& value) {
+    if (value.x == position_.x && value.y == position_.y)
+        return false;
+    position_ = value;
+    PostFieldNotification("Position");
+    return true;
+}
+
+bool CHierarchyObject2D::SetPivotValue(const vec2& value) {
+    if (value.x == pivot_.x && value.y == pivot_.y)
+        return false;
+    pivot_ = value;
+    PostFieldNotification("Pivot");
+    return true;
+}
+
+bool CHierarchyObject2D::SetScaleValue(const vec2& value) {
+    if (value.x == scale_.x && value.y == scale_.y)
+        return false;
+    scale_ = value;
+    PostFieldNotification("Scale");
+    return true;
+}
+
+bool CHierarchyObject2D::SetWidthValue(float value) {
+    if (value == width_)
+        return false;
+    width_ = value;
+    PostFieldNotification("Width");
+    return true;
+}
+
+bool CHierarchyObject2D::SetHeightValue(float value) {
+    if (value == height_)
+        return false;
+    height_ = value;
+    PostFieldNotification("Height");
+    return true;
+}
+
+bool CHierarchyObject2D::SetColorValue(const color& value) {
+    if (Same(value, color_))
+        return false;
+    color_ = value;
+    PostFieldNotification("Color");
+    return true;
+}
+
+bool CHierarchyObject2D::SetPosition(const vec2& position) {
+    if (!SetPositionValue(position))
+        return false;
+    MarkSubtree(kMarkMatrix | kMarkPosition);
+    return true;
+}
+
+bool CHierarchyObject2D::SetPivot(const vec2& pivot) { return SetPivotValue(pivot); }
+
+bool CHierarchyObject2D::SetRotation(float radians) {
+    if (radians == rotation_)
+        return false;
+    rotation_ = radians;
+    PostFieldNotification("Rotation");
+    MarkSubtree(kMarkMatrix | kMarkRotation);
+    return true;
+}
+
+bool CHierarchyObject2D::SetScale(const vec2& scale) {
+    if (!SetScaleValue(scale))
+        return false;
+    MarkSubtree(kMarkMatrix);
+    return true;
+}
+
+bool CHierarchyObject2D::SetHeight(float height) { return SetHeightValue(height); }
+bool CHierarchyObject2D::SetWidth(float width) { return SetWidthValue(width); }
+
+bool CHierarchyObject2D::SetColor(const color& value) {
+    if (!SetColorValue(value))
+        return false;
+    MarkSubtree(kMarkColor);
+    return true;
+}
+
+bool CHierarchyObject2D::SetAlpha(float alpha) {
+    color value = color_;
+    value.a = alpha;
+    return SetColor(value);
+}
+
+void CHierarchyObject2D::SetFlagBit(std::uint32_t bit, bool on, const char* fieldName) {
+    if (((objectFlags_ & bit) != 0) == on)
+        return;
+    objectFlags_ = on ? (objectFlags_ | bit) : (objectFlags_ & ~bit);
+    PostFieldNotification(fieldName);
+}
+
+void CHierarchyObject2D::SetForceColor(bool on) { SetFlagBit(kForceColor, on, "Force Color"); }
+void CHierarchyObject2D::SetPivotInCenter(bool on) { SetFlagBit(kPivotInCenter, on, "Pivot In Center"); }
+
+void CHierarchyObject2D::SetPositionAbsolute(const vec2& target) { MoveWorld(Sub(target, GetPositionAbsolute())); }
+void CHierarchyObject2D::SetRotationAbsolute(float target) { RotateBy(target - GetRotationAbsolute()); }
+void CHierarchyObject2D::Move(const vec2& delta) { SetPosition(Add(position_, delta)); }
+void CHierarchyObject2D::Rotate(float delta) { SetRotation(rotation_ + delta); }
+void CHierarchyObject2D::MovePivot(const vec2& delta) { SetPivot(Add(pivot_, delta)); }
+
+void CHierarchyObject2D::MoveWorld(const vec2& worldDelta) {
+    SetPosition(Add(position_, WorldVectorToParent(worldDelta)));
+}
+
+void CHierarchyObject2D::RotateBy(float delta) {
+    const float sum = rotation_ + delta;
+    if (sum == rotation_)
+        return;
+    rotation_ = sum;
+    PostFieldNotification("Rotation");
+    MarkSubtree(kMarkMatrix | kMarkRotation);
+}
+
+void CHierarchyObject2D::MovePivotWorld(const vec2& worldDelta) {
+    if (IsPivotInCenter())
+        MoveWorld(worldDelta);
+    else
+        SetPivot(Add(pivot_, WorldVectorToLocal(worldDelta)));
+}
+
+vec2 CHierarchyObject2D::WorldToLocal(const vec2& point, bool keepOrigin) const {
+    const vec2 local = Point(point, GetInverseWorldMatrix());
+    return keepOrigin ? local : Sub(local, pivot_);
+}
+
+vec2 CHierarchyObject2D::WorldVectorToLocal(const vec2& vector) const {
+    const Matrix4& inverse = GetInverseWorldMatrix();
+    return {vector.x * inverse(0, 0) + vector.y * inverse(1, 0), vector.x * inverse(0, 1) + vector.y * inverse(1, 1)};
+}
+
+vec2 CHierarchyObject2D::LocalToWorld(const vec2& point, bool keepOrigin) const {
+    return Point(keepOrigin ? point : Add(point, pivot_), GetWorldMatrix());
+}
+
+vec2 CHierarchyObject2D::LocalVectorToWorld(const vec2& vector) const { return Vector(vector, GetWorldMatrix()); }
+
+vec2 CHierarchyObject2D::WorldToParent(const vec2& point, bool keepOrigin) const {
+    const vec2 local = Point(point, Matrix4::Inverse(GetParentMatrix()));
+    if (keepOrigin)
+        return local;
+    return Sub(local, parent2D_ ? parent2D_->GetPivot() : vec2{});
+}
+
+vec2 CHierarchyObject2D::WorldVectorToParent(const vec2& vector) const {
+    return VectorThroughInverse(vector, GetParentMatrix());
+}
+
+vec2 CHierarchyObject2D::ParentToWorld(const vec2& point, bool keepOrigin) const {
+    const vec2 start = keepOrigin ? point : Add(point, parent2D_ ? parent2D_->GetPivot() : vec2{});
+    return Point(start, GetParentMatrix());
+}
+
+vec2 CHierarchyObject2D::ParentVectorToWorld(const vec2& vector) const { return Vector(vector, GetParentMatrix()); }
+
+void CHierarchyObject2D::ScaleByHandle(const vec2& worldDelta, std::int32_t handle) {
+    if (handle < 0 || handle > 7)
+        return;
+    const HandleAxes& axes = kHandles[handle];
+    const vec2 d = WorldVectorToLocal(worldDelta);
+    if (axes.moveX) {
+        const float dx = axes.leftSide ? -d.x : d.x;
+        float scaleX = (width_ + dx) * scale_.x / width_;
+        if (scaleX < FLT_EPSILON)
+            scaleX = 0.0f;
+        SetScaleValue({scaleX, scale_.y});
+    }
+    if (axes.moveY) {
+        const float dy = axes.upperSide ? -d.y : d.y;
+        float scaleY = (height_ + dy) * scale_.y / height_;
+        if (scaleY < FLT_EPSILON)
+            scaleY = 0.0f;
+        SetScaleValue({scale_.x, scaleY});
+    }
+}
+
+void CHierarchyObject2D::ResizeByHandle(const vec2& worldDelta, std::int32_t handle) {
+    if (handle < 0 || handle > 7)
+        return;
+    const HandleAxes& axes = kHandles[handle];
+    const vec2 d = WorldVectorToLocal(worldDelta);
+    vec2 shift{};
+    if (axes.moveX) {
+        const float dx = axes.leftSide ? -d.x : d.x;
+        const float width = width_ + dx;
+        SetWidthValue(width < FLT_EPSILON ? 0.0f : width);
+        if (axes.leftSide)
+            shift.x = -dx;
+    }
+    if (axes.moveY) {
+        const float dy = axes.upperSide ? -d.y : d.y;
+        const float height = height_ + dy;
+        SetHeightValue(height < FLT_EPSILON ? 0.0f : height);
+        if (axes.upperSide)
+            shift.y = -dy;
+    }
+    if (std::fabs(shift.x) > FLT_EPSILON || std::fabs(shift.y) > FLT_EPSILON)
+        MoveWorld(LocalVectorToWorld(shift));
+}
+
+std::int32_t CHierarchyObject2D::HitTestCode(const vec2& worldPoint) const {
+    return CHierarchyObject2D::ContainsPoint(worldPoint) ? 10 : 12;
+}
+
+void CHierarchyObject2D::OnTransformUpdated() {}
+void CHierarchyObject2D::UpdateGfxObjects() {}
+void CHierarchyObject2D::RefreshTexts() {}
+
+bool CHierarchyObject2D::ContainsPoint(const vec2& worldPoint) const {
+    const vec2 local = WorldToLocal(worldPoint, true);
+    return local.x > 0.0f && local.x < width_ && local.y > 0.0f && local.y < height_;
+}
+
+bool CHierarchyObject2D::Intersects(const std::shared_ptr<CHierarchyObject2D>& other, bool fullyInside) const {
+    if (!other)
+        return false;
+    const std::array<vec2, 4> theirs = other->GetWorldCorners();
+    if (fullyInside) {
+        for (const vec2& corner : theirs) {
+            if (!InsideHalfOpen(WorldToLocal(corner, true), width_, height_))
+                return false;
+        }
+        return true;
+    }
+    const std::array<vec2, 4> ours = GetWorldCorners();
+    static constexpr int kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+    for (const auto& edge : kEdges) {
+        for (const auto& otherEdge : kEdges) {
+            if (SegmentsIntersect(ours[edge[0]], ours[edge[1]], theirs[otherEdge[0]], theirs[otherEdge[1]]))
+                return true;
+        }
+    }
+    if (InsideHalfOpen(WorldToLocal(theirs[0], true), width_, height_))
+        return true;
+    return InsideHalfOpen(other->WorldToLocal(ours[0], true), other->GetWidth(), other->GetHeight());
+}
+
+std::array<vec2, 4> CHierarchyObject2D::GetPivotRectCorners() const {
+    return {vec2{pivot_.x, pivot_.y}, vec2{pivot_.x + width_, pivot_.y}, vec2{pivot_.x, pivot_.y + height_},
+            vec2{pivot_.x + width_, pivot_.y + height_}};
+}
+
+std::array<vec2, 4> CHierarchyObject2D::GetWorldCorners() const {
+    return {LocalToWorld({0.0f, 0.0f}, true), LocalToWorld({width_, 0.0f}, true), LocalToWorld({0.0f, height_}, true),
+            LocalToWorld({width_, height_}, true)};
+}
+
+void CHierarchyObject2D::UpdateParent2D() {
+    const std::shared_ptr<CHierarchyObject> ancestor = FindAncestorOfClass(StaticClassInfo().get());
+    CHierarchyObject2D* found = ancestor ? ancestor->AsObject2D() : nullptr;
+    if (found == parent2D_)
+        return;
+    parent2D_ = found;
+    MarkSubtree(kMarkMatrix | kMarkColor);
+}
+
+void CHierarchyObject2D::OnAncestorChanged(const std::shared_ptr<CHierarchyObject>& movedObject, std::int32_t depth) {
+    CVisibleObject::OnAncestorChanged(movedObject, depth);
+    UpdateParent2D();
+}
+
+void CHierarchyObject2D::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
+    CVisibleObject::SetParent(parent);
+    UpdateParent2D();
+}
+
+void CHierarchyObject2D::OnNotification(const std::shared_ptr<CClassField>& field) {
+    if (!field)
+        return;
+    const std::string& name = field->GetName();
+    if (name == "Rotation") {
+        MarkSubtree(kMarkMatrix | kMarkRotation);
+    } else if (name == "Position") {
+        MarkSubtree(kMarkMatrix | kMarkPosition);
+    } else if (name == "Scale") {
+        MarkSubtree(kMarkMatrix);
+    } else if (name == "Color" || name == "Force Color") {
+        MarkSubtree(kMarkColor);
+    } else if (name == "Pivot") {
+        // The matrix and the descendants' positions depend on the pivot even
+        // when the compensation below moves nothing.
+        MarkSubtree(kMarkMatrix | kMarkPosition);
+        if (IsPivotInCenter()) {
+            const vec2 center{width_ * 0.5f, height_ * 0.5f};
+            MoveWorld(LocalVectorToWorld(Sub(pivot_, center)));
+            pivot_ = center;
+            MarkSubtree(kMarkMatrix | kMarkPosition);
+        } else {
+            MoveWorld(LocalVectorToWorld(Sub(pivot_, previousPivot_)));
+        }
+        previousPivot_ = pivot_;
+    } else if (name == "Width" || name == "Height" || name == "Pivot In Center") {
+        if (IsPivotInCenter()) {
+            objectFlags_ &= ~kPivotInCenter;
+            SetPivotValue({width_ * 0.5f, height_ * 0.5f});
+            objectFlags_ |= kPivotInCenter;
+        }
+    } else {
+        CVisibleObject::OnNotification(field);
+    }
+}
+
+void CHierarchyObject2D::OnLoaded() {
+    CVisibleObject::OnLoaded();
+    previousPivot_ = pivot_;
+}
+
+void CHierarchyObject2D::RefreshSubtree() { MarkSubtree(kMarkMatrix | kMarkRotation | kMarkPosition); }
+
+bool SegmentsIntersect(const vec2& a1, const vec2& a2, const vec2& b1, const vec2& b2) {
+    const float d = (b2.y - b1.y) * (a2.x - a1.x) - (b2.x - b1.x) * (a2.y - a1.y);
+    if (d == 0.0f)
+        return false;
+    const float ua = ((b2.x - b1.x) * (a1.y - b1.y) - (b2.y - b1.y) * (a1.x - b1.x)) / d;
+    const float ub = ((a2.x - a1.x) * (a1.y - b1.y) - (a2.y - a1.y) * (a1.x - b1.x)) / d;
+    return ua >= 0.0f && ua <= 1.0f && ub >= 0.0f && ub <= 1.0f;
+}
+
+} // namespace Velto

@@ -1,0 +1,160 @@
+#pragma once
+// CHierarchyObject2D: a visible object with the 2D transform. Its position
+// is measured from the nearest 2D ancestor's pivot; rotation is in radians
+// (a positive angle turns x towards y, clockwise with y down); pivot is in
+// the object's own unscaled units from its upper-left corner. The world
+// matrix, absolute position and rotation and the combined colour are cached
+// behind dirty flags that changes set for the whole subtree.
+#include "hierarchy/matrix4.h"
+#include "hierarchy/visible_object.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace Velto {
+
+class CHierarchyObject2D : public CVisibleObject {
+public:
+    static constexpr std::uint32_t kPivotInCenter = 0x2;
+    static constexpr std::uint32_t kForceColor = 0x4;
+
+    // Dirty marks (combinable).
+    static constexpr std::uint32_t kMarkMatrix = 8;
+    static constexpr std::uint32_t kMarkColor = 4;
+    static constexpr std::uint32_t kMarkRotation = 2;
+    static constexpr std::uint32_t kMarkPosition = 1;
+
+    CHierarchyObject2D();
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // What the nearest 2D ancestor (else the enclosing scene) gives.
+    virtual float GetParentRotationAbsolute() const;
+    virtual vec2 GetParentPositionAbsolute() const;
+    virtual color GetParentColor() const;
+    virtual float GetParentRotation() const;
+    virtual vec2 GetParentPosition() const;
+    virtual vec2 GetParentScale() const;
+    virtual Matrix4 GetParentMatrix() const;
+
+    virtual const vec2& GetPosition() const { return position_; }
+    virtual const vec2& GetPivot() const { return pivot_; }
+    virtual float GetRotation() const { return rotation_; }
+    virtual const vec2& GetScale() const { return scale_; }
+    virtual float GetHeight() const { return height_; }
+    virtual float GetWidth() const { return width_; }
+    virtual const color& GetColor() const { return color_; }
+
+    // Exact comparisons; true when the value changed (the field was notified).
+    virtual bool SetPosition(const vec2& position);
+    virtual bool SetPivot(const vec2& pivot);
+    virtual bool SetRotation(float radians);
+    virtual bool SetScale(const vec2& scale);
+    virtual bool SetHeight(float height);
+    virtual bool SetWidth(float width);
+    virtual bool SetColor(const color& value);
+    virtual bool SetAlpha(float alpha);
+    virtual void SetForceColor(bool on);
+    virtual void SetPivotInCenter(bool on);
+    bool IsForceColor() const { return (objectFlags_ & kForceColor) != 0; }
+    bool IsPivotInCenter() const { return (objectFlags_ & kPivotInCenter) != 0; }
+
+    // The world position of the pivot.
+    virtual const vec2& GetPositionAbsolute() const;
+    virtual float GetRotationAbsolute() const;
+    virtual const color& GetColorAbsolute() const;
+    virtual void SetPositionAbsolute(const vec2& target);
+    virtual void SetRotationAbsolute(float target);
+    virtual void Move(const vec2& delta);
+    virtual void Rotate(float delta);
+    virtual void MovePivot(const vec2& delta);
+    virtual void MoveWorld(const vec2& worldDelta);
+    virtual void RotateBy(float delta);
+    virtual void MovePivotWorld(const vec2& worldDelta);
+
+    // keepOrigin: measured from the upper-left corner, else from the pivot.
+    virtual vec2 WorldToLocal(const vec2& point, bool keepOrigin) const;
+    virtual vec2 WorldVectorToLocal(const vec2& vector) const;
+    virtual vec2 LocalToWorld(const vec2& point, bool keepOrigin) const;
+    virtual vec2 LocalVectorToWorld(const vec2& vector) const;
+    virtual vec2 WorldToParent(const vec2& point, bool keepOrigin) const;
+    virtual vec2 WorldVectorToParent(const vec2& vector) const;
+    virtual vec2 ParentToWorld(const vec2& point, bool keepOrigin) const;
+    virtual vec2 ParentVectorToWorld(const vec2& vector) const;
+
+    // Editor handles 0..7 counter-clockwise from the upper-left corner.
+    virtual void ScaleByHandle(const vec2& worldDelta, std::int32_t handle);
+    virtual void ResizeByHandle(const vec2& worldDelta, std::int32_t handle);
+    // 10 strictly inside, else 12.
+    virtual std::int32_t HitTestCode(const vec2& worldPoint) const;
+    virtual void OnTransformUpdated();
+    virtual void UpdateGfxObjects();
+    virtual bool Intersects(const std::shared_ptr<CHierarchyObject2D>& other, bool fullyInside) const;
+    virtual std::array<vec2, 4> GetPivotRectCorners() const;
+    // Upper-left, upper-right, lower-left, lower-right.
+    virtual std::array<vec2, 4> GetWorldCorners() const;
+    virtual void RefreshTexts();
+    virtual void UpdateParent2D();
+
+    bool ContainsPoint(const vec2& worldPoint) const override;
+    Matrix4 GetWorldMatrix() const override;
+    void OnAncestorChanged(const std::shared_ptr<CHierarchyObject>& movedObject, std::int32_t depth) override;
+    void SetParent(const std::shared_ptr<CHierarchyObject>& parent) override;
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
+    void OnLoaded() override;
+    void RefreshSubtree() override;
+
+    // The same product through the ancestors' own, without the scene and caches.
+    Matrix4 ComputeWorldMatrixUncached() const;
+    // The scene above the topmost 2D ancestor; identity without one.
+    Matrix4 GetSceneMatrix() const;
+    void InvalidateTransformInSubtree() { MarkSubtree(kMarkMatrix); }
+    // The product of the colours of this object and its 2D ancestors that force theirs.
+    color CollectForcedColor() const;
+    CHierarchyObject2D* GetParent2D() const { return parent2D_; }
+
+    // Compare, store, notify; no marking.
+    bool SetPositionValue(const vec2& value);
+    bool SetPivotValue(const vec2& value);
+    bool SetScaleValue(const vec2& value);
+    bool SetWidthValue(float value);
+    bool SetHeightValue(float value);
+    bool SetColorValue(const color& value);
+
+    void MarkSubtree(std::uint32_t mask);
+
+private:
+    Matrix4 LocalMatrix() const;
+    // Recomputed with the world matrix; hit tests convert every pointer event.
+    const Matrix4& GetInverseWorldMatrix() const;
+    void ApplyMark(std::uint32_t mask);
+    void SetFlagBit(std::uint32_t bit, bool on, const char* fieldName);
+
+    vec2 position_{};
+    float rotation_ = 0.0f;
+    vec2 pivot_{};
+    vec2 scale_{1.0f, 1.0f};
+    float width_ = 100.0f;
+    float height_ = 100.0f;
+    color color_{1.0f, 1.0f, 1.0f, 1.0f};
+    mutable vec2 absolutePosition_{};
+    mutable float absoluteRotation_ = 0.0f;
+    mutable color combinedColor_{1.0f, 1.0f, 1.0f, 1.0f};
+    vec2 previousPivot_{};
+    CHierarchyObject2D* parent2D_ = nullptr;
+    mutable Matrix4 worldMatrix_;
+    mutable Matrix4 inverseWorldMatrix_;
+    mutable bool inverseDirty_ = true;
+    mutable bool matrixDirty_ = true;
+    mutable bool rotationDirty_ = true;
+    mutable bool positionDirty_ = true;
+    mutable bool colorDirty_ = true;
+};
+
+// The parametric test; parallel or degenerate segments never cross, touching ends do.
+bool SegmentsIntersect(const vec2& a1, const vec2& a2, const vec2& b1, const vec2& b2);
+
+} // namespace Velto

@@ -1,0 +1,26 @@
+#pragma once
+// What the event groups ask of the scripting and scene layers: running an
+// action, evaluating a condition (its negation applied), and starting and
+// stopping a timer. Those layers own CActionLogic, CCondition and CTimer;
+// the hierarchy recognises them by their registered names.
+namespace Velto {
+
+class CHierarchyObject;
+
+class IScriptHook {
+public:
+    virtual ~IScriptHook() = default;
+    // CActionLogic::Run: false when the action's conditions fail.
+    virtual bool RunAction(CHierarchyObject& action) = 0;
+    // CCondition::Evaluate.
+    virtual bool EvaluateCondition(CHierarchyObject& condition) = 0;
+    // CTimer::StartTimer and CTimer::StopTimer.
+    virtual void StartTimer(CHierarchyObject& timer) = 0;
+    virtual void StopTimer(CHierarchyObject& timer) = 0;
+};
+
+// Installed once at start-up; null removes it.
+void SetScriptHook(IScriptHook* hook);
+IScriptHook* GetScriptHook();
+
+} // namespace Velto

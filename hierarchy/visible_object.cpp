@@ -1,0 +1,104 @@
+#include "hierarchy/visible_object.h"
+
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/trigger.h"
+#include "reflection/typed_field.h"
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CVisibleObject, CHierarchyObject, "CVisibleObject", 0);
+
+bool CVisibleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    classInfo->AddField(CreateFlagField("", "Visible", VELTO_FIELD_OFFSET(CVisibleObject, objectFlags_), kVisible));
+    classInfo->AddTrigger(CreateVoidTriggerDef("OnShow"));
+    classInfo->AddTrigger(CreateVoidTriggerDef("OnHide"));
+    return true;
+}
+
+CVisibleObject::CVisibleObject() {
+    SetSelfAsVisibleObject(this);
+    objectFlags_ |= kVisible;
+}
+
+void CVisibleObject::UpdateGfxVisibility() {}
+
+void CVisibleObject::PostFieldNotification(const char* fieldName) {
+    if (const std::shared_ptr<CClassField> field = GetClassTypeInfo()->FindField(fieldName))
+        PostNotification(field);
+}
+
+void CVisibleObject::ChangeVisibleFlag(bool visible) {
+    if (IsVisibleLocal() == visible)
+        return;
+    if (visible)
+        objectFlags_ |= kVisible;
+    else
+        objectFlags_ &= ~kVisible;
+    PostFieldNotification("Visible");
+    FireTrigger(visible ? "OnShow" : "OnHide");
+}
+
+void CVisibleObject::Show(const SEventCallInfo&) { ChangeVisibleFlag(true); }
+void CVisibleObject::ShowNow() { ChangeVisibleFlag(true); }
+void CVisibleObject::Hide() { ChangeVisibleFlag(false); }
+
+bool CVisibleObject::IsVisible() const {
+    if (!IsVisibleLocal())
+        return false;
+    for (const CHierarchyObject* up = GetParentObject(); up != nullptr; up = up->GetParentObject()) {
+        if (const CVisibleObject* visible = up->AsVisibleObject())
+            return visible->IsVisible();
+    }
+    return true;
+}
+
+void CVisibleObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
+    CHierarchyObject::SetParent(parent);
+    UpdateGfxVisibility();
+}
+
+void CVisibleObject::OnAncestorChanged(const std::shared_ptr<CHierarchyObject>&, std::int32_t) {
+    UpdateGfxVisibility();
+}
+
+void CVisibleObject::OnLoaded() { UpdateGfxVisibility(); }
+
+void CVisibleObject::OnNotification(const std::shared_ptr<CClassField>& field) {
+    if (!field || field->GetName() != "Visible")
+        return;
+    UpdateGfxVisibility();
+    UpdateSubtreeVisibility();
+}
+
+namespace {
+
+// Plain objects are passed through; their visible descendants still count.
+void CollectVisibleBelow(const CHierarchyObject& object, std::vector<std::shared_ptr<CHierarchyObject>>& list) {
+    for (CHierarchyObject* child : object.GetChildren()) {
+        if (CVisibleObject* visible = child->AsVisibleObject())
+            visible->CollectVisibleSubtree(list);
+        else
+            CollectVisibleBelow(*child, list);
+    }
+}
+
+} // namespace
+
+void CVisibleObject::CollectVisibleSubtree(std::vector<std::shared_ptr<CHierarchyObject>>& list) {
+    if (IsKindOf(StaticClassInfo().get()))
+        list.push_back(GetSelf());
+    CollectVisibleBelow(*this, list);
+}
+
+void CVisibleObject::UpdateSubtreeVisibility() {
+    std::vector<std::shared_ptr<CHierarchyObject>> list;
+    CollectVisibleSubtree(list);
+    for (const auto& object : list) {
+        if (CVisibleObject* visible = object ? object->AsVisibleObject() : nullptr)
+            visible->UpdateGfxVisibility();
+    }
+}
+
+} // namespace Velto

@@ -1,0 +1,317 @@
+#include "hierarchy/hierarchy_object_2d.h"
+
+#include "hierarchy_test_support.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/rtti_cast.h"
+#include "support/scene_double.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+namespace {
+
+// Counts what reaches it.
+class CCounting2D : public CHierarchyObject2D {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void OnNotification(const std::shared_ptr<CClassField>& field) override {
+        notifications.push_back(field ? field->GetName() : "<none>");
+        CHierarchyObject2D::OnNotification(field);
+    }
+    void OnTransformUpdated() override { ++matrixUpdates; }
+
+    std::vector<std::string> notifications;
+    int matrixUpdates = 0;
+};
+
+VELTO_RTTI_CLASS(CCounting2D, CHierarchyObject2D, "CCounting2D", 4);
+
+constexpr float kPi = 3.14159265358979f;
+
+::testing::AssertionResult Near(const vec2& actual, const vec2& expected, float tolerance = 1e-4f) {
+    if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x
+                                         << ", " << expected.y << ")";
+}
+
+bool Same(const color& a, const color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+class Object2DTest : public HierarchyFixture {
+protected:
+    std::shared_ptr<CCounting2D> Make2D(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent = nullptr) {
+        return DynamicCast<CCounting2D>(Make(name, parent, "CCounting2D"));
+    }
+};
+
+TEST_F(Object2DTest, TransformEdgeCases) {
+    struct Case {
+        const char* label;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"identity defaults and strict bounds",
+         [this] {
+             const auto o = Make2D("Fresh");
+             const Matrix4 w = o->GetWorldMatrix();
+             for (int i = 0; i < 16; ++i)
+                 EXPECT_EQ(w.m[i], Matrix4::Identity().m[i]) << i;
+             EXPECT_TRUE(Near(o->GetPositionAbsolute(), {0, 0}));
+             EXPECT_TRUE(Same(o->GetColorAbsolute(), {1, 1, 1, 1}));
+             EXPECT_TRUE(o->ContainsPoint({50, 50}));
+             EXPECT_FALSE(o->ContainsPoint({0, 0}));
+             EXPECT_FALSE(o->ContainsPoint({100, 100}));
+             EXPECT_EQ(o->HitTestCode({50, 50}), 10);
+             EXPECT_EQ(o->HitTestCode({100, 50}), 12);
+         }},
+        {"child on the parent's pivot",
+         [this] {
+             // Pivots first: setting one moves the position to keep the picture.
+             const auto parent = Make2D("Parent");
+             parent->SetPivot({5, 5});
+             parent->SetPosition({10, 20});
+             const auto child = Make2D("Child", parent);
+             child->SetPivot({3, 4});
+             child->SetPosition({0, 0});
+             EXPECT_TRUE(Near(child->GetPositionAbsolute(), {10, 20}));
+             EXPECT_TRUE(Near(child->GetWorldCorners()[0], {7, 16}));
+         }},
+        {"a quarter-turned parent",
+         [this] {
+             const auto parent = Make2D("Turned");
+             parent->SetPosition({30, 40});
+             parent->SetRotation(kPi / 2);
+             const auto child = Make2D("Child", parent);
+             child->SetPosition({10, 0});
+             EXPECT_TRUE(Near(child->GetPositionAbsolute(), {30, 50}));
+             EXPECT_NEAR(child->GetRotationAbsolute(), kPi / 2, 1e-6);
+         }},
+        {"pivot moved at scale 2 keeps the corners",
+         [this] {
+             const auto o = Make2D("Scaled");
+             o->SetPosition({7, 9});
+             o->SetScale({2, 2});
+             const auto before = o->GetWorldCorners();
+             o->SetPivot({50, 50});
+             EXPECT_TRUE(Near(o->GetPosition(), {107, 109}));
+             const auto after = o->GetWorldCorners();
+             for (int i = 0; i < 4; ++i)
+                 EXPECT_TRUE(Near(after[i], before[i])) << i;
+         }},
+        {"pivot in center: width then pivot",
+         [this] {
+             const auto o = Make2D("Centred");
+             o->SetPivot({50, 50});
+             const vec2 start = o->GetPosition();
+             const vec2 corner = o->GetWorldCorners()[0];
+             o->SetPivotInCenter(true);
+             o->SetWidth(200);
+             EXPECT_TRUE(Near(o->GetPivot(), {100, 50}));
+             EXPECT_TRUE(Near(o->GetPosition(), {start.x + 50, start.y}));
+             EXPECT_TRUE(Near(o->GetWorldCorners()[0], corner));
+             o->SetPivot({0, 0});
+             EXPECT_TRUE(Near(o->GetPosition(), {start.x - 50, start.y - 50}));
+             EXPECT_TRUE(Near(o->GetPivot(), {100, 50}));
+         }},
+        {"force color reaches the children",
+         [this] {
+             const auto parent = Make2D("Tinted");
+             parent->SetColor({1, 0, 0, 0.5f});
+             const auto child = Make2D("Child", parent);
+             child->SetColor({0.5f, 1, 1, 1});
+             EXPECT_TRUE(Same(child->GetColorAbsolute(), {0.5f, 1, 1, 1}));
+             parent->SetForceColor(true);
+             EXPECT_TRUE(Same(child->GetColorAbsolute(), {0.5f, 0, 0, 0.5f}));
+             EXPECT_TRUE(Same(parent->GetColorAbsolute(), {1, 0, 0, 0.5f}));
+             parent->SetAlpha(1.0f);
+             EXPECT_TRUE(Same(child->GetColorAbsolute(), {0.5f, 0, 0, 1}));
+         }},
+        {"an unchanged setter posts and marks nothing",
+         [this] {
+             const auto o = Make2D("Still");
+             o->SetPosition({4, 5});
+             o->GetWorldMatrix();
+             o->notifications.clear();
+             const int updates = o->matrixUpdates;
+             EXPECT_FALSE(o->SetPosition({4, 5}));
+             EXPECT_FALSE(o->SetScale({1, 1}));
+             EXPECT_FALSE(o->SetColor({1, 1, 1, 1}));
+             o->SetForceColor(false);
+             o->GetWorldMatrix();
+             EXPECT_TRUE(o->notifications.empty());
+             EXPECT_EQ(o->matrixUpdates, updates);
+             EXPECT_TRUE(o->SetPosition({4, 6}));
+             EXPECT_EQ(o->notifications, (std::vector<std::string>{"Position"}));
+             o->GetWorldMatrix();
+             EXPECT_EQ(o->matrixUpdates, updates + 1);
+         }},
+        {"resize by the left and the right handle",
+         [this] {
+             const auto o = Make2D("Resized");
+             o->ResizeByHandle({-10, 0}, 1);
+             EXPECT_EQ(o->GetWidth(), 110.0f);
+             EXPECT_TRUE(Near(o->GetPosition(), {-10, 0}));
+             o->ResizeByHandle({10, 0}, 5);
+             EXPECT_EQ(o->GetWidth(), 120.0f);
+             EXPECT_TRUE(Near(o->GetPosition(), {-10, 0}));
+             o->ResizeByHandle({0, -500}, 3);
+             EXPECT_EQ(o->GetHeight(), 0.0f);
+             o->ResizeByHandle({5, 5}, 8);
+             EXPECT_EQ(o->GetWidth(), 120.0f);
+             o->ScaleByHandle({120, 0}, 5);
+             EXPECT_TRUE(Near(o->GetScale(), {2, 1}));
+         }},
+        {"intersections",
+         [this] {
+             const auto wide = Make2D("Wide");
+             wide->SetWidth(300);
+             wide->SetHeight(20);
+             wide->SetPosition({0, 40});
+             const auto tall = Make2D("Tall");
+             tall->SetWidth(20);
+             tall->SetHeight(300);
+             tall->SetPosition({140, -100});
+             EXPECT_TRUE(wide->Intersects(tall, false));
+             EXPECT_FALSE(wide->Intersects(tall, true));
+             const auto big = Make2D("Big");
+             big->SetWidth(1000);
+             big->SetHeight(1000);
+             big->SetPosition({-500, -500});
+             const auto small = Make2D("Small", nullptr);
+             small->SetWidth(10);
+             small->SetHeight(10);
+             EXPECT_TRUE(big->Intersects(small, false));
+             EXPECT_TRUE(big->Intersects(small, true));
+             EXPECT_TRUE(small->Intersects(big, false));
+             EXPECT_FALSE(small->Intersects(big, true));
+             small->SetPosition({5000, 0});
+             EXPECT_FALSE(big->Intersects(small, false));
+             EXPECT_FALSE(big->Intersects(nullptr, false));
+         }},
+        {"sign of zeros and NaN",
+         [] {
+             EXPECT_EQ(SignOf(0.0f), 0.0f);
+             EXPECT_EQ(SignOf(-0.0f), 0.0f);
+             EXPECT_EQ(SignOf(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+             EXPECT_EQ(SignOf(-3.0f), -1.0f);
+             EXPECT_EQ(SignOf(1e-30f), 1.0f);
+         }},
+        {"a zero scale makes every local point the origin",
+         [this] {
+             const auto o = Make2D("Flat");
+             o->SetPivot({2, 3});
+             o->SetScale({0, 1});
+             EXPECT_TRUE(Near(o->WorldToLocal({40, 40}, true), {0, 0}));
+             EXPECT_TRUE(Near(o->WorldToLocal({40, 40}, false), {-2, -3}));
+             EXPECT_FALSE(o->ContainsPoint({1, 1}));
+         }},
+        {"the scene's matrix above the topmost 2D object",
+         [this] {
+             const auto scene = std::static_pointer_cast<CSceneStandIn>(Make("Scene", nullptr, "CBaseScene2D"));
+             scene->matrix = Matrix4::MakeTranslation({100.0f, 50.0f, 0.0f});
+             const auto o = Make2D("InScene", scene);
+             o->SetPosition({1, 2});
+             EXPECT_TRUE(Near(o->GetPositionAbsolute(), {101, 52}));
+             EXPECT_TRUE(o->ContainsPoint({150, 100}));
+             EXPECT_FALSE(o->ContainsPoint({50, 50}));
+             const auto child = Make2D("Child", o);
+             EXPECT_TRUE(Near(child->GetPositionAbsolute(), {101, 52}));
+             const Matrix4 uncached = child->ComputeWorldMatrixUncached();
+             EXPECT_EQ(uncached.m[12], 1.0f);
+             EXPECT_EQ(child->GetSceneMatrix().m[12], 100.0f);
+         }},
+        {"moving under another 2D parent refreshes the caches",
+         [this] {
+             const auto a = Make2D("A");
+             const auto b = Make2D("B");
+             b->SetPosition({500, 0});
+             const auto moved = Make2D("Moved", a);
+             EXPECT_TRUE(Near(moved->GetPositionAbsolute(), {0, 0}));
+             ASSERT_TRUE(hierarchy->MoveObject(moved, b));
+             EXPECT_EQ(moved->GetParent2D(), b.get());
+             EXPECT_TRUE(Near(moved->GetPositionAbsolute(), {500, 0}));
+             // Keeping the absolute position rewrites the relative one.
+             const auto c = Make2D("C");
+             c->SetPosition({0, 100});
+             c->SetRotation(kPi / 2);
+             ASSERT_TRUE(moved->Reparent(c, true));
+             EXPECT_TRUE(Near(moved->GetPositionAbsolute(), {500, 0}, 1e-3f));
+             EXPECT_TRUE(Near(moved->GetPosition(), {-100, -500}, 1e-3f));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.check();
+    }
+}
+
+TEST_F(Object2DTest, WorldAndLocalRoundTripForRandomTransforms) {
+    std::mt19937 random(20261216);
+    std::uniform_real_distribution<float> offset(-100.0f, 100.0f);
+    std::uniform_real_distribution<float> angle(-kPi, kPi);
+    std::uniform_real_distribution<float> factor(0.5f, 2.0f);
+    std::bernoulli_distribution flip(0.2);
+    for (int round = 0; round < 200; ++round) {
+        const auto parent = Make2D("P" + std::to_string(round));
+        const auto child = Make2D("C", parent);
+        for (const auto& o : {parent, child}) {
+            o->SetPivot({offset(random) + 100.0f, offset(random) + 100.0f});
+            o->SetPosition({offset(random), offset(random)});
+            o->SetRotation(angle(random));
+            o->SetScale({factor(random) * (flip(random) ? -1.0f : 1.0f), factor(random)});
+        }
+        for (int point = 0; point < 5; ++point) {
+            const vec2 p{offset(random) * 2.0f, offset(random) * 2.0f};
+            for (bool keepOrigin : {false, true}) {
+                const vec2 back = child->LocalToWorld(child->WorldToLocal(p, keepOrigin), keepOrigin);
+                EXPECT_TRUE(Near(back, p)) << round << " keep origin " << keepOrigin;
+                const vec2 viaParent = child->ParentToWorld(child->WorldToParent(p, keepOrigin), keepOrigin);
+                EXPECT_TRUE(Near(viaParent, p)) << round;
+            }
+        }
+        const vec3 pivot = TransformPoint({child->GetPivot().x, child->GetPivot().y, 0}, child->GetWorldMatrix());
+        EXPECT_TRUE(Near(child->GetPositionAbsolute(), {pivot.x, pivot.y}, 1e-3f)) << round;
+    }
+}
+
+TEST(Matrix4Test, InverseAndProducts) {
+    const Matrix4 m = Matrix4::Multiply(
+        Matrix4::Multiply(Matrix4::MakeScale(2, 3, 1), Matrix4::MakeRotationZ(0.7f)),
+        Matrix4::MakeTranslation({5, -4, 0}));
+    float determinant = 0;
+    const Matrix4 product = Matrix4::Multiply(m, Matrix4::Inverse(m, &determinant));
+    EXPECT_NEAR(determinant, 6.0f, 1e-5);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(product.m[i], Matrix4::Identity().m[i], 1e-5) << i;
+    float zero = 1;
+    const Matrix4 singular = Matrix4::Inverse(Matrix4::MakeScale(0, 1, 1), &zero);
+    EXPECT_EQ(zero, 0.0f);
+    for (float each : singular.m)
+        EXPECT_EQ(each, 0.0f);
+    // Row vectors: the translation row moves points, not vectors.
+    const vec3 point = TransformPoint({1, 0, 0}, Matrix4::MakeTranslation({5, 6, 7}));
+    const vec3 vector = TransformVector({1, 0, 0}, Matrix4::MakeTranslation({5, 6, 7}));
+    EXPECT_EQ(point.x, 6.0f);
+    EXPECT_EQ(point.z, 7.0f);
+    EXPECT_EQ(vector.x, 1.0f);
+    EXPECT_EQ(vector.y, 0.0f);
+    // A positive angle turns x towards y.
+    const vec3 turned = TransformVector({1, 0, 0}, Matrix4::MakeRotationZ(kPi / 2));
+    EXPECT_NEAR(turned.y, 1.0f, 1e-6);
+    EXPECT_TRUE(SegmentsIntersect({0, 0}, {1, 0}, {1, 0}, {1, 1}));
+    EXPECT_FALSE(SegmentsIntersect({0, 0}, {1, 0}, {0, 1}, {1, 1}));
+}
+
+} // namespace
+} // namespace Velto::Test

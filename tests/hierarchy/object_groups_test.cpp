@@ -1,0 +1,279 @@
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "hierarchy/hierarchy_root.h"
+#include "hierarchy_test_support.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/function.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/trigger.h"
+#include "reflection/typed_field.h"
+#include "support/hierarchy_doubles.h"
+#include "support/script_hook_double.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+VELTO_RTTI_CLASS(CFakeTimer, CHierarchyObject, "CTimer", 0);
+
+
+bool CFakeTimer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(CreateFloatField("", "Timer", VELTO_FIELD_OFFSET(CFakeTimer, seconds)));
+    info->AddField(CreateBoolField("", "Auto Delete", VELTO_FIELD_OFFSET(CFakeTimer, autoDelete)));
+    info->AddField(CreateBoolField("", "Use Fast Forward", VELTO_FIELD_OFFSET(CFakeTimer, useFastForward)));
+    info->AddTrigger(CreateVoidTriggerDef("OnTimer"));
+    return true;
+}
+
+namespace {
+
+// An object with an event group, a condition group and functions that log.
+class CGroupOwner : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    void Blink() { calls.push_back("Blink"); }
+    void Entered() { calls.push_back(std::string("enter") + (IsFirstEnter() ? " first" : "")); }
+    void FirstEntered() { calls.push_back("first enter"); }
+    void Left() { calls.push_back("leave"); }
+
+    std::vector<std::string> calls;
+};
+
+VELTO_RTTI_CLASS(CGroupOwner, CHierarchyObject, "CGroupOwner", 0);
+
+bool CGroupOwner::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(CreateValuelessField("Events", "OnClick"));
+    info->AddField(CreateValuelessField("", "Conditions"));
+    info->AddFunction(MakeFunctionDef("Blink", &CGroupOwner::Blink));
+    info->AddFunction(MakeFunctionDef("Entered", &CGroupOwner::Entered));
+    info->AddFunction(MakeFunctionDef("FirstEntered", &CGroupOwner::FirstEntered));
+    info->AddFunction(MakeFunctionDef("Left", &CGroupOwner::Left));
+    return true;
+}
+
+class ObjectGroupsTest : public HierarchyFixture {
+protected:
+    std::shared_ptr<CGroupOwner> MakeOwner(const std::string& name) {
+        return DynamicCast<CGroupOwner>(Make(name, nullptr, "CGroupOwner"));
+    }
+    template <class T>
+    std::shared_ptr<T> MakeOf(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent) {
+        return DynamicCast<T>(hierarchy->NewObjectOfClass(name, ClassInfoOf<T>(), parent));
+    }
+    std::vector<std::shared_ptr<CFakeTimer>> TimersOf(const CHierarchyObject& object) {
+        std::vector<std::shared_ptr<CFakeTimer>> timers;
+        for (CHierarchyObject* child : object.GetChildren()) {
+            if (auto timer = DynamicCast<CFakeTimer>(child->GetSelf()))
+                timers.push_back(timer);
+        }
+        return timers;
+    }
+
+    RecordingScriptHook hook;
+};
+
+TEST_F(ObjectGroupsTest, EventRunsTheHoldersChildrenThenThePrefixedChildren) {
+    const auto owner = MakeOwner("Door");
+    // The holder is an action itself: only its children run.
+    const auto holder = MakeOf<FakeActionLogic>("OnClick", owner);
+    MakeOf<FakeActionLogic>("A", holder);
+    Make("Note", holder);
+    const auto b = MakeOf<FakeActionLogic>("B", holder);
+    MakeOf<FakeActionLogic>("OnClickX", owner);
+    MakeOf<FakeActionLogic>("OnClick_extra", owner);
+
+    EXPECT_TRUE(owner->RunEventActions("OnClick"));
+    EXPECT_EQ(hook.log, (std::vector<std::string>{"run A", "run B", "run OnClick_extra"}));
+
+    const auto group = CHierarchyObject::CollectNamedGroup(owner, owner->GetClassTypeInfo()->FindField("Events.OnClick"));
+    EXPECT_EQ(group->GetCount(), 4u);
+    EXPECT_EQ(group->GetItem(1)->GetName(), "Note");
+    EXPECT_EQ(CollectNamedGroupOfClass(owner, owner->GetClassTypeInfo()->FindField("Events.OnClick"),
+                                       ClassInfoOf<FakeActionLogic>().get())
+                  ->GetCount(),
+              3u);
+    EXPECT_EQ(CHierarchyObject::CollectNamedGroup(nullptr, nullptr)->GetCount(), 0u);
+
+    // Every action failing, or an event the class does not register: false.
+    for (CHierarchyObject* child : holder->GetChildren()) {
+        if (auto action = DynamicCast<FakeActionLogic>(child->GetSelf()))
+            action->succeeds = false;
+    }
+    DynamicCast<FakeActionLogic>(owner->FindChild("OnClick_extra"))->succeeds = false;
+    hook.log.clear();
+    EXPECT_FALSE(owner->RunEventActions("OnClick"));
+    EXPECT_EQ(hook.log.size(), 3u);
+    EXPECT_FALSE(owner->RunEventActions("OnHover"));
+    (void)b;
+}
+
+TEST_F(ObjectGroupsTest, ConditionModes) {
+    struct Member {
+        bool isCondition;
+        bool holds;
+        bool negate;
+    };
+    struct Case {
+        const char* label;
+        std::vector<Member> members;
+        int mode;
+        bool expected;
+    };
+    const Member yes{true, true, false};
+    const Member no{true, false, false};
+    const Member negatedYes{true, true, true};
+    const Member plain{false, false, false};
+    const Case cases[] = {
+        {"empty, all", {}, 1, true},
+        {"empty, any", {}, 0, true},
+        {"empty, other mode", {}, 2, true},
+        {"only a non-condition, all", {plain}, 1, true},
+        {"only a non-condition, any", {plain}, 0, false},
+        {"true and non-condition, all", {yes, plain}, 1, true},
+        {"true and non-condition, any", {plain, yes}, 0, true},
+        {"false and non-condition, all", {no, plain}, 1, false},
+        {"false and non-condition, any", {plain, no}, 0, false},
+        {"true then false, all", {yes, no}, 1, false},
+        {"false then true, any", {no, yes}, 0, true},
+        {"negated true, all", {negatedYes}, 1, false},
+        {"other mode, non-empty", {yes}, 2, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const auto owner = MakeOwner("Owner" + std::to_string(index++));
+        const auto holder = Make("Conditions", owner);
+        int n = 0;
+        for (const Member& member : c.members) {
+            const std::string name = "m" + std::to_string(n++);
+            if (!member.isCondition) {
+                Make(name, holder);
+                continue;
+            }
+            const auto condition = MakeOf<FakeCondition>(name, holder);
+            condition->holds = member.holds;
+            condition->negate = member.negate;
+        }
+        EXPECT_EQ(owner->CheckConditionGroup("Conditions", c.mode), c.expected) << c.label;
+    }
+    // A group the class does not register holds.
+    EXPECT_TRUE(MakeOwner("Bare")->CheckConditionGroup("Missing", 1));
+    // "All" stops at the first failure.
+    const auto owner = MakeOwner("Short");
+    MakeOf<FakeCondition>("Conditions_a", owner)->holds = false;
+    MakeOf<FakeCondition>("Conditions_b", owner);
+    hook.log.clear();
+    EXPECT_FALSE(owner->CheckConditionGroup("Conditions", 1));
+    EXPECT_EQ(hook.log, (std::vector<std::string>{"check Conditions_a"}));
+}
+
+TEST_F(ObjectGroupsTest, StartTimerRules) {
+    const auto projectOwner = MakeFakeOwner();
+    hierarchy->SetOwner(projectOwner);
+    const auto owner = MakeOwner("Lamp");
+
+    struct Case {
+        float requested;
+        float expected;
+    };
+    for (const Case c : {Case{0.0f, 0.001f}, Case{-5.0f, 0.001f}, Case{2.5f, 2.5f}}) {
+        ASSERT_TRUE(owner->StartTimer("Blink", "Blink", c.requested, true)) << c.requested;
+        const auto timer = DynamicCast<CFakeTimer>(owner->FindChild("Timers_Blink"));
+        ASSERT_TRUE(timer);
+        EXPECT_EQ(timer->seconds, c.expected);
+        EXPECT_TRUE(timer->autoDelete);
+        EXPECT_TRUE(timer->useFastForward);
+        EXPECT_TRUE(timer->running);
+        EXPECT_EQ(TimersOf(*owner).size(), 1u);
+    }
+    projectOwner->registrationList.clear();
+
+    // Starting a name again stops the running one and hands it over.
+    hook.log.clear();
+    ASSERT_TRUE(owner->StartTimer("Blink", "Blink", 1.0f, false));
+    EXPECT_EQ(hook.log, (std::vector<std::string>{"stop Timers_Blink", "start Timers_Blink"}));
+    ASSERT_EQ(projectOwner->registrationList.size(), 1u);
+    ASSERT_EQ(TimersOf(*owner).size(), 1u);
+    EXPECT_TRUE(TimersOf(*owner).front()->running);
+
+    // The elapsed timer calls the starter's function.
+    const auto timer = TimersOf(*owner).back();
+    EXPECT_EQ(timer->FireTrigger("OnTimer"), kFireCalled);
+    EXPECT_EQ(owner->calls, (std::vector<std::string>{"Blink"}));
+
+    // A function the starter does not have: false, the timer stays unstarted.
+    EXPECT_FALSE(owner->StartTimer("Fail", "Missing", 1.0f, false));
+    const auto failed = DynamicCast<CFakeTimer>(owner->FindChild("Timers_Fail"));
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->running);
+
+    // Stopped by name: handed over and gone; other names stay.
+    owner->StopTimer("Blink");
+    EXPECT_FALSE(owner->FindChild("Timers_Blink"));
+    EXPECT_TRUE(owner->FindChild("Timers_Fail"));
+
+    // Editor mode starts nothing.
+    const auto editor = std::static_pointer_cast<CHierarchy>(core.CreateHierarchy(true, false));
+    made.push_back(editor);
+    const auto inEditor = DynamicCast<CGroupOwner>(editor->NewObject("Lamp", "CGroupOwner", nullptr));
+    EXPECT_FALSE(inEditor->StartTimer("Blink", "Blink", 1.0f, false));
+    EXPECT_EQ(inEditor->GetChildCount(), 0u);
+}
+
+TEST_F(ObjectGroupsTest, RootEventsOverThreeEntries) {
+    const auto root = DynamicCast<CHierarchyRoot>(hierarchy->GetRoot());
+    ASSERT_TRUE(root);
+    const auto listener = MakeOwner("Listener");
+    ASSERT_TRUE(root->ConnectTrigger("OnEnterLocation", listener, "Entered", false));
+    ASSERT_TRUE(root->ConnectTrigger("OnFirstEnterLocation", listener, "FirstEntered", false));
+    ASSERT_TRUE(root->ConnectTrigger("OnLeaveLocation", listener, "Left", false));
+
+    // The second entry clears FirstEnter only after its "OnEnterLocation" has run.
+    const std::vector<std::vector<std::string>> expected = {
+        {"enter first", "first enter", "leave"},
+        {"enter first", "leave"},
+        {"enter", "leave"},
+    };
+    const bool firstEnterDuring[] = {true, false, false};
+    for (std::size_t entry = 0; entry < expected.size(); ++entry) {
+        listener->calls.clear();
+        root->OnEnter();
+        EXPECT_EQ(listener->IsFirstEnter(), firstEnterDuring[entry]) << entry;
+        root->OnLeave();
+        EXPECT_EQ(listener->calls, expected[entry]) << entry;
+    }
+
+    // A root stored after its first entry fires no first-entry event.
+    const auto other = MakeHierarchy("Stored");
+    const auto stored = other->GetRoot();
+    const auto field = stored->GetClassTypeInfo()->FindField("FirstEnterPassed");
+    ASSERT_TRUE(field);
+    const bool on = true;
+    ASSERT_TRUE(field->SetValue(stored.get(), &on, 0));
+    ASSERT_TRUE(stored->ConnectTrigger("OnFirstEnterLocation", listener, "FirstEntered", false));
+    listener->calls.clear();
+    stored->OnEnter();
+    EXPECT_TRUE(listener->calls.empty());
+}
+
+TEST_F(ObjectGroupsTest, GetChildCountCalledByName) {
+    const auto owner = MakeOwner("Shelf");
+    Make("a", owner);
+    Make("b", owner);
+    Function<std::int32_t()> count;
+    ASSERT_TRUE(owner->BindFunction("GetChildCount", count));
+    EXPECT_EQ(count(nullptr), 2);
+    Make("c", owner);
+    EXPECT_EQ(count(nullptr), 3);
+}
+
+} // namespace
+} // namespace Velto::Test

@@ -1,0 +1,20 @@
+#pragma once
+// The 2D scene as the hierarchy meets it: a hierarchy object registered as
+// "CBaseScene2D" whose world matrix is the parent matrix of the 2D objects
+// without a 2D ancestor. Registered in tests/hierarchy/hierarchy_object_test.cpp.
+#include "hierarchy/hierarchy_object.h"
+
+namespace Velto::Test {
+
+class CSceneStandIn : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    Matrix4 GetWorldMatrix() const override { return matrix; }
+
+    Matrix4 matrix;
+};
+
+} // namespace Velto::Test
