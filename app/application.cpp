@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "app/host_engine.h"
-#include "app/host_project.h"
+#include "core/host_project.h"
 #include "core/config.h"
 #include "core/config/device_catalogue.h"
 #include "core/log.h"

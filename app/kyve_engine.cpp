@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/host_project.h"
+#include "core/host_project.h"
 #include "core/config.h"
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
 #include "core/log.h"
 #include "core/project_file_names.h"
+#include "game/game_classes.h"
 #include "io/file_system.h"
 #include "io/locale_system.h"
 
@@ -75,8 +76,8 @@ public:
     bool HasDeviceDescription() override { return core_ && core_->GetDeviceTypeInfo(); }
     // The input service has no window source yet.
     std::shared_ptr<IHostInputSource> CreateInputSource(HWND) override { return nullptr; }
-    // The minigames', feature pack's and game's libraries do not exist yet.
-    void RegisterObjectLibraries() override {}
+    // The minigames' and the feature pack's libraries do not exist yet.
+    void RegisterObjectLibraries() override { RegisterGameClasses(); }
     IConfig* GetConfig() override { return config_.get(); }
     std::string GetText(const char* key) override {
         std::shared_ptr<ILocaleSystem> locale = core_ ? core_->GetLocaleSystem() : nullptr;

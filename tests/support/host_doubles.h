@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/host_engine.h"
-#include "app/host_project.h"
+#include "core/host_project.h"
 #include "support/fake_config.h"
 
 namespace Velto::Test {

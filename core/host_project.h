@@ -1,7 +1,7 @@
 #pragma once
 // What the application host asks of the game project it drives. The project root class
-// lives in the game layer; the host reaches it through this interface (an adapter in this
-// folder forwards to it), so the host's logic is tested with a recording project.
+// lives in the game layer and implements this interface; the host reaches it only through
+// it, so the host's logic is tested with a recording project.
 #include <memory>
 #include <string>
 

@@ -1,0 +1,153 @@
+#pragma once
+// CProject: the root object of a game. The project file's tree starts with one; the
+// application host drives it (start, per-frame update and render, shutdown) through
+// IHostProject.
+#include "core/host_project.h"
+#include "hierarchy/hierarchy_root.h"
+#include "reflection/reference_ptr.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Velto {
+
+class CHierarchy;
+class IVeltoApp;
+struct SEventCallInfo;
+
+class CProject : public CHierarchyRoot, public IHostProject {
+public:
+    // Content kind answered when the player is in no game content.
+    static constexpr int kNoGameContent = 4;
+
+    CProject();
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    using CHierarchyRoot::GetName;
+
+    // The host's operations.
+    void SetApplication(IVeltoApp* application) override { application_ = application; }
+    // "Game name".
+    std::string GetName() override { return gameName_; }
+    SWindowSize GetWindowSize() override;
+    bool IsFullscreen() override { return fullscreen_; }
+    bool CanRunWindowed() override { return true; }
+    bool IsCE() override { return isCE_; }
+    void Start() override;
+    void ShowFirstScene() override;
+    bool IsSwitchPending() override { return switchTarget_ != nullptr; }
+    void Update(double frameTime) override;
+    void Render() override;
+    void RepaintWindow() override;
+    void SetActive(bool active) override { active_ = active; }
+    void ShowInGameMenu(bool show) override;
+    void ShowBadScreenSizeDialog() override;
+    bool SwitchRendererFullscreen() override;
+    void CommitFullscreenToggle(bool switched) override;
+    int GetFullscreenWidth() override { return GetWindowSize().width; }
+    int GetFullscreenHeight() override { return GetWindowSize().height; }
+    void Shutdown(bool flag) override;
+
+    // The project's own virtual operations.
+    virtual void OnGameContentChanged(const std::shared_ptr<CHierarchyObject>& previous,
+                                      const std::shared_ptr<CHierarchyObject>& next);
+    virtual std::shared_ptr<CHierarchy> GetCurrentScene() const { return sceneHierarchy_; }
+    virtual void SetHierarchyOption(std::uint8_t option) { hierarchyOption_ = option; }
+    virtual bool IsAutoPlaying() const { return autoPlay_; }
+    virtual void StartAutoPlay();
+    virtual bool IsInMainMenu() const { return inMainMenu_; }
+
+    std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
+
+    void RequestSave() { saveRequested_ = true; }
+    void SetTagFlag(bool flag) { tagFlag_ = flag; }
+
+    // The script functions.
+    void QueryRenderToBitmap();
+    void NotifyOnFadeOutEnd(const SEventCallInfo& info);
+    void OnInGameMenuDialogHide(const SEventCallInfo& info);
+    void DoSwitchMap();
+
+    // Accessors.
+    std::uint32_t GetNativeResolution() const { return nativeResolution_; }
+    bool IsWidescreenProject() const { return widescreen_; }
+    bool IsSurvey() const { return survey_; }
+    bool GetOverrideSceneDeformation() const { return overrideSceneDeformation_; }
+    std::int32_t GetDefaultCredentials() const { return defaultCredentials_; }
+    float GetDefaultSoundVolume() const { return defaultSoundVolume_; }
+    float GetScreenScrollSpeed() const { return screenScrollSpeed_; }
+    const std::string& GetCompanyName() const { return companyName_; }
+    const std::string& GetVersion() const { return version_; }
+    const std::string& GetInGameMenuClassName() const { return inGameMenuClassName_; }
+    bool IsDialogOpen() const { return dialogOpen_; }
+    bool IsActive() const { return active_; }
+    bool IsSaveRequested() const { return saveRequested_; }
+    float GetTimeScale() const { return timeScale_; }
+    float GetRenderToBitmapCountdown() const { return renderToBitmapCountdown_; }
+    std::shared_ptr<CHierarchyObject> GetGameContent() const { return currentGameContent_; }
+    int GetGameContentType() const { return currentGameContent_ ? 0 : kNoGameContent; }
+    std::uint32_t GetGameContentValue() const { return 0; }
+    IVeltoApp* GetApplication() const { return application_; }
+
+private:
+    // Registered properties.
+    reference_ptr<CHierarchyObject> startupHierarchy_;
+    reference_ptr<CHierarchyObject> commonZoomScene_;
+    std::string surveyUrl_;
+    std::string gameIdCE_;
+    std::string gameIdSE_;
+    bool isCE_ = true;
+    bool survey_ = false;
+    bool widescreen_ = false;
+    std::uint32_t nativeResolution_ = 1;
+    std::string gameName_ = "UNKNOWN_GAME_NAME";
+    std::string companyName_ = "Quorvane";
+    std::string version_ = "0.1";
+    bool overrideSceneDeformation_ = false;
+    std::int32_t defaultCredentials_ = 0;
+    std::string inGameMenuClassName_ = "CInGameMenuDialog";
+    float screenScrollSpeed_ = 300.0f;
+    float defaultSoundVolume_ = 0.7f;
+    bool eventReporting_ = false;
+    std::uint32_t trackedUsers_ = 0;
+    std::uint32_t reportingPeriodLow_ = 0;
+    std::uint32_t reportingPeriodHigh_ = 0;
+    std::string reportingAppId_;
+
+    // Run-time state.
+    std::shared_ptr<CHierarchyObject> currentNode_;
+    std::shared_ptr<CHierarchy> sceneHierarchy_;
+    std::shared_ptr<CHierarchyObject> switchLeaving_;
+    std::shared_ptr<CHierarchyObject> switchTarget_;
+    std::int32_t switchValue_ = 0;
+    bool mainMenuRequest_ = false;
+    bool playRequest_ = false;
+    std::shared_ptr<CHierarchyObject> currentGameContent_;
+    bool contentLoaded_ = false;
+    bool savingDisabled_ = false;
+    std::shared_ptr<CHierarchy> templatesHierarchy_;
+    float timeScale_ = 1.0f;
+    float renderToBitmapCountdown_ = 2.0f;
+    bool dialogOpen_ = false;
+    bool fadeOutPending_ = false;
+    bool keepFade_ = false;
+    bool inMainMenu_ = false;
+    std::array<int, 2> clientSize_{0, 0};
+    bool saveRequested_ = false;
+    bool autoPlay_ = false;
+    bool autoPlayStopAfterStep_ = false;
+    bool renderWhileAutoPlaying_ = true;
+    int autoPlayFailures_ = 0;
+    std::uint8_t hierarchyOption_ = 0;
+    bool tagFlag_ = false;
+    bool fullscreen_ = false;
+    bool active_ = true;
+    IVeltoApp* application_ = nullptr;
+};
+
+} // namespace Velto
