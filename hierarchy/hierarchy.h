@@ -201,6 +201,20 @@ public:
     // Deletes the object registered under the identifier with its subtree
     // (deferred while the root is updating); nothing when it is not ours.
     void DeleteObjectByGuid(const KYVE_GUID& guid);
+    // Nothing for an empty object or one of another hierarchy. While the root
+    // updates the object leaves its parent at once and is destroyed, once,
+    // after the root's update.
+    void DeleteObject(const std::shared_ptr<CHierarchyObject>& object);
+    // The object standing in the tree afterwards: the same object for its own
+    // class, empty for an unknown class (the tree unchanged), otherwise a
+    // replacement with the old name, identifier, values and place.
+    std::shared_ptr<CHierarchyObject> ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
+                                                        const std::string& className);
+    // Stops the animations ending first, runs a 0-second update, and again
+    // until nothing animates.
+    void FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object);
+    bool IsFinishingAnimations() const { return finishingAnimations_; }
+    std::shared_ptr<CHierarchyObject> GetFinishingObject() const { return finishingObject_.lock(); }
     // Runs the root's update under the update lock, then the deferred deletions.
     void Update(float seconds);
     void Activate();
@@ -228,14 +242,22 @@ private:
 
     std::shared_ptr<CHierarchyObject> FindObjectByPathImpl(const std::string& path, bool rootNameNoCase);
     KYVE_GUID FreshGuidForLoad(const KYVE_GUID& stored) const;
-    // Children first; unregistered from the GUID registry.
-    void DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool alreadyDetached);
+    // Children first, first child first. An entry of the object table that
+    // holds another object under the identifier (a replacement) is kept.
+    void DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister, bool alreadyDetached);
+    void CollectForFinishing(std::vector<std::weak_ptr<CHierarchyObject>>& list);
     void RunPendingDeletions();
 
     std::string name_;
     CHierarchyObject* root_ = nullptr;
     ObjectTable objects_;
     std::vector<KYVE_GUID> pendingDeletions_;
+    // Objects replaced by a class change during an update: their identifier
+    // already names the replacement, so they wait here by pointer.
+    std::vector<std::shared_ptr<CHierarchyObject>> pendingReplaced_;
+    bool replacingClass_ = false;
+    bool finishingAnimations_ = false;
+    std::weak_ptr<CHierarchyObject> finishingObject_;
     bool updating_ = false;
     float totalTime_ = 0.0f;
     float lastStep_ = 0.0f;
