@@ -3,6 +3,7 @@
 // tables that own them. The object table holds every object by shared
 // pointer; the tree's links are plain pointers (hierarchy/hierarchy_object.h).
 #include "core/kyve_guid.h"
+#include "core/math_types.h"
 #include "hierarchy/iteration_record.h"
 
 #include <sparsehash/dense_hash_map>
@@ -219,6 +220,23 @@ public:
     void Update(float seconds);
     void Activate();
     void Deactivate();
+    // OnEnter on every object once; restarts the time since entered.
+    void Enter();
+    // Cancels every open dialog at once, then OnLeave on every object.
+    void Leave();
+    // The input target at the position: searched from the top open dialog
+    // only, else from the root. Below (1, 1) nothing unless all is set.
+    std::shared_ptr<CHierarchyObject> HitTest(const vec2& position, bool all);
+
+    // The stack of open dialogs (hierarchy/open_dialog.h); the last is the top.
+    void OpenDialog(const std::shared_ptr<CHierarchyObject>& dialog, float fadeSeconds);
+    void RemoveOpenDialog(const std::shared_ptr<CHierarchyObject>& dialog);
+    std::shared_ptr<CHierarchyObject> GetTopDialog() const;
+    std::size_t GetOpenDialogCount() const { return openDialogs_.size(); }
+    // From the top down to the target (every dialog without one); only the
+    // top may fade over the given seconds. The dialogs stay on the stack
+    // until they finish hiding.
+    void CloseOpenDialogs(const std::shared_ptr<CHierarchyObject>& target, bool cancel, float fadeSeconds);
 
     bool IsActive() const { return active_; }
     bool IsEntered() const { return entered_; }
@@ -252,6 +270,7 @@ private:
     CHierarchyObject* root_ = nullptr;
     ObjectTable objects_;
     std::vector<KYVE_GUID> pendingDeletions_;
+    std::vector<std::weak_ptr<CHierarchyObject>> openDialogs_;
     // Objects replaced by a class change during an update: their identifier
     // already names the replacement, so they wait here by pointer.
     std::vector<std::shared_ptr<CHierarchyObject>> pendingReplaced_;
