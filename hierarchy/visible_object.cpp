@@ -1,6 +1,7 @@
 #include "hierarchy/visible_object.h"
 
 #include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/trigger.h"
@@ -11,7 +12,11 @@ namespace Velto {
 VELTO_RTTI_CLASS(CVisibleObject, CHierarchyObject, "CVisibleObject", 0);
 
 bool CVisibleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    classInfo->AddField(CreateFlagField("", "Visible", VELTO_FIELD_OFFSET(CVisibleObject, objectFlags_), kVisible));
+    CClassTypeInfo::BeginGroup("|General|Graphics");
+    SetFieldDescription(
+        classInfo->AddField(CreateFlagField("", "Visible", VELTO_FIELD_OFFSET(CVisibleObject, objectFlags_), kVisible)),
+        "This flag must be enabled for the object to be visible.");
+    CClassTypeInfo::BeginGroup("");
     classInfo->AddTrigger(CreateVoidTriggerDef("OnShow"));
     classInfo->AddTrigger(CreateVoidTriggerDef("OnHide"));
     return true;
