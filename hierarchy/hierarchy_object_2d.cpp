@@ -4,6 +4,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/class_type_info.h"
 #include "reflection/field_offset.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 
@@ -63,6 +64,9 @@ bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
                       "Graphics");
     add(CreateFlagField("", "Pivot In Center", flags, kPivotInCenter),
         "Automatically place and keep the pivot in the center of the object.");
+    classInfo->AddFunction(MakeFunctionDef("Move", &C::Move, kFunctionKindConsole));
+    classInfo->AddFunction(MakeFunctionDef("Rotate", &C::Rotate, kFunctionKindConsole));
+    classInfo->AddFunction(MakeFunctionDef("GetColor", &C::GetColor, kFunctionKindConsole));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
+#include "reflection/function.h"
+#include "reflection/function_def.h"
 #include "reflection/rtti_cast.h"
 #include "tests/hierarchy/hierarchy_test_support.h"
 
@@ -77,6 +79,19 @@ TEST_F(Object2DMembersTest, RegistrationOrderAndEditorMetadata) {
               "The rotation angle of this object in degrees, relative to the parent.");
     const auto plain = Make("Plain");
     EXPECT_EQ(plain->GetClassTypeInfo()->FindField("Width"), nullptr);
+}
+
+TEST_F(Object2DMembersTest, FunctionsAreCalledByName) {
+    const auto made = DynamicCast<CHierarchyObject2D>(Make("Panel", nullptr, "CHierarchyObject2D"));
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->GetClassTypeInfo()->FindFunction("GetColor", nullptr), nullptr);
+    Function<void()> hide;
+    ASSERT_TRUE(made->BindFunction("Hide", hide));
+    hide(nullptr);
+    Function<bool()> isVisible;
+    ASSERT_TRUE(made->BindFunction("IsVisible", isVisible));
+    EXPECT_FALSE(isVisible(nullptr));
+    EXPECT_FALSE(made->IsVisibleLocal());
 }
 
 } // namespace
