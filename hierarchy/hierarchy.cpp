@@ -11,12 +11,14 @@
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "hierarchy/missing_class.h"
+#include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 
 #include <cctype>
+#include <limits>
 #include <cstdint>
 #include <utility>
 
@@ -145,7 +147,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const KYVE_GUID& guid
     const KYVE_GUID objectGuid = createdWhileLoading ? FreshGuidForLoad(guid) : guid;
     // Only a class change gives an owned identifier again, to the replacement;
     // it goes through its own path. Any other clash is refused.
-    if (!createdWhileLoading && objects_.find(objectGuid) != objects_.end())
+    if (!createdWhileLoading && !replacingClass_ && objects_.find(objectGuid) != objects_.end())
         return nullptr;
     std::shared_ptr<CHierarchyObject> object =
         DynamicCast<CHierarchyObject>(classInfo->CreateInstance(objectGuid, finalName));
@@ -331,21 +333,26 @@ bool CHierarchy::IsPendingDeletion(const KYVE_GUID& guid) const {
 }
 
 void CHierarchy::DeleteObjectByGuid(const KYVE_GUID& guid) {
-    std::shared_ptr<CHierarchyObject> object = DynamicCast<CHierarchyObject>(::Velto::FindObjectByGuid(guid));
+    DeleteObject(FindObjectByGuid(guid));
+}
+
+void CHierarchy::DeleteObject(const std::shared_ptr<CHierarchyObject>& object) {
     if (!object || object->GetOwningHierarchy() != this)
         return;
     ScopedLock lock(HierarchyCreationLock());
     if (updating_) {
+        const KYVE_GUID guid = object->GetGuid();
         if (!IsPendingDeletion(guid)) {
             DetachFromParent(object->GetParentObject(), object.get());
             pendingDeletions_.push_back(guid);
         }
         return;
     }
-    DestroyObject(object, false);
+    DestroyObject(object, true, false);
 }
 
-void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool alreadyDetached) {
+void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
+                               bool alreadyDetached) {
     // An object without its self pointer is being destroyed already.
     if (!object || !object->LockSelf())
         return;
@@ -353,7 +360,7 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, 
         listener->OnObjectDeleted(object);
     while (object->GetChildCount() > 0) {
         const std::shared_ptr<CHierarchyObject> child = object->GetChild(0);
-        DestroyObject(child, false);
+        DestroyObject(child, true, false);
         // A child that refused must not stall the loop.
         if (object->GetChildCount() > 0 && object->GetChild(0) == child)
             object->RemoveChildAt(0);
@@ -362,24 +369,146 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, 
         DetachFromParent(object->GetParentObject(), object.get());
     const KYVE_GUID guid = object->GetGuid();
     object->Destroy();
-    UnregisterObjectGuid(guid);
+    if (unregister)
+        UnregisterObjectGuid(guid);
     const auto found = objects_.find(guid);
     if (found != objects_.end() && found->second == object)
         objects_.erase(found);
 }
 
 void CHierarchy::RunPendingDeletions() {
+    std::vector<std::shared_ptr<CHierarchyObject>> replaced;
+    replaced.swap(pendingReplaced_);
+    for (const auto& object : replaced)
+        DestroyObject(object, false, true);
     std::vector<KYVE_GUID> pending;
     pending.swap(pendingDeletions_);
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         if (const std::shared_ptr<CHierarchyObject> owned = FindOwnedObject(*it)) {
-            DestroyObject(owned, true);
+            DestroyObject(owned, true, true);
             continue;
         }
         std::shared_ptr<CHierarchyObject> elsewhere = DynamicCast<CHierarchyObject>(::Velto::FindObjectByGuid(*it));
         if (elsewhere && elsewhere->GetOwningHierarchy() != nullptr)
             elsewhere->GetOwningHierarchy()->DeleteObjectByGuid(*it);
     }
+}
+
+namespace {
+
+void CopyFieldValues(const CHierarchyObject& from, CHierarchyObject& to) {
+    const std::shared_ptr<CClassTypeInfo>& fromClass = from.GetClassTypeInfo();
+    const std::shared_ptr<CClassTypeInfo>& toClass = to.GetClassTypeInfo();
+    if (!fromClass || !toClass)
+        return;
+    for (std::size_t index = 0; index < toClass->GetFieldCount(); ++index) {
+        const std::shared_ptr<CClassField> field = toClass->GetField(index);
+        const std::shared_ptr<CClassField> source = field ? fromClass->FindField(field->GetName()) : nullptr;
+        if (!source || !field->GetValueType() || source->GetValueType() != field->GetValueType())
+            continue;
+        const CRttiClass& fromObject = from;
+        CRttiClass& toObject = to;
+        if (const void* value = source->GetValueAddress(&fromObject))
+            field->SetValue(&toObject, value, 0);
+    }
+}
+
+bool ClassTakesHiddenChild(const CClassTypeInfo& classInfo, const std::string& name) {
+    if (classInfo.FindField(name))
+        return true;
+    const std::shared_ptr<CClassField> member = classInfo.FindField("Events|" + name);
+    return member != nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<CHierarchyObject> CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
+                                                                const std::string& className) {
+    if (!object)
+        return nullptr;
+    if (object->GetClassTypeInfo() && object->GetClassTypeInfo()->GetName() == className)
+        return object;
+    const std::shared_ptr<CHierarchyObject> parent = object->GetParent();
+    const std::size_t childCount = parent ? parent->GetChildCount() : 0;
+    const std::size_t position = parent ? parent->GetChildIndex(object.get()) : 0;
+    const std::string name = object->GetName();
+    const KYVE_GUID guid = object->GetGuid();
+
+    replacingClass_ = true;
+    const std::shared_ptr<CHierarchyObject> replacement = ReportMissingClass(*this, guid, name, className, parent, false);
+    replacingClass_ = false;
+    if (!replacement)
+        return nullptr;
+    CopyFieldValues(*object, *replacement);
+    CopyFieldValues(*object, *replacement);
+
+    const std::shared_ptr<CClassTypeInfo>& newClass = replacement->GetClassTypeInfo();
+    while (object->GetChildCount() > 0) {
+        const std::shared_ptr<CHierarchyObject> child = object->GetChild(0);
+        const bool moves = !child->IsHidden() || (newClass && ClassTakesHiddenChild(*newClass, child->GetName()));
+        // A child the replacement cannot take (its name is used there) is dropped like a hidden one.
+        if (!moves || !ReparentObject(child, replacement, false)) {
+            if (object->GetChildCount() > 0 && object->GetChild(0) == child)
+                object->RemoveChildAt(0);
+        }
+    }
+    {
+        ScopedLock lock(HierarchyCreationLock());
+        if (updating_) {
+            // The root's update may still be walking the old object.
+            DetachFromParent(object->GetParentObject(), object.get());
+            pendingReplaced_.push_back(object);
+        } else {
+            DestroyObject(object, false, false);
+        }
+    }
+    replacement->Rename(name);
+    if (parent) {
+        for (std::size_t step = 0; step + position + 1 < childCount; ++step)
+            replacement->MoveBackward();
+    }
+    return replacement;
+}
+
+void CHierarchy::CollectForFinishing(std::vector<std::weak_ptr<CHierarchyObject>>& list) {
+    list.clear();
+    for (CHierarchyTreeWalk walk(GetRoot()); auto each = walk.Current(); walk.Next())
+        list.push_back(each);
+    collectionValid_ = true;
+}
+
+void CHierarchy::FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object) {
+    finishingAnimations_ = true;
+    finishingObject_ = object;
+    std::vector<std::weak_ptr<CHierarchyObject>> list;
+    CollectForFinishing(list);
+    for (;;) {
+        std::vector<std::shared_ptr<CHierarchyObject>> selected;
+        float smallest = std::numeric_limits<float>::max();
+        for (const auto& weak : list) {
+            const std::shared_ptr<CHierarchyObject> each = weak.lock();
+            if (!each)
+                continue;
+            float remaining = 0.0f;
+            if (!each->IsAnimating(remaining))
+                continue;
+            if (remaining < smallest) {
+                smallest = remaining;
+                selected.clear();
+            }
+            if (remaining == smallest)
+                selected.push_back(each);
+        }
+        if (selected.empty())
+            break;
+        for (const auto& each : selected)
+            each->StopAnimations();
+        Update(0.0f);
+        if (!collectionValid_)
+            CollectForFinishing(list);
+    }
+    finishingObject_.reset();
+    finishingAnimations_ = false;
 }
 
 void CHierarchy::Update(float seconds) {

@@ -3,6 +3,7 @@
 // tables that own them. The object table holds every object by shared
 // pointer; the tree's links are plain pointers (hierarchy/hierarchy_object.h).
 #include "core/kyve_guid.h"
+#include "core/math_types.h"
 #include "hierarchy/iteration_record.h"
 
 #include <sparsehash/dense_hash_map>
@@ -201,10 +202,41 @@ public:
     // Deletes the object registered under the identifier with its subtree
     // (deferred while the root is updating); nothing when it is not ours.
     void DeleteObjectByGuid(const KYVE_GUID& guid);
+    // Nothing for an empty object or one of another hierarchy. While the root
+    // updates the object leaves its parent at once and is destroyed, once,
+    // after the root's update.
+    void DeleteObject(const std::shared_ptr<CHierarchyObject>& object);
+    // The object standing in the tree afterwards: the same object for its own
+    // class, empty for an unknown class (the tree unchanged), otherwise a
+    // replacement with the old name, identifier, values and place.
+    std::shared_ptr<CHierarchyObject> ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
+                                                        const std::string& className);
+    // Stops the animations ending first, runs a 0-second update, and again
+    // until nothing animates.
+    void FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object);
+    bool IsFinishingAnimations() const { return finishingAnimations_; }
+    std::shared_ptr<CHierarchyObject> GetFinishingObject() const { return finishingObject_.lock(); }
     // Runs the root's update under the update lock, then the deferred deletions.
     void Update(float seconds);
     void Activate();
     void Deactivate();
+    // OnEnter on every object once; restarts the time since entered.
+    void Enter();
+    // Cancels every open dialog at once, then OnLeave on every object.
+    void Leave();
+    // The input target at the position: searched from the top open dialog
+    // only, else from the root. Below (1, 1) nothing unless all is set.
+    std::shared_ptr<CHierarchyObject> HitTest(const vec2& position, bool all);
+
+    // The stack of open dialogs (hierarchy/open_dialog.h); the last is the top.
+    void OpenDialog(const std::shared_ptr<CHierarchyObject>& dialog, float fadeSeconds);
+    void RemoveOpenDialog(const std::shared_ptr<CHierarchyObject>& dialog);
+    std::shared_ptr<CHierarchyObject> GetTopDialog() const;
+    std::size_t GetOpenDialogCount() const { return openDialogs_.size(); }
+    // From the top down to the target (every dialog without one); only the
+    // top may fade over the given seconds. The dialogs stay on the stack
+    // until they finish hiding.
+    void CloseOpenDialogs(const std::shared_ptr<CHierarchyObject>& target, bool cancel, float fadeSeconds);
 
     bool IsActive() const { return active_; }
     bool IsEntered() const { return entered_; }
@@ -228,14 +260,23 @@ private:
 
     std::shared_ptr<CHierarchyObject> FindObjectByPathImpl(const std::string& path, bool rootNameNoCase);
     KYVE_GUID FreshGuidForLoad(const KYVE_GUID& stored) const;
-    // Children first; unregistered from the GUID registry.
-    void DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool alreadyDetached);
+    // Children first, first child first. An entry of the object table that
+    // holds another object under the identifier (a replacement) is kept.
+    void DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister, bool alreadyDetached);
+    void CollectForFinishing(std::vector<std::weak_ptr<CHierarchyObject>>& list);
     void RunPendingDeletions();
 
     std::string name_;
     CHierarchyObject* root_ = nullptr;
     ObjectTable objects_;
     std::vector<KYVE_GUID> pendingDeletions_;
+    std::vector<std::weak_ptr<CHierarchyObject>> openDialogs_;
+    // Objects replaced by a class change during an update: their identifier
+    // already names the replacement, so they wait here by pointer.
+    std::vector<std::shared_ptr<CHierarchyObject>> pendingReplaced_;
+    bool replacingClass_ = false;
+    bool finishingAnimations_ = false;
+    std::weak_ptr<CHierarchyObject> finishingObject_;
     bool updating_ = false;
     float totalTime_ = 0.0f;
     float lastStep_ = 0.0f;

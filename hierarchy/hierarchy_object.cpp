@@ -491,4 +491,8 @@ void CHierarchyObject::CollectPropertyPairs(std::vector<std::pair<std::string, s
     }
 }
 
+bool CHierarchyObject::IsAnimating(float&) const {
+    return IsAnimating();
+}
+
 } // namespace Velto

@@ -102,6 +102,9 @@ public:
     void OnAncestorChanged(const std::shared_ptr<CHierarchyObject>& movedObject, std::int32_t depth) override;
     // Releases the subtree through the hierarchy and detaches this object.
     virtual void Destroy();
+    using CRttiClass::IsAnimating;
+    // With the seconds left when the animation knows them; the caller presets 0.
+    virtual bool IsAnimating(float& remainingSeconds) const;
 
     // Passes.
     // Every child present when the walk starts, in that order, whatever the

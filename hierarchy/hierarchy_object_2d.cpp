@@ -2,7 +2,9 @@
 
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
+#include "reflection/class_type_info.h"
 #include "reflection/field_offset.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 
@@ -18,17 +20,53 @@ VELTO_RTTI_CLASS(CHierarchyObject2D, CVisibleObject, "CHierarchyObject2D", 4);
 bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CHierarchyObject2D;
     const std::uint16_t flags = VELTO_FIELD_OFFSET(C, objectFlags_);
-    classInfo->AddField(CreateVec2Field("", "Position", VELTO_FIELD_OFFSET(C, position_)));
+    const auto add = [&](std::shared_ptr<CClassField> field, const char* description) {
+        return SetFieldDescription(classInfo->AddField(std::move(field)), description);
+    };
+    SetFieldStep(SetFieldPrecision(add(CreateVec2Field("", "Position", VELTO_FIELD_OFFSET(C, position_)),
+                                       "The position of the object relative to its parent."),
+                                   0),
+                 1.0f);
+    SetFieldStep(SetFieldPrecision(add(CreateVec2Field("", "Pivot", VELTO_FIELD_OFFSET(C, pivot_)),
+                                       "The position of the pivot of the object relative to its upper left corner. "
+                                       "Position, rotation and scale is calculated relative to this point."),
+                                   0),
+                 1.0f);
+    SetFieldStep(SetFieldPrecision(add(CreateVec2Field("", "Scale", VELTO_FIELD_OFFSET(C, scale_)),
+                                       "The scale of the object. The dimensions of this object and its children are "
+                                       "multiplied by these values, X and Y for Width and Height respectively."),
+                                   3),
+                 0.05f);
     // Radians inside; the editor shows degrees.
-    ApplyFieldFlags(classInfo->AddField(CreateFloatField("", "Rotation", VELTO_FIELD_OFFSET(C, rotation_))),
-                    kFieldFlagAngle);
-    classInfo->AddField(CreateVec2Field("", "Pivot", VELTO_FIELD_OFFSET(C, pivot_)));
-    classInfo->AddField(CreateVec2Field("", "Scale", VELTO_FIELD_OFFSET(C, scale_)));
-    classInfo->AddField(CreateFloatField("", "Width", VELTO_FIELD_OFFSET(C, width_)));
-    classInfo->AddField(CreateFloatField("", "Height", VELTO_FIELD_OFFSET(C, height_)));
-    classInfo->AddField(CreateColorField("", "Color", VELTO_FIELD_OFFSET(C, color_)));
-    classInfo->AddField(CreateFlagField("", "Pivot In Center", flags, kPivotInCenter));
-    classInfo->AddField(CreateFlagField("", "Force Color", flags, kForceColor));
+    ApplyFieldFlags(
+        SetFieldStep(SetFieldPrecision(add(CreateFloatField("", "Rotation", VELTO_FIELD_OFFSET(C, rotation_)),
+                                           "The rotation angle of this object in degrees, relative to the parent."),
+                                       2),
+                     0.01f),
+        kFieldFlagAngle);
+    CClassTypeInfo::BeginGroup("|General|Graphics");
+    SetFieldStep(SetFieldPrecision(add(CreateFloatField("", "Width", VELTO_FIELD_OFFSET(C, width_)),
+                                       "Width of the object in pixels."),
+                                   0),
+                 1.0f);
+    SetFieldStep(SetFieldPrecision(add(CreateFloatField("", "Height", VELTO_FIELD_OFFSET(C, height_)),
+                                       "Height of the object in pixels."),
+                                   0),
+                 1.0f);
+    CClassTypeInfo::BeginGroup("");
+    SetFieldThirdText(add(CreateColorField("", "Color", VELTO_FIELD_OFFSET(C, color_)),
+                          "The color of the object expressed in RGBA. Select the color value from the pallete or edit "
+                          "the primaries directly."),
+                      "Graphics");
+    SetFieldThirdText(add(CreateFlagField("", "Force Color", flags, kForceColor),
+                          "Select this flag to enforce color value of this object and it's children. It must be "
+                          "enabled to allow fading the visibility on alpha channel."),
+                      "Graphics");
+    add(CreateFlagField("", "Pivot In Center", flags, kPivotInCenter),
+        "Automatically place and keep the pivot in the center of the object.");
+    classInfo->AddFunction(MakeFunctionDef("Move", &C::Move, kFunctionKindConsole));
+    classInfo->AddFunction(MakeFunctionDef("Rotate", &C::Rotate, kFunctionKindConsole));
+    classInfo->AddFunction(MakeFunctionDef("GetColor", &C::GetColor, kFunctionKindConsole));
     return true;
 }
 

@@ -23,6 +23,9 @@ public:
     virtual std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() = 0;
     // Appended to the owner's registration list, held weakly.
     virtual void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>& object) = 0;
+    // The stack of open dialogs grew or shrank.
+    virtual void OnDialogOpened(bool stackWasEmpty) { (void)stackWasEmpty; }
+    virtual void OnDialogClosed(bool stackIsEmpty) { (void)stackIsEmpty; }
 };
 
 // The owner's hooks, or null when the object is not an owner.

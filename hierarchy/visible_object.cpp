@@ -1,8 +1,10 @@
 #include "hierarchy/visible_object.h"
 
 #include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 
@@ -11,7 +13,14 @@ namespace Velto {
 VELTO_RTTI_CLASS(CVisibleObject, CHierarchyObject, "CVisibleObject", 0);
 
 bool CVisibleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    classInfo->AddField(CreateFlagField("", "Visible", VELTO_FIELD_OFFSET(CVisibleObject, objectFlags_), kVisible));
+    CClassTypeInfo::BeginGroup("|General|Graphics");
+    SetFieldDescription(
+        classInfo->AddField(CreateFlagField("", "Visible", VELTO_FIELD_OFFSET(CVisibleObject, objectFlags_), kVisible)),
+        "This flag must be enabled for the object to be visible.");
+    CClassTypeInfo::BeginGroup("");
+    classInfo->AddFunction(MakeFunctionDef("Hide", &CVisibleObject::Hide, kFunctionKindConsole));
+    classInfo->AddFunction(MakeFunctionDef("IsVisible", &CVisibleObject::IsVisible, kFunctionKindConsole));
+    classInfo->AddFunction(MakeFunctionDef("IsVisibleLocal", &CVisibleObject::IsVisibleLocal, kFunctionKindConsole));
     classInfo->AddTrigger(CreateVoidTriggerDef("OnShow"));
     classInfo->AddTrigger(CreateVoidTriggerDef("OnHide"));
     return true;

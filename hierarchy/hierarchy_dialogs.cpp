@@ -1,0 +1,138 @@
+// The entering and leaving passes, the hit test and the stack of open dialogs.
+#include "hierarchy/hierarchy.h"
+
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/hierarchy_owner.h"
+#include "hierarchy/input_target_hook.h"
+#include "hierarchy/open_dialog.h"
+#include "reflection/class_type_info.h"
+#include "reflection/rtti_system.h"
+
+namespace Velto {
+namespace {
+
+bool IsWidgetObject(const CHierarchyObject& object) {
+    const std::shared_ptr<CClassTypeInfo> widget = FindClass("CWidget");
+    return widget && object.IsKindOf(widget.get());
+}
+
+bool IsWidgetInputEnabled(const CHierarchyObject& widget) {
+    IInputTargetHook* hook = GetInputTargetHook();
+    return hook == nullptr || hook->IsInputEnabled(widget);
+}
+
+IOpenDialog* AsOpenDialog(CHierarchyObject* object) { return dynamic_cast<IOpenDialog*>(object); }
+
+} // namespace
+
+void CHierarchy::Enter() {
+    if (entered_)
+        return;
+    entered_ = true;
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next())
+        object->OnEnter();
+    timeSinceEntered_ = 0.0f;
+}
+
+void CHierarchy::Leave() {
+    if (!entered_)
+        return;
+    CloseOpenDialogs(nullptr, true, 0.0f);
+    for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next())
+        object->OnLeave();
+    entered_ = false;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::HitTest(const vec2& position, bool all) {
+    if (!all && (position.x < 1.0f || position.y < 1.0f))
+        return nullptr;
+    std::shared_ptr<CHierarchyObject> start;
+    if (!openDialogs_.empty()) {
+        // A gone top dialog blocks the input rather than passing it to the scene.
+        start = openDialogs_.back().lock();
+        if (!start)
+            return nullptr;
+    } else {
+        start = GetRoot();
+    }
+    if (!start)
+        return nullptr;
+    if (all || (start->IsVisible() && start->IsEnabled())) {
+        bool found = false;
+        std::shared_ptr<CHierarchyObject> target = start->FindInputTarget(position, all, found);
+        return found ? target : nullptr;
+    }
+    if (start->IsVisible() && start->ContainsPoint(position) && IsWidgetObject(*start) &&
+        IsWidgetInputEnabled(*start))
+        return start;
+    return nullptr;
+}
+
+void CHierarchy::OpenDialog(const std::shared_ptr<CHierarchyObject>& dialog, float fadeSeconds) {
+    if (!dialog)
+        return;
+    for (const auto& entry : openDialogs_) {
+        if (entry.lock() == dialog)
+            return;
+    }
+    const bool wasEmpty = openDialogs_.empty();
+    openDialogs_.push_back(dialog);
+    if (fadeSeconds == 0.0f) {
+        if (CHierarchyObject2D* object2D = dialog->AsObject2D()) {
+            object2D->SetAlpha(1.0f);
+            object2D->ShowNow();
+        }
+    } else if (IOpenDialog* behaviour = AsOpenDialog(dialog.get())) {
+        behaviour->FadeIn(fadeSeconds);
+    }
+    dialog->RunEventActions("OnOpen");
+    if (IHierarchyOwner* owner = AsHierarchyOwner(GetOwner().get()))
+        owner->OnDialogOpened(wasEmpty);
+}
+
+void CHierarchy::RemoveOpenDialog(const std::shared_ptr<CHierarchyObject>& dialog) {
+    for (auto it = openDialogs_.rbegin(); it != openDialogs_.rend(); ++it) {
+        if (it->lock() != dialog)
+            continue;
+        openDialogs_.erase(std::next(it).base());
+        if (IHierarchyOwner* owner = AsHierarchyOwner(GetOwner().get()))
+            owner->OnDialogClosed(openDialogs_.empty());
+        return;
+    }
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::GetTopDialog() const {
+    return openDialogs_.empty() ? nullptr : openDialogs_.back().lock();
+}
+
+void CHierarchy::CloseOpenDialogs(const std::shared_ptr<CHierarchyObject>& target, bool cancel, float fadeSeconds) {
+    for (std::size_t k = openDialogs_.size(); k >= 1; --k) {
+        // The stack may shrink while dialogs close.
+        if (k > openDialogs_.size())
+            continue;
+        const std::shared_ptr<CHierarchyObject> dialog = openDialogs_[k - 1].lock();
+        const bool isTarget = dialog && dialog == target;
+        if (dialog) {
+            IOpenDialog* behaviour = AsOpenDialog(dialog.get());
+            if (behaviour == nullptr || !behaviour->IsFading()) {
+                if (behaviour != nullptr)
+                    behaviour->FadeOut(isTarget ? fadeSeconds : 0.0f);
+                const char* event = cancel ? "OnCancel" : "OnAccept";
+                dialog->FireTrigger(event);
+                if (behaviour != nullptr) {
+                    if (cancel)
+                        behaviour->OnCancelHook();
+                    else
+                        behaviour->OnAcceptHook();
+                }
+                dialog->RunEventActions(event);
+            }
+        }
+        if (isTarget)
+            return;
+        fadeSeconds = 0.0f;
+    }
+}
+
+} // namespace Velto
