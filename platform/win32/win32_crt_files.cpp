@@ -1,5 +1,7 @@
 #include "platform/win32/win32_crt_files.h"
 
+#include "platform/win32/name_matching.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,10 +17,6 @@
 namespace Velto {
 namespace {
 
-unsigned char FoldAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i) {
@@ -26,20 +24,6 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
             return false;
     }
     return i == a.size() && b[i] == '\0';
-}
-
-// Case-folded first, then plain bytes, so names differing only in case still have a fixed order.
-bool ListingLess(const std::string& a, const std::string& b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char fa = FoldAscii(static_cast<unsigned char>(a[i]));
-        const unsigned char fb = FoldAscii(static_cast<unsigned char>(b[i]));
-        if (fa != fb)
-            return fa < fb;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
 }
 
 std::string ToNativePath(const char* path) {
@@ -118,30 +102,11 @@ int NativeOpenFlags(int openFlags) {
     return flags;
 }
 
-// '*' any run, '?' one character; letters match ignoring ASCII case.
+// Windows' "*.*" and "*" also match names without a dot.
 bool MatchesPattern(const char* pattern, const char* name) {
     if (std::strcmp(pattern, "*.*") == 0 || std::strcmp(pattern, "*") == 0)
         return true;
-    const char* starPattern = nullptr;
-    const char* starName = nullptr;
-    while (*name) {
-        if (*pattern == '*') {
-            starPattern = ++pattern;
-            starName = name;
-        } else if (*pattern == '?' ||
-                   (*pattern && FoldAscii(static_cast<unsigned char>(*pattern)) == FoldAscii(static_cast<unsigned char>(*name)))) {
-            ++pattern;
-            ++name;
-        } else if (starPattern) {
-            pattern = starPattern;
-            name = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*')
-        ++pattern;
-    return *pattern == '\0';
+    return MatchesWildcard(pattern, name);
 }
 
 struct Search {

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_files.h"
 
+#include "platform/win32/name_matching.h"
+
 #include "platform/win32/native_text.h"
 
 #include <fcntl.h>
@@ -26,44 +28,6 @@ struct FindState {
     std::vector<FindEntry> entries;
     std::size_t next = 0;
 };
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool LessFolded(const std::string& a, const std::string& b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        char fa = FoldAscii(a[i]);
-        char fb = FoldAscii(b[i]);
-        if (fa != fb)
-            return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
-}
-
-bool MatchWildcard(const char* pattern, const char* name) {
-    // Iterative '*' matching with one back-track point.
-    const char* starPattern = nullptr;
-    const char* starName = nullptr;
-    while (*name) {
-        if (*pattern == '*') {
-            starPattern = ++pattern;
-            starName = name;
-        } else if (*pattern == '?' || FoldAscii(*pattern) == FoldAscii(*name)) {
-            ++pattern;
-            ++name;
-        } else if (starPattern) {
-            pattern = starPattern;
-            name = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*')
-        ++pattern;
-    return *pattern == '\0';
-}
 
 FILETIME ToFileTime(const timespec& ts) {
     constexpr std::uint64_t kEpochDifference = 116444736000000000ull; // 1601 to 1970
@@ -186,11 +150,11 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* outData) {
     auto* state = new FindState();
     std::vector<std::string> names;
     while (dirent* entry = readdir(dir)) {
-        if (MatchWildcard(namePattern.c_str(), entry->d_name))
+        if (MatchesWildcard(namePattern.c_str(), entry->d_name))
             names.emplace_back(entry->d_name);
     }
     closedir(dir);
-    std::sort(names.begin(), names.end(), LessFolded);
+    std::sort(names.begin(), names.end(), ListingLess);
     for (const std::string& name : names) {
         FindEntry entry{name, {}};
         // An entry that vanished since the listing, or a name too long for the record, is left out.
