@@ -21,6 +21,7 @@
 #include "io/kyve_atlas_manager.h"
 #include "io/load_info.h"
 #include "io/locale_system.h"
+#include "reflection/io_manager.h"
 
 namespace Velto {
 
@@ -168,6 +169,13 @@ void Fill(Creator& creator, Function function) {
 
 void InstallDefaultServiceCreators(SServiceCreators& creators) {
     Fill(creators.config, MakeConfig);
+    if (!creators.ioManager.create) {
+        creators.ioManager.create = [](const SServiceContext&) -> std::shared_ptr<IIOManager> {
+            return GetIOManagerInstance();
+        };
+        // The manager does not wait for its worker when it goes; its owner does.
+        creators.ioManager.shutdown = [](const std::shared_ptr<IIOManager>& manager) { manager->WaitUntilIdle(); };
+    }
     Fill(creators.loadInfo, MakeLoadInfo);
     Fill(creators.json, MakeJSONManager);
     if (!creators.fileSystem.create) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "io/locale_system.h"
 #include "io/locale_test_helpers.h"
 #include "io/stream_reader.h"
+#include "reflection/io_manager.h"
+#include "support/hierarchy_io_hook_double.h"
 
 namespace Velto {
 namespace {
@@ -155,6 +159,32 @@ TEST_F(EngineServicesTest, ALoadedDescriptionNamesTheTextsAndTheFontScript) {
     Strings names;
     core->GetFontNames(names);
     EXPECT_EQ(names, Strings{"story"});
+}
+
+// The core hands out the process-wide background manager, and its tear-down waits for a load
+// still running: the load is held open until the main thread has come back from the
+// tear-down (a core that does not wait) or a bounded wait has passed (one that does).
+TEST_F(EngineServicesTest, TheBackgroundManagerIsTheProcessWideOneAndTheTearDownWaitsForIt) {
+    IKyve* core = CreateEngineCore(startup_);
+    ASSERT_NE(core, nullptr);
+    std::shared_ptr<IIOManager> manager = core->GetIOManager();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager, GetIOManagerInstance());
+
+    Velto::Test::ThreadLog log;
+    Velto::Test::RecordingHierarchyIOHook hook(log);
+    hook.Hold();
+    ASSERT_TRUE(manager->LoadFile(Velto::Test::OpaqueHandle<IHierarchy>(), "level.kyve", true));
+    manager.reset();
+    log.WaitFor("LoadFile level.kyve");
+    std::thread releaser([&] {
+        log.WaitFor("core destroyed", std::chrono::milliseconds(100));
+        hook.Release();
+    });
+    DestroyEngineCore();
+    log.Add("core destroyed");
+    releaser.join();
+    EXPECT_LT(log.IndexOf("LoadFile level.kyve done"), log.IndexOf("core destroyed"));
 }
 
 } // namespace
