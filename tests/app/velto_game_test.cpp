@@ -45,6 +45,17 @@ TEST_F(ProgramTest, MissingDataPackagesSayDataCorruptedAndEndWithMinusOne) {
     EXPECT_EQ(Output("err.txt"), "Error: Data corrupted. Please reinstall the application.\n");
 }
 
+TEST_F(ProgramTest, AStartUpWithoutAProjectEndsSilentlyWithMinusOne) {
+    // A project name too short to name a project file: the settings are the demo's otherwise.
+    ASSERT_EQ(Velto::Test::RunTool("cd '" + folder_.Path().string() +
+                                   "' && sed 's/project_test.kyveproject/p.kyve/' velto_game.kyve > settings && "
+                                   "rm velto_game.kyve && mv settings velto_game.kyve"),
+              0);
+    EXPECT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 255);
+    EXPECT_EQ(Output("err.txt").find("Data corrupted"), std::string::npos) << Output("err.txt");
+    EXPECT_EQ(Output("err.txt").find("Error:"), std::string::npos) << Output("err.txt");
+}
+
 TEST_F(ProgramTest, HeadlessRunEndsWithZeroWhenItsWindowCloses) {
     EXPECT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0) << Output("err.txt");
 }
@@ -66,7 +77,7 @@ TEST_F(ProgramTest, SecondInstanceSaysSoAndEndsWithMinusOne) {
         << Output("err.txt");
 }
 
-TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSize) {
+TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
     if (Velto::Test::RunTool("xvfb-run -a true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb cannot start here";
     // The session bus library keeps one allocation to the end of the process.
@@ -77,13 +88,15 @@ TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSize) {
         "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
         "for i in $(seq 200); do xwininfo -root -tree | grep -q Project_test && break; sleep 0.1; done; "
         "id=$(xwininfo -root -tree | grep Project_test | head -1 | awk \"{print \\$1}\"); "
-        "sleep 0.5; import -window root root.png; import -window $id window.png; "
+        "xwininfo -id $id > info.txt; sleep 0.5; import -window root root.png; import -window $id window.png; "
         "kill -TERM $pid; wait $pid'\\''");
     if (status != 0 && Output("err.txt").find("xvfb-run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     ASSERT_EQ(status, 0) << Output("err.txt");
     ASSERT_EQ(RunScript("identify -format \"%wx%h \" root.png window.png"), 0) << Output("err.txt");
     EXPECT_EQ(Output("out.txt"), "1280x1024 1024x768 ");
+    // The title is the project's name: the demo has no title text.
+    EXPECT_NE(Output("info.txt").find(" \"Project_test\"\n"), std::string::npos) << Output("info.txt");
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 #include "game/project_loader.h"
 
+#include "core/engine/engine_fixture.h"
 #include "core/engine/kyve.h"
 #include "game/game_classes.h"
 #include "game/project.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
+#include "io/dynamic_buffer.h"
 #include "reflection/rtti_system.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,18 +25,33 @@ class TreeLoads final : public IProjectFileLoads {
 public:
     bool LoadFile(CHierarchy& hierarchy, const std::string& fileName, bool replace) override {
         calls.push_back("text " + fileName + (replace ? " replace" : ""));
-        if (build)
-            build(hierarchy);
-        return true;
+        return Build(hierarchy);
     }
-    bool LoadBinaryFile(CHierarchy&, const std::string& fileName, bool, const std::shared_ptr<IDynamicBuffer>&) override {
-        calls.push_back("binary " + fileName);
-        return true;
+    bool LoadBinaryFile(CHierarchy& hierarchy, const std::string& fileName, bool replace,
+                        const std::shared_ptr<IDynamicBuffer>& buffer) override {
+        calls.push_back("binary " + fileName + (replace ? " replace" : "") + " buffer " +
+                        std::to_string(buffer ? buffer->GetSize() : 0));
+        return Build(hierarchy);
     }
 
     std::function<void(CHierarchy&)> build;
     std::vector<std::string> calls;
+    // Every hierarchy a load was asked to fill.
+    std::vector<std::weak_ptr<CHierarchy>> hierarchies;
+
+private:
+    bool Build(CHierarchy& hierarchy) {
+        hierarchies.push_back(hierarchy.GetSelfPointer());
+        if (build)
+            build(hierarchy);
+        return true;
+    }
 };
+
+void BuildProject(CHierarchy& hierarchy) {
+    auto root = hierarchy.NewObject("project", "CProject", nullptr);
+    hierarchy.NewObject("scene", "CHierarchyObject", root);
+}
 
 class ProjectLoaderTest : public ::testing::Test {
 protected:
@@ -51,10 +70,7 @@ protected:
 };
 
 TEST_F(ProjectLoaderTest, TheOneProjectRootIsAnswered) {
-    loads.build = [](CHierarchy& hierarchy) {
-        auto root = hierarchy.NewObject("project", "CProject", nullptr);
-        hierarchy.NewObject("scene", "CHierarchyObject", root);
-    };
+    loads.build = BuildProject;
     auto project = LoadProject(core, loads, "project_test.kyveproject", true, false);
     ASSERT_TRUE(project);
     EXPECT_EQ(loads.calls, std::vector<std::string>{"text project_test.kyveproject replace"});
@@ -78,13 +94,57 @@ TEST_F(ProjectLoaderTest, TreesThatAreNoProjectAreRefused) {
     };
     for (const auto& each : cases) {
         loads.build = each.build;
+        loads.hierarchies.clear();
         EXPECT_FALSE(LoadProject(core, loads, "project_test.kyveproject", false, false)) << each.label;
+        ASSERT_EQ(loads.hierarchies.size(), 1u) << each.label;
+        EXPECT_TRUE(loads.hierarchies[0].expired()) << each.label << ": the refused tree is let go";
     }
 }
 
 TEST_F(ProjectLoaderTest, AShortNameLoadsNothing) {
     EXPECT_FALSE(LoadProject(core, loads, "a.xml", false, false));
     EXPECT_TRUE(loads.calls.empty());
+}
+
+// A real engine core over a game folder: the files its file system finds choose the load.
+class ProjectLoaderFilesTest : public EngineCoreFixture {
+protected:
+    void SetUp() override {
+        EngineCoreFixture::SetUp();
+        RegisterHierarchyClasses();
+        RegisterGameClasses();
+        WriteConfig("<OPTION NAME=\"RendererType\">Null</OPTION><OPTION NAME=\"FileSystem.NoPacks\">1</OPTION>");
+    }
+};
+
+TEST_F(ProjectLoaderFilesTest, TheBinaryProjectIsPreferredWhenTheFolderHasOne) {
+    const struct {
+        const char* label;
+        std::vector<std::string> files;
+        std::string call;
+    } cases[] = {
+        {"both", {"project_test.kyveproject", "project_test.kyvebinproj"},
+         "binary project_test.kyvebinproj replace buffer 524288"},
+        {"binary only", {"project_test.kyvebinproj"}, "binary project_test.kyvebinproj replace buffer 524288"},
+        {"text only", {"project_test.kyveproject"}, "text project_test.kyveproject replace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(dir_.File("Game"));
+        std::filesystem::create_directories(dir_.File("Game"));
+        for (const std::string& name : c.files)
+            WriteFileBytes(dir_.File("Game/" + name), "<HIERARCHY/>");
+        IKyve* engine = CreateEngineCore(startup_);
+        ASSERT_NE(engine, nullptr);
+        TreeLoads fileLoads;
+        fileLoads.build = BuildProject;
+        std::shared_ptr<CProject> project = LoadProject(*engine, fileLoads, "project_test.kyveproject", true, false);
+        ASSERT_TRUE(project);
+        EXPECT_EQ(fileLoads.calls, std::vector<std::string>{c.call});
+        project->GetHierarchy()->Clear();
+        project.reset();
+        DestroyEngineCore();
+    }
 }
 
 } // namespace
