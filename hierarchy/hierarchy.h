@@ -19,15 +19,19 @@
 namespace Velto {
 
 class CClassTypeInfo;
+class CCompressedStreamReader;
 class CGuidReplacer;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
 class CObjectReadContext;
 class CObjectWriteContext;
 class CRttiClass;
+class IDynamicBuffer;
 class IStreamReader;
 class IKyve;
 class IStreamWriter;
+class IXMLNode;
+struct SHierarchyLoadOptions;
 
 class IHierarchy {
 public:
@@ -176,8 +180,10 @@ public:
     void ReadRootRecordInto(CObjectReadContext& context, const std::shared_ptr<CHierarchyObject>& parent,
                             CGuidReplacer& replacer, std::vector<std::shared_ptr<CHierarchyObject>>& list);
     // Reserves every identifier of the table, a fresh one for each that is
-    // taken (mapped old -> new); adds the bytes read to counter.
-    CGuidReplacer ReadRawGuidTable(IStreamReader& reader, std::uint32_t& counter);
+    // taken (mapped old -> new); adds the bytes read to counter. With
+    // outReserved, every identifier reserved is appended to it.
+    CGuidReplacer ReadRawGuidTable(IStreamReader& reader, std::uint32_t& counter,
+                                   std::vector<KYVE_GUID>* outReserved = nullptr);
     // OnActivatedLate of the object, then of each child by index, parents first.
     static void RunSecondActivationHooks(CHierarchyObject& object);
 
@@ -248,6 +254,117 @@ public:
     std::shared_ptr<CHierarchyObject> FindOwnedObject(const KYVE_GUID& guid) const;
     bool IsPendingDeletion(const KYVE_GUID& guid) const;
     CIterationRecordPool& GetIterationRecordPool() { return iterationRecords_; }
+
+    // Saving, loading and cloning whole trees (hierarchy_save_load.cpp,
+    // hierarchy_xml.cpp, hierarchy_clone.cpp). Every load makes new objects
+    // under the parent, or as the tree's root without one; identifiers in use
+    // get fresh ones and references inside the load follow them. A load
+    // answers false for a stream it cannot read (no file, wrong magic,
+    // damaged bytes) and then leaves the hierarchy as it was; a class this
+    // program lacks only drops its own subtree. Identifiers reserved for
+    // objects that were never made are released at the end of every load.
+    // The object-stream form, uncompressed and compressed (the form of files).
+    bool Save(const std::shared_ptr<IStreamWriter>& writer);
+    bool SaveCompressed(const std::shared_ptr<IStreamWriter>& writer, const std::shared_ptr<IDynamicBuffer>& workBuffer);
+    bool SaveCompressed(const std::shared_ptr<IStreamWriter>& writer);
+    // The raw record form of the object and its subtree; the bytes written.
+    // The writer must take writes at earlier positions.
+    std::uint32_t SaveRaw(IStreamWriter& writer, const CHierarchyObject& object);
+    bool LoadFromObjectStream(CObjectReadContext& context, const std::shared_ptr<CHierarchyObject>& parent,
+                              SHierarchyLoadOptions& options);
+    bool LoadCompressedFile(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
+                            SHierarchyLoadOptions& options);
+    bool LoadCompressedFile(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent = nullptr);
+    // The compressed object-stream form as the new tree; clearFirst destroys
+    // the tree held only once the stream has opened as an object stream.
+    bool LoadFromMemory(IStreamReader& reader, bool clearFirst, SHierarchyLoadOptions& options);
+    bool LoadFromMemory(IStreamReader& reader, bool clearFirst);
+    // LoadFromMemory of a file opened through the file system (the binary project).
+    bool LoadBinaryFile(const std::string& path, bool clearFirst, SHierarchyLoadOptions& options);
+    bool LoadBinaryFile(const std::string& path, bool clearFirst);
+    bool LoadRaw(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent, SHierarchyLoadOptions& options);
+    bool LoadRaw(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent = nullptr);
+    // Every top-level record of a raw stream under the parent.
+    bool LoadRawList(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
+                     SHierarchyLoadOptions& options);
+    bool LoadRawList(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent);
+    // A map file, its binary companion preferred outside editor mode.
+    bool LoadFile(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
+                  SHierarchyLoadOptions& options);
+    bool LoadFile(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent = nullptr);
+    // The hierarchy takes the file's base name, then loads it as the new tree
+    // (the companion also in editor mode when binary is allowed there); the
+    // text project goes through here.
+    bool LoadHierarchyFile(const std::string& path, bool clearFirst, SHierarchyLoadOptions& options);
+    bool LoadHierarchyFile(const std::string& path, bool clearFirst);
+    // The path with ".kyvemap" ending in "bin" instead; empty without ".kyvemap".
+    static std::string GetBinaryCompanionPath(const std::string& path);
+
+    // The XML form: "HIERARCHY" > "OBJECT" elements. The writers answer
+    // false only when no writer or node could be had.
+    void SaveObjectToXml(IXMLNode& node, const CHierarchyObject& object, bool recursive);
+    bool SaveObjectToXmlFile(const std::string& fileName, const std::string& folder, const CHierarchyObject& object,
+                             bool recursive);
+    bool SaveToXml(IXMLNode& node);
+    bool SaveToXmlStream(IStreamWriter& writer);
+    bool SaveToXmlFile(const std::string& fileName, const std::string& folder);
+    void WriteXmlObject(IXMLNode& node, const CHierarchyObject& object, bool recursive);
+    // Under a parent a saved root ("CHierarchyRoot") gives only its children.
+    bool LoadFromXml(const IXMLNode& node, const std::shared_ptr<CHierarchyObject>& parent,
+                     SHierarchyLoadOptions& options);
+    bool LoadFromXml(const IXMLNode& node, const std::shared_ptr<CHierarchyObject>& parent = nullptr);
+    bool LoadFromXmlLocked(const IXMLNode& node, bool clearFirst, SHierarchyLoadOptions& options);
+    bool LoadFromXmlLocked(const IXMLNode& node, bool clearFirst);
+
+    // A copy of the object's subtree under the parent, with fresh identifiers
+    // and its internal references following them; empty unless exactly one
+    // top object was added. Through the raw form in this hierarchy, or
+    // through the XML form into the parent's hierarchy.
+    std::shared_ptr<CHierarchyObject> CloneObject(const std::shared_ptr<CHierarchyObject>& object,
+                                                  const std::shared_ptr<CHierarchyObject>& newParent,
+                                                  SHierarchyLoadOptions& options);
+    std::shared_ptr<CHierarchyObject> CloneObject(const std::shared_ptr<CHierarchyObject>& object,
+                                                  const std::shared_ptr<CHierarchyObject>& newParent);
+    std::shared_ptr<CHierarchyObject> CloneObjectViaXml(const std::shared_ptr<CHierarchyObject>& object,
+                                                        const std::shared_ptr<CHierarchyObject>& newParent,
+                                                        SHierarchyLoadOptions& options);
+    std::shared_ptr<CHierarchyObject> CloneObjectViaXml(const std::shared_ptr<CHierarchyObject>& object,
+                                                        const std::shared_ptr<CHierarchyObject>& newParent);
+    // A clone of the owner's template, renamed; edition 5 is the owner's current one.
+    std::shared_ptr<CHierarchyObject> InstantiateTemplateOfEdition(const std::string& newName,
+                                                                   const std::string& templateName,
+                                                                   const std::shared_ptr<CHierarchyObject>& parent,
+                                                                   std::int32_t edition);
+    std::shared_ptr<CHierarchyObject> InstantiateTemplate(const std::string& newName, const std::string& templateName,
+                                                          const std::shared_ptr<CHierarchyObject>& parent);
+
+private:
+    struct SLoadState;
+    CGuidReplacer ReadGuidTable(CObjectReadContext& context, SLoadState& state);
+    CGuidReplacer ReadXmlGuids(const IXMLNode& node, SLoadState& state);
+    // A source whose blocks failed makes the load a damaged one.
+    bool LoadObjectStream(CObjectReadContext& context, const std::shared_ptr<CHierarchyObject>& parent,
+                          SHierarchyLoadOptions& options, const CCompressedStreamReader* source);
+    bool LoadCompressedStream(IStreamReader& stream, const std::shared_ptr<CHierarchyObject>& parent,
+                              bool clearFirst, SHierarchyLoadOptions& options);
+    std::shared_ptr<CHierarchyObject> LoadRawObject(IStreamReader& reader, std::uint32_t limit,
+                                                    const std::shared_ptr<CHierarchyObject>& parent,
+                                                    CGuidReplacer& replacer, SLoadState& state, std::size_t depth);
+    void LoadRawChildren(IStreamReader& reader, std::uint32_t limit, const std::shared_ptr<CHierarchyObject>& parent,
+                         CGuidReplacer& replacer, SLoadState& state);
+    bool LoadRawBytes(const std::vector<std::uint8_t>& bytes, const std::shared_ptr<CHierarchyObject>& parent,
+                      SHierarchyLoadOptions& options, bool list);
+    std::shared_ptr<CHierarchyObject> LoadXmlObject(const IXMLNode& element,
+                                                    const std::shared_ptr<CHierarchyObject>& parent,
+                                                    CGuidReplacer& replacer, SLoadState& state, std::size_t depth);
+    // The common tail: references rewritten, OnLoaded (and activation when
+    // active) parents first; a damaged load instead takes back what it made.
+    bool FinishLoad(SLoadState& state, CGuidReplacer&& replacer, SHierarchyLoadOptions& options, bool damaged);
+    void InitLoadedSubtree(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer);
+    static void ResolveLoadedReferences(CHierarchyObject& object, const CGuidReplacer& replacer);
+    static void ReleaseUnusedReservations(const std::vector<KYVE_GUID>& reserved);
+    std::shared_ptr<CHierarchyObject> FinishClone(const std::shared_ptr<CHierarchyObject>& newParent,
+                                                  std::size_t childCountBefore);
 
 private:
     struct GuidHash {

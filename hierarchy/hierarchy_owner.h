@@ -26,6 +26,19 @@ public:
     // The stack of open dialogs grew or shrank.
     virtual void OnDialogOpened(bool stackWasEmpty) { (void)stackWasEmpty; }
     virtual void OnDialogClosed(bool stackIsEmpty) { (void)stackIsEmpty; }
+    // The template object of the name for an edition (0 "_SE", 1 "_CE",
+    // 2 "_Extras", falling back to lower editions and then the plain name);
+    // empty when the owner keeps none.
+    virtual std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name, std::int32_t edition) {
+        (void)name;
+        (void)edition;
+        return nullptr;
+    }
+    // FindTemplate with the edition of the game content now running.
+    virtual std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) {
+        (void)name;
+        return nullptr;
+    }
 };
 
 // The owner's hooks, or null when the object is not an owner.

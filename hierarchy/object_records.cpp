@@ -139,7 +139,8 @@ void CHierarchy::ReadRootRecordInto(CObjectReadContext& context, const std::shar
     context.EndChunk();
 }
 
-CGuidReplacer CHierarchy::ReadRawGuidTable(IStreamReader& reader, std::uint32_t& counter) {
+CGuidReplacer CHierarchy::ReadRawGuidTable(IStreamReader& reader, std::uint32_t& counter,
+                                           std::vector<KYVE_GUID>* outReserved) {
     CGuidReplacer replacer;
     // One hold over the whole table, so no other load takes an identifier
     // between the test and the reservation.
@@ -165,8 +166,10 @@ CGuidReplacer CHierarchy::ReadRawGuidTable(IStreamReader& reader, std::uint32_t&
             fresh.trailing = guid.trailing;
             ReserveGuid(fresh);
             replacer.Add(guid, fresh);
-        } else {
-            ReserveGuid(guid);
+            if (outReserved != nullptr)
+                outReserved->push_back(fresh);
+        } else if (ReserveGuid(guid) && outReserved != nullptr) {
+            outReserved->push_back(guid);
         }
     }
     return replacer;

@@ -185,6 +185,7 @@ bool CObjectReadContext::BeginChunk(std::uint8_t expectedKind, std::uint8_t& out
     const bool envelope = ReadU8(kind) && ReadU8(version) && ReadU32(size);
     // A chunk that cannot hold its envelope or overruns its parent ends the parent.
     if (!envelope || size < kChunkEnvelopeSize || size > limit - start) {
+        damaged_ = true;
         reader_->Seek(limit);
         return false;
     }

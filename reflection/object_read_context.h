@@ -75,6 +75,9 @@ public:
     // Only valid between BeginRead and the context's destruction.
     IStreamReader& GetReader();
     bool HasReader() const { return reader_ != nullptr; }
+    // A chunk's envelope was cut short or overran its parent: the bytes are
+    // damaged, not merely of another program build.
+    bool IsDamaged() const { return damaged_; }
     std::size_t GetDepth() const { return stack_.size(); }
     // Bytes between the position and the current chunk's end.
     std::uint32_t BytesLeft();
@@ -97,6 +100,7 @@ private:
     CIdTable<CTriggerDef> triggers_;
     CIdTable<CClassField> fields_;
     CIdTable<CFunctionDef> functions_;
+    bool damaged_ = false;
 };
 
 // The check of a field entry: the stored 16-bit value kind against the

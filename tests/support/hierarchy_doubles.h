@@ -11,6 +11,7 @@
 #include "hierarchy/sound_hook.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,6 +50,14 @@ public:
     void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>& object) override {
         registrationList.push_back(object);
     }
+    std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name, std::int32_t edition) override {
+        templateQueries.push_back(name + "/" + std::to_string(edition));
+        const auto found = templates.find(name);
+        return found == templates.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) override {
+        return FindTemplate(name, currentEdition);
+    }
 
     bool switchPending = false;
     std::set<std::string> mechanicsSounds;
@@ -56,6 +65,10 @@ public:
     std::vector<std::int32_t> playedIds;
     std::shared_ptr<RecordingDelayedCallQueue> queue = std::make_shared<RecordingDelayedCallQueue>();
     std::vector<std::weak_ptr<CHierarchyObject>> registrationList;
+    // Template objects by name, whatever the edition; each query as "name/edition".
+    std::map<std::string, std::shared_ptr<CHierarchyObject>> templates;
+    std::int32_t currentEdition = 1;
+    std::vector<std::string> templateQueries;
 };
 
 inline std::shared_ptr<FakeHierarchyOwner> MakeFakeOwner() {

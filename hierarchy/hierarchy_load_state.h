@@ -1,0 +1,20 @@
+#pragma once
+// What one hierarchy load keeps while it runs: the identifiers it reserved,
+// the top-level objects it made and whether the bytes turned out damaged.
+#include "core/kyve_guid.h"
+#include "hierarchy/hierarchy.h"
+
+#include <memory>
+#include <vector>
+
+namespace Velto {
+
+struct CHierarchy::SLoadState {
+    std::vector<KYVE_GUID> reserved;
+    std::vector<std::shared_ptr<CHierarchyObject>> loaded;
+    // The root before the load: a damaged load that made a new root gives it back.
+    CHierarchyObject* previousRoot = nullptr;
+    bool damaged = false;
+};
+
+} // namespace Velto

@@ -1,0 +1,117 @@
+// The project loaded from real files through the file system with the
+// hierarchy's own file loads: the hand-written text project and the binary
+// project saved from it.
+#include "core/engine/engine_core.h"
+#include "core/engine/kyve.h"
+#include "core/service_creators.h"
+#include "core/value_text.h"
+#include "game/game_classes.h"
+#include "game/project.h"
+#include "game/project_loader.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_classes.h"
+#include "hierarchy/hierarchy_load_options.h"
+#include "io/file_system_fixture.h"
+#include "reflection/rtti_system.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Velto::Test {
+namespace {
+
+// What the host's loader does with the two file forms.
+class HierarchyFileLoads final : public IProjectFileLoads {
+public:
+    bool LoadFile(CHierarchy& hierarchy, const std::string& fileName, bool replace) override {
+        return hierarchy.LoadHierarchyFile(fileName, replace);
+    }
+    bool LoadBinaryFile(CHierarchy& hierarchy, const std::string& fileName, bool replace,
+                        const std::shared_ptr<IDynamicBuffer>& buffer) override {
+        SHierarchyLoadOptions options;
+        options.workBuffer = buffer;
+        return hierarchy.LoadBinaryFile(fileName, replace, options);
+    }
+};
+
+// The smallest text project: one CProject root with one child and one field.
+constexpr char kTextProject[] =
+    "<HIERARCHY>\n"
+    "\t<OBJECT NAME=\"project\" CLASSNAME=\"CProject\" GUID=\"1:2:3:4:5:6:7:8:9:10:11\">\n"
+    "\t\t<SCHEMA>\n"
+    "\t\t\t<PROPERTY NAME=\"Game name\">Demo</PROPERTY>\n"
+    "\t\t</SCHEMA>\n"
+    "\t\t<OBJECT NAME=\"scenes\" CLASSNAME=\"CHierarchyObject\" GUID=\"1:2:3:4:5:6:7:8:9:10:12\"/>\n"
+    "\t</OBJECT>\n"
+    "</HIERARCHY>\n";
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEngineCore(&core);
+        RegisterHierarchyClasses();
+        RegisterGameClasses();
+        ASSERT_TRUE(InitAllTypes());
+    }
+    void TearDown() override {
+        if (project) {
+            if (const std::shared_ptr<IHierarchy> hierarchy = project->GetHierarchy())
+                hierarchy->Clear();
+        }
+        project.reset();
+        core.ReleaseServices(creators);
+        SetEngineCore(nullptr);
+    }
+    void StartFiles() {
+        std::shared_ptr<IFileSystem> files = MakeFileSystem(Roots("Game"));
+        creators.fileSystem.create = [files](const SServiceContext&) { return files; };
+        SEngineStartupInfo startup;
+        ASSERT_TRUE(core.CreateServices(startup, creators));
+    }
+
+    GameFolder folder;
+    CKyve core{nullptr, false};
+    SServiceCreators creators;
+    HierarchyFileLoads loads;
+    std::shared_ptr<CProject> project;
+};
+
+TEST_F(ProjectFileTest, TheTextProjectLoadsFromItsFile) {
+    folder.Put("Game/project_test.kyveproject", kTextProject);
+    StartFiles();
+    project = LoadProject(core, loads, "project_test.kyveproject", false, false);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "Demo");
+    EXPECT_TRUE(project->FindChild("scenes"));
+    EXPECT_EQ(FormatGuid(project->GetGuid()), "1:2:3:4:5:6:7:8:9:10:11");
+    const auto hierarchy = std::static_pointer_cast<CHierarchy>(project->GetHierarchy());
+    EXPECT_EQ(hierarchy->GetName(), "project_test");
+}
+
+TEST_F(ProjectFileTest, TheBinaryProjectIsPreferredAndLoadsFromItsFile) {
+    folder.Put("Game/project_test.kyveproject", kTextProject);
+    folder.Put("Game/saved.kyveproject", kTextProject);
+    StartFiles();
+    // The binary project: the text one, loaded and saved compressed.
+    {
+        auto source = std::static_pointer_cast<CHierarchy>(core.CreateHierarchy(false, false));
+        ASSERT_TRUE(source->LoadHierarchyFile("saved.kyveproject", true));
+        source->GetRoot()->FindChild("scenes")->Rename("binary scenes");
+        auto writer = core.GetFileSystem()->OpenForWrite("project_test.kyvebinproj", "Game/", 0);
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(source->SaveCompressed(writer));
+        writer.reset();
+        source->Clear();
+    }
+    core.GetFileSystem()->Refresh(nullptr);
+    ASSERT_TRUE(core.GetFileSystem()->Exists("project_test.kyvebinproj"));
+    project = LoadProject(core, loads, "project_test.kyveproject", false, false);
+    ASSERT_TRUE(project);
+    EXPECT_TRUE(project->FindChild("binary scenes"));
+    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "Demo");
+}
+
+} // namespace
+} // namespace Velto::Test

@@ -1,0 +1,455 @@
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_load_options.h"
+#include "io/compressed_stream_writer.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/object_write_context.h"
+#include "reflection/trigger.h"
+#include "reflection/typed_field.h"
+#include "save_load_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+VELTO_RTTI_CLASS(CLinkedObject, CHierarchyObject, "CTestLinkedObject", 0);
+
+bool CLinkedObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(CreateIntField("", "Count", VELTO_FIELD_OFFSET(CLinkedObject, count)));
+    info->AddField(CreateStringField("", "Label", VELTO_FIELD_OFFSET(CLinkedObject, label)));
+    info->AddField(CreateReferenceField<CRttiClass>("", "Partner", VELTO_FIELD_OFFSET(CLinkedObject, partner)));
+    info->AddField(
+        CreateReferenceVectorField<CRttiClass>("", "Partners", VELTO_FIELD_OFFSET(CLinkedObject, partners)));
+    info->AddTrigger(CreateVoidTriggerDef("OnClick"));
+    info->AddFunction(MakeFunctionDef("Ping", &CLinkedObject::Ping));
+    return true;
+}
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t U32At(const Bytes& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// The first connection's target of the object's "OnClick".
+KYVE_GUID ClickTarget(const CHierarchyObject& object) {
+    const std::shared_ptr<CTrigger> trigger = object.FindTrigger("OnClick");
+    if (!trigger || trigger->GetConnectionCount() == 0)
+        return KYVE_GUID{};
+    return trigger->GetConnection(0)->GetTargetGuid();
+}
+
+class HierarchySaveLoadTest : public SaveLoadFixture {
+protected:
+    Bytes SaveCompressedBytes(CHierarchy& from) {
+        auto writer = std::make_shared<CMemoryStreamWriter>();
+        EXPECT_TRUE(from.SaveCompressed(writer));
+        return writer->GetBytes();
+    }
+    Bytes SaveRawBytes(CHierarchy& from, const CHierarchyObject& object) {
+        CMemoryStreamWriter writer;
+        from.SaveRaw(writer, object);
+        return writer.GetBytes();
+    }
+    static Bytes Compress(const Bytes& plain) {
+        auto target = std::make_shared<CMemoryStreamWriter>();
+        {
+            CCompressedStreamWriter writer(target);
+            writer.Write(plain.data(), static_cast<std::uint32_t>(plain.size()));
+            EXPECT_TRUE(writer.Finish());
+        }
+        return target->GetBytes();
+    }
+    // Replaces every occurrence of a text by another of the same length.
+    static void Patch(Bytes& bytes, const std::string& from, const std::string& to) {
+        ASSERT_EQ(from.size(), to.size());
+        bool found = false;
+        for (std::size_t at = 0; at + from.size() <= bytes.size(); ++at) {
+            if (std::memcmp(bytes.data() + at, from.data(), from.size()) == 0) {
+                std::memcpy(bytes.data() + at, to.data(), to.size());
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found) << from;
+    }
+
+    // Loads the whole saved tree of the stream into the target in the form;
+    // under a parent the compressed form goes through a file.
+    enum class Form { Compressed, Raw };
+    bool LoadTree(CHierarchy& target, Form form, const Bytes& bytes, SHierarchyLoadOptions& options,
+                  const std::shared_ptr<CHierarchyObject>& parent = nullptr) {
+        CMemoryStreamReader reader(bytes);
+        if (form == Form::Raw)
+            return target.LoadRaw(reader, parent, options);
+        if (!parent)
+            return target.LoadFromMemory(reader, false, options);
+        StartFiles();
+        // Written after the map was built: opened by its path on disk.
+        folder.Put("Game/loads/tree.kyvebin", std::string(bytes.begin(), bytes.end()));
+        return target.LoadCompressedFile("Game/loads/tree.kyvebin", parent, options);
+    }
+    Bytes SaveTree(Form form, CHierarchy& from) {
+        return form == Form::Raw ? SaveRawBytes(from, *from.GetRoot()) : SaveCompressedBytes(from);
+    }
+};
+
+TEST_F(HierarchySaveLoadTest, SavingAnEmptyHierarchyWritesItsNewRootAlone) {
+    auto writer = std::make_shared<CMemoryStreamWriter>();
+    ASSERT_TRUE(hierarchy->Save(writer));
+    const Bytes& bytes = writer->GetBytes();
+    ASSERT_GT(bytes.size(), 40u);
+    EXPECT_EQ(U32At(bytes, 0), 0x12345678u);
+    EXPECT_EQ(bytes[12], 7);
+    EXPECT_EQ(bytes[13], 1);
+    EXPECT_EQ(U32At(bytes, 18), 1u) << "one identifier";
+    EXPECT_EQ(std::memcmp(bytes.data() + 22, &hierarchy->GetRoot()->GetGuid(), 16), 0);
+    EXPECT_EQ(U32At(bytes, 38), 1u) << "the root word";
+    EXPECT_EQ(bytes[42], kChunkNode) << "one record";
+    // The hierarchy chunk ends where the dictionary starts.
+    EXPECT_EQ(14 + U32At(bytes, 14) - 2, U32At(bytes, 4));
+
+    CMemoryStreamWriter raw;
+    const std::uint32_t total = hierarchy->SaveRaw(raw, *hierarchy->GetRoot());
+    EXPECT_EQ(total, raw.GetBytes().size());
+    EXPECT_EQ(U32At(raw.GetBytes(), 2), total);
+    EXPECT_EQ(U32At(raw.GetBytes(), 6), 1u);
+    EXPECT_EQ(std::memcmp(raw.GetBytes().data() + 10, &hierarchy->GetRoot()->GetGuid(), 20), 0);
+}
+
+TEST_F(HierarchySaveLoadTest, ReloadInTheSameProcessRenumbersAndFollowsInnerReferences) {
+    const auto outside = MakeLinked("Outside");
+    const auto door = MakeDoor(outside);
+    const auto frame = door->FindChild("Frame");
+    const auto knob = door->FindChild("Knob");
+    for (const Form form : {Form::Compressed, Form::Raw}) {
+        const char* label = form == Form::Raw ? "raw" : "compressed";
+        const Bytes bytes = SaveTree(form, *hierarchy);
+        const auto target = MakeHierarchy("target");
+        SHierarchyLoadOptions options;
+        options.wantGuidMap = true;
+        ASSERT_TRUE(LoadTree(*target, form, bytes, options)) << label;
+        const auto copyDoor = target->FindObjectByPath("Door");
+        ASSERT_TRUE(copyDoor) << label;
+        const auto copyFrame = std::static_pointer_cast<CLinkedObject>(copyDoor->FindChild("Frame"));
+        const auto copyKnob = std::static_pointer_cast<CLinkedObject>(copyDoor->FindChild("Knob"));
+        ASSERT_TRUE(copyFrame && copyKnob && copyFrame->FindChild("Hinge")) << label;
+        EXPECT_TRUE(copyFrame->IsHidden()) << label;
+        EXPECT_EQ(copyFrame->count, 7) << label;
+        EXPECT_EQ(std::static_pointer_cast<CLinkedObject>(copyFrame->FindChild("Hinge"))->label, "brass") << label;
+
+        // Every object is new; the map takes each old identifier to its copy.
+        ASSERT_TRUE(options.guidMap) << label;
+        std::vector<std::shared_ptr<CHierarchyObject>> sources;
+        hierarchy->CollectAllObjects(sources);
+        std::size_t mapped = 0;
+        for (const auto& source : sources) {
+            const KYVE_GUID copied = options.guidMap->Map(source->GetGuid());
+            EXPECT_FALSE(GuidEquals(copied, source->GetGuid())) << label << " " << source->GetName();
+            const auto copy = target->FindObjectByGuid(copied);
+            ASSERT_TRUE(copy) << label << " " << source->GetName();
+            // The root takes the name of its hierarchy.
+            const auto below = [](const std::string& path) {
+                const std::size_t dot = path.find('.');
+                return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+            };
+            EXPECT_EQ(below(copy->GetFullPath()), below(source->GetFullPath())) << label;
+            ++mapped;
+        }
+        EXPECT_EQ(mapped, target->GetObjectCount()) << label;
+
+        // Inside references follow the copies; the outside one keeps its target.
+        EXPECT_EQ(copyFrame->partner.Lock(), copyKnob) << label;
+        ASSERT_EQ(copyFrame->partners.size(), 2u) << label;
+        EXPECT_EQ(copyFrame->partners[0].Lock(), copyKnob) << label;
+        EXPECT_EQ(copyFrame->partners[1].Lock(), copyDoor) << label;
+        EXPECT_TRUE(GuidEquals(ClickTarget(*copyDoor), copyKnob->GetGuid())) << label;
+        // The source is untouched.
+        EXPECT_EQ(std::static_pointer_cast<CLinkedObject>(frame)->partner.Lock(), knob) << label;
+        EXPECT_TRUE(GuidEquals(ClickTarget(*door), knob->GetGuid())) << label;
+    }
+    // The outside reference, through a tree that leaves the outside object out.
+    const Bytes bytes = SaveRawBytes(*hierarchy, *door);
+    const auto target = MakeHierarchy("target");
+    CMemoryStreamReader reader(bytes);
+    ASSERT_TRUE(target->LoadRaw(reader));
+    const auto copyKnob = std::static_pointer_cast<CLinkedObject>(target->FindObjectByPath("Door.Knob"));
+    ASSERT_TRUE(copyKnob);
+    EXPECT_EQ(copyKnob->partner.Lock(), outside);
+}
+
+TEST_F(HierarchySaveLoadTest, FreeIdentifiersAreKeptAndTagsSeparateTwoLoads) {
+    for (const Form form : {Form::Compressed, Form::Raw}) {
+        const char* label = form == Form::Raw ? "raw" : "compressed";
+        const auto source = MakeHierarchy("source");
+        const auto door = MakeLinked("Door", nullptr, source);
+        const auto knob = MakeLinked("Knob", door, source);
+        door->partner = std::static_pointer_cast<CRttiClass>(knob);
+        const KYVE_GUID doorGuid = door->GetGuid();
+        const Bytes bytes = SaveTree(form, *source);
+        // Nothing of the stream is in use any more.
+        source->Clear();
+
+        const auto first = MakeHierarchy("first");
+        first->SetGuidTag(1);
+        const auto second = MakeHierarchy("second");
+        second->SetGuidTag(2);
+        SHierarchyLoadOptions options;
+        options.wantGuidMap = true;
+        ASSERT_TRUE(LoadTree(*first, form, bytes, options)) << label;
+        ASSERT_TRUE(options.guidMap) << label;
+        EXPECT_TRUE(options.guidMap->IsEmpty()) << label;
+        ASSERT_TRUE(LoadTree(*second, form, bytes, options)) << label;
+        EXPECT_TRUE(options.guidMap->IsEmpty()) << label << ": the other tag is no clash";
+
+        for (const auto& [target, tag] : {std::pair{first, 1u}, std::pair{second, 2u}}) {
+            const auto copy = std::static_pointer_cast<CLinkedObject>(target->FindObjectByPath("Door"));
+            ASSERT_TRUE(copy) << label << tag;
+            KYVE_GUID expected = doorGuid;
+            expected.trailing = tag;
+            EXPECT_TRUE(GuidEquals(copy->GetGuid(), expected)) << label << tag;
+            EXPECT_EQ(copy->FindChild("Knob")->GetGuid().trailing, tag) << label;
+        }
+    }
+}
+
+TEST_F(HierarchySaveLoadTest, LoadingUnderAParentPoursTheSavedRootsChildren) {
+    const auto outside = MakeLinked("Outside");
+    MakeDoor(outside);
+    for (const Form form : {Form::Compressed, Form::Raw}) {
+        const char* label = form == Form::Raw ? "raw" : "compressed";
+        const Bytes bytes = SaveTree(form, *hierarchy);
+        const auto target = MakeHierarchy("target");
+        const auto shelf = target->NewObject("Shelf", "CHierarchyObject", nullptr);
+        const auto rootBefore = target->GetRoot();
+        SHierarchyLoadOptions options;
+        ASSERT_TRUE(LoadTree(*target, form, bytes, options, shelf)) << label;
+        EXPECT_EQ(ChildNames(*shelf), (std::vector<std::string>{"Outside", "Door"})) << label;
+        EXPECT_EQ(target->GetRoot(), rootBefore) << label << ": no second root";
+        EXPECT_TRUE(target->FindObjectByPath("Shelf.Door.Frame.Hinge")) << label;
+        // Root, shelf and the five saved below the saved root.
+        EXPECT_EQ(target->GetObjectCount(), 7u) << label;
+    }
+}
+
+TEST_F(HierarchySaveLoadTest, AnUnknownClassDropsItsSubtreeAndReleasesItsIdentifiers) {
+    MakeLinked("First");
+    const auto lost = MakeLinked("Lost");
+    MakeLinked("Below", lost);
+    MakeLinked("Last");
+    for (const Form form : {Form::Compressed, Form::Raw}) {
+        const char* label = form == Form::Raw ? "raw" : "compressed";
+        Bytes bytes;
+        if (form == Form::Raw) {
+            bytes = SaveRawBytes(*hierarchy, *hierarchy->GetRoot());
+            // Only Lost's own record names its class with this spelling.
+            Patch(bytes, std::string("Lost\x11\0\0\0CTestLinkedObject", 25),
+                  std::string("Lost\x11\0\0\0CTestLinkedObjecX", 25));
+        } else {
+            auto writer = std::make_shared<CMemoryStreamWriter>();
+            ASSERT_TRUE(hierarchy->Save(writer));
+            bytes = writer->GetBytes();
+            // The dictionary names the class once; every record of it is lost.
+            Patch(bytes, "CTestLinkedObject", "CTestLinkedObjecX");
+            bytes = Compress(bytes);
+        }
+        const auto target = MakeHierarchy("target");
+        const std::size_t registered = GetGuidRegistrySize();
+        SHierarchyLoadOptions options;
+        ASSERT_TRUE(LoadTree(*target, form, bytes, options)) << label;
+        const auto root = target->GetRoot();
+        if (form == Form::Raw) {
+            EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"First", "Last"})) << label;
+        } else {
+            EXPECT_EQ(ChildNames(*root), std::vector<std::string>{}) << label;
+        }
+        EXPECT_FALSE(target->FindObjectByPath("Lost.Below")) << label;
+        // Only the objects made hold identifiers afterwards.
+        EXPECT_EQ(GetGuidRegistrySize(), registered + target->GetObjectCount()) << label;
+    }
+}
+
+TEST_F(HierarchySaveLoadTest, LoadedHooksRunParentsFirstAfterTheWholeStream) {
+    const auto outside = MakeLinked("Outside");
+    MakeDoor(outside);
+    for (const Form form : {Form::Compressed, Form::Raw}) {
+        const char* label = form == Form::Raw ? "raw" : "compressed";
+        const Bytes bytes = SaveTree(form, *hierarchy);
+        const auto target = MakeHierarchy("target");
+        target->Activate();
+        CLinkedObject::HookLog().clear();
+        SHierarchyLoadOptions options;
+        ASSERT_TRUE(LoadTree(*target, form, bytes, options)) << label;
+        const std::vector<std::string> names = {"Outside", "Door", "Frame", "Hinge", "Knob"};
+        std::vector<std::string> expected;
+        for (const char* event : {"late", "loaded", "late"}) {
+            for (const auto& name : names)
+                expected.push_back(std::string(event) + " " + name);
+        }
+        EXPECT_EQ(CLinkedObject::HookLog(), expected) << label;
+    }
+}
+
+TEST_F(HierarchySaveLoadTest, CompanionFilesAreChosenByModeAndNamesByTheFile) {
+    // The XML map and its binary companion hold different trees.
+    const auto xmlSource = MakeHierarchy("x");
+    MakeLinked("FromXml", nullptr, xmlSource);
+    auto xmlText = std::make_shared<CMemoryStreamWriter>();
+    ASSERT_TRUE(xmlSource->SaveToXmlStream(*xmlText));
+    const auto binSource = MakeHierarchy("b");
+    MakeLinked("FromBin", nullptr, binSource);
+    const Bytes binary = SaveCompressedBytes(*binSource);
+    const std::string text(xmlText->GetBytes().begin(), xmlText->GetBytes().end());
+    folder.Put("Game/maps/room.kyvemap", text);
+    folder.Put("Game/maps/room.kyvebin", std::string(binary.begin(), binary.end()));
+    folder.Put("Game/hall.xml", text);
+    folder.Put("Game/hall.bin", std::string(binary.begin(), binary.end()));
+    StartFiles();
+
+    struct Case {
+        const char* label;
+        bool editor;
+        bool binaryInEditor;
+        bool hierarchyFile;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"game, map file", false, false, false, "room.kyvemap", "FromBin"},
+        {"editor, map file", true, true, false, "room.kyvemap", "FromXml"},
+        {"game, hierarchy file", false, false, true, "room.kyvemap", "FromBin"},
+        {"editor, hierarchy file", true, false, true, "room.kyvemap", "FromXml"},
+        {"editor allowing binary, hierarchy file", true, true, true, "room.kyvemap", "FromBin"},
+        {"no companion without .kyvemap", false, false, true, "hall.xml", "FromXml"},
+        // The file map knows bare names only, so the companion is not seen there.
+        {"a path with folders", false, false, true, "Game/maps/room.kyvemap", "FromXml"},
+    };
+    for (const Case& c : cases) {
+        auto target = std::static_pointer_cast<CHierarchy>(core.CreateHierarchy(c.editor, c.binaryInEditor));
+        made.push_back(target);
+        SHierarchyLoadOptions options;
+        options.wantGuidMap = true;
+        const bool loaded = c.hierarchyFile ? target->LoadHierarchyFile(c.path, true, options)
+                                            : target->LoadFile(c.path, nullptr, options);
+        EXPECT_TRUE(loaded) << c.label;
+        EXPECT_TRUE(target->FindObjectByPath(c.expected)) << c.label;
+        if (c.hierarchyFile) {
+            EXPECT_EQ(target->GetName(), std::string(c.path).find("hall") != std::string::npos ? "hall" : "room")
+                << c.label;
+            // Only the companion's load hands its map back.
+            EXPECT_EQ(options.guidMap != nullptr, std::string(c.expected) == "FromBin") << c.label;
+        }
+    }
+    EXPECT_EQ(CHierarchy::GetBinaryCompanionPath("a/b.kyvemap"), "a/b.kyvebin");
+    EXPECT_EQ(CHierarchy::GetBinaryCompanionPath("b.xml"), "");
+
+    // A file that is not there loads nothing and keeps the tree; the name is taken all the same.
+    const auto kept = MakeHierarchy("kept");
+    MakeLinked("Keep", nullptr, kept);
+    EXPECT_FALSE(kept->LoadHierarchyFile("Game/missing.kyvemap", true));
+    EXPECT_EQ(kept->GetName(), "missing");
+    EXPECT_TRUE(kept->FindObjectByPath("Keep"));
+}
+
+// What the tree holds, as text: path, identifier and values of every object.
+std::vector<std::string> Snapshot(CHierarchy& hierarchy) {
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    hierarchy.CollectAllObjects(objects);
+    std::vector<std::string> lines;
+    for (const auto& object : objects) {
+        std::string line = object->GetFullPath() + " " + FormatGuid(object->GetGuid()) +
+                           (object->IsHidden() ? " hidden" : "");
+        if (const auto linked = std::dynamic_pointer_cast<CLinkedObject>(object))
+            line += " " + std::to_string(linked->count) + " " + linked->label + " " +
+                    FormatGuid(linked->partner.GetGuid()) + " " + FormatGuid(ClickTarget(*linked));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(HierarchySaveLoadTest, DamagedStreamsFailCleanlyAndLeaveTheTargetAsItWas) {
+    const auto outside = MakeLinked("Outside");
+    MakeDoor(outside);
+    const auto target = MakeHierarchy("target");
+    const auto shelf = target->NewObject("Shelf", "CHierarchyObject", nullptr);
+    const auto held = MakeLinked("Held", shelf, target);
+    held->count = 3;
+    held->partner = std::static_pointer_cast<CRttiClass>(shelf);
+    for (const Form form : {Form::Compressed, Form::Raw}) {
+        const char* label = form == Form::Raw ? "raw" : "compressed";
+        const Bytes good = SaveTree(form, *hierarchy);
+        {
+            SHierarchyLoadOptions options;
+            ASSERT_TRUE(LoadTree(*target, form, good, options, shelf)) << label;
+            ASSERT_TRUE(target->FindObjectByPath("Shelf.Door.Frame.Hinge")) << label;
+            while (shelf->GetChildCount() > 1)
+                target->DeleteObject(shelf->GetChild(1));
+        }
+        const std::vector<std::string> before = Snapshot(*target);
+        const std::size_t registered = GetGuidRegistrySize();
+        std::vector<Bytes> mutants;
+        for (std::size_t length = 0; length < good.size(); ++length)
+            mutants.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            for (const std::uint8_t flip : {0x01, 0x80, 0xFF}) {
+                Bytes mutant = good;
+                mutant[at] ^= flip;
+                mutants.push_back(std::move(mutant));
+            }
+        }
+        std::size_t refused = 0;
+        for (std::size_t index = 0; index < mutants.size(); ++index) {
+            SHierarchyLoadOptions options;
+            options.wantGuidMap = true;
+            const bool loaded = LoadTree(*target, form, mutants[index], options, shelf);
+            if (!loaded) {
+                ++refused;
+                ASSERT_EQ(Snapshot(*target), before) << label << " mutant " << index;
+                ASSERT_EQ(GetGuidRegistrySize(), registered) << label << " mutant " << index;
+                ASSERT_FALSE(options.guidMap) << label << " mutant " << index;
+                continue;
+            }
+            // What loaded came in beside what was there; take it away again.
+            while (shelf->GetChildCount() > 1)
+                target->DeleteObject(shelf->GetChild(1));
+            ASSERT_EQ(Snapshot(*target), before) << label << " mutant " << index;
+            ASSERT_EQ(GetGuidRegistrySize(), registered) << label << " mutant " << index;
+        }
+        // Every truncation at least is refused.
+        EXPECT_GE(refused, good.size()) << label;
+    }
+}
+
+TEST_F(HierarchySaveLoadTest, ClearFirstKeepsTheTreeWhenTheFileDoesNotOpenAsAStream) {
+    MakeLinked("Keep")->count = 5;
+    const auto source = MakeHierarchy("source");
+    MakeLinked("New", nullptr, source);
+    const Bytes good = SaveCompressedBytes(*source);
+    const Bytes cases[] = {Bytes{}, Bytes(good.begin(), good.begin() + 20), Bytes(good.begin(), good.end() - 1),
+                           Bytes(40, 0x55)};
+    for (const Bytes& bytes : cases) {
+        CMemoryStreamReader reader(bytes);
+        EXPECT_FALSE(hierarchy->LoadFromMemory(reader, true)) << bytes.size();
+        EXPECT_TRUE(hierarchy->FindObjectByPath("Keep")) << bytes.size();
+    }
+    CMemoryStreamReader reader(good);
+    ASSERT_TRUE(hierarchy->LoadFromMemory(reader, true));
+    EXPECT_FALSE(hierarchy->FindObjectByPath("Keep"));
+    EXPECT_TRUE(hierarchy->FindObjectByPath("New"));
+}
+
+} // namespace
+} // namespace Velto::Test
