@@ -145,8 +145,11 @@ void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
 
 void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
     ApplyMark(mask);
-    // Explicit stack: plain objects are passed through, their children still marked.
-    std::vector<CHierarchyObject*> pending(GetChildren().rbegin(), GetChildren().rend());
+    // Explicit stack: plain objects are passed through, their children still
+    // marked. The stack is kept between calls so that moving an object every
+    // frame allocates nothing; marking calls nothing that could mark again.
+    thread_local std::vector<CHierarchyObject*> pending;
+    pending.assign(GetChildren().rbegin(), GetChildren().rend());
     while (!pending.empty()) {
         CHierarchyObject* object = pending.back();
         pending.pop_back();
