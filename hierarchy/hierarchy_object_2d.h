@@ -141,7 +141,7 @@ public:
 
     void MarkSubtree(std::uint32_t mask);
 
-    // Graphics objects (hierarchy/object_2d_graphics.cpp). Each creator
+    // Graphics objects (hierarchy/hierarchy_object_2d_graphics.cpp). Each creator
     // answers empty without an engine core or renderer; the new object is
     // owned by this one, carries its draw group, joins the enclosing scene's
     // graphics scene and is activated in an active hierarchy.

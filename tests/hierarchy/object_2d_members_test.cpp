@@ -117,6 +117,8 @@ TEST_F(Object2DMembersTest, ScriptSurfaceInRegistrationOrder) {
               std::vector<std::string>({"OnShow", "OnHide", "OnFlightUpdate", "OnFlightFinished"}));
     EXPECT_EQ(classInfo->GetBaseClass()->GetName(), "CVisibleObject");
     EXPECT_EQ(classInfo->GetBaseClass()->GetBaseClass()->GetName(), "CHierarchyObject");
+    EXPECT_EQ(classInfo->GetClassFlags(), 4u);
+    EXPECT_EQ(classInfo->GetBaseClass()->GetClassFlags(), 4u);
 }
 
 TEST_F(Object2DMembersTest, GettersAndSettersCalledByName) {
