@@ -202,6 +202,20 @@ TEST_F(Object2DGraphicsTest, SetSceneMovesTheGraphicsObjectsAndStopsAtTheSceneHe
     EXPECT_TRUE(other->Holds(childImage)) << "no recursion";
 }
 
+TEST_F(Object2DGraphicsTest, MovingIntoAnotherSceneTakesTheSubtreesGraphicsObjectsAlong) {
+    const auto from = MakeScene("From");
+    const auto to = MakeScene("To");
+    const auto object = Make2D("Door", from);
+    const auto images = {object->CreateImage2D(), Make2D("Handle", Make("Plain", object))->CreateImage2D()};
+    ASSERT_TRUE(hierarchy->ReparentObject(object, to, false));
+    for (const auto& image : images) {
+        EXPECT_TRUE(GfxOf(*to).Holds(image));
+        EXPECT_FALSE(GfxOf(*from).Holds(image));
+    }
+    ASSERT_TRUE(hierarchy->ReparentObject(object, hierarchy->GetRoot(), false));
+    EXPECT_EQ(object->GetGfxScene(), to->gfxScene) << "outside every scene the link stays";
+}
+
 TEST_F(Object2DGraphicsTest, DestroyingGraphicsObjects) {
     const auto scene = MakeScene("Scene");
     const auto object = Make2D("Door", scene);
