@@ -278,10 +278,15 @@ public:
     // A line "path;\tproperty;\tkey\n" per text-key property whose key the
     // locale system lacks, then "\n\n".
     void ReportMissingTextKeys(std::string& text);
+    // The widget under the pointer, kept by the widget input dispatch;
+    // Leave sends it its mouse-leave and forgets it.
+    std::shared_ptr<CHierarchyObject> GetObjectUnderPointer() const { return objectUnderPointer_.lock(); }
+    void SetObjectUnderPointer(const std::shared_ptr<CHierarchyObject>& object) { objectUnderPointer_ = object; }
 
 private:
     void RenderPass(std::uint64_t* outRootRenderMs, std::uint64_t* outFramePassMs, std::int64_t* outFrameCount);
     std::vector<std::weak_ptr<CRenderCompanion>> renderCompanions_;
+    std::weak_ptr<CHierarchyObject> objectUnderPointer_;
 
     struct GuidHash {
         std::size_t operator()(const KYVE_GUID& guid) const { return HashGuid(guid); }

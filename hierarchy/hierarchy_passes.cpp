@@ -8,7 +8,7 @@
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/render_companion.h"
-#include "hierarchy/widget_broadcast.h"
+#include "hierarchy/widget_input.h"
 #include "io/locale_system.h"
 #include "reflection/class_type_info.h"
 #include "reflection/field_property.h"
@@ -27,10 +27,10 @@ std::uint64_t MillisecondsSince(std::int64_t start) {
 }
 
 // The widget's hook when the object is a "CWidget" that offers one.
-IWidgetBroadcast* AsBroadcastWidget(CHierarchyObject& object, const CClassTypeInfo* widgetClass) {
+IWidgetInput* AsBroadcastWidget(CHierarchyObject& object, const CClassTypeInfo* widgetClass) {
     if (widgetClass == nullptr || !object.IsKindOf(widgetClass))
         return nullptr;
-    return dynamic_cast<IWidgetBroadcast*>(&object);
+    return dynamic_cast<IWidgetInput*>(&object);
 }
 
 } // namespace
@@ -77,7 +77,7 @@ bool CHierarchy::BroadcastKey(std::int32_t key, bool down) {
     const std::shared_ptr<CClassTypeInfo> widgetClass = FindClass("CWidget");
     bool handled = false;
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
-        if (IWidgetBroadcast* widget = AsBroadcastWidget(*object, widgetClass.get())) {
+        if (IWidgetInput* widget = AsBroadcastWidget(*object, widgetClass.get())) {
             const bool answer = down ? widget->OnBroadcastKeyDown(key) : widget->OnBroadcastKeyUp(key);
             handled = answer || handled;
         }
@@ -89,7 +89,7 @@ bool CHierarchy::BroadcastChar(std::uint32_t character) {
     const std::shared_ptr<CClassTypeInfo> widgetClass = FindClass("CWidget");
     bool handled = false;
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
-        if (IWidgetBroadcast* widget = AsBroadcastWidget(*object, widgetClass.get()))
+        if (IWidgetInput* widget = AsBroadcastWidget(*object, widgetClass.get()))
             handled = widget->OnBroadcastChar(character) || handled;
     }
     return handled;

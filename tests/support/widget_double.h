@@ -1,16 +1,17 @@
 #pragma once
 // The widget as the hierarchy meets it: a hierarchy object registered as
 // "CWidget" with a settable hit area and visibility, which records the
-// broadcast input it gets. Registered in tests/hierarchy/hierarchy_object_test.cpp.
+// broadcast input and mouse-leaves it gets. Registered in
+// tests/hierarchy/hierarchy_object_test.cpp.
 #include "hierarchy/hierarchy_object.h"
-#include "hierarchy/widget_broadcast.h"
+#include "hierarchy/widget_input.h"
 
 #include <string>
 #include <vector>
 
 namespace Velto::Test {
 
-class CWidgetStandIn : public CHierarchyObject, public IWidgetBroadcast {
+class CWidgetStandIn : public CHierarchyObject, public IWidgetInput {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -25,6 +26,7 @@ public:
     bool OnBroadcastKeyDown(std::int32_t key) override { return Record("down " + std::to_string(key)); }
     bool OnBroadcastKeyUp(std::int32_t key) override { return Record("up " + std::to_string(key)); }
     bool OnBroadcastChar(std::uint32_t character) override { return Record("char " + std::to_string(character)); }
+    void MouseLeave() override { broadcasts.push_back("mouse leave"); }
 
     float left = 0.0f;
     float right = 100.0f;
