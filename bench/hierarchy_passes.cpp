@@ -2,8 +2,8 @@
 // with one graphics object: the update pass and the render pass, with 1% and
 // with 100% of the transforms dirty each frame. Reports the time per object
 // and the heap allocations per frame (a counting global operator new), which
-// must be 0 once warm. The reference does the same matrix work on a plain
-// C++ tree of structs linked by pointers, walked recursively.
+// must be 0 once warm. The reference does the same matrix work and counting
+// on a plain C++ tree of structs linked by pointers, walked recursively.
 #include "core/engine/kyve.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy.h"
@@ -211,7 +211,11 @@ struct PlainTree {
     }
     void Walk(PlainNode& node, const Matrix4& parent) {
         if (node.dirty) {
-            node.local = Matrix4::MakeTranslation({node.position.x, node.position.y, 0.0f});
+            // The same local product a 2D object forms: pivot, scale, rotation, position.
+            node.local = Matrix4::Multiply(Matrix4::MakeTranslation({0.0f, 0.0f, 0.0f}), Matrix4::MakeScale(1, 1, 1));
+            node.local = Matrix4::Multiply(node.local, Matrix4::MakeRotationZ(0.0f));
+            node.local = Matrix4::Multiply(node.local,
+                                           Matrix4::MakeTranslation({node.position.x, node.position.y, 0.0f}));
             node.world = Matrix4::Multiply(node.local, parent);
             node.dirty = false;
         }
