@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
+#include "hierarchy/input_service_hook.h"
 #include "hierarchy/missing_class.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
@@ -356,6 +357,8 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, 
     // An object without its self pointer is being destroyed already.
     if (!object || !object->LockSelf())
         return;
+    if (IInputServiceHook* input = GetInputServiceHook())
+        input->ForgetObject(*object);
     if (IEditorModeListner* listener = GetEditorModeListener())
         listener->OnObjectDeleted(object);
     while (object->GetChildCount() > 0) {
@@ -480,6 +483,8 @@ void CHierarchy::CollectForFinishing(std::vector<std::weak_ptr<CHierarchyObject>
 void CHierarchy::FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object) {
     finishingAnimations_ = true;
     finishingObject_ = object;
+    if (IInputServiceHook* input = GetInputServiceHook())
+        input->ClearKeyStates(true);
     std::vector<std::weak_ptr<CHierarchyObject>> list;
     CollectForFinishing(list);
     for (;;) {

@@ -25,6 +25,7 @@ class CHierarchyObject;
 class CHierarchyObjectCollection;
 class CObjectReadContext;
 class CObjectWriteContext;
+class CRenderCompanion;
 class CRttiClass;
 class IDynamicBuffer;
 class IStreamReader;
@@ -338,6 +339,39 @@ public:
     std::shared_ptr<CHierarchyObject> InstantiateTemplate(const std::string& newName, const std::string& templateName,
                                                           const std::shared_ptr<CHierarchyObject>& parent);
 
+    // Render, input broadcasts, render companions, dialog collection and the
+    // missing text keys (hierarchy/hierarchy_passes.cpp).
+    // The root's render under the render lock, the draw-order counter
+    // restarted at 1, then the companions and the renderer's frame pass.
+    // Nothing without a renderer.
+    void Render();
+    // The same, measuring the root's render and the frame pass in
+    // milliseconds and taking the renderer's frame count. An output whose
+    // step does not run is left unchanged.
+    void RenderTimed(std::uint64_t& outRootRenderMs, std::uint64_t& outFramePassMs, std::int64_t& outFrameCount);
+    // Every widget of the tree gets the key (each one, also after one
+    // handled it); true when any handled it.
+    bool BroadcastKey(std::int32_t key, bool down);
+    bool BroadcastChar(std::uint32_t character);
+    // At most one entry per companion: a second addition moves it to the end.
+    void AddRenderCompanion(const std::shared_ptr<CRenderCompanion>& companion);
+    void RemoveRenderCompanion(const std::shared_ptr<CRenderCompanion>& companion);
+    // Drops the gone entries, keeping the order; the number left.
+    std::size_t CompactRenderCompanions();
+    // Empty out of range or for a gone companion.
+    std::shared_ptr<CRenderCompanion> GetRenderCompanion(std::size_t index) const;
+    // The lowest open dialog of the class (exactly, or derived too) and every
+    // live dialog above it, bottom to top.
+    void CollectDialogsFromClass(const std::string& className, bool exact,
+                                 std::vector<std::shared_ptr<CHierarchyObject>>& list) const;
+    // A line "path;\tproperty;\tkey\n" per text-key property whose key the
+    // locale system lacks, then "\n\n".
+    void ReportMissingTextKeys(std::string& text);
+    // The widget under the pointer, kept by the widget input dispatch;
+    // Leave sends it its mouse-leave and forgets it.
+    std::shared_ptr<CHierarchyObject> GetObjectUnderPointer() const { return objectUnderPointer_.lock(); }
+    void SetObjectUnderPointer(const std::shared_ptr<CHierarchyObject>& object) { objectUnderPointer_ = object; }
+
 private:
     struct SLoadState;
     CGuidReplacer ReadGuidTable(CObjectReadContext& context, SLoadState& state);
@@ -367,6 +401,10 @@ private:
                                                   std::size_t childCountBefore);
 
 private:
+    void RenderPass(std::uint64_t* outRootRenderMs, std::uint64_t* outFramePassMs, std::int64_t* outFrameCount);
+    std::vector<std::weak_ptr<CRenderCompanion>> renderCompanions_;
+    std::weak_ptr<CHierarchyObject> objectUnderPointer_;
+
     struct GuidHash {
         std::size_t operator()(const KYVE_GUID& guid) const { return HashGuid(guid); }
     };

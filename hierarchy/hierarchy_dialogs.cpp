@@ -4,8 +4,10 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_owner.h"
+#include "hierarchy/input_service_hook.h"
 #include "hierarchy/input_target_hook.h"
 #include "hierarchy/open_dialog.h"
+#include "hierarchy/widget_input.h"
 #include "reflection/class_type_info.h"
 #include "reflection/rtti_system.h"
 
@@ -39,12 +41,23 @@ void CHierarchy::Leave() {
     if (!entered_)
         return;
     CloseOpenDialogs(nullptr, true, 0.0f);
+    if (const std::shared_ptr<CHierarchyObject> pointed = objectUnderPointer_.lock()) {
+        if (auto* widget = dynamic_cast<IWidgetInput*>(pointed.get()))
+            widget->MouseLeave();
+    }
+    objectUnderPointer_.reset();
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next())
         object->OnLeave();
+    // Ends the comment voice still speaking.
+    if (ICommentVoiceHook* voice = GetCommentVoiceHook())
+        voice->PlayCurrentVoice(true, false);
     entered_ = false;
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::HitTest(const vec2& position, bool all) {
+    IInputServiceHook* input = GetInputServiceHook();
+    if (input != nullptr && !input->WasLastPointerInside() && input->IsCurrentCursorTypeNotTwo())
+        return nullptr;
     if (!all && (position.x < 1.0f || position.y < 1.0f))
         return nullptr;
     std::shared_ptr<CHierarchyObject> start;

@@ -321,7 +321,9 @@ void CHierarchyObject::Render() {
         child->Render();
 }
 
-void CHierarchyObject::SetScene(const std::shared_ptr<CHierarchyObject>& scene, bool recurse) {
+std::shared_ptr<IGfxObject2D> CHierarchyObject::CreateGfxObject(std::int32_t) { return nullptr; }
+
+void CHierarchyObject::SetScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse) {
     if (!recurse)
         return;
     for (CHierarchyObject* child : children_)

@@ -22,6 +22,8 @@ class CHierarchyObject2D;
 class CHierarchyObjectCollection;
 class CVisibleObject;
 class IDelayedCallQueue;
+class IGfxObject2D;
+class IGfxScene2D;
 class ISoundInstance;
 struct SGestureEventInfo;
 struct SIterationRecord;
@@ -112,7 +114,11 @@ public:
     void Update(float seconds) override;
     // The live list, first child first; child lists must not change meanwhile.
     void Render() override;
-    virtual void SetScene(const std::shared_ptr<CHierarchyObject>& scene, bool recurse);
+    // The graphics scene the subtree draws into; the base owns no graphics
+    // objects and only passes it on when recurse is set.
+    virtual void SetScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse);
+    // The base makes none: empty for every kind.
+    virtual std::shared_ptr<IGfxObject2D> CreateGfxObject(std::int32_t kind);
     virtual void RefreshSubtree();
     virtual void RefreshVisibility();
     virtual void OnConsoleCommand(const std::string& text);

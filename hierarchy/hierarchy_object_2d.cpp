@@ -6,6 +6,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 
 #include <cfloat>
@@ -64,9 +65,22 @@ bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
                       "Graphics");
     add(CreateFlagField("", "Pivot In Center", flags, kPivotInCenter),
         "Automatically place and keep the pivot in the center of the object.");
-    classInfo->AddFunction(MakeFunctionDef("Move", &C::Move, kFunctionKindConsole));
-    classInfo->AddFunction(MakeFunctionDef("Rotate", &C::Rotate, kFunctionKindConsole));
-    classInfo->AddFunction(MakeFunctionDef("GetColor", &C::GetColor, kFunctionKindConsole));
+    classInfo->AddTrigger(CreateVoidTriggerDef("OnFlightUpdate"));
+    classInfo->AddTrigger(CreateVoidTriggerDef("OnFlightFinished"));
+    const auto function = [&](auto definition) { classInfo->AddFunction(std::move(definition)); };
+    function(MakeFunctionDef("SetPosition", &C::ScriptSetPosition, kFunctionKindConsole));
+    function(MakeFunctionDef("SetPositionAbsolute", &C::ScriptSetPositionAbsolute, kFunctionKindConsole));
+    function(MakeFunctionDef("SetColor", &C::ScriptSetColor, kFunctionKindConsole));
+    function(MakeFunctionDef("SetAlpha", &C::ScriptSetAlpha, kFunctionKindConsole));
+    function(MakeFunctionDef("SetPivot", &C::ScriptSetPivot, kFunctionKindConsole));
+    function(MakeFunctionDef("SetScale", &C::ScriptSetScale, kFunctionKindConsole));
+    function(MakeFunctionDef("Move", &C::Move, kFunctionKindConsole));
+    function(MakeFunctionDef("Rotate", &C::Rotate, kFunctionKindConsole));
+    function(MakeFunctionDef("GetPosition", &C::GetPosition, kFunctionKindConsole));
+    function(MakeFunctionDef("GetPositionAbsolute", &C::GetPositionAbsolute, kFunctionKindConsole));
+    function(MakeFunctionDef("GetColor", &C::GetColor, kFunctionKindConsole));
+    function(MakeFunctionDef("GetScale", &C::GetScale, kFunctionKindConsole));
+    function(MakeFunctionDef("GetPivot", &C::GetPivot, kFunctionKindConsole));
     return true;
 }
 
@@ -131,8 +145,11 @@ void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
 
 void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
     ApplyMark(mask);
-    // Explicit stack: plain objects are passed through, their children still marked.
-    std::vector<CHierarchyObject*> pending(GetChildren().rbegin(), GetChildren().rend());
+    // Explicit stack: plain objects are passed through, their children still
+    // marked. The stack is kept between calls so that moving an object every
+    // frame allocates nothing; marking calls nothing that could mark again.
+    thread_local std::vector<CHierarchyObject*> pending;
+    pending.assign(GetChildren().rbegin(), GetChildren().rend());
     while (!pending.empty()) {
         CHierarchyObject* object = pending.back();
         pending.pop_back();
@@ -456,7 +473,6 @@ std::int32_t CHierarchyObject2D::HitTestCode(const vec2& worldPoint) const {
 }
 
 void CHierarchyObject2D::OnTransformUpdated() {}
-void CHierarchyObject2D::UpdateGfxObjects() {}
 void CHierarchyObject2D::RefreshTexts() {}
 
 bool CHierarchyObject2D::ContainsPoint(const vec2& worldPoint) const {
@@ -509,11 +525,6 @@ void CHierarchyObject2D::UpdateParent2D() {
 
 void CHierarchyObject2D::OnAncestorChanged(const std::shared_ptr<CHierarchyObject>& movedObject, std::int32_t depth) {
     CVisibleObject::OnAncestorChanged(movedObject, depth);
-    UpdateParent2D();
-}
-
-void CHierarchyObject2D::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
-    CVisibleObject::SetParent(parent);
     UpdateParent2D();
 }
 

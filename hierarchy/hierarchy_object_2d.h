@@ -11,8 +11,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Velto {
+
+class CObject2DFlight;
+class IGfxObject2D;
+class IGfxRenderer;
+class IGfxScene2D;
 
 class CHierarchyObject2D : public CVisibleObject {
 public:
@@ -25,7 +31,16 @@ public:
     static constexpr std::uint32_t kMarkRotation = 2;
     static constexpr std::uint32_t kMarkPosition = 1;
 
+    // Graphics object kinds of CreateGfxObject.
+    static constexpr std::int32_t kGfxImage = 0;
+    static constexpr std::int32_t kGfxText = 1;
+    static constexpr std::int32_t kGfxCustom = 2;
+    static constexpr std::int32_t kGfxParticleEmitter = 3;
+    // The draw group of a new object.
+    static constexpr std::int32_t kDefaultGfxParam = 7;
+
     CHierarchyObject2D();
+    ~CHierarchyObject2D() override;
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -126,7 +141,80 @@ public:
 
     void MarkSubtree(std::uint32_t mask);
 
+    // Graphics objects (hierarchy/hierarchy_object_2d_graphics.cpp). Each creator
+    // answers empty without an engine core or renderer; the new object is
+    // owned by this one, carries its draw group, joins the enclosing scene's
+    // graphics scene and is activated in an active hierarchy.
+    std::shared_ptr<IGfxObject2D> CreateGfxObject(std::int32_t kind) override;
+    std::shared_ptr<IGfxObject2D> CreateImage2D();
+    std::shared_ptr<IGfxObject2D> CreateText2D();
+    std::shared_ptr<IGfxObject2D> CreateCustom2D();
+    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D();
+    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D();
+    std::shared_ptr<IGfxObject2D> CreateWideImage2D();
+    // Out of the list (nothing while the hierarchy clears); the graphics
+    // object goes when no one else holds it.
+    void RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& object);
+    void DestroyGfxObject(const std::shared_ptr<IGfxObject2D>& object) { RemoveGfxObject(object); }
+    void DestroyAllGfxObjects();
+    const std::vector<std::shared_ptr<IGfxObject2D>>& GetGfxObjects() const { return gfxObjects_; }
+    std::shared_ptr<IGfxScene2D> GetGfxScene() const { return scene_.lock(); }
+
+    // Moves the graphics objects into the scene; nothing, the children not
+    // visited either, when it is the scene already held.
+    void SetScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse) override;
+    // Draw order: a fresh number only when it differs, then the graphics
+    // objects take the next numbers of the renderer's counter.
+    virtual void SetLayer(std::int32_t layer);
+    std::int32_t GetLayer() const { return layer_; }
+    // The flag tells whether this object's own number changed; subclasses may use it.
+    virtual void UpdateGfxLayer(bool changed);
+
+    void UpdateGfxVisibility() override;
+    void SetGfxParam(std::int32_t param);
+    // On this object and every 2D descendant, parents first.
+    void SetGfxParamInSubtree(std::int32_t param);
+    std::int32_t GetGfxParam() const { return gfxParam_; }
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void Destroy() override;
+    // The flight, the caches, the graphics objects, then the children.
+    void Update(float seconds) override;
+    // Numbers this object and its graphics objects, refreshes what is dirty,
+    // then renders the children.
+    void Render() override;
+
+    // Flights. Without a flight object a straight one is made; a flight held
+    // already is replaced unfinished. False, and no flight held, when the
+    // flight cannot start.
+    bool FlyTo(const vec2& from, const vec2& to, float value, bool absolute, std::int32_t kind,
+               const std::shared_ptr<CObject2DFlight>& flight = nullptr);
+    bool IsFlightActive() const;
+    const std::shared_ptr<CObject2DFlight>& GetFlight() const { return flight_; }
+    // Completes the flight at its target ("OnFlightFinished" fires), then drops it.
+    void CancelFlight();
+    // "OnFlightFinished", then the hook.
+    void FireFlightFinished();
+    virtual void OnFlightFinishedHook();
+    using CVisibleObject::IsAnimating;
+    bool IsAnimating() const override;
+    void StopAnimations() override;
+
 private:
+    std::shared_ptr<IGfxObject2D> AddGfxObject(std::shared_ptr<IGfxObject2D> (IGfxRenderer::*create)());
+    bool IsHierarchyClearing() const;
+    // The graphics scene of the enclosing "CBaseScene2D"; outFound tells whether there is such a scene.
+    std::shared_ptr<IGfxScene2D> FindEnclosingGfxScene(bool& outFound) const;
+    // The script forms of the setters, without a result.
+    void ScriptSetPosition(const vec2& value) { SetPosition(value); }
+    void ScriptSetPositionAbsolute(const vec2& value) { SetPositionAbsolute(value); }
+    void ScriptSetColor(const color& value) { SetColor(value); }
+    void ScriptSetAlpha(float alpha) { SetAlpha(alpha); }
+    void ScriptSetPivot(const vec2& value) { SetPivot(value); }
+    void ScriptSetScale(const vec2& value) { SetScale(value); }
+
     Matrix4 LocalMatrix() const;
     // Recomputed with the world matrix; hit tests convert every pointer event.
     const Matrix4& GetInverseWorldMatrix() const;
@@ -152,6 +240,11 @@ private:
     mutable bool rotationDirty_ = true;
     mutable bool positionDirty_ = true;
     mutable bool colorDirty_ = true;
+    std::vector<std::shared_ptr<IGfxObject2D>> gfxObjects_;
+    std::int32_t layer_ = 0;
+    std::int32_t gfxParam_ = kDefaultGfxParam;
+    std::weak_ptr<IGfxScene2D> scene_;
+    std::shared_ptr<CObject2DFlight> flight_;
 };
 
 // The parametric test; parallel or degenerate segments never cross, touching ends do.

@@ -10,7 +10,7 @@
 
 namespace Velto {
 
-VELTO_RTTI_CLASS(CVisibleObject, CHierarchyObject, "CVisibleObject", 0);
+VELTO_RTTI_CLASS(CVisibleObject, CHierarchyObject, "CVisibleObject", 4);
 
 bool CVisibleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("|General|Graphics");
@@ -18,6 +18,7 @@ bool CVisibleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
         classInfo->AddField(CreateFlagField("", "Visible", VELTO_FIELD_OFFSET(CVisibleObject, objectFlags_), kVisible)),
         "This flag must be enabled for the object to be visible.");
     CClassTypeInfo::BeginGroup("");
+    classInfo->AddFunction(MakeFunctionDef("Show", &CVisibleObject::Show, kFunctionKindConsole));
     classInfo->AddFunction(MakeFunctionDef("Hide", &CVisibleObject::Hide, kFunctionKindConsole));
     classInfo->AddFunction(MakeFunctionDef("IsVisible", &CVisibleObject::IsVisible, kFunctionKindConsole));
     classInfo->AddFunction(MakeFunctionDef("IsVisibleLocal", &CVisibleObject::IsVisibleLocal, kFunctionKindConsole));

@@ -234,5 +234,17 @@ TEST_F(HierarchyDeletionTest, FinishAllAnimationsStopsTheEarliestFirstAndFinishe
     EXPECT_EQ(probe->updates, 3) << "nothing animating runs no update";
 }
 
+TEST_F(HierarchyDeletionTest, TheInputServiceForgetsDestroyedObjectsAndFinishingClearsKeyStates) {
+    RecordingInputServiceHook input;
+    const auto room = Make("Room");
+    Make("Leg", Make("Chair", room));
+    hierarchy->DeleteObject(room);
+    EXPECT_EQ(input.calls, std::vector<std::string>({"forget Room", "forget Chair", "forget Leg"}));
+
+    input.calls.clear();
+    hierarchy->FinishAllAnimations(nullptr);
+    EXPECT_EQ(input.calls, std::vector<std::string>({"clear keeping"}));
+}
+
 } // namespace
 } // namespace Velto::Test

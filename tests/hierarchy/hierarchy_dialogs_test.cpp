@@ -3,6 +3,9 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/open_dialog.h"
 #include "reflection/guid_registry.h"
+#include "reflection/rtti_cast.h"
+#include "support/hierarchy_doubles.h"
+#include "support/widget_double.h"
 #include "tests/hierarchy/hierarchy_test_support.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +143,41 @@ TEST_F(HierarchyDialogsTest, HitTestSearchesOnlyTheTopDialog) {
     gone.reset();
     ASSERT_TRUE(watch.expired());
     EXPECT_EQ(hierarchy->HitTest({10.0f, 10.0f}, false), nullptr);
+}
+
+TEST_F(HierarchyDialogsTest, HitTestIsEmptyForAPointerOutsideTheGameAreaUnlessTheCursorIsOfTypeTwo) {
+    RecordingInputServiceHook input;
+    const auto a = Dialog("A");
+    hierarchy->OpenDialog(a, 0.0f);
+    struct Case {
+        bool inside;
+        bool typeNotTwo;
+        bool searched;
+    };
+    const Case cases[] = {{true, true, true}, {true, false, true}, {false, false, true}, {false, true, false}};
+    for (const Case& each : cases) {
+        input.pointerInside = each.inside;
+        input.cursorTypeNotTwo = each.typeNotTwo;
+        EXPECT_EQ(hierarchy->HitTest({10.0f, 10.0f}, true) == a, each.searched)
+            << "inside " << each.inside << ", type not two " << each.typeNotTwo;
+    }
+}
+
+TEST_F(HierarchyDialogsTest, LeaveSendsTheMouseLeaveForgetsThePointedWidgetAndEndsTheCommentVoice) {
+    RecordingCommentVoice voice(log);
+    Dialog("A");
+    const auto widget = DynamicCast<CWidgetStandIn>(hierarchy->NewObject("Button", "CWidget", nullptr));
+    ASSERT_TRUE(widget);
+    hierarchy->SetObjectUnderPointer(widget);
+    hierarchy->Leave();
+    EXPECT_TRUE(log.empty() && widget->broadcasts.empty()) << "never entered";
+
+    hierarchy->Enter();
+    log.clear();
+    hierarchy->Leave();
+    EXPECT_EQ(widget->broadcasts, std::vector<std::string>({"mouse leave"}));
+    EXPECT_EQ(hierarchy->GetObjectUnderPointer(), nullptr);
+    EXPECT_EQ(log, std::vector<std::string>({"A leave", "voice play"}));
 }
 
 } // namespace

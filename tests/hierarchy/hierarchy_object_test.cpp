@@ -8,6 +8,7 @@
 #include "reflection/rtti_cast.h"
 #include "support/hierarchy_doubles.h"
 #include "support/scene_double.h"
+#include "support/widget_double.h"
 
 #include <gtest/gtest.h>
 
@@ -68,23 +69,6 @@ public:
 VELTO_RTTI_CLASS(CRecordingObject, CHierarchyObject, "CRecordingObject", 0);
 
 // Stand-ins of the higher layers' classes, under their registered names.
-class CWidgetStandIn : public CHierarchyObject {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    bool ContainsPoint(const vec2& point) const override {
-        return point.x >= left && point.x < right && point.y >= 0.0f && point.y < 100.0f;
-    }
-    bool IsVisible() const override { return visible; }
-    bool IsEnabled() const override { return enabled; }
-
-    float left = 0.0f;
-    float right = 100.0f;
-    bool visible = true;
-    bool enabled = true;
-};
 VELTO_RTTI_CLASS(CWidgetStandIn, CHierarchyObject, "CWidget", 0);
 
 VELTO_RTTI_CLASS(CSceneStandIn, CHierarchyObject, "CBaseScene2D", 0);

@@ -5,7 +5,9 @@
 #include "reflection/class_type_info.h"
 #include "reflection/function.h"
 #include "reflection/function_def.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/trigger_def.h"
 #include "tests/hierarchy/hierarchy_test_support.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,58 @@ TEST_F(Object2DMembersTest, FunctionsAreCalledByName) {
     ASSERT_TRUE(made->BindFunction("IsVisible", isVisible));
     EXPECT_FALSE(isVisible(nullptr));
     EXPECT_FALSE(made->IsVisibleLocal());
+}
+
+TEST_F(Object2DMembersTest, ScriptSurfaceInRegistrationOrder) {
+    const auto made = DynamicCast<CHierarchyObject2D>(Make("Panel", nullptr, "CHierarchyObject2D"));
+    ASSERT_TRUE(made);
+    const std::shared_ptr<CClassTypeInfo>& classInfo = made->GetClassTypeInfo();
+    const auto lastNames = [](std::size_t count, std::size_t wanted, auto nameAt) {
+        std::vector<std::string> names;
+        for (std::size_t index = count >= wanted ? count - wanted : 0; index < count; ++index)
+            names.push_back(nameAt(index));
+        return names;
+    };
+    EXPECT_EQ(lastNames(classInfo->GetFunctionCount(), 17,
+                        [&](std::size_t index) { return classInfo->GetFunction(index)->GetName(); }),
+              std::vector<std::string>({"Show", "Hide", "IsVisible", "IsVisibleLocal", "SetPosition",
+                                        "SetPositionAbsolute", "SetColor", "SetAlpha", "SetPivot", "SetScale", "Move",
+                                        "Rotate", "GetPosition", "GetPositionAbsolute", "GetColor", "GetScale",
+                                        "GetPivot"}));
+    EXPECT_EQ(lastNames(classInfo->GetTriggerCount(), 4,
+                        [&](std::size_t index) { return classInfo->GetTriggerDef(index)->GetName(); }),
+              std::vector<std::string>({"OnShow", "OnHide", "OnFlightUpdate", "OnFlightFinished"}));
+    EXPECT_EQ(classInfo->GetBaseClass()->GetName(), "CVisibleObject");
+    EXPECT_EQ(classInfo->GetBaseClass()->GetBaseClass()->GetName(), "CHierarchyObject");
+    EXPECT_EQ(classInfo->GetClassFlags(), 4u);
+    EXPECT_EQ(classInfo->GetBaseClass()->GetClassFlags(), 4u);
+}
+
+TEST_F(Object2DMembersTest, GettersAndSettersCalledByName) {
+    const auto made = DynamicCast<CHierarchyObject2D>(Make("Panel", nullptr, "CHierarchyObject2D"));
+    ASSERT_TRUE(made);
+    // Reference results are taken from the definition itself.
+    SEventCallInfo info;
+    void* elements[] = {&info};
+    auto* getColor = dynamic_cast<CFunctionDefImplBase<const color&>*>(
+        made->GetClassTypeInfo()->FindFunction("GetColor", nullptr).get());
+    ASSERT_TRUE(getColor);
+    const color& fresh = getColor->Invoke(1, elements, made.get());
+    EXPECT_EQ(std::vector<float>({fresh.r, fresh.g, fresh.b, fresh.a}), std::vector<float>({1, 1, 1, 1}));
+
+    Function<void(const vec2&)> setPosition;
+    ASSERT_TRUE(made->BindFunction("SetPosition", setPosition));
+    setPosition(nullptr, vec2{3.0f, 4.0f});
+    auto* getPosition = dynamic_cast<CFunctionDefImplBase<const vec2&>*>(
+        made->GetClassTypeInfo()->FindFunction("GetPosition", nullptr).get());
+    ASSERT_TRUE(getPosition);
+    EXPECT_EQ(getPosition->Invoke(1, elements, made.get()).x, 3.0f);
+    EXPECT_EQ(made->GetPositionAbsolute().y, 4.0f) << "the setter's marking ran";
+
+    Function<void(float)> setAlpha;
+    ASSERT_TRUE(made->BindFunction("SetAlpha", setAlpha));
+    setAlpha(nullptr, 0.25f);
+    EXPECT_EQ(made->GetColorAbsolute().a, 0.25f);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #pragma once
 // Doubles of what the hierarchy asks of higher layers: the project that owns
 // a hierarchy (switch state, mechanics sounds, delayed calls, registration
-// list), the widgets' input answers, the sound manager and the editor-mode
-// listener. Each hook double installs itself for its own lifetime.
+// list), the widgets' input answers, the input service, the comment voice,
+// the sound manager and the editor-mode listener. Each hook double installs itself for its own lifetime.
 #include "core/editor_mode_listener.h"
 #include "hierarchy/delayed_call.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_owner.h"
+#include "hierarchy/input_service_hook.h"
 #include "hierarchy/input_target_hook.h"
 #include "hierarchy/sound_hook.h"
 
@@ -147,6 +148,38 @@ private:
     void Add(const char* kind, const std::shared_ptr<CHierarchyObject>& object) {
         reports.push_back(std::string(kind) + " " + (object ? object->GetName() : std::string("<none>")));
     }
+};
+
+// Logs what the hierarchy asks of the input service and answers from its fields.
+class RecordingInputServiceHook final : public IInputServiceHook {
+public:
+    RecordingInputServiceHook() { SetInputServiceHook(this); }
+    ~RecordingInputServiceHook() override { SetInputServiceHook(nullptr); }
+    RecordingInputServiceHook(const RecordingInputServiceHook&) = delete;
+    RecordingInputServiceHook& operator=(const RecordingInputServiceHook&) = delete;
+
+    void ForgetObject(const CHierarchyObject& object) override { calls.push_back("forget " + object.GetName()); }
+    void ClearKeyStates(bool keep) override { calls.push_back(keep ? "clear keeping" : "clear all"); }
+    bool WasLastPointerInside() override { return pointerInside; }
+    bool IsCurrentCursorTypeNotTwo() override { return cursorTypeNotTwo; }
+
+    bool pointerInside = true;
+    bool cursorTypeNotTwo = true;
+    std::vector<std::string> calls;
+};
+
+class RecordingCommentVoice final : public ICommentVoiceHook {
+public:
+    explicit RecordingCommentVoice(std::vector<std::string>& into) : log(into) { SetCommentVoiceHook(this); }
+    ~RecordingCommentVoice() override { SetCommentVoiceHook(nullptr); }
+    RecordingCommentVoice(const RecordingCommentVoice&) = delete;
+    RecordingCommentVoice& operator=(const RecordingCommentVoice&) = delete;
+
+    void PlayCurrentVoice(bool play, bool halfVolume) override {
+        log.push_back(std::string("voice ") + (play ? "play" : "stop") + (halfVolume ? " half" : ""));
+    }
+
+    std::vector<std::string>& log;
 };
 
 } // namespace Velto::Test

@@ -1,6 +1,6 @@
 #pragma once
-// An engine core that answers every request empty, with a porting manager a
-// test can set: for lower layers that ask the core for one service.
+// An engine core that answers every request empty, with a porting manager and a
+// locale system a test can set: for lower layers that ask the core for one service.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,13 +13,14 @@ namespace Velto::Test {
 class NullEngineCore final : public IKyve {
 public:
     std::shared_ptr<IPortingManager> porting;
+    std::shared_ptr<ILocaleSystem> locale;
 
     void ReservedOperation(std::int32_t) override {}
     std::shared_ptr<IXMLNode> LoadXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
     std::shared_ptr<IXMLNode> CreateXMLNode() override { return nullptr; }
     std::shared_ptr<CXMLSaxParser> ParseXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
     std::shared_ptr<IFileSystem> GetFileSystem() override { return nullptr; }
-    std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return nullptr; }
+    std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale; }
     std::shared_ptr<IConfig> GetConfig() override { return nullptr; }
     std::shared_ptr<CEventReporter> GetEventReporter() override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }

@@ -1,0 +1,266 @@
+// The graphics objects of a 2D object, its graphics scene, draw order, the
+// state it passes on to them, and its flight.
+#include "hierarchy/gfx_hooks.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/object_2d_flight.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Velto {
+
+// Out of line: the graphics objects and the flight are complete only here.
+CHierarchyObject2D::~CHierarchyObject2D() = default;
+
+bool CHierarchyObject2D::IsHierarchyClearing() const {
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    return hierarchy != nullptr && hierarchy->IsClearing();
+}
+
+std::shared_ptr<IGfxScene2D> CHierarchyObject2D::FindEnclosingGfxScene(bool& outFound) const {
+    const std::shared_ptr<CHierarchyObject> scene = GetScene();
+    outFound = scene != nullptr;
+    const auto* source = dynamic_cast<const IGfxSceneSource*>(scene.get());
+    return source ? source->GetGfxScene() : nullptr;
+}
+
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddGfxObject(
+    std::shared_ptr<IGfxObject2D> (IGfxRenderer::*create)()) {
+    const std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    if (!renderer)
+        return nullptr;
+    std::shared_ptr<IGfxObject2D> object = (renderer.get()->*create)();
+    if (!object)
+        return nullptr;
+    object->SetOwner(GetSelf());
+    object->SetGfxParam(gfxParam_);
+    gfxObjects_.push_back(object);
+    // The scene link is left alone: it follows attachment (SetParent) and the scene passed down.
+    bool inScene = false;
+    if (const std::shared_ptr<IGfxScene2D> scene = FindEnclosingGfxScene(inScene))
+        scene->AddObject(object);
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    if (hierarchy != nullptr && hierarchy->IsActive())
+        object->Activate();
+    return object;
+}
+
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateGfxObject(std::int32_t kind) {
+    switch (kind) {
+    case kGfxImage:
+        return CreateImage2D();
+    case kGfxText:
+        return CreateText2D();
+    case kGfxCustom:
+        return CreateCustom2D();
+    case kGfxParticleEmitter:
+        return CreateParticleEmitter2D();
+    default:
+        return CVisibleObject::CreateGfxObject(kind);
+    }
+}
+
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateImage2D() { return AddGfxObject(&IGfxRenderer::CreateImage2D); }
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateText2D() { return AddGfxObject(&IGfxRenderer::CreateText2D); }
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateCustom2D() {
+    return AddGfxObject(&IGfxRenderer::CreateCustom2D);
+}
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateAnimatedCustom2D() {
+    return AddGfxObject(&IGfxRenderer::CreateAnimatedCustom2D);
+}
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateParticleEmitter2D() {
+    return AddGfxObject(&IGfxRenderer::CreateParticleEmitter2D);
+}
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateWideImage2D() {
+    return AddGfxObject(&IGfxRenderer::CreateWideImage2D);
+}
+
+void CHierarchyObject2D::RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& object) {
+    if (IsHierarchyClearing())
+        return;
+    const auto found = std::find(gfxObjects_.begin(), gfxObjects_.end(), object);
+    if (found != gfxObjects_.end())
+        gfxObjects_.erase(found);
+}
+
+void CHierarchyObject2D::DestroyAllGfxObjects() {
+    if (!IsHierarchyClearing() && GetScene())
+        SetScene(nullptr, false);
+    gfxObjects_.clear();
+}
+
+void CHierarchyObject2D::Destroy() {
+    if (IsHierarchyClearing())
+        gfxObjects_.clear();
+    else
+        DestroyAllGfxObjects();
+    CVisibleObject::Destroy();
+}
+
+void CHierarchyObject2D::SetScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse) {
+    const std::shared_ptr<IGfxScene2D> old = scene_.lock();
+    if (old == scene)
+        return;
+    if (old) {
+        for (const auto& object : gfxObjects_)
+            old->RemoveObject(object);
+    }
+    if (scene) {
+        for (const auto& object : gfxObjects_)
+            scene->AddObject(object);
+    }
+    scene_ = scene;
+    CVisibleObject::SetScene(scene, recurse);
+}
+
+void CHierarchyObject2D::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
+    CVisibleObject::SetParent(parent);
+    bool inScene = false;
+    const std::shared_ptr<IGfxScene2D> scene = FindEnclosingGfxScene(inScene);
+    if (inScene)
+        SetScene(scene, true);
+    UpdateParent2D();
+}
+
+void CHierarchyObject2D::SetLayer(std::int32_t layer) {
+    if (layer == layer_)
+        return;
+    layer_ = layer;
+    UpdateGfxLayer(true);
+}
+
+void CHierarchyObject2D::UpdateGfxLayer(bool) {
+    IGfxRenderer* renderer = GetGfxRendererPointer();
+    if (renderer == nullptr)
+        return;
+    for (const auto& object : gfxObjects_)
+        object->SetLayer(renderer->NextId());
+}
+
+void CHierarchyObject2D::Render() {
+    bool changed = false;
+    if (IGfxRenderer* renderer = GetGfxRendererPointer()) {
+        const std::int32_t number = renderer->NextId();
+        if (number != layer_) {
+            layer_ = number;
+            changed = true;
+        }
+    }
+    UpdateGfxLayer(changed);
+    if (matrixDirty_)
+        GetWorldMatrix();
+    if (colorDirty_)
+        GetColorAbsolute();
+    // Replaces the base pass.
+    for (CHierarchyObject* child : GetChildren())
+        child->Render();
+}
+
+void CHierarchyObject2D::UpdateGfxVisibility() {
+    const bool visible = IsVisible();
+    for (const auto& object : gfxObjects_)
+        object->SetVisible(visible);
+}
+
+void CHierarchyObject2D::UpdateGfxObjects() {
+    const color& tint = GetColorAbsolute();
+    for (const auto& object : gfxObjects_)
+        object->SetColor(tint);
+}
+
+void CHierarchyObject2D::SetGfxParam(std::int32_t param) {
+    gfxParam_ = param;
+    for (const auto& object : gfxObjects_)
+        object->SetGfxParam(param);
+}
+
+void CHierarchyObject2D::SetGfxParamInSubtree(std::int32_t param) {
+    std::vector<CHierarchyObject2D*> list;
+    std::vector<CHierarchyObject*> pending{this};
+    while (!pending.empty()) {
+        CHierarchyObject* object = pending.back();
+        pending.pop_back();
+        if (CHierarchyObject2D* object2D = object->AsObject2D())
+            list.push_back(object2D);
+        const auto& children = object->GetChildren();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    for (CHierarchyObject2D* object : list)
+        object->SetGfxParam(param);
+}
+
+void CHierarchyObject2D::OnActivate() {
+    CVisibleObject::OnActivate();
+    for (const auto& object : gfxObjects_)
+        object->Activate();
+}
+
+void CHierarchyObject2D::OnDeactivate() {
+    CVisibleObject::OnDeactivate();
+    for (const auto& object : gfxObjects_)
+        object->Deactivate();
+}
+
+void CHierarchyObject2D::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
+    CVisibleObject::SetHierarchy(hierarchy);
+    const std::shared_ptr<CHierarchyObject> self = GetSelf();
+    for (const auto& object : gfxObjects_)
+        object->SetOwner(self);
+}
+
+void CHierarchyObject2D::Update(float seconds) {
+    if (flight_) {
+        // Held for the call: the flight's events may start another flight.
+        const std::shared_ptr<CObject2DFlight> flight = flight_;
+        flight->Update(seconds);
+        if (flight_ == flight && !flight->IsRunning())
+            flight_.reset();
+    }
+    if (matrixDirty_)
+        GetWorldMatrix();
+    if (colorDirty_)
+        GetColorAbsolute();
+    for (const auto& object : gfxObjects_)
+        object->Update(seconds);
+    CVisibleObject::Update(seconds);
+}
+
+bool CHierarchyObject2D::FlyTo(const vec2& from, const vec2& to, float value, bool absolute, std::int32_t kind,
+                               const std::shared_ptr<CObject2DFlight>& flight) {
+    flight_ = flight ? flight : std::make_shared<CObject2DFlight>();
+    const std::shared_ptr<CObject2DFlight> started = flight_;
+    const bool running =
+        started->Start(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()), from, to, value, absolute, kind);
+    if (!running && flight_ == started)
+        flight_.reset();
+    return running;
+}
+
+bool CHierarchyObject2D::IsFlightActive() const { return flight_ && flight_->IsRunning(); }
+
+void CHierarchyObject2D::CancelFlight() {
+    if (!flight_)
+        return;
+    const std::shared_ptr<CObject2DFlight> flight = flight_;
+    flight->Finish();
+    // A flight started by "OnFlightFinished" is kept.
+    if (flight_ == flight)
+        flight_.reset();
+}
+
+void CHierarchyObject2D::FireFlightFinished() {
+    FireTrigger("OnFlightFinished");
+    OnFlightFinishedHook();
+}
+
+void CHierarchyObject2D::OnFlightFinishedHook() {}
+
+bool CHierarchyObject2D::IsAnimating() const { return IsFlightActive(); }
+
+void CHierarchyObject2D::StopAnimations() {
+    if (IsFlightActive())
+        CancelFlight();
+}
+
+} // namespace Velto

@@ -1,0 +1,412 @@
+// The graphics objects of 2D objects: creation, scenes, draw order, the
+// state passed on to them, and flights.
+#include "hierarchy/gfx_hooks.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/object_2d_flight.h"
+#include "hierarchy_test_support.h"
+#include "reflection/class_registration.h"
+#include "reflection/rtti_cast.h"
+#include "support/gfx_doubles.h"
+#include "support/scene_double.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+// Logs the events it fires, its scene changes, its layer updates and its flight hook.
+class CLoggingGfx2D : public CHierarchyObject2D {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    int FireTrigger(const std::string& name) override {
+        log.push_back(name);
+        return CHierarchyObject2D::FireTrigger(name);
+    }
+    void SetScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse) override {
+        log.push_back("scene " + GetName());
+        CHierarchyObject2D::SetScene(scene, recurse);
+    }
+    void UpdateGfxLayer(bool changed) override {
+        layerChanges.push_back(changed);
+        CHierarchyObject2D::UpdateGfxLayer(changed);
+    }
+    void OnFlightFinishedHook() override {
+        log.push_back("hook");
+        if (onFinished)
+            onFinished(*this);
+    }
+
+    std::vector<std::string> log;
+    std::vector<bool> layerChanges;
+    std::function<void(CLoggingGfx2D&)> onFinished;
+};
+VELTO_RTTI_CLASS(CLoggingGfx2D, CHierarchyObject2D, "CTestLoggingGfx2D", 4);
+
+namespace {
+
+std::vector<std::string> Events(const CLoggingGfx2D& object) {
+    std::vector<std::string> events;
+    for (const std::string& entry : object.log) {
+        if (entry.rfind("OnFlight", 0) == 0 || entry == "hook")
+            events.push_back(entry);
+    }
+    return events;
+}
+
+::testing::AssertionResult At(const vec2& actual, const vec2& expected) {
+    if (std::fabs(actual.x - expected.x) <= 1e-4f && std::fabs(actual.y - expected.y) <= 1e-4f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x
+                                         << ", " << expected.y << ")";
+}
+
+class Object2DGraphicsTest : public HierarchyFixture {
+protected:
+    std::shared_ptr<CLoggingGfx2D> Make2D(const std::string& name,
+                                          const std::shared_ptr<CHierarchyObject>& parent = nullptr) {
+        return DynamicCast<CLoggingGfx2D>(Make(name, parent, "CTestLoggingGfx2D"));
+    }
+    // A scene with a graphics scene; its 2D objects pick the graphics scene up when attached.
+    std::shared_ptr<CSceneStandIn> MakeScene(const std::string& name) {
+        auto scene = std::static_pointer_cast<CSceneStandIn>(Make(name, nullptr, "CBaseScene2D"));
+        scene->gfxScene = std::make_shared<RecordingGfxScene>();
+        return scene;
+    }
+    static RecordingGfxScene& GfxOf(const CSceneStandIn& scene) {
+        return static_cast<RecordingGfxScene&>(*scene.gfxScene);
+    }
+
+    std::shared_ptr<RecordingGfxRenderer> renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installation{renderer};
+};
+
+TEST_F(Object2DGraphicsTest, CreatedGraphicsObjectsAreListedOwnedGroupedAndInTheScene) {
+    const auto scene = MakeScene("Scene");
+    const auto object = Make2D("Door", scene);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetGfxScene(), scene->gfxScene) << "attached under the scene";
+
+    struct Case {
+        std::int32_t kind;
+        const char* made;
+    };
+    const Case cases[] = {{0, "image"}, {1, "text"}, {2, "custom"}, {3, "particle emitter"}};
+    for (const Case& each : cases) {
+        const std::shared_ptr<IGfxObject2D> made = object->CreateGfxObject(each.kind);
+        ASSERT_TRUE(made) << each.kind;
+        RecordingGfxObject* recorded = Recorded(made);
+        EXPECT_EQ(recorded->kind, each.made);
+        EXPECT_EQ(object->GetGfxObjects().back(), made);
+        EXPECT_EQ(recorded->owner.lock(), object);
+        EXPECT_EQ(recorded->gfxParam, 7);
+        EXPECT_TRUE(GfxOf(*scene).Holds(made));
+        EXPECT_FALSE(recorded->active) << "the hierarchy is not active";
+    }
+    EXPECT_EQ(object->CreateGfxObject(4), nullptr);
+    EXPECT_EQ(object->CreateGfxObject(-1), nullptr);
+    EXPECT_EQ(object->GetGfxObjects().size(), 4u);
+
+    const std::shared_ptr<IGfxObject2D> others[] = {object->CreateAnimatedCustom2D(), object->CreateWideImage2D()};
+    EXPECT_EQ(Recorded(others[0])->kind, "animated custom");
+    EXPECT_EQ(Recorded(others[1])->kind, "wide image");
+    EXPECT_EQ(object->GetGfxObjects().size(), 6u);
+}
+
+TEST_F(Object2DGraphicsTest, CreatorsAnswerEmptyWithoutRendererOrEngineCore) {
+    const auto object = Make2D("Door");
+    SetGfxRenderer(nullptr);
+    EXPECT_EQ(object->CreateImage2D(), nullptr);
+    SetGfxRenderer(renderer);
+    SetEngineCore(nullptr);
+    EXPECT_EQ(object->CreateGfxObject(0), nullptr);
+    SetEngineCore(&core);
+    EXPECT_TRUE(object->GetGfxObjects().empty());
+    EXPECT_TRUE(renderer->made.empty());
+}
+
+TEST_F(Object2DGraphicsTest, ActivationFollowsTheHierarchy) {
+    const auto object = Make2D("Door");
+    const auto before = object->CreateImage2D();
+    hierarchy->Activate();
+    EXPECT_TRUE(Recorded(before)->active);
+    const auto during = object->CreateText2D();
+    EXPECT_TRUE(Recorded(during)->active) << "made in an active hierarchy";
+    hierarchy->Deactivate();
+    EXPECT_FALSE(Recorded(before)->active);
+    EXPECT_FALSE(Recorded(during)->active);
+}
+
+TEST_F(Object2DGraphicsTest, RenderNumbersObjectsThenTheirGraphicsObjectsInTreeOrder) {
+    const auto first = Make2D("First");
+    const auto inner = Make2D("Inner", Make("Plain", first));
+    const auto second = Make2D("Second");
+    const auto firstImage = first->CreateImage2D();
+    const auto innerImage = inner->CreateImage2D();
+    const auto secondImage = second->CreateImage2D();
+    const auto secondText = second->CreateText2D();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        renderer->calls.clear();
+        hierarchy->Render();
+        EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetNextId 1", "RenderFrame"}));
+        EXPECT_EQ(std::vector<int>({first->GetLayer(), Recorded(firstImage)->layer, inner->GetLayer(),
+                                    Recorded(innerImage)->layer, second->GetLayer(), Recorded(secondImage)->layer,
+                                    Recorded(secondText)->layer}),
+                  std::vector<int>({1, 2, 3, 4, 5, 6, 7}))
+            << "pass " << pass;
+    }
+    EXPECT_EQ(first->layerChanges, (std::vector<bool>{true, false})) << "the second pass kept the number";
+}
+
+TEST_F(Object2DGraphicsTest, SetLayerRenumbersTheGraphicsObjectsFromTheCounter) {
+    const auto object = Make2D("Door");
+    const auto image = object->CreateImage2D();
+    renderer->nextId = 50;
+    object->SetLayer(10);
+    EXPECT_EQ(object->GetLayer(), 10);
+    EXPECT_EQ(Recorded(image)->layer, 50);
+    object->SetLayer(10);
+    EXPECT_EQ(renderer->nextId, 51) << "an unchanged number takes nothing";
+}
+
+TEST_F(Object2DGraphicsTest, SetSceneMovesTheGraphicsObjectsAndStopsAtTheSceneHeld) {
+    const auto scene = MakeScene("Scene");
+    const auto parent = Make2D("Parent", scene);
+    const auto child = Make2D("Child", parent);
+    const auto image = parent->CreateImage2D();
+    const auto childImage = child->CreateImage2D();
+    parent->log.clear();
+    child->log.clear();
+
+    parent->SetScene(scene->gfxScene, true);
+    EXPECT_TRUE(child->log.empty()) << "the scene held already: the children are not visited";
+
+    const auto other = std::make_shared<RecordingGfxScene>();
+    parent->SetScene(other, true);
+    EXPECT_EQ(child->log, (std::vector<std::string>{"scene Child"}));
+    EXPECT_TRUE(other->Holds(image));
+    EXPECT_TRUE(other->Holds(childImage));
+    EXPECT_TRUE(GfxOf(*scene).objects.empty());
+    EXPECT_EQ(child->GetGfxScene(), other);
+
+    parent->SetScene(nullptr, false);
+    EXPECT_FALSE(other->Holds(image));
+    EXPECT_TRUE(other->Holds(childImage)) << "no recursion";
+}
+
+TEST_F(Object2DGraphicsTest, MovingIntoAnotherSceneTakesTheSubtreesGraphicsObjectsAlong) {
+    const auto from = MakeScene("From");
+    const auto to = MakeScene("To");
+    const auto object = Make2D("Door", from);
+    const auto images = {object->CreateImage2D(), Make2D("Handle", Make("Plain", object))->CreateImage2D()};
+    ASSERT_TRUE(hierarchy->ReparentObject(object, to, false));
+    for (const auto& image : images) {
+        EXPECT_TRUE(GfxOf(*to).Holds(image));
+        EXPECT_FALSE(GfxOf(*from).Holds(image));
+    }
+    ASSERT_TRUE(hierarchy->ReparentObject(object, hierarchy->GetRoot(), false));
+    EXPECT_EQ(object->GetGfxScene(), to->gfxScene) << "outside every scene the link stays";
+}
+
+TEST_F(Object2DGraphicsTest, DestroyingGraphicsObjects) {
+    const auto scene = MakeScene("Scene");
+    const auto object = Make2D("Door", scene);
+    const auto image = object->CreateImage2D();
+    object->CreateText2D();
+    const auto stranger = std::make_shared<RecordingGfxObject>("image");
+
+    object->DestroyGfxObject(stranger);
+    EXPECT_EQ(object->GetGfxObjects().size(), 2u) << "not in the list";
+    object->DestroyGfxObject(image);
+    EXPECT_EQ(object->GetGfxObjects().size(), 1u);
+    EXPECT_TRUE(GfxOf(*scene).Holds(image)) << "still held here";
+
+    object->CreateImage2D();
+    object->DestroyAllGfxObjects();
+    EXPECT_TRUE(object->GetGfxObjects().empty());
+    EXPECT_TRUE(GfxOf(*scene).objects.size() == 1 && GfxOf(*scene).Holds(image)) << "only the one held outside";
+    EXPECT_EQ(object->GetGfxScene(), nullptr) << "the link is forgotten";
+}
+
+TEST_F(Object2DGraphicsTest, ClearingTheHierarchyOnlyEmptiesTheLists) {
+    const auto scene = MakeScene("Scene");
+    const auto object = Make2D("Door", scene);
+    const auto image = object->CreateImage2D();
+    const std::shared_ptr<RecordingGfxScene> gfx = std::static_pointer_cast<RecordingGfxScene>(scene->gfxScene);
+    hierarchy->Clear();
+    EXPECT_TRUE(object->GetGfxObjects().empty());
+    EXPECT_EQ(gfx->removals, 0);
+    EXPECT_TRUE(gfx->Holds(image));
+}
+
+TEST_F(Object2DGraphicsTest, DeletingAnObjectTakesItsGraphicsObjectsOutOfTheScene) {
+    const auto scene = MakeScene("Scene");
+    const auto object = Make2D("Door", scene);
+    object->CreateImage2D();
+    Make2D("Handle", object)->CreateImage2D();
+    ASSERT_EQ(GfxOf(*scene).objects.size(), 2u);
+    hierarchy->DeleteObject(object);
+    EXPECT_TRUE(GfxOf(*scene).objects.empty());
+}
+
+TEST_F(Object2DGraphicsTest, HideAndShowReachEveryDescendantGraphicsObject) {
+    const auto parent = Make2D("Parent");
+    const auto child = Make2D("Child", Make("Plain", parent));
+    const auto images = {parent->CreateImage2D(), child->CreateImage2D(), Make2D("Leaf", child)->CreateImage2D()};
+    parent->Hide();
+    for (const auto& image : images)
+        EXPECT_FALSE(Recorded(image)->visible);
+    parent->ShowNow();
+    for (const auto& image : images)
+        EXPECT_TRUE(Recorded(image)->visible);
+}
+
+TEST_F(Object2DGraphicsTest, ColourIsPushedOnlyWhenItChanged) {
+    const auto object = Make2D("Door");
+    const auto image = object->CreateImage2D();
+    hierarchy->Render();
+    const int pushes = Recorded(image)->colorCalls;
+    EXPECT_EQ(Recorded(image)->tint.a, 1.0f);
+    object->SetColor({1.0f, 0.0f, 0.0f, 0.5f});
+    hierarchy->Render();
+    EXPECT_EQ(Recorded(image)->tint.g, 0.0f);
+    EXPECT_EQ(Recorded(image)->tint.a, 0.5f);
+    hierarchy->Render();
+    EXPECT_EQ(Recorded(image)->colorCalls, pushes + 1);
+}
+
+TEST_F(Object2DGraphicsTest, DrawGroupInTheSubtreeAndFrameTime) {
+    const auto parent = Make2D("Parent");
+    const auto plain = Make("Plain", parent);
+    const auto child = Make2D("Child", plain);
+    const auto images = {parent->CreateImage2D(), child->CreateCustom2D()};
+    parent->SetGfxParamInSubtree(3);
+    for (const auto& image : images)
+        EXPECT_EQ(Recorded(image)->gfxParam, 3);
+    EXPECT_EQ(child->GetGfxParam(), 3);
+    EXPECT_EQ(Recorded(child->CreateImage2D())->gfxParam, 3) << "new objects take the object's group";
+
+    hierarchy->Update(0.25f);
+    for (const auto& image : images)
+        EXPECT_EQ(Recorded(image)->updatedSeconds, 0.25f);
+}
+
+TEST_F(Object2DGraphicsTest, FlightsStartOnlyWithAPositiveDuration) {
+    struct Case {
+        const char* label;
+        vec2 to;
+        float value;
+        std::int32_t kind;
+        bool starts;
+        float duration;
+    };
+    const Case cases[] = {
+        {"zero time", {100, 0}, 0.0f, 0, false, 0.0f},
+        {"negative time", {100, 0}, -1.0f, 0, false, 0.0f},
+        {"zero speed", {300, 400}, 0.0f, 1, false, 0.0f},
+        {"speed to the same point", {0, 0}, 10.0f, 1, false, 0.0f},
+        {"unknown kind", {100, 0}, 1.0f, 2, false, 0.0f},
+        {"fixed time", {100, 0}, 2.0f, 0, true, 2.0f},
+        {"fixed speed", {300, 400}, 100.0f, 1, true, 5.0f},
+    };
+    for (const Case& each : cases) {
+        const auto object = Make2D(each.label);
+        EXPECT_EQ(object->FlyTo({0, 0}, each.to, each.value, false, each.kind), each.starts) << each.label;
+        EXPECT_EQ(object->GetFlight() != nullptr, each.starts) << each.label;
+        EXPECT_EQ(object->IsAnimating(), each.starts) << each.label;
+        if (each.starts) {
+            EXPECT_FLOAT_EQ(object->GetFlight()->GetTotalDuration(), each.duration) << each.label;
+        }
+        EXPECT_TRUE(At(object->GetPosition(), {0, 0})) << each.label << ": nothing moves at the start";
+    }
+}
+
+TEST_F(Object2DGraphicsTest, StraightFlightMovesThenLandsExactlyOnTheTarget) {
+    const auto object = Make2D("Bird");
+    ASSERT_TRUE(object->FlyTo({0, 0}, {100, 0}, 2.0f, false, 0));
+    hierarchy->Update(0.5f);
+    hierarchy->Update(0.5f);
+    EXPECT_TRUE(At(object->GetPosition(), {50, 0}));
+    EXPECT_FLOAT_EQ(object->GetFlight()->GetElapsed(), 1.0f);
+    EXPECT_EQ(Events(*object), (std::vector<std::string>{"OnFlightUpdate", "OnFlightUpdate"}));
+    object->log.clear();
+    hierarchy->Update(1.5f);
+    EXPECT_EQ(object->GetPosition().x, 100.0f);
+    EXPECT_EQ(object->GetPosition().y, 0.0f);
+    EXPECT_EQ(Events(*object), (std::vector<std::string>{"OnFlightFinished", "hook"}));
+    EXPECT_EQ(object->GetFlight(), nullptr) << "dropped in the update that finished it";
+    hierarchy->Update(1.0f);
+    EXPECT_EQ(Events(*object).size(), 2u);
+}
+
+TEST_F(Object2DGraphicsTest, AbsoluteFlightInsideAMovedParent) {
+    const auto parent = Make2D("Parent");
+    parent->SetPosition({10, 10});
+    const auto object = Make2D("Bird", parent);
+    ASSERT_TRUE(object->FlyTo({0, 0}, {100, 100}, 1.0f, true, 0));
+    hierarchy->Update(0.5f);
+    EXPECT_TRUE(At(object->GetPositionAbsolute(), {50, 50}));
+    EXPECT_TRUE(At(object->GetPosition(), {40, 40}));
+}
+
+TEST_F(Object2DGraphicsTest, StoppingAFlightCompletesItOnce) {
+    const auto object = Make2D("Bird");
+    ASSERT_TRUE(object->FlyTo({0, 0}, {100, 0}, 2.0f, false, 0));
+    hierarchy->Update(0.5f);
+    object->log.clear();
+    object->StopAnimations();
+    EXPECT_TRUE(At(object->GetPosition(), {100, 0}));
+    EXPECT_EQ(Events(*object), (std::vector<std::string>{"OnFlightFinished", "hook"}));
+    EXPECT_FALSE(object->IsAnimating());
+    object->StopAnimations();
+    object->CancelFlight();
+    EXPECT_EQ(Events(*object).size(), 2u);
+
+    ASSERT_TRUE(object->FlyTo({0, 0}, {0, 80}, 3.0f, false, 0));
+    object->log.clear();
+    hierarchy->FinishAllAnimations(nullptr);
+    EXPECT_TRUE(At(object->GetPosition(), {0, 80}));
+    EXPECT_EQ(Events(*object), (std::vector<std::string>{"OnFlightFinished", "hook"}));
+}
+
+TEST_F(Object2DGraphicsTest, ANewFlightReplacesTheOldOneUnfinished) {
+    const auto object = Make2D("Bird");
+    ASSERT_TRUE(object->FlyTo({0, 0}, {100, 0}, 2.0f, false, 0));
+    hierarchy->Update(1.0f);
+    object->log.clear();
+    auto custom = std::make_shared<CObject2DFlight>();
+    ASSERT_TRUE(object->FlyTo({0, 0}, {0, 10}, 1.0f, false, 0, custom));
+    EXPECT_EQ(object->GetFlight(), custom);
+    EXPECT_TRUE(Events(*object).empty()) << "the replaced flight fires nothing";
+    EXPECT_TRUE(At(object->GetPosition(), {50, 0}));
+}
+
+TEST_F(Object2DGraphicsTest, AFlightStartedWhenOneFinishesIsKept) {
+    const auto object = Make2D("Bird");
+    int legs = 0;
+    object->onFinished = [&legs](CLoggingGfx2D& self) {
+        if (++legs == 1)
+            self.FlyTo(self.GetPosition(), {100, 100}, 1.0f, false, 0);
+    };
+    ASSERT_TRUE(object->FlyTo({0, 0}, {100, 0}, 1.0f, false, 0));
+    hierarchy->Update(1.0f);
+    ASSERT_TRUE(object->IsFlightActive()) << "the second leg flies";
+    hierarchy->Update(0.5f);
+    EXPECT_TRUE(At(object->GetPosition(), {100, 50}));
+
+    ASSERT_TRUE(object->FlyTo({0, 0}, {10, 0}, 1.0f, false, 0));
+    legs = 0;
+    object->CancelFlight();
+    EXPECT_TRUE(object->IsFlightActive()) << "cancelling keeps the flight its finish started";
+}
+
+} // namespace
+} // namespace Velto::Test
