@@ -185,6 +185,10 @@ public:
     // outReserved, every identifier reserved is appended to it.
     CGuidReplacer ReadRawGuidTable(IStreamReader& reader, std::uint32_t& counter,
                                    std::vector<KYVE_GUID>* outReserved = nullptr);
+    // One stored identifier of a load, the GUID tag set: reserved as it is,
+    // or a fresh one mapped from it when it is taken. The caller holds the
+    // GUID table's lock; outReserved (optional) collects what was reserved.
+    void ReserveStoredGuid(KYVE_GUID guid, CGuidReplacer& replacer, std::vector<KYVE_GUID>* outReserved);
     // OnActivatedLate of the object, then of each child by index, parents first.
     static void RunSecondActivationHooks(CHierarchyObject& object);
 

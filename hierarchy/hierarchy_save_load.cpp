@@ -33,6 +33,16 @@ namespace Velto {
 namespace {
 
 constexpr std::uint32_t kRootWord = 1;
+
+// The raw forms are parsed from memory: what the reader holds from its position on.
+std::vector<std::uint8_t> ReadRestOfStream(IStreamReader& reader) {
+    const std::uint32_t position = reader.Tell();
+    const std::uint32_t size = reader.GetSize();
+    std::vector<std::uint8_t> bytes(size > position ? size - position : 0);
+    if (!bytes.empty())
+        bytes.resize(reader.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    return bytes;
+}
 // kind, version, size
 constexpr std::uint32_t kRawEnvelopeSize = 6;
 // The object-stream table keeps the identifiers without their trailing word.
@@ -149,16 +159,7 @@ CGuidReplacer CHierarchy::ReadGuidTable(CObjectReadContext& context, SLoadState&
     for (std::uint32_t index = 0; index < count; ++index) {
         KYVE_GUID guid{};
         context.ReadGuid(guid);
-        guid.trailing = GetGuidTag();
-        if (IsGuidRegistered(guid)) {
-            KYVE_GUID fresh = CreateGuidRecord();
-            fresh.trailing = guid.trailing;
-            ReserveGuid(fresh);
-            replacer.Add(guid, fresh);
-            state.reserved.push_back(fresh);
-        } else if (ReserveGuid(guid)) {
-            state.reserved.push_back(guid);
-        }
+        ReserveStoredGuid(guid, replacer, &state.reserved);
     }
     return replacer;
 }
@@ -405,12 +406,7 @@ bool CHierarchy::LoadRawBytes(const std::vector<std::uint8_t>& bytes, const std:
 
 bool CHierarchy::LoadRaw(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
                          SHierarchyLoadOptions& options) {
-    const std::uint32_t position = reader.Tell();
-    const std::uint32_t size = reader.GetSize();
-    std::vector<std::uint8_t> bytes(size > position ? size - position : 0);
-    if (!bytes.empty())
-        bytes.resize(reader.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
-    return LoadRawBytes(bytes, parent, options, false);
+    return LoadRawBytes(ReadRestOfStream(reader), parent, options, false);
 }
 
 bool CHierarchy::LoadRaw(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent) {
@@ -420,12 +416,7 @@ bool CHierarchy::LoadRaw(IStreamReader& reader, const std::shared_ptr<CHierarchy
 
 bool CHierarchy::LoadRawList(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
                              SHierarchyLoadOptions& options) {
-    const std::uint32_t position = reader.Tell();
-    const std::uint32_t size = reader.GetSize();
-    std::vector<std::uint8_t> bytes(size > position ? size - position : 0);
-    if (!bytes.empty())
-        bytes.resize(reader.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
-    return LoadRawBytes(bytes, parent, options, true);
+    return LoadRawBytes(ReadRestOfStream(reader), parent, options, true);
 }
 
 bool CHierarchy::LoadRawList(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent) {

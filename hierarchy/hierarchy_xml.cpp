@@ -114,18 +114,8 @@ CGuidReplacer CHierarchy::ReadXmlGuids(const IXMLNode& node, SLoadState& state) 
         if (element.NameIs("OBJECT")) {
             KYVE_GUID guid = ParseGuid(element.GetAttribute("GUID"));
             // A missing or malformed attribute parses as the null identifier.
-            if (!IsNullGuid(guid)) {
-                guid.trailing = GetGuidTag();
-                if (IsGuidRegistered(guid)) {
-                    KYVE_GUID fresh = CreateGuidRecord();
-                    fresh.trailing = guid.trailing;
-                    ReserveGuid(fresh);
-                    replacer.Add(guid, fresh);
-                    state.reserved.push_back(fresh);
-                } else if (ReserveGuid(guid)) {
-                    state.reserved.push_back(guid);
-                }
-            }
+            if (!IsNullGuid(guid))
+                ReserveStoredGuid(guid, replacer, &state.reserved);
         }
         stack.emplace_back(&element, 0);
     };

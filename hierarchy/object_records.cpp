@@ -160,19 +160,23 @@ CGuidReplacer CHierarchy::ReadRawGuidTable(IStreamReader& reader, std::uint32_t&
         counter += bytes;
         if (bytes != kGuidStreamSize)
             break;
-        guid.trailing = GetGuidTag();
-        if (IsGuidRegistered(guid)) {
-            KYVE_GUID fresh = CreateGuidRecord();
-            fresh.trailing = guid.trailing;
-            ReserveGuid(fresh);
-            replacer.Add(guid, fresh);
-            if (outReserved != nullptr)
-                outReserved->push_back(fresh);
-        } else if (ReserveGuid(guid) && outReserved != nullptr) {
-            outReserved->push_back(guid);
-        }
+        ReserveStoredGuid(guid, replacer, outReserved);
     }
     return replacer;
+}
+
+void CHierarchy::ReserveStoredGuid(KYVE_GUID guid, CGuidReplacer& replacer, std::vector<KYVE_GUID>* outReserved) {
+    guid.trailing = GetGuidTag();
+    if (IsGuidRegistered(guid)) {
+        KYVE_GUID fresh = CreateGuidRecord();
+        fresh.trailing = guid.trailing;
+        ReserveGuid(fresh);
+        replacer.Add(guid, fresh);
+        if (outReserved != nullptr)
+            outReserved->push_back(fresh);
+    } else if (ReserveGuid(guid) && outReserved != nullptr) {
+        outReserved->push_back(guid);
+    }
 }
 
 void CHierarchy::RunSecondActivationHooks(CHierarchyObject& object) {
