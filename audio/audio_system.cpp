@@ -14,17 +14,19 @@ namespace Velto {
 
 namespace {
 
+// Never destroyed: the audio thread may run the last system's destructor, which reaches
+// these, while the process is already running its exit-time destructors.
 CriticalSection& CurrentLock() {
-    static CriticalSection lock;
-    return lock;
+    static auto* lock = new CriticalSection;
+    return *lock;
 }
 std::weak_ptr<cAudioSystem>& CurrentSystem() {
-    static std::weak_ptr<cAudioSystem> current;
-    return current;
+    static auto* current = new std::weak_ptr<cAudioSystem>;
+    return *current;
 }
 AudioLogSink& LogSink() {
-    static AudioLogSink sink;
-    return sink;
+    static auto* sink = new AudioLogSink;
+    return *sink;
 }
 std::atomic<float> g_masterGain{1.0f};
 
