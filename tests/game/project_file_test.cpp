@@ -10,7 +10,6 @@
 #include "game/project_loader.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
-#include "hierarchy/hierarchy_load_options.h"
 #include "io/file_system_fixture.h"
 #include "reflection/rtti_system.h"
 
@@ -21,20 +20,6 @@
 
 namespace Velto::Test {
 namespace {
-
-// What the host's loader does with the two file forms.
-class HierarchyFileLoads final : public IProjectFileLoads {
-public:
-    bool LoadFile(CHierarchy& hierarchy, const std::string& fileName, bool replace) override {
-        return hierarchy.LoadHierarchyFile(fileName, replace);
-    }
-    bool LoadBinaryFile(CHierarchy& hierarchy, const std::string& fileName, bool replace,
-                        const std::shared_ptr<IDynamicBuffer>& buffer) override {
-        SHierarchyLoadOptions options;
-        options.workBuffer = buffer;
-        return hierarchy.LoadBinaryFile(fileName, replace, options);
-    }
-};
 
 // The smallest text project: one CProject root with one child and one field.
 constexpr char kTextProject[] =
@@ -74,7 +59,7 @@ protected:
     GameFolder folder;
     CKyve core{nullptr, false};
     SServiceCreators creators;
-    HierarchyFileLoads loads;
+    CHierarchyFileLoads loads;
     std::shared_ptr<CProject> project;
 };
 
@@ -83,7 +68,9 @@ TEST_F(ProjectFileTest, TheTextProjectLoadsFromItsFile) {
     StartFiles();
     project = LoadProject(core, loads, "project_test.kyveproject", false, false);
     ASSERT_TRUE(project);
-    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "Demo");
+    // A loaded root is named after its hierarchy, which the text load names after the file.
+    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "project_test");
+    EXPECT_EQ(project->GetGameName(), "Demo");
     EXPECT_TRUE(project->FindChild("scenes"));
     EXPECT_EQ(FormatGuid(project->GetGuid()), "1:2:3:4:5:6:7:8:9:10:11");
     const auto hierarchy = std::static_pointer_cast<CHierarchy>(project->GetHierarchy());
@@ -110,7 +97,10 @@ TEST_F(ProjectFileTest, TheBinaryProjectIsPreferredAndLoadsFromItsFile) {
     project = LoadProject(core, loads, "project_test.kyveproject", false, false);
     ASSERT_TRUE(project);
     EXPECT_TRUE(project->FindChild("binary scenes"));
-    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "Demo");
+    EXPECT_EQ(project->GetGameName(), "Demo");
+    // The binary load leaves the hierarchy unnamed: the root keeps the name it was saved
+    // under, its source hierarchy's.
+    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "saved");
 }
 
 } // namespace
