@@ -10,7 +10,9 @@
 #include "game/project_loader.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "io/file_system_fixture.h"
+#include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,27 @@ TEST_F(ProjectFileTest, TheBinaryProjectIsPreferredAndLoadsFromItsFile) {
     // The binary load leaves the hierarchy unnamed: the root keeps the name it was saved
     // under, its source hierarchy's.
     EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "saved");
+}
+
+// The demo's project, as the program starts on it: a valid XML document, one CProject root
+// with the demo's values (not the defaults) and a small tree of existing classes.
+TEST_F(ProjectFileTest, TheDemoProjectLoads) {
+    const std::string demo = VELTO_DEMO_DIR "/Game/project_test.kyveproject";
+    ASSERT_EQ(RunTool("xmllint --noout '" + demo + "'"), 0);
+    folder.Put("Game/project_test.kyveproject", ReadFileBytes(demo));
+    StartFiles();
+    project = LoadProject(core, loads, "project_test.kyveproject", false, false);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->GetGameName(), "Velto Demo");
+    EXPECT_EQ(project->GetWindowSize().width, 1024);
+    EXPECT_EQ(project->GetWindowSize().height, 768);
+    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "project_test");
+    const std::shared_ptr<CHierarchyObject> scenes = project->FindChild("Scenes");
+    ASSERT_TRUE(scenes);
+    const auto card = DynamicCast<CHierarchyObject2D>(scenes->FindChild("Title card"));
+    ASSERT_TRUE(card);
+    EXPECT_FLOAT_EQ(card->GetWidth(), 400.0f);
+    EXPECT_FLOAT_EQ(card->GetPosition().x, 512.0f);
 }
 
 } // namespace
