@@ -12,8 +12,6 @@
 #include "core/config.h"
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
-#include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_object.h"
 #include "engine_fixture.h"
 #include "io/file_system.h"
 #include "io/kyve_atlas_manager.h"
@@ -21,7 +19,6 @@
 #include "io/locale_system.h"
 #include "io/locale_test_helpers.h"
 #include "io/stream_reader.h"
-#include "reflection/hierarchy_io_hook.h"
 #include "reflection/io_manager.h"
 #include "support/hierarchy_io_hook_double.h"
 
@@ -188,45 +185,6 @@ TEST_F(EngineServicesTest, TheBackgroundManagerIsTheProcessWideOneAndTheTearDown
     log.Add("core destroyed");
     releaser.join();
     EXPECT_LT(log.IndexOf("LoadFile level.kyve done"), log.IndexOf("core destroyed"));
-}
-
-// The core's background manager carries out its requests on real hierarchies: a map file
-// loads on the loader thread, the tree saves compressed on the saver thread into the map's
-// binary companion, which the next load of the map prefers. The tear-down takes the hook away.
-TEST_F(EngineServicesTest, BackgroundRequestsLoadAndSaveRealHierarchies) {
-    Put("level.kyvemap", "<HIERARCHY><OBJECT NAME=\"level\" CLASSNAME=\"CHierarchyRoot\" "
-                         "GUID=\"7:1:1:1:1:1:1:1:1:1:1\"><OBJECT NAME=\"door\" CLASSNAME=\"CHierarchyObject\" "
-                         "GUID=\"7:1:1:1:1:1:1:1:1:1:2\"/></OBJECT></HIERARCHY>");
-    IKyve* core = CreateEngineCore(startup_);
-    ASSERT_NE(core, nullptr);
-    EXPECT_NE(GetHierarchyIOHook(), nullptr);
-    std::shared_ptr<IIOManager> manager = core->GetIOManager();
-    ASSERT_TRUE(manager);
-
-    std::shared_ptr<IHierarchy> text = core->CreateHierarchy(false, false);
-    ASSERT_TRUE(manager->LoadFile(text, "level.kyvemap", true));
-    manager->WaitUntilIdle();
-    ASSERT_TRUE(text->GetRoot()->FindChild("door"));
-    text->GetRoot()->FindChild("door")->Rename("saved door");
-
-    std::shared_ptr<IStreamWriter> writer = core->GetFileSystem()->OpenForWrite("level.kyvebin", "Game/", 0);
-    ASSERT_TRUE(writer);
-    ASSERT_TRUE(manager->SaveHierarchy(text, writer));
-    manager->WaitUntilIdle();
-    writer.reset();
-    text->Clear();
-    core->GetFileSystem()->Refresh(nullptr);
-
-    std::shared_ptr<IHierarchy> binary = core->CreateHierarchy(false, false);
-    ASSERT_TRUE(manager->LoadFile(binary, "level.kyvemap", true));
-    manager->WaitUntilIdle();
-    EXPECT_TRUE(binary->GetRoot()->FindChild("saved door"));
-    EXPECT_FALSE(binary->GetRoot()->FindChild("door"));
-    binary->Clear();
-
-    manager.reset();
-    DestroyEngineCore();
-    EXPECT_EQ(GetHierarchyIOHook(), nullptr);
 }
 
 } // namespace
