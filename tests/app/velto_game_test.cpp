@@ -1,6 +1,7 @@
-// The program itself, started as a separate process: headless it runs its loop and exits
-// with 0 when its window closes; a second instance exits -1 after saying so; under Xvfb the
-// window appears with the project's size and title.
+// The program itself, started as a separate process on the demo project: headless it runs
+// its loop and exits with 0 when its window closes; a second instance exits -1 after saying
+// so; under Xvfb the window appears with the project's size and title, those of the binary
+// project when one lies beside the text one.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
