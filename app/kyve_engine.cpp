@@ -1,56 +1,19 @@
 #include "app/kyve_engine.h"
 
-#include <filesystem>
 #include <string>
 
-#include "core/host_project.h"
 #include "core/config.h"
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
-#include "core/log.h"
-#include "core/project_file_names.h"
 #include "game/game_classes.h"
-#include "io/file_system.h"
+#include "game/project.h"
+#include "game/project_loader.h"
+#include "hierarchy/hierarchy.h"
 #include "io/locale_system.h"
 
 namespace Velto {
 
 namespace {
-
-// No scene objects: updates and renders do nothing; the window can still go fullscreen.
-class EmptyProject final : public IHostProject {
-public:
-    EmptyProject(std::string name, SWindowSize size) : name_(std::move(name)), size_(size) {}
-
-    void SetApplication(IVeltoApp*) override {}
-    std::string GetName() override { return name_; }
-    SWindowSize GetWindowSize() override { return size_; }
-    bool IsFullscreen() override { return fullscreen_; }
-    bool CanRunWindowed() override { return true; }
-    bool IsCE() override { return false; }
-    void Start() override {}
-    void ShowFirstScene() override {}
-    bool IsSwitchPending() override { return false; }
-    void Update(double) override {}
-    void Render() override {}
-    void RepaintWindow() override {}
-    void SetActive(bool) override {}
-    void ShowInGameMenu(bool) override {}
-    void ShowBadScreenSizeDialog() override {}
-    bool SwitchRendererFullscreen() override { return true; }
-    void CommitFullscreenToggle(bool switched) override {
-        if (switched)
-            fullscreen_ = !fullscreen_;
-    }
-    int GetFullscreenWidth() override { return GetSystemMetrics(SM_CXSCREEN); }
-    int GetFullscreenHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
-    void Shutdown(bool) override {}
-
-private:
-    std::string name_;
-    SWindowSize size_;
-    bool fullscreen_ = false;
-};
 
 class KyveEngine final : public IHostEngine {
 public:
@@ -69,6 +32,10 @@ public:
     void Destroy() override {
         if (!core_)
             return;
+        // The project's tree holds itself until cleared; the host has let the project go.
+        if (projectHierarchy_)
+            projectHierarchy_->Clear();
+        projectHierarchy_.reset();
         config_.reset();
         core_ = nullptr;
         DestroyEngineCore();
@@ -85,19 +52,14 @@ public:
     }
 
     std::shared_ptr<IHostProject> LoadProject(const std::string& projectFileName) override {
-        std::shared_ptr<IFileSystem> files = core_ ? core_->GetFileSystem() : nullptr;
-        SProjectFileChoice choice = ChooseProjectFile(
-            projectFileName, [&files](const std::string& name) { return files && files->Exists(name); });
-        if (choice.fileName.empty())
+        if (!core_)
             return nullptr;
-        bool found = files && files->Exists(choice.fileName);
-        VELTO_LOG(LogInfo, "Project %s (%s): running an empty scene until projects load", choice.fileName.c_str(),
-                  found ? "found" : "not found");
-        std::string name = std::filesystem::path(projectFileName).stem().string();
-        SWindowSize size{1024, 768};
-        if (config_)
-            size = SWindowSize{config_->GetDesignWidth(), config_->GetDesignHeight()};
-        return std::make_shared<EmptyProject>(name, size);
+        CHierarchyFileLoads loads;
+        std::shared_ptr<CProject> project = Velto::LoadProject(*core_, loads, projectFileName, false, false);
+        if (!project)
+            return nullptr;
+        projectHierarchy_ = project->GetHierarchy();
+        return project;
     }
 
     void ReportEventValue(const std::string& name, const std::string& value, int flag) override {
@@ -113,6 +75,7 @@ public:
 private:
     IKyve* core_ = nullptr;
     std::shared_ptr<IConfig> config_;
+    std::shared_ptr<IHierarchy> projectHierarchy_;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The engine core as the host uses it: created for the host's window and platform name,
-// its configuration, locale, device description and event reports. Projects do not load
-// into a tree yet: in place of the project the host drives an empty scene of the design
-// size, so the window, the loop and the focus and fullscreen handling run for real.
+// its configuration, locale, device description and event reports, and the project it
+// loads (the binary project when there is one, else the text project) as the root the host
+// drives.
 #include <memory>
 
 #include "app/host_engine.h"

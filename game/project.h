@@ -32,8 +32,8 @@ public:
 
     // The host's operations.
     void SetApplication(IVeltoApp* application) override { application_ = application; }
-    // "Game name".
-    std::string GetName() override { return gameName_; }
+    // The root object's name, which titles the window when the locale has no title text.
+    std::string GetName() override { return CHierarchyRoot::GetName(); }
     SWindowSize GetWindowSize() override;
     bool IsFullscreen() override { return fullscreen_; }
     bool CanRunWindowed() override { return true; }
@@ -81,6 +81,7 @@ public:
     std::int32_t GetDefaultCredentials() const { return defaultCredentials_; }
     float GetDefaultSoundVolume() const { return defaultSoundVolume_; }
     float GetScreenScrollSpeed() const { return screenScrollSpeed_; }
+    const std::string& GetGameName() const { return gameName_; }
     const std::string& GetCompanyName() const { return companyName_; }
     const std::string& GetVersion() const { return version_; }
     const std::string& GetInGameMenuClassName() const { return inGameMenuClassName_; }

@@ -4,12 +4,24 @@
 #include "core/project_file_names.h"
 #include "game/project.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "io/dynamic_buffer.h"
 #include "io/file_system.h"
 #include "reflection/rtti_cast.h"
 
 namespace Velto {
+
+bool CHierarchyFileLoads::LoadFile(CHierarchy& hierarchy, const std::string& fileName, bool replace) {
+    return hierarchy.LoadHierarchyFile(fileName, replace);
+}
+
+bool CHierarchyFileLoads::LoadBinaryFile(CHierarchy& hierarchy, const std::string& fileName, bool replace,
+                                         const std::shared_ptr<IDynamicBuffer>& buffer) {
+    SHierarchyLoadOptions options;
+    options.workBuffer = buffer;
+    return hierarchy.LoadBinaryFile(fileName, replace, options);
+}
 
 std::shared_ptr<CProject> LoadProject(IKyve& core, IProjectFileLoads& loads, const std::string& projectFileName,
                                       bool tagFlag, bool creationFlag) {

@@ -22,6 +22,15 @@ public:
                                 const std::shared_ptr<IDynamicBuffer>& buffer) = 0;
 };
 
+// The hierarchy's own loads: the text project through LoadHierarchyFile, the binary one
+// through LoadBinaryFile decoding into the buffer.
+class CHierarchyFileLoads final : public IProjectFileLoads {
+public:
+    bool LoadFile(CHierarchy& hierarchy, const std::string& fileName, bool replace) override;
+    bool LoadBinaryFile(CHierarchy& hierarchy, const std::string& fileName, bool replace,
+                        const std::shared_ptr<IDynamicBuffer>& buffer) override;
+};
+
 // One decompression buffer for a whole binary project load.
 constexpr std::uint32_t kProjectLoadBufferSize = 0x80000;
 

@@ -15,6 +15,7 @@
 #include "core/engine/keep_alive.h"
 #include "core/host.h"
 #include "core/service_creators.h"
+#include "hierarchy/hierarchy_io.h"
 #include "io/data_file_source.h"
 #include "io/file_system.h"
 #include "io/json_manager.h"
@@ -170,11 +171,18 @@ void Fill(Creator& creator, Function function) {
 void InstallDefaultServiceCreators(SServiceCreators& creators) {
     Fill(creators.config, MakeConfig);
     if (!creators.ioManager.create) {
+        // The workers carry out their requests on the hierarchies through the hierarchy layer.
         creators.ioManager.create = [](const SServiceContext&) -> std::shared_ptr<IIOManager> {
+            SetHierarchyIOHook(&GetHierarchyIO());
             return GetIOManagerInstance();
         };
-        // The manager does not wait for its worker when it goes; its owner does.
-        creators.ioManager.shutdown = [](const std::shared_ptr<IIOManager>& manager) { manager->WaitUntilIdle(); };
+        // The manager does not wait for its worker when it goes; its owner does. The hook goes
+        // once no worker can use it, unless another one was installed since.
+        creators.ioManager.shutdown = [](const std::shared_ptr<IIOManager>& manager) {
+            manager->WaitUntilIdle();
+            if (GetHierarchyIOHook() == &GetHierarchyIO())
+                SetHierarchyIOHook(nullptr);
+        };
     }
     Fill(creators.loadInfo, MakeLoadInfo);
     Fill(creators.json, MakeJSONManager);

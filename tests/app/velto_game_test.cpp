@@ -1,12 +1,23 @@
-// The program itself, started as a separate process: headless it runs its loop and exits
-// with 0 when its window closes; a second instance exits -1 after saying so; under Xvfb the
-// window appears with the project's size and title.
+// The program itself, started as a separate process on the demo project: headless it runs
+// its loop and exits with 0 when its window closes; a second instance exits -1 after saying
+// so; under Xvfb the window appears with the project's size and title, those of the binary
+// project when one lies beside the text one.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <string>
 
+#include "core/engine/engine_core.h"
+#include "core/engine/kyve.h"
+#include "core/service_creators.h"
+#include "game/game_classes.h"
+#include "game/project.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_classes.h"
+#include "io/file_system_fixture.h"
+#include "reflection/class_field.h"
+#include "reflection/rtti_system.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -31,6 +42,23 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Output(const char* name) { return Velto::Test::ReadFileBytes(folder_.File(name)); }
+
+    // The exit status of the program started in an X server of that screen size ("WxH"; no
+    // window manager, so the window is exactly its client area): once its window of that
+    // title is up, xwininfo's report of it goes to info.txt and screenshots of the screen and
+    // the window to root.png and window.png, and the program is told to end.
+    int RunUnderXvfb(const std::string& title, const std::string& screen) {
+        // The session bus library keeps one allocation to the end of the process.
+        Velto::Test::WriteFileBytes(folder_.File("lsan.supp"), "leak:libdbus\n");
+        return RunScript(
+            "export LSAN_OPTIONS=suppressions=\"$RUN/lsan.supp\"; xvfb-run -a -s \"-screen 0 " + screen +
+            "x24\" bash -c '\\''"
+            "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
+            "for i in $(seq 200); do xwininfo -root -tree | grep -q \"" + title + "\" && break; sleep 0.1; done; "
+            "id=$(xwininfo -root -tree | grep \"" + title + "\" | head -1 | awk \"{print \\$1}\"); "
+            "xwininfo -id $id > info.txt; sleep 0.5; import -window root root.png; import -window $id window.png; "
+            "kill -TERM $pid; wait $pid'\\''");
+    }
 
     Velto::Test::TempDir folder_;
 };
@@ -80,23 +108,64 @@ TEST_F(ProgramTest, SecondInstanceSaysSoAndEndsWithMinusOne) {
 TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
     if (Velto::Test::RunTool("xvfb-run -a true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb cannot start here";
-    // The session bus library keeps one allocation to the end of the process.
-    Velto::Test::WriteFileBytes(folder_.File("lsan.supp"), "leak:libdbus\n");
-    // No window manager: the window is exactly its client area.
-    int status = RunScript(
-        "export LSAN_OPTIONS=suppressions=\"$RUN/lsan.supp\"; xvfb-run -a -s \"-screen 0 1280x1024x24\" bash -c '\\''"
-        "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
-        "for i in $(seq 200); do xwininfo -root -tree | grep -q Project_test && break; sleep 0.1; done; "
-        "id=$(xwininfo -root -tree | grep Project_test | head -1 | awk \"{print \\$1}\"); "
-        "xwininfo -id $id > info.txt; sleep 0.5; import -window root root.png; import -window $id window.png; "
-        "kill -TERM $pid; wait $pid'\\''");
+    int status = RunUnderXvfb("Project_test", "1280x1024");
     if (status != 0 && Output("err.txt").find("xvfb-run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     ASSERT_EQ(status, 0) << Output("err.txt");
     ASSERT_EQ(RunScript("identify -format \"%wx%h \" root.png window.png"), 0) << Output("err.txt");
+    // The demo's "Native Resolution" 0: a project of defaults would be 1280x768.
     EXPECT_EQ(Output("out.txt"), "1280x1024 1024x768 ");
     // The title is the project's name: the demo has no title text.
     EXPECT_NE(Output("info.txt").find(" \"Project_test\"\n"), std::string::npos) << Output("info.txt");
+}
+
+// The demo's text project saved in the binary form beside it, with another name and another
+// "Native Resolution": the program starts on the binary one.
+TEST_F(ProgramTest, TheBinaryProjectBesideTheTextOneIsPreferred) {
+    if (Velto::Test::RunTool("xvfb-run -a true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb cannot start here";
+    const std::string demoProject = VELTO_DEMO_DIR "/Game/project_test.kyveproject";
+    std::string binary;
+    {
+        Velto::Test::GameFolder source;
+        source.Put("Game/project_test.kyveproject", Velto::Test::ReadFileBytes(demoProject));
+        CKyve core{nullptr, false};
+        SServiceCreators creators;
+        std::shared_ptr<IFileSystem> files = Velto::Test::MakeFileSystem(Velto::Test::Roots("Game"));
+        creators.fileSystem.create = [files](const SServiceContext&) { return files; };
+        SetEngineCore(&core);
+        RegisterHierarchyClasses();
+        RegisterGameClasses();
+        ASSERT_TRUE(InitAllTypes());
+        ASSERT_TRUE(core.CreateServices(SEngineStartupInfo{}, creators));
+        auto hierarchy = std::static_pointer_cast<CHierarchy>(core.CreateHierarchy(false, false));
+        ASSERT_TRUE(hierarchy->LoadHierarchyFile("project_test.kyveproject", true));
+        // The saved root takes the hierarchy's name.
+        hierarchy->SetName("binary_test");
+        auto field = CProject::StaticClassInfo()->FindField("Native Resolution");
+        ASSERT_TRUE(field && field->SetFromString(hierarchy->GetRoot().get(), "2", 0));
+        auto writer = files->OpenForWrite("project_test.kyvebinproj", "Game/", 0);
+        ASSERT_TRUE(writer && hierarchy->SaveCompressed(writer));
+        writer.reset();
+        hierarchy->Clear();
+        core.ReleaseServices(creators);
+        SetEngineCore(nullptr);
+        binary = source.Read("Game/project_test.kyvebinproj");
+    }
+    ASSERT_FALSE(binary.empty());
+    // A folder of its own for the game data, not the link to the checkout's.
+    ASSERT_EQ(Velto::Test::RunTool("cd '" + folder_.Path().string() + "' && rm Game && cp -r '" VELTO_DEMO_DIR
+                                   "/Game' Game"),
+              0);
+    Velto::Test::WriteFileBytes(folder_.File("Game/project_test.kyvebinproj"), binary);
+
+    int status = RunUnderXvfb("Binary_test", "1600x1200");
+    if (status != 0 && Output("err.txt").find("xvfb-run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    ASSERT_EQ(status, 0) << Output("err.txt");
+    EXPECT_NE(Output("info.txt").find(" \"Binary_test\"\n"), std::string::npos) << Output("info.txt");
+    EXPECT_NE(Output("info.txt").find("Width: 1366\n"), std::string::npos) << Output("info.txt");
+    EXPECT_NE(Output("info.txt").find("Height: 768\n"), std::string::npos) << Output("info.txt");
 }
 
 } // namespace

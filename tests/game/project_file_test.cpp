@@ -10,8 +10,9 @@
 #include "game/project_loader.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
-#include "hierarchy/hierarchy_load_options.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "io/file_system_fixture.h"
+#include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +22,6 @@
 
 namespace Velto::Test {
 namespace {
-
-// What the host's loader does with the two file forms.
-class HierarchyFileLoads final : public IProjectFileLoads {
-public:
-    bool LoadFile(CHierarchy& hierarchy, const std::string& fileName, bool replace) override {
-        return hierarchy.LoadHierarchyFile(fileName, replace);
-    }
-    bool LoadBinaryFile(CHierarchy& hierarchy, const std::string& fileName, bool replace,
-                        const std::shared_ptr<IDynamicBuffer>& buffer) override {
-        SHierarchyLoadOptions options;
-        options.workBuffer = buffer;
-        return hierarchy.LoadBinaryFile(fileName, replace, options);
-    }
-};
 
 // The smallest text project: one CProject root with one child and one field.
 constexpr char kTextProject[] =
@@ -74,7 +61,7 @@ protected:
     GameFolder folder;
     CKyve core{nullptr, false};
     SServiceCreators creators;
-    HierarchyFileLoads loads;
+    CHierarchyFileLoads loads;
     std::shared_ptr<CProject> project;
 };
 
@@ -83,7 +70,9 @@ TEST_F(ProjectFileTest, TheTextProjectLoadsFromItsFile) {
     StartFiles();
     project = LoadProject(core, loads, "project_test.kyveproject", false, false);
     ASSERT_TRUE(project);
-    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "Demo");
+    // A loaded root is named after its hierarchy, which the text load names after the file.
+    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "project_test");
+    EXPECT_EQ(project->GetGameName(), "Demo");
     EXPECT_TRUE(project->FindChild("scenes"));
     EXPECT_EQ(FormatGuid(project->GetGuid()), "1:2:3:4:5:6:7:8:9:10:11");
     const auto hierarchy = std::static_pointer_cast<CHierarchy>(project->GetHierarchy());
@@ -110,7 +99,31 @@ TEST_F(ProjectFileTest, TheBinaryProjectIsPreferredAndLoadsFromItsFile) {
     project = LoadProject(core, loads, "project_test.kyveproject", false, false);
     ASSERT_TRUE(project);
     EXPECT_TRUE(project->FindChild("binary scenes"));
-    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "Demo");
+    EXPECT_EQ(project->GetGameName(), "Demo");
+    // The binary load leaves the hierarchy unnamed: the root keeps the name it was saved
+    // under, its source hierarchy's.
+    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "saved");
+}
+
+// The demo's project, as the program starts on it: a valid XML document, one CProject root
+// with the demo's values (not the defaults) and a small tree of existing classes.
+TEST_F(ProjectFileTest, TheDemoProjectLoads) {
+    const std::string demo = VELTO_DEMO_DIR "/Game/project_test.kyveproject";
+    ASSERT_EQ(RunTool("xmllint --noout '" + demo + "'"), 0);
+    folder.Put("Game/project_test.kyveproject", ReadFileBytes(demo));
+    StartFiles();
+    project = LoadProject(core, loads, "project_test.kyveproject", false, false);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->GetGameName(), "Velto Demo");
+    EXPECT_EQ(project->GetWindowSize().width, 1024);
+    EXPECT_EQ(project->GetWindowSize().height, 768);
+    EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "project_test");
+    const std::shared_ptr<CHierarchyObject> scenes = project->FindChild("Scenes");
+    ASSERT_TRUE(scenes);
+    const auto card = DynamicCast<CHierarchyObject2D>(scenes->FindChild("Title card"));
+    ASSERT_TRUE(card);
+    EXPECT_FLOAT_EQ(card->GetWidth(), 400.0f);
+    EXPECT_FLOAT_EQ(card->GetPosition().x, 512.0f);
 }
 
 } // namespace

@@ -100,7 +100,9 @@ TEST_F(ProjectTest, HostOperationsOnANewProject) {
     auto project = MakeProject();
     ASSERT_TRUE(project);
     EXPECT_TRUE(project->IsCE());
-    EXPECT_EQ(project->GetName(), "UNKNOWN_GAME_NAME");
+    // The host titles the window with the object's name, not with "Game name".
+    EXPECT_EQ(project->GetName(), "project");
+    EXPECT_EQ(project->GetGameName(), "UNKNOWN_GAME_NAME");
     EXPECT_FALSE(project->IsFullscreen());
     EXPECT_FALSE(project->IsSwitchPending());
     EXPECT_FALSE(project->IsAutoPlaying());
