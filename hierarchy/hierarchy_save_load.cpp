@@ -43,6 +43,7 @@ std::vector<std::uint8_t> ReadRestOfStream(IStreamReader& reader) {
         bytes.resize(reader.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
     return bytes;
 }
+
 // kind, version, size
 constexpr std::uint32_t kRawEnvelopeSize = 6;
 // The object-stream table keeps the identifiers without their trailing word.
@@ -74,6 +75,23 @@ std::shared_ptr<IStreamReader> Borrow(IStreamReader& reader) {
 std::uint32_t BytesLeft(IStreamReader& reader, std::uint32_t limit) {
     const std::uint32_t position = reader.Tell();
     return position < limit ? limit - position : 0;
+}
+
+// A raw record's kind, version and end. A size that cannot hold its envelope,
+// or that runs past its parent, is no record: going by it would walk
+// backwards or out of the parent, so the reader goes to the limit instead.
+bool ReadRawEnvelope(IStreamReader& reader, std::uint32_t limit, std::uint8_t& kind, std::uint8_t& version,
+                     std::uint32_t& outEnd) {
+    const std::uint32_t start = reader.Tell();
+    std::uint32_t size = 0;
+    const bool envelope = BytesLeft(reader, limit) >= kRawEnvelopeSize && reader.ReadU8(kind) == 1 &&
+                          reader.ReadU8(version) == 1 && reader.ReadU32(size) == 4;
+    if (!envelope || size < kRawEnvelopeSize || size > limit - start) {
+        reader.Seek(limit);
+        return false;
+    }
+    outEnd = start + size;
+    return true;
 }
 
 // The path's last part without its last extension.
@@ -252,20 +270,13 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRawObject(IStreamReader& reade
                                                             const std::shared_ptr<CHierarchyObject>& parent,
                                                             CGuidReplacer& replacer, SLoadState& state,
                                                             std::size_t depth) {
-    const std::uint32_t start = reader.Tell();
     std::uint8_t kind = 0;
     std::uint8_t version = 0;
-    std::uint32_t size = 0;
-    const bool envelope = BytesLeft(reader, limit) >= kRawEnvelopeSize && reader.ReadU8(kind) == 1 &&
-                          reader.ReadU8(version) == 1 && reader.ReadU32(size) == 4;
-    // A size that cannot hold its envelope, or that runs past its parent, is
-    // no record: going by it would walk backwards or out of the parent.
-    if (!envelope || size < kRawEnvelopeSize || size > limit - start) {
+    std::uint32_t end = 0;
+    if (!ReadRawEnvelope(reader, limit, kind, version, end)) {
         state.damaged = true;
-        reader.Seek(limit);
         return nullptr;
     }
-    const std::uint32_t end = start + size;
     if (kind != kChunkNode || version != kNodeVersion || depth >= kMaxChunkDepth) {
         reader.Seek(end);
         return nullptr;
@@ -308,18 +319,13 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRawObject(IStreamReader& reade
 void CHierarchy::LoadRawChildren(IStreamReader& reader, std::uint32_t limit,
                                  const std::shared_ptr<CHierarchyObject>& parent, CGuidReplacer& replacer,
                                  SLoadState& state) {
-    const std::uint32_t start = reader.Tell();
     std::uint8_t kind = 0;
     std::uint8_t version = 0;
-    std::uint32_t size = 0;
-    const bool envelope = BytesLeft(reader, limit) >= kRawEnvelopeSize && reader.ReadU8(kind) == 1 &&
-                          reader.ReadU8(version) == 1 && reader.ReadU32(size) == 4;
-    if (!envelope || size < kRawEnvelopeSize || size > limit - start) {
+    std::uint32_t end = 0;
+    if (!ReadRawEnvelope(reader, limit, kind, version, end)) {
         state.damaged = true;
-        reader.Seek(limit);
         return;
     }
-    const std::uint32_t end = start + size;
     if (kind != kChunkNode || version != kNodeVersion) {
         reader.Seek(end);
         return;
