@@ -15,6 +15,14 @@
 
 namespace Velto {
 
+namespace {
+
+// The field group of the transform: stored files name these fields
+// "Transformation." and the field name.
+const char* const kTransformation = "Transformation";
+
+} // namespace
+
 // Class flag 4 as 2D classes carry it.
 VELTO_RTTI_CLASS(CHierarchyObject2D, CVisibleObject, "CHierarchyObject2D", 4);
 
@@ -24,27 +32,28 @@ bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     const auto add = [&](std::shared_ptr<CClassField> field, const char* description) {
         return SetFieldDescription(classInfo->AddField(std::move(field)), description);
     };
-    SetFieldStep(SetFieldPrecision(add(CreateVec2Field("", "Position", VELTO_FIELD_OFFSET(C, position_)),
+    SetFieldStep(SetFieldPrecision(add(CreateVec2Field(kTransformation, "Position", VELTO_FIELD_OFFSET(C, position_)),
                                        "The position of the object relative to its parent."),
                                    0),
                  1.0f);
-    SetFieldStep(SetFieldPrecision(add(CreateVec2Field("", "Pivot", VELTO_FIELD_OFFSET(C, pivot_)),
+    SetFieldStep(SetFieldPrecision(add(CreateVec2Field(kTransformation, "Pivot", VELTO_FIELD_OFFSET(C, pivot_)),
                                        "The position of the pivot of the object relative to its upper left corner. "
                                        "Position, rotation and scale is calculated relative to this point."),
                                    0),
                  1.0f);
-    SetFieldStep(SetFieldPrecision(add(CreateVec2Field("", "Scale", VELTO_FIELD_OFFSET(C, scale_)),
+    SetFieldStep(SetFieldPrecision(add(CreateVec2Field(kTransformation, "Scale", VELTO_FIELD_OFFSET(C, scale_)),
                                        "The scale of the object. The dimensions of this object and its children are "
                                        "multiplied by these values, X and Y for Width and Height respectively."),
                                    3),
                  0.05f);
     // Radians inside; the editor shows degrees.
-    ApplyFieldFlags(
-        SetFieldStep(SetFieldPrecision(add(CreateFloatField("", "Rotation", VELTO_FIELD_OFFSET(C, rotation_)),
-                                           "The rotation angle of this object in degrees, relative to the parent."),
-                                       2),
-                     0.01f),
-        kFieldFlagAngle);
+    const std::uint16_t rotation = VELTO_FIELD_OFFSET(C, rotation_);
+    ApplyFieldFlags(SetFieldStep(SetFieldPrecision(add(CreateFloatField(kTransformation, "Rotation", rotation),
+                                                       "The rotation angle of this object in degrees, relative to "
+                                                       "the parent."),
+                                                   2),
+                                 0.01f),
+                    kFieldFlagAngle);
     CClassTypeInfo::BeginGroup("|General|Graphics");
     SetFieldStep(SetFieldPrecision(add(CreateFloatField("", "Width", VELTO_FIELD_OFFSET(C, width_)),
                                        "Width of the object in pixels."),
@@ -268,7 +277,7 @@ bool CHierarchyObject2D::SetPositionValue(const vec2& value) {
     if (value.x == position_.x && value.y == position_.y)
         return false;
     position_ = value;
-    PostFieldNotification("Position");
+    PostFieldNotification("Transformation.Position");
     return true;
 }
 
@@ -276,7 +285,7 @@ bool CHierarchyObject2D::SetPivotValue(const vec2& value) {
     if (value.x == pivot_.x && value.y == pivot_.y)
         return false;
     pivot_ = value;
-    PostFieldNotification("Pivot");
+    PostFieldNotification("Transformation.Pivot");
     return true;
 }
 
@@ -284,7 +293,7 @@ bool CHierarchyObject2D::SetScaleValue(const vec2& value) {
     if (value.x == scale_.x && value.y == scale_.y)
         return false;
     scale_ = value;
-    PostFieldNotification("Scale");
+    PostFieldNotification("Transformation.Scale");
     return true;
 }
 
@@ -325,7 +334,7 @@ bool CHierarchyObject2D::SetRotation(float radians) {
     if (radians == rotation_)
         return false;
     rotation_ = radians;
-    PostFieldNotification("Rotation");
+    PostFieldNotification("Transformation.Rotation");
     MarkSubtree(kMarkMatrix | kMarkRotation);
     return true;
 }
@@ -378,7 +387,7 @@ void CHierarchyObject2D::RotateBy(float delta) {
     if (sum == rotation_)
         return;
     rotation_ = sum;
-    PostFieldNotification("Rotation");
+    PostFieldNotification("Transformation.Rotation");
     MarkSubtree(kMarkMatrix | kMarkRotation);
 }
 

@@ -58,17 +58,25 @@ TEST_F(Object2DMembersTest, RegistrationOrderAndEditorMetadata) {
     EXPECT_EQ(own, std::vector<std::string>({"Position", "Pivot", "Scale", "Rotation", "Width", "Height", "Color",
                                              "Force Color", "Pivot In Center"}));
 
+    // The qualified name is what stored files and property look-ups use.
     struct Case {
         const char* field;
         int precision;
         float step;
         const char* group;
+        const char* fieldGroup;
     };
     const std::vector<Case> cases = {
-        {"Position", 0, 1.0f, ""},          {"Scale", 3, 0.05f, ""},
-        {"Rotation", 2, 0.01f, ""},         {"Width", 0, 1.0f, "|General|Graphics"},
-        {"Height", 0, 1.0f, "|General|Graphics"}, {"Color", 2, 1.0f, "Graphics"},
-        {"Visible", 2, 1.0f, "|General|Graphics"},
+        {"Transformation.Position", 0, 1.0f, "", "Transformation"},
+        {"Transformation.Pivot", 0, 1.0f, "", "Transformation"},
+        {"Transformation.Scale", 3, 0.05f, "", "Transformation"},
+        {"Transformation.Rotation", 2, 0.01f, "", "Transformation"},
+        {"Width", 0, 1.0f, "|General|Graphics", ""},
+        {"Height", 0, 1.0f, "|General|Graphics", ""},
+        {"Color", 2, 1.0f, "Graphics", ""},
+        {"Force Color", 2, 1.0f, "Graphics", ""},
+        {"Pivot In Center", 2, 1.0f, "", ""},
+        {"Visible", 2, 1.0f, "|General|Graphics", ""},
     };
     for (const Case& each : cases) {
         const std::shared_ptr<CClassField> field = classInfo->FindField(each.field);
@@ -76,8 +84,9 @@ TEST_F(Object2DMembersTest, RegistrationOrderAndEditorMetadata) {
         EXPECT_EQ(field->GetPrecision(), each.precision) << each.field;
         EXPECT_FLOAT_EQ(field->GetStep(), each.step) << each.field;
         EXPECT_EQ(field->GetEditorGroup(), each.group) << each.field;
+        EXPECT_EQ(field->GetGroupPrefix(), each.fieldGroup) << each.field;
     }
-    EXPECT_EQ(classInfo->FindField("Rotation")->GetDescription(),
+    EXPECT_EQ(classInfo->FindField("Transformation.Rotation")->GetDescription(),
               "The rotation angle of this object in degrees, relative to the parent.");
     const auto plain = Make("Plain");
     EXPECT_EQ(plain->GetClassTypeInfo()->FindField("Width"), nullptr);
