@@ -406,7 +406,7 @@ void CopyFieldValues(const CHierarchyObject& from, CHierarchyObject& to) {
         return;
     for (std::size_t index = 0; index < toClass->GetFieldCount(); ++index) {
         const std::shared_ptr<CClassField> field = toClass->GetField(index);
-        const std::shared_ptr<CClassField> source = field ? fromClass->FindField(field->GetName()) : nullptr;
+        const std::shared_ptr<CClassField> source = field ? fromClass->FindField(field->GetQualifiedName()) : nullptr;
         if (!source || !field->GetValueType() || source->GetValueType() != field->GetValueType())
             continue;
         const CRttiClass& fromObject = from;
@@ -419,7 +419,7 @@ void CopyFieldValues(const CHierarchyObject& from, CHierarchyObject& to) {
 bool ClassTakesHiddenChild(const CClassTypeInfo& classInfo, const std::string& name) {
     if (classInfo.FindField(name))
         return true;
-    const std::shared_ptr<CClassField> member = classInfo.FindField("Events|" + name);
+    const std::shared_ptr<CClassField> member = classInfo.FindField("Events." + name);
     return member != nullptr;
 }
 

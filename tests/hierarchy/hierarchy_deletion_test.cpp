@@ -4,8 +4,10 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/visible_object.h"
+#include "reflection/class_registration.h"
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/typed_field.h"
 #include "support/hierarchy_doubles.h"
 #include "tests/hierarchy/hierarchy_test_support.h"
 
@@ -53,6 +55,21 @@ public:
     std::vector<std::string>* log = nullptr;
     std::function<void()> onStop;
 };
+
+// A 2D class with an event group, the target of a class change.
+class CEventPanel : public CHierarchyObject2D {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+};
+
+VELTO_RTTI_CLASS(CEventPanel, CHierarchyObject2D, "CEventPanel", 4);
+
+bool CEventPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(CreateValuelessField("Events", "OnClick"));
+    return true;
+}
 
 class HierarchyDeletionTest : public HierarchyFixture {
 protected:
@@ -180,6 +197,23 @@ TEST_F(HierarchyDeletionTest, ChangeObjectClassKeepsNameIdentifierPlaceAndValues
     EXPECT_EQ(ChildNames(replaced), std::vector<std::string>({"Shade"})) << "a hidden child without a member is dropped";
     EXPECT_EQ(shade->GetParent(), replaced);
     EXPECT_EQ(lamp->GetChildCount(), 0u);
+}
+
+TEST_F(HierarchyDeletionTest, ChangeObjectClassCarriesGroupedFieldsAndEventGroupHolders) {
+    const auto root = hierarchy->GetRoot();
+    const auto panel = DynamicCast<CHierarchyObject2D>(Make("Panel", root, "CHierarchyObject2D"));
+    ASSERT_TRUE(panel);
+    panel->SetPosition({3.0f, 4.0f});
+    panel->SetRotation(0.5f);
+    for (const char* name : {"OnClick", "Secret"})
+        Make(name, panel)->SetHidden(true);
+
+    const auto replaced = DynamicCast<CEventPanel>(hierarchy->ChangeObjectClass(panel, "CEventPanel"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->GetPosition().x, 3.0f) << "fields of a group carry over";
+    EXPECT_EQ(replaced->GetRotation(), 0.5f);
+    EXPECT_EQ(ChildNames(replaced), std::vector<std::string>({"OnClick"}))
+        << "a hidden holder of an event group moves, other hidden children are dropped";
 }
 
 TEST_F(HierarchyDeletionTest, ChangeObjectClassDuringAnUpdateDestroysTheOldObjectAfterTheUpdate) {
