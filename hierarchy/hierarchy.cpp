@@ -17,6 +17,7 @@
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "reflection/trigger.h"
 
 #include <cctype>
 #include <limits>
@@ -416,6 +417,19 @@ void CopyFieldValues(const CHierarchyObject& from, CHierarchyObject& to) {
     }
 }
 
+// Each trigger with connections hands them to the trigger of the same name
+// of the other object, when its class has that event.
+void CarryTriggersOver(CHierarchyObject& from, CHierarchyObject& to) {
+    for (std::shared_ptr<CTrigger> trigger = from.GetFirstTrigger(); trigger; trigger = trigger->GetNext()) {
+        if (trigger->GetConnectionCount() == 0)
+            continue;
+        if (const std::shared_ptr<CTrigger> target = to.GetOrCreateTrigger(trigger->GetName())) {
+            if (target->CopyConnectionsFrom(trigger.get(), false))
+                trigger->ClearConnections();
+        }
+    }
+}
+
 bool ClassTakesHiddenChild(const CClassTypeInfo& classInfo, const std::string& name) {
     if (classInfo.FindField(name))
         return true;
@@ -444,6 +458,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::ChangeObjectClass(const std::share
         return nullptr;
     CopyFieldValues(*object, *replacement);
     CopyFieldValues(*object, *replacement);
+    CarryTriggersOver(*object, *replacement);
 
     const std::shared_ptr<CClassTypeInfo>& newClass = replacement->GetClassTypeInfo();
     while (object->GetChildCount() > 0) {

@@ -199,7 +199,7 @@ TEST_F(HierarchyDeletionTest, ChangeObjectClassKeepsNameIdentifierPlaceAndValues
     EXPECT_EQ(lamp->GetChildCount(), 0u);
 }
 
-TEST_F(HierarchyDeletionTest, ChangeObjectClassCarriesGroupedFieldsAndEventGroupHolders) {
+TEST_F(HierarchyDeletionTest, ChangeObjectClassCarriesGroupedFieldsConnectionsAndEventGroupHolders) {
     const auto root = hierarchy->GetRoot();
     const auto panel = DynamicCast<CHierarchyObject2D>(Make("Panel", root, "CHierarchyObject2D"));
     ASSERT_TRUE(panel);
@@ -207,6 +207,9 @@ TEST_F(HierarchyDeletionTest, ChangeObjectClassCarriesGroupedFieldsAndEventGroup
     panel->SetRotation(0.5f);
     for (const char* name : {"OnClick", "Secret"})
         Make(name, panel)->SetHidden(true);
+    const auto watcher = DynamicCast<CVisibleObject>(Make("Watcher", root, "CVisibleObject"));
+    ASSERT_TRUE(watcher);
+    ASSERT_TRUE(panel->ConnectTrigger("OnHide", watcher, "Hide", false));
 
     const auto replaced = DynamicCast<CEventPanel>(hierarchy->ChangeObjectClass(panel, "CEventPanel"));
     ASSERT_TRUE(replaced);
@@ -214,6 +217,8 @@ TEST_F(HierarchyDeletionTest, ChangeObjectClassCarriesGroupedFieldsAndEventGroup
     EXPECT_EQ(replaced->GetRotation(), 0.5f);
     EXPECT_EQ(ChildNames(replaced), std::vector<std::string>({"OnClick"}))
         << "a hidden holder of an event group moves, other hidden children are dropped";
+    replaced->Hide();
+    EXPECT_FALSE(watcher->IsVisibleLocal()) << "the event's connection came along";
 }
 
 TEST_F(HierarchyDeletionTest, ChangeObjectClassDuringAnUpdateDestroysTheOldObjectAfterTheUpdate) {
