@@ -302,9 +302,11 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRawObject(IStreamReader& reade
         return nullptr;
     }
     object->SetHidden(hidden != 0);
+    // A block of another kind or version is passed over by its size and the
+    // object keeps its defaults; one that cannot be passed over leaves the
+    // reader at the record's end, where the child count is missing.
     std::uint32_t fieldBytes = 0;
-    if (!object->ReadObjectFields(record, replacer, fieldBytes))
-        state.damaged = true;
+    object->ReadObjectFields(record, replacer, fieldBytes);
     std::uint32_t childCount = 0;
     if (record.ReadU32(childCount) != 4)
         state.damaged = true;

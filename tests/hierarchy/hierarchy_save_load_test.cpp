@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -279,6 +280,54 @@ TEST_F(HierarchySaveLoadTest, AnUnknownClassDropsItsSubtreeAndReleasesItsIdentif
         EXPECT_FALSE(target->FindObjectByPath("Lost.Below")) << label;
         // Only the objects made hold identifiers afterwards.
         EXPECT_EQ(GetGuidRegistrySize(), registered + target->GetObjectCount()) << label;
+    }
+}
+
+// A field block of a version this program does not know is passed over:
+// its object loads with its defaults, and its children and siblings load.
+TEST_F(HierarchySaveLoadTest, AFieldBlockOfAnotherVersionIsPassedOver) {
+    const auto door = MakeLinked("Door");
+    door->count = 7;
+    MakeLinked("Knob", door)->count = 2;
+    MakeLinked("Last")->count = 3;
+    struct Case {
+        const char* label;
+        Form form;
+        // From the record's name to its field block: identifier and flags.
+        std::size_t nameToBlock;
+    };
+    const std::string name("\x04\0\0\0Door", 8);
+    const Case cases[] = {
+        {"raw", Form::Raw, name.size() + 4 + std::strlen("CTestLinkedObject") + 20 + 1},
+        {"compressed", Form::Compressed, name.size() + 16 + 2},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes;
+        if (c.form == Form::Raw) {
+            bytes = SaveRawBytes(*hierarchy, *hierarchy->GetRoot());
+        } else {
+            auto writer = std::make_shared<CMemoryStreamWriter>();
+            ASSERT_TRUE(hierarchy->Save(writer));
+            bytes = writer->GetBytes();
+        }
+        const auto found = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+        ASSERT_NE(found, bytes.end()) << c.label;
+        const std::size_t block = static_cast<std::size_t>(found - bytes.begin()) + c.nameToBlock;
+        ASSERT_EQ(bytes[block], kChunkObjectRecord) << c.label;
+        ASSERT_EQ(bytes[block + 1], 2) << c.label;
+        bytes[block + 1] = 3;
+        if (c.form == Form::Compressed)
+            bytes = Compress(bytes);
+        const auto target = MakeHierarchy("target");
+        SHierarchyLoadOptions options;
+        ASSERT_TRUE(LoadTree(*target, c.form, bytes, options)) << c.label;
+        const auto copy = std::static_pointer_cast<CLinkedObject>(target->FindObjectByPath("Door"));
+        const auto knob = std::static_pointer_cast<CLinkedObject>(target->FindObjectByPath("Door.Knob"));
+        const auto last = std::static_pointer_cast<CLinkedObject>(target->FindObjectByPath("Last"));
+        ASSERT_TRUE(copy && knob && last) << c.label;
+        EXPECT_EQ(copy->count, 0) << c.label;
+        EXPECT_EQ(knob->count, 2) << c.label;
+        EXPECT_EQ(last->count, 3) << c.label;
     }
 }
 
