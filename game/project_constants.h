@@ -31,6 +31,14 @@ constexpr std::uint32_t kFlagAllConditions = 1u << 29;
 // "Disable InGameMenu" of a location node.
 constexpr std::uint32_t kFlagDisableInGameMenu = 0x10000;
 
+// Property names that several classes register or look up.
+constexpr const char* kPropertyContentType = "Content Type";
+constexpr const char* kPropertyCEOnly = "CE_Only";
+constexpr const char* kGroupEditorOnly = "Editor Only";
+constexpr const char* kPropertyZoomRoot = "Zoom Root";
+// The file-dialog filter of hierarchy file names.
+constexpr const char* kHierarchyFileFilter = "KYVE map (*.kyvemap)";
+
 // Seconds of a dialog's fade in and out.
 constexpr float kDialogFadeSeconds = 0.125f;
 

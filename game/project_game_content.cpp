@@ -3,6 +3,7 @@
 #include "core/async_task.h"
 #include "core/kyve.h"
 #include "game/project.h"
+#include "game/project_constants.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "io/file_system.h"
@@ -68,7 +69,7 @@ CProject_GameContent::CProject_GameContent() : lastTick_(GetPlayClockMillisecond
 
 bool CProject_GameContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CProject_GameContent;
-    ApplyFieldFlags(classInfo->AddField(CreateIntField("", "Content Type", VELTO_FIELD_OFFSET(C, contentType_))),
+    ApplyFieldFlags(classInfo->AddField(CreateIntField("", kPropertyContentType, VELTO_FIELD_OFFSET(C, contentType_))),
                     kFieldFlag40);
     classInfo->AddField(CreateBoolField("", "Save Disabled", VELTO_FIELD_OFFSET(C, saveDisabled_)));
     classInfo->AddFunction(MakeFunctionDef("PollAsyncLoading", &C::PollAsyncLoading));
@@ -85,8 +86,8 @@ void CProject_GameContent::Update(float seconds) {
 void CProject_GameContent::CountPlayTime() {
     const std::uint32_t now = GetPlayClockMilliseconds();
     const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
-    const bool counting = project && project->GetGameContentType() == contentType_ && !paused_ &&
-                          !project->IsDialogOpen();
+    const bool counting =
+        project && project->GetGameContentType() == contentType_ && !paused_ && !project->IsDialogOpen();
     if (counting) {
         const std::uint64_t sum = std::uint64_t{playTime_.load()} + std::uint32_t(now - lastTick_);
         constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();

@@ -36,11 +36,7 @@ VELTO_RTTI_CLASS(CProject_Dashboard, CProject_Hierarchy, "CProject_Dashboard", k
 
 namespace {
 
-constexpr const char* kEditorOnly = "Editor Only";
 constexpr const char* kHardwareButtons = "Hardware Buttons";
-constexpr const char* kCEOnly = "CE_Only";
-constexpr const char* kZoomRoot = "Zoom Root";
-constexpr const char* kHierarchyFileFilter = "KYVE map (*.kyvemap)";
 
 std::shared_ptr<CClassField> AddDescribed(const std::shared_ptr<CClassTypeInfo>& classInfo,
                                           std::shared_ptr<CClassField> field, const char* description) {
@@ -65,7 +61,8 @@ NodePosition GetNodePosition(const CHierarchyObject& node) {
 }
 
 bool CProject_Group::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    classInfo->AddField(CreateBoolField(kEditorOnly, kCEOnly, VELTO_FIELD_OFFSET(CProject_Group, ceOnly_)));
+    classInfo->AddField(
+        CreateBoolField(kGroupEditorOnly, kPropertyCEOnly, VELTO_FIELD_OFFSET(CProject_Group, ceOnly_)));
     return true;
 }
 
@@ -78,9 +75,10 @@ bool CProject_Hierarchy::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
         kHierarchyFileFilter);
     AddDescribed(classInfo, CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target_)),
                  "Unused.");
-    AddDescribed(classInfo,
-                 CreateReferenceField<CHierarchyObject>("", "Custom ZoomScene", VELTO_FIELD_OFFSET(C, customZoomScene_)),
-                 "Select a ZoomScene object to use as a custom Zoom template.");
+    AddDescribed(
+        classInfo,
+        CreateReferenceField<CHierarchyObject>("", "Custom ZoomScene", VELTO_FIELD_OFFSET(C, customZoomScene_)),
+        "Select a ZoomScene object to use as a custom Zoom template.");
     AddDescribed(classInfo, CreateStringField("", "Cheat", VELTO_FIELD_OFFSET(C, cheat_)),
                  "Provide an optional Cheat to forcefully switch to this location during the game.");
     // The editor's tooltip reads as the opposite of what the flag does; it is kept as the
@@ -98,8 +96,9 @@ bool CProject_Hierarchy::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
                  "Select this flag if the player can switch to main menu by pressing device back button");
     AddDescribed(classInfo, CreateBoolField(kHardwareButtons, "Back: Exit Game", VELTO_FIELD_OFFSET(C, backExitsGame_)),
                  "Select this flag if the player can exit game by pressing device back button");
-    ApplyFieldFlags(classInfo->AddField(CreateBoolField(kEditorOnly, kCEOnly, VELTO_FIELD_OFFSET(C, ceOnly_))),
-                    kFieldFlagReported);
+    ApplyFieldFlags(
+        classInfo->AddField(CreateBoolField(kGroupEditorOnly, kPropertyCEOnly, VELTO_FIELD_OFFSET(C, ceOnly_))),
+        kFieldFlagReported);
     return true;
 }
 
@@ -123,12 +122,13 @@ std::shared_ptr<CHierarchyObject> CProject_Hierarchy::GetCustomZoomScene() const
 
 bool CProject_Location::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CProject_Location;
-    AddDescribed(classInfo, CreateReferenceField<CHierarchyObject>("", kZoomRoot, VELTO_FIELD_OFFSET(C, zoomRoot_)),
-                 "Select a node to attach zooms to.");
     AddDescribed(classInfo,
-                 CreateFlagField("Customize", "Disable InGameMenu", VELTO_FIELD_OFFSET(C, objectFlags_),
-                                 kFlagDisableInGameMenu),
-                 "Select this flag to disable opening In Game Menu in this location.");
+                 CreateReferenceField<CHierarchyObject>("", kPropertyZoomRoot, VELTO_FIELD_OFFSET(C, zoomRoot_)),
+                 "Select a node to attach zooms to.");
+    AddDescribed(
+        classInfo,
+        CreateFlagField("Customize", "Disable InGameMenu", VELTO_FIELD_OFFSET(C, objectFlags_), kFlagDisableInGameMenu),
+        "Select this flag to disable opening In Game Menu in this location.");
     return true;
 }
 
@@ -146,9 +146,9 @@ bool CProject_Extras::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
 }
 
 bool CProject_Dialogs::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    ApplyFieldFlags(
-        classInfo->AddField(CreateIntField("", "Content Type", VELTO_FIELD_OFFSET(CProject_Dialogs, contentType_))),
-        kFieldFlag40);
+    ApplyFieldFlags(classInfo->AddField(
+                        CreateIntField("", kPropertyContentType, VELTO_FIELD_OFFSET(CProject_Dialogs, contentType_))),
+                    kFieldFlag40);
     return true;
 }
 
