@@ -11,7 +11,9 @@
 #include "io/file_system.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
+#include "hierarchy/hierarchy_object_collection.h"
 #include "support/mini_project.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,32 @@ TEST(ProjectRoundTripTest, TheMiniProjectKeepsEveryNodeThroughTheBinaryForm) {
     // The load completion ran again on the binary form.
     EXPECT_EQ(project->GetTapSettings(), mini.Node("Settings.Tap settings"));
     EXPECT_TRUE(mini.Node("Settings")->IsHidden());
+}
+
+// The fixture's own files: a well-formed project and a scene file that loads for every
+// node that names one.
+TEST(ProjectRoundTripTest, TheMiniProjectsFilesAreValid) {
+    MiniProject mini;
+    const std::string program = mini.Folder().Program() + MiniProject::kRoot + "/";
+    ASSERT_EQ(RunTool("xmllint --noout '" + program + MiniProject::kProjectFile + "'"), 0);
+    ASSERT_TRUE(mini.Load());
+    std::vector<std::string> loaded;
+    const auto nodes = mini.GetHierarchy()->CollectObjectsOfClass(CProject_Hierarchy::StaticClassInfo());
+    ASSERT_TRUE(nodes);
+    for (const auto& object : nodes->GetObjects()) {
+        const auto node = DynamicCast<CProject_Hierarchy>(object);
+        SCOPED_TRACE(node->GetName());
+        auto scene = std::static_pointer_cast<CHierarchy>(mini.Core().CreateHierarchy(false, false));
+        EXPECT_TRUE(scene->LoadHierarchyFile(node->GetHierarchyFileName(), true));
+        EXPECT_TRUE(scene->FindObjectByPath("content"));
+        if (DynamicCast<CProject_Templates>(node)) {
+            EXPECT_TRUE(scene->FindObjectByPath("OnTap"));
+            EXPECT_TRUE(scene->FindObjectByPath("OnTap_CE"));
+        }
+        scene->Clear();
+        loaded.push_back(node->GetName());
+    }
+    EXPECT_EQ(loaded.size(), 9u);
 }
 
 } // namespace

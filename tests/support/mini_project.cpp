@@ -18,23 +18,30 @@ namespace {
 struct SceneFile {
     const char* name;
     int guid;
+    // Objects under the scene's root besides "content".
+    std::initializer_list<const char*> objects;
 };
 
 // One tiny scene per node file.
-constexpr SceneFile kSceneFiles[] = {
-    {"main_menu.kyvemap", 1}, {"a.kyvemap", 2},         {"b.kyvemap", 3},          {"hud.kyvemap", 4},
-    {"zoom.kyvemap", 5},      {"loading.kyvemap", 6},   {"dialogs.kyvemap", 7},    {"templates.kyvemap", 8},
-    {"achievements.kyvemap", 9},
+const SceneFile kSceneFiles[] = {
+    {"main_menu.kyvemap", 1, {}},    {"a.kyvemap", 2, {}},          {"b.kyvemap", 3, {}},
+    {"hud.kyvemap", 4, {}},          {"zoom.kyvemap", 5, {}},       {"loading.kyvemap", 6, {}},
+    {"dialogs.kyvemap", 7, {}},      {"templates.kyvemap", 8, {"OnTap", "OnTap_CE"}},
+    {"achievements.kyvemap", 9, {}},
 };
 
 std::string SceneText(const SceneFile& file) {
-    const std::string base = std::string(file.name).substr(0, std::string(file.name).find('.'));
+    const std::string name = file.name;
     const std::string guid = "7:2:" + std::to_string(file.guid) + ":0:0:0:0:0:0:0:";
-    return "<HIERARCHY>\n"
-           "\t<OBJECT NAME=\"" + base + "\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + guid + "1\">\n"
-           "\t\t<OBJECT NAME=\"content\" CLASSNAME=\"CHierarchyObject\" GUID=\"" + guid + "2\"/>\n"
-           "\t</OBJECT>\n"
-           "</HIERARCHY>\n";
+    std::string text = "<HIERARCHY>\n"
+                       "\t<OBJECT NAME=\"" + name.substr(0, name.find('.')) + "\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" +
+                       guid + "1\">\n"
+                       "\t\t<OBJECT NAME=\"content\" CLASSNAME=\"CHierarchyObject\" GUID=\"" + guid + "2\"/>\n";
+    int next = 3;
+    for (const char* object : file.objects)
+        text += "\t\t<OBJECT NAME=\"" + std::string(object) + "\" CLASSNAME=\"CHierarchyObject\" GUID=\"" + guid +
+                std::to_string(next++) + "\"/>\n";
+    return text + "\t</OBJECT>\n</HIERARCHY>\n";
 }
 
 } // namespace

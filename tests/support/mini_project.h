@@ -9,7 +9,8 @@
 //   Main game (CProject_GameContent, type 0)
 //     A, B (CProject_Location; B has "Disable InGameMenu"), HUD (CProject_HUD),
 //     Zoom (CProject_Zoom, listed by A and B), Loading (CProject_CutSceneWorkingThread)
-//   Dialogs (CProject_Dialogs, type 0), Templates (CProject_Templates),
+//   Dialogs (CProject_Dialogs, type 0), Templates (CProject_Templates; its scene holds
+//   "OnTap" and "OnTap_CE"),
 //   Achievements (CProject_Achievements)
 //   Settings (CProject_Settings, no "HIDDEN" in the file)
 //     Tap settings (CProject_TapSettings, "Miss Tap Count In Game" 5)
