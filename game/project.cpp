@@ -154,6 +154,9 @@ void CProject::DoSwitchMap() {}
 
 namespace Velto {
 
+// For now only the owner: the tree's nodes (the tap settings, the game contents) reach
+// the project through it while the file loads. The process-wide project, "USE_SAVE" and
+// the profile manager's project join here with the display settings.
 void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     CHierarchyRoot::SetHierarchy(hierarchy);
     if (hierarchy)
