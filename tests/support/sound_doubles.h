@@ -57,7 +57,8 @@ public:
     bool IsLoaded() override { return loaded; }
     bool IsLooping() override { return false; }
     float GetDuration() override { return loaded ? duration : 0.0f; }
-    float GetPosition() override { return position; }
+    // As the controllers answer: 0 once the sound has stopped.
+    float GetPosition() override { return playing ? position : 0.0f; }
     float GetPitch() override { return 1.0f; }
     float GetPan() override { return 0.0f; }
     float GetVolume() override { return volume; }
