@@ -25,7 +25,7 @@ class CTextureInformationManager;
 class CCurveManager;
 class CKyveImageParser;
 class CXMLSaxParser;
-class IAudioSystem;
+class IAudioDevice;
 class IConfig;
 class ICursor;
 class IDeviceTypeInfo;
@@ -167,7 +167,7 @@ public:
     // Always empty.
     virtual std::shared_ptr<void> GetReservedServiceB() = 0;
     virtual std::shared_ptr<ILoadInfo> GetLoadInfo() = 0;
-    virtual std::shared_ptr<IAudioSystem> GetAudioDevice() = 0;
+    virtual std::shared_ptr<IAudioDevice> GetAudioDevice() = 0;
     virtual std::shared_ptr<CMusicManager> GetMusicManager() = 0;
     virtual void FadeOutAudio(float seconds) = 0;
     virtual void FadeInAudio(float seconds) = 0;

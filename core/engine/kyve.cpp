@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "audio/audio_system.h"
+#include "audio/audio_device.h"
 #include "core/config.h"
 #include "core/config/config.h"
 #include "core/config/porting_manager.h"
