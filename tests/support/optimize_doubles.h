@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins, under their registered names, for the classes of higher layers
 // that the hierarchy's optimisation and reports look for by name (groups,
-// panels, actions, conditions, keys, tracks, platform filters, items), and
-// a recording double of the optimisation hooks. The actions derive from the
-// real action base. The classes are defined in this header: include it in
+// panels, delay, group and lip-sync actions on the real action base, keys,
+// tracks, platform filters, items), and a recording double of the
+// optimisation hooks. The classes are defined in this header: include it in
 // one test file of an executable only.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/optimize_hooks.h"
