@@ -15,6 +15,7 @@
 namespace Velto {
 
 class CClassTypeInfo;
+class CDropDownList;
 class CEventReporter;
 class CMusicManager;
 class CProfileManager;
@@ -75,6 +76,8 @@ public:
     virtual std::shared_ptr<ILocaleSystem> GetLocaleSystem() = 0;
     virtual std::shared_ptr<IConfig> GetConfig() = 0;
     virtual std::shared_ptr<CEventReporter> GetEventReporter() = 0;
+    // A new empty value list of the kind; empty for a kind outside 5 .. 11.
+    virtual std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t kind) = 0;
     virtual std::shared_ptr<CClassTypeInfo> FindClass(const std::string& name) = 0;
     virtual std::shared_ptr<IKyveAtlasManager> GetAtlasManager() = 0;
     // The live object the GUID registry holds for the GUID; empty when absent or destroyed.

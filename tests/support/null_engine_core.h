@@ -26,6 +26,7 @@ public:
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale; }
     std::shared_ptr<IConfig> GetConfig() override { return nullptr; }
     std::shared_ptr<CEventReporter> GetEventReporter() override { return nullptr; }
+    std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t) override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return nullptr; }
     std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID&) override { return nullptr; }
