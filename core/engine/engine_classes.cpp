@@ -6,12 +6,14 @@
 #include "core/engine/sound_exec.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "reflection/reflection_classes.h"
+#include "scene/scene_classes.h"
 
 namespace Velto {
 
 void RegisterEngineClasses() {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
+    RegisterSceneClasses();
     exec::StaticClassInfo();
     CRTTISystemExec::StaticClassInfo();
     CSoundExec::StaticClassInfo();

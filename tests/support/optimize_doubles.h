@@ -1,8 +1,9 @@
 #pragma once
 // Stand-ins, under their registered names, for the classes of higher layers
 // that the hierarchy's optimisation and reports look for by name (groups,
-// panels, actions, conditions, keys, tracks, platform filters, items), and
-// a recording double of the optimisation hooks. The classes are defined in
+// panels, actions, conditions, platform filters, items; keys and tracks are
+// the scene layer's own, linked through the engine), and a recording double
+// of the optimisation hooks. The classes are defined in
 // this header (the action and condition declared in script_hook_double.h):
 // include it in one test file of an executable only.
 #include "hierarchy/hierarchy_object.h"
@@ -58,14 +59,6 @@ class FakeLipsyncAction : public FakeActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
-class FakeKey : public CHierarchyObject {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
-class FakeTrack : public CHierarchyObject {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
 class FakePlatformFilter : public CHierarchyObject {
 public:
     VELTO_TEST_CLASS_BODY;
@@ -105,8 +98,6 @@ VELTO_RTTI_CLASS(FakeDelayAction, FakeActionLogic, "CDelayAction", 0);
 VELTO_RTTI_CLASS(FakeGroupAction, FakeActionLogic, "CGroupAction", 0);
 VELTO_RTTI_CLASS(FakeLipsyncAction, FakeActionLogic, "CInvokeLipsyncCommentAction", 0);
 VELTO_RTTI_CLASS(FakeCondition, CHierarchyObject, "CCondition", 0);
-VELTO_RTTI_CLASS(FakeKey, CHierarchyObject, "CKey", 0);
-VELTO_RTTI_CLASS(FakeTrack, CHierarchyObject, "CTrack", 0);
 VELTO_RTTI_CLASS(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
 VELTO_RTTI_CLASS(FakeTexts, CHierarchyObject, "CTestTexts", 0);
 VELTO_RTTI_CLASS(FakeItem, CHierarchyObject, "CItem", 0);
@@ -128,8 +119,6 @@ inline bool FakeDelayAction::RegisterMembers(const std::shared_ptr<CClassTypeInf
 inline bool FakeGroupAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeLipsyncAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeKey::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakePlatformFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(CreateBoolField("", "Remove", VELTO_FIELD_OFFSET(FakePlatformFilter, remove)));
     return true;
