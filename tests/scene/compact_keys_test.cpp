@@ -259,6 +259,26 @@ TEST_F(CompactKeysTest, StoreKeyAccessAndBlendModesAboveFour) {
     EXPECT_EQ(target->alpha, -1.0f);
 }
 
+TEST_F(CompactKeysTest, ACloneKeepsTheStoreAndKeyChildrenStayChildren) {
+    const auto scenario = MakeScenario();
+    const auto compact = MakeThreeKeyTrack(scenario);
+    const std::vector<std::string> before = Samples(*compact, "Alpha");
+    SavePlain();
+    ASSERT_TRUE(compact->GetCompactKeys());
+    const auto copy = std::dynamic_pointer_cast<CTrack>(hierarchy->CloneObject(compact, scenario));
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->GetCompactKeys());
+    EXPECT_EQ(Samples(*copy, "Alpha"), before);
+
+    // A clone is no binary save: key children are copied as they are.
+    const auto keyed = MakeThreeKeyTrack(scenario);
+    const auto keyedCopy = std::dynamic_pointer_cast<CTrack>(hierarchy->CloneObject(keyed, scenario));
+    ASSERT_TRUE(keyedCopy);
+    EXPECT_EQ(keyed->GetChildCount(), 3u);
+    EXPECT_EQ(keyedCopy->GetChildCount(), 3u);
+    EXPECT_FALSE(keyedCopy->GetCompactKeys());
+}
+
 // Every truncation and every flipped byte of the block: the store is refused
 // or read whole, and nothing reads past the bytes given.
 TEST_F(CompactKeysTest, TruncatedAndFlippedBlocksAreRefusedOrReadWhole) {
