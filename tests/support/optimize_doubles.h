@@ -1,14 +1,14 @@
 #pragma once
 // Stand-ins, under their registered names, for the classes of higher layers
 // that the hierarchy's optimisation and reports look for by name (groups,
-// panels, actions, conditions, platform filters, items; keys and tracks are
-// the scene layer's own, linked through the engine), and a recording double
-// of the optimisation hooks. The classes are defined in
-// this header (the action and condition declared in script_hook_double.h):
-// include it in one test file of an executable only.
+// panels, delay, group and lip-sync actions on the real action base,
+// platform filters, items; keys and tracks are the scene layer's own, linked
+// through the engine), and a recording double of the optimisation hooks. The
+// classes are defined in this header: include it in one test file of an
+// executable only.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/optimize_hooks.h"
-#include "support/script_hook_double.h"
+#include "scripting/action_logic.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -47,15 +47,15 @@ class FakeDerivedPanel : public FakePanel {
 public:
     VELTO_TEST_CLASS_BODY;
 };
-class FakeDelayAction : public FakeActionLogic {
+class FakeDelayAction : public CActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
-class FakeGroupAction : public FakeActionLogic {
+class FakeGroupAction : public CActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
-class FakeLipsyncAction : public FakeActionLogic {
+class FakeLipsyncAction : public CActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
@@ -93,11 +93,9 @@ VELTO_RTTI_CLASS(FakeDerivedGroup, FakeGroup, "CTestDerivedGroup", 0);
 VELTO_RTTI_CLASS(FakeClickable, CHierarchyObject, "CTestClickable", 0);
 VELTO_RTTI_CLASS(FakePanel, CHierarchyObject, "CPanel", 0);
 VELTO_RTTI_CLASS(FakeDerivedPanel, FakePanel, "CTestDerivedPanel", 0);
-VELTO_RTTI_CLASS(FakeActionLogic, CHierarchyObject, "CActionLogic", 0);
-VELTO_RTTI_CLASS(FakeDelayAction, FakeActionLogic, "CDelayAction", 0);
-VELTO_RTTI_CLASS(FakeGroupAction, FakeActionLogic, "CGroupAction", 0);
-VELTO_RTTI_CLASS(FakeLipsyncAction, FakeActionLogic, "CInvokeLipsyncCommentAction", 0);
-VELTO_RTTI_CLASS(FakeCondition, CHierarchyObject, "CCondition", 0);
+VELTO_RTTI_CLASS(FakeDelayAction, CActionLogic, "CDelayAction", 0);
+VELTO_RTTI_CLASS(FakeGroupAction, CActionLogic, "CGroupAction", 0);
+VELTO_RTTI_CLASS(FakeLipsyncAction, CActionLogic, "CInvokeLipsyncCommentAction", 0);
 VELTO_RTTI_CLASS(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
 VELTO_RTTI_CLASS(FakeTexts, CHierarchyObject, "CTestTexts", 0);
 VELTO_RTTI_CLASS(FakeItem, CHierarchyObject, "CItem", 0);
@@ -114,11 +112,9 @@ inline bool FakePanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& in
     return true;
 }
 inline bool FakeDerivedPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeDelayAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeGroupAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeLipsyncAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakePlatformFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(CreateBoolField("", "Remove", VELTO_FIELD_OFFSET(FakePlatformFilter, remove)));
     return true;
