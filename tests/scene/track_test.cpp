@@ -7,6 +7,7 @@
 #include "scene/action.h"
 #include "scene/fire_actions_track.h"
 #include "scene_fixture.h"
+#include "core/editor_mode_listener.h"
 #include "hierarchy/script_hook.h"
 
 #include <string>
@@ -108,6 +109,54 @@ TEST_F(TrackTest, KeysFromZeroToTenWriteTheBlendAndStopAfterTheLastKey) {
     EXPECT_EQ(target->alpha, 2.5f);
     track->Update(0.5f);
     EXPECT_EQ(target->alpha, 0.0f);
+    EXPECT_FALSE(track->IsPlaying());
+}
+
+TEST_F(TrackTest, EndingEarlySeekingAndPausing) {
+    const auto target = MakeTarget();
+    const auto track = MakeTrack(target, "Alpha");
+    AddFloatKey(track, 0, 0);
+    AddFloatKey(track, 2, 10);
+    struct Case {
+        const char* name;
+        void (*end)(CTrack&);
+        float expected;
+    } cases[] = {
+        {"finish on the last key", [](CTrack& t) { t.Finish(1.5f, 1); }, 10},
+        {"finish on the first key", [](CTrack& t) { t.Finish(1.5f, 0); }, 0},
+        {"finish at the time", [](CTrack& t) { t.Finish(1.5f, 2); }, 7.5f},
+        {"finish in another mode writes nothing", [](CTrack& t) { t.Finish(1.5f, 3); }, -1},
+        {"stop at 0 writes the first key", [](CTrack& t) { t.StopAt(0); }, 0},
+        {"stop elsewhere writes the last key", [](CTrack& t) { t.StopAt(0.5f); }, 10},
+    };
+    for (const auto& c : cases) {
+        track->Start(0, true);
+        track->Update(0.5f);
+        target->alpha = -1;
+        c.end(*track);
+        EXPECT_FALSE(track->IsPlaying()) << c.name;
+        EXPECT_EQ(target->alpha, c.expected) << c.name;
+    }
+
+    // A seek moves the clock only; the next update writes at the new time.
+    track->Start(0, true);
+    target->alpha = -1;
+    track->Seek(1);
+    EXPECT_EQ(target->alpha, -1.0f);
+    track->Update(0.5f);
+    EXPECT_EQ(target->alpha, 7.5f);
+    // Paused tracks stand still; resumed past the end, the end value is written again.
+    track->SetPaused(true);
+    track->Update(0.25f);
+    EXPECT_EQ(target->alpha, 7.5f);
+    track->SetPaused(false);
+    track->Update(1);
+    EXPECT_EQ(target->alpha, 10.0f);
+    EXPECT_FALSE(track->IsPlaying());
+    track->SetPaused(false);
+    target->alpha = -1;
+    track->Update(0.1f);
+    EXPECT_EQ(target->alpha, 10.0f);
     EXPECT_FALSE(track->IsPlaying());
 }
 
@@ -223,6 +272,35 @@ TEST_F(TrackTest, PropertyNamesAndGroups) {
     EXPECT_TRUE(track->GetTargetProperty());
     track->SetTargetObject(nullptr);
     EXPECT_FALSE(track->GetTargetProperty());
+}
+
+// Hears which properties changed, by name.
+class PropertyListener final : public IEditorModeListner {
+public:
+    void OnObjectDeleted(const Object&) override {}
+    void OnObjectCreated(const Object&) override {}
+    void OnPropertyChanged(const Object&, const std::shared_ptr<IProperty>& property) override {
+        changed.push_back(property ? property->GetName() : "none");
+    }
+    void OnObjectReparented(const Object&, const Object&, const std::shared_ptr<IHierarchy>&) override {}
+    void OnObjectMovedBackward(const Object&) override {}
+    void OnObjectMovedForward(const Object&) override {}
+    void OnObjectRenamed(const Object&) override {}
+    void ShowMessage(std::int32_t, const std::string&, const std::string&) override {}
+    std::vector<std::string> changed;
+};
+
+TEST_F(TrackTest, TheEditorHearsThePropertyChoicesChange) {
+    const auto target = MakeTarget();
+    const auto track = Make<CTrack>("CTrack", "Track");
+    PropertyListener listener;
+    SetEditorModeListener(&listener);
+    track->SetTargetObject(target);
+    track->SetTargetProperty("Alpha", "");
+    track->OnLoaded();
+    SetEditorModeListener(nullptr);
+    // Setting "Object" is heard through the field's notification and the call itself.
+    EXPECT_EQ(listener.changed, (std::vector<std::string>{"Property", "Property", "Property", "Property"}));
 }
 
 TEST_F(TrackTest, FindKeyIndexTable) {
