@@ -199,6 +199,34 @@ TEST_F(CompactKeysTest, KeysStayChildrenWhenNoStoreCanBeMade) {
     EXPECT_FALSE(MakeTrack(MakeTarget(), "Alpha")->CanCompact());
 }
 
+TEST_F(CompactKeysTest, KeyTypeIdTable) {
+    struct Case {
+        std::vector<const char*> classes;
+        std::int32_t expected;
+    } cases[] = {
+        {{}, 0},
+        {{"CKeyFloat", "CKeyAngle"}, 3},
+        {{"CKeyBool"}, 5},
+        {{"CKeyString", "CKeyString"}, 6},
+        {{"CKeyVec2"}, 8},
+        {{"CKeyVec3"}, 9},
+        {{"CKeyQuaternion"}, 10},
+        {{"CKeyColor", "CKeyColor"}, 11},
+        {{"CKeyFireAction"}, 0},
+        {{"CKeyFloat", "CKeyFireAction"}, 0},
+        {{"CKeyColor", "CKeyFloat", "CKeyColor"}, 0},
+    };
+    for (const auto& c : cases) {
+        const auto track = Make<CTrack>("CTrack", "Track");
+        std::string names;
+        for (std::size_t index = 0; index < c.classes.size(); ++index) {
+            AddKey(track, c.classes[index], static_cast<float>(index), kBlendLinear, "", [](IProperty&) {});
+            names += std::string(c.classes[index]) + " ";
+        }
+        EXPECT_EQ(track->GetKeyTypeId(), c.expected) << names;
+    }
+}
+
 TEST_F(CompactKeysTest, EveryStoreTypeWritesWhatItsKeysWrote) {
     struct Case {
         const char* property;
