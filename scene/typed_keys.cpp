@@ -28,7 +28,7 @@ void Write(const std::shared_ptr<IProperty>& property, const T& value) {
         KeyValue<T>::Write(*property, value);
 }
 
-// Algorithm of the linear, step and hold modes towards the next key.
+// The linear, step and hold modes towards the next key.
 template <class T>
 T CarryTowards(const T& value, const CKey& self, const CKey* next, double t) {
     if (next == nullptr)
