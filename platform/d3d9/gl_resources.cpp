@@ -211,6 +211,8 @@ HRESULT GlTexture::LockRect(UINT level, D3DLOCKED_RECT* outRect, const RECT* are
             offset = static_cast<std::size_t>(area->top) * entry.pitch +
                      static_cast<std::size_t>(area->left) * (format_ == D3DFMT_A8 ? 1 : 4);
     }
+    if (!(flags & D3DLOCK_READONLY))
+        share_->BeforeChange(this);
     outRect->Pitch = entry.pitch;
     outRect->pBits = entry.bytes.data() + offset;
     entry.locked = true;
@@ -323,6 +325,7 @@ HRESULT GlBuffer::Lock(UINT offset, UINT size, void** outData) {
         size = static_cast<UINT>(bytes_.size()) - offset;
     if (static_cast<std::size_t>(offset) + size > bytes_.size())
         return D3DERR_INVALIDCALL;
+    share_->BeforeChange(this);
     if (locked_) {
         lockBegin_ = std::min(lockBegin_, offset);
         lockEnd_ = std::max(lockEnd_, offset + size);
