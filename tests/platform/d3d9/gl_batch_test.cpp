@@ -207,6 +207,33 @@ TEST_F(GlBatchTest, WhatEndsABatchAndWhatEachDrawSees) {
          1,
          {{4, 4, kRed}, {20, 4, kRed}, {12, 4, kBlack}, {4, 24, kGreen}, {20, 24, kGreen}, {40, 8, kRed},
           {55, 23, kRed}, {56, 23, kBlack}, {39, 8, kBlack}}},
+        {"indexed quads, contiguous and then with another world matrix",
+         [](GlBatchTest& t) {
+             t.PutQuad(0, 0, 0, kRed);
+             t.PutQuad(1, 0, 20, kGreen);
+             // Each quad through its four distinct corners, the second quad first.
+             const std::uint16_t indices[12] = {6, 7, 8, 6, 8, 11, 0, 1, 2, 0, 2, 5};
+             IDirect3DIndexBuffer9* buffer = nullptr;
+             ASSERT_EQ(t.device_->CreateIndexBuffer(sizeof(indices), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                                    D3DPOOL_MANAGED, &buffer, nullptr),
+                       D3D_OK);
+             void* data = nullptr;
+             ASSERT_EQ(buffer->Lock(0, sizeof(indices), &data, 0), D3D_OK);
+             std::memcpy(data, indices, sizeof(indices));
+             buffer->Unlock();
+             t.device_->SetIndices(buffer);
+             EXPECT_EQ(t.device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 12, 0, 2), D3D_OK);
+             EXPECT_EQ(t.device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 12, 6, 2), D3D_OK);
+             D3DMATRIX world{};
+             world.m[0][0] = world.m[1][1] = world.m[2][2] = world.m[3][3] = 1.0f;
+             world.m[3][0] = 30.0f;
+             t.device_->SetTransform(D3DTS_WORLD, &world);
+             EXPECT_EQ(t.device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 12, 0, 2), D3D_OK);
+             EXPECT_EQ(t.device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 12, 10, 1), D3DERR_INVALIDCALL);
+             t.device_->SetIndices(nullptr);
+             buffer->Release();
+         },
+         1, {{4, 4, kRed}, {4, 24, kGreen}, {34, 24, kGreen}, {34, 4, kBlack}, {20, 4, kBlack}}},
         {"a read-back inside the scene",
          [](GlBatchTest& t) {
              t.PutQuad(0, 0, 0, kRed);
