@@ -9,6 +9,12 @@
 namespace Velto {
 namespace {
 
+// Targets take the unsized format, which lets GL keep them in the B, G, R, A
+// order their bytes arrive and leave in, as a window's own pixels are: llvmpipe
+// draws into them much faster so. Sampled textures stay GL_RGBA8: stored that
+// way too, a stage-constant colour over a texture's alpha drew nothing on llvmpipe.
+constexpr GLint kTargetStorage = GL_RGBA;
+
 // Scratch unit for uploads, so the device's stage bindings stay as they are.
 constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
 
@@ -246,7 +252,7 @@ void GlTexture::Upload(UINT level) {
     GLsizei h = static_cast<GLsizei>(entry.height);
     GLint index = static_cast<GLint>(level);
     if (IsRenderTarget()) {
-        Gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        Gl::TexImage2D(GL_TEXTURE_2D, index, kTargetStorage, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     } else if (IsBlockFormat(format_)) {
         if (share_->compressedUpload && GlCompressedUploadAllowed()) {
             Gl::CompressedTexImage2D(GL_TEXTURE_2D, index, CompressedFormat(format_), w, h, 0,
@@ -413,7 +419,7 @@ void GlSwapChain::Resize(UINT width, UINT height) {
     if (texture_) {
         Gl::ActiveTexture(kUploadUnit);
         Gl::BindTexture(GL_TEXTURE_2D, texture_);
-        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+        Gl::TexImage2D(GL_TEXTURE_2D, 0, kTargetStorage, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
                        GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         Gl::BindTexture(GL_TEXTURE_2D, 0);
     }
@@ -425,7 +431,7 @@ GLuint GlSwapChain::Framebuffer() {
         Gl::GenTextures(1, &texture_);
         Gl::BindTexture(GL_TEXTURE_2D, texture_);
         Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), 0,
+        Gl::TexImage2D(GL_TEXTURE_2D, 0, kTargetStorage, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), 0,
                        GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         Gl::BindTexture(GL_TEXTURE_2D, 0);
         Gl::GenFramebuffers(1, &framebuffer_);
