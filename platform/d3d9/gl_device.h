@@ -4,6 +4,8 @@
 // as in D3D9; the back buffer is one too and Present blits it to the window.
 // GL calls happen on the device's thread with its context current; resources only
 // record uploads (made at first use) and hand dead GL names back through the share.
+// Draws wait in a pending batch (gl_batch.cpp) until something they depend on
+// changes, so the draws of one state reach GL as one.
 #include <atomic>
 #include <cstdint>
 #include <memory>
