@@ -1293,6 +1293,39 @@ bool PushTextInputEvent(HWND window, const char* utf8) {
     return PushSdlEvent(event);
 }
 
+bool PushMouseButtonEvent(HWND window, int button, bool down, int clicks, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = SDL_GetTicks();
+    event.button.windowID = SdlIdOf(window);
+    event.button.button = static_cast<Uint8>(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = static_cast<Uint8>(clicks);
+    event.button.x = x;
+    event.button.y = y;
+    return PushSdlEvent(event);
+}
+
+bool PushKeyEvent(HWND window, int virtualKey, bool down) {
+    SDL_Scancode scancode = ScancodeOfVirtualKey(virtualKey);
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtualKey - 'A'));
+    else if (virtualKey >= '1' && virtualKey <= '9')
+        scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1'));
+    else if (virtualKey == '0')
+        scancode = SDL_SCANCODE_0;
+    if (scancode == SDL_SCANCODE_UNKNOWN || !InitVideo())
+        return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.timestamp = SDL_GetTicks();
+    event.key.windowID = SdlIdOf(window);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    return PushSdlEvent(event);
+}
+
 bool PushMouseMotionEvent(HWND window, int x, int y, bool fromTouch) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;

@@ -32,6 +32,10 @@ bool PushFingerEvent(HWND window, FingerEventKind kind, long long fingerId, floa
 bool PushTextInputEvent(HWND window, const char* utf8);
 // fromTouch: made up by SDL from a finger, as SDL marks such events.
 bool PushMouseMotionEvent(HWND window, int x, int y, bool fromTouch);
+// button: 1 left, 2 middle, 3 right; clicks: the press's place in a quick series.
+bool PushMouseButtonEvent(HWND window, int button, bool down, int clicks, int x, int y);
+// Letters, digits and the left and right Shift, Control and Alt keys.
+bool PushKeyEvent(HWND window, int virtualKey, bool down);
 
 // A WM_TOUCH handle holding these records, as the touch translation would make it; it stays
 // open until CloseTouchInputHandle.
