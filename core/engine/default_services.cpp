@@ -7,8 +7,7 @@
 #include "Source/LowLevel/Null/renderer_factory.h"
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/renderer.h"
-#include "audio/audio2_file.h"
-#include "audio/ds_audio_system.h"
+#include "audio/audio_device.h"
 #include "core/config/config.h"
 #include "core/config/porting_manager.h"
 #include "core/device_type_info.h"
@@ -88,17 +87,13 @@ std::shared_ptr<IRenderer> MakeRenderer(const SServiceContext& context) {
     return renderer;
 }
 
-// Sounds are opened through the file system while it lives.
-std::shared_ptr<IAudioSystem> MakeAudioDevice(const SServiceContext& context) {
-    std::shared_ptr<IAudioSystem> device = CreateAudioSystem(0);
-    if (!device || !device->Initialize(context.host ? context.host->GetWindowHandle() : nullptr))
+// The core keeps a copy of the process-wide device, empty when none could start.
+std::shared_ptr<IAudioDevice> MakeAudioDevice(const SServiceContext& context) {
+    IKyve* core = context.core;
+    if (!core)
         return nullptr;
-    std::weak_ptr<IFileSystem> files = context.core ? context.core->GetFileSystem() : nullptr;
-    device->SetFileSystem(std::make_shared<CAudio2FileSystem>([files](const char* path) {
-        auto fileSystem = files.lock();
-        return fileSystem && path ? fileSystem->OpenForRead(path) : nullptr;
-    }));
-    return device;
+    CreateAudioDevice(core->GetFileSystem(), core, 0);
+    return GetAudioDevice();
 }
 
 // Dictionaries through the file system in its current language; "$(json:...)" from the game
@@ -236,7 +231,7 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
     }
     if (!creators.audioDevice.create) {
         creators.audioDevice.create = MakeAudioDevice;
-        creators.audioDevice.shutdown = [](const std::shared_ptr<IAudioSystem>& device) { device->Deinitialize(); };
+        creators.audioDevice.shutdown = [](const std::shared_ptr<IAudioDevice>&) { DestroyAudioDevice(); };
     }
 }
 
