@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
+#include "app/kyve_engine.h"
+#include "core/engine/engine_core.h"
+#include "core/platform_helpers.h"
+#include "core/service_creators.h"
+#include "core/utf8.h"
 #include "core/kyve.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
@@ -17,6 +23,7 @@
 #include "support/host_doubles.h"
 #include "support/input_doubles.h"
 #include "support/input_script.h"
+#include "support/engine_doubles.h"
 #include "support/null_engine_core.h"
 #include "support/test_support.h"
 
@@ -177,6 +184,38 @@ TEST_F(ApplicationInputTest, ActivationReachesTheEngineCoreAndStopsTheQueue) {
     EXPECT_EQ(Frame(), Lines{});
     Send(WM_MOUSEMOVE, 0, Velto::Test::ClientPoint(3, 3));
     EXPECT_EQ(Frame(), Lines{"move 3,3 m0"});
+}
+
+// The program's engine makes the window's source and connects it to the core's input service.
+TEST(KyveEngineInputTest, TheWindowsSourceFeedsTheCoresInputService) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Velto::Test::TempDir dir;
+    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+    SetModulePathOverride(Utf8ToWide(dir.File("Game")));
+    GetServiceCreators() = SServiceCreators{};
+    std::filesystem::create_directories(dir.Path() / "Game");
+    Velto::Test::WriteFileBytes(dir.File("Game.kyve"), "<CONFIGURATION><OPTION NAME=\"RendererType\">Null</OPTION>"
+                                                       "<OPTION NAME=\"FileSystem.NoPacks\">1</OPTION></CONFIGURATION>");
+    Velto::Test::HeadlessHost host;
+    HWND window = CreateSdlWindow("engine input", 320, 200, false);
+    ASSERT_NE(window, nullptr);
+    {
+        std::unique_ptr<IHostEngine> engine = CreateKyveEngine();
+        ASSERT_TRUE(engine->Create(&host, "windows")) << engine->GetStartupError();
+        std::shared_ptr<IHostInputSource> source = engine->CreateInputSource(window);
+        ASSERT_NE(source, nullptr);
+        std::shared_ptr<IInput> input = GetEngineCore()->GetInput();
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->GetSource(), std::dynamic_pointer_cast<ILowLevelInputSource>(source));
+        EXPECT_FALSE(source->HandleMessage(window, WM_KEYDOWN, 'Q', 1));
+        input->ProcessInput(nullptr);
+        EXPECT_TRUE(input->IsKeyDown(52));
+        engine->Destroy();
+    }
+    DestroyWindow(window);
+    GetServiceCreators() = SServiceCreators{};
+    SetModulePathOverride(u"");
+    unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace
