@@ -388,7 +388,7 @@ void TranslateFingerEvent(const SDL_TouchFingerEvent& event) {
             if (primary)
                 touches.primaryDown = false;
         }
-        if (!window || !window->touchRegistered || !IsLive(window))
+        if (!window || !IsLive(window) || !window->touchRegistered)
             return;
         int left = 0;
         int top = 0;
