@@ -163,9 +163,12 @@ void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInpu
             manager.RefreshPointerOver(now);
     }
     for (SLowLevelEvent& event : events) {
+        // Only events with a position are mapped: mapping the empty position of a key would
+        // change what WasInsideActiveRect says about the pointer.
         if (IInputPositionsTransformer* transformer = GetPositionsTransformer()) {
-            event.position = transformer->Transform(event.position);
-            if (event.kind == kEventTouch)
+            if (event.kind == kEventPointerMove || event.kind == kEventButtonDown || event.kind == kEventButtonUp)
+                event.position = transformer->Transform(event.position);
+            else if (event.kind == kEventTouch)
                 event.touch.position = transformer->Transform(event.touch.position);
         }
         const bool knownButton = event.button >= 0 && event.button <= 2;

@@ -85,6 +85,14 @@ TEST_F(InputServiceTest, WindowPositionsMapToGamePositions) {
     EXPECT_FALSE(transformer.WasInsideActiveRect());
     EXPECT_EQ(Point(input_->GetLastInputPosition()), "-45,30");
 
+    // Events without a position leave the pointer's answer alone.
+    Run({Mouse(3, WM_MOUSEMOVE, 500, 300)});
+    Frame();
+    ASSERT_TRUE(transformer.WasInsideActiveRect());
+    Run({Key(4, WM_KEYDOWN, 'Q'), {5, WM_CHAR, 'q', 1}, Wheel(6, 120)});
+    Frame();
+    EXPECT_TRUE(transformer.WasInsideActiveRect());
+
     struct Case {
         vec2 window;
         const char* game;
