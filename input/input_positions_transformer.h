@@ -1,4 +1,5 @@
 #pragma once
+// CInputPositionsTransformer: the input service's mapping of window pixels to game coordinates.
 #include "input/input.h"
 
 namespace Velto {
