@@ -1,9 +1,11 @@
 #include "game/project.h"
 
+#include "core/kyve.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
 #include "game/project_settings.h"
 #include "hierarchy/hierarchy.h"
+#include "input/input.h"
 
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -106,6 +108,10 @@ void CProject::Start() {}
 void CProject::ShowFirstScene() { renderToBitmapCountdown_ = 2.0f; }
 
 void CProject::Update(double frameTime) {
+    // The input the window procedure queued since the last frame goes to the current scene.
+    if (IKyve* core = GetEngineCore())
+        if (std::shared_ptr<IInput> input = core->GetInput())
+            input->ProcessInput(GetCurrentScene());
     const double scaled = frameTime * timeScale_;
     renderToBitmapCountdown_ -= static_cast<float>(scaled);
 }
