@@ -1,5 +1,7 @@
 #include "game/project.h"
 
+#include "audio/music/music_manager.h"
+#include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -98,6 +100,23 @@ void CProject::ShowFirstScene() { renderToBitmapCountdown_ = 2.0f; }
 void CProject::Update(double frameTime) {
     const double scaled = frameTime * timeScale_;
     renderToBitmapCountdown_ -= static_cast<float>(scaled);
+    UpdateMusic(static_cast<float>(frameTime));
+}
+
+void CProject::UpdateMusic(float seconds) {
+    // The songs and playlists are project nodes: they count their delays and fades here.
+    if (CHierarchy* hierarchy = GetOwningHierarchy())
+        hierarchy->Update(seconds);
+    if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance()) {
+        // Playlists synced with cutscenes ask whether a dialog is shown; the weak link
+        // lets a project that goes away answer no.
+        std::weak_ptr<CRttiClass> self = LockSelf();
+        SetMusicDialogQuery([self] {
+            const std::shared_ptr<CRttiClass> project = self.lock();
+            return project && static_cast<CProject*>(project.get())->IsDialogOpen();
+        });
+        music->Update(seconds);
+    }
 }
 
 void CProject::Render() {}
@@ -123,7 +142,10 @@ void CProject::Shutdown(bool) {
 }
 
 void CProject::OnGameContentChanged(const std::shared_ptr<CHierarchyObject>&,
-                                    const std::shared_ptr<CHierarchyObject>&) {}
+                                    const std::shared_ptr<CHierarchyObject>&) {
+    if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        music->ResetPlaylists();
+}
 
 void CProject::StartAutoPlay() {
     autoPlay_ = true;
