@@ -76,12 +76,12 @@ void CProject_Song::UpdateFade(float seconds) {
     } else if (fadeLevel_ <= 0.0f) {
         fadeLevel_ = 0.0f;
         fading_ = false;
+        // Stop forgets the request made during the fade-out, so it is taken first; it
+        // starts now, never looped.
+        const bool restart = pendingRestart_;
         Stop(0.0f);
-        // The request made during the fade-out starts now, never looped.
-        if (pendingRestart_) {
-            pendingRestart_ = false;
+        if (restart)
             Play(false, pendingFadeIn_, pendingDelay_, startPosition_);
-        }
     }
     ApplyLoudness();
 }
