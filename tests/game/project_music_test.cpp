@@ -1,6 +1,7 @@
 // The project's music: its songs and playlists as project nodes saved in the text project
 // form and loaded back, and the project's update driving them and the music manager.
 #include "audio/music/music_classes.h"
+#include "audio/music/music_fixture.h"
 #include "audio/music/music_manager.h"
 #include "audio/music/project_music_playlist.h"
 #include "audio/music/project_song.h"
@@ -63,6 +64,7 @@ protected:
         folder.Put("Game/placeholder.txt");
         std::shared_ptr<IFileSystem> files = MakeFileSystem(Roots("Game"));
         creators.fileSystem.create = [files](const SServiceContext&) { return files; };
+        creators.audioDevice.create = [this](const SServiceContext&) { return device; };
         SEngineStartupInfo startup;
         ASSERT_TRUE(core.CreateServices(startup, creators));
         CMusicManager::CreateInstance();
@@ -119,6 +121,7 @@ protected:
     }
 
     GameFolder folder;
+    std::shared_ptr<ClockedMusicDevice> device = std::make_shared<ClockedMusicDevice>();
     CKyve core{nullptr, false};
     SServiceCreators creators;
     std::vector<std::shared_ptr<CHierarchy>> hierarchies;
@@ -167,7 +170,6 @@ TEST_F(ProjectMusicTest, TheProjectUpdateRunsItsTreeAndTheManager) {
     auto project = BuildProject();
     const auto night = DynamicCast<CProject_Song>(std::shared_ptr<CRttiClass>(project->FindChild("Songs")->FindChild("Night")));
     ASSERT_TRUE(night);
-    // No audio device: the song only counts its delay down.
     ASSERT_TRUE(night->Play(false, 0.0f, 5.0f, 0.0f));
     const float waiting = night->GetDelayRemaining();
     const auto music = CMusicManager::GetInstance();
@@ -175,6 +177,34 @@ TEST_F(ProjectMusicTest, TheProjectUpdateRunsItsTreeAndTheManager) {
     project->Update(1.0);
     EXPECT_FLOAT_EQ(night->GetDelayRemaining(), waiting - 1.0f);
     EXPECT_FLOAT_EQ(music->GetPendingWait(), 2.0f);
+}
+
+TEST_F(ProjectMusicTest, ASyncedPlaylistPausesWhileTheProjectShowsADialog) {
+    device->durations = {{"music/Theme.ogg", 60.0f}, {"music/Forest.ogg", 60.0f}};
+    auto project = BuildProject();
+    for (const char* name : {"Theme", "Forest", "Night"})
+        project->FindChild("Songs")->FindChild(name)->OnLoaded();
+    const auto main = PlaylistOf(*project, "Main");
+    Set(*main, "Sync with Cutscene", "1");
+    Set(*main, "Fade In Time", "0");
+    Set(*main, "Delay Time", "0");
+    main->OnLoaded();
+    const auto music = CMusicManager::GetInstance();
+    music->PlayPlaylist(main, false, false);
+    music->PlayNext();
+    const auto theme = music->GetCurrentSong();
+    ASSERT_TRUE(theme && theme->GetStream());
+    const auto stream = theme->GetStream();
+    struct Frame {
+        bool dialog;
+        bool plays;
+    };
+    for (const Frame& frame : {Frame{false, true}, Frame{true, false}, Frame{true, false}, Frame{false, true}}) {
+        project->SetDialogOpen(frame.dialog);
+        project->Update(0.1);
+        EXPECT_EQ(stream->IsPlaying(), frame.plays) << frame.dialog;
+        EXPECT_EQ(stream->IsPaused(), !frame.plays) << frame.dialog;
+    }
 }
 
 } // namespace
