@@ -186,6 +186,8 @@ public:
     void NotifyById(std::int32_t number) override;
 
     // Look-ups.
+    // Whether the object belongs only to the collector's-edition build.
+    virtual bool IsCollectorsEditionOnly() const { return false; }
     virtual std::shared_ptr<CHierarchyObject> GetHierarchyOwner() const;
     // The nearest ancestor that is a "CBaseScene2D", not this object.
     virtual std::shared_ptr<CHierarchyObject> GetScene() const;

@@ -15,6 +15,8 @@
 #include "core/host.h"
 #include "core/service_creators.h"
 #include "hierarchy/hierarchy_io.h"
+#include "hierarchy/input_service_hook.h"
+#include "input/new_input.h"
 #include "io/data_file_source.h"
 #include "io/file_system.h"
 #include "io/json_manager.h"
@@ -155,6 +157,15 @@ std::shared_ptr<IFileSystem> MakeFileSystem(const SServiceContext& context) {
     return fileSystem;
 }
 
+// The hierarchy asks this service about key states and the pointer while it lives.
+std::shared_ptr<IInput> MakeInput(const SServiceContext&) {
+    auto input = std::make_shared<CNewInput>();
+    if (!input->Init(input))
+        return nullptr;
+    SetInputServiceHook(&input->GetHierarchyHook());
+    return input;
+}
+
 template <class Creator, class Function>
 void Fill(Creator& creator, Function function) {
     if (!creator.create)
@@ -180,6 +191,14 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
         };
     }
     Fill(creators.loadInfo, MakeLoadInfo);
+    if (!creators.input.create) {
+        creators.input.create = MakeInput;
+        creators.input.shutdown = [](const std::shared_ptr<IInput>& input) {
+            auto* service = static_cast<CNewInput*>(input.get());
+            if (GetInputServiceHook() == &service->GetHierarchyHook())
+                SetInputServiceHook(nullptr);
+        };
+    }
     Fill(creators.json, MakeJSONManager);
     if (!creators.fileSystem.create) {
         creators.fileSystem.create = MakeFileSystem;

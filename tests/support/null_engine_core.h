@@ -30,7 +30,8 @@ public:
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return nullptr; }
     std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID&) override { return nullptr; }
-    void SetActive(bool) override {}
+    std::vector<bool> activeCalls;
+    void SetActive(bool active) override { activeCalls.push_back(active); }
     std::shared_ptr<IInput> GetInput() override { return nullptr; }
     std::shared_ptr<ICursor> GetCursor() override { return nullptr; }
     std::shared_ptr<CCurveManager> GetCurveManager() override { return nullptr; }
