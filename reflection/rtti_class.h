@@ -235,14 +235,9 @@ public:
     std::uint32_t GetFlags() const { return flags_; }
     void SetFlags(std::uint32_t mask, bool on) { flags_ = on ? (flags_ | mask) : (flags_ & ~mask); }
     void ClearFlags(std::uint32_t mask) { flags_ &= ~mask; }
-<<<<<<< HEAD
-    // The object flags word, kept by the binary object stream with the
-    // object when not 0.
-=======
     // The object flags word: boolean properties are bits of it (each class gives
     // its bits a meaning). The binary object stream keeps it whole, as the
     // record's extra word, when it is not 0; flag fields are not saved one by one.
->>>>>>> main
     std::uint32_t GetExtraWord() const { return objectFlags_; }
     void SetExtraWord(std::uint32_t word) { objectFlags_ = word; }
 
@@ -254,12 +249,6 @@ public:
     void AttachSelf(const std::shared_ptr<CRttiClass>& self, const KYVE_GUID& guid);
 
 protected:
-<<<<<<< HEAD
-    // The object's boolean properties: each class gives its bits a meaning
-    // and registers them as flag fields. The binary object stream saves the
-    // whole word in place of those fields.
-=======
->>>>>>> main
     std::uint32_t objectFlags_ = 0;
 
 private:

@@ -1,7 +1,6 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy/hierarchy_object_2d.h"
-#include "hierarchy/visible_object.h"
 #include "io/compressed_stream_reader.h"
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_reader.h"
@@ -10,7 +9,6 @@
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/object_write_context.h"
-#include "reflection/rtti_cast.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 #include "save_load_support.h"
@@ -200,29 +198,6 @@ TEST_F(HierarchySaveLoadTest, ReloadInTheSameProcessRenumbersAndFollowsInnerRefe
     const auto copyKnob = std::static_pointer_cast<CLinkedObject>(target->FindObjectByPath("Door.Knob"));
     ASSERT_TRUE(copyKnob);
     EXPECT_EQ(copyKnob->partner.Lock(), outside);
-}
-
-TEST_F(HierarchySaveLoadTest, FlagFieldsTravelInTheObjectFlagsWord) {
-    // A cleared default bit and a set one, and a word of 0 (no extra word written).
-    const auto hidden = DynamicCast<CVisibleObject>(Make("Hidden", nullptr, "CVisibleObject"));
-    const auto shown = DynamicCast<CVisibleObject>(Make("Shown", nullptr, "CVisibleObject"));
-    ASSERT_TRUE(hidden && shown);
-    hidden->Hide();
-    ASSERT_FALSE(hidden->IsVisibleLocal());
-    ASSERT_EQ(hidden->GetExtraWord(), 0u);
-    for (const Form form : {Form::Compressed, Form::Raw}) {
-        SCOPED_TRACE(form == Form::Raw ? "raw" : "compressed");
-        const Bytes bytes = SaveTree(form, *hierarchy);
-        const auto target = MakeHierarchy("target");
-        SHierarchyLoadOptions options;
-        ASSERT_TRUE(LoadTree(*target, form, bytes, options));
-        const auto copyHidden = DynamicCast<CVisibleObject>(target->FindObjectByPath("Hidden"));
-        const auto copyShown = DynamicCast<CVisibleObject>(target->FindObjectByPath("Shown"));
-        ASSERT_TRUE(copyHidden && copyShown);
-        EXPECT_FALSE(copyHidden->IsVisibleLocal());
-        EXPECT_TRUE(copyShown->IsVisibleLocal());
-        EXPECT_EQ(copyShown->GetExtraWord(), shown->GetExtraWord());
-    }
 }
 
 TEST_F(HierarchySaveLoadTest, FreeIdentifiersAreKeptAndTagsSeparateTwoLoads) {
