@@ -159,6 +159,21 @@ TEST_F(DelayActionTest, FinishingRunsWhatTheReplaysLeftAllow) {
     }
 }
 
+TEST_F(DelayActionTest, FinishingTheHierarchysAnimationsRunsCountingDelays) {
+    const auto looped = MakeDelay(3.0f, true, 2, 0.5f);
+    const auto loopedRoom = parent;
+    const auto once = MakeDelay(1.0f, false, 0, 0.0f);
+    looped->Run();
+    once->Run();
+    hierarchy->FinishAllAnimations(nullptr);
+    // The looped delay's replays left (2) bound its runs; the other runs once.
+    EXPECT_EQ(Runs(), 3u);
+    EXPECT_FALSE(looped->IsCounting());
+    EXPECT_FALSE(once->IsCounting());
+    loopedRoom->Update(5.0f);
+    EXPECT_EQ(Runs(), 3u) << "nothing is left pending";
+}
+
 TEST_F(DelayActionTest, IntervalDrawsFollowTheEnginesGenerator) {
     const float intervalConst = 0.5f;
     const float intervalVar = 0.3f;
