@@ -242,9 +242,6 @@ protected:
     // OnTimer of the timer to this object's function of that name.
     bool ConnectTimerEvent(const std::shared_ptr<CHierarchyObject>& timer, const std::string& functionName);
 
-    // The object's boolean properties; each class gives its bits a meaning.
-    std::uint32_t objectFlags_ = 0;
-
     void SetSelfAsObject2D(CHierarchyObject2D* object) { self2D_ = object; }
     void SetSelfAsVisibleObject(CVisibleObject* object) { selfVisible_ = object; }
 

@@ -8,6 +8,7 @@
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/renderer.h"
 #include "audio/audio_device.h"
+#include "audio/music/music_manager.h"
 #include "core/config/config.h"
 #include "core/config/porting_manager.h"
 #include "core/device_type_info.h"
@@ -15,6 +16,8 @@
 #include "core/host.h"
 #include "core/service_creators.h"
 #include "hierarchy/hierarchy_io.h"
+#include "hierarchy/input_service_hook.h"
+#include "input/new_input.h"
 #include "io/data_file_source.h"
 #include "io/file_system.h"
 #include "io/json_manager.h"
@@ -155,6 +158,15 @@ std::shared_ptr<IFileSystem> MakeFileSystem(const SServiceContext& context) {
     return fileSystem;
 }
 
+// The hierarchy asks this service about key states and the pointer while it lives.
+std::shared_ptr<IInput> MakeInput(const SServiceContext&) {
+    auto input = std::make_shared<CNewInput>();
+    if (!input->Init(input))
+        return nullptr;
+    SetInputServiceHook(&input->GetHierarchyHook());
+    return input;
+}
+
 template <class Creator, class Function>
 void Fill(Creator& creator, Function function) {
     if (!creator.create)
@@ -180,6 +192,14 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
         };
     }
     Fill(creators.loadInfo, MakeLoadInfo);
+    if (!creators.input.create) {
+        creators.input.create = MakeInput;
+        creators.input.shutdown = [](const std::shared_ptr<IInput>& input) {
+            auto* service = static_cast<CNewInput*>(input.get());
+            if (GetInputServiceHook() == &service->GetHierarchyHook())
+                SetInputServiceHook(nullptr);
+        };
+    }
     Fill(creators.json, MakeJSONManager);
     if (!creators.fileSystem.create) {
         creators.fileSystem.create = MakeFileSystem;
@@ -213,6 +233,17 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
     if (!creators.audioDevice.create) {
         creators.audioDevice.create = MakeAudioDevice;
         creators.audioDevice.shutdown = [](const std::shared_ptr<IAudioDevice>&) { DestroyAudioDevice(); };
+    }
+    if (!creators.musicManager.create) {
+        creators.musicManager.create = [](const SServiceContext&) {
+            CMusicManager::CreateInstance();
+            return CMusicManager::GetInstance();
+        };
+        creators.musicManager.shutdown = [](const std::shared_ptr<CMusicManager>&) { CMusicManager::DestroyInstance(); };
+        creators.musicManager.mute = [](const std::shared_ptr<CMusicManager>& music) { music->Disable(); };
+        creators.musicManager.setActive = [](const std::shared_ptr<CMusicManager>& music, bool active) {
+            music->SetActive(active);
+        };
     }
 }
 

@@ -1,5 +1,6 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "io/compressed_stream_reader.h"
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_reader.h"
@@ -250,6 +251,38 @@ TEST_F(HierarchySaveLoadTest, LoadingUnderAParentPoursTheSavedRootsChildren) {
         EXPECT_TRUE(target->FindObjectByPath("Shelf.Door.Frame.Hinge")) << label;
         // Root, shelf and the five saved below the saved root.
         EXPECT_EQ(target->GetObjectCount(), 7u) << label;
+    }
+}
+
+// Flag properties are bits of the object flags word, which the binary forms keep
+// whole: a bit set or cleared before saving reads back as it was.
+TEST_F(HierarchySaveLoadTest, FlagPropertiesSurviveTheBinaryForms) {
+    const auto make2D = [this](const std::string& name) {
+        return std::static_pointer_cast<CHierarchyObject2D>(hierarchy->NewObject(name, "CHierarchyObject2D", nullptr));
+    };
+    make2D("Shown");
+    make2D("Hidden")->Hide();
+    const auto forced = make2D("Forced");
+    forced->SetForceColor(true);
+    forced->SetPivotInCenter(true);
+    forced->Hide();
+    struct Expected {
+        const char* name;
+        bool visible, forceColor, pivotInCenter;
+    } expected[] = {{"Shown", true, false, false}, {"Hidden", false, false, false}, {"Forced", false, true, true}};
+    for (const Form form : {Form::Compressed, Form::Raw}) {
+        const char* label = form == Form::Raw ? "raw" : "compressed";
+        const Bytes bytes = SaveTree(form, *hierarchy);
+        const auto target = MakeHierarchy("target");
+        SHierarchyLoadOptions options;
+        ASSERT_TRUE(LoadTree(*target, form, bytes, options)) << label;
+        for (const Expected& e : expected) {
+            const auto copy = std::dynamic_pointer_cast<CHierarchyObject2D>(target->FindObjectByPath(e.name));
+            ASSERT_TRUE(copy) << label << " " << e.name;
+            EXPECT_EQ(copy->IsVisibleLocal(), e.visible) << label << " " << e.name;
+            EXPECT_EQ(copy->IsForceColor(), e.forceColor) << label << " " << e.name;
+            EXPECT_EQ(copy->IsPivotInCenter(), e.pivotInCenter) << label << " " << e.name;
+        }
     }
 }
 

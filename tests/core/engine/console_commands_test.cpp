@@ -175,7 +175,8 @@ TEST_F(ConsoleCommandsTest, CdmTakesTheObjectUnderThePointer) {
 
 TEST_F(ConsoleCommandsTest, CdmWithoutAnInputServiceDoesNothing) {
     Doubles::InstallRecordingServices(Creators(), log_);
-    Creators().input.create = nullptr;
+    // The engine's own creator would fill an empty slot.
+    Creators().input.create = [](const SServiceContext&) { return std::shared_ptr<IInput>(); };
     ASSERT_TRUE(CreateEngineCore(startup_));
     MakeScene();
     project_.underPointer = a1_;
