@@ -12,6 +12,7 @@
 #include "reflection/typed_field.h"
 #include "support/mini_project.h"
 #include "support/zoom_doubles.h"
+#include "project_zoom_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,85 +49,7 @@ bool CZoomGroupStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& c
 
 namespace {
 
-// A hierarchy file whose root "name" holds the objects given as "name:class" lines, each
-// further ':' going one level deeper under the previous object of the level above.
-std::string HierarchyText(const std::string& rootName, const std::vector<std::string>& objects, int guidSpace) {
-    const std::string guid = "7:9:" + std::to_string(guidSpace) + ":0:0:0:0:0:0:0:";
-    std::string text = "<HIERARCHY>\n<OBJECT NAME=\"" + rootName + "\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + guid +
-                       "1\">\n";
-    int next = 2;
-    int depth = 0;
-    for (const std::string& line : objects) {
-        int level = 0;
-        while (line[static_cast<std::size_t>(level)] == '>')
-            ++level;
-        for (; depth > level; --depth)
-            text += "</OBJECT>\n";
-        if (depth == level && next > 2)
-            text += "</OBJECT>\n";
-        const std::string body = line.substr(static_cast<std::size_t>(level));
-        const std::size_t colon = body.find(':');
-        text += "<OBJECT NAME=\"" + body.substr(0, colon) + "\" CLASSNAME=\"" +
-                (colon == std::string::npos ? std::string("CHierarchyObject") : body.substr(colon + 1)) +
-                "\" GUID=\"" + guid + std::to_string(next++) + "\">\n";
-        depth = level;
-    }
-    if (next > 2)
-        for (int i = 0; i <= depth; ++i)
-            text += "</OBJECT>\n";
-    return text + "</OBJECT>\n</HIERARCHY>\n";
-}
-
-class ProjectLookupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        project = mini.Load();
-        ASSERT_TRUE(project);
-        mainGame = DynamicCast<CProject_GameContent>(mini.Node("Main game"));
-        ASSERT_TRUE(mainGame);
-    }
-    // Hierarchies hold themselves until cleared.
-    void TearDown() override {
-        for (const auto& hierarchy : made)
-            hierarchy->Clear();
-    }
-    std::shared_ptr<CHierarchy> Make() {
-        made.push_back(CreateHierarchy(false, false));
-        return made.back();
-    }
-
-    // A hierarchy loaded from a file written under the root.
-    std::shared_ptr<CHierarchy> LoadFile(const std::string& fileName, const std::vector<std::string>& objects) {
-        mini.Folder().Put(std::string(MiniProject::kRoot) + "/" + fileName,
-                          HierarchyText(fileName.substr(0, fileName.find('.')), objects, ++guidSpace));
-        mini.RefreshFiles();
-        auto hierarchy = Make();
-        EXPECT_TRUE(hierarchy->LoadHierarchyFile(fileName, true)) << fileName;
-        hierarchy->SetOwner(project);
-        return hierarchy;
-    }
-    std::shared_ptr<CProject_GameContent> AddContent(const std::string& name, int kind) {
-        auto content = DynamicCast<CProject_GameContent>(
-            mini.GetHierarchy()->NewObject(name, "CProject_GameContent", mini.GetHierarchy()->GetRoot()));
-        EXPECT_TRUE(content);
-        if (content) {
-            EXPECT_TRUE(content->FindProperty("Content Type", "")->SetInt(kind));
-            project->SetGameContentOfKind(kind, content);
-        }
-        return content;
-    }
-    static void SetReference(CHierarchyObject& object, const char* name, const CHierarchyObject* target) {
-        const std::shared_ptr<IProperty> property = object.FindProperty(name, "");
-        ASSERT_TRUE(property) << name;
-        ASSERT_TRUE(property->SetGuid(target ? target->GetGuid() : KYVE_GUID{}));
-    }
-
-    MiniProject mini;
-    std::shared_ptr<CProject> project;
-    std::shared_ptr<CProject_GameContent> mainGame;
-    int guidSpace = 0;
-    std::vector<std::shared_ptr<CHierarchy>> made;
-};
+using ProjectLookupTest = ProjectZoomFixture;
 
 TEST_F(ProjectLookupTest, TemplatesFallBackFromTheKindsEditionToThePlainName) {
     struct Case {
