@@ -40,6 +40,9 @@ void CProject_GameContent::LoadTopScene() {
     IKyve* core = GetEngineCore();
     if (core == nullptr)
         return;
+    // A top scene without "HUDScene" is never attached; building again must not leave
+    // the earlier one holding itself.
+    DropTopHierarchy();
     topHierarchy_ = std::static_pointer_cast<CHierarchy>(core->CreateHierarchy(false, false));
     if (!topHierarchy_)
         return;

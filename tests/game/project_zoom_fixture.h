@@ -19,6 +19,12 @@ namespace Velto::Test {
 
 // A hierarchy file whose root "name" holds the objects given as "name:class" lines, each
 // further ':' going one level deeper under the previous object of the level above.
+// The identifier HierarchyText gives the object at the index (the root 0, then the
+// objects in order).
+inline std::string HierarchyGuidText(int guidSpace, int index) {
+    return "7:9:" + std::to_string(guidSpace) + ":0:0:0:0:0:0:0:" + std::to_string(index + 1);
+}
+
 inline std::string HierarchyText(const std::string& rootName, const std::vector<std::string>& objects, int guidSpace) {
     const std::string guid = "7:9:" + std::to_string(guidSpace) + ":0:0:0:0:0:0:0:";
     std::string text = "<HIERARCHY>\n<OBJECT NAME=\"" + rootName + "\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + guid +
@@ -65,8 +71,10 @@ protected:
     }
 
     // A hierarchy file under the root: its root named after the file, then the objects.
-    void PutFile(const std::string& fileName, const std::vector<std::string>& objects) {
+    // Answers the file's identifier space (HierarchyGuidText).
+    int PutFile(const std::string& fileName, const std::vector<std::string>& objects) {
         PutBytes(fileName, HierarchyText(fileName.substr(0, fileName.find('.')), objects, ++guidSpace));
+        return guidSpace;
     }
     void PutBytes(const std::string& fileName, const std::string& bytes) {
         mini.Folder().Put(std::string(MiniProject::kRoot) + "/" + fileName, bytes);
