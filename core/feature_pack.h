@@ -10,16 +10,10 @@ public:
     virtual ~IEventTrackingService() = default;
 };
 
-class IDashboardService {
-public:
-    virtual ~IDashboardService() = default;
-};
-
 class IFeaturePack {
 public:
     virtual ~IFeaturePack() = default;
     virtual std::shared_ptr<IEventTrackingService> GetEventTrackingService() = 0;
-    virtual std::shared_ptr<IDashboardService> GetDashboardService() { return nullptr; }
 };
 
 } // namespace Velto

@@ -90,10 +90,12 @@ void CProject::AttachTopScenes(bool loadIfMissing, bool enterZoomGroups) {
     if (hudScene && sceneHierarchy_) {
         CHierarchy* holder = hudScene->GetOwningHierarchy();
         if (holder != nullptr && holder != sceneHierarchy_.get()) {
-            if (const std::shared_ptr<CHierarchyObject> root = sceneHierarchy_->GetRoot())
-                holder->MoveObjectToHierarchy(hudScene, root);
+            const std::shared_ptr<CHierarchyObject> root = sceneHierarchy_->GetRoot();
+            const bool moved = root && holder->MoveObjectToHierarchy(hudScene, root);
             RaiseToTop(*sceneHierarchy_, kTopScene2D);
-            content->DropTopHierarchy();
+            // Clearing the top hierarchy while the HUD is still in it would destroy the HUD.
+            if (moved)
+                content->DropTopHierarchy();
         }
         if (enterZoomGroups && currentNode_ && FindGameContentOf(currentNode_.get()) == content)
             content->EnterZoomGroups(currentNode_);

@@ -176,6 +176,21 @@ TEST_F(ProjectTopScenesTest, AttachingMovesTheHUDIntoTheSceneAndDropsTheTopHiera
     EXPECT_TRUE(zoomScene->calls.empty());
 }
 
+TEST_F(ProjectTopScenesTest, AHUDThatCannotMoveStaysInTheTopHierarchy) {
+    // The scene already has an object of that name, so the HUD cannot join it.
+    const auto scene = LoadFile("b_scene.kyvemap", {"HUDScene", "Background"});
+    ASSERT_TRUE(mainGame->SetEntryHierarchy(*lb, scene));
+    project->SetSceneHierarchy(scene);
+    project->SetCurrentNode(lb);
+    project->SetCurrentGameContent(mainGame);
+    project->AttachTopScenes(true, false);
+    const auto hudScene = mainGame->GetHUDScene();
+    ASSERT_TRUE(hudScene);
+    ASSERT_TRUE(mainGame->GetTopHierarchy());
+    EXPECT_EQ(hudScene->GetOwningHierarchy(), mainGame->GetTopHierarchy().get());
+    EXPECT_EQ(ChildNames(*hudScene), (Names{"Panel", "HUD", "Plain part", "Lost part", "Binary part"}));
+}
+
 TEST_F(ProjectTopScenesTest, PreparingASwitchHidesTheZoomSceneAndReleasesOnlyWhenAsked) {
     const auto zoomScene = CommonZoomScene();
     const auto scene = EnterSceneB();
