@@ -98,6 +98,7 @@ TEST_F(ProjectLookupTest, TheCurrentContentPicksTheTemplateThatInstancesCopy) {
     const auto first = LoadFile("tap_templates.kyvemap", {"OnTap", ">plain", "OnTap_CE", ">ce"});
     project->SetTemplatesHierarchy(first);
     EXPECT_EQ(copyIn(collectors), "ce");
+    EXPECT_EQ(copyIn(extras), "ce");
     EXPECT_EQ(copyIn(mainGame), "plain");
     EXPECT_EQ(copyIn(nullptr), "plain");
 
@@ -114,7 +115,6 @@ TEST_F(ProjectLookupTest, TheCurrentContentPicksTheTemplateThatInstancesCopy) {
     for (int kind : {0, 1, 2})
         EXPECT_EQ(seOnly->FindTemplate("OnTap", kind), se) << kind;
     EXPECT_EQ(seOnly->FindTemplateForCurrentContent("OnTap"), nullptr);
-    (void)extras;
 }
 
 TEST_F(ProjectLookupTest, HierarchyFileNamesComeFromTheRegistryThenTheContents) {
@@ -199,7 +199,7 @@ TEST_F(ProjectLookupTest, TheZoomSceneOfANodeFollowsItsSixSteps) {
     const auto withHud = Make();
     const auto hudScene = withHud->NewObject("HUDScene", "CHierarchyObject", withHud->GetRoot());
     const auto hudHolder = withHud->NewObject("Holder", "CHierarchyObject", hudScene);
-    const auto hudZoom = makeScene(withHud, "HUD zoom", hudHolder);
+    makeScene(withHud, "HUD zoom", hudHolder);
 
     // The main menu's own hierarchy, with a hidden and then a shown zoom scene.
     const auto menu = DynamicCast<CProject_Hierarchy>(mini.Node("Main menu"));
@@ -241,7 +241,6 @@ TEST_F(ProjectLookupTest, TheZoomSceneOfANodeFollowsItsSixSteps) {
         const std::shared_ptr<CHierarchyObject> found = project->GetZoomSceneFor(node);
         EXPECT_EQ(found ? found->GetName() : "", c.expected) << c.label;
     }
-    (void)hudZoom;
 }
 
 } // namespace
