@@ -99,6 +99,7 @@ public:
     // For the gesture stage and tests: a sequence and the proxy its gestures go to.
     void TrackSequence(std::int32_t sequence, const std::shared_ptr<CHierarchyObject>& target);
     std::shared_ptr<CHierarchyObject> GetPointerWidget() const;
+    std::size_t GetListenerCount() const { return listeners_.size(); }
 
 private:
     std::shared_ptr<IInput> LockInput() const;
