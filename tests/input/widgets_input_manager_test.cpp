@@ -250,6 +250,45 @@ TEST_F(WidgetsInputManagerTest, AReleasedProxyLeavesReleasesButtonsAndCancelsGes
     EXPECT_EQ(Take(), (Lines{"A enter", "A leave"}));
 }
 
+TEST_F(WidgetsInputManagerTest, TheRecognizersReportsReachTheirTargets) {
+    MakeListener("L");
+    // The mouse sequence's tap clicks a Drag widget, or toggles the grab of one that also grabs.
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    manager_->OnPointerMove(kOnA, 0);
+    manager_->OnGestureTap(CWidgetsInputManager::kMouseSequence, kOnA);
+    EXPECT_EQ(Take(), (Lines{"A enter", "A click 0", "L: click A 1"}));
+    manager_->OnPointerMove(kOnB, 0);
+    b_->expectedGestures = {kGestureDrag, kGestureGrab};
+    manager_->OnPointerMove(kOnA, 0);
+    manager_->OnPointerMove(kOnB, 0);
+    Take();
+    manager_->OnGestureTap(CWidgetsInputManager::kMouseSequence, kOnB);
+    EXPECT_EQ(Take(), Lines{"B grab start"});
+    manager_->OnGestureTap(CWidgetsInputManager::kMouseSequence, kOnB);
+    EXPECT_EQ(Take(), Lines{"B grab end"});
+
+    // A touch sequence: the began report is stamped and the ending sequence cancels what runs.
+    c_->expectedGestures = {kGestureTap, kGestureSimpleTouch};
+    manager_->TrackSequence(123, c_);
+    EXPECT_TRUE(manager_->IsSequenceTracked(123));
+    SGestureEventInfo touch;
+    touch.kind = kGestureSimpleTouch;
+    touch.state = kGestureBegan;
+    manager_->OnGestureBegan(123, &touch);
+    EXPECT_EQ(touch.source, 8);
+    std::vector<std::shared_ptr<SActiveGesturesInfo>> active;
+    manager_->GetActiveGestures(active);
+    ASSERT_EQ(active.size(), 2u) << "the sequence targets, then the pointer proxy under the mouse";
+    EXPECT_EQ(active[0]->widget, c_);
+    EXPECT_EQ(active[0]->kinds, (std::set<std::int32_t>{kGestureSimpleTouch}));
+    EXPECT_EQ(active[1]->widget, b_);
+    EXPECT_TRUE(active[1]->kinds.empty());
+    manager_->OnGestureTap(123, kOnC);
+    manager_->EndSequence(123);
+    EXPECT_FALSE(manager_->IsSequenceTracked(123));
+    EXPECT_EQ(Take(), (Lines{"C click 3", "C touch cancel"}));
+}
+
 TEST_F(WidgetsInputManagerTest, TheFilterDecidesWhatTheHitTestFinds) {
     CActiveWidgetsFilter& filter = manager_->GetActiveFilter();
     EXPECT_EQ(filter.GetActiveFilterName(), "NO FILTER");
