@@ -17,6 +17,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "support/input_script.h"
 #include "support/null_engine_core.h"
 #include "support/widget_double.h"
 
@@ -369,6 +370,71 @@ TEST_F(WidgetsInputManagerTest, TheDebugLinesNameThePointerWidgetAndTheExcludedO
     EXPECT_EQ(lines[1].text, "Input filter: 7");
     EXPECT_EQ(lines[2].text, "Input filter used widget: B(force no filter)");
     EXPECT_EQ(lines[2].tint.r, 0.2f);
+}
+
+// Window messages through the Win32 input source and the input service to the real manager, with
+// the service's hooks installed as the program installs them.
+class WidgetInputRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SetEngineCore(&core_);
+        RegisterHierarchyClasses();
+        ASSERT_TRUE(InitAllTypes());
+        hierarchy_ = CreateHierarchy(false, false);
+        window_ = CreateSdlWindow("widget input road", 800, 600, false);
+        ASSERT_NE(window_, nullptr);
+        input_ = std::make_shared<CNewInput>();
+        ASSERT_TRUE(input_->Init(input_));
+        SetInputServiceHook(&input_->GetHierarchyHook());
+        SetInputTargetHook(&input_->GetTargetHook());
+        source_ = Win32LowLevelInputSource::Create(window_);
+        ASSERT_NE(source_, nullptr);
+        input_->SetSource(source_);
+        widget_ = DynamicCast<CWidgetStandIn>(hierarchy_->NewObject("A", "CWidget", nullptr));
+        widget_->log = &log_;
+    }
+    void TearDown() override {
+        SetInputTargetHook(nullptr);
+        SetInputServiceHook(nullptr);
+        source_.reset();
+        input_.reset();
+        ReleaseCapture();
+        if (IsWindow(window_))
+            DestroyWindow(window_);
+        ClearMillisecondsOverride();
+        hierarchy_->Clear();
+        hierarchy_.reset();
+        SetEngineCore(nullptr);
+    }
+    void Frame(const std::vector<ScriptStep>& script) {
+        for (const ScriptStep& step : script) {
+            SetMillisecondsOverride(step.time);
+            source_->HandleMessage(window_, step.message, step.wParam, step.lParam);
+        }
+        input_->ProcessInput(hierarchy_);
+    }
+
+    NullEngineCore core_;
+    std::shared_ptr<CHierarchy> hierarchy_;
+    HWND window_ = nullptr;
+    std::shared_ptr<CNewInput> input_;
+    std::shared_ptr<Win32LowLevelInputSource> source_;
+    std::shared_ptr<CWidgetStandIn> widget_;
+    Lines log_;
+};
+
+TEST_F(WidgetInputRoadTest, AClickInTheWindowClicksTheWidgetUnderIt) {
+    Frame({Mouse(10, WM_MOUSEMOVE, 40, 40), Mouse(20, WM_LBUTTONDOWN, 40, 40), Mouse(30, WM_LBUTTONUP, 41, 40)});
+    // The source moves the pointer to a button's position first, and the service again before the
+    // button itself.
+    EXPECT_EQ(log_, (Lines{"A enter", "A over 40:40", "A button down 1", "A over 41:40", "A over 41:40",
+                           "A button up 1", "A click 0"}));
+    // Filtered out, the widget lets the pointer go at the next move.
+    log_.clear();
+    input_->GetWidgetsInputManager()->GetFilter().AddDeniedClass("CWidget", 1);
+    Frame({Mouse(40, WM_MOUSEMOVE, 42, 40)});
+    EXPECT_EQ(log_, Lines{"A leave"});
 }
 
 } // namespace
