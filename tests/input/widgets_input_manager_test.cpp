@@ -290,6 +290,20 @@ TEST_F(WidgetsInputManagerTest, TheRecognizersReportsReachTheirTargets) {
     EXPECT_EQ(Take(), (Lines{"C click 3", "C touch cancel"}));
 }
 
+TEST_F(WidgetsInputManagerTest, AStillPointerHearsOfWidgetsShownAndHiddenUnderIt) {
+    input_->GetLowLevelInput()->OnPointerMove(kOnA, 0);
+    input_->ProcessInput(hierarchy_);
+    EXPECT_EQ(Take(), Lines{"A enter"});
+    manager_->RefreshPointerOver(0);
+    EXPECT_EQ(Take(), Lines{}) << "the same object: nothing to tell";
+    a_->visible = false;
+    manager_->RefreshPointerOver(0);
+    EXPECT_EQ(Take(), Lines{"A leave"});
+    a_->visible = true;
+    manager_->RefreshPointerOver(0);
+    EXPECT_EQ(Take(), Lines{"A enter"});
+}
+
 TEST_F(WidgetsInputManagerTest, TheFilterDecidesWhatTheHitTestFinds) {
     CActiveWidgetsFilter& filter = manager_->GetActiveFilter();
     EXPECT_EQ(filter.GetActiveFilterName(), "NO FILTER");
@@ -370,6 +384,18 @@ TEST_F(WidgetsInputManagerTest, TheDebugLinesNameThePointerWidgetAndTheExcludedO
     EXPECT_EQ(lines[1].text, "Input filter: 7");
     EXPECT_EQ(lines[2].text, "Input filter used widget: B(force no filter)");
     EXPECT_EQ(lines[2].tint.r, 0.2f);
+
+    // A running gesture is named with its sequence.
+    manager_->GetActiveFilter().SetForceNoFilter(false);
+    manager_->GetActiveFilter().RemoveAllEntries();
+    manager_->GetActiveFilter().IncludeWidget(b_.get());
+    c_->expectedGestures = {kGestureGrab};
+    manager_->TrackSequence(5, c_);
+    SGrabGestureEventInfo grab;
+    grab.kind = kGestureGrab;
+    grab.state = kGestureBegan;
+    manager_->OnGestureBegan(5, &grab);
+    EXPECT_EQ(manager_->GetDebugLines().back().text, "Grab (sequence: 5) gesture on: " + c_->GetFullPath());
 }
 
 // Window messages through the Win32 input source and the input service to the real manager, with
