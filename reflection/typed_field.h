@@ -138,6 +138,9 @@ public:
         const T* value = Locate(object);
         return WriteValue(writer, value != nullptr ? *value : default_);
     }
+    bool MeasureStored(IStreamReader& reader, bool asVector, std::uint32_t& outBytes) const override {
+        return MeasureStoredValue<T>(reader, asVector, outBytes);
+    }
     const void* GetStorageAddress(const void* object) const override { return Locate(object); }
 
     const T& GetDefault() const { return default_; }
@@ -216,6 +219,9 @@ public:
     std::uint32_t WriteBinary(const void* object, IStreamWriter& writer) const override {
         const Vector* vector = Locate(object);
         return vector == nullptr ? 0 : Ops::Write(writer, *vector);
+    }
+    bool MeasureStored(IStreamReader& reader, bool asVector, std::uint32_t& outBytes) const override {
+        return MeasureStoredValue<T>(reader, asVector, outBytes);
     }
 
     bool InsertDefault(void* object, std::size_t index) const override {

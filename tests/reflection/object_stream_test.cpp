@@ -246,6 +246,35 @@ TEST_F(ObjectStreamTest, RecordWithIntStringVec2AndATriggerMatchesItsTables) {
     EXPECT_EQ(trigger->GetConnection(0)->GetCaller(true)->GetFunctionDef(), ping);
 }
 
+// A vector field's entry has its element's value kind (7 for int32); the
+// vector-ness is not in the format.
+TEST_F(ObjectStreamTest, VectorFieldEntryHasItsElementsValueKind) {
+    const auto info = ClassInfoOf<CStreamSample>();
+    const auto steps = FieldOf(info, "Steps");
+    auto sample = Make<CStreamSample>();
+    sample->steps = {3, 1, 4};
+    const std::string stream = SaveRecord(*sample);
+    Bytes record;
+    record.Chunk(4, 2, Bytes().U16(1).U16(0).Chunk(1, 3, Bytes().U32(steps->GetId()).U32(3).U32(3).U32(1).U32(4))
+                           .U8(0));
+    Bytes expected;
+    const std::uint32_t dictionaryAt = 12 + static_cast<std::uint32_t>(record.data.size());
+    Bytes dictionary;
+    dictionary.U32(1).U32(NextTypeId()).U32(info->GetTypeId()).Str("CStreamSample");
+    dictionary.U32(0).U32(NextTriggerId());
+    dictionary.U32(1).U32(NextFieldId()).U32(steps->GetId()).U32(info->GetTypeId()).Str("Steps").U16(7);
+    dictionary.U32(0).U32(NextFunctionId());
+    expected.U32(0x12345678).U32(dictionaryAt).U32(dictionaryAt + static_cast<std::uint32_t>(dictionary.data.size()));
+    expected.Raw(record.data).Raw(dictionary.data);
+    EXPECT_EQ(Hex(stream), Hex(expected.data));
+
+    CMemoryStreamWriter writer;
+    WriteFieldRecord(writer, *sample, *steps);
+    const Bytes fieldRecord =
+        Bytes().Chunk(1, 3, Bytes().U32(steps->GetKey()).Str("Steps").U8(7).U32(3).U32(3).U32(1).U32(4));
+    EXPECT_EQ(Hex(std::string(writer.GetBytes().begin(), writer.GetBytes().end())), Hex(fieldRecord.data));
+}
+
 TEST_F(ObjectStreamTest, TriggersInBothForms) {
     auto sample = Make<CStreamSample>();
     auto target = Make<CStreamSample>();
@@ -394,7 +423,8 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
                              .U32(12).U32(40).Str("Text.Label").U16(7) // was an int
                              .U32(13).U32(40).Str("Position").U16(14)
                              .U32(14).U32(40).Str("Steps").U16(7 | 0x100)
-                             .U32(15).U32(40).Str("Speed").U16(9 | 0x100); // now a scalar
+                             .U32(15).U32(40).Str("Speed").U16(9 | 0x100) // now a scalar
+                             .U32(16).U32(40).Str("Steps").U16(7);
     auto record = [](const Bytes& fieldList, std::uint16_t fieldCount, const std::string& custom) {
         Bytes body;
         body.U16(fieldCount).U16(0).Chunk(1, 3, fieldList);
@@ -423,6 +453,20 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
          1.5f, true},
         {"vector field", record(Bytes().U32(14).U32(2).U32(8).U32(9).U32(10).U32(6), 2, ""), 6, "", 0.0f, {8, 9},
          1.5f, true},
+        {"vector field with its element's kind", record(Bytes().U32(16).U32(2).U32(8).U32(9).U32(10).U32(6), 2, ""),
+         6, "", 0.0f, {8, 9}, 1.5f, true},
+        // Steps was a scalar and Count a vector when these were written.
+        {"stored scalar whose count overruns the list", record(Bytes().U32(16).U32(5).U32(10).U32(6), 2, ""), 6, "",
+         0.0f, {5}, 1.5f, true},
+        {"stored scalar whose count fits", record(Bytes().U32(16).U32(1).U32(10).U32(6), 2, ""), 6, "", 0.0f, {1},
+         1.5f, true},
+        {"stored vector before another field",
+         record(Bytes().U32(10).U32(2).U32(3).U32(4).U32(13).F32(2).F32(2), 2, ""), 0, "", 2.0f, {}, 1.5f, true},
+        {"stored vector whose first element is a field id", record(Bytes().U32(10).U32(1).U32(10), 1, ""), 0, "",
+         0.0f, {}, 1.5f, true},
+        {"stored vector in a list of vectors",
+         record(Bytes().U32(16).U32(1).U32(7).U32(10).U32(1).U32(10).U32(13).F32(2).F32(2), 3, ""), 0, "", 2.0f,
+         {7}, 1.5f, true},
         {"unknown chunk before the field list", Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Chunk(9, 1, Bytes().U32(1))
                                                                      .Chunk(1, 3, Bytes().U32(10).U32(3)).U8(0)),
          0, "", 0.0f, {}, 1.5f, true},
@@ -436,7 +480,7 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
          true},
     };
     for (const auto& row : rows) {
-        const std::string stream = Stream(row.chunks, sampleClass, 1, Bytes(), 0, fields, 6);
+        const std::string stream = Stream(row.chunks, sampleClass, 1, Bytes(), 0, fields, 7);
         auto object = Make<CStreamSample>();
         EXPECT_EQ(LoadRecord(stream, *object), row.read) << row.name;
         EXPECT_EQ(object->count, row.count) << row.name;
@@ -637,6 +681,18 @@ TEST_F(ObjectStreamTest, StandaloneRecordsOfOlderStreams) {
          Bytes().Chunk(4, 2, Bytes().U16(2).U16(0).Raw(v3Field("Count", 11, Bytes().Str("12")).data)
                               .Raw(v3Field("Text.Label", 11, Bytes().Str("k")).data).U32(0)),
          0, "k", {}, true},
+        {"version 3 vector with its element's kind",
+         Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Raw(v3Field("Steps", 7, Bytes().U32(2).U32(5).U32(6)).data).U32(0)),
+         0, "", {5, 6}, true},
+        {"version 3 vector marked by an earlier build",
+         Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Raw(v3Field("Steps", 0x87, Bytes().U32(1).U32(5)).data).U32(0)),
+         0, "", {5}, true},
+        {"version 3 scalar stored before the field became a vector",
+         Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Raw(v3Field("Steps", 7, Bytes().U32(9)).data).U32(0)), 0, "", {9},
+         true},
+        {"version 3 vector stored before the field became a scalar",
+         Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Raw(v3Field("Count", 7, Bytes().U32(1).U32(9)).data).U32(0)), 0,
+         "", {}, true},
         {"version 3 named trigger of no class skipped",
          Bytes().Chunk(4, 2, Bytes().U16(1).U16(1).Raw(v3Field("Count", 7, Bytes().U32(3)).data).Str("OnNothing")
                               .Chunk(6, 2, Bytes().U32(0)).U32(0)),
