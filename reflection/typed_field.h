@@ -16,12 +16,35 @@
 
 namespace Velto {
 
+template <class T>
+struct VectorElement {
+    using type = T;
+};
+template <class T>
+struct VectorElement<std::vector<T>> {
+    using type = T;
+};
+
 // Adds the value type's initialiser: the type reference, then the field's
 // type-dependent set-up; false when the type has no live description.
 template <class T>
 class cClassSimpleFieldImplBase : public CClassField {
 public:
     using CClassField::CClassField;
+
+protected:
+    // A value cut by the stream's end is damaged: it is not read, the object
+    // keeps what it held, and the reader goes to the end.
+    static bool WholeValueAhead(IStreamReader& reader, bool asVector) {
+        using Element = typename VectorElement<T>::type;
+        std::uint32_t bytes = 0;
+        if (MeasureStoredValue<Element>(reader, asVector, bytes))
+            return true;
+        SkipToEnd(reader);
+        return false;
+    }
+
+public:
 
     bool InitValueType() override {
         InitTypeRef(valueType_, TypeTag<T>{});
@@ -123,7 +146,7 @@ public:
         }
     }
     std::uint32_t ReadBinary(void* object, IStreamReader& reader) const override {
-        if (object == nullptr)
+        if (object == nullptr || !this->WholeValueAhead(reader, false))
             return 0;
         T* value = Locate(object);
         if (value == nullptr) {
@@ -204,11 +227,11 @@ public:
     std::shared_ptr<IValue> CreateValue() const override { return std::make_shared<CVectorValue<T>>(); }
     std::uint32_t ReadBinary(void* object, IStreamReader& reader) const override {
         Vector* vector = Locate(object);
-        return vector == nullptr ? 0 : Ops::Read(reader, *vector);
+        return vector == nullptr || !this->WholeValueAhead(reader, true) ? 0 : Ops::Read(reader, *vector);
     }
     std::uint32_t ReadElement(void* object, IStreamReader& reader) const override {
         Vector* vector = Locate(object);
-        if (vector == nullptr)
+        if (vector == nullptr || !this->WholeValueAhead(reader, false))
             return 0;
         T element{};
         const std::uint32_t bytes = ReadValue(reader, element);

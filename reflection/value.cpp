@@ -177,6 +177,8 @@ std::uint32_t BytesLeft(IStreamReader& reader) {
     return position < size ? size - position : 0;
 }
 
+void SkipToEnd(IStreamReader& reader) { reader.Seek(reader.GetSize()); }
+
 bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t elementSize, std::uint32_t& outBytes) {
     const std::uint32_t start = reader.Tell();
     const std::uint64_t left = BytesLeft(reader);

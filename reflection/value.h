@@ -160,6 +160,9 @@ std::uint32_t BytesLeft(IStreamReader& reader);
 // is a counted string.
 bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t elementSize, std::uint32_t& outBytes);
 
+// Moves the reader to its end.
+void SkipToEnd(IStreamReader& reader);
+
 template <class T>
 constexpr std::int32_t StoredElementSize() {
     if constexpr (std::is_same_v<T, std::string>)

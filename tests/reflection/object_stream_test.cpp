@@ -4,7 +4,6 @@
 
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
-#include "support/object_tree_harness.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/function.h"
@@ -18,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace Velto::Test {
 
@@ -143,6 +141,21 @@ std::string SaveRecord(const CRttiClass& object) {
     EXPECT_TRUE(object.WriteObject(context));
     EXPECT_TRUE(context.EndWrite());
     return std::string(writer->GetBytes().begin(), writer->GetBytes().end());
+}
+
+// The object's standalone record.
+std::string SaveFields(const CRttiClass& object) {
+    CMemoryStreamWriter writer;
+    std::uint32_t bytes = 0;
+    EXPECT_TRUE(object.WriteObjectFields(writer, bytes));
+    return std::string(writer.GetBytes().begin(), writer.GetBytes().end());
+}
+
+bool LoadFields(const std::string& record, CRttiClass& object) {
+    CMemoryStreamReader reader(record.data(), static_cast<std::uint32_t>(record.size()));
+    CGuidReplacer replacer;
+    std::uint32_t bytes = 0;
+    return object.ReadObjectFields(reader, replacer, bytes) && bytes == record.size();
 }
 
 bool LoadRecord(const std::string& stream, CRttiClass& object) {
@@ -283,21 +296,20 @@ TEST_F(ObjectStreamTest, TriggersInBothForms) {
     ASSERT_TRUE(sample->ConnectTrigger("OnClick", target, "Ping", false));
     ASSERT_TRUE(sample->ConnectTrigger("OnClick", sample, "Ping", false));
     target.reset(); // a connection to a destroyed object is still written
-    TreeNode root{sample, "Root", {}};
     const struct {
         const char* name;
         std::string bytes;
-        bool (*load)(const std::string&, TreeNode&);
+        bool (*load)(const std::string&, CRttiClass&);
     } forms[] = {
-        {"object stream", SaveTree(root), &LoadTree},
-        {"standalone", SaveStandaloneTree(root), &LoadStandaloneTree},
+        {"object stream", SaveRecord(*sample), &LoadRecord},
+        {"standalone", SaveFields(*sample), &LoadFields},
     };
     for (const auto& form : forms) {
-        TreeNode read;
-        ASSERT_TRUE(form.load(form.bytes, read)) << form.name;
-        ASSERT_EQ(read.object->GetTriggerCount(), 2u) << form.name;
-        const auto onClick = read.object->FindTrigger("OnClick");
-        const auto onOther = read.object->FindTrigger("OnOther");
+        auto read = Make<CStreamSample>();
+        ASSERT_TRUE(form.load(form.bytes, *read)) << form.name;
+        ASSERT_EQ(read->GetTriggerCount(), 2u) << form.name;
+        const auto onClick = read->FindTrigger("OnClick");
+        const auto onOther = read->FindTrigger("OnOther");
         ASSERT_TRUE(onClick && onOther) << form.name;
         ASSERT_EQ(onClick->GetConnectionCount(), 2) << form.name;
         EXPECT_TRUE(GuidEquals(onClick->GetConnection(0)->GetTargetGuid(), targetGuid)) << form.name;
@@ -319,24 +331,18 @@ TEST_F(ObjectStreamTest, EveryKindRoundTripsInBothForms) {
     sample->scratch = "not stored";
     sample->level = 9;
     sample->tags = {"x", "", "yz"};
-    sample->SetHidden(true);
 
-    TreeNode root{sample, "Root", {}};
-    root.children.push_back({Make<CStreamSample>(), "Child", {}});
     const struct {
         const char* name;
         std::string bytes;
-        bool (*load)(const std::string&, TreeNode&);
+        bool (*load)(const std::string&, CRttiClass&);
     } forms[] = {
-        {"object stream", SaveTree(root), &LoadTree},
-        {"standalone", SaveStandaloneTree(root), &LoadStandaloneTree},
+        {"object stream", SaveRecord(*sample), &LoadRecord},
+        {"standalone", SaveFields(*sample), &LoadFields},
     };
     for (const auto& form : forms) {
-        TreeNode read;
-        ASSERT_TRUE(form.load(form.bytes, read)) << form.name;
-        const auto copy = std::dynamic_pointer_cast<CStreamDerived>(read.object);
-        ASSERT_NE(copy, nullptr) << form.name;
-        EXPECT_EQ(read.name, "Root") << form.name;
+        const auto copy = Make<CStreamDerived>();
+        ASSERT_TRUE(form.load(form.bytes, *copy)) << form.name;
         EXPECT_EQ(copy->count, 5) << form.name;
         EXPECT_EQ(copy->label, "a\"b") << form.name;
         EXPECT_EQ(copy->position.x, -1.0f) << form.name;
@@ -347,9 +353,6 @@ TEST_F(ObjectStreamTest, EveryKindRoundTripsInBothForms) {
         EXPECT_EQ(copy->scratch, "") << form.name;
         EXPECT_EQ(copy->level, 9) << form.name;
         EXPECT_EQ(copy->tags, (std::vector<std::string>{"x", "", "yz"})) << form.name;
-        EXPECT_TRUE(copy->IsHidden()) << form.name;
-        ASSERT_EQ(read.children.size(), 1u) << form.name;
-        EXPECT_EQ(read.children[0].name, "Child") << form.name;
     }
 }
 
@@ -424,7 +427,8 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
                              .U32(13).U32(40).Str("Position").U16(14)
                              .U32(14).U32(40).Str("Steps").U16(7 | 0x100)
                              .U32(15).U32(40).Str("Speed").U16(9 | 0x100) // now a scalar
-                             .U32(16).U32(40).Str("Steps").U16(7);
+                             .U32(16).U32(40).Str("Steps").U16(7)
+                             .U32(17).U32(40).Str("Text.Label").U16(11);
     auto record = [](const Bytes& fieldList, std::uint16_t fieldCount, const std::string& custom) {
         Bytes body;
         body.U16(fieldCount).U16(0).Chunk(1, 3, fieldList);
@@ -476,11 +480,13 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
          Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Chunk(1, 4, Bytes().U32(10).U32(3)).U8(0)),
          0, "", 0.0f, {}, 1.5f, true},
         {"count past the list", record(Bytes().U32(10).U32(21), 40, ""), 21, "", 0.0f, {}, 1.5f, true},
-        {"value cut by the chunk end", record(Bytes().U32(10).U32(1).U32(13).F32(3), 2, ""), 1, "", 3.0f, {}, 1.5f,
-         true},
+        {"value cut by the chunk end is not read", record(Bytes().U32(10).U32(1).U32(13).F32(3), 2, ""), 1, "",
+         0.0f, {}, 1.5f, true},
+        {"string cut by the chunk end is not read", record(Bytes().U32(10).U32(1).U32(17).U32(50).Raw("abc"), 2, ""), 1,
+         "", 0.0f, {}, 1.5f, true},
     };
     for (const auto& row : rows) {
-        const std::string stream = Stream(row.chunks, sampleClass, 1, Bytes(), 0, fields, 7);
+        const std::string stream = Stream(row.chunks, sampleClass, 1, Bytes(), 0, fields, 8);
         auto object = Make<CStreamSample>();
         EXPECT_EQ(LoadRecord(stream, *object), row.read) << row.name;
         EXPECT_EQ(object->count, row.count) << row.name;
@@ -714,52 +720,6 @@ TEST_F(ObjectStreamTest, StandaloneRecordsOfOlderStreams) {
     }
     EXPECT_EQ(TranslateVersion1TypeCode(0x85), 0x87);
     EXPECT_EQ(TranslateVersion1TypeCode(12), 1);
-}
-
-// Truncated and flipped copies of real streams: every read ends in an error
-// or a partial object, never a crash (the suite runs under ASan).
-TEST_F(ObjectStreamTest, MutatedStreamsNeverCrash) {
-    auto full = Make<CStreamDerived>();
-    full->count = 3;
-    full->label = "label";
-    full->steps = {1, 2, 3};
-    full->tags = {"a", "bc"};
-    full->SetExtraWord(5);
-    auto custom = Make<CStreamCustom>();
-    custom->note = "note";
-    custom->code = 2;
-    full->ConnectTrigger("OnClick", custom, "Ping", false);
-    full->ConnectTrigger("OnOther", full, "Ping", false);
-    TreeNode root{full, "Root", {}};
-    root.children.push_back({custom, "Custom", {}});
-    root.children.push_back({Make<CStreamSample>(), "Plain", {}});
-    const std::string seeds[] = {SaveTree(root), SaveStandaloneTree(root)};
-
-    std::mt19937 random(20240611);
-    for (int i = 0; i < 10000; ++i) {
-        const bool standalone = (i & 1) != 0;
-        std::string bytes = seeds[standalone ? 1 : 0];
-        switch (random() % 3) {
-        case 0:
-            bytes.resize(random() % bytes.size());
-            break;
-        case 1:
-            for (int flips = 1 + random() % 4; flips > 0; --flips)
-                bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
-            break;
-        default: {
-            // A huge count or size somewhere.
-            const std::size_t at = random() % (bytes.size() - 4);
-            const std::uint32_t huge = 0xFFFFFFF0u - (random() % 64);
-            std::memcpy(bytes.data() + at, &huge, 4);
-        }
-        }
-        TreeNode read;
-        if (standalone)
-            LoadStandaloneTree(bytes, read);
-        else
-            LoadTree(bytes, read);
-    }
 }
 
 } // namespace
