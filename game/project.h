@@ -134,6 +134,9 @@ public:
     IVeltoApp* GetApplication() const { return application_; }
 
 private:
+    // The project's own tree (songs and playlists among it), then the music manager.
+    void UpdateMusic(float seconds);
+
     // Registered properties.
     reference_ptr<CHierarchyObject> startupHierarchy_;
     reference_ptr<CHierarchyObject> commonZoomScene_;

@@ -1,11 +1,13 @@
 #include "core/engine/engine_classes.h"
 
+#include "audio/music/music_classes.h"
 #include "core/engine/exec.h"
 #include "core/engine/renderer_exec.h"
 #include "core/engine/rtti_system_exec.h"
 #include "core/engine/sound_exec.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "reflection/reflection_classes.h"
+#include "scene/scene_classes.h"
 #include "scripting/scripting_classes.h"
 
 namespace Velto {
@@ -13,7 +15,9 @@ namespace Velto {
 void RegisterEngineClasses() {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
+    RegisterSceneClasses();
     RegisterScriptingClasses();
+    RegisterMusicClasses();
     exec::StaticClassInfo();
     CRTTISystemExec::StaticClassInfo();
     CSoundExec::StaticClassInfo();
