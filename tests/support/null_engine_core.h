@@ -72,7 +72,7 @@ public:
     bool GetCoreFlag() override { return false; }
     IEditorModeListner* GetEditorModeListener() override { return nullptr; }
     bool HasEditorModeListeners() override { return false; }
-    std::shared_ptr<IRenderer> GetRenderer() override { return nullptr; }
+    std::shared_ptr<IGfxRenderer> GetRenderer() override { return nullptr; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return nullptr; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>&) override {}
     std::shared_ptr<IFeaturePack> GetFeaturePack() override { return nullptr; }
