@@ -4,6 +4,7 @@
 #include "gfx/marker_image.h"
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ const char* GetMarkerImageName() {
 }
 
 void SetUpMarkerImage(CGfxRenderer& renderer) {
-    if (!GfxFileExists(GetMarkerFileName()) || !renderer.GetRenderer())
+    if (!std::ifstream(GetMarkerFileName()).is_open() || !renderer.GetRenderer())
         return;
     const std::vector<std::uint8_t> bytes = AssemblePicture();
     CGfxStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()));

@@ -1,5 +1,5 @@
 #pragma once
-// The marker image: when a marker file lies in the working folder, a small
+// The marker image: when a marker file lies in the working folder (not among the game files), a small
 // picture built into the program is shown centred over the default scene.
 namespace Velto {
 
