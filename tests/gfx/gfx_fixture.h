@@ -12,8 +12,8 @@ namespace Velto::Test {
 
 class GfxRendererFixture : public testing::Test {
 protected:
-    void MakeRenderer(int type = 0, bool presentThroughDesignTexture = false) {
-        renderer_ = CreateGfxRenderer(nullptr, nullptr, type, presentThroughDesignTexture);
+    void MakeRenderer(int type = 0, bool presentThroughDesignTexture = false, IKyve* core = nullptr) {
+        renderer_ = CreateGfxRenderer(nullptr, core, type, presentThroughDesignTexture);
         ASSERT_TRUE(renderer_);
     }
     void TearDown() override {

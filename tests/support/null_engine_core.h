@@ -14,6 +14,7 @@ class NullEngineCore final : public IKyve {
 public:
     std::shared_ptr<IPortingManager> porting;
     std::shared_ptr<ILocaleSystem> locale;
+    std::shared_ptr<IKyveAtlasManager> atlases;
 
     void ReservedOperation(std::int32_t) override {}
     std::shared_ptr<IXMLNode> LoadXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
@@ -24,7 +25,7 @@ public:
     std::shared_ptr<IConfig> GetConfig() override { return nullptr; }
     std::shared_ptr<CEventReporter> GetEventReporter() override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
-    std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return nullptr; }
+    std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases; }
     std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID&) override { return nullptr; }
     void SetActive(bool) override {}
     std::shared_ptr<IInput> GetInput() override { return nullptr; }

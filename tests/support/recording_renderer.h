@@ -45,6 +45,23 @@ public:
         return true;
     }
     bool IsVSyncEnabled() override { return vsync; }
+    // With padding on, loaded textures are enlarged to powers of two, as on a device without
+    // textures of other sizes.
+    std::shared_ptr<ITexture> LoadTexture(const std::string& path) override {
+        std::shared_ptr<ITexture> texture = cNullRenderer::LoadTexture(path);
+        loads.push_back(path);
+        if (!padToPowerOfTwo || !texture)
+            return texture;
+        auto pow2 = [](int side) {
+            int result = 1;
+            while (result < side)
+                result *= 2;
+            return result;
+        };
+        const int width = pow2(texture->GetWidth()), height = pow2(texture->GetHeight());
+        const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        return CreateTexture(width, height, pixels.data(), TexFormatARGB);
+    }
     bool CaptureFrame(int, int) override {
         calls.push_back("CaptureFrame");
         return true;
@@ -148,6 +165,8 @@ public:
     std::vector<SRecordedDraw> draws;
     bool failInit = false;
     bool vsync = false;
+    bool padToPowerOfTwo = false;
+    std::vector<std::string> loads;
     std::vector<SDisplayMode> modes;
 
 private:
