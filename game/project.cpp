@@ -1,5 +1,7 @@
 #include "game/project.h"
 
+#include "hierarchy/hierarchy.h"
+
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -100,7 +102,19 @@ void CProject::Update(double frameTime) {
     renderToBitmapCountdown_ -= static_cast<float>(scaled);
 }
 
-void CProject::Render() {}
+// The least until the project's own drawing lands: the host's render is the hierarchy render of
+// the project's tree, which ends with the graphics renderer's frame pass. The hierarchy render
+// calls this again as the root object's render, which draws the children.
+void CProject::Render() {
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    if (renderingTree_ || !hierarchy) {
+        CHierarchyRoot::Render();
+        return;
+    }
+    renderingTree_ = true;
+    hierarchy->Render();
+    renderingTree_ = false;
+}
 
 // Without a renderer there is no kept frame to repaint with.
 void CProject::RepaintWindow() {}

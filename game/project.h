@@ -96,6 +96,8 @@ public:
     IVeltoApp* GetApplication() const { return application_; }
 
 private:
+    // Inside the hierarchy render started by Render.
+    bool renderingTree_ = false;
     // Registered properties.
     reference_ptr<CHierarchyObject> startupHierarchy_;
     reference_ptr<CHierarchyObject> commonZoomScene_;
