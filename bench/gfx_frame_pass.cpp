@@ -27,6 +27,8 @@ std::atomic<long> allocations{0};
 
 } // namespace
 
+// Counting replacements of the global allocation functions; GCC cannot see that they pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size ? size : 1))

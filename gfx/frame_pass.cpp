@@ -153,9 +153,9 @@ void CGfxRenderer::ScaledPresentationFrameStep() {
     std::shared_ptr<CGfxRenderTarget> redirected = std::dynamic_pointer_cast<CGfxRenderTarget>(activeWindow_.lock());
     if (!redirected)
         redirected = mainWindow_;
-    for (SRenderJob& job : jobs_)
-        if (job.target == redirected)
-            job.target = designTexture_;
+    for (std::size_t index = 0; index < jobCount_; ++index)
+        if (jobs_[index].target == redirected)
+            jobs_[index].target = designTexture_;
     designTexture_->RequestRender();
     AddScene(mainWindow_, defaultViewport_, screenScene_);
 
@@ -212,26 +212,34 @@ bool CGfxRenderer::Update() {
             UpdateMarkerImage(*this);
 
             // Each scene is prepared once, however many jobs name it.
-            std::set<IGfxScene*> seen;
-            CGfxDrawList main(drawFloorKey_), overlay(0), screen(0);
-            for (const SRenderJob& job : jobs_)
-                for (const std::shared_ptr<IGfxScene>& scene : job.scenes) {
-                    if (!scene || !seen.insert(scene.get()).second || scene == screenScene_)
+            preparedScenes_.clear();
+            prepareMain_.Init(drawFloorKey_);
+            prepareOverlay_.Init(0);
+            prepareScreen_.Init(0);
+            for (std::size_t index = 0; index < jobCount_; ++index)
+                for (const std::shared_ptr<IGfxScene>& scene : jobs_[index].scenes) {
+                    if (!scene || scene == screenScene_ ||
+                        std::find(preparedScenes_.begin(), preparedScenes_.end(), scene.get()) != preparedScenes_.end())
                         continue;
+                    preparedScenes_.push_back(scene.get());
                     if (auto* scene2D = dynamic_cast<CGfxScene2D*>(scene.get()))
-                        scene2D->CollectObjects(main);
+                        scene2D->CollectObjects(prepareMain_);
                 }
             if (defaultScene_)
-                defaultScene_->CollectObjects(overlay);
+                defaultScene_->CollectObjects(prepareOverlay_);
             if (screenScene_)
-                screenScene_->CollectObjects(screen);
-            main.PrepareAll(renderer_);
-            overlay.PrepareAll(renderer_);
-            screen.PrepareAll(renderer_);
+                screenScene_->CollectObjects(prepareScreen_);
+            prepareMain_.PrepareAll(renderer_);
+            prepareOverlay_.PrepareAll(renderer_);
+            prepareScreen_.PrepareAll(renderer_);
+            prepareMain_.Clear();
+            prepareOverlay_.Clear();
+            prepareScreen_.Clear();
 
-            const std::vector<std::weak_ptr<CGfxRenderTarget>> extras = extraTargets_;
-            for (const auto& extra : extras)
-                if (const std::shared_ptr<CGfxRenderTarget> target = extra.lock())
+            // A target's render may ask for more; those wait for the next frame.
+            const std::size_t extraCount = extraTargets_.size();
+            for (std::size_t index = 0; index < extraCount; ++index)
+                if (const std::shared_ptr<CGfxRenderTarget> target = extraTargets_[index].lock())
                     RenderTarget(target);
             RenderTarget(mainWindow_);
 
@@ -246,7 +254,7 @@ bool CGfxRenderer::Update() {
         }
     }
     extraTargets_.clear();
-    jobs_.clear();
+    ClearJobs();
     drawFloorKey_ = 0;
     RecordFrameTime();
     return result;
@@ -267,27 +275,47 @@ void CGfxRenderer::RecordFrameTime() {
 void CGfxRenderer::RenderTarget(const std::shared_ptr<CGfxRenderTarget>& target) {
     if (!target || !renderingEnabled_ || !renderer_)
         return;
-    std::vector<SRenderJob> jobs;
-    for (const SRenderJob& job : jobs_)
-        if (job.target == target)
-            jobs.push_back(job);
-    for (std::size_t index = 0; index < jobs.size(); ++index)
-        for (std::size_t later = index + 1; later < jobs.size();) {
-            if (jobs[later].viewport == jobs[index].viewport) {
-                jobs[index].scenes.insert(jobs[index].scenes.end(), jobs[later].scenes.begin(),
-                                          jobs[later].scenes.end());
-                jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(later));
-            } else {
-                ++later;
+    // This target's jobs; jobs sharing a viewport are merged into the first of them.
+    std::size_t count = 0;
+    for (std::size_t index = 0; index < jobCount_; ++index) {
+        const SRenderJob& job = jobs_[index];
+        if (job.target != target)
+            continue;
+        SRenderJob* merged = nullptr;
+        for (std::size_t earlier = 0; earlier < count && !merged; ++earlier)
+            if (targetJobs_[earlier].viewport == job.viewport)
+                merged = &targetJobs_[earlier];
+        if (merged) {
+            merged->scenes.insert(merged->scenes.end(), job.scenes.begin(), job.scenes.end());
+            continue;
+        }
+        if (count == targetJobs_.size())
+            targetJobs_.emplace_back();
+        SRenderJob& copy = targetJobs_[count++];
+        copy.target = job.target;
+        copy.viewport = job.viewport;
+        copy.scenes.assign(job.scenes.begin(), job.scenes.end());
+    }
+    struct SRelease {
+        std::vector<SRenderJob>& jobs;
+        std::size_t count;
+        ~SRelease() {
+            for (std::size_t index = 0; index < count; ++index) {
+                jobs[index].target.reset();
+                jobs[index].viewport.reset();
+                jobs[index].scenes.clear();
             }
         }
-    if (jobs.empty())
+    } release{targetJobs_, count};
+    if (count == 0)
         return;
     const std::shared_ptr<IRenderTarget> lowLevel = target->GetLowLevelTarget();
     if (!lowLevel || !renderer_->SetRenderTarget(lowLevel) || !renderer_->BeginScene())
         return;
-    CGfxDrawList listA, listB;
-    for (const SRenderJob& job : jobs) {
+    CGfxDrawList& listA = listA_;
+    CGfxDrawList& listB = listB_;
+    for (std::size_t jobIndex = 0; jobIndex < count; ++jobIndex) {
+        const SRenderJob& job = targetJobs_[jobIndex];
         listA.Init(drawFloorKey_);
         listB.Init(0);
         bool any2D = false;

@@ -231,7 +231,9 @@ bool CGfxRenderer::Shutdown() {
     if (mirrorDrawable_)
         mirrorDrawable_->Deactivate();
     extraTargets_.clear();
+    ClearJobs();
     jobs_.clear();
+    targetJobs_.clear();
     activeWindow_.reset();
     mirrorImage_.reset();
     designTexture_.reset();
@@ -429,9 +431,34 @@ bool CGfxRenderer::ExecuteCommand(const std::string& text) {
     return false;
 }
 
+CGfxRenderer::SRenderJob& CGfxRenderer::AppendJob(const std::shared_ptr<IGfxRenderTarget>& target,
+                                                  const std::shared_ptr<IGfxViewport>& viewport) {
+    if (jobCount_ == jobs_.size())
+        jobs_.emplace_back();
+    SRenderJob& job = jobs_[jobCount_++];
+    job.target = std::dynamic_pointer_cast<CGfxRenderTarget>(target);
+    if (!job.target)
+        job.target = mainWindow_;
+    job.viewport = std::dynamic_pointer_cast<CGfxViewport>(viewport);
+    if (!job.viewport)
+        job.viewport = defaultViewport_;
+    job.scenes.clear();
+    return job;
+}
+
+void CGfxRenderer::ClearJobs() {
+    for (std::size_t index = 0; index < jobCount_; ++index) {
+        jobs_[index].target.reset();
+        jobs_[index].viewport.reset();
+        jobs_[index].scenes.clear();
+    }
+    jobCount_ = 0;
+}
+
 bool CGfxRenderer::AddScene(const std::shared_ptr<IGfxRenderTarget>& target,
                             const std::shared_ptr<IGfxViewport>& viewport, const std::shared_ptr<IGfxScene>& scene) {
-    return AddScenes(target, viewport, {scene});
+    AppendJob(target, viewport).scenes.push_back(scene);
+    return true;
 }
 
 bool CGfxRenderer::AddScenes(const std::shared_ptr<IGfxRenderTarget>& target,
@@ -439,15 +466,7 @@ bool CGfxRenderer::AddScenes(const std::shared_ptr<IGfxRenderTarget>& target,
                              const std::vector<std::shared_ptr<IGfxScene>>& scenes) {
     if (scenes.empty())
         return false;
-    SRenderJob job;
-    job.target = std::dynamic_pointer_cast<CGfxRenderTarget>(target);
-    if (!job.target)
-        job.target = mainWindow_;
-    job.viewport = std::dynamic_pointer_cast<CGfxViewport>(viewport);
-    if (!job.viewport)
-        job.viewport = defaultViewport_;
-    job.scenes = scenes;
-    jobs_.push_back(std::move(job));
+    AppendJob(target, viewport).scenes.assign(scenes.begin(), scenes.end());
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Source/LowLevel/renderer.h"
+#include "gfx/draw_list.h"
 #include "hierarchy/gfx_interfaces.h"
 
 namespace Velto {
@@ -180,6 +181,9 @@ private:
         std::vector<std::shared_ptr<IGfxScene>> scenes;
     };
 
+    SRenderJob& AppendJob(const std::shared_ptr<IGfxRenderTarget>& target,
+                          const std::shared_ptr<IGfxViewport>& viewport);
+    void ClearJobs();
     bool SetUpLowLevel();
     bool ChangeLowLevel(int factoryType);
     void ReleaseDeviceObjects();
@@ -214,7 +218,13 @@ private:
     std::shared_ptr<CGfxScene2D> defaultScene_;
     std::shared_ptr<CGfxImage2D> imageSizeProbe_;
     bool vsync_ = true;
+    // The storage of jobs and draw lists is kept from frame to frame, so a warm frame allocates
+    // nothing: the first jobCount_ entries of jobs_ are this frame's.
     std::vector<SRenderJob> jobs_;
+    std::size_t jobCount_ = 0;
+    std::vector<SRenderJob> targetJobs_;
+    std::vector<IGfxScene*> preparedScenes_;
+    CGfxDrawList prepareMain_, prepareOverlay_, prepareScreen_, listA_, listB_;
     std::shared_ptr<CGfxRenderWindow> mainWindow_;
     std::shared_ptr<CGfxViewport> defaultViewport_;
     std::shared_ptr<ITexture> defaultTexture_;
