@@ -230,7 +230,7 @@ LRESULT Application::DefaultAnswer(bool consumed, HWND window, UINT message, WPA
 }
 
 LRESULT Application::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    bool consumed = inputSource_ && inputSource_->HandleMessage(window, message, lParam, wParam);
+    bool consumed = inputSource_ && inputSource_->HandleMessage(window, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
         TrackMouseLeave();
@@ -246,7 +246,7 @@ LRESULT Application::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         RECT client{};
         GetClientRect(window, &client);
         if (inputSource_ && client.right != 0 && client.bottom != 0)
-            inputSource_->SetClientSize(client.right, client.bottom);
+            inputSource_->SetWindowSize(client.right, client.bottom);
         if (client.bottom != 0 && wParam == SIZE_RESTORED) {
             if (minimized_) {
                 SetPaused(false);
@@ -380,7 +380,7 @@ void Application::SetFocused(bool focused) {
         if (!gameActive_) {
             gameActive_ = true;
             if (inputSource_)
-                inputSource_->Activate();
+                inputSource_->NotifyActivated();
             if (project_)
                 project_->SetActive(true);
         }
@@ -400,7 +400,7 @@ void Application::SetActive(bool active) {
             return;
         gameActive_ = true;
         if (inputSource_)
-            inputSource_->Activate();
+            inputSource_->NotifyActivated();
         if (project_)
             project_->SetActive(true);
         return;
@@ -410,7 +410,7 @@ void Application::SetActive(bool active) {
     gameActive_ = false;
     forcedFrame_ = true;
     if (engineCreated_ && inputSource_)
-        inputSource_->Deactivate();
+        inputSource_->NotifyDeactivated();
     if (project_) {
         bool showMenu = true;
         if (IConfig* config = engine_ ? engine_->GetConfig() : nullptr)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "input/host_input_source.h"
 #include "platform/win32/win32_window.h"
 
 namespace Velto {
@@ -12,18 +13,6 @@ namespace Velto {
 class IConfig;
 class IHost;
 class IHostProject;
-
-// The window's input source: it sees every message first.
-class IHostInputSource {
-public:
-    virtual ~IHostInputSource() = default;
-    // True when the message became input and is consumed. Note lParam before wParam.
-    virtual bool HandleMessage(HWND window, UINT message, LPARAM lParam, WPARAM wParam) = 0;
-    virtual void SetClientSize(int width, int height) = 0;
-    // Lead to the engine core's own activation (music, sound, cursor).
-    virtual void Activate() = 0;
-    virtual void Deactivate() = 0;
-};
 
 class IHostEngine {
 public:

@@ -9,6 +9,8 @@
 #include "game/project.h"
 #include "game/project_loader.h"
 #include "hierarchy/hierarchy.h"
+#include "input/input.h"
+#include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
 
 namespace Velto {
@@ -41,8 +43,12 @@ public:
         DestroyEngineCore();
     }
     bool HasDeviceDescription() override { return core_ && core_->GetDeviceTypeInfo(); }
-    // The input service has no window source yet.
-    std::shared_ptr<IHostInputSource> CreateInputSource(HWND) override { return nullptr; }
+    std::shared_ptr<IHostInputSource> CreateInputSource(HWND window) override {
+        std::shared_ptr<Win32LowLevelInputSource> source = Win32LowLevelInputSource::Create(window);
+        if (std::shared_ptr<IInput> input = core_ ? core_->GetInput() : nullptr)
+            input->SetSource(source);
+        return source;
+    }
     // The minigames' and the feature pack's libraries do not exist yet.
     void RegisterObjectLibraries() override { RegisterGameClasses(); }
     IConfig* GetConfig() override { return config_.get(); }

@@ -57,6 +57,16 @@ std::vector<std::uint32_t> BackgroundPixels() {
     return pixels;
 }
 
+// Mesa's software GL does not wait for a frame at the swap of an offscreen
+// surface, so SDL's frames were not all drawn inside the timed loop, while the
+// back end's Present (a blit of its back buffer) waits for its own. Both cases
+// wait for every frame, so both measure the drawing.
+void WaitForFrame() {
+    static auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish)
+        finish();
+}
+
 // Where sprite i is in frame f: a slow drift, the same for both renderers.
 void SpritePosition(int i, int frame, float& x, float& y) {
     x = std::fmod(static_cast<float>(i * 97 + frame * 3), static_cast<float>(kWidth - kSide));
@@ -123,6 +133,7 @@ void BM_D3D9BackEndSprites(benchmark::State& state) {
         for (int i = 0; i < kSprites; ++i)
             renderer->Render(PrimTriangleList, (i + 1) * 6, 2);
         renderer->EndScene();
+        WaitForFrame();
         ++frame;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -227,6 +238,7 @@ void BM_SdlRendererSprites(benchmark::State& state) {
             SDL_RenderCopyF(renderer, sprite, nullptr, &rect);
         }
         SDL_RenderPresent(renderer);
+        WaitForFrame();
         ++frame;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -6,6 +6,9 @@ namespace Velto {
 
 // Milliseconds since the first call (which answers 0); wraps after about 49.7 days.
 std::uint32_t GetMillisecondsSinceStart();
+// For tests: GetMillisecondsSinceStart answers the given time until cleared.
+void SetMillisecondsOverride(std::uint32_t milliseconds);
+void ClearMillisecondsOverride();
 std::int64_t GetPerformanceCounter();
 // Counts per second of GetPerformanceCounter.
 std::int64_t GetPerformanceFrequency();

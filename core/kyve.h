@@ -15,6 +15,7 @@
 namespace Velto {
 
 class CClassTypeInfo;
+class CDropDownList;
 class CEventReporter;
 class CMusicManager;
 class CProfileManager;
@@ -25,7 +26,7 @@ class CTextureInformationManager;
 class CCurveManager;
 class CKyveImageParser;
 class CXMLSaxParser;
-class IAudioSystem;
+class IAudioDevice;
 class IConfig;
 class ICursor;
 class IDeviceTypeInfo;
@@ -75,6 +76,8 @@ public:
     virtual std::shared_ptr<ILocaleSystem> GetLocaleSystem() = 0;
     virtual std::shared_ptr<IConfig> GetConfig() = 0;
     virtual std::shared_ptr<CEventReporter> GetEventReporter() = 0;
+    // A new empty value list of the kind; empty for a kind outside 5 .. 11.
+    virtual std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t kind) = 0;
     virtual std::shared_ptr<CClassTypeInfo> FindClass(const std::string& name) = 0;
     virtual std::shared_ptr<IKyveAtlasManager> GetAtlasManager() = 0;
     // The live object the GUID registry holds for the GUID; empty when absent or destroyed.
@@ -167,7 +170,7 @@ public:
     // Always empty.
     virtual std::shared_ptr<void> GetReservedServiceB() = 0;
     virtual std::shared_ptr<ILoadInfo> GetLoadInfo() = 0;
-    virtual std::shared_ptr<IAudioSystem> GetAudioDevice() = 0;
+    virtual std::shared_ptr<IAudioDevice> GetAudioDevice() = 0;
     virtual std::shared_ptr<CMusicManager> GetMusicManager() = 0;
     virtual void FadeOutAudio(float seconds) = 0;
     virtual void FadeInAudio(float seconds) = 0;

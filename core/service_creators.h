@@ -92,7 +92,7 @@ struct SServiceCreators {
     SReloadableServiceCreator<IKyveAtlasManager> atlases;
     SServiceCreator<CEventReporter> eventReporter;
     SRendererCreator renderer;
-    SServiceCreator<IAudioSystem> audioDevice;
+    SServiceCreator<IAudioDevice> audioDevice;
     SSoundManagerCreator soundManager;
     SMutableServiceCreator<CMusicManager> musicManager;
     SServiceCreator<CProfileManager> profileManager;

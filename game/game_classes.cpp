@@ -1,9 +1,41 @@
 #include "game/game_classes.h"
 
 #include "game/project.h"
+#include "game/project_game_content.h"
+#include "game/project_nodes.h"
+#include "game/project_settings.h"
 
 namespace Velto {
 
-void RegisterGameClasses() { CProject::StaticClassInfo(); }
+// The project classes in their registration order; the resources classes join at their
+// places with the resources tree.
+void RegisterGameClasses() {
+    CProject_Dashboard::StaticClassInfo();
+    CProject_Achievements::StaticClassInfo();
+    CProject_CutScene::StaticClassInfo();
+    CProject_CutSceneWorkingThread::StaticClassInfo();
+    CProject_CustomMap::StaticClassInfo();
+    CProject_GameContent::StaticClassInfo();
+    CProject_Group::StaticClassInfo();
+    CProject_Hierarchy::StaticClassInfo();
+    CProject_HOGame::StaticClassInfo();
+    CProject_Location::StaticClassInfo();
+    CProject_Items::StaticClassInfo();
+    CProject_MiniGame::StaticClassInfo();
+    CProject::StaticClassInfo();
+    CProject_Diary::StaticClassInfo();
+    CProject_Zoom::StaticClassInfo();
+    CProject_InGameMenu::StaticClassInfo();
+    CProject_HUD::StaticClassInfo();
+    CPlatformGroupBinding::StaticClassInfo();
+    CProject_PortingSettings::StaticClassInfo();
+    CProject_StrategyGuide::StaticClassInfo();
+    CProject_Extras::StaticClassInfo();
+    CProject_Dialogs::StaticClassInfo();
+    CProject_Templates::StaticClassInfo();
+    CProject_TapSettings::StaticClassInfo();
+    CProject_Settings::StaticClassInfo();
+    CProject_StartupMap::StaticClassInfo();
+}
 
 } // namespace Velto

@@ -1,6 +1,11 @@
 #include "game/project.h"
 
+#include "core/kyve.h"
+#include "game/project_game_content.h"
+#include "game/project_nodes.h"
+#include "game/project_settings.h"
 #include "hierarchy/hierarchy.h"
+#include "input/input.h"
 
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -8,7 +13,10 @@
 #include "reflection/function.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/trigger.h"
+#include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
+
+#include <atomic>
 
 namespace Velto {
 
@@ -22,6 +30,8 @@ constexpr const char* kReportingGroup = "Event Reporting";
 
 // Design sizes by "Native Resolution".
 constexpr SWindowSize kNativeSizes[] = {{1024, 768}, {1280, 768}, {1366, 768}};
+
+std::atomic<bool> g_inputResetRequested{false};
 
 } // namespace
 
@@ -98,6 +108,10 @@ void CProject::Start() {}
 void CProject::ShowFirstScene() { renderToBitmapCountdown_ = 2.0f; }
 
 void CProject::Update(double frameTime) {
+    // The input the window procedure queued since the last frame goes to the current scene.
+    if (IKyve* core = GetEngineCore())
+        if (std::shared_ptr<IInput> input = core->GetInput())
+            input->ProcessInput(GetCurrentScene());
     const double scaled = frameTime * timeScale_;
     renderToBitmapCountdown_ -= static_cast<float>(scaled);
 }
@@ -153,5 +167,107 @@ void CProject::NotifyOnFadeOutEnd(const SEventCallInfo&) { fadeOutPending_ = fal
 void CProject::OnInGameMenuDialogHide(const SEventCallInfo&) {}
 
 void CProject::DoSwitchMap() {}
+
+} // namespace Velto
+
+namespace Velto {
+
+// For now only the owner: the tree's nodes (the tap settings, the game contents) reach
+// the project through it while the file loads. The process-wide project, "USE_SAVE" and
+// the profile manager's project join here with the display settings.
+void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
+    CHierarchyRoot::SetHierarchy(hierarchy);
+    if (hierarchy)
+        hierarchy->SetOwner(GetSelf());
+}
+
+int CProject::GetCurrentNodeKind() const {
+    const CHierarchyObject* node = currentNode_.get();
+    if (node == nullptr)
+        return 8;
+    const auto is = [node](const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        return node->IsKindOf(classInfo.get());
+    };
+    if (is(CProject_Location::StaticClassInfo()))
+        return 0;
+    if (is(CProject_HOGame::StaticClassInfo()))
+        return 1;
+    if (is(CProject_CutSceneWorkingThread::StaticClassInfo()) || is(CProject_CutScene::StaticClassInfo()))
+        return 2;
+    if (is(CProject_MiniGame::StaticClassInfo()))
+        return 3;
+    if (is(CProject_Diary::StaticClassInfo()))
+        return 4;
+    if (is(CProject_Zoom::StaticClassInfo()))
+        return 5;
+    if (is(CProject_Hierarchy::StaticClassInfo()) && static_cast<const CProject_Hierarchy*>(node)->IsMainMenu())
+        return 6;
+    if (is(CProject_Dialogs::StaticClassInfo()))
+        return 7;
+    return 8;
+}
+
+void CProject::RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings) {
+    if (tapSettings_.lock())
+        return;
+    tapSettings_ = settings;
+}
+
+std::shared_ptr<CProject_GameContent> CProject::GetGameContentOfKind(int kind) const {
+    if (kind < 0 || kind >= kGameContentSlots)
+        return nullptr;
+    return gameContents_[static_cast<std::size_t>(kind)].lock();
+}
+
+void CProject::SetGameContentOfKind(int kind, const std::shared_ptr<CProject_GameContent>& content) {
+    if (kind >= 0 && kind < kGameContentSlots)
+        gameContents_[static_cast<std::size_t>(kind)] = content;
+}
+
+std::shared_ptr<CProject_GameContent> CProject::FindGameContentOf(const CHierarchyObject* object) {
+    if (object == nullptr)
+        return nullptr;
+    const CClassTypeInfo* content = CProject_GameContent::StaticClassInfo().get();
+    for (const CHierarchyObject* up = object->GetParentObject(); up != nullptr; up = up->GetParentObject()) {
+        if (up->IsClassExactly(content))
+            return std::static_pointer_cast<CProject_GameContent>(up->GetSelf());
+    }
+    return nullptr;
+}
+
+void CProject::SetGameContentActive(bool active) {
+    const std::shared_ptr<CProject_GameContent> content = DynamicCast<CProject_GameContent>(currentGameContent_);
+    if (!active) {
+        if (content)
+            content->SetPaused(true);
+        return;
+    }
+    if (content) {
+        content->SetPaused(false);
+        content->RestartLastTick();
+    }
+    RequestInputReset();
+}
+
+void CProject::SetActive(bool active) {
+    active_ = active;
+    SetGameContentActive(active);
+}
+
+void CProject::RequestInputReset() { g_inputResetRequested.store(true); }
+
+bool CProject::IsInputResetRequested() { return g_inputResetRequested.load(); }
+
+void CProject::ClearInputResetRequest() { g_inputResetRequested.store(false); }
+
+int CProject::GetGameContentType() const {
+    const std::shared_ptr<CProject_GameContent> content = DynamicCast<CProject_GameContent>(currentGameContent_);
+    return content ? content->GetContentType() : kNoGameContent;
+}
+
+std::uint32_t CProject::GetGameContentValue() const {
+    const std::shared_ptr<CProject_GameContent> content = DynamicCast<CProject_GameContent>(currentGameContent_);
+    return content ? content->GetPlayTime() : 0;
+}
 
 } // namespace Velto

@@ -14,6 +14,8 @@
 namespace Velto {
 
 class CHierarchy;
+class CProject_GameContent;
+class CProject_TapSettings;
 class IVeltoApp;
 struct SEventCallInfo;
 
@@ -21,6 +23,8 @@ class CProject : public CHierarchyRoot, public IHostProject {
 public:
     // Content kind answered when the player is in no game content.
     static constexpr int kNoGameContent = 4;
+    // Slots of the game-contents array: main game, collector's-edition part, extras.
+    static constexpr int kGameContentSlots = 3;
 
     CProject();
 
@@ -44,7 +48,7 @@ public:
     void Update(double frameTime) override;
     void Render() override;
     void RepaintWindow() override;
-    void SetActive(bool active) override { active_ = active; }
+    void SetActive(bool active) override;
     void ShowInGameMenu(bool show) override;
     void ShowBadScreenSizeDialog() override;
     bool SwitchRendererFullscreen() override;
@@ -63,6 +67,38 @@ public:
     virtual bool IsInMainMenu() const { return inMainMenu_; }
 
     std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
+    // Makes the project the owner of its hierarchy, so the tree's nodes find it.
+    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
+
+    // The kind of the current node: 0 location, 1 hidden-object game, 2 cut scene,
+    // 3 minigame, 4 diary, 5 zoom, 6 main menu, 7 dialogs, 8 anything else or none.
+    int GetCurrentNodeKind() const;
+
+    // Empty when none was registered or the registered node is gone.
+    std::shared_ptr<CProject_TapSettings> GetTapSettings() const { return tapSettings_.lock(); }
+    // The first live registration wins.
+    void RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings);
+
+    // Game contents by kind; empty outside 0 .. 2.
+    std::shared_ptr<CProject_GameContent> GetGameContentOfKind(int kind) const;
+    void SetGameContentOfKind(int kind, const std::shared_ptr<CProject_GameContent>& content);
+    // The nearest ancestor whose class is exactly "CProject_GameContent".
+    static std::shared_ptr<CProject_GameContent> FindGameContentOf(const CHierarchyObject* object);
+    static bool IsInGameContent(const CHierarchyObject* object) { return FindGameContentOf(object) != nullptr; }
+    // False pauses the current content's play time; true resumes it from now and raises
+    // the input-reset request (also without a current content).
+    void SetGameContentActive(bool active);
+
+    // The process-wide input-reset request, taken by the update.
+    static void RequestInputReset();
+    static bool IsInputResetRequested();
+    static void ClearInputResetRequest();
+
+    // State kept by scene switching and the dialog update.
+    void SetCurrentNode(const std::shared_ptr<CHierarchyObject>& node) { currentNode_ = node; }
+    std::shared_ptr<CHierarchyObject> GetCurrentNode() const { return currentNode_; }
+    void SetCurrentGameContent(const std::shared_ptr<CHierarchyObject>& content) { currentGameContent_ = content; }
+    void SetDialogOpen(bool open) { dialogOpen_ = open; }
 
     void RequestSave() { saveRequested_ = true; }
     void SetTagFlag(bool flag) { tagFlag_ = flag; }
@@ -91,8 +127,10 @@ public:
     float GetTimeScale() const { return timeScale_; }
     float GetRenderToBitmapCountdown() const { return renderToBitmapCountdown_; }
     std::shared_ptr<CHierarchyObject> GetGameContent() const { return currentGameContent_; }
-    int GetGameContentType() const { return currentGameContent_ ? 0 : kNoGameContent; }
-    std::uint32_t GetGameContentValue() const { return 0; }
+    // The current content's "Content Type", kNoGameContent without one.
+    int GetGameContentType() const;
+    // The current content's play time in milliseconds, 0 without one.
+    std::uint32_t GetGameContentValue() const;
     IVeltoApp* GetApplication() const { return application_; }
 
 private:
@@ -131,6 +169,8 @@ private:
     bool mainMenuRequest_ = false;
     bool playRequest_ = false;
     std::shared_ptr<CHierarchyObject> currentGameContent_;
+    std::array<std::weak_ptr<CProject_GameContent>, kGameContentSlots> gameContents_;
+    std::weak_ptr<CProject_TapSettings> tapSettings_;
     bool contentLoaded_ = false;
     bool savingDisabled_ = false;
     std::shared_ptr<CHierarchy> templatesHierarchy_;

@@ -186,6 +186,8 @@ public:
     void NotifyById(std::int32_t number) override;
 
     // Look-ups.
+    // Whether the object belongs only to the collector's-edition build.
+    virtual bool IsCollectorsEditionOnly() const { return false; }
     virtual std::shared_ptr<CHierarchyObject> GetHierarchyOwner() const;
     // The nearest ancestor that is a "CBaseScene2D", not this object.
     virtual std::shared_ptr<CHierarchyObject> GetScene() const;
@@ -239,9 +241,6 @@ public:
 protected:
     // OnTimer of the timer to this object's function of that name.
     bool ConnectTimerEvent(const std::shared_ptr<CHierarchyObject>& timer, const std::string& functionName);
-
-    // The object's boolean properties; each class gives its bits a meaning.
-    std::uint32_t objectFlags_ = 0;
 
     void SetSelfAsObject2D(CHierarchyObject2D* object) { self2D_ = object; }
     void SetSelfAsVisibleObject(CVisibleObject* object) { selfVisible_ = object; }

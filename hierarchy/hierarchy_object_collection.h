@@ -27,6 +27,7 @@ public:
     }
     void Append(const IHierarchyObjectCollection& other) override;
     void PushBack(const std::shared_ptr<CHierarchyObject>& object) { objects_.push_back(object); }
+    void Reserve(std::size_t count) { objects_.reserve(count); }
     const std::vector<std::shared_ptr<CHierarchyObject>>& GetObjects() const { return objects_; }
 
 private:

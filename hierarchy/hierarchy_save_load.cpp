@@ -38,9 +38,8 @@ constexpr std::uint32_t kRootWord = 1;
 std::vector<std::uint8_t> ReadRestOfStream(IStreamReader& reader) {
     const std::uint32_t position = reader.Tell();
     const std::uint32_t size = reader.GetSize();
-    std::vector<std::uint8_t> bytes(size > position ? size - position : 0);
-    if (!bytes.empty())
-        bytes.resize(reader.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    std::vector<std::uint8_t> bytes;
+    ReadUpTo(reader, size > position ? size - position : 0, bytes);
     return bytes;
 }
 

@@ -50,6 +50,7 @@ std::shared_ptr<CHierarchyObjectCollection> CollectNamedGroupOfClass(const std::
         return collection;
     const std::string& group = field->GetName();
     if (const std::shared_ptr<CHierarchyObject> holder = object->FindChild(group)) {
+        collection->Reserve(holder->GetChildren().size());
         for (CHierarchyObject* member : holder->GetChildren()) {
             if (Qualifies(*member, classInfo))
                 collection->PushBack(member->GetSelf());
@@ -74,9 +75,12 @@ bool CHierarchyObject::RunEventActions(const std::string& name) {
         return false;
     const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), field);
     IScriptHook* hook = GetScriptHook();
+    const std::shared_ptr<CClassTypeInfo> actionClass = FindClass("CActionLogic");
+    if (hook == nullptr || !actionClass)
+        return false;
     bool ran = false;
     for (const auto& member : group->GetObjects()) {
-        if (member && hook != nullptr && IsOfNamedClass(*member, "CActionLogic") && hook->RunAction(*member))
+        if (member && member->IsKindOf(actionClass.get()) && hook->RunAction(*member))
             ran = true;
     }
     return ran;
@@ -92,8 +96,9 @@ bool CHierarchyObject::CheckConditionGroup(const std::string& groupName, std::in
     if (mode != 0 && mode != 1)
         return false;
     IScriptHook* hook = GetScriptHook();
+    const std::shared_ptr<CClassTypeInfo> conditionClass = FindClass("CCondition");
     for (const auto& member : group->GetObjects()) {
-        if (!member || hook == nullptr || !IsOfNamedClass(*member, "CCondition"))
+        if (!member || hook == nullptr || !conditionClass || !member->IsKindOf(conditionClass.get()))
             continue;
         const bool holds = hook->EvaluateCondition(*member);
         if (mode == 1 && !holds)

@@ -42,10 +42,8 @@ std::uint32_t CBoundedStreamReader::ReadString(std::string& out) {
         out.clear();
         return lengthCount;
     }
-    out.resize(std::min(length, BytesLeft()));
-    const std::uint32_t got = out.empty() ? 0 : stream_.Read(out.data(), static_cast<std::uint32_t>(out.size()));
-    out.resize(got);
-    return lengthCount + got;
+    // The underlying size may be a claim (a compressed stream's header): grow as bytes arrive.
+    return lengthCount + ReadUpTo(stream_, std::min(length, BytesLeft()), out);
 }
 
 void CBoundedStreamReader::SeekRelative(std::int32_t delta) {

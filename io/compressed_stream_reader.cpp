@@ -167,10 +167,8 @@ std::uint32_t CCompressedStreamReader::ReadString(std::string& out) {
     std::uint32_t length = 0;
     const std::uint32_t lengthCount = Read(&length, 4);
     if (lengthCount == 4 && length > 0 && length <= totalSize_ - position_) {
-        out.resize(length);
-        const std::uint32_t got = Read(out.data(), length);
-        out.resize(got);
-        return 4 + got;
+        // The header's total is only a claim: grow as the blocks deliver.
+        return 4 + ReadUpTo(*this, length, out);
     }
     out.clear();
     return lengthCount;

@@ -221,6 +221,8 @@ std::shared_ptr<SImageData> LoadDdsImage(const std::shared_ptr<IStreamReader>& s
     }
 
     const std::uint32_t blockBytes = format == BlockFormat::Dxt1 ? 8 : 16;
+    // The file must hold every block of the image before a buffer of its size is made.
+    if (source.Left() < blocksWide * blocksHigh * blockBytes) return nullptr;
     // Never more blocks than the image has, whatever the linear size claims.
     const std::uint64_t blockCount = std::min<std::uint64_t>(pitchOrLinearSize / blockBytes, blocksWide * blocksHigh);
     std::vector<std::uint8_t> blocks;

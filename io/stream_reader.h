@@ -5,6 +5,7 @@
 // of the destination as it was.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Velto {
 
@@ -31,5 +32,11 @@ public:
     // A file path, a package entry name, or empty.
     virtual const char* GetName() = 0;
 };
+
+// Reads up to count bytes, growing the destination as bytes arrive, so a stored
+// count that the stream cannot back never becomes an allocation of that size.
+// Replaces the destination's contents; answers the bytes read.
+std::uint32_t ReadUpTo(IStreamReader& reader, std::uint32_t count, std::string& out);
+std::uint32_t ReadUpTo(IStreamReader& reader, std::uint32_t count, std::vector<std::uint8_t>& out);
 
 } // namespace Velto

@@ -48,10 +48,10 @@ constexpr std::int32_t kEditorKindString13 = 13;
 constexpr std::int32_t kEditorKindString14 = 14;
 constexpr std::int32_t kEditorKindVectorBit = 0x80;
 
-// Fills a drop-down with the names of the classes a field offers; kept, never
-// called here.
+// Makes the drop-down of the class names a field offers (drop_down_list.h);
+// kept with the field, never called here.
 class CDropDownList;
-using ClassListBuilder = void (*)(CDropDownList* list);
+using ClassListBuilder = std::shared_ptr<CDropDownList> (*)();
 
 class CClassField {
 public:
@@ -198,6 +198,8 @@ public:
     void Assign(const std::shared_ptr<CClassField>& field);
     bool Matches(const std::shared_ptr<CClassField>& field) const;
     bool Matches(const CClassField* field) const;
+    // The field while it exists.
+    std::shared_ptr<CClassField> Get() const { return field_.lock(); }
 
 private:
     std::weak_ptr<CClassField> field_;

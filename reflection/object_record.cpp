@@ -142,8 +142,8 @@ bool CRttiClass::WriteObject(CObjectWriteContext& context) const {
     context.WriteU16(0);
     const std::uint32_t triggerWordPosition = context.Tell();
     context.WriteU16(0);
-    if (extraWord_ != 0)
-        context.WriteU32(extraWord_);
+    if (objectFlags_ != 0)
+        context.WriteU32(objectFlags_);
 
     std::uint16_t fieldCount = 0;
     bool listOpen = false;
@@ -167,7 +167,7 @@ bool CRttiClass::WriteObject(CObjectWriteContext& context) const {
     WriteCustomData(context);
 
     const std::uint16_t triggerWord =
-        static_cast<std::uint16_t>((triggerCount & kTriggerCountMask) | (extraWord_ != 0 ? kExtraWordBit : 0));
+        static_cast<std::uint16_t>((triggerCount & kTriggerCountMask) | (objectFlags_ != 0 ? kExtraWordBit : 0));
     context.PatchU16(fieldCount, fieldCountPosition);
     context.PatchU16(triggerWord, triggerWordPosition);
     return context.EndChunk();
@@ -190,13 +190,13 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
         context.EndChunk();
         return false;
     }
-    extraWord_ = 0;
+    objectFlags_ = 0;
     std::uint16_t fieldCount = 0;
     std::uint16_t triggerWord = 0;
     context.ReadU16(fieldCount);
     context.ReadU16(triggerWord);
     if (triggerWord & kExtraWordBit)
-        context.ReadU32(extraWord_);
+        context.ReadU32(objectFlags_);
 
     std::uint8_t listVersion = 0;
     if (fieldCount != 0 && context.BeginChunk(kChunkFieldList, listVersion)) {
@@ -298,8 +298,8 @@ bool CRttiClass::WriteObjectFields(IStreamWriter& writer, std::uint32_t& outByte
     writer.Write32(std::uint32_t{0});
     writer.Write16(0);
     writer.Write16(0);
-    if (extraWord_ != 0)
-        writer.Write32(extraWord_);
+    if (objectFlags_ != 0)
+        writer.Write32(objectFlags_);
     std::uint16_t fieldCount = 0;
     for (std::size_t i = 0; i < info->GetSavedFieldCount() && fieldCount < 0xFFFF; ++i) {
         const std::shared_ptr<CClassField> field = info->GetSavedField(i);
@@ -313,7 +313,7 @@ bool CRttiClass::WriteObjectFields(IStreamWriter& writer, std::uint32_t& outByte
     WriteCustomDataStandalone(writer, customBytes);
     const std::uint32_t size = writer.Tell() - start;
     const std::uint16_t triggerWord =
-        static_cast<std::uint16_t>((triggerCount & kTriggerCountMask) | (extraWord_ != 0 ? kExtraWordBit : 0));
+        static_cast<std::uint16_t>((triggerCount & kTriggerCountMask) | (objectFlags_ != 0 ? kExtraWordBit : 0));
     writer.WriteAt(&size, 4, start + 2);
     writer.WriteAt(&fieldCount, 2, start + 6);
     writer.WriteAt(&triggerWord, 2, start + 8);
@@ -358,13 +358,13 @@ bool CRttiClass::ReadObjectFields(IStreamReader& reader, CGuidReplacer& replacer
     CBoundedStreamReader record(reader, start + size);
     const bool known = kind == kChunkObjectRecord && (version == 2 || version == 1);
     if (known && version == 2) {
-        extraWord_ = 0;
+        objectFlags_ = 0;
         std::uint16_t fieldCount = 0;
         std::uint16_t triggerWord = 0;
         record.ReadU16(fieldCount);
         record.ReadU16(triggerWord);
         if (triggerWord & kExtraWordBit)
-            record.ReadU32(extraWord_);
+            record.ReadU32(objectFlags_);
         for (std::uint32_t i = 0; i < fieldCount && ReadFieldRecord(record, *this); ++i) {
         }
         const std::uint32_t triggerCount = triggerWord & kTriggerCountMask;

@@ -235,9 +235,11 @@ public:
     std::uint32_t GetFlags() const { return flags_; }
     void SetFlags(std::uint32_t mask, bool on) { flags_ = on ? (flags_ | mask) : (flags_ & ~mask); }
     void ClearFlags(std::uint32_t mask) { flags_ &= ~mask; }
-    // Kept by the binary object stream with the object when not 0.
-    std::uint32_t GetExtraWord() const { return extraWord_; }
-    void SetExtraWord(std::uint32_t word) { extraWord_ = word; }
+    // The object flags word: boolean properties are bits of it (each class gives
+    // its bits a meaning). The binary object stream keeps it whole, as the
+    // record's extra word, when it is not 0; flag fields are not saved one by one.
+    std::uint32_t GetExtraWord() const { return objectFlags_; }
+    void SetExtraWord(std::uint32_t word) { objectFlags_ = word; }
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -246,6 +248,9 @@ public:
     // shared pointer.
     void AttachSelf(const std::shared_ptr<CRttiClass>& self, const KYVE_GUID& guid);
 
+protected:
+    std::uint32_t objectFlags_ = 0;
+
 private:
     // The class test of the operations that take a definition.
     bool AcceptsTriggerDef(const std::shared_ptr<CTriggerDef>& definition) const;
@@ -253,7 +258,6 @@ private:
 
     std::weak_ptr<CRttiClass> self_;
     KYVE_GUID guid_;
-    std::uint32_t extraWord_ = 0;
     std::shared_ptr<CTrigger> firstTrigger_;
     std::uint32_t flags_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "reflection/rtti_system.h"
 #include "reflection/trigger.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Velto {
@@ -56,8 +57,7 @@ bool ReadStringBefore(IStreamReader& reader, std::uint32_t end, std::string& out
     std::uint32_t length = 0;
     if (reader.ReadU32(length) != 4 || length > BytesBefore(reader, end))
         return false;
-    out.resize(length);
-    return length == 0 || reader.Read(out.data(), length) == length;
+    return ReadUpTo(reader, length, out) == length;
 }
 
 void PatchU32(IStreamWriter& writer, std::uint32_t position, std::uint32_t value) {
@@ -180,7 +180,8 @@ bool CTrigger::ReadConnections(IStreamReader& reader, std::uint32_t guidTag, std
         outBytes = reader.Tell() - chunk.start;
         return false;
     }
-    const std::uint32_t end = chunk.End();
+    // A stored size past the stream's end (or the parent's, for a bounded reader) is cut to it.
+    const std::uint32_t end = std::min(chunk.End(), reader.GetSize());
     // Stands the reader at the chunk's end; the connections read are dropped
     // when the chunk proves corrupt.
     const auto finish = [&](bool ok) {

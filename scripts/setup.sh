@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev libunibreak-dev libstb-dev libfaad-dev liblz4-dev zlib1g-dev
   libsparsehash-dev libpcre2-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-lz4 libxml2-utils jq imagemagick sox vorbis-tools ffmpeg xvfb
+  python3 python3-lz4 libxml2-utils jq imagemagick sox vorbis-tools ffmpeg xvfb xdotool
   libjpeg-turbo-progs
   libpng-dev
   fonts-dejavu-core

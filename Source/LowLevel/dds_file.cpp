@@ -20,6 +20,14 @@ constexpr std::uint32_t kFourCCFlag = 4;
 constexpr std::uint32_t kRgbAlphaFlags = 65;
 constexpr std::uint32_t kTextureCap = 0x1000;
 
+// 1 + log2 of the larger side: a stored count beyond it describes levels no texture has.
+std::uint32_t MaxLevels(int width, int height) {
+    std::uint32_t levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2)
+        ++levels;
+    return levels;
+}
+
 } // namespace
 
 bool ParseDdsHeader(const std::uint8_t* header, SDdsInfo& out) {
@@ -37,7 +45,7 @@ bool ParseDdsHeader(const std::uint8_t* header, SDdsInfo& out) {
     info.height = static_cast<int>(height);
     info.headerFlags = Word(header, 8);
     info.linearSize = Word(header, 20);
-    info.levelCount = Word(header, 28);
+    info.levelCount = std::min(Word(header, 28), MaxLevels(info.width, info.height));
     if (pixelFlags == kFourCCFlag) {
         const std::uint8_t* fourCC = header + 84;
         if (std::memcmp(fourCC, "DXT1", 4) == 0) {
@@ -81,6 +89,7 @@ std::uint64_t SumLevels(const SDdsInfo& info, std::uint32_t levelCount, bool fil
     std::uint64_t total = 0;
     int width = info.width;
     int height = info.height;
+    levelCount = std::min(levelCount, MaxLevels(width, height));
     for (std::uint32_t level = 0; level < levelCount; ++level) {
         if (fileBytes && info.blockBytes == 0)
             total += std::uint64_t(width) * 4 * std::uint64_t(height);

@@ -5,8 +5,7 @@
 #include "core/log.h"
 #include "Source/LowLevel/DirectX9/d3d9_renderer.h"
 #include "Source/LowLevel/gfx_file_system.h"
-#include "audio/audio2_file.h"
-#include "audio/ds_audio_system.h"
+#include "audio/audio_device.h"
 #include "core/config/config.h"
 #include "core/config/porting_manager.h"
 #include "core/device_type_info.h"
@@ -16,6 +15,8 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy_io.h"
+#include "hierarchy/input_service_hook.h"
+#include "input/new_input.h"
 #include "io/data_file_source.h"
 #include "io/file_system.h"
 #include "io/json_manager.h"
@@ -77,17 +78,13 @@ std::shared_ptr<IGfxRenderer> MakeRenderer(const SServiceContext& context) {
     return renderer;
 }
 
-// Sounds are opened through the file system while it lives.
-std::shared_ptr<IAudioSystem> MakeAudioDevice(const SServiceContext& context) {
-    std::shared_ptr<IAudioSystem> device = CreateAudioSystem(0);
-    if (!device || !device->Initialize(context.host ? context.host->GetWindowHandle() : nullptr))
+// The core keeps a copy of the process-wide device, empty when none could start.
+std::shared_ptr<IAudioDevice> MakeAudioDevice(const SServiceContext& context) {
+    IKyve* core = context.core;
+    if (!core)
         return nullptr;
-    std::weak_ptr<IFileSystem> files = context.core ? context.core->GetFileSystem() : nullptr;
-    device->SetFileSystem(std::make_shared<CAudio2FileSystem>([files](const char* path) {
-        auto fileSystem = files.lock();
-        return fileSystem && path ? fileSystem->OpenForRead(path) : nullptr;
-    }));
-    return device;
+    CreateAudioDevice(core->GetFileSystem(), core, 0);
+    return GetAudioDevice();
 }
 
 // Dictionaries through the file system in its current language; "$(json:...)" from the game
@@ -151,6 +148,15 @@ std::shared_ptr<IFileSystem> MakeFileSystem(const SServiceContext& context) {
     return fileSystem;
 }
 
+// The hierarchy asks this service about key states and the pointer while it lives.
+std::shared_ptr<IInput> MakeInput(const SServiceContext&) {
+    auto input = std::make_shared<CNewInput>();
+    if (!input->Init(input))
+        return nullptr;
+    SetInputServiceHook(&input->GetHierarchyHook());
+    return input;
+}
+
 template <class Creator, class Function>
 void Fill(Creator& creator, Function function) {
     if (!creator.create)
@@ -176,6 +182,14 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
         };
     }
     Fill(creators.loadInfo, MakeLoadInfo);
+    if (!creators.input.create) {
+        creators.input.create = MakeInput;
+        creators.input.shutdown = [](const std::shared_ptr<IInput>& input) {
+            auto* service = static_cast<CNewInput*>(input.get());
+            if (GetInputServiceHook() == &service->GetHierarchyHook())
+                SetInputServiceHook(nullptr);
+        };
+    }
     Fill(creators.json, MakeJSONManager);
     if (!creators.fileSystem.create) {
         creators.fileSystem.create = MakeFileSystem;
@@ -217,7 +231,7 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
     }
     if (!creators.audioDevice.create) {
         creators.audioDevice.create = MakeAudioDevice;
-        creators.audioDevice.shutdown = [](const std::shared_ptr<IAudioSystem>& device) { device->Deinitialize(); };
+        creators.audioDevice.shutdown = [](const std::shared_ptr<IAudioDevice>&) { DestroyAudioDevice(); };
     }
 }
 

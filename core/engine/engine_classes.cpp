@@ -6,12 +6,14 @@
 #include "core/engine/sound_exec.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "reflection/reflection_classes.h"
+#include "scripting/scripting_classes.h"
 
 namespace Velto {
 
 void RegisterEngineClasses() {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
+    RegisterScriptingClasses();
     exec::StaticClassInfo();
     CRTTISystemExec::StaticClassInfo();
     CSoundExec::StaticClassInfo();

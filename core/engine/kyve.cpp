@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "audio/audio_system.h"
+#include "audio/audio_device.h"
 #include "core/config.h"
 #include "core/config/config.h"
 #include "core/config/porting_manager.h"
@@ -24,6 +24,7 @@
 #include "io/xml_node_ex.h"
 #include "io/xml_sax_parser.h"
 #include "platform/kits/regex/regex_pattern.h"
+#include "reflection/drop_down_list.h"
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_class.h"
 #include "reflection/rtti_system.h"
@@ -82,6 +83,8 @@ std::shared_ptr<CXMLSaxParser> CKyve::ParseXML(const std::shared_ptr<IStreamRead
 std::shared_ptr<IHierarchy> CKyve::CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) {
     return Velto::CreateHierarchy(editorMode, binaryAllowedInEditorMode);
 }
+
+std::shared_ptr<CDropDownList> CKyve::CreateDropDownList(std::int32_t kind) { return Velto::CreateDropDownList(kind); }
 
 std::shared_ptr<CClassTypeInfo> CKyve::FindClass(const std::string& name) { return Velto::FindClass(name); }
 

@@ -33,6 +33,7 @@ public:
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale_; }
     std::shared_ptr<IConfig> GetConfig() override { return config_; }
     std::shared_ptr<CEventReporter> GetEventReporter() override { return eventReporter_; }
+    std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t kind) override;
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string& name) override;
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases_; }
     std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) override;
@@ -94,7 +95,7 @@ public:
     bool DispatchToCoreListeners(std::int32_t code) override;
     std::shared_ptr<void> GetReservedServiceB() override { return {}; }
     std::shared_ptr<ILoadInfo> GetLoadInfo() override { return loadInfo_; }
-    std::shared_ptr<IAudioSystem> GetAudioDevice() override { return audioDevice_; }
+    std::shared_ptr<IAudioDevice> GetAudioDevice() override { return audioDevice_; }
     std::shared_ptr<CMusicManager> GetMusicManager() override { return musicManager_; }
     void FadeOutAudio(float seconds) override;
     void FadeInAudio(float seconds) override;
@@ -152,7 +153,7 @@ private:
     std::shared_ptr<IKyveAtlasManager> atlases_;
     std::shared_ptr<CEventReporter> eventReporter_;
     std::shared_ptr<IGfxRenderer> renderer_;
-    std::shared_ptr<IAudioSystem> audioDevice_;
+    std::shared_ptr<IAudioDevice> audioDevice_;
     std::shared_ptr<CSoundManager> soundManager_;
     std::shared_ptr<CMusicManager> musicManager_;
     std::shared_ptr<CProfileManager> profileManager_;

@@ -396,5 +396,9 @@ enum class ED3D9DeviceLoss { None, Lost, NotReset };
 bool SetD3D9DeviceLossForTesting(IDirect3DDevice9* device, ED3D9DeviceLoss loss);
 // Block-compressed textures are decoded on upload, as on a GL without S3TC.
 void SetD3D9DecodeBlockTexturesForTesting(bool on);
+// Draws the OpenGL device has handed to GL, and whether it merges consecutive
+// draws of one state into one (on by default; off, each draw reaches GL alone).
+std::uint64_t GetD3D9DrawCallsForTesting(IDirect3DDevice9* device);
+bool SetD3D9BatchingForTesting(IDirect3DDevice9* device, bool on);
 
 } // namespace Velto

@@ -13,12 +13,6 @@ std::atomic<bool> decodeBlockTextures{false};
 
 constexpr float kIdentity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
-void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& out) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
-}
-
 void Unpack(D3DCOLOR color, float out[4]) {
     out[0] = static_cast<float>((color >> 16) & 0xFF) / 255.0f;
     out[1] = static_cast<float>((color >> 8) & 0xFF) / 255.0f;
@@ -85,30 +79,6 @@ GLint AddressMode(DWORD value) {
     }
 }
 
-int PrimitiveVertices(D3DPRIMITIVETYPE type) {
-    switch (type) {
-    case D3DPT_TRIANGLELIST:
-        return 3;
-    case D3DPT_LINELIST:
-        return 2;
-    case D3DPT_POINTLIST:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-GLenum PrimitiveMode(D3DPRIMITIVETYPE type) {
-    switch (type) {
-    case D3DPT_LINELIST:
-        return GL_LINES;
-    case D3DPT_POINTLIST:
-        return GL_POINTS;
-    default:
-        return GL_TRIANGLES;
-    }
-}
-
 template <class T>
 void Hold(T*& slot, T* value) {
     if (value)
@@ -119,6 +89,12 @@ void Hold(T*& slot, T* value) {
 }
 
 } // namespace
+
+void GlMultiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& out) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+}
 
 bool GlCompressedUploadAllowed() { return !decodeBlockTextures; }
 
@@ -200,6 +176,7 @@ bool GlDevice::Initialise(HWND window, D3DPRESENT_PARAMETERS* parameters, HRESUL
 GlDevice::~GlDevice() {
     if (context_)
         MakeCurrent();
+    DropBatch();
     for (auto& texture : textures_)
         Hold<GlTexture>(texture, nullptr);
     Hold<GlSurface>(renderTarget_, nullptr);
@@ -212,6 +189,8 @@ GlDevice::~GlDevice() {
         programs_.Clear();
         Gl::DeleteSamplers(kGlStageCount, samplers_);
         Gl::DeleteTextures(1, &emptyTexture_);
+        if (batchBuffer_)
+            Gl::DeleteBuffers(1, &batchBuffer_);
         Gl::DeleteVertexArrays(1, &vertexArray_);
         std::lock_guard<std::mutex> guard(share_->lock);
         share_->alive = false;
@@ -251,6 +230,7 @@ void GlDevice::ApplyPresentParameters(D3DPRESENT_PARAMETERS& parameters) {
 // The state the renderer back end assumes a fresh device holds.
 void GlDevice::ResetState() {
     MakeCurrent();
+    DropBatch();
     std::memset(renderStates_, 0, sizeof(renderStates_));
     renderStates_[D3DRS_ZENABLE] = TRUE;
     renderStates_[D3DRS_FILLMODE] = D3DFILL_SOLID;
@@ -387,6 +367,7 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
         return D3DERR_INVALIDCALL;
     // As in D3D9: the device drops its own bindings, and default-pool resources and
     // outside references to the back buffer must be gone.
+    DropBatch();
     for (auto& texture : textures_)
         Hold<GlTexture>(texture, nullptr);
     Hold<GlVertexBuffer>(stream_, nullptr);
@@ -431,6 +412,7 @@ HRESULT GlDevice::PresentSwapChain(GlSwapChain& swapChain, HWND destWindow) {
     if (!window)
         return D3DERR_INVALIDCALL;
     MakeCurrent();
+    FlushBatch();
     if (window != window_ && SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context_)) != 0)
         return D3DERR_INVALIDCALL;
     int drawableWidth = 0;
@@ -485,6 +467,7 @@ HRESULT GlDevice::BeginScene() {
 HRESULT GlDevice::EndScene() {
     if (!inScene_)
         return D3DERR_INVALIDCALL;
+    FlushBatch();
     inScene_ = false;
     return D3D_OK;
 }
@@ -495,6 +478,7 @@ HRESULT GlDevice::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DC
     if (rectCount && !rects)
         return D3DERR_INVALIDCALL;
     MakeCurrent();
+    FlushBatch();
     float rgba[4];
     Unpack(color, rgba);
     Gl::ClearColor(rgba[0], rgba[1], rgba[2], 1.0f);
@@ -534,6 +518,8 @@ HRESULT GlDevice::SetViewport(const D3DVIEWPORT9* viewport) {
     if (!viewport->Width || !viewport->Height || right > renderTarget_->Width() || bottom > renderTarget_->Height())
         return D3DERR_INVALIDCALL;
     MakeCurrent();
+    if (std::memcmp(&viewport_, viewport, sizeof(D3DVIEWPORT9)) != 0)
+        FlushBatch();
     viewport_ = *viewport;
     Gl::Viewport(static_cast<GLint>(viewport->X), static_cast<GLint>(viewport->Y),
                  static_cast<GLsizei>(viewport->Width), static_cast<GLsizei>(viewport->Height));
@@ -546,6 +532,7 @@ HRESULT GlDevice::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
     if (index != 0 || !glSurface)
         return D3DERR_INVALIDCALL;
     MakeCurrent();
+    FlushBatch();
     if (!glSurface->Framebuffer())
         return D3DERR_INVALIDCALL;
     Hold<GlSurface>(renderTarget_, glSurface);
@@ -559,6 +546,8 @@ HRESULT GlDevice::SetTexture(DWORD stage, IDirect3DTexture9* texture) {
     auto* glTexture = dynamic_cast<GlTexture*>(texture);
     if (texture && !glTexture)
         return D3DERR_INVALIDCALL;
+    if (textures_[stage] != glTexture)
+        FlushBatch();
     Hold<GlTexture>(textures_[stage], glTexture);
     return D3D_OK;
 }
@@ -567,6 +556,8 @@ HRESULT GlDevice::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, U
     auto* glBuffer = dynamic_cast<GlVertexBuffer*>(buffer);
     if (stream != 0 || (buffer && !glBuffer))
         return D3DERR_INVALIDCALL;
+    if (glBuffer != stream_ || offset != streamOffset_ || stride != streamStride_)
+        FlushBatch();
     Hold<GlVertexBuffer>(stream_, glBuffer);
     streamOffset_ = offset;
     streamStride_ = stride;
@@ -578,14 +569,18 @@ HRESULT GlDevice::SetIndices(IDirect3DIndexBuffer9* buffer) {
     auto* glBuffer = dynamic_cast<GlIndexBuffer*>(buffer);
     if (buffer && !glBuffer)
         return D3DERR_INVALIDCALL;
+    if (glBuffer != indices_)
+        FlushBatch();
     Hold<GlIndexBuffer>(indices_, glBuffer);
     indicesDirty_ = true;
     return D3D_OK;
 }
 
 HRESULT GlDevice::SetFVF(DWORD fvf) {
-    if (fvf != fvf_)
+    if (fvf != fvf_) {
+        FlushBatch();
         streamDirty_ = true;
+    }
     fvf_ = fvf;
     return D3D_OK;
 }
@@ -598,8 +593,13 @@ bool GlDevice::BindVertexStream() {
         return true;
     }
     stream_->buffer.Realize(GL_ARRAY_BUFFER);
-    GLsizei stride = static_cast<GLsizei>(streamStride_);
-    std::uintptr_t offset = streamOffset_;
+    SetVertexPointers(streamOffset_, static_cast<GLsizei>(streamStride_));
+    streamDirty_ = false;
+    return true;
+}
+
+// For the buffer bound to GL_ARRAY_BUFFER, laid out as the FVF code says.
+void GlDevice::SetVertexPointers(std::uintptr_t offset, GLsizei stride) {
     auto pointer = [](std::uintptr_t value) { return reinterpret_cast<const void*>(value); };
     Gl::EnableVertexAttribArray(AttribPosition);
     Gl::VertexAttribPointer(AttribPosition, 3, GL_FLOAT, GL_FALSE, stride, pointer(offset));
@@ -628,8 +628,6 @@ bool GlDevice::BindVertexStream() {
             Gl::VertexAttrib4f(slot, 0.0f, 0.0f, 0.0f, 1.0f);
         }
     }
-    streamDirty_ = false;
-    return true;
 }
 
 bool GlDevice::PrepareDraw() {
@@ -667,8 +665,8 @@ bool GlDevice::PrepareDraw() {
     if (program.transformVersion != transformVersion_) {
         D3DMATRIX worldView;
         D3DMATRIX combined;
-        Multiply(world_, view_, worldView);
-        Multiply(worldView, projection_, combined);
+        GlMultiply(world_, view_, worldView);
+        GlMultiply(worldView, projection_, combined);
         // Row-major for row vectors is GL's column-major for column vectors.
         Gl::UniformMatrix4fv(program.mvp, 1, GL_FALSE, &combined.m[0][0]);
         program.transformVersion = transformVersion_;
@@ -710,33 +708,11 @@ bool GlDevice::PrepareDraw() {
     return true;
 }
 
-HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
-    int perPrimitive = PrimitiveVertices(type);
-    if (!perPrimitive || !PrepareDraw())
-        return D3DERR_INVALIDCALL;
-    if (primitiveCount)
-        Gl::DrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
-                       static_cast<GLsizei>(primitiveCount * static_cast<UINT>(perPrimitive)));
-    return D3D_OK;
-}
-
-HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT, UINT, UINT startIndex,
-                                       UINT primitiveCount) {
-    int perPrimitive = PrimitiveVertices(type);
-    if (!perPrimitive || !indices_ || baseVertexIndex != 0 || !PrepareDraw())
-        return D3DERR_INVALIDCALL;
-    indices_->buffer.Realize(GL_ELEMENT_ARRAY_BUFFER);
-    bool wide = indices_->format == D3DFMT_INDEX32;
-    std::uintptr_t offset = static_cast<std::uintptr_t>(startIndex) * (wide ? 4 : 2);
-    if (primitiveCount)
-        Gl::DrawElements(PrimitiveMode(type), static_cast<GLsizei>(primitiveCount * static_cast<UINT>(perPrimitive)),
-                         wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset));
-    return D3D_OK;
-}
-
 HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (state >= 256)
         return D3DERR_INVALIDCALL;
+    if (renderStates_[state] != value)
+        FlushBatch();
     renderStates_[state] = value;
     switch (state) {
     case D3DRS_ALPHABLENDENABLE:
@@ -772,6 +748,8 @@ HRESULT GlDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value) {
     if (stage >= kGlStageCount || state > D3DTSS_CONSTANT)
         return D3DERR_INVALIDCALL;
+    if (stageStates_[stage][state] != value)
+        FlushBatch();
     stageStates_[stage][state] = value;
     if (state == D3DTSS_CONSTANT)
         ++constantVersion_;
@@ -783,6 +761,8 @@ HRESULT GlDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE sta
 HRESULT GlDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE state, DWORD value) {
     if (sampler >= kGlStageCount || state > 13)
         return D3DERR_INVALIDCALL;
+    if (samplerStates_[sampler][state] != value)
+        FlushBatch();
     samplerStates_[sampler][state] = value;
     MakeCurrent();
     ApplySampler(sampler);
@@ -792,14 +772,19 @@ HRESULT GlDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE state, DWOR
 HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
     if (!matrix)
         return D3DERR_INVALIDCALL;
+    // A pending batch takes a new world matrix in (see RecordDraw); the others end it.
     switch (state) {
     case D3DTS_WORLD:
         world_ = *matrix;
         break;
     case D3DTS_VIEW:
+        if (std::memcmp(&view_, matrix, sizeof(D3DMATRIX)) != 0)
+            FlushBatch();
         view_ = *matrix;
         break;
     case D3DTS_PROJECTION:
+        if (std::memcmp(&projection_, matrix, sizeof(D3DMATRIX)) != 0)
+            FlushBatch();
         projection_ = *matrix;
         break;
     default:
@@ -812,6 +797,8 @@ HRESULT GlDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* mat
 HRESULT GlDevice::SetMaterial(const D3DMATERIAL9* material) {
     if (!material)
         return D3DERR_INVALIDCALL;
+    if (std::memcmp(&material_, material, sizeof(D3DMATERIAL9)) != 0)
+        FlushBatch();
     material_ = *material;
     ++lightVersion_;
     return D3D_OK;
@@ -891,6 +878,7 @@ HRESULT GlDevice::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3D
         source->Height() != dest->Height())
         return D3DERR_INVALIDCALL;
     MakeCurrent();
+    FlushBatch();
     GLuint framebuffer = source->Framebuffer();
     if (!framebuffer)
         return D3DERR_INVALIDCALL;

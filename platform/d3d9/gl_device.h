@@ -4,6 +4,8 @@
 // as in D3D9; the back buffer is one too and Present blits it to the window.
 // GL calls happen on the device's thread with its context current; resources only
 // record uploads (made at first use) and hand dead GL names back through the share.
+// Draws wait in a pending batch (gl_batch.cpp) until something they depend on
+// changes, so the draws of one state reach GL as one.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -19,7 +21,9 @@ struct SDL_Window;
 
 namespace Velto {
 
+class GlBuffer;
 class GlDevice;
+class GlTexture;
 
 // Lives as long as the device or any of its resources.
 struct GlContextShare {
@@ -42,6 +46,10 @@ struct GlContextShare {
     void DeleteFramebuffer(GLuint name);
     // On the device thread with the context current.
     void FlushDead();
+    // Before a resource's bytes change: draws still pending on it reach GL first.
+    // Only the device's thread (the one with the context current) can do that.
+    void BeforeChange(const GlBuffer* buffer);
+    void BeforeChange(const GlTexture* texture);
     void Account(D3DRESOURCETYPE type, std::int64_t bytes, bool adding);
 };
 
@@ -61,7 +69,6 @@ private:
     std::atomic<std::uint32_t> references_{1};
 };
 
-class GlTexture;
 class GlSwapChain;
 
 // A texture level, a back buffer or a system-memory surface. The first two count
@@ -158,6 +165,8 @@ public:
     HRESULT Unlock();
     // The GL buffer with the pending upload made; device thread only.
     GLuint Realize(GLenum target);
+    const std::uint8_t* Bytes() const { return bytes_.data(); }
+    std::size_t Size() const { return bytes_.size(); }
 
 private:
     std::shared_ptr<GlContextShare> share_;
@@ -268,6 +277,11 @@ public:
     HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget, IDirect3DSurface9* destSurface) override;
 
     void SetLoss(ED3D9DeviceLoss loss) { loss_ = loss; }
+    void SetBatching(bool on);
+    std::uint64_t DrawCalls() const { return drawCalls_; }
+    // Draws a pending batch first when it reads the resource.
+    void FlushIfReading(const GlBuffer* buffer);
+    void FlushIfReading(const GlTexture* texture);
     // Presents a swap chain of this device; any thread that owns the device.
     HRESULT PresentSwapChain(GlSwapChain& swapChain, HWND destWindow);
     void MakeCurrent();
@@ -283,6 +297,30 @@ private:
     void BindTarget(GlSurface* surface);
     bool PrepareDraw();
     bool BindVertexStream();
+    void SetVertexPointers(std::uintptr_t offset, GLsizei stride);
+    HRESULT RecordDraw(D3DPRIMITIVETYPE type, bool indexed, UINT first, UINT primitiveCount);
+    void GatherRange(UINT first, UINT count, const D3DMATRIX* world);
+    void ApplyWorldToGathered(const D3DMATRIX& world);
+    void FlushBatch();
+    void DropBatch();
+
+    // Consecutive draws with the same device state wait here and reach GL as one
+    // draw. While they use one world matrix and follow each other in the stream
+    // (or index buffer) they stay a range of it; otherwise their vertices are
+    // copied out ("gathered") and, once two world matrices meet, carry world
+    // positions and are drawn with an identity world.
+    struct SPendingBatch {
+        enum class EForm { Empty, Range, Gathered };
+        EForm form = EForm::Empty;
+        D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+        bool indexed = false;
+        UINT first = 0;
+        UINT count = 0;
+        D3DMATRIX world{};
+        bool worldApplied = false;
+        std::vector<std::uint8_t> vertices;
+        UINT gatheredCount = 0;
+    };
 
     std::shared_ptr<GlContextShare> share_;
     HWND windowHandle_ = nullptr;
@@ -323,7 +361,15 @@ private:
     std::uint64_t constantVersion_ = 1;
     std::uint64_t alphaRefVersion_ = 1;
     GLuint boundTextures_[kGlStageCount] = {};
+
+    SPendingBatch batch_;
+    bool batching_ = true;
+    GLuint batchBuffer_ = 0;
+    std::uint64_t drawCalls_ = 0;
 };
+
+// out = a x b, row vectors as in D3D9.
+void GlMultiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& out);
 
 // Whether block-compressed levels go to GL as blocks (false after the test hook).
 bool GlCompressedUploadAllowed();

@@ -9,6 +9,12 @@
 namespace Velto {
 namespace {
 
+// Targets take the unsized format, which lets GL keep them in the B, G, R, A
+// order their bytes arrive and leave in, as a window's own pixels are: llvmpipe
+// draws into them much faster so. Sampled textures stay GL_RGBA8: stored that
+// way too, a stage-constant colour over a texture's alpha drew nothing on llvmpipe.
+constexpr GLint kTargetStorage = GL_RGBA;
+
 // Scratch unit for uploads, so the device's stage bindings stay as they are.
 constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
 
@@ -211,6 +217,8 @@ HRESULT GlTexture::LockRect(UINT level, D3DLOCKED_RECT* outRect, const RECT* are
             offset = static_cast<std::size_t>(area->top) * entry.pitch +
                      static_cast<std::size_t>(area->left) * (format_ == D3DFMT_A8 ? 1 : 4);
     }
+    if (!(flags & D3DLOCK_READONLY))
+        share_->BeforeChange(this);
     outRect->Pitch = entry.pitch;
     outRect->pBits = entry.bytes.data() + offset;
     entry.locked = true;
@@ -244,7 +252,7 @@ void GlTexture::Upload(UINT level) {
     GLsizei h = static_cast<GLsizei>(entry.height);
     GLint index = static_cast<GLint>(level);
     if (IsRenderTarget()) {
-        Gl::TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        Gl::TexImage2D(GL_TEXTURE_2D, index, kTargetStorage, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     } else if (IsBlockFormat(format_)) {
         if (share_->compressedUpload && GlCompressedUploadAllowed()) {
             Gl::CompressedTexImage2D(GL_TEXTURE_2D, index, CompressedFormat(format_), w, h, 0,
@@ -323,6 +331,7 @@ HRESULT GlBuffer::Lock(UINT offset, UINT size, void** outData) {
         size = static_cast<UINT>(bytes_.size()) - offset;
     if (static_cast<std::size_t>(offset) + size > bytes_.size())
         return D3DERR_INVALIDCALL;
+    share_->BeforeChange(this);
     if (locked_) {
         lockBegin_ = std::min(lockBegin_, offset);
         lockEnd_ = std::max(lockEnd_, offset + size);
@@ -410,7 +419,7 @@ void GlSwapChain::Resize(UINT width, UINT height) {
     if (texture_) {
         Gl::ActiveTexture(kUploadUnit);
         Gl::BindTexture(GL_TEXTURE_2D, texture_);
-        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+        Gl::TexImage2D(GL_TEXTURE_2D, 0, kTargetStorage, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
                        GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         Gl::BindTexture(GL_TEXTURE_2D, 0);
     }
@@ -422,7 +431,7 @@ GLuint GlSwapChain::Framebuffer() {
         Gl::GenTextures(1, &texture_);
         Gl::BindTexture(GL_TEXTURE_2D, texture_);
         Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), 0,
+        Gl::TexImage2D(GL_TEXTURE_2D, 0, kTargetStorage, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), 0,
                        GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         Gl::BindTexture(GL_TEXTURE_2D, 0);
         Gl::GenFramebuffers(1, &framebuffer_);

@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +16,10 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/win32/native_text.h"
+#include "platform/win32/win32_input.h"
 #include "platform/win32/sdl_window.h"
 #include "platform/win32/window_hooks.h"
 
@@ -27,6 +31,8 @@ struct Velto::HWND__ {
     std::u16string className;
     Velto::DWORD style = 0;
     bool destroying = false;
+    Velto::UINT classStyle = 0;
+    bool touchRegistered = false;
 };
 
 namespace Velto {
@@ -55,10 +61,19 @@ std::set<HWND>& LiveWindows() {
 
 HWND focusedWindow = nullptr;
 
+// An input message remembers what GetMessageExtraInfo and the key states answer once it is
+// taken: SDL's own key state already reflects every event pumped, not the one being handled.
+struct QueuedMessage {
+    MSG message;
+    LPARAM extraInfo = 0;
+    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    bool keyDown = false;
+};
+
 struct MessageQueue {
     std::mutex lock;
     std::condition_variable posted;
-    std::deque<MSG> messages;
+    std::deque<QueuedMessage> messages;
     bool quitPosted = false;
     int quitCode = 0;
 };
@@ -69,6 +84,29 @@ MessageQueue& Queue() {
 }
 
 std::array<std::atomic<bool>, 256> scriptedKeys{};
+// Keys down as the key messages taken so far left them, by SDL scancode.
+std::array<std::atomic<bool>, SDL_NUM_SCANCODES> messageKeys{};
+thread_local LPARAM currentExtraInfo = 0;
+HWND captureWindow = nullptr;
+std::atomic<bool> touchDeviceOverride{false};
+
+// The records of WM_TOUCH messages not yet closed, by handle number; a window that never
+// closes them cannot make the table grow without bound.
+constexpr std::size_t kMaxOpenTouchInputs = 256;
+struct TouchInputs {
+    std::mutex lock;
+    std::map<std::uintptr_t, std::vector<TOUCHINPUT>> open;
+    std::uintptr_t nextHandle = 1;
+    // SDL's finger ids become the smallest free small number while the finger is down.
+    std::map<SDL_FingerID, DWORD> fingers;
+    bool primaryDown = false;
+    SDL_FingerID primaryFinger = 0;
+};
+
+TouchInputs& Touches() {
+    static TouchInputs touches;
+    return touches;
+}
 std::atomic<int> screenWidthOverride{0};
 std::atomic<int> screenHeightOverride{0};
 
@@ -124,8 +162,10 @@ LPARAM MakeLParam(int low, int high) {
                                static_cast<std::uint32_t>(low & 0xFFFF));
 }
 
-void Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG entry{window, message, wParam, lParam, GetTickCount(), POINT{0, 0}};
+void Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo = 0,
+             SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, bool keyDown = false) {
+    QueuedMessage entry{MSG{window, message, wParam, lParam, GetTickCount(), POINT{0, 0}}, extraInfo, scancode,
+                        keyDown};
     MessageQueue& queue = Queue();
     {
         std::lock_guard<std::mutex> guard(queue.lock);
@@ -141,6 +181,8 @@ int VirtualKeyOf(SDL_Keycode key) {
         return '0' + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12)
         return VK_F1 + (key - SDLK_F1);
+    if (key >= SDLK_F13 && key <= SDLK_F24)
+        return VK_F1 + 12 + (key - SDLK_F13);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
         return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
     switch (key) {
@@ -169,6 +211,18 @@ int VirtualKeyOf(SDL_Keycode key) {
     case SDLK_RCTRL: return VK_CONTROL;
     case SDLK_LALT:
     case SDLK_RALT: return VK_MENU;
+    case SDLK_LGUI: return VK_LWIN;
+    case SDLK_RGUI: return VK_RWIN;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_COMMA: return VK_SEPARATOR;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
     default: return 0;
     }
 }
@@ -176,6 +230,8 @@ int VirtualKeyOf(SDL_Keycode key) {
 SDL_Scancode ScancodeOfVirtualKey(int virtualKey) {
     switch (virtualKey) {
     case VK_LSHIFT: return SDL_SCANCODE_LSHIFT;
+    case VK_LWIN: return SDL_SCANCODE_LGUI;
+    case VK_RWIN: return SDL_SCANCODE_RGUI;
     case VK_RSHIFT: return SDL_SCANCODE_RSHIFT;
     case VK_LCONTROL: return SDL_SCANCODE_LCTRL;
     case VK_RCONTROL: return SDL_SCANCODE_RCTRL;
@@ -247,7 +303,8 @@ void TranslateKeyEvent(const SDL_KeyboardEvent& event) {
         bits |= (1ull << 30) | (1ull << 31);
     else if (event.repeat)
         bits |= 1ull << 30;
-    Enqueue(window, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(bits));
+    Enqueue(window, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(bits), 0, event.keysym.scancode,
+            down);
 }
 
 void TranslateTextEvent(const SDL_TextInputEvent& event) {
@@ -258,29 +315,97 @@ void TranslateTextEvent(const SDL_TextInputEvent& event) {
         Enqueue(window, WM_CHAR, unit, 1);
 }
 
+// Mouse events SDL makes up from touch carry the touch signature (pen and touch bits set).
+LPARAM MouseExtraInfo(Uint32 which) { return which == SDL_TOUCH_MOUSEID ? MI_WP_SIGNATURE | 0x80 : 0; }
+
 void TranslateMouseButton(const SDL_MouseButtonEvent& event) {
     HWND window = FromSdlId(event.windowID);
-    if (!window || event.which == SDL_TOUCH_MOUSEID)
+    if (!window)
         return;
     bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    // Every second press of a quick series is the double click, as the system counts them.
+    bool doubleClick = down && (window->classStyle & CS_DBLCLKS) && event.clicks >= 2 && event.clicks % 2 == 0;
     UINT message = 0;
     WPARAM extra = 0;
     switch (event.button) {
-    case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-    case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+    case SDL_BUTTON_LEFT: message = doubleClick ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+    case SDL_BUTTON_RIGHT: message = doubleClick ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+    case SDL_BUTTON_MIDDLE: message = doubleClick ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
     case SDL_BUTTON_X1:
-        message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+        message = doubleClick ? WM_XBUTTONDBLCLK : down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
         extra = XBUTTON1 << 16;
         break;
     case SDL_BUTTON_X2:
-        message = down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+        message = doubleClick ? WM_XBUTTONDBLCLK : down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
         extra = XBUTTON2 << 16;
         break;
     default: return;
     }
     Enqueue(window, message, extra | MouseKeyFlags(SDL_GetMouseState(nullptr, nullptr)),
-            MakeLParam(event.x, event.y));
+            MakeLParam(event.x, event.y), MouseExtraInfo(event.which));
+}
+
+HWND TouchWindowOf(Uint32 windowId) {
+    HWND window = windowId ? FromSdlId(windowId) : nullptr;
+    if (!window)
+        if (SDL_Window* focus = SDL_GetMouseFocus())
+            window = FromSdlId(SDL_GetWindowID(focus));
+    return window;
+}
+
+// One WM_TOUCH per finger event, for windows that asked for touch. SDL gives positions as
+// fractions of the window; the records hold hundredths of a screen pixel.
+void TranslateFingerEvent(const SDL_TouchFingerEvent& event) {
+    TouchInputs& touches = Touches();
+    HWND window = TouchWindowOf(event.windowID);
+    DWORD flags = event.type == SDL_FINGERDOWN ? TOUCHEVENTF_DOWN
+                  : event.type == SDL_FINGERUP ? TOUCHEVENTF_UP
+                                               : TOUCHEVENTF_MOVE;
+    TOUCHINPUT record{};
+    std::uintptr_t handle = 0;
+    {
+        std::lock_guard<std::mutex> guard(touches.lock);
+        auto found = touches.fingers.find(event.fingerId);
+        if (found == touches.fingers.end()) {
+            if (flags != TOUCHEVENTF_DOWN)
+                return;
+            std::set<DWORD> used;
+            for (const auto& entry : touches.fingers)
+                used.insert(entry.second);
+            DWORD id = 0;
+            while (used.count(id))
+                ++id;
+            found = touches.fingers.emplace(event.fingerId, id).first;
+            if (!touches.primaryDown) {
+                touches.primaryDown = true;
+                touches.primaryFinger = event.fingerId;
+            }
+        }
+        record.dwID = found->second;
+        bool primary = touches.primaryDown && touches.primaryFinger == event.fingerId;
+        if (flags == TOUCHEVENTF_UP) {
+            touches.fingers.erase(found);
+            if (primary)
+                touches.primaryDown = false;
+        }
+        if (!window || !IsLive(window) || !window->touchRegistered)
+            return;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowPosition(window->window, &left, &top);
+        SDL_GetWindowSize(window->window, &width, &height);
+        record.x = static_cast<LONG>(std::lround((left + event.x * width) * 100.0));
+        record.y = static_cast<LONG>(std::lround((top + event.y * height) * 100.0));
+        record.dwFlags = flags | (primary ? TOUCHEVENTF_PRIMARY : 0);
+        record.dwTime = GetTickCount();
+        handle = touches.nextHandle++;
+        if (touches.open.size() >= kMaxOpenTouchInputs)
+            touches.open.erase(touches.open.begin());
+        touches.open[handle] = {record};
+    }
+    Enqueue(window, WM_TOUCH, 1, static_cast<LPARAM>(handle));
 }
 
 void TranslateEvent(const SDL_Event& event) {
@@ -290,10 +415,13 @@ void TranslateEvent(const SDL_Event& event) {
     case SDL_KEYUP: TranslateKeyEvent(event.key); break;
     case SDL_TEXTINPUT: TranslateTextEvent(event.text); break;
     case SDL_MOUSEMOTION:
-        if (HWND window = FromSdlId(event.motion.windowID); window && event.motion.which != SDL_TOUCH_MOUSEID)
+        if (HWND window = FromSdlId(event.motion.windowID))
             Enqueue(window, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state),
-                    MakeLParam(event.motion.x, event.motion.y));
+                    MakeLParam(event.motion.x, event.motion.y), MouseExtraInfo(event.motion.which));
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: TranslateFingerEvent(event.tfinger); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: TranslateMouseButton(event.button); break;
     case SDL_MOUSEWHEEL:
@@ -342,9 +470,14 @@ bool TakeMessage(MSG* outMessage, bool remove) {
     MessageQueue& queue = Queue();
     std::lock_guard<std::mutex> guard(queue.lock);
     if (!queue.messages.empty()) {
-        *outMessage = queue.messages.front();
-        if (remove)
+        const QueuedMessage& entry = queue.messages.front();
+        *outMessage = entry.message;
+        if (remove) {
+            currentExtraInfo = entry.extraInfo;
+            if (entry.scancode != SDL_SCANCODE_UNKNOWN)
+                messageKeys[entry.scancode].store(entry.keyDown);
             queue.messages.pop_front();
+        }
         return true;
     }
     if (queue.quitPosted) {
@@ -359,7 +492,7 @@ bool TakeMessage(MSG* outMessage, bool remove) {
 void DropQueuedMessages(HWND window) {
     MessageQueue& queue = Queue();
     std::lock_guard<std::mutex> guard(queue.lock);
-    std::erase_if(queue.messages, [window](const MSG& entry) { return entry.hwnd == window; });
+    std::erase_if(queue.messages, [window](const QueuedMessage& entry) { return entry.message.hwnd == window; });
 }
 
 HWND MakeWindow(SDL_Window* sdlWindow, WNDPROC procedure, std::u16string className, DWORD style) {
@@ -376,6 +509,8 @@ void ReleaseWindow(HWND window) {
         LiveWindows().erase(window);
         if (focusedWindow == window)
             focusedWindow = nullptr;
+        if (captureWindow == window)
+            captureWindow = nullptr;
     }
     DropQueuedMessages(window);
     SDL_DestroyWindow(window->window);
@@ -495,6 +630,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     }
     const WindowClass& windowClass = found->second;
     HWND window = MakeWindow(sdlWindow, windowClass.description.lpfnWndProc, windowClass.name, style);
+    window->classStyle = windowClass.description.style;
     int createdX = 0;
     int createdY = 0;
     SDL_GetWindowPosition(sdlWindow, &createdX, &createdY);
@@ -514,11 +650,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     return window;
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM) {
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_NCCREATE:
     case WM_NCACTIVATE: return TRUE;
+    case WM_TOUCH: CloseTouchInputHandle(reinterpret_cast<HTOUCHINPUT>(lParam)); return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE)
             PostMessageW(window, WM_CLOSE, 0, 0);
@@ -590,7 +727,30 @@ BOOL GetMessageW(MSG* outMessage, HWND window, UINT filterMin, UINT filterMax) {
     }
 }
 
-BOOL TranslateMessage(const MSG* message) { return message ? TRUE : FALSE; }
+BOOL TranslateMessage(const MSG* message) {
+    if (!message)
+        return FALSE;
+    if (message->message != WM_KEYDOWN)
+        return TRUE;
+    // SDL's text input gives no control characters; these four come from their keys.
+    switch (message->wParam) {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE: {
+        // Ahead of everything queued, so the character follows its key-down as on Windows.
+        MessageQueue& queue = Queue();
+        {
+            std::lock_guard<std::mutex> guard(queue.lock);
+            queue.messages.push_front(QueuedMessage{
+                MSG{message->hwnd, WM_CHAR, message->wParam, message->lParam, GetTickCount(), POINT{0, 0}}});
+        }
+        queue.posted.notify_all();
+        return TRUE;
+    }
+    default: return TRUE;
+    }
+}
 
 LRESULT DispatchMessageW(const MSG* message) {
     if (!message || !message->hwnd || !IsLive(message->hwnd) || !message->hwnd->procedure)
@@ -753,11 +913,14 @@ short GetAsyncKeyState(int virtualKey) {
         return kDown;
     if (virtualKey == VK_CONTROL)
         return (GetAsyncKeyState(VK_LCONTROL) | GetAsyncKeyState(VK_RCONTROL)) & kDown;
+    if (virtualKey == VK_SHIFT)
+        return (GetAsyncKeyState(VK_LSHIFT) | GetAsyncKeyState(VK_RSHIFT)) & kDown;
+    if (virtualKey == VK_MENU)
+        return (GetAsyncKeyState(VK_LMENU) | GetAsyncKeyState(VK_RMENU)) & kDown;
     SDL_Scancode scancode = ScancodeOfVirtualKey(virtualKey);
     if (scancode == SDL_SCANCODE_UNKNOWN || !AnyWindow())
         return 0;
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    return keys && keys[scancode] ? kDown : 0;
+    return messageKeys[scancode].load() ? kDown : 0;
 }
 
 BOOL ShowWindow(HWND window, int showCommand) {
@@ -802,6 +965,12 @@ bool DisplayRects(int display, RECT& outBounds, RECT& outWork) {
 } // namespace
 
 int GetSystemMetrics(int index) {
+    if (index == SM_MOUSEPRESENT)
+        return 1;
+    if (index == SM_DIGITIZER) {
+        bool touch = touchDeviceOverride.load() || (InitVideo() && SDL_GetNumTouchDevices() > 0);
+        return touch ? NID_READY | NID_INTEGRATED_TOUCH : 0;
+    }
     RECT bounds;
     RECT work;
     if ((index != SM_CXSCREEN && index != SM_CYSCREEN) || !DisplayRects(0, bounds, work))
@@ -905,6 +1074,267 @@ void SetScreenSizeOverride(int width, int height) {
 void SetMessageBoxCapture(MessageBoxCapture capture) {
     std::lock_guard<std::mutex> guard(CaptureLock());
     Capture() = std::move(capture);
+}
+
+HWND SetCapture(HWND window) {
+    if (!IsLive(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    // Drivers without capture (offscreen) still keep the flag; SDL holds a pressed pointer anyway.
+    SDL_CaptureMouse(SDL_TRUE);
+    std::lock_guard<std::mutex> guard(WindowsLock());
+    HWND previous = captureWindow;
+    captureWindow = window;
+    return previous;
+}
+
+BOOL ReleaseCapture() {
+    {
+        std::lock_guard<std::mutex> guard(WindowsLock());
+        captureWindow = nullptr;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_CaptureMouse(SDL_FALSE);
+    return TRUE;
+}
+
+HWND GetCapture() {
+    std::lock_guard<std::mutex> guard(WindowsLock());
+    return captureWindow;
+}
+
+BOOL GetCursorPos(POINT* outPoint) {
+    if (!outPoint || !SDL_WasInit(SDL_INIT_VIDEO)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    *outPoint = POINT{x, y};
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return FALSE;
+    if (SDL_WarpMouseGlobal(x, y) == 0)
+        return TRUE;
+    // Drivers that cannot move the pointer on the screen may still move it within a window.
+    SDL_Window* focus = SDL_GetMouseFocus();
+    if (!focus)
+        return FALSE;
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(focus, &left, &top);
+    SDL_WarpMouseInWindow(focus, x - left, y - top);
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+    SDL_Window* sdlWindow = Lookup(window);
+    if (!sdlWindow || !point) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(sdlWindow, &left, &top);
+    point->x -= left;
+    point->y -= top;
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point) {
+    SDL_Window* sdlWindow = Lookup(window);
+    if (!sdlWindow || !point) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(sdlWindow, &left, &top);
+    point->x += left;
+    point->y += top;
+    return TRUE;
+}
+
+HWND WindowFromPoint(POINT point) {
+    std::set<HWND> windows;
+    {
+        std::lock_guard<std::mutex> guard(WindowsLock());
+        windows = LiveWindows();
+    }
+    auto holds = [&point](HWND window) {
+        if (window->destroying || !(SDL_GetWindowFlags(window->window) & SDL_WINDOW_SHOWN) ||
+            (SDL_GetWindowFlags(window->window) & SDL_WINDOW_MINIMIZED))
+            return false;
+        RECT rect;
+        return GetWindowRect(window, &rect) && PtInRect(&rect, point);
+    };
+    // The window under the pointer is the one on top where windows overlap.
+    if (SDL_Window* focus = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetMouseFocus() : nullptr)
+        for (HWND window : windows)
+            if (window->window == focus && holds(window))
+                return window;
+    for (HWND window : windows)
+        if (holds(window))
+            return window;
+    return nullptr;
+}
+
+BOOL PtInRect(const RECT* rect, POINT point) {
+    return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom
+               ? TRUE
+               : FALSE;
+}
+
+LPARAM GetMessageExtraInfo() { return currentExtraInfo; }
+
+LPARAM SetMessageExtraInfo(LPARAM value) {
+    LPARAM previous = currentExtraInfo;
+    currentExtraInfo = value;
+    return previous;
+}
+
+BOOL RegisterTouchWindow(HWND window, ULONG) {
+    if (!IsLive(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    window->touchRegistered = true;
+    return TRUE;
+}
+
+BOOL UnregisterTouchWindow(HWND window) {
+    if (!IsLive(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    window->touchRegistered = false;
+    return TRUE;
+}
+
+BOOL IsTouchWindow(HWND window, ULONG* outFlags) {
+    if (outFlags)
+        *outFlags = 0;
+    return IsLive(window) && window->touchRegistered ? TRUE : FALSE;
+}
+
+BOOL GetTouchInputInfo(HTOUCHINPUT touchInput, UINT count, TOUCHINPUT* outInputs, int size) {
+    if (!outInputs || count == 0 || size != static_cast<int>(sizeof(TOUCHINPUT))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    TouchInputs& touches = Touches();
+    std::lock_guard<std::mutex> guard(touches.lock);
+    auto found = touches.open.find(reinterpret_cast<std::uintptr_t>(touchInput));
+    if (found == touches.open.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::size_t copied = std::min<std::size_t>(count, found->second.size());
+    std::copy_n(found->second.begin(), copied, outInputs);
+    return TRUE;
+}
+
+BOOL CloseTouchInputHandle(HTOUCHINPUT touchInput) {
+    TouchInputs& touches = Touches();
+    std::lock_guard<std::mutex> guard(touches.lock);
+    if (touches.open.erase(reinterpret_cast<std::uintptr_t>(touchInput)) == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void SetTouchDeviceOverride(bool present) { touchDeviceOverride.store(present); }
+
+HTOUCHINPUT MakeTouchInputHandle(const TOUCHINPUT* records, UINT count) {
+    TouchInputs& touches = Touches();
+    std::lock_guard<std::mutex> guard(touches.lock);
+    std::uintptr_t handle = touches.nextHandle++;
+    touches.open[handle] = std::vector<TOUCHINPUT>(records, records + (records ? count : 0));
+    return reinterpret_cast<HTOUCHINPUT>(handle);
+}
+
+namespace {
+
+bool PushSdlEvent(SDL_Event& event) { return InitVideo() && SDL_PushEvent(&event) == 1; }
+
+Uint32 SdlIdOf(HWND window) {
+    SDL_Window* sdlWindow = Lookup(window);
+    return sdlWindow ? SDL_GetWindowID(sdlWindow) : 0;
+}
+
+} // namespace
+
+bool PushFingerEvent(HWND window, FingerEventKind kind, long long fingerId, float x, float y) {
+    SDL_Event event{};
+    event.type = kind == FingerEventKind::Down ? SDL_FINGERDOWN : kind == FingerEventKind::Up ? SDL_FINGERUP
+                                                                                                 : SDL_FINGERMOTION;
+    event.tfinger.timestamp = SDL_GetTicks();
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = fingerId;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    event.tfinger.pressure = 1.0f;
+    event.tfinger.windowID = SdlIdOf(window);
+    return PushSdlEvent(event);
+}
+
+bool PushTextInputEvent(HWND window, const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.timestamp = SDL_GetTicks();
+    event.text.windowID = SdlIdOf(window);
+    std::strncpy(event.text.text, utf8 ? utf8 : "", sizeof(event.text.text) - 1);
+    return PushSdlEvent(event);
+}
+
+bool PushMouseButtonEvent(HWND window, int button, bool down, int clicks, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.timestamp = SDL_GetTicks();
+    event.button.windowID = SdlIdOf(window);
+    event.button.button = static_cast<Uint8>(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = static_cast<Uint8>(clicks);
+    event.button.x = x;
+    event.button.y = y;
+    return PushSdlEvent(event);
+}
+
+bool PushKeyEvent(HWND window, int virtualKey, bool down) {
+    SDL_Scancode scancode = ScancodeOfVirtualKey(virtualKey);
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtualKey - 'A'));
+    else if (virtualKey >= '1' && virtualKey <= '9')
+        scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1'));
+    else if (virtualKey == '0')
+        scancode = SDL_SCANCODE_0;
+    if (scancode == SDL_SCANCODE_UNKNOWN || !InitVideo())
+        return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.timestamp = SDL_GetTicks();
+    event.key.windowID = SdlIdOf(window);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    return PushSdlEvent(event);
+}
+
+bool PushMouseMotionEvent(HWND window, int x, int y, bool fromTouch) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.timestamp = SDL_GetTicks();
+    event.motion.windowID = SdlIdOf(window);
+    event.motion.which = fromTouch ? SDL_TOUCH_MOUSEID : 0;
+    event.motion.x = x;
+    event.motion.y = y;
+    return PushSdlEvent(event);
 }
 
 } // namespace Velto

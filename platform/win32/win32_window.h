@@ -279,7 +279,8 @@ void PostQuitMessage(int exitCode);
 BOOL PeekMessageW(MSG* outMessage, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 // Waits for a message; 0 for WM_QUIT (its wParam is the exit code).
 BOOL GetMessageW(MSG* outMessage, HWND window, UINT filterMin, UINT filterMax);
-// Characters come as WM_CHAR from SDL's text input already: nothing to do.
+// Characters come as WM_CHAR from SDL's text input, which gives no control characters: a
+// WM_KEYDOWN of Backspace, Tab, Enter or Escape queues its WM_CHAR (8, 9, 13, 27) next.
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageW(const MSG* message);
 
@@ -304,7 +305,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 HWND SetFocus(HWND window);
 // Leaving the client area always gives WM_MOUSELEAVE; this only checks its arguments.
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);
-// The high bit is set while the key is down (scripted keys included, window_hooks.h).
+// The high bit is set while the key is down (scripted keys included, window_hooks.h), as the
+// key messages taken from the queue so far left it: the state a handler of one of them sees
+// is that of its own moment, however many events SDL read at once.
 short GetAsyncKeyState(int virtualKey);
 
 // Screens are SDL's displays; the primary one is display 0.

@@ -1,11 +1,11 @@
 #pragma once
 // Seams of the window layer for tests and tools: scripted key states, a stand-in screen
-// size and a capture of message boxes. Messages themselves are scripted with PostMessageW
-// and SendMessageW.
+// size, a capture of message boxes, a stand-in touch device and SDL input events pushed as
+// if a device made them. Messages themselves are scripted with PostMessageW and SendMessageW.
 #include <functional>
 #include <string>
 
-#include "platform/win32/win32_window.h"
+#include "platform/win32/win32_input.h"
 
 namespace Velto {
 
@@ -21,6 +21,25 @@ void SetScreenSizeOverride(int width, int height);
 // else while it is set; an empty function removes it. The capture's answer is returned.
 using MessageBoxCapture = std::function<int(const std::string& text, const std::string& caption, UINT type)>;
 void SetMessageBoxCapture(MessageBoxCapture capture);
+
+// SM_DIGITIZER reports a ready touch device while set, whatever SDL finds.
+void SetTouchDeviceOverride(bool present);
+
+// SDL events for the window, taken like a device's on the next pump. Finger positions are
+// fractions of the client area, as SDL gives them. False when SDL's queue refused them.
+enum class FingerEventKind { Down, Move, Up };
+bool PushFingerEvent(HWND window, FingerEventKind kind, long long fingerId, float x, float y);
+bool PushTextInputEvent(HWND window, const char* utf8);
+// fromTouch: made up by SDL from a finger, as SDL marks such events.
+bool PushMouseMotionEvent(HWND window, int x, int y, bool fromTouch);
+// button: 1 left, 2 middle, 3 right; clicks: the press's place in a quick series.
+bool PushMouseButtonEvent(HWND window, int button, bool down, int clicks, int x, int y);
+// Letters, digits and the left and right Shift, Control and Alt keys.
+bool PushKeyEvent(HWND window, int virtualKey, bool down);
+
+// A WM_TOUCH handle holding these records, as the touch translation would make it; it stays
+// open until CloseTouchInputHandle.
+HTOUCHINPUT MakeTouchInputHandle(const TOUCHINPUT* records, UINT count);
 
 // True when windows live on SDL's "offscreen" or "dummy" driver (no one can see them).
 bool IsHeadlessVideo();

@@ -371,11 +371,11 @@ TEST_F(ApplicationTest, WindowProcedureAnswers) {
     }
     Project().fullscreen = false;
     EXPECT_EQ(engine_->powerEvents, (std::vector<int>{0, 1}));
-    // The input source sees each message first, lParam before wParam.
+    // The input source sees each message first, wParam before lParam.
     Input().seenArguments.clear();
     Send(app, WM_USER, 5, 9);
     ASSERT_EQ(Input().seenArguments.size(), 1u);
-    EXPECT_EQ(Input().seenArguments[0], (std::pair<LPARAM, WPARAM>{9, 5}));
+    EXPECT_EQ(Input().seenArguments[0], (std::pair<WPARAM, LPARAM>{5, 9}));
 }
 
 TEST_F(ApplicationTest, PrintScreenActsOnKeyUpAndAltF4Closes) {

@@ -1,5 +1,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "io/compressed_stream_reader.h"
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
@@ -20,6 +22,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// A damaged stream must never make a load ask for a huge buffer: this program
+// aborts on any allocation above 64 MiB instead of quietly granting it.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=64"; }
+#endif
 
 namespace Velto::Test {
 
@@ -243,6 +251,38 @@ TEST_F(HierarchySaveLoadTest, LoadingUnderAParentPoursTheSavedRootsChildren) {
         EXPECT_TRUE(target->FindObjectByPath("Shelf.Door.Frame.Hinge")) << label;
         // Root, shelf and the five saved below the saved root.
         EXPECT_EQ(target->GetObjectCount(), 7u) << label;
+    }
+}
+
+// Flag properties are bits of the object flags word, which the binary forms keep
+// whole: a bit set or cleared before saving reads back as it was.
+TEST_F(HierarchySaveLoadTest, FlagPropertiesSurviveTheBinaryForms) {
+    const auto make2D = [this](const std::string& name) {
+        return std::static_pointer_cast<CHierarchyObject2D>(hierarchy->NewObject(name, "CHierarchyObject2D", nullptr));
+    };
+    make2D("Shown");
+    make2D("Hidden")->Hide();
+    const auto forced = make2D("Forced");
+    forced->SetForceColor(true);
+    forced->SetPivotInCenter(true);
+    forced->Hide();
+    struct Expected {
+        const char* name;
+        bool visible, forceColor, pivotInCenter;
+    } expected[] = {{"Shown", true, false, false}, {"Hidden", false, false, false}, {"Forced", false, true, true}};
+    for (const Form form : {Form::Compressed, Form::Raw}) {
+        const char* label = form == Form::Raw ? "raw" : "compressed";
+        const Bytes bytes = SaveTree(form, *hierarchy);
+        const auto target = MakeHierarchy("target");
+        SHierarchyLoadOptions options;
+        ASSERT_TRUE(LoadTree(*target, form, bytes, options)) << label;
+        for (const Expected& e : expected) {
+            const auto copy = std::dynamic_pointer_cast<CHierarchyObject2D>(target->FindObjectByPath(e.name));
+            ASSERT_TRUE(copy) << label << " " << e.name;
+            EXPECT_EQ(copy->IsVisibleLocal(), e.visible) << label << " " << e.name;
+            EXPECT_EQ(copy->IsForceColor(), e.forceColor) << label << " " << e.name;
+            EXPECT_EQ(copy->IsPivotInCenter(), e.pivotInCenter) << label << " " << e.name;
+        }
     }
 }
 
@@ -501,4 +541,84 @@ TEST_F(HierarchySaveLoadTest, ClearFirstKeepsTheTreeWhenTheFileDoesNotOpenAsAStr
 }
 
 } // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+std::size_t FindText(const Bytes& bytes, const std::string& text) {
+    for (std::size_t at = 0; at + text.size() <= bytes.size(); ++at)
+        if (std::memcmp(bytes.data() + at, text.data(), text.size()) == 0)
+            return at;
+    return std::string::npos;
+}
+
+void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+
+} // namespace
+
+// A binary project whose compressed header claims 0xFFFFFF00 bytes and whose object
+// name claims 0x70000000: the name is never allocated.
+TEST_F(HierarchySaveLoadTest, ClaimedSizesOfACompressedStreamAreNoLicenceToAllocate) {
+    const auto source = MakeHierarchy("source");
+    MakeLinked("Zebra", nullptr, source);
+    const Bytes compressed = SaveCompressedBytes(*source);
+    Bytes plain;
+    {
+        auto input = std::make_shared<CMemoryStreamReader>(compressed);
+        CCompressedStreamReader reader(input);
+        ReadUpTo(reader, reader.GetSize(), plain);
+    }
+    const std::size_t name = FindText(plain, "Zebra");
+    ASSERT_NE(name, std::string::npos);
+    ASSERT_EQ(U32At(plain, name - 4), 5u);
+    PutU32(plain, name - 4, 0x70000000u);
+    // Every chunk around the name (kind, version, size) claims to run to 0xF0000000,
+    // which only the compressed stream's claimed total can cover.
+    int widened = 0;
+    for (std::size_t at = 12; at + 6 <= name; ++at) {
+        const std::uint32_t size = U32At(plain, at + 2);
+        if (plain[at] != 0 && plain[at] < 16 && plain[at + 1] >= 1 && plain[at + 1] <= 3 && size >= 6 &&
+            at + size >= name + 5 && at + size <= plain.size()) {
+            PutU32(plain, at + 2, 0xF0000000u - static_cast<std::uint32_t>(at));
+            ++widened;
+        }
+    }
+    ASSERT_GE(widened, 2);
+    Bytes damaged = Compress(plain);
+    PutU32(damaged, 8, 0xFFFFFF00u);
+    CMemoryStreamReader reader(damaged);
+    // The name cannot be read; whatever the load answers, nothing carries it.
+    hierarchy->LoadFromMemory(reader, true);
+    EXPECT_FALSE(hierarchy->FindObjectByPath("Zebra"));
+}
+
+// A raw record whose trigger chunk claims 0xFFFF003C bytes, with a connection chunk
+// and a function name of about 1.7 GB: the chunk ends where the stream does.
+TEST_F(HierarchySaveLoadTest, ATriggerChunkThatRunsPastTheStreamIsCutToIt) {
+    const auto door = MakeLinked("Door");
+    const auto knob = MakeLinked("Knob", door);
+    ASSERT_TRUE(door->ConnectTrigger("OnClick", knob, "Ping", false));
+    Bytes raw = SaveRawBytes(*hierarchy, *door);
+    const std::size_t function = FindText(raw, "Ping");
+    ASSERT_NE(function, std::string::npos);
+    // trigger chunk (kind 6, version 2, size, count), connection chunk (5, 2, size), empty flag, name
+    const std::size_t connection = function - 4 - 1 - 6;
+    const std::size_t trigger = connection - 4 - 6;
+    ASSERT_EQ(U32At(raw, function - 4), 4u);
+    ASSERT_EQ(raw[connection], 5);
+    ASSERT_EQ(raw[trigger], 6);
+    PutU32(raw, trigger + 2, 0xFFFF003Cu);
+    PutU32(raw, connection + 2, 0x70000000u);
+    PutU32(raw, function - 4, 0x65000000u);
+    const auto target = MakeHierarchy("target");
+    CMemoryStreamReader reader(raw);
+    SHierarchyLoadOptions options;
+    target->LoadRaw(reader, nullptr, options);
+    // Whatever the load answers, the damaged connection is not bound.
+    if (const auto loaded = target->FindObjectByPath("Door")) {
+        EXPECT_TRUE(GuidEquals(ClickTarget(*loaded), KYVE_GUID{}));
+    }
+}
+
 } // namespace Velto::Test

@@ -1,12 +1,14 @@
 #pragma once
 // The fixture of the hierarchy suites: an engine core exists (objects are
 // attached only then), every class is registered, and a hierarchy is made
-// through the core.
+// through the core. The scripting classes are registered as well: the
+// groups run real actions and conditions.
 #include "core/engine/kyve.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/rtti_system.h"
+#include "scripting/scripting_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,8 @@ protected:
     void SetUp() override {
         SetEngineCore(&core);
         RegisterHierarchyClasses();
+        // The real actions and conditions, run through the installed script hook.
+        RegisterScriptingClasses();
         ASSERT_TRUE(InitAllTypes());
         hierarchy = MakeHierarchy();
         ASSERT_TRUE(hierarchy);

@@ -20,6 +20,8 @@
 
 namespace Velto::Test {
 
+VELTO_RTTI_CLASS(CRecordingAction, CActionLogic, "CTestRecordingAction", 0);
+VELTO_RTTI_CLASS(CRecordingCondition, CCondition, "CTestRecordingCondition", 0);
 VELTO_RTTI_CLASS(CFakeTimer, CHierarchyObject, "CTimer", 0);
 
 
@@ -62,6 +64,11 @@ bool CGroupOwner::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
 
 class ObjectGroupsTest : public HierarchyFixture {
 protected:
+    // Over the scripting layer's hook, which the fixture's registration installs.
+    void SetUp() override {
+        HierarchyFixture::SetUp();
+        SetScriptHook(&hook);
+    }
     std::shared_ptr<CGroupOwner> MakeOwner(const std::string& name) {
         return DynamicCast<CGroupOwner>(Make(name, nullptr, "CGroupOwner"));
     }
@@ -84,12 +91,12 @@ protected:
 TEST_F(ObjectGroupsTest, EventRunsTheHoldersChildrenThenThePrefixedChildren) {
     const auto owner = MakeOwner("Door");
     // The holder is an action itself: only its children run.
-    const auto holder = MakeOf<FakeActionLogic>("OnClick", owner);
-    MakeOf<FakeActionLogic>("A", holder);
+    const auto holder = MakeOf<CRecordingAction>("OnClick", owner);
+    MakeOf<CRecordingAction>("A", holder);
     Make("Note", holder);
-    const auto b = MakeOf<FakeActionLogic>("B", holder);
-    MakeOf<FakeActionLogic>("OnClickX", owner);
-    MakeOf<FakeActionLogic>("OnClick_extra", owner);
+    const auto b = MakeOf<CRecordingAction>("B", holder);
+    MakeOf<CRecordingAction>("OnClickX", owner);
+    MakeOf<CRecordingAction>("OnClick_extra", owner);
 
     EXPECT_TRUE(owner->RunEventActions("OnClick"));
     EXPECT_EQ(hook.log, (std::vector<std::string>{"run A", "run B", "run OnClick_extra"}));
@@ -98,17 +105,17 @@ TEST_F(ObjectGroupsTest, EventRunsTheHoldersChildrenThenThePrefixedChildren) {
     EXPECT_EQ(group->GetCount(), 4u);
     EXPECT_EQ(group->GetItem(1)->GetName(), "Note");
     EXPECT_EQ(CollectNamedGroupOfClass(owner, owner->GetClassTypeInfo()->FindField("Events.OnClick"),
-                                       ClassInfoOf<FakeActionLogic>().get())
+                                       ClassInfoOf<CActionLogic>().get())
                   ->GetCount(),
               3u);
     EXPECT_EQ(CHierarchyObject::CollectNamedGroup(nullptr, nullptr)->GetCount(), 0u);
 
     // Every action failing, or an event the class does not register: false.
     for (CHierarchyObject* child : holder->GetChildren()) {
-        if (auto action = DynamicCast<FakeActionLogic>(child->GetSelf()))
+        if (auto action = DynamicCast<CRecordingAction>(child->GetSelf()))
             action->succeeds = false;
     }
-    DynamicCast<FakeActionLogic>(owner->FindChild("OnClick_extra"))->succeeds = false;
+    DynamicCast<CRecordingAction>(owner->FindChild("OnClick_extra"))->succeeds = false;
     hook.log.clear();
     EXPECT_FALSE(owner->RunEventActions("OnClick"));
     EXPECT_EQ(hook.log.size(), 3u);
@@ -158,9 +165,9 @@ TEST_F(ObjectGroupsTest, ConditionModes) {
                 Make(name, holder);
                 continue;
             }
-            const auto condition = MakeOf<FakeCondition>(name, holder);
+            const auto condition = MakeOf<CRecordingCondition>(name, holder);
             condition->holds = member.holds;
-            condition->negate = member.negate;
+            condition->SetReversed(member.negate);
         }
         EXPECT_EQ(owner->CheckConditionGroup("Conditions", c.mode), c.expected) << c.label;
     }
@@ -168,8 +175,8 @@ TEST_F(ObjectGroupsTest, ConditionModes) {
     EXPECT_TRUE(MakeOwner("Bare")->CheckConditionGroup("Missing", 1));
     // "All" stops at the first failure.
     const auto owner = MakeOwner("Short");
-    MakeOf<FakeCondition>("Conditions_a", owner)->holds = false;
-    MakeOf<FakeCondition>("Conditions_b", owner);
+    MakeOf<CRecordingCondition>("Conditions_a", owner)->holds = false;
+    MakeOf<CRecordingCondition>("Conditions_b", owner);
     hook.log.clear();
     EXPECT_FALSE(owner->CheckConditionGroup("Conditions", 1));
     EXPECT_EQ(hook.log, (std::vector<std::string>{"check Conditions_a"}));

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "audio/audio_system.h"
+#include "audio/audio_device.h"
 #include "core/engine/console_hooks.h"
 #include "core/kyve_guid.h"
 #include "reflection/class_type_info.h"
@@ -113,20 +113,19 @@ public:
 };
 
 // Only the fades are real; the device plays nothing.
-class RecordingAudioDevice final : public IAudioSystem {
+class RecordingAudioDevice final : public IAudioDevice {
 public:
-    bool Initialize(HWND) override { return true; }
+    bool Initialize(std::shared_ptr<IFileSystem>) override { return true; }
     bool Deinitialize() override { return true; }
-    std::shared_ptr<ISoundControler> LoadSound(const char*, bool) override { return nullptr; }
-    std::shared_ptr<ISoundControler> DuplicateSound(const std::shared_ptr<ISoundControler>&) override {
-        return nullptr;
-    }
-    void SetFileSystem(std::shared_ptr<IAudioFileSystem>) override {}
-    void AddDecoder(std::shared_ptr<IDecoder>) override {}
+    std::shared_ptr<ISoundLow> CreateSound() override { return nullptr; }
+    std::shared_ptr<IMusicLow> CreateMusic() override { return nullptr; }
     void SetVolume(float) override {}
     float GetVolume() override { return 1.0f; }
     void FadeOut(float seconds) override { fades.emplace_back("out", seconds); }
     void FadeIn(float seconds) override { fades.emplace_back("in", seconds); }
+    bool IsPaused() override { return false; }
+    void Reserved1() override {}
+    void Reserved2() override {}
 
     std::vector<std::pair<std::string, float>> fades;
 };

@@ -67,26 +67,26 @@ public:
     // Messages this source consumes.
     std::vector<UINT> consumes;
     std::vector<UINT> seen;
-    std::vector<std::pair<LPARAM, WPARAM>> seenArguments;
+    std::vector<std::pair<WPARAM, LPARAM>> seenArguments;
     int activations = 0;
     int deactivations = 0;
     int clientWidth = 0;
     int clientHeight = 0;
 
-    bool HandleMessage(HWND, UINT message, LPARAM lParam, WPARAM wParam) override {
+    bool HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) override {
         seen.push_back(message);
-        seenArguments.emplace_back(lParam, wParam);
+        seenArguments.emplace_back(wParam, lParam);
         for (UINT consumed : consumes)
             if (consumed == message)
                 return true;
         return false;
     }
-    void SetClientSize(int width, int height) override {
+    void SetWindowSize(int width, int height) override {
         clientWidth = width;
         clientHeight = height;
     }
-    void Activate() override { ++activations; }
-    void Deactivate() override { ++deactivations; }
+    void NotifyActivated() override { ++activations; }
+    void NotifyDeactivated() override { ++deactivations; }
 };
 
 // Owns its project, input source and configuration; the host holds only this engine.

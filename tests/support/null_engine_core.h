@@ -15,19 +15,24 @@ public:
     std::shared_ptr<IPortingManager> porting;
     std::shared_ptr<ILocaleSystem> locale;
     std::shared_ptr<IKyveAtlasManager> atlases;
+    std::shared_ptr<IAudioDevice> audio;
+    IHost* host = nullptr;
+    std::shared_ptr<IFileSystem> fileSystem;
 
     void ReservedOperation(std::int32_t) override {}
     std::shared_ptr<IXMLNode> LoadXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
     std::shared_ptr<IXMLNode> CreateXMLNode() override { return nullptr; }
     std::shared_ptr<CXMLSaxParser> ParseXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
-    std::shared_ptr<IFileSystem> GetFileSystem() override { return nullptr; }
+    std::shared_ptr<IFileSystem> GetFileSystem() override { return fileSystem; }
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale; }
     std::shared_ptr<IConfig> GetConfig() override { return nullptr; }
     std::shared_ptr<CEventReporter> GetEventReporter() override { return nullptr; }
+    std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t) override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases; }
     std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID&) override { return nullptr; }
-    void SetActive(bool) override {}
+    std::vector<bool> activeCalls;
+    void SetActive(bool active) override { activeCalls.push_back(active); }
     std::shared_ptr<IInput> GetInput() override { return nullptr; }
     std::shared_ptr<ICursor> GetCursor() override { return nullptr; }
     std::shared_ptr<CCurveManager> GetCurveManager() override { return nullptr; }
@@ -42,7 +47,7 @@ public:
         return text;
     }
     bool RegexSearch(const std::string&, const std::string&) override { return false; }
-    IHost* GetHost() override { return nullptr; }
+    IHost* GetHost() override { return host; }
     std::shared_ptr<CSoundManager> GetSoundManager() override { return nullptr; }
     std::shared_ptr<CKyveImageParser> CreateImageParser() override { return nullptr; }
     void RequestObjectLibrary(const std::string&) override {}
@@ -82,7 +87,7 @@ public:
     bool DispatchToCoreListeners(std::int32_t) override { return false; }
     std::shared_ptr<void> GetReservedServiceB() override { return nullptr; }
     std::shared_ptr<ILoadInfo> GetLoadInfo() override { return nullptr; }
-    std::shared_ptr<IAudioSystem> GetAudioDevice() override { return nullptr; }
+    std::shared_ptr<IAudioDevice> GetAudioDevice() override { return audio; }
     std::shared_ptr<CMusicManager> GetMusicManager() override { return nullptr; }
     void FadeOutAudio(float) override {}
     void FadeInAudio(float) override {}

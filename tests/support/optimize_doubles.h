@@ -1,13 +1,13 @@
 #pragma once
 // Stand-ins, under their registered names, for the classes of higher layers
 // that the hierarchy's optimisation and reports look for by name (groups,
-// panels, actions, conditions, keys, tracks, platform filters, items), and
-// a recording double of the optimisation hooks. The classes are defined in
-// this header (the action and condition declared in script_hook_double.h):
-// include it in one test file of an executable only.
+// panels, delay, group and lip-sync actions on the real action base, keys,
+// tracks, platform filters, items), and a recording double of the
+// optimisation hooks. The classes are defined in this header: include it in
+// one test file of an executable only.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/optimize_hooks.h"
-#include "support/script_hook_double.h"
+#include "scripting/action_logic.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -46,15 +46,15 @@ class FakeDerivedPanel : public FakePanel {
 public:
     VELTO_TEST_CLASS_BODY;
 };
-class FakeDelayAction : public FakeActionLogic {
+class FakeDelayAction : public CActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
-class FakeGroupAction : public FakeActionLogic {
+class FakeGroupAction : public CActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
-class FakeLipsyncAction : public FakeActionLogic {
+class FakeLipsyncAction : public CActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
@@ -100,11 +100,9 @@ VELTO_RTTI_CLASS(FakeDerivedGroup, FakeGroup, "CTestDerivedGroup", 0);
 VELTO_RTTI_CLASS(FakeClickable, CHierarchyObject, "CTestClickable", 0);
 VELTO_RTTI_CLASS(FakePanel, CHierarchyObject, "CPanel", 0);
 VELTO_RTTI_CLASS(FakeDerivedPanel, FakePanel, "CTestDerivedPanel", 0);
-VELTO_RTTI_CLASS(FakeActionLogic, CHierarchyObject, "CActionLogic", 0);
-VELTO_RTTI_CLASS(FakeDelayAction, FakeActionLogic, "CDelayAction", 0);
-VELTO_RTTI_CLASS(FakeGroupAction, FakeActionLogic, "CGroupAction", 0);
-VELTO_RTTI_CLASS(FakeLipsyncAction, FakeActionLogic, "CInvokeLipsyncCommentAction", 0);
-VELTO_RTTI_CLASS(FakeCondition, CHierarchyObject, "CCondition", 0);
+VELTO_RTTI_CLASS(FakeDelayAction, CActionLogic, "CDelayAction", 0);
+VELTO_RTTI_CLASS(FakeGroupAction, CActionLogic, "CGroupAction", 0);
+VELTO_RTTI_CLASS(FakeLipsyncAction, CActionLogic, "CInvokeLipsyncCommentAction", 0);
 VELTO_RTTI_CLASS(FakeKey, CHierarchyObject, "CKey", 0);
 VELTO_RTTI_CLASS(FakeTrack, CHierarchyObject, "CTrack", 0);
 VELTO_RTTI_CLASS(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
@@ -123,11 +121,9 @@ inline bool FakePanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& in
     return true;
 }
 inline bool FakeDerivedPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeDelayAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeGroupAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeLipsyncAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeKey::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakePlatformFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {

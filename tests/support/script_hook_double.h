@@ -1,36 +1,43 @@
 #pragma once
-// Doubles of the scripting layer's classes as the hierarchy's groups meet
-// them: actions ("CActionLogic"), conditions ("CCondition") and timers
-// ("CTimer"), registered under those names, and a hook that runs them and
-// logs what it did. The action and the condition are registered by
-// support/optimize_doubles.h, the timer by tests/hierarchy/object_groups_test.cpp.
+// The scripting classes as the hierarchy's groups meet them: an action and a
+// condition of the real bases whose answers a test sets, a timer double
+// ("CTimer"), and a hook that logs what it is asked and hands actions and
+// conditions on to the real CActionLogic::Run and CCondition::Evaluate.
+// The three classes are registered by tests/hierarchy/object_groups_test.cpp.
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/script_hook.h"
+#include "scripting/action_logic.h"
+#include "scripting/condition.h"
+#include "scripting/script_runner.h"
 
 #include <string>
 #include <vector>
 
 namespace Velto::Test {
 
-class FakeActionLogic : public CHierarchyObject {
+// "CTestRecordingAction": its effect answers `succeeds`.
+class CRecordingAction : public CActionLogic {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
-    // What Run answers.
+    bool Execute() override { return succeeds; }
+
     bool succeeds = true;
 };
 
-class FakeCondition : public CHierarchyObject {
+// "CTestRecordingCondition": its own test answers `holds`; "Reverse" negates it.
+class CRecordingCondition : public CCondition {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    bool Check() override { return holds; }
 
     bool holds = true;
-    bool negate = false;
 };
 
 // Fields "Timer", "Auto Delete", "Use Fast Forward"; event "OnTimer".
@@ -46,21 +53,21 @@ public:
     bool running = false;
 };
 
+// Installed over the current hook for its lifetime; the hook before it comes back after.
 class RecordingScriptHook final : public IScriptHook {
 public:
-    RecordingScriptHook() { SetScriptHook(this); }
-    ~RecordingScriptHook() override { SetScriptHook(nullptr); }
+    RecordingScriptHook() : previous_(GetScriptHook()) { SetScriptHook(this); }
+    ~RecordingScriptHook() override { SetScriptHook(previous_); }
     RecordingScriptHook(const RecordingScriptHook&) = delete;
     RecordingScriptHook& operator=(const RecordingScriptHook&) = delete;
 
     bool RunAction(CHierarchyObject& action) override {
         log.push_back("run " + action.GetName());
-        return static_cast<FakeActionLogic&>(action).succeeds;
+        return runner_.RunAction(action);
     }
     bool EvaluateCondition(CHierarchyObject& condition) override {
         log.push_back("check " + condition.GetName());
-        const auto& fake = static_cast<FakeCondition&>(condition);
-        return fake.holds != fake.negate;
+        return runner_.EvaluateCondition(condition);
     }
     void StartTimer(CHierarchyObject& timer) override {
         log.push_back("start " + timer.GetName());
@@ -76,6 +83,10 @@ public:
     }
 
     std::vector<std::string> log;
+
+private:
+    IScriptHook* previous_;
+    CScriptRunner runner_;
 };
 
 } // namespace Velto::Test

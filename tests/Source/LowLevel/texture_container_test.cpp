@@ -146,6 +146,30 @@ TEST(TextureContainer, DdsSubsetAcceptsWhatImageMagickWrites) {
     EXPECT_FALSE(converted);
 }
 
+// A stored mip count beyond what the sides allow counts only the levels there can be,
+// so summing a count of 0xFFFFFFFF is over after one level of a 1x1 texture.
+TEST(TextureContainer, DdsLevelCountIsCappedAtTheLevelsTheSidesAllow) {
+    const std::string bytes = Velto::Test::ReadFileBytes(Velto::Test::DataFile("fuzz/dds/mip_count.dds"));
+    ASSERT_EQ(bytes.size(), 136u);
+    SDdsInfo info;
+    ASSERT_TRUE(ParseDdsHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), info));
+    EXPECT_EQ(info.levelCount, 1u);
+    EXPECT_EQ(DdsLevelsFileBytes(info, 0xFFFFFFFFu), 8u);
+    EXPECT_EQ(DdsLevelsBytes(info, 0xFFFFFFFFu), 8u);
+    struct Case {
+        int width, height;
+        std::uint32_t stored, expected;
+    } cases[] = {{1, 1, 0, 0}, {64, 16, 99, 7}, {64, 16, 3, 3}, {5, 300, 0xFFFFFFFFu, 9}, {16384, 16384, 40, 15}};
+    for (const Case& c : cases) {
+        std::string header = bytes.substr(0, 128);
+        Velto::Test::PutLittle32(header, 12, std::uint32_t(c.height));
+        Velto::Test::PutLittle32(header, 16, std::uint32_t(c.width));
+        Velto::Test::PutLittle32(header, 28, c.stored);
+        ASSERT_TRUE(ParseDdsHeader(reinterpret_cast<const std::uint8_t*>(header.data()), info)) << c.width;
+        EXPECT_EQ(info.levelCount, c.expected) << c.width << "x" << c.height;
+    }
+}
+
 TEST(TextureContainer, HeaderRejectionTable) {
     const auto& fixtures = TextureFixtures::Get();
     ASSERT_TRUE(fixtures.made);

@@ -175,7 +175,8 @@ TEST_F(ConsoleCommandsTest, CdmTakesTheObjectUnderThePointer) {
 
 TEST_F(ConsoleCommandsTest, CdmWithoutAnInputServiceDoesNothing) {
     Doubles::InstallRecordingServices(Creators(), log_);
-    Creators().input.create = nullptr;
+    // The engine's own creator would fill an empty slot.
+    Creators().input.create = [](const SServiceContext&) { return std::shared_ptr<IInput>(); };
     ASSERT_TRUE(CreateEngineCore(startup_));
     MakeScene();
     project_.underPointer = a1_;
@@ -277,7 +278,7 @@ TEST_F(ConsoleCommandsTest, CommandsWithoutTheirServicesDoNothing) {
     Doubles::InstallRecordingServices(Creators(), log_);
     // Empty creators would be filled with the real services: these make nothing.
     Creators().renderer.create = [](const SServiceContext&) { return std::shared_ptr<IGfxRenderer>(); };
-    Creators().audioDevice.create = [](const SServiceContext&) { return std::shared_ptr<IAudioSystem>(); };
+    Creators().audioDevice.create = [](const SServiceContext&) { return std::shared_ptr<IAudioDevice>(); };
     Creators().soundManager.create = [](const SServiceContext&) { return std::shared_ptr<CSoundManager>(); };
     Creators().locale.create = [](const SServiceContext&) { return std::shared_ptr<ILocaleSystem>(); };
     Creators().atlases.create = [](const SServiceContext&) { return std::shared_ptr<IKyveAtlasManager>(); };

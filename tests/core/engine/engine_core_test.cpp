@@ -14,6 +14,7 @@
 #include "core/engine/kyve.h"
 #include "core/platform_helpers.h"
 #include "io/file_system.h"
+#include "reflection/drop_down_list.h"
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_cast.h"
 #include "engine_fixture.h"
@@ -541,6 +542,16 @@ TEST(CoreWithoutServicesTest, ForwardingOperationsDoNothing) {
     EXPECT_EQ(core.GetPortingManager(), core.GetPortingManager());
     // Without a core, the defaults have nowhere to go.
     CKyve::ApplyConfigDefaults();
+}
+
+TEST(CoreWithoutServicesTest, DropDownFactoryMakesTheValueKindsOnly) {
+    CKyve core(nullptr, false);
+    EXPECT_FALSE(core.CreateDropDownList(4));
+    EXPECT_FALSE(core.CreateDropDownList(12));
+    const std::shared_ptr<CDropDownList> list = core.CreateDropDownList(11);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetKind(), 11);
+    EXPECT_EQ(list->GetEntryCount(), 0);
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
 #include "engine_fixture.h"
+#include "hierarchy/input_service_hook.h"
+#include "input/low_level_input.h"
+#include "input/new_input.h"
 #include "io/file_system.h"
 #include "io/kyve_atlas_manager.h"
 #include "io/kyve_image_parser.h"
@@ -185,6 +188,29 @@ TEST_F(EngineServicesTest, TheBackgroundManagerIsTheProcessWideOneAndTheTearDown
     log.Add("core destroyed");
     releaser.join();
     EXPECT_LT(log.IndexOf("LoadFile level.kyve done"), log.IndexOf("core destroyed"));
+}
+
+// The input service is made with the core, answers the hierarchy's questions while the core
+// lives and leaves the hierarchy when the core goes.
+TEST_F(EngineServicesTest, TheInputServiceAnswersTheHierarchyWhileTheCoreLives) {
+    IKyve* core = CreateEngineCore(startup_);
+    ASSERT_NE(core, nullptr);
+    auto* input = dynamic_cast<CNewInput*>(core->GetInput().get());
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(input->GetWidgetsInputManager(), nullptr);
+    IInputServiceHook* hook = GetInputServiceHook();
+    ASSERT_EQ(hook, &input->GetHierarchyHook());
+    input->GetLowLevelInput()->OnKeyDown(52, 2);
+    input->ProcessInput(nullptr);
+    ASSERT_TRUE(input->IsKeyDown(52) && input->IsShiftDown());
+    hook->ClearKeyStates(true);
+    EXPECT_FALSE(input->IsKeyDown(52));
+    EXPECT_TRUE(input->IsShiftDown());
+    input->GetPositionsTransformer()->SetActiveRect({10.0f, 10.0f}, {20.0f, 20.0f});
+    input->GetPositionsTransformer()->Transform({15.0f, 15.0f});
+    EXPECT_TRUE(hook->WasLastPointerInside());
+    DestroyEngineCore();
+    EXPECT_EQ(GetInputServiceHook(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,150 @@
+// The input road per frame: 1,000 pointer moves queued through the low-level queue (a lock
+// and the merge of consecutive moves per event), then the frame's dispatch of 1,000 events
+// that do not merge to a counting manager. Each beside the same records appended to an
+// std::vector under a plain std::mutex, and handed to the same manager from that vector.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "input/input_types.h"
+#include "input/low_level_input.h"
+#include "input/new_input.h"
+#include "input/widgets_input_manager.h"
+
+namespace Velto {
+namespace {
+
+constexpr int kEventsPerFrame = 1000;
+
+class CountingManager final : public IWidgetsInputManager {
+public:
+    std::uint64_t events = 0;
+    void OnKeyDown(std::int32_t, std::int32_t) override { ++events; }
+    void OnKeyUp(std::int32_t, std::int32_t) override { ++events; }
+    void OnChar(std::int32_t) override { ++events; }
+    void OnPointerDown(const vec2&, std::int32_t, std::int32_t) override { ++events; }
+    void OnPointerUp(const vec2&, std::int32_t, std::int32_t) override { ++events; }
+    void OnPointerMove(const vec2&, std::int32_t) override { ++events; }
+    void OnWheel(const vec2&, float, std::int32_t) override { ++events; }
+    void RefreshPointerOver(std::uint32_t) override {}
+    void SetRoot(const std::shared_ptr<IHierarchy>&) override {}
+    std::shared_ptr<IHierarchy> GetRoot() override { return nullptr; }
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    void Reset() override {}
+};
+
+// The same records appended under a plain lock, the usual C++ way.
+struct ReferenceQueue {
+    std::mutex lock;
+    std::vector<SLowLevelEvent> events;
+    void Append(const SLowLevelEvent& event) {
+        std::lock_guard<std::mutex> guard(lock);
+        events.push_back(event);
+    }
+};
+
+SLowLevelEvent Move(int i) {
+    SLowLevelEvent event;
+    event.kind = kEventPointerMove;
+    event.position = {static_cast<float>(i % 1024), static_cast<float>(i % 768)};
+    return event;
+}
+
+template <class F>
+double NanosecondsPerEvent(int frames, F&& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        frame();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration<double, std::nano>(elapsed).count() / (static_cast<double>(frames) * kEventsPerFrame);
+}
+
+void ReportAgainst(benchmark::State& state, double oursNs, double referenceNs) {
+    state.counters["ours_ns_per_event"] = oursNs;
+    state.counters["reference_ns_per_event"] = referenceNs;
+    state.counters["ours_over_reference"] = oursNs / referenceNs;
+}
+
+struct Service {
+    std::shared_ptr<CountingManager> manager = std::make_shared<CountingManager>();
+    std::shared_ptr<CNewInput> input = std::make_shared<CNewInput>();
+    Service() { input->Init(input, manager); }
+};
+
+void BM_QueueMoves(benchmark::State& state) {
+    Service service;
+    CLowLevelInput& queue = *service.input->GetLowLevelInput();
+    std::vector<SLowLevelEvent> taken;
+    auto ours = [&] {
+        for (int i = 0; i < kEventsPerFrame; ++i)
+            queue.OnPointerMove(Move(i).position, 0);
+        queue.TakeEvents(taken);
+    };
+    ReferenceQueue reference;
+    auto plain = [&] {
+        for (int i = 0; i < kEventsPerFrame; ++i)
+            reference.Append(Move(i));
+        reference.events.clear();
+    };
+    for (auto _ : state)
+        ours();
+    const int frames = 2000;
+    ReportAgainst(state, NanosecondsPerEvent(frames, ours), NanosecondsPerEvent(frames, plain));
+    state.counters["queued_per_frame"] = static_cast<double>(taken.size());
+}
+BENCHMARK(BM_QueueMoves);
+
+void BM_DispatchEvents(benchmark::State& state) {
+    Service service;
+    CLowLevelInput& queue = *service.input->GetLowLevelInput();
+    // Moves and wheel turns in turn: nothing merges, so the frame dispatches all of them.
+    auto fill = [&] {
+        for (int i = 0; i < kEventsPerFrame; i += 2) {
+            queue.OnPointerMove(Move(i).position, 0);
+            queue.OnWheel(72.0f, 0);
+        }
+    };
+    std::vector<SLowLevelEvent> records;
+    for (int i = 0; i < kEventsPerFrame; i += 2) {
+        records.push_back(Move(i));
+        SLowLevelEvent wheel;
+        wheel.kind = kEventWheel;
+        wheel.wheel = 72.0f;
+        records.push_back(wheel);
+    }
+    CountingManager& manager = *service.manager;
+    // Called through the interface as the service does, not inlined away.
+    IWidgetsInputManager* target = &manager;
+    benchmark::DoNotOptimize(target);
+    auto plain = [&] {
+        for (const SLowLevelEvent& event : records) {
+            if (event.kind == kEventPointerMove)
+                target->OnPointerMove(event.position, event.modifiers);
+            else
+                target->OnWheel(event.position, event.wheel, event.modifiers);
+        }
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill();
+        state.ResumeTiming();
+        service.input->ProcessInput(nullptr);
+    }
+    const int frames = 2000;
+    double ours = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        fill();
+        ours += NanosecondsPerEvent(1, [&] { service.input->ProcessInput(nullptr); });
+    }
+    ReportAgainst(state, ours / frames, NanosecondsPerEvent(frames, plain));
+    benchmark::DoNotOptimize(manager.events);
+}
+BENCHMARK(BM_DispatchEvents);
+
+} // namespace
+} // namespace Velto

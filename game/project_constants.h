@@ -1,0 +1,48 @@
+#pragma once
+// Values the project code and the game objects around it share: requests, filter
+// entries, key codes and flag bits that several files must agree on.
+#include <cstdint>
+
+namespace Velto {
+
+// Cursor requests: the cursor animation's and the open dialogs'.
+constexpr std::int32_t kCursorRequestAnimation = 13;
+constexpr std::int32_t kCursorRequestDialogs = 17;
+// The cursor type "Nav Right".
+constexpr std::int32_t kCursorTypeNavRight = 18;
+
+// Entries of the active-widgets filter: the blocked screen of a cursor animation and
+// the open dialogs; both list this class.
+constexpr std::int32_t kWidgetFilterEntryBlockScreen = 7;
+constexpr std::int32_t kWidgetFilterEntryDialogs = 11;
+constexpr const char* kWidgetFilterClassName = "CWidget";
+
+// Engine key codes.
+constexpr std::int32_t kKeyEnter = 19;
+constexpr std::int32_t kKeyEscape = 23;
+constexpr std::int32_t kKeyF6 = 87;
+
+// The gesture "OneTwoThree".
+constexpr std::int32_t kGestureOneTwoThree = 22;
+
+// Bits of the hierarchy object's flags word.
+constexpr std::uint32_t kFlagConditionReverse = 1u << 23;
+constexpr std::uint32_t kFlagAllConditions = 1u << 29;
+// "Disable InGameMenu" of a location node.
+constexpr std::uint32_t kFlagDisableInGameMenu = 0x10000;
+
+// Property names that several classes register or look up.
+constexpr const char* kPropertyContentType = "Content Type";
+constexpr const char* kPropertyCEOnly = "CE_Only";
+constexpr const char* kGroupEditorOnly = "Editor Only";
+constexpr const char* kPropertyZoomRoot = "Zoom Root";
+// The file-dialog filter of hierarchy file names.
+constexpr const char* kHierarchyFileFilter = "KYVE map (*.kyvemap)";
+
+// Seconds of a dialog's fade in and out.
+constexpr float kDialogFadeSeconds = 0.125f;
+
+// The one compression work buffer of saving and loading game contents.
+constexpr std::uint32_t kContentWorkBufferSize = 524288;
+
+} // namespace Velto

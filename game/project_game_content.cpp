@@ -1,0 +1,139 @@
+#include "game/project_game_content.h"
+
+#include "core/async_task.h"
+#include "core/kyve.h"
+#include "game/project.h"
+#include "game/project_constants.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "io/file_system.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/trigger.h"
+#include "reflection/typed_field.h"
+
+#include <chrono>
+#include <limits>
+#include <mutex>
+#include <utility>
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CProject_GameContent, CProject_Group, "CProject_GameContent", kClassProjectNode);
+
+namespace {
+
+std::mutex& PlayClockLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<std::uint32_t()>& PlayClockOverride() {
+    static std::function<std::uint32_t()> clock;
+    return clock;
+}
+
+std::uint32_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    // The count wraps like a 32-bit tick; the play time adds differences only.
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+bool FileExists(const std::string& name) {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
+    return files && files->Exists(name);
+}
+
+} // namespace
+
+std::uint32_t GetPlayClockMilliseconds() {
+    std::function<std::uint32_t()> clock;
+    {
+        std::lock_guard<std::mutex> guard(PlayClockLock());
+        clock = PlayClockOverride();
+    }
+    return clock ? clock() : SteadyMilliseconds();
+}
+
+void SetPlayClock(std::function<std::uint32_t()> clock) {
+    std::lock_guard<std::mutex> guard(PlayClockLock());
+    PlayClockOverride() = std::move(clock);
+}
+
+CProject_GameContent::CProject_GameContent() : lastTick_(GetPlayClockMilliseconds()) {}
+
+bool CProject_GameContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CProject_GameContent;
+    ApplyFieldFlags(classInfo->AddField(CreateIntField("", kPropertyContentType, VELTO_FIELD_OFFSET(C, contentType_))),
+                    kFieldFlag40);
+    classInfo->AddField(CreateBoolField("", "Save Disabled", VELTO_FIELD_OFFSET(C, saveDisabled_)));
+    classInfo->AddFunction(MakeFunctionDef("PollAsyncLoading", &C::PollAsyncLoading));
+    classInfo->AddFunction(MakeFunctionDef("PollAsyncSaving", &C::PollAsyncSaving));
+    classInfo->AddTrigger(CreateVoidTriggerDef("JobCompleted"));
+    return true;
+}
+
+void CProject_GameContent::Update(float seconds) {
+    CProject_Group::Update(seconds);
+    CountPlayTime();
+}
+
+void CProject_GameContent::CountPlayTime() {
+    const std::uint32_t now = GetPlayClockMilliseconds();
+    const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
+    const bool counting =
+        project && project->GetGameContentType() == contentType_ && !paused_ && !project->IsDialogOpen();
+    if (counting) {
+        const std::uint64_t sum = std::uint64_t{playTime_.load()} + std::uint32_t(now - lastTick_);
+        constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
+        playTime_.store(static_cast<std::uint32_t>(sum < kMost ? sum : kMost));
+    }
+    lastTick_ = now;
+}
+
+void CProject_GameContent::PrepareContentRegistry() {
+    const std::shared_ptr<CHierarchyObjectCollection> nodes =
+        CollectDescendantsOfClass(CProject_Hierarchy::StaticClassInfo());
+    if (!nodes)
+        return;
+    for (const std::shared_ptr<CHierarchyObject>& object : nodes->GetObjects()) {
+        std::shared_ptr<CProject_Hierarchy> node = DynamicCast<CProject_Hierarchy>(object);
+        if (!node || DynamicCast<CProject_Zoom>(node) || DynamicCast<CProject_Diary>(node))
+            continue;
+        const std::string& fileName = node->GetHierarchyFileName();
+        if (fileName.empty())
+            continue;
+        if (std::shared_ptr<CProject_HUD> hud = DynamicCast<CProject_HUD>(node)) {
+            hudNode_ = std::move(hud);
+            const bool exists = FileExists(ResolveHierarchyFileName(fileName)) || FileExists(fileName);
+            hudFile_ = exists ? fileName : std::string();
+            continue;
+        }
+        SEntry entry;
+        entry.fileName = fileName;
+        entry.node = std::move(node);
+        registry_.try_emplace(GetNodePosition(*entry.node), std::move(entry));
+    }
+}
+
+std::string CProject_GameContent::ResolveHierarchyFileName(const std::string& fileName) const {
+    return CHierarchy::GetBinaryCompanionPath(fileName);
+}
+
+const CProject_GameContent::SEntry* CProject_GameContent::FindEntry(const CHierarchyObject& node) const {
+    const auto found = registry_.find(GetNodePosition(node));
+    if (found == registry_.end() || found->second.node.get() != &node)
+        return nullptr;
+    return &found->second;
+}
+
+void CProject_GameContent::PollAsyncLoading() {}
+
+void CProject_GameContent::PollAsyncSaving() {}
+
+} // namespace Velto

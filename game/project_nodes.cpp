@@ -1,0 +1,160 @@
+#include "game/project_nodes.h"
+
+#include "game/project_constants.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/rtti_system.h"
+#include "reflection/trigger.h"
+#include "reflection/typed_field.h"
+
+#include <algorithm>
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CProject_Group, CHierarchyObject, "CProject_Group", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Hierarchy, CHierarchyObject, "CProject_Hierarchy", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Location, CProject_Hierarchy, "CProject_Location", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_HOGame, CProject_Hierarchy, "CProject_HOGame", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_MiniGame, CProject_Hierarchy, "CProject_MiniGame", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Zoom, CProject_Hierarchy, "CProject_Zoom", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Diary, CProject_Hierarchy, "CProject_Diary", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_HUD, CProject_Hierarchy, "CProject_HUD", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Items, CProject_Hierarchy, "CProject_Items", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_InGameMenu, CProject_Hierarchy, "CProject_InGameMenu", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Extras, CProject_Hierarchy, "CProject_Extras", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Dialogs, CProject_Hierarchy, "CProject_Dialogs", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Templates, CProject_Hierarchy, "CProject_Templates", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_StartupMap, CProject_Hierarchy, "CProject_StartupMap", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_CustomMap, CProject_Hierarchy, "CProject_CustomMap", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_CutScene, CProject_Hierarchy, "CProject_CutScene", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_CutSceneWorkingThread, CProject_CutScene, "CProject_CutSceneWorkingThread",
+                 kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_StrategyGuide, CProject_CutScene, "CProject_StrategyGuide", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Achievements, CProject_Hierarchy, "CProject_Achievements", kClassProjectNode);
+VELTO_RTTI_CLASS(CProject_Dashboard, CProject_Hierarchy, "CProject_Dashboard", kClassProjectNode);
+
+namespace {
+
+constexpr const char* kHardwareButtons = "Hardware Buttons";
+
+std::shared_ptr<CClassField> AddDescribed(const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                          std::shared_ptr<CClassField> field, const char* description) {
+    return SetFieldDescription(classInfo->AddField(std::move(field)), description);
+}
+
+bool IsOfClassNamed(const CRttiClass& object, std::string_view className) {
+    const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
+    return classInfo && object.IsKindOf(classInfo.get());
+}
+
+} // namespace
+
+NodePosition GetNodePosition(const CHierarchyObject& node) {
+    NodePosition position;
+    const CHierarchyObject* child = &node;
+    for (const CHierarchyObject* parent = node.GetParentObject(); parent != nullptr;
+         child = parent, parent = parent->GetParentObject())
+        position.push_back(static_cast<std::uint32_t>(parent->GetChildIndex(child)));
+    std::reverse(position.begin(), position.end());
+    return position;
+}
+
+bool CProject_Group::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    classInfo->AddField(
+        CreateBoolField(kGroupEditorOnly, kPropertyCEOnly, VELTO_FIELD_OFFSET(CProject_Group, ceOnly_)));
+    return true;
+}
+
+bool CProject_Hierarchy::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CProject_Hierarchy;
+    SetFieldSecondText(
+        ApplyFieldFlags(AddDescribed(classInfo, CreateStringField("", "Filename", VELTO_FIELD_OFFSET(C, fileName_)),
+                                     "Hierarchy filename."),
+                        kFieldFlagFileName),
+        kHierarchyFileFilter);
+    AddDescribed(classInfo, CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target_)),
+                 "Unused.");
+    AddDescribed(
+        classInfo,
+        CreateReferenceField<CHierarchyObject>("", "Custom ZoomScene", VELTO_FIELD_OFFSET(C, customZoomScene_)),
+        "Select a ZoomScene object to use as a custom Zoom template.");
+    AddDescribed(classInfo, CreateStringField("", "Cheat", VELTO_FIELD_OFFSET(C, cheat_)),
+                 "Provide an optional Cheat to forcefully switch to this location during the game.");
+    // The editor's tooltip reads as the opposite of what the flag does; it is kept as the
+    // editor shows it.
+    AddDescribed(classInfo, CreateBoolField("", "Force No Back", VELTO_FIELD_OFFSET(C, forceNoBack_)),
+                 "Select this flag if the player can switch back to this location using the BackSwitcher.");
+    AddDescribed(classInfo, CreateBoolField("", "Is Main Menu", VELTO_FIELD_OFFSET(C, mainMenu_)),
+                 "Select this flag if this location should be identified as the Main Menu. Only one Main Menu "
+                 "location in the project is currently supported.");
+    AddDescribed(classInfo, CreateBoolField("", "No Res Group", VELTO_FIELD_OFFSET(C, noResGroup_)),
+                 "Select this flag to skip resurce generation for this location. This is recommended for copies of "
+                 "locations, e.g. HO Scenes or Minigames in Extras.");
+    AddDescribed(classInfo,
+                 CreateBoolField(kHardwareButtons, "Back: Switch To Main Menu", VELTO_FIELD_OFFSET(C, backToMainMenu_)),
+                 "Select this flag if the player can switch to main menu by pressing device back button");
+    AddDescribed(classInfo, CreateBoolField(kHardwareButtons, "Back: Exit Game", VELTO_FIELD_OFFSET(C, backExitsGame_)),
+                 "Select this flag if the player can exit game by pressing device back button");
+    ApplyFieldFlags(
+        classInfo->AddField(CreateBoolField(kGroupEditorOnly, kPropertyCEOnly, VELTO_FIELD_OFFSET(C, ceOnly_))),
+        kFieldFlagReported);
+    return true;
+}
+
+void CProject_Hierarchy::OnEntered(const std::shared_ptr<CProject_GameContent>&) {}
+
+std::shared_ptr<CHierarchyObject> CProject_Hierarchy::GetHierarchyOwner() const {
+    const CHierarchyObject* top = this;
+    while (top->GetParentObject() != nullptr)
+        top = top->GetParentObject();
+    if (top->GetClassName() != "CProject")
+        return nullptr;
+    return top->GetSelf();
+}
+
+std::shared_ptr<CHierarchyObject> CProject_Hierarchy::GetCustomZoomScene() const {
+    std::shared_ptr<CHierarchyObject> scene = customZoomScene_.Lock();
+    if (!scene || !IsOfClassNamed(*scene, "CZoomScene"))
+        return nullptr;
+    return scene;
+}
+
+bool CProject_Location::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CProject_Location;
+    AddDescribed(classInfo,
+                 CreateReferenceField<CHierarchyObject>("", kPropertyZoomRoot, VELTO_FIELD_OFFSET(C, zoomRoot_)),
+                 "Select a node to attach zooms to.");
+    AddDescribed(
+        classInfo,
+        CreateFlagField("Customize", "Disable InGameMenu", VELTO_FIELD_OFFSET(C, objectFlags_), kFlagDisableInGameMenu),
+        "Select this flag to disable opening In Game Menu in this location.");
+    return true;
+}
+
+bool CProject_Location::AllowsInGameMenu() const { return (objectFlags_ & kFlagDisableInGameMenu) == 0; }
+
+bool CProject_Zoom::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    classInfo->AddField(CreateBoolField("", "Use Own Res Group", VELTO_FIELD_OFFSET(CProject_Zoom, ownResGroup_)));
+    return true;
+}
+
+bool CProject_Extras::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    classInfo->AddField(
+        CreateBoolField("", "Can enter from game", VELTO_FIELD_OFFSET(CProject_Extras, canEnterFromGame_)));
+    return true;
+}
+
+bool CProject_Dialogs::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    ApplyFieldFlags(classInfo->AddField(
+                        CreateIntField("", kPropertyContentType, VELTO_FIELD_OFFSET(CProject_Dialogs, contentType_))),
+                    kFieldFlag40);
+    return true;
+}
+
+bool CProject_CustomMap::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    classInfo->AddTrigger(CreateVoidTriggerDef("OnLoad"));
+    return true;
+}
+
+} // namespace Velto

@@ -1,0 +1,325 @@
+#include "input/new_input.h"
+
+#include "core/clock.h"
+#include "core/kyve.h"
+#include "input/key_codes.h"
+#include "input/low_level_input.h"
+#include "input/low_level_input_source.h"
+#include "input/touch_used_hook.h"
+#include "input/widgets_input_manager.h"
+
+namespace Velto {
+
+namespace {
+
+constexpr std::int32_t kSimulationMouseToTouch = 2;
+constexpr std::int32_t kSimulationCentrePointer = 0x22;
+
+bool HasOneBit(std::int32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+bool InTable(std::int32_t code) { return code >= 0 && code < kKeyTableSize; }
+
+} // namespace
+
+bool CNewInput::Init(const std::weak_ptr<CNewInput>& self, std::shared_ptr<IWidgetsInputManager> manager) {
+    self_ = self;
+    lowLevelInput_ = std::make_shared<CLowLevelInput>(std::weak_ptr<IInput>(self.lock()));
+    manager_ = manager ? std::move(manager) : std::make_shared<CWidgetsInputManager>();
+    return true;
+}
+
+void CNewInput::SetSource(const std::shared_ptr<ILowLevelInputSource>& source) {
+    std::shared_ptr<ILowLevelInputSource> previous = source_.lock();
+    if (previous && previous != source)
+        previous->SetListener(nullptr);
+    source_ = source;
+    ConnectSource();
+}
+
+void CNewInput::Reset() {
+    ResetInputState(false);
+    if (manager_)
+        manager_->Reset();
+}
+
+void CNewInput::ConnectSource() {
+    Reset();
+    if (std::shared_ptr<ILowLevelInputSource> source = source_.lock()) {
+        capabilities_ = source->GetCapabilities();
+        source->SetListener(lowLevelInput_);
+    } else {
+        capabilities_ = 0;
+    }
+}
+
+bool CNewInput::HasMouse() { return (capabilities_ & 1) != 0 && (simulationMode_ & kSimulationMouseToTouch) == 0; }
+
+bool CNewInput::HasTouch() { return (capabilities_ & 8) != 0 || (simulationMode_ & kSimulationMouseToTouch) != 0; }
+
+void CNewInput::SetSimulationMode(std::int32_t mode) {
+    if (mode == simulationMode_)
+        return;
+    if (mode != 0 && !(HasOneBit(mode & 0x0F) && HasOneBit(mode & 0xF0)))
+        return;
+    Reset();
+    simulationMode_ = mode;
+}
+
+bool CNewInput::ShowVirtualKeyboard(std::int32_t kind) {
+    if (std::shared_ptr<ILowLevelInputSource> source = source_.lock())
+        virtualKeyboardShown_ = source->ShowVirtualKeyboard(kind);
+    return virtualKeyboardShown_;
+}
+
+void CNewInput::HideVirtualKeyboard() {
+    virtualKeyboardShown_ = false;
+    if (std::shared_ptr<ILowLevelInputSource> source = source_.lock())
+        source->HideVirtualKeyboard();
+}
+
+bool CNewInput::IsPointerOverWindow() {
+    std::shared_ptr<ILowLevelInputSource> source = source_.lock();
+    return source && source->IsPointerOverWindow();
+}
+
+bool CNewInput::IsKeyDown(std::int32_t code) { return InTable(code) && keys_[code].down; }
+
+std::string CNewInput::GetKeyName(std::int32_t) { return "Unknown input key code"; }
+
+std::uint8_t CNewInput::KeyCodeToChar(std::int32_t code) { return KeyCodeToCharacter(code); }
+
+std::int32_t CNewInput::CharToKeyCode(std::int32_t character) { return CharacterToKeyCode(character); }
+
+std::int32_t CNewInput::MouseButtonToKeyCode(std::int32_t button) {
+    return button >= 0 && button <= 2 ? button + 1 : kNoKey;
+}
+
+bool CNewInput::KeyCodeToMouseButton(std::int32_t code, std::int32_t& outButton) {
+    if (code >= 1 && code <= 3) {
+        outButton = code - 1;
+        return true;
+    }
+    outButton = -1;
+    return false;
+}
+
+void CNewInput::ResetState(bool keepModifiers) {
+    ResetInputState(keepModifiers);
+    if (manager_)
+        manager_->Reset();
+}
+
+void CNewInput::ResetInputState(bool keepModifiers) {
+    for (std::int32_t code = 0; code < kKeyTableSize; ++code)
+        if (!keepModifiers || (code != kKeyAlt && code != kKeyControl && code != kKeyShift))
+            keys_[code] = SKeyState{};
+    RereadPointer();
+    touches_.clear();
+}
+
+void CNewInput::RereadPointer() {
+    std::shared_ptr<ILowLevelInputSource> source = source_.lock();
+    vec2 position;
+    bool inside = false;
+    if (simulationMode_ == kSimulationCentrePointer || !source) {
+        inside = simulationMode_ == kSimulationCentrePointer;
+    } else {
+        position = transformer_.Transform(source->GetPointerPosition());
+        inside = source->IsPointerOverWindow();
+    }
+    pointerPosition_ = previousPointerPosition_ = position;
+    buttonDown_ = buttonPressed_ = buttonReleased_ = {};
+    SetPointerInside(inside);
+}
+
+// The cursor service hears of the change once it exists.
+void CNewInput::SetPointerInside(bool inside) { pointerInside_ = inside; }
+
+void CNewInput::ProcessInput(const std::shared_ptr<IHierarchy>& root) {
+    if (std::shared_ptr<ILowLevelInputSource> source = source_.lock())
+        source->UpdatePointerInside();
+    std::shared_ptr<IWidgetsInputManager> manager = manager_;
+    if (!manager)
+        return;
+    if (root != manager->GetRoot()) {
+        manager->SetRoot(root);
+        ResetInputState(false);
+        manager->Reset();
+    }
+    std::vector<SLowLevelEvent> events;
+    lowLevelInput_->ResumeIfPending();
+    lowLevelInput_->TakeEvents(events);
+    DispatchEvents(events, *manager);
+}
+
+void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInputManager& manager) {
+    previousPointerPosition_ = pointerPosition_;
+    buttonPressed_ = buttonReleased_ = {};
+    for (SKeyState& key : keys_)
+        key.pressed = key.released = false;
+    manager.BeginFrame();
+    if (events.empty()) {
+        const std::uint32_t now = GetMillisecondsSinceStart();
+        if (pointerInside_)
+            manager.RefreshPointerOver(now);
+    }
+    for (SLowLevelEvent& event : events) {
+        // Only events with a position are mapped: mapping the empty position of a key would
+        // change what WasInsideActiveRect says about the pointer.
+        if (IInputPositionsTransformer* transformer = GetPositionsTransformer()) {
+            if (event.kind == kEventPointerMove || event.kind == kEventButtonDown || event.kind == kEventButtonUp)
+                event.position = transformer->Transform(event.position);
+            else if (event.kind == kEventTouch)
+                event.touch.position = transformer->Transform(event.touch.position);
+        }
+        const bool knownButton = event.button >= 0 && event.button <= 2;
+        switch (event.kind) {
+        case kEventTouch:
+            lastInputPosition_ = event.touch.position;
+            HandleTouch(event.touch);
+            if (!touchUsedReported_) {
+                if (ITouchUsedHook* hook = GetTouchUsedHook())
+                    hook->ReportTouchUsed();
+                touchUsedReported_ = true;
+            }
+            break;
+        case kEventPointerMove:
+            lastInputPosition_ = pointerPosition_ = event.position;
+            manager.OnPointerMove(event.position, event.modifiers);
+            if (buttonDown_[0])
+                MouseAsTouch(event, kTouchMove);
+            break;
+        case kEventButtonDown:
+            lastInputPosition_ = pointerPosition_ = event.position;
+            if (knownButton)
+                buttonDown_[event.button] = buttonPressed_[event.button] = true;
+            manager.OnPointerMove(event.position, event.modifiers);
+            manager.OnPointerDown(event.position, event.button, event.modifiers);
+            if (event.button == kMouseButtonLeft)
+                MouseAsTouch(event, kTouchBegin);
+            break;
+        case kEventButtonUp:
+            lastInputPosition_ = pointerPosition_ = event.position;
+            if (knownButton) {
+                buttonDown_[event.button] = false;
+                buttonReleased_[event.button] = true;
+            }
+            manager.OnPointerMove(event.position, event.modifiers);
+            manager.OnPointerUp(event.position, event.button, event.modifiers);
+            if (event.button == kMouseButtonLeft)
+                MouseAsTouch(event, kTouchEnd);
+            break;
+        case kEventWheel: manager.OnWheel(pointerPosition_, event.wheel, event.modifiers); break;
+        case kEventPointerEnter:
+            if (!pointerInside_)
+                SetPointerInside(true);
+            break;
+        case kEventPointerLeave:
+            if (pointerInside_)
+                SetPointerInside(false);
+            break;
+        case kEventKeyDown:
+        case kEventKeyUp: DispatchKey(event, manager); break;
+        case kEventChar: manager.OnChar(event.character); break;
+        default: break;
+        }
+    }
+    events.clear();
+    manager.EndFrame();
+}
+
+void CNewInput::DispatchKey(const SLowLevelEvent& event, IWidgetsInputManager& manager) {
+    BringModifiersInLine(event.modifiers, manager);
+    if (!InTable(event.key))
+        return;
+    if (event.kind == kEventKeyDown) {
+        // Keyboard auto-repeat of a key already down is not a new press.
+        if (!keys_[event.key].down)
+            KeyDown(event.key, manager);
+    } else if (keys_[event.key].down) {
+        KeyUp(event.key, manager);
+    }
+}
+
+void CNewInput::KeyDown(std::int32_t code, IWidgetsInputManager& manager) {
+    keys_[code].down = keys_[code].pressed = true;
+    manager.OnKeyDown(code, GetModifiers());
+}
+
+void CNewInput::KeyUp(std::int32_t code, IWidgetsInputManager& manager) {
+    keys_[code].down = false;
+    keys_[code].released = true;
+    manager.OnKeyUp(code, GetModifiers());
+}
+
+// A modifier that changed without its own key message (Alt let go while inactive) is put right
+// before the key itself counts.
+void CNewInput::BringModifiersInLine(std::int32_t modifiers, IWidgetsInputManager& manager) {
+    const std::pair<std::int32_t, std::int32_t> order[] = {
+        {kModifierControl, kKeyControl}, {kModifierShift, kKeyShift}, {kModifierAlt, kKeyAlt}};
+    for (const auto& [bit, code] : order) {
+        const bool set = (modifiers & bit) != 0;
+        if (set && !keys_[code].down)
+            KeyDown(code, manager);
+        else if (!set && keys_[code].down)
+            KeyUp(code, manager);
+    }
+}
+
+void CNewInput::MouseAsTouch(SLowLevelEvent& event, std::int32_t phase) {
+    event.touch.id = kMouseTouchId;
+    event.touch.position = pointerPosition_;
+    event.touch.phase = phase;
+    HandleTouch(event.touch);
+}
+
+void CNewInput::HandleTouch(const STouchInfo& touch) {
+    switch (touch.phase) {
+    case kTouchBegin: touches_[touch.id] = touch; break;
+    case kTouchMove: {
+        STouchInfo& kept = touches_[touch.id];
+        const vec2 previous = kept.position;
+        kept = touch;
+        kept.previousPosition = previous;
+        break;
+    }
+    default: touches_.erase(touch.id); break;
+    }
+}
+
+std::int32_t CNewInput::GetModifiers() {
+    std::int32_t modifiers = 0;
+    if (keys_[kKeyControl].down)
+        modifiers |= kModifierControl;
+    if (keys_[kKeyAlt].down)
+        modifiers |= kModifierAlt;
+    if (keys_[kKeyShift].down)
+        modifiers |= kModifierShift;
+    return modifiers;
+}
+
+bool CNewInput::WasKeyPressed(std::int32_t code) {
+    if (code >= 1 && code <= 3)
+        return buttonPressed_[code - 1];
+    return InTable(code) && keys_[code].pressed;
+}
+
+bool CNewInput::WasKeyReleased(std::int32_t code) {
+    if (code >= 1 && code <= 3)
+        return buttonReleased_[code - 1];
+    return InTable(code) && keys_[code].released;
+}
+
+float GetPixelsPerCentimetre() {
+    static float kept = 0.0f;
+    if (kept > 0.0f)
+        return kept;
+    IKyve* core = GetEngineCore();
+    std::shared_ptr<IInput> input = core ? core->GetInput() : nullptr;
+    std::shared_ptr<ILowLevelInputSource> source = input ? input->GetSource() : nullptr;
+    if (!source)
+        return 96.0f / 2.54f;
+    kept = source->GetDpi() / 2.54f;
+    return kept;
+}
+
+} // namespace Velto

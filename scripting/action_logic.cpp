@@ -1,0 +1,115 @@
+#include "scripting/action_logic.h"
+
+#include "hierarchy/hierarchy_object_collection.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/drop_down_list.h"
+#include "reflection/field_offset.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/typed_field.h"
+#include "scripting/action_probe.h"
+#include "scripting/condition.h"
+#include "scripting/named_class.h"
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CActionLogic, CHierarchyObject, "CActionLogic", CActionLogic::kClassFlags);
+
+namespace {
+
+const std::string kConditionsGroup = "Conditions";
+
+// Kept at registration so that the probe reaches the group without a look-up by name.
+CFieldHandle& ConditionsField() {
+    static CFieldHandle handle;
+    return handle;
+}
+
+} // namespace
+
+bool CActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    SetFieldDescription(classInfo->AddField(CreateFlagField("", "All conditions must be true",
+                                                            VELTO_FIELD_OFFSET(CActionLogic, objectFlags_),
+                                                            kAllConditionsMustBeTrue)),
+                        "Indicates that all of the conditions must be true to fire the action.");
+    const std::shared_ptr<CClassField> conditions = SetFieldExtra(
+        ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", kConditionsGroup)), kFieldFlagEditorKind1),
+        FindClassListProvider("CCondition"));
+    ConditionsField().Assign(conditions);
+    return conditions != nullptr;
+}
+
+CActionLogic::CActionLogic() { objectFlags_ |= kAllConditionsMustBeTrue; }
+
+void CActionLogic::SetAllConditionsRequired(bool on) {
+    if (on)
+        objectFlags_ |= kAllConditionsMustBeTrue;
+    else
+        objectFlags_ &= ~kAllConditionsMustBeTrue;
+}
+
+bool CActionLogic::Run() {
+    // An effect may remove the action from its tree; it lives to the end of the run.
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    if (!CheckConditions())
+        return false;
+    if (!IsActionProbeMode())
+        return Execute();
+    if (WasProgressFoundInProbe())
+        return true;
+    if (IsProgressInProbe()) {
+        MarkProgressFoundInProbe();
+        return true;
+    }
+    // A probe nested in the decision may have found progress meanwhile.
+    if (WasProgressFoundInProbe())
+        return true;
+    return ProbeProgress();
+}
+
+bool CActionLogic::IsGameProgress() { return false; }
+bool CActionLogic::Execute() { return false; }
+bool CActionLogic::ProbeProgress() { return true; }
+
+bool CActionLogic::CheckConditions() {
+    return CheckConditionGroup(kConditionsGroup, AreAllConditionsRequired() ? 1 : 0);
+}
+
+std::shared_ptr<CHierarchyObject> CActionLogic::FindOwnerLogicObject() {
+    for (std::shared_ptr<CHierarchyObject> ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        if (kLogicObjectClass.IsClassOf(*ancestor))
+            return ancestor;
+        if (kWidgetClass.IsClassOf(*ancestor))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool CActionLogic::IsProgressInProbe() {
+    const bool own = IsGameProgress();
+    const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), ConditionsField().Get());
+    std::int32_t opinions = 0;
+    for (const auto& member : group->GetObjects()) {
+        if (const std::shared_ptr<CCondition> condition = DynamicCast<CCondition>(member))
+            opinions |= condition->GetProgressOverride();
+    }
+    if (opinions == CCondition::kNoOpinion)
+        return own;
+    return opinions == CCondition::kIsProgress;
+}
+
+std::shared_ptr<CHierarchyObject> CActionLogic::ResolveTargetOrOwner(const reference_ptr<CHierarchyObject>& target) {
+    if (target.IsNull())
+        return FindOwnerLogicObject();
+    return ResolveNamedClass(target, kWidgetClass);
+}
+
+void CActionLogic::Render() {}
+
+std::shared_ptr<CHierarchyObject> CActionLogic::FindInputTarget(const vec2&, bool, bool& outFound) {
+    outFound = false;
+    return nullptr;
+}
+
+} // namespace Velto

@@ -1,0 +1,23 @@
+#pragma once
+// The scripting layer's side of the hierarchy's script hook: event groups
+// run their actions through CActionLogic::Run and condition groups evaluate
+// through CCondition::Evaluate.
+#include "hierarchy/script_hook.h"
+
+namespace Velto {
+
+class CScriptRunner final : public IScriptHook {
+public:
+    // False for an object that is no action.
+    bool RunAction(CHierarchyObject& action) override;
+    // False for an object that is no condition.
+    bool EvaluateCondition(CHierarchyObject& condition) override;
+    // Stopgap until the timer class lands here: timers are not started or stopped.
+    void StartTimer(CHierarchyObject& timer) override;
+    void StopTimer(CHierarchyObject& timer) override;
+};
+
+// The one instance, installed by RegisterScriptingClasses.
+CScriptRunner& GetScriptRunner();
+
+} // namespace Velto

@@ -1,0 +1,29 @@
+#!/usr/bin/env python3
+"""Writes the damaged files the regression suite replays: each is a small file whose
+header claims far more than it holds. Run from this folder; the outputs are committed."""
+import struct
+import lz4.block
+
+def dds(width, height, flags, linear_size, mip_count, four_cc, payload):
+    header = struct.pack('<4sIIIIIII', b'DDS ', 124, flags, height, width, linear_size, 0, mip_count)
+    header += b'\0' * 44
+    header += struct.pack('<II4sIIIII', 32, 4, four_cc, 0, 0, 0, 0, 0)
+    header += struct.pack('<IIIII', 0x1000, 0, 0, 0, 0)
+    assert len(header) == 128
+    return header + payload
+
+# A compressed stream whose header claims 0xFFFFFF00 bytes; its one block holds a
+# string count of 0x656C6850 and a few bytes.
+raw = struct.pack('<I', 0x656C6850) + b'hello, stream'
+block = lz4.block.compress(raw, store_size=False)
+with open('compressed_stream/claimed_total.bin', 'wb') as f:
+    f.write(struct.pack('<III', 0xC0AA5E55, 0x10000, 0xFFFFFF00))
+    f.write(struct.pack('<II', len(block), len(raw)) + block)
+
+# 1x1 DXT1 with the mip-count flag and a count of 0xFFFFFFFF.
+with open('dds/mip_count.dds', 'wb') as f:
+    f.write(dds(1, 1, 0x1007 | 0x20000, 8, 0xFFFFFFFF, b'DXT1', b'\0' * 8))
+
+# 16384 x 16384 DXT1 with a linear size of 8 and one block: 136 bytes.
+with open('dds/huge_dxt1.dds', 'wb') as f:
+    f.write(dds(16384, 16384, 0x81007, 8, 0, b'DXT1', b'\xff' * 8))

@@ -1,0 +1,114 @@
+#pragma once
+// Stand-ins for the input road: a widgets input manager that records what the input service
+// hands it, a touch-used hook that counts, and a one-line text form of low-level events.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/input_types.h"
+#include "input/touch_used_hook.h"
+#include "input/widgets_input_manager.h"
+
+namespace Velto::Test {
+
+inline std::string Point(const vec2& p) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%g,%g", p.x, p.y);
+    return text;
+}
+
+// "move 10,20 m2 t5", "down 10,20 b0 m0 t5", "wheel 72 m0", "key+ 36 m2", "key- 14 m0",
+// "char 97", "enter", "leave", "touch+ 0 100,100 t5" (phase: + begin, ~ move, - end, x cancel).
+inline std::string Describe(const SLowLevelEvent& event) {
+    const std::string time = " t" + std::to_string(event.touch.time);
+    const std::string modifiers = " m" + std::to_string(event.modifiers);
+    switch (event.kind) {
+    case kEventTouch: {
+        const char* phase = event.touch.phase == kTouchBegin  ? "+"
+                            : event.touch.phase == kTouchMove ? "~"
+                            : event.touch.phase == kTouchEnd  ? "-"
+                                                              : "x";
+        return std::string("touch") + phase + " " + std::to_string(event.touch.id) + " " +
+               Point(event.touch.position) + time;
+    }
+    case kEventPointerMove: return "move " + Point(event.position) + modifiers + time;
+    case kEventButtonDown:
+        return "down " + Point(event.position) + " b" + std::to_string(event.button) + modifiers + time;
+    case kEventButtonUp:
+        return "up " + Point(event.position) + " b" + std::to_string(event.button) + modifiers + time;
+    case kEventWheel: {
+        char text[32];
+        std::snprintf(text, sizeof(text), "wheel %g", event.wheel);
+        return text + modifiers;
+    }
+    case kEventPointerEnter: return "enter";
+    case kEventPointerLeave: return "leave";
+    case kEventKeyDown: return "key+ " + std::to_string(event.key) + modifiers;
+    case kEventKeyUp: return "key- " + std::to_string(event.key) + modifiers;
+    case kEventChar: return "char " + std::to_string(event.character);
+    default: return "none";
+    }
+}
+
+inline std::vector<std::string> Describe(const std::vector<SLowLevelEvent>& events) {
+    std::vector<std::string> lines;
+    for (const SLowLevelEvent& event : events)
+        lines.push_back(Describe(event));
+    return lines;
+}
+
+class RecordingWidgetsInputManager final : public IWidgetsInputManager {
+public:
+    std::vector<std::string> calls;
+    // Frame bracketing and resets are counted, not logged.
+    int frames = 0;
+    int resets = 0;
+    int roots = 0;
+
+    void OnKeyDown(std::int32_t key, std::int32_t modifiers) override {
+        calls.push_back("keydown " + std::to_string(key) + " m" + std::to_string(modifiers));
+    }
+    void OnKeyUp(std::int32_t key, std::int32_t modifiers) override {
+        calls.push_back("keyup " + std::to_string(key) + " m" + std::to_string(modifiers));
+    }
+    void OnChar(std::int32_t character) override { calls.push_back("char " + std::to_string(character)); }
+    void OnPointerDown(const vec2& position, std::int32_t button, std::int32_t modifiers) override {
+        calls.push_back("down " + Point(position) + " b" + std::to_string(button) + " m" + std::to_string(modifiers));
+    }
+    void OnPointerUp(const vec2& position, std::int32_t button, std::int32_t modifiers) override {
+        calls.push_back("up " + Point(position) + " b" + std::to_string(button) + " m" + std::to_string(modifiers));
+    }
+    void OnPointerMove(const vec2& position, std::int32_t modifiers) override {
+        calls.push_back("move " + Point(position) + " m" + std::to_string(modifiers));
+    }
+    void OnWheel(const vec2& position, float delta, std::int32_t modifiers) override {
+        char text[32];
+        std::snprintf(text, sizeof(text), " %g", delta);
+        calls.push_back("wheel " + Point(position) + text + " m" + std::to_string(modifiers));
+    }
+    void RefreshPointerOver(std::uint32_t time) override { calls.push_back("refresh t" + std::to_string(time)); }
+    void SetRoot(const std::shared_ptr<IHierarchy>& root) override {
+        root_ = root;
+        ++roots;
+    }
+    std::shared_ptr<IHierarchy> GetRoot() override { return root_.lock(); }
+    void BeginFrame() override { ++frames; }
+    void EndFrame() override {}
+    void Reset() override { ++resets; }
+
+private:
+    std::weak_ptr<IHierarchy> root_;
+};
+
+class CountingTouchUsedHook final : public ITouchUsedHook {
+public:
+    int reports = 0;
+    CountingTouchUsedHook() { SetTouchUsedHook(this); }
+    ~CountingTouchUsedHook() override { SetTouchUsedHook(nullptr); }
+    CountingTouchUsedHook(const CountingTouchUsedHook&) = delete;
+    CountingTouchUsedHook& operator=(const CountingTouchUsedHook&) = delete;
+    void ReportTouchUsed() override { ++reports; }
+};
+
+} // namespace Velto::Test
