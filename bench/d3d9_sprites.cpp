@@ -168,6 +168,9 @@ void BM_GraphicsLayerSprites(benchmark::State& state) {
     }
     gfx->SetSizes(kWidth, kHeight, kWidth, kHeight, kWidth, kHeight);
     gfx->GetRenderer()->SetVSync(false);
+    // SDL's renderer samples its textures nearest by default; the image drawables leave the filters alone.
+    gfx->GetRenderer()->SetMinFilter(0, FilterPoint);
+    gfx->GetRenderer()->SetMagFilter(0, FilterPoint);
     std::vector<std::uint32_t> spritePixels = SpritePixels();
     std::vector<std::uint32_t> backgroundPixels = BackgroundPixels();
     gfx->CreateImageFromPixels("sprite", spritePixels.data(), kSide, kSide);
