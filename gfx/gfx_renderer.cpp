@@ -308,6 +308,10 @@ bool CGfxRenderer::SetVSync(bool on) {
     return true;
 }
 
+std::shared_ptr<CGfxImage> CGfxRenderer::GetImageHandle(const std::string& name) {
+    return images_ ? images_->GetHandle(name) : nullptr;
+}
+
 std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name) {
     return images_ ? images_->GetResource(name) : nullptr;
 }

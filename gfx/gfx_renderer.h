@@ -16,6 +16,7 @@
 namespace Velto {
 
 class CGfxFileSystem;
+class CGfxImage;
 class CGfxImage2D;
 class CGfxImageManager;
 class CGfxIndexBufferManager;
@@ -163,6 +164,8 @@ public:
     static void SetLowLevelFactory(LowLevelFactory factory);
 
     CGfxImageManager* GetImageManager() const { return images_.get(); }
+    // The image manager's usage handle; empty without the manager.
+    std::shared_ptr<CGfxImage> GetImageHandle(const std::string& name);
     const std::shared_ptr<IRenderer>& GetRenderer() const { return renderer_; }
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager();
     void AddExtraTarget(const std::weak_ptr<CGfxRenderTarget>& target) { extraTargets_.push_back(target); }

@@ -45,8 +45,7 @@ void CGfxImage2D::Refresh() {
         // Taken before the old handle goes, so a picture that stays is not unloaded in between.
         std::shared_ptr<CGfxImage> handle;
         if (const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance())
-            if (CGfxImageManager* images = renderer->GetImageManager())
-                handle = images->GetHandle(name_);
+            handle = renderer->GetImageHandle(name_);
         handle_ = std::move(handle);
     } else {
         if (element_)

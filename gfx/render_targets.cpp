@@ -1,5 +1,6 @@
 #include "gfx/render_targets.h"
 
+#include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
 #include "Source/LowLevel/os_data.h"
 #include "Source/LowLevel/renderer.h"
 #include "gfx/gfx_image.h"
@@ -95,6 +96,9 @@ bool CGfxRenderTexture::Create() {
     texture_ = renderer->CreateRenderTexture(width_, height_, name_);
     if (!texture_)
         return false;
+    // Only the Direct3D 9 back end keeps a copy that survives a device reset.
+    if (auto* d3d9Texture = dynamic_cast<cD3D9RenderTexture*>(texture_.get()))
+        d3d9Texture->SetBackupEnabled(keepBackup_);
     created_ = true;
     if (const std::shared_ptr<CGfxRenderer> gfx = CGfxRenderer::GetInstance())
         if (CGfxImageManager* images = gfx->GetImageManager())
