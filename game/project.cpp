@@ -1,5 +1,6 @@
 #include "game/project.h"
 
+#include "audio/music/music_manager.h"
 #include "core/kyve.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
@@ -114,6 +115,23 @@ void CProject::Update(double frameTime) {
             input->ProcessInput(GetCurrentScene());
     const double scaled = frameTime * timeScale_;
     renderToBitmapCountdown_ -= static_cast<float>(scaled);
+    UpdateMusic(static_cast<float>(frameTime));
+}
+
+void CProject::UpdateMusic(float seconds) {
+    // The songs and playlists are project nodes: they count their delays and fades here.
+    if (CHierarchy* hierarchy = GetOwningHierarchy())
+        hierarchy->Update(seconds);
+    if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance()) {
+        // Playlists synced with cutscenes ask whether a dialog is shown; the weak link
+        // lets a project that goes away answer no.
+        std::weak_ptr<CRttiClass> self = LockSelf();
+        SetMusicDialogQuery([self] {
+            const std::shared_ptr<CRttiClass> project = self.lock();
+            return project && static_cast<CProject*>(project.get())->IsDialogOpen();
+        });
+        music->Update(seconds);
+    }
 }
 
 // The least until the project's own drawing lands: the host's render is the hierarchy render of
@@ -151,7 +169,10 @@ void CProject::Shutdown(bool) {
 }
 
 void CProject::OnGameContentChanged(const std::shared_ptr<CHierarchyObject>&,
-                                    const std::shared_ptr<CHierarchyObject>&) {}
+                                    const std::shared_ptr<CHierarchyObject>&) {
+    if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        music->ResetPlaylists();
+}
 
 void CProject::StartAutoPlay() {
     autoPlay_ = true;

@@ -134,6 +134,9 @@ public:
     IVeltoApp* GetApplication() const { return application_; }
 
 private:
+    // The project's own tree (songs and playlists among it), then the music manager.
+    void UpdateMusic(float seconds);
+
     // Inside the hierarchy render started by Render.
     bool renderingTree_ = false;
     // Registered properties.

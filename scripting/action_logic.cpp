@@ -105,6 +105,21 @@ std::shared_ptr<CHierarchyObject> CActionLogic::ResolveTargetOrOwner(const refer
     return ResolveNamedClass(target, kWidgetClass);
 }
 
+std::shared_ptr<CClassField> AddActionGroupField(const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                                 const std::string& registrationGroup, const std::string& name) {
+    return SetFieldExtra(
+        ApplyFieldFlags(classInfo->AddField(CreateValuelessField(registrationGroup, name)), kFieldFlagEditorKind1),
+        FindClassListProvider("CActionLogic"));
+}
+
+void RunActionsOfGroup(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CClassField>& field) {
+    const std::shared_ptr<CHierarchyObjectCollection> group = CHierarchyObject::CollectNamedGroup(object, field);
+    for (const auto& member : group->GetObjects()) {
+        if (const std::shared_ptr<CActionLogic> action = DynamicCast<CActionLogic>(member))
+            action->Run();
+    }
+}
+
 void CActionLogic::Render() {}
 
 std::shared_ptr<CHierarchyObject> CActionLogic::FindInputTarget(const vec2&, bool, bool& outFound) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Velto {
 
@@ -57,5 +58,13 @@ public:
     void Render() override;
     std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
 };
+
+// Registers a valueless group entry of actions (flag 0x80, the editor's list
+// of action classes); registrationGroup "Events" makes it an event group.
+std::shared_ptr<CClassField> AddActionGroupField(const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                                 const std::string& registrationGroup, const std::string& name);
+// Runs every action of the object's group named by the field through Run, in
+// group order, ignoring the answers.
+void RunActionsOfGroup(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CClassField>& field);
 
 } // namespace Velto

@@ -1,14 +1,46 @@
 #include "scripting/scripting_classes.h"
 
 #include "scripting/action_logic.h"
+#include "scripting/call_function_action.h"
+#include "scripting/change_property_actions.h"
 #include "scripting/condition.h"
+#include "scripting/custom_action.h"
+#include "scripting/custom_condition.h"
+#include "scripting/delay_action.h"
+#include "scripting/group_action.h"
+#include "scripting/group_condition.h"
+#include "scripting/if_else_action.h"
+#include "scripting/log_debug_info_action.h"
+#include "scripting/random_action.h"
 #include "scripting/script_runner.h"
+#include "scripting/var_condition.h"
 
 namespace Velto {
 
 void RegisterScriptingClasses() {
+    // Actions, in the catalogue's order.
     CActionLogic::StaticClassInfo();
+    CDelayAction::StaticClassInfo();
+    CTriggerAction::StaticClassInfo();
+    CCustomAction::StaticClassInfo();
+    CRandomAction::StaticClassInfo();
+    CCallFunctionAction::StaticClassInfo();
+    CLogDebugInfoAction::StaticClassInfo();
+    CGroupAction::StaticClassInfo();
+    CSolveAction::StaticClassInfo();
+    CSendValueAction::StaticClassInfo();
+    CIfElseAction::StaticClassInfo();
+    CChangePropertyColorAction::StaticClassInfo();
+    CChangePropertyPivotAction::StaticClassInfo();
+    CChangePropertyPositionAction::StaticClassInfo();
+    CChangePropertyRotationAction::StaticClassInfo();
+    CChangePropertyScaleAction::StaticClassInfo();
+    // Conditions, in theirs.
     CCondition::StaticClassInfo();
+    CCustomCondition::StaticClassInfo();
+    CCheckCustomCondition::StaticClassInfo();
+    CGroupCondition::StaticClassInfo();
+    CVarCondition::StaticClassInfo();
     SetScriptHook(&GetScriptRunner());
 }
 

@@ -6,6 +6,7 @@
 #include "Source/LowLevel/DirectX9/d3d9_renderer.h"
 #include "Source/LowLevel/gfx_file_system.h"
 #include "audio/audio_device.h"
+#include "audio/music/music_manager.h"
 #include "core/config/config.h"
 #include "core/config/porting_manager.h"
 #include "core/device_type_info.h"
@@ -232,6 +233,17 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
     if (!creators.audioDevice.create) {
         creators.audioDevice.create = MakeAudioDevice;
         creators.audioDevice.shutdown = [](const std::shared_ptr<IAudioDevice>&) { DestroyAudioDevice(); };
+    }
+    if (!creators.musicManager.create) {
+        creators.musicManager.create = [](const SServiceContext&) {
+            CMusicManager::CreateInstance();
+            return CMusicManager::GetInstance();
+        };
+        creators.musicManager.shutdown = [](const std::shared_ptr<CMusicManager>&) { CMusicManager::DestroyInstance(); };
+        creators.musicManager.mute = [](const std::shared_ptr<CMusicManager>& music) { music->Disable(); };
+        creators.musicManager.setActive = [](const std::shared_ptr<CMusicManager>& music, bool active) {
+            music->SetActive(active);
+        };
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/engine/engine_classes.h"
 
+#include "audio/music/music_classes.h"
 #include "core/engine/exec.h"
 #include "core/engine/renderer_exec.h"
 #include "core/engine/rtti_system_exec.h"
@@ -14,6 +15,7 @@ void RegisterEngineClasses() {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
     RegisterScriptingClasses();
+    RegisterMusicClasses();
     exec::StaticClassInfo();
     CRTTISystemExec::StaticClassInfo();
     CSoundExec::StaticClassInfo();

@@ -1,6 +1,7 @@
 #pragma once
 // An engine core that answers every request empty, with a porting manager and a
 // locale system a test can set: for lower layers that ask the core for one service.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ public:
     std::shared_ptr<IAudioDevice> audio;
     IHost* host = nullptr;
     std::shared_ptr<IFileSystem> fileSystem;
+    // -1: no device chosen.
+    std::int32_t platformIndex = -1;
+    // Answers no matches when unset.
+    std::function<std::vector<std::string>(const std::string& pattern, const std::string& text)> regexFindAll;
 
     void ReservedOperation(std::int32_t) override {}
     std::shared_ptr<IXMLNode> LoadXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
@@ -41,7 +46,9 @@ public:
     std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() override { return nullptr; }
     std::shared_ptr<void> GetReservedServiceA() override { return nullptr; }
     std::shared_ptr<CProfileManager> GetProfileManager() override { return nullptr; }
-    std::vector<std::string> RegexFindAll(const std::string&, const std::string&) override { return {}; }
+    std::vector<std::string> RegexFindAll(const std::string& pattern, const std::string& text) override {
+        return regexFindAll ? regexFindAll(pattern, text) : std::vector<std::string>();
+    }
     bool RegexMatch(const std::string&, const std::string&) override { return false; }
     std::string RegexReplace(const std::string&, const std::string& text, const std::string&) override {
         return text;
@@ -63,7 +70,7 @@ public:
     bool WriteFontDefinition(IXMLNode*, const std::string&, const SFontDefinition&) override { return false; }
     void SetDeviceTypeInfo(const std::shared_ptr<IDeviceTypeInfo>&) override {}
     std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return nullptr; }
-    std::int32_t GetPlatformIndex() override { return -1; }
+    std::int32_t GetPlatformIndex() override { return platformIndex; }
     void OnPowerEvent(std::int32_t) override {}
     std::string GetCurrentLanguage() override { return std::string(); }
     bool GetReferencedFiles(const std::string&, std::vector<std::string>&) override { return false; }

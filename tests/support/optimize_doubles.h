@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins, under their registered names, for the classes of higher layers
 // that the hierarchy's optimisation and reports look for by name (groups,
-// panels, delay, group and lip-sync actions on the real action base, keys,
-// tracks, platform filters, items), and a recording double of the
+// panels, the lip-sync action on the real action base, keys, tracks,
+// platform filters, items), and a recording double of the
 // optimisation hooks. The classes are defined in this header: include it in
 // one test file of an executable only.
 #include "hierarchy/hierarchy_object.h"
@@ -43,14 +43,6 @@ public:
     std::string texture;
 };
 class FakeDerivedPanel : public FakePanel {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
-class FakeDelayAction : public CActionLogic {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
-class FakeGroupAction : public CActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
@@ -100,8 +92,6 @@ VELTO_RTTI_CLASS(FakeDerivedGroup, FakeGroup, "CTestDerivedGroup", 0);
 VELTO_RTTI_CLASS(FakeClickable, CHierarchyObject, "CTestClickable", 0);
 VELTO_RTTI_CLASS(FakePanel, CHierarchyObject, "CPanel", 0);
 VELTO_RTTI_CLASS(FakeDerivedPanel, FakePanel, "CTestDerivedPanel", 0);
-VELTO_RTTI_CLASS(FakeDelayAction, CActionLogic, "CDelayAction", 0);
-VELTO_RTTI_CLASS(FakeGroupAction, CActionLogic, "CGroupAction", 0);
 VELTO_RTTI_CLASS(FakeLipsyncAction, CActionLogic, "CInvokeLipsyncCommentAction", 0);
 VELTO_RTTI_CLASS(FakeKey, CHierarchyObject, "CKey", 0);
 VELTO_RTTI_CLASS(FakeTrack, CHierarchyObject, "CTrack", 0);
@@ -121,8 +111,6 @@ inline bool FakePanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& in
     return true;
 }
 inline bool FakeDerivedPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeDelayAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeGroupAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeLipsyncAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeKey::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }

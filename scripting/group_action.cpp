@@ -1,0 +1,25 @@
+#include "scripting/group_action.h"
+
+#include "reflection/class_registration.h"
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CGroupAction, CActionLogic, "CGroupAction", 0);
+
+namespace {
+const std::string kActions = "Actions";
+} // namespace
+
+bool CGroupAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    return AddActionGroupField(classInfo, "Events", kActions) != nullptr;
+}
+
+bool CGroupAction::Execute() {
+    RunEventActions(kActions);
+    return true;
+}
+
+bool CGroupAction::ProbeProgress() { return Execute(); }
+
+} // namespace Velto

@@ -1,0 +1,30 @@
+#pragma once
+// CGroupCondition: holds when all ("All conditions must be true") or any one
+// of the conditions of its own "Conditions" group hold. Nested, group
+// conditions combine conditions both ways to any depth.
+#include "scripting/condition.h"
+
+#include <cstdint>
+
+namespace Velto {
+
+class CGroupCondition : public CCondition {
+public:
+    static constexpr std::uint32_t kAllConditionsMustBeTrue = 0x20000000;
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // An empty group holds.
+    bool Check() override;
+
+    bool AreAllConditionsRequired() const { return (objectFlags_ & kAllConditionsMustBeTrue) != 0; }
+    void SetAllConditionsRequired(bool on);
+};
+
+// The "Conditions" entry of condition holders: valueless, flag 0x80, the
+// editor's list of condition classes.
+std::shared_ptr<CClassField> AddConditionGroupField(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+} // namespace Velto
