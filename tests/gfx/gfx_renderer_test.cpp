@@ -9,6 +9,7 @@
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_scene.h"
 #include "gfx/image_2d.h"
+#include "gfx/render_targets.h"
 #include "gfx_fixture.h"
 
 namespace Velto::Test {
@@ -190,6 +191,27 @@ TEST_F(GfxRendererTest, ImageSizeAndPixelImages) {
     EXPECT_EQ(width, 6);
     EXPECT_EQ(height, 4);
     EXPECT_FALSE(renderer_->GetImageSize("missing.png", width, height));
+}
+
+TEST_F(GfxRendererTest, EvictionEmptiesTheTextureCacheAndKeepsTheBudget) {
+    MakeRenderer();
+    EXPECT_EQ(LowLevel().GetTextureBudget(), 66060288u);
+    EXPECT_TRUE(renderer_->ReleaseIdleResources(true));
+    EXPECT_EQ(LowLevel().GetTextureBudget(), 66060288u);
+}
+
+TEST_F(GfxRendererTest, FullscreenPresentsThroughTheDesignTexture) {
+    MakeRenderer();
+    int width = 0, height = 0;
+    EXPECT_FALSE(renderer_->GetClientSize(width, height)) << "only while fullscreen";
+    EXPECT_TRUE(renderer_->SetFullscreen(true));
+    EXPECT_TRUE(renderer_->IsFullscreen());
+    ASSERT_TRUE(renderer_->GetDesignTexture());
+    EXPECT_EQ(*renderer_->GetDesignTexture()->GetName(), "__FS_TEX__");
+    EXPECT_TRUE(renderer_->GetClientSize(width, height));
+    EXPECT_EQ(width, 1024);
+    EXPECT_TRUE(renderer_->SetFullscreen(false));
+    EXPECT_FALSE(renderer_->GetDesignTexture()) << "dropped in a window without present-through";
 }
 
 } // namespace
