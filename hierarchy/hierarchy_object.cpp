@@ -227,11 +227,12 @@ void CHierarchyObject::RemoveChildAt(std::size_t index) {
 
 void CHierarchyObject::RemoveChild(const std::shared_ptr<CHierarchyObject>& child) { RemoveChild(child.get()); }
 
+// Through RemoveChildAt, so classes that index their children hear of it.
 void CHierarchyObject::RemoveChild(const CHierarchyObject* child) {
     ScopedLock lock(ChildListLock());
     const std::size_t index = GetChildIndex(child);
     if (index != kNotAChild)
-        RemoveChildAtLocked(index);
+        RemoveChildAt(index);
 }
 
 void CHierarchyObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
