@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
+#include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/typed_field.h"
 #include "scene/scene_classes.h"
@@ -205,20 +206,19 @@ TEST_F(TimerTest, FinishingAllAnimationsFiresARepeatingTimerTwice) {
 
 TEST_F(TimerTest, PropertyChangesStartStopAndReset) {
     const auto timer = MakeTimer(4.0f);
-    const auto set = [&](const char* name, auto apply) {
-        const std::shared_ptr<CClassField> field = timer->GetClassTypeInfo()->FindField(name);
-        ASSERT_TRUE(field) << name;
-        apply();
-        timer->PostNotification(field);
+    const auto property = [&](const char* name) {
+        std::shared_ptr<IProperty> found = timer->FindProperty(name, "");
+        EXPECT_TRUE(found) << name;
+        return found;
     };
-    set("Active", [&] { timer->active = true; });
+    property("Active")->SetBool(true);
     EXPECT_EQ(ScriptCallLog(), (Log{"trigger OnStart", "execute OnStart_Act"}));
     EXPECT_EQ(timer->timeLeft, 4.0f);
     timer->Update(1.0f);
-    set("Timer", [&] { timer->timer = 9.0f; });
+    property("Timer")->SetFloat(9.0f);
     EXPECT_EQ(timer->timeLeft, 9.0f);
     ScriptCallLog().clear();
-    set("Active", [&] { timer->active = false; });
+    property("Active")->SetBool(false);
     EXPECT_EQ(ScriptCallLog(), (Log{"trigger OnStop", "execute OnStop_Act"}));
     EXPECT_FALSE(timer->active);
 }
