@@ -128,11 +128,12 @@ int CCurveManager::FindOrAddPack(const std::string& key) {
 
 void CCurveManager::SavePack(const std::string& packName) {
     const auto& pack = packs_[static_cast<std::size_t>(FindOrAddPack(packName))].second;
-    // The name becomes part of a path under the data folder.
-    if (!IsSafePathComponent(packName))
+    // The name becomes part of a path under the data folder. An empty pack opens nothing, so
+    // an existing file of that name is not cut to nothing.
+    if (pack.empty() || !IsSafePathComponent(packName))
         return;
     std::shared_ptr<IStreamWriter> writer = CreatePack(services_, packName);
-    if (!writer || pack.empty())
+    if (!writer)
         return;
     writer->Write32(static_cast<std::int32_t>(pack.size()));
     for (const auto& curve : pack)

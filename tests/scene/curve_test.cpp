@@ -140,12 +140,18 @@ TEST(CurvePackTest, RecordsSaveAndLoadByteForByte) {
     EXPECT_EQ(reader.GetCurve(0)->GetPackName(), "one.curves");
     EXPECT_EQ(files->openedWithMode.back(), "one.curves (memory)");
 
-    // An empty pack writes nothing, not even its count; unsafe names open nothing.
+    // An empty pack opens no file; unsafe names open nothing.
     manager.SavePack("empty.curves");
-    manager.SavePack("../up.curves");
-    manager.SavePack("sub/b.curves");
-    EXPECT_EQ(files->written.size(), 2u);
-    EXPECT_TRUE(files->written[1].writer->Bytes().empty());
+    EXPECT_EQ(manager.FindOrAddPack("empty.curves"), 1);
+    for (const char* unsafe : {"../up.curves", "sub/b.curves", ".."}) {
+        manager.CreateCurve(unsafe, "c", 1);
+        manager.SavePack(unsafe);
+    }
+    manager.SaveAll();
+    ASSERT_EQ(files->written.size(), 2u);
+    EXPECT_EQ(files->written[1].name, "one.curves");
+    files->refuseWrites = true;
+    manager.SavePack("one.curves");
 }
 
 TEST(CurvePackTest, LoadAllReadsTheEnginePackThenTheConfiguredOnes) {
