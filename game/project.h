@@ -3,6 +3,7 @@
 // application host drives it (start, per-frame update and render, shutdown) through
 // IHostProject.
 #include "core/host_project.h"
+#include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/reference_ptr.h"
 
@@ -14,12 +15,13 @@
 namespace Velto {
 
 class CHierarchy;
+class CProject_Achievements;
 class CProject_GameContent;
 class CProject_TapSettings;
 class IVeltoApp;
 struct SEventCallInfo;
 
-class CProject : public CHierarchyRoot, public IHostProject {
+class CProject : public CHierarchyRoot, public IHostProject, public IHierarchyOwner {
 public:
     // Content kind answered when the player is in no game content.
     static constexpr int kNoGameContent = 4;
@@ -69,6 +71,25 @@ public:
     std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
     // Makes the project the owner of its hierarchy, so the tree's nodes find it.
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
+
+    // What the project's hierarchies ask of their owner.
+    bool PlayMechanicsSound(const std::string&) override { return false; }
+    void PlayMechanicsSoundById(std::int32_t) override {}
+    std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() override { return nullptr; }
+    void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>&) override {}
+    // To the achievements node's queue; dropped without one.
+    void PostAchievementEvent(const AchievementEvent& event) override;
+
+    // Empty when none was registered or the registered node is gone.
+    std::shared_ptr<CProject_Achievements> GetAchievements() const { return achievements_.lock(); }
+    // The first live registration wins.
+    void RegisterAchievements(const std::shared_ptr<CProject_Achievements>& achievements);
+    // Set when "USE_SAVE" is 0 or missing as the project takes its hierarchy.
+    bool IsSavingDisabled() const { return savingDisabled_; }
+    void SetSavingDisabled(bool disabled) { savingDisabled_ = disabled; }
+    // Return to the main menu at the next update.
+    void RequestMainMenu() { mainMenuRequest_ = true; }
+    bool IsMainMenuRequested() const { return mainMenuRequest_; }
 
     // The kind of the current node: 0 location, 1 hidden-object game, 2 cut scene,
     // 3 minigame, 4 diary, 5 zoom, 6 main menu, 7 dialogs, 8 anything else or none.
@@ -172,6 +193,7 @@ private:
     std::shared_ptr<CHierarchyObject> currentGameContent_;
     std::array<std::weak_ptr<CProject_GameContent>, kGameContentSlots> gameContents_;
     std::weak_ptr<CProject_TapSettings> tapSettings_;
+    std::weak_ptr<CProject_Achievements> achievements_;
     bool contentLoaded_ = false;
     bool savingDisabled_ = false;
     std::shared_ptr<CHierarchy> templatesHierarchy_;

@@ -15,6 +15,7 @@
 #include "core/engine/keep_alive.h"
 #include "core/host.h"
 #include "core/service_creators.h"
+#include "game/profile_manager.h"
 #include "hierarchy/hierarchy_io.h"
 #include "hierarchy/input_service_hook.h"
 #include "input/new_input.h"
@@ -245,6 +246,8 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             music->SetActive(active);
         };
     }
+    if (!creators.profileManager.create)
+        creators.profileManager.create = [](const SServiceContext&) { return std::make_shared<CProfileManager>(); };
 }
 
 } // namespace Velto
