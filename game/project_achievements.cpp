@@ -76,7 +76,8 @@ bool IsWholeHierarchyDocument(const std::vector<std::uint8_t>& bytes) {
                 topIsHierarchy = event.name != nullptr && std::strcmp(event.name, "HIERARCHY") == 0;
             }
             ++depth;
-        } else if (event.kind == SXMLSaxEvent::ElementEnd) {
+        } else if (event.kind == SXMLSaxEvent::ElementEnd || event.kind == SXMLSaxEvent::Text) {
+            // The parser passes over the closing tag of an element with text: the text ends it.
             if (--depth < 0)
                 return false;
         }
@@ -167,6 +168,9 @@ void CProject_Achievements::OnLoaded() {
 
 void CProject_Achievements::Destroy() {
     CProject_Hierarchy::Destroy();
+    // Queued events hold their senders, the node itself among them.
+    queue_.clear();
+    working_.clear();
     if (monitor_) {
         if (const std::shared_ptr<CProfileManager> manager = ProfileManager())
             manager->RemoveProfileMonitor(monitor_);
@@ -198,7 +202,7 @@ std::string CProject_Achievements::GetProfileKey() const {
 void CProject_Achievements::ClearLoaded() {
     profileKey_.clear();
     if (hierarchy_)
-        hierarchy_->Clear();
+        hierarchy_->DestroyAll();
 }
 
 void CProject_Achievements::SyncProfile() {
@@ -229,12 +233,12 @@ bool CProject_Achievements::ReadProgressFile(const std::string& folder, const st
     if (!opened)
         return false;
     if (IsWholeHierarchyDocument(bytes)) {
-        hierarchy_->Clear();
+        hierarchy_->DestroyAll();
         CMemoryStreamReader reader(bytes);
         const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
         if (node && hierarchy_->LoadFromXml(*node) && hierarchy_->HasRoot())
             return true;
-        hierarchy_->Clear();
+        hierarchy_->DestroyAll();
     }
     outDamaged = true;
     return false;
@@ -266,7 +270,7 @@ void CProject_Achievements::LoadProgress() {
 void CProject_Achievements::LoadDefaultProgress() {
     if (!hierarchy_)
         return;
-    hierarchy_->Clear();
+    hierarchy_->DestroyAll();
     hierarchy_->LoadFile(GetHierarchyFileName());
     ApplyGlobalIfKept();
 }
