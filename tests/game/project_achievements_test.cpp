@@ -509,3 +509,53 @@ TEST_F(AchievementsTest, ADisabledStoreDropsEventsAndLoadsNothing) {
 } // namespace
 } // namespace Test
 } // namespace Velto
+
+namespace Velto::Test {
+namespace {
+
+class RecordingDashboard : public IDashboardService, public IFeaturePackPeer {
+public:
+    void RegisterCallback(std::function<void()> callback) override {
+        calls.push_back(callback ? "register" : "empty");
+        current = std::move(callback);
+    }
+    std::shared_ptr<IDashboardService> GetDashboardService() override { return service.lock(); }
+
+    std::weak_ptr<IDashboardService> service;
+    std::vector<std::string> calls;
+    std::function<void()> current;
+};
+
+TEST(DashboardTest, TheCallbackFollowsTheNodeAndAsksForTheMainMenu) {
+    MiniProject mini;
+    const std::shared_ptr<CProject> project = mini.Load();
+    ASSERT_TRUE(project);
+    const auto pack = std::make_shared<RecordingDashboard>();
+    pack->service = pack;
+    SetFeaturePackPeer(pack);
+    const auto node = DynamicCast<CProject_Dashboard>(mini.GetHierarchy()->NewObject("Dashboard", "CProject_Dashboard", project));
+    ASSERT_TRUE(node);
+    node->OnLoaded();
+    EXPECT_EQ(pack->calls, (std::vector<std::string>{"register", "empty", "register"}));
+    ASSERT_TRUE(pack->current);
+    EXPECT_FALSE(project->IsMainMenuRequested());
+    pack->current();
+    EXPECT_TRUE(project->IsMainMenuRequested());
+    node->Destroy();
+    EXPECT_EQ(pack->calls.back(), "empty");
+    EXPECT_FALSE(pack->current);
+    SetFeaturePackPeer(nullptr);
+}
+
+TEST(DashboardTest, WithoutADashboardServiceTheNodeStaysInert) {
+    MiniProject mini;
+    const std::shared_ptr<CProject> project = mini.Load();
+    ASSERT_TRUE(project);
+    const auto node = DynamicCast<CProject_Dashboard>(mini.GetHierarchy()->NewObject("Dashboard", "CProject_Dashboard", project));
+    ASSERT_TRUE(node);
+    node->OnLoaded();
+    EXPECT_FALSE(node->HasCallback());
+}
+
+} // namespace
+} // namespace Velto::Test
