@@ -3,8 +3,6 @@
 #include "game/project_achievements.h"
 
 #include "core/config.h"
-#include "core/config/config.h"
-#include "io/xml_node_ex.h"
 #include "game/project.h"
 #include "game/project_constants.h"
 #include "game/project_game_content.h"
@@ -16,6 +14,7 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "reflection/typed_field.h"
+#include "support/fake_config.h"
 #include "support/mini_project.h"
 #include "support/profile_doubles.h"
 #include "support/test_support.h"
@@ -146,12 +145,14 @@ protected:
         manager_->SetProfileFolder(profiles_.Path().string());
         const std::shared_ptr<RecordingProfileManager> manager = manager_;
         mini_.Creators().profileManager.create = [manager](const SServiceContext&) { return manager; };
-        mini_.Creators().config.create = [](const SServiceContext&) -> std::shared_ptr<IConfig> {
-            return std::make_shared<CConfig>(*CreateXMLNode());
+        const auto config = std::make_shared<FakeConfig>();
+        mini_.Creators().config.create = [config](const SServiceContext&) -> std::shared_ptr<IConfig> {
+            return config;
         };
         mini_.StartServices();
-        ASSERT_TRUE(mini_.Core().GetConfig());
-        mini_.Core().GetConfig()->SetInt("USE_SAVE", useSave ? 1 : 0);
+        // The core's defaults set "USE_SAVE"; saving off is the key missing.
+        if (!useSave)
+            config->values.erase("USE_SAVE");
         project_ = mini_.Load();
         ASSERT_TRUE(project_);
         project_->SetCurrentGameContent(nullptr);
