@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <string_view>
 
 namespace Velto {
 
@@ -191,12 +193,22 @@ bool CProject_Achievements::IsEnabled() const {
     return project && project->IsCE();
 }
 
-std::string CProject_Achievements::GetProfileKey() const {
+namespace {
+
+// The key without a copy; the held profile keeps the name alive.
+std::string_view ActiveProfileKey(std::shared_ptr<CProfile>& outHeld) {
     const std::shared_ptr<CProfileManager> manager = ProfileManager();
-    const std::shared_ptr<CProfile> profile = manager ? manager->GetActiveProfile() : nullptr;
-    if (profile && !profile->GetName().empty())
-        return profile->GetName();
+    outHeld = manager ? manager->GetActiveProfile() : nullptr;
+    if (outHeld && !outHeld->GetName().empty())
+        return outHeld->GetName();
     return kNoProfileKey;
+}
+
+} // namespace
+
+std::string CProject_Achievements::GetProfileKey() const {
+    std::shared_ptr<CProfile> held;
+    return std::string(ActiveProfileKey(held));
 }
 
 void CProject_Achievements::ClearLoaded() {
@@ -206,9 +218,12 @@ void CProject_Achievements::ClearLoaded() {
 }
 
 void CProject_Achievements::SyncProfile() {
-    std::string key = GetProfileKey();
-    if (key == profileKey_)
+    // Every frame: only a compare unless the profile changed.
+    std::shared_ptr<CProfile> held;
+    const std::string_view current = ActiveProfileKey(held);
+    if (current == profileKey_)
         return;
+    std::string key(current);
     SaveProgress();
     ClearLoaded();
     profileKey_ = std::move(key);
@@ -338,18 +353,23 @@ void CProject_Achievements::UpdateAchievements() {
     const std::size_t maxPasses = queue_.size() + 1;
     bool changed = false;
     working_.clear();
+    const auto processedFirst = [](const AchievementEvent& a, const AchievementEvent& b) {
+        return a.processed && !b.processed;
+    };
     for (std::size_t pass = 0; pass < maxPasses; ++pass) {
-        working_.insert(working_.begin(), queue_.begin(), queue_.end());
-        std::stable_sort(working_.begin(), working_.end(),
-                         [](const AchievementEvent& a, const AchievementEvent& b) {
-                             return a.processed && !b.processed;
-                         });
+        working_.insert(working_.begin(), std::make_move_iterator(queue_.begin()),
+                        std::make_move_iterator(queue_.end()));
         queue_.clear();
+        // Usually already in order: the events left last time come before those posted since.
+        if (!std::is_partitioned(working_.begin(), working_.end(),
+                                 [](const AchievementEvent& event) { return event.processed; }))
+            std::stable_sort(working_.begin(), working_.end(), processedFirst);
+        // Held for the pass, so a container that goes while it answers stays valid until then.
+        const std::shared_ptr<IAchievementContainerPeer> container = GetContainer();
         bool again = false;
         std::size_t next = 0;
         while (next < working_.size()) {
             AchievementEvent& event = working_[next++];
-            const std::shared_ptr<IAchievementContainerPeer> container = GetContainer();
             if (!container)
                 continue;
             const std::int32_t flags = container->HandleEvent(event);
@@ -357,7 +377,7 @@ void CProject_Achievements::UpdateAchievements() {
                 changed = true;
             if ((flags & (kAchievementEventFinished | kAchievementEventFinishedToo)) == 0) {
                 event.processed = true;
-                queue_.push_back(event);
+                queue_.push_back(std::move(event));
             }
             if ((flags & kAchievementEventAgain) != 0) {
                 again = true;
@@ -374,7 +394,7 @@ void CProject_Achievements::UpdateAchievements() {
     // Events the last pass did not reach stay queued behind those it left, as the next
     // pass would have taken them.
     if (!working_.empty()) {
-        queue_.insert(queue_.end(), working_.begin(), working_.end());
+        queue_.insert(queue_.end(), std::make_move_iterator(working_.begin()), std::make_move_iterator(working_.end()));
         working_.clear();
     }
     if (changed)
