@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -209,7 +208,7 @@ TEST_F(AchievementsTest, AChangeSavesAnnsFileWhichOutsideParsersRead) {
     SaveAnnWithProgress(1);
     const auto file = ProgressFile("416E6E.ach");
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "'").c_str()), 0);
+    EXPECT_EQ(RunTool("xmllint --noout '" + file.string() + "'"), 0);
     const std::string script =
         "import sys, xml.etree.ElementTree as E\n"
         "r = E.parse(sys.argv[1]).getroot()\n"
@@ -225,7 +224,7 @@ TEST_F(AchievementsTest, AChangeSavesAnnsFileWhichOutsideParsersRead) {
         "assert [p.text for p in c.find('SCHEMA') if p.get('NAME') == 'Progress'] == ['1']\n";
     const std::string scriptFile = profiles_.File("check.py");
     WriteBytes(scriptFile, script);
-    EXPECT_EQ(std::system(("/usr/bin/python3 '" + scriptFile + "' '" + file.string() + "'").c_str()), 0);
+    EXPECT_EQ(RunTool("/usr/bin/python3 '" + scriptFile + "' '" + file.string() + "'"), 0);
 }
 
 TEST_F(AchievementsTest, SwitchingProfilesSavesTheOldAndLoadsTheNewOrTheDefaults) {
@@ -343,6 +342,26 @@ TEST_F(AchievementsTest, EventsWithoutATimeGetThePlayTimeAndTimedOnesKeepTheirs)
     EXPECT_FLOAT_EQ(store_->GetQueue()[0].time, 12.345f);
     EXPECT_TRUE(store_->GetQueue()[0].hasTime);
     EXPECT_FLOAT_EQ(store_->GetQueue()[1].time, 3.5f);
+}
+
+TEST_F(AchievementsTest, GameObjectsReachTheStoreThroughTheirHierarchysOwner) {
+    const auto scene = std::static_pointer_cast<CHierarchy>(mini_.Core().CreateHierarchy(false, false));
+    const auto object = scene->NewObject("Lever", "CHierarchyObject", nullptr);
+    ASSERT_TRUE(object);
+    // Without an owner there is no store to reach.
+    PostAchievementEvent(object, 8, 1, 7, project_, 2.0f);
+    EXPECT_TRUE(store_->GetQueue().empty());
+    scene->SetOwner(project_);
+    PostAchievementEvent(object, 8, 1, 7, project_, 2.0f);
+    ASSERT_EQ(store_->GetQueue().size(), 1u);
+    const AchievementEvent& event = store_->GetQueue().front();
+    EXPECT_EQ(event.sender, object);
+    EXPECT_EQ(event.argument, project_);
+    EXPECT_EQ(event.eventId, 8);
+    EXPECT_EQ(event.eventKind, 1);
+    EXPECT_EQ(event.value, 7);
+    EXPECT_FLOAT_EQ(event.time, 2.0f);
+    scene->Clear();
 }
 
 TEST_F(AchievementsTest, EventsInTheExtrasContentAreDropped) {
@@ -468,7 +487,7 @@ TEST_F(AchievementsTest, ATruncatedFileLoadsTheDefaultsAndIsKeptAside) {
     };
     Post(1);
     store_->UpdateAchievements();
-    EXPECT_EQ(std::system(("xmllint --noout '" + ProgressFile("416E6E.ach").string() + "'").c_str()), 0);
+    EXPECT_EQ(RunTool("xmllint --noout '" + ProgressFile("416E6E.ach").string() + "'"), 0);
     EXPECT_TRUE(std::filesystem::exists(ProgressFile("416E6E.ach.damaged")));
 }
 
