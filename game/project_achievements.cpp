@@ -35,6 +35,7 @@ namespace {
 constexpr const char* kPrimaryType = "Primary Type";
 constexpr const char* kProgressExtension = ".ach";
 constexpr const char* kDamagedSuffix = ".damaged";
+constexpr int kDamagedNames = 10;
 // The extras content's kind.
 constexpr int kExtrasContent = 2;
 // What a changed profile value reports.
@@ -274,10 +275,15 @@ void CProject_Achievements::LoadProgress() {
         // The player's file is kept for a look later; a later save must not write over it.
         VELTO_LOG(LogWarning, "Achievement progress %s%s is damaged; the defaults load", folder.c_str(),
                   name.c_str());
+        // The rename never replaces a file: an earlier damaged copy keeps its name and this
+        // one takes the next number.
         const std::shared_ptr<IFileSystem> files = FileSystem();
         const std::string path = folder + name;
-        if (!files || !files->Rename(path, path + kDamagedSuffix))
-            VELTO_LOG(LogWarning, "Could not keep %s as %s%s", path.c_str(), path.c_str(), kDamagedSuffix);
+        bool kept = false;
+        for (int attempt = 0; files && !kept && attempt < kDamagedNames; ++attempt)
+            kept = files->Rename(path, path + kDamagedSuffix + (attempt == 0 ? "" : "." + std::to_string(attempt)));
+        if (!kept)
+            VELTO_LOG(LogWarning, "Could not keep %s aside", path.c_str());
     }
     LoadDefaultProgress();
 }

@@ -489,6 +489,15 @@ TEST_F(AchievementsTest, ATruncatedFileLoadsTheDefaultsAndIsKeptAside) {
     store_->UpdateAchievements();
     EXPECT_EQ(RunTool("xmllint --noout '" + ProgressFile("416E6E.ach").string() + "'"), 0);
     EXPECT_TRUE(std::filesystem::exists(ProgressFile("416E6E.ach.damaged")));
+    // A second damaged file does not replace the first one kept.
+    manager_->Activate("Bob");
+    store_->UpdateAchievements();
+    WriteBytes(ProgressFile("416E6E.ach"), "<HIERARCHY><OBJECT");
+    manager_->Activate("Ann");
+    store_->UpdateAchievements();
+    EXPECT_EQ(ReadBytes(ProgressFile("416E6E.ach.damaged")), whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(ReadBytes(ProgressFile("416E6E.ach.damaged.1")), "<HIERARCHY><OBJECT");
+    EXPECT_EQ(LoadedProgress(), 0);
 }
 
 TEST_F(AchievementsTest, TheMonitorLivesFromLoadToDestroy) {
