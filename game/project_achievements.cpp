@@ -107,7 +107,12 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& outBytes,
 
 } // namespace
 
-CProject_Achievements::~CProject_Achievements() = default;
+CProject_Achievements::~CProject_Achievements() {
+    // The monitor points back here: a node freed without Destroy must not leave it behind.
+    if (monitor_)
+        if (const std::shared_ptr<CProfileManager> manager = ProfileManager())
+            manager->RemoveProfileMonitor(monitor_);
+}
 
 bool CProject_Achievements::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CProject_Achievements;
