@@ -508,6 +508,26 @@ TEST_F(AchievementsTest, TheMonitorLivesFromLoadToDestroy) {
     EXPECT_TRUE(manager_->GetProfileMonitors().empty());
 }
 
+TEST(AchievementsMonitorTest, AStoreDisabledAtLoadMakesNoMonitor) {
+    MiniProject mini;
+    const auto manager = std::make_shared<RecordingProfileManager>();
+    mini.Creators().profileManager.create = [manager](const SServiceContext&) { return manager; };
+    std::string text = MiniProject::ProjectText();
+    const std::string game = "<PROPERTY NAME=\"Game name\">Mini</PROPERTY>";
+    const std::string file = "<PROPERTY NAME=\"Filename\">achievements.kyvemap</PROPERTY>";
+    ASSERT_NE(text.find(game), std::string::npos);
+    ASSERT_NE(text.find(file), std::string::npos);
+    text.replace(text.find(game), game.size(), game + "<PROPERTY NAME=\"is_ce\">0</PROPERTY>");
+    text.replace(text.find(file), file.size(), file + "<PROPERTY NAME=\"Enable in Standard Content\">0</PROPERTY>");
+    mini.Folder().Put(std::string(MiniProject::kRoot) + "/disabled.kyveproject", text);
+    ASSERT_TRUE(mini.Load("disabled.kyveproject"));
+    const auto store = DynamicCast<CProject_Achievements>(mini.Node("Achievements"));
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->IsEnabled());
+    EXPECT_FALSE(store->GetMonitor());
+    EXPECT_TRUE(manager->GetProfileMonitors().empty());
+}
+
 class SavingOffAchievementsTest : public AchievementsTest {
 protected:
     void SetUp() override { Start(false); }
