@@ -1,6 +1,7 @@
 #include "game/project.h"
 
 #include "audio/music/music_manager.h"
+#include "audio/sound/sound_manager.h"
 #include "core/kyve.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
@@ -115,6 +116,8 @@ void CProject::Update(double frameTime) {
             input->ProcessInput(GetCurrentScene());
     const double scaled = frameTime * timeScale_;
     renderToBitmapCountdown_ -= static_cast<float>(scaled);
+    // Waits and fades of sounds stand still while a dialog is shown.
+    CSoundManager::UpdateInstance(IsDialogOpen() ? 0.0f : static_cast<float>(frameTime));
     UpdateMusic(static_cast<float>(frameTime));
 }
 
