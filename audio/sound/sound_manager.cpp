@@ -42,6 +42,11 @@ ManagerSoundHook& Hook() {
     return hook;
 }
 
+// The reader always answers a node; one that never got a name read no document.
+bool IsDocument(const std::shared_ptr<IXMLNode>& root) {
+    return root && root->GetName() && root->GetName()[0] != '\0';
+}
+
 float Clamp01(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
 
 bool EndsWithWav(const std::string& name) {
@@ -284,7 +289,7 @@ std::shared_ptr<CSoundInstance> CSoundManager::ReloadSound(const std::string& na
     const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
     const std::shared_ptr<IStreamReader> stream = files ? files->OpenForRead(name) : nullptr;
     const std::shared_ptr<IXMLNode> root = stream ? core->LoadXML(stream) : nullptr;
-    if (!root)
+    if (!IsDocument(root))
         return nullptr;
     const std::shared_ptr<CSoundInstance> definition = found->second;
     definition->Unload();
@@ -334,7 +339,9 @@ void CSoundManager::ExecuteCommand(const std::string& command) {
             logWork_ = std::atoi(tokens[1].c_str()) != 0;
     } else if (keyword == "teststream") {
         const std::shared_ptr<IFileSystem> files = core->GetFileSystem();
-        const std::shared_ptr<IStreamWriter> stream = files ? files->OpenForWrite("SoundDebug.txt", "./", 0) : nullptr;
+        // The program folder is no game folder: the file goes there unmapped.
+        const std::shared_ptr<IStreamWriter> stream =
+            files ? files->OpenForWrite("SoundDebug.txt", "./", kWriteUnmapped) : nullptr;
         SetLogStream(stream);
         // The manager only watches its log stream; this one has no other owner.
         ownedLogStream_ = stream;
@@ -390,7 +397,7 @@ std::shared_ptr<CSoundInstance> CSoundManager::LoadSoundFromStream(const std::sh
         return nullptr;
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IXMLNode> root = core ? core->LoadXML(stream) : nullptr;
-    if (!root) {
+    if (!IsDocument(root)) {
         SoundLogLine(SoundLogMark::Error, "Failed to create xml for file %s", name.c_str());
         return nullptr;
     }
