@@ -15,8 +15,17 @@ play_dir=build/release/play
 mkdir -p "$play_dir"
 cp build/release/app/velto_game "$play_dir/velto_game"
 for entry in demo/*; do
+  case "$entry" in *.sh|demo/Game) continue ;; esac
   ln -sfn "$(pwd)/$entry" "$play_dir/$(basename "$entry")"
 done
+# The "Game" root is a folder of links to the committed files, with the songs and sounds
+# made beside them.
+[ -L "$play_dir/Game" ] && rm "$play_dir/Game"
+mkdir -p "$play_dir/Game"
+for entry in demo/Game/*; do
+  ln -sfn "$(pwd)/$entry" "$play_dir/Game/$(basename "$entry")"
+done
+./demo/make_assets.sh "$play_dir/Game/Generated"
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
