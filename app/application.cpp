@@ -377,13 +377,7 @@ void Application::SetFocused(bool focused) {
         if (focused_)
             return;
         focused_ = true;
-        if (!gameActive_) {
-            gameActive_ = true;
-            if (inputSource_)
-                inputSource_->NotifyActivated();
-            if (project_)
-                project_->SetActive(true);
-        }
+        SetActive(true);
         return;
     }
     if (!focused_)

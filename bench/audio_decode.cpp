@@ -1,13 +1,18 @@
 // Decoding speed of a minute of stereo audio, in seconds of audio per second,
-// beside ffmpeg decoding the same file to its null sink in the same run.
+// beside ffmpeg's own decode time for the same file (its -benchmark figure, one
+// thread, to its null sink) and, for Vorbis, a bare vorbisfile ov_read loop over
+// the same file, all in the same run.
 #include "audio/audio_file.h"
 #include "audio/caff_decoder.h"
 #include "audio/vorbis_decoder.h"
 
 #include <benchmark/benchmark.h>
+#include <vorbis/vorbisfile.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -41,17 +46,59 @@ std::string MakeFile(const std::string& name, const std::string& codecArgs) {
     return path;
 }
 
-// Best of three wall-clock runs of ffmpeg's own decode, in audio seconds per second.
+// ffmpeg's own report of its decoding, "bench: utime=...s stime=...s rtime=...s" on
+// stderr: the time of the transcode alone, without its start-up and probing.
+double FfmpegDecodeSeconds(const std::string& path) {
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -benchmark -threads 1 -i '" + path + "' -f null - 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1.0;
+    char line[512];
+    double seconds = -1.0;
+    while (std::fgets(line, sizeof line, pipe)) {
+        const char* rtime = std::strstr(line, "rtime=");
+        if (std::strncmp(line, "bench:", 6) == 0 && rtime)
+            seconds = std::strtod(rtime + 6, nullptr);
+    }
+    return pclose(pipe) == 0 ? seconds : -1.0;
+}
+
+// Best of three, in audio seconds per second; 0 when ffmpeg gave no figure.
 double FfmpegSpeed(const std::string& path) {
     static std::map<std::string, double> cache;
     if (auto it = cache.find(path); it != cache.end())
         return it->second;
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
+        const double seconds = FfmpegDecodeSeconds(path);
+        if (seconds <= 0)
+            return cache[path] = 0;
+        best = std::min(best, seconds);
+    }
+    return cache[path] = kSeconds / best;
+}
+
+// The library alone: open the file and ov_read 16-bit little-endian samples to the
+// end. Best of three wall-clock runs, in audio seconds per second.
+double VorbisfileSpeed(const std::string& path) {
+    static std::map<std::string, double> cache;
+    if (auto it = cache.find(path); it != cache.end())
+        return it->second;
+    std::vector<char> buffer(0x10000);
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const std::string command = "ffmpeg -nostdin -v error -threads 1 -i '" + path + "' -f null -";
-        if (std::system(command.c_str()) != 0)
-            return 0;
+        OggVorbis_File file;
+        if (ov_fopen(path.c_str(), &file) != 0)
+            return cache[path] = 0;
+        int section = 0;
+        long got = 0;
+        while ((got = ov_read(&file, buffer.data(), int(buffer.size()), 0, 2, 1, &section)) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        ov_clear(&file);
+        if (got < 0)
+            return cache[path] = 0;
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return cache[path] = kSeconds / best;
@@ -59,7 +106,7 @@ double FfmpegSpeed(const std::string& path) {
 
 // Argument 0: one read of the whole stream. Argument 1: the audio thread's
 // pattern, a fresh decoder per 128 KB refill that opens, seeks and reads.
-void DecodeWhole(benchmark::State& state, Velto::IDecoder& prototype, const std::string& path) {
+void DecodeWhole(benchmark::State& state, Velto::IDecoder& prototype, const std::string& path, bool vorbis) {
     if (path.empty()) {
         state.SkipWithError("could not make the file");
         return;
@@ -103,32 +150,45 @@ void DecodeWhole(benchmark::State& state, Velto::IDecoder& prototype, const std:
     state.counters["audio_s_per_s"] =
         benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["ffmpeg_audio_s_per_s"] = FfmpegSpeed(path);
+    if (vorbis)
+        state.counters["vorbisfile_audio_s_per_s"] = VorbisfileSpeed(path);
 }
 
 void BM_VorbisStereo60s(benchmark::State& state) {
     Velto::cVorbisDecoder prototype;
-    DecodeWhole(state, prototype, MakeFile("minute.ogg", "-ac 2 -c:a libvorbis -q:a 4"));
+    DecodeWhole(state, prototype, MakeFile("minute.ogg", "-ac 2 -c:a libvorbis -q:a 4"), true);
 }
 
 void BM_AlacStereo60s(benchmark::State& state) {
     Velto::cCaffDecoder prototype;
-    DecodeWhole(state, prototype, MakeFile("minute.caf", "-ac 2 -c:a alac -sample_fmt s16p"));
+    DecodeWhole(state, prototype, MakeFile("minute.caf", "-ac 2 -c:a alac -sample_fmt s16p"), false);
 }
 
 BENCHMARK(BM_VorbisStereo60s)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AlacStereo60s)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints ours / ffmpeg after the table.
+// Prints ours / ffmpeg and, for Vorbis, ours / vorbisfile after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto ours = run.counters.find("audio_s_per_s");
-            const auto theirs = run.counters.find("ffmpeg_audio_s_per_s");
-            if (ours != run.counters.end() && theirs != run.counters.end() && theirs->second.value > 0)
-                std::printf("%s: ours / ffmpeg -f null = %.2f\n", run.benchmark_name().c_str(),
-                            ours->second.value / theirs->second.value);
+            if (ours == run.counters.end())
+                continue;
+            const struct {
+                const char* counter;
+                const char* reference;
+            } references[] = {
+                {"ffmpeg_audio_s_per_s", "ffmpeg -benchmark decode"},
+                {"vorbisfile_audio_s_per_s", "vorbisfile ov_read"},
+            };
+            for (const auto& reference : references) {
+                const auto theirs = run.counters.find(reference.counter);
+                if (theirs != run.counters.end() && theirs->second.value > 0)
+                    std::printf("%s: ours / %s = %.2f\n", run.benchmark_name().c_str(), reference.reference,
+                                ours->second.value / theirs->second.value);
+            }
         }
     }
 };

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "input/input_types.h"
@@ -35,6 +36,25 @@ public:
     void BeginFrame() override {}
     void EndFrame() override {}
     void Reset() override {}
+    void ForgetWidget(const CHierarchyObject*) override {}
+    void OnGestureTap(std::int32_t, const vec2&) override {}
+    void OnGestureBegan(std::int32_t, SGestureEventInfo*) override {}
+    void OnGestureChanged(std::int32_t, SGestureEventInfo*) override {}
+    void OnGestureEnded(std::int32_t, SGestureEventInfo*) override {}
+    void OnGestureCancelled(std::int32_t, SGestureEventInfo*) override {}
+    void OnGestureRecognized(std::int32_t, SGestureEventInfo*) override {}
+    void DispatchToTarget(std::int32_t, SGestureEventInfo*) override {}
+    IActiveWidgetsFilter& GetFilter() override { return filter; }
+    void AddInputListener(const std::shared_ptr<CHierarchyObject>&, const std::set<std::int32_t>&) override {}
+    void RemoveInputListener(const CHierarchyObject*) override {}
+    bool GrabWidget(const std::shared_ptr<CHierarchyObject>&) override { return false; }
+    void RequestReset() override {}
+    bool IsSequenceTracked(std::int32_t) override { return false; }
+    void EndSequence(std::int32_t) override {}
+    void DrawDebugInfo() override {}
+    void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>&) override {}
+
+    CActiveWidgetsFilter filter;
 };
 
 // The same records appended under a plain lock, the usual C++ way.

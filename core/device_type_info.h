@@ -3,6 +3,7 @@
 // open set of text settings (atlas and zoom factors per scene kind, drag offset, dictionaries,
 // DPI). The device catalogue holds the built-in descriptions; the engine core keeps the chosen one.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Velto {
@@ -38,6 +39,8 @@ public:
     // Null when the key is null or absent.
     virtual const char* GetValue(const char* key) const = 0;
 };
+
+using DeviceTypeList = std::vector<std::shared_ptr<IDeviceTypeInfo>>;
 
 // "Windows", "Mac OS X", "iOS", "Android", "Metro", "Phone8", "QNX"; "UNKNOWN" otherwise.
 const char* GetPlatformName(int platformIndex);

@@ -25,6 +25,47 @@ float vec2::SignedAngleTo(const vec2& other) const {
     return (y * other.x - x * other.y > 0.0f) ? -angle : angle;
 }
 
+float vec2::Length() const { return std::sqrt(x * x + y * y); }
+
+void vec2::Normalize() {
+    const float squared = x * x + y * y;
+    if (squared == 0.0f)
+        return;
+    const float scale = 1.0f / std::sqrt(squared);
+    x *= scale;
+    y *= scale;
+}
+
+quaternion quaternion::Slerp(const quaternion& a, const quaternion& b, float t) {
+    float cosine = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const bool flip = cosine < 0.0f;
+    if (flip)
+        cosine = -cosine;
+    float weightA = 1.0f - t;
+    float weightB = t;
+    if (1.0f - cosine > 0.0f) {
+        const float theta = std::acos(cosine);
+        const float scale = 1.0f / std::sin(theta);
+        weightA = std::sin((1.0f - t) * theta) * scale;
+        weightB = std::sin(t * theta) * scale;
+    }
+    if (flip)
+        weightB = -weightB;
+    return {weightA * a.x + weightB * b.x, weightA * a.y + weightB * b.y, weightA * a.z + weightB * b.z,
+            weightA * a.w + weightB * b.w};
+}
+
+quaternion quaternion::Squad(const quaternion& q1, const quaternion& q2, const quaternion& a, const quaternion& b,
+                             float t) {
+    return Slerp(Slerp(q1, q2, t), Slerp(a, b, t), (t + t) * (1.0f - t));
+}
+
+bool rect::Contains(const vec2& point) const {
+    if (right - left == 0.0f || bottom - top == 0.0f)
+        return false;
+    return left <= point.x && point.x <= right && top <= point.y && point.y <= bottom;
+}
+
 rect rect::Intersect(const rect& other) const {
     if (right - left == 0.0f || bottom - top == 0.0f || other.right - other.left == 0.0f ||
         other.bottom - other.top == 0.0f)

@@ -13,6 +13,10 @@ struct vec2 {
     // Radians from this vector to other, positive counter-clockwise in y-up terms
     // (negated when this.y * other.x - this.x * other.y > 0); 0 when either is zero.
     float SignedAngleTo(const vec2& other) const;
+    // sqrt(x * x + y * y).
+    float Length() const;
+    // Scaled to length 1 in place; a zero vector stays as it is.
+    void Normalize();
 };
 
 struct vec3 {
@@ -36,6 +40,13 @@ struct quaternion {
     float y = 0.0f;
     float z = 0.0f;
     float w = 0.0f;
+
+    // Spherical interpolation the short way round; the result is not normalised.
+    // Exactly opposite or equal rotations blend linearly.
+    static quaternion Slerp(const quaternion& a, const quaternion& b, float t);
+    // Slerp(Slerp(q1, q2, t), Slerp(a, b, t), 2t(1 - t)): through q1 at 0 and q2 at 1.
+    static quaternion Squad(const quaternion& q1, const quaternion& q2, const quaternion& a, const quaternion& b,
+                            float t);
 };
 
 struct rect {
@@ -47,6 +58,9 @@ struct rect {
     // All zeros when either rectangle has no width or height or they do not meet;
     // rectangles that only touch give a zero-width or zero-height result.
     rect Intersect(const rect& other) const;
+    // All four edges belong to the rectangle; a rectangle without width or
+    // height, or with right < left or bottom < top, contains no point.
+    bool Contains(const vec2& point) const;
 };
 
 // Exact comparisons, no tolerance.

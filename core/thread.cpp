@@ -76,6 +76,14 @@ std::uint32_t Thread::CurrentId() { return GetCurrentThreadId(); }
 
 void ThreadSleep(std::uint32_t milliseconds) { Sleep(milliseconds); }
 
+namespace {
+
+const std::uint32_t g_mainThreadId = Thread::CurrentId();
+
+} // namespace
+
+bool IsMainThread() { return Thread::CurrentId() == g_mainThreadId; }
+
 CriticalSection::CriticalSection() : section_(new CRITICAL_SECTION) { InitializeCriticalSection(section_); }
 
 CriticalSection::~CriticalSection() {

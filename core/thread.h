@@ -38,6 +38,9 @@ private:
 
 void ThreadSleep(std::uint32_t milliseconds);
 
+// The thread that started the process (it ran the static initialisers).
+bool IsMainThread();
+
 class CriticalSection {
 public:
     CriticalSection();

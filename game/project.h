@@ -3,11 +3,14 @@
 // application host drives it (start, per-frame update and render, shutdown) through
 // IHostProject.
 #include "core/host_project.h"
+#include "game/project_nodes.h"
+#include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/reference_ptr.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,7 +22,7 @@ class CProject_TapSettings;
 class IVeltoApp;
 struct SEventCallInfo;
 
-class CProject : public CHierarchyRoot, public IHostProject {
+class CProject : public CHierarchyRoot, public IHostProject, public IHierarchyOwner {
 public:
     // Content kind answered when the player is in no game content.
     static constexpr int kNoGameContent = 4;
@@ -109,6 +112,50 @@ public:
     void OnInGameMenuDialogHide(const SEventCallInfo& info);
     void DoSwitchMap();
 
+    // What the project's hierarchies ask of it (game/project_templates.cpp). The
+    // mechanics sounds, the delayed calls and the registration list have no table yet.
+    bool PlayMechanicsSound(const std::string&) override { return false; }
+    void PlayMechanicsSoundById(std::int32_t) override {}
+    std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() override { return nullptr; }
+    void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>&) override {}
+    // The variant for the content kind (0 "_SE", 1 "_CE", 2 "_Extras", down to the plain
+    // name; any other kind only the plain name); empty without a templates hierarchy.
+    std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name, std::int32_t kind) override;
+    std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) override;
+    // Only the first call has an effect.
+    void SetTemplatesHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
+    std::shared_ptr<CHierarchy> GetTemplatesHierarchy() const { return templatesHierarchy_; }
+
+    // A scene node's entry in the project's node registry (nodes outside the contents).
+    struct SNodeEntry {
+        std::shared_ptr<CProject_Hierarchy> node;
+        std::string fileName;
+        std::shared_ptr<CHierarchy> hierarchy;
+        bool loadPending = true;
+        bool reloadRequested = false;
+    };
+    // A node already entered keeps its entry.
+    void AddNodeEntry(const std::shared_ptr<CProject_Hierarchy>& node, const std::shared_ptr<CHierarchy>& hierarchy);
+    // From the registry, else from the node's game content; empty when neither has it.
+    std::shared_ptr<CHierarchy> GetHierarchyOfNode(const std::shared_ptr<CHierarchyObject>& node) const;
+    // The file name the registry or a game content knows the hierarchy by, "Unknown HO"
+    // when none does.
+    std::string GetHierarchyFileNameOf(const CHierarchy* hierarchy) const;
+    // A name ending in ".kyvemap" ends in ".kyvebin"; any other stays as it is.
+    static std::string GetBinaryHierarchyFileName(const std::string& fileName);
+    // The zoom scene that serves the node (may be empty); empty when none does.
+    std::shared_ptr<CHierarchyObject> GetZoomSceneFor(const std::shared_ptr<CHierarchyObject>& node) const;
+    // Gives the one HUD of the hierarchy a tracking session when the feature pack offers
+    // event tracking.
+    void EnsureEventTrackingSession(const std::shared_ptr<CHierarchy>& hierarchy);
+
+    // The current content's HUD moves into the scene hierarchy (game/project_top_scenes.cpp).
+    void AttachTopScenes(bool loadIfMissing, bool enterZoomGroups);
+    // Hides the current node's zoom scene; answers the scene hierarchy's "HUDScene".
+    std::shared_ptr<CHierarchyObject> PrepareTopScenesForSwitch(bool releaseZoomContents);
+    // Set by the start and the scene switch; until then only tests set it.
+    void SetSceneHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { sceneHierarchy_ = hierarchy; }
+
     // Accessors.
     std::uint32_t GetNativeResolution() const { return nativeResolution_; }
     bool IsWidescreenProject() const { return widescreen_; }
@@ -175,6 +222,7 @@ private:
     bool contentLoaded_ = false;
     bool savingDisabled_ = false;
     std::shared_ptr<CHierarchy> templatesHierarchy_;
+    std::map<NodePosition, SNodeEntry> nodeRegistry_;
     float timeScale_ = 1.0f;
     float renderToBitmapCountdown_ = 2.0f;
     bool dialogOpen_ = false;

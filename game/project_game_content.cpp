@@ -122,7 +122,33 @@ void CProject_GameContent::PrepareContentRegistry() {
 }
 
 std::string CProject_GameContent::ResolveHierarchyFileName(const std::string& fileName) const {
-    return CHierarchy::GetBinaryCompanionPath(fileName);
+    return CProject::GetBinaryHierarchyFileName(fileName);
+}
+
+std::string CProject_GameContent::GetHierarchyFileNameOf(const CHierarchy* hierarchy) const {
+    if (hierarchy == nullptr)
+        return std::string();
+    for (const auto& [position, entry] : registry_) {
+        if (entry.hierarchy.get() == hierarchy)
+            return entry.fileName;
+    }
+    return std::string();
+}
+
+bool CProject_GameContent::SetEntryHierarchy(const CHierarchyObject& node, const std::shared_ptr<CHierarchy>& hierarchy) {
+    const auto found = registry_.find(GetNodePosition(node));
+    if (found == registry_.end() || found->second.node.get() != &node)
+        return false;
+    found->second.hierarchy = hierarchy;
+    return true;
+}
+
+bool CProject_GameContent::SetEntryZoomFiles(const CHierarchyObject& node, const std::vector<std::string>& zoomFiles) {
+    const auto found = registry_.find(GetNodePosition(node));
+    if (found == registry_.end() || found->second.node.get() != &node)
+        return false;
+    found->second.zoomFiles = zoomFiles;
+    return true;
 }
 
 const CProject_GameContent::SEntry* CProject_GameContent::FindEntry(const CHierarchyObject& node) const {

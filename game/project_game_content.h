@@ -16,6 +16,7 @@ namespace Velto {
 
 class CHierarchy;
 class IAsyncTask;
+struct SHierarchyLoadOptions;
 
 // Milliseconds of the play-time count: the steady clock since its first reading, unless a
 // test has set a clock of its own (an empty function gives the steady clock back).
@@ -47,8 +48,44 @@ public:
     // Every scene node below the content except zooms, diaries and nodes without a file;
     // the HUD node is kept apart with its file.
     void PrepareContentRegistry();
-    // The binary form of a hierarchy file name.
+    // The binary form of a hierarchy file name, the name itself when it has none.
     std::string ResolveHierarchyFileName(const std::string& fileName) const;
+    // The file name of the registry entry holding the hierarchy; empty when none does.
+    std::string GetHierarchyFileNameOf(const CHierarchy* hierarchy) const;
+    // The content's load gives an entry its hierarchy; false for a node without an entry.
+    bool SetEntryHierarchy(const CHierarchyObject& node, const std::shared_ptr<CHierarchy>& hierarchy);
+
+    // Zoom groups (game/project_zoom_groups.cpp). A zoom record: the name of a
+    // "CProject_Zoom" child of a scene node and its non-empty "Filename".
+    struct SZoomRecord {
+        std::string name;
+        std::string fileName;
+    };
+    // Empty unless the node is a location, a minigame or a hidden-object game.
+    static std::vector<SZoomRecord> CollectZoomNodes(const CHierarchyObject& node);
+    // Loads each zoom file not loaded yet into a "CZoomGroup" of the node's hierarchy and
+    // lists the node's zoom files.
+    void CreateZoomGroups(const std::shared_ptr<CHierarchy>& hierarchy, const std::shared_ptr<CHierarchyObject>& node,
+                          std::vector<std::string>& zoomFiles, SHierarchyLoadOptions& options);
+    // A restored hierarchy: its groups are mapped by their stored file.
+    void RegisterZoomGroups(const std::shared_ptr<CHierarchy>& hierarchy, const std::shared_ptr<CHierarchyObject>& node,
+                            std::vector<std::string>& zoomFiles);
+    // The node's groups move into its hierarchy and its zoom scene binds their contents.
+    void EnterZoomGroups(const std::shared_ptr<CHierarchyObject>& node);
+    // Empty for a file without a live group.
+    std::shared_ptr<CHierarchyObject> GetZoomGroup(const std::string& zoomFile) const;
+    // The list kept in the node's registry entry; false without an entry.
+    bool SetEntryZoomFiles(const CHierarchyObject& node, const std::vector<std::string>& zoomFiles);
+
+    // Top scene (game/project_top_scenes.cpp).
+    void LoadTopScene();
+    std::shared_ptr<CHierarchyObject> GetHUDScene() const { return hudScene_.lock(); }
+    void SetHUDScene(const std::shared_ptr<CHierarchyObject>& hudScene) { hudScene_ = hudScene; }
+    void DropTopHierarchy();
+    std::shared_ptr<CHierarchy> GetTopHierarchy() const { return topHierarchy_; }
+    // The HUD file, or its saved copy when a saved game is restored.
+    void SetTopFile(const std::string& fileName) { topFile_ = fileName; }
+    const std::string& GetTopFile() const { return topFile_; }
 
     // The script functions; the background jobs come with the loading cut scene.
     void PollAsyncLoading();

@@ -302,7 +302,7 @@ public:
     // text project goes through here.
     bool LoadHierarchyFile(const std::string& path, bool clearFirst, SHierarchyLoadOptions& options);
     bool LoadHierarchyFile(const std::string& path, bool clearFirst);
-    // The path with ".kyvemap" ending in "bin" instead; empty without ".kyvemap".
+    // A path ending in ".kyvemap" with "bin" in place of "map"; empty for any other.
     static std::string GetBinaryCompanionPath(const std::string& path);
 
     // The XML form: "HIERARCHY" > "OBJECT" elements. The writers answer

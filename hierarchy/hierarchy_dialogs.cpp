@@ -5,7 +5,6 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/input_service_hook.h"
-#include "hierarchy/input_target_hook.h"
 #include "hierarchy/open_dialog.h"
 #include "hierarchy/widget_input.h"
 #include "reflection/class_type_info.h"
@@ -20,8 +19,8 @@ bool IsWidgetObject(const CHierarchyObject& object) {
 }
 
 bool IsWidgetInputEnabled(const CHierarchyObject& widget) {
-    IInputTargetHook* hook = GetInputTargetHook();
-    return hook == nullptr || hook->IsInputEnabled(widget);
+    const auto* input = dynamic_cast<const IWidgetInput*>(&widget);
+    return input == nullptr || input->IsInputEnabled();
 }
 
 IOpenDialog* AsOpenDialog(CHierarchyObject* object) { return dynamic_cast<IOpenDialog*>(object); }
@@ -43,7 +42,7 @@ void CHierarchy::Leave() {
     CloseOpenDialogs(nullptr, true, 0.0f);
     if (const std::shared_ptr<CHierarchyObject> pointed = objectUnderPointer_.lock()) {
         if (auto* widget = dynamic_cast<IWidgetInput*>(pointed.get()))
-            widget->MouseLeave();
+            widget->MouseLeave(nullptr);
     }
     objectUnderPointer_.reset();
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next())

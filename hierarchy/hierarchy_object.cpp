@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_root.h"
 #include "hierarchy/input_target_hook.h"
 #include "hierarchy/iteration_record.h"
+#include "hierarchy/widget_input.h"
 #include "hierarchy/sound_hook.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -41,10 +42,10 @@ bool IsWidget(const CHierarchyObject& object) { return IsOfNamedClass(object, "C
 // A widget whose input is off, or one the active-widgets filter rejects,
 // neither takes input nor blocks.
 bool IsInputPassedOver(const CHierarchyObject& widget) {
+    if (const auto* input = dynamic_cast<const IWidgetInput*>(&widget); input != nullptr && !input->IsInputEnabled())
+        return true;
     IInputTargetHook* hook = GetInputTargetHook();
-    if (hook == nullptr)
-        return false;
-    return !hook->IsInputEnabled(widget) || !hook->IsAllowedByActiveFilter(widget);
+    return hook != nullptr && !hook->IsWidgetAllowed(widget);
 }
 
 std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
@@ -227,11 +228,12 @@ void CHierarchyObject::RemoveChildAt(std::size_t index) {
 
 void CHierarchyObject::RemoveChild(const std::shared_ptr<CHierarchyObject>& child) { RemoveChild(child.get()); }
 
+// Through RemoveChildAt, so classes that index their children hear of it.
 void CHierarchyObject::RemoveChild(const CHierarchyObject* child) {
     ScopedLock lock(ChildListLock());
     const std::size_t index = GetChildIndex(child);
     if (index != kNotAChild)
-        RemoveChildAtLocked(index);
+        RemoveChildAt(index);
 }
 
 void CHierarchyObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {

@@ -27,6 +27,7 @@
 #include "reflection/object_write_context.h"
 #include "reflection/trigger.h"
 
+#include <string_view>
 #include <utility>
 
 namespace Velto {
@@ -432,7 +433,9 @@ bool CHierarchy::LoadRawList(IStreamReader& reader, const std::shared_ptr<CHiera
 }
 
 std::string CHierarchy::GetBinaryCompanionPath(const std::string& path) {
-    if (path.rfind(".kyvemap") == std::string::npos)
+    // Only the ending counts: "a.kyvemap.xml" has no companion.
+    static constexpr std::string_view kMapEnding = ".kyvemap";
+    if (!std::string_view(path).ends_with(kMapEnding))
         return std::string();
     return path.substr(0, path.size() - 3) + "bin";
 }

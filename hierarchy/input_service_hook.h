@@ -11,7 +11,7 @@ class CHierarchyObject;
 class IInputServiceHook {
 public:
     virtual ~IInputServiceHook() = default;
-    // IWidgetsInputManager::ForgetObject: no longer a pointer, capture or touch target.
+    // IWidgetsInputManager::ForgetWidget: no longer a pointer, capture or touch target.
     virtual void ForgetObject(const CHierarchyObject& object) = 0;
     // IInput::ClearKeyStates; keep leaves key codes 12 to 14.
     virtual void ClearKeyStates(bool keep) = 0;

@@ -1,8 +1,7 @@
 #pragma once
-// What the input-target search asks of widgets and of the input service's
-// active-widgets filter, which live in higher layers; the widgets layer
-// installs the implementation. Widgets are recognised by their class
-// ("CWidget"); without a hook every widget takes input and the filter allows it.
+// What the input-target search asks of the input service's active-widgets filter, which lives
+// in a higher layer; the input service installs the implementation. Without a hook the filter
+// allows every widget.
 namespace Velto {
 
 class CHierarchyObject;
@@ -10,10 +9,8 @@ class CHierarchyObject;
 class IInputTargetHook {
 public:
     virtual ~IInputTargetHook() = default;
-    // CWidget::IsInputEnabled of a widget.
-    virtual bool IsInputEnabled(const CHierarchyObject& widget) = 0;
-    // IActiveWidgetsFilter::IsAllowed of the input service's active filter.
-    virtual bool IsAllowedByActiveFilter(const CHierarchyObject& widget) = 0;
+    // IActiveWidgetsFilter::IsWidgetAllowed of the widgets input manager's filter.
+    virtual bool IsWidgetAllowed(const CHierarchyObject& widget) = 0;
 };
 
 // Installed once at start-up; null removes it.

@@ -23,8 +23,23 @@ bool InTable(std::int32_t code) { return code >= 0 && code < kKeyTableSize; }
 bool CNewInput::Init(const std::weak_ptr<CNewInput>& self, std::shared_ptr<IWidgetsInputManager> manager) {
     self_ = self;
     lowLevelInput_ = std::make_shared<CLowLevelInput>(std::weak_ptr<IInput>(self.lock()));
-    manager_ = manager ? std::move(manager) : std::make_shared<CWidgetsInputManager>();
+    if (manager) {
+        manager_ = std::move(manager);
+    } else {
+        auto made = std::make_shared<CWidgetsInputManager>();
+        made->SetInputService(std::weak_ptr<IInput>(self.lock()));
+        manager_ = std::move(made);
+    }
     return true;
+}
+
+void CNewInput::HierarchyHook::ForgetObject(const CHierarchyObject& object) {
+    if (input_.manager_)
+        input_.manager_->ForgetWidget(&object);
+}
+
+bool CNewInput::TargetHook::IsWidgetAllowed(const CHierarchyObject& widget) {
+    return !input_.manager_ || input_.manager_->GetFilter().IsWidgetAllowed(&widget);
 }
 
 void CNewInput::SetSource(const std::shared_ptr<ILowLevelInputSource>& source) {

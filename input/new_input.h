@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hierarchy/input_service_hook.h"
+#include "hierarchy/input_target_hook.h"
 #include "input/input.h"
 #include "input/input_positions_transformer.h"
 #include "input/input_types.h"
@@ -63,6 +64,8 @@ public:
     const std::map<std::int32_t, STouchInfo>& GetTouches() const { return touches_; }
     // The hierarchy's questions for the input service, answered by this one.
     IInputServiceHook& GetHierarchyHook() { return hierarchyHook_; }
+    // The hit test's question for the manager's active-widgets filter.
+    IInputTargetHook& GetTargetHook() { return targetHook_; }
 
 private:
     struct SKeyState {
@@ -74,12 +77,20 @@ private:
     class HierarchyHook final : public IInputServiceHook {
     public:
         explicit HierarchyHook(CNewInput& input) : input_(input) {}
-        // Filled by the widgets input manager's own forgetting.
-        void ForgetObject(const CHierarchyObject&) override {}
+        void ForgetObject(const CHierarchyObject& object) override;
         void ClearKeyStates(bool keep) override { input_.ResetState(keep); }
         bool WasLastPointerInside() override { return input_.transformer_.WasInsideActiveRect(); }
         // Filled by the cursor service.
         bool IsCurrentCursorTypeNotTwo() override { return false; }
+
+    private:
+        CNewInput& input_;
+    };
+
+    class TargetHook final : public IInputTargetHook {
+    public:
+        explicit TargetHook(CNewInput& input) : input_(input) {}
+        bool IsWidgetAllowed(const CHierarchyObject& widget) override;
 
     private:
         CNewInput& input_;
@@ -116,6 +127,7 @@ private:
     bool virtualKeyboardShown_ = false;
     CInputPositionsTransformer transformer_;
     HierarchyHook hierarchyHook_{*this};
+    TargetHook targetHook_{*this};
 };
 
 } // namespace Velto

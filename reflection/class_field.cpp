@@ -72,6 +72,10 @@ std::shared_ptr<IValue> CClassField::CreateValue() const { return nullptr; }
 std::uint32_t CClassField::ReadBinary(void*, IStreamReader&) const { return 0; }
 
 std::uint32_t CClassField::ReadElement(void*, IStreamReader&) const { return 0; }
+bool CClassField::MeasureStored(IStreamReader&, bool, std::uint32_t& outBytes) const {
+    outBytes = 0;
+    return false;
+}
 
 std::uint32_t CClassField::WriteBinary(const void*, IStreamWriter&) const { return 0; }
 

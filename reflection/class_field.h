@@ -87,6 +87,10 @@ public:
     // Answer the bytes read or written.
     virtual std::uint32_t ReadBinary(void* object, IStreamReader& reader) const;
     virtual std::uint32_t ReadElement(void* object, IStreamReader& reader) const;
+    // The bytes a stored value of the field's element type takes at the
+    // reader's position, read as one value or as a vector; false when the
+    // stream cannot hold it. The reader is put back.
+    virtual bool MeasureStored(IStreamReader& reader, bool asVector, std::uint32_t& outBytes) const;
     virtual std::uint32_t WriteBinary(const void* object, IStreamWriter& writer) const;
 
     // Element operations of vector fields; they check their index.

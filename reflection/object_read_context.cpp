@@ -15,6 +15,8 @@ namespace {
 
 // References to classes, triggers and functions are 16-bit.
 constexpr std::uint32_t kShortIdLimit = 65536;
+// Earlier builds of this program set this in a vector field's value kind.
+constexpr std::uint16_t kValueKindVectorMark = 0x0100;
 constexpr std::uint32_t kNotReadFlags =
     kFieldFlagNotSavedNotReadFromXml | kFieldFlagNotSavedNotWrittenToXml | kFieldFlagBitField;
 
@@ -155,6 +157,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
         std::uint16_t kind = 0;
         if (!ReadU32(id) || !ReadU32(ownerId) || !ReadString(name) || !ReadU16(kind))
             return false;
+        listedFields_.push_back(id);
         const auto owner = ownerOf(ownerId);
         std::shared_ptr<CClassField> field = owner ? owner->FindField(name) : nullptr;
         if (field && !(field->GetFlags() & kNotReadFlags) && FieldMatchesStoredKind(*field, kind))
@@ -163,6 +166,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
     });
     if (!fields)
         return false;
+    std::sort(listedFields_.begin(), listedFields_.end());
     return readSection(functions_, 12, true, [&](std::uint32_t& id, auto& thing) {
         std::uint32_t ownerId = 0;
         std::string signature;
@@ -242,6 +246,12 @@ std::shared_ptr<CClassTypeInfo> CObjectReadContext::ReadTypeRef() {
 std::shared_ptr<CClassField> CObjectReadContext::ReadFieldRef() {
     std::uint32_t id = 0;
     return ReadU32(id) ? fields_.Find(id) : nullptr;
+}
+
+std::shared_ptr<CClassField> CObjectReadContext::FindField(std::uint32_t id) const { return fields_.Find(id); }
+
+bool CObjectReadContext::IsFieldListed(std::uint32_t id) const {
+    return id < fields_.GetBound() && std::binary_search(listedFields_.begin(), listedFields_.end(), id);
 }
 
 std::shared_ptr<CTriggerDef> CObjectReadContext::ReadTriggerDefRef() {

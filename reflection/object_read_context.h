@@ -68,6 +68,10 @@ public:
 
     std::shared_ptr<CClassTypeInfo> ReadTypeRef();
     std::shared_ptr<CClassField> ReadFieldRef();
+    // The field the dictionary resolved for an id, without reading.
+    std::shared_ptr<CClassField> FindField(std::uint32_t id) const;
+    // The dictionary has an entry for the id, resolved or not.
+    bool IsFieldListed(std::uint32_t id) const;
     std::shared_ptr<CTriggerDef> ReadTriggerDefRef();
     std::shared_ptr<CFunctionDef> ReadFunctionRef() override;
 
@@ -100,12 +104,13 @@ private:
     CIdTable<CTriggerDef> triggers_;
     CIdTable<CClassField> fields_;
     CIdTable<CFunctionDef> functions_;
+    std::vector<std::uint32_t> listedFields_;
     bool damaged_ = false;
 };
 
 // The check of a field entry: the stored 16-bit value kind against the
-// field. A stored vector mark needs a vector field; an unmarked kind (older
-// writers marked no vectors) matches on the value kind alone.
+// field's, which for a vector field is its element's. The 0x0100 mark that
+// earlier builds of this program added for vectors needs a vector field.
 bool FieldMatchesStoredKind(const CClassField& field, std::uint16_t storedKind);
 
 } // namespace Velto

@@ -22,7 +22,8 @@ constexpr std::uint32_t kNotSavedFlags =
     kFieldFlagNotSavedNotReadFromXml | kFieldFlagNotSavedNotWrittenToXml | kFieldFlagBitField;
 constexpr std::uint16_t kExtraWordBit = 0x8000;
 constexpr std::uint16_t kTriggerCountMask = 0x7FFF;
-// Set in a standalone record's value kind byte for a vector field.
+// Earlier builds of this program set this in a standalone record's value
+// kind byte for a vector field; readers still take it.
 constexpr std::uint8_t kRecordVectorMark = 0x80;
 constexpr std::uint8_t kVersion1SkipFlag = 0x04;
 
@@ -52,8 +53,72 @@ bool SameBinaryForm(const CClassField& field, const void* a, const void* b) {
     return first.GetBytes() == second.GetBytes();
 }
 
-std::uint8_t RecordValueKind(const CClassField& field) {
-    return static_cast<std::uint8_t>((field.GetValueKind() & 0x7F) | (field.IsVector() ? kRecordVectorMark : 0));
+// A vector field has its element's value kind.
+std::uint8_t RecordValueKind(const CClassField& field) { return static_cast<std::uint8_t>(field.GetValueKind() & 0x7F); }
+
+bool RecordKindMatches(const CClassField& field, std::uint8_t storedKind) {
+    const std::uint8_t kind = RecordValueKind(field);
+    return storedKind == kind || (field.IsVector() && storedKind == (kind | kRecordVectorMark));
+}
+
+// Reads a value stored with the other shape than the field's: a stored
+// scalar becomes the vector's one element; a stored vector is passed over and
+// the scalar keeps its value.
+void ReadOtherShape(const CClassField& field, CRttiClass& object, IStreamReader& reader, std::uint32_t storedBytes) {
+    const std::uint32_t start = reader.Tell();
+    if (field.IsVector()) {
+        field.Resize(&object, 0);
+        field.ReadElement(&object, reader);
+    }
+    reader.Seek(start + storedBytes);
+}
+
+// Field values carry no length, and a vector field has its element's value
+// kind, so a field that changed between scalar and vector since the stream
+// was written is told apart by the list itself: read with this build's
+// shapes, each entry starts with a field id the dictionary lists, and the
+// last ends where the list's chunk ends.
+bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::uint32_t entries) {
+    IStreamReader& reader = context.GetReader();
+    const std::uint32_t start = reader.Tell();
+    const std::uint32_t end = reader.GetSize();
+    bool parses = true;
+    for (; entries > 0; --entries) {
+        std::uint32_t id = 0;
+        reader.Seek(position);
+        if (position > end || end - position < 4 || reader.ReadU32(id) != 4 || !context.IsFieldListed(id)) {
+            parses = false;
+            break;
+        }
+        const std::shared_ptr<CClassField> field = context.FindField(id);
+        // The list is not read past an entry this build cannot place.
+        if (!field)
+            break;
+        std::uint32_t bytes = 0;
+        if (!field->MeasureStored(reader, field->IsVector(), bytes)) {
+            parses = false;
+            break;
+        }
+        position += 4 + bytes;
+    }
+    if (parses && entries == 0)
+        parses = position == end;
+    reader.Seek(start);
+    return parses;
+}
+
+// The bytes of the value at the reader when only the other shape than the
+// field's lets the rest of the list parse; 0 bytes and false otherwise, and
+// where the stream cannot tell the field's own shape is read.
+bool StoredInOtherShape(CObjectReadContext& context, const CClassField& field, std::uint32_t entriesAfter,
+                        std::uint32_t& outBytes) {
+    IStreamReader& reader = context.GetReader();
+    const std::uint32_t position = reader.Tell();
+    std::uint32_t own = 0;
+    if (field.MeasureStored(reader, field.IsVector(), own) && ListParsesToEnd(context, position + own, entriesAfter))
+        return false;
+    return field.MeasureStored(reader, !field.IsVector(), outBytes) &&
+           ListParsesToEnd(context, position + outBytes, entriesAfter);
 }
 
 // The field the object's own class has under the entry: a stream can name a
@@ -201,12 +266,19 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
     std::uint8_t listVersion = 0;
     if (fieldCount != 0 && context.BeginChunk(kChunkFieldList, listVersion)) {
         if (listVersion == kFieldListVersion) {
+            IStreamReader& reader = context.GetReader();
+            // The usual case: every stored shape is this build's.
+            const bool shapesFit = ListParsesToEnd(context, reader.Tell(), fieldCount);
             for (std::uint32_t i = 0; i < fieldCount && context.BytesLeft() >= 4; ++i) {
                 // An entry this program cannot place ends the list: its value has no length.
                 const std::shared_ptr<CClassField> field = context.ReadFieldRef();
                 if (!FieldBelongsTo(*this, field))
                     break;
-                field->ReadBinary(this, context.GetReader());
+                std::uint32_t storedBytes = 0;
+                if (!shapesFit && StoredInOtherShape(context, *field, fieldCount - i - 1, storedBytes))
+                    ReadOtherShape(*field, *this, reader, storedBytes);
+                else
+                    field->ReadBinary(this, reader);
             }
         }
         context.EndChunk();
@@ -261,8 +333,18 @@ bool ReadFieldRecord(IStreamReader& reader, CRttiClass& object) {
         std::uint8_t valueKind = 0;
         if (record.ReadU32(key) == 4 && record.ReadString(name) >= 4 && record.ReadU8(valueKind) == 1) {
             const std::shared_ptr<CClassField> field = info->FindField(name);
-            if (field && !(field->GetFlags() & kNotSavedFlags) && valueKind == RecordValueKind(*field))
-                field->ReadBinary(&object, record);
+            if (field && !(field->GetFlags() & kNotSavedFlags) && RecordKindMatches(*field, valueKind)) {
+                // The record's size tells a scalar from a vector of the same kind.
+                const std::uint32_t valueBytes = BytesLeft(record);
+                std::uint32_t own = 0;
+                std::uint32_t other = 0;
+                const bool ownFits = field->MeasureStored(record, field->IsVector(), own) && own == valueBytes;
+                if (!ownFits && valueKind == RecordValueKind(*field) &&
+                    field->MeasureStored(record, !field->IsVector(), other) && other == valueBytes)
+                    ReadOtherShape(*field, object, record, other);
+                else
+                    field->ReadBinary(&object, record);
+            }
         }
     } else if (kind == kChunkFieldList && version == 1 && info) {
         std::string name;

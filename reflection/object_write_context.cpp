@@ -200,9 +200,8 @@ void CObjectWriteContext::WriteDictionary() {
         WriteU32(id);
         WriteU32(OwnerId(field->GetOwnerClass()));
         WriteString(field->GetQualifiedName());
-        const std::uint16_t kind = static_cast<std::uint16_t>(field->GetValueKind() & 0xFF) |
-                                   (field->IsVector() ? kValueKindVectorMark : 0);
-        WriteU16(kind);
+        // A vector field has its element's value kind.
+        WriteU16(static_cast<std::uint16_t>(field->GetValueKind() & 0xFF));
         return true;
     });
     section(functions_.size(), [this](std::uint32_t id) {

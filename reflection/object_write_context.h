@@ -39,9 +39,6 @@ constexpr std::uint32_t kObjectStreamHeaderSize = 12;
 constexpr std::uint32_t kChunkEnvelopeSize = 6;
 // Both contexts refuse to open a chunk deeper than this.
 constexpr std::size_t kMaxChunkDepth = 4096;
-// Set in a field's dictionary value kind when the field holds a vector, so a
-// reader can tell a vector from a scalar of the same element kind.
-constexpr std::uint16_t kValueKindVectorMark = 0x0100;
 
 class CObjectWriteContext final : public IObjectWriteContext {
 public:

@@ -16,12 +16,35 @@
 
 namespace Velto {
 
+template <class T>
+struct VectorElement {
+    using type = T;
+};
+template <class T>
+struct VectorElement<std::vector<T>> {
+    using type = T;
+};
+
 // Adds the value type's initialiser: the type reference, then the field's
 // type-dependent set-up; false when the type has no live description.
 template <class T>
 class cClassSimpleFieldImplBase : public CClassField {
 public:
     using CClassField::CClassField;
+
+protected:
+    // A value cut by the stream's end is damaged: it is not read, the object
+    // keeps what it held, and the reader goes to the end.
+    static bool WholeValueAhead(IStreamReader& reader, bool asVector) {
+        using Element = typename VectorElement<T>::type;
+        std::uint32_t bytes = 0;
+        if (MeasureStoredValue<Element>(reader, asVector, bytes))
+            return true;
+        SkipToEnd(reader);
+        return false;
+    }
+
+public:
 
     bool InitValueType() override {
         InitTypeRef(valueType_, TypeTag<T>{});
@@ -123,7 +146,7 @@ public:
         }
     }
     std::uint32_t ReadBinary(void* object, IStreamReader& reader) const override {
-        if (object == nullptr)
+        if (object == nullptr || !this->WholeValueAhead(reader, false))
             return 0;
         T* value = Locate(object);
         if (value == nullptr) {
@@ -137,6 +160,9 @@ public:
             return 0;
         const T* value = Locate(object);
         return WriteValue(writer, value != nullptr ? *value : default_);
+    }
+    bool MeasureStored(IStreamReader& reader, bool asVector, std::uint32_t& outBytes) const override {
+        return MeasureStoredValue<T>(reader, asVector, outBytes);
     }
     const void* GetStorageAddress(const void* object) const override { return Locate(object); }
 
@@ -201,11 +227,11 @@ public:
     std::shared_ptr<IValue> CreateValue() const override { return std::make_shared<CVectorValue<T>>(); }
     std::uint32_t ReadBinary(void* object, IStreamReader& reader) const override {
         Vector* vector = Locate(object);
-        return vector == nullptr ? 0 : Ops::Read(reader, *vector);
+        return vector == nullptr || !this->WholeValueAhead(reader, true) ? 0 : Ops::Read(reader, *vector);
     }
     std::uint32_t ReadElement(void* object, IStreamReader& reader) const override {
         Vector* vector = Locate(object);
-        if (vector == nullptr)
+        if (vector == nullptr || !this->WholeValueAhead(reader, false))
             return 0;
         T element{};
         const std::uint32_t bytes = ReadValue(reader, element);
@@ -216,6 +242,9 @@ public:
     std::uint32_t WriteBinary(const void* object, IStreamWriter& writer) const override {
         const Vector* vector = Locate(object);
         return vector == nullptr ? 0 : Ops::Write(writer, *vector);
+    }
+    bool MeasureStored(IStreamReader& reader, bool asVector, std::uint32_t& outBytes) const override {
+        return MeasureStoredValue<T>(reader, asVector, outBytes);
     }
 
     bool InsertDefault(void* object, std::size_t index) const override {

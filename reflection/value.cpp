@@ -177,6 +177,47 @@ std::uint32_t BytesLeft(IStreamReader& reader) {
     return position < size ? size - position : 0;
 }
 
+void SkipToEnd(IStreamReader& reader) { reader.Seek(reader.GetSize()); }
+
+bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t elementSize, std::uint32_t& outBytes) {
+    const std::uint32_t start = reader.Tell();
+    const std::uint64_t left = BytesLeft(reader);
+    std::uint64_t bytes = 0;
+    auto u32At = [&](std::uint64_t offset, std::uint32_t& out) {
+        if (offset + 4 > left)
+            return false;
+        reader.Seek(start + static_cast<std::uint32_t>(offset));
+        return reader.ReadU32(out) == 4;
+    };
+    auto element = [&]() {
+        if (elementSize < 0) {
+            std::uint32_t length = 0;
+            if (!u32At(bytes, length))
+                return false;
+            bytes += 4 + static_cast<std::uint64_t>(length);
+        } else {
+            bytes += static_cast<std::uint64_t>(elementSize);
+        }
+        return bytes <= left;
+    };
+    bool whole = true;
+    if (asVector) {
+        std::uint32_t count = 0;
+        whole = u32At(0, count);
+        bytes = 4;
+        const std::uint64_t fewest = elementSize < 0 ? 4 : static_cast<std::uint64_t>(elementSize);
+        if (whole && count * fewest > left - bytes)
+            whole = false;
+        for (std::uint32_t i = 0; whole && i < count; ++i)
+            whole = element();
+    } else {
+        whole = element();
+    }
+    reader.Seek(start);
+    outBytes = static_cast<std::uint32_t>(bytes);
+    return whole;
+}
+
 std::uint32_t WriteCount(IStreamWriter& writer, std::uint32_t count) { return writer.Write32(count); }
 
 std::uint32_t ReadCount(IStreamReader& reader, std::uint32_t& count) { return reader.ReadU32(count); }

@@ -154,6 +154,30 @@ constexpr std::uint32_t MinBinarySize() {
 // Bytes left between the reader's position and its end.
 std::uint32_t BytesLeft(IStreamReader& reader);
 
+// The bytes a stored value (one, or a vector of them) takes at the reader's
+// position, found from the stream alone; false when the rest of the stream
+// cannot hold it. The reader is put back where it was. An element size of -1
+// is a counted string.
+bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t elementSize, std::uint32_t& outBytes);
+
+// Moves the reader to its end.
+void SkipToEnd(IStreamReader& reader);
+
+template <class T>
+constexpr std::int32_t StoredElementSize() {
+    if constexpr (std::is_same_v<T, std::string>)
+        return -1;
+    else if constexpr (std::is_same_v<T, quaternion>)
+        return 0;
+    else
+        return static_cast<std::int32_t>(MinBinarySize<T>());
+}
+
+template <class T>
+bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::uint32_t& outBytes) {
+    return MeasureStoredValue(reader, asVector, StoredElementSize<T>(), outBytes);
+}
+
 // A reference takes the trailing word and loses its cache; other types ignore it.
 template <class T>
 void ApplyGuidWord(T& value, std::uint32_t guidWord) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/config/porting_manager.h"
+#include "core/porting_manager.h"
 #include "core/kyve.h"
 #include "io/xml_node.h"
 #include "reflection/class_field.h"

@@ -213,6 +213,26 @@ bool LocateContainerLevels(const std::uint8_t* data, std::uint32_t size, const S
     return true;
 }
 
+EContainerStart StartContainerLoad(const std::uint8_t* data, std::uint32_t size, bool anySize, bool mipMapsWanted,
+                                   bool listedTypesOnly, SContainerStart& out) {
+    out = SContainerStart{};
+    if (data == nullptr || !ParseTextureContainerHeader(data, size, out.header))
+        return EContainerStart::NotAContainer;
+    const int type = out.header.type;
+    const auto powerOfTwo = [](int side) { return side > 0 && (side & (side - 1)) == 0; };
+    if (type >= ContainerDirectX && type <= ContainerETC && !anySize &&
+        !(powerOfTwo(out.header.width) && powerOfTwo(out.header.height)))
+        return EContainerStart::NotAContainer;
+    out.listedType = type >= ContainerRaw32 && type <= ContainerETC;
+    if (out.listedType ? !ChooseContainerFormat(type, out.header.subformat, out.format) : listedTypesOnly)
+        return EContainerStart::Refused;
+    out.levelCount = mipMapsWanted ? out.header.levelCount : 1;
+    if (!LocateContainerLevels(data, size, out.header, out.listedType ? &out.format : nullptr, out.levelCount,
+                               out.levels))
+        return EContainerStart::Refused;
+    return EContainerStart::Ready;
+}
+
 bool DecodeContainerLevel(const SContainerLevel& level, bool compressed, const SContainerFormat& format,
                           std::vector<std::uint8_t>& rawBuffer, std::vector<std::uint8_t>& convertedBuffer,
                           const std::uint8_t*& outBytes, std::uint32_t& outByteCount) {

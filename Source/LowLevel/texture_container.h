@@ -78,6 +78,33 @@ struct SContainerLevel {
 bool LocateContainerLevels(const std::uint8_t* data, std::uint32_t size, const SEngineTextureHeader& header,
                            const SContainerFormat* format, int levelCount, std::vector<SContainerLevel>& out);
 
+// What the first steps of a renderer's container load found.
+struct SContainerStart {
+    SEngineTextureHeader header{};
+    SContainerFormat format;
+    // Types 1 to 4; another type has no format.
+    bool listedType = false;
+    // The header's level count when mip maps are wanted, else 1.
+    int levelCount = 0;
+    std::vector<SContainerLevel> levels;
+};
+
+enum class EContainerStart {
+    // The header or the size rule failed.
+    NotAContainer,
+    // A later check failed; the texture's ARGB flag is set all the same.
+    Refused,
+    Ready,
+};
+
+// The steps every renderer's container load takes first: the header; for types
+// 2 to 4 both sides powers of two unless the device takes any size; the format
+// (a type other than 1 to 4 is refused when listedTypesOnly); the level count
+// and its records, each inside the data. A count of 0 holds no picture and is
+// refused.
+EContainerStart StartContainerLoad(const std::uint8_t* data, std::uint32_t size, bool anySize, bool mipMapsWanted,
+                                   bool listedTypesOnly, SContainerStart& out);
+
 // Decompresses (when the header says so) and converts one level. outBytes points
 // at outByteCount bytes of upload-ready pixels inside one of the two buffers.
 bool DecodeContainerLevel(const SContainerLevel& level, bool compressed, const SContainerFormat& format,

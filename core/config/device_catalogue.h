@@ -9,8 +9,6 @@
 
 namespace Velto {
 
-using DeviceTypeList = std::vector<std::shared_ptr<IDeviceTypeInfo>>;
-
 const DeviceTypeList& GetDeviceTypeList();
 
 // Replaces list with the pieces of a text such as "1024x768:1, 1280x768:1" (width 'x' height

@@ -165,6 +165,7 @@ std::shared_ptr<IInput> MakeInput(const SServiceContext&) {
     if (!input->Init(input))
         return nullptr;
     SetInputServiceHook(&input->GetHierarchyHook());
+    SetInputTargetHook(&input->GetTargetHook());
     return input;
 }
 
@@ -199,6 +200,8 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             auto* service = static_cast<CNewInput*>(input.get());
             if (GetInputServiceHook() == &service->GetHierarchyHook())
                 SetInputServiceHook(nullptr);
+            if (GetInputTargetHook() == &service->GetTargetHook())
+                SetInputTargetHook(nullptr);
         };
     }
     Fill(creators.json, MakeJSONManager);

@@ -7,6 +7,7 @@
 #include "core/engine/sound_exec.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "reflection/reflection_classes.h"
+#include "scene/scene_classes.h"
 #include "scripting/scripting_classes.h"
 
 namespace Velto {
@@ -14,6 +15,7 @@ namespace Velto {
 void RegisterEngineClasses() {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
+    RegisterSceneClasses();
     RegisterScriptingClasses();
     RegisterMusicClasses();
     exec::StaticClassInfo();

@@ -34,38 +34,50 @@ protected:
                   0);
     }
 
+    // Everything the program may share with another run is the test's own: the runtime
+    // folder (its instance lock), the home and data folders, the audio device (none) and
+    // the session bus (none, so nothing is started or waited for on its behalf).
     int RunScript(const std::string& script) {
-        std::string command = "cd '" + folder_.Path().string() + "' && GAME=./velto_game RUN='" +
-                              folder_.Path().string() + "' XDG_RUNTIME_DIR='" + folder_.Path().string() +
-                              "' bash -c '" + script + "' > out.txt 2> err.txt";
+        const std::string folder = folder_.Path().string();
+        std::string command = "cd '" + folder + "' && GAME=./velto_game RUN='" + folder + "' XDG_RUNTIME_DIR='" +
+                              folder + "' HOME='" + folder + "' XDG_DATA_HOME='" + folder + "/data' XDG_CONFIG_HOME='" +
+                              folder + "/config' XDG_CACHE_HOME='" + folder + "/cache' SDL_AUDIODRIVER=dummy "
+                              "DBUS_SESSION_BUS_ADDRESS=disabled: bash -c '" + script + "' > out.txt 2> err.txt";
         int status = Velto::Test::RunTool(command);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Output(const char* name) { return Velto::Test::ReadFileBytes(folder_.File(name)); }
 
-    // The exit status of the program started in an X server of that screen size ("WxH"; no
-    // window manager, so the window is exactly its client area): once its window of that
-    // title is up, xwininfo's report of it goes to info.txt and screenshots of the screen and
-    // the window to root.png and window.png, and the program is told to end.
+    // The exit status of the program started in an X server of its own of that screen size
+    // ("WxH"; no window manager, so the window is exactly its client area): once its window
+    // of that title is mapped, xwininfo's report of it goes to info.txt and screenshots of the
+    // screen and the window to root.png and window.png, and the program is told to end.
+    // Nothing waits on a clock: a program that ends before its window is up ends the run
+    // with status 3.
     int RunUnderXvfb(const std::string& title, const std::string& screen) {
         // The session bus library keeps one allocation to the end of the process.
         Velto::Test::WriteFileBytes(folder_.File("lsan.supp"), "leak:libdbus\n");
         return RunScript(
-            "export LSAN_OPTIONS=suppressions=\"$RUN/lsan.supp\"; xvfb-run -a -s \"-screen 0 " + screen +
-            "x24\" bash -c '\\''"
+            "export LSAN_OPTIONS=suppressions=\"$RUN/lsan.supp\"; '" VELTO_XVFB_RUN "' " + screen +
+            "x24 bash -c '\\''"
             "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
-            "for i in $(seq 200); do xwininfo -root -tree | grep -q \"" + title + "\" && break; sleep 0.1; done; "
-            "id=$(xwininfo -root -tree | grep \"" + title + "\" | head -1 | awk \"{print \\$1}\"); "
-            "xwininfo -id $id > info.txt; sleep 0.5; import -window root root.png; import -window $id window.png; "
+            "window() { xwininfo -root -tree | grep \"" + title + "\" | head -1 | awk \"{print \\$1}\"; }; "
+            "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+            "id=$(window); [ -n \"$id\" ] || { wait $pid; echo \"ended before its window: $?\" >&2; exit 3; }; "
+            "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+            "xwininfo -id $id > info.txt; import -window root root.png; import -window $id window.png; "
             "kill -TERM $pid; wait $pid'\\''");
     }
+
+    static bool XvfbAvailable() { return Velto::Test::RunTool("command -v Xvfb >/dev/null 2>&1") == 0; }
 
     Velto::Test::TempDir folder_;
 };
 
-// Waits (up to 20 s) for the instance lock, which the program takes at the end of its start-up.
+// Waits for the instance lock, which the program ($pid) takes at the end of its start-up, or
+// for the program's end.
 constexpr const char* kWaitForLock =
-    "for i in $(seq 200); do ls \"$RUN\"/velto-mutex-* >/dev/null 2>&1 && break; sleep 0.1; done; ";
+    "until ls \"$RUN\"/velto-mutex-* >/dev/null 2>&1 || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; ";
 
 TEST_F(ProgramTest, MissingDataPackagesSayDataCorruptedAndEndWithMinusOne) {
     // Without the demo's settings the engine core requires data packages, and there are none.
@@ -106,10 +118,10 @@ TEST_F(ProgramTest, SecondInstanceSaysSoAndEndsWithMinusOne) {
 }
 
 TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
-    if (Velto::Test::RunTool("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot start here";
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
     int status = RunUnderXvfb("Project_test", "1280x1024");
-    if (status != 0 && Output("err.txt").find("xvfb-run: error") != std::string::npos)
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     ASSERT_EQ(status, 0) << Output("err.txt");
     ASSERT_EQ(RunScript("identify -format \"%wx%h \" root.png window.png"), 0) << Output("err.txt");
@@ -122,8 +134,8 @@ TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
 // The demo's text project saved in the binary form beside it, with another name and another
 // "Native Resolution": the program starts on the binary one.
 TEST_F(ProgramTest, TheBinaryProjectBesideTheTextOneIsPreferred) {
-    if (Velto::Test::RunTool("xvfb-run -a true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb cannot start here";
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
     const std::string demoProject = VELTO_DEMO_DIR "/Game/project_test.kyveproject";
     std::string binary;
     {
@@ -160,7 +172,7 @@ TEST_F(ProgramTest, TheBinaryProjectBesideTheTextOneIsPreferred) {
     Velto::Test::WriteFileBytes(folder_.File("Game/project_test.kyvebinproj"), binary);
 
     int status = RunUnderXvfb("Binary_test", "1600x1200");
-    if (status != 0 && Output("err.txt").find("xvfb-run: error") != std::string::npos)
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     ASSERT_EQ(status, 0) << Output("err.txt");
     EXPECT_NE(Output("info.txt").find(" \"Binary_test\"\n"), std::string::npos) << Output("info.txt");

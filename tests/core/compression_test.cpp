@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -108,21 +109,28 @@ TEST(Lz4Test, DamagedBlocksAreRefusedOrDecodeWithinBounds) {
     std::vector<char> larger(input.size() + 1);
     EXPECT_LT(Lz4Decompress(block.data(), static_cast<int>(block.size()), larger.data(), static_cast<int>(larger.size())), 0);
 
-    int refused = 0;
+    const std::vector<bool> literal =
+        Tools::Lz4LiteralBytes(reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
     for (std::size_t at = 0; at < block.size(); ++at) {
         for (int bit = 0; bit < 8; bit += 3) {
             std::vector<char> flipped(block.begin(), block.end());
             flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+            std::fill(output.begin(), output.end(), '\0');
             const int result = Lz4Decompress(flipped.data(), static_cast<int>(flipped.size()), output.data(),
                                              static_cast<int>(output.size()));
-            // A flip inside a literal still gives a valid block of the right size.
-            if (result < 0)
-                ++refused;
-            else
-                EXPECT_EQ(result, static_cast<int>(block.size()));
+            if (literal[at]) {
+                // A flipped literal decodes whole, to other bytes (later matches may copy it).
+                ASSERT_EQ(result, static_cast<int>(block.size())) << "literal at " << at;
+                std::size_t changed = 0;
+                for (std::size_t k = 0; k < input.size(); ++k)
+                    changed += output[k] != input[k] ? 1 : 0;
+                EXPECT_GE(changed, 1u) << "literal at " << at;
+            } else {
+                // Tokens, lengths and offsets: refused, or a whole block that fits the output.
+                EXPECT_TRUE(result < 0 || result == static_cast<int>(block.size())) << "byte " << at;
+            }
         }
     }
-    EXPECT_GT(refused, 0);
 }
 
 TEST(DeflateTest, InflatesBackWithZlib) {

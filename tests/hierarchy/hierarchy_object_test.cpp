@@ -316,13 +316,13 @@ TEST_F(HierarchyObjectTest, FindInputTargetSettlesOnTheFrontWidget) {
         {"front widget wins", [](auto&, auto&, auto&) {}, false, "Front", true},
         {"disabled visible front absorbs", [](auto&, auto& front, auto&) { front.enabled = false; }, false, "", true},
         {"input off is transparent",
-         [&hook](auto&, auto& front, auto&) { hook.inputOff.insert(front.GetName()); }, false, "Back", true},
+         [](auto&, auto& front, auto&) { front.inputEnabled = false; }, false, "Back", true},
         {"filtered out is transparent",
          [&hook](auto&, auto& front, auto&) { hook.filteredOut.insert(front.GetName()); }, false, "Back", true},
         {"disabled and input off does not block",
-         [&hook](auto&, auto& front, auto&) {
+         [](auto&, auto& front, auto&) {
              front.enabled = false;
-             hook.inputOff.insert(front.GetName());
+             front.inputEnabled = false;
          },
          false, "Back", true},
         {"hidden front skipped", [](auto&, auto& front, auto&) { front.visible = false; }, false, "Back", true},
@@ -332,7 +332,6 @@ TEST_F(HierarchyObjectTest, FindInputTargetSettlesOnTheFrontWidget) {
          false, "", false},
     };
     for (const Case& c : cases) {
-        hook.inputOff.clear();
         hook.filteredOut.clear();
         const auto tree = MakeHierarchy();
         hierarchy = tree;
@@ -353,10 +352,9 @@ TEST_F(HierarchyObjectTest, PlainObjectsNeverBecomeTheTarget) {
     EXPECT_FALSE(plain->FindInputTarget(vec2{1.0f, 1.0f}, false, found));
     EXPECT_FALSE(found);
     // Its subtree is still searched, and a widget whose own input is off passes its children on.
-    FakeInputTargetHook hook;
     const auto off = Widget("Off", plain);
     const auto inner = Widget("Inner", off);
-    hook.inputOff.insert("Off");
+    off->inputEnabled = false;
     EXPECT_EQ(plain->FindInputTarget(vec2{1.0f, 1.0f}, false, found), inner);
     EXPECT_TRUE(found);
 }

@@ -8,6 +8,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
+#include "reflection/object_read_context.h"
 #include "reflection/object_write_context.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
@@ -16,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -499,13 +503,14 @@ TEST_F(HierarchySaveLoadTest, DamagedStreamsFailCleanlyAndLeaveTheTargetAsItWas)
                 mutants.push_back(std::move(mutant));
             }
         }
-        std::size_t refused = 0;
         for (std::size_t index = 0; index < mutants.size(); ++index) {
             SHierarchyLoadOptions options;
             options.wantGuidMap = true;
             const bool loaded = LoadTree(*target, form, mutants[index], options, shelf);
+            // The first mutants are the truncations.
+            if (index < good.size())
+                ASSERT_FALSE(loaded) << label << " cut at " << index;
             if (!loaded) {
-                ++refused;
                 ASSERT_EQ(Snapshot(*target), before) << label << " mutant " << index;
                 ASSERT_EQ(GetGuidRegistrySize(), registered) << label << " mutant " << index;
                 ASSERT_FALSE(options.guidMap) << label << " mutant " << index;
@@ -517,8 +522,6 @@ TEST_F(HierarchySaveLoadTest, DamagedStreamsFailCleanlyAndLeaveTheTargetAsItWas)
             ASSERT_EQ(Snapshot(*target), before) << label << " mutant " << index;
             ASSERT_EQ(GetGuidRegistrySize(), registered) << label << " mutant " << index;
         }
-        // Every truncation at least is refused.
-        EXPECT_GE(refused, good.size()) << label;
     }
 }
 
@@ -545,6 +548,245 @@ TEST_F(HierarchySaveLoadTest, ClearFirstKeepsTheTreeWhenTheFileDoesNotOpenAsAStr
 
 namespace Velto::Test {
 namespace {
+
+using Range = std::pair<std::size_t, std::size_t>;
+
+// Where each object's own part of a saved stream lies (its node up to its
+// first child, by object name), and where the shared dictionary begins.
+struct StreamMap {
+    std::map<std::string, Range> ownParts;
+    std::size_t dictionaryStart = SIZE_MAX;
+};
+
+std::string StringAt(const Bytes& bytes, std::size_t at) {
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 4 + U32At(bytes, at)));
+}
+
+// A node of either form; answers the node's end.
+std::size_t MapNode(const Bytes& bytes, std::size_t at, bool raw, StreamMap& map) {
+    const std::size_t end = at + U32At(bytes, at + 2);
+    std::size_t position = at + 6 + (raw ? 0 : 2);
+    const std::string name = StringAt(bytes, position);
+    position += 4 + name.size();
+    if (raw)
+        position += 4 + U32At(bytes, position) + 20 + 1;
+    else
+        position += 16 + 2;
+    position += U32At(bytes, position + 2);
+    std::uint32_t children = 0;
+    std::memcpy(&children, bytes.data() + position, raw ? 4 : 2);
+    position += raw ? 4 : 2;
+    map.ownParts[name] = {at, position};
+    for (std::uint32_t index = 0; index < children; ++index)
+        position = MapNode(bytes, position, raw, map);
+    EXPECT_EQ(position, end);
+    return end;
+}
+
+StreamMap MapStream(const Bytes& bytes, bool raw) {
+    StreamMap map;
+    const std::size_t chunk = raw ? 0 : 12;
+    const std::size_t table = chunk + 6;
+    const std::size_t root = table + 4 + U32At(bytes, table) * (raw ? 20 : 16) + 4;
+    MapNode(bytes, root, raw, map);
+    if (!raw)
+        map.dictionaryStart = U32At(bytes, 4);
+    return map;
+}
+
+// Where a value's stored bytes lie; the test's values occur once.
+Range Find(const Bytes& bytes, const Bytes& value) {
+    const auto at = std::search(bytes.begin(), bytes.end(), value.begin(), value.end());
+    EXPECT_NE(at, bytes.end());
+    EXPECT_EQ(std::search(at + 1, bytes.end(), value.begin(), value.end()), bytes.end()) << "not unique";
+    const auto begin = static_cast<std::size_t>(at - bytes.begin());
+    return {begin, begin + value.size()};
+}
+
+Bytes StoredInt(std::int32_t value) {
+    Bytes bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+Bytes StoredString(const std::string& text) {
+    Bytes bytes = StoredInt(static_cast<std::int32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+bool Touches(const std::vector<Range>& changed, const Range& part) {
+    for (const Range& range : changed) {
+        if (range.first < part.second && part.first < range.second)
+            return true;
+    }
+    return false;
+}
+
+class ObjectStreamSweepTest : public HierarchySaveLoadTest {};
+
+// Truncated, flipped and overwritten copies of both saved forms, loaded
+// through the hierarchy: a cut stream is refused, a refused load leaves the
+// target as it was, and an accepted one brings whole objects whose values are
+// the saved ones, or the defaults where the shared dictionary was hit;
+// only an object whose own bytes were changed may differ.
+TEST_F(ObjectStreamSweepTest, MutatedStreamsAreRefusedWholeOrLoadAsSavedOrWithDefaults) {
+    const auto outside = MakeLinked("Outside");
+    const auto door = MakeDoor(outside);
+    door->count = 41;
+    door->label = "door";
+    std::map<std::string, std::shared_ptr<CHierarchyObject>> originals;
+    // Each object's ancestors in the saved tree, root included.
+    std::map<std::string, std::vector<std::string>> ancestors;
+    for (const auto& object : {std::static_pointer_cast<CHierarchyObject>(outside),
+                               std::static_pointer_cast<CHierarchyObject>(door)}) {
+        for (CHierarchyTreeWalk walk(object); auto each = walk.Current(); walk.Next()) {
+            originals[each->GetName()] = each;
+            for (auto parent = each->GetParent(); parent; parent = parent->GetParent())
+                ancestors[each->GetName()].push_back(parent->GetName());
+        }
+    }
+    ASSERT_EQ(originals.size(), 5u);
+    // Values whose bytes occur once in each stream, so a mutation is known to hit them or not.
+    std::int32_t nextCount = 0x5A100000;
+    for (const auto& [name, object] : originals) {
+        auto& linked = static_cast<CLinkedObject&>(*object);
+        linked.count = nextCount;
+        nextCount += 0x00010203;
+        linked.label = "label of " + name;
+    }
+
+    const auto target = MakeHierarchy("target");
+    const auto shelf = target->NewObject("Shelf", "CHierarchyObject", nullptr);
+    MakeLinked("Held", shelf, target)->count = 3;
+    const std::vector<std::string> before = Snapshot(*target);
+    const std::size_t registered = GetGuidRegistrySize();
+
+    auto objectStream = std::make_shared<CMemoryStreamWriter>();
+    ASSERT_TRUE(hierarchy->Save(objectStream));
+    const Bytes seeds[] = {objectStream->GetBytes(), SaveRawBytes(*hierarchy, *hierarchy->GetRoot())};
+    const StreamMap maps[] = {MapStream(seeds[0], false), MapStream(seeds[1], true)};
+    struct ValueRanges {
+        Range count;
+        Range label;
+    };
+    std::map<std::string, ValueRanges> valueRanges[2];
+    for (int form = 0; form < 2; ++form) {
+        for (const auto& [name, object] : originals) {
+            const auto& linked = static_cast<const CLinkedObject&>(*object);
+            valueRanges[form][name] = {Find(seeds[form], StoredInt(linked.count)),
+                                       Find(seeds[form], StoredString(linked.label))};
+        }
+    }
+    auto load = [&](bool raw, const Bytes& bytes) {
+        SHierarchyLoadOptions options;
+        CMemoryStreamReader reader(bytes);
+        if (raw)
+            return target->LoadRaw(reader, shelf, options);
+        auto shared = std::make_shared<CMemoryStreamReader>(bytes);
+        CObjectReadContext context;
+        return context.BeginRead(shared) && target->LoadFromObjectStream(context, shelf, options);
+    };
+    ASSERT_TRUE(load(false, seeds[0]) && load(true, seeds[1]));
+    while (shelf->GetChildCount() > 1)
+        target->DeleteObject(shelf->GetChild(1));
+
+    std::mt19937 random(20240611);
+    for (int i = 0; i < 10000; ++i) {
+        const bool raw = (i & 1) != 0;
+        const StreamMap& map = maps[raw ? 1 : 0];
+        Bytes bytes = seeds[raw ? 1 : 0];
+        std::vector<Range> changed;
+        const unsigned mutation = random() % 3;
+        switch (mutation) {
+        case 0: {
+            const std::size_t cut = random() % bytes.size();
+            changed.push_back({cut, bytes.size()});
+            bytes.resize(cut);
+            break;
+        }
+        case 1:
+            for (int flips = 1 + random() % 4; flips > 0; --flips) {
+                const std::size_t at = random() % bytes.size();
+                bytes[at] ^= static_cast<std::uint8_t>(1 + random() % 255);
+                changed.push_back({at, at + 1});
+            }
+            break;
+        default: {
+            const std::size_t at = random() % (bytes.size() - 4);
+            const std::uint32_t huge = 0xFFFFFFF0u - (random() % 64);
+            std::memcpy(bytes.data() + at, &huge, 4);
+            changed.push_back({at, at + 4});
+        }
+        }
+        const std::string label = std::string(raw ? "raw" : "object stream") + " mutant " + std::to_string(i);
+        const bool loaded = load(raw, bytes);
+        if (mutation == 0)
+            ASSERT_FALSE(loaded) << label << ": a cut stream";
+        if (loaded) {
+            const bool dictionaryHit = Touches(changed, {map.dictionaryStart, SIZE_MAX});
+            bool someOwnPartHit = false;
+            for (const auto& part : map.ownParts)
+                someOwnPartHit = someOwnPartHit || Touches(changed, part.second);
+            std::set<std::string> loadedNames;
+            for (std::size_t index = 1; index < shelf->GetChildCount(); ++index) {
+                for (CHierarchyTreeWalk walk(shelf->GetChild(index)); auto each = walk.Current(); walk.Next()) {
+                    loadedNames.insert(each->GetName());
+                    ASSERT_EQ(target->FindOwnedObject(each->GetGuid()), each) << label << ": attached whole";
+                    const auto original = originals.find(each->GetName());
+                    if (original == originals.end()) {
+                        ASSERT_TRUE(someOwnPartHit) << label << ": " << each->GetName() << " was never saved";
+                        continue;
+                    }
+                    const auto& saved = *original->second;
+                    const auto linked = std::dynamic_pointer_cast<CLinkedObject>(each);
+                    const auto& savedLinked = static_cast<const CLinkedObject&>(saved);
+                    ASSERT_TRUE(linked) << label;
+                    // An object whose own bytes changed may lose values to their
+                    // defaults; a value is other only where its own bytes changed.
+                    const auto part = map.ownParts.find(each->GetName());
+                    if (part != map.ownParts.end() && Touches(changed, part->second)) {
+                        const ValueRanges& ranges = valueRanges[raw ? 1 : 0].at(each->GetName());
+                        ASSERT_TRUE(linked->count == savedLinked.count || linked->count == 0 ||
+                                    Touches(changed, ranges.count))
+                            << label << " " << each->GetName() << ": count " << linked->count;
+                        ASSERT_TRUE(linked->label == savedLinked.label || linked->label.empty() ||
+                                    Touches(changed, ranges.label))
+                            << label << " " << each->GetName() << ": label '" << linked->label << "'";
+                        continue;
+                    }
+                    ASSERT_EQ(each->GetClassName(), saved.GetClassName()) << label << " " << each->GetName();
+                    ASSERT_EQ(each->IsHidden(), saved.IsHidden()) << label << " " << each->GetName();
+                    const auto clicks = [](const CHierarchyObject& object) {
+                        const auto trigger = object.FindTrigger("OnClick");
+                        return trigger ? trigger->GetConnectionCount() : 0;
+                    };
+                    const bool asSaved = linked->count == savedLinked.count && linked->label == savedLinked.label &&
+                                         clicks(*linked) == clicks(savedLinked);
+                    const bool defaultsWhereDropped = dictionaryHit &&
+                                                      (linked->count == savedLinked.count || linked->count == 0) &&
+                                                      (linked->label == savedLinked.label || linked->label.empty()) &&
+                                                      (clicks(*linked) == clicks(savedLinked) || clicks(*linked) == 0);
+                    ASSERT_TRUE(asSaved || defaultsWhereDropped)
+                        << label << " " << each->GetName() << ": " << linked->count << " '" << linked->label << "'";
+                }
+            }
+            // Only a change to an object's own bytes, an ancestor's or the
+            // dictionary may leave it out.
+            for (const auto& [name, object] : originals) {
+                bool mayBeLeftOut = dictionaryHit || Touches(changed, map.ownParts.at(name));
+                for (const std::string& ancestor : ancestors[name])
+                    mayBeLeftOut = mayBeLeftOut || Touches(changed, map.ownParts.at(ancestor));
+                ASSERT_TRUE(mayBeLeftOut || loadedNames.count(name) == 1) << label << ": " << name << " left out";
+            }
+            while (shelf->GetChildCount() > 1)
+                target->DeleteObject(shelf->GetChild(1));
+        }
+        ASSERT_EQ(Snapshot(*target), before) << label;
+        ASSERT_EQ(GetGuidRegistrySize(), registered) << label;
+    }
+}
 
 std::size_t FindText(const Bytes& bytes, const std::string& text) {
     for (std::size_t at = 0; at + text.size() <= bytes.size(); ++at)

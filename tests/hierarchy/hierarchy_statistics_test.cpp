@@ -18,6 +18,13 @@ namespace {
 
 class HierarchyStatisticsTest : public HierarchyFixture {
 protected:
+    // An engine started by an earlier test of the process leaves the scene
+    // layer's hooks installed; these tests install their own or none.
+    void SetUp() override {
+        HierarchyFixture::SetUp();
+        SetOptimizeHooks(nullptr);
+    }
+
     std::shared_ptr<CHierarchyObject> MakeHidden(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent,
                                                  const std::string& className) {
         auto object = Make(name, parent, className);

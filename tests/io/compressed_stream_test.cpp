@@ -297,7 +297,24 @@ TEST(CompressedStreamTest, DamagedStreamsAreRefusedOrReadWithinBounds) {
         }
     }
 
-    int refused = 0;
+    // What each byte is: the magic, the total and each block's two size words
+    // must be right; the header's block size only bounds the blocks, which
+    // are walked by their own sizes; LZ4 carries no checksum, so a flipped
+    // literal decodes.
+    enum class Role { Header, BlockBound, Literal, Code };
+    std::vector<Role> roles(whole.size(), Role::Header);
+    for (std::size_t at = 4; at < 8; ++at)
+        roles[at] = Role::BlockBound;
+    for (std::size_t at = 12; at + 8 <= whole.size();) {
+        std::uint32_t packed = 0;
+        std::memcpy(&packed, whole.data() + at, 4);
+        at += 8;
+        ASSERT_LE(at + packed, whole.size());
+        const std::vector<bool> literal = Tools::Lz4LiteralBytes(whole.data() + at, packed);
+        for (std::size_t k = 0; k < packed; ++k)
+            roles[at + k] = literal[k] ? Role::Literal : Role::Code;
+        at += packed;
+    }
     for (std::size_t at = 0; at < whole.size(); ++at) {
         for (int bit : {0, 5, 7}) {
             Bytes flipped = whole;
@@ -305,17 +322,29 @@ TEST(CompressedStreamTest, DamagedStreamsAreRefusedOrReadWithinBounds) {
             auto reader = Open(flipped);
             const std::uint32_t size = reader->GetSize();
             const Bytes got = ReadAll(*reader, 100);
-            // LZ4 carries no checksum: a flipped literal still decodes, to the right length.
-            EXPECT_TRUE(reader->HasError() || got.size() == size) << "byte " << at << " bit " << bit;
             EXPECT_LE(got.size(), size);
-            refused += reader->HasError() ? 1 : 0;
+            switch (roles[at]) {
+            case Role::Header:
+                EXPECT_TRUE(reader->HasError()) << "header byte " << at << " bit " << bit;
+                break;
+            case Role::BlockBound:
+                EXPECT_TRUE(reader->HasError() || got == Bytes(text.begin(), text.end()))
+                    << "block size byte " << at << " bit " << bit;
+                break;
+            case Role::Literal:
+                EXPECT_FALSE(reader->HasError()) << "literal " << at << " bit " << bit;
+                EXPECT_EQ(got.size(), text.size()) << "literal " << at << " bit " << bit;
+                EXPECT_NE(got, Bytes(text.begin(), text.end())) << "literal " << at << " bit " << bit;
+                break;
+            case Role::Code:
+                EXPECT_TRUE(reader->HasError() || got.size() == size) << "byte " << at << " bit " << bit;
+                break;
+            }
             reader->Seek(500);
             reader->SeekRelative(-400);
             reader->Read(flipped.data(), 16);
         }
     }
-    // Header words, sizes and match offsets are checked; only literal bytes pass unnoticed.
-    EXPECT_GT(refused, static_cast<int>(whole.size() / 2));
 }
 
 TEST(CompressedStreamTest, TruncatedLargeStreamsStopAtTheLastWholeBlock) {

@@ -43,32 +43,33 @@ const std::set<unsigned> kPngErrors = {
     kPngRepeatWithoutPrevious, kPngCodesOversubscribed, kPngDistanceBeforeStart, kPngChunkLengthTooBig,
     kPngEndCodeMissing, kPngUnknownCriticalChunk, kPngBadImageSize, kPngImageDataTooShort};
 
-void CheckOne(const std::string& kind, const std::string& bytes, const std::string& what) {
+// True when the reader gave an image.
+bool CheckOne(const std::string& kind, const std::string& bytes, const std::string& what) {
     auto image = Load(kind, bytes);
     if (image) {
-        ASSERT_TRUE(IsSaneImageSize(image->width, image->height)) << what;
+        EXPECT_TRUE(IsSaneImageSize(image->width, image->height)) << what;
         std::uint32_t bytesPerPixel = kind == "png" || kind == "dds" ? 4 : 3;
-        ASSERT_EQ(image->dataSize, std::uint64_t(image->width) * image->height * bytesPerPixel) << what;
-        ASSERT_TRUE(image->data) << what;
+        EXPECT_EQ(image->dataSize, std::uint64_t(image->width) * image->height * bytesPerPixel) << what;
+        EXPECT_TRUE(image->data) << what;
     }
     if (kind == "png") {
         CPngDecoder decoder;
         std::vector<std::uint8_t> rgba;
         unsigned error = decoder.DecodePng(rgba, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         if (error == kPngOk) {
-            ASSERT_EQ(rgba.size(), std::size_t(decoder.GetInfo().width) * decoder.GetInfo().height * 4) << what;
+            EXPECT_EQ(rgba.size(), std::size_t(decoder.GetInfo().width) * decoder.GetInfo().height * 4) << what;
         } else {
-            ASSERT_TRUE(kPngErrors.count(error)) << what << " gave " << error;
+            EXPECT_TRUE(kPngErrors.count(error)) << what << " gave " << error;
         }
-        ASSERT_EQ(error == kPngOk, image != nullptr) << what;
+        EXPECT_EQ(error == kPngOk, image != nullptr) << what;
     }
+    return image != nullptr;
 }
 
 TEST(ImageFuzz, TruncatedAndFlippedFilesNeverCrash) {
     auto cases = GeneratedImages();
     ASSERT_GT(cases.size(), 50u) << "make_images.py failed";
     std::mt19937 random(20);
-    std::size_t decoded = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string original = GeneratedFile(c.file);
@@ -76,26 +77,27 @@ TEST(ImageFuzz, TruncatedAndFlippedFilesNeverCrash) {
         ASSERT_TRUE(Load(c.kind, original));
         const std::size_t step = std::max<std::size_t>(1, original.size() / 120);
         for (std::size_t length = 0; length < original.size(); length += step) {
-            CheckOne(c.kind, original.substr(0, length), "cut at " + std::to_string(length));
-            ++decoded;
+            const bool loaded = CheckOne(c.kind, original.substr(0, length), "cut at " + std::to_string(length));
+            // Only the last chunk (IEND, 12 bytes) of a PNG may be missing.
+            if (c.kind == "png" && length + 12 < original.size())
+                EXPECT_FALSE(loaded) << "cut at " << length;
+            if (c.kind == "dds")
+                EXPECT_FALSE(loaded) << "cut at " << length;
         }
         for (std::size_t pos = 0; pos < original.size(); pos += step) {
             for (int mask : {0xFF, 1 << (pos % 8)}) {
                 std::string damaged = original;
                 damaged[pos] = static_cast<char>(damaged[pos] ^ mask);
                 CheckOne(c.kind, damaged, "flip " + std::to_string(mask) + " at " + std::to_string(pos));
-                ++decoded;
             }
         }
         for (int round = 0; round < 40; ++round) {
             std::string damaged = original;
             for (int k = 0; k < 4; ++k) damaged[random() % damaged.size()] = static_cast<char>(random());
             CheckOne(c.kind, damaged, "random round " + std::to_string(round));
-            ++decoded;
         }
-        if (HasFatalFailure()) return;
+        if (HasFailure()) return;
     }
-    EXPECT_GT(decoded, 10000u);
 }
 
 } // namespace

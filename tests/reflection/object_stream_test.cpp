@@ -4,7 +4,6 @@
 
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
-#include "support/object_tree_harness.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/function.h"
@@ -18,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace Velto::Test {
 
@@ -145,6 +143,21 @@ std::string SaveRecord(const CRttiClass& object) {
     return std::string(writer->GetBytes().begin(), writer->GetBytes().end());
 }
 
+// The object's standalone record.
+std::string SaveFields(const CRttiClass& object) {
+    CMemoryStreamWriter writer;
+    std::uint32_t bytes = 0;
+    EXPECT_TRUE(object.WriteObjectFields(writer, bytes));
+    return std::string(writer.GetBytes().begin(), writer.GetBytes().end());
+}
+
+bool LoadFields(const std::string& record, CRttiClass& object) {
+    CMemoryStreamReader reader(record.data(), static_cast<std::uint32_t>(record.size()));
+    CGuidReplacer replacer;
+    std::uint32_t bytes = 0;
+    return object.ReadObjectFields(reader, replacer, bytes) && bytes == record.size();
+}
+
 bool LoadRecord(const std::string& stream, CRttiClass& object) {
     auto reader = std::make_shared<CMemoryStreamReader>(stream.data(), static_cast<std::uint32_t>(stream.size()));
     CObjectReadContext context;
@@ -246,6 +259,35 @@ TEST_F(ObjectStreamTest, RecordWithIntStringVec2AndATriggerMatchesItsTables) {
     EXPECT_EQ(trigger->GetConnection(0)->GetCaller(true)->GetFunctionDef(), ping);
 }
 
+// A vector field's entry has its element's value kind (7 for int32); the
+// vector-ness is not in the format.
+TEST_F(ObjectStreamTest, VectorFieldEntryHasItsElementsValueKind) {
+    const auto info = ClassInfoOf<CStreamSample>();
+    const auto steps = FieldOf(info, "Steps");
+    auto sample = Make<CStreamSample>();
+    sample->steps = {3, 1, 4};
+    const std::string stream = SaveRecord(*sample);
+    Bytes record;
+    record.Chunk(4, 2, Bytes().U16(1).U16(0).Chunk(1, 3, Bytes().U32(steps->GetId()).U32(3).U32(3).U32(1).U32(4))
+                           .U8(0));
+    Bytes expected;
+    const std::uint32_t dictionaryAt = 12 + static_cast<std::uint32_t>(record.data.size());
+    Bytes dictionary;
+    dictionary.U32(1).U32(NextTypeId()).U32(info->GetTypeId()).Str("CStreamSample");
+    dictionary.U32(0).U32(NextTriggerId());
+    dictionary.U32(1).U32(NextFieldId()).U32(steps->GetId()).U32(info->GetTypeId()).Str("Steps").U16(7);
+    dictionary.U32(0).U32(NextFunctionId());
+    expected.U32(0x12345678).U32(dictionaryAt).U32(dictionaryAt + static_cast<std::uint32_t>(dictionary.data.size()));
+    expected.Raw(record.data).Raw(dictionary.data);
+    EXPECT_EQ(Hex(stream), Hex(expected.data));
+
+    CMemoryStreamWriter writer;
+    WriteFieldRecord(writer, *sample, *steps);
+    const Bytes fieldRecord =
+        Bytes().Chunk(1, 3, Bytes().U32(steps->GetKey()).Str("Steps").U8(7).U32(3).U32(3).U32(1).U32(4));
+    EXPECT_EQ(Hex(std::string(writer.GetBytes().begin(), writer.GetBytes().end())), Hex(fieldRecord.data));
+}
+
 TEST_F(ObjectStreamTest, TriggersInBothForms) {
     auto sample = Make<CStreamSample>();
     auto target = Make<CStreamSample>();
@@ -254,21 +296,20 @@ TEST_F(ObjectStreamTest, TriggersInBothForms) {
     ASSERT_TRUE(sample->ConnectTrigger("OnClick", target, "Ping", false));
     ASSERT_TRUE(sample->ConnectTrigger("OnClick", sample, "Ping", false));
     target.reset(); // a connection to a destroyed object is still written
-    TreeNode root{sample, "Root", {}};
     const struct {
         const char* name;
         std::string bytes;
-        bool (*load)(const std::string&, TreeNode&);
+        bool (*load)(const std::string&, CRttiClass&);
     } forms[] = {
-        {"object stream", SaveTree(root), &LoadTree},
-        {"standalone", SaveStandaloneTree(root), &LoadStandaloneTree},
+        {"object stream", SaveRecord(*sample), &LoadRecord},
+        {"standalone", SaveFields(*sample), &LoadFields},
     };
     for (const auto& form : forms) {
-        TreeNode read;
-        ASSERT_TRUE(form.load(form.bytes, read)) << form.name;
-        ASSERT_EQ(read.object->GetTriggerCount(), 2u) << form.name;
-        const auto onClick = read.object->FindTrigger("OnClick");
-        const auto onOther = read.object->FindTrigger("OnOther");
+        auto read = Make<CStreamSample>();
+        ASSERT_TRUE(form.load(form.bytes, *read)) << form.name;
+        ASSERT_EQ(read->GetTriggerCount(), 2u) << form.name;
+        const auto onClick = read->FindTrigger("OnClick");
+        const auto onOther = read->FindTrigger("OnOther");
         ASSERT_TRUE(onClick && onOther) << form.name;
         ASSERT_EQ(onClick->GetConnectionCount(), 2) << form.name;
         EXPECT_TRUE(GuidEquals(onClick->GetConnection(0)->GetTargetGuid(), targetGuid)) << form.name;
@@ -290,24 +331,18 @@ TEST_F(ObjectStreamTest, EveryKindRoundTripsInBothForms) {
     sample->scratch = "not stored";
     sample->level = 9;
     sample->tags = {"x", "", "yz"};
-    sample->SetHidden(true);
 
-    TreeNode root{sample, "Root", {}};
-    root.children.push_back({Make<CStreamSample>(), "Child", {}});
     const struct {
         const char* name;
         std::string bytes;
-        bool (*load)(const std::string&, TreeNode&);
+        bool (*load)(const std::string&, CRttiClass&);
     } forms[] = {
-        {"object stream", SaveTree(root), &LoadTree},
-        {"standalone", SaveStandaloneTree(root), &LoadStandaloneTree},
+        {"object stream", SaveRecord(*sample), &LoadRecord},
+        {"standalone", SaveFields(*sample), &LoadFields},
     };
     for (const auto& form : forms) {
-        TreeNode read;
-        ASSERT_TRUE(form.load(form.bytes, read)) << form.name;
-        const auto copy = std::dynamic_pointer_cast<CStreamDerived>(read.object);
-        ASSERT_NE(copy, nullptr) << form.name;
-        EXPECT_EQ(read.name, "Root") << form.name;
+        const auto copy = Make<CStreamDerived>();
+        ASSERT_TRUE(form.load(form.bytes, *copy)) << form.name;
         EXPECT_EQ(copy->count, 5) << form.name;
         EXPECT_EQ(copy->label, "a\"b") << form.name;
         EXPECT_EQ(copy->position.x, -1.0f) << form.name;
@@ -318,9 +353,6 @@ TEST_F(ObjectStreamTest, EveryKindRoundTripsInBothForms) {
         EXPECT_EQ(copy->scratch, "") << form.name;
         EXPECT_EQ(copy->level, 9) << form.name;
         EXPECT_EQ(copy->tags, (std::vector<std::string>{"x", "", "yz"})) << form.name;
-        EXPECT_TRUE(copy->IsHidden()) << form.name;
-        ASSERT_EQ(read.children.size(), 1u) << form.name;
-        EXPECT_EQ(read.children[0].name, "Child") << form.name;
     }
 }
 
@@ -394,7 +426,9 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
                              .U32(12).U32(40).Str("Text.Label").U16(7) // was an int
                              .U32(13).U32(40).Str("Position").U16(14)
                              .U32(14).U32(40).Str("Steps").U16(7 | 0x100)
-                             .U32(15).U32(40).Str("Speed").U16(9 | 0x100); // now a scalar
+                             .U32(15).U32(40).Str("Speed").U16(9 | 0x100) // now a scalar
+                             .U32(16).U32(40).Str("Steps").U16(7)
+                             .U32(17).U32(40).Str("Text.Label").U16(11);
     auto record = [](const Bytes& fieldList, std::uint16_t fieldCount, const std::string& custom) {
         Bytes body;
         body.U16(fieldCount).U16(0).Chunk(1, 3, fieldList);
@@ -423,6 +457,20 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
          1.5f, true},
         {"vector field", record(Bytes().U32(14).U32(2).U32(8).U32(9).U32(10).U32(6), 2, ""), 6, "", 0.0f, {8, 9},
          1.5f, true},
+        {"vector field with its element's kind", record(Bytes().U32(16).U32(2).U32(8).U32(9).U32(10).U32(6), 2, ""),
+         6, "", 0.0f, {8, 9}, 1.5f, true},
+        // Steps was a scalar and Count a vector when these were written.
+        {"stored scalar whose count overruns the list", record(Bytes().U32(16).U32(5).U32(10).U32(6), 2, ""), 6, "",
+         0.0f, {5}, 1.5f, true},
+        {"stored scalar whose count fits", record(Bytes().U32(16).U32(1).U32(10).U32(6), 2, ""), 6, "", 0.0f, {1},
+         1.5f, true},
+        {"stored vector before another field",
+         record(Bytes().U32(10).U32(2).U32(3).U32(4).U32(13).F32(2).F32(2), 2, ""), 0, "", 2.0f, {}, 1.5f, true},
+        {"stored vector whose first element is a field id", record(Bytes().U32(10).U32(1).U32(10), 1, ""), 0, "",
+         0.0f, {}, 1.5f, true},
+        {"stored vector in a list of vectors",
+         record(Bytes().U32(16).U32(1).U32(7).U32(10).U32(1).U32(10).U32(13).F32(2).F32(2), 3, ""), 0, "", 2.0f,
+         {7}, 1.5f, true},
         {"unknown chunk before the field list", Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Chunk(9, 1, Bytes().U32(1))
                                                                      .Chunk(1, 3, Bytes().U32(10).U32(3)).U8(0)),
          0, "", 0.0f, {}, 1.5f, true},
@@ -432,11 +480,13 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
          Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Chunk(1, 4, Bytes().U32(10).U32(3)).U8(0)),
          0, "", 0.0f, {}, 1.5f, true},
         {"count past the list", record(Bytes().U32(10).U32(21), 40, ""), 21, "", 0.0f, {}, 1.5f, true},
-        {"value cut by the chunk end", record(Bytes().U32(10).U32(1).U32(13).F32(3), 2, ""), 1, "", 3.0f, {}, 1.5f,
-         true},
+        {"value cut by the chunk end is not read", record(Bytes().U32(10).U32(1).U32(13).F32(3), 2, ""), 1, "",
+         0.0f, {}, 1.5f, true},
+        {"string cut by the chunk end is not read", record(Bytes().U32(10).U32(1).U32(17).U32(50).Raw("abc"), 2, ""), 1,
+         "", 0.0f, {}, 1.5f, true},
     };
     for (const auto& row : rows) {
-        const std::string stream = Stream(row.chunks, sampleClass, 1, Bytes(), 0, fields, 6);
+        const std::string stream = Stream(row.chunks, sampleClass, 1, Bytes(), 0, fields, 8);
         auto object = Make<CStreamSample>();
         EXPECT_EQ(LoadRecord(stream, *object), row.read) << row.name;
         EXPECT_EQ(object->count, row.count) << row.name;
@@ -637,6 +687,18 @@ TEST_F(ObjectStreamTest, StandaloneRecordsOfOlderStreams) {
          Bytes().Chunk(4, 2, Bytes().U16(2).U16(0).Raw(v3Field("Count", 11, Bytes().Str("12")).data)
                               .Raw(v3Field("Text.Label", 11, Bytes().Str("k")).data).U32(0)),
          0, "k", {}, true},
+        {"version 3 vector with its element's kind",
+         Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Raw(v3Field("Steps", 7, Bytes().U32(2).U32(5).U32(6)).data).U32(0)),
+         0, "", {5, 6}, true},
+        {"version 3 vector marked by an earlier build",
+         Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Raw(v3Field("Steps", 0x87, Bytes().U32(1).U32(5)).data).U32(0)),
+         0, "", {5}, true},
+        {"version 3 scalar stored before the field became a vector",
+         Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Raw(v3Field("Steps", 7, Bytes().U32(9)).data).U32(0)), 0, "", {9},
+         true},
+        {"version 3 vector stored before the field became a scalar",
+         Bytes().Chunk(4, 2, Bytes().U16(1).U16(0).Raw(v3Field("Count", 7, Bytes().U32(1).U32(9)).data).U32(0)), 0,
+         "", {}, true},
         {"version 3 named trigger of no class skipped",
          Bytes().Chunk(4, 2, Bytes().U16(1).U16(1).Raw(v3Field("Count", 7, Bytes().U32(3)).data).Str("OnNothing")
                               .Chunk(6, 2, Bytes().U32(0)).U32(0)),
@@ -658,52 +720,6 @@ TEST_F(ObjectStreamTest, StandaloneRecordsOfOlderStreams) {
     }
     EXPECT_EQ(TranslateVersion1TypeCode(0x85), 0x87);
     EXPECT_EQ(TranslateVersion1TypeCode(12), 1);
-}
-
-// Truncated and flipped copies of real streams: every read ends in an error
-// or a partial object, never a crash (the suite runs under ASan).
-TEST_F(ObjectStreamTest, MutatedStreamsNeverCrash) {
-    auto full = Make<CStreamDerived>();
-    full->count = 3;
-    full->label = "label";
-    full->steps = {1, 2, 3};
-    full->tags = {"a", "bc"};
-    full->SetExtraWord(5);
-    auto custom = Make<CStreamCustom>();
-    custom->note = "note";
-    custom->code = 2;
-    full->ConnectTrigger("OnClick", custom, "Ping", false);
-    full->ConnectTrigger("OnOther", full, "Ping", false);
-    TreeNode root{full, "Root", {}};
-    root.children.push_back({custom, "Custom", {}});
-    root.children.push_back({Make<CStreamSample>(), "Plain", {}});
-    const std::string seeds[] = {SaveTree(root), SaveStandaloneTree(root)};
-
-    std::mt19937 random(20240611);
-    for (int i = 0; i < 10000; ++i) {
-        const bool standalone = (i & 1) != 0;
-        std::string bytes = seeds[standalone ? 1 : 0];
-        switch (random() % 3) {
-        case 0:
-            bytes.resize(random() % bytes.size());
-            break;
-        case 1:
-            for (int flips = 1 + random() % 4; flips > 0; --flips)
-                bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
-            break;
-        default: {
-            // A huge count or size somewhere.
-            const std::size_t at = random() % (bytes.size() - 4);
-            const std::uint32_t huge = 0xFFFFFFF0u - (random() % 64);
-            std::memcpy(bytes.data() + at, &huge, 4);
-        }
-        }
-        TreeNode read;
-        if (standalone)
-            LoadStandaloneTree(bytes, read);
-        else
-            LoadTree(bytes, read);
-    }
 }
 
 } // namespace

@@ -250,7 +250,9 @@ TEST_F(TypedFieldTest, VectorCountBeyondTheStreamIsRefused) {
     for (const auto& c : cases) {
         const std::vector<std::uint8_t> bytes = FromHex(c.hex);
         CMemoryStreamReader reader(bytes);
-        EXPECT_EQ(Field(c.field)->ReadBinary(&object, reader), 4u) << c.hex;
+        // Nothing is read, and the reader goes past the damaged value to the end.
+        EXPECT_EQ(Field(c.field)->ReadBinary(&object, reader), 0u) << c.hex;
+        EXPECT_EQ(reader.Tell(), bytes.size()) << c.hex;
     }
     EXPECT_EQ(object.numbers, (std::vector<std::int32_t>{4, 5}));
     EXPECT_EQ(object.names, (std::vector<std::string>{"kept"}));
@@ -262,7 +264,8 @@ TEST_F(TypedFieldTest, VectorCountBeyondTheStreamIsRefused) {
     EXPECT_EQ(object.numbers, (std::vector<std::int32_t>{7}));
     const std::vector<std::uint8_t> cut = FromHex("0100");
     CMemoryStreamReader cutReader(cut);
-    EXPECT_EQ(Field("Numbers")->ReadBinary(&object, cutReader), 2u);
+    EXPECT_EQ(Field("Numbers")->ReadBinary(&object, cutReader), 0u);
+    EXPECT_EQ(cutReader.Tell(), cut.size());
     EXPECT_EQ(object.numbers, (std::vector<std::int32_t>{7}));
 }
 

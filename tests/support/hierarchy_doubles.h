@@ -78,7 +78,7 @@ inline std::shared_ptr<FakeHierarchyOwner> MakeFakeOwner() {
     return owner;
 }
 
-// Widgets named in the sets answer as the widgets layer would.
+// Widgets named in the set are refused as the active-widgets filter would.
 class FakeInputTargetHook final : public IInputTargetHook {
 public:
     FakeInputTargetHook() { SetInputTargetHook(this); }
@@ -86,12 +86,8 @@ public:
     FakeInputTargetHook(const FakeInputTargetHook&) = delete;
     FakeInputTargetHook& operator=(const FakeInputTargetHook&) = delete;
 
-    bool IsInputEnabled(const CHierarchyObject& widget) override { return inputOff.count(widget.GetName()) == 0; }
-    bool IsAllowedByActiveFilter(const CHierarchyObject& widget) override {
-        return filteredOut.count(widget.GetName()) == 0;
-    }
+    bool IsWidgetAllowed(const CHierarchyObject& widget) override { return filteredOut.count(widget.GetName()) == 0; }
 
-    std::set<std::string> inputOff;
     std::set<std::string> filteredOut;
 };
 

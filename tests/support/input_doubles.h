@@ -3,6 +3,7 @@
 // hands it, a touch-used hook that counts, and a one-line text form of low-level events.
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,26 @@ public:
     void BeginFrame() override { ++frames; }
     void EndFrame() override {}
     void Reset() override { ++resets; }
+    void ForgetWidget(const CHierarchyObject* widget) override { forgotten.push_back(widget); }
+    void OnGestureTap(std::int32_t, const vec2&) override {}
+    void OnGestureBegan(std::int32_t, SGestureEventInfo*) override {}
+    void OnGestureChanged(std::int32_t, SGestureEventInfo*) override {}
+    void OnGestureEnded(std::int32_t, SGestureEventInfo*) override {}
+    void OnGestureCancelled(std::int32_t, SGestureEventInfo*) override {}
+    void OnGestureRecognized(std::int32_t, SGestureEventInfo*) override {}
+    void DispatchToTarget(std::int32_t, SGestureEventInfo*) override {}
+    IActiveWidgetsFilter& GetFilter() override { return filter; }
+    void AddInputListener(const std::shared_ptr<CHierarchyObject>&, const std::set<std::int32_t>&) override {}
+    void RemoveInputListener(const CHierarchyObject*) override {}
+    bool GrabWidget(const std::shared_ptr<CHierarchyObject>&) override { return false; }
+    void RequestReset() override {}
+    bool IsSequenceTracked(std::int32_t) override { return false; }
+    void EndSequence(std::int32_t) override {}
+    void DrawDebugInfo() override {}
+    void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>&) override {}
+
+    CActiveWidgetsFilter filter;
+    std::vector<const CHierarchyObject*> forgotten;
 
 private:
     std::weak_ptr<IHierarchy> root_;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config/porting_manager.h"
+#include "core/porting_manager.h"
 #include "core/kyve.h"
 
 namespace Velto::Test {

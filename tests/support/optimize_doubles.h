@@ -1,10 +1,10 @@
 #pragma once
 // Stand-ins, under their registered names, for the classes of higher layers
 // that the hierarchy's optimisation and reports look for by name (groups,
-// panels, the lip-sync action on the real action base, keys, tracks,
-// platform filters, items), and a recording double of the
-// optimisation hooks. The classes are defined in this header: include it in
-// one test file of an executable only.
+// panels, the lip-sync action on the real action base, platform filters,
+// items; keys and tracks are the scene layer's own, linked through the
+// engine), and a recording double of the optimisation hooks. The classes are
+// defined in this header: include it in one test file of an executable only.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/optimize_hooks.h"
 #include "scripting/action_logic.h"
@@ -50,14 +50,6 @@ class FakeLipsyncAction : public CActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
-class FakeKey : public CHierarchyObject {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
-class FakeTrack : public CHierarchyObject {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
 class FakePlatformFilter : public CHierarchyObject {
 public:
     VELTO_TEST_CLASS_BODY;
@@ -93,8 +85,6 @@ VELTO_RTTI_CLASS(FakeClickable, CHierarchyObject, "CTestClickable", 0);
 VELTO_RTTI_CLASS(FakePanel, CHierarchyObject, "CPanel", 0);
 VELTO_RTTI_CLASS(FakeDerivedPanel, FakePanel, "CTestDerivedPanel", 0);
 VELTO_RTTI_CLASS(FakeLipsyncAction, CActionLogic, "CInvokeLipsyncCommentAction", 0);
-VELTO_RTTI_CLASS(FakeKey, CHierarchyObject, "CKey", 0);
-VELTO_RTTI_CLASS(FakeTrack, CHierarchyObject, "CTrack", 0);
 VELTO_RTTI_CLASS(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
 VELTO_RTTI_CLASS(FakeTexts, CHierarchyObject, "CTestTexts", 0);
 VELTO_RTTI_CLASS(FakeItem, CHierarchyObject, "CItem", 0);
@@ -112,8 +102,6 @@ inline bool FakePanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& in
 }
 inline bool FakeDerivedPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeLipsyncAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeKey::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-inline bool FakeTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakePlatformFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(CreateBoolField("", "Remove", VELTO_FIELD_OFFSET(FakePlatformFilter, remove)));
     return true;

@@ -48,4 +48,33 @@ int RunTool(const std::string& commandLine) {
     return std::system(commandLine.c_str());
 }
 
+std::vector<bool> Lz4LiteralBytes(const std::uint8_t* block, std::size_t size) {
+    std::vector<bool> literal(size, false);
+    std::size_t at = 0;
+    // Each sequence: token, literal length bytes, literals, 2-byte offset, match length bytes.
+    while (at < size) {
+        const std::uint8_t token = block[at++];
+        std::size_t literals = token >> 4;
+        if (literals == 15) {
+            std::uint8_t more = 255;
+            while (more == 255 && at < size) {
+                more = block[at++];
+                literals += more;
+            }
+        }
+        for (std::size_t k = 0; k < literals && at + k < size; ++k)
+            literal[at + k] = true;
+        at += literals;
+        if (at >= size)
+            break;
+        at += 2;
+        if ((token & 15) == 15) {
+            std::uint8_t more = 255;
+            while (more == 255 && at < size)
+                more = block[at++];
+        }
+    }
+    return literal;
+}
+
 } // namespace Velto::Test

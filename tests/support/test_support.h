@@ -1,7 +1,10 @@
 #pragma once
 // Helpers shared by the test suites: scratch folders and test data paths.
 #include <filesystem>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Velto::Test {
 
@@ -29,5 +32,9 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // Runs a shell command line of test tools (sox, ffmpeg, ...) and returns its exit status.
 int RunTool(const std::string& commandLine);
+
+// Which bytes of one LZ4 block are literals (copied to the output as they
+// stand), from the block format itself; a flip there still decodes.
+std::vector<bool> Lz4LiteralBytes(const std::uint8_t* block, std::size_t size);
 
 } // namespace Velto::Test

@@ -1,11 +1,14 @@
 #pragma once
-// The widget as the hierarchy meets it: a hierarchy object registered as
-// "CWidget" with a settable hit area and visibility, which records the
-// broadcast input and mouse-leaves it gets. Registered in
-// tests/hierarchy/hierarchy_object_test.cpp.
+// The widget as the hierarchy and the input layer meet it: a hierarchy object registered as
+// "CWidget" with a settable hit area, visibility and expected gestures, which records the
+// broadcast input, pointer calls and gesture handlers it gets. Registered by each suite that
+// uses it (VELTO_RTTI_CLASS(CWidgetStandIn, CHierarchyObject, "CWidget", 0)).
+#include "core/value_text.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/widget_input.h"
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,24 +25,61 @@ public:
     }
     bool IsVisible() const override { return visible; }
     bool IsEnabled() const override { return enabled; }
+    bool IsInputEnabled() const override { return inputEnabled; }
 
     bool OnBroadcastKeyDown(std::int32_t key) override { return Record("down " + std::to_string(key)); }
     bool OnBroadcastKeyUp(std::int32_t key) override { return Record("up " + std::to_string(key)); }
     bool OnBroadcastChar(std::uint32_t character) override { return Record("char " + std::to_string(character)); }
-    void MouseLeave() override { broadcasts.push_back("mouse leave"); }
+
+    void MouseEnter(const std::shared_ptr<CHierarchyObject>&, const vec2&) override { Log("enter"); }
+    void MouseLeave(const std::shared_ptr<CHierarchyObject>&) override {
+        broadcasts.push_back("mouse leave");
+        Log("leave");
+    }
+    void MouseMoveOver(const vec2& position) override { Log("over " + Vec2ToString(position)); }
+    void MouseButtonDown(std::int32_t key) override { Log("button down " + std::to_string(key)); }
+    void MouseButtonUp(std::int32_t key) override { Log("button up " + std::to_string(key)); }
+    void MouseClick(std::int32_t button, const vec2&) override {
+        Log("click " + std::to_string(button));
+        if (onClick)
+            onClick();
+    }
+    void MouseWheel(float delta, std::int32_t) override { Log("wheel " + std::to_string(static_cast<int>(delta))); }
+    void GetExpectedGestures(std::set<std::int32_t>& kinds) const override {
+        kinds.insert(expectedGestures.begin(), expectedGestures.end());
+    }
+    std::int32_t GetGestureOptions() const override { return 0; }
+
+    void HandleDragCancel(SDragGestureEventInfo&) override { Log("drag cancel"); }
+    void HandleGrabStart(SGrabGestureEventInfo&) override { Log("grab start"); }
+    void HandleGrabEnd(SGrabGestureEventInfo&) override { Log("grab end"); }
+    void HandleGrabCancel(SGrabGestureEventInfo&) override { Log("grab cancel"); }
+    void HandleSimpleTouchCancel(SGestureEventInfo&) override { Log("touch cancel"); }
 
     float left = 0.0f;
     float right = 100.0f;
     bool visible = true;
     bool enabled = true;
+    bool inputEnabled = true;
     // What every broadcast answers.
     bool handles = false;
+    // The CWidget default expects a tap.
+    std::set<std::int32_t> expectedGestures{0};
+    std::function<void()> onClick;
     std::vector<std::string> broadcasts;
+    // Pointer and gesture calls, each "<name> <call>"; shared by the widgets of a test when set.
+    std::vector<std::string>* log = nullptr;
+    std::vector<std::string> calls;
 
 private:
     bool Record(std::string call) {
         broadcasts.push_back(std::move(call));
         return handles;
+    }
+    void Log(const std::string& call) {
+        calls.push_back(call);
+        if (log != nullptr)
+            log->push_back(GetName() + " " + call);
     }
 };
 

@@ -237,22 +237,18 @@ bool cD3D9Texture::TryLoadContainer(const std::string& path, bool mipMapsWanted)
     auto stream = OpenGfxStream(path, true);
     if (!stream || !stream->GetMemory())
         return false;
-    const std::uint8_t* data = stream->GetMemory();
-    const std::uint32_t size = stream->GetSize();
-    SEngineTextureHeader header;
-    if (!ParseTextureContainerHeader(data, size, header))
-        return false;
-    const int type = header.type;
-    if (type >= ContainerDirectX && type <= ContainerETC && !DeviceTakesSize(renderer, header.width, header.height))
+    SContainerStart start;
+    const EContainerStart result = StartContainerLoad(stream->GetMemory(), stream->GetSize(),
+                                                      renderer->IsNPOTSupported(), mipMapsWanted, true, start);
+    if (result == EContainerStart::NotAContainer)
         return false;
     argb_ = true;
-    SContainerFormat format;
-    if (!ChooseContainerFormat(type, header.subformat, format))
+    if (result != EContainerStart::Ready)
         return false;
-    const int levels = mipMapsWanted ? std::max<int>(1, header.levelCount) : 1;
-    std::vector<SContainerLevel> records;
-    if (!LocateContainerLevels(data, size, header, &format, levels, records))
-        return false;
+    const SEngineTextureHeader& header = start.header;
+    const SContainerFormat& format = start.format;
+    const int levels = start.levelCount;
+    const std::vector<SContainerLevel>& records = start.levels;
     D3DFORMAT deviceFormat = DeviceFormat(format.textureFormat, format.premultiplied);
     if (!CreateDeviceTexture(header.width, header.height, levels, deviceFormat))
         return false;

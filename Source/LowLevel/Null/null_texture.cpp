@@ -60,30 +60,24 @@ bool cNullTexture::TryLoadContainer(const std::string& path, bool mipMapsWanted)
     auto stream = OpenGfxStream(path, true);
     if (!stream || !stream->GetMemory())
         return false;
-    const std::uint8_t* data = stream->GetMemory();
-    const std::uint32_t size = stream->GetSize();
-    SEngineTextureHeader header;
-    if (!ParseTextureContainerHeader(data, size, header))
-        return false;
-    const int type = header.type;
-    if (type >= ContainerDirectX && type <= ContainerETC && !DeviceTakesSize(header.width, header.height))
+    cRendererCommon* renderer = GetCurrentRenderer();
+    SContainerStart start;
+    const EContainerStart result = StartContainerLoad(stream->GetMemory(), stream->GetSize(),
+                                                      renderer && renderer->IsNPOTSupported(), mipMapsWanted,
+                                                      false, start);
+    if (result == EContainerStart::NotAContainer)
         return false;
     argb_ = true;
-    SContainerFormat format;
-    const bool listedType = type >= ContainerRaw32 && type <= ContainerETC;
-    if (listedType && !ChooseContainerFormat(type, header.subformat, format))
+    if (result != EContainerStart::Ready)
         return false;
-    const int levels = mipMapsWanted ? header.levelCount : 1;
-    // Every record must lie inside the file and hold its level, as a device upload needs.
-    std::vector<SContainerLevel> records;
-    if (!LocateContainerLevels(data, size, header, listedType ? &format : nullptr, levels, records))
-        return false;
+    const std::vector<SContainerLevel>& records = start.levels;
     std::uint64_t memory = 0;
     for (const SContainerLevel& level : records)
         memory += level.rawSize;
     if (memory > 0x7FFFFFFF)
         return false;
-    FinishLoad(header.width, header.height, levels, static_cast<int>(memory), listedType ? format.textureFormat : 0);
+    FinishLoad(start.header.width, start.header.height, start.levelCount, static_cast<int>(memory),
+               start.listedType ? start.format.textureFormat : 0);
     return true;
 }
 

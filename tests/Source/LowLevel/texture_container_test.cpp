@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "Source/LowLevel/dds_file.h"
 #include "Source/LowLevel/gfx_file_system.h"
@@ -302,6 +303,53 @@ TEST(TextureContainer, LevelRecordsAreCheckedBeforeUse) {
     std::vector<SContainerLevel> levels;
     EXPECT_FALSE(LocateContainerLevels(data, std::uint32_t(raw.size()), header, &format, 2, levels));
     EXPECT_FALSE(LocateContainerLevels(data, std::uint32_t(raw.size()), header, &format, 0, levels));
+}
+
+// The steps both renderers' container loads share.
+TEST(TextureContainer, LoadStartFollowsTheLevelCountTheSizeRuleAndTheTypes) {
+    const std::string raw = TextureFixtures::Get().Bytes("raw.vtex");
+    ASSERT_EQ(raw[22], 1) << "one stored level";
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> change;
+        bool anySize;
+        bool mipMapsWanted;
+        bool listedTypesOnly;
+        EContainerStart result;
+        int levelCount;
+    } cases[] = {
+        {"one level, mip maps wanted", [](std::string&) {}, false, true, true, EContainerStart::Ready, 1},
+        {"one level, mip maps not wanted", [](std::string&) {}, false, false, true, EContainerStart::Ready, 1},
+        {"no levels, mip maps wanted", [](std::string& b) { b[22] = 0; }, false, true, true,
+         EContainerStart::Refused, 0},
+        {"no levels, mip maps not wanted", [](std::string& b) { b[22] = 0; }, false, false, true,
+         EContainerStart::Ready, 1},
+        {"two levels, one stored", [](std::string& b) { b[22] = 2; }, false, true, true, EContainerStart::Refused, 2},
+        {"width 48 on a power-of-two device", [](std::string& b) { b[16] = 48; }, false, true, true,
+         EContainerStart::NotAContainer, 0},
+        {"width 48 on a device of any size", [](std::string& b) { b[16] = 48; }, true, true, true,
+         EContainerStart::Ready, 1},
+        {"type 7 where only listed types load", [](std::string& b) { b[21] = 7; }, false, true, true,
+         EContainerStart::Refused, 0},
+        {"type 7 where any type loads", [](std::string& b) { b[21] = 7; }, false, true, false,
+         EContainerStart::Ready, 1},
+        {"another magic", [](std::string& b) { b[0] = 'W'; }, true, true, false, EContainerStart::NotAContainer, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = raw;
+        c.change(bytes);
+        SContainerStart start;
+        EXPECT_EQ(StartContainerLoad(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     std::uint32_t(bytes.size()), c.anySize, c.mipMapsWanted, c.listedTypesOnly,
+                                     start),
+                  c.result);
+        EXPECT_EQ(start.levelCount, c.levelCount);
+        if (c.result == EContainerStart::Ready) {
+            ASSERT_EQ(start.levels.size(), std::size_t(c.levelCount));
+            EXPECT_EQ(start.levels[0].rawSize, 4096u);
+        }
+    }
 }
 
 TEST(TextureContainer, CorruptBlockFailsTheDecode) {

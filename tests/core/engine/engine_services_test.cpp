@@ -13,9 +13,12 @@
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
 #include "engine_fixture.h"
+#include "hierarchy/hierarchy_object.h"
 #include "hierarchy/input_service_hook.h"
+#include "hierarchy/input_target_hook.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
+#include "input/widgets_input_manager.h"
 #include "io/file_system.h"
 #include "io/kyve_atlas_manager.h"
 #include "io/kyve_image_parser.h"
@@ -209,8 +212,18 @@ TEST_F(EngineServicesTest, TheInputServiceAnswersTheHierarchyWhileTheCoreLives) 
     input->GetPositionsTransformer()->SetActiveRect({10.0f, 10.0f}, {20.0f, 20.0f});
     input->GetPositionsTransformer()->Transform({15.0f, 15.0f});
     EXPECT_TRUE(hook->WasLastPointerInside());
+    // The hit test asks the manager's active-widgets filter through the service.
+    ASSERT_EQ(GetInputTargetHook(), &input->GetTargetHook());
+    auto manager = std::dynamic_pointer_cast<CWidgetsInputManager>(input->GetWidgetsInputManager());
+    ASSERT_NE(manager, nullptr);
+    const auto widget = std::make_shared<CHierarchyObject>();
+    manager->GetFilter().ExcludeWidget(widget);
+    EXPECT_FALSE(GetInputTargetHook()->IsWidgetAllowed(*widget));
+    manager->GetFilter().IncludeWidget(widget.get());
+    EXPECT_TRUE(GetInputTargetHook()->IsWidgetAllowed(*widget));
     DestroyEngineCore();
     EXPECT_EQ(GetInputServiceHook(), nullptr);
+    EXPECT_EQ(GetInputTargetHook(), nullptr);
 }
 
 } // namespace

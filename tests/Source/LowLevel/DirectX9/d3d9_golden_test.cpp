@@ -3,6 +3,8 @@
 // tests/data/lowlevel_d3d9. VELTO_WRITE_GOLDENS=1 writes the PNGs instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -23,6 +25,8 @@ namespace {
 constexpr int kWidth = 256;
 constexpr int kHeight = 192;
 constexpr int kTolerance = 2;
+// Worked values round once more than the device does.
+constexpr double kProbeTolerance = 3;
 
 struct SVertex {
     float x, y, z;
@@ -41,6 +45,42 @@ std::vector<std::uint32_t> QuadrantPixels() {
         }
     return pixels;
 }
+
+// The blend and stage rules worked by hand, apart from the renderer and the
+// PNGs: what a pixel must hold, channels 0..255.
+struct SRgb {
+    double r, g, b;
+};
+
+constexpr SRgb kClear{51, 76, 102}; // (0.2, 0.3, 0.4) packed, truncated
+
+SRgb Unpack(std::uint32_t rgb) {
+    return {double(rgb >> 16 & 0xFF), double(rgb >> 8 & 0xFF), double(rgb & 0xFF)};
+}
+
+// The quadrant texture's texel and its alpha (0..1).
+SRgb Texel(int x, int y) {
+    const std::uint32_t colors[4] = {0xFF2040, 0x20C040, 0x3060FF, 0xFFE020};
+    return Unpack(colors[(y / 8) * 2 + x / 8]);
+}
+double TexelAlpha(int y) { return (255.0 - y * 12) / 255.0; }
+
+SRgb Scale(const SRgb& c, double f) { return {c.r * f, c.g * f, c.b * f}; }
+SRgb Add(const SRgb& a, const SRgb& b) {
+    return {std::min(255.0, a.r + b.r), std::min(255.0, a.g + b.g), std::min(255.0, a.b + b.b)};
+}
+SRgb ReverseSubtract(const SRgb& dst, const SRgb& src) {
+    return {std::max(0.0, dst.r - src.r), std::max(0.0, dst.g - src.g), std::max(0.0, dst.b - src.b)};
+}
+// Source alpha, inverse source alpha.
+SRgb Over(const SRgb& src, double alpha, const SRgb& dst) { return Add(Scale(src, alpha), Scale(dst, 1 - alpha)); }
+// The framebuffer keeps 8 bits a channel between draws.
+SRgb Stored(const SRgb& c) { return {std::round(c.r), std::round(c.g), std::round(c.b)}; }
+
+struct SProbe {
+    int x, y;
+    SRgb expected;
+};
 
 class D3D9GoldenTest : public testing::Test {
 protected:
@@ -129,6 +169,19 @@ protected:
         return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
     }
 
+    // Each probe within the tolerance of its worked value, whatever the PNG holds.
+    static void CheckProbes(const std::vector<SProbe>& probes, const std::vector<std::uint8_t>& rgba) {
+        ASSERT_FALSE(probes.empty());
+        for (const SProbe& probe : probes) {
+            const SRgb got = Unpack(RgbAt(rgba, probe.x, probe.y));
+            const double worst = std::max({std::abs(got.r - probe.expected.r), std::abs(got.g - probe.expected.g),
+                                           std::abs(got.b - probe.expected.b)});
+            EXPECT_LE(worst, kProbeTolerance)
+                << "(" << probe.x << ", " << probe.y << ") holds " << got.r << " " << got.g << " " << got.b
+                << ", the rules give " << probe.expected.r << " " << probe.expected.g << " " << probe.expected.b;
+        }
+    }
+
     void CompareWithGolden(const std::string& name, const std::vector<std::uint8_t>& rgba) {
         std::string golden = Velto::Test::DataFile("lowlevel_d3d9/" + name + ".png");
         const char* write = std::getenv("VELTO_WRITE_GOLDENS");
@@ -175,7 +228,14 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
     struct SScene {
         const char* name;
         std::function<void()> draw;
+        std::vector<SProbe> probes;
     };
+    // Textured quads of 96 x 96 pixels show texel (x, y) around pixel (left + 6x + 3, top + 6y + 3).
+    const double half = 128.0 / 255.0;
+    const SRgb alphaFirst = Stored(Over(Texel(14, 14), TexelAlpha(14), kClear));
+    const SRgb addFirst = Stored(Add(Scale(Texel(14, 14), TexelAlpha(14)), kClear));
+    const SRgb subtractFirst = Stored(ReverseSubtract(kClear, Scale(Texel(14, 14), TexelAlpha(14))));
+    const double tint = 221.0 / 255.0; // 0.87 packed
     auto texturedQuad = [&](float left, float top) { DrawQuad(left, top, left + 96, top + 96, 0, 0, 1, 1); };
     std::vector<std::uint8_t> companionPixels(16 * 16);
     for (int y = 0; y < 16; ++y)
@@ -190,20 +250,26 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
              renderer_->EnableAlphaBlend(false);
              renderer_->SetTexture(0, quadrants_);
              texturedQuad(16, 16);
-         }},
+         },
+         {{37, 37, Texel(3, 3)}, {91, 91, Texel(12, 12)}, {200, 150, kClear}}},
         {"alpha",
          [&] {
              renderer_->SetTexture(0, quadrants_);
              texturedQuad(16, 16);
              DrawQuad(80, 48, 176, 144, 0, 0, 1, 1, 0x80FFFFFF);
-         }},
+         },
+         {{31, 49, Over(Texel(2, 5), TexelAlpha(5), kClear)},
+          {149, 99, Over(Texel(11, 8), TexelAlpha(8) * half, kClear)},
+          {101, 103, Over(Texel(3, 9), TexelAlpha(9) * half, alphaFirst)}}},
         {"additive",
          [&] {
              renderer_->SetDstBlend(BlendOne);
              renderer_->SetTexture(0, quadrants_);
              texturedQuad(16, 16);
              texturedQuad(64, 48);
-         }},
+         },
+         {{31, 37, Add(Scale(Texel(2, 3), TexelAlpha(3)), kClear)},
+          {102, 103, Add(Scale(Texel(6, 9), TexelAlpha(9)), addFirst)}}},
         {"subtractive",
          [&] {
              renderer_->SetDstBlend(BlendOne);
@@ -211,7 +277,9 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
              renderer_->SetTexture(0, quadrants_);
              texturedQuad(16, 16);
              texturedQuad(64, 48);
-         }},
+         },
+         {{31, 37, ReverseSubtract(kClear, Scale(Texel(2, 3), TexelAlpha(3)))},
+          {102, 103, ReverseSubtract(subtractFirst, Scale(Texel(6, 9), TexelAlpha(9)))}}},
         {"flat_colour",
          [&] {
              renderer_->SetTexture(0, quadrants_);
@@ -219,7 +287,8 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
              renderer_->SetColorArg(0, 0, ArgConstant);
              renderer_->SetColorOp(0, StageSelectArg1);
              texturedQuad(16, 16);
-         }},
+         },
+         {{31, 37, Over(SRgb{255, 127.5, 0}, TexelAlpha(3), kClear)}}},
         {"alpha_companion",
          [&] {
              renderer_->SetTexture(0, quadrants_);
@@ -231,7 +300,8 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
              renderer_->SetMinFilter(1, FilterPoint);
              renderer_->SetMagFilter(1, FilterPoint);
              texturedQuad(16, 16);
-         }},
+         },
+         {{31, 37, Over(Texel(2, 3), TexelAlpha(3) * 64 / 255, kClear)}, {49, 25, Over(Texel(5, 1), TexelAlpha(1), kClear)}}},
         {"wrap_clamp",
          [&] {
              renderer_->EnableAlphaBlend(false);
@@ -242,7 +312,8 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
              renderer_->SetTextureWrapU(0, WrapClamp);
              renderer_->SetTextureWrapV(0, WrapClamp);
              DrawQuad(136, 16, 248, 176, -1, -1, 2, 2);
-         }},
+         },
+         {{35, 27, Texel(11, 3)}, {140, 20, Texel(0, 0)}, {181, 80, Texel(3, 3)}, {244, 172, Texel(15, 15)}}},
         {"point_linear",
          [&] {
              renderer_->EnableAlphaBlend(false);
@@ -251,7 +322,8 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
              renderer_->SetMinFilter(0, FilterLinear);
              renderer_->SetMagFilter(0, FilterLinear);
              DrawQuad(136, 16, 248, 128, 0, 0, 1, 1);
-         }},
+         },
+         {{32, 40, Texel(3, 3)}, {160, 40, Texel(3, 3)}}},
         {"line_list",
          [&] {
              auto lines = renderer_->CreateVertexBuffer(VertexPosition | VertexDiffuse, 8);
@@ -271,7 +343,10 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
              renderer_->SetAlphaOp(0, StageSelectArg2);
              renderer_->SetVertexBuffer(lines);
              renderer_->Render(PrimLineList);
-         }},
+         },
+         // The half-pixel offset moves a line at 10 onto the edge of rows 9 and 10; it is
+         // drawn on row (column) 9. The colours are the vertices' own: alpha 1 over the clear colour.
+         {{100, 9, Unpack(0xFF0000)}, {9, 100, Unpack(0x00FF00)}, {100, 11, kClear}}},
         {"constant_tint",
          [&] {
              renderer_->SetTexture(0, quadrants_);
@@ -280,7 +355,8 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
              renderer_->EnableConstantTint(true);
              texturedQuad(96, 64);
              renderer_->EnableConstantTint(false);
-         }},
+         },
+         {{31, 37, Over(Texel(2, 3), TexelAlpha(3), kClear)}, {150, 130, Scale(kClear, tint)}}},
     };
     for (const SScene& scene : scenes) {
         SCOPED_TRACE(scene.name);
@@ -296,6 +372,7 @@ TEST_F(D3D9GoldenTest, ScenesMatchTheirGoldens) {
         scene.draw();
         std::vector<std::uint8_t> frame = EndFrame();
         CompareWithGolden(scene.name, frame);
+        CheckProbes(scene.probes, frame);
         if (std::string(scene.name) == "opaque") {
             // The first texel row lands on the quad's first pixel row, unfiltered.
             EXPECT_EQ(RgbAt(frame, 16, 16), 0xFF2040u);
@@ -324,7 +401,26 @@ TEST_F(D3D9GoldenTest, BlockCompressedTexturesMatchTheirGoldens) {
         DrawQuad(16, 32, 112, 128, 0, 0, 1, 1);
         renderer_->SetTexture(0, dxt5);
         DrawQuad(144, 32, 240, 128, 0, 0, 1, 1);
-        CompareWithGolden("dxt", EndFrame());
+        const std::vector<std::uint8_t> frame = EndFrame();
+        CompareWithGolden("dxt", frame);
+        // ImageMagick's reading of each file's texels, blended over the clear colour by their
+        // alpha: 32 x 32 texels on 96 x 96 pixels.
+        std::vector<SProbe> probes;
+        for (const auto& [file, left] : {std::pair<const char*, int>{"dxt1", 16}, {"dxt5", 144}}) {
+            Velto::Test::TempDir dir;
+            ASSERT_EQ(Velto::Test::RunTool("convert " + Velto::Test::DataFile(std::string("lowlevel_d3d9/") + file) +
+                                           ".dds -depth 8 rgba:" + dir.File("texels.rgba")),
+                      0);
+            const std::string texels = Velto::Test::ReadFileBytes(dir.File("texels.rgba"));
+            ASSERT_EQ(texels.size(), 32u * 32u * 4u);
+            for (const auto& [x, y] : {std::pair<int, int>{2, 2}, {10, 5}, {5, 12}, {27, 30}}) {
+                const auto* texel = reinterpret_cast<const std::uint8_t*>(texels.data()) + (y * 32 + x) * 4;
+                probes.push_back({left + 3 * x + 1, 32 + 3 * y + 1,
+                                  Over(SRgb{double(texel[0]), double(texel[1]), double(texel[2])}, texel[3] / 255.0,
+                                       kClear)});
+            }
+        }
+        CheckProbes(probes, frame);
         renderer_->SetTexture(0, nullptr);
         renderer_->ClearTextureCache();
     }

@@ -12,7 +12,10 @@
 #include "Source/LowLevel/DirectX9/d3d9_texture.h"
 #include "Source/LowLevel/Null/renderer_factory.h"
 #include "Source/LowLevel/os_data.h"
+#include "support/gfx_file_access_double.h"
 #include "support/recording_d3d9.h"
+#include "support/test_support.h"
+#include "support/texture_fixtures.h"
 
 namespace Velto {
 namespace {
@@ -478,6 +481,27 @@ TEST_F(D3D9RendererTest, TexturesCheckSizesLocksAndFormats) {
     EXPECT_TRUE(target->ReadPixels(read.data(), static_cast<int>(read.size())));
     EXPECT_EQ(read[0], 0xEF);
     EXPECT_EQ(read[2], 0xAB);
+}
+
+// The header's level count is the device texture's; a container storing no
+// level is refused before a device texture is made.
+TEST_F(D3D9RendererTest, ContainerLevelsFollowTheHeader) {
+    ASSERT_TRUE(Velto::Test::TextureFixtures::Get().made);
+    ASSERT_TRUE(Start());
+    std::string bytes = Velto::Test::TextureFixtures::Get().Bytes("raw.vtex");
+    Velto::Test::TempDir dir;
+    Velto::Test::WriteFileBytes(dir.File("one.vtex"), bytes);
+    bytes[22] = 0;
+    Velto::Test::WriteFileBytes(dir.File("nolevels.vtex"), bytes);
+    Velto::Test::ScopedFolderAccess local(dir.Path());
+    device_.Clear();
+    auto texture = renderer_->LoadTexture("one.vtex");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetMemorySize(), 4096);
+    EXPECT_TRUE(device_.Has("CreateTexture", {64, 64, 1, 0, D3DFMT_DXT5, D3DPOOL_MANAGED}));
+    device_.Clear();
+    EXPECT_EQ(renderer_->LoadTexture("nolevels.vtex"), nullptr);
+    EXPECT_EQ(device_.Count("CreateTexture"), 0u);
 }
 
 TEST_F(D3D9RendererTest, BuffersCheckTheirRanges) {

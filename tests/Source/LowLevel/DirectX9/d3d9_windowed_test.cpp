@@ -1,6 +1,6 @@
 // The back end on a real window under an X server: frames are presented, vertical
 // sync and fullscreen are toggled and the window is resized. It runs only with
-// SDL's x11 driver (its own ctest entry starts it under xvfb-run); elsewhere it skips.
+// SDL's x11 driver (its own ctest entry starts it in an Xvfb server of its own); elsewhere it skips.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +17,7 @@ namespace {
 TEST(D3D9WindowedSmokeTest, PresentsTogglesVSyncAndFullscreenAndResizes) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "x11" || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the windowed smoke test entry runs it under xvfb-run)";
+        GTEST_SKIP() << "needs an X server (the windowed smoke test entry runs it in an Xvfb server)";
     HWND window = CreateSdlWindow("windowed smoke", 320, 240, true);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(LoadD3D9ModuleForRenderer());

@@ -188,6 +188,16 @@ TEST_F(NullRendererTest, ContainerOfAnUnlistedTypeLoadsWithFormatZero) {
     EXPECT_EQ(texture->GetMemorySize(), 4096);
 }
 
+// Mip maps are wanted and the header stores no level: nothing to load, as on the device.
+TEST_F(NullRendererTest, ContainerWithoutLevelsIsRefused) {
+    std::string bytes = TextureFixtures::Get().Bytes("raw.vtex");
+    bytes[22] = 0;
+    Velto::Test::TempDir dir;
+    Velto::Test::WriteFileBytes(dir.File("nolevels.vtex"), bytes);
+    Velto::Test::ScopedFolderAccess local(dir.Path());
+    EXPECT_EQ(renderer->LoadTexture("nolevels.vtex"), nullptr);
+}
+
 TEST_F(NullRendererTest, DdsWithoutLinearSizeWarnsAndLoads) {
     std::string bytes = TextureFixtures::Get().Bytes("dxt5_64.dds");
     Velto::Test::PutLittle32(bytes, 20, 0);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "Source/LowLevel/Null/null_renderer.h"
+#include "Source/LowLevel/Null/null_texture.h"
 #include "Source/LowLevel/dds_file.h"
 #include "Source/LowLevel/image32_loader.h"
 #include "Source/LowLevel/texture_container.h"
@@ -22,10 +23,36 @@ using Velto::Test::TextureFixtures;
 bool RunAllReaders(cNullRenderer& renderer, const Velto::Test::TempDir& dir, const std::string& bytes, int round) {
     const std::string name = "damaged" + std::to_string(round);
     Velto::Test::WriteFileBytes(dir.File(name), bytes);
+    const std::uint32_t bytesBefore = renderer.GetCurrentStatistics().liveTextureBytes;
     auto texture = renderer.LoadTexture(name);
     if (texture) {
-        EXPECT_GT(texture->GetWidth(), 0);
-        EXPECT_GE(texture->GetMemorySize(), 0);
+        // What the texture holds: at most a full chain of 32-bit levels, rows
+        // rounded up to whole 4x4 blocks, and what the renderer counted.
+        const std::int64_t width = texture->GetWidth();
+        const std::int64_t height = texture->GetHeight();
+        EXPECT_GT(width, 0);
+        EXPECT_GT(height, 0);
+        EXPECT_GT(texture->GetMemorySize(), 0);
+        if (bytes.compare(0, 4, "VTEX") == 0) {
+            // A container counts the raw sizes its level records state.
+            std::int64_t stated = 0;
+            for (int level = 0, at = 28; level < static_cast<unsigned char>(bytes[22]); ++level) {
+                stated += Velto::Test::GetLittle32(bytes, at + 4);
+                at += 8 + static_cast<int>(Velto::Test::GetLittle32(bytes, at));
+            }
+            EXPECT_EQ(texture->GetMemorySize(), stated);
+        } else {
+            EXPECT_LE(texture->GetMemorySize(), (width + 3) * (height + 3) * 4 * 2);
+        }
+        EXPECT_EQ(renderer.GetCurrentStatistics().liveTextureBytes - bytesBefore,
+                  std::uint32_t(texture->GetMemorySize()));
+    } else {
+        // A refused load leaves the texture empty and counts nothing.
+        cNullTexture refused;
+        EXPECT_FALSE(refused.Load(name));
+        EXPECT_EQ(refused.GetMemorySize(), 0);
+        EXPECT_FALSE(refused.IsCreated());
+        EXPECT_EQ(renderer.GetCurrentStatistics().liveTextureBytes, bytesBefore);
     }
     auto stream = std::make_shared<CMemoryStreamReader>(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     std::vector<std::uint8_t> container;

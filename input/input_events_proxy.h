@@ -1,0 +1,69 @@
+#pragma once
+// CInputEventsProxy: what a widget under or held by the pointer (or the target of a gesture
+// sequence) has already been told. Releasing the last reference cancels everything it had
+// going, so a widget never keeps a pressed state or a running gesture after its proxy is gone.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "input/gesture_event_info.h"
+
+namespace Velto {
+
+class CHierarchyObject;
+class IWidgetInput;
+
+class CInputEventsProxy {
+public:
+    explicit CInputEventsProxy(const std::shared_ptr<CHierarchyObject>& widget);
+    ~CInputEventsProxy();
+    CInputEventsProxy(const CInputEventsProxy&) = delete;
+    CInputEventsProxy& operator=(const CInputEventsProxy&) = delete;
+
+    std::shared_ptr<CHierarchyObject> GetWidget() const { return widget_.lock(); }
+    // The widget's input operations; null when it is gone or is no widget.
+    IWidgetInput* GetInput() const;
+    bool BelongsTo(const CHierarchyObject* widget) const;
+    // The widget is gone, or nothing is active, hovered or pressed.
+    bool IsIdle() const;
+    bool Expects(std::int32_t kind) const { return expected_.count(kind) != 0; }
+    const std::set<std::int32_t>& GetExpectedGestures() const { return expected_; }
+    std::int32_t GetGestureOptions() const { return options_; }
+
+    // Hands a gesture report to the widget's handlers and keeps the record.
+    void Dispatch(SGestureEventInfo& event);
+    // MouseLeave, button ups, cancelled reports of running gestures, then the nested proxy's.
+    void CancelAll();
+
+    std::array<bool, kGestureKindCount> active{};
+    std::array<bool, kGestureKindCount> began{};
+    std::array<bool, kGestureKindCount> failed{};
+    bool mouseOver = false;
+    bool dropHover = false;
+    // 1 for a dragged object, 2 for a grabbed one.
+    std::int32_t dropHoverKind = 1;
+    std::array<bool, 3> buttonDown{};
+    std::array<vec2, 3> pressPosition{};
+    SDragGestureEventInfo drag;
+    SGrabGestureEventInfo grab;
+    SPinchGestureEventInfo pinch;
+    SRotationGestureEventInfo rotation;
+    std::array<SGestureEventInfo, kGestureKindCount> generic{};
+    std::int32_t savedRenderGroup = 7;
+    std::int32_t secondLayer = 7;
+    std::shared_ptr<CInputEventsProxy> nested;
+
+private:
+    void DispatchDrag(IWidgetInput& input, SDragGestureEventInfo& event);
+    void DispatchGrab(IWidgetInput& input, SGrabGestureEventInfo& event);
+    void DispatchPinch(IWidgetInput& input, SPinchGestureEventInfo& event);
+    void DispatchRotation(IWidgetInput& input, SRotationGestureEventInfo& event);
+    void DispatchGeneric(IWidgetInput& input, SGestureEventInfo& event);
+
+    std::weak_ptr<CHierarchyObject> widget_;
+    std::set<std::int32_t> expected_;
+    std::int32_t options_ = 0;
+};
+
+} // namespace Velto

@@ -1,0 +1,50 @@
+#include "scene/scene_classes.h"
+
+#include "hierarchy/optimize_hooks.h"
+#include "scene/action.h"
+#include "scene/fire_actions_track.h"
+#include "scene/typed_keys.h"
+
+namespace Velto {
+namespace {
+
+// Tracks prune their keys; panels and lip-sync actions keep the answers of
+// no hook until the layers that own them answer.
+class CSceneOptimizeHooks final : public IOptimizeHooks {
+public:
+    bool OptimizeTrackKeys(CHierarchyObject& track) override {
+        if (!track.IsKindOf(CTrack::StaticClassInfo()))
+            return false;
+        return static_cast<CTrack&>(track).RemoveRedundantKeys();
+    }
+    std::string GetPanelTextureName(const CHierarchyObject&) override { return std::string(); }
+    void HandOverLipsyncText(CHierarchyObject&) override {}
+};
+
+} // namespace
+
+IOptimizeHooks& GetSceneOptimizeHooks() {
+    static CSceneOptimizeHooks hooks;
+    return hooks;
+}
+
+void RegisterSceneClasses() {
+    CActionKey::StaticClassInfo();
+    CKey::StaticClassInfo();
+    CKeyColor::StaticClassInfo();
+    CKeyVec2::StaticClassInfo();
+    CKeyVec3::StaticClassInfo();
+    CKeyBaseFloat::StaticClassInfo();
+    CKeyFloat::StaticClassInfo();
+    CKeyAngle::StaticClassInfo();
+    CKeyBool::StaticClassInfo();
+    CKeyQuaternion::StaticClassInfo();
+    CKeyString::StaticClassInfo();
+    CKeyFireAction::StaticClassInfo();
+    CAction::StaticClassInfo();
+    CTrack::StaticClassInfo();
+    CFireActionsTrack::StaticClassInfo();
+    SetOptimizeHooks(&GetSceneOptimizeHooks());
+}
+
+} // namespace Velto

@@ -1,0 +1,657 @@
+#include "scene/track.h"
+
+#include "core/editor_mode_listener.h"
+#include "core/thread.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/field_property.h"
+#include "reflection/object_record.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+#include "reflection/type_info.h"
+#include "reflection/typed_field.h"
+#include "io/stream_reader.h"
+#include "scene/action.h"
+#include "scene/key_values.h"
+#include "scene/track_data.h"
+#include "scene/track_parent.h"
+#include "scene/typed_keys.h"
+
+#include <algorithm>
+
+namespace Velto {
+namespace {
+
+bool TrackGet(const CTrack& track, std::uint32_t index, float& out) { return track.GetKeyFloat(index, out); }
+bool TrackGet(const CTrack& track, std::uint32_t index, bool& out) { return track.GetKeyBool(index, out); }
+bool TrackGet(const CTrack& track, std::uint32_t index, std::string& out) { return track.GetKeyString(index, out); }
+bool TrackGet(const CTrack& track, std::uint32_t index, vec2& out) { return track.GetKeyVec2(index, out); }
+bool TrackGet(const CTrack& track, std::uint32_t index, vec3& out) { return track.GetKeyVec3(index, out); }
+bool TrackGet(const CTrack& track, std::uint32_t index, color& out) { return track.GetKeyColor(index, out); }
+
+// The key-children path: every key's value is gathered for a blend, so a key
+// that gives no value of the property's type makes the frame's write a no-op.
+template <class T>
+bool ApplyFromKeyChildren(const CTrack& track, IProperty& property, std::uint32_t index, float fraction) {
+    const std::uint32_t count = track.GetKeyCount();
+    std::int32_t mode = 0;
+    if (index >= count || !track.GetKeyBlendMode(index, mode))
+        return false;
+    T value{};
+    if (fraction != 0.0f) {
+        std::vector<T> values;
+        values.reserve(count);
+        for (std::uint32_t each = 0; each < count; ++each) {
+            T read{};
+            if (!TrackGet(track, each, read))
+                return false;
+            values.push_back(std::move(read));
+        }
+        if (!InterpolateKeyValues<T>(values, mode, index, fraction, value))
+            return false;
+    } else if (!TrackGet(track, index, value)) {
+        return false;
+    }
+    KeyValue<T>::Write(property, value);
+    return true;
+}
+
+// Key child i when it is of the class.
+template <class Key>
+const Key* KeyOfClass(const std::vector<CKey*>& keys, std::uint32_t index) {
+    if (index >= keys.size() || keys[index] == nullptr || !keys[index]->IsKindOf(Key::StaticClassInfo()))
+        return nullptr;
+    return static_cast<const Key*>(keys[index]);
+}
+
+std::int32_t KeyTypeIdOf(const CKey& key) {
+    if (key.IsKindOf(CKeyBaseFloat::StaticClassInfo()))
+        return kTrackDataFloat;
+    if (key.IsKindOf(CKeyBool::StaticClassInfo()))
+        return kTrackDataBool;
+    if (key.IsKindOf(CKeyColor::StaticClassInfo()))
+        return kTrackDataColor;
+    if (key.IsKindOf(CKeyQuaternion::StaticClassInfo()))
+        return kTrackDataQuaternion;
+    if (key.IsKindOf(CKeyString::StaticClassInfo()))
+        return kTrackDataString;
+    if (key.IsKindOf(CKeyVec2::StaticClassInfo()))
+        return kTrackDataVec2;
+    if (key.IsKindOf(CKeyVec3::StaticClassInfo()))
+        return kTrackDataVec3;
+    return kTrackDataNone;
+}
+
+// Before the first entry whose time is greater; appended (and the list
+// marked unsorted) when there is none.
+template <class Child>
+void InsertByTime(std::vector<Child*>& list, Child* child, bool& needsSort) {
+    const float time = child->GetTimeOffset();
+    const auto later = std::find_if(list.begin(), list.end(),
+                                    [time](const Child* entry) { return entry->GetTimeOffset() > time; });
+    if (later == list.end()) {
+        list.push_back(child);
+        needsSort = true;
+    } else {
+        list.insert(later, child);
+    }
+}
+
+template <class Child>
+void Forget(std::vector<Child*>& list, const CHierarchyObject* child) {
+    const auto found = std::find(list.begin(), list.end(), child);
+    if (found != list.end())
+        list.erase(found);
+}
+
+} // namespace
+
+VELTO_RTTI_CLASS(CTrack, CHierarchyObject, "CTrack", 0);
+
+bool CTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    info->AddField(SetFieldDescription(
+        CreateReferenceField<CHierarchyObject>("", "Object", VELTO_FIELD_OFFSET(CTrack, target_)),
+        "Select an object which will have one of its properties animated by this Track."));
+    ApplyFieldFlags(info->AddField(SetFieldDescription(
+                        CreateStringField("", "Property", VELTO_FIELD_OFFSET(CTrack, property_)),
+                        "The property which will have its value animated by this Track.")),
+                    kFieldFlag40);
+    return true;
+}
+
+std::uint32_t CTrack::GetActionCount() const { return static_cast<std::uint32_t>(actions_.size()); }
+
+std::shared_ptr<CAction> CTrack::GetAction(std::uint32_t index) const {
+    if (index >= actions_.size())
+        return nullptr;
+    return std::static_pointer_cast<CAction>(actions_[index]->GetSelf());
+}
+
+std::shared_ptr<CHierarchyObject> CTrack::GetTargetObject() const { return target_.Lock(); }
+
+std::uint32_t CTrack::GetKeyCount() const {
+    return compactKeys_ ? compactKeys_->GetCount() : static_cast<std::uint32_t>(keys_.size());
+}
+
+std::shared_ptr<CKey> CTrack::GetKey(std::uint32_t index) {
+    if (needsSort_)
+        SortKeys();
+    if (compactKeys_ || index >= keys_.size())
+        return nullptr;
+    return std::static_pointer_cast<CKey>(keys_[index]->GetSelf());
+}
+
+std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
+    const std::shared_ptr<CHierarchyObject> object = GetTargetObject();
+    if (!object || property_.empty())
+        return nullptr;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = property_.find('.', start);
+        parts.push_back(property_.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos)
+            break;
+        start = dot + 1;
+    }
+    if (parts.size() == 2)
+        return object->FindProperty(parts[1], parts[0]);
+    return object->FindProperty(parts[0], "");
+}
+
+void CTrack::SetTargetObject(const std::shared_ptr<CHierarchyObject>& object) {
+    if (const std::shared_ptr<IProperty> field = FindProperty("Object", ""))
+        field->SetGuid(object ? object->GetGuid() : KYVE_GUID{});
+    RefreshPropertyChoices();
+}
+
+void CTrack::SetTargetProperty(const std::string& name, const std::string& group) {
+    if (const std::shared_ptr<IProperty> field = FindProperty("Property", ""))
+        field->SetString(group.empty() ? name : group + "." + name);
+    RefreshPropertyChoices();
+}
+
+void CTrack::Start(float time, bool forward) {
+    if (GetKeyCount() < 2) {
+        for (CAction* action : std::vector<CAction*>(actions_))
+            action->Start();
+        return;
+    }
+    time_ = time;
+    forward_ = forward;
+    currentKey_ = -1;
+    ApplyAtTime(time);
+    playing_ = true;
+}
+
+std::shared_ptr<CAction> CTrack::GetLastAction() const {
+    if (actions_.empty())
+        return nullptr;
+    return std::static_pointer_cast<CAction>(actions_.back()->GetSelf());
+}
+
+std::int32_t CTrack::FindKeyIndex(float t) {
+    if (needsSort_)
+        SortKeys();
+    const auto count = static_cast<std::int32_t>(GetKeyCount());
+    if (count <= 1)
+        return count - 1;
+    for (std::uint32_t index = 1; index < GetKeyCount(); ++index) {
+        float time = 0.0f;
+        if (GetKeyTime(index, time) && t < time)
+            return static_cast<std::int32_t>(index) - 1;
+    }
+    return count - 1;
+}
+
+std::int32_t CTrack::FindActionIndex(float t) {
+    if (needsSort_)
+        SortKeys();
+    for (std::size_t index = 0; index < actions_.size(); ++index) {
+        if (actions_[index]->GetTimeOffset() >= t)
+            return static_cast<std::int32_t>(index) - 1;
+    }
+    return static_cast<std::int32_t>(actions_.size()) - 1;
+}
+
+void CTrack::SortKeys() {
+    if (!autoSort_ && !needsSort_)
+        return;
+    if (keys_.empty()) {
+        std::sort(actions_.begin(), actions_.end(), [](const CAction* a, const CAction* b) {
+            return a->GetTimeOffset() + a->GetDuration() < b->GetTimeOffset() + b->GetDuration();
+        });
+    } else {
+        std::sort(keys_.begin(), keys_.end(),
+                  [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); });
+    }
+    needsSort_ = false;
+}
+
+void CTrack::ApplyAtTime(float t) {
+    if (!actions_.empty() || GetKeyCount() == 0)
+        return;
+    if (FindKeyIndex(t) >= 0)
+        ApplyValueAtTime(t);
+}
+
+std::shared_ptr<CKey> CTrack::GetNearestKey(float t) {
+    if (needsSort_)
+        SortKeys();
+    const std::int32_t found = FindKeyIndex(t);
+    if (found < 0 || compactKeys_)
+        return nullptr;
+    auto index = static_cast<std::uint32_t>(found);
+    if (index + 1 < keys_.size() &&
+        t - keys_[index]->GetTimeOffset() > keys_[index + 1]->GetTimeOffset() - t)
+        ++index;
+    return GetKey(index);
+}
+
+void CTrack::EndKeyEdit() {
+    autoSort_ = true;
+    SortKeys();
+}
+
+void CTrack::SetPaused(bool paused) {
+    if (GetKeyCount() > 0) {
+        playing_ = !paused;
+        return;
+    }
+    for (CAction* action : std::vector<CAction*>(actions_))
+        action->SetPaused(paused);
+}
+
+float CTrack::GetDuration() {
+    SortKeys();
+    float time = 0.0f;
+    if (GetKeyCount() > 0 && GetKeyTime(GetKeyCount() - 1, time))
+        return time;
+    if (!actions_.empty())
+        return actions_.back()->GetTimeOffset() + actions_.back()->GetDuration();
+    return 0.0f;
+}
+
+void CTrack::ResetActionStartValues() {
+    for (CAction* action : std::vector<CAction*>(actions_))
+        action->ResetInitState();
+}
+
+namespace {
+
+// Without keys to write, finishing runs the actions t seconds from their start.
+void RunActionsFor(const std::vector<CAction*>& actions, float t) {
+    for (CAction* action : actions)
+        action->Start();
+    for (CAction* action : actions)
+        action->Update(t);
+}
+
+} // namespace
+
+void CTrack::Finish(float t, std::int32_t mode) {
+    if (GetKeyCount() >= 2) {
+        playing_ = false;
+        if (mode == 1)
+            ApplyLastKey();
+        else if (mode == 0)
+            ApplyKeyValue(0, 0.0f);
+        else if (mode == 2)
+            ApplyValueAtTime(t);
+        return;
+    }
+    if (actions_.empty() || mode == 0)
+        return;
+    RunActionsFor(std::vector<CAction*>(actions_), t);
+}
+
+void CTrack::StopAt(float t) {
+    if (GetKeyCount() >= 2) {
+        playing_ = false;
+        if (t == 0.0f)
+            ApplyFirstKey();
+        else
+            ApplyLastKey();
+        return;
+    }
+    if (actions_.empty() || t == 0.0f)
+        return;
+    RunActionsFor(std::vector<CAction*>(actions_), t);
+}
+
+void CTrack::Seek(float t) {
+    time_ = t;
+    for (CAction* action : std::vector<CAction*>(actions_))
+        action->SetPlayingTime(t);
+}
+
+bool CTrack::GetKeyString(std::uint32_t index, std::string& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetString(index, out);
+    const CKeyString* key = KeyOfClass<CKeyString>(keys_, index);
+    return key != nullptr && (out = key->GetString(), true);
+}
+
+bool CTrack::GetKeyVec3(std::uint32_t index, vec3& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetVec3(index, out);
+    const CKeyVec3* key = KeyOfClass<CKeyVec3>(keys_, index);
+    return key != nullptr && (out = key->GetVec3(), true);
+}
+
+bool CTrack::GetKeyVec2(std::uint32_t index, vec2& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetVec2(index, out);
+    const CKeyVec2* key = KeyOfClass<CKeyVec2>(keys_, index);
+    return key != nullptr && (out = key->GetVec2(), true);
+}
+
+bool CTrack::GetKeyColor(std::uint32_t index, color& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetColor(index, out);
+    const CKeyColor* key = KeyOfClass<CKeyColor>(keys_, index);
+    return key != nullptr && (out = key->GetColor(), true);
+}
+
+bool CTrack::GetKeyBool(std::uint32_t index, bool& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetBool(index, out);
+    const CKeyBool* key = KeyOfClass<CKeyBool>(keys_, index);
+    return key != nullptr && (out = key->GetBool(), true);
+}
+
+bool CTrack::GetKeyFloat(std::uint32_t index, float& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetFloat(index, out);
+    const CKeyBaseFloat* key = KeyOfClass<CKeyBaseFloat>(keys_, index);
+    return key != nullptr && (out = key->GetFloat(), true);
+}
+
+bool CTrack::SetKeyString(std::uint32_t index, const std::string& value) {
+    return compactKeys_ && compactKeys_->SetString(index, value);
+}
+bool CTrack::SetKeyVec3(std::uint32_t index, const vec3& value) {
+    return compactKeys_ && compactKeys_->SetVec3(index, value);
+}
+bool CTrack::SetKeyColor(std::uint32_t index, const color& value) {
+    return compactKeys_ && compactKeys_->SetColor(index, value);
+}
+bool CTrack::SetKeyBool(std::uint32_t index, bool value) { return compactKeys_ && compactKeys_->SetBool(index, value); }
+bool CTrack::SetKeyFloat(std::uint32_t index, float value) {
+    return compactKeys_ && compactKeys_->SetFloat(index, value);
+}
+
+bool CTrack::SetKeyVec2(std::uint32_t index, const vec2& value) {
+    if (compactKeys_)
+        return compactKeys_->SetVec2(index, value);
+    if (KeyOfClass<CKeyVec2>(keys_, index) == nullptr)
+        return false;
+    static_cast<CKeyVec2*>(keys_[index])->SetValue(value);
+    return true;
+}
+
+bool CTrack::GetKeyBlendMode(std::uint32_t index, std::int32_t& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetBlendMode(index, out);
+    if (index >= keys_.size())
+        return false;
+    out = keys_[index]->GetBlendMode();
+    return true;
+}
+
+bool CTrack::GetKeyTime(std::uint32_t index, float& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetTime(index, out);
+    if (index >= keys_.size())
+        return false;
+    out = keys_[index]->GetTimeOffset();
+    return true;
+}
+
+bool CTrack::SetKeyTime(std::uint32_t index, float time) {
+    if (compactKeys_)
+        return compactKeys_->SetTime(index, time);
+    if (index >= keys_.size())
+        return false;
+    keys_[index]->SetTimeOffset(time);
+    return true;
+}
+
+bool CTrack::KeyValuesEqual(std::uint32_t first, std::uint32_t second) const {
+    if (compactKeys_)
+        return compactKeys_->ValuesEqual(first, second);
+    return first < keys_.size() && second < keys_.size() && keys_[first]->IsEqualValue(*keys_[second]);
+}
+
+bool CTrack::CanCompact() const {
+    const CHierarchyObject* parent = GetParentObject();
+    const std::shared_ptr<CClassTypeInfo> scenario = FindClass("CScenario");
+    if (parent == nullptr || !scenario || !parent->IsKindOf(scenario))
+        return false;
+    const auto* host = dynamic_cast<const ITrackParent*>(parent);
+    return host != nullptr && host->AllowsCompactTracks();
+}
+
+bool CTrack::ApplyKeyValue(std::uint32_t index, float fraction) {
+    const std::shared_ptr<IProperty> property = GetTargetProperty();
+    if (!property)
+        return false;
+    if (compactKeys_)
+        return compactKeys_->Apply(property, index, fraction);
+    switch (property->GetValueKind()) {
+    case kValueFloat:
+        return ApplyFromKeyChildren<float>(*this, *property, index, fraction);
+    case kValueBool:
+        return ApplyFromKeyChildren<bool>(*this, *property, index, fraction);
+    case kValueString:
+        return ApplyFromKeyChildren<std::string>(*this, *property, index, fraction);
+    case kValueVec2:
+        return ApplyFromKeyChildren<vec2>(*this, *property, index, fraction);
+    case kValueVec3:
+        return ApplyFromKeyChildren<vec3>(*this, *property, index, fraction);
+    case kValueColor:
+        return ApplyFromKeyChildren<color>(*this, *property, index, fraction);
+    default:
+        return false;
+    }
+}
+
+bool CTrack::ApplyValueAtTime(float t) {
+    const std::uint32_t count = GetKeyCount();
+    if (count == 0)
+        return false;
+    if (count == 1)
+        return ApplyKeyValue(0, 0.0f);
+    const auto index = static_cast<std::uint32_t>(std::max(FindKeyIndex(t), 0));
+    if (index + 1 >= GetKeyCount())
+        return ApplyLastKey();
+    float t0 = 0.0f;
+    float t1 = 0.0f;
+    if (!GetKeyTime(index, t0) || !GetKeyTime(index + 1, t1))
+        return false;
+    float fraction = 0.0f;
+    if (t1 - t0 > 0.0f)
+        fraction = std::max(1.0f - (t1 - t) / (t1 - t0), 0.0f);
+    return ApplyKeyValue(index, fraction);
+}
+
+bool CTrack::ApplyFirstKey() {
+    if (GetKeyCount() == 0)
+        return false;
+    ApplyKeyValue(0, 0.0f);
+    return true;
+}
+
+bool CTrack::ApplyLastKey() {
+    if (GetKeyCount() == 0)
+        return false;
+    ApplyKeyValue(GetKeyCount() - 1, 0.0f);
+    return true;
+}
+
+std::int32_t CTrack::GetKeyTypeId() const {
+    std::int32_t result = kTrackDataNone;
+    for (const CKey* key : keys_) {
+        const std::int32_t id = KeyTypeIdOf(*key);
+        if (result == kTrackDataNone)
+            result = id;
+        else if (id != result)
+            return kTrackDataNone;
+    }
+    return result;
+}
+
+void CTrack::RefreshPropertyChoices() {
+    // The choices themselves are the editor's; it hears that "Property" changed.
+    IEditorModeListner* listener = GetEditorModeListener();
+    if (listener != nullptr && IsInHierarchy())
+        listener->OnPropertyChanged(GetSelf(), FindProperty("Property", ""));
+}
+
+bool CTrack::RemoveRedundantKeys() {
+    if (compactKeys_)
+        return false;
+    if (keys_.empty() && actions_.empty())
+        return true;
+    if (GetKeyCount() <= 2)
+        return false;
+    std::sort(keys_.begin(), keys_.end(),
+              [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); });
+    std::uint32_t index = 1;
+    while (index + 1 < GetKeyCount()) {
+        const std::uint32_t before = GetKeyCount();
+        if (KeyValuesEqual(index - 1, index) && KeyValuesEqual(index, index + 1)) {
+            if (CHierarchy* hierarchy = GetOwningHierarchy())
+                hierarchy->DeleteObject(keys_[index]->GetSelf());
+        }
+        if (GetKeyCount() == before)
+            ++index;
+    }
+    return false;
+}
+
+void CTrack::RemoveChildAt(std::size_t index) {
+    const std::vector<CHierarchyObject*>& children = GetChildren();
+    if (index < children.size()) {
+        Forget(keys_, children[index]);
+        Forget(actions_, children[index]);
+    }
+    CHierarchyObject::RemoveChildAt(index);
+}
+
+void CTrack::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
+    if (child && child->IsKindOf(CKey::StaticClassInfo()))
+        InsertByTime(keys_, static_cast<CKey*>(child.get()), needsSort_);
+    else if (child && child->IsKindOf(CAction::StaticClassInfo()))
+        InsertByTime(actions_, static_cast<CAction*>(child.get()), needsSort_);
+    CHierarchyObject::AddChild(child);
+}
+
+void CTrack::Update(float seconds) {
+    if (!actions_.empty())
+        CHierarchyObject::Update(seconds);
+    if (!playing_)
+        return;
+    float keyTime = 0.0f;
+    if (forward_) {
+        time_ += seconds;
+        if (currentKey_ == -1) {
+            if (!GetKeyTime(0, keyTime) || keyTime > time_)
+                return;
+            currentKey_ = FindKeyIndex(time_);
+        }
+        while (static_cast<std::uint32_t>(currentKey_ + 1) < GetKeyCount() &&
+               GetKeyTime(static_cast<std::uint32_t>(currentKey_ + 1), keyTime) && keyTime <= time_)
+            ++currentKey_;
+        if (static_cast<std::uint32_t>(currentKey_ + 1) >= GetKeyCount()) {
+            playing_ = false;
+            ApplyLastKey();
+            return;
+        }
+    } else {
+        time_ -= seconds;
+        if (currentKey_ == -1) {
+            if (GetKeyCount() == 0 || !GetKeyTime(GetKeyCount() - 1, keyTime) || keyTime < time_)
+                return;
+            currentKey_ = FindKeyIndex(time_);
+        }
+        while (currentKey_ >= 0 && GetKeyTime(static_cast<std::uint32_t>(currentKey_), keyTime) && keyTime >= time_)
+            --currentKey_;
+        if (currentKey_ < 0) {
+            playing_ = false;
+            ApplyFirstKey();
+            return;
+        }
+    }
+    ApplyValueAtTime(time_);
+}
+
+void CTrack::Destroy() {
+    compactKeys_.reset();
+    keys_.clear();
+    actions_.clear();
+    CHierarchyObject::Destroy();
+}
+
+void CTrack::OnLoaded() {
+    CHierarchyObject::OnLoaded();
+    RefreshPropertyChoices();
+}
+
+void CTrack::OnNotification(const std::shared_ptr<CClassField>& field) {
+    CHierarchyObject::OnNotification(field);
+    if (field && field->GetName() == "Object")
+        RefreshPropertyChoices();
+}
+
+void CTrack::ConvertKeysToStore() {
+    SortKeys();
+    std::shared_ptr<CTrackData> store =
+        CTrackData::CreateFromKeys(static_cast<std::uint32_t>(GetKeyTypeId()), keys_);
+    if (!store)
+        return;
+    compactKeys_ = std::move(store);
+    for (CKey* key : std::vector<CKey*>(keys_)) {
+        const std::shared_ptr<CHierarchyObject> child = key->GetSelf();
+        const std::size_t index = GetChildIndex(key);
+        if (index != kNotAChild)
+            RemoveChildAt(index);
+        if (CHierarchy* hierarchy = GetOwningHierarchy())
+            hierarchy->DeleteObject(child);
+    }
+    keys_.clear();
+}
+
+bool CTrack::WriteCustomData(CObjectWriteContext& context) const {
+    // Saves off the main thread never edit the live tree: such a save keeps
+    // the key children as objects.
+    if (!compactKeys_ && IsMainThread() && CanCompact())
+        const_cast<CTrack*>(this)->ConvertKeysToStore();
+    return CHierarchyObject::WriteCustomData(context);
+}
+
+bool CTrack::WriteCustomBytes(IStreamWriter& writer) const {
+    if (!compactKeys_)
+        return true;
+    const std::uint32_t header = WriteBlockHeader(writer, kCompactKeysTag);
+    PatchBlockSize(writer, header, compactKeys_->Save(writer));
+    return true;
+}
+
+bool CTrack::ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer) {
+    CHierarchyObject::ReadCustomBytes(reader, replacer);
+    const std::uint32_t size = ReadBlockHeader(reader, kCompactKeysTag);
+    if (size == 0)
+        return true;
+    const std::uint32_t start = reader.Tell();
+    std::shared_ptr<CTrackData> store = CTrackData::CreateFromStream(reader, size);
+    // Whatever the store took, the stream goes on after the block.
+    reader.Seek(start + size);
+    if (store)
+        compactKeys_ = std::move(store);
+    return true;
+}
+
+} // namespace Velto

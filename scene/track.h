@@ -1,0 +1,138 @@
+#pragma once
+// CTrack: animates one property of one object, named by "Object" and
+// "Property" ("Name" or "Group.Name"), from its children: key frames it
+// interpolates itself, or value actions that run by themselves. The keys
+// become a compact store (scene/track_data.h) when the hierarchy is saved in
+// the binary object stream under a scenario that allows it.
+#include "core/math_types.h"
+#include "hierarchy/hierarchy_object.h"
+#include "reflection/reference_ptr.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto {
+
+class CAction;
+class CKey;
+class CTrackData;
+class IProperty;
+
+class CTrack : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    virtual std::uint32_t GetActionCount() const;
+    // The index must be below GetActionCount.
+    virtual std::shared_ptr<CAction> GetAction(std::uint32_t index) const;
+    virtual std::shared_ptr<CHierarchyObject> GetTargetObject() const;
+    // The store's count when there is one, else the key children's.
+    virtual std::uint32_t GetKeyCount() const;
+    // The key child in time order; empty out of range and with a store.
+    virtual std::shared_ptr<CKey> GetKey(std::uint32_t index);
+    // Looked up anew on every call: "Group.Name" names Name in Group, any
+    // other text its first part in the empty group.
+    virtual std::shared_ptr<IProperty> GetTargetProperty() const;
+    virtual void SetTargetObject(const std::shared_ptr<CHierarchyObject>& object);
+    virtual void SetTargetProperty(const std::string& name, const std::string& group);
+    // With fewer than two keys only the actions start.
+    virtual void Start(float time, bool forward);
+    virtual void SetDirection(bool forward) { forward_ = forward; }
+    virtual std::shared_ptr<CAction> GetLastAction() const;
+    // The last key at or before t; 0 before the first key; -1 without keys.
+    virtual std::int32_t FindKeyIndex(float t);
+    virtual std::int32_t FindActionIndex(float t);
+    virtual void SortKeys();
+    virtual void ApplyAtTime(float t);
+    virtual std::shared_ptr<CKey> GetNearestKey(float t);
+    virtual void BeginKeyEdit() { autoSort_ = false; }
+    virtual void EndKeyEdit();
+    virtual void SetPaused(bool paused);
+    virtual float GetDuration();
+    virtual void ResetActionStartValues();
+    // Mode 0 the first key's value, 1 the last key's, 2 the value at t.
+    virtual void Finish(float t, std::int32_t mode);
+    virtual void StopAt(float t);
+    // Moves the clock without writing.
+    virtual void Seek(float t);
+
+    // Key access through the store or the key children; false out of range
+    // or for a key of another type.
+    virtual bool GetKeyString(std::uint32_t index, std::string& out) const;
+    virtual bool GetKeyVec3(std::uint32_t index, vec3& out) const;
+    virtual bool GetKeyVec2(std::uint32_t index, vec2& out) const;
+    virtual bool GetKeyColor(std::uint32_t index, color& out) const;
+    virtual bool GetKeyBool(std::uint32_t index, bool& out) const;
+    virtual bool GetKeyFloat(std::uint32_t index, float& out) const;
+    // Key children take only a vec2 this way; their other values are set
+    // through their own fields.
+    virtual bool SetKeyString(std::uint32_t index, const std::string& value);
+    virtual bool SetKeyVec3(std::uint32_t index, const vec3& value);
+    virtual bool SetKeyVec2(std::uint32_t index, const vec2& value);
+    virtual bool SetKeyColor(std::uint32_t index, const color& value);
+    virtual bool SetKeyBool(std::uint32_t index, bool value);
+    virtual bool SetKeyFloat(std::uint32_t index, float value);
+    virtual bool GetKeyBlendMode(std::uint32_t index, std::int32_t& out) const;
+    virtual bool GetKeyTime(std::uint32_t index, float& out) const;
+    virtual bool SetKeyTime(std::uint32_t index, float time);
+    virtual bool KeyValuesEqual(std::uint32_t first, std::uint32_t second) const;
+    // The parent is a "CScenario" that allows compact tracks.
+    virtual bool CanCompact() const;
+
+    bool ApplyKeyValue(std::uint32_t index, float fraction);
+    bool ApplyValueAtTime(float t);
+    bool ApplyFirstKey();
+    bool ApplyLastKey();
+    // 3 float, 5 bool, 6 string, 8 vec2, 9 vec3, 10 quaternion, 11 colour
+    // when every key child is of one type; 0 otherwise or without keys.
+    std::int32_t GetKeyTypeId() const;
+    void RefreshPropertyChoices();
+    // The clean-up pass: true for a track with neither keys nor actions (the
+    // caller deletes it); otherwise deletes every key whose value equals both
+    // neighbours'. A track with a store is left alone.
+    bool RemoveRedundantKeys();
+
+    void RemoveChildAt(std::size_t index) override;
+    void AddChild(const std::shared_ptr<CHierarchyObject>& child) override;
+    void Update(float seconds) override;
+    void Destroy() override;
+    void OnLoaded() override;
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
+    // On the main thread, the object stream turns the key children into the
+    // store first when the parent allows it.
+    bool WriteCustomData(CObjectWriteContext& context) const override;
+    // The store's block, when there is a store.
+    bool WriteCustomBytes(IStreamWriter& writer) const override;
+    bool ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer) override;
+
+    bool IsPlaying() const { return playing_; }
+    float GetTime() const { return time_; }
+    std::int32_t GetCurrentKey() const { return currentKey_; }
+    const std::shared_ptr<CTrackData>& GetCompactKeys() const { return compactKeys_; }
+
+    // The block tag of the store in the track's custom data.
+    static constexpr std::uint32_t kCompactKeysTag = 3;
+
+protected:
+    // Deletes the key children once their values live in a new store; nothing
+    // when the keys make no store.
+    void ConvertKeysToStore();
+
+    reference_ptr<CHierarchyObject> target_;
+    std::string property_;
+    std::vector<CAction*> actions_;
+    std::vector<CKey*> keys_;
+    float time_ = 0.0f;
+    std::int32_t currentKey_ = -1;
+    bool autoSort_ = true;
+    bool forward_ = true;
+    bool needsSort_ = true;
+    bool playing_ = false;
+    std::shared_ptr<CTrackData> compactKeys_;
+};
+
+} // namespace Velto

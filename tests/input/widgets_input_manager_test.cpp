@@ -1,0 +1,467 @@
+// The widgets input manager and its active-widgets filter over a real hierarchy: what the
+// widget under or held by the pointer and the registered listeners hear, and which widgets the
+// hit test lets through.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_classes.h"
+#include "hierarchy/input_target_hook.h"
+#include "input/input_events_proxy.h"
+#include "input/new_input.h"
+#include "input/low_level_input.h"
+#include "input/widgets_input_manager.h"
+#include "reflection/class_registration.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+#include "support/input_script.h"
+#include "support/null_engine_core.h"
+#include "support/widget_double.h"
+
+namespace Velto::Test {
+
+VELTO_RTTI_CLASS(CWidgetStandIn, CHierarchyObject, "CWidget", 0);
+
+// A class derived from the widget, as a button is.
+class CButtonStandIn : public CWidgetStandIn {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+VELTO_RTTI_CLASS(CButtonStandIn, CWidgetStandIn, "CButton", 0);
+
+// A registered input listener: logs what it hears, widgets by name ("-" for none).
+class CInputListenerStandIn : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void OnKeyDown(std::int32_t key, std::uint32_t, bool& handled) override {
+        Log("key down " + std::to_string(key) + (handled ? " handled" : ""));
+    }
+    void OnChar(std::uint32_t character, bool& handled) override {
+        Log("char " + std::to_string(character) + (handled ? " handled" : ""));
+    }
+    void OnPointerDown(const std::shared_ptr<CHierarchyObject>& widget, const vec2&, std::int32_t key) override {
+        Log("down " + Name(widget) + " " + std::to_string(key));
+    }
+    void OnPointerUp(const std::shared_ptr<CHierarchyObject>& widget, const vec2&, std::int32_t key) override {
+        Log("up " + Name(widget) + " " + std::to_string(key));
+    }
+    void OnPointerClick(const std::shared_ptr<CHierarchyObject>& widget, const vec2&, std::int32_t key) override {
+        Log("click " + Name(widget) + " " + std::to_string(key));
+    }
+    void OnWheel(const std::shared_ptr<CHierarchyObject>& widget, std::int32_t delta, std::uint32_t) override {
+        Log("wheel " + Name(widget) + " " + std::to_string(delta));
+    }
+
+    std::vector<std::string>* log = nullptr;
+
+private:
+    static std::string Name(const std::shared_ptr<CHierarchyObject>& widget) {
+        return widget ? widget->GetName() : std::string("-");
+    }
+    void Log(const std::string& line) {
+        if (log != nullptr)
+            log->push_back(GetName() + ": " + line);
+    }
+};
+VELTO_RTTI_CLASS(CInputListenerStandIn, CHierarchyObject, "CInputListenerStandIn", 0);
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A at x 0..100 and B at 100..200 under the root, C (a button) at 200..300; the input service
+// is real and its hook answers the hit test from the manager's filter.
+class WidgetsInputManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEngineCore(&core_);
+        RegisterHierarchyClasses();
+        ASSERT_TRUE(InitAllTypes());
+        hierarchy_ = CreateHierarchy(false, false);
+        input_ = std::make_shared<CNewInput>();
+        ASSERT_TRUE(input_->Init(input_));
+        manager_ = std::static_pointer_cast<CWidgetsInputManager>(input_->GetWidgetsInputManager());
+        SetInputTargetHook(&input_->GetTargetHook());
+        manager_->SetRoot(hierarchy_);
+        a_ = MakeWidget<CWidgetStandIn>("A", "CWidget", 0.0f);
+        b_ = MakeWidget<CWidgetStandIn>("B", "CWidget", 100.0f);
+        c_ = MakeWidget<CButtonStandIn>("C", "CButton", 200.0f);
+    }
+    void TearDown() override {
+        SetInputTargetHook(nullptr);
+        manager_.reset();
+        input_.reset();
+        hierarchy_->Clear();
+        hierarchy_.reset();
+        SetEngineCore(nullptr);
+    }
+
+    template <class T>
+    std::shared_ptr<T> MakeWidget(const std::string& name, const std::string& className, float left) {
+        auto widget = DynamicCast<T>(hierarchy_->NewObject(name, className, nullptr));
+        widget->left = left;
+        widget->right = left + 100.0f;
+        widget->log = &log_;
+        return widget;
+    }
+    std::shared_ptr<CInputListenerStandIn> MakeListener(const std::string& name) {
+        auto listener =
+            DynamicCast<CInputListenerStandIn>(hierarchy_->NewObject(name, "CInputListenerStandIn", nullptr));
+        listener->log = &log_;
+        manager_->AddInputListener(listener, {});
+        return listener;
+    }
+    std::string HitName(float x) {
+        const auto hit = hierarchy_->HitTest(vec2{x, 50.0f}, false);
+        return hit ? hit->GetName() : std::string("-");
+    }
+    Lines Take() { return std::exchange(log_, {}); }
+
+    NullEngineCore core_;
+    std::shared_ptr<CHierarchy> hierarchy_;
+    std::shared_ptr<CNewInput> input_;
+    std::shared_ptr<CWidgetsInputManager> manager_;
+    std::shared_ptr<CWidgetStandIn> a_, b_;
+    std::shared_ptr<CButtonStandIn> c_;
+    Lines log_;
+};
+
+constexpr vec2 kOnA{50.0f, 50.0f};
+constexpr vec2 kOnB{150.0f, 50.0f};
+constexpr vec2 kOnC{250.0f, 50.0f};
+constexpr vec2 kOnNothing{450.0f, 50.0f};
+
+TEST_F(WidgetsInputManagerTest, APressCarriedToAnotherWidgetGivesUpAndNoClick) {
+    MakeListener("L");
+    manager_->OnPointerMove(kOnA, 0);
+    manager_->OnPointerDown(kOnA, 0, 0);
+    manager_->OnPointerMove(kOnB, 0);
+    manager_->OnPointerUp(kOnB, 0, 0);
+    EXPECT_EQ(Take(), (Lines{"A enter", "A button down 1", "L: down A 1", "A leave", "A button up 1", "L: up A 1",
+                             "L: click - 1"}))
+        << "A keeps the pointer while the button is down; B hears nothing yet";
+    manager_->OnPointerMove(kOnB, 0);
+    EXPECT_EQ(Take(), Lines{"B enter"});
+}
+
+TEST_F(WidgetsInputManagerTest, ClicksDependOnTheExpectedGestures) {
+    MakeListener("L");
+    // A right click on a Drag widget clicks; its left click waits for the tap recognizer.
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    manager_->OnPointerDown(kOnA, 1, 0);
+    manager_->OnPointerUp(kOnA, 1, 0);
+    EXPECT_EQ(Take(), (Lines{"A button down 2", "L: down A 2", "A button up 2", "A click 1", "L: up A 2",
+                             "L: click A 2"}));
+    manager_->OnPointerDown(kOnA, 0, 0);
+    manager_->OnPointerUp(kOnA, 0, 0);
+    EXPECT_EQ(Take(), (Lines{"A button down 1", "L: down A 1", "A button up 1", "L: up A 1"}));
+
+    // A left click on a Grab-not-Drag widget picks it up; the next left release anywhere drops it.
+    b_->expectedGestures = {kGestureTap, kGestureGrab};
+    manager_->OnPointerDown(kOnB, 0, 0);
+    manager_->OnPointerUp(kOnB, 0, 0);
+    EXPECT_EQ(Take(), (Lines{"B button down 1", "L: down B 1", "B button up 1", "B grab start", "L: up B 1"}));
+    manager_->OnPointerMove(kOnNothing, 0);
+    EXPECT_EQ(Take(), Lines{}) << "moves are grab changes; listeners are not told";
+    manager_->OnPointerDown(kOnNothing, 0, 0);
+    manager_->OnPointerUp(kOnNothing, 0, 0);
+    EXPECT_EQ(Take(), (Lines{"B button down 1", "L: down B 1", "B button up 1", "B grab end", "L: up B 1"}));
+    EXPECT_EQ(manager_->GetPointerWidget(), nullptr) << "the idle proxy is released";
+}
+
+TEST_F(WidgetsInputManagerTest, KeysReachTheTreeAndEveryListenerWithoutAWidgetUnderThePointer) {
+    MakeListener("L1");
+    MakeListener("L2");
+    a_->handles = true;
+    manager_->OnKeyDown(52, 0);
+    manager_->OnChar('q');
+    EXPECT_EQ(Take(), (Lines{"L1: key down 52 handled", "L2: key down 52 handled", "L1: char 113 handled",
+                             "L2: char 113 handled"}));
+    EXPECT_EQ(b_->broadcasts, (Lines{"down 52", "char 113"}));
+    EXPECT_EQ(manager_->GetPointerWidget(), nullptr);
+}
+
+TEST_F(WidgetsInputManagerTest, AResetInsideAClickHandlerWaitsForTheEndOfTheFrame) {
+    manager_->OnPointerMove(kOnA, 0);
+    a_->onClick = [this] { manager_->Reset(); };
+    manager_->BeginFrame();
+    manager_->OnPointerDown(kOnA, 0, 0);
+    manager_->OnPointerUp(kOnA, 0, 0);
+    manager_->OnPointerMove(kOnA, 0);
+    EXPECT_EQ(manager_->GetPointerWidget(), a_);
+    manager_->EndFrame();
+    EXPECT_EQ(Take(), (Lines{"A enter", "A button down 1", "A button up 1", "A click 0", "A over 50:50", "A leave"}));
+    EXPECT_EQ(manager_->GetPointerWidget(), nullptr);
+}
+
+TEST_F(WidgetsInputManagerTest, GrabWidgetNeedsAWidgetThatExpectsGrab) {
+    EXPECT_FALSE(manager_->GrabWidget(a_));
+    manager_->EndFrame();
+    EXPECT_EQ(manager_->GetPointerWidget(), nullptr);
+    EXPECT_TRUE(Take().empty());
+
+    b_->expectedGestures = {kGestureGrab};
+    manager_->BeginFrame();
+    EXPECT_TRUE(manager_->GrabWidget(b_));
+    EXPECT_EQ(manager_->GetPointerWidget(), nullptr) << "taken at the end of the frame";
+    manager_->EndFrame();
+    EXPECT_EQ(Take(), (Lines{"B enter", "B grab start"}));
+    EXPECT_EQ(manager_->GetPointerWidget(), b_);
+}
+
+TEST_F(WidgetsInputManagerTest, ListenersThatAreGoneAreDroppedAtTheNextEvent) {
+    auto first = MakeListener("L1");
+    auto second = MakeListener("L2");
+    manager_->AddInputListener(second, {});
+    EXPECT_EQ(manager_->GetListenerCount(), 3u);
+    first->Destroy();
+    first.reset();
+    manager_->OnWheel(kOnA, 2.0f, 0);
+    EXPECT_EQ(manager_->GetListenerCount(), 2u);
+    EXPECT_EQ(Take(), (Lines{"A wheel 2", "L2: wheel A 2", "L2: wheel A 2"})) << "registered twice, told twice";
+    manager_->RemoveInputListener(second.get());
+    EXPECT_EQ(manager_->GetListenerCount(), 0u);
+}
+
+TEST_F(WidgetsInputManagerTest, AReleasedProxyLeavesReleasesButtonsAndCancelsGestures) {
+    b_->expectedGestures = {kGestureGrab};
+    manager_->OnPointerMove(kOnB, 0);
+    manager_->OnPointerDown(kOnB, 0, 0);
+    manager_->OnPointerUp(kOnB, 0, 0);
+    manager_->OnPointerDown(kOnB, 2, 0);
+    Take();
+    manager_->Reset();
+    EXPECT_EQ(Take(), (Lines{"B leave", "B button up 3", "B grab cancel"}));
+    // Forgetting a widget during a dispatch is ignored; outside one it lets go of it.
+    manager_->OnPointerMove(kOnA, 0);
+    manager_->BeginFrame();
+    manager_->ForgetWidget(a_.get());
+    EXPECT_EQ(manager_->GetPointerWidget(), a_);
+    manager_->EndFrame();
+    input_->GetHierarchyHook().ForgetObject(*a_);
+    EXPECT_EQ(manager_->GetPointerWidget(), nullptr);
+    EXPECT_EQ(Take(), (Lines{"A enter", "A leave"}));
+}
+
+TEST_F(WidgetsInputManagerTest, TheRecognizersReportsReachTheirTargets) {
+    MakeListener("L");
+    // The mouse sequence's tap clicks a Drag widget, or toggles the grab of one that also grabs.
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    manager_->OnPointerMove(kOnA, 0);
+    manager_->OnGestureTap(CWidgetsInputManager::kMouseSequence, kOnA);
+    EXPECT_EQ(Take(), (Lines{"A enter", "A click 0", "L: click A 1"}));
+    manager_->OnPointerMove(kOnB, 0);
+    b_->expectedGestures = {kGestureDrag, kGestureGrab};
+    manager_->OnPointerMove(kOnA, 0);
+    manager_->OnPointerMove(kOnB, 0);
+    Take();
+    manager_->OnGestureTap(CWidgetsInputManager::kMouseSequence, kOnB);
+    EXPECT_EQ(Take(), Lines{"B grab start"});
+    manager_->OnGestureTap(CWidgetsInputManager::kMouseSequence, kOnB);
+    EXPECT_EQ(Take(), Lines{"B grab end"});
+
+    // A touch sequence: the began report is stamped and the ending sequence cancels what runs.
+    c_->expectedGestures = {kGestureTap, kGestureSimpleTouch};
+    manager_->TrackSequence(123, c_);
+    EXPECT_TRUE(manager_->IsSequenceTracked(123));
+    SGestureEventInfo touch;
+    touch.kind = kGestureSimpleTouch;
+    touch.state = kGestureBegan;
+    manager_->OnGestureBegan(123, &touch);
+    EXPECT_EQ(touch.source, 8);
+    std::vector<std::shared_ptr<SActiveGesturesInfo>> active;
+    manager_->GetActiveGestures(active);
+    ASSERT_EQ(active.size(), 2u) << "the sequence targets, then the pointer proxy under the mouse";
+    EXPECT_EQ(active[0]->widget, c_);
+    EXPECT_EQ(active[0]->kinds, (std::set<std::int32_t>{kGestureSimpleTouch}));
+    EXPECT_EQ(active[1]->widget, b_);
+    EXPECT_TRUE(active[1]->kinds.empty());
+    manager_->OnGestureTap(123, kOnC);
+    manager_->EndSequence(123);
+    EXPECT_FALSE(manager_->IsSequenceTracked(123));
+    EXPECT_EQ(Take(), (Lines{"C click 3", "C touch cancel"}));
+}
+
+TEST_F(WidgetsInputManagerTest, AStillPointerHearsOfWidgetsShownAndHiddenUnderIt) {
+    input_->GetLowLevelInput()->OnPointerMove(kOnA, 0);
+    input_->ProcessInput(hierarchy_);
+    EXPECT_EQ(Take(), Lines{"A enter"});
+    manager_->RefreshPointerOver(0);
+    EXPECT_EQ(Take(), Lines{}) << "the same object: nothing to tell";
+    a_->visible = false;
+    manager_->RefreshPointerOver(0);
+    EXPECT_EQ(Take(), Lines{"A leave"});
+    a_->visible = true;
+    manager_->RefreshPointerOver(0);
+    EXPECT_EQ(Take(), Lines{"A enter"});
+}
+
+TEST_F(WidgetsInputManagerTest, TheFilterDecidesWhatTheHitTestFinds) {
+    CActiveWidgetsFilter& filter = manager_->GetActiveFilter();
+    EXPECT_EQ(filter.GetActiveFilterName(), "NO FILTER");
+    EXPECT_EQ(HitName(50) + HitName(250), "AC");
+
+    // The nearest class decides.
+    filter.AddDeniedClass("CWidget", 1);
+    filter.AddAllowedClass("CButton", 1);
+    EXPECT_EQ(HitName(50) + HitName(150) + HitName(250), "--C");
+    // An allowed object passes even when its class is denied.
+    filter.AddAllowedObject(a_.get(), 1);
+    EXPECT_EQ(HitName(50) + HitName(150), "A-");
+    filter.RemoveAllEntries();
+
+    // Only the greatest key applies; once it is cleared the next check prunes it.
+    filter.AddDeniedClass("CWidget", 3);
+    filter.AddDeniedClass("CButton", 10);
+    EXPECT_EQ(filter.GetActiveFilterName(), "10");
+    EXPECT_EQ(HitName(50) + HitName(250), "A-");
+    filter.ClearEntry(10);
+    EXPECT_EQ(filter.GetEntryCount(), 2u) << "kept until pruned";
+    EXPECT_EQ(HitName(50) + HitName(250), "--");
+    EXPECT_EQ(filter.GetActiveFilterName(), "3");
+    // An entry with only gesture kinds never restricts: it is pruned at once.
+    filter.SetGestureKinds({kGestureTap}, 20);
+    EXPECT_EQ(HitName(50), "-");
+    EXPECT_EQ(filter.GetEntryCount(), 1u);
+
+    // Force-no-filter lets everything through but the excluded widgets.
+    filter.SetForceNoFilter(true);
+    EXPECT_EQ(HitName(50) + HitName(150), "AB");
+    filter.ExcludeWidget(a_);
+    filter.ExcludeWidget(a_);
+    EXPECT_EQ(HitName(50) + HitName(150), "-B");
+    filter.IncludeWidget(a_.get());
+    EXPECT_EQ(HitName(50), "A") << "one IncludeWidget takes both away";
+    EXPECT_FALSE(filter.IsWidgetAllowed(nullptr));
+}
+
+TEST_F(WidgetsInputManagerTest, FilterGesturesNarrowsAllButGestureFreeObjects) {
+    CActiveWidgetsFilter& filter = manager_->GetActiveFilter();
+    std::set<std::int32_t> kinds{kGestureTap, kGestureDrag, kGestureGrab};
+    filter.FilterGestures(a_.get(), kinds);
+    EXPECT_EQ(kinds.size(), 3u) << "no entries";
+    filter.SetGestureKinds({kGestureTap, kGesturePinch}, 5);
+    filter.AddGestureFreeObject(b_.get(), 5);
+    filter.FilterGestures(a_.get(), kinds);
+    EXPECT_EQ(kinds, (std::set<std::int32_t>{kGestureTap}));
+    std::set<std::int32_t> free{kGestureDrag};
+    filter.FilterGestures(b_.get(), free);
+    EXPECT_EQ(free, (std::set<std::int32_t>{kGestureDrag}));
+    EXPECT_EQ(filter.GetEntryCount(), 1u) << "FilterGestures does not prune";
+}
+
+TEST_F(WidgetsInputManagerTest, TheDebugLinesNameThePointerWidgetAndTheExcludedOnes) {
+    // Through the real input road: the service keeps the last input position.
+    CLowLevelInput& queue = *input_->GetLowLevelInput();
+    queue.OnPointerMove(kOnA, 0);
+    queue.OnPointerDown(kOnA, 0, 0);
+    input_->ProcessInput(hierarchy_);
+    manager_->GetActiveFilter().ExcludeWidget(b_);
+    {
+        auto gone = std::make_shared<CWidgetStandIn>();
+        gone->SetName("Gone");
+        manager_->GetActiveFilter().ExcludeWidget(gone);
+    }
+    std::vector<std::string> texts;
+    for (const SDebugTextLine& line : manager_->GetDebugLines())
+        texts.push_back(line.text);
+    const std::string a = a_->GetFullPath();
+    EXPECT_EQ(texts, (Lines{"Last input pos widget: " + a, "Input filter: NO FILTER",
+                            "Input filter used widget: B", "Input filter used widget: empty ptr",
+                            "Mouse over: " + a + " 0:0", "Unknown input key code down: " + a}));
+    manager_->GetActiveFilter().SetForceNoFilter(true);
+    manager_->GetActiveFilter().AddDeniedClass("CButton", 7);
+    const auto lines = manager_->GetDebugLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1].text, "Input filter: 7");
+    EXPECT_EQ(lines[2].text, "Input filter used widget: B(force no filter)");
+    EXPECT_EQ(lines[2].tint.r, 0.2f);
+
+    // A running gesture is named with its sequence.
+    manager_->GetActiveFilter().SetForceNoFilter(false);
+    manager_->GetActiveFilter().RemoveAllEntries();
+    manager_->GetActiveFilter().IncludeWidget(b_.get());
+    c_->expectedGestures = {kGestureGrab};
+    manager_->TrackSequence(5, c_);
+    SGrabGestureEventInfo grab;
+    grab.kind = kGestureGrab;
+    grab.state = kGestureBegan;
+    manager_->OnGestureBegan(5, &grab);
+    EXPECT_EQ(manager_->GetDebugLines().back().text, "Grab (sequence: 5) gesture on: " + c_->GetFullPath());
+}
+
+// Window messages through the Win32 input source and the input service to the real manager, with
+// the service's hooks installed as the program installs them.
+class WidgetInputRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SetEngineCore(&core_);
+        RegisterHierarchyClasses();
+        ASSERT_TRUE(InitAllTypes());
+        hierarchy_ = CreateHierarchy(false, false);
+        window_ = CreateSdlWindow("widget input road", 800, 600, false);
+        ASSERT_NE(window_, nullptr);
+        input_ = std::make_shared<CNewInput>();
+        ASSERT_TRUE(input_->Init(input_));
+        SetInputServiceHook(&input_->GetHierarchyHook());
+        SetInputTargetHook(&input_->GetTargetHook());
+        source_ = Win32LowLevelInputSource::Create(window_);
+        ASSERT_NE(source_, nullptr);
+        input_->SetSource(source_);
+        widget_ = DynamicCast<CWidgetStandIn>(hierarchy_->NewObject("A", "CWidget", nullptr));
+        widget_->log = &log_;
+    }
+    void TearDown() override {
+        SetInputTargetHook(nullptr);
+        SetInputServiceHook(nullptr);
+        source_.reset();
+        input_.reset();
+        ReleaseCapture();
+        if (IsWindow(window_))
+            DestroyWindow(window_);
+        ClearMillisecondsOverride();
+        hierarchy_->Clear();
+        hierarchy_.reset();
+        SetEngineCore(nullptr);
+    }
+    void Frame(const std::vector<ScriptStep>& script) {
+        for (const ScriptStep& step : script) {
+            SetMillisecondsOverride(step.time);
+            source_->HandleMessage(window_, step.message, step.wParam, step.lParam);
+        }
+        input_->ProcessInput(hierarchy_);
+    }
+
+    NullEngineCore core_;
+    std::shared_ptr<CHierarchy> hierarchy_;
+    HWND window_ = nullptr;
+    std::shared_ptr<CNewInput> input_;
+    std::shared_ptr<Win32LowLevelInputSource> source_;
+    std::shared_ptr<CWidgetStandIn> widget_;
+    Lines log_;
+};
+
+TEST_F(WidgetInputRoadTest, AClickInTheWindowClicksTheWidgetUnderIt) {
+    Frame({Mouse(10, WM_MOUSEMOVE, 40, 40), Mouse(20, WM_LBUTTONDOWN, 40, 40), Mouse(30, WM_LBUTTONUP, 41, 40)});
+    // The source moves the pointer to a button's position first, and the service again before the
+    // button itself.
+    EXPECT_EQ(log_, (Lines{"A enter", "A over 40:40", "A button down 1", "A over 41:40", "A over 41:40",
+                           "A button up 1", "A click 0"}));
+    // Filtered out, the widget lets the pointer go at the next move.
+    log_.clear();
+    input_->GetWidgetsInputManager()->GetFilter().AddDeniedClass("CWidget", 1);
+    Frame({Mouse(40, WM_MOUSEMOVE, 42, 40)});
+    EXPECT_EQ(log_, Lines{"A leave"});
+}
+
+} // namespace
+} // namespace Velto::Test

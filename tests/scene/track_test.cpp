@@ -1,0 +1,428 @@
+// Tracks: playback of key children on a reflected target, the property and
+// key look-ups, the fire-actions track and a track of value actions.
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/typed_field.h"
+#include "scene/action.h"
+#include "scene/fire_actions_track.h"
+#include "scene_fixture.h"
+#include "core/editor_mode_listener.h"
+#include "hierarchy/script_hook.h"
+
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+VELTO_RTTI_CLASS(CAnimatedTarget, CHierarchyObject, "CTestAnimatedTarget", 0);
+
+bool CAnimatedTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+    using C = CAnimatedTarget;
+    info->AddField(CreateFloatField("", "Alpha", VELTO_FIELD_OFFSET(C, alpha)));
+    info->AddField(CreateFloatField("Color", "Alpha", VELTO_FIELD_OFFSET(C, colorAlpha)));
+    info->AddField(CreateFloatField("", "a", VELTO_FIELD_OFFSET(C, a)));
+    info->AddField(CreateBoolField("", "Flag", VELTO_FIELD_OFFSET(C, flag)));
+    info->AddField(CreateStringField("", "Label", VELTO_FIELD_OFFSET(C, label)));
+    info->AddField(CreateVec2Field("", "Offset", VELTO_FIELD_OFFSET(C, offset)));
+    info->AddField(CreateVec3Field("", "Spot", VELTO_FIELD_OFFSET(C, spot)));
+    info->AddField(CreateColorField("", "Tint", VELTO_FIELD_OFFSET(C, tint)));
+    info->AddField(CreateQuaternionField("", "Turn", VELTO_FIELD_OFFSET(C, turn)));
+    return true;
+}
+
+namespace {
+
+// The fire keys' event actions, under the scripting layer's name.
+class CFireAction : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+};
+
+// Logs the actions the event groups run, by name.
+class RecordingScriptHook final : public IScriptHook {
+public:
+    RecordingScriptHook() { SetScriptHook(this); }
+    ~RecordingScriptHook() override { SetScriptHook(nullptr); }
+    RecordingScriptHook(const RecordingScriptHook&) = delete;
+    RecordingScriptHook& operator=(const RecordingScriptHook&) = delete;
+    bool RunAction(CHierarchyObject& action) override {
+        log.push_back("run " + action.GetName());
+        return true;
+    }
+    bool EvaluateCondition(CHierarchyObject&) override { return true; }
+    void StartTimer(CHierarchyObject&) override {}
+    void StopTimer(CHierarchyObject&) override {}
+    std::vector<std::string> log;
+};
+
+// A value action that logs what its track asks of it.
+class CLoggingAction : public CAction {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    void Start() override { Log("start"); }
+    void SetPaused(bool paused) override { Log(paused ? "pause" : "resume"); }
+    void SetPlayingTime(float) override { Log("seek"); }
+    void Update(float seconds) override { Log("update " + std::to_string(static_cast<int>(seconds))); }
+    static std::vector<std::string>& Calls() {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+
+private:
+    void Log(const std::string& what) { Calls().push_back(GetName() + " " + what); }
+};
+
+} // namespace
+
+VELTO_RTTI_CLASS(CLoggingAction, CAction, "CTestLoggingAction", 0);
+VELTO_RTTI_CLASS(CFireAction, CHierarchyObject, "CActionLogic", 0);
+
+namespace {
+
+class TrackTest : public SceneFixture {};
+
+TEST_F(TrackTest, KeysFromZeroToTenWriteTheBlendAndStopAfterTheLastKey) {
+    const auto target = MakeTarget();
+    const auto track = MakeTrack(target, "Alpha");
+    AddFloatKey(track, 1, 10);
+    AddFloatKey(track, 0, 0);
+    track->Start(0, true);
+    EXPECT_EQ(target->alpha, 0.0f);
+    EXPECT_TRUE(track->IsPlaying());
+    track->Update(0.25f);
+    EXPECT_EQ(target->alpha, 2.5f);
+    track->Update(0.5f);
+    EXPECT_EQ(target->alpha, 7.5f);
+    track->Update(0.5f);
+    EXPECT_EQ(target->alpha, 10.0f);
+    EXPECT_FALSE(track->IsPlaying());
+    target->alpha = -1;
+    track->Update(0.5f);
+    EXPECT_EQ(target->alpha, -1.0f) << "stopped";
+
+    // Backwards from the end to before the first key, which is written last.
+    track->Start(1, false);
+    track->Update(0.75f);
+    EXPECT_EQ(target->alpha, 2.5f);
+    track->Update(0.5f);
+    EXPECT_EQ(target->alpha, 0.0f);
+    EXPECT_FALSE(track->IsPlaying());
+}
+
+TEST_F(TrackTest, EndingEarlySeekingAndPausing) {
+    const auto target = MakeTarget();
+    const auto track = MakeTrack(target, "Alpha");
+    AddFloatKey(track, 0, 0);
+    AddFloatKey(track, 2, 10);
+    struct Case {
+        const char* name;
+        void (*end)(CTrack&);
+        float expected;
+    } cases[] = {
+        {"finish on the last key", [](CTrack& t) { t.Finish(1.5f, 1); }, 10},
+        {"finish on the first key", [](CTrack& t) { t.Finish(1.5f, 0); }, 0},
+        {"finish at the time", [](CTrack& t) { t.Finish(1.5f, 2); }, 7.5f},
+        {"finish in another mode writes nothing", [](CTrack& t) { t.Finish(1.5f, 3); }, -1},
+        {"stop at 0 writes the first key", [](CTrack& t) { t.StopAt(0); }, 0},
+        {"stop elsewhere writes the last key", [](CTrack& t) { t.StopAt(0.5f); }, 10},
+    };
+    for (const auto& c : cases) {
+        track->Start(0, true);
+        track->Update(0.5f);
+        target->alpha = -1;
+        c.end(*track);
+        EXPECT_FALSE(track->IsPlaying()) << c.name;
+        EXPECT_EQ(target->alpha, c.expected) << c.name;
+    }
+
+    // A seek moves the clock only; the next update writes at the new time.
+    track->Start(0, true);
+    target->alpha = -1;
+    track->Seek(1);
+    EXPECT_EQ(target->alpha, -1.0f);
+    track->Update(0.5f);
+    EXPECT_EQ(target->alpha, 7.5f);
+    // Paused tracks stand still; resumed past the end, the end value is written again.
+    track->SetPaused(true);
+    track->Update(0.25f);
+    EXPECT_EQ(target->alpha, 7.5f);
+    track->SetPaused(false);
+    track->Update(1);
+    EXPECT_EQ(target->alpha, 10.0f);
+    EXPECT_FALSE(track->IsPlaying());
+    track->SetPaused(false);
+    target->alpha = -1;
+    track->Update(0.1f);
+    EXPECT_EQ(target->alpha, 10.0f);
+    EXPECT_FALSE(track->IsPlaying());
+}
+
+TEST_F(TrackTest, NothingIsWrittenBeforeTheFirstKeyNorByASingleKey) {
+    const auto target = MakeTarget();
+    const auto late = MakeTrack(target, "Alpha");
+    AddFloatKey(late, 1, 5);
+    AddFloatKey(late, 2, 9);
+    late->Start(0, true);
+    target->alpha = -1;
+    late->Update(0.5f);
+    late->Update(0.49f);
+    EXPECT_EQ(target->alpha, -1.0f);
+    late->Update(0.26f);
+    EXPECT_EQ(target->alpha, 6.0f);
+
+    const auto single = MakeTrack(target, "Color.Alpha");
+    AddFloatKey(single, 0.5f, 3);
+    single->Start(0, true);
+    single->Update(1);
+    single->Finish(1, 1);
+    single->StopAt(1);
+    EXPECT_FALSE(single->IsPlaying());
+    EXPECT_EQ(target->colorAlpha, -1.0f);
+}
+
+TEST_F(TrackTest, StepAtHalfAndTheBoolStore) {
+    const auto target = MakeTarget();
+    const auto track = MakeTrack(target, "Alpha");
+    for (int index = 0; index < 3; ++index)
+        AddFloatKey(track, static_cast<float>(index), 10.0f * index, kBlendStepAtHalf);
+    EXPECT_TRUE(track->ApplyValueAtTime(0.49f));
+    EXPECT_EQ(target->alpha, 0.0f);
+    EXPECT_TRUE(track->ApplyValueAtTime(0.5f));
+    EXPECT_EQ(target->alpha, 10.0f);
+    EXPECT_TRUE(track->ApplyValueAtTime(1.7f));
+    EXPECT_EQ(target->alpha, 20.0f);
+
+    const auto flags = MakeTrack(target, "Flag");
+    for (const std::int32_t mode : {kBlendLinear, kBlendCatmullRom, kBlendStepAtHalf}) {
+        for (std::uint32_t index = 0; index < flags->GetKeyCount();)
+            hierarchy->DeleteObject(flags->GetKey(index));
+        AddKey(flags, "CKeyBool", 0, mode, "State", [](IProperty& p) { p.SetBool(true); });
+        AddKey(flags, "CKeyBool", 1, mode, "State", [](IProperty& p) { p.SetBool(false); });
+        for (CHierarchyObject* child : flags->GetChildren())
+            static_cast<CKey*>(child)->SetBlendMode(mode);
+        EXPECT_TRUE(flags->ApplyValueAtTime(0.75f));
+        EXPECT_EQ(target->flag, mode != kBlendStepAtHalf) << mode;
+    }
+}
+
+TEST_F(TrackTest, EveryPropertyTypeTheTrackWrites) {
+    const auto target = MakeTarget();
+    struct Case {
+        const char* property;
+        const char* keyClass;
+        const char* field;
+        const char* first;
+        const char* second;
+        const char* expected;
+    } cases[] = {
+        {"Alpha", "CKeyFloat", "Position", "0", "4", "1"},
+        {"Offset", "CKeyVec2", "Position", "0:0", "4:-8", "1:-2"},
+        {"Spot", "CKeyVec3", "Position", "0:0:0", "4:4:8", "1:1:2"},
+        {"Tint", "CKeyColor", "Color", "0:0:0:0", "1:1:1:1", "0.25:0.25:0.25:0.25"},
+        {"Label", "CKeyString", "State", "x", "y", "x"},
+        {"Flag", "CKeyBool", "State", "1", "0", "1"},
+    };
+    for (const auto& c : cases) {
+        const auto track = MakeTrack(target, c.property);
+        for (const char* value : {c.first, c.second}) {
+            const float time = value == c.first ? 0.0f : 2.0f;
+            AddKey(track, c.keyClass, time, kBlendLinear, c.field, [value](IProperty& p) { p.SetText(value); });
+        }
+        EXPECT_TRUE(track->ApplyValueAtTime(0.5f)) << c.property;
+        EXPECT_EQ(target->FindProperty(c.property, "")->GetText(), c.expected) << c.property;
+    }
+    // A rotation is no value a track writes, and a key of another type writes nothing.
+    const auto turn = MakeTrack(target, "Turn");
+    AddKey(turn, "CKeyQuaternion", 0, kBlendLinear, "", [](IProperty&) {});
+    AddKey(turn, "CKeyQuaternion", 1, kBlendLinear, "", [](IProperty&) {});
+    EXPECT_FALSE(turn->ApplyValueAtTime(0.5f));
+    const auto mixed = MakeTrack(target, "Alpha");
+    AddFloatKey(mixed, 0, 8);
+    AddKey(mixed, "CKeyVec2", 1, kBlendLinear, "", [](IProperty&) {});
+    target->alpha = -1;
+    EXPECT_FALSE(mixed->ApplyValueAtTime(0.5f));
+    EXPECT_EQ(target->alpha, -1.0f);
+}
+
+TEST_F(TrackTest, PropertyNamesAndGroups) {
+    const auto target = MakeTarget();
+    struct Case {
+        const char* text;
+        float CAnimatedTarget::*expected;
+    } cases[] = {
+        {"Alpha", &CAnimatedTarget::alpha},
+        {"Color.Alpha", &CAnimatedTarget::colorAlpha},
+        {"a.b.c", &CAnimatedTarget::a},
+    };
+    float next = 1;
+    for (const auto& c : cases) {
+        const auto track = MakeTrack(target, c.text);
+        AddFloatKey(track, 0, next);
+        EXPECT_TRUE(track->ApplyFirstKey()) << c.text;
+        EXPECT_EQ((*target).*c.expected, next) << c.text;
+        ++next;
+    }
+    const auto track = MakeTrack(target, "Nothing");
+    EXPECT_FALSE(track->GetTargetProperty());
+    track->SetTargetProperty("Alpha", "Color");
+    EXPECT_EQ(track->FindProperty("Property", "")->GetText(), "Color.Alpha");
+    EXPECT_TRUE(track->GetTargetProperty());
+    track->SetTargetObject(nullptr);
+    EXPECT_FALSE(track->GetTargetProperty());
+}
+
+// Hears which properties changed, by name.
+class PropertyListener final : public IEditorModeListner {
+public:
+    void OnObjectDeleted(const Object&) override {}
+    void OnObjectCreated(const Object&) override {}
+    void OnPropertyChanged(const Object&, const std::shared_ptr<IProperty>& property) override {
+        changed.push_back(property ? property->GetName() : "none");
+    }
+    void OnObjectReparented(const Object&, const Object&, const std::shared_ptr<IHierarchy>&) override {}
+    void OnObjectMovedBackward(const Object&) override {}
+    void OnObjectMovedForward(const Object&) override {}
+    void OnObjectRenamed(const Object&) override {}
+    void ShowMessage(std::int32_t, const std::string&, const std::string&) override {}
+    std::vector<std::string> changed;
+};
+
+TEST_F(TrackTest, TheEditorHearsThePropertyChoicesChange) {
+    const auto target = MakeTarget();
+    const auto track = Make<CTrack>("CTrack", "Track");
+    PropertyListener listener;
+    SetEditorModeListener(&listener);
+    track->SetTargetObject(target);
+    track->SetTargetProperty("Alpha", "");
+    track->OnLoaded();
+    SetEditorModeListener(nullptr);
+    // Setting "Object" is heard through the field's notification and the call itself.
+    EXPECT_EQ(listener.changed, (std::vector<std::string>{"Property", "Property", "Property", "Property"}));
+}
+
+TEST_F(TrackTest, FindKeyIndexTable) {
+    const auto target = MakeTarget();
+    const auto two = MakeTrack(target, "Alpha");
+    AddFloatKey(two, 2, 0);
+    AddFloatKey(two, 1, 0);
+    const auto one = MakeTrack(target, "Alpha");
+    AddFloatKey(one, 1, 0);
+    const auto none = MakeTrack(target, "Alpha");
+    struct Case {
+        std::shared_ptr<CTrack> track;
+        float t;
+        std::int32_t expected;
+    } cases[] = {
+        {two, 0.5f, 0}, {two, 1, 0}, {two, 1.5f, 0}, {two, 2, 1}, {two, 5, 1},
+        {one, -3, 0},   {one, 9, 0}, {none, 0, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.track->FindKeyIndex(c.t), c.expected) << c.track->GetKeyCount() << " keys at " << c.t;
+    EXPECT_EQ(two->GetNearestKey(1.4f), two->GetKey(0));
+    EXPECT_EQ(two->GetNearestKey(1.6f), two->GetKey(1));
+    EXPECT_FALSE(none->GetNearestKey(1));
+    EXPECT_FALSE(two->GetKey(2));
+}
+
+TEST_F(TrackTest, RemovingAKeyChildTakesItOutOfTheKeys) {
+    const auto target = MakeTarget();
+    const auto track = MakeTrack(target, "Alpha");
+    AddFloatKey(track, 0, 1);
+    const auto middle = AddFloatKey(track, 1, 1);
+    AddFloatKey(track, 2, 1);
+    AddFloatKey(track, 3, 5);
+    hierarchy->DeleteObject(middle);
+    EXPECT_EQ(track->GetKeyCount(), 3u);
+    EXPECT_FALSE(track->RemoveRedundantKeys());
+    AddFloatKey(track, 1.5f, 1);
+    EXPECT_FALSE(track->RemoveRedundantKeys());
+    EXPECT_EQ(track->GetKeyCount(), 3u) << "the key between two equal values went";
+    float time = 0;
+    ASSERT_TRUE(track->GetKeyTime(1, time));
+    EXPECT_EQ(time, 2.0f);
+    EXPECT_TRUE(MakeTrack(target, "Alpha")->RemoveRedundantKeys()) << "an empty track";
+    EXPECT_EQ(track->GetDuration(), 3.0f);
+}
+
+TEST_F(TrackTest, FireActionsTrackFiresItsKeysInBothDirections) {
+    RecordingScriptHook script;
+    auto track = Make<CTrack>("CFireActionsTrack", "Fire");
+    for (const float time : {2.0f, 1.0f}) {
+        auto key = Make<CKey>("CKeyFireAction", "Key", track);
+        key->SetTimeOffset(time);
+        const std::string name = time == 1.0f ? "first" : "second";
+        Make("CActionLogic", "OnFire_" + name, key);
+    }
+    EXPECT_FALSE(track->CanCompact());
+    EXPECT_EQ(track->GetDuration(), 2.0f);
+
+    track->Start(0, true);
+    track->Update(0.5f);
+    EXPECT_TRUE(script.log.empty());
+    track->Update(0.5f);
+    EXPECT_EQ(script.log, std::vector<std::string>{"run OnFire_first"});
+    track->Update(0.5f);
+    track->Update(0.5f);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"run OnFire_first", "run OnFire_second"}));
+    EXPECT_FALSE(track->IsPlaying());
+
+    script.log.clear();
+    track->Start(3, false);
+    track->Update(0.5f);
+    EXPECT_TRUE(script.log.empty());
+    track->Update(0.6f);
+    EXPECT_EQ(script.log, std::vector<std::string>{"run OnFire_second"});
+    track->Update(1.0f);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"run OnFire_second", "run OnFire_first"}));
+    EXPECT_FALSE(track->IsPlaying());
+
+    // Finished while standing before both keys: both fire at once, in time order.
+    script.log.clear();
+    track->Start(0.5f, true);
+    track->Finish(2, 1);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"run OnFire_first", "run OnFire_second"}));
+    EXPECT_FALSE(track->IsPlaying());
+    // Seeking back fires the keys passed, latest first.
+    script.log.clear();
+    track->Seek(0);
+    EXPECT_EQ(script.log, (std::vector<std::string>{"run OnFire_second", "run OnFire_first"}));
+}
+
+TEST_F(TrackTest, ActionTrackForwardsStartPauseAndSeek) {
+    CLoggingAction::Calls().clear();
+    const auto target = MakeTarget();
+    const auto track = MakeTrack(target, "Alpha");
+    auto longer = Make<CAction>("CTestLoggingAction", "Long", track);
+    longer->SetTimeOffset(0);
+    longer->SetDuration(3);
+    auto shorter = Make<CAction>("CTestLoggingAction", "Short", track);
+    shorter->SetTimeOffset(1);
+    shorter->SetDuration(1);
+    EXPECT_EQ(track->GetActionCount(), 2u);
+    EXPECT_EQ(track->GetDuration(), 3.0f);
+    EXPECT_EQ(track->GetLastAction(), longer) << "sorted by end time";
+
+    track->Start(0, true);
+    track->SetPaused(true);
+    track->SetPaused(false);
+    track->Seek(1);
+    EXPECT_EQ(CLoggingAction::Calls(),
+              (std::vector<std::string>{"Short start", "Long start", "Short pause", "Long pause", "Short resume",
+                                        "Long resume", "Short seek", "Long seek"}));
+    EXPECT_FALSE(track->IsPlaying()) << "actions run by themselves";
+
+    CLoggingAction::Calls().clear();
+    track->Finish(2, 0);
+    EXPECT_TRUE(CLoggingAction::Calls().empty()) << "mode 0 leaves the actions";
+    track->Finish(2, 1);
+    EXPECT_EQ(CLoggingAction::Calls(), (std::vector<std::string>{"Short start", "Long start", "Short update 2",
+                                                                 "Long update 2"}));
+    hierarchy->DeleteObject(shorter);
+    EXPECT_EQ(track->GetActionCount(), 1u);
+}
+
+} // namespace
+} // namespace Velto::Test

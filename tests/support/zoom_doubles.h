@@ -1,0 +1,116 @@
+#pragma once
+// Stand-ins for the zoom module, the HUD and event tracking as the game project meets
+// them, registered under the real class names ("CZoomScene", "CZoomContent",
+// "CPopUpContent", "CZoomGroup", "CHUD", "CEventTrackingSession") in
+// tests/game/project_zoom_test.cpp. The zoom scene and content record the peer calls;
+// the zoom-scene list and the feature pack install themselves for their lifetime.
+#include "core/feature_pack.h"
+#include "core/kyve.h"
+#include "hierarchy/hierarchy_object.h"
+#include "scene/zoom_peers.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+class CZoomSceneStandIn : public CHierarchyObject, public IZoomScenePeer {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    bool ApplyForceOneScene(bool targetHasOwn) override {
+        calls.push_back(targetHasOwn ? "force one scene 1" : "force one scene 0");
+        return false;
+    }
+    void ReleaseZoomContents() override { calls.push_back("release"); }
+    // With the visibility at the time, so a test sees what binding happened before.
+    void BindZoomContents() override { calls.push_back(visible ? "bind (visible)" : "bind (hidden)"); }
+    void Hide() override {
+        calls.push_back("hide");
+        visible = false;
+    }
+
+    bool visible = true;
+    bool wasVisible = false;
+    std::vector<std::string> calls;
+};
+
+class CZoomContentStandIn : public CHierarchyObject, public IZoomContentPeer {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    void SetInHOGame(bool value) override { inHOGame = value; }
+
+    bool visible = true;
+    // Empty until marked.
+    std::optional<bool> inHOGame;
+};
+
+class CPopUpContentStandIn : public CZoomContentStandIn {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+
+class CZoomGroupStandIn : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    std::string fileName;
+};
+
+class CHUDStandIn : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+
+class CEventTrackingSessionStandIn : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+
+// The global zoom-scene list: the scenes a test adds, in that order.
+class FakeZoomSceneList final : public IZoomSceneList {
+public:
+    FakeZoomSceneList() { SetZoomSceneList(this); }
+    ~FakeZoomSceneList() override { SetZoomSceneList(nullptr); }
+    FakeZoomSceneList(const FakeZoomSceneList&) = delete;
+    FakeZoomSceneList& operator=(const FakeZoomSceneList&) = delete;
+
+    std::shared_ptr<CHierarchyObject> FindZoomSceneByHierarchy(const CHierarchy* hierarchy,
+                                                                bool visibleOnly) override {
+        for (const auto& weak : scenes) {
+            const std::shared_ptr<CZoomSceneStandIn> scene = weak.lock();
+            if (scene && scene->GetOwningHierarchy() == hierarchy && (scene->visible || !visibleOnly))
+                return scene;
+        }
+        return nullptr;
+    }
+
+    std::vector<std::weak_ptr<CZoomSceneStandIn>> scenes;
+};
+
+class FakeEventTrackingService final : public IEventTrackingService {};
+
+// A test sets it as the engine core's feature pack.
+class FakeFeaturePack final : public IFeaturePack {
+public:
+    std::shared_ptr<IEventTrackingService> GetEventTrackingService() override { return tracking; }
+
+    std::shared_ptr<IEventTrackingService> tracking;
+};
+
+} // namespace Velto::Test
