@@ -72,7 +72,8 @@ public:
     bool ReadFontDefinition(const IXMLNode*, float, SFontDefinition&) override { return false; }
     bool WriteFontDefinition(IXMLNode*, const std::string&, const SFontDefinition&) override { return false; }
     void SetDeviceTypeInfo(const std::shared_ptr<IDeviceTypeInfo>&) override {}
-    std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return nullptr; }
+    std::shared_ptr<IDeviceTypeInfo> deviceInfo;
+    std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return deviceInfo; }
     std::int32_t GetPlatformIndex() override { return platformIndex; }
     void OnPowerEvent(std::int32_t) override {}
     std::string GetCurrentLanguage() override { return std::string(); }

@@ -1,6 +1,7 @@
 #include "audio/sound/sound_log.h"
 #include "audio/sound/sound_manager.h"
 #include "audio/sound/sound_tree.h"
+#include "core/device_type_info.h"
 #include "hierarchy/sound_hook.h"
 #include "io/xml_node_ex.h"
 
@@ -242,6 +243,22 @@ TEST_F(SoundManagerTest, DisabledManagersLoadNothingNew) {
     EXPECT_FALSE(manager_->PlaySoundFile("x.wav"));
 }
 
+class NamedDevice final : public IDeviceTypeInfo {
+public:
+    explicit NamedDevice(const char* name) : name_(name) {}
+    std::int32_t GetId() const override { return 0; }
+    const char* GetName() const override { return name_; }
+    const char* GetDisplayName() const override { return name_; }
+    std::int32_t GetPlatform() const override { return 3; }
+    const std::vector<SDeviceResolution>& GetResolutions() const override { return resolutions_; }
+    void SetValue(const char*, const char*) override {}
+    const char* GetValue(const char*) const override { return nullptr; }
+
+private:
+    const char* name_;
+    std::vector<SDeviceResolution> resolutions_;
+};
+
 TEST_F(SoundManagerTest, CollectsTheFilesWithCafOnTheDevicesThatUseIt) {
     std::vector<std::string> list{"kept"};
     EXPECT_TRUE(manager_->CollectSoundFiles("Pair.snd", list));
@@ -249,10 +266,24 @@ TEST_F(SoundManagerTest, CollectsTheFilesWithCafOnTheDevicesThatUseIt) {
     EXPECT_FALSE(manager_->FindSound("Pair.snd"));
     EXPECT_TRUE(manager_->CollectSoundFiles("Missing.snd", list));
     EXPECT_EQ(list.size(), 4u);
-    core_.platformIndex = 2;
-    list = {"x.wav"};
-    manager_->CollectSoundFiles("Pair.snd", list);
-    EXPECT_EQ(list, (std::vector<std::string>{"x.wav", "a.caf", "b.ogg", ".wav"}));
+    struct Case {
+        int platform;
+        const char* device;
+        bool caf;
+    };
+    const Case cases[] = {{2, "ipad3", true},      {3, "kindle_fire", true}, {5, "metro", true},
+                          {3, "android", false},   {0, "windows", false},    {3, "Metro", false}};
+    for (const Case& c : cases) {
+        core_.platformIndex = c.platform;
+        core_.deviceInfo = std::make_shared<NamedDevice>(c.device);
+        list = {"x.wav"};
+        manager_->CollectSoundFiles("Pair.snd", list);
+        const std::vector<std::string> expected =
+            c.caf ? std::vector<std::string>{"x.wav", "a.caf", "b.ogg", ".wav"}
+                  : std::vector<std::string>{"x.wav", "a.WAV", "b.ogg", ".wav"};
+        EXPECT_EQ(list, expected) << c.device;
+    }
+    core_.deviceInfo.reset();
 }
 
 TEST_F(SoundManagerTest, ScriptTextPlaysWithoutBecomingADefinition) {
