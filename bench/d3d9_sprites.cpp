@@ -1,6 +1,8 @@
 // 2,000 alpha-blended 64 x 64 sprites over a 1920 x 1080 background, frames per
-// second through the Direct3D 9 back end on the OpenGL device, beside SDL2's own
-// renderer (its OpenGL driver) drawing the same sprites in the same run.
+// second through the Direct3D 9 back end on the OpenGL device, through the graphics
+// layer (the same scene as image drawables of one scene, drawn by the renderer's
+// frame pass over that back end), beside SDL2's own renderer (its OpenGL driver)
+// drawing the same sprites in the same run.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,10 @@
 #include "Source/LowLevel/DirectX9/d3d9_renderer.h"
 #include "Source/LowLevel/os_data.h"
 #include "Source/LowLevel/renderer_utils.h"
+#include "core/host.h"
+#include "gfx/gfx_renderer.h"
+#include "gfx/gfx_scene.h"
+#include "gfx/image_2d.h"
 
 namespace {
 
@@ -140,6 +146,70 @@ void BM_D3D9BackEndSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_D3D9BackEndSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+class WindowHost final : public IHost {
+public:
+    explicit WindowHost(HWND window) : window_(window) {}
+    HWND GetWindowHandle() override { return window_; }
+    int GetClientWidth() override { return kWidth; }
+    int GetClientHeight() override { return kHeight; }
+
+private:
+    HWND window_;
+};
+
+void BM_GraphicsLayerSprites(benchmark::State& state) {
+    HWND window = CreateSdlWindow("gfx sprites", kWidth, kHeight, false);
+    RegisterDirect3D9Renderer();
+    WindowHost host(window);
+    std::shared_ptr<CGfxRenderer> gfx = window ? CreateGfxRenderer(&host, nullptr, 0, false) : nullptr;
+    if (!gfx || !gfx->GetRenderer() || gfx->GetRenderer()->GetRendererType() != 0) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    gfx->SetSizes(kWidth, kHeight, kWidth, kHeight, kWidth, kHeight);
+    gfx->GetRenderer()->SetVSync(false);
+    // SDL's renderer samples its textures nearest by default; the image drawables leave the filters alone.
+    gfx->GetRenderer()->SetMinFilter(0, FilterPoint);
+    gfx->GetRenderer()->SetMagFilter(0, FilterPoint);
+    std::vector<std::uint32_t> spritePixels = SpritePixels();
+    std::vector<std::uint32_t> backgroundPixels = BackgroundPixels();
+    gfx->CreateImageFromPixels("sprite", spritePixels.data(), kSide, kSide);
+    gfx->CreateImageFromPixels("background", backgroundPixels.data(), kWidth, kHeight);
+    std::shared_ptr<IGfxScene2D> scene = gfx->CreateScene2D();
+    std::vector<std::shared_ptr<IGfxImage2D>> images;
+    auto add = [&](const char* name, float width, float height, std::int32_t blendMode) {
+        std::shared_ptr<IGfxImage2D> image = gfx->CreateImage2D();
+        image->SetImage(name);
+        image->SetSize(width, height);
+        image->SetBlendMode(blendMode);
+        image->SetOrder(static_cast<std::uint32_t>(images.size()));
+        image->Activate();
+        scene->AddObject(image);
+        images.push_back(image);
+    };
+    add("background", kWidth, kHeight, GfxBlendOpaque);
+    for (int i = 0; i < kSprites; ++i)
+        add("sprite", kSide, kSide, GfxBlendNormal);
+    int frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kSprites; ++i) {
+            float x, y;
+            SpritePosition(i, frame, x, y);
+            images[static_cast<std::size_t>(i) + 1]->SetAbsoluteMatrix(Matrix4::MakeTranslation({x, y, 0.0f}));
+        }
+        gfx->AddScene(nullptr, nullptr, scene);
+        gfx->Update();
+        ++frame;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    images.clear();
+    scene.reset();
+    gfx->Shutdown();
+    gfx.reset();
+    DestroyWindow(window);
+}
+BENCHMARK(BM_GraphicsLayerSprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 void BM_SdlRendererSprites(benchmark::State& state) {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -200,10 +270,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ours = reporter.seconds.find("BM_D3D9BackEndSprites/min_time:2.000/real_time");
     auto reference = reporter.seconds.find("BM_SdlRendererSprites/min_time:2.000/real_time");
-    if (ours != reporter.seconds.end() && reference != reporter.seconds.end() && ours->second > 0)
-        std::printf("frames per second against SDL_Renderer (OpenGL): %.2fx\n", reference->second / ours->second);
+    const std::pair<const char*, const char*> cases[] = {
+        {"BM_D3D9BackEndSprites/min_time:2.000/real_time", "the back end"},
+        {"BM_GraphicsLayerSprites/min_time:2.000/real_time", "the graphics layer"}};
+    for (const auto& [name, label] : cases) {
+        auto ours = reporter.seconds.find(name);
+        if (ours != reporter.seconds.end() && reference != reporter.seconds.end() && ours->second > 0)
+            std::printf("frames per second through %s against SDL_Renderer (OpenGL): %.2fx\n", label,
+                        reference->second / ours->second);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 // on a plain C++ tree of structs linked by pointers, walked recursively.
 #include "core/engine/kyve.h"
 #include "hierarchy/gfx_hooks.h"
+#include "tests/support/gfx_doubles.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "hierarchy/hierarchy_object_2d.h"
@@ -53,30 +54,10 @@ constexpr int kObjects = 10000;
 constexpr int kBranching = 5;
 constexpr int kDepth = 6;
 
-// A graphics object that only keeps what it is given.
-class PlainGfxObject final : public IGfxObject2D {
+// Graphics objects that only keep what they are given.
+class CountingRenderer final : public Test::StubGfxRenderer {
 public:
-    void SetVisible(bool on) override { visible = on; }
-    void Activate() override { active = true; }
-    void Deactivate() override { active = false; }
-    void SetOwner(const std::shared_ptr<CHierarchyObject>& object) override { owner = object; }
-    void SetLayer(std::int32_t value) override { layer = value; }
-    void SetGfxParam(std::int32_t value) override { param = value; }
-    void SetColor(const color& value) override { tint = value; }
-    void Update(float seconds) override { time += seconds; }
-
-    bool visible = true;
-    bool active = false;
-    std::weak_ptr<CHierarchyObject> owner;
-    std::int32_t layer = 0;
-    std::int32_t param = 0;
-    color tint{};
-    float time = 0.0f;
-};
-
-class CountingRenderer final : public IGfxRenderer {
-public:
-    std::shared_ptr<IGfxObject2D> CreateImage2D() override { return std::make_shared<PlainGfxObject>(); }
+    std::shared_ptr<IGfxImage2D> CreateImage2D() override { return std::make_shared<Test::RecordingGfxObject>("image"); }
     std::shared_ptr<IGfxObject2D> CreateText2D() override { return CreateImage2D(); }
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return CreateImage2D(); }
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return CreateImage2D(); }
@@ -84,7 +65,10 @@ public:
     std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return CreateImage2D(); }
     std::int32_t NextId() override { return nextId++; }
     void SetNextId(std::int32_t value) override { nextId = value; }
-    void RenderFrame() override { ++frames; }
+    bool Update() override {
+        ++frames;
+        return true;
+    }
     std::int32_t TakeFrameCount() override {
         const std::int32_t taken = frames;
         frames = 0;

@@ -42,7 +42,7 @@ class IKyveAtlasManager;
 class ILoadInfo;
 class ILocaleSystem;
 class IPortingManager;
-class IRenderer;
+class IGfxRenderer;
 class IStreamReader;
 class IXMLNode;
 
@@ -154,7 +154,7 @@ public:
     virtual IEditorModeListner* GetEditorModeListener() = 0;
     // A listener was added at some time; removing it does not clear this.
     virtual bool HasEditorModeListeners() = 0;
-    virtual std::shared_ptr<IRenderer> GetRenderer() = 0;
+    virtual std::shared_ptr<IGfxRenderer> GetRenderer() = 0;
     virtual std::shared_ptr<IJSONManager> GetJSONManager() = 0;
     virtual void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) = 0;
     virtual std::shared_ptr<IFeaturePack> GetFeaturePack() = 0;

@@ -65,7 +65,7 @@ struct SCursorCreator : SServiceCreator<ICursor> {
     std::function<void(const Pointer& cursor, std::int32_t priority, const std::string& name)> request;
 };
 
-struct SRendererCreator : SServiceCreator<IRenderer> {
+struct SRendererCreator : SServiceCreator<IGfxRenderer> {
     std::function<void(const Pointer& renderer)> resetRequest;
     std::function<void(const Pointer& renderer)> resetState;
     // A text command ("switch <renderer name>"); true when it was handled.

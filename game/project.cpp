@@ -165,7 +165,19 @@ void CProject::UpdateMusic(float seconds) {
     }
 }
 
-void CProject::Render() {}
+// The least until the project's own drawing lands: the host's render is the hierarchy render of
+// the project's tree, which ends with the graphics renderer's frame pass. The hierarchy render
+// calls this again as the root object's render, which draws the children.
+void CProject::Render() {
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    if (renderingTree_ || !hierarchy) {
+        CHierarchyRoot::Render();
+        return;
+    }
+    renderingTree_ = true;
+    hierarchy->Render();
+    renderingTree_ = false;
+}
 
 // Without a renderer there is no kept frame to repaint with.
 void CProject::RepaintWindow() {}

@@ -184,6 +184,8 @@ private:
     // The project's own tree (songs and playlists among it), then the music manager.
     void UpdateMusic(float seconds);
 
+    // Inside the hierarchy render started by Render.
+    bool renderingTree_ = false;
     // Registered properties.
     reference_ptr<CHierarchyObject> startupHierarchy_;
     reference_ptr<CHierarchyObject> commonZoomScene_;

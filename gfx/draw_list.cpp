@@ -6,29 +6,36 @@
 
 namespace Velto {
 
-void SGfxDrawList::Collect(const std::vector<CGfxObject*>& source) {
+void CGfxDrawList::Init(std::uint32_t floorKey) {
+    objects.clear();
+    floorKey_ = floorKey;
+}
+
+void CGfxDrawList::Collect(const std::vector<CGfxObject*>& source) {
     objects.reserve(objects.size() + source.size());
     for (CGfxObject* object : source) {
-        if (object->IsDrawable() && object->GetSortKey() >= minimumKey)
+        if (object->IsDrawn() && object->GetSortKey() >= floorKey_)
             objects.push_back(object);
     }
 }
 
-void SGfxDrawList::Sort() {
+void CGfxDrawList::Sort() {
     std::sort(objects.begin(), objects.end(),
               [](const CGfxObject* a, const CGfxObject* b) { return a->GetSortKey() < b->GetSortKey(); });
 }
 
-void SGfxDrawList::PrepareAll(std::shared_ptr<IRenderer> renderer) {
+bool CGfxDrawList::PrepareAll(const std::shared_ptr<IRenderer>& renderer) {
+    bool anyTrue = false;
     for (CGfxObject* object : objects)
-        object->Prepare(renderer);
-    renderer.reset();
+        anyTrue = object->Prepare(renderer) || anyTrue;
+    return !anyTrue;
 }
 
-void SGfxDrawList::DrawAll(std::shared_ptr<IRenderer> renderer) {
+bool CGfxDrawList::DrawAll(const std::shared_ptr<IRenderer>& renderer) {
+    bool anyTrue = false;
     for (CGfxObject* object : objects)
-        object->Draw(renderer);
-    renderer.reset();
+        anyTrue = object->Draw(renderer) || anyTrue;
+    return !anyTrue;
 }
 
 } // namespace Velto

@@ -1,7 +1,7 @@
 #pragma once
-// SGfxDrawList: the flat list of graphics objects one pass of the frame works
+// CGfxDrawList: the flat list of graphics objects one pass of the frame works
 // on. It owns none of them; an object whose sort key is below the list's
-// minimum key is never collected.
+// floor key is never collected.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,23 +11,29 @@ namespace Velto {
 class CGfxObject;
 class IRenderer;
 
-struct SGfxDrawList {
-    explicit SGfxDrawList(std::uint32_t minimumKey) : minimumKey(minimumKey) {}
+class CGfxDrawList {
+public:
+    explicit CGfxDrawList(std::uint32_t floorKey = 0) : floorKey_(floorKey) {}
 
-    // Appends the drawable objects of the source whose keys reach the minimum,
-    // in the source's order; grows the storage at most once per call.
+    // Empty, with the given floor.
+    void Init(std::uint32_t floorKey);
+    // Appends the drawn objects of the source whose keys reach the floor, in the
+    // source's order; grows the storage at most once per call.
     void Collect(const std::vector<CGfxObject*>& source);
     bool IsEmpty() const { return objects.empty(); }
-    // Keeps the storage for the next collection.
+    // Keeps the floor and the storage.
     void Clear() { objects.clear(); }
     // Ascending sort keys; objects with equal keys end in any order.
     void Sort();
-    // Every object is called, whatever the earlier ones answered.
-    void PrepareAll(std::shared_ptr<IRenderer> renderer);
-    void DrawAll(std::shared_ptr<IRenderer> renderer);
+    // Every object is called, whatever the earlier ones answered; true when none answered true.
+    bool PrepareAll(const std::shared_ptr<IRenderer>& renderer);
+    bool DrawAll(const std::shared_ptr<IRenderer>& renderer);
+    std::uint32_t GetFloorKey() const { return floorKey_; }
 
     std::vector<CGfxObject*> objects;
-    const std::uint32_t minimumKey;
+
+private:
+    std::uint32_t floorKey_;
 };
 
 } // namespace Velto

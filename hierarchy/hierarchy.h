@@ -90,6 +90,9 @@ public:
     // Thins the tree for a built game and, with a report writer, writes an
     // HTML fragment of what is left (hierarchy/hierarchy_statistics.h).
     virtual void OptimizeAndReport(const std::shared_ptr<IStreamWriter>& report) = 0;
+    // While frozen, timers neither count nor raise their events.
+    virtual bool IsFrozen() const = 0;
+    virtual void SetFrozen(bool frozen) = 0;
 };
 
 class CHierarchy final : public IHierarchy {
@@ -157,6 +160,8 @@ public:
     bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
                                const std::shared_ptr<CHierarchyObject>& newParent) override;
     void OptimizeAndReport(const std::shared_ptr<IStreamWriter>& report) override;
+    bool IsFrozen() const override { return frozen_; }
+    void SetFrozen(bool frozen) override { frozen_ = frozen; }
 
     // For the resource reports: the sound scripts and text keys the tree
     // uses, and as HTML lines the keys the locale system lacks.
@@ -435,6 +440,7 @@ private:
     std::vector<std::shared_ptr<CHierarchyObject>> pendingReplaced_;
     bool replacingClass_ = false;
     bool finishingAnimations_ = false;
+    bool frozen_ = false;
     std::weak_ptr<CHierarchyObject> finishingObject_;
     bool updating_ = false;
     float totalTime_ = 0.0f;

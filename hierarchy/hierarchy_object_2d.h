@@ -203,7 +203,11 @@ public:
     void StopAnimations() override;
 
 private:
-    std::shared_ptr<IGfxObject2D> AddGfxObject(std::shared_ptr<IGfxObject2D> (IGfxRenderer::*create)());
+    // Owned, grouped, listed in the enclosing graphics scene and activated with the hierarchy.
+    std::shared_ptr<IGfxObject2D> AddGfxObject(std::shared_ptr<IGfxObject2D> object);
+    // One of the renderer's create operations, then AddGfxObject.
+    template <class Create>
+    std::shared_ptr<IGfxObject2D> Created(Create create);
     bool IsHierarchyClearing() const;
     // The graphics scene of the enclosing "CBaseScene2D"; outFound tells whether there is such a scene.
     std::shared_ptr<IGfxScene2D> FindEnclosingGfxScene(bool& outFound) const;

@@ -25,16 +25,11 @@ std::shared_ptr<IGfxScene2D> CHierarchyObject2D::FindEnclosingGfxScene(bool& out
     return source ? source->GetGfxScene() : nullptr;
 }
 
-std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddGfxObject(
-    std::shared_ptr<IGfxObject2D> (IGfxRenderer::*create)()) {
-    const std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
-    if (!renderer)
-        return nullptr;
-    std::shared_ptr<IGfxObject2D> object = (renderer.get()->*create)();
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddGfxObject(std::shared_ptr<IGfxObject2D> object) {
     if (!object)
         return nullptr;
     object->SetOwner(GetSelf());
-    object->SetGfxParam(gfxParam_);
+    object->SetGroup(static_cast<std::uint32_t>(gfxParam_));
     gfxObjects_.push_back(object);
     // The scene link is left alone: it follows attachment (SetParent) and the scene passed down.
     bool inScene = false;
@@ -44,6 +39,14 @@ std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddGfxObject(
     if (hierarchy != nullptr && hierarchy->IsActive())
         object->Activate();
     return object;
+}
+
+template <class Create>
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::Created(Create create) {
+    const std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    if (!renderer)
+        return nullptr;
+    return AddGfxObject((renderer.get()->*create)());
 }
 
 std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateGfxObject(std::int32_t kind) {
@@ -61,19 +64,19 @@ std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateGfxObject(std::int32_t k
     }
 }
 
-std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateImage2D() { return AddGfxObject(&IGfxRenderer::CreateImage2D); }
-std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateText2D() { return AddGfxObject(&IGfxRenderer::CreateText2D); }
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateImage2D() { return Created(&IGfxRenderer::CreateImage2D); }
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateText2D() { return Created(&IGfxRenderer::CreateText2D); }
 std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateCustom2D() {
-    return AddGfxObject(&IGfxRenderer::CreateCustom2D);
+    return Created(&IGfxRenderer::CreateCustom2D);
 }
 std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateAnimatedCustom2D() {
-    return AddGfxObject(&IGfxRenderer::CreateAnimatedCustom2D);
+    return Created(&IGfxRenderer::CreateAnimatedCustom2D);
 }
 std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateParticleEmitter2D() {
-    return AddGfxObject(&IGfxRenderer::CreateParticleEmitter2D);
+    return Created(&IGfxRenderer::CreateParticleEmitter2D);
 }
 std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateWideImage2D() {
-    return AddGfxObject(&IGfxRenderer::CreateWideImage2D);
+    return Created(&IGfxRenderer::CreateWideImage2D);
 }
 
 void CHierarchyObject2D::RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& object) {
@@ -135,7 +138,7 @@ void CHierarchyObject2D::UpdateGfxLayer(bool) {
     if (renderer == nullptr)
         return;
     for (const auto& object : gfxObjects_)
-        object->SetLayer(renderer->NextId());
+        object->SetOrder(static_cast<std::uint32_t>(renderer->NextId()));
 }
 
 void CHierarchyObject2D::Render() {
@@ -172,7 +175,7 @@ void CHierarchyObject2D::UpdateGfxObjects() {
 void CHierarchyObject2D::SetGfxParam(std::int32_t param) {
     gfxParam_ = param;
     for (const auto& object : gfxObjects_)
-        object->SetGfxParam(param);
+        object->SetGroup(static_cast<std::uint32_t>(param));
 }
 
 void CHierarchyObject2D::SetGfxParamInSubtree(std::int32_t param) {

@@ -65,7 +65,7 @@ void CHierarchy::RenderPass(std::uint64_t* outRootRenderMs, std::uint64_t* outFr
     }
     if (const std::shared_ptr<IGfxRenderer> again = GetGfxRenderer()) {
         const std::int64_t start = outFramePassMs ? GetPerformanceCounter() : 0;
-        again->RenderFrame();
+        again->Update();
         if (outFramePassMs)
             *outFramePassMs = MillisecondsSince(start);
         if (outFrameCount)

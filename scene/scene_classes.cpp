@@ -3,6 +3,7 @@
 #include "hierarchy/optimize_hooks.h"
 #include "scene/action.h"
 #include "scene/fire_actions_track.h"
+#include "scene/timer.h"
 #include "scene/typed_keys.h"
 
 namespace Velto {
@@ -44,6 +45,7 @@ void RegisterSceneClasses() {
     CAction::StaticClassInfo();
     CTrack::StaticClassInfo();
     CFireActionsTrack::StaticClassInfo();
+    CTimer::StaticClassInfo();
     SetOptimizeHooks(&GetSceneOptimizeHooks());
 }
 

@@ -1,5 +1,6 @@
 #include "scripting/script_runner.h"
 
+#include "scene/timer.h"
 #include "scripting/action_logic.h"
 #include "scripting/condition.h"
 
@@ -17,8 +18,15 @@ bool CScriptRunner::EvaluateCondition(CHierarchyObject& condition) {
     return static_cast<CCondition&>(condition).Evaluate();
 }
 
-void CScriptRunner::StartTimer(CHierarchyObject&) {}
-void CScriptRunner::StopTimer(CHierarchyObject&) {}
+void CScriptRunner::StartTimer(CHierarchyObject& timer) {
+    if (timer.IsKindOf(CTimer::StaticClassInfo().get()))
+        static_cast<CTimer&>(timer).StartTimer(true);
+}
+
+void CScriptRunner::StopTimer(CHierarchyObject& timer) {
+    if (timer.IsKindOf(CTimer::StaticClassInfo().get()))
+        static_cast<CTimer&>(timer).StopTimer();
+}
 
 CScriptRunner& GetScriptRunner() {
     static CScriptRunner runner;

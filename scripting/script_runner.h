@@ -1,7 +1,7 @@
 #pragma once
 // The scripting layer's side of the hierarchy's script hook: event groups
 // run their actions through CActionLogic::Run and condition groups evaluate
-// through CCondition::Evaluate.
+// through CCondition::Evaluate; timers start and stop through CTimer.
 #include "hierarchy/script_hook.h"
 
 namespace Velto {
@@ -12,7 +12,7 @@ public:
     bool RunAction(CHierarchyObject& action) override;
     // False for an object that is no condition.
     bool EvaluateCondition(CHierarchyObject& condition) override;
-    // Stopgap until the timer class lands here: timers are not started or stopped.
+    // A new run from "Timer"; nothing for an object that is no timer.
     void StartTimer(CHierarchyObject& timer) override;
     void StopTimer(CHierarchyObject& timer) override;
 };

@@ -7,12 +7,14 @@
 #include "scripting/custom_action.h"
 #include "scripting/custom_condition.h"
 #include "scripting/delay_action.h"
+#include "scripting/fly_actions.h"
 #include "scripting/group_action.h"
 #include "scripting/group_condition.h"
 #include "scripting/if_else_action.h"
 #include "scripting/log_debug_info_action.h"
 #include "scripting/random_action.h"
 #include "scripting/script_runner.h"
+#include "scripting/timer_actions.h"
 #include "scripting/var_condition.h"
 
 namespace Velto {
@@ -35,6 +37,11 @@ void RegisterScriptingClasses() {
     CChangePropertyPositionAction::StaticClassInfo();
     CChangePropertyRotationAction::StaticClassInfo();
     CChangePropertyScaleAction::StaticClassInfo();
+    CStartTimerAction::StaticClassInfo();
+    CStopTimerAction::StaticClassInfo();
+    CPauseTimerAction::StaticClassInfo();
+    CFlyToAction::StaticClassInfo();
+    CFlyToSinAction::StaticClassInfo();
     // Conditions, in theirs.
     CCondition::StaticClassInfo();
     CCustomCondition::StaticClassInfo();

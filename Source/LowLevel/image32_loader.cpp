@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <cstring>
+
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/texture_decoders.h"
 #include "Source/LowLevel/texture_readers.h"
@@ -15,7 +17,51 @@ std::uint32_t LittleEndian32(const std::uint8_t* p) {
            (std::uint32_t{p[3]} << 24);
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The pHYs chunk lies before the first IDAT; densities in other units than the metre are ratios only.
+void ReadPngDensity(const std::uint8_t* data, std::uint32_t size, std::uint32_t& outX, std::uint32_t& outY) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0)
+        return;
+    std::uint64_t position = 8;
+    while (position + 8 <= size) {
+        const std::uint32_t length = BigEndian32(data + position);
+        const std::uint8_t* type = data + position + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+            return;
+        if (position + 8 + std::uint64_t{length} + 4 > size)
+            return;
+        if (std::memcmp(type, "pHYs", 4) == 0 && length == 9) {
+            const std::uint8_t* chunk = data + position + 8;
+            if (chunk[8] == 1) {
+                outX = BigEndian32(chunk);
+                outY = BigEndian32(chunk + 4);
+            }
+            return;
+        }
+        position += 8 + std::uint64_t{length} + 4;
+    }
+}
+
 } // namespace
+
+bool ProbeImageInfo(CGfxStream& stream, int& outWidth, int& outHeight, std::uint32_t& outDensityX,
+                    std::uint32_t& outDensityY) {
+    outDensityX = 0;
+    outDensityY = 0;
+    const std::uint32_t size = stream.GetSize();
+    if (!stream.GetMemory() || size == 0 || size > 0x7FFFFFFFu)
+        return false;
+    int components = 0;
+    const auto* memory = reinterpret_cast<const stbi_uc*>(stream.GetMemory());
+    if (!stbi_info_from_memory(memory, static_cast<int>(size), &outWidth, &outHeight, &components))
+        return false;
+    ReadPngDensity(stream.GetMemory(), size, outDensityX, outDensityY);
+    return true;
+}
 
 std::uint8_t* Image32BitLoader::GetRow(int y) {
     currentRow_ = firstRow_ + std::size_t(y) * std::size_t(width_) * 4;

@@ -48,6 +48,12 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
+// The image library's information probe over a stream read into memory, with the
+// pixel density (pixels per metre) of a PNG that records one in its pHYs chunk;
+// 0 when the file records none.
+bool ProbeImageInfo(CGfxStream& stream, int& outWidth, int& outHeight, std::uint32_t& outDensityX,
+                    std::uint32_t& outDensityY);
+
 // Empty when the file cannot be opened or no loader accepts it.
 std::shared_ptr<Image32BitLoader> LoadImage32Bit(const std::string& path, bool swapRedBlue);
 std::shared_ptr<Image32BitLoader> LoadImage32Bit(CGfxStream& stream, bool swapRedBlue);

@@ -4,9 +4,7 @@
 
 #include "core/log.h"
 #include "Source/LowLevel/DirectX9/d3d9_renderer.h"
-#include "Source/LowLevel/Null/renderer_factory.h"
 #include "Source/LowLevel/gfx_file_system.h"
-#include "Source/LowLevel/renderer.h"
 #include "audio/audio_device.h"
 #include "audio/music/music_manager.h"
 #include "audio/sound/sound_manager.h"
@@ -16,6 +14,8 @@
 #include "core/engine/keep_alive.h"
 #include "core/host.h"
 #include "core/service_creators.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy_io.h"
 #include "hierarchy/input_service_hook.h"
 #include "input/new_input.h"
@@ -70,22 +70,13 @@ std::shared_ptr<IJSONManager> MakeJSONManager(const SServiceContext&) {
     });
 }
 
-std::shared_ptr<IRenderer> MakeRenderer(const SServiceContext& context) {
+// The graphics renderer over the back end of the configured type; it falls back to the null
+// back end itself. It is also the hierarchy's renderer while it lives.
+std::shared_ptr<IGfxRenderer> MakeRenderer(const SServiceContext& context) {
     RegisterDirect3D9Renderer();
-    void* window = context.host ? static_cast<void*>(context.host->GetWindowHandle()) : nullptr;
-    const int width = context.host ? context.host->GetClientWidth() : 0;
-    const int height = context.host ? context.host->GetClientHeight() : 0;
-    std::shared_ptr<IRenderer> renderer = CreateRenderer(context.rendererType);
-    if (renderer && renderer->Init(window, width, height))
-        return renderer;
-    // A device that cannot start leaves the game on the null renderer, never without one.
-    constexpr int kNullRendererType = -1;
-    if (context.rendererType == kNullRendererType)
-        return nullptr;
-    VELTO_LOG(LogWarning, "renderer type %d could not start; using the null renderer", context.rendererType);
-    renderer = CreateRenderer(kNullRendererType);
-    if (!renderer || !renderer->Init(window, width, height))
-        return nullptr;
+    std::shared_ptr<IGfxRenderer> renderer =
+        CreateGfxRenderer(context.host, context.core, context.rendererType, context.desktop);
+    SetGfxRenderer(renderer);
     return renderer;
 }
 
@@ -232,7 +223,16 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
     }
     if (!creators.renderer.create) {
         creators.renderer.create = MakeRenderer;
-        creators.renderer.shutdown = [](const std::shared_ptr<IRenderer>& renderer) { renderer->Shutdown(); };
+        creators.renderer.shutdown = [](const std::shared_ptr<IGfxRenderer>& renderer) {
+            SetGfxRenderer(nullptr);
+            renderer->Shutdown();
+        };
+        creators.renderer.command = [](const std::shared_ptr<IGfxRenderer>& renderer, const std::string& command) {
+            return renderer->ExecuteCommand(command);
+        };
+        creators.renderer.resetRequest = [](const std::shared_ptr<IGfxRenderer>& renderer) {
+            renderer->RequestRendererReset();
+        };
     }
     if (!creators.audioDevice.create) {
         creators.audioDevice.create = MakeAudioDevice;

@@ -84,7 +84,7 @@ public:
     bool GetCoreFlag() override { return editorDispatcher_.IsSuppressed(); }
     IEditorModeListner* GetEditorModeListener() override { return &editorDispatcher_; }
     bool HasEditorModeListeners() override { return editorListenersSeen_; }
-    std::shared_ptr<IRenderer> GetRenderer() override { return renderer_; }
+    std::shared_ptr<IGfxRenderer> GetRenderer() override { return renderer_; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return json_; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override { featurePack_ = featurePack; }
     std::shared_ptr<IFeaturePack> GetFeaturePack() override { return featurePack_; }
@@ -152,7 +152,7 @@ private:
     std::shared_ptr<CParticleRegistry> particles_;
     std::shared_ptr<IKyveAtlasManager> atlases_;
     std::shared_ptr<CEventReporter> eventReporter_;
-    std::shared_ptr<IRenderer> renderer_;
+    std::shared_ptr<IGfxRenderer> renderer_;
     std::shared_ptr<IAudioDevice> audioDevice_;
     std::shared_ptr<CSoundManager> soundManager_;
     std::shared_ptr<CMusicManager> musicManager_;

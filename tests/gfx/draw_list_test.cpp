@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Source/LowLevel/Null/null_renderer.h"
 #include "gfx/gfx_object.h"
 
 namespace Velto {
-
-// The frame pass only passes the renderer pointer on; a complete type lets the test make one.
-class IRenderer {
-public:
-    virtual ~IRenderer() = default;
-};
 
 namespace {
 
@@ -22,7 +17,7 @@ class RecordingObject final : public CGfxObject {
 public:
     RecordingObject(std::string name, std::vector<std::string>& log, std::uint32_t layer = 7, std::uint32_t order = 0)
         : name_(std::move(name)), log_(log) {
-        SetLayer(layer);
+        SetGroup(layer);
         SetOrder(order);
         Activate();
     }
@@ -44,16 +39,16 @@ private:
     std::vector<std::string>& log_;
 };
 
-TEST(GfxObjectSortKey, LayerAndOrderShareOneWord) {
+TEST(GfxObjectSortKey, GroupAndOrderShareOneWord) {
     std::vector<std::string> log;
     CGfxObject fresh;
     EXPECT_EQ(fresh.GetSortKey(), 0x70000000u);
-    EXPECT_FALSE(fresh.IsDrawable());
+    EXPECT_FALSE(fresh.IsDrawn());
     RecordingObject object("a", log, 3, 0x12345);
     EXPECT_EQ(object.GetSortKey(), 0x30012345u);
     object.SetOrder(0xFFFFFFFFu);
     EXPECT_EQ(object.GetSortKey(), 0x3FFFFFFFu);
-    object.SetLayer(15);
+    object.SetGroup(15);
     EXPECT_EQ(object.GetSortKey(), 0xFFFFFFFFu);
 }
 
@@ -67,13 +62,13 @@ TEST(DrawListCollect, MinimumKeyAdmitsHigherLayersOnly) {
             scene.push_back(owned.back().get());
         }
     }
-    SGfxDrawList fromSeven(0x70000000u);
+    CGfxDrawList fromSeven(0x70000000u);
     fromSeven.Collect(scene);
     ASSERT_EQ(fromSeven.objects.size(), 18u);
     for (CGfxObject* object : fromSeven.objects)
         EXPECT_GE(object->GetSortKey() >> 28, 7u);
 
-    SGfxDrawList everything(0);
+    CGfxDrawList everything(0);
     everything.Collect(scene);
     EXPECT_EQ(everything.objects, scene);
 }
@@ -83,7 +78,7 @@ TEST(DrawListCollect, ObjectsNotDrawableAreNeverTaken) {
     RecordingObject shown("shown", log), hidden("hidden", log, 15), inactive("inactive", log, 15);
     hidden.SetVisible(false);
     inactive.Deactivate();
-    SGfxDrawList list(0);
+    CGfxDrawList list(0);
     list.Collect({&hidden, &shown, &inactive});
     EXPECT_EQ(list.objects, (std::vector<CGfxObject*>{&shown}));
 
@@ -94,7 +89,7 @@ TEST(DrawListCollect, ObjectsNotDrawableAreNeverTaken) {
 TEST(DrawListCollect, ScenesKeepTheirOrderUntilTheSort) {
     std::vector<std::string> log;
     RecordingObject a1("a1", log, 9), a2("a2", log, 7, 5), b1("b1", log, 8), b2("b2", log, 7, 1);
-    SGfxDrawList list(0);
+    CGfxDrawList list(0);
     list.Collect({&a1, &a2});
     list.Collect({&b1, &b2, &a1});
     // No test for pointers already listed.
@@ -110,11 +105,12 @@ TEST(DrawListPasses, EveryObjectIsCalledWhateverTheAnswers) {
     std::vector<std::string> log;
     RecordingObject first("first", log), failing("failing", log), last("last", log);
     failing.answer = false;
-    SGfxDrawList list(0);
+    CGfxDrawList list(0);
     list.Collect({&first, &failing, &last});
-    auto renderer = std::make_shared<IRenderer>();
-    list.PrepareAll(renderer);
-    list.DrawAll(renderer);
+    auto renderer = std::shared_ptr<IRenderer>(std::make_shared<cNullRenderer>());
+    // True only when no object answered true.
+    EXPECT_FALSE(list.PrepareAll(renderer));
+    EXPECT_FALSE(list.DrawAll(renderer));
     EXPECT_EQ(log, (std::vector<std::string>{"prepare first", "prepare failing", "prepare last", "draw first",
                                              "draw failing", "draw last"}));
     EXPECT_EQ(last.seenRenderer, renderer.get());
@@ -122,7 +118,7 @@ TEST(DrawListPasses, EveryObjectIsCalledWhateverTheAnswers) {
     EXPECT_EQ(renderer.use_count(), 1);
     EXPECT_EQ(list.objects.size(), 3u);
 
-    SGfxDrawList empty(0);
+    CGfxDrawList empty(0);
     log.clear();
     empty.DrawAll(renderer);
     empty.PrepareAll(renderer);
@@ -133,7 +129,7 @@ TEST(DrawListPasses, EveryObjectIsCalledWhateverTheAnswers) {
 TEST(DrawListStorage, ClearKeepsTheStorage) {
     std::vector<std::string> log;
     RecordingObject a("a", log), b("b", log), c("c", log);
-    SGfxDrawList list(0);
+    CGfxDrawList list(0);
     list.Collect({&a, &b, &c});
     const std::size_t capacity = list.objects.capacity();
     const void* storage = list.objects.data();

@@ -105,7 +105,7 @@ TEST_F(HierarchyPassesTest, RenderRestartsTheCounterThenDrawsCompanionsAndTheFra
     const auto companion = Companion();
     hierarchy->AddRenderCompanion(companion);
     hierarchy->Render();
-    EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetNextId 1", "companion", "RenderFrame"}));
+    EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetNextId 1", "companion", "Update"}));
     EXPECT_EQ(object->GetLayer(), 1);
 
     renderer->calls.clear();
@@ -113,7 +113,7 @@ TEST_F(HierarchyPassesTest, RenderRestartsTheCounterThenDrawsCompanionsAndTheFra
     std::uint64_t rootMs = 999999, frameMs = 999999;
     std::int64_t frames = -7;
     hierarchy->RenderTimed(rootMs, frameMs, frames);
-    EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetNextId 1", "companion", "RenderFrame", "TakeFrameCount"}));
+    EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetNextId 1", "companion", "Update", "TakeFrameCount"}));
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(renderer->frames, 0) << "taking the count restarts it";
     EXPECT_LT(rootMs, 999999u);
@@ -150,7 +150,7 @@ TEST_F(HierarchyPassesTest, RenderCompanionsAreKeptOnceInOrderAndGoneOnesAreSkip
     b.reset();
     EXPECT_EQ(hierarchy->GetRenderCompanion(0), nullptr);
     hierarchy->Render();
-    EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetNextId 1", "companion", "companion", "RenderFrame"}));
+    EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetNextId 1", "companion", "companion", "Update"}));
     EXPECT_EQ(hierarchy->CompactRenderCompanions(), 2u);
     EXPECT_EQ(hierarchy->GetRenderCompanion(0), c);
     hierarchy->RemoveRenderCompanion(c);

@@ -106,7 +106,7 @@ TEST_F(Object2DGraphicsTest, CreatedGraphicsObjectsAreListedOwnedGroupedAndInThe
         EXPECT_EQ(recorded->kind, each.made);
         EXPECT_EQ(object->GetGfxObjects().back(), made);
         EXPECT_EQ(recorded->owner.lock(), object);
-        EXPECT_EQ(recorded->gfxParam, 7);
+        EXPECT_EQ(recorded->group, 7);
         EXPECT_TRUE(GfxOf(*scene).Holds(made));
         EXPECT_FALSE(recorded->active) << "the hierarchy is not active";
     }
@@ -156,10 +156,10 @@ TEST_F(Object2DGraphicsTest, RenderNumbersObjectsThenTheirGraphicsObjectsInTreeO
     for (int pass = 0; pass < 2; ++pass) {
         renderer->calls.clear();
         hierarchy->Render();
-        EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetNextId 1", "RenderFrame"}));
-        EXPECT_EQ(std::vector<int>({first->GetLayer(), Recorded(firstImage)->layer, inner->GetLayer(),
-                                    Recorded(innerImage)->layer, second->GetLayer(), Recorded(secondImage)->layer,
-                                    Recorded(secondText)->layer}),
+        EXPECT_EQ(renderer->calls, (std::vector<std::string>{"SetNextId 1", "Update"}));
+        EXPECT_EQ(std::vector<int>({first->GetLayer(), Recorded(firstImage)->order, inner->GetLayer(),
+                                    Recorded(innerImage)->order, second->GetLayer(), Recorded(secondImage)->order,
+                                    Recorded(secondText)->order}),
                   std::vector<int>({1, 2, 3, 4, 5, 6, 7}))
             << "pass " << pass;
     }
@@ -172,7 +172,7 @@ TEST_F(Object2DGraphicsTest, SetLayerRenumbersTheGraphicsObjectsFromTheCounter) 
     renderer->nextId = 50;
     object->SetLayer(10);
     EXPECT_EQ(object->GetLayer(), 10);
-    EXPECT_EQ(Recorded(image)->layer, 50);
+    EXPECT_EQ(Recorded(image)->order, 50);
     object->SetLayer(10);
     EXPECT_EQ(renderer->nextId, 51) << "an unchanged number takes nothing";
 }
@@ -290,9 +290,9 @@ TEST_F(Object2DGraphicsTest, DrawGroupInTheSubtreeAndFrameTime) {
     const auto images = {parent->CreateImage2D(), child->CreateCustom2D()};
     parent->SetGfxParamInSubtree(3);
     for (const auto& image : images)
-        EXPECT_EQ(Recorded(image)->gfxParam, 3);
+        EXPECT_EQ(Recorded(image)->group, 3);
     EXPECT_EQ(child->GetGfxParam(), 3);
-    EXPECT_EQ(Recorded(child->CreateImage2D())->gfxParam, 3) << "new objects take the object's group";
+    EXPECT_EQ(Recorded(child->CreateImage2D())->group, 3) << "new objects take the object's group";
 
     hierarchy->Update(0.25f);
     for (const auto& image : images)

@@ -10,6 +10,7 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
+#include "scene/timer.h"
 #include "support/hierarchy_doubles.h"
 #include "support/script_hook_double.h"
 
@@ -22,16 +23,6 @@ namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CRecordingAction, CActionLogic, "CTestRecordingAction", 0);
 VELTO_RTTI_CLASS(CRecordingCondition, CCondition, "CTestRecordingCondition", 0);
-VELTO_RTTI_CLASS(CFakeTimer, CHierarchyObject, "CTimer", 0);
-
-
-bool CFakeTimer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
-    info->AddField(CreateFloatField("", "Timer", VELTO_FIELD_OFFSET(CFakeTimer, seconds)));
-    info->AddField(CreateBoolField("", "Auto Delete", VELTO_FIELD_OFFSET(CFakeTimer, autoDelete)));
-    info->AddField(CreateBoolField("", "Use Fast Forward", VELTO_FIELD_OFFSET(CFakeTimer, useFastForward)));
-    info->AddTrigger(CreateVoidTriggerDef("OnTimer"));
-    return true;
-}
 
 namespace {
 
@@ -76,10 +67,10 @@ protected:
     std::shared_ptr<T> MakeOf(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent) {
         return DynamicCast<T>(hierarchy->NewObjectOfClass(name, ClassInfoOf<T>(), parent));
     }
-    std::vector<std::shared_ptr<CFakeTimer>> TimersOf(const CHierarchyObject& object) {
-        std::vector<std::shared_ptr<CFakeTimer>> timers;
+    std::vector<std::shared_ptr<CTimer>> TimersOf(const CHierarchyObject& object) {
+        std::vector<std::shared_ptr<CTimer>> timers;
         for (CHierarchyObject* child : object.GetChildren()) {
-            if (auto timer = DynamicCast<CFakeTimer>(child->GetSelf()))
+            if (auto timer = DynamicCast<CTimer>(child->GetSelf()))
                 timers.push_back(timer);
         }
         return timers;
@@ -193,12 +184,12 @@ TEST_F(ObjectGroupsTest, StartTimerRules) {
     };
     for (const Case c : {Case{0.0f, 0.001f}, Case{-5.0f, 0.001f}, Case{2.5f, 2.5f}}) {
         ASSERT_TRUE(owner->StartTimer("Blink", "Blink", c.requested, true)) << c.requested;
-        const auto timer = DynamicCast<CFakeTimer>(owner->FindChild("Timers_Blink"));
+        const auto timer = DynamicCast<CTimer>(owner->FindChild("Timers_Blink"));
         ASSERT_TRUE(timer);
-        EXPECT_EQ(timer->seconds, c.expected);
+        EXPECT_EQ(timer->timer, c.expected);
         EXPECT_TRUE(timer->autoDelete);
         EXPECT_TRUE(timer->useFastForward);
-        EXPECT_TRUE(timer->running);
+        EXPECT_TRUE(timer->active);
         EXPECT_EQ(TimersOf(*owner).size(), 1u);
     }
     projectOwner->registrationList.clear();
@@ -209,7 +200,7 @@ TEST_F(ObjectGroupsTest, StartTimerRules) {
     EXPECT_EQ(hook.log, (std::vector<std::string>{"stop Timers_Blink", "start Timers_Blink"}));
     ASSERT_EQ(projectOwner->registrationList.size(), 1u);
     ASSERT_EQ(TimersOf(*owner).size(), 1u);
-    EXPECT_TRUE(TimersOf(*owner).front()->running);
+    EXPECT_TRUE(TimersOf(*owner).front()->active);
 
     // The elapsed timer calls the starter's function.
     const auto timer = TimersOf(*owner).back();
@@ -218,9 +209,9 @@ TEST_F(ObjectGroupsTest, StartTimerRules) {
 
     // A function the starter does not have: false, the timer stays unstarted.
     EXPECT_FALSE(owner->StartTimer("Fail", "Missing", 1.0f, false));
-    const auto failed = DynamicCast<CFakeTimer>(owner->FindChild("Timers_Fail"));
+    const auto failed = DynamicCast<CTimer>(owner->FindChild("Timers_Fail"));
     ASSERT_TRUE(failed);
-    EXPECT_FALSE(failed->running);
+    EXPECT_FALSE(failed->active);
 
     // Stopped by name: handed over and gone; other names stay.
     owner->StopTimer("Blink");

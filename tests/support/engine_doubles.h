@@ -127,7 +127,7 @@ inline void InstallRecordingServices(SServiceCreators& creators, ServiceLog& log
     creators.renderer.create = [&log](const SServiceContext& context) {
         log.Add("create renderer type " + std::to_string(context.rendererType) + " desktop " +
                 (context.desktop ? "1" : "0"));
-        return MakeLoggedToken<IRenderer>(log, "renderer");
+        return MakeLoggedToken<IGfxRenderer>(log, "renderer");
     };
     creators.renderer.resetRequest = [&log](const auto&) { log.Add("renderer reset request"); };
     creators.renderer.resetState = [&log](const auto&) { log.Add("renderer state reset"); };

@@ -1,7 +1,8 @@
 #pragma once
 // Doubles of the graphics layer as the hierarchy meets it: a renderer that
 // makes recording graphics objects and counts draw-order numbers and frames,
-// and a graphics scene that lists what it holds. A RendererInstallation puts
+// a stub renderer answering everything empty, and a graphics scene that lists
+// what it holds. A RendererInstallation puts
 // a renderer in place for its own lifetime.
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy_object.h"
@@ -10,33 +11,111 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto::Test {
 
 class RecordingGfxScene;
 
-class RecordingGfxObject final : public IGfxObject2D {
+class RecordingGfxObject final : public IGfxImage2D {
 public:
     explicit RecordingGfxObject(std::string kindName) : kind(std::move(kindName)) {}
     ~RecordingGfxObject() override;
 
-    void SetVisible(bool on) override { visible = on; ++visibilityCalls; }
-    void Activate() override { active = true; }
-    void Deactivate() override { active = false; }
-    void SetOwner(const std::shared_ptr<CHierarchyObject>& object) override { owner = object; }
-    void SetLayer(std::int32_t value) override { layer = value; }
-    void SetGfxParam(std::int32_t value) override { gfxParam = value; }
-    void SetColor(const color& value) override { tint = value; ++colorCalls; }
-    void Update(float seconds) override { updatedSeconds += seconds; ++updates; }
+    bool IsVisible() override { return visible; }
+    bool SetVisible(bool on) override {
+        visible = on;
+        ++visibilityCalls;
+        return true;
+    }
+    bool Activate() override { return !std::exchange(active, true); }
+    bool Deactivate() override { return std::exchange(active, false); }
+    bool IsActive() override { return active; }
+    std::shared_ptr<CHierarchyObject>& GetOwner(std::shared_ptr<CHierarchyObject>& out) override {
+        return out = owner.lock();
+    }
+    bool SetOwner(const std::shared_ptr<CHierarchyObject>& object) override {
+        owner = object;
+        return true;
+    }
+    const Matrix4* GetMatrix() override { return &matrix; }
+    bool SetMatrix(const Matrix4& value) override {
+        matrix = value;
+        return true;
+    }
+    bool SetAbsoluteMatrix(const Matrix4& value) override { return SetMatrix(value); }
+    std::uint32_t GetOrder() override { return static_cast<std::uint32_t>(order); }
+    bool SetOrder(std::uint32_t value) override {
+        order = static_cast<std::int32_t>(value);
+        return true;
+    }
+    std::uint32_t GetGroup() override { return static_cast<std::uint32_t>(group); }
+    bool SetGroup(std::uint32_t value) override {
+        group = static_cast<std::int32_t>(value);
+        return true;
+    }
+    bool SetTimeSource(const std::shared_ptr<IPlaybackClock>&) override { return false; }
+    const color* GetColor() override { return &tint; }
+    bool SetColor(const color& value) override {
+        tint = value;
+        ++colorCalls;
+        return true;
+    }
+    std::int32_t GetBlendMode() override { return 1; }
+    bool SetBlendMode(std::int32_t) override { return true; }
+    void Update(float seconds) override {
+        updatedSeconds += seconds;
+        ++updates;
+    }
+
+    const std::string& GetImageName() override { return imageName; }
+    bool SetImage(const std::string& name) override {
+        imageName = name;
+        return false;
+    }
+    bool SetTextureCoords(const vec2&, const vec2&, const vec2&, const vec2&) override { return true; }
+    bool SetTextureRect(const rect&) override { return true; }
+    bool GetWrap() override { return false; }
+    bool SetWrap(bool) override { return true; }
+    float GetImageWidth() override { return 0.0f; }
+    float GetImageHeight() override { return 0.0f; }
+    float GetWidth() override { return width; }
+    float GetHeight() override { return height; }
+    bool SetSize(float w, float h) override {
+        width = w;
+        height = h;
+        return true;
+    }
+    bool HasContent() override { return false; }
+    void GetImage(std::shared_ptr<IGfxImage>& out) override { out.reset(); }
+    bool Play(bool) override { return false; }
+    bool Stop() override { return false; }
+    bool Pause() override { return false; }
+    bool Resume() override { return false; }
+    bool IsPlaying() override { return false; }
+    bool IsPaused() override { return false; }
+    bool IsLooping() override { return false; }
+    bool SetLooping(bool) override { return false; }
+    std::uint32_t GetFrameCount() override { return 0; }
+    std::uint32_t GetCurrentFrame() override { return 0; }
+    bool SetCurrentFrame(std::uint32_t) override { return false; }
+    bool HasWrapped() override { return false; }
+    bool HasFinished() override { return false; }
+    float GetFrameTime(std::uint32_t) override { return 0.0f; }
+    std::uint32_t GetFrameAtTime(float) override { return 0; }
 
     std::string kind;
     bool visible = true;
     bool active = false;
     std::weak_ptr<CHierarchyObject> owner;
-    std::int32_t layer = 0;
-    std::int32_t gfxParam = 0;
+    std::int32_t order = 0;
+    std::int32_t group = 0;
     color tint{};
+    Matrix4 matrix;
+    std::string imageName;
+    float width = 100.0f;
+    float height = 100.0f;
     int visibilityCalls = 0;
     int colorCalls = 0;
     int updates = 0;
@@ -50,27 +129,37 @@ public:
         for (RecordingGfxObject* object : objects)
             object->scene = nullptr;
     }
-    void AddObject(const std::shared_ptr<IGfxObject2D>& object) override {
+    bool AddObject(const std::shared_ptr<IGfxObject>& object) override {
         auto* recording = dynamic_cast<RecordingGfxObject*>(object.get());
         if (recording == nullptr)
-            return;
+            return false;
         if (recording->scene != nullptr)
             recording->scene->Forget(recording);
         recording->scene = this;
         objects.push_back(recording);
         ++additions;
+        return true;
     }
-    void RemoveObject(const std::shared_ptr<IGfxObject2D>& object) override {
+    bool RemoveObject(const std::shared_ptr<IGfxObject>& object) override {
         auto* recording = dynamic_cast<RecordingGfxObject*>(object.get());
-        if (recording != nullptr && recording->scene == this) {
-            Forget(recording);
-            recording->scene = nullptr;
-        }
         ++removals;
+        if (recording == nullptr || recording->scene != this)
+            return false;
+        Forget(recording);
+        recording->scene = nullptr;
+        return true;
     }
+    bool Clear() override { return true; }
+    bool AddScene(const std::shared_ptr<IGfxScene>&) override { return false; }
+    bool RemoveScene(const std::shared_ptr<IGfxScene>&) override { return false; }
+    bool ClearScenes() override { return true; }
+    bool GatherScenes(std::vector<std::shared_ptr<IGfxScene>>&) override { return true; }
+    bool OnObjectCountExceeded() override { return true; }
+
     void Forget(RecordingGfxObject* object) { std::erase(objects, object); }
     bool Holds(const std::shared_ptr<IGfxObject2D>& object) const {
-        return std::find(objects.begin(), objects.end(), object.get()) != objects.end();
+        auto* recording = dynamic_cast<RecordingGfxObject*>(object.get());
+        return std::find(objects.begin(), objects.end(), recording) != objects.end();
     }
 
     std::vector<RecordingGfxObject*> objects;
@@ -83,9 +172,93 @@ inline RecordingGfxObject::~RecordingGfxObject() {
         scene->Forget(this);
 }
 
-class RecordingGfxRenderer final : public IGfxRenderer {
+// Answers every operation of the graphics renderer empty or false.
+class StubGfxRenderer : public IGfxRenderer {
 public:
-    std::shared_ptr<IGfxObject2D> CreateImage2D() override { return Make("image"); }
+    std::shared_ptr<IGfxViewport> CreateViewport() override { return nullptr; }
+    std::shared_ptr<IGfxScene2D> CreateScene2D() override { return nullptr; }
+    std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override { return nullptr; }
+    std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string&, int, int, std::uint8_t) override {
+        return nullptr;
+    }
+    std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
+    std::shared_ptr<IGfxImage2D> CreateImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateChart2D() override { return nullptr; }
+    int GetTextureMemoryUsage() override { return 0; }
+    bool ReleaseIdleResources(bool) override { return true; }
+    void PaintCapturedFrame() override {}
+    void RequestCapture() override {}
+    void RequestScreenshot() override {}
+    void SetMirrorImage(const std::shared_ptr<IGfxImage2D>&) override {}
+    void SetMirrorOffset(const vec2&) override {}
+    bool Update() override { return false; }
+    int GetRendererType() override { return -1; }
+    bool SetRendererType(int) override { return false; }
+    bool IsVSyncEnabled() override { return false; }
+    bool SetVSync(bool) override { return false; }
+    std::shared_ptr<IGfxImage> GetImage(const std::string&) override { return nullptr; }
+    std::shared_ptr<IGfxFont> GetFont(const std::string&) override { return nullptr; }
+    bool IsFullscreen() override { return false; }
+    bool SetFullscreen(bool) override { return false; }
+    std::shared_ptr<IGfxRenderWindow> GetActiveRenderWindow() override { return nullptr; }
+    bool SetActiveRenderWindow(const std::shared_ptr<IGfxRenderWindow>&) override { return true; }
+    bool SetSizes(int, int, int, int, int, int) override { return true; }
+    bool GetKeepAspect() override { return true; }
+    bool SetKeepAspect(bool) override { return true; }
+    bool GetClientSize(int&, int&) override { return false; }
+    void SetTag(int) override {}
+    bool Shutdown() override { return true; }
+    bool ExecuteCommand(const std::string&) override { return false; }
+    bool AddScene(const std::shared_ptr<IGfxRenderTarget>&, const std::shared_ptr<IGfxViewport>&,
+                  const std::shared_ptr<IGfxScene>&) override {
+        return false;
+    }
+    bool AddScenes(const std::shared_ptr<IGfxRenderTarget>&, const std::shared_ptr<IGfxViewport>&,
+                   const std::vector<std::shared_ptr<IGfxScene>>&) override {
+        return false;
+    }
+    std::shared_ptr<IGfxScene2D> GetDefaultScene() override { return nullptr; }
+    std::shared_ptr<IGfxRenderWindow> GetMainRenderWindow() override { return nullptr; }
+    void AddDebugTextCentered(const vec2&, const std::string&, const color&) override {}
+    void AddDebugText(const std::string&, const color&) override {}
+    void AddDebugLine(const vec2&, const vec2&, const color&) override {}
+    bool ClearDebugOutput() override { return true; }
+    bool GetDisplayModes(std::vector<SDisplayMode>&) override { return false; }
+    bool FindDisplayMode(int, int, int, int&, int&) override { return false; }
+    bool RefreshFonts() override { return true; }
+    std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string&, const std::uint32_t*, int, int) override {
+        return nullptr;
+    }
+    void ClearImageContent(const std::string&) override {}
+    bool SetFlag(std::uint32_t, bool) override { return true; }
+    bool EnableFlags(std::uint32_t) override { return true; }
+    bool DisableFlags(std::uint32_t) override { return true; }
+    bool ToggleFlags(std::uint32_t) override { return true; }
+    bool IsFlagSet(std::uint32_t) override { return false; }
+    bool GetImageSize(const std::string&, int&, int&) override { return false; }
+    bool RemoveIdleImages() override { return true; }
+    void ClearScreen(bool, bool) override {}
+    int TakePresentTime() override { return 0; }
+    bool RaiseDrawFloor(std::uint32_t, std::uint32_t) override { return false; }
+    bool ForwardToLowLevel(int, int) override { return false; }
+    std::int32_t NextId() override { return 0; }
+    void SetNextId(std::int32_t) override {}
+    void SwitchToNullRenderer() override {}
+    void RestoreRendererType() override {}
+    bool RequestRendererReset() override { return true; }
+    bool ConvertToTextureContainer(const std::shared_ptr<IStreamReader>&, bool, std::vector<std::uint8_t>&) override {
+        return false;
+    }
+    std::int32_t TakeFrameCount() override { return 0; }
+};
+
+class RecordingGfxRenderer final : public StubGfxRenderer {
+public:
+    std::shared_ptr<IGfxImage2D> CreateImage2D() override { return Make("image"); }
     std::shared_ptr<IGfxObject2D> CreateText2D() override { return Make("text"); }
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return Make("wide image"); }
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return Make("custom"); }
@@ -96,9 +269,10 @@ public:
         nextId = value;
         calls.push_back("SetNextId " + std::to_string(value));
     }
-    void RenderFrame() override {
+    bool Update() override {
         ++frames;
-        calls.push_back("RenderFrame");
+        calls.push_back("Update");
+        return true;
     }
     std::int32_t TakeFrameCount() override {
         calls.push_back("TakeFrameCount");
@@ -107,7 +281,7 @@ public:
         return taken;
     }
 
-    std::shared_ptr<IGfxObject2D> Make(const char* kind) {
+    std::shared_ptr<RecordingGfxObject> Make(const char* kind) {
         auto object = std::make_shared<RecordingGfxObject>(kind);
         made.push_back(object);
         return object;

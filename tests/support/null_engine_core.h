@@ -15,6 +15,7 @@ class NullEngineCore final : public IKyve {
 public:
     std::shared_ptr<IPortingManager> porting;
     std::shared_ptr<ILocaleSystem> locale;
+    std::shared_ptr<IKyveAtlasManager> atlases;
     std::shared_ptr<IAudioDevice> audio;
     IHost* host = nullptr;
     std::shared_ptr<IFileSystem> fileSystem;
@@ -37,7 +38,7 @@ public:
     std::shared_ptr<CEventReporter> GetEventReporter() override { return nullptr; }
     std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t) override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
-    std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return nullptr; }
+    std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases; }
     std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID&) override { return nullptr; }
     std::vector<bool> activeCalls;
     void SetActive(bool active) override { activeCalls.push_back(active); }
@@ -89,7 +90,7 @@ public:
     bool GetCoreFlag() override { return false; }
     IEditorModeListner* GetEditorModeListener() override { return nullptr; }
     bool HasEditorModeListeners() override { return false; }
-    std::shared_ptr<IRenderer> GetRenderer() override { return nullptr; }
+    std::shared_ptr<IGfxRenderer> GetRenderer() override { return nullptr; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return nullptr; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>&) override {}
     std::shared_ptr<IFeaturePack> GetFeaturePack() override { return nullptr; }

@@ -1,12 +1,13 @@
 #pragma once
 // The scripting classes as the hierarchy's groups meet them: an action and a
-// condition of the real bases whose answers a test sets, a timer double
-// ("CTimer"), and a hook that logs what it is asked and hands actions and
-// conditions on to the real CActionLogic::Run and CCondition::Evaluate.
-// The three classes are registered by tests/hierarchy/object_groups_test.cpp.
+// condition of the real bases whose answers a test sets, and a hook that logs
+// what it is asked and hands actions, conditions and timers on to the real
+// CActionLogic::Run, CCondition::Evaluate and CTimer.
+// The two classes are registered by tests/hierarchy/object_groups_test.cpp.
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/script_hook.h"
+#include "scene/timer.h"
 #include "scripting/action_logic.h"
 #include "scripting/condition.h"
 #include "scripting/script_runner.h"
@@ -40,19 +41,6 @@ public:
     bool holds = true;
 };
 
-// Fields "Timer", "Auto Delete", "Use Fast Forward"; event "OnTimer".
-class CFakeTimer : public CHierarchyObject {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-
-    float seconds = 1.0f;
-    bool autoDelete = false;
-    bool useFastForward = false;
-    bool running = false;
-};
-
 // Installed over the current hook for its lifetime; the hook before it comes back after.
 class RecordingScriptHook final : public IScriptHook {
 public:
@@ -71,14 +59,15 @@ public:
     }
     void StartTimer(CHierarchyObject& timer) override {
         log.push_back("start " + timer.GetName());
-        static_cast<CFakeTimer&>(timer).running = true;
+        runner_.StartTimer(timer);
     }
-    // As the timer does: with "Auto Delete" a stopped timer deletes itself.
+    // Stands in for the project too, which deletes the stopped timers handed
+    // to it: a stopped "Auto Delete" timer goes at once.
     void StopTimer(CHierarchyObject& timer) override {
         log.push_back("stop " + timer.GetName());
-        auto& fake = static_cast<CFakeTimer&>(timer);
-        fake.running = false;
-        if (fake.autoDelete && timer.GetOwningHierarchy() != nullptr)
+        runner_.StopTimer(timer);
+        const auto* real = dynamic_cast<CTimer*>(&timer);
+        if (real != nullptr && real->autoDelete && timer.GetOwningHierarchy() != nullptr)
             timer.GetOwningHierarchy()->DeleteObjectByGuid(timer.GetGuid());
     }
 

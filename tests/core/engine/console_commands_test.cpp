@@ -277,7 +277,7 @@ TEST_F(ConsoleCommandsTest, CommandsWithoutTheirServicesDoNothing) {
     // A core without audio device, sound manager, renderer and the language's services.
     Doubles::InstallRecordingServices(Creators(), log_);
     // Empty creators would be filled with the real services: these make nothing.
-    Creators().renderer.create = [](const SServiceContext&) { return std::shared_ptr<IRenderer>(); };
+    Creators().renderer.create = [](const SServiceContext&) { return std::shared_ptr<IGfxRenderer>(); };
     Creators().audioDevice.create = [](const SServiceContext&) { return std::shared_ptr<IAudioDevice>(); };
     Creators().soundManager.create = [](const SServiceContext&) { return std::shared_ptr<CSoundManager>(); };
     Creators().locale.create = [](const SServiceContext&) { return std::shared_ptr<ILocaleSystem>(); };

@@ -9,6 +9,8 @@
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
 #include "engine_fixture.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "io/file_system.h"
 #include "io/xml_node.h"
 
@@ -57,7 +59,9 @@ TEST_F(EngineCoreCyclesTest, RendererThatCannotStartFallsBackToNull) {
     IKyve* core = CreateEngineCore(startup_);
     ASSERT_NE(core, nullptr);
     ASSERT_TRUE(core->GetRenderer());
-    EXPECT_EQ(core->GetRenderer()->GetRendererType(), -1);
+    // The type asked for stays the renderer's; the back end under it is the null one.
+    EXPECT_EQ(core->GetRenderer()->GetRendererType(), 0);
+    EXPECT_EQ(CGfxRenderer::GetLowLevelRenderer()->GetRendererType(), -1);
     DestroyEngineCore();
 }
 

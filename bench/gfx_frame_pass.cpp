@@ -1,0 +1,200 @@
+// The graphics renderer's frame pass over the null back end with 2,000 and 10,000
+// image drawables in one scene, recoloured every frame so each one rebuilds its
+// vertices: ms per Update, its split into collect, sort, prepare and draw, and the
+// allocations per frame once warm, beside a plain C++ loop that sorts the same keys
+// and writes the same vertices.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Source/LowLevel/Null/null_renderer.h"
+#include "gfx/draw_list.h"
+#include "gfx/gfx_renderer.h"
+#include "gfx/gfx_scene.h"
+#include "gfx/image_2d.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+} // namespace
+
+// Counting replacements of the global allocation functions; GCC cannot see that they pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+using namespace Velto;
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+color ColorOf(int index, int frame) {
+    return {static_cast<float>((index + frame) % 256) / 255.0f, 0.5f, 0.25f, 1.0f};
+}
+
+struct SScene {
+    std::shared_ptr<CGfxRenderer> renderer;
+    std::shared_ptr<CGfxScene2D> scene;
+    std::vector<std::shared_ptr<CGfxImage2D>> images;
+
+    explicit SScene(int count) {
+        CGfxRenderer::SetLowLevelFactory([](int) -> std::shared_ptr<IRenderer> { return std::make_shared<cNullRenderer>(); });
+        renderer = CreateGfxRenderer(nullptr, nullptr, -1, false);
+        scene = std::dynamic_pointer_cast<CGfxScene2D>(renderer->CreateScene2D());
+        for (int i = 0; i < count; ++i) {
+            auto image = std::dynamic_pointer_cast<CGfxImage2D>(renderer->CreateImage2D());
+            image->SetImage("__NO_TEX__");
+            // Keys out of order, so the sort has work.
+            image->SetOrder(static_cast<std::uint32_t>((i * 7919) % count));
+            image->Activate();
+            scene->AddObject(image);
+            images.push_back(image);
+        }
+    }
+    ~SScene() {
+        images.clear();
+        scene.reset();
+        renderer->Shutdown();
+        CGfxRenderer::SetLowLevelFactory(nullptr);
+    }
+    void Recolour(int frame) {
+        for (std::size_t i = 0; i < images.size(); ++i)
+            images[i]->SetColor(ColorOf(static_cast<int>(i), frame));
+    }
+};
+
+void BM_FramePassUpdate(benchmark::State& state) {
+    SScene scene(static_cast<int>(state.range(0)));
+    int frame = 0;
+    for (int warm = 0; warm < 3; ++warm) {
+        scene.Recolour(frame++);
+        scene.renderer->AddScene(nullptr, nullptr, scene.scene);
+        scene.renderer->Update();
+    }
+    const long before = allocations.load();
+    for (auto _ : state) {
+        scene.Recolour(frame++);
+        scene.renderer->AddScene(nullptr, nullptr, scene.scene);
+        scene.renderer->Update();
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FramePassUpdate)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same steps by hand: ms of each, per frame.
+void BM_FramePassSplit(benchmark::State& state) {
+    SScene scene(static_cast<int>(state.range(0)));
+    const std::shared_ptr<IRenderer> lowLevel = scene.renderer->GetRenderer();
+    CGfxDrawList list;
+    Clock::duration collect{}, sort{}, prepare{}, draw{};
+    int frame = 0;
+    for (auto _ : state) {
+        scene.Recolour(frame++);
+        const auto t0 = Clock::now();
+        list.Init(0);
+        scene.scene->CollectObjects(list);
+        const auto t1 = Clock::now();
+        list.Sort();
+        const auto t2 = Clock::now();
+        list.PrepareAll(lowLevel);
+        const auto t3 = Clock::now();
+        lowLevel->BeginScene();
+        list.DrawAll(lowLevel);
+        lowLevel->EndScene();
+        const auto t4 = Clock::now();
+        collect += t1 - t0;
+        sort += t2 - t1;
+        prepare += t3 - t2;
+        draw += t4 - t3;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["collect ms"] = Milliseconds(collect) / frames;
+    state.counters["sort ms"] = Milliseconds(sort) / frames;
+    state.counters["prepare ms"] = Milliseconds(prepare) / frames;
+    state.counters["draw ms"] = Milliseconds(draw) / frames;
+}
+BENCHMARK(BM_FramePassSplit)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The reference: the same keys sorted and the same six vertices per object written.
+void BM_PlainLoop(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    struct SObject {
+        std::uint32_t key;
+        color tint;
+        bool dirty;
+        SGfxVertex2D* vertices;
+    };
+    std::vector<SGfxVertex2D> buffer(static_cast<std::size_t>(count) * 6);
+    std::vector<SObject> objects(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        objects[i] = {0x70000000u | static_cast<std::uint32_t>((i * 7919) % count), {}, true, &buffer[i * 6]};
+    std::vector<SObject*> list;
+    int frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) {
+            objects[i].tint = ColorOf(i, frame);
+            objects[i].dirty = true;
+        }
+        ++frame;
+        list.clear();
+        for (SObject& object : objects)
+            list.push_back(&object);
+        std::sort(list.begin(), list.end(), [](const SObject* a, const SObject* b) { return a->key < b->key; });
+        for (SObject* object : list) {
+            if (!object->dirty)
+                continue;
+            const std::uint32_t diffuse = PackVertexColor(object->tint);
+            const SGfxVertex2D quad[6] = {{0, 0, 0, diffuse, 0, 0}, {1, 0, 0, diffuse, 1, 0}, {0, 1, 0, diffuse, 0, 1},
+                                          {1, 0, 0, diffuse, 1, 0}, {1, 1, 0, diffuse, 1, 1}, {0, 1, 0, diffuse, 0, 1}};
+            std::copy(quad, quad + 6, object->vertices);
+            object->dirty = false;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_PlainLoop)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* count : {"2000", "10000"}) {
+        auto ours = reporter.seconds.find(std::string("BM_FramePassUpdate/") + count);
+        auto reference = reporter.seconds.find(std::string("BM_PlainLoop/") + count);
+        if (ours != reporter.seconds.end() && reference != reporter.seconds.end() && reference->second > 0)
+            std::printf("%s drawables: Update takes %.2fx the time of the plain loop\n", count,
+                        ours->second / reference->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Makes the demo's pictures with ImageMagick. They are committed, so the game and its
+# goldens do not depend on the tool's version; run this only to change them.
+set -euo pipefail
+cd "$(dirname "$0")/Game/pictures"
+
+# The first scene's background, at the design size: sky, hills, ground and a sun.
+convert -size 1024x768 xc:'#6FA8DC' \
+  -fill '#F6D55C' -draw 'circle 820,150 820,80' \
+  -fill '#5B8C3A' -draw 'ellipse 250,620 420,180 180,360' \
+  -fill '#4A7A2E' -draw 'ellipse 760,640 380,160 180,360' \
+  -fill '#3B5E24' -draw 'rectangle 0,600 1023,767' \
+  -fill '#8B5A2B' -draw 'rectangle 0,700 1023,767' \
+  -depth 8 -strip -define png:exclude-chunks=date,time background.png
+
+# The title card, 400 x 120: a translucent panel with a border and three bars.
+convert -size 400x120 xc:none \
+  -fill '#1C2541D8' -stroke '#F4F1DE' -strokewidth 4 -draw 'roundrectangle 2,2 397,117 18,18' \
+  -stroke none -fill '#E07A5F' -draw 'rectangle 40,36 360,52' \
+  -fill '#F2CC8F' -draw 'rectangle 80,64 320,76' \
+  -fill '#81B29A' -draw 'rectangle 120,88 280,96' \
+  -depth 8 -strip -define png:exclude-chunks=date,time title_card.png

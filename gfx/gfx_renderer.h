@@ -1,0 +1,253 @@
+#pragma once
+// CGfxRenderer: the graphics layer's one service. It owns the low-level
+// renderer (chosen by type, re-made on request or when its device must be
+// rebuilt), the image manager, the shared buffer managers, the render targets
+// and scenes it makes, and runs the frame pass. Inside the layer every
+// drawable, target, resource and buffer reaches it through GetInstance.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Source/LowLevel/renderer.h"
+#include "gfx/draw_list.h"
+#include "hierarchy/gfx_interfaces.h"
+
+namespace Velto {
+
+class CGfxFileSystem;
+class CGfxImage;
+class CGfxImage2D;
+class CGfxImageManager;
+class CGfxIndexBufferManager;
+class CGfxRenderTarget;
+class CGfxRenderTexture;
+class CGfxRenderWindow;
+class CGfxScene2D;
+class CGfxVertexBufferManager;
+class CGfxViewport;
+class IHost;
+class IKyve;
+class IKyveAtlasManager;
+class IRenderTarget;
+class ITexture;
+
+// The debug flag bits.
+enum EGfxDebugFlags : std::uint32_t {
+    GfxFlagStatistics = 1,
+    GfxFlagFpsChart = 2,
+    GfxFlagGreyScale = 4,
+};
+
+// The renderer type a configuration value gives to the factory: 1, 5, 6, 7 as
+// they are, -1 as 255, every other number as 0.
+int MapRendererTypeToFactory(int type);
+
+// The 32 x 32 pixels of the default texture, rows from the top, ARGB words.
+std::vector<std::uint32_t> BuildDefaultTexturePixels();
+
+// The fitted size of the design picture in a W x H target.
+struct SScaledPresentation {
+    int width = 0;
+    int height = 0;
+};
+SScaledPresentation FitDesignSize(int designWidth, int designHeight, int width, int height, bool keepAspect);
+
+// The frame pass's projection of a target of the given size and rotation.
+Matrix4x4 BuildTargetProjection(float width, float height, int rotation);
+
+class CGfxRenderer final : public IGfxRenderer, public IRendererCallback {
+public:
+    // What the renderer asks the factory for; replaceable for tests.
+    using LowLevelFactory = std::shared_ptr<IRenderer> (*)(int factoryType);
+
+    CGfxRenderer();
+    ~CGfxRenderer() override;
+    CGfxRenderer(const CGfxRenderer&) = delete;
+    CGfxRenderer& operator=(const CGfxRenderer&) = delete;
+
+    bool Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, IKyve* core, int type,
+              bool presentThroughDesignTexture);
+
+    std::shared_ptr<IGfxViewport> CreateViewport() override;
+    std::shared_ptr<IGfxScene2D> CreateScene2D() override;
+    std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override;
+    std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, int width, int height,
+                                                           std::uint8_t keepBackup) override;
+    std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
+    std::shared_ptr<IGfxImage2D> CreateImage2D() override;
+    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateChart2D() override { return nullptr; }
+    int GetTextureMemoryUsage() override;
+    bool ReleaseIdleResources(bool evict) override;
+    void PaintCapturedFrame() override;
+    void RequestCapture() override { captureRequested_ = true; }
+    void RequestScreenshot() override { screenshotRequested_ = true; }
+    void SetMirrorImage(const std::shared_ptr<IGfxImage2D>& image) override { mirrorImage_ = image; }
+    void SetMirrorOffset(const vec2& offset) override { mirrorOffset_ = offset; }
+    bool Update() override;
+    int GetRendererType() override { return currentType_; }
+    bool SetRendererType(int type) override;
+    bool IsVSyncEnabled() override { return vsync_; }
+    bool SetVSync(bool on) override;
+    std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
+    std::shared_ptr<IGfxFont> GetFont(const std::string&) override { return nullptr; }
+    bool IsFullscreen() override { return fullscreen_; }
+    bool SetFullscreen(bool on) override;
+    std::shared_ptr<IGfxRenderWindow> GetActiveRenderWindow() override;
+    bool SetActiveRenderWindow(const std::shared_ptr<IGfxRenderWindow>& window) override;
+    bool SetSizes(int fullscreenWidth, int fullscreenHeight, int designWidth, int designHeight, int windowWidth,
+                  int windowHeight) override;
+    bool GetKeepAspect() override { return keepAspect_; }
+    bool SetKeepAspect(bool keep) override {
+        keepAspect_ = keep;
+        return true;
+    }
+    bool GetClientSize(int& outWidth, int& outHeight) override;
+    void SetTag(int tag) override { tag_ = tag; }
+    bool Shutdown() override;
+    bool ExecuteCommand(const std::string& text) override;
+    bool AddScene(const std::shared_ptr<IGfxRenderTarget>& target, const std::shared_ptr<IGfxViewport>& viewport,
+                  const std::shared_ptr<IGfxScene>& scene) override;
+    bool AddScenes(const std::shared_ptr<IGfxRenderTarget>& target, const std::shared_ptr<IGfxViewport>& viewport,
+                   const std::vector<std::shared_ptr<IGfxScene>>& scenes) override;
+    std::shared_ptr<IGfxScene2D> GetDefaultScene() override;
+    std::shared_ptr<IGfxRenderWindow> GetMainRenderWindow() override;
+    // The debug overlay comes with its own work; until then these keep nothing.
+    void AddDebugTextCentered(const vec2&, const std::string&, const color&) override {}
+    void AddDebugText(const std::string&, const color&) override {}
+    void AddDebugLine(const vec2&, const vec2&, const color&) override {}
+    bool ClearDebugOutput() override { return true; }
+    bool GetDisplayModes(std::vector<SDisplayMode>& outModes) override;
+    bool FindDisplayMode(int maxWidth, int maxHeight, int format, int& outWidth, int& outHeight) override;
+    bool RefreshFonts() override { return true; }
+    std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string& name, const std::uint32_t* pixels, int width,
+                                                     int height) override;
+    void ClearImageContent(const std::string& name) override;
+    bool SetFlag(std::uint32_t bits, bool on) override { return on ? EnableFlags(bits) : DisableFlags(bits); }
+    bool EnableFlags(std::uint32_t bits) override;
+    bool DisableFlags(std::uint32_t bits) override;
+    bool ToggleFlags(std::uint32_t bits) override { return SetFlag(bits, !IsFlagSet(bits)); }
+    bool IsFlagSet(std::uint32_t bits) override;
+    bool GetImageSize(const std::string& name, int& outWidth, int& outHeight) override;
+    bool RemoveIdleImages() override;
+    void ClearScreen(bool clearColor, bool clearDepth) override;
+    int TakePresentTime() override;
+    bool RaiseDrawFloor(std::uint32_t group, std::uint32_t order) override;
+    bool ForwardToLowLevel(int a, int b) override;
+    std::int32_t NextId() override { return drawOrder_++; }
+    void SetNextId(std::int32_t value) override { drawOrder_ = value; }
+    void SwitchToNullRenderer() override { SetRendererType(-1); }
+    void RestoreRendererType() override { SetRendererType(lastRealType_); }
+    bool RequestRendererReset() override {
+        resetRequested_ = true;
+        return true;
+    }
+    bool ConvertToTextureContainer(const std::shared_ptr<IStreamReader>& input, bool compress,
+                                   std::vector<std::uint8_t>& outBytes) override;
+    std::int32_t TakeFrameCount() override;
+
+    void OnRendererEvent(int code) override;
+
+    bool CaptureFrame();
+    bool OnScreenshot(int, int) { return true; }
+    std::shared_ptr<ITexture> GetDefaultTexture();
+    void RenderTarget(const std::shared_ptr<CGfxRenderTarget>& target);
+
+    static std::shared_ptr<CGfxRenderer> GetInstance();
+    static std::shared_ptr<IRenderer> GetLowLevelRenderer();
+    // The engine core's atlas manager, through the live renderer; empty without either.
+    static std::shared_ptr<IKyveAtlasManager> GetAtlasManagerOfCore();
+    static void SetLowLevelFactory(LowLevelFactory factory);
+
+    CGfxImageManager* GetImageManager() const { return images_.get(); }
+    // The image manager's usage handle; empty without the manager.
+    std::shared_ptr<CGfxImage> GetImageHandle(const std::string& name);
+    const std::shared_ptr<IRenderer>& GetRenderer() const { return renderer_; }
+    std::shared_ptr<IKyveAtlasManager> GetAtlasManager();
+    void AddExtraTarget(const std::weak_ptr<CGfxRenderTarget>& target) { extraTargets_.push_back(target); }
+    std::uint32_t GetDrawFloorKey() const { return drawFloorKey_; }
+    const std::shared_ptr<CGfxRenderTexture>& GetDesignTexture() const { return designTexture_; }
+    const std::shared_ptr<CGfxImage2D>& GetScreenImage() const { return screenImage_; }
+    const float* GetFrameTimes() const { return frameTimes_; }
+    int GetFrameTimeIndex() const { return frameTimeIndex_; }
+    int GetDesignWidth() const { return designWidth_; }
+    int GetDesignHeight() const { return designHeight_; }
+
+private:
+    struct SRenderJob {
+        std::shared_ptr<CGfxRenderTarget> target;
+        std::shared_ptr<CGfxViewport> viewport;
+        std::vector<std::shared_ptr<IGfxScene>> scenes;
+    };
+
+    SRenderJob& AppendJob(const std::shared_ptr<IGfxRenderTarget>& target,
+                          const std::shared_ptr<IGfxViewport>& viewport);
+    void ClearJobs();
+    bool SetUpLowLevel();
+    bool ChangeLowLevel(int factoryType);
+    void ReleaseDeviceObjects();
+    void RestoreDeviceObjects();
+    void BuildScaledPresentation(bool windowed);
+    void DropScaledPresentation();
+    void ScaledPresentationFrameStep();
+    void RecordFrameTime();
+
+    IHost* host_ = nullptr;
+    IKyve* core_ = nullptr;
+    int currentType_ = -1;
+    int lastRealType_ = -1;
+    std::shared_ptr<IRenderer> renderer_;
+    std::shared_ptr<CGfxFileSystem> fileSystem_;
+    std::shared_ptr<CGfxImageManager> images_;
+    std::shared_ptr<CGfxVertexBufferManager> vertexBuffers_;
+    std::shared_ptr<CGfxIndexBufferManager> indexBuffers_;
+    std::vector<std::weak_ptr<CGfxRenderTarget>> extraTargets_;
+    std::weak_ptr<IGfxRenderWindow> activeWindow_;
+    bool fullscreen_ = false;
+    bool keepAspect_ = true;
+    int designWidth_ = 1024, designHeight_ = 768;
+    int fullscreenWidth_ = 1024, fullscreenHeight_ = 768;
+    int windowWidth_ = 1024, windowHeight_ = 768;
+    std::weak_ptr<IGfxImage2D> mirrorImage_;
+    vec2 mirrorOffset_;
+    bool captureRequested_ = false;
+    bool screenshotRequested_ = false;
+    bool renderingEnabled_ = true;
+    bool resetRequested_ = false;
+    std::shared_ptr<CGfxScene2D> defaultScene_;
+    std::shared_ptr<CGfxImage2D> imageSizeProbe_;
+    bool vsync_ = true;
+    // The storage of jobs and draw lists is kept from frame to frame, so a warm frame allocates
+    // nothing: the first jobCount_ entries of jobs_ are this frame's.
+    std::vector<SRenderJob> jobs_;
+    std::size_t jobCount_ = 0;
+    std::vector<SRenderJob> targetJobs_;
+    std::vector<IGfxScene*> preparedScenes_;
+    CGfxDrawList prepareMain_, prepareOverlay_, prepareScreen_, listA_, listB_;
+    std::shared_ptr<CGfxRenderWindow> mainWindow_;
+    std::shared_ptr<CGfxViewport> defaultViewport_;
+    std::shared_ptr<ITexture> defaultTexture_;
+    std::shared_ptr<CGfxRenderTexture> designTexture_;
+    std::shared_ptr<CGfxScene2D> screenScene_;
+    std::shared_ptr<CGfxImage2D> screenImage_;
+    std::shared_ptr<CGfxImage2D> mirrorDrawable_;
+    std::int32_t drawOrder_ = 0;
+    float frameTimes_[200] = {};
+    int frameTimeIndex_ = 0;
+    bool presentThroughDesignTexture_ = false;
+    bool lowLevelReady_ = false;
+    int presentTime_ = 0;
+    std::uint32_t drawFloorKey_ = 0;
+    std::int64_t lastTick_ = 0;
+    std::int32_t framesPresented_ = 0;
+    int tag_ = 0;
+};
+
+// Made and initialised; empty when not even the null renderer can be set up.
+std::shared_ptr<CGfxRenderer> CreateGfxRenderer(IHost* host, IKyve* core, int type, bool presentThroughDesignTexture);
+
+} // namespace Velto

@@ -1,0 +1,235 @@
+#include "gfx/image_2d.h"
+
+#include <algorithm>
+
+#include "Source/LowLevel/renderer.h"
+#include "gfx/animated_element.h"
+#include "gfx/gfx_image.h"
+#include "gfx/gfx_renderer.h"
+
+namespace Velto {
+
+CGfxImage2D::~CGfxImage2D() {
+    vertices_.Release();
+    if (element_)
+        element_->Close();
+}
+
+rect CGfxImage2D::ElementRect() const {
+    const vec2& topLeft = corners_[0];
+    const vec2& bottomRight = corners_[3];
+    return {std::min(topLeft.x, bottomRight.x), std::min(topLeft.y, bottomRight.y),
+            std::max(topLeft.x, bottomRight.x), std::max(topLeft.y, bottomRight.y)};
+}
+
+bool CGfxImage2D::DoSetImage(const std::string& name) {
+    name_ = name;
+    element_ = CreateAnimatedElement(name);
+    if (element_) {
+        element_->SetColor(*GetColor());
+        element_->SetTextureRect(ElementRect());
+    }
+    Refresh();
+    vertices_.dirty = true;
+    return false;
+}
+
+void CGfxImage2D::Refresh() {
+    if (IsActive() && element_) {
+        vertices_.Release();
+        handle_.reset();
+        element_->Open();
+    } else if (IsActive()) {
+        if (CGfxVertexBufferManager::GetInstance() && !vertices_.IsValid())
+            vertices_.Allocate(kGfxVertexType2D, 6);
+        // Taken before the old handle goes, so a picture that stays is not unloaded in between.
+        std::shared_ptr<CGfxImage> handle;
+        if (const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance())
+            handle = renderer->GetImageHandle(name_);
+        handle_ = std::move(handle);
+    } else {
+        if (element_)
+            element_->Close();
+        vertices_.Release();
+        handle_.reset();
+    }
+}
+
+bool CGfxImage2D::OnActivated() {
+    Refresh();
+    return true;
+}
+
+bool CGfxImage2D::OnDeactivated() {
+    Refresh();
+    return true;
+}
+
+bool CGfxImage2D::DoSetTextureCoords(const vec2& topLeft, const vec2& topRight, const vec2& bottomLeft,
+                                     const vec2& bottomRight) {
+    corners_[0] = topLeft;
+    corners_[1] = topRight;
+    corners_[2] = bottomLeft;
+    corners_[3] = bottomRight;
+    if (element_)
+        element_->SetTextureRect(ElementRect());
+    vertices_.dirty = true;
+    return true;
+}
+
+bool CGfxImage2D::DoSetTextureRect(const rect& area) {
+    if (element_)
+        element_->SetTextureRect({std::min(area.left, area.right), std::min(area.top, area.bottom),
+                                  std::max(area.left, area.right), std::max(area.top, area.bottom)});
+    corners_[0] = {area.left, area.top};
+    corners_[1] = {area.right, area.top};
+    corners_[2] = {area.left, area.bottom};
+    corners_[3] = {area.right, area.bottom};
+    vertices_.dirty = true;
+    return true;
+}
+
+bool CGfxImage2D::DoSetColor(const color& value) {
+    if (element_)
+        element_->SetColor(value);
+    vertices_.dirty = true;
+    return CGfxObject2D::DoSetColor(value);
+}
+
+void CGfxImage2D::DoUpdate(float seconds) {
+    if (element_)
+        element_->Update(seconds);
+}
+
+bool CGfxImage2D::DoSetTimeSource(const std::shared_ptr<IPlaybackClock>& clock) {
+    return element_ && element_->SetTimeSource(clock);
+}
+
+bool CGfxImage2D::Prepare(std::shared_ptr<IRenderer> renderer) {
+    if (element_) {
+        element_->Prepare(renderer);
+        return true;
+    }
+    if (vertices_.dirty)
+        RebuildVertices();
+    return true;
+}
+
+bool CGfxImage2D::RebuildVertices() {
+    if (!vertices_.IsValid())
+        return false;
+    const std::uint32_t diffuse = PackVertexColor(*GetColor());
+    vec2 uv[4] = {corners_[0], corners_[1], corners_[2], corners_[3]};
+    if (handle_)
+        handle_->MapTexCoords(uv, 4);
+    const SGfxVertex2D vertices[6] = {
+        {0, 0, 0, diffuse, uv[0].x, uv[0].y}, {1, 0, 0, diffuse, uv[1].x, uv[1].y},
+        {0, 1, 0, diffuse, uv[2].x, uv[2].y}, {1, 0, 0, diffuse, uv[1].x, uv[1].y},
+        {1, 1, 0, diffuse, uv[3].x, uv[3].y}, {0, 1, 0, diffuse, uv[2].x, uv[2].y},
+    };
+    const bool written = vertices_.Write(0, 6, vertices);
+    vertices_.dirty = false;
+    return written;
+}
+
+bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
+    if (!renderer || (!vertices_.IsValid() && !element_))
+        return false;
+    const SSavedStates saved = SaveStates(*renderer, true);
+    const Matrix4 world = Matrix4::Multiply(Matrix4::MakeScale(width_, height_, 1.0f), GetWorldMatrix());
+    renderer->SetWorldTransform(ToMatrix4x4(world));
+    renderer->EnableZBuffer(false);
+    ApplyBlendMode(*renderer);
+    if (wrap_) {
+        for (int stage = 0; stage < 2; ++stage) {
+            renderer->SetTextureWrapU(stage, WrapRepeat);
+            renderer->SetTextureWrapV(stage, WrapRepeat);
+        }
+    }
+    if (element_) {
+        element_->Draw(renderer);
+    } else {
+        std::shared_ptr<ITexture> colorTexture;
+        if (handle_) {
+            if (const std::shared_ptr<ITexture> companion = handle_->GetAlphaTexture())
+                SetUpAlphaCompanion(*renderer, companion);
+            colorTexture = handle_->GetColorTexture();
+        } else if (const std::shared_ptr<CGfxRenderer> gfx = CGfxRenderer::GetInstance()) {
+            colorTexture = gfx->GetDefaultTexture();
+        }
+        renderer->SetTexture(0, colorTexture);
+        renderer->SetVertexBuffer(vertices_.GetBuffer());
+        renderer->Render(PrimTriangleList, vertices_.offset, 2);
+    }
+    RestoreStates(*renderer, saved);
+    return true;
+}
+
+void CGfxImage2D::ReleaseDeviceData() {
+    if (element_)
+        element_->ReleaseDeviceData();
+    vertices_.Release();
+}
+
+void CGfxImage2D::RestoreDeviceData() {
+    if (element_)
+        element_->RestoreDeviceData();
+    Refresh();
+}
+
+bool CGfxImage2D::RefreshDeviceData() {
+    RebuildVertices();
+    return true;
+}
+
+float CGfxImage2D::DoGetImageWidth() {
+    if (element_)
+        return static_cast<float>(element_->frameWidth);
+    std::shared_ptr<IGfxImage> image;
+    DoGetImage(image);
+    return image ? static_cast<float>(image->GetWidth()) : 0.0f;
+}
+
+float CGfxImage2D::DoGetImageHeight() {
+    if (element_)
+        return static_cast<float>(element_->frameHeight);
+    std::shared_ptr<IGfxImage> image;
+    DoGetImage(image);
+    return image ? static_cast<float>(image->GetHeight()) : 0.0f;
+}
+
+void CGfxImage2D::DoGetImage(std::shared_ptr<IGfxImage>& outImage) {
+    if (handle_) {
+        outImage = handle_;
+        return;
+    }
+    outImage.reset();
+    if (const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance())
+        outImage = renderer->GetImage(name_);
+}
+
+bool CGfxImage2D::DoHasContent() {
+    std::shared_ptr<IGfxImage> image;
+    DoGetImage(image);
+    return image != nullptr || element_ != nullptr;
+}
+
+bool CGfxImage2D::DoPlay(bool loop) { return element_ && !element_->playing && element_->Play(loop); }
+bool CGfxImage2D::DoStop() { return element_ && element_->playing && element_->Stop(); }
+bool CGfxImage2D::DoPause() { return element_ && element_->playing && !element_->paused && element_->Pause(); }
+bool CGfxImage2D::DoResume() { return element_ && element_->playing && element_->paused && element_->Resume(); }
+bool CGfxImage2D::DoIsPlaying() { return element_ && element_->playing; }
+bool CGfxImage2D::DoIsPaused() { return element_ && element_->paused; }
+bool CGfxImage2D::DoHasWrapped() { return element_ && element_->wrapped; }
+bool CGfxImage2D::DoHasFinished() { return element_ && element_->finished; }
+bool CGfxImage2D::DoIsLooping() { return element_ && element_->looping; }
+bool CGfxImage2D::DoSetLooping(bool loop) { return element_ && element_->SetLooping(loop); }
+std::uint32_t CGfxImage2D::DoGetFrameCount() { return element_ ? element_->frameCount : 0; }
+std::uint32_t CGfxImage2D::DoGetCurrentFrame() { return element_ ? element_->currentFrame : 0; }
+bool CGfxImage2D::DoSetCurrentFrame(std::uint32_t frame) { return element_ && element_->SetCurrentFrame(frame); }
+float CGfxImage2D::DoGetFrameTime(std::uint32_t frame) { return element_ ? element_->GetFrameTime(frame) : 0.0f; }
+std::uint32_t CGfxImage2D::DoGetFrameAtTime(float seconds) {
+    return element_ ? element_->GetFrameAtTime(seconds) : 0;
+}
+
+} // namespace Velto

@@ -1,0 +1,219 @@
+#pragma once
+// The graphics layer's interfaces, as the hierarchy and every layer above it
+// meet them: graphics objects and 2D objects, scenes, the image drawable and
+// the graphics renderer service. The graphics layer (gfx/) implements them.
+// Operations are listed in their table order.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/math_types.h"
+#include "hierarchy/matrix4.h"
+
+namespace Velto {
+
+class CHierarchyObject;
+class IGfxFont;
+class IGfxImage;
+class IGfxRenderTarget;
+class IGfxRenderTexture;
+class IGfxRenderWindow;
+class IGfxViewport;
+class IPlaybackClock;
+class IStreamReader;
+struct SDisplayMode;
+
+// Blend modes of a 2D object; any other value draws like normal.
+enum EGfxBlendMode : std::int32_t {
+    GfxBlendOpaque = 0,
+    GfxBlendNormal = 1,
+    GfxBlendAdditive = 2,
+    GfxBlendSubtractive = 3,
+    GfxBlendFlatColor = 4,
+};
+
+// The sort key: the group in the high 4 bits (7 at creation), the order number in the low 28.
+inline constexpr std::uint32_t kGfxDefaultSortKey = 0x70000000u;
+
+class IGfxObject {
+public:
+    virtual ~IGfxObject() = default;
+    virtual bool IsVisible() = 0;
+    virtual bool SetVisible(bool visible) = 0;
+    // False, and no hook, when already in the requested state.
+    virtual bool Activate() = 0;
+    virtual bool Deactivate() = 0;
+    virtual bool IsActive() = 0;
+    virtual std::shared_ptr<CHierarchyObject>& GetOwner(std::shared_ptr<CHierarchyObject>& outOwner) = 0;
+    // Kept as a weak link.
+    virtual bool SetOwner(const std::shared_ptr<CHierarchyObject>& owner) = 0;
+    virtual const Matrix4* GetMatrix() = 0;
+    // Relative to the owner's world matrix.
+    virtual bool SetMatrix(const Matrix4& matrix) = 0;
+    // Used unchanged as the world matrix.
+    virtual bool SetAbsoluteMatrix(const Matrix4& matrix) = 0;
+    virtual std::uint32_t GetOrder() = 0;
+    // The low 28 bits of the argument; the group stays.
+    virtual bool SetOrder(std::uint32_t order) = 0;
+    virtual std::uint32_t GetGroup() = 0;
+    // The low 4 bits of the argument; the order stays.
+    virtual bool SetGroup(std::uint32_t group) = 0;
+    virtual bool SetTimeSource(const std::shared_ptr<IPlaybackClock>& clock) = 0;
+};
+
+class IGfxObject2D : public virtual IGfxObject {
+public:
+    virtual const color* GetColor() = 0;
+    virtual bool SetColor(const color& value) = 0;
+    virtual std::int32_t GetBlendMode() = 0;
+    virtual bool SetBlendMode(std::int32_t mode) = 0;
+    // Frame time in seconds; only animated kinds advance.
+    virtual void Update(float seconds) = 0;
+};
+
+// One textured rectangle: a named picture or atlas member, or a movie or frame
+// sequence when its name says so.
+class IGfxImage2D : public virtual IGfxObject2D {
+public:
+    virtual const std::string& GetImageName() = 0;
+    // Always false.
+    virtual bool SetImage(const std::string& name) = 0;
+    virtual bool SetTextureCoords(const vec2& topLeft, const vec2& topRight, const vec2& bottomLeft,
+                                  const vec2& bottomRight) = 0;
+    // Left above right mirrors horizontally, top above bottom vertically.
+    virtual bool SetTextureRect(const rect& area) = 0;
+    virtual bool GetWrap() = 0;
+    virtual bool SetWrap(bool wrap) = 0;
+    virtual float GetImageWidth() = 0;
+    virtual float GetImageHeight() = 0;
+    virtual float GetWidth() = 0;
+    virtual float GetHeight() = 0;
+    // In the owner's units, applied through the world transform.
+    virtual bool SetSize(float width, float height) = 0;
+    virtual bool HasContent() = 0;
+    virtual void GetImage(std::shared_ptr<IGfxImage>& outImage) = 0;
+    virtual bool Play(bool loop) = 0;
+    virtual bool Stop() = 0;
+    virtual bool Pause() = 0;
+    virtual bool Resume() = 0;
+    virtual bool IsPlaying() = 0;
+    virtual bool IsPaused() = 0;
+    virtual bool IsLooping() = 0;
+    virtual bool SetLooping(bool loop) = 0;
+    virtual std::uint32_t GetFrameCount() = 0;
+    virtual std::uint32_t GetCurrentFrame() = 0;
+    virtual bool SetCurrentFrame(std::uint32_t frame) = 0;
+    virtual bool HasWrapped() = 0;
+    virtual bool HasFinished() = 0;
+    virtual float GetFrameTime(std::uint32_t frame) = 0;
+    virtual std::uint32_t GetFrameAtTime(float seconds) = 0;
+};
+
+// Lists graphics objects without owning them; an object added here leaves any
+// other scene first, and leaves this one when it is destroyed. Child scenes are
+// held weakly.
+class IGfxScene {
+public:
+    virtual ~IGfxScene() = default;
+    virtual bool AddObject(const std::shared_ptr<IGfxObject>& object) = 0;
+    virtual bool RemoveObject(const std::shared_ptr<IGfxObject>& object) = 0;
+    virtual bool Clear() = 0;
+    virtual bool AddScene(const std::shared_ptr<IGfxScene>& scene) = 0;
+    virtual bool RemoveScene(const std::shared_ptr<IGfxScene>& scene) = 0;
+    virtual bool ClearScenes() = 0;
+    // Depth first, parents before their children.
+    virtual bool GatherScenes(std::vector<std::shared_ptr<IGfxScene>>& inOutScenes) = 0;
+    virtual bool OnObjectCountExceeded() = 0;
+};
+
+class IGfxScene2D : public virtual IGfxScene {};
+
+class IGfxRenderer {
+public:
+    virtual ~IGfxRenderer() = default;
+    virtual std::shared_ptr<IGfxViewport> CreateViewport() = 0;
+    virtual std::shared_ptr<IGfxScene2D> CreateScene2D() = 0;
+    virtual std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() = 0;
+    virtual std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, int width, int height,
+                                                                   std::uint8_t keepBackup) = 0;
+    // The drawables other than the image come with their own interfaces; until then
+    // they are handed out as 2D objects, and empty while their kind is absent.
+    virtual std::shared_ptr<IGfxObject2D> CreateText2D() = 0;
+    virtual std::shared_ptr<IGfxImage2D> CreateImage2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateWideImage2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateCustom2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateChart2D() = 0;
+    virtual int GetTextureMemoryUsage() = 0;
+    virtual bool ReleaseIdleResources(bool evict) = 0;
+    virtual void PaintCapturedFrame() = 0;
+    virtual void RequestCapture() = 0;
+    virtual void RequestScreenshot() = 0;
+    virtual void SetMirrorImage(const std::shared_ptr<IGfxImage2D>& image) = 0;
+    virtual void SetMirrorOffset(const vec2& offset) = 0;
+    // The frame pass: prepares, draws every render target with jobs and presents.
+    virtual bool Update() = 0;
+    virtual int GetRendererType() = 0;
+    virtual bool SetRendererType(int type) = 0;
+    virtual bool IsVSyncEnabled() = 0;
+    virtual bool SetVSync(bool on) = 0;
+    virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;
+    virtual std::shared_ptr<IGfxFont> GetFont(const std::string& name) = 0;
+    virtual bool IsFullscreen() = 0;
+    virtual bool SetFullscreen(bool on) = 0;
+    virtual std::shared_ptr<IGfxRenderWindow> GetActiveRenderWindow() = 0;
+    virtual bool SetActiveRenderWindow(const std::shared_ptr<IGfxRenderWindow>& window) = 0;
+    virtual bool SetSizes(int fullscreenWidth, int fullscreenHeight, int designWidth, int designHeight,
+                          int windowWidth, int windowHeight) = 0;
+    virtual bool GetKeepAspect() = 0;
+    virtual bool SetKeepAspect(bool keep) = 0;
+    virtual bool GetClientSize(int& outWidth, int& outHeight) = 0;
+    virtual void SetTag(int tag) = 0;
+    virtual bool Shutdown() = 0;
+    virtual bool ExecuteCommand(const std::string& text) = 0;
+    // An empty target is the main render window, an empty viewport the default one.
+    virtual bool AddScene(const std::shared_ptr<IGfxRenderTarget>& target,
+                          const std::shared_ptr<IGfxViewport>& viewport, const std::shared_ptr<IGfxScene>& scene) = 0;
+    virtual bool AddScenes(const std::shared_ptr<IGfxRenderTarget>& target,
+                           const std::shared_ptr<IGfxViewport>& viewport,
+                           const std::vector<std::shared_ptr<IGfxScene>>& scenes) = 0;
+    virtual std::shared_ptr<IGfxScene2D> GetDefaultScene() = 0;
+    virtual std::shared_ptr<IGfxRenderWindow> GetMainRenderWindow() = 0;
+    virtual void AddDebugTextCentered(const vec2& position, const std::string& text, const color& value) = 0;
+    virtual void AddDebugText(const std::string& text, const color& value) = 0;
+    virtual void AddDebugLine(const vec2& from, const vec2& to, const color& value) = 0;
+    virtual bool ClearDebugOutput() = 0;
+    virtual bool GetDisplayModes(std::vector<SDisplayMode>& outModes) = 0;
+    virtual bool FindDisplayMode(int maxWidth, int maxHeight, int format, int& outWidth, int& outHeight) = 0;
+    virtual bool RefreshFonts() = 0;
+    virtual std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string& name, const std::uint32_t* pixels,
+                                                             int width, int height) = 0;
+    virtual void ClearImageContent(const std::string& name) = 0;
+    virtual bool SetFlag(std::uint32_t bits, bool on) = 0;
+    virtual bool EnableFlags(std::uint32_t bits) = 0;
+    virtual bool DisableFlags(std::uint32_t bits) = 0;
+    virtual bool ToggleFlags(std::uint32_t bits) = 0;
+    // Whether any of the bits is set.
+    virtual bool IsFlagSet(std::uint32_t bits) = 0;
+    virtual bool GetImageSize(const std::string& name, int& outWidth, int& outHeight) = 0;
+    virtual bool RemoveIdleImages() = 0;
+    virtual void ClearScreen(bool clearColor, bool clearDepth) = 0;
+    // Milliseconds spent presenting since the last call.
+    virtual int TakePresentTime() = 0;
+    virtual bool RaiseDrawFloor(std::uint32_t group, std::uint32_t order) = 0;
+    virtual bool ForwardToLowLevel(int a, int b) = 0;
+    // The draw-order counter, then increments it.
+    virtual std::int32_t NextId() = 0;
+    virtual void SetNextId(std::int32_t value) = 0;
+    virtual void SwitchToNullRenderer() = 0;
+    virtual void RestoreRendererType() = 0;
+    virtual bool RequestRendererReset() = 0;
+    virtual bool ConvertToTextureContainer(const std::shared_ptr<IStreamReader>& input, bool compress,
+                                           std::vector<std::uint8_t>& outBytes) = 0;
+    // The frames Update presented since the last call; the count restarts at 0.
+    virtual std::int32_t TakeFrameCount() = 0;
+};
+
+} // namespace Velto
