@@ -18,13 +18,11 @@ for entry in demo/*; do
   case "$entry" in *.sh|demo/Game) continue ;; esac
   ln -sfn "$(pwd)/$entry" "$play_dir/$(basename "$entry")"
 done
-# The "Game" root is a folder of links to the committed files, with the songs and sounds
-# made beside them.
+# The "Game" root is real folders of links to the committed files (the file map does not
+# walk linked folders), with the songs and sounds made beside them.
 [ -L "$play_dir/Game" ] && rm "$play_dir/Game"
 mkdir -p "$play_dir/Game"
-for entry in demo/Game/*; do
-  ln -sfn "$(pwd)/$entry" "$play_dir/Game/$(basename "$entry")"
-done
+cp -rsf "$(pwd)/demo/Game/." "$play_dir/Game/"
 ./demo/make_assets.sh "$play_dir/Game/Generated"
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-}"
