@@ -14,6 +14,7 @@
 #include "core/engine/keep_alive.h"
 #include "core/host.h"
 #include "core/service_creators.h"
+#include "game/profile_manager.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy_io.h"
@@ -278,6 +279,8 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             music->SetActive(active);
         };
     }
+    if (!creators.profileManager.create)
+        creators.profileManager.create = [](const SServiceContext&) { return std::make_shared<CProfileManager>(); };
 }
 
 } // namespace Velto
