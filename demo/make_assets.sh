@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Makes the demo's generated game data: two 20-second songs (sox, encoded with oggenc),
-# a short click (sox) and the sound script that repeats it. Writes into the folder given
-# (inside the play folder's "Game" root), never into the committed tree.
+# Makes the demo's sounds: two 12-second songs (sox, encoded with oggenc), a short click
+# (sox) and the sound script that repeats it, into demo/Game (or the folder given). The
+# results are committed, so the game and its tests do not depend on the tools' versions;
+# a file that exists is kept.
 set -euo pipefail
-out="${1:?usage: make_assets.sh <output folder>}"
+out="${1:-$(cd "$(dirname "$0")" && pwd)/Game}"
 mkdir -p "$out/Music" "$out/Sounds"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -11,13 +12,13 @@ trap 'rm -rf "$tmp"' EXIT
 song() {
   local name=$1 low=$2 high=$3
   [ -f "$out/Music/$name.ogg" ] && return
-  sox -n -r 44100 -c 2 -b 16 "$tmp/$name.wav" synth 20 sine "$low" sine "$high" tremolo 0.5 40 fade 0.5 20 1 vol 0.4
-  oggenc -Q -q 2 -o "$out/Music/$name.ogg" "$tmp/$name.wav"
+  sox -n -r 22050 -c 1 -b 16 "$tmp/$name.wav" synth 12 sine "$low" sine "$high" tremolo 0.5 40 fade 0.5 12 1 vol 0.4
+  oggenc -Q -q 0 -o "$out/Music/$name.ogg" "$tmp/$name.wav"
 }
 song song_a 220 330
 song song_b 262 392
 
-[ -f "$out/Sounds/click.wav" ] || sox -n -r 44100 -c 1 -b 16 "$out/Sounds/click.wav" synth 0.03 square 1200 fade 0 0.03 0.02 vol 0.5
+[ -f "$out/Sounds/click.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/click.wav" synth 0.03 square 1200 fade 0 0.03 0.02 vol 0.5
 
 # A looped sequence: the click, then three seconds before it comes again.
 cat > "$out/Sounds/Click.snd" <<'SND'
