@@ -10,12 +10,13 @@ function(velto_library name)
   set_property(GLOBAL APPEND PROPERTY VELTO_LIBRARIES ${name})
 endfunction()
 
-# velto_test_suite(<folder> LIBS <targets...> [THREADED <files...>])
+# velto_test_suite(<folder> LIBS <targets...> [THREADED <files...>] [SERIAL_THREADED])
 # Every *_test.cpp in the folder becomes part of one executable; the files
 # named under THREADED go into a second one labelled 'threads', which the
-# thread-sanitizer build runs.
+# thread-sanitizer build runs. SERIAL_THREADED runs that second one's tests
+# alone: they listen to a real-time device that must not starve.
 function(velto_test_suite folder)
-  cmake_parse_arguments(ARG "" "" "LIBS;THREADED;DATA_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL_THREADED" "" "LIBS;THREADED;DATA_DEPS" ${ARGN})
   string(REPLACE "/" "_" id ${folder})
   file(GLOB all_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   set(threaded)
@@ -35,8 +36,12 @@ function(velto_test_suite folder)
   if(threaded)
     add_executable(${id}_threaded_tests ${threaded})
     target_link_libraries(${id}_threaded_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
+    set(serial)
+    if(ARG_SERIAL_THREADED)
+      set(serial RUN_SERIAL TRUE)
+    endif()
     gtest_discover_tests(${id}_threaded_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS threads)
+      PROPERTIES LABELS threads ${serial})
     add_dependencies(threaded_tests ${id}_threaded_tests)
   endif()
 endfunction()
