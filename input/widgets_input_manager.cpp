@@ -332,6 +332,60 @@ void CWidgetsInputManager::TrackSequence(std::int32_t sequence, const std::share
     sequenceTargets_[sequence] = target ? std::make_shared<CInputEventsProxy>(target) : nullptr;
 }
 
+std::int32_t CWidgetsInputManager::BeginSequence(const vec2& position, bool fromMouse) {
+    const std::int32_t sequence = fromMouse ? kMouseSequence : kTouchSequence;
+    // Later fingers join the running sequence and keep its target.
+    if (IsSequenceTracked(sequence))
+        return sequence;
+    trackedSequences_.insert(sequence);
+    if (const std::shared_ptr<CHierarchyObject> hit = HitTest(position))
+        sequenceTargets_[sequence] = std::make_shared<CInputEventsProxy>(hit);
+    sequenceListeners_[sequence] = listeners_;
+    return sequence;
+}
+
+bool CWidgetsInputManager::UpdateSequenceTarget(std::int32_t sequence, const vec2& position) {
+    if (!IsSequenceTracked(sequence))
+        return false;
+    const std::shared_ptr<CHierarchyObject> hit = HitTest(position);
+    // Moved out first: releasing a proxy may call back into the manager.
+    std::shared_ptr<CInputEventsProxy> released;
+    auto& target = sequenceTargets_[sequence];
+    if (!hit) {
+        released = std::move(target);
+    } else if (!target || target->GetWidget() != hit) {
+        released = std::move(target);
+        target = std::make_shared<CInputEventsProxy>(hit);
+    }
+    released.reset();
+    return true;
+}
+
+void CWidgetsInputManager::CollectSequenceGestures(std::int32_t sequence, std::set<std::int32_t>& kinds) {
+    const bool mouse = sequence == kMouseSequence;
+    const std::shared_ptr<CInputEventsProxy> target = TargetOf(sequence);
+    if (target && target->GetExpectedGestures() != kinds)
+        kinds = target->GetExpectedGestures();
+    auto addKinds = [this, &kinds](const std::shared_ptr<CHierarchyObject>& listener) {
+        const auto registered = listenerKinds_.find(listener);
+        if (registered != listenerKinds_.end())
+            kinds.insert(registered->second.begin(), registered->second.end());
+    };
+    if (mouse) {
+        for (const auto& listener : CollectListeners())
+            addKinds(listener);
+    } else if (const auto snapshot = sequenceListeners_.find(sequence); snapshot != sequenceListeners_.end()) {
+        for (const auto& weak : snapshot->second)
+            if (const auto listener = weak.lock())
+                addKinds(listener);
+    }
+    // The mouse grabs by clicking, not by the grab gesture.
+    if (mouse)
+        kinds.erase(kGestureGrab);
+    const std::shared_ptr<CHierarchyObject> widget = target ? target->GetWidget() : nullptr;
+    filter_.FilterGestures(widget.get(), kinds);
+}
+
 void CWidgetsInputManager::EndSequence(std::int32_t sequence) {
     trackedSequences_.erase(sequence);
     sequenceListeners_.erase(sequence);
@@ -341,6 +395,11 @@ void CWidgetsInputManager::EndSequence(std::int32_t sequence) {
         sequenceTargets_.erase(target);
         released.reset();
     }
+}
+
+std::shared_ptr<CHierarchyObject> CWidgetsInputManager::GetSequenceWidget(std::int32_t sequence) const {
+    const std::shared_ptr<CInputEventsProxy> target = TargetOf(sequence);
+    return target ? target->GetWidget() : nullptr;
 }
 
 std::shared_ptr<CInputEventsProxy> CWidgetsInputManager::TargetOf(std::int32_t sequence) const {
