@@ -65,6 +65,12 @@ std::shared_ptr<CHierarchyObject> CWidgetsInputManager::HitTest(const vec2& posi
     return root ? root->HitTest(position, false) : nullptr;
 }
 
+std::shared_ptr<CInputEventsProxy> CWidgetsInputManager::MakeProxy(const std::shared_ptr<CHierarchyObject>& widget) {
+    auto proxy = std::make_shared<CInputEventsProxy>(widget);
+    proxy->SetFilter(&filter_);
+    return proxy;
+}
+
 std::shared_ptr<CHierarchyObject> CWidgetsInputManager::GetPointerWidget() const {
     return pointerProxy_ ? pointerProxy_->GetWidget() : nullptr;
 }
@@ -119,7 +125,7 @@ void CWidgetsInputManager::OnPointerDown(const vec2& position, std::int32_t butt
             !pointerProxy_->active[kGestureGrab])
             ReleasePointerProxy();
         if (hit && !pointerProxy_)
-            pointerProxy_ = std::make_shared<CInputEventsProxy>(hit);
+            pointerProxy_ = MakeProxy(hit);
         if (pointerProxy_) {
             const std::shared_ptr<CInputEventsProxy> proxy = pointerProxy_;
             if (KnownButton(button) && !proxy->buttonDown[button]) {
@@ -216,7 +222,7 @@ void CWidgetsInputManager::OnPointerMove(const vec2& position, std::int32_t modi
             if (pointerProxy_ == proxy && proxy->IsIdle()) {
                 ReleasePointerProxy();
                 if (hit) {
-                    pointerProxy_ = std::make_shared<CInputEventsProxy>(hit);
+                    pointerProxy_ = MakeProxy(hit);
                     pointerProxy_->mouseOver = true;
                     if (IWidgetInput* entered = InputOf(hit))
                         entered->MouseEnter(widget, position);
@@ -224,7 +230,7 @@ void CWidgetsInputManager::OnPointerMove(const vec2& position, std::int32_t modi
             }
         }
     } else if (hit) {
-        pointerProxy_ = std::make_shared<CInputEventsProxy>(hit);
+        pointerProxy_ = MakeProxy(hit);
         pointerProxy_->mouseOver = true;
         if (IWidgetInput* entered = InputOf(hit))
             entered->MouseEnter(nullptr, position);
@@ -308,7 +314,7 @@ void CWidgetsInputManager::EndFrame() {
     }
     if (std::shared_ptr<CHierarchyObject> widget = std::move(pendingGrab_)) {
         const std::shared_ptr<CHierarchyObject> previous = GetPointerWidget();
-        pointerProxy_ = std::make_shared<CInputEventsProxy>(widget);
+        pointerProxy_ = MakeProxy(widget);
         const vec2 position = AbsolutePosition(*widget);
         if (IWidgetInput* input = InputOf(widget))
             input->MouseEnter(previous, position);
@@ -329,7 +335,7 @@ void CWidgetsInputManager::Reset() {
 void CWidgetsInputManager::TrackSequence(std::int32_t sequence, const std::shared_ptr<CHierarchyObject>& target) {
     trackedSequences_.insert(sequence);
     sequenceListeners_[sequence] = listeners_;
-    sequenceTargets_[sequence] = target ? std::make_shared<CInputEventsProxy>(target) : nullptr;
+    sequenceTargets_[sequence] = target ? MakeProxy(target) : nullptr;
 }
 
 std::int32_t CWidgetsInputManager::BeginSequence(const vec2& position, bool fromMouse) {
@@ -339,7 +345,7 @@ std::int32_t CWidgetsInputManager::BeginSequence(const vec2& position, bool from
         return sequence;
     trackedSequences_.insert(sequence);
     if (const std::shared_ptr<CHierarchyObject> hit = HitTest(position))
-        sequenceTargets_[sequence] = std::make_shared<CInputEventsProxy>(hit);
+        sequenceTargets_[sequence] = MakeProxy(hit);
     sequenceListeners_[sequence] = listeners_;
     return sequence;
 }
@@ -355,7 +361,7 @@ bool CWidgetsInputManager::UpdateSequenceTarget(std::int32_t sequence, const vec
         released = std::move(target);
     } else if (!target || target->GetWidget() != hit) {
         released = std::move(target);
-        target = std::make_shared<CInputEventsProxy>(hit);
+        target = MakeProxy(hit);
     }
     released.reset();
     return true;

@@ -119,6 +119,7 @@ private:
     std::shared_ptr<CHierarchy> LockRoot() const;
     std::shared_ptr<CHierarchyObject> HitTest(const vec2& position) const;
     std::vector<std::shared_ptr<CHierarchyObject>> CollectListeners();
+    std::shared_ptr<CInputEventsProxy> MakeProxy(const std::shared_ptr<CHierarchyObject>& widget);
     std::shared_ptr<CInputEventsProxy> TargetOf(std::int32_t sequence) const;
     void ReleasePointerProxy();
     void MouseGrab(const vec2& position, std::int32_t button, std::int32_t modifiers, bool fast);

@@ -566,3 +566,75 @@ TEST_F(GestureSequenceRoadTest, TouchesThatNeverBeganAreIgnored) {
 
 } // namespace
 } // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+class MouseDragRoadTest : public GestureSequenceRoadTest {
+protected:
+    void Frame() { input_->ProcessInput(hierarchy_); }
+    CLowLevelInput& Queue() { return *input_->GetLowLevelInput(); }
+    std::vector<std::string> Gestures() {
+        Lines kept;
+        for (const std::string& line : log_)
+            if (line.find("drag") != std::string::npos || line.find("drop") != std::string::npos ||
+                line.find("click") != std::string::npos)
+                kept.push_back(line);
+        if (!kept.empty())
+            log_.clear();
+        return kept;
+    }
+};
+
+TEST_F(MouseDragRoadTest, ALeftDragCarriesTheWidgetOntoTheOneUnderItAndDropsIt) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    b_->acceptsDrop = true;
+    Queue().OnPointerMove(kOnA, 0);
+    Queue().OnPointerDown(kOnA, 0, 0);
+    Frame();
+    for (float x = 60.0f; x <= 150.0f; x += 10.0f) {
+        Queue().OnPointerMove(vec2{x, 50.0f}, 0);
+        Frame();
+    }
+    Lines seen = Gestures();
+    ASSERT_FALSE(seen.empty()) << testing::PrintToString(log_);
+    EXPECT_EQ(seen.front(), "A drag start");
+    EXPECT_EQ(HitName(50.0f), "-") << "the dragged widget is kept out of the hit test";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "B drag enter A"), seen.end()) << testing::PrintToString(seen);
+    Queue().OnPointerMove(vec2{155.0f, 50.0f}, 0);
+    Queue().OnPointerUp(vec2{155.0f, 50.0f}, 0, 0);
+    Frame();
+    seen = Gestures();
+    EXPECT_EQ(seen, (Lines{"B drag over", "B drag over", "A drag end", "B drop A"}));
+    EXPECT_EQ(HitName(50.0f), "A") << "included again";
+    EXPECT_TRUE(input_->GetSequences().empty());
+    std::vector<std::shared_ptr<SActiveGesturesInfo>> running;
+    manager_->GetActiveGestures(running);
+    for (const auto& info : running)
+        EXPECT_TRUE(info->kinds.empty()) << "only the pointer's hover is left on " << info->widget->GetName();
+}
+
+TEST_F(MouseDragRoadTest, AResetCancelsARunningDragAndIncludesTheWidgetAgain) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    Queue().OnPointerMove(kOnA, 0);
+    Queue().OnPointerDown(kOnA, 0, 0);
+    Frame();
+    for (float x = 60.0f; x <= 150.0f; x += 10.0f) {
+        Queue().OnPointerMove(vec2{x, 50.0f}, 0);
+        Frame();
+    }
+    std::vector<std::shared_ptr<SActiveGesturesInfo>> running;
+    manager_->GetActiveGestures(running);
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0]->widget, a_);
+    EXPECT_EQ(running[0]->kinds, std::set<std::int32_t>{kGestureDrag});
+    Take();
+    manager_->Reset();
+    const Lines seen = Gestures();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "A drag cancel"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "B drag leave"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_EQ(HitName(50.0f), "A");
+}
+
+} // namespace
+} // namespace Velto::Test
