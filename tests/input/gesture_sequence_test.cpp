@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct ArbitrationCase {
     GestureKinds required, excluding, preventedByOther;
     Lines expected;
 };
+
+void PrintTo(const ArbitrationCase& c, std::ostream* os) { *os << c.name; }
 
 class ArbitrationTest : public testing::TestWithParam<ArbitrationCase> {};
 
