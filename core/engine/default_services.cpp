@@ -13,6 +13,7 @@
 #include "core/engine/keep_alive.h"
 #include "core/host.h"
 #include "core/service_creators.h"
+#include "game/profile_manager.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy_io.h"
@@ -25,6 +26,8 @@
 #include "io/load_info.h"
 #include "io/locale_system.h"
 #include "reflection/io_manager.h"
+#include "scene/curve_manager.h"
+#include "scene/hitmap_image.h"
 
 namespace Velto {
 
@@ -216,6 +219,15 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
         creators.atlases.shutdown = [](const std::shared_ptr<IKyveAtlasManager>& atlases) { atlases->ClearAtlases(); };
         creators.atlases.reload = [](const std::shared_ptr<IKyveAtlasManager>& atlases) { atlases->ReloadAtlases(); };
     }
+    if (!creators.curves.create) {
+        creators.curves.create = [](const SServiceContext&) {
+            std::shared_ptr<CCurveManager> curves = GetCurveManager();
+            curves->LoadAll();
+            return curves;
+        };
+    }
+    if (!creators.releaseHitMaps)
+        creators.releaseHitMaps = DestroyHitmapCache;
     if (!creators.loadFonts) {
         creators.loadFonts = [](IKyve& core, const std::string& description, const std::string& language,
                                 float scale) { core.LoadFontFile(description, language, scale); };
@@ -248,6 +260,8 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             music->SetActive(active);
         };
     }
+    if (!creators.profileManager.create)
+        creators.profileManager.create = [](const SServiceContext&) { return std::make_shared<CProfileManager>(); };
 }
 
 } // namespace Velto
