@@ -49,6 +49,9 @@ public:
     void RemoveInputListener(const CHierarchyObject*) override {}
     bool GrabWidget(const std::shared_ptr<CHierarchyObject>&) override { return false; }
     void RequestReset() override {}
+    std::int32_t BeginSequence(const vec2&, bool) override { return 0; }
+    bool UpdateSequenceTarget(std::int32_t, const vec2&) override { return false; }
+    void CollectSequenceGestures(std::int32_t, std::set<std::int32_t>&) override {}
     bool IsSequenceTracked(std::int32_t) override { return false; }
     void EndSequence(std::int32_t) override {}
     void DrawDebugInfo() override {}

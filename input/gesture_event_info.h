@@ -62,6 +62,8 @@ struct SDragGestureEventInfo : SGestureEventInfo {
     // Pixels per second.
     vec2 velocity;
     std::int32_t renderGroup = 7;
+    // What the drop target answered.
+    bool accepted = false;
     // The object the drag ended on, and a second one the listener keeps.
     std::shared_ptr<CHierarchyObject> dropTarget;
     std::shared_ptr<CHierarchyObject> secondObject;

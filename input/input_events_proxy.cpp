@@ -1,7 +1,10 @@
 #include "input/input_events_proxy.h"
 
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/widget_input.h"
+#include "input/active_widgets_filter.h"
 
 namespace Velto {
 
@@ -114,27 +117,131 @@ void CInputEventsProxy::Dispatch(SGestureEventInfo& event) {
     }
 }
 
+namespace {
+
+constexpr std::int32_t kCarriedRenderGroup = 13;
+
+CHierarchyObject2D* Object2DOf(const std::shared_ptr<CHierarchyObject>& object) {
+    return object ? object->AsObject2D() : nullptr;
+}
+
+} // namespace
+
+template <class Event, class Start>
+void CInputEventsProxy::BeginCarry(Event& event, Start&& start) {
+    const std::shared_ptr<CHierarchyObject> widget = widget_.lock();
+    CHierarchyObject2D* object2D = Object2DOf(widget);
+    if (object2D) {
+        const vec2& absolute = object2D->GetPositionAbsolute();
+        event.offset = {absolute.x - event.position.x, absolute.y - event.position.y};
+        savedRenderGroup = object2D->GetGfxParam();
+    }
+    if (filter_ && widget)
+        filter_->ExcludeWidget(widget);
+    event.renderGroup = kCarriedRenderGroup;
+    start(event);
+    // A handler that sets a negative group keeps the object's own.
+    if (object2D && event.renderGroup >= 0)
+        object2D->SetGfxParamInSubtree(event.renderGroup);
+}
+
+std::shared_ptr<CHierarchyObject> CInputEventsProxy::HitUnder(const vec2& position) const {
+    const std::shared_ptr<CHierarchyObject> widget = widget_.lock();
+    const std::shared_ptr<CHierarchy> hierarchy =
+        widget ? std::dynamic_pointer_cast<CHierarchy>(widget->GetHierarchy()) : nullptr;
+    return hierarchy ? hierarchy->HitTest(position, false) : nullptr;
+}
+
+void CInputEventsProxy::LeaveDropTarget(SDragGestureEventInfo* drag, SGrabGestureEventInfo* grab) {
+    std::shared_ptr<CInputEventsProxy> old = std::move(nested);
+    if (!old)
+        return;
+    const std::shared_ptr<CHierarchyObject> widget = widget_.lock();
+    if (IWidgetInput* target = old->GetInput()) {
+        if (drag)
+            target->DragLeave(widget, *drag);
+        else if (grab)
+            target->GrabLeave(widget, *grab);
+    }
+    old->dropHover = false;
+}
+
+void CInputEventsProxy::UpdateDropTarget(const std::shared_ptr<CHierarchyObject>& hit, SDragGestureEventInfo* drag,
+                                         SGrabGestureEventInfo* grab) {
+    const std::shared_ptr<CHierarchyObject> widget = widget_.lock();
+    if (nested && hit && nested->BelongsTo(hit.get())) {
+        if (IWidgetInput* target = nested->GetInput()) {
+            if (drag)
+                target->DragOver(widget, *drag);
+            else if (grab)
+                target->GrabOver(widget, *grab);
+        }
+        return;
+    }
+    LeaveDropTarget(drag, grab);
+    if (!hit)
+        return;
+    // Held until the enter call is over: the handler may replace the nested proxy.
+    const auto entered = std::make_shared<CInputEventsProxy>(hit);
+    nested = entered;
+    if (IWidgetInput* target = entered->GetInput()) {
+        if (drag)
+            target->DragEnter(widget, *drag);
+        else if (grab)
+            target->GrabEnter(widget, *grab);
+    }
+    entered->dropHover = true;
+    entered->dropHoverKind = drag ? 1 : 2;
+}
+
+void CInputEventsProxy::Include() {
+    if (filter_)
+        filter_->IncludeWidget(widget_.lock().get());
+}
+
+void CInputEventsProxy::RestoreRenderGroup() {
+    if (CHierarchyObject2D* object2D = Object2DOf(widget_.lock()))
+        object2D->SetGfxParamInSubtree(savedRenderGroup);
+}
+
 void CInputEventsProxy::DispatchDrag(IWidgetInput& input, SDragGestureEventInfo& event) {
     constexpr std::int32_t kind = kGestureDrag;
+    const std::shared_ptr<CHierarchyObject> widget = widget_.lock();
+    if (CHierarchyObject2D* object2D = Object2DOf(widget))
+        event.localPosition = object2D->WorldToLocal(event.position, true);
+    const vec2 carried{event.position.x + event.offset.x, event.position.y + event.offset.y};
     switch (event.state) {
     case kGestureBegan:
-        input.HandleDragStart(event);
+        BeginCarry(event, [&input](SDragGestureEventInfo& e) { input.HandleDragStart(e); });
         active[kind] = began[kind] = true;
         break;
     case kGestureChanged:
-        if (active[kind])
+        if (active[kind]) {
+            UpdateDropTarget(HitUnder(carried), &event, nullptr);
             input.HandleDragUpdate(event);
+        }
         break;
     case kGestureEnded:
         if (active[kind]) {
+            const std::shared_ptr<CHierarchyObject> hit = HitUnder(carried);
+            event.dropTarget = hit;
+            UpdateDropTarget(hit, &event, nullptr);
             input.HandleDragEnd(event);
+            Include();
+            if (std::shared_ptr<CInputEventsProxy> target = std::move(nested)) {
+                IWidgetInput* drop = target->GetInput();
+                event.accepted = drop != nullptr && drop->DragDrop(widget, event);
+                target->dropHover = false;
+            }
             active[kind] = false;
         }
         break;
     case kGestureCancelled:
         if (active[kind]) {
+            LeaveDropTarget(&event, nullptr);
             event.dropTarget.reset();
             input.HandleDragCancel(event);
+            Include();
             active[kind] = false;
         }
         break;
@@ -145,26 +252,50 @@ void CInputEventsProxy::DispatchDrag(IWidgetInput& input, SDragGestureEventInfo&
 
 void CInputEventsProxy::DispatchGrab(IWidgetInput& input, SGrabGestureEventInfo& event) {
     constexpr std::int32_t kind = kGestureGrab;
+    const std::shared_ptr<CHierarchyObject> widget = widget_.lock();
+    if (CHierarchyObject2D* object2D = Object2DOf(widget))
+        event.localPosition = object2D->WorldToLocal(event.position, true);
+    const vec2 carried{event.position.x + event.offset.x, event.position.y + event.offset.y};
     switch (event.state) {
     case kGestureBegan:
-        input.HandleGrabStart(event);
+        BeginCarry(event, [&input](SGrabGestureEventInfo& e) { input.HandleGrabStart(e); });
         active[kind] = began[kind] = true;
         break;
     case kGestureChanged:
-        if (active[kind])
+        if (active[kind]) {
+            UpdateDropTarget(HitUnder(carried), nullptr, &event);
             input.HandleGrabUpdate(event);
+        }
         break;
     case kGestureEnded:
         if (active[kind]) {
+            const std::shared_ptr<CHierarchyObject> hit = HitUnder(carried);
+            event.dropTarget = hit;
+            UpdateDropTarget(hit, nullptr, &event);
             input.HandleGrabEnd(event);
-            if (!event.keepGrabbing)
+            if (std::shared_ptr<CInputEventsProxy> target = std::move(nested)) {
+                if (IWidgetInput* drop = target->GetInput())
+                    drop->GrabDrop(widget, event);
+                target->dropHover = false;
+            }
+            if (!event.keepGrabbing) {
+                // An object that marks itself keeps its group and stays out of the hit test.
+                if (widget && (widget->GetFlags() & 1u) == 0) {
+                    if (event.renderGroup >= 0)
+                        RestoreRenderGroup();
+                    Include();
+                }
                 active[kind] = false;
+            }
         }
         break;
     case kGestureCancelled:
         if (active[kind]) {
+            LeaveDropTarget(nullptr, &event);
             event.dropTarget.reset();
             input.HandleGrabCancel(event);
+            RestoreRenderGroup();
+            Include();
             active[kind] = false;
         }
         break;

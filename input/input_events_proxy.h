@@ -12,6 +12,7 @@
 namespace Velto {
 
 class CHierarchyObject;
+class IActiveWidgetsFilter;
 class IWidgetInput;
 
 class CInputEventsProxy {
@@ -30,6 +31,10 @@ public:
     bool Expects(std::int32_t kind) const { return expected_.count(kind) != 0; }
     const std::set<std::int32_t>& GetExpectedGestures() const { return expected_; }
     std::int32_t GetGestureOptions() const { return options_; }
+
+    // The filter a dragged or grabbed widget is kept out of the hit test in; the owner
+    // outlives the proxy.
+    void SetFilter(IActiveWidgetsFilter* filter) { filter_ = filter; }
 
     // Hands a gesture report to the widget's handlers and keeps the record.
     void Dispatch(SGestureEventInfo& event);
@@ -57,6 +62,15 @@ public:
 private:
     void DispatchDrag(IWidgetInput& input, SDragGestureEventInfo& event);
     void DispatchGrab(IWidgetInput& input, SGrabGestureEventInfo& event);
+    // Starts a drag or a grab: offset, remembered group, exclusion, render group 13.
+    template <class Event, class Start>
+    void BeginCarry(Event& event, Start&& start);
+    std::shared_ptr<CHierarchyObject> HitUnder(const vec2& position) const;
+    void UpdateDropTarget(const std::shared_ptr<CHierarchyObject>& hit, SDragGestureEventInfo* drag,
+                          SGrabGestureEventInfo* grab);
+    void LeaveDropTarget(SDragGestureEventInfo* drag, SGrabGestureEventInfo* grab);
+    void Include();
+    void RestoreRenderGroup();
     void DispatchPinch(IWidgetInput& input, SPinchGestureEventInfo& event);
     void DispatchRotation(IWidgetInput& input, SRotationGestureEventInfo& event);
     void DispatchGeneric(IWidgetInput& input, SGestureEventInfo& event);
@@ -64,6 +78,7 @@ private:
     std::weak_ptr<CHierarchyObject> widget_;
     std::set<std::int32_t> expected_;
     std::int32_t options_ = 0;
+    IActiveWidgetsFilter* filter_ = nullptr;
 };
 
 } // namespace Velto

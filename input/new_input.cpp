@@ -5,6 +5,8 @@
 #include "input/key_codes.h"
 #include "input/low_level_input.h"
 #include "input/low_level_input_source.h"
+#include "input/gesture_recognizer.h"
+#include "input/gesture_sequence.h"
 #include "input/touch_used_hook.h"
 #include "input/widgets_input_manager.h"
 
@@ -128,7 +130,10 @@ void CNewInput::ResetInputState(bool keepModifiers) {
         if (!keepModifiers || (code != kKeyAlt && code != kKeyControl && code != kKeyShift))
             keys_[code] = SKeyState{};
     RereadPointer();
+    // The recognizers are not told: a reset input has no gestures to finish.
     touches_.clear();
+    touchSequences_.clear();
+    sequences_.clear();
 }
 
 void CNewInput::RereadPointer() {
@@ -176,6 +181,7 @@ void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInpu
         const std::uint32_t now = GetMillisecondsSinceStart();
         if (pointerInside_)
             manager.RefreshPointerOver(now);
+        CheckGestureTimeouts(now);
     }
     for (SLowLevelEvent& event : events) {
         // Only events with a position are mapped: mapping the empty position of a key would
@@ -240,6 +246,7 @@ void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInpu
     }
     events.clear();
     manager.EndFrame();
+    CleanUpSequences();
 }
 
 void CNewInput::DispatchKey(const SLowLevelEvent& event, IWidgetsInputManager& manager) {
@@ -287,17 +294,82 @@ void CNewInput::MouseAsTouch(SLowLevelEvent& event, std::int32_t phase) {
     HandleTouch(event.touch);
 }
 
-void CNewInput::HandleTouch(const STouchInfo& touch) {
-    switch (touch.phase) {
-    case kTouchBegin: touches_[touch.id] = touch; break;
-    case kTouchMove: {
-        STouchInfo& kept = touches_[touch.id];
-        const vec2 previous = kept.position;
-        kept = touch;
-        kept.previousPosition = previous;
-        break;
+void CNewInput::HandleTouch(STouchInfo touch) {
+    const bool live = touch.phase == kTouchBegin || touch.phase == kTouchMove;
+    if (const auto known = touches_.find(touch.id); known == touches_.end()) {
+        touch.previousPosition = touch.position;
+        touch.velocity = {};
+        if (live)
+            touches_[touch.id] = touch;
+    } else {
+        touch.previousPosition = known->second.position;
+        const float seconds = static_cast<float>(touch.time - known->second.time) / 1000.0f;
+        if (seconds > 0.00001f) {
+            touch.velocity = {(touch.position.x - touch.previousPosition.x) / seconds,
+                              (touch.position.y - touch.previousPosition.y) / seconds};
+        } else {
+            touch.velocity = {};
+        }
+        if (live)
+            known->second = touch;
+        else
+            touches_.erase(known);
     }
-    default: touches_.erase(touch.id); break;
+    // Held for the whole step: a report may reach code that resets the input.
+    std::shared_ptr<CGestureSequence> sequence;
+    if (const auto mapped = touchSequences_.find(touch.id); mapped != touchSequences_.end()) {
+        if (const auto found = sequences_.find(mapped->second); found != sequences_.end())
+            sequence = found->second;
+    }
+    if (sequence) {
+        for (const auto& recognizer : std::vector(sequence->GetRecognizers()))
+            recognizer->ProcessTouches(touch);
+        sequence->Arbitrate();
+        const std::shared_ptr<IGestureRecognizer> second = sequence->GetSecondDrag();
+        if (second && second->GetState() == kGesturePending && second->IsRecognizeRequested() && manager_ &&
+            manager_->UpdateSequenceTarget(sequence->GetId(), second->GetStartPosition()))
+            second->Recognize();
+        return;
+    }
+    // A touch that ends without ever beginning belongs to no sequence.
+    if (touch.phase != kTouchBegin || !manager_)
+        return;
+    const std::int32_t id = manager_->BeginSequence(touch.position, touch.id == kMouseTouchId);
+    touchSequences_[touch.id] = id;
+    auto& slot = sequences_[id];
+    if (!slot)
+        slot = CGestureSequence::Create(id, *manager_, manager_);
+    sequence = slot;
+    for (const auto& recognizer : std::vector(sequence->GetRecognizers()))
+        recognizer->ProcessTouches(touch);
+    sequence->Arbitrate();
+}
+
+void CNewInput::CheckGestureTimeouts(std::uint32_t now) {
+    std::vector<std::shared_ptr<CGestureSequence>> sequences;
+    for (const auto& [id, sequence] : sequences_)
+        sequences.push_back(sequence);
+    for (const auto& sequence : sequences) {
+        for (const auto& recognizer : std::vector(sequence->GetRecognizers()))
+            recognizer->CheckTimeout(now);
+        sequence->Arbitrate();
+    }
+}
+
+void CNewInput::CleanUpSequences() {
+    for (auto it = sequences_.begin(); it != sequences_.end();) {
+        const std::int32_t id = it->first;
+        if (it->second && it->second->HasUnfinished() && manager_ && manager_->IsSequenceTracked(id)) {
+            ++it;
+            continue;
+        }
+        // Moved out first: ending the sequence may call back into the service.
+        std::shared_ptr<CGestureSequence> ended = std::move(it->second);
+        it = sequences_.erase(it);
+        std::erase_if(touchSequences_, [id](const auto& entry) { return entry.second == id; });
+        ended.reset();
+        if (manager_)
+            manager_->EndSequence(id);
     }
 }
 

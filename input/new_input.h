@@ -14,6 +14,7 @@
 
 namespace Velto {
 
+class CGestureSequence;
 class CLowLevelInput;
 
 class CNewInput final : public IInput {
@@ -62,6 +63,8 @@ public:
     std::shared_ptr<CLowLevelInput> GetLowLevelInput() { return lowLevelInput_; }
     // The touches the gesture stage keeps, by id.
     const std::map<std::int32_t, STouchInfo>& GetTouches() const { return touches_; }
+    const std::map<std::int32_t, std::shared_ptr<CGestureSequence>>& GetSequences() const { return sequences_; }
+    const std::map<std::int32_t, std::int32_t>& GetTouchSequences() const { return touchSequences_; }
     // The hierarchy's questions for the input service, answered by this one.
     IInputServiceHook& GetHierarchyHook() { return hierarchyHook_; }
     // The hit test's question for the manager's active-widgets filter.
@@ -105,8 +108,11 @@ private:
     void KeyUp(std::int32_t code, IWidgetsInputManager& manager);
     void BringModifiersInLine(std::int32_t modifiers, IWidgetsInputManager& manager);
     void MouseAsTouch(SLowLevelEvent& event, std::int32_t phase);
-    // The gesture stage's touch map; the recognizers are not built yet.
-    void HandleTouch(const STouchInfo& touch);
+    // Touch bookkeeping, then the touch's gesture sequence.
+    void HandleTouch(STouchInfo touch);
+    void CheckGestureTimeouts(std::uint32_t now);
+    // Drops the sequences that are finished or that the manager no longer tracks.
+    void CleanUpSequences();
 
     std::weak_ptr<CNewInput> self_;
     std::weak_ptr<ILowLevelInputSource> source_;
@@ -120,6 +126,8 @@ private:
     std::array<bool, 3> buttonReleased_{};
     bool pointerInside_ = false;
     std::map<std::int32_t, STouchInfo> touches_;
+    std::map<std::int32_t, std::int32_t> touchSequences_;
+    std::map<std::int32_t, std::shared_ptr<CGestureSequence>> sequences_;
     std::array<SKeyState, kKeyTableSize> keys_{};
     vec2 lastInputPosition_;
     bool touchUsedReported_ = false;

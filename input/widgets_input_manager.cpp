@@ -65,6 +65,12 @@ std::shared_ptr<CHierarchyObject> CWidgetsInputManager::HitTest(const vec2& posi
     return root ? root->HitTest(position, false) : nullptr;
 }
 
+std::shared_ptr<CInputEventsProxy> CWidgetsInputManager::MakeProxy(const std::shared_ptr<CHierarchyObject>& widget) {
+    auto proxy = std::make_shared<CInputEventsProxy>(widget);
+    proxy->SetFilter(&filter_);
+    return proxy;
+}
+
 std::shared_ptr<CHierarchyObject> CWidgetsInputManager::GetPointerWidget() const {
     return pointerProxy_ ? pointerProxy_->GetWidget() : nullptr;
 }
@@ -119,7 +125,7 @@ void CWidgetsInputManager::OnPointerDown(const vec2& position, std::int32_t butt
             !pointerProxy_->active[kGestureGrab])
             ReleasePointerProxy();
         if (hit && !pointerProxy_)
-            pointerProxy_ = std::make_shared<CInputEventsProxy>(hit);
+            pointerProxy_ = MakeProxy(hit);
         if (pointerProxy_) {
             const std::shared_ptr<CInputEventsProxy> proxy = pointerProxy_;
             if (KnownButton(button) && !proxy->buttonDown[button]) {
@@ -216,7 +222,7 @@ void CWidgetsInputManager::OnPointerMove(const vec2& position, std::int32_t modi
             if (pointerProxy_ == proxy && proxy->IsIdle()) {
                 ReleasePointerProxy();
                 if (hit) {
-                    pointerProxy_ = std::make_shared<CInputEventsProxy>(hit);
+                    pointerProxy_ = MakeProxy(hit);
                     pointerProxy_->mouseOver = true;
                     if (IWidgetInput* entered = InputOf(hit))
                         entered->MouseEnter(widget, position);
@@ -224,7 +230,7 @@ void CWidgetsInputManager::OnPointerMove(const vec2& position, std::int32_t modi
             }
         }
     } else if (hit) {
-        pointerProxy_ = std::make_shared<CInputEventsProxy>(hit);
+        pointerProxy_ = MakeProxy(hit);
         pointerProxy_->mouseOver = true;
         if (IWidgetInput* entered = InputOf(hit))
             entered->MouseEnter(nullptr, position);
@@ -308,7 +314,7 @@ void CWidgetsInputManager::EndFrame() {
     }
     if (std::shared_ptr<CHierarchyObject> widget = std::move(pendingGrab_)) {
         const std::shared_ptr<CHierarchyObject> previous = GetPointerWidget();
-        pointerProxy_ = std::make_shared<CInputEventsProxy>(widget);
+        pointerProxy_ = MakeProxy(widget);
         const vec2 position = AbsolutePosition(*widget);
         if (IWidgetInput* input = InputOf(widget))
             input->MouseEnter(previous, position);
@@ -329,7 +335,61 @@ void CWidgetsInputManager::Reset() {
 void CWidgetsInputManager::TrackSequence(std::int32_t sequence, const std::shared_ptr<CHierarchyObject>& target) {
     trackedSequences_.insert(sequence);
     sequenceListeners_[sequence] = listeners_;
-    sequenceTargets_[sequence] = target ? std::make_shared<CInputEventsProxy>(target) : nullptr;
+    sequenceTargets_[sequence] = target ? MakeProxy(target) : nullptr;
+}
+
+std::int32_t CWidgetsInputManager::BeginSequence(const vec2& position, bool fromMouse) {
+    const std::int32_t sequence = fromMouse ? kMouseSequence : kTouchSequence;
+    // Later fingers join the running sequence and keep its target.
+    if (IsSequenceTracked(sequence))
+        return sequence;
+    trackedSequences_.insert(sequence);
+    if (const std::shared_ptr<CHierarchyObject> hit = HitTest(position))
+        sequenceTargets_[sequence] = MakeProxy(hit);
+    sequenceListeners_[sequence] = listeners_;
+    return sequence;
+}
+
+bool CWidgetsInputManager::UpdateSequenceTarget(std::int32_t sequence, const vec2& position) {
+    if (!IsSequenceTracked(sequence))
+        return false;
+    const std::shared_ptr<CHierarchyObject> hit = HitTest(position);
+    // Moved out first: releasing a proxy may call back into the manager.
+    std::shared_ptr<CInputEventsProxy> released;
+    auto& target = sequenceTargets_[sequence];
+    if (!hit) {
+        released = std::move(target);
+    } else if (!target || target->GetWidget() != hit) {
+        released = std::move(target);
+        target = MakeProxy(hit);
+    }
+    released.reset();
+    return true;
+}
+
+void CWidgetsInputManager::CollectSequenceGestures(std::int32_t sequence, std::set<std::int32_t>& kinds) {
+    const bool mouse = sequence == kMouseSequence;
+    const std::shared_ptr<CInputEventsProxy> target = TargetOf(sequence);
+    if (target && target->GetExpectedGestures() != kinds)
+        kinds = target->GetExpectedGestures();
+    auto addKinds = [this, &kinds](const std::shared_ptr<CHierarchyObject>& listener) {
+        const auto registered = listenerKinds_.find(listener);
+        if (registered != listenerKinds_.end())
+            kinds.insert(registered->second.begin(), registered->second.end());
+    };
+    if (mouse) {
+        for (const auto& listener : CollectListeners())
+            addKinds(listener);
+    } else if (const auto snapshot = sequenceListeners_.find(sequence); snapshot != sequenceListeners_.end()) {
+        for (const auto& weak : snapshot->second)
+            if (const auto listener = weak.lock())
+                addKinds(listener);
+    }
+    // The mouse grabs by clicking, not by the grab gesture.
+    if (mouse)
+        kinds.erase(kGestureGrab);
+    const std::shared_ptr<CHierarchyObject> widget = target ? target->GetWidget() : nullptr;
+    filter_.FilterGestures(widget.get(), kinds);
 }
 
 void CWidgetsInputManager::EndSequence(std::int32_t sequence) {
@@ -341,6 +401,11 @@ void CWidgetsInputManager::EndSequence(std::int32_t sequence) {
         sequenceTargets_.erase(target);
         released.reset();
     }
+}
+
+std::shared_ptr<CHierarchyObject> CWidgetsInputManager::GetSequenceWidget(std::int32_t sequence) const {
+    const std::shared_ptr<CInputEventsProxy> target = TargetOf(sequence);
+    return target ? target->GetWidget() : nullptr;
 }
 
 std::shared_ptr<CInputEventsProxy> CWidgetsInputManager::TargetOf(std::int32_t sequence) const {

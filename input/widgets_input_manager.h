@@ -43,6 +43,13 @@ public:
     virtual void EndFrame() = 0;
     // Deferred to EndFrame while dispatching.
     virtual void Reset() = 0;
+    // The sequence a new touch joins (999 for the mouse, 123 for every finger); the first
+    // touch of a sequence picks its target.
+    virtual std::int32_t BeginSequence(const vec2& position, bool fromMouse) = 0;
+    // Hit-tests again for a second drag; false only for an untracked sequence.
+    virtual bool UpdateSequenceTarget(std::int32_t sequence, const vec2& position) = 0;
+    // The gesture kinds the sequence's target and listeners want, narrowed by the filter.
+    virtual void CollectSequenceGestures(std::int32_t sequence, std::set<std::int32_t>& kinds) = 0;
     virtual bool IsSequenceTracked(std::int32_t sequence) = 0;
     virtual void EndSequence(std::int32_t sequence) = 0;
     virtual void DrawDebugInfo() = 0;
@@ -53,6 +60,7 @@ class CWidgetsInputManager final : public IWidgetsInputManager {
 public:
     // The mouse's own gesture sequence.
     static constexpr std::int32_t kMouseSequence = 999;
+    static constexpr std::int32_t kTouchSequence = 123;
 
     CWidgetsInputManager();
     ~CWidgetsInputManager() override;
@@ -86,6 +94,9 @@ public:
     void BeginFrame() override { dispatching_ = true; }
     void EndFrame() override;
     void Reset() override;
+    std::int32_t BeginSequence(const vec2& position, bool fromMouse) override;
+    bool UpdateSequenceTarget(std::int32_t sequence, const vec2& position) override;
+    void CollectSequenceGestures(std::int32_t sequence, std::set<std::int32_t>& kinds) override;
     bool IsSequenceTracked(std::int32_t sequence) override { return trackedSequences_.count(sequence) != 0; }
     void EndSequence(std::int32_t sequence) override;
     void DrawDebugInfo() override;
@@ -99,6 +110,8 @@ public:
     // For the gesture stage and tests: a sequence and the proxy its gestures go to.
     void TrackSequence(std::int32_t sequence, const std::shared_ptr<CHierarchyObject>& target);
     std::shared_ptr<CHierarchyObject> GetPointerWidget() const;
+    // The widget a sequence's gestures go to, or null.
+    std::shared_ptr<CHierarchyObject> GetSequenceWidget(std::int32_t sequence) const;
     std::size_t GetListenerCount() const { return listeners_.size(); }
 
 private:
@@ -106,6 +119,7 @@ private:
     std::shared_ptr<CHierarchy> LockRoot() const;
     std::shared_ptr<CHierarchyObject> HitTest(const vec2& position) const;
     std::vector<std::shared_ptr<CHierarchyObject>> CollectListeners();
+    std::shared_ptr<CInputEventsProxy> MakeProxy(const std::shared_ptr<CHierarchyObject>& widget);
     std::shared_ptr<CInputEventsProxy> TargetOf(std::int32_t sequence) const;
     void ReleasePointerProxy();
     void MouseGrab(const vec2& position, std::int32_t button, std::int32_t modifiers, bool fast);

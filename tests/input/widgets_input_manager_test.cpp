@@ -3,13 +3,18 @@
 // hit test lets through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "hierarchy/input_target_hook.h"
+#include "input/gesture_recognizer.h"
+#include "input/gesture_sequence.h"
 #include "input/input_events_proxy.h"
 #include "input/new_input.h"
 #include "input/low_level_input.h"
@@ -461,6 +466,174 @@ TEST_F(WidgetInputRoadTest, AClickInTheWindowClicksTheWidgetUnderIt) {
     input_->GetWidgetsInputManager()->GetFilter().AddDeniedClass("CWidget", 1);
     Frame({Mouse(40, WM_MOUSEMOVE, 42, 40)});
     EXPECT_EQ(log_, Lines{"A leave"});
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// Touches and left buttons through the service's queue, one frame each.
+class GestureSequenceRoadTest : public WidgetsInputManagerTest {
+protected:
+    void Touch(std::int32_t id, const vec2& position, std::int32_t phase) {
+        CLowLevelInput& queue = *input_->GetLowLevelInput();
+        if (phase == kTouchBegin)
+            queue.OnTouchBegin(id, position, id == 1);
+        else if (phase == kTouchMove)
+            queue.OnTouchMove(id, position, id == 1);
+        else
+            queue.OnTouchEnd(id, position, id == 1);
+        input_->ProcessInput(hierarchy_);
+    }
+    std::set<std::int32_t> KindsOf(std::int32_t sequence) {
+        std::set<std::int32_t> kinds;
+        const auto found = input_->GetSequences().find(sequence);
+        if (found != input_->GetSequences().end())
+            for (const auto& recognizer : found->second->GetRecognizers())
+                kinds.insert(recognizer->GetKind());
+        return kinds;
+    }
+};
+
+TEST_F(GestureSequenceRoadTest, TwoFingersShareOneSequenceAimedAtTheFirstFingersWidget) {
+    a_->expectedGestures = {kGestureTap, kGesturePinch};
+    Touch(1, kOnA, kTouchBegin);
+    Touch(2, kOnB, kTouchBegin);
+    ASSERT_EQ(input_->GetSequences().size(), 1u);
+    EXPECT_EQ(input_->GetSequences().begin()->first, 123);
+    EXPECT_EQ(input_->GetTouchSequences(), (std::map<std::int32_t, std::int32_t>{{1, 123}, {2, 123}}));
+    EXPECT_EQ(manager_->GetSequenceWidget(123), a_);
+    EXPECT_EQ(KindsOf(123), (std::set<std::int32_t>{kGestureTap, kGesturePinch}));
+    Touch(1, kOnA, kTouchEnd);
+    Touch(2, kOnB, kTouchEnd);
+    EXPECT_TRUE(input_->GetSequences().empty()) << "every recognizer finished";
+    EXPECT_TRUE(input_->GetTouchSequences().empty());
+    EXPECT_FALSE(manager_->IsSequenceTracked(123));
+}
+
+TEST_F(GestureSequenceRoadTest, TheMouseHasItsOwnSequenceWithoutTheGrabGesture) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    input_->GetLowLevelInput()->OnPointerMove(kOnA, 0);
+    input_->GetLowLevelInput()->OnPointerDown(kOnA, 0, 0);
+    input_->ProcessInput(hierarchy_);
+    EXPECT_EQ(input_->GetTouchSequences(), (std::map<std::int32_t, std::int32_t>{{kMouseTouchId, 999}}));
+    EXPECT_EQ(manager_->GetSequenceWidget(999), a_);
+    EXPECT_EQ(KindsOf(999), (std::set<std::int32_t>{kGestureTap, kGestureDrag}));
+}
+
+TEST_F(GestureSequenceRoadTest, AGrabGetsASecondDragAndListenerAndFilterKindsShapeTheSet) {
+    a_->expectedGestures = {kGestureTap, kGestureGrab};
+    auto listener = MakeListener("L");
+    manager_->RemoveInputListener(listener.get());
+    manager_->AddInputListener(listener, {kGestureFlick});
+    Touch(1, kOnA, kTouchBegin);
+    EXPECT_EQ(KindsOf(123), (std::set<std::int32_t>{kGestureTap, kGestureGrab, kGestureFlick, kGestureSecondDrag}));
+    const auto& recognizers = input_->GetSequences().at(123)->GetRecognizers();
+    ASSERT_GE(recognizers.size(), 3u);
+    EXPECT_EQ(recognizers[2]->GetKind(), kGestureSecondDrag) << "directly after the grab";
+    EXPECT_EQ(input_->GetSequences().at(123)->GetSecondDrag(), recognizers[2]);
+    input_->ResetState(false);
+    EXPECT_TRUE(input_->GetSequences().empty());
+
+    // An entry with only Tap narrows every later sequence, unless the object is gesture-free.
+    manager_->GetFilter().AddAllowedClass("CWidget", 5);
+    manager_->GetFilter().SetGestureKinds({kGestureTap}, 5);
+    Touch(1, kOnA, kTouchBegin);
+    EXPECT_EQ(KindsOf(123), std::set<std::int32_t>{kGestureTap});
+    input_->ResetState(false);
+    manager_->GetFilter().AddGestureFreeObject(a_.get(), 5);
+    Touch(1, kOnA, kTouchBegin);
+    EXPECT_EQ(KindsOf(123), (std::set<std::int32_t>{kGestureTap, kGestureGrab, kGestureFlick, kGestureSecondDrag}));
+}
+
+TEST_F(GestureSequenceRoadTest, ATouchTapClicksTheTargetWithTheTouchButton) {
+    a_->expectedGestures = {kGestureTap};
+    Touch(1, kOnA, kTouchBegin);
+    Touch(1, kOnA, kTouchEnd);
+    const Lines calls = Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "A click 3"), calls.end()) << testing::PrintToString(calls);
+    EXPECT_TRUE(input_->GetSequences().empty());
+}
+
+TEST_F(GestureSequenceRoadTest, TouchesThatNeverBeganAreIgnored) {
+    Touch(7, kOnA, kTouchMove);
+    Touch(7, kOnA, kTouchEnd);
+    EXPECT_TRUE(input_->GetSequences().empty());
+    EXPECT_FALSE(manager_->IsSequenceTracked(123));
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+class MouseDragRoadTest : public GestureSequenceRoadTest {
+protected:
+    void Frame() { input_->ProcessInput(hierarchy_); }
+    CLowLevelInput& Queue() { return *input_->GetLowLevelInput(); }
+    std::vector<std::string> Gestures() {
+        Lines kept;
+        for (const std::string& line : log_)
+            if (line.find("drag") != std::string::npos || line.find("drop") != std::string::npos ||
+                line.find("click") != std::string::npos)
+                kept.push_back(line);
+        if (!kept.empty())
+            log_.clear();
+        return kept;
+    }
+};
+
+TEST_F(MouseDragRoadTest, ALeftDragCarriesTheWidgetOntoTheOneUnderItAndDropsIt) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    b_->acceptsDrop = true;
+    Queue().OnPointerMove(kOnA, 0);
+    Queue().OnPointerDown(kOnA, 0, 0);
+    Frame();
+    for (float x = 60.0f; x <= 150.0f; x += 10.0f) {
+        Queue().OnPointerMove(vec2{x, 50.0f}, 0);
+        Frame();
+    }
+    Lines seen = Gestures();
+    ASSERT_FALSE(seen.empty()) << testing::PrintToString(log_);
+    EXPECT_EQ(seen.front(), "A drag start");
+    EXPECT_EQ(HitName(50.0f), "-") << "the dragged widget is kept out of the hit test";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "B drag enter A"), seen.end()) << testing::PrintToString(seen);
+    Queue().OnPointerMove(vec2{155.0f, 50.0f}, 0);
+    Queue().OnPointerUp(vec2{155.0f, 50.0f}, 0, 0);
+    Frame();
+    seen = Gestures();
+    EXPECT_EQ(seen, (Lines{"B drag over", "B drag over", "A drag end", "B drop A"}));
+    EXPECT_EQ(HitName(50.0f), "A") << "included again";
+    EXPECT_TRUE(input_->GetSequences().empty());
+    std::vector<std::shared_ptr<SActiveGesturesInfo>> running;
+    manager_->GetActiveGestures(running);
+    for (const auto& info : running)
+        EXPECT_TRUE(info->kinds.empty()) << "only the pointer's hover is left on " << info->widget->GetName();
+}
+
+TEST_F(MouseDragRoadTest, AResetCancelsARunningDragAndIncludesTheWidgetAgain) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    Queue().OnPointerMove(kOnA, 0);
+    Queue().OnPointerDown(kOnA, 0, 0);
+    Frame();
+    for (float x = 60.0f; x <= 150.0f; x += 10.0f) {
+        Queue().OnPointerMove(vec2{x, 50.0f}, 0);
+        Frame();
+    }
+    std::vector<std::shared_ptr<SActiveGesturesInfo>> running;
+    manager_->GetActiveGestures(running);
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0]->widget, a_);
+    EXPECT_EQ(running[0]->kinds, std::set<std::int32_t>{kGestureDrag});
+    Take();
+    manager_->Reset();
+    const Lines seen = Gestures();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "A drag cancel"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "B drag leave"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_EQ(HitName(50.0f), "A");
 }
 
 } // namespace

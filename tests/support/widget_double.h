@@ -6,8 +6,10 @@
 #include "core/value_text.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/widget_input.h"
+#include "input/gesture_event_info.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,7 +52,22 @@ public:
     }
     std::int32_t GetGestureOptions() const override { return 0; }
 
+    void HandleDragStart(SDragGestureEventInfo& event) override {
+        Log("drag start");
+        if (dragRenderGroup)
+            event.renderGroup = *dragRenderGroup;
+    }
+    void HandleDragEnd(SDragGestureEventInfo&) override { Log("drag end"); }
     void HandleDragCancel(SDragGestureEventInfo&) override { Log("drag cancel"); }
+    void DragEnter(const std::shared_ptr<CHierarchyObject>& dragged, SDragGestureEventInfo&) override {
+        Log("drag enter " + dragged->GetName());
+    }
+    void DragOver(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) override { Log("drag over"); }
+    void DragLeave(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) override { Log("drag leave"); }
+    bool DragDrop(const std::shared_ptr<CHierarchyObject>& dragged, SDragGestureEventInfo&) override {
+        Log("drop " + dragged->GetName());
+        return acceptsDrop;
+    }
     void HandleGrabStart(SGrabGestureEventInfo&) override { Log("grab start"); }
     void HandleGrabEnd(SGrabGestureEventInfo&) override { Log("grab end"); }
     void HandleGrabCancel(SGrabGestureEventInfo&) override { Log("grab cancel"); }
@@ -66,6 +83,9 @@ public:
     // The CWidget default expects a tap.
     std::set<std::int32_t> expectedGestures{0};
     std::function<void()> onClick;
+    // What a drop answers, and the group the drag start handler sets.
+    bool acceptsDrop = false;
+    std::optional<std::int32_t> dragRenderGroup;
     std::vector<std::string> broadcasts;
     // Pointer and gesture calls, each "<name> <call>"; shared by the widgets of a test when set.
     std::vector<std::string>* log = nullptr;
