@@ -1,0 +1,125 @@
+#include "gfx/glyph_rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <filesystem>
+
+#include "support/gfx_file_access_double.h"
+#include "support/test_support.h"
+
+namespace Velto {
+namespace {
+
+const char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
+
+std::vector<std::uint32_t> LatinSet() {
+    std::vector<std::uint32_t> set;
+    for (std::uint32_t c = 0x20; c < 0x7F; ++c) set.push_back(c);
+    for (std::uint32_t c = 0xA1; c < 0x180; ++c) set.push_back(c);
+    set.push_back(0x2019);
+    set.push_back(0x2603 + 0x10000); // not in the face
+    return set;
+}
+
+class DejaVuFace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::string(kDejaVuFolder) + "/DejaVuSans.ttf"))
+            GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+    Velto::Test::ScopedFolderAccess access_{kDejaVuFolder};
+};
+
+// The coverage a plain FreeType run gives for one character.
+struct SReference {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    explicit SReference(int genSize) {
+        FT_Init_FreeType(&library);
+        FT_New_Face(library, (std::string(kDejaVuFolder) + "/DejaVuSans.ttf").c_str(), 0, &face);
+        FT_Set_Char_Size(face, 0, genSize * 64, 96, 96);
+    }
+    ~SReference() {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+};
+
+void ExpectPagesHoldFreeTypeBitmaps(int genSize) {
+    SRasterizedFont font;
+    ASSERT_TRUE(RasterizeGlyphs("DejaVuSans.ttf", genSize, LatinSet(), false, font));
+    std::vector<std::vector<std::uint32_t>> pixels;
+    ASSERT_TRUE(RenderGlyphPages("DejaVuSans.ttf", font, pixels));
+    ASSERT_FALSE(font.pages.empty());
+    SReference reference(genSize);
+    ASSERT_NE(reference.face, nullptr);
+    EXPECT_EQ(font.metrics.ascender, reference.face->size->metrics.ascender >> 6);
+    EXPECT_EQ(font.metrics.descender, reference.face->size->metrics.descender >> 6);
+    EXPECT_EQ(font.metrics.lineHeight, reference.face->size->metrics.height >> 6);
+    for (const auto& page : font.pages) {
+        EXPECT_LE(page.width, 1024);
+        EXPECT_LE(page.height, 1024);
+    }
+    const FT_Int32 flags = FT_LOAD_RENDER | (genSize < 8 ? FT_LOAD_TARGET_MONO : 0);
+    int checked = 0;
+    for (const auto& [codePoint, glyph] : font.glyphs) {
+        if (glyph.state != kGlyphReady) continue;
+        ASSERT_EQ(FT_Load_Char(reference.face, codePoint, flags), 0);
+        const FT_Bitmap& bitmap = reference.face->glyph->bitmap;
+        ASSERT_EQ(glyph.width, static_cast<int>(bitmap.width)) << codePoint;
+        ASSERT_EQ(glyph.height, static_cast<int>(bitmap.rows)) << codePoint;
+        EXPECT_EQ(glyph.top, reference.face->glyph->bitmap_top);
+        const auto& page = font.pages[glyph.page];
+        for (int row = 0; row < glyph.height; ++row) {
+            for (int col = 0; col < glyph.width; ++col) {
+                const std::uint32_t argb = pixels[glyph.page][(glyph.y + row) * page.width + glyph.x + col];
+                const unsigned char* src = bitmap.buffer + row * bitmap.pitch;
+                const std::uint8_t want = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                              ? ((src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0)
+                                              : src[col];
+                ASSERT_EQ(argb >> 24, want) << "U+" << std::hex << codePoint << " at " << col << "," << row;
+                ASSERT_EQ(argb & 0xFFFFFFu, 0xFFFFFFu);
+                if (genSize < 8) ASSERT_TRUE(want == 0 || want == 255);
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
+    // Present in the face, so never substituted; the absent one leaves the map.
+    EXPECT_EQ(font.glyphs.at(0x2019).state, kGlyphReady);
+    EXPECT_EQ(font.glyphs.count(0x2603 + 0x10000), 0u);
+}
+
+TEST_F(DejaVuFace, PagesHoldFreeTypesOwnCoverage) { ExpectPagesHoldFreeTypeBitmaps(24); }
+
+TEST_F(DejaVuFace, SmallGenerationSizeRendersOneBitCoverage) { ExpectPagesHoldFreeTypeBitmaps(7); }
+
+TEST_F(DejaVuFace, BadInputLeavesNothingBuilt) {
+    SRasterizedFont font;
+    EXPECT_FALSE(RasterizeGlyphs("DejaVuSans.ttf", 24, {}, true, font));
+    EXPECT_FALSE(RasterizeGlyphs("DejaVuSans.ttf", 0, LatinSet(), true, font));
+    EXPECT_FALSE(RasterizeGlyphs("NoSuchFace.ttf", 24, LatinSet(), true, font));
+}
+
+TEST(TruncatedFace, EveryCutIsRefusedOrReadSafely) {
+    Velto::Test::TempDir dir;
+    const std::string bytes = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSans.ttf");
+    if (bytes.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    Velto::Test::ScopedFolderAccess access(dir.Path());
+    const std::vector<std::uint32_t> set = {'A', 'g', 0x2019};
+    for (std::size_t cut : {std::size_t{0}, std::size_t{11}, std::size_t{200}, std::size_t{4096}, bytes.size() / 3,
+                            bytes.size() - 1}) {
+        Velto::Test::WriteFileBytes(dir.File("cut.ttf"), bytes.substr(0, cut));
+        SRasterizedFont font;
+        if (RasterizeGlyphs("cut.ttf", 16, set, true, font)) {
+            std::vector<std::vector<std::uint32_t>> pixels;
+            RenderGlyphPages("cut.ttf", font, pixels);
+        }
+    }
+}
+
+} // namespace
+} // namespace Velto
