@@ -396,6 +396,32 @@ void CScenario::Destroy() {
     CHierarchyObject::Destroy();
 }
 
+std::shared_ptr<CScenario> CloneScenarioByStream(const std::shared_ptr<CScenario>& scenario,
+                                                 const std::shared_ptr<CHierarchyObject>& parent) {
+    if (!scenario || !parent)
+        return nullptr;
+    CHierarchy* hierarchy = scenario->GetOwningHierarchy();
+    if (hierarchy == nullptr)
+        return nullptr;
+    const std::shared_ptr<CHierarchyObject> clone = hierarchy->CloneObject(scenario, parent);
+    if (!clone || !clone->IsKindOf(CScenario::StaticClassInfo()))
+        return nullptr;
+    return std::static_pointer_cast<CScenario>(clone);
+}
+
+std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
+                                                     const std::shared_ptr<CHierarchyObject>& target) {
+    const std::shared_ptr<CScenario> clone =
+        CloneScenarioByStream(std::static_pointer_cast<CScenario>(GetSelf()), parent);
+    if (!clone || !target)
+        return clone;
+    for (CHierarchyObject* child : clone->GetChildren()) {
+        if (child->IsKindOf(CTrack::StaticClassInfo()))
+            static_cast<CTrack*>(child)->SetTargetObject(target);
+    }
+    return clone;
+}
+
 void CScenario::OnEnter() {
     CHierarchyObject::OnEnter();
     if (!HasBit(kAutostart))

@@ -70,6 +70,10 @@ public:
     virtual void SetForwardFlag(bool forward) { SetBit(kForward, forward); }
     virtual bool IsAutoLoop() const { return HasBit(kAutoLoop); }
     virtual void SetSkipOnly(bool on) { skipOnly_ = on; }
+    // A stream clone under the parent whose tracks animate the target; with
+    // an empty target the tracks keep the template's. Empty without a parent.
+    virtual std::shared_ptr<CScenario> CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
+                                                      const std::shared_ptr<CHierarchyObject>& target);
     bool AllowsCompactTracks() const override { return true; }
 
     // The previous state of the bit.
@@ -116,5 +120,11 @@ private:
     float time_ = 0.0f;
     mutable float duration_ = 0.0f;
 };
+
+// The template's hierarchy's stream clone of it and its subtree under the
+// parent (the copies' names end in "_cloned"); empty when either is missing
+// or the copy is not a scenario.
+std::shared_ptr<CScenario> CloneScenarioByStream(const std::shared_ptr<CScenario>& scenario,
+                                                 const std::shared_ptr<CHierarchyObject>& parent);
 
 } // namespace Velto

@@ -398,5 +398,32 @@ TEST_F(ScenarioTest, IsAnimatingReportsTheTimeLeft) {
     EXPECT_FALSE(stopped->IsAnimating(remaining));
 }
 
+TEST_F(ScenarioTest, CloneForTargetPointsTheCopiesTracksAtTheTarget) {
+    const auto scenario = MakeScenario();
+    const auto track = AddTrack(scenario, 2.0f, 20.0f);
+    const auto holder = MakeOf<CHierarchyObject>("Holder");
+    const auto other = MakeOf<CScenarioTarget>("Other");
+    EXPECT_EQ(scenario->CloneForTarget(nullptr, other), nullptr);
+    struct Case {
+        const char* label;
+        std::shared_ptr<CHierarchyObject> target;
+        CHierarchyObject* expected;
+    };
+    const Case cases[] = {{"with a target", other, other.get()}, {"without", nullptr, target.get()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto clone = scenario->CloneForTarget(holder, c.target);
+        ASSERT_TRUE(clone);
+        EXPECT_EQ(clone->GetParentObject(), holder.get());
+        ASSERT_EQ(clone->GetTrackCount(), 1u);
+        const auto copy = clone->GetTrack(0);
+        EXPECT_NE(copy, track);
+        EXPECT_EQ(copy->GetTargetObject().get(), c.expected);
+        EXPECT_EQ(clone->GetTrack(1), nullptr);
+    }
+    // The template keeps its own target.
+    EXPECT_EQ(track->GetTargetObject(), target);
+}
+
 } // namespace
 } // namespace Velto::Test
