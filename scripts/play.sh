@@ -15,8 +15,15 @@ play_dir=build/release/play
 mkdir -p "$play_dir"
 cp build/release/app/velto_game "$play_dir/velto_game"
 for entry in demo/*; do
+  case "$entry" in *.sh|demo/Game) continue ;; esac
   ln -sfn "$(pwd)/$entry" "$play_dir/$(basename "$entry")"
 done
+# The "Game" root is real folders of links to the committed files (the file map does not
+# walk linked folders), with the songs and sounds made beside them.
+[ -L "$play_dir/Game" ] && rm "$play_dir/Game"
+mkdir -p "$play_dir/Game"
+cp -rsf "$(pwd)/demo/Game/." "$play_dir/Game/"
+./demo/make_assets.sh "$play_dir/Game/Generated"
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
