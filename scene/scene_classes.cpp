@@ -3,6 +3,7 @@
 #include "hierarchy/optimize_hooks.h"
 #include "scene/action.h"
 #include "scene/fire_actions_track.h"
+#include "scene/scenario.h"
 #include "scene/timer.h"
 #include "scene/typed_keys.h"
 
@@ -46,6 +47,7 @@ void RegisterSceneClasses() {
     CTrack::StaticClassInfo();
     CFireActionsTrack::StaticClassInfo();
     CTimer::StaticClassInfo();
+    CScenario::StaticClassInfo();
     SetOptimizeHooks(&GetSceneOptimizeHooks());
 }
 

@@ -4,16 +4,31 @@
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
+#include "reflection/class_registration.h"
 #include "reflection/guid_replacer.h"
+#include "scene/scenario.h"
 #include "scene/track_data.h"
 #include "scene_fixture.h"
-#include "support/scenario_double.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace Velto::Test {
+namespace {
+
+// A scenario that keeps its tracks' key objects, as the key-keeping variant does.
+class CKeyKeepingScenario : public CScenario {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    bool AllowsCompactTracks() const override { return false; }
+};
+
+} // namespace
+
+VELTO_RTTI_CLASS(CKeyKeepingScenario, CScenario, "CTestKeyKeepingScenario", 0);
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -52,10 +67,8 @@ std::shared_ptr<CHierarchyObject> FindNamed(const std::shared_ptr<CHierarchyObje
 
 class CompactKeysTest : public SceneFixture {
 protected:
-    std::shared_ptr<FakeScenario> MakeScenario(bool allowsCompact = true) {
-        auto scenario = Make<FakeScenario>("CScenario", "Scenario");
-        scenario->allowsCompact = allowsCompact;
-        return scenario;
+    std::shared_ptr<CScenario> MakeScenario(bool allowsCompact = true) {
+        return Make<CScenario>(allowsCompact ? "CScenario" : "CTestKeyKeepingScenario", "Scenario");
     }
 
     // The three float keys of the fixture: (0, 1.5, linear), (1, -2, Catmull-Rom), (2.5, 8, hold).

@@ -4,7 +4,7 @@
 #include "core/thread.h"
 #include "io/memory_stream_writer.h"
 #include "scene_fixture.h"
-#include "support/scenario_double.h"
+#include "scene/scenario.h"
 
 #include <cstring>
 
@@ -35,7 +35,7 @@ bool HasBlockTag(const std::vector<std::uint8_t>& bytes) {
 class CompactKeysThreadsTest : public SceneFixture {};
 
 TEST_F(CompactKeysThreadsTest, SaverThreadKeepsKeyChildren) {
-    auto scenario = Make<FakeScenario>("CScenario", "Scenario");
+    auto scenario = Make<CScenario>("CScenario", "Scenario");
     auto track = Make<CTrack>("CTrack", "Track", scenario);
     for (int index = 0; index < 3; ++index)
         AddFloatKey(track, static_cast<float>(index), 2.0f * index);

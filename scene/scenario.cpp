@@ -1,0 +1,442 @@
+#include "scene/scenario.h"
+
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "hierarchy/script_hook.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/drop_down_list.h"
+#include "reflection/field_offset.h"
+#include "reflection/field_property.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/rtti_system.h"
+#include "reflection/trigger.h"
+#include "reflection/typed_field.h"
+#include "scene/track.h"
+
+#include <algorithm>
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CScenario, CHierarchyObject, "CScenario", 0);
+
+namespace {
+
+const std::string kOnPlay = "OnPlay";
+const std::string kOnPlayBackward = "OnPlayBackward";
+const std::string kOnEnd = "OnEnd";
+const std::string kOnLoop = "OnLoop";
+
+// Kept for the older field name.
+std::shared_ptr<CClassField>& AutoLoopField() {
+    static std::shared_ptr<CClassField> field;
+    return field;
+}
+
+} // namespace
+
+CScenario::CScenario() {
+    objectFlags_ = (objectFlags_ & ~kPlaying) | kForward | kAutostartOnce;
+}
+
+bool CScenario::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    bool ok = true;
+    const auto add = [&](std::shared_ptr<CClassField> field, const char* description) {
+        std::shared_ptr<CClassField> added = classInfo->AddField(std::move(field));
+        if (description != nullptr)
+            added = SetFieldDescription(added, description);
+        ok = added != nullptr && ok;
+        return added;
+    };
+    const std::uint16_t flags = VELTO_FIELD_OFFSET(CScenario, objectFlags_);
+    add(CreateFloatField("", "Time indicator", VELTO_FIELD_OFFSET(CScenario, timeIndicator)),
+        "Indicates time offset, at which new actions or keys will be added.");
+    add(CreateFloatField("", "Forced scenario time", VELTO_FIELD_OFFSET(CScenario, forcedTime)),
+        "Set the Force Scenario Time flag to enable. This affects only the events and not the speed, but will cut "
+        "the animation short if set to a lower value, than the actual duration.");
+    add(CreateFlagField("", "Auto delete", flags, kAutoDelete),
+        "When selected, the scenario will be automatically deleted after the playback is finished.");
+    AutoLoopField() =
+        add(CreateFlagField("", "Auto loop", flags, kAutoLoop), "When selected, the scenario will be played in a loop.");
+    add(CreateFlagField("", "Force scenario time", flags, kForceTime),
+        "When selected, the Forced Scenario Time property is used instead of the actual duration. Forces the "
+        "scenario to have a fixed duration regardless of the actual tracks duration.");
+    add(CreateFlagField("", "Forward direction", flags, kForward),
+        "When selected, the scenario will be played from the beginning to the end. When deselected, the scenario "
+        "will be played backwards.");
+    add(CreateFlagField("", "Autostart", flags, kAutostart),
+        "When selected, the scenario will be automatically started when the location is first entered.");
+    add(CreateFlagField("", "Autostart Once", flags, kAutostartOnce), "Select to clear autostart flag after first invoke.");
+    ok = ApplyFieldFlags(add(CreateFlagField("", "Playing", flags, kPlaying), nullptr), kFieldFlagReported) != nullptr &&
+         ok;
+    // The event groups list action classes, which live in a layer above.
+    for (const std::string* event : {&kOnPlay, &kOnPlayBackward, &kOnEnd, &kOnLoop}) {
+        ok = SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("Events", *event)),
+                                           kFieldFlagEditorKind1),
+                           FindClassListProvider("CActionLogic")) != nullptr &&
+             ok;
+    }
+    // Bound to the virtual operations, so an override is what a script reaches.
+    const auto function = [&](const char* name, void (CScenario::*member)()) {
+        ok = classInfo->AddFunction(MakeFunctionDef(name, member)) != nullptr && ok;
+    };
+    function("Play", &CScenario::Play);
+    function("PlayBackward", &CScenario::PlayBackward);
+    function("PlayForward", &CScenario::PlayForward);
+    function("ChangeDirection", &CScenario::ChangeDirection);
+    function("Pause", &CScenario::Pause);
+    function("Unpause", &CScenario::Unpause);
+    function("Rewind", &CScenario::Rewind);
+    function("Stop", &CScenario::Stop);
+    function("Replay", &CScenario::Replay);
+    for (const std::string* event : {&kOnEnd, &kOnLoop})
+        ok = classInfo->AddTrigger(CreateVoidTriggerDef(*event)) != nullptr && ok;
+    return ok;
+}
+
+std::shared_ptr<CTrack> CScenario::GetTrack(std::uint32_t index) const {
+    if (index >= tracks_.size())
+        return nullptr;
+    return std::static_pointer_cast<CTrack>(tracks_[index]->GetSelf());
+}
+
+float CScenario::ComputeDuration() const {
+    float result = 0.0f;
+    for (CTrack* track : tracks_)
+        result = std::max(result, track->GetDuration());
+    duration_ = result;
+    return result;
+}
+
+float CScenario::EndTime() const { return HasBit(kForceTime) ? forcedTime : ComputeDuration(); }
+
+void CScenario::StartTracks() {
+    const bool forward = HasBit(kForward);
+    // Re-read: a track's start may change the children.
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        if (const std::shared_ptr<CTrack> track = GetTrack(i))
+            track->Start(time_, forward);
+    }
+}
+
+void CScenario::Play() {
+    if (IsPlaying())
+        return;
+    ComputeDuration();
+    time_ = HasBit(kForward) ? 0.0f : duration_;
+    SetBit(kPlaying, true);
+    paused_ = false;
+    StartTracks();
+    RunEventActions(HasBit(kForward) ? kOnPlay : kOnPlayBackward);
+}
+
+void CScenario::PlayBackward() {
+    if (IsPlaying())
+        return;
+    ComputeDuration();
+    SetBit(kForward, false);
+    time_ = HasBit(kForceTime) ? forcedTime : duration_;
+    SetBit(kPlaying, true);
+    paused_ = false;
+    StartTracks();
+    RunEventActions(kOnPlayBackward);
+}
+
+void CScenario::PlayForward() {
+    if (IsPlaying())
+        return;
+    SetBit(kForward, true);
+    Play();
+}
+
+void CScenario::ChangeDirection() {
+    SetBit(kForward, !HasBit(kForward));
+    const bool forward = HasBit(kForward);
+    const bool running = IsPlaying() && !paused_;
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        const std::shared_ptr<CTrack> track = GetTrack(i);
+        if (!track)
+            continue;
+        if (running)
+            track->Start(time_, forward);
+        else
+            track->SetDirection(forward);
+    }
+}
+
+void CScenario::SetDirection(bool forward) {
+    if (forward != HasBit(kForward))
+        ChangeDirection();
+}
+
+void CScenario::ApplyTracksAt(float t) {
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        if (const std::shared_ptr<CTrack> track = GetTrack(i))
+            track->ApplyAtTime(t);
+    }
+}
+
+void CScenario::SetPaused(bool paused) {
+    if (!IsPlaying())
+        return;
+    if (paused_ != paused) {
+        for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+            if (const std::shared_ptr<CTrack> track = GetTrack(i))
+                track->SetPaused(paused);
+        }
+    }
+    paused_ = paused;
+}
+
+void CScenario::ResetActionStartValues() {
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        if (const std::shared_ptr<CTrack> track = GetTrack(i))
+            track->ResetActionStartValues();
+    }
+}
+
+bool CScenario::RunStartAndEndEvents() {
+    RunEventActions(HasBit(kForward) ? kOnPlay : kOnPlayBackward);
+    return RunEventActions(HasBit(kAutoLoop) ? kOnLoop : kOnEnd);
+}
+
+void CScenario::Raise(const std::string& event) {
+    // The event's handlers may delete the scenario.
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    FireTrigger(event);
+    RunEventActions(event);
+}
+
+void CScenario::Seek(float t) {
+    t = std::max(t, 0.0f);
+    const float end = EndTime();
+    const bool forward = HasBit(kForward);
+    if (forward ? t < end : t > 0.0f) {
+        time_ = t;
+        for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+            if (const std::shared_ptr<CTrack> track = GetTrack(i))
+                track->Seek(t);
+        }
+        return;
+    }
+    time_ = forward ? end : 0.0f;
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        if (const std::shared_ptr<CTrack> track = GetTrack(i))
+            track->StopAt(time_);
+    }
+    SetBit(kPlaying, false);
+    // A seek neither restarts a looping scenario nor deletes one.
+    Raise(HasBit(kAutoLoop) ? kOnLoop : kOnEnd);
+}
+
+void CScenario::Replay() {
+    if (!IsPlaying())
+        return;
+    SetBit(kPlaying, false);
+    Play();
+}
+
+void CScenario::Stop() {
+    SetBit(kPlaying, false);
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        if (const std::shared_ptr<CTrack> track = GetTrack(i))
+            track->SetPaused(true);
+    }
+}
+
+bool CScenario::GetForwardDirectionProperty() const {
+    bool forward = false;
+    if (const std::shared_ptr<IProperty> property = FindProperty("Forward direction", ""))
+        property->GetBool(forward);
+    return forward;
+}
+
+bool CScenario::SetAutoLoop(bool on) {
+    const bool previous = HasBit(kAutoLoop);
+    SetBit(kAutoLoop, on);
+    return previous;
+}
+
+void CScenario::ResetToStart() {
+    if (HasBit(kForward))
+        time_ = 0.0f;
+    else
+        time_ = HasBit(kForceTime) ? forcedTime : duration_;
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        if (const std::shared_ptr<CTrack> track = GetTrack(i)) {
+            track->Seek(time_);
+            track->ResetActionStartValues();
+        }
+    }
+}
+
+bool CScenario::IsAnimating(float& remainingSeconds) const {
+    if (HasBit(kAutoLoop))
+        return false;
+    if (skipOnly_) {
+        const CHierarchy* hierarchy = GetOwningHierarchy();
+        if (hierarchy == nullptr || !hierarchy->IsFinishingAnimations())
+            return false;
+    }
+    if (!IsPlaying())
+        return false;
+    const float end = EndTime();
+    remainingSeconds = HasBit(kForward) ? end - time_ : time_;
+    return true;
+}
+
+void CScenario::StopAnimations() {
+    float remaining = 0.0f;
+    if (!IsAnimating(remaining))
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    float end = 0.0f;
+    std::int32_t mode = 0;
+    if (HasBit(kForceTime)) {
+        end = forcedTime;
+        mode = 2;
+    } else {
+        end = ComputeDuration();
+        mode = HasBit(kForward) ? 1 : 0;
+    }
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        if (const std::shared_ptr<CTrack> track = GetTrack(i))
+            track->Finish(end, mode);
+    }
+    SetBit(kPlaying, false);
+    Raise(kOnEnd);
+    if (HasBit(kAutoDelete))
+        RequestDelete();
+}
+
+void CScenario::RequestDelete() {
+    // Without a hierarchy there is nobody to ask.
+    if (CHierarchy* hierarchy = GetOwningHierarchy())
+        hierarchy->DeleteObject(GetSelf());
+}
+
+void CScenario::Update(float seconds) {
+    CHierarchyObject::Update(seconds);
+    if (!IsPlaying() || paused_)
+        return;
+    if (HasBit(kForward)) {
+        time_ += seconds;
+        const float end = HasBit(kForceTime) ? forcedTime : duration_;
+        if (time_ > end)
+            EndPlayback();
+    } else {
+        time_ -= seconds;
+        if (time_ <= 0.0f)
+            EndPlayback();
+    }
+}
+
+void CScenario::EndPlayback() {
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    const bool looping = HasBit(kAutoLoop);
+    Stop();
+    if (HasBit(kAutoDelete)) {
+        Raise(kOnEnd);
+        RequestDelete();
+        return;
+    }
+    // Play puts the clock exactly on the start: the overshoot is dropped.
+    if (HasBit(kAutoLoop))
+        Play();
+    Raise(looping ? kOnLoop : kOnEnd);
+}
+
+bool CScenario::RunEventActions(const std::string& name) {
+    const std::shared_ptr<CClassTypeInfo>& classInfo = GetClassTypeInfo();
+    const std::shared_ptr<CClassField> field = classInfo ? classInfo->FindField("Events." + name) : nullptr;
+    if (!field)
+        return false;
+    const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), field);
+    IScriptHook* hook = GetScriptHook();
+    const std::shared_ptr<CClassTypeInfo> actionClass = FindClass("CActionLogic");
+    if (hook != nullptr && actionClass) {
+        for (const auto& member : group->GetObjects()) {
+            if (member && member->IsKindOf(actionClass.get()))
+                hook->RunAction(*member);
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<CClassField> CScenario::FindLegacyField(const std::string& name, const std::string& group,
+                                                        bool& outWhole) const {
+    if (group.empty() && name == "Auo loop") {
+        outWhole = false;
+        return AutoLoopField();
+    }
+    return CHierarchyObject::FindLegacyField(name, group, outWhole);
+}
+
+void CScenario::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
+    if (child && child->IsKindOf(CTrack::StaticClassInfo()))
+        tracks_.push_back(static_cast<CTrack*>(child.get()));
+    CHierarchyObject::AddChild(child);
+}
+
+void CScenario::RemoveChildAt(std::size_t index) {
+    const auto& children = GetChildren();
+    if (index < children.size()) {
+        const CHierarchyObject* child = children[index];
+        const auto found = std::find_if(tracks_.begin(), tracks_.end(),
+                                        [child](const CTrack* track) { return track == child; });
+        if (found != tracks_.end())
+            tracks_.erase(found);
+    }
+    CHierarchyObject::RemoveChildAt(index);
+}
+
+void CScenario::Destroy() {
+    tracks_.clear();
+    CHierarchyObject::Destroy();
+}
+
+std::shared_ptr<CScenario> CloneScenarioByStream(const std::shared_ptr<CScenario>& scenario,
+                                                 const std::shared_ptr<CHierarchyObject>& parent) {
+    if (!scenario || !parent)
+        return nullptr;
+    CHierarchy* hierarchy = scenario->GetOwningHierarchy();
+    if (hierarchy == nullptr)
+        return nullptr;
+    const std::shared_ptr<CHierarchyObject> clone = hierarchy->CloneObject(scenario, parent);
+    if (!clone || !clone->IsKindOf(CScenario::StaticClassInfo()))
+        return nullptr;
+    return std::static_pointer_cast<CScenario>(clone);
+}
+
+std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
+                                                     const std::shared_ptr<CHierarchyObject>& target) {
+    const std::shared_ptr<CScenario> clone =
+        CloneScenarioByStream(std::static_pointer_cast<CScenario>(GetSelf()), parent);
+    if (!clone || !target)
+        return clone;
+    for (CHierarchyObject* child : clone->GetChildren()) {
+        if (child->IsKindOf(CTrack::StaticClassInfo()))
+            static_cast<CTrack*>(child)->SetTargetObject(target);
+    }
+    return clone;
+}
+
+void CScenario::OnEnter() {
+    CHierarchyObject::OnEnter();
+    if (!HasBit(kAutostart))
+        return;
+    Play();
+    if (HasBit(kAutostartOnce))
+        SetBit(kAutostart, false);
+}
+
+void CScenario::OnLoaded() {
+    CHierarchyObject::OnLoaded();
+    if (!HasBit(kPlaying))
+        return;
+    SetBit(kPlaying, false);
+    Play();
+}
+
+} // namespace Velto
