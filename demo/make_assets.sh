@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the demo's sounds: two 12-second songs (sox, encoded with oggenc), a short click
+# Makes the demo's sounds: two 20-second songs (sox, encoded with oggenc), a short click
 # (sox) and the sound script that repeats it, into demo/Game (or the folder given). The
 # results are committed, so the game and its tests do not depend on the tools' versions;
 # a file that exists is kept.
@@ -12,7 +12,7 @@ trap 'rm -rf "$tmp"' EXIT
 song() {
   local name=$1 low=$2 high=$3
   [ -f "$out/Music/$name.ogg" ] && return
-  sox -n -r 22050 -c 1 -b 16 "$tmp/$name.wav" synth 12 sine "$low" sine "$high" tremolo 0.5 40 fade 0.5 12 1 vol 0.4
+  sox -n -r 22050 -c 1 -b 16 "$tmp/$name.wav" synth 20 sine "$low" sine "$high" tremolo 0.5 40 fade 0.5 20 1 vol 0.4
   oggenc -Q -q 0 -o "$out/Music/$name.ogg" "$tmp/$name.wav"
 }
 song song_a 220 330
