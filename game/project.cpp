@@ -1,6 +1,7 @@
 #include "game/project.h"
 
 #include "audio/music/music_manager.h"
+#include "core/config.h"
 #include "core/kyve.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
@@ -28,9 +29,6 @@ namespace {
 // The editor's drop-down marker.
 constexpr std::uint32_t kDropDown = kFieldFlag40;
 constexpr const char* kReportingGroup = "Event Reporting";
-
-// Design sizes by "Native Resolution".
-constexpr SWindowSize kNativeSizes[] = {{1024, 768}, {1280, 768}, {1366, 768}};
 
 std::atomic<bool> g_inputResetRequested{false};
 
@@ -98,12 +96,6 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     return true;
 }
 
-SWindowSize CProject::GetWindowSize() {
-    const std::size_t count = sizeof(kNativeSizes) / sizeof(kNativeSizes[0]);
-    // An index past the table keeps the default design size.
-    return kNativeSizes[nativeResolution_ < count ? nativeResolution_ : 1];
-}
-
 void CProject::Start() {}
 
 void CProject::ShowFirstScene() { renderToBitmapCountdown_ = 2.0f; }
@@ -149,19 +141,9 @@ void CProject::Render() {
 }
 
 // Without a renderer there is no kept frame to repaint with.
-void CProject::RepaintWindow() {}
-
 void CProject::ShowInGameMenu(bool) {}
 
 void CProject::ShowBadScreenSizeDialog() {}
-
-// No renderer answers the switch yet.
-bool CProject::SwitchRendererFullscreen() { return false; }
-
-void CProject::CommitFullscreenToggle(bool switched) {
-    if (switched)
-        fullscreen_ = !fullscreen_;
-}
 
 void CProject::Shutdown(bool) {
     switchLeaving_.reset();
@@ -198,6 +180,14 @@ namespace Velto {
 // the profile manager's project join here with the display settings.
 void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     CHierarchyRoot::SetHierarchy(hierarchy);
+    PublishAsRunningProject();
+    if (IKyve* core = GetEngineCore()) {
+        std::int32_t useSave = 0;
+        const auto config = core->GetConfig();
+        if (!config || !config->GetInt("USE_SAVE", useSave))
+            useSave = 0;
+        savingDisabled_ = useSave == 0;
+    }
     if (hierarchy)
         hierarchy->SetOwner(GetSelf());
 }

@@ -1,9 +1,17 @@
 #include "game/project_display.h"
 
+#include "core/config.h"
+#include "core/host.h"
+#include "core/kyve.h"
 #include "core/log.h"
+#include "core/velto_app.h"
+#include "game/project.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "input/input.h"
+#include "reflection/rtti_cast.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace Velto {
 
@@ -114,6 +122,160 @@ void ApplyInputMappingTo(IInputPositionsTransformer& transformer, const SInputMa
     transformer.SetActiveRect(m.areaMin, m.areaMax);
     transformer.SetOffset(m.offset);
     transformer.SetScale(m.scale);
+}
+
+} // namespace Velto
+
+namespace Velto {
+
+// The project's display members.
+
+namespace {
+
+std::mutex g_projectSlotMutex;
+std::weak_ptr<CProject> g_runningProject;
+
+std::shared_ptr<IGfxRenderer> Renderer() {
+    IKyve* core = GetEngineCore();
+    return core != nullptr ? core->GetRenderer() : nullptr;
+}
+
+} // namespace
+
+void CProject::PublishAsRunningProject() {
+    auto self = DynamicCast<CProject>(GetSelf());
+    const std::lock_guard lock(g_projectSlotMutex);
+    g_runningProject = self;
+}
+
+std::shared_ptr<CProject> CProject::GetProject() {
+    const std::lock_guard lock(g_projectSlotMutex);
+    return g_runningProject.lock();
+}
+
+vec2 CProject::GetNativeResolution() {
+    const auto project = GetProject();
+    return project ? DesignResolutionOf(project->nativeResolution_) : DesignResolutionOf(0);
+}
+
+SIntSize CProject::GetScreenResolution() {
+    const auto project = GetProject();
+    return project ? project->screenResolution_ : SIntSize{1024, 768};
+}
+
+SIntSize CProject::GetGameResolution() {
+    const auto project = GetProject();
+    return project ? project->gameResolution_ : SIntSize{1024, 768};
+}
+
+float CProject::GetScreenScrollSpeed() {
+    const auto project = GetProject();
+    return project ? project->screenScrollSpeed_ : 300.0f;
+}
+
+SWindowSize CProject::GetWindowSize() {
+    if (windowSize_.width > 0 && windowSize_.height > 0)
+        return SWindowSize{windowSize_.width, windowSize_.height};
+    // Before the load step sized it: the design size.
+    const vec2 design = DesignResolutionOf(nativeResolution_);
+    return SWindowSize{static_cast<int>(design.x), static_cast<int>(design.y)};
+}
+
+void CProject::ComputeDesktopSizes(const SIntSize& display, const SIntSize& largestClient, bool wideDevice,
+                                   const std::string& deviceTypeName, bool highDefinition) {
+    displaySize_ = display;
+    largestClientSize_ = largestClient;
+    SDesktopDisplayInputs in;
+    in.display = display;
+    in.design = DesignResolutionOf(nativeResolution_);
+    in.widescreenProject = widescreen_;
+    in.wideDevice = wideDevice;
+    in.highDefinition = highDefinition;
+    in.profileHeight = HighDefinitionHeightOf(deviceTypeName);
+    const SDisplaySizes sizes = ComputeDesktopDisplaySizes(in);
+    screenResolution_ = sizes.screen;
+    windowSize_ = sizes.window;
+    gameResolution_ = sizes.game;
+    windowFits_ = largestClient.width >= windowSize_.width && largestClient.height >= windowSize_.height;
+}
+
+void CProject::ApplyDisplaySettings() {
+    if (IKyve* core = GetEngineCore()) {
+        bool disabled = false;
+        if (const auto config = core->GetConfig(); config && config->GetBool("DISABLE_FULLSCREEN", disabled))
+            fullscreenSwitchDisabled_ = disabled;
+    }
+    if (const auto renderer = Renderer())
+        renderer->SetSizes(displaySize_.width, displaySize_.height, screenResolution_.width,
+                           screenResolution_.height, windowSize_.width, windowSize_.height);
+}
+
+bool CProject::IsAspectCorrectionOptionAvailable() const {
+    if (nativeResolution_ != 0 || !fullscreen_ || screenResolution_.height <= 0)
+        return false;
+    IKyve* core = GetEngineCore();
+    IHost* host = core != nullptr ? core->GetHost() : nullptr;
+    if (host == nullptr || host->GetClientHeight() <= 0)
+        return false;
+    const float client = static_cast<float>(host->GetClientWidth()) / static_cast<float>(host->GetClientHeight());
+    const float screen =
+        static_cast<float>(screenResolution_.width) / static_cast<float>(screenResolution_.height);
+    return client != screen;
+}
+
+void CProject::RequestFullscreen(bool wanted) {
+    if (fullscreenSwitchDisabled_)
+        return;
+    const bool target = !windowFits_ || wanted;
+    if (fullscreen_ == target)
+        return;
+    if (application_ != nullptr && application_->RequestFullscreenToggle())
+        return;
+    CommitFullscreenSwitch(SwitchRendererFullscreen());
+}
+
+bool CProject::SwitchRendererFullscreen() {
+    const auto renderer = Renderer();
+    return renderer ? renderer->SetFullscreen(!fullscreen_) : false;
+}
+
+void CProject::CommitFullscreenToggle(bool switched) { CommitFullscreenSwitch(switched); }
+
+void CProject::CommitFullscreenSwitch(bool switched) {
+    if (!switched)
+        return;
+    fullscreen_ = !fullscreen_;
+    ApplyInputMapping();
+}
+
+bool CProject::SetAspectCorrection(bool on) {
+    const auto renderer = Renderer();
+    if (!renderer || !renderer->SetKeepAspect(on))
+        return false;
+    aspectCorrection_ = on;
+    ApplyInputMapping();
+    return true;
+}
+
+void CProject::ApplyInputMapping() {
+    IKyve* core = GetEngineCore();
+    if (core == nullptr)
+        return;
+    IHost* host = core->GetHost();
+    const auto input = core->GetInput();
+    IInputPositionsTransformer* transformer = input ? input->GetPositionsTransformer() : nullptr;
+    if (host == nullptr || transformer == nullptr)
+        return;
+    ApplyInputMappingTo(*transformer,
+                        ComputeInputMapping(host->GetClientWidth(), host->GetClientHeight(),
+                                            screenResolution_.width, screenResolution_.height, aspectCorrection_));
+}
+
+void CProject::RepaintWindow() {
+    if (!fullscreen_)
+        return;
+    if (const auto renderer = Renderer())
+        renderer->PaintCapturedFrame();
 }
 
 } // namespace Velto
