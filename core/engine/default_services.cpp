@@ -25,6 +25,8 @@
 #include "io/load_info.h"
 #include "io/locale_system.h"
 #include "reflection/io_manager.h"
+#include "scene/curve_manager.h"
+#include "scene/hitmap_image.h"
 
 namespace Velto {
 
@@ -216,6 +218,15 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
         creators.atlases.shutdown = [](const std::shared_ptr<IKyveAtlasManager>& atlases) { atlases->ClearAtlases(); };
         creators.atlases.reload = [](const std::shared_ptr<IKyveAtlasManager>& atlases) { atlases->ReloadAtlases(); };
     }
+    if (!creators.curves.create) {
+        creators.curves.create = [](const SServiceContext&) {
+            std::shared_ptr<CCurveManager> curves = GetCurveManager();
+            curves->LoadAll();
+            return curves;
+        };
+    }
+    if (!creators.releaseHitMaps)
+        creators.releaseHitMaps = DestroyHitmapCache;
     if (!creators.loadFonts) {
         creators.loadFonts = [](IKyve& core, const std::string& description, const std::string& language,
                                 float scale) { core.LoadFontFile(description, language, scale); };
