@@ -194,6 +194,8 @@ public:
     bool SetAspectCorrection(bool on);
     // Window pixels to game coordinates for the current client size, to the input service.
     void ApplyInputMapping();
+    // The graphics layer, when there is one, captures the next frame to a file; true.
+    static bool RequestScreenshot();
 
     // State queries (game/project_queries.cpp).
     // The current node's class is exactly CProject_HOGame.

@@ -271,6 +271,12 @@ void CProject::ApplyInputMapping() {
                                             screenResolution_.width, screenResolution_.height, aspectCorrection_));
 }
 
+bool CProject::RequestScreenshot() {
+    if (const auto renderer = Renderer())
+        renderer->RequestScreenshot();
+    return true;
+}
+
 void CProject::RepaintWindow() {
     if (!fullscreen_)
         return;

@@ -48,6 +48,7 @@ public:
         return true;
     }
     void PaintCapturedFrame() override { calls.push_back("paint"); }
+    void RequestScreenshot() override { calls.push_back("screenshot"); }
     bool accepts = true;
     std::vector<std::string> calls;
 };
@@ -284,7 +285,7 @@ TEST_F(ProjectDisplayStateTest, AspectCorrectionOptionOverItsTable) {
     }
 }
 
-TEST_F(ProjectDisplayStateTest, RepaintPaintsTheCapturedFrameOnlyInFullscreen) {
+TEST_F(ProjectDisplayStateTest, RepaintPaintsTheCapturedFrameOnlyInFullscreenAndScreenshotsAreRequested) {
     auto renderer = std::make_shared<FullscreenRenderer>();
     core.renderer = renderer;
     auto project = MakeSizedProject({1920, 1050});
@@ -293,6 +294,10 @@ TEST_F(ProjectDisplayStateTest, RepaintPaintsTheCapturedFrameOnlyInFullscreen) {
     project->CommitFullscreenSwitch(true);
     project->RepaintWindow();
     EXPECT_EQ(renderer->calls, (std::vector<std::string>{"paint"}));
+    EXPECT_TRUE(CProject::RequestScreenshot());
+    EXPECT_EQ(renderer->calls, (std::vector<std::string>{"paint", "screenshot"}));
+    core.renderer.reset();
+    EXPECT_TRUE(CProject::RequestScreenshot());
     EXPECT_EQ(project->GetFullscreenWidth(), 1920);
     EXPECT_EQ(project->GetFullscreenHeight(), 1080);
 }
