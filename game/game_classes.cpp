@@ -1,6 +1,7 @@
 #include "game/game_classes.h"
 
 #include "game/project.h"
+#include "game/project_achievements.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
 #include "game/project_settings.h"

@@ -3,6 +3,8 @@
 #include "audio/music/music_manager.h"
 #include "core/config.h"
 #include "core/kyve.h"
+#include "core/config.h"
+#include "game/project_achievements.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
 #include "game/project_settings.h"
@@ -175,9 +177,9 @@ void CProject::DoSwitchMap() {}
 
 namespace Velto {
 
-// For now only the owner: the tree's nodes (the tap settings, the game contents) reach
-// the project through it while the file loads. The process-wide project, "USE_SAVE" and
-// the profile manager's project join here with the display settings.
+// The owner first: the tree's nodes (the tap settings, the game contents) reach the
+// project through it while the file loads. The process-wide project and the profile
+// manager's project join here with the display settings.
 void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     CHierarchyRoot::SetHierarchy(hierarchy);
     PublishAsRunningProject();
@@ -190,6 +192,21 @@ void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     }
     if (hierarchy)
         hierarchy->SetOwner(GetSelf());
+    std::int32_t useSave = 0;
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IConfig> config = core != nullptr ? core->GetConfig() : nullptr;
+    savingDisabled_ = !config || !config->GetInt("USE_SAVE", useSave) || useSave == 0;
+}
+
+void CProject::PostAchievementEvent(const AchievementEvent& event) {
+    if (const std::shared_ptr<CProject_Achievements> achievements = GetAchievements())
+        achievements->PostEvent(event);
+}
+
+void CProject::RegisterAchievements(const std::shared_ptr<CProject_Achievements>& achievements) {
+    if (achievements_.lock())
+        return;
+    achievements_ = achievements;
 }
 
 int CProject::GetCurrentNodeKind() const {

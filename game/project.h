@@ -19,6 +19,7 @@
 namespace Velto {
 
 class CHierarchy;
+class CProject_Achievements;
 class CProject_GameContent;
 class CProject_TapSettings;
 class IVeltoApp;
@@ -128,6 +129,19 @@ public:
     // name; any other kind only the plain name); empty without a templates hierarchy.
     std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name, std::int32_t kind) override;
     std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) override;
+    // To the achievements node's queue; dropped without one.
+    void PostAchievementEvent(const AchievementEvent& event) override;
+
+    // Empty when none was registered or the registered node is gone.
+    std::shared_ptr<CProject_Achievements> GetAchievements() const { return achievements_.lock(); }
+    // The first live registration wins.
+    void RegisterAchievements(const std::shared_ptr<CProject_Achievements>& achievements);
+    // Set when "USE_SAVE" is 0 or missing as the project takes its hierarchy.
+    bool IsSavingDisabled() const { return savingDisabled_; }
+    void SetSavingDisabled(bool disabled) { savingDisabled_ = disabled; }
+    // Return to the main menu at the next update.
+    void RequestMainMenu() { mainMenuRequest_ = true; }
+    bool IsMainMenuRequested() const { return mainMenuRequest_; }
     // Only the first call has an effect.
     void SetTemplatesHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
     std::shared_ptr<CHierarchy> GetTemplatesHierarchy() const { return templatesHierarchy_; }
@@ -278,6 +292,7 @@ private:
     std::shared_ptr<CHierarchyObject> currentGameContent_;
     std::array<std::weak_ptr<CProject_GameContent>, kGameContentSlots> gameContents_;
     std::weak_ptr<CProject_TapSettings> tapSettings_;
+    std::weak_ptr<CProject_Achievements> achievements_;
     bool contentLoaded_ = false;
     bool savingDisabled_ = false;
     std::shared_ptr<CHierarchy> templatesHierarchy_;

@@ -45,4 +45,7 @@ constexpr float kDialogFadeSeconds = 0.125f;
 // The one compression work buffer of saving and loading game contents.
 constexpr std::uint32_t kContentWorkBufferSize = 524288;
 
+// The achievements store's key for the state without an active profile.
+constexpr const char* kNoProfileKey = "{4E4F5052-4F46-494C-4500-000000000000}";
+
 } // namespace Velto

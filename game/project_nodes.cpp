@@ -31,8 +31,6 @@ VELTO_RTTI_CLASS(CProject_CutScene, CProject_Hierarchy, "CProject_CutScene", kCl
 VELTO_RTTI_CLASS(CProject_CutSceneWorkingThread, CProject_CutScene, "CProject_CutSceneWorkingThread",
                  kClassProjectNode);
 VELTO_RTTI_CLASS(CProject_StrategyGuide, CProject_CutScene, "CProject_StrategyGuide", kClassProjectNode);
-VELTO_RTTI_CLASS(CProject_Achievements, CProject_Hierarchy, "CProject_Achievements", kClassProjectNode);
-VELTO_RTTI_CLASS(CProject_Dashboard, CProject_Hierarchy, "CProject_Dashboard", kClassProjectNode);
 
 namespace {
 

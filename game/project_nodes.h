@@ -214,17 +214,4 @@ public:
     bool CanEnterFromGame() const override { return true; }
 };
 
-// The achievements store's node; the store comes with the achievements.
-class CProject_Achievements : public CProject_Hierarchy {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-};
-
-class CProject_Dashboard : public CProject_Hierarchy {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-};
-
 } // namespace Velto

@@ -10,6 +10,7 @@ namespace Velto {
 
 class CHierarchyObject;
 class IDelayedCallQueue;
+struct AchievementEvent;
 
 class IHierarchyOwner {
 public:
@@ -39,6 +40,8 @@ public:
         (void)name;
         return nullptr;
     }
+    // An achievement event for the owner's achievements store.
+    virtual void PostAchievementEvent(const AchievementEvent& event) { (void)event; }
 };
 
 // The owner's hooks, or null when the object is not an owner.

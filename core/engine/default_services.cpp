@@ -13,6 +13,7 @@
 #include "core/engine/keep_alive.h"
 #include "core/host.h"
 #include "core/service_creators.h"
+#include "game/profile_manager.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy_io.h"
@@ -259,6 +260,8 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             music->SetActive(active);
         };
     }
+    if (!creators.profileManager.create)
+        creators.profileManager.create = [](const SServiceContext&) { return std::make_shared<CProfileManager>(); };
 }
 
 } // namespace Velto

@@ -135,6 +135,31 @@ bool TemporaryFileWriter::Write(const void* data, std::size_t size) {
     return true;
 }
 
+bool TemporaryFileWriter::ReadBack(std::string& outBytes) {
+    outBytes.clear();
+    if (descriptor_ < 0 || !Flush())
+        return false;
+    int fd = open(temporaryPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[16384];
+    bool ok = true;
+    for (;;) {
+        ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        if (count == 0)
+            break;
+        outBytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(fd);
+    return ok;
+}
+
 bool TemporaryFileWriter::Commit() {
     if (descriptor_ < 0)
         return false;

@@ -29,6 +29,9 @@ public:
     bool Write(const void* data, std::size_t size);
     // Bytes written so far.
     std::size_t Size() const { return size_; }
+    // The bytes that reached the temporary file, read back from it (pending bytes are
+    // written first); false when the file cannot be read or the writer has failed.
+    bool ReadBack(std::string& outBytes);
     // Flushes to disk, closes and renames; false (and the temporary removed) on any failure.
     bool Commit();
     void Discard();

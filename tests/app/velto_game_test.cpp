@@ -39,9 +39,19 @@ protected:
     // the session bus (none, so nothing is started or waited for on its behalf).
     int RunScript(const std::string& script) {
         const std::string folder = folder_.Path().string();
+        // The leak checker of the program's debug build: the session bus library, the GL
+        // driver, the loader and SDL keep one-time allocations to the end of the process, and
+        // its walk of thread-local blocks trips over the driver's modules loaded at run time
+        // (as in the test programs' own entry point).
+        Velto::Test::WriteFileBytes(folder_.File("lsan.supp"),
+                                    "leak:libdbus\nleak:libgallium\nleak:libLLVM\nleak:_dri.so\nleak:libEGL_mesa\n"
+                                    "leak:libGLX_mesa\nleak:libglapi\nleak:libX11\nleak:libxcb\n"
+                                    "leak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:_dlerror_run\n"
+                                    "leak:libSDL2\n");
         std::string command = "cd '" + folder + "' && GAME=./velto_game RUN='" + folder + "' XDG_RUNTIME_DIR='" +
                               folder + "' HOME='" + folder + "' XDG_DATA_HOME='" + folder + "/data' XDG_CONFIG_HOME='" +
                               folder + "/config' XDG_CACHE_HOME='" + folder + "/cache' SDL_AUDIODRIVER=dummy "
+                              "LSAN_OPTIONS=suppressions='" + folder + "/lsan.supp':use_tls=0:print_suppressions=0 "
                               "DBUS_SESSION_BUS_ADDRESS=disabled: bash -c '" + script + "' > out.txt 2> err.txt";
         int status = Velto::Test::RunTool(command);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -55,10 +65,8 @@ protected:
     // Nothing waits on a clock: a program that ends before its window is up ends the run
     // with status 3.
     int RunUnderXvfb(const std::string& title, const std::string& screen) {
-        // The session bus library keeps one allocation to the end of the process.
-        Velto::Test::WriteFileBytes(folder_.File("lsan.supp"), "leak:libdbus\n");
         return RunScript(
-            "export LSAN_OPTIONS=suppressions=\"$RUN/lsan.supp\"; '" VELTO_XVFB_RUN "' " + screen +
+            "'" VELTO_XVFB_RUN "' " + screen +
             "x24 bash -c '\\''"
             "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
             "window() { xwininfo -root -tree | grep \"" + title + "\" | head -1 | awk \"{print \\$1}\"; }; "

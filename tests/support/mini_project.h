@@ -59,6 +59,8 @@ public:
 
     const GameFolder& Folder() const { return folder_; }
     CKyve& Core() { return core_; }
+    // Set before the services start to put a service of the test's own in place.
+    SServiceCreators& Creators() { return creators_; }
     std::shared_ptr<CProject> GetProject() const { return project_; }
     std::shared_ptr<CHierarchy> GetHierarchy() const;
 
