@@ -183,13 +183,6 @@ namespace Velto {
 void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     CHierarchyRoot::SetHierarchy(hierarchy);
     PublishAsRunningProject();
-    if (IKyve* core = GetEngineCore()) {
-        std::int32_t useSave = 0;
-        const auto config = core->GetConfig();
-        if (!config || !config->GetInt("USE_SAVE", useSave))
-            useSave = 0;
-        savingDisabled_ = useSave == 0;
-    }
     if (hierarchy)
         hierarchy->SetOwner(GetSelf());
     std::int32_t useSave = 0;

@@ -220,7 +220,6 @@ public:
         return {reportingPeriodLow_, reportingPeriodHigh_};
     }
     const std::string& GetReportingAppId() const { return reportingAppId_; }
-    bool IsSavingDisabled() const { return savingDisabled_; }
     // The tutorial on screen: it sets itself when shown and clears the slot when hidden.
     static void SetShownTutorial(const std::shared_ptr<CHierarchyObject>& tutorial);
     static bool IsTutorialShown();
