@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/kyve.h"
 
@@ -74,6 +75,9 @@ struct SRendererCreator : SServiceCreator<IGfxRenderer> {
 struct SSoundManagerCreator : SMutableServiceCreator<CSoundManager> {
     // Loads every sound-definition script it has loaded again.
     std::function<void(const Pointer& soundManager)> reloadScripts;
+    // Appends the audio files a sound-definition file uses.
+    std::function<bool(const Pointer& soundManager, const std::string& path, std::vector<std::string>& list)>
+        collectFiles;
 };
 
 struct SServiceCreators {

@@ -1,7 +1,8 @@
 #include "game/project.h"
 
 #include "audio/music/music_manager.h"
-#include "core/config.h"
+#include "audio/music/project_music_playlist.h"
+#include "audio/sound/sound_manager.h"
 #include "core/kyve.h"
 #include "core/config.h"
 #include "game/project_achievements.h"
@@ -33,6 +34,31 @@ constexpr std::uint32_t kDropDown = kFieldFlag40;
 constexpr const char* kReportingGroup = "Event Reporting";
 
 std::atomic<bool> g_inputResetRequested{false};
+
+std::shared_ptr<CProject_MusicPlaylist> FindFirstPlaylist(const std::shared_ptr<CHierarchyObject>& node) {
+    if (!node)
+        return nullptr;
+    if (auto playlist = DynamicCast<CProject_MusicPlaylist>(std::shared_ptr<CRttiClass>(node)))
+        return playlist;
+    for (std::size_t index = 0; index < node->GetChildCount(); ++index)
+        if (auto found = FindFirstPlaylist(node->GetChild(index)))
+            return found;
+    return nullptr;
+}
+
+// Stopgap until locations start their playlists and buttons play their clicks: the demo's
+// first playlist becomes current and its click script repeats. The location and button
+// work removes it.
+void StartDemoSounds(const std::shared_ptr<CHierarchyObject>& project) {
+    if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        if (const std::shared_ptr<CProject_MusicPlaylist> playlist = FindFirstPlaylist(project)) {
+            music->PlayPlaylist(playlist, true, false);
+            music->PlayNext();
+        }
+    // Game files are found by their base name.
+    if (const std::shared_ptr<CSoundManager> sound = CSoundManager::GetInstance())
+        sound->PlaySound("Click.snd");
+}
 
 } // namespace
 
@@ -98,7 +124,9 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     return true;
 }
 
-void CProject::Start() {}
+void CProject::Start() {
+    StartDemoSounds(DynamicCast<CHierarchyObject>(LockSelf()));
+}
 
 void CProject::ShowFirstScene() { renderToBitmapCountdown_ = 2.0f; }
 
@@ -109,6 +137,8 @@ void CProject::Update(double frameTime) {
             input->ProcessInput(GetCurrentScene());
     const double scaled = frameTime * timeScale_;
     renderToBitmapCountdown_ -= static_cast<float>(scaled);
+    // Waits and fades of sounds stand still while a dialog is shown.
+    CSoundManager::UpdateInstance(IsDialogOpen() ? 0.0f : static_cast<float>(frameTime));
     UpdateMusic(static_cast<float>(frameTime));
 }
 

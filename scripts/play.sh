@@ -15,6 +15,7 @@ play_dir=build/release/play
 mkdir -p "$play_dir"
 cp build/release/app/velto_game "$play_dir/velto_game"
 for entry in demo/*; do
+  case "$entry" in *.sh) continue ;; esac
   ln -sfn "$(pwd)/$entry" "$play_dir/$(basename "$entry")"
 done
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the game and the tests need. Quiet and apt-free when all is there.
+# Extra Debian packages named as arguments are installed the same way (scripts/fuzz.sh
+# asks for clang and its libFuzzer runtime so).
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,7 @@ packages=(
   libjpeg-turbo-progs
   libpng-dev
   fonts-dejavu-core
+  "$@"
 )
 
 missing=()

@@ -86,6 +86,12 @@ bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
         return false;
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
         return false;
+    // No format stb reads packs more pixels into a byte of file than a 1-bit PNG at
+    // deflate's best ratio (1032:1), so a header claiming more than the bytes present
+    // can hold is refused before stb allocates the picture and fills it with nothing.
+    constexpr std::uint64_t kMaxPixelsPerFileByte = 8 * 1032;
+    if (std::uint64_t(width) * std::uint64_t(height) > std::uint64_t(size) * kMaxPixelsPerFileByte)
+        return false;
     stbi_uc* pixels = stbi_load_from_memory(memory, static_cast<int>(size), &width, &height, &components, 4);
     if (!pixels)
         return false;

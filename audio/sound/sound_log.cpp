@@ -30,18 +30,14 @@ std::weak_ptr<IStreamWriter> SetSoundLogStream(std::weak_ptr<IStreamWriter> stre
     return previous;
 }
 
-void SoundLog(SoundLogMark mark, int index, int depth, const char* format, ...) {
-    std::shared_ptr<IStreamWriter> stream;
-    {
-        std::lock_guard lock(LogMutex());
-        stream = LogStream().lock();
-    }
-    if (!stream)
-        return;
-    char prefix[64];
-    std::snprintf(prefix, sizeof(prefix), "%c:[%d,%d]%*c ", static_cast<char>(mark), index, depth, depth * 2, ' ');
-    va_list arguments;
-    va_start(arguments, format);
+namespace {
+
+std::shared_ptr<IStreamWriter> CurrentStream() {
+    std::lock_guard lock(LogMutex());
+    return LogStream().lock();
+}
+
+void WriteLine(IStreamWriter& stream, const char* prefix, const char* format, va_list arguments) {
     va_list copy;
     va_copy(copy, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -53,9 +49,33 @@ void SoundLog(SoundLogMark mark, int index, int depth, const char* format, ...) 
         message.resize(static_cast<std::size_t>(length));
         line += message;
     }
-    va_end(arguments);
     line += "\r\n";
-    stream->WriteRaw(line);
+    stream.WriteRaw(line);
+}
+
+} // namespace
+
+void SoundLog(SoundLogMark mark, int index, int depth, const char* format, ...) {
+    std::shared_ptr<IStreamWriter> stream = CurrentStream();
+    if (!stream)
+        return;
+    char prefix[64];
+    std::snprintf(prefix, sizeof(prefix), "%c:[%d,%d]%*c ", static_cast<char>(mark), index, depth, depth * 2, ' ');
+    va_list arguments;
+    va_start(arguments, format);
+    WriteLine(*stream, prefix, format, arguments);
+    va_end(arguments);
+}
+
+void SoundLogLine(SoundLogMark mark, const char* format, ...) {
+    std::shared_ptr<IStreamWriter> stream = CurrentStream();
+    if (!stream)
+        return;
+    const char prefix[] = {static_cast<char>(mark), ':', '\0'};
+    va_list arguments;
+    va_start(arguments, format);
+    WriteLine(*stream, prefix, format, arguments);
+    va_end(arguments);
 }
 
 } // namespace Velto

@@ -14,6 +14,9 @@ enum class SoundLogMark : char { Info = 'I', Error = 'E', Start = 'W' };
 void SoundLog(SoundLogMark mark, int index, int depth, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
+// A line about no node of the tree: "<mark>:" then the message and "\r\n".
+void SoundLogLine(SoundLogMark mark, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // Returns the previous stream.
 std::weak_ptr<IStreamWriter> SetSoundLogStream(std::weak_ptr<IStreamWriter> stream);
 

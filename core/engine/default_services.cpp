@@ -7,6 +7,7 @@
 #include "Source/LowLevel/gfx_file_system.h"
 #include "audio/audio_device.h"
 #include "audio/music/music_manager.h"
+#include "audio/sound/sound_manager.h"
 #include "core/config/config.h"
 #include "core/config/porting_manager.h"
 #include "core/device_type_info.h"
@@ -248,6 +249,24 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
     if (!creators.audioDevice.create) {
         creators.audioDevice.create = MakeAudioDevice;
         creators.audioDevice.shutdown = [](const std::shared_ptr<IAudioDevice>&) { DestroyAudioDevice(); };
+    }
+    if (!creators.soundManager.create) {
+        creators.soundManager.create = [](const SServiceContext&) {
+            CSoundManager::CreateInstance();
+            return CSoundManager::GetInstance();
+        };
+        creators.soundManager.shutdown = [](const std::shared_ptr<CSoundManager>&) { CSoundManager::DestroyInstance(); };
+        creators.soundManager.mute = [](const std::shared_ptr<CSoundManager>& sound) { sound->Disable(); };
+        creators.soundManager.setActive = [](const std::shared_ptr<CSoundManager>& sound, bool active) {
+            sound->SetActive(active);
+        };
+        creators.soundManager.reloadScripts = [](const std::shared_ptr<CSoundManager>& sound) {
+            sound->ReloadAllSounds();
+        };
+        creators.soundManager.collectFiles = [](const std::shared_ptr<CSoundManager>& sound, const std::string& path,
+                                                std::vector<std::string>& list) {
+            return sound->CollectSoundFiles(path, list);
+        };
     }
     if (!creators.musicManager.create) {
         creators.musicManager.create = [](const SServiceContext&) {

@@ -214,6 +214,10 @@ SResourceServices CKyve::GetResourceServices() {
     };
     services.json = json_.get();
     services.locale = locale_.get();
+    if (soundManager_ && GetServiceCreators().soundManager.collectFiles)
+        services.soundSamples = [this](const std::string& path, std::vector<std::string>& list) {
+            return GetServiceCreators().soundManager.collectFiles(soundManager_, path, list);
+        };
     return services;
 }
 

@@ -28,7 +28,11 @@ public:
     std::function<std::vector<std::string>(const std::string& pattern, const std::string& text)> regexFindAll;
 
     void ReservedOperation(std::int32_t) override {}
-    std::shared_ptr<IXMLNode> LoadXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
+    // Parses nothing when unset.
+    std::function<std::shared_ptr<IXMLNode>(const std::shared_ptr<IStreamReader>& stream)> loadXml;
+    std::shared_ptr<IXMLNode> LoadXML(const std::shared_ptr<IStreamReader>& stream) override {
+        return loadXml ? loadXml(stream) : nullptr;
+    }
     std::shared_ptr<IXMLNode> CreateXMLNode() override { return nullptr; }
     std::shared_ptr<CXMLSaxParser> ParseXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
     std::shared_ptr<IFileSystem> GetFileSystem() override { return fileSystem; }
@@ -72,7 +76,8 @@ public:
     bool ReadFontDefinition(const IXMLNode*, float, SFontDefinition&) override { return false; }
     bool WriteFontDefinition(IXMLNode*, const std::string&, const SFontDefinition&) override { return false; }
     void SetDeviceTypeInfo(const std::shared_ptr<IDeviceTypeInfo>&) override {}
-    std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return nullptr; }
+    std::shared_ptr<IDeviceTypeInfo> deviceInfo;
+    std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return deviceInfo; }
     std::int32_t GetPlatformIndex() override { return platformIndex; }
     void OnPowerEvent(std::int32_t) override {}
     std::string GetCurrentLanguage() override { return std::string(); }

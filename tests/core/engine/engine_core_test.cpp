@@ -456,7 +456,9 @@ TEST_F(EngineCoreTest, ActivityReachesMusicSoundAndCursor) {
 TEST_F(EngineCoreTest, MissingServicesAreEmptySlots) {
     Velto::Test::InstallRecordingServices(Creators(), log_);
     Creators().input.create = [](const SServiceContext&) { return std::shared_ptr<IInput>(); };
+    // A creator that makes nothing: an unset one would get the default manager.
     Creators().soundManager = {};
+    Creators().soundManager.create = [](const SServiceContext&) { return std::shared_ptr<CSoundManager>(); };
     Creators().cursor = {};
     IKyve* core = CreateEngineCore(startup_);
     ASSERT_NE(core, nullptr);

@@ -27,3 +27,8 @@ with open('dds/mip_count.dds', 'wb') as f:
 # 16384 x 16384 DXT1 with a linear size of 8 and one block: 136 bytes.
 with open('dds/huge_dxt1.dds', 'wb') as f:
     f.write(dds(16384, 16384, 0x81007, 8, 0, b'DXT1', b'\xff' * 8))
+
+# A TGA header claiming 16384 x 16384 true-colour pixels, followed by one pixel: the
+# 32-bit image loader (textures from any stb format) must not allocate the picture.
+with open('image32/huge_tga.tga', 'wb') as f:
+    f.write(struct.pack('<BBBHHBHHHHBB', 0, 0, 2, 0, 0, 0, 0, 0, 16384, 16384, 32, 0x28) + b'\x10\x20\x30\xff')

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the demo's sounds: two 12-second songs (sox, encoded with oggenc), a short click
+# (sox) and the sound script that repeats it, into demo/Game (or the folder given). The
+# results are committed, so the game and its tests do not depend on the tools' versions;
+# a file that exists is kept.
+set -euo pipefail
+out="${1:-$(cd "$(dirname "$0")" && pwd)/Game}"
+mkdir -p "$out/Music" "$out/Sounds"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+song() {
+  local name=$1 low=$2 high=$3
+  [ -f "$out/Music/$name.ogg" ] && return
+  sox -n -r 22050 -c 1 -b 16 "$tmp/$name.wav" synth 12 sine "$low" sine "$high" tremolo 0.5 40 fade 0.5 12 1 vol 0.4
+  oggenc -Q -q 0 -o "$out/Music/$name.ogg" "$tmp/$name.wav"
+}
+song song_a 220 330
+song song_b 262 392
+
+[ -f "$out/Sounds/click.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/click.wav" synth 0.03 square 1200 fade 0 0.03 0.02 vol 0.5
+
+# A looped sequence: the click, then three seconds before it comes again.
+cat > "$out/Sounds/Click.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance Looped="1">
+  <CSequenceContainer WaitAfter="3">
+    <CSample><CSampleFile FileName="click.wav"/></CSample>
+  </CSequenceContainer>
+</CSoundInstance>
+SND

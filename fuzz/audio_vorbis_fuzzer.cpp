@@ -1,0 +1,9 @@
+// Ogg Vorbis audio through the engine's decoder.
+#include "audio/vorbis_decoder.h"
+#include "audio_decode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Velto::cVorbisDecoder prototype;
+    Velto::Fuzz::DecodeAudio(prototype, data, size);
+    return 0;
+}

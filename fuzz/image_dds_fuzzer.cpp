@@ -1,0 +1,9 @@
+// DDS images through the engine's image reader.
+#include "fuzz_support.h"
+#include "io/image_data.h"
+#include "io/image_readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)Velto::LoadDdsImage(Velto::Fuzz::Stream(data, size));
+    return 0;
+}

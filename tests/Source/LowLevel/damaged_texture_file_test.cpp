@@ -1,0 +1,41 @@
+// Texture files whose headers claim far more than they hold, found by fuzzing
+// (tests/data/fuzz): each is refused before a buffer of the claimed size exists.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Source/LowLevel/gfx_file_system.h"
+#include "Source/LowLevel/image32_loader.h"
+#include "support/test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// A lying header must never make a reader ask for a huge buffer: this program
+// aborts on any allocation above 64 MiB instead of quietly granting it.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=64"; }
+#endif
+
+namespace Velto {
+namespace {
+
+TEST(DamagedTextureFile, ImagePixelsMustFitTheBytesPresent) {
+    Velto::Test::TempDir dir;
+    // A solid 1-bit picture is as dense as sound files get; it still loads.
+    ASSERT_EQ(Velto::Test::RunTool("convert -size 1024x1024 xc:black -depth 1 '" + dir.File("solid.png") + "'"), 0);
+    struct Case {
+        std::string bytes;
+        int width;
+    } cases[] = {
+        // TGA header of 16384 x 16384 with one pixel: not a gigabyte of stb's zeros.
+        {Velto::Test::ReadFileBytes(Velto::Test::DataFile("fuzz/image32/huge_tga.tga")), 0},
+        {Velto::Test::ReadFileBytes(dir.File("solid.png")), 1024},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.bytes.empty());
+        CGfxStream stream(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()));
+        const auto image = LoadImage32Bit(stream, false);
+        EXPECT_EQ(image ? image->GetWidth() : 0, c.width) << c.bytes.size();
+    }
+}
+
+} // namespace
+} // namespace Velto
