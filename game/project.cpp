@@ -33,9 +33,6 @@ namespace {
 constexpr std::uint32_t kDropDown = kFieldFlag40;
 constexpr const char* kReportingGroup = "Event Reporting";
 
-// Design sizes by "Native Resolution".
-constexpr SWindowSize kNativeSizes[] = {{1024, 768}, {1280, 768}, {1366, 768}};
-
 std::atomic<bool> g_inputResetRequested{false};
 
 std::shared_ptr<CProject_MusicPlaylist> FindFirstPlaylist(const std::shared_ptr<CHierarchyObject>& node) {
@@ -127,12 +124,6 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     return true;
 }
 
-SWindowSize CProject::GetWindowSize() {
-    const std::size_t count = sizeof(kNativeSizes) / sizeof(kNativeSizes[0]);
-    // An index past the table keeps the default design size.
-    return kNativeSizes[nativeResolution_ < count ? nativeResolution_ : 1];
-}
-
 void CProject::Start() {
     StartDemoSounds(DynamicCast<CHierarchyObject>(LockSelf()));
 }
@@ -182,19 +173,9 @@ void CProject::Render() {
 }
 
 // Without a renderer there is no kept frame to repaint with.
-void CProject::RepaintWindow() {}
-
 void CProject::ShowInGameMenu(bool) {}
 
 void CProject::ShowBadScreenSizeDialog() {}
-
-// No renderer answers the switch yet.
-bool CProject::SwitchRendererFullscreen() { return false; }
-
-void CProject::CommitFullscreenToggle(bool switched) {
-    if (switched)
-        fullscreen_ = !fullscreen_;
-}
 
 void CProject::Shutdown(bool) {
     switchLeaving_.reset();
@@ -231,6 +212,7 @@ namespace Velto {
 // manager's project join here with the display settings.
 void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     CHierarchyRoot::SetHierarchy(hierarchy);
+    PublishAsRunningProject();
     if (hierarchy)
         hierarchy->SetOwner(GetSelf());
     std::int32_t useSave = 0;

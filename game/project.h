@@ -3,6 +3,7 @@
 // application host drives it (start, per-frame update and render, shutdown) through
 // IHostProject.
 #include "core/host_project.h"
+#include "game/project_display.h"
 #include "game/project_nodes.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Velto {
 
@@ -44,7 +46,8 @@ public:
     std::string GetName() override { return CHierarchyRoot::GetName(); }
     SWindowSize GetWindowSize() override;
     bool IsFullscreen() override { return fullscreen_; }
-    bool CanRunWindowed() override { return true; }
+    // Until the load step has sized the window, the design-sized window is taken to fit.
+    bool CanRunWindowed() override { return windowSize_.width == 0 || windowFits_; }
     bool IsCE() override { return isCE_; }
     void Start() override;
     void ShowFirstScene() override;
@@ -57,8 +60,11 @@ public:
     void ShowBadScreenSizeDialog() override;
     bool SwitchRendererFullscreen() override;
     void CommitFullscreenToggle(bool switched) override;
-    int GetFullscreenWidth() override { return GetWindowSize().width; }
-    int GetFullscreenHeight() override { return GetWindowSize().height; }
+    // The display size; the window size before the display was measured.
+    int GetFullscreenWidth() override { return displaySize_.width > 0 ? displaySize_.width : GetWindowSize().width; }
+    int GetFullscreenHeight() override {
+        return displaySize_.height > 0 ? displaySize_.height : GetWindowSize().height;
+    }
     void Shutdown(bool flag) override;
 
     // The project's own virtual operations.
@@ -170,14 +176,62 @@ public:
     // Set by the start and the scene switch; until then only tests set it.
     void SetSceneHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { sceneHierarchy_ = hierarchy; }
 
+    // The running project: set by SetHierarchy, empty before it and once the project is gone.
+    static std::shared_ptr<CProject> GetProject();
+    // The running project's values, or the defaults without one: design 1024 x 768,
+    // screen and game 1024 x 768, scroll speed 300.
+    static vec2 GetNativeResolution();
+    static SIntSize GetScreenResolution();
+    static SIntSize GetGameResolution();
+    static float GetScreenScrollSpeed();
+
+    // Display state (game/project_display.cpp).
+    bool DoesWindowFit() const { return windowFits_; }
+    bool IsAspectCorrection() const { return aspectCorrection_; }
+    bool IsFullscreenSwitchDisabled() const { return fullscreenSwitchDisabled_; }
+    int GetDisplayWidth() const { return displaySize_.width; }
+    int GetDisplayHeight() const { return displaySize_.height; }
+    // The sizes a loaded project runs at, from the display metrics, the device-type name
+    // and whether high-definition data is loaded; the desktop rule.
+    void ComputeDesktopSizes(const SIntSize& display, const SIntSize& largestClient, bool wideDevice,
+                             const std::string& deviceTypeName, bool highDefinition);
+    // "DISABLE_FULLSCREEN", when the configuration holds it, replaces the load step's flag.
+    void ApplyDisplaySettings();
+    // Native resolution 0, full screen and a client aspect other than the screen's.
+    bool IsAspectCorrectionOptionAvailable() const;
+    // Full screen when wanted or when the window does not fit; the host toggles when it
+    // accepts the request, else the project switches here.
+    void RequestFullscreen(bool wanted);
+    // Flips the fullscreen flag and maps input again when the switch happened.
+    void CommitFullscreenSwitch(bool switched);
+    // True when the graphics layer accepted the change.
+    bool SetAspectCorrection(bool on);
+    // Window pixels to game coordinates for the current client size, to the input service.
+    void ApplyInputMapping();
+    // The graphics layer, when there is one, captures the next frame to a file; true.
+    static bool RequestScreenshot();
+
+    // State queries (game/project_queries.cpp).
+    // The current node's class is exactly CProject_HOGame.
+    bool IsCurrentNodeHOGame() const;
+    bool IsEventReportingEnabled() const { return eventReporting_; }
+    std::uint32_t GetTrackedUsers() const { return trackedUsers_; }
+    std::pair<std::uint32_t, std::uint32_t> GetReportingPeriod() const {
+        return {reportingPeriodLow_, reportingPeriodHigh_};
+    }
+    const std::string& GetReportingAppId() const { return reportingAppId_; }
+    // The tutorial on screen: it sets itself when shown and clears the slot when hidden.
+    static void SetShownTutorial(const std::shared_ptr<CHierarchyObject>& tutorial);
+    static bool IsTutorialShown();
+    static std::shared_ptr<CHierarchyObject> GetShownTutorial();
+
     // Accessors.
-    std::uint32_t GetNativeResolution() const { return nativeResolution_; }
+    std::uint32_t GetNativeResolutionIndex() const { return nativeResolution_; }
     bool IsWidescreenProject() const { return widescreen_; }
     bool IsSurvey() const { return survey_; }
     bool GetOverrideSceneDeformation() const { return overrideSceneDeformation_; }
     std::int32_t GetDefaultCredentials() const { return defaultCredentials_; }
     float GetDefaultSoundVolume() const { return defaultSoundVolume_; }
-    float GetScreenScrollSpeed() const { return screenScrollSpeed_; }
     const std::string& GetGameName() const { return gameName_; }
     const std::string& GetCompanyName() const { return companyName_; }
     const std::string& GetVersion() const { return version_; }
@@ -195,6 +249,8 @@ public:
     IVeltoApp* GetApplication() const { return application_; }
 
 private:
+    // Fills the slot GetProject reads.
+    void PublishAsRunningProject();
     // The project's own tree (songs and playlists among it), then the music manager.
     void UpdateMusic(float seconds);
 
@@ -255,6 +311,14 @@ private:
     std::uint8_t hierarchyOption_ = 0;
     bool tagFlag_ = false;
     bool fullscreen_ = false;
+    bool windowFits_ = false;
+    bool fullscreenSwitchDisabled_ = false;
+    bool aspectCorrection_ = false;
+    SIntSize displaySize_;
+    SIntSize largestClientSize_;
+    SIntSize windowSize_;
+    SIntSize screenResolution_;
+    SIntSize gameResolution_;
     bool active_ = true;
     IVeltoApp* application_ = nullptr;
 };

@@ -18,6 +18,9 @@ public:
     std::shared_ptr<IKyveAtlasManager> atlases;
     std::shared_ptr<IAudioDevice> audio;
     IHost* host = nullptr;
+    std::shared_ptr<IConfig> config;
+    std::shared_ptr<IInput> input;
+    std::shared_ptr<IGfxRenderer> renderer;
     std::shared_ptr<IFileSystem> fileSystem;
     // -1: no device chosen.
     std::int32_t platformIndex = -1;
@@ -34,7 +37,7 @@ public:
     std::shared_ptr<CXMLSaxParser> ParseXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
     std::shared_ptr<IFileSystem> GetFileSystem() override { return fileSystem; }
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale; }
-    std::shared_ptr<IConfig> GetConfig() override { return nullptr; }
+    std::shared_ptr<IConfig> GetConfig() override { return config; }
     std::shared_ptr<CEventReporter> GetEventReporter() override { return nullptr; }
     std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t) override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
@@ -42,7 +45,7 @@ public:
     std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID&) override { return nullptr; }
     std::vector<bool> activeCalls;
     void SetActive(bool active) override { activeCalls.push_back(active); }
-    std::shared_ptr<IInput> GetInput() override { return nullptr; }
+    std::shared_ptr<IInput> GetInput() override { return input; }
     std::shared_ptr<ICursor> GetCursor() override { return nullptr; }
     std::shared_ptr<CCurveManager> GetCurveManager() override { return nullptr; }
     std::shared_ptr<IIOManager> GetIOManager() override { return nullptr; }
@@ -90,7 +93,7 @@ public:
     bool GetCoreFlag() override { return false; }
     IEditorModeListner* GetEditorModeListener() override { return nullptr; }
     bool HasEditorModeListeners() override { return false; }
-    std::shared_ptr<IGfxRenderer> GetRenderer() override { return nullptr; }
+    std::shared_ptr<IGfxRenderer> GetRenderer() override { return renderer; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return nullptr; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>&) override {}
     std::shared_ptr<IFeaturePack> GetFeaturePack() override { return nullptr; }
