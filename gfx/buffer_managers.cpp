@@ -55,6 +55,27 @@ int FirstEmptySlot(const std::vector<Slot>& slots) {
     return -1;
 }
 
+// Puts a new slot into the first empty place, else at the end; answers its index.
+template <class Slot>
+std::size_t PlaceSlot(std::vector<Slot>& slots, Slot&& slot) {
+    const int index = FirstEmptySlot(slots);
+    if (index < 0) {
+        slots.push_back(std::move(slot));
+        return slots.size() - 1;
+    }
+    slots[static_cast<std::size_t>(index)] = std::move(slot);
+    return static_cast<std::size_t>(index);
+}
+
+// The device buffers go; each slot keeps its size and kind for the restore.
+template <class Slot>
+void ReleaseSlots(std::vector<Slot>& slots) {
+    for (Slot& slot : slots) {
+        slot.id = -1;
+        slot.buffer.reset();
+    }
+}
+
 template <class Slot>
 bool FreeIdle(std::vector<Slot>& slots) {
     for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) {
@@ -202,21 +223,11 @@ bool CGfxVertexBufferManager::Allocate(int vertexType, int count, SGfxVertexRang
     slot.capacity = buffer->GetCount();
     slot.freeList.Reset(slot.capacity);
     slot.buffer = std::move(buffer);
-    int index = FirstEmptySlot(slots_);
-    if (index < 0) {
-        index = static_cast<int>(slots_.size());
-        slots_.push_back(std::move(slot));
-    } else {
-        slots_[index] = std::move(slot);
-    }
-    return fill(static_cast<std::size_t>(index));
+    return fill(PlaceSlot(slots_, std::move(slot)));
 }
 
 void CGfxVertexBufferManager::ReleaseAll() {
-    for (SGfxVertexSlot& slot : slots_) {
-        slot.id = -1;
-        slot.buffer.reset();
-    }
+    ReleaseSlots(slots_);
 }
 
 void CGfxVertexBufferManager::RestoreAll() {
@@ -304,21 +315,11 @@ bool CGfxIndexBufferManager::Allocate(int count, bool use32Bit, SGfxIndexRange& 
     slot.capacity = buffer->GetCount();
     slot.freeList.Reset(slot.capacity);
     slot.buffer = std::move(buffer);
-    int index = FirstEmptySlot(slots_);
-    if (index < 0) {
-        index = static_cast<int>(slots_.size());
-        slots_.push_back(std::move(slot));
-    } else {
-        slots_[index] = std::move(slot);
-    }
-    return fill(static_cast<std::size_t>(index));
+    return fill(PlaceSlot(slots_, std::move(slot)));
 }
 
 void CGfxIndexBufferManager::ReleaseAll() {
-    for (SGfxIndexSlot& slot : slots_) {
-        slot.id = -1;
-        slot.buffer.reset();
-    }
+    ReleaseSlots(slots_);
 }
 
 void CGfxIndexBufferManager::RestoreAll() {
