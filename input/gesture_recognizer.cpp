@@ -59,6 +59,13 @@ void IGestureRecognizer::Fail() {
 
 void IGestureRecognizer::Cancel() { state_ = kGestureFailed; }
 
+void IGestureRecognizer::FailOrCancel() {
+    if (IsPossibleOrPending())
+        Fail();
+    else
+        Cancel();
+}
+
 void IGestureRecognizer::ReportTap(const vec2& position) {
     if (listener_)
         listener_->OnGestureTap(sequence_, position);
@@ -260,12 +267,6 @@ void CDragGestureRecognizer::Reset() {
     touch_ = secondTouch_ = -1;
 }
 
-void CDragGestureRecognizer::Stop() {
-    if (IsPossibleOrPending())
-        Fail();
-    else
-        Cancel();
-}
 
 void CDragGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
     if (touch_ == -1)
@@ -275,7 +276,7 @@ void CDragGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
             secondTouch_ = touch.id;
             secondStart_ = touch.position;
         } else if (touch.id != secondTouch_ || Distance(touch.position, secondStart_) > secondTolerance_) {
-            Stop();
+            FailOrCancel();
         }
         return;
     }
@@ -433,10 +434,7 @@ void CGrabGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
     if (touch_ == -1)
         touch_ = touch.id;
     if (touch.id != touch_) {
-        if (IsPossibleOrPending())
-            Fail();
-        else
-            Cancel();
+        FailOrCancel();
     } else if (state_ == kGesturePossible) {
         tap_.ProcessTouches(touch);
         if (tap_.GetState() == kGesturePending) {
@@ -543,10 +541,7 @@ void CPinchGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
     if (state_ == kGestureEnded || state_ == kGestureCancelled || state_ == kGestureFailed)
         return;
     if (!touches_.Adopt(touch.id)) {
-        if (IsPossibleOrPending())
-            Fail();
-        else
-            Cancel();
+        FailOrCancel();
         return;
     }
     switch (touch.phase) {
@@ -659,10 +654,7 @@ void CRotationGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
     if (state_ == kGestureEnded || state_ == kGestureCancelled || state_ == kGestureFailed)
         return;
     if (!touches_.Adopt(touch.id)) {
-        if (IsPossibleOrPending())
-            Fail();
-        else
-            Cancel();
+        FailOrCancel();
         return;
     }
     switch (touch.phase) {
@@ -859,10 +851,7 @@ void CLongPressGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
     if (touch_ == -1)
         touch_ = touch.id;
     if (touch.id != touch_) {
-        if (IsPossibleOrPending())
-            Fail();
-        else
-            Cancel();
+        FailOrCancel();
         return;
     }
     // The record position stays where the touch went down.
@@ -878,10 +867,7 @@ void CLongPressGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
         if (state_ == kGesturePossible && Elapsed(touch.time, downTime_) > kLongPressMilliseconds)
             state_ = kGesturePending;
         if (beyond) {
-            if (IsPossibleOrPending())
-                Fail();
-            else
-                Cancel();
+            FailOrCancel();
         }
         break;
     case kTouchEnd:
@@ -897,10 +883,7 @@ void CLongPressGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
         }
         break;
     case kTouchCancel:
-        if (IsPossibleOrPending())
-            Fail();
-        else
-            Cancel();
+        FailOrCancel();
         break;
     default: break;
     }
@@ -946,10 +929,7 @@ void CPressGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
     if (touch_ == -1)
         touch_ = touch.id;
     if (touch.id != touch_) {
-        if (IsPossibleOrPending())
-            Fail();
-        else
-            Cancel();
+        FailOrCancel();
         return;
     }
     const bool beyond = Distance(record_.position, touch.position) > maxMovement_;
@@ -1030,10 +1010,7 @@ void CSimpleTouchGestureRecognizer::ProcessTouches(const STouchInfo& touch) {
     if (touch_ == -1)
         touch_ = touch.id;
     if (touch.id != touch_) {
-        if (IsPossibleOrPending())
-            Fail();
-        else
-            Cancel();
+        FailOrCancel();
         return;
     }
     switch (touch.phase) {

@@ -55,6 +55,8 @@ public:
 
 protected:
     bool IsPossibleOrPending() const { return state_ == kGesturePossible || state_ == kGesturePending; }
+    // A gesture that has not begun fails; a running one is cancelled.
+    void FailOrCancel();
     bool IsRunning() const { return state_ == kGestureBegan || state_ == kGestureChanged; }
     void ReportTap(const vec2& position);
     void ReportBegan(SGestureEventInfo& event);
@@ -125,9 +127,6 @@ protected:
     std::int32_t secondTouch_ = -1;
 
 private:
-    // Ends the drag: Fail before it began, Cancel after.
-    void Stop();
-
     SDragGestureEventInfo record_;
     std::int32_t touch_ = -1;
     vec2 dragStart_;
