@@ -304,55 +304,58 @@ void CInputEventsProxy::DispatchGrab(IWidgetInput& input, SGrabGestureEventInfo&
     grab = event;
 }
 
-void CInputEventsProxy::DispatchPinch(IWidgetInput& input, SPinchGestureEventInfo& event) {
-    constexpr std::int32_t kind = kGesturePinch;
+namespace {
+
+// The four handlers of one continuous two-finger gesture (pinch or rotation).
+template <class Event>
+struct SContinuousHandlers {
+    void (IWidgetInput::*start)(Event&);
+    void (IWidgetInput::*update)(Event&);
+    void (IWidgetInput::*end)(Event&);
+    void (IWidgetInput::*cancel)(Event&);
+};
+
+// Began starts the gesture; changes, the end and a cancel reach the widget only while it runs.
+template <class Event>
+void DispatchContinuous(IWidgetInput& input, Event& event, bool& active, bool& began,
+                        const SContinuousHandlers<Event>& handlers) {
     switch (event.state) {
     case kGestureBegan:
-        input.HandleZoomStart(event);
-        active[kind] = began[kind] = true;
+        (input.*handlers.start)(event);
+        active = began = true;
         break;
     case kGestureChanged:
-        if (active[kind])
-            input.HandleZoomUpdate(event);
+        if (active)
+            (input.*handlers.update)(event);
         break;
     case kGestureEnded:
     case kGestureCancelled:
-        if (active[kind]) {
-            if (event.state == kGestureEnded)
-                input.HandleZoomEnd(event);
-            else
-                input.HandleZoomCancel(event);
-            active[kind] = false;
+        if (active) {
+            (input.*(event.state == kGestureEnded ? handlers.end : handlers.cancel))(event);
+            active = false;
         }
         break;
     default: break;
     }
+}
+
+} // namespace
+
+void CInputEventsProxy::DispatchPinch(IWidgetInput& input, SPinchGestureEventInfo& event) {
+    DispatchContinuous(input, event, active[kGesturePinch], began[kGesturePinch],
+                       SContinuousHandlers<SPinchGestureEventInfo>{&IWidgetInput::HandleZoomStart,
+                                                                   &IWidgetInput::HandleZoomUpdate,
+                                                                   &IWidgetInput::HandleZoomEnd,
+                                                                   &IWidgetInput::HandleZoomCancel});
     pinch = event;
 }
 
 void CInputEventsProxy::DispatchRotation(IWidgetInput& input, SRotationGestureEventInfo& event) {
-    constexpr std::int32_t kind = kGestureRotation;
-    switch (event.state) {
-    case kGestureBegan:
-        input.HandleRotateStart(event);
-        active[kind] = began[kind] = true;
-        break;
-    case kGestureChanged:
-        if (active[kind])
-            input.HandleRotateUpdate(event);
-        break;
-    case kGestureEnded:
-    case kGestureCancelled:
-        if (active[kind]) {
-            if (event.state == kGestureEnded)
-                input.HandleRotateEnd(event);
-            else
-                input.HandleRotateCancel(event);
-            active[kind] = false;
-        }
-        break;
-    default: break;
-    }
+    DispatchContinuous(input, event, active[kGestureRotation], began[kGestureRotation],
+                       SContinuousHandlers<SRotationGestureEventInfo>{&IWidgetInput::HandleRotateStart,
+                                                                      &IWidgetInput::HandleRotateUpdate,
+                                                                      &IWidgetInput::HandleRotateEnd,
+                                                                      &IWidgetInput::HandleRotateCancel});
     rotation = event;
 }
 
