@@ -67,6 +67,29 @@ std::size_t PlaceSlot(std::vector<Slot>& slots, Slot&& slot) {
     return static_cast<std::size_t>(index);
 }
 
+// A slot over a new device buffer: a fresh id and one free range over the whole buffer.
+template <class Slot, class Buffer>
+void FillSlot(Slot& slot, std::shared_ptr<Buffer> buffer, std::int16_t& idCounter) {
+    slot.id = NextSlotId(idCounter);
+    slot.capacity = buffer->GetCount();
+    slot.freeList.Reset(slot.capacity);
+    slot.buffer = std::move(buffer);
+}
+
+// After a device reset: every slot that had a buffer gets a new one of its size and kind.
+template <class Slot, class Create>
+void RestoreSlots(std::vector<Slot>& slots, std::int16_t& idCounter, const Create& create) {
+    if (!CGfxRenderer::GetLowLevelRenderer())
+        return;
+    for (Slot& slot : slots) {
+        if (slot.capacity == 0)
+            continue;
+        slot.buffer = create(slot);
+        slot.id = NextSlotId(idCounter);
+        slot.freeList.Reset(slot.capacity);
+    }
+}
+
 // The device buffers go; each slot keeps its size and kind for the restore.
 template <class Slot>
 void ReleaseSlots(std::vector<Slot>& slots) {
@@ -219,10 +242,7 @@ bool CGfxVertexBufferManager::Allocate(int vertexType, int count, SGfxVertexRang
     SGfxVertexSlot slot;
     const std::shared_ptr<IVertexDef> layout = buffer->GetVertexDef();
     slot.vertexType = layout ? layout->GetVertexType() : vertexType;
-    slot.id = NextSlotId(SlotIdCounter());
-    slot.capacity = buffer->GetCount();
-    slot.freeList.Reset(slot.capacity);
-    slot.buffer = std::move(buffer);
+    FillSlot(slot, std::move(buffer), SlotIdCounter());
     return fill(PlaceSlot(slots_, std::move(slot)));
 }
 
@@ -231,14 +251,9 @@ void CGfxVertexBufferManager::ReleaseAll() {
 }
 
 void CGfxVertexBufferManager::RestoreAll() {
-    const std::shared_ptr<IRenderer> renderer = CGfxRenderer::GetLowLevelRenderer();
-    for (SGfxVertexSlot& slot : slots_) {
-        if (slot.capacity == 0 || !renderer)
-            continue;
-        slot.buffer = renderer->CreateVertexBuffer(slot.vertexType, slot.capacity);
-        slot.id = NextSlotId(SlotIdCounter());
-        slot.freeList.Reset(slot.capacity);
-    }
+    RestoreSlots(slots_, SlotIdCounter(), [](const SGfxVertexSlot& slot) {
+        return CGfxRenderer::GetLowLevelRenderer()->CreateVertexBuffer(slot.vertexType, slot.capacity);
+    });
 }
 
 bool CGfxVertexBufferManager::FreeIdleBuffers() { return FreeIdle(slots_); }
@@ -311,10 +326,7 @@ bool CGfxIndexBufferManager::Allocate(int count, bool use32Bit, SGfxIndexRange& 
         return false;
     SGfxIndexSlot slot;
     slot.use32Bit = buffer->GetIndexSize() == 4;
-    slot.id = NextSlotId(SlotIdCounter());
-    slot.capacity = buffer->GetCount();
-    slot.freeList.Reset(slot.capacity);
-    slot.buffer = std::move(buffer);
+    FillSlot(slot, std::move(buffer), SlotIdCounter());
     return fill(PlaceSlot(slots_, std::move(slot)));
 }
 
@@ -323,14 +335,9 @@ void CGfxIndexBufferManager::ReleaseAll() {
 }
 
 void CGfxIndexBufferManager::RestoreAll() {
-    const std::shared_ptr<IRenderer> renderer = CGfxRenderer::GetLowLevelRenderer();
-    for (SGfxIndexSlot& slot : slots_) {
-        if (slot.capacity == 0 || !renderer)
-            continue;
-        slot.buffer = renderer->CreateIndexBuffer(slot.capacity, slot.use32Bit);
-        slot.id = NextSlotId(SlotIdCounter());
-        slot.freeList.Reset(slot.capacity);
-    }
+    RestoreSlots(slots_, SlotIdCounter(), [](const SGfxIndexSlot& slot) {
+        return CGfxRenderer::GetLowLevelRenderer()->CreateIndexBuffer(slot.capacity, slot.use32Bit);
+    });
 }
 
 bool CGfxIndexBufferManager::FreeIdleBuffers() { return FreeIdle(slots_); }
