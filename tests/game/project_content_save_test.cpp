@@ -29,6 +29,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Velto {
@@ -688,6 +689,37 @@ TEST_F(ContentSaveTest, AFailedSaveNeverTouchesTheGoodCopies) {
     EXPECT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
     EXPECT_NE(ReadFileBytes(SavePath()), save);
     EXPECT_EQ(ReadFileBytes(BackupPath()), ReadFileBytes(SavePath()));
+}
+
+TEST_F(ContentSaveTest, TheFilePartsRunOnAWorkerAndTouchNoProfileOrStore) {
+    manager->SetActiveProfile(nullptr);
+    SContentLoadPlan load;
+    ASSERT_TRUE(mainGame->BeginLoadContent(true, load));
+    // The main thread made the developer profile and resolved the names.
+    ASSERT_TRUE(manager->GetActiveProfile());
+    EXPECT_EQ(load.saveName, "Save_01");
+    EXPECT_EQ(load.backupName, "Save_01_bak");
+    const auto developer = manager->GetActiveProfile();
+    std::thread([&] { mainGame->LoadContentFiles(load); }).join();
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::NoSave);
+    EXPECT_FALSE(mainGame->IsLoaded());
+    EXPECT_FALSE(developer->IsGameStarted(0));
+    EXPECT_TRUE(store->GetQueue().empty());
+    EXPECT_TRUE(manager->told.empty());
+    EXPECT_FALSE(mainGame->FinishLoadContent());
+    EXPECT_TRUE(developer->IsGameStarted(0));
+    EXPECT_EQ(store->GetQueue().size(), 2u);
+
+    EnterB();
+    mainGame->SetPlayTime(3000);
+    SContentSavePlan save;
+    ASSERT_TRUE(mainGame->PrepareSaveContent(false, save));
+    EXPECT_EQ(developer->GetPlayTime(0), 3000u);
+    ESaveOutcome outcome = ESaveOutcome::NotWritten;
+    std::thread([&] { outcome = mainGame->WriteSaveContent(save); }).join();
+    EXPECT_EQ(outcome, ESaveOutcome::Saved);
+    EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(profiles + "Save_01"));
+    EXPECT_EQ(RunTool("cmp -s '" + profiles + "Save_01.kyv' '" + profiles + "Save_01_bak.kyv'"), 0);
 }
 
 } // namespace
