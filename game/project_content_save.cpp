@@ -220,11 +220,16 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
         if (!entry.hierarchy && entry.node && entry.node->GetClassName() != kCustomMapClass) {
             std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
             hierarchy->SetOwner(owner);
-            hierarchy->LoadFile(prefix + entry.fileName, nullptr, options);
+            // A scene the save lacks (added to the game after it was written) starts fresh
+            // rather than empty.
+            const std::string saved = prefix + entry.fileName;
+            const bool fromSave =
+                restoring && (FileExists(ResolveHierarchyFileName(saved)) || FileExists(saved));
+            hierarchy->LoadFile(fromSave ? saved : entry.fileName, nullptr, options);
             if (IsZoomListingNode(*entry.node)) {
                 // Built again from the node at every load.
                 entry.zoomFiles.clear();
-                if (restoring)
+                if (fromSave)
                     RegisterZoomGroups(hierarchy, entry.node, entry.zoomFiles);
                 else
                     CreateZoomGroups(hierarchy, entry.node, entry.zoomFiles, options);

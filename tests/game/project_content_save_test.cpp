@@ -373,6 +373,40 @@ TEST_F(ContentSaveTest, ARestoreContinuesWhereTheHUDWasSaved) {
     EXPECT_EQ(groups ? groups->GetCount() : 0u, 1u);
 }
 
+TEST_F(ContentSaveTest, ASceneTheSaveLacksStartsFresh) {
+    mainGame->LoadContent(false);
+    EnterB();
+    mainGame->SaveContent(false);
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+    // The game gained a location after the save was written.
+    PutFile("c.kyvemap", {"Fresh thing"});
+    const auto c = mini.GetHierarchy()->NewObject("C", "CProject_Location", mini.Node("Main game"));
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->FindProperty("Filename", "")->SetString("c.kyvemap"));
+    mainGame->PrepareContentRegistry();
+
+    EXPECT_EQ(mainGame->LoadContent(true), mini.Node("Main game.B"));
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    const auto scene = SceneOf("Main game.C");
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->FindObjectByPath("Fresh thing"));
+}
+
+TEST_F(ContentSaveTest, AZoomRootInAnotherTreeIsNotTheGroupsParent) {
+    // A's "Zoom Root" names a node of the project tree, not an object of A's scene.
+    const auto a = mini.Node("Main game.A");
+    SetReference(*a, "Zoom Root", mini.Node("Main game.Zoom").get());
+    mainGame->LoadContent(false);
+    const auto group = mainGame->GetZoomGroup("close.kyvemap");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetOwningHierarchy(), SceneOf("Main game.A").get());
+    EXPECT_TRUE(mini.Node("Main game.Zoom")->GetChildren().empty());
+    // Clearing the scene leaves nothing of it in the project tree (the sanitizer checks the rest).
+    mainGame->UnloadContent();
+    EXPECT_TRUE(mini.Node("Main game.Zoom")->GetChildren().empty());
+}
+
 TEST_F(ContentSaveTest, ASavedTopSceneIsRestoredWithoutItsPartsLoadedAgain) {
     mainGame->LoadContent(false);
     ASSERT_TRUE(mainGame->GetTopHierarchy());
