@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -131,6 +132,10 @@ void BuildScene(CHierarchy& scene, int index) {
         const auto parent = i == 0 ? nullptr : objects[static_cast<std::size_t>((i - 1) / kBranching)];
         auto object = std::static_pointer_cast<CBenchSceneObject>(
             scene.NewObject("object_" + std::to_string(i), "CBenchSceneObject", parent));
+        if (!object) {
+            std::fprintf(stderr, "no scene object could be made\n");
+            std::exit(1);
+        }
         object->layer = (i + index) % 7 + 1;
         object->alpha = 0.5f;
         object->texture = "scene_" + std::to_string(index) + "/item_" + std::to_string(i % 300) + ".png";
@@ -197,10 +202,14 @@ struct Fixture {
             files->Init(false, false);
             return files;
         };
+        creators.profileManager.create = [](const SServiceContext&) { return std::make_shared<CProfileManager>(); };
         SEngineStartupInfo startup;
-        core.CreateServices(startup, creators);
+        const auto manager = core.CreateServices(startup, creators) ? core.GetProfileManager() : nullptr;
+        if (!manager) {
+            std::fprintf(stderr, "the engine's services did not start\n");
+            std::exit(1);
+        }
         profileFolder = (root / "profile").string() + "/";
-        const auto manager = core.GetProfileManager();
         manager->SetProfileFolder(profileFolder);
         manager->CreateProfile("bench");
         CHierarchyFileLoads loads;
