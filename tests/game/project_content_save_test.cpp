@@ -463,6 +463,16 @@ TEST_F(ContentSaveTest, ADamagedSaveRestoresFromTheBackup) {
         EXPECT_EQ(ReadFileBytes(SavePath()), damaged) << c.name;
         mainGame->UnloadContent();
     }
+    // Only a verified new save replaces the damaged one; the backup follows it.
+    mainGame->LoadContent(true);
+    ASSERT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromBackup);
+    mainGame->SaveContent(false);
+    EXPECT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(profiles + "Save_03"));
+    EXPECT_EQ(ReadFileBytes(BackupPath()), ReadFileBytes(SavePath()));
+    mainGame->UnloadContent();
+    EXPECT_EQ(mainGame->LoadContent(true), mini.Node("Main game.B"));
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
 }
 
 TEST_F(ContentSaveTest, BothFilesDamagedLoadFreshAndStayAsTheyWere) {
