@@ -51,6 +51,11 @@ const char* ButtonEvent(std::int32_t key, bool down) {
     return down ? kDown[key - 1] : kUp[key - 1];
 }
 
+// The properties whose changes the setters announce.
+CFieldHandle noInputField;
+CFieldHandle enabledField;
+CFieldHandle activeAreaOffsetField;
+
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 } // namespace
@@ -61,16 +66,17 @@ bool CWidget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
     const auto add = [&](std::shared_ptr<CClassField> field, const char* description) {
         return SetFieldDescription(classInfo->AddField(std::move(field)), description);
     };
-    add(CreateFlagField("", "No Input", flags, kNoInput),
-        "When true, the object is transparent to input, regardless of other properties. Read the documentation for "
-        "more information.");
-    add(CreateFlagField("", "Enabled", flags, kEnabled), kInputHelp);
+    noInputField.Assign(add(CreateFlagField("", "No Input", flags, kNoInput),
+                            "When true, the object is transparent to input, regardless of other properties. Read "
+                            "the documentation for more information."));
+    enabledField.Assign(add(CreateFlagField("", "Enabled", flags, kEnabled), kInputHelp));
     add(CreateFlagField("", "FitWidescreen", flags, kFitWidescreen), kInputHelp);
     add(CreateStringField("", "Tag", VELTO_FIELD_OFFSET(C, tag_)), "Tag");
-    SetFieldStep(SetFieldPrecision(classInfo->AddField(CreateVec2Field("", "Active Area Offset",
-                                                                       VELTO_FIELD_OFFSET(C, activeAreaOffset_))),
-                                   1),
-                 0.5f);
+    activeAreaOffsetField.Assign(SetFieldStep(
+        SetFieldPrecision(
+            classInfo->AddField(CreateVec2Field("", "Active Area Offset", VELTO_FIELD_OFFSET(C, activeAreaOffset_))),
+            1),
+        0.5f));
     ApplyFieldFlags(add(CreateStringField("", "Hitmap file", VELTO_FIELD_OFFSET(C, hitmapFile_)),
                         "Provide a filename of a hitmap file."),
                     kFieldFlagFileName);
@@ -185,19 +191,30 @@ void CWidget::SetTag(const std::string& tag) { tag_ = tag; }
 bool CWidget::IsTagEmpty() const { return tag_.empty(); }
 
 // Flags.
-void CWidget::SetFlagAndNotify(std::uint32_t bit, bool on, const char* fieldName) {
+bool CWidget::SetFlag(std::uint32_t bit, bool on) {
     if (((objectFlags_ & bit) != 0) == on)
-        return;
+        return false;
     if (on)
         objectFlags_ |= bit;
     else
         objectFlags_ &= ~bit;
-    PostFieldNotification(fieldName);
+    return true;
 }
 
-void CWidget::SetVisible(bool visible) { SetFlagAndNotify(kVisible, visible, "Visible"); }
-void CWidget::SetEnabled(bool enabled) { SetFlagAndNotify(kEnabled, enabled, "Enabled"); }
-void CWidget::SetNoInput(bool noInput) { SetFlagAndNotify(kNoInput, noInput, "No Input"); }
+void CWidget::SetVisible(bool visible) {
+    if (SetFlag(kVisible, visible))
+        PostFieldNotification("Visible");
+}
+void CWidget::SetEnabled(bool enabled) {
+    if (SetFlag(kEnabled, enabled))
+        if (const std::shared_ptr<CClassField> field = enabledField.Get())
+            PostNotification(field);
+}
+void CWidget::SetNoInput(bool noInput) {
+    if (SetFlag(kNoInput, noInput))
+        if (const std::shared_ptr<CClassField> field = noInputField.Get())
+            PostNotification(field);
+}
 bool CWidget::IsEnabled() const { return (objectFlags_ & kEnabled) != 0; }
 bool CWidget::IsInputEnabled() const { return !IsNoInput(); }
 
@@ -205,7 +222,8 @@ void CWidget::SetActiveAreaOffset(const vec2& offset) {
     if (offset.x == activeAreaOffset_.x && offset.y == activeAreaOffset_.y)
         return;
     activeAreaOffset_ = offset;
-    PostFieldNotification("Active Area Offset");
+    if (const std::shared_ptr<CClassField> field = activeAreaOffsetField.Get())
+        PostNotification(field);
 }
 
 void CWidget::AdjustZoomParameters(SZoomTransition&) {}

@@ -185,7 +185,8 @@ private:
 
     void FireTriggerWithPointer(const std::string& name, void* argument);
     bool IsEditorHierarchy() const;
-    void SetFlagAndNotify(std::uint32_t bit, bool on, const char* fieldName);
+    // True when the bit changed.
+    bool SetFlag(std::uint32_t bit, bool on);
     void StartFade(float seconds, bool fadeIn);
     void FitWidescreen();
     // Called by the fader as it ends.
