@@ -95,7 +95,8 @@ std::string DiscBitmap() {
 class GameFiles {
 public:
     GameFiles() {
-        root_ = std::filesystem::temp_directory_path() / ("velto-widget-bench-" + std::to_string(std::random_device()()));
+        root_ = std::filesystem::temp_directory_path() /
+                ("velto-widget-bench-" + std::to_string(std::random_device()()));
         std::filesystem::create_directories(root_ / "program" / "Game" / "maps");
         std::filesystem::create_directories(root_ / "data");
         Write("Game/maps/disc_hitmap.bmp", DiscBitmap());

@@ -226,7 +226,8 @@ TEST_F(WidgetHitTest, MinimalHitMarginGrowsSmallWidgetsTowardsAPhysicalSize) {
     const Case cases[] = {
         {"20 x 50", {20.0f, 50.0f}, {1.0f, 1.0f}, 0.0f, {}, {8.898f, 0.0f}},
         {"40 x 40", {40.0f, 40.0f}, {1.0f, 1.0f}, 0.0f, {}, {0.0f, 0.0f}},
-        {"offset counted once", {20.0f, 50.0f}, {1.0f, 1.0f}, 0.0f, {10.0f, 0.0f}, {(0.39370078f * 96.0f - 30.0f) / 2.0f, 0.0f}},
+        {"offset counted once", {20.0f, 50.0f}, {1.0f, 1.0f}, 0.0f, {10.0f, 0.0f},
+         {(0.39370078f * 96.0f - 30.0f) / 2.0f, 0.0f}},
         // On screen 40 x 20 along its own axes: only y falls short, by 2 * 8.898 screen
         // pixels, which are 8.898 / 2 local units.
         {"rotated and scaled by 2", {20.0f, 10.0f}, {2.0f, 2.0f}, 0.5f, {}, {0.0f, half / 2.0f}},
