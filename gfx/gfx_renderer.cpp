@@ -11,11 +11,13 @@
 #include "core/host.h"
 #include "core/kyve.h"
 #include "gfx/buffer_managers.h"
+#include "gfx/gfx_font.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_scene.h"
 #include "gfx/image_2d.h"
 #include "gfx/marker_image.h"
 #include "gfx/render_targets.h"
+#include "gfx/text_2d.h"
 
 namespace Velto {
 
@@ -116,6 +118,7 @@ bool CGfxRenderer::Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, 
     fileSystem_ = std::make_shared<CGfxFileSystem>();
     CGfxFileSystem::SetInstance(fileSystem_);
     images_ = std::make_shared<CGfxImageManager>();
+    fonts_ = std::make_shared<CGfxFontManager>();
     vertexBuffers_ = std::make_shared<CGfxVertexBufferManager>();
     CGfxVertexBufferManager::SetInstance(vertexBuffers_);
     indexBuffers_ = std::make_shared<CGfxIndexBufferManager>();
@@ -177,11 +180,13 @@ void CGfxRenderer::ReleaseDeviceObjects() {
     ForEachRenderTarget([](CGfxRenderTarget& target) { target.ReleaseDeviceData(); });
     indexBuffers_->ReleaseAll();
     vertexBuffers_->ReleaseAll();
+    fonts_->UnloadAll();
     images_->UnloadAll();
 }
 
 void CGfxRenderer::RestoreDeviceObjects() {
     images_->ReloadAll();
+    fonts_->ReloadAll();
     vertexBuffers_->RestoreAll();
     indexBuffers_->RestoreAll();
     ForEachRenderTarget([](CGfxRenderTarget& target) { target.RestoreDeviceData(); });
@@ -215,6 +220,7 @@ bool CGfxRenderer::ChangeLowLevel(int factoryType) {
 void CGfxRenderer::OnRendererEvent(int code) {
     if (!lowLevelReady_ || code != 1)
         return;
+    fonts_->RefreshLive();
     images_->RefreshLive();
     ForEachActiveObject([](CGfxObject& object) {
         object.ReleaseDeviceData();
@@ -242,6 +248,7 @@ bool CGfxRenderer::Shutdown() {
     imageSizeProbe_.reset();
     ReleaseMarkerImage();
     defaultTexture_.reset();
+    fonts_.reset();
     images_.reset();
     CGfxFileSystem::SetInstance(nullptr);
     fileSystem_.reset();
@@ -277,6 +284,8 @@ std::shared_ptr<IGfxRenderTexture> CGfxRenderer::CreateRenderTexture(const std::
 }
 
 std::shared_ptr<IGfxImage2D> CGfxRenderer::CreateImage2D() { return std::make_shared<CGfxImage2D>(); }
+
+std::shared_ptr<IGfxText2D> CGfxRenderer::CreateText2D() { return std::make_shared<CGfxText2D>(); }
 
 int CGfxRenderer::GetTextureMemoryUsage() {
     return renderer_ ? static_cast<int>(renderer_->GetStatistics().textureBytesUsed) : 0;
@@ -314,6 +323,20 @@ std::shared_ptr<CGfxImage> CGfxRenderer::GetImageHandle(const std::string& name)
 
 std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name) {
     return images_ ? images_->GetResource(name) : nullptr;
+}
+
+std::shared_ptr<CGfxFont> CGfxRenderer::GetFontHandle(const std::string& name) {
+    return fonts_ ? fonts_->GetHandle(name) : nullptr;
+}
+
+std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name) {
+    return fonts_ ? fonts_->GetResource(name) : nullptr;
+}
+
+bool CGfxRenderer::RefreshFonts() { return !fonts_ || fonts_->RefreshLive(); }
+
+bool CGfxRenderer::GetFontDefinition(const std::string& name, SFontDefinition& outDefinition) {
+    return core_ != nullptr && core_->GetFontDefinition(name, outDefinition);
 }
 
 bool CGfxRenderer::SetFullscreen(bool on) {

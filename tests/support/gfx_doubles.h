@@ -18,7 +18,7 @@ namespace Velto::Test {
 
 class RecordingGfxScene;
 
-class RecordingGfxObject final : public IGfxImage2D {
+class RecordingGfxObject : public IGfxImage2D {
 public:
     explicit RecordingGfxObject(std::string kindName) : kind(std::move(kindName)) {}
     ~RecordingGfxObject() override;
@@ -172,6 +172,42 @@ inline RecordingGfxObject::~RecordingGfxObject() {
         scene->Forget(this);
 }
 
+// A recording object that is also a text drawable; it keeps its text and font name.
+class RecordingGfxText final : public RecordingGfxObject, public IGfxText2D {
+public:
+    RecordingGfxText() : RecordingGfxObject("text") {}
+
+    const std::string& GetText() override { return text; }
+    bool SetText(const std::string& value) override {
+        text = value;
+        return true;
+    }
+    const std::string& GetFontName() override { return fontName; }
+    bool SetFont(const std::string& name) override {
+        fontName = name;
+        return true;
+    }
+    float GetWidth() override { return width; }
+    float GetFontHeight() override { return 0.0f; }
+    bool SetPixelSnap(bool on) override {
+        pixelSnap = on;
+        return true;
+    }
+    bool GetPixelSnap() override { return pixelSnap; }
+    std::shared_ptr<IGfxFont> GetFont() override { return nullptr; }
+    float GetFontTop() override { return 0.0f; }
+    float GetFontBottom() override { return 0.0f; }
+    float GetFullHeight() override { return 0.0f; }
+    float GetLineHeight() override { return 0.0f; }
+    float GetTextTop() override { return 0.0f; }
+    float GetTextBottom() override { return 0.0f; }
+    float GetTextHeight() override { return 0.0f; }
+
+    std::string text;
+    std::string fontName = "Default";
+    bool pixelSnap = true;
+};
+
 // Answers every operation of the graphics renderer empty or false.
 class StubGfxRenderer : public IGfxRenderer {
 public:
@@ -181,7 +217,7 @@ public:
     std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string&, int, int, std::uint8_t) override {
         return nullptr;
     }
-    std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
+    std::shared_ptr<IGfxText2D> CreateText2D() override { return nullptr; }
     std::shared_ptr<IGfxImage2D> CreateImage2D() override { return nullptr; }
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return nullptr; }
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
@@ -259,7 +295,11 @@ public:
 class RecordingGfxRenderer final : public StubGfxRenderer {
 public:
     std::shared_ptr<IGfxImage2D> CreateImage2D() override { return Make("image"); }
-    std::shared_ptr<IGfxObject2D> CreateText2D() override { return Make("text"); }
+    std::shared_ptr<IGfxText2D> CreateText2D() override {
+        auto object = std::make_shared<RecordingGfxText>();
+        made.push_back(object);
+        return object;
+    }
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return Make("wide image"); }
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return Make("custom"); }
     std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return Make("animated custom"); }
