@@ -6,14 +6,11 @@
 
 #include "Source/LowLevel/renderer_resources.h"
 #include "gfx/gfx_fixture.h"
-#include "support/gfx_file_access_double.h"
-#include "support/null_engine_core.h"
+#include "gfx/font_fixture.h"
 #include "support/test_support.h"
 
 namespace Velto::Test {
 namespace {
-
-const char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
 
 TEST(Utf8CountRangeTest, LeadBytesCountTheirSequenceOthersCountOne) {
     const struct {
@@ -33,39 +30,7 @@ TEST(Utf8CountRangeTest, LeadBytesCountTheirSequenceOthersCountOne) {
         EXPECT_EQ(Utf8CountRange(c.text, c.text + std::strlen(c.text)), c.count) << c.text;
 }
 
-// A renderer over recording low-level renderers, with an engine core answering font
-// definitions, and DejaVu Sans as the face.
-class FontManagerTest : public GfxRendererFixture {
-protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(std::string(kDejaVuFolder) + "/DejaVuSans.ttf"))
-            GTEST_SKIP() << "fonts-dejavu-core is not installed";
-        for (std::uint32_t c = 0x20; c < 0x7F; ++c)
-            core_.fontCharacters.push_back(c);
-        core_.fontCharacters.push_back(0x2019);
-        SFontDefinition body;
-        body.source = "DejaVuSans.ttf";
-        body.size = 24;
-        body.gensize = 24;
-        body.dynamic = true;
-        core_.fontDefinitions["body"] = body;
-        SFontDefinition large = body;
-        large.size = 36;
-        large.baselineyoffset = 3;
-        large.hasShadow = true;
-        large.shadowoffset = {2, 2};
-        large.shadowcolor = {0.0f, 0.0f, 0.5f, 0.5f};
-        core_.fontDefinitions["large"] = large;
-        SFontDefinition fixed = body;
-        fixed.dynamic = false;
-        core_.fontDefinitions["fixed"] = fixed;
-        MakeRenderer(0, false, &core_);
-    }
-    CGfxFontManager& Fonts() { return *renderer_->GetFontManager(); }
-
-    NullEngineCore core_;
-    ScopedFolderAccess access_{kDejaVuFolder};
-};
+using FontManagerTest = FontFixture;
 
 TEST_F(FontManagerTest, DefinitionsWithOneKeyShareOneCacheAndScaleItsMetrics) {
     const auto body = std::dynamic_pointer_cast<CGfxFont>(renderer_->GetFont("Body"));

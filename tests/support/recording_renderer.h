@@ -28,6 +28,10 @@ struct SRecordedDraw {
     int startVertex = 0;
     int primitives = 0;
     std::vector<SGfxVertex2D> vertices;
+    // Indexed draws: the vertex span and the first index; vertices stay empty.
+    bool indexed = false;
+    bool alphaBlend = false;
+    int minIndex = 0, vertexCount = 0, startIndex = 0;
 };
 
 class RecordingRenderer final : public cNullRenderer {
@@ -127,7 +131,31 @@ public:
     }
     void Render(int primitiveType, int startVertex, int primitiveCount) override {
         calls.push_back("Render");
+        SRecordedDraw draw = Snapshot();
+        draw.startVertex = startVertex;
+        draw.primitives = primitiveCount;
+        const int count = primitiveType == PrimTriangleList ? primitiveCount * 3 : primitiveCount * 2;
+        if (vertexBuffer_ && vertexBuffer_->GetStride() == static_cast<int>(sizeof(SGfxVertex2D)))
+            if (const void* bytes = vertexBuffer_->Lock(startVertex, count)) {
+                draw.vertices.resize(static_cast<std::size_t>(count));
+                std::memcpy(draw.vertices.data(), bytes, draw.vertices.size() * sizeof(SGfxVertex2D));
+            }
+        draws.push_back(std::move(draw));
+    }
+    using cNullRenderer::RenderIndexed;
+    void RenderIndexed(int, int minIndex, int vertexCount, int startIndex, int primitiveCount) override {
+        calls.push_back("RenderIndexed");
+        SRecordedDraw draw = Snapshot();
+        draw.indexed = true;
+        draw.minIndex = minIndex;
+        draw.vertexCount = vertexCount;
+        draw.startIndex = startIndex;
+        draw.primitives = primitiveCount;
+        draws.push_back(std::move(draw));
+    }
+    SRecordedDraw Snapshot() {
         SRecordedDraw draw;
+        draw.alphaBlend = IsAlphaBlendEnabled();
         draw.srcBlend = GetSrcBlend();
         draw.dstBlend = GetDstBlend();
         draw.blendOp = GetBlendOp();
@@ -149,15 +177,7 @@ public:
         draw.alphaOp1 = GetAlphaOp(1);
         draw.constColor0 = GetStageConstColor(0);
         draw.world = GetWorldTransform();
-        draw.startVertex = startVertex;
-        draw.primitives = primitiveCount;
-        const int count = primitiveType == PrimTriangleList ? primitiveCount * 3 : primitiveCount * 2;
-        if (vertexBuffer_ && vertexBuffer_->GetStride() == static_cast<int>(sizeof(SGfxVertex2D)))
-            if (const void* bytes = vertexBuffer_->Lock(startVertex, count)) {
-                draw.vertices.resize(static_cast<std::size_t>(count));
-                std::memcpy(draw.vertices.data(), bytes, draw.vertices.size() * sizeof(SGfxVertex2D));
-            }
-        draws.push_back(std::move(draw));
+        return draw;
     }
 
     // The calls between two markers, without the ones the test does not follow.
