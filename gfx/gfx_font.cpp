@@ -81,7 +81,11 @@ bool CGfxFont::DefinitionChanged() {
            wanted.descender != metrics_.descender || wanted.lineHeight != metrics_.lineHeight;
 }
 
-void CGfxFont::Load() { textures_ = instance_->AcquireTextures(); }
+void CGfxFont::Load() {
+    // A renderer change reloads every font; only those in use take their pages back.
+    if (HasLiveHandle())
+        textures_ = instance_->AcquireTextures();
+}
 
 void CGfxFont::Unload() { textures_.reset(); }
 

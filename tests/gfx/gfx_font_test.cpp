@@ -184,6 +184,16 @@ TEST_F(FontManagerTest, RendererSwitchRebuildsThePagesOfFontsInUse) {
     EXPECT_TRUE(handle->HoldsTextures());
     ASSERT_TRUE(handle->GetPageTexture(0));
     EXPECT_NE(handle->GetPageTexture(0), before);
+    // A font only measured takes no pages with the new renderer.
+    SFontDefinition other = core_.fontDefinitions["body"];
+    other.gensize = 12;
+    core_.fontDefinitions["other"] = other;
+    const auto idle = std::dynamic_pointer_cast<CGfxFont>(renderer_->GetFont("other"));
+    ASSERT_TRUE(idle);
+    ASSERT_TRUE(renderer_->SetRendererType(2));
+    EXPECT_FALSE(idle->HoldsTextures());
+    EXPECT_EQ(idle->GetPageTexture(0), nullptr);
+    EXPECT_TRUE(handle->HoldsTextures());
 }
 
 TEST_F(FontManagerTest, DescriptionFileIsPreferredOutsideTheEditor) {
