@@ -101,11 +101,12 @@ bool CGfxFont::Reload() {
     if (manager != nullptr) {
         manager->ReleaseFontInstance(instance_->GetKey());
         const std::shared_ptr<CGfxFont> fresh = manager->LoadResource(name_);
-        if (fresh && fresh->instance_) {
+        if (fresh && fresh->instance_)
             instance_ = fresh->instance_;
-            textures_ = instance_->AcquireTextures();
-        }
     }
+    // Without a fresh cache the font goes on drawing from the one it has; pages only while in use.
+    if (HasLiveHandle())
+        textures_ = instance_->AcquireTextures();
     ApplyDefinition();
     return true;
 }

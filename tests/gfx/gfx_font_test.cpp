@@ -171,6 +171,17 @@ TEST_F(FontManagerTest, RefreshReloadsOnlyFontsInUseWhoseDefinitionChanged) {
     EXPECT_TRUE(handle->DefinitionChanged());
     EXPECT_TRUE(handle->Reload());
     EXPECT_EQ(handle->GetInstance()->GetKey(), "DEJAVUSANS-BOLD_TTF_24");
+    // A source that cannot be read keeps the cache the font has, and its pages.
+    const auto boldCache = handle->GetInstance();
+    core_.fontDefinitions["large"].source = "missing.ttf";
+    EXPECT_TRUE(handle->Reload());
+    EXPECT_EQ(handle->GetInstance(), boldCache);
+    EXPECT_TRUE(handle->GetPageTexture(0));
+    // An idle font takes no pages when reloaded.
+    core_.fontDefinitions["body"].size = 30;
+    EXPECT_TRUE(idle->Reload());
+    EXPECT_FALSE(idle->HoldsTextures());
+    EXPECT_EQ(idle->GetSize(), 30);
     // A definition that went away changes nothing.
     core_.fontDefinitions.erase("large");
     EXPECT_FALSE(handle->DefinitionChanged());
