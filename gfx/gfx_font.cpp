@@ -23,22 +23,7 @@ std::uint32_t ChannelByte(float value) { return static_cast<std::uint32_t>(std::
 
 } // namespace
 
-std::size_t Utf8CountRange(const char* begin, const char* end) {
-    std::size_t count = 0;
-    while (begin < end) {
-        const auto lead = static_cast<unsigned char>(*begin);
-        std::ptrdiff_t length = 1;
-        if ((lead & 0xE0) == 0xC0)
-            length = 2;
-        else if ((lead & 0xF0) == 0xE0)
-            length = 3;
-        else if ((lead & 0xF8) == 0xF0)
-            length = 4;
-        begin += std::min(length, end - begin);
-        ++count;
-    }
-    return count;
-}
+std::size_t Utf8CountRange(const char* begin, const char* end) { return Utf8CountCodePoints(begin, end); }
 
 std::shared_ptr<CGfxFont> CGfxFont::Create(const std::string& name, const std::shared_ptr<CGfxFontInstance>& instance,
                                            const SFontDefinition& definition) {
