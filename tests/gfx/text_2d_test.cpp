@@ -10,6 +10,7 @@
 
 #include "gfx/font_fixture.h"
 #include "gfx/gfx_scene.h"
+#include "support/test_support.h"
 
 namespace Velto::Test {
 namespace {
@@ -273,6 +274,32 @@ TEST_F(Text2DTest, DeviceEventsRebuildTheRangesAndThePages) {
     ASSERT_EQ(afterSwitch.size(), 1u);
     EXPECT_EQ(afterSwitch[0].textures[0], text->GetFontHandle()->GetPageTexture(0)->GetName());
     EXPECT_EQ(afterSwitch[0].primitives, 4);
+}
+
+TEST_F(Text2DTest, AStoredPageIndexNoPageHasDrawsWithTheDefaultTexture) {
+    // A description whose one record names page 7 of a cache that has one page.
+    TempDir dir;
+    std::string bytes(kDescriptionHeaderSize + kDescriptionRecordSize, '\0');
+    bytes[0] = 1;
+    bytes.replace(4, 9, "title.png");
+    bytes[260] = 24;
+    bytes[264] = 20;
+    bytes[kDescriptionHeaderSize] = 'A';
+    bytes[kDescriptionHeaderSize + 4] = kGlyphReady;
+    bytes[kDescriptionHeaderSize + 4 + 2] = 9;  // width
+    bytes[kDescriptionHeaderSize + 4 + 10] = 10; // advance
+    bytes[kDescriptionHeaderSize + 4 + 16] = 7;  // page
+    WriteFileBytes(dir.File("DEJAVUSANS_TTF_24.desc"), bytes);
+    ScopedFolderAccess access(dir.Path());
+    auto text = Make("AA", "fixed");
+    ASSERT_TRUE(text->GetFontHandle());
+    ASSERT_EQ(text->GetFontHandle()->GetPageCount(), 1);
+    text->Prepare(nullptr);
+    ASSERT_EQ(text->GetBatches().size(), 1u);
+    EXPECT_EQ(text->GetBatches()[0].page, 1);
+    const auto& draws = DrawFrame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].textures[0], renderer_->GetDefaultTexture()->GetName());
 }
 
 Matrix4 Translated(float x, float y) { return Matrix4::MakeTranslation({x, y, 0}); }
