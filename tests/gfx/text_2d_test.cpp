@@ -31,11 +31,11 @@ protected:
         scene_->AddObject(drawable);
         return drawable;
     }
-    const std::vector<SRecordedDraw>& DrawFrame() {
-        LowLevel().draws.clear();
+    const std::vector<SRecordedIndexedDraw>& DrawFrame() {
+        LowLevel().indexedDraws.clear();
         renderer_->AddScene(nullptr, nullptr, scene_);
         renderer_->Update();
-        return LowLevel().draws;
+        return LowLevel().indexedDraws;
     }
 
     std::shared_ptr<IGfxScene2D> scene_;
@@ -125,9 +125,11 @@ TEST_F(Text2DTest, OneBatchPerGlyphPageInPageOrder) {
 
     const auto& draws = DrawFrame();
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_TRUE(draws[0].indexed);
-    EXPECT_EQ(draws[0].textures[0], font->GetPageTexture(0)->GetName());
-    EXPECT_EQ(draws[1].textures[0], renderer_->GetDefaultTexture()->GetName());
+    EXPECT_EQ(draws[0].primitiveType, PrimTriangleList);
+    EXPECT_EQ(draws[0].stages[0].texture, font->GetPageTexture(0)->GetName());
+    EXPECT_EQ(draws[1].stages[0].texture, renderer_->GetDefaultTexture()->GetName());
+    EXPECT_EQ(draws[0].indices, std::vector<std::uint16_t>(text->GetBuiltIndices().begin(),
+                                                           text->GetBuiltIndices().begin() + 6));
     EXPECT_EQ(draws[0].minIndex, text->GetVertexRange().offset);
     EXPECT_EQ(draws[0].vertexCount, 80);
     EXPECT_EQ(draws[1].startIndex, text->GetIndexRange().offset + 6);
@@ -166,10 +168,10 @@ TEST_F(Text2DTest, DrawBlendsByAlphaAndRestoresItsSevenStates) {
     low.SetColorOp(0, StageSelectArg1);
     low.SetStageConstColor(0, {0.25f, 0.5f, 0.75f, 1});
     text->Prepare(nullptr);
-    LowLevel().draws.clear();
+    LowLevel().indexedDraws.clear();
     ASSERT_TRUE(text->Draw(installation_.Latest()));
-    ASSERT_EQ(LowLevel().draws.size(), 1u);
-    const SRecordedDraw& draw = LowLevel().draws[0];
+    ASSERT_EQ(LowLevel().indexedDraws.size(), 1u);
+    const SRecordedIndexedDraw& draw = LowLevel().indexedDraws[0];
     EXPECT_EQ(draw.srcBlend, BlendSrcAlpha);
     EXPECT_EQ(draw.dstBlend, BlendInvSrcAlpha);
     EXPECT_FALSE(draw.alphaTest);
@@ -267,12 +269,12 @@ TEST_F(Text2DTest, DeviceEventsRebuildTheRangesAndThePages) {
     EXPECT_TRUE(text->GetVertexRange().IsValid());
     const auto& afterReset = DrawFrame();
     ASSERT_EQ(afterReset.size(), 1u);
-    EXPECT_EQ(afterReset[0].textures[0], text->GetFontHandle()->GetPageTexture(0)->GetName());
+    EXPECT_EQ(afterReset[0].stages[0].texture, text->GetFontHandle()->GetPageTexture(0)->GetName());
 
     ASSERT_TRUE(renderer_->SetRendererType(1));
     const auto& afterSwitch = DrawFrame();
     ASSERT_EQ(afterSwitch.size(), 1u);
-    EXPECT_EQ(afterSwitch[0].textures[0], text->GetFontHandle()->GetPageTexture(0)->GetName());
+    EXPECT_EQ(afterSwitch[0].stages[0].texture, text->GetFontHandle()->GetPageTexture(0)->GetName());
     EXPECT_EQ(afterSwitch[0].primitives, 4);
 }
 
@@ -299,7 +301,7 @@ TEST_F(Text2DTest, AStoredPageIndexNoPageHasDrawsWithTheDefaultTexture) {
     EXPECT_EQ(text->GetBatches()[0].page, 1);
     const auto& draws = DrawFrame();
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].textures[0], renderer_->GetDefaultTexture()->GetName());
+    EXPECT_EQ(draws[0].stages[0].texture, renderer_->GetDefaultTexture()->GetName());
 }
 
 Matrix4 Translated(float x, float y) { return Matrix4::MakeTranslation({x, y, 0}); }

@@ -18,7 +18,14 @@ namespace Velto::Test {
 
 class RecordingGfxScene;
 
-class RecordingGfxObject : public IGfxImage2D {
+// Stands for every kind of drawable: the hierarchy only sets what the base interfaces offer.
+// As a text it keeps its text and font name.
+class RecordingGfxObject final : public IGfxImage2D,
+                                 public IGfxText2D,
+                                 public IGfxWideImage2D,
+                                 public IGfxCustom2D,
+                                 public IGfxAnimatedCustom2D,
+                                 public IGfxParticleEmitter2D {
 public:
     explicit RecordingGfxObject(std::string kindName) : kind(std::move(kindName)) {}
     ~RecordingGfxObject() override;
@@ -104,6 +111,58 @@ public:
     bool HasFinished() override { return false; }
     float GetFrameTime(std::uint32_t) override { return 0.0f; }
     std::uint32_t GetFrameAtTime(float) override { return 0; }
+    bool SetParticles(const std::vector<SGfxParticle>&) override { return true; }
+    bool Resize(std::int32_t, std::uint32_t, std::uint32_t) override { return true; }
+    bool BeginBuild(std::int32_t) override { return false; }
+    bool EndBuild() override { return false; }
+    bool BeginUpdate() override { return false; }
+    bool EndUpdate() override { return false; }
+    bool Clear() override { return true; }
+    void AddVertex(float, float, float) override {}
+    void AddVertex(const vec3&) override {}
+    void AddVertex(float, float) override {}
+    void AddVertex(const vec2&) override {}
+    void AddColor(const color&) override {}
+    void AddTexCoord(float, float) override {}
+    void AddSecondTexCoord(float, float) override {}
+    void AddIndex(std::uint16_t) override {}
+    void AddTriangle(std::uint16_t, std::uint16_t, std::uint16_t) override {}
+    void AddQuad(std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) override {}
+    std::uint32_t GetPrimitiveCount() override { return 0; }
+    bool SetPrimitiveCount(std::uint32_t) override { return true; }
+    bool SetSecondImage(const std::string&) override { return true; }
+    bool GetTextured() override { return true; }
+    bool SetTextured(bool) override { return true; }
+    bool IsSecondTextureEnabled() override { return false; }
+    bool SetSecondTextureEnabled(bool) override { return true; }
+    std::int32_t GetSecondAlphaOp() override { return 0; }
+    bool SetSecondAlphaOp(std::int32_t) override { return true; }
+    std::int32_t GetSecondColorOp() override { return 0; }
+    bool SetSecondColorOp(std::int32_t) override { return true; }
+    const std::string& GetText() override { return text; }
+    bool SetText(const std::string& value) override {
+        text = value;
+        return true;
+    }
+    const std::string& GetFontName() override { return fontName; }
+    bool SetFont(const std::string& name) override {
+        fontName = name;
+        return true;
+    }
+    float GetFontHeight() override { return 0.0f; }
+    bool SetPixelSnap(bool on) override {
+        pixelSnap = on;
+        return true;
+    }
+    bool GetPixelSnap() override { return pixelSnap; }
+    std::shared_ptr<IGfxFont> GetFont() override { return nullptr; }
+    float GetFontTop() override { return 0.0f; }
+    float GetFontBottom() override { return 0.0f; }
+    float GetFullHeight() override { return 0.0f; }
+    float GetLineHeight() override { return 0.0f; }
+    float GetTextTop() override { return 0.0f; }
+    float GetTextBottom() override { return 0.0f; }
+    float GetTextHeight() override { return 0.0f; }
 
     std::string kind;
     bool visible = true;
@@ -116,6 +175,9 @@ public:
     std::string imageName;
     float width = 100.0f;
     float height = 100.0f;
+    std::string text;
+    std::string fontName = "Default";
+    bool pixelSnap = true;
     int visibilityCalls = 0;
     int colorCalls = 0;
     int updates = 0;
@@ -172,41 +234,6 @@ inline RecordingGfxObject::~RecordingGfxObject() {
         scene->Forget(this);
 }
 
-// A recording object that is also a text drawable; it keeps its text and font name.
-class RecordingGfxText final : public RecordingGfxObject, public IGfxText2D {
-public:
-    RecordingGfxText() : RecordingGfxObject("text") {}
-
-    const std::string& GetText() override { return text; }
-    bool SetText(const std::string& value) override {
-        text = value;
-        return true;
-    }
-    const std::string& GetFontName() override { return fontName; }
-    bool SetFont(const std::string& name) override {
-        fontName = name;
-        return true;
-    }
-    float GetWidth() override { return width; }
-    float GetFontHeight() override { return 0.0f; }
-    bool SetPixelSnap(bool on) override {
-        pixelSnap = on;
-        return true;
-    }
-    bool GetPixelSnap() override { return pixelSnap; }
-    std::shared_ptr<IGfxFont> GetFont() override { return nullptr; }
-    float GetFontTop() override { return 0.0f; }
-    float GetFontBottom() override { return 0.0f; }
-    float GetFullHeight() override { return 0.0f; }
-    float GetLineHeight() override { return 0.0f; }
-    float GetTextTop() override { return 0.0f; }
-    float GetTextBottom() override { return 0.0f; }
-    float GetTextHeight() override { return 0.0f; }
-
-    std::string text;
-    std::string fontName = "Default";
-    bool pixelSnap = true;
-};
 
 // Answers every operation of the graphics renderer empty or false.
 class StubGfxRenderer : public IGfxRenderer {
@@ -219,10 +246,10 @@ public:
     }
     std::shared_ptr<IGfxText2D> CreateText2D() override { return nullptr; }
     std::shared_ptr<IGfxImage2D> CreateImage2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
+    std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxCustom2D> CreateCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() override { return nullptr; }
     std::shared_ptr<IGfxObject2D> CreateChart2D() override { return nullptr; }
     int GetTextureMemoryUsage() override { return 0; }
     bool ReleaseIdleResources(bool) override { return true; }
@@ -295,15 +322,11 @@ public:
 class RecordingGfxRenderer final : public StubGfxRenderer {
 public:
     std::shared_ptr<IGfxImage2D> CreateImage2D() override { return Make("image"); }
-    std::shared_ptr<IGfxText2D> CreateText2D() override {
-        auto object = std::make_shared<RecordingGfxText>();
-        made.push_back(object);
-        return object;
-    }
-    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return Make("wide image"); }
-    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return Make("custom"); }
-    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return Make("animated custom"); }
-    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return Make("particle emitter"); }
+    std::shared_ptr<IGfxText2D> CreateText2D() override { return Make("text"); }
+    std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() override { return Make("wide image"); }
+    std::shared_ptr<IGfxCustom2D> CreateCustom2D() override { return Make("custom"); }
+    std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() override { return Make("animated custom"); }
+    std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() override { return Make("particle emitter"); }
     std::int32_t NextId() override { return nextId++; }
     void SetNextId(std::int32_t value) override {
         nextId = value;
