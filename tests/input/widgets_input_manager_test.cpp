@@ -830,3 +830,89 @@ TEST_F(TimedMouseRoadTest, ForgettingADraggedWidgetEndsItsSequence) {
 
 } // namespace
 } // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// Taps, drags and two-finger pinches by the mouse and by touch, with timings and paths drawn
+// from a seeded generator: whatever the mix, every sequence ends, every proxy goes idle and
+// nothing is left out of the hit test.
+TEST_F(TimedMouseRoadTest, RandomisedGestureScriptsAlwaysEndClean) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGesturePinch, kGestureRotation};
+    b_->expectedGestures = {kGestureTap, kGestureDrag, kGestureFlick};
+    c_->expectedGestures = {kGestureTap, kGesturePress, kGestureFourTap};
+    std::uint32_t seed = 20261217u;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    const auto somewhere = [&next]() {
+        return vec2{static_cast<float>(next(320)), static_cast<float>(next(110))};
+    };
+    std::uint32_t now = 1000;
+    const auto later = [&]() {
+        now += 1 + next(next(4) == 0 ? 700 : 60);
+        At(now);
+    };
+    for (int trial = 0; trial < 10000; ++trial) {
+        b_->acceptsDrop = next(2) == 0;
+        const std::uint32_t kind = next(5);
+        const int steps = static_cast<int>(next(8));
+        vec2 at = somewhere();
+        if (kind <= 1) {
+            // The mouse: a press, some moves and a release.
+            later();
+            Down(at);
+            for (int step = 0; step < steps; ++step) {
+                later();
+                at = vec2{at.x + static_cast<float>(next(81)) - 40.0f, at.y + static_cast<float>(next(21)) - 10.0f};
+                Move(at);
+            }
+            later();
+            Up(at);
+        } else {
+            // One or two fingers, lifted in either order.
+            const bool two = kind == 4;
+            vec2 second = somewhere();
+            later();
+            Touch(1, at, kTouchBegin);
+            if (two) {
+                later();
+                Touch(2, second, kTouchBegin);
+            }
+            for (int step = 0; step < steps; ++step) {
+                later();
+                at = vec2{at.x + static_cast<float>(next(61)) - 30.0f, at.y};
+                Touch(1, at, kTouchMove);
+                if (two) {
+                    second = vec2{second.x - static_cast<float>(next(61)) + 30.0f, second.y};
+                    Touch(2, second, kTouchMove);
+                }
+            }
+            const bool secondFirst = two && next(2) == 0;
+            later();
+            if (secondFirst)
+                Touch(2, second, kTouchEnd);
+            Touch(1, at, kTouchEnd);
+            if (two && !secondFirst)
+                Touch(2, second, kTouchEnd);
+        }
+        // Quiet frames let waiting recognizers time out.
+        for (int quiet = 0; quiet < 2; ++quiet) {
+            now += 1000;
+            At(now);
+            Frame();
+        }
+        ASSERT_TRUE(input_->GetSequences().empty()) << "trial " << trial;
+        ASSERT_TRUE(input_->GetTouchSequences().empty()) << "trial " << trial;
+        std::vector<std::shared_ptr<SActiveGesturesInfo>> running;
+        manager_->GetActiveGestures(running);
+        for (const auto& info : running)
+            ASSERT_TRUE(info->kinds.empty()) << "trial " << trial << ": " << info->widget->GetName();
+        ASSERT_EQ(HitName(kOnA.x) + HitName(kOnB.x) + HitName(kOnC.x), "ABC") << "trial " << trial;
+        log_.clear();
+    }
+}
+
+} // namespace
+} // namespace Velto::Test
