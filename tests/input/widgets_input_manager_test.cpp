@@ -296,7 +296,7 @@ TEST_F(WidgetsInputManagerTest, TheRecognizersReportsReachTheirTargets) {
     manager_->OnGestureTap(123, kOnC);
     manager_->EndSequence(123);
     EXPECT_FALSE(manager_->IsSequenceTracked(123));
-    EXPECT_EQ(Take(), (Lines{"C click 3", "C touch cancel"}));
+    EXPECT_EQ(Take(), (Lines{"C click 3", "L: tap C", "C touch cancel"}));
 }
 
 TEST_F(WidgetsInputManagerTest, AStillPointerHearsOfWidgetsShownAndHiddenUnderIt) {

@@ -250,12 +250,15 @@ TEST_F(XvfbDragTest, XdotoolDragsAWidgetOntoTheOneThatAcceptsIt) {
         mapped = Await("A enter");
     }
     ASSERT_TRUE(mapped);
-    ASSERT_EQ(Xdotool("mousedown 1"), 0);
-    ASSERT_TRUE(Await("A button down 1"));
-    for (int x = 60; x <= 250; x += 10) {
-        ASSERT_EQ(Xdotool("mousemove " + Screen(x, 60)), 0);
-        Pump(hierarchy_);
-    }
+    // The press and the first moves in one xdotool run: a drag must move within a second of its
+    // press, which separate runs may not manage on a loaded machine. The short pause keeps the
+    // press apart from the moves (without it the widget sometimes heard the moves only).
+    std::string stroke = "mousedown 1 sleep 0.2";
+    for (int x = 60; x <= 240; x += 20)
+        stroke += " mousemove " + Screen(x, 60);
+    ASSERT_EQ(Xdotool(stroke), 0);
+    ASSERT_TRUE(Await("A drag start")) << testing::PrintToString(log_);
+    ASSERT_EQ(Xdotool("mousemove " + Screen(250, 60)), 0);
     ASSERT_TRUE(Await("B drag enter A")) << testing::PrintToString(log_);
     ASSERT_EQ(Xdotool("mouseup 1"), 0);
     ASSERT_TRUE(Await("B drop A")) << testing::PrintToString(log_);
