@@ -252,7 +252,8 @@ TEST_F(XvfbDragTest, XdotoolDragsAWidgetOntoTheOneThatAcceptsIt) {
     ASSERT_TRUE(mapped);
     // The press and the first moves in one xdotool run: a drag must move within a second of its
     // press, which separate runs may not manage on a loaded machine. The short pause keeps the
-    // press apart from the moves (without it the widget sometimes heard the moves only).
+    // press apart from the moves: without it SDL's X11 driver sometimes reports the moves with
+    // no button held and never the press (seen in the window messages themselves).
     std::string stroke = "mousedown 1 sleep 0.2";
     for (int x = 60; x <= 240; x += 20)
         stroke += " mousemove " + Screen(x, 60);
