@@ -974,9 +974,13 @@ TEST_F(TimedMouseRoadTest, ACarriedWidgetDrawsInTheCarriedGroupWithItsChildrenAn
     EXPECT_EQ(a_->GetGfxParam(), 13);
     EXPECT_EQ(child->GetGfxParam(), 13);
     const std::vector<std::string> lines = TextsOf(manager_->GetDebugLines());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Drag (sequence: 999) gesture on: " + a_->GetFullPath()),
-              lines.end())
-        << testing::PrintToString(lines);
+    const auto holder = std::find(lines.begin(), lines.end(), "Drag (sequence: 999) gesture on: " + a_->GetFullPath());
+    ASSERT_NE(holder, lines.end()) << testing::PrintToString(lines);
+    // The drop target under the carried widget follows its holder's lines.
+    const auto nested = std::find_if(holder, lines.end(), [this](const std::string& line) {
+        return line.rfind("Drag over: " + b_->GetFullPath(), 0) == 0;
+    });
+    EXPECT_NE(nested, lines.end()) << testing::PrintToString(lines);
     At(1400);
     Up(vec2{kOnA.x + 90.0f, kOnA.y});
 
