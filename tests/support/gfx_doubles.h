@@ -250,7 +250,7 @@ public:
     std::shared_ptr<IGfxCustom2D> CreateCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateChart2D() override { return nullptr; }
+    std::shared_ptr<IGfxChart2D> CreateChart2D() override { return nullptr; }
     int GetTextureMemoryUsage() override { return 0; }
     bool ReleaseIdleResources(bool) override { return true; }
     void PaintCapturedFrame() override {}
