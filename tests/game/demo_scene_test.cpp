@@ -230,13 +230,13 @@ protected:
         return frame;
     }
 
-    std::string Golden(const SFrame& frame) const {
+    std::string Golden(const SFrame& frame, const std::string& suffix = "") const {
         return Velto::Test::DataFile("demo/first_scene_" + std::to_string(frame.width) + "x" +
-                              std::to_string(frame.height) + ".png");
+                              std::to_string(frame.height) + suffix + ".png");
     }
 
-    void ExpectGolden(const SFrame& frame, const char* when) {
-        const std::string golden = Golden(frame);
+    void ExpectGolden(const SFrame& frame, const char* when, const std::string& suffix = "") {
+        const std::string golden = Golden(frame, suffix);
         const char* write = std::getenv("VELTO_WRITE_GOLDENS");
         if (write && std::string(write) == "1") {
             const std::string raw = dir_.File("frame.rgba");
@@ -320,6 +320,31 @@ TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
     SetD3D9DeviceLossForTesting(device->GetDevice(), ED3D9DeviceLoss::NotReset);
     RenderFrame();
     ExpectGolden(RenderFrame(), "after a device reset");
+}
+
+// The statistics text, the FPS chart from a fixed frame-time ring and the grey-scale strip
+// over the first scene, which the strip's flag draws with the constant tint.
+TEST_F(DemoSceneTest, FirstSceneUnderTheDebugOverlay) {
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    float ring[200];
+    for (int k = 0; k < 200; ++k)
+        ring[k] = k % 50 == 0 ? 0.0f : 8000.0f + 200.0f * static_cast<float>(k % 40);
+    constexpr std::uint32_t kOverlay = GfxFlagStatistics | GfxFlagFpsChart | GfxFlagGreyScale;
+    // The flags are the process's: later tests start without them.
+    struct SFlagsOff {
+        CGfxRenderer& renderer;
+        ~SFlagsOff() { renderer.DisableFlags(kOverlay); }
+    } flagsOff{*renderer_};
+    renderer_->EnableFlags(kOverlay);
+    // The second pass shows the average after the statistics the first one left.
+    renderer_->SetFrameTimes(ring, 120);
+    RenderFrame();
+    renderer_->SetFrameTimes(ring, 120);
+    const SFrame frame = RenderFrame();
+    ASSERT_EQ(frame.width, 1024);
+    ASSERT_EQ(frame.height, 768);
+    ExpectGolden(frame, "debug overlay", "_debug_overlay");
 }
 
 TEST_F(DemoSceneTest, FirstSceneLetterBoxedInAWideWindow) {
