@@ -134,7 +134,6 @@ void CGfxRenderer::UpdateFpsChart() {
     const int W = CurrentTargetWidth();
     const float x0 = static_cast<float>(W - 450);
     CGfxCustom2D& chart = *fpsChart_;
-    chart.Clear();
     chart.BeginBuild(kGfxShapeLines);
     chart.AddVertex(x0, 300.0f);
     chart.AddVertex(x0, 450.0f);
@@ -231,7 +230,6 @@ void CGfxRenderer::RebuildDebugLines() {
     }
     CGfxCustom2D& lines = *debugLines_;
     lines.SetVisible(true);
-    lines.Clear();
     lines.BeginBuild(kGfxShapeLines);
     std::uint16_t next = 0;
     for (const SDebugSegment& segment : debugSegments_) {
