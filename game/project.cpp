@@ -124,7 +124,13 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     return true;
 }
 
+// Stopgap until the project's own start: the project's tree is the running scene, so it is
+// activated (its drawables show) and entered (its scenes listen to gestures).
 void CProject::Start() {
+    if (CHierarchy* hierarchy = GetOwningHierarchy()) {
+        hierarchy->Activate();
+        hierarchy->Enter();
+    }
     StartDemoSounds(DynamicCast<CHierarchyObject>(LockSelf()));
 }
 

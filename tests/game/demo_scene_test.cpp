@@ -1,8 +1,9 @@
 // The demo's first scene on screen: the engine core started on a copy of demo/ with the
-// Direct3D 9 back end over the OpenGL device (headless on Mesa), the demo project loaded and
-// its 2D objects given the image drawables of their pictures, as the 2D scene and the panels
-// will. The main window read back equals a reviewed golden in tests/data/demo, which agrees
-// with ImageMagick compositing the same pictures; VELTO_WRITE_GOLDENS=1 writes the goldens.
+// Direct3D 9 back end over the OpenGL device (headless on Mesa), the demo project loaded, its
+// wide scene drawing its background and the title card given the image drawable of its
+// picture, as the panels will. The main window read back equals a reviewed golden in
+// tests/data/demo, which agrees with ImageMagick compositing the same pictures; the scene's
+// timers zoom the camera in and back out. VELTO_WRITE_GOLDENS=1 writes the goldens.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "io/png_decoder.h"
+#include "scene/wide_scene_2d.h"
 #include "platform/d3d9/d3d9.h"
 #include "support/test_support.h"
 
@@ -101,8 +103,8 @@ protected:
     }
 
     void TearDown() override {
-        images_.clear();
-        gfxScene_.reset();
+        title_.reset();
+        scene_.reset();
         if (project_) {
             if (std::shared_ptr<IHierarchy> hierarchy = project_->GetHierarchy())
                 std::static_pointer_cast<CHierarchy>(hierarchy)->Clear();
@@ -146,35 +148,33 @@ protected:
             return false;
         renderer_->SetSizes(1024, 768, 1024, 768, width, height);
 
-        // What the 2D scene and the panels will do: each 2D object of the scene draws its picture.
-        // The file map finds game files by their base names.
-        const std::map<std::string, std::string> pictures = {{"Background", "background.png"},
-                                                             {"Title card", "title_card.png"}};
-        gfxScene_ = renderer_->CreateScene2D();
+        // The project's tree is the running scene: active, so its drawables show.
+        std::static_pointer_cast<CHierarchy>(project_->GetHierarchy())->Activate();
         const std::shared_ptr<CHierarchyObject> scenes = project_->FindChild("Scenes");
         EXPECT_TRUE(scenes);
         if (!scenes)
             return false;
-        for (CHierarchyObject* child : scenes->GetChildren()) {
-            CHierarchyObject2D* object = child->AsObject2D();
-            if (!object || !pictures.count(child->GetName()))
-                continue;
-            auto image = std::dynamic_pointer_cast<IGfxImage2D>(object->CreateImage2D());
-            EXPECT_TRUE(image);
-            if (!image)
-                return false;
-            image->SetImage(pictures.at(child->GetName()));
-            image->SetSize(object->GetWidth(), object->GetHeight());
-            image->Activate();
-            gfxScene_->AddObject(image);
-            images_.push_back(image);
-        }
-        EXPECT_EQ(images_.size(), 2u);
-        return images_.size() == 2;
+        scene_ = std::dynamic_pointer_cast<CWideScene2D>(scenes->FindChild("Start scene"));
+        EXPECT_TRUE(scene_);
+        if (!scene_)
+            return false;
+        // What the panels will do: the title card draws its picture. The file map finds game
+        // files by their base names.
+        CHierarchyObject2D* card = scene_->FindChild("Title card") ? scene_->FindChild("Title card")->AsObject2D()
+                                                                   : nullptr;
+        EXPECT_TRUE(card);
+        if (!card)
+            return false;
+        title_ = std::dynamic_pointer_cast<IGfxImage2D>(card->CreateImage2D());
+        EXPECT_TRUE(title_);
+        if (!title_)
+            return false;
+        title_->SetImage("title_card.png");
+        title_->SetSize(card->GetWidth(), card->GetHeight());
+        return scene_->GetBackgroundImage() != nullptr;
     }
 
     SFrame RenderFrame() {
-        renderer_->AddScene(nullptr, nullptr, gfxScene_);
         project_->Render();
         SFrame frame;
         const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
@@ -198,13 +198,13 @@ protected:
         return frame;
     }
 
-    std::string Golden(const SFrame& frame) const {
-        return Velto::Test::DataFile("demo/first_scene_" + std::to_string(frame.width) + "x" +
-                              std::to_string(frame.height) + ".png");
+    std::string Golden(const SFrame& frame, const std::string& name) const {
+        return Velto::Test::DataFile("demo/" + name + "_" + std::to_string(frame.width) + "x" +
+                                     std::to_string(frame.height) + ".png");
     }
 
-    void ExpectGolden(const SFrame& frame, const char* when) {
-        const std::string golden = Golden(frame);
+    void ExpectGolden(const SFrame& frame, const char* when, const std::string& name = "first_scene") {
+        const std::string golden = Golden(frame, name);
         const char* write = std::getenv("VELTO_WRITE_GOLDENS");
         if (write && std::string(write) == "1") {
             const std::string raw = dir_.File("frame.rgba");
@@ -240,8 +240,8 @@ protected:
     std::string savedDataHome_;
     std::shared_ptr<CGfxRenderer> renderer_;
     std::shared_ptr<CProject> project_;
-    std::shared_ptr<IGfxScene2D> gfxScene_;
-    std::vector<std::shared_ptr<IGfxImage2D>> images_;
+    std::shared_ptr<CWideScene2D> scene_;
+    std::shared_ptr<IGfxImage2D> title_;
 };
 
 TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
@@ -294,6 +294,36 @@ TEST_F(DemoSceneTest, FirstSceneLetterBoxedInAWideWindow) {
     const SDifference difference = Compare(frame.rgba, composed, 1280);
     EXPECT_LT(difference.mean, 2.0);
     EXPECT_LE(difference.worst, 96) << "at (" << difference.worstX << ", " << difference.worstY << ")";
+}
+
+// The scene's looped timer zooms the camera in about the centre, and a second timer it starts
+// takes it back to the whole scene.
+TEST_F(DemoSceneTest, TheTimersZoomTheCameraInAndBackOut) {
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    const auto advance = [this](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            project_->Update(0.1);
+    };
+    advance(50);
+    EXPECT_EQ(scene_->GetCameraSize().x, 1024.0f);
+    advance(26);
+    EXPECT_FALSE(scene_->IsCameraAnimating());
+    EXPECT_NEAR(scene_->GetCameraSize().x, 640.0f, 0.01f);
+    EXPECT_NEAR(scene_->GetCameraPosition().x, 192.0f, 0.01f);
+    const SFrame zoomed = RenderFrame();
+    ExpectGolden(zoomed, "zoomed in", "zoomed_in");
+    // The camera shows the middle 640 x 480 of the scene over the whole window.
+    const std::vector<std::uint8_t> composed =
+        ComposedByImageMagick("-crop 640x480+192+144 +repage -resize 1024x768!");
+    ASSERT_EQ(composed.size(), zoomed.rgba.size());
+    const SDifference difference = Compare(zoomed.rgba, composed, 1024);
+    EXPECT_LT(difference.mean, 2.0);
+    EXPECT_LE(difference.worst, 96) << "at (" << difference.worstX << ", " << difference.worstY << ")";
+    advance(34);
+    EXPECT_FALSE(scene_->IsCameraAnimating());
+    EXPECT_NEAR(scene_->GetCameraSize().x, 1024.0f, 0.01f);
+    ExpectGolden(RenderFrame(), "zoomed back out");
 }
 
 } // namespace
