@@ -28,6 +28,7 @@
 #include "io/png_decoder.h"
 #include "scene/wide_scene_2d.h"
 #include "platform/d3d9/d3d9.h"
+#include "golden_frames.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -35,61 +36,11 @@ namespace {
 
 constexpr int kTolerance = 2;
 
-class WindowHost final : public IHost {
-public:
-    HWND window = nullptr;
-    int width = 0;
-    int height = 0;
-    HWND GetWindowHandle() override { return window; }
-    int GetClientWidth() override { return width; }
-    int GetClientHeight() override { return height; }
-};
-
-struct SFrame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-std::vector<std::uint8_t> DecodePng(const std::string& path, int& outWidth, int& outHeight) {
-    const std::string bytes = Velto::Test::ReadFileBytes(path);
-    CPngDecoder decoder;
-    std::vector<std::uint8_t> rgba;
-    if (bytes.empty() ||
-        decoder.DecodePng(rgba, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != kPngOk)
-        return {};
-    outWidth = static_cast<int>(decoder.GetInfo().width);
-    outHeight = static_cast<int>(decoder.GetInfo().height);
-    return rgba;
-}
-
-// The largest difference of a colour channel, and the mean over all colour channels.
-struct SDifference {
-    int worst = 0;
-    int worstX = 0;
-    int worstY = 0;
-    double mean = 0.0;
-};
-
-SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width) {
-    SDifference difference;
-    double sum = 0.0;
-    std::size_t channels = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if ((i & 3) == 3)
-            continue;
-        const int d = std::abs(a[i] - b[i]);
-        sum += d;
-        ++channels;
-        if (d > difference.worst) {
-            difference.worst = d;
-            difference.worstX = static_cast<int>(i / 4) % width;
-            difference.worstY = static_cast<int>(i / 4) / width;
-        }
-    }
-    difference.mean = channels ? sum / static_cast<double>(channels) : 0.0;
-    return difference;
-}
+using Velto::Test::Compare;
+using Velto::Test::DecodePng;
+using Velto::Test::SDifference;
+using Velto::Test::SFrame;
+using Velto::Test::WindowHost;
 
 class DemoSceneTest : public testing::Test {
 protected:
@@ -176,26 +127,10 @@ protected:
 
     SFrame RenderFrame() {
         project_->Render();
-        SFrame frame;
         const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
         // The null back end has nothing to read back.
-        auto* target = lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr;
-        if (!target)
-            return frame;
-        frame.width = target->GetWidth();
-        frame.height = target->GetHeight();
-        std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(frame.width) * frame.height * 4);
-        // A lost device reads nothing.
-        if (!target->ReadPixels(bgrx.data(), static_cast<int>(bgrx.size())))
-            return SFrame{};
-        frame.rgba.resize(bgrx.size());
-        for (std::size_t i = 0; i < bgrx.size(); i += 4) {
-            frame.rgba[i] = bgrx[i + 2];
-            frame.rgba[i + 1] = bgrx[i + 1];
-            frame.rgba[i + 2] = bgrx[i];
-            frame.rgba[i + 3] = 255;
-        }
-        return frame;
+        return Velto::Test::ReadFrame(
+            lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr);
     }
 
     std::string Golden(const SFrame& frame, const std::string& name) const {
@@ -204,24 +139,7 @@ protected:
     }
 
     void ExpectGolden(const SFrame& frame, const char* when, const std::string& name = "first_scene") {
-        const std::string golden = Golden(frame, name);
-        const char* write = std::getenv("VELTO_WRITE_GOLDENS");
-        if (write && std::string(write) == "1") {
-            const std::string raw = dir_.File("frame.rgba");
-            Velto::Test::WriteFileBytes(raw, std::string(frame.rgba.begin(), frame.rgba.end()));
-            ASSERT_EQ(Velto::Test::RunTool("convert -size " + std::to_string(frame.width) + "x" +
-                                    std::to_string(frame.height) + " -depth 8 rgba:" + raw + " -strip " + golden),
-                      0);
-            return;
-        }
-        ASSERT_FALSE(frame.rgba.empty()) << when << ": nothing read back";
-        int width = 0, height = 0;
-        const std::vector<std::uint8_t> expected = DecodePng(golden, width, height);
-        ASSERT_EQ(width, frame.width) << golden;
-        ASSERT_EQ(height, frame.height) << golden;
-        const SDifference difference = Compare(frame.rgba, expected, width);
-        EXPECT_LE(difference.worst, kTolerance)
-            << when << ": worst channel difference at (" << difference.worstX << ", " << difference.worstY << ")";
+        Velto::Test::ExpectGoldenFrame(frame, Golden(frame, name), dir_.File("frame.rgba"), when, kTolerance);
     }
 
     // ImageMagick's picture of the scene at the design size: the title card centred on the background.
