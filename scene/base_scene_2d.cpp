@@ -706,7 +706,9 @@ void CBaseScene2D::Render() {
     const std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
     if (!renderer || !gfxScene_)
         return;
-    std::vector<std::shared_ptr<IGfxRenderTarget>> targets;
+    // Kept between frames: a warm frame allocates nothing.
+    std::vector<std::shared_ptr<IGfxRenderTarget>>& targets = renderTargets_;
+    targets.clear();
     std::shared_ptr<IGfxRenderTexture>& texture = RenderTextureSlot();
     if (renderTextureRequested_ && !renderTextureName_.empty() && !IsEditHierarchy() && !texture) {
         const vec2 reference = GetReferenceSize();
@@ -730,10 +732,15 @@ void CBaseScene2D::Render() {
     // Render windows of the hierarchy are not kept yet: a top scene draws to the default target.
     if (!parentScene_.lock())
         targets.push_back(nullptr);
-    std::vector<std::shared_ptr<IGfxScene>> scenes{gfxScene_};
+    std::vector<std::shared_ptr<IGfxScene>>& scenes = renderScenes_;
+    scenes.clear();
+    scenes.push_back(gfxScene_);
     gfxScene_->GatherScenes(scenes);
     for (const std::shared_ptr<IGfxRenderTarget>& target : targets)
         renderer->AddScenes(target, nullptr, scenes);
+    // The renderer holds what it needs until its frame pass.
+    targets.clear();
+    scenes.clear();
 }
 
 } // namespace Velto

@@ -19,7 +19,9 @@ namespace Velto {
 
 class CZoomingRectangle;
 class IDeviceTypeInfo;
+class IGfxRenderTarget;
 class IGfxRenderTexture;
+class IGfxScene;
 struct SGestureEventInfo;
 
 class CBaseScene2D : public CHierarchyObject, public IGfxSceneSource {
@@ -176,6 +178,8 @@ protected:
     std::int32_t sceneType_ = kSceneLocation;
     std::int32_t textureDownscalePolicy_ = kDownscaleFromDevice;
     bool registeredForGestures_ = false;
+    std::vector<std::shared_ptr<IGfxRenderTarget>> renderTargets_;
+    std::vector<std::shared_ptr<IGfxScene>> renderScenes_;
 };
 
 } // namespace Velto
