@@ -546,7 +546,7 @@ void CBaseScene2D::PinchUpdate(const SGestureEventInfo& event) {
 }
 
 void CBaseScene2D::OnGestureBegan(const std::shared_ptr<CHierarchyObject>& widget, const SGestureEventInfo& event) {
-    if (event.kind == kGestureDrag)
+    if (event.kind == kGestureDrag || event.kind == kGestureGrab)
         dragActive_ = CanUserDrag();
     else if (event.kind == kGesturePinch)
         pinchActive_ = BeginPinch(widget, event);

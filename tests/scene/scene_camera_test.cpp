@@ -422,6 +422,31 @@ TEST_F(SceneCameraTest, EachGuardBlocksDraggingAndZoomingInTurn) {
     EXPECT_TRUE(Near(scene->GetCameraPosition(), {256.0f, 192.0f}));
 }
 
+TEST_F(SceneCameraTest, AGrabPansOnlyWhileTheHeldItemDrags) {
+    const auto scene = MakeMovableScene();
+    SceneGuardDouble guard;
+    const auto item = Make<CHierarchyObject>("CHierarchyObject", "Item");
+    SGrabGestureEventInfo grab;
+    grab.kind = kGestureGrab;
+    grab.state = kGestureBegan;
+    scene->OnGestureBegan(item, grab);
+    ASSERT_TRUE(scene->IsDragActive());
+    grab.state = kGestureChanged;
+    grab.translation = {100.0f, 0.0f};
+    grab.position = {512.0f, 384.0f};
+    // Grabbing an object in the middle of the screen scrolls nothing and keeps the camera.
+    scene->OnGestureChanged(item, grab);
+    EXPECT_EQ(scene->GetEdgeScrollDirection(), kEdgeScrollNone);
+    EXPECT_TRUE(Near(scene->GetCameraPosition(), {256.0f, 192.0f}));
+    // While the held item drags, the grab carries no object and pans.
+    guard.itemDragged = true;
+    scene->OnGestureChanged(item, grab);
+    EXPECT_TRUE(Near(scene->GetCameraPosition(), {206.0f, 192.0f}));
+    grab.state = kGestureEnded;
+    scene->OnGestureEnded(item, grab);
+    EXPECT_FALSE(scene->IsDragActive());
+}
+
 TEST_F(SceneCameraTest, ZoomingMovesKeepThePointAndUnzoomCentres) {
     const auto scene = MakeMovableScene();
     rect area;
