@@ -26,9 +26,13 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "io/png_decoder.h"
+#include "core/clock.h"
+#include "input/input.h"
+#include "input/win32_low_level_input_source.h"
 #include "scene/wide_scene_2d.h"
 #include "platform/d3d9/d3d9.h"
 #include "golden_frames.h"
+#include "support/input_script.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -242,6 +246,42 @@ TEST_F(DemoSceneTest, TheTimersZoomTheCameraInAndBackOut) {
     EXPECT_FALSE(scene_->IsCameraAnimating());
     EXPECT_NEAR(scene_->GetCameraSize().x, 1024.0f, 0.01f);
     ExpectGolden(RenderFrame(), "zoomed back out");
+}
+
+// The player drags in the window while the camera is zoomed in: the window's mouse messages go
+// through the input source, the input service and the gesture recognizers to the scene, which
+// pans the camera against the drag.
+TEST_F(DemoSceneTest, DraggingInTheWindowPansTheZoomedCamera) {
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    IKyve* core = GetEngineCore();
+    ASSERT_TRUE(core && core->GetInput());
+    const std::shared_ptr<Win32LowLevelInputSource> source = Win32LowLevelInputSource::Create(host_.window);
+    ASSERT_TRUE(source);
+    core->GetInput()->SetSource(source);
+    std::static_pointer_cast<CHierarchy>(project_->GetHierarchy())->Enter();
+    for (int frame = 0; frame < 76; ++frame)
+        project_->Update(0.1);
+    ASSERT_NEAR(scene_->GetCameraPosition().x, 192.0f, 0.01f);
+    std::uint32_t now = 100000;
+    const auto send = [&](UINT message, int x, int y) {
+        SetMillisecondsOverride(now);
+        source->HandleMessage(host_.window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                              Velto::Test::ClientPoint(x, y));
+        project_->Update(0.016);
+        now += 16;
+    };
+    send(WM_MOUSEMOVE, 600, 400);
+    send(WM_LBUTTONDOWN, 600, 400);
+    for (int x = 590; x >= 400; x -= 10)
+        send(WM_MOUSEMOVE, x, 400);
+    send(WM_LBUTTONUP, 400, 400);
+    ClearMillisecondsOverride();
+    // The pointer went 200 pixels left: the camera goes right by 200 screen pixels in scene
+    // units, 640 / 1024 of them.
+    EXPECT_NEAR(scene_->GetCameraPosition().x, 192.0f + 125.0f, 0.01f);
+    EXPECT_NEAR(scene_->GetCameraPosition().y, 144.0f, 0.01f);
+    core->GetInput()->SetSource(nullptr);
 }
 
 } // namespace
