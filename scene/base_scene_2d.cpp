@@ -6,6 +6,7 @@
 #include "gfx/render_targets.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_owner.h"
+#include "hierarchy/render_window.h"
 #include "input/gesture_event_info.h"
 #include "input/input.h"
 #include "input/widgets_input_manager.h"
@@ -729,9 +730,18 @@ void CBaseScene2D::Render() {
         texture->RequestRender();
         renderTextureRequested_ = false;
     }
-    // Render windows of the hierarchy are not kept yet: a top scene draws to the default target.
-    if (!parentScene_.lock())
-        targets.push_back(nullptr);
+    // A nested scene draws within its enclosing scene's targets.
+    if (!parentScene_.lock()) {
+        const std::size_t before = targets.size();
+        if (const CHierarchy* hierarchy = GetOwningHierarchy())
+            for (const std::weak_ptr<CRenderWindow>& entry : hierarchy->GetRenderWindows())
+                if (const std::shared_ptr<CRenderWindow> window = entry.lock())
+                    if (window->GetGfxRenderWindow())
+                        targets.push_back(window->GetGfxRenderWindow());
+        // Without windows of its own the scene draws to the default target.
+        if (targets.size() == before)
+            targets.push_back(nullptr);
+    }
     std::vector<std::shared_ptr<IGfxScene>>& scenes = renderScenes_;
     scenes.clear();
     scenes.push_back(gfxScene_);

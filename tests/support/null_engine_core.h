@@ -102,6 +102,7 @@ public:
     bool DispatchToCoreListeners(std::int32_t) override { return false; }
     std::shared_ptr<void> GetReservedServiceB() override { return nullptr; }
     std::shared_ptr<ILoadInfo> GetLoadInfo() override { return nullptr; }
+    std::shared_ptr<CRenderWindow> CreateRenderWindow(void*) override { return nullptr; }
     std::shared_ptr<IAudioDevice> GetAudioDevice() override { return audio; }
     std::shared_ptr<CMusicManager> GetMusicManager() override { return nullptr; }
     void FadeOutAudio(float) override {}
