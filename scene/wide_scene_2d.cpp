@@ -101,10 +101,6 @@ void CWideScene2D::CreateBackgroundImage() {
     if (!renderer)
         return;
     backgroundImage_ = renderer->CreateWideImage2D();
-    // Stopgap until the wide-image drawable exists: the plain image drawable
-    // stretched over the scene.
-    if (!backgroundImage_)
-        backgroundImage_ = renderer->CreateImage2D();
     if (!backgroundImage_)
         return;
     const CHierarchy* hierarchy = GetOwningHierarchy();
@@ -125,12 +121,12 @@ void CWideScene2D::UpdateBackground() {
     }
     if (!backgroundImage_)
         CreateBackgroundImage();
-    auto* image = dynamic_cast<IGfxImage2D*>(backgroundImage_.get());
-    if (image == nullptr)
+    if (!backgroundImage_)
         return;
     const vec2 size = GetSceneSize();
-    image->SetImage(name);
-    image->SetSize(size.x, size.y);
+    // The wide image answers false whatever it loads.
+    backgroundImage_->SetImage(name);
+    backgroundImage_->SetSize(size.x, size.y);
 }
 
 void CWideScene2D::SetCurrentBackground(std::int32_t index) {

@@ -7,7 +7,7 @@
 
 namespace Velto {
 
-class IGfxObject2D;
+class IGfxWideImage2D;
 
 class CWideScene2D : public CBaseScene2D {
 public:
@@ -28,7 +28,7 @@ public:
     void ToggleBackground();
     std::int32_t GetCurrentBackground() const { return currentBackground_; }
     void FitRuntimeZoomOptions();
-    const std::shared_ptr<IGfxObject2D>& GetBackgroundImage() const { return backgroundImage_; }
+    const std::shared_ptr<IGfxWideImage2D>& GetBackgroundImage() const { return backgroundImage_; }
     const SceneZoomOptions& GetAuthoredZoomOptions() const { return authoredZoomOptions_; }
     SceneZoomOptions& AuthoredZoomOptions() { return authoredZoomOptions_; }
     void SetUseAuthoredOptions(bool on) { useAuthoredOptions_ = on; }
@@ -51,7 +51,7 @@ protected:
     SceneZoomOptions authoredZoomOptions_;
     SceneZoomOptions fittedZoomOptions_;
     bool useAuthoredOptions_ = true;
-    std::shared_ptr<IGfxObject2D> backgroundImage_;
+    std::shared_ptr<IGfxWideImage2D> backgroundImage_;
 };
 
 class CNonWideScene2D : public CBaseScene2D {
