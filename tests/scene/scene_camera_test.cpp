@@ -447,6 +447,48 @@ TEST_F(SceneCameraTest, AGrabPansOnlyWhileTheHeldItemDrags) {
     EXPECT_FALSE(scene->IsDragActive());
 }
 
+TEST_F(SceneCameraTest, AWideSceneFitsItsRuntimeRectangleToTheGameAspect) {
+    const auto owner = MakeSceneOwner();
+    owner->Own(*hierarchy);
+    owner->native = vec2{1366.0f, 768.0f};
+    owner->game = vec2{1024.0f, 768.0f};
+    const auto scene = MakeScene<CWideScene2D>("CWideScene2D");
+    scene->FitRuntimeZoomOptions();
+    // At run time the fitted rectangle is the default: 4:3 out of the middle, whole pixels.
+    const rect fitted = scene->GetDefaultZoomOptions().visible;
+    EXPECT_EQ(fitted.left, 171.0f);
+    EXPECT_EQ(fitted.right, 1195.0f);
+    EXPECT_EQ(fitted.top, 0.0f);
+    EXPECT_EQ(fitted.bottom, 768.0f);
+    scene->Unzoom(0.0f);
+    EXPECT_TRUE(Near(scene->GetCameraPosition(), {171.0f, 0.0f}));
+    // An aspect narrower than 4:3 still gives 4:3; the authored rectangle serves in the editor.
+    owner->game = vec2{800.0f, 800.0f};
+    scene->FitRuntimeZoomOptions();
+    EXPECT_EQ(RectWidth(scene->GetDefaultZoomOptions().visible), 1024.0f);
+    scene->SetUseAuthoredOptions(true);
+    EXPECT_EQ(RectWidth(scene->GetDefaultZoomOptions().visible), 1366.0f);
+}
+
+TEST_F(SceneCameraTest, ShowPointsWidensTheCameraToTakeThemInWithAMargin) {
+    const auto scene = MakeMovableScene();
+    // The camera (256, 192)-(768, 576) joins the point's box grown by 128, (772, 172)-(1028, 428),
+    // grows to 4:3 about its centre and is kept inside the visible rectangle.
+    scene->ShowPoint({900.0f, 300.0f}, 0.0f);
+    const rect area = scene->GetCameraRect();
+    EXPECT_TRUE(Near(area.left, 252.0f) && Near(area.right, 1024.0f)) << area.left << ", " << area.right;
+    EXPECT_TRUE(Near(RectHeight(area), 772.0f * 0.75f, 0.01f));
+    EXPECT_TRUE(Near(area.top, 172.0f - (579.0f - 404.0f) * 0.5f, 0.01f));
+    // Two points, over a second: the union reaches past the left edge, so the camera stops at it.
+    scene->MoveCameraTo({256.0f, 192.0f}, {512.0f, 384.0f}, 0.0f);
+    scene->ShowPoints({100.0f, 100.0f}, {200.0f, 150.0f}, 1.0f);
+    EXPECT_TRUE(scene->IsCameraAnimating());
+    scene->Update(1.0f);
+    EXPECT_TRUE(Near(scene->GetCameraPosition(), {0.0f, 0.0f}));
+    EXPECT_TRUE(Near(scene->GetCameraSize().y, 604.0f, 0.01f));
+    EXPECT_TRUE(Near(scene->GetCameraSize().x, 604.0f * 4.0f / 3.0f, 0.01f));
+}
+
 TEST_F(SceneCameraTest, ZoomingMovesKeepThePointAndUnzoomCentres) {
     const auto scene = MakeMovableScene();
     rect area;
