@@ -1,9 +1,10 @@
 // The demo's first scene on screen: the engine core started on a copy of demo/ with the
 // Direct3D 9 back end over the OpenGL device (headless on Mesa), the demo project loaded, its
-// wide scene drawing its background and the title card given the image drawable of its
-// picture, as the panels will. The main window read back equals a reviewed golden in
-// tests/data/demo, which agrees with ImageMagick compositing the same pictures; the scene's
-// timers zoom the camera in and back out. VELTO_WRITE_GOLDENS=1 writes the goldens.
+// wide scene drawing its background, and the title card given the image drawable of its
+// picture and the game's title in the "Title" font, as the panels will. The main window read
+// back equals a reviewed golden in tests/data/demo, which agrees with ImageMagick compositing
+// the same pictures outside the title's box; the scene's timers zoom the camera in and back
+// out, and a mouse drag pans it. VELTO_WRITE_GOLDENS=1 writes the goldens.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,12 +26,12 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
-#include "io/png_decoder.h"
 #include "core/clock.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
-#include "scene/wide_scene_2d.h"
+#include "io/png_decoder.h"
 #include "platform/d3d9/d3d9.h"
+#include "scene/wide_scene_2d.h"
 #include "golden_frames.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
@@ -42,6 +43,7 @@ constexpr int kTolerance = 2;
 
 using Velto::Test::Compare;
 using Velto::Test::DecodePng;
+using Velto::Test::SBox;
 using Velto::Test::SDifference;
 using Velto::Test::SFrame;
 using Velto::Test::WindowHost;
@@ -50,6 +52,7 @@ class DemoSceneTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
+        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
@@ -59,6 +62,7 @@ protected:
 
     void TearDown() override {
         title_.reset();
+        card_.reset();
         scene_.reset();
         if (project_) {
             if (std::shared_ptr<IHierarchy> hierarchy = project_->GetHierarchy())
@@ -113,20 +117,37 @@ protected:
         EXPECT_TRUE(scene_);
         if (!scene_)
             return false;
-        // What the panels will do: the title card draws its picture. The file map finds game
-        // files by their base names.
+        // What the panels will do: the title card draws its picture, then the game's title,
+        // centred near its top. The file map finds game files by their base names.
         CHierarchyObject2D* card = scene_->FindChild("Title card") ? scene_->FindChild("Title card")->AsObject2D()
                                                                    : nullptr;
         EXPECT_TRUE(card);
         if (!card)
             return false;
-        title_ = std::dynamic_pointer_cast<IGfxImage2D>(card->CreateImage2D());
+        card_ = std::dynamic_pointer_cast<IGfxImage2D>(card->CreateImage2D());
+        EXPECT_TRUE(card_);
+        if (!card_)
+            return false;
+        card_->SetImage("title_card.png");
+        card_->SetSize(card->GetWidth(), card->GetHeight());
+        title_ = std::dynamic_pointer_cast<IGfxText2D>(card->CreateText2D());
         EXPECT_TRUE(title_);
         if (!title_)
             return false;
-        title_->SetImage("title_card.png");
-        title_->SetSize(card->GetWidth(), card->GetHeight());
+        title_->SetFont("Title");
+        title_->SetText("Velto Demo");
+        EXPECT_GT(title_->GetWidth(), 100.0f) << "the Title font is built from its face";
+        titleX_ = (card->GetWidth() - title_->GetWidth()) / 2.0f;
+        title_->SetMatrix(Matrix4::MakeTranslation({titleX_, kTitleY, 0.0f}));
         return scene_->GetBackgroundImage() != nullptr;
+    }
+
+    // The title's box at the design size, shadow included, with a pixel of filtering around it.
+    SBox TitleBox() const {
+        const int left = kCardLeft + static_cast<int>(titleX_) - 2;
+        const int top = kCardTop + static_cast<int>(kTitleY) - 2;
+        return {left, top, left + static_cast<int>(title_->GetWidth()) + 6,
+                top + static_cast<int>(title_->GetFullHeight()) + 6};
     }
 
     SFrame RenderFrame() {
@@ -157,13 +178,19 @@ protected:
         return DecodePng(out, width, height);
     }
 
+    static constexpr int kCardLeft = 312;
+    static constexpr int kCardTop = 324;
+    static constexpr float kTitleY = 2.0f;
+
     Velto::Test::TempDir dir_;
     WindowHost host_;
     std::string savedDataHome_;
     std::shared_ptr<CGfxRenderer> renderer_;
     std::shared_ptr<CProject> project_;
     std::shared_ptr<CWideScene2D> scene_;
-    std::shared_ptr<IGfxImage2D> title_;
+    std::shared_ptr<IGfxImage2D> card_;
+    std::shared_ptr<IGfxText2D> title_;
+    float titleX_ = 0.0f;
 };
 
 TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
@@ -176,9 +203,20 @@ TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
 
     const std::vector<std::uint8_t> composed = ComposedByImageMagick("");
     ASSERT_EQ(composed.size(), frame.rgba.size());
-    const SDifference difference = Compare(frame.rgba, composed, 1024);
+    const SBox title = TitleBox();
+    const SDifference difference = Compare(frame.rgba, composed, 1024, title);
     EXPECT_LE(difference.worst, 3) << "against ImageMagick at (" << difference.worstX << ", " << difference.worstY
                                    << ")";
+    // The title is there: bright glyphs and their shadow, darker than the card, inside its box.
+    int bright = 0, dark = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+        for (int x = title.left; x < title.right; ++x) {
+            const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * 1024 + x) * 4];
+            bright += pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230;
+            dark += pixel[0] + pixel[1] + pixel[2] < 80;
+        }
+    EXPECT_GT(bright, 300);
+    EXPECT_GT(dark, 100);
 
     EXPECT_TRUE(renderer_->ExecuteCommand("switch null"));
     RenderFrame();
@@ -213,7 +251,11 @@ TEST_F(DemoSceneTest, FirstSceneLetterBoxedInAWideWindow) {
         ComposedByImageMagick("-resize 960x720 -background black -gravity center -extent 1280x720");
     ASSERT_EQ(composed.size(), frame.rgba.size());
     // Scaling filters differ; the pictures agree on average and nowhere by much.
-    const SDifference difference = Compare(frame.rgba, composed, 1280);
+    // The design picture is scaled by 720 / 768 into the window, 160 pixels from the left.
+    const SBox design = TitleBox();
+    const SBox title{160 + design.left * 15 / 16 - 1, design.top * 15 / 16 - 1, 160 + design.right * 15 / 16 + 2,
+                     design.bottom * 15 / 16 + 2};
+    const SDifference difference = Compare(frame.rgba, composed, 1280, title);
     EXPECT_LT(difference.mean, 2.0);
     EXPECT_LE(difference.worst, 96) << "at (" << difference.worstX << ", " << difference.worstY << ")";
 }
@@ -235,11 +277,14 @@ TEST_F(DemoSceneTest, TheTimersZoomTheCameraInAndBackOut) {
     EXPECT_NEAR(scene_->GetCameraPosition().x, 192.0f, 0.01f);
     const SFrame zoomed = RenderFrame();
     ExpectGolden(zoomed, "zoomed in", "zoomed_in");
-    // The camera shows the middle 640 x 480 of the scene over the whole window.
+    // The camera shows the middle 640 x 480 of the scene over the whole window, 1.6 times larger.
     const std::vector<std::uint8_t> composed =
         ComposedByImageMagick("-crop 640x480+192+144 +repage -resize 1024x768!");
     ASSERT_EQ(composed.size(), zoomed.rgba.size());
-    const SDifference difference = Compare(zoomed.rgba, composed, 1024);
+    const SBox design = TitleBox();
+    const SBox title{(design.left - 192) * 8 / 5 - 2, (design.top - 144) * 8 / 5 - 2, (design.right - 192) * 8 / 5 + 3,
+                     (design.bottom - 144) * 8 / 5 + 3};
+    const SDifference difference = Compare(zoomed.rgba, composed, 1024, title);
     EXPECT_LT(difference.mean, 2.0);
     EXPECT_LE(difference.worst, 96) << "at (" << difference.worstX << ", " << difference.worstY << ")";
     advance(34);

@@ -43,6 +43,12 @@ inline std::vector<std::uint8_t> DecodePng(const std::string& path, int& outWidt
     return rgba;
 }
 
+// A box of the frame that a comparison leaves out.
+struct SBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
 // The largest difference of a colour channel, and the mean over all colour channels.
 struct SDifference {
     int worst = 0;
@@ -51,12 +57,13 @@ struct SDifference {
     double mean = 0.0;
 };
 
-inline SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width) {
+inline SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width,
+                           const SBox& skipped = {}) {
     SDifference difference;
     double sum = 0.0;
     std::size_t channels = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if ((i & 3) == 3)
+        if ((i & 3) == 3 || skipped.Holds(static_cast<int>(i / 4) % width, static_cast<int>(i / 4) / width))
             continue;
         const int d = std::abs(a[i] - b[i]);
         sum += d;
