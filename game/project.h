@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/reference_ptr.h"
+#include "scene/fade_registry.h"
 
 #include <array>
 #include <cstdint>
@@ -131,6 +132,13 @@ public:
     std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) override;
     // To the achievements node's queue; dropped without one.
     void PostAchievementEvent(const AchievementEvent& event) override;
+    // The six fade slots of the fader scenarios.
+    void RegisterFadeScenario(const std::shared_ptr<CHierarchyObject>& scenario) override { fades_.Register(scenario); }
+    void UnregisterFadeScenario(const CHierarchyObject& scenario) override { fades_.Unregister(scenario); }
+    float GetFadeDuration(std::int32_t direction, std::int32_t type) override {
+        return fades_.GetFadeDuration(direction, type);
+    }
+    const CFadeRegistry& GetFadeRegistry() const { return fades_; }
 
     // Empty when none was registered or the registered node is gone.
     std::shared_ptr<CProject_Achievements> GetAchievements() const { return achievements_.lock(); }
@@ -251,6 +259,8 @@ public:
 private:
     // Fills the slot GetProject reads.
     void PublishAsRunningProject();
+
+    CFadeRegistry fades_;
     // The project's own tree (songs and playlists among it), then the music manager.
     void UpdateMusic(float seconds);
 

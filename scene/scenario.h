@@ -70,6 +70,11 @@ public:
     virtual void SetForwardFlag(bool forward) { SetBit(kForward, forward); }
     virtual bool IsAutoLoop() const { return HasBit(kAutoLoop); }
     virtual void SetSkipOnly(bool on) { skipOnly_ = on; }
+    // Every key time times d / duration; the value actions stay. Nothing on a
+    // scenario whose duration is 0.
+    virtual void ScaleToDuration(float seconds);
+    // Keys and actions after the time `from` move by delta, never below 0.
+    virtual void ShiftKeys(float from, float delta);
     // A stream clone under the parent whose tracks animate the target; with
     // an empty target the tracks keep the template's. Empty without a parent.
     virtual std::shared_ptr<CScenario> CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
@@ -120,6 +125,13 @@ private:
     float time_ = 0.0f;
     mutable float duration_ = 0.0f;
 };
+
+// The template's subtree copied under the parent: through the raw form when
+// the parent is in the template's hierarchy (compact tracks keep their
+// stores), else through the XML form into the parent's hierarchy. Empty when
+// either is missing or the copy is not a scenario.
+std::shared_ptr<CScenario> CloneScenarioInto(const std::shared_ptr<CScenario>& scenario,
+                                             const std::shared_ptr<CHierarchyObject>& parent);
 
 // The template's hierarchy's stream clone of it and its subtree under the
 // parent (the copies' names end in "_cloned"); empty when either is missing

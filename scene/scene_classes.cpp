@@ -2,8 +2,11 @@
 
 #include "hierarchy/optimize_hooks.h"
 #include "scene/action.h"
+#include "scene/fader_scenario.h"
 #include "scene/fire_actions_track.h"
+#include "scene/group.h"
 #include "scene/scenario.h"
+#include "scene/scenario_ex.h"
 #include "scene/timer.h"
 #include "scene/typed_keys.h"
 
@@ -44,10 +47,20 @@ void RegisterSceneClasses() {
     CKeyString::StaticClassInfo();
     CKeyFireAction::StaticClassInfo();
     CAction::StaticClassInfo();
+    CActionColor::StaticClassInfo();
+    CActionVec2::StaticClassInfo();
+    CActionVec2Sin::StaticClassInfo();
+    CActionVec3::StaticClassInfo();
+    CActionFloat::StaticClassInfo();
+    CActionBool::StaticClassInfo();
+    CActionQuaternion::StaticClassInfo();
     CTrack::StaticClassInfo();
     CFireActionsTrack::StaticClassInfo();
     CTimer::StaticClassInfo();
     CScenario::StaticClassInfo();
+    CScenarioEx::StaticClassInfo();
+    CFaderScenario::StaticClassInfo();
+    CGroup::StaticClassInfo();
     SetOptimizeHooks(&GetSceneOptimizeHooks());
 }
 
