@@ -116,8 +116,8 @@ TEST_F(ScenarioVariantsTest, FaderSlotTable) {
         std::optional<std::size_t> slot;
     };
     const Case cases[] = {
-        {1, 1, false, 4}, {1, 0, false, 1}, {2, 1, true, 5},        {0, 1, true, 3},
-        {0, 0, true, 0},  {0, 0, false, {}}, {3, 0, true, {}}, {1, 2, false, {}}, {-1, 0, true, {}},
+        {1, 1, false, 4},  {1, 0, false, 1}, {2, 1, true, 5},   {0, 1, true, 3},   {0, 0, true, 0},
+        {0, 0, false, {}}, {3, 0, true, {}}, {1, 2, false, {}}, {-1, 0, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " direction " << c.direction
