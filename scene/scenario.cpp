@@ -397,32 +397,34 @@ void CScenario::Destroy() {
     CHierarchyObject::Destroy();
 }
 
-std::shared_ptr<CScenario> CloneScenarioInto(const std::shared_ptr<CScenario>& scenario,
-                                             const std::shared_ptr<CHierarchyObject>& parent) {
+namespace {
+
+// Made by the parent's hierarchy through the raw form: the template's
+// hierarchy would leave the copies its own while they hang under a parent of
+// another one, and the XML form drops compact key stores.
+std::shared_ptr<CScenario> CloneUnder(const std::shared_ptr<CScenario>& scenario,
+                                      const std::shared_ptr<CHierarchyObject>& parent) {
     if (!scenario || !parent)
         return nullptr;
-    CHierarchy* hierarchy = scenario->GetOwningHierarchy();
-    if (hierarchy == nullptr)
+    CHierarchy* into = parent->GetOwningHierarchy();
+    if (scenario->GetOwningHierarchy() == nullptr || into == nullptr)
         return nullptr;
-    const std::shared_ptr<CHierarchyObject> clone = parent->GetOwningHierarchy() == hierarchy
-                                                        ? hierarchy->CloneObject(scenario, parent)
-                                                        : hierarchy->CloneObjectViaXml(scenario, parent);
+    const std::shared_ptr<CHierarchyObject> clone = into->CloneObject(scenario, parent);
     if (!clone || !clone->IsKindOf(CScenario::StaticClassInfo()))
         return nullptr;
     return std::static_pointer_cast<CScenario>(clone);
 }
 
+} // namespace
+
+std::shared_ptr<CScenario> CloneScenarioInto(const std::shared_ptr<CScenario>& scenario,
+                                             const std::shared_ptr<CHierarchyObject>& parent) {
+    return CloneUnder(scenario, parent);
+}
+
 std::shared_ptr<CScenario> CloneScenarioByStream(const std::shared_ptr<CScenario>& scenario,
                                                  const std::shared_ptr<CHierarchyObject>& parent) {
-    if (!scenario || !parent)
-        return nullptr;
-    CHierarchy* hierarchy = scenario->GetOwningHierarchy();
-    if (hierarchy == nullptr)
-        return nullptr;
-    const std::shared_ptr<CHierarchyObject> clone = hierarchy->CloneObject(scenario, parent);
-    if (!clone || !clone->IsKindOf(CScenario::StaticClassInfo()))
-        return nullptr;
-    return std::static_pointer_cast<CScenario>(clone);
+    return CloneUnder(scenario, parent);
 }
 
 std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,

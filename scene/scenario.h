@@ -126,16 +126,13 @@ private:
     mutable float duration_ = 0.0f;
 };
 
-// The template's subtree copied under the parent: through the raw form when
-// the parent is in the template's hierarchy (compact tracks keep their
-// stores), else through the XML form into the parent's hierarchy. Empty when
-// either is missing or the copy is not a scenario.
+// The template and its subtree copied under the parent by the parent's
+// hierarchy through the stream clone, compact key stores included. Empty
+// when either is missing or outside a hierarchy, or the copy is no scenario.
+// The two names are the two ways the rest of the program asks for a copy;
+// they copy alike.
 std::shared_ptr<CScenario> CloneScenarioInto(const std::shared_ptr<CScenario>& scenario,
                                              const std::shared_ptr<CHierarchyObject>& parent);
-
-// The template's hierarchy's stream clone of it and its subtree under the
-// parent (the copies' names end in "_cloned"); empty when either is missing
-// or the copy is not a scenario.
 std::shared_ptr<CScenario> CloneScenarioByStream(const std::shared_ptr<CScenario>& scenario,
                                                  const std::shared_ptr<CHierarchyObject>& parent);
 

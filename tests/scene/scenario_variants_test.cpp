@@ -3,7 +3,7 @@
 // scenario references, clones into a parent, and the key-editing
 // operations that scale and shift a timeline.
 #include "hierarchy/hierarchy_statistics.h"
-#include "io/xml_node_ex.h"
+#include "io/memory_stream_writer.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/guid_registry.h"
@@ -212,17 +212,22 @@ TEST_F(ScenarioVariantsTest, CloneIntoAParentKeepsTheTimeline) {
     EXPECT_EQ(ActionOffsets(*clone->GetTrack(1)), (std::vector<float>{0.0f, 2.0f}));
     EXPECT_EQ(clone->ComputeDuration(), 3.0f);
 
-    // Into another hierarchy, through the XML form: the copy lives there, its
-    // tracks keep their keys.
-    core.createXml = [] { return CreateXMLNode(); };
+    // Into another hierarchy, by either clone: the copy lives there. A
+    // template whose keys became a store (as a binary save leaves it) keeps
+    // them in the copy.
+    ASSERT_TRUE(hierarchy->Save(std::make_shared<CMemoryStreamWriter>()));
+    ASSERT_TRUE(timeline->GetTrack(0)->GetCompactKeys());
     const auto other = CreateHierarchy(false, false);
     others.push_back(other);
     const auto there = other->NewObject("There", "CHierarchyObject", nullptr);
-    const auto copied = CloneScenarioInto(timeline, there);
-    ASSERT_TRUE(copied);
-    EXPECT_EQ(copied->GetOwningHierarchy(), other.get());
-    ASSERT_EQ(copied->GetTrackCount(), 2u);
-    EXPECT_EQ(KeyTimes(*copied->GetTrack(0)), (std::vector<float>{0.0f, 1.0f, 2.0f}));
+    for (const auto clone : {&CloneScenarioInto, &CloneScenarioByStream}) {
+        const auto copied = clone(timeline, there);
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->GetOwningHierarchy(), other.get());
+        ASSERT_EQ(copied->GetTrackCount(), 2u);
+        EXPECT_EQ(copied->GetTrack(0)->GetOwningHierarchy(), other.get());
+        EXPECT_EQ(KeyTimes(*copied->GetTrack(0)), (std::vector<float>{0.0f, 1.0f, 2.0f}));
+    }
 }
 
 TEST_F(ScenarioVariantsTest, ScaleAndShiftMoveKeysAndActions) {
