@@ -40,7 +40,9 @@ public:
     std::shared_ptr<IXMLNode> LoadXML(const std::shared_ptr<IStreamReader>& stream) override {
         return loadXml ? loadXml(stream) : nullptr;
     }
-    std::shared_ptr<IXMLNode> CreateXMLNode() override { return nullptr; }
+    // No node when unset.
+    std::function<std::shared_ptr<IXMLNode>()> createXml;
+    std::shared_ptr<IXMLNode> CreateXMLNode() override { return createXml ? createXml() : nullptr; }
     std::shared_ptr<CXMLSaxParser> ParseXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
     std::shared_ptr<IFileSystem> GetFileSystem() override { return fileSystem; }
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale; }
@@ -49,7 +51,11 @@ public:
     std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t) override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases; }
-    std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID&) override { return nullptr; }
+    // Empty unless a test sets it.
+    std::function<std::shared_ptr<CRttiClass>(const KYVE_GUID&)> findObject;
+    std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) override {
+        return findObject ? findObject(guid) : nullptr;
+    }
     std::vector<bool> activeCalls;
     void SetActive(bool active) override { activeCalls.push_back(active); }
     std::shared_ptr<IInput> GetInput() override { return input; }
