@@ -27,7 +27,7 @@ std::shared_ptr<CProfile> CProfileManager::CreateProfile(const std::string& name
     };
     while (taken(index))
         ++index;
-    std::shared_ptr<CProfile> profile = CreateProfileObject(shared_from_this());
+    std::shared_ptr<CProfile> profile = CreateProfileObject(weak_from_this().lock());
     profile->SetName(name);
     profile->SetSaveIndex(index);
     profiles_.push_back(profile);

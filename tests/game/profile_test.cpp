@@ -17,8 +17,37 @@
 #include "io/memory_stream_reader.h"
 #include "io/package_creator.h"
 #include "platform/win32/safe_file_write.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+#include "reflection/typed_field.h"
 #include "support/null_engine_core.h"
 #include "support/test_support.h"
+
+namespace Velto::Test {
+
+// The three properties a diary objective shows a live tile.
+class CDiaryObjectiveStandIn : public CRttiClass {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    std::string description;
+    bool liveTile = false;
+    std::string graphic;
+};
+VELTO_RTTI_CLASS(CDiaryObjectiveStandIn, CRttiClass, "CDiaryObjective", 0);
+
+bool CDiaryObjectiveStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CDiaryObjectiveStandIn;
+    classInfo->AddField(CreateStringField("", "Description", VELTO_FIELD_OFFSET(C, description)));
+    classInfo->AddField(CreateBoolField("", "Use in live tile", VELTO_FIELD_OFFSET(C, liveTile)));
+    classInfo->AddField(CreateStringField("", "Associated live tile graphic", VELTO_FIELD_OFFSET(C, graphic)));
+    return true;
+}
+
+} // namespace Velto::Test
 
 namespace Velto {
 namespace {
@@ -346,6 +375,31 @@ TEST_F(ProfileTest, ObjectivesAreWrittenWithTheSeparatorAndReadTrimmed) {
     auto loaded = Load(EProfileLoad::LoadedFromBackup);
     EXPECT_EQ(loaded->GetLastObjectives(), (std::vector<std::string>{"m:1", "k:2"}));
     EXPECT_EQ(loaded->GetName(), "Cy");
+}
+
+TEST_F(ProfileTest, LiveTileObjectivesAreAddedAndRemovedByDescription) {
+    ASSERT_TRUE(InitAllTypes());
+    auto objective = [](const char* description, bool liveTile, const char* graphic) {
+        // Made by its class, so its properties can reach it.
+        auto made = DynamicCast<Tools::CDiaryObjectiveStandIn>(
+            ClassInfoOf<Tools::CDiaryObjectiveStandIn>()->CreateInstance(KYVE_GUID{}, ""));
+        made->description = description;
+        made->liveTile = liveTile;
+        made->graphic = graphic;
+        return made;
+    };
+    const auto profile = CreateProfileObject(manager);
+    profile->AddLastObjective(nullptr);
+    profile->AddLastObjective(objective("Find the key", true, "key.png"));
+    profile->AddLastObjective(objective("Hidden", false, "no.png"));
+    profile->AddLastObjective(objective("Open the door", true, "door.png"));
+    EXPECT_EQ(profile->GetLastObjectives(), (std::vector<std::string>{"Find the key:key.png", "Open the door:door.png"}));
+    profile->RemoveLastObjective(objective("the door", false, ""));
+    profile->RemoveLastObjective(objective("Nothing like it", true, ""));
+    profile->RemoveLastObjective(nullptr);
+    EXPECT_EQ(profile->GetLastObjectives().size(), 2u);
+    profile->RemoveLastObjective(objective("the door", true, ""));
+    EXPECT_EQ(profile->GetLastObjectives(), (std::vector<std::string>{"Find the key:key.png"}));
 }
 
 TEST(ProfileNames, SaveNamesFollowContentAndIndex) {
