@@ -47,7 +47,8 @@ public:
     std::shared_ptr<IFileSystem> GetFileSystem() override { return fileSystem; }
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale; }
     std::shared_ptr<IConfig> GetConfig() override { return config; }
-    std::shared_ptr<CEventReporter> GetEventReporter() override { return nullptr; }
+    std::shared_ptr<CEventReporter> eventReporter;
+    std::shared_ptr<CEventReporter> GetEventReporter() override { return eventReporter; }
     std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t) override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases; }
