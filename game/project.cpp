@@ -125,6 +125,8 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
 }
 
 void CProject::Start() {
+    // The renderer learns the display, screen and window sizes the load step computed.
+    ApplyDisplaySettings();
     StartDemoSounds(DynamicCast<CHierarchyObject>(LockSelf()));
 }
 

@@ -101,7 +101,8 @@ public:
     void RemoveCoreListener(const std::shared_ptr<ICoreListener>&) override {}
     bool DispatchToCoreListeners(std::int32_t) override { return false; }
     std::shared_ptr<void> GetReservedServiceB() override { return nullptr; }
-    std::shared_ptr<ILoadInfo> GetLoadInfo() override { return nullptr; }
+    std::shared_ptr<ILoadInfo> loadInfo;
+    std::shared_ptr<ILoadInfo> GetLoadInfo() override { return loadInfo; }
     std::shared_ptr<IAudioDevice> GetAudioDevice() override { return audio; }
     std::shared_ptr<CMusicManager> GetMusicManager() override { return nullptr; }
     void FadeOutAudio(float) override {}
