@@ -1,4 +1,5 @@
 #include "game/project.h"
+#include "game/profile_manager.h"
 
 #include "core/host.h"
 #include "core/velto_app.h"
@@ -224,6 +225,19 @@ TEST_F(ProjectDisplayStateTest, AnOutOfRangeNativeResolutionReadsTheDefaultRowIn
     // The 1280 x 768 row on a 16:10 display.
     EXPECT_EQ(CProject::GetScreenResolution(), (SIntSize{1230, 768}));
     EXPECT_EQ(project->GetWindowSize().width, 1230);
+}
+
+TEST_F(ProjectDisplayStateTest, TheProfileManagerKeepsTheGamesProjectWeakly) {
+    core.profiles = std::make_shared<CProfileManager>();
+    auto editor = MakeProject();
+    editor->SetHierarchy(std::make_shared<CHierarchy>(true, false));
+    EXPECT_EQ(core.profiles->GetProject(), nullptr);
+    auto project = MakeProject();
+    project->SetHierarchy(std::make_shared<CHierarchy>(false, false));
+    EXPECT_EQ(core.profiles->GetProject(), project);
+    project.reset();
+    EXPECT_EQ(core.profiles->GetProject(), nullptr);
+    core.profiles = nullptr;
 }
 
 TEST_F(ProjectDisplayStateTest, UseSaveMissingOrZeroDisablesSaving) {

@@ -52,7 +52,8 @@ public:
     std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override { return nullptr; }
     std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() override { return nullptr; }
     std::shared_ptr<void> GetReservedServiceA() override { return nullptr; }
-    std::shared_ptr<CProfileManager> GetProfileManager() override { return nullptr; }
+    std::shared_ptr<CProfileManager> profiles;
+    std::shared_ptr<CProfileManager> GetProfileManager() override { return profiles; }
     std::vector<std::string> RegexFindAll(const std::string& pattern, const std::string& text) override {
         return regexFindAll ? regexFindAll(pattern, text) : std::vector<std::string>();
     }
