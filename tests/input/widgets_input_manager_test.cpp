@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,6 +61,9 @@ public:
     }
     void OnPointerClick(const std::shared_ptr<CHierarchyObject>& widget, const vec2&, std::int32_t key) override {
         Log("click " + Name(widget) + " " + std::to_string(key));
+    }
+    void OnPointerTap(const std::shared_ptr<CHierarchyObject>& widget, const vec2&) override {
+        Log("tap " + Name(widget));
     }
     void OnWheel(const std::shared_ptr<CHierarchyObject>& widget, std::int32_t delta, std::uint32_t) override {
         Log("wheel " + Name(widget) + " " + std::to_string(delta));
@@ -639,6 +643,189 @@ TEST_F(MouseDragRoadTest, AResetCancelsARunningDragAndIncludesTheWidgetAgain) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), "A drag cancel"), seen.end()) << testing::PrintToString(seen);
     EXPECT_NE(std::find(seen.begin(), seen.end(), "B drag leave"), seen.end()) << testing::PrintToString(seen);
     EXPECT_EQ(HitName(50.0f), "A");
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// Mouse gestures at set times: the clock is the test's, so speeds are exact.
+class TimedMouseRoadTest : public MouseDragRoadTest {
+protected:
+    void TearDown() override {
+        ClearMillisecondsOverride();
+        MouseDragRoadTest::TearDown();
+    }
+    void At(std::uint32_t milliseconds) { SetMillisecondsOverride(milliseconds); }
+    void Down(const vec2& at) {
+        Queue().OnPointerMove(at, 0);
+        Queue().OnPointerDown(at, 0, 0);
+        Frame();
+    }
+    void Move(const vec2& at) {
+        Queue().OnPointerMove(at, 0);
+        Frame();
+    }
+    void Up(const vec2& at) {
+        Queue().OnPointerUp(at, 0, 0);
+        Frame();
+    }
+    void Click(std::uint32_t start, const vec2& at) {
+        At(start);
+        Down(at);
+        At(start + 30);
+        Up(at);
+    }
+    // A 40-pixel stroke from A's middle in 60 ms.
+    void QuickStroke(std::uint32_t start) {
+        At(start);
+        Down(kOnA);
+        for (int step = 1; step <= 4; ++step) {
+            At(start + 10u * static_cast<std::uint32_t>(step));
+            Move(vec2{kOnA.x + 10.0f * static_cast<float>(step), kOnA.y});
+        }
+        At(start + 60);
+        Up(vec2{kOnA.x + 40.0f, kOnA.y});
+    }
+    Lines Grabs() {
+        Lines kept;
+        for (const std::string& line : Take())
+            if (line.find("grab") != std::string::npos || line.find("drag") != std::string::npos ||
+                line.find("click") != std::string::npos || line.find("tap") != std::string::npos)
+                kept.push_back(line);
+        return kept;
+    }
+    bool GrabRunning() {
+        std::vector<std::shared_ptr<SActiveGesturesInfo>> running;
+        manager_->GetActiveGestures(running);
+        for (const auto& info : running)
+            if (info->kinds.count(kGestureGrab) != 0)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(TimedMouseRoadTest, AQuickStrokeOnADragAndGrabWidgetBecomesAFastGrabUntilTheNextClick) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    QuickStroke(1000);
+    EXPECT_EQ(Grabs(), (Lines{"A drag start", "A drag cancel", "A fast grab start"}));
+    EXPECT_TRUE(GrabRunning());
+    EXPECT_EQ(HitName(kOnA.x), "-") << "a grabbed widget stays out of the hit test";
+    Move(vec2{300.0f, 50.0f});
+    Click(2000, vec2{300.0f, 50.0f});
+    const Lines seen = Grabs();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "A grab end");
+    EXPECT_FALSE(GrabRunning());
+}
+
+TEST_F(TimedMouseRoadTest, FastGrabNeedsAQuickShortStrokeAndItsOptionBit) {
+    struct Row {
+        const char* name;
+        std::int32_t gestureMode;
+        std::uint32_t strokeEnd;
+        float strokeLength;
+        bool fastGrab;
+    };
+    for (const Row row : {Row{"quick and short", 0, 60, 40.0f, true}, Row{"switched off", 1, 60, 40.0f, false},
+                          Row{"too slow", 0, 200, 40.0f, false}, Row{"too long", 0, 60, 320.0f, false}}) {
+        SCOPED_TRACE(row.name);
+        manager_->Reset();
+        input_->ResetState(false);
+        Take();
+        a_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+        a_->gestureMode = row.gestureMode;
+        At(5000);
+        Down(kOnA);
+        for (int step = 1; step <= 4; ++step) {
+            At(5000 + row.strokeEnd * static_cast<std::uint32_t>(step) / 5u);
+            Move(vec2{kOnA.x + row.strokeLength * static_cast<float>(step) / 4.0f, kOnA.y});
+        }
+        At(5000 + row.strokeEnd);
+        Up(vec2{kOnA.x + row.strokeLength, kOnA.y});
+        const Lines seen = Grabs();
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), "A fast grab start") != seen.end(), row.fastGrab)
+            << testing::PrintToString(seen);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), "A drag end") != seen.end(), !row.fastGrab)
+            << testing::PrintToString(seen);
+        EXPECT_EQ(GrabRunning(), row.fastGrab);
+    }
+}
+
+TEST_F(TimedMouseRoadTest, MouseTapsClickDragWidgetsAndGrabGrabWidgetsTouchTapsReachEveryListener) {
+    auto listener = MakeListener("L");
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    Click(1000, kOnA);
+    Lines seen = Grabs();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "A click 0"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "L: click A 1"), seen.end())
+        << testing::PrintToString(seen);
+
+    // A grab widget is picked up by a click and put down by the next.
+    b_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    Click(2000, kOnB);
+    EXPECT_EQ(Grabs(), Lines{"B grab start"});
+    EXPECT_TRUE(GrabRunning());
+    Click(3000, kOnB);
+    seen = Grabs();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "B grab end");
+    EXPECT_FALSE(GrabRunning());
+    // B is in the tree (its first state flag is set): an ended grab leaves it out of the hit
+    // test with its carried group, for whatever the game does with it next.
+    EXPECT_EQ(HitName(kOnB.x), "-");
+
+    // A touch tap clicks with the touch button and tells the sequence's listeners.
+    manager_->RemoveInputListener(listener.get());
+    manager_->AddInputListener(listener, {kGestureTap});
+    c_->expectedGestures = {kGestureTap};
+    Touch(1, kOnC, kTouchBegin);
+    Touch(1, kOnC, kTouchEnd);
+    seen = Grabs();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "C click 3"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "L: tap C"), seen.end()) << testing::PrintToString(seen);
+}
+
+TEST_F(TimedMouseRoadTest, AGrabsEndKeepsItWhenAskedAndACancelledGrabLetsTheWidgetBack) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    a_->keepGrabbing = true;
+    Click(1000, kOnA);
+    Click(2000, kOnA);
+    EXPECT_EQ(Grabs(), (Lines{"A grab start", "A grab end"}));
+    EXPECT_TRUE(GrabRunning()) << "the handler kept the grab";
+    a_->keepGrabbing = false;
+    Click(3000, kOnA);
+    EXPECT_EQ(Grabs(), Lines{"A grab end"});
+    EXPECT_FALSE(GrabRunning());
+    EXPECT_EQ(HitName(kOnA.x), "-") << "ended in the tree: still left out";
+
+    // A cancelled grab always restores the group and lets the widget back into the hit test.
+    c_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    Click(4000, kOnC);
+    ASSERT_TRUE(GrabRunning());
+    EXPECT_EQ(HitName(kOnC.x), "-");
+    Take();
+    manager_->Reset();
+    EXPECT_EQ(Grabs(), Lines{"C grab cancel"});
+    EXPECT_EQ(HitName(kOnC.x), "C");
+}
+
+TEST_F(TimedMouseRoadTest, ForgettingADraggedWidgetEndsItsSequence) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    At(1000);
+    Down(kOnA);
+    for (int step = 1; step <= 6; ++step) {
+        At(1000 + 20u * static_cast<std::uint32_t>(step));
+        Move(vec2{kOnA.x + 15.0f * static_cast<float>(step), kOnA.y});
+    }
+    ASSERT_TRUE(manager_->IsSequenceTracked(999));
+    manager_->ForgetWidget(a_.get());
+    Move(vec2{200.0f, 50.0f});
+    EXPECT_FALSE(manager_->IsSequenceTracked(999));
+    Up(vec2{200.0f, 50.0f});
+    EXPECT_TRUE(input_->GetSequences().empty());
 }
 
 } // namespace
