@@ -296,7 +296,7 @@ TEST_F(WidgetsInputManagerTest, TheRecognizersReportsReachTheirTargets) {
     manager_->OnGestureTap(123, kOnC);
     manager_->EndSequence(123);
     EXPECT_FALSE(manager_->IsSequenceTracked(123));
-    EXPECT_EQ(Take(), (Lines{"C click 3", "C touch cancel"}));
+    EXPECT_EQ(Take(), (Lines{"C click 3", "L: tap C", "C touch cancel"}));
 }
 
 TEST_F(WidgetsInputManagerTest, AStillPointerHearsOfWidgetsShownAndHiddenUnderIt) {
@@ -470,6 +470,36 @@ TEST_F(WidgetInputRoadTest, AClickInTheWindowClicksTheWidgetUnderIt) {
     input_->GetWidgetsInputManager()->GetFilter().AddDeniedClass("CWidget", 1);
     Frame({Mouse(40, WM_MOUSEMOVE, 42, 40)});
     EXPECT_EQ(log_, Lines{"A leave"});
+}
+
+// The whole road with no display: window messages through the source, the queue and the
+// service drag A onto B, which takes it.
+TEST_F(WidgetInputRoadTest, ADragByWindowMessagesDropsTheWidgetOnTheOneThatAcceptsIt) {
+    widget_->expectedGestures = {kGestureTap, kGestureDrag};
+    widget_->SetPosition(vec2{40.0f, 40.0f});
+    auto drop = DynamicCast<CRecordingWidget>(hierarchy_->NewObject("B", "CRecordingWidget", nullptr));
+    drop->left = 100.0f;
+    drop->right = 200.0f;
+    drop->acceptsDrop = true;
+    drop->log = &log_;
+    Frame({Mouse(1000, WM_MOUSEMOVE, 40, 40), Mouse(1010, WM_LBUTTONDOWN, 40, 40)});
+    std::uint32_t time = 1010;
+    for (int x = 50; x <= 150; x += 10) {
+        time += 16;
+        Frame({ScriptStep{time, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(x, 40), 0}});
+    }
+    EXPECT_EQ(hierarchy_->HitTest(vec2{40.0f, 40.0f}, false), nullptr) << "A is carried";
+    Frame({Mouse(time + 16, WM_LBUTTONUP, 150, 40)});
+    Lines gestures;
+    for (const std::string& line : log_)
+        if (line.find("drag") != std::string::npos || line.find("drop") != std::string::npos)
+            gestures.push_back(line);
+    ASSERT_FALSE(gestures.empty());
+    EXPECT_EQ(gestures.front(), "A drag start");
+    EXPECT_NE(std::find(gestures.begin(), gestures.end(), "B drag enter A"), gestures.end())
+        << testing::PrintToString(gestures);
+    EXPECT_EQ(Lines(gestures.end() - 2, gestures.end()), (Lines{"A drag end", "B drop A"}));
+    EXPECT_TRUE(input_->GetSequences().empty());
 }
 
 } // namespace
@@ -826,6 +856,153 @@ TEST_F(TimedMouseRoadTest, ForgettingADraggedWidgetEndsItsSequence) {
     EXPECT_FALSE(manager_->IsSequenceTracked(999));
     Up(vec2{200.0f, 50.0f});
     EXPECT_TRUE(input_->GetSequences().empty());
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// Taps, drags and two-finger pinches by the mouse and by touch, with timings and paths drawn
+// from a seeded generator: whatever the mix, every sequence ends, every proxy goes idle and
+// nothing is left out of the hit test.
+TEST_F(TimedMouseRoadTest, RandomisedGestureScriptsAlwaysEndClean) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGesturePinch, kGestureRotation};
+    b_->expectedGestures = {kGestureTap, kGestureDrag, kGestureFlick};
+    c_->expectedGestures = {kGestureTap, kGesturePress, kGestureFourTap};
+    std::uint32_t seed = 20261217u;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    const auto somewhere = [&next]() {
+        return vec2{static_cast<float>(next(320)), static_cast<float>(next(110))};
+    };
+    std::uint32_t now = 1000;
+    const auto later = [&]() {
+        now += 1 + next(next(4) == 0 ? 700 : 60);
+        At(now);
+    };
+    for (int trial = 0; trial < 10000; ++trial) {
+        b_->acceptsDrop = next(2) == 0;
+        const std::uint32_t kind = next(5);
+        const int steps = static_cast<int>(next(8));
+        vec2 at = somewhere();
+        if (kind <= 1) {
+            // The mouse: a press, some moves and a release.
+            later();
+            Down(at);
+            for (int step = 0; step < steps; ++step) {
+                later();
+                at = vec2{at.x + static_cast<float>(next(81)) - 40.0f, at.y + static_cast<float>(next(21)) - 10.0f};
+                Move(at);
+            }
+            later();
+            Up(at);
+        } else {
+            // One or two fingers, lifted in either order.
+            const bool two = kind == 4;
+            vec2 second = somewhere();
+            later();
+            Touch(1, at, kTouchBegin);
+            if (two) {
+                later();
+                Touch(2, second, kTouchBegin);
+            }
+            for (int step = 0; step < steps; ++step) {
+                later();
+                at = vec2{at.x + static_cast<float>(next(61)) - 30.0f, at.y};
+                Touch(1, at, kTouchMove);
+                if (two) {
+                    second = vec2{second.x - static_cast<float>(next(61)) + 30.0f, second.y};
+                    Touch(2, second, kTouchMove);
+                }
+            }
+            const bool secondFirst = two && next(2) == 0;
+            later();
+            if (secondFirst)
+                Touch(2, second, kTouchEnd);
+            Touch(1, at, kTouchEnd);
+            if (two && !secondFirst)
+                Touch(2, second, kTouchEnd);
+        }
+        // Quiet frames let waiting recognizers time out.
+        for (int quiet = 0; quiet < 2; ++quiet) {
+            now += 1000;
+            At(now);
+            Frame();
+        }
+        ASSERT_TRUE(input_->GetSequences().empty()) << "trial " << trial;
+        ASSERT_TRUE(input_->GetTouchSequences().empty()) << "trial " << trial;
+        std::vector<std::shared_ptr<SActiveGesturesInfo>> running;
+        manager_->GetActiveGestures(running);
+        for (const auto& info : running)
+            ASSERT_TRUE(info->kinds.empty()) << "trial " << trial << ": " << info->widget->GetName();
+        ASSERT_EQ(HitName(kOnA.x) + HitName(kOnB.x) + HitName(kOnC.x), "ABC") << "trial " << trial;
+        log_.clear();
+    }
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+std::vector<std::string> TextsOf(const std::vector<SDebugTextLine>& lines) {
+    std::vector<std::string> texts;
+    for (const SDebugTextLine& line : lines)
+        texts.push_back(line.text);
+    return texts;
+}
+
+// A carried widget and its 2D children draw in group 13, unless the start handler asks for no
+// group; the debug lines name the running gestures exactly.
+TEST_F(TimedMouseRoadTest, ACarriedWidgetDrawsInTheCarriedGroupWithItsChildrenAndTheDebugLinesNameIt) {
+    auto child = DynamicCast<CHierarchyObject2D>(hierarchy_->NewObject("Shadow", "CHierarchyObject2D", a_));
+    ASSERT_TRUE(child);
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    b_->acceptsDrop = true;
+    a_->SetGfxParamInSubtree(4);
+    At(1000);
+    Down(kOnA);
+    for (int step = 1; step <= 6; ++step) {
+        At(1000 + 40u * static_cast<std::uint32_t>(step));
+        Move(vec2{kOnA.x + 15.0f * static_cast<float>(step), kOnA.y});
+    }
+    EXPECT_EQ(a_->GetGfxParam(), 13);
+    EXPECT_EQ(child->GetGfxParam(), 13);
+    const std::vector<std::string> lines = TextsOf(manager_->GetDebugLines());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Drag (sequence: 999) gesture on: " + a_->GetFullPath()),
+              lines.end())
+        << testing::PrintToString(lines);
+    At(1400);
+    Up(vec2{kOnA.x + 90.0f, kOnA.y});
+
+    // A start handler that sets a negative group keeps the object's own (the end of a drag
+    // leaves the group to the widget's own handler).
+    a_->SetGfxParamInSubtree(4);
+    a_->dragRenderGroup = -1;
+    At(3000);
+    Down(kOnA);
+    for (int step = 1; step <= 6; ++step) {
+        At(3000 + 40u * static_cast<std::uint32_t>(step));
+        Move(vec2{kOnA.x + 15.0f * static_cast<float>(step), kOnA.y});
+    }
+    EXPECT_EQ(a_->GetGfxParam(), 4);
+    EXPECT_EQ(child->GetGfxParam(), 4);
+    At(3400);
+    Up(vec2{kOnA.x + 90.0f, kOnA.y});
+}
+
+TEST_F(TimedMouseRoadTest, AFastGrabIsNamedInTheDebugLines) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    QuickStroke(1000);
+    const std::vector<std::string> lines = TextsOf(manager_->GetDebugLines());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Grab-fast (sequence: 999) gesture on: " + a_->GetFullPath()),
+              lines.end())
+        << testing::PrintToString(lines);
 }
 
 } // namespace
