@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -974,9 +975,13 @@ TEST_F(TimedMouseRoadTest, ACarriedWidgetDrawsInTheCarriedGroupWithItsChildrenAn
     EXPECT_EQ(a_->GetGfxParam(), 13);
     EXPECT_EQ(child->GetGfxParam(), 13);
     const std::vector<std::string> lines = TextsOf(manager_->GetDebugLines());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Drag (sequence: 999) gesture on: " + a_->GetFullPath()),
-              lines.end())
-        << testing::PrintToString(lines);
+    const auto holder = std::find(lines.begin(), lines.end(), "Drag (sequence: 999) gesture on: " + a_->GetFullPath());
+    ASSERT_NE(holder, lines.end()) << testing::PrintToString(lines);
+    // The drop target under the carried widget follows its holder's lines.
+    const auto nested = std::find_if(holder, lines.end(), [this](const std::string& line) {
+        return line.rfind("Drag over: " + b_->GetFullPath(), 0) == 0;
+    });
+    EXPECT_NE(nested, lines.end()) << testing::PrintToString(lines);
     At(1400);
     Up(vec2{kOnA.x + 90.0f, kOnA.y});
 
@@ -1003,6 +1008,35 @@ TEST_F(TimedMouseRoadTest, AFastGrabIsNamedInTheDebugLines) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Grab-fast (sequence: 999) gesture on: " + a_->GetFullPath()),
               lines.end())
         << testing::PrintToString(lines);
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// Two fingers apart and turning on A: the pinch starts from A's scale, the rotation from its
+// absolute rotation.
+TEST_F(TimedMouseRoadTest, PinchAndRotationStartFromTheWidgetsScaleAndRotation) {
+    a_->expectedGestures = {kGesturePinch, kGestureRotation};
+    a_->SetScale(vec2{2.0f, 1.5f});
+    a_->SetRotation(0.5f);
+    At(1000);
+    Touch(1, vec2{40.0f, 50.0f}, kTouchBegin);
+    Touch(2, vec2{60.0f, 50.0f}, kTouchBegin);
+    for (int step = 1; step <= 8; ++step) {
+        At(1000 + 30u * static_cast<std::uint32_t>(step));
+        const float spread = 10.0f + 4.0f * static_cast<float>(step);
+        const float turn = 0.08f * static_cast<float>(step);
+        Touch(1, vec2{50.0f - spread * std::cos(turn), 50.0f - spread * std::sin(turn)}, kTouchMove);
+        Touch(2, vec2{50.0f + spread * std::cos(turn), 50.0f + spread * std::sin(turn)}, kTouchMove);
+    }
+    const Lines seen = Take();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "A zoom start from 2:1.5"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "A rotate start from 50"), seen.end()) << testing::PrintToString(seen);
+    Touch(1, vec2{0.0f, 50.0f}, kTouchEnd);
+    Touch(2, vec2{100.0f, 50.0f}, kTouchEnd);
 }
 
 } // namespace

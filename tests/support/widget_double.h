@@ -77,6 +77,14 @@ public:
     }
     void HandleGrabCancel(SGrabGestureEventInfo&) override { Log("grab cancel"); }
     void HandleSimpleTouchCancel(SGestureEventInfo&) override { Log("touch cancel"); }
+    void HandleZoomStart(SPinchGestureEventInfo& event) override {
+        Log("zoom start from " + Vec2ToString(event.startScale));
+        CWidget::HandleZoomStart(event);
+    }
+    void HandleRotateStart(SRotationGestureEventInfo& event) override {
+        Log("rotate start from " + std::to_string(static_cast<int>(event.startRotation * 100.0f)));
+        CWidget::HandleRotateStart(event);
+    }
 
     float left = 0.0f;
     float right = 100.0f;
