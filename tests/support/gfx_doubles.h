@@ -254,6 +254,8 @@ public:
         return false;
     }
     std::int32_t TakeFrameCount() override { return 0; }
+    void SetCursorDrawable(const std::shared_ptr<IGfxImage2D>&) override {}
+    void SetCursorHotSpot(const vec2&) override {}
 };
 
 class RecordingGfxRenderer final : public StubGfxRenderer {
