@@ -7,7 +7,7 @@
 #include "core/host.h"
 #include "core/kyve.h"
 #include "input/cursor.h"
-#include "io/file_system.h"
+#include "Source/LowLevel/gfx_file_system.h"
 #include "io/image_data.h"
 #include "io/image_readers.h"
 #include "io/kyve_image_parser.h"
@@ -33,13 +33,14 @@ SCursorImplServices MakeCoreCursorServices(IKyve* core) {
     SCursorImplServices services;
     if (!core)
         return services;
-    services.exists = [core](const std::string& path) {
-        std::shared_ptr<IFileSystem> files = core->GetFileSystem();
-        return files && files->Exists(path);
+    // The graphics file access is the core's file system while it lives.
+    services.exists = [](const std::string& path) {
+        const std::shared_ptr<IGfxFileAccess> files = GetGfxFileAccess();
+        return files && files->FileExists(path);
     };
-    services.open = [core](const std::string& path) -> std::shared_ptr<IStreamReader> {
-        std::shared_ptr<IFileSystem> files = core->GetFileSystem();
-        return files ? files->OpenForRead(path) : nullptr;
+    services.open = [](const std::string& path) -> std::shared_ptr<IStreamReader> {
+        const std::shared_ptr<IGfxFileAccess> files = GetGfxFileAccess();
+        return files ? files->OpenRead(path, 0) : nullptr;
     };
     services.createParser = [core]() -> std::shared_ptr<IKyveImageParser> { return core->CreateImageParser(); };
     services.window = [core]() -> HWND {

@@ -7,7 +7,7 @@
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
 #include "input/input.h"
-#include "io/file_system.h"
+#include "Source/LowLevel/gfx_file_system.h"
 #include "io/kyve_atlas_manager.h"
 #include "reflection/class_registration.h"
 
@@ -33,7 +33,8 @@ bool PictureExists(const std::string& picture) {
     IKyve* core = GetEngineCore();
     if (!core)
         return false;
-    if (const std::shared_ptr<IFileSystem> files = core->GetFileSystem(); files && files->Exists(picture))
+    // The graphics file access asks the core's file system.
+    if (const std::shared_ptr<IGfxFileAccess> files = GetGfxFileAccess(); files && files->FileExists(picture))
         return true;
     const std::shared_ptr<IKyveAtlasManager> atlases = core->GetAtlasManager();
     return atlases && atlases->IsInAtlas(picture);
