@@ -17,22 +17,10 @@
 
 namespace Velto::Test {
 
-class CursorFixture : public testing::Test {
-protected:
-    void SetUp() override {
-        if (RunTool("command -v convert >/dev/null") != 0)
-            GTEST_SKIP() << "ImageMagick is missing";
-    }
-    void TearDown() override {
-        if (window_)
-            DestroyWindow(window_);
-    }
-
-    // The window the back end sets its cursor on; the test skips without video.
-    bool OpenWindow() {
-        window_ = CreateSdlWindow("cursor", 64, 64, false);
-        return window_ != nullptr;
-    }
+// Pictures in a scratch folder and a back end's view of them.
+class CursorPictures {
+public:
+    static bool HaveImageMagick() { return RunTool("command -v convert >/dev/null") == 0; }
 
     SCursorImplServices Services() {
         SCursorImplServices services;
@@ -65,6 +53,24 @@ protected:
     std::shared_ptr<FolderFileAccess> access_ = std::make_shared<FolderFileAccess>(dir_.Path());
     DiskDataFiles files_{dir_.Path()};
     HWND window_ = nullptr;
+};
+
+class CursorFixture : public testing::Test, public CursorPictures {
+protected:
+    void SetUp() override {
+        if (!HaveImageMagick())
+            GTEST_SKIP() << "ImageMagick is missing";
+    }
+    void TearDown() override {
+        if (window_)
+            DestroyWindow(window_);
+    }
+
+    // The window the back end sets its cursor on; the test skips without video.
+    bool OpenWindow() {
+        window_ = CreateSdlWindow("cursor", 64, 64, false);
+        return window_ != nullptr;
+    }
 };
 
 } // namespace Velto::Test
