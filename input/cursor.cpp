@@ -73,8 +73,8 @@ std::shared_ptr<ICursorImpl> CCursor::ChooseBackEnd(IKyve* core) {
     const std::shared_ptr<IInput> input = core->GetInput();
     const bool simulated = input && input->GetSimulationMode() != 0;
     if ((platform >= 2 && platform <= 6) || simulated)
-        return std::make_shared<iPhoneSimulatorCursorImpl>(MakeCoreCursorServices(core));
-    return std::make_shared<WindowsCursorImpl>(MakeCoreCursorServices(core));
+        return std::make_shared<iPhoneSimulatorCursorImpl>(MakeCoreCursorServices());
+    return std::make_shared<WindowsCursorImpl>(MakeCoreCursorServices());
 }
 
 bool CCursor::ReadStreaming(IKyve* core) {

@@ -29,10 +29,8 @@ constexpr float kShortestFrame = 0.0001f;
 
 } // namespace
 
-SCursorImplServices MakeCoreCursorServices(IKyve* core) {
+SCursorImplServices MakeCoreCursorServices() {
     SCursorImplServices services;
-    if (!core)
-        return services;
     // The graphics file access is the core's file system while it lives.
     services.exists = [](const std::string& path) {
         const std::shared_ptr<IGfxFileAccess> files = GetGfxFileAccess();
@@ -42,9 +40,13 @@ SCursorImplServices MakeCoreCursorServices(IKyve* core) {
         const std::shared_ptr<IGfxFileAccess> files = GetGfxFileAccess();
         return files ? files->OpenRead(path, 0) : nullptr;
     };
-    services.createParser = [core]() -> std::shared_ptr<IKyveImageParser> { return core->CreateImageParser(); };
-    services.window = [core]() -> HWND {
-        IHost* host = core->GetHost();
+    services.createParser = []() -> std::shared_ptr<IKyveImageParser> {
+        IKyve* core = GetEngineCore();
+        return core ? core->CreateImageParser() : nullptr;
+    };
+    services.window = []() -> HWND {
+        IKyve* core = GetEngineCore();
+        IHost* host = core ? core->GetHost() : nullptr;
         return host ? host->GetWindowHandle() : nullptr;
     };
     return services;

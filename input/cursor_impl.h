@@ -48,9 +48,9 @@ struct SCursorImplServices {
     std::function<std::shared_ptr<IKyveImageParser>()> createParser;
     std::function<HWND()> window;
 };
-// The core's file system, image parser and host window, looked up at each use; the core
-// outlives the back end.
-SCursorImplServices MakeCoreCursorServices(IKyve* core);
+// The core's file system, image parser and host window, looked up at each use, so a back end
+// that outlives the core asks nothing of it.
+SCursorImplServices MakeCoreCursorServices();
 
 class ICursorImpl {
 public:
