@@ -440,6 +440,40 @@ TEST_F(CursorServiceTest, AHiddenCursorObjectIsLetGo) {
     EXPECT_EQ(GetLastClassCursor().kind, ECursorKind::Arrow);
 }
 
+TEST_F(CursorServiceTest, TheBackEndFollowsThePlatformAndTouchSimulation) {
+    struct Case {
+        std::int32_t platform;
+        std::int32_t simulation;
+        bool simulator;
+    };
+    const Case cases[] = {{-1, 0, false}, {0, 0, false}, {1, 0, false}, {2, 0, true},
+                          {6, 0, true},   {7, 0, false}, {0, 0x11, true}};
+    for (const Case& c : cases) {
+        core_.platformIndex = c.platform;
+        input_->SetSimulationMode(c.simulation);
+        ASSERT_EQ(input_->GetSimulationMode(), c.simulation);
+        const std::shared_ptr<ICursorImpl> backEnd = CCursor::ChooseBackEnd(&core_);
+        EXPECT_EQ(std::dynamic_pointer_cast<iPhoneSimulatorCursorImpl>(backEnd) != nullptr, c.simulator)
+            << c.platform << " " << c.simulation;
+        EXPECT_EQ(std::dynamic_pointer_cast<WindowsCursorImpl>(backEnd) != nullptr, !c.simulator);
+    }
+    input_->SetSimulationMode(0);
+    EXPECT_FALSE(CCursor::ChooseBackEnd(nullptr));
+}
+
+TEST_F(CursorServiceTest, OnlyABackEndCursorIsAnimated) {
+    Write("two.kyveimage",
+          "<animatedimage fps=\"10\"><frame source=\"hand.png\" right=\"0.5\"/><frame source=\"hand.png\" left=\"0.5\"/>"
+          "</animatedimage>");
+    ASSERT_TRUE(cursor_->SetCursor(1, "two.kyveimage"));
+    const auto& backEnd = *cursor_->GetBackEnd();
+    cursor_->UpdateAnimation(0.15f);
+    EXPECT_EQ(backEnd.GetCurrentFrame(), 1);
+    ASSERT_TRUE(cursor_->SetCursor(2, "system"));
+    cursor_->UpdateAnimation(0.1f);
+    EXPECT_EQ(backEnd.GetCurrentFrame(), 1);
+}
+
 TEST(CursorWithoutBackEnd, AnswersFalseAndDoesNothing) {
     CCursor cursor(nullptr, false);
     EXPECT_FALSE(cursor.SetCursor(1, "Hand"));
