@@ -50,6 +50,8 @@ private:
     std::string name_;
 };
 
+class CProject;
+
 class CProfileManager {
 public:
     CProfileManager() = default;
@@ -74,7 +76,12 @@ public:
     // False for a name not recorded.
     virtual bool GetGlobalAchievementFlag(const std::string& name);
 
+    // Held weakly: the project owns the manager's reason to exist, not the reverse.
+    virtual void SetProject(const std::shared_ptr<CProject>& project) { project_ = project; }
+    std::shared_ptr<CProject> GetProject() const { return project_.lock(); }
+
 protected:
+    std::weak_ptr<CProject> project_;
     // A copy, so a monitor that removes itself while told does not upset the walk.
     std::vector<std::shared_ptr<IProfileMonitor>> MonitorsSnapshot() const { return monitors_; }
 

@@ -1,4 +1,5 @@
 #include "game/project.h"
+#include "game/profile_manager.h"
 
 #include "audio/music/music_manager.h"
 #include "audio/music/project_music_playlist.h"
@@ -126,6 +127,8 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
 }
 
 void CProject::Start() {
+    // The renderer learns the display, screen and window sizes the load step computed.
+    ApplyDisplaySettings();
     StartDemoSounds(DynamicCast<CHierarchyObject>(LockSelf()));
 }
 
@@ -223,6 +226,10 @@ void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IConfig> config = core != nullptr ? core->GetConfig() : nullptr;
     savingDisabled_ = !config || !config->GetInt("USE_SAVE", useSave) || useSave == 0;
+    // The game makes the project's hierarchy outside editor mode; the editor's keeps no profiles.
+    if (core != nullptr && hierarchy && !hierarchy->IsEditorMode())
+        if (const std::shared_ptr<CProfileManager> profiles = core->GetProfileManager())
+            profiles->SetProject(DynamicCast<CProject>(LockSelf()));
 }
 
 void CProject::PostAchievementEvent(const AchievementEvent& event) {

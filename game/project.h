@@ -195,6 +195,13 @@ public:
     // and whether high-definition data is loaded; the desktop rule.
     void ComputeDesktopSizes(const SIntSize& display, const SIntSize& largestClient, bool wideDevice,
                              const std::string& deviceTypeName, bool highDefinition);
+    // The load step: the sizes the game runs at, computed once from the real display.
+    void OnLoaded() override;
+    // The screen size and the largest client size from the host's window, the screen size
+    // narrowed to the graphics layer's largest display mode that fits it.
+    void RefreshDisplayMetrics();
+    // Whether the primary screen is wider than 4:3 ("ipad" is not, on the iOS platform).
+    static bool IsWideScreenDevice();
     // "DISABLE_FULLSCREEN", when the configuration holds it, replaces the load step's flag.
     void ApplyDisplaySettings();
     // Native resolution 0, full screen and a client aspect other than the screen's.

@@ -1,6 +1,7 @@
 #include "game/project_display.h"
 
 #include "core/config.h"
+#include "core/device_type_info.h"
 #include "core/host.h"
 #include "core/kyve.h"
 #include "core/log.h"
@@ -9,6 +10,9 @@
 #include "hierarchy/gfx_interfaces.h"
 #include "input/cursor.h"
 #include "input/input.h"
+#include "io/load_info.h"
+#include "core/platform_helpers.h"
+#include "platform/win32/win32_window.h"
 #include "reflection/rtti_cast.h"
 
 #include <algorithm>
@@ -200,6 +204,76 @@ void CProject::ComputeDesktopSizes(const SIntSize& display, const SIntSize& larg
     windowFits_ = largestClient.width >= windowSize_.width && largestClient.height >= windowSize_.height;
 }
 
+void CProject::RefreshDisplayMetrics() {
+    IKyve* core = GetEngineCore();
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    GetScreenMetrics(core != nullptr ? core->GetHost() : nullptr, screenWidth, screenHeight, clientWidth,
+                     clientHeight);
+    displaySize_ = SIntSize{screenWidth, screenHeight};
+    largestClientSize_ = SIntSize{clientWidth, clientHeight};
+    int modeWidth = 0;
+    int modeHeight = 0;
+    if (const auto renderer = Renderer();
+        renderer && renderer->FindDisplayMode(screenWidth, screenHeight, 0, modeWidth, modeHeight))
+        displaySize_ = SIntSize{modeWidth, modeHeight};
+}
+
+bool CProject::IsWideScreenDevice() {
+    IKyve* core = GetEngineCore();
+    if (core != nullptr && core->GetPlatformIndex() == 2) {
+        const auto device = core->GetDeviceTypeInfo();
+        const char* name = device ? device->GetName() : nullptr;
+        return name == nullptr || std::string(name) != "ipad";
+    }
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    return height > 0 && static_cast<float>(width) / static_cast<float>(height) > kFourByThree;
+}
+
+void CProject::OnLoaded() {
+    CHierarchyRoot::OnLoaded();
+    RefreshDisplayMetrics();
+    IKyve* core = GetEngineCore();
+    const std::int32_t platform = core != nullptr ? core->GetPlatformIndex() : 0;
+    const bool simulation = core != nullptr && core->IsDeviceSimulation();
+    if (IsDesktopPlatform(platform)) {
+        const auto device = core != nullptr ? core->GetDeviceTypeInfo() : nullptr;
+        const char* name = device ? device->GetName() : nullptr;
+        const auto loadInfo = core != nullptr ? core->GetLoadInfo() : nullptr;
+        const SIntSize largest = largestClientSize_;
+        ComputeDesktopSizes(displaySize_, largest, IsWideScreenDevice(), name != nullptr ? name : "",
+                            loadInfo && loadInfo->IsHD());
+        return;
+    }
+    const auto device = core != nullptr ? core->GetDeviceTypeInfo() : nullptr;
+    if (simulation && device && !device->GetResolutions().empty()) {
+        const SDeviceResolution& simulated = device->GetResolutions().front();
+        screenResolution_ = SIntSize{Round(static_cast<float>(simulated.width) * simulated.scale),
+                                     Round(static_cast<float>(simulated.height) * simulated.scale)};
+        gameResolution_ = screenResolution_;
+        bool dontScale = false;
+        const auto config = core->GetConfig();
+        if (config && config->GetBool("SIMULATOR_DONT_SCALE", dontScale) && dontScale)
+            windowSize_ = screenResolution_;
+        else
+            windowSize_ = SIntSize{simulated.width, simulated.height};
+    } else {
+        IHost* host = core != nullptr ? core->GetHost() : nullptr;
+        const SIntSize client = host != nullptr ? SIntSize{host->GetClientWidth(), host->GetClientHeight()}
+                                                : SIntSize{1024, 768};
+        screenResolution_ = windowSize_ = gameResolution_ = client;
+    }
+    windowFits_ = largestClientSize_.width >= windowSize_.width && largestClientSize_.height >= windowSize_.height;
+    if (simulation) {
+        // A simulated mobile device always fits, and never switches to full screen.
+        windowFits_ = true;
+        fullscreenSwitchDisabled_ = true;
+    }
+}
+
 void CProject::ApplyDisplaySettings() {
     if (IKyve* core = GetEngineCore()) {
         bool disabled = false;
@@ -228,6 +302,7 @@ void CProject::RequestFullscreen(bool wanted) {
     if (fullscreenSwitchDisabled_)
         return;
     const bool target = !windowFits_ || wanted;
+    RefreshDisplayMetrics();
     if (fullscreen_ == target)
         return;
     if (application_ != nullptr && application_->RequestFullscreenToggle())

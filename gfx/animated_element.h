@@ -11,6 +11,7 @@
 
 namespace Velto {
 
+class CGfxImage;
 class IPlaybackClock;
 class IRenderer;
 
@@ -49,6 +50,8 @@ public:
     virtual void ReleaseDeviceData() = 0;
     virtual void RestoreDeviceData() = 0;
     virtual bool SetTimeSource(const std::shared_ptr<IPlaybackClock>& clock) = 0;
+    // The picture of the frame shown now: a frame sequence's image of that frame; a movie has none.
+    virtual void GetCurrentFrameImage(std::shared_ptr<CGfxImage>& outImage) { outImage.reset(); }
 
     bool playing = false;
     bool paused = false;

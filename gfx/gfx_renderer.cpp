@@ -10,12 +10,16 @@
 #include "core/clock.h"
 #include "core/host.h"
 #include "core/kyve.h"
+#include "gfx/animated_custom_2d.h"
 #include "gfx/buffer_managers.h"
+#include "gfx/custom_2d.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_scene.h"
 #include "gfx/image_2d.h"
 #include "gfx/marker_image.h"
+#include "gfx/particle_emitter_2d.h"
 #include "gfx/render_targets.h"
+#include "gfx/wide_image_2d.h"
 
 namespace Velto {
 
@@ -277,6 +281,18 @@ std::shared_ptr<IGfxRenderTexture> CGfxRenderer::CreateRenderTexture(const std::
 }
 
 std::shared_ptr<IGfxImage2D> CGfxRenderer::CreateImage2D() { return std::make_shared<CGfxImage2D>(); }
+
+std::shared_ptr<IGfxWideImage2D> CGfxRenderer::CreateWideImage2D() { return std::make_shared<CGfxWideImage2D>(); }
+
+std::shared_ptr<IGfxCustom2D> CGfxRenderer::CreateCustom2D() { return std::make_shared<CGfxCustom2D>(); }
+
+std::shared_ptr<IGfxAnimatedCustom2D> CGfxRenderer::CreateAnimatedCustom2D() {
+    return std::make_shared<CGfxAnimatedCustom2D>();
+}
+
+std::shared_ptr<IGfxParticleEmitter2D> CGfxRenderer::CreateParticleEmitter2D() {
+    return std::make_shared<CGfxParticleEmitter2D>();
+}
 
 int CGfxRenderer::GetTextureMemoryUsage() {
     return renderer_ ? static_cast<int>(renderer_->GetStatistics().textureBytesUsed) : 0;

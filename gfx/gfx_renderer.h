@@ -76,10 +76,10 @@ public:
                                                            std::uint8_t keepBackup) override;
     std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
     std::shared_ptr<IGfxImage2D> CreateImage2D() override;
-    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
+    std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() override;
+    std::shared_ptr<IGfxCustom2D> CreateCustom2D() override;
+    std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() override;
+    std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() override;
     std::shared_ptr<IGfxObject2D> CreateChart2D() override { return nullptr; }
     int GetTextureMemoryUsage() override;
     bool ReleaseIdleResources(bool evict) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The graphics layer's interfaces, as the hierarchy and every layer above it
-// meet them: graphics objects and 2D objects, scenes, the image drawable and
-// the graphics renderer service. The graphics layer (gfx/) implements them.
+// meet them: graphics objects and 2D objects, scenes, the drawables and the
+// graphics renderer service. The graphics layer (gfx/) implements them.
 // Operations are listed in their table order.
 #include <cstdint>
 #include <memory>
@@ -110,6 +110,130 @@ public:
     virtual std::uint32_t GetFrameAtTime(float seconds) = 0;
 };
 
+// A picture too wide for one texture, stored as left, centre and right pieces
+// of an atlas (or whole), drawn side by side with 2-pixel overlaps.
+class IGfxWideImage2D : public virtual IGfxObject2D {
+public:
+    virtual const std::string& GetImageName() = 0;
+    // Always false.
+    virtual bool SetImage(const std::string& name) = 0;
+    // The whole picture's size in pixels; 0 while inactive.
+    virtual float GetImageWidth() = 0;
+    virtual float GetImageHeight() = 0;
+    virtual float GetWidth() = 0;
+    virtual float GetHeight() = 0;
+    // The picture is fitted to this size through the world transform.
+    virtual bool SetSize(float width, float height) = 0;
+};
+
+// One particle as the effects hand it over: 56 bytes, fourteen floats.
+struct SGfxParticle {
+    float x = 0.0f, y = 0.0f;
+    // Not read by the drawable.
+    float z = 0.0f;
+    // Radians, clockwise on screen.
+    float angle = 0.0f;
+    float width = 0.0f, height = 0.0f;
+    float red = 1.0f, green = 1.0f, blue = 1.0f, alpha = 1.0f;
+    float uMin = 0.0f, vMin = 0.0f, uMax = 1.0f, vMax = 1.0f;
+};
+static_assert(sizeof(SGfxParticle) == 56);
+
+// Textured, coloured, rotated rectangles from one image, in one draw call.
+class IGfxParticleEmitter2D : public virtual IGfxObject2D {
+public:
+    virtual const std::string& GetImageName() = 0;
+    virtual bool SetImage(const std::string& name) = 0;
+    // Copied; drawn from the next frame on.
+    virtual bool SetParticles(const std::vector<SGfxParticle>& particles) = 0;
+};
+
+// Primitive types of the custom shapes: 1 a triangle list; any other value counts
+// 2 indices a primitive (2 is a line list).
+inline constexpr std::int32_t kGfxShapeTriangles = 1;
+inline constexpr std::int32_t kGfxShapeLines = 2;
+
+// Geometry given vertex by vertex. Build mode appends to the arrays; update mode
+// overwrites them in place without changing their sizes. Either mode's end marks
+// the shape for packing at the next frame.
+class IGfxCustom2D : public virtual IGfxObject2D {
+public:
+    // Grows (never shrinks) the arrays to the counts, in any mode; for update mode.
+    virtual bool Resize(std::int32_t type, std::uint32_t vertexCount, std::uint32_t primitiveCount) = 0;
+    virtual bool BeginBuild(std::int32_t type) = 0;
+    // False, with the shape cleared and still building, when colours and positions disagree.
+    virtual bool EndBuild() = 0;
+    virtual bool BeginUpdate() = 0;
+    virtual bool EndUpdate() = 0;
+    // Keeps the second texture, the modes and the flags.
+    virtual bool Clear() = 0;
+    virtual void AddVertex(float x, float y, float z) = 0;
+    virtual void AddVertex(const vec3& position) = 0;
+    virtual void AddVertex(float x, float y) = 0;
+    virtual void AddVertex(const vec2& position) = 0;
+    virtual void AddColor(const color& value) = 0;
+    virtual void AddTexCoord(float u, float v) = 0;
+    virtual void AddSecondTexCoord(float u, float v) = 0;
+    virtual void AddIndex(std::uint16_t index) = 0;
+    virtual void AddTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) = 0;
+    // Triangles (a, b, c) and (a, c, d).
+    virtual void AddQuad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) = 0;
+    virtual std::uint32_t GetPrimitiveCount() = 0;
+    virtual bool SetPrimitiveCount(std::uint32_t count) = 0;
+    virtual bool SetImage(const std::string& name) = 0;
+    virtual bool SetSecondImage(const std::string& name) = 0;
+    virtual bool GetTextured() = 0;
+    virtual bool SetTextured(bool textured) = 0;
+    virtual bool IsSecondTextureEnabled() = 0;
+    virtual bool SetSecondTextureEnabled(bool enabled) = 0;
+    // Stage operations of the second texture: 0 modulate, 1 add, 2 subtract, 3 and 4 select an argument.
+    virtual std::int32_t GetSecondAlphaOp() = 0;
+    virtual bool SetSecondAlphaOp(std::int32_t op) = 0;
+    virtual std::int32_t GetSecondColorOp() = 0;
+    virtual bool SetSecondColorOp(std::int32_t op) = 0;
+};
+
+// A custom shape with one texture that may be a frame sequence or a movie.
+class IGfxAnimatedCustom2D : public virtual IGfxObject2D {
+public:
+    virtual bool Resize(std::int32_t type, std::uint32_t vertexCount, std::uint32_t primitiveCount) = 0;
+    virtual bool BeginBuild(std::int32_t type) = 0;
+    virtual bool EndBuild() = 0;
+    virtual bool BeginUpdate() = 0;
+    virtual bool EndUpdate() = 0;
+    // Keeps the animated element.
+    virtual bool Clear() = 0;
+    virtual void AddVertex(float x, float y, float z) = 0;
+    virtual void AddVertex(float x, float y) = 0;
+    virtual void AddVertex(const vec3& position) = 0;
+    virtual void AddVertex(const vec2& position) = 0;
+    virtual void AddColor(const color& value) = 0;
+    virtual void AddTexCoord(float u, float v) = 0;
+    virtual void AddIndex(std::uint16_t index) = 0;
+    virtual void AddTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) = 0;
+    virtual void AddQuad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) = 0;
+    virtual std::uint32_t GetPrimitiveCount() = 0;
+    virtual bool SetPrimitiveCount(std::uint32_t count) = 0;
+    virtual bool SetImage(const std::string& name) = 0;
+    // Each answers false or 0 without an animated element.
+    virtual bool Play(bool loop) = 0;
+    virtual bool Stop() = 0;
+    virtual bool Pause() = 0;
+    virtual bool Resume() = 0;
+    virtual bool IsPlaying() = 0;
+    virtual bool IsPaused() = 0;
+    virtual bool IsLooping() = 0;
+    virtual bool SetLooping(bool loop) = 0;
+    virtual std::uint32_t GetFrameCount() = 0;
+    virtual std::uint32_t GetCurrentFrame() = 0;
+    virtual bool SetCurrentFrame(std::uint32_t frame) = 0;
+    // During the element's last update only.
+    virtual bool HasWrapped() = 0;
+    virtual bool HasFinished() = 0;
+    virtual float GetFrameTime(std::uint32_t frame) = 0;
+    virtual std::uint32_t GetFrameAtTime(float seconds) = 0;
+};
+
 // Lists graphics objects without owning them; an object added here leaves any
 // other scene first, and leaves this one when it is destroyed. Child scenes are
 // held weakly.
@@ -137,14 +261,14 @@ public:
     virtual std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() = 0;
     virtual std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, int width, int height,
                                                                    std::uint8_t keepBackup) = 0;
-    // The drawables other than the image come with their own interfaces; until then
-    // they are handed out as 2D objects, and empty while their kind is absent.
+    // The text and the chart come with their own interfaces; until then they are
+    // handed out as 2D objects, and empty while their kind is absent.
     virtual std::shared_ptr<IGfxObject2D> CreateText2D() = 0;
     virtual std::shared_ptr<IGfxImage2D> CreateImage2D() = 0;
-    virtual std::shared_ptr<IGfxObject2D> CreateWideImage2D() = 0;
-    virtual std::shared_ptr<IGfxObject2D> CreateCustom2D() = 0;
-    virtual std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() = 0;
-    virtual std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() = 0;
+    virtual std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() = 0;
+    virtual std::shared_ptr<IGfxCustom2D> CreateCustom2D() = 0;
+    virtual std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() = 0;
+    virtual std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateChart2D() = 0;
     virtual int GetTextureMemoryUsage() = 0;
     virtual bool ReleaseIdleResources(bool evict) = 0;

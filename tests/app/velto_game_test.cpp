@@ -6,7 +6,10 @@
 
 #include <sys/wait.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/engine/engine_core.h"
 #include "core/engine/kyve.h"
@@ -139,11 +142,11 @@ TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
     EXPECT_NE(Output("info.txt").find(" \"Project_test\"\n"), std::string::npos) << Output("info.txt");
 }
 
-// The demo's text project saved in the binary form beside it, with another name and another
-// "Native Resolution": the program starts on the binary one.
-TEST_F(ProgramTest, TheBinaryProjectBesideTheTextOneIsPreferred) {
-    if (!XvfbAvailable())
-        GTEST_SKIP() << "no Xvfb here";
+// The demo's text project saved in the binary form, named and with fields changed as given
+// (field name, value text), in a game folder of the test's own beside the program: the
+// program starts on the binary project when one lies beside the text one.
+void PutBinaryDemoProject(const std::string& folder, const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& fields) {
     const std::string demoProject = VELTO_DEMO_DIR "/Game/project_test.kyveproject";
     std::string binary;
     {
@@ -161,9 +164,11 @@ TEST_F(ProgramTest, TheBinaryProjectBesideTheTextOneIsPreferred) {
         auto hierarchy = std::static_pointer_cast<CHierarchy>(core.CreateHierarchy(false, false));
         ASSERT_TRUE(hierarchy->LoadHierarchyFile("project_test.kyveproject", true));
         // The saved root takes the hierarchy's name.
-        hierarchy->SetName("binary_test");
-        auto field = CProject::StaticClassInfo()->FindField("Native Resolution");
-        ASSERT_TRUE(field && field->SetFromString(hierarchy->GetRoot().get(), "2", 0));
+        hierarchy->SetName(name);
+        for (const auto& [fieldName, value] : fields) {
+            auto field = CProject::StaticClassInfo()->FindField(fieldName.c_str());
+            ASSERT_TRUE(field && field->SetFromString(hierarchy->GetRoot().get(), value.c_str(), 0)) << fieldName;
+        }
         auto writer = files->OpenForWrite("project_test.kyvebinproj", "Game/", 0);
         ASSERT_TRUE(writer && hierarchy->SaveCompressed(writer));
         writer.reset();
@@ -174,18 +179,81 @@ TEST_F(ProgramTest, TheBinaryProjectBesideTheTextOneIsPreferred) {
     }
     ASSERT_FALSE(binary.empty());
     // A folder of its own for the game data, not the link to the checkout's.
-    ASSERT_EQ(Velto::Test::RunTool("cd '" + folder_.Path().string() + "' && rm Game && cp -r '" VELTO_DEMO_DIR
-                                   "/Game' Game"),
-              0);
-    Velto::Test::WriteFileBytes(folder_.File("Game/project_test.kyvebinproj"), binary);
+    ASSERT_EQ(Velto::Test::RunTool("cd '" + folder + "' && rm Game && cp -r '" VELTO_DEMO_DIR "/Game' Game"), 0);
+    Velto::Test::WriteFileBytes(folder + "/Game/project_test.kyvebinproj", binary);
+}
 
-    int status = RunUnderXvfb("Binary_test", "1600x1200");
+std::string WindowSizeIn(const std::string& info) {
+    const auto number = [&info](const char* key) {
+        const std::size_t at = info.find(key);
+        return at == std::string::npos ? std::string("?") : info.substr(at + std::strlen(key),
+                                                                          info.find('\n', at) - at - std::strlen(key));
+    };
+    return number("Width: ") + "x" + number("Height: ");
+}
+
+TEST_F(ProgramTest, TheBinaryProjectBesideTheTextOneIsPreferred) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    PutBinaryDemoProject(folder_.Path().string(), "binary_test", {{"Native Resolution", "2"},
+                                                                  {"Widescreen Project", "1"}});
+    int status = RunUnderXvfb("Binary_test", "1920x1080");
     if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     ASSERT_EQ(status, 0) << Output("err.txt");
     EXPECT_NE(Output("info.txt").find(" \"Binary_test\"\n"), std::string::npos) << Output("info.txt");
-    EXPECT_NE(Output("info.txt").find("Width: 1366\n"), std::string::npos) << Output("info.txt");
-    EXPECT_NE(Output("info.txt").find("Height: 768\n"), std::string::npos) << Output("info.txt");
+    EXPECT_EQ(WindowSizeIn(Output("info.txt")), "1366x768") << Output("info.txt");
+}
+
+// A widescreen copy of the demo, without high-definition data, on three screens: the window
+// takes the size the display rule gives for the real screen the program measured.
+TEST_F(ProgramTest, TheWindowSizeFollowsTheRealDisplay) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    PutBinaryDemoProject(folder_.Path().string(), "wide_test", {{"Native Resolution", "2"},
+                                                                {"Widescreen Project", "1"}});
+    const std::pair<const char*, const char*> rows[] = {
+        {"1920x1080", "1366x768"}, {"2560x1080", "1366x768"}, {"1440x900", "1230x768"}, {"1280x1024", "1024x768"}};
+    for (const auto& [screen, window] : rows) {
+        int status = RunUnderXvfb("Wide_test", screen);
+        if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+            GTEST_SKIP() << Output("err.txt");
+        ASSERT_EQ(status, 0) << screen << ": " << Output("err.txt");
+        EXPECT_EQ(WindowSizeIn(Output("info.txt")), window) << screen;
+    }
+}
+
+// Alt+Enter through the real X input: the window takes the display's size, and the second
+// press gives the windowed size back. Each state is awaited by its size or the program's end
+// (at most two minutes, so a switch that never comes fails instead of hanging).
+TEST_F(ProgramTest, AltEnterSwitchesToTheDisplaySizeAndBack) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    const std::string size = "xwininfo -id $id | awk \"/Width:/{w=\\$2}/Height:/{h=\\$2}END{print w \\\"x\\\" h}\"";
+    int status = RunScript(
+        "'" VELTO_XVFB_RUN "' 1600x900x24 bash -c '\\''"
+        "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
+        "window() { xwininfo -root -tree | grep \"Project_test\" | head -1 | awk \"{print \\$1}\"; }; "
+        "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "size() { " + size + "; }; "
+        "size > sizes.txt; "
+        // Without a window manager the keyboard follows the pointer.
+        "xdotool mousemove --window $id 100 100 key alt+Return; "
+        "tries=0; until [ \"$(size)\" = 1600x900 ] || [ $tries -ge 1200 ] || ! kill -0 $pid 2>/dev/null; "
+        "do sleep 0.1; tries=$((tries+1)); done; "
+        "size >> sizes.txt; import -window root full.png; "
+        "xdotool key alt+Return; "
+        "tries=0; until [ \"$(size)\" = 1024x768 ] || [ $tries -ge 1200 ] || ! kill -0 $pid 2>/dev/null; "
+        "do sleep 0.1; tries=$((tries+1)); done; "
+        "size >> sizes.txt; kill -TERM $pid; wait $pid'\\''");
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    ASSERT_EQ(status, 0) << Output("err.txt");
+    EXPECT_EQ(Output("sizes.txt"), "1024x768\n1600x900\n1024x768\n");
+    ASSERT_EQ(RunScript("identify -format \"%wx%h\" full.png"), 0);
+    EXPECT_EQ(Output("out.txt"), "1600x900");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "game/project.h"
+#include "game/profile_manager.h"
 
 #include "core/host.h"
 #include "core/velto_app.h"
@@ -13,7 +14,10 @@
 #include "reflection/class_type_info.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "core/config/device_type_info.h"
+#include "platform/win32/window_hooks.h"
 #include "support/fake_config.h"
+#include "support/fake_data_files.h"
 #include "support/gfx_doubles.h"
 #include "support/null_engine_core.h"
 
@@ -101,6 +105,97 @@ protected:
     std::shared_ptr<CNewInput> input = std::make_shared<CNewInput>();
 };
 
+class ModeRenderer final : public StubGfxRenderer {
+public:
+    bool FindDisplayMode(int maxWidth, int maxHeight, int format, int& outWidth, int& outHeight) override {
+        asked = std::to_string(maxWidth) + "x" + std::to_string(maxHeight) + " key " + std::to_string(format);
+        if (mode.width <= 0)
+            return false;
+        outWidth = mode.width;
+        outHeight = mode.height;
+        return true;
+    }
+    SIntSize mode;
+    std::string asked;
+};
+
+// The load step measures the real screen (the window layer's stand-in screen here), narrows it
+// to the graphics layer's display mode, and sizes the game by the profile the host chose.
+TEST_F(ProjectDisplayStateTest, TheLoadStepSizesTheGameFromTheMeasuredScreen) {
+    struct Row {
+        const char* name;
+        SIntSize screen;
+        SIntSize mode;
+        const char* profile;
+        bool highDefinition;
+        const char* widescreen;
+        SIntSize expectedScreen;
+        SIntSize expectedWindow;
+        SIntSize expectedGame;
+    };
+    const Row rows[] = {
+        {"1080p", {1920, 1080}, {}, "windows_1080p", true, "1", {1920, 1080}, {1600, 900}, {1920, 1080}},
+        {"ultra-wide", {2560, 1080}, {}, "windows_1080p", true, "1", {1922, 1080}, {1602, 900}, {1922, 1080}},
+        {"16:10 at 900", {1440, 900}, {}, "windows_900p", true, "1", {1440, 900}, {1230, 768}, {1440, 900}},
+        {"narrowed to the display mode", {1920, 1080}, {1600, 900}, "windows_900p", true, "1", {1600, 900},
+         {1366, 768}, {1600, 900}},
+        {"no high-definition data", {1920, 1080}, {}, "windows_1080p", false, "1", {1366, 768}, {1366, 768},
+         {1365, 768}},
+        {"not a widescreen project", {1920, 1080}, {}, "windows_1080p", true, "0", {1024, 768}, {1024, 768},
+         {1024, 768}},
+        {"a 4:3 screen", {1280, 960}, {}, "windows", false, "1", {1024, 768}, {1024, 768}, {1024, 768}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetScreenSizeOverride(row.screen.width, row.screen.height);
+        auto renderer = std::make_shared<ModeRenderer>();
+        renderer->mode = row.mode;
+        core.renderer = renderer;
+        core.platformIndex = 0;
+        core.deviceInfo = std::make_shared<CDeviceTypeInfo>(1, row.profile, row.profile, 0,
+                                                            std::vector<SDeviceResolution>{});
+        auto loadInfo = std::make_shared<FakeLoadInfo>();
+        loadInfo->hd = row.highDefinition;
+        core.loadInfo = loadInfo;
+        auto project = MakeProject();
+        ASSERT_TRUE(SetProperty(*project, "Widescreen Project", row.widescreen));
+        ASSERT_TRUE(SetProperty(*project, "Native Resolution", "2"));
+        project->OnLoaded();
+        EXPECT_EQ(renderer->asked, std::to_string(row.screen.width) + "x" + std::to_string(row.screen.height) +
+                                       " key 0");
+        const SIntSize display = row.mode.width > 0 ? row.mode : row.screen;
+        EXPECT_EQ(project->GetDisplayWidth(), display.width);
+        EXPECT_EQ(project->GetDisplayHeight(), display.height);
+        project->SetHierarchy(std::make_shared<CHierarchy>(false, false));
+        EXPECT_EQ(CProject::GetScreenResolution(), row.expectedScreen);
+        EXPECT_EQ(CProject::GetGameResolution(), row.expectedGame);
+        EXPECT_EQ(project->GetWindowSize().width, row.expectedWindow.width);
+        EXPECT_EQ(project->GetWindowSize().height, row.expectedWindow.height);
+        // The stand-in screen has no panels: the whole screen is the work area.
+        EXPECT_TRUE(project->DoesWindowFit());
+        EXPECT_EQ(project->GetFullscreenWidth(), display.width);
+    }
+    SetScreenSizeOverride(0, 0);
+    core.loadInfo = nullptr;
+    core.deviceInfo = nullptr;
+}
+
+// Another platform than the desktop: the sizes are the host's client size.
+TEST_F(ProjectDisplayStateTest, TheLoadStepOffTheDesktopTakesTheClientSize) {
+    SetScreenSizeOverride(1920, 1080);
+    core.platformIndex = 3;
+    host.width = 800;
+    host.height = 480;
+    auto project = MakeProject();
+    ASSERT_TRUE(SetProperty(*project, "Widescreen Project", "1"));
+    project->OnLoaded();
+    project->SetHierarchy(std::make_shared<CHierarchy>(false, false));
+    EXPECT_EQ(CProject::GetScreenResolution(), (SIntSize{800, 480}));
+    EXPECT_EQ(CProject::GetGameResolution(), (SIntSize{800, 480}));
+    EXPECT_EQ(project->GetWindowSize().width, 800);
+    SetScreenSizeOverride(0, 0);
+}
+
 TEST_F(ProjectDisplayStateTest, QueriesBeforeAndWithARunningProject) {
     EXPECT_EQ(CProject::GetProject(), nullptr);
     EXPECT_EQ(CProject::GetScreenResolution(), (SIntSize{1024, 768}));
@@ -132,6 +227,19 @@ TEST_F(ProjectDisplayStateTest, AnOutOfRangeNativeResolutionReadsTheDefaultRowIn
     // The 1280 x 768 row on a 16:10 display.
     EXPECT_EQ(CProject::GetScreenResolution(), (SIntSize{1230, 768}));
     EXPECT_EQ(project->GetWindowSize().width, 1230);
+}
+
+TEST_F(ProjectDisplayStateTest, TheProfileManagerKeepsTheGamesProjectWeakly) {
+    core.profiles = std::make_shared<CProfileManager>();
+    auto editor = MakeProject();
+    editor->SetHierarchy(std::make_shared<CHierarchy>(true, false));
+    EXPECT_EQ(core.profiles->GetProject(), nullptr);
+    auto project = MakeProject();
+    project->SetHierarchy(std::make_shared<CHierarchy>(false, false));
+    EXPECT_EQ(core.profiles->GetProject(), project);
+    project.reset();
+    EXPECT_EQ(core.profiles->GetProject(), nullptr);
+    core.profiles = nullptr;
 }
 
 TEST_F(ProjectDisplayStateTest, UseSaveMissingOrZeroDisablesSaving) {

@@ -122,10 +122,11 @@ public:
     const std::string& GetVideoExtension() const override { return emptyText_; }
     int GetAtlasFormat() const override { return kUnknownAtlasFormat; }
     float GetFontSizeFactor() const override { return 1.0f; }
-    bool IsHD() const override { return false; }
+    bool IsHD() const override { return hd; }
     bool IsClamp43V() const override { return false; }
 
     LanguageTable languages;
+    bool hd = false;
     TextList packages;
     TextList localizedPackages;
 

@@ -19,7 +19,12 @@ namespace Velto::Test {
 
 class RecordingGfxScene;
 
-class RecordingGfxObject final : public IGfxImage2D {
+// Stands for every kind of drawable: the hierarchy only sets what the base interfaces offer.
+class RecordingGfxObject final : public IGfxImage2D,
+                                 public IGfxWideImage2D,
+                                 public IGfxCustom2D,
+                                 public IGfxAnimatedCustom2D,
+                                 public IGfxParticleEmitter2D {
 public:
     explicit RecordingGfxObject(std::string kindName) : kind(std::move(kindName)) {}
     ~RecordingGfxObject() override;
@@ -105,6 +110,34 @@ public:
     bool HasFinished() override { return false; }
     float GetFrameTime(std::uint32_t) override { return 0.0f; }
     std::uint32_t GetFrameAtTime(float) override { return 0; }
+    bool SetParticles(const std::vector<SGfxParticle>&) override { return true; }
+    bool Resize(std::int32_t, std::uint32_t, std::uint32_t) override { return true; }
+    bool BeginBuild(std::int32_t) override { return false; }
+    bool EndBuild() override { return false; }
+    bool BeginUpdate() override { return false; }
+    bool EndUpdate() override { return false; }
+    bool Clear() override { return true; }
+    void AddVertex(float, float, float) override {}
+    void AddVertex(const vec3&) override {}
+    void AddVertex(float, float) override {}
+    void AddVertex(const vec2&) override {}
+    void AddColor(const color&) override {}
+    void AddTexCoord(float, float) override {}
+    void AddSecondTexCoord(float, float) override {}
+    void AddIndex(std::uint16_t) override {}
+    void AddTriangle(std::uint16_t, std::uint16_t, std::uint16_t) override {}
+    void AddQuad(std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) override {}
+    std::uint32_t GetPrimitiveCount() override { return 0; }
+    bool SetPrimitiveCount(std::uint32_t) override { return true; }
+    bool SetSecondImage(const std::string&) override { return true; }
+    bool GetTextured() override { return true; }
+    bool SetTextured(bool) override { return true; }
+    bool IsSecondTextureEnabled() override { return false; }
+    bool SetSecondTextureEnabled(bool) override { return true; }
+    std::int32_t GetSecondAlphaOp() override { return 0; }
+    bool SetSecondAlphaOp(std::int32_t) override { return true; }
+    std::int32_t GetSecondColorOp() override { return 0; }
+    bool SetSecondColorOp(std::int32_t) override { return true; }
 
     std::string kind;
     bool visible = true;
@@ -187,10 +220,10 @@ public:
     }
     std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
     std::shared_ptr<IGfxImage2D> CreateImage2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
+    std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxCustom2D> CreateCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() override { return nullptr; }
     std::shared_ptr<IGfxObject2D> CreateChart2D() override { return nullptr; }
     int GetTextureMemoryUsage() override { return 0; }
     bool ReleaseIdleResources(bool) override { return true; }
@@ -266,10 +299,10 @@ class RecordingGfxRenderer final : public StubGfxRenderer {
 public:
     std::shared_ptr<IGfxImage2D> CreateImage2D() override { return Make("image"); }
     std::shared_ptr<IGfxObject2D> CreateText2D() override { return Make("text"); }
-    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return Make("wide image"); }
-    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return Make("custom"); }
-    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return Make("animated custom"); }
-    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return Make("particle emitter"); }
+    std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() override { return Make("wide image"); }
+    std::shared_ptr<IGfxCustom2D> CreateCustom2D() override { return Make("custom"); }
+    std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() override { return Make("animated custom"); }
+    std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() override { return Make("particle emitter"); }
     std::int32_t NextId() override { return nextId++; }
     void SetNextId(std::int32_t value) override {
         nextId = value;

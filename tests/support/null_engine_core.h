@@ -54,7 +54,8 @@ public:
     std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override { return nullptr; }
     std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() override { return nullptr; }
     std::shared_ptr<void> GetReservedServiceA() override { return nullptr; }
-    std::shared_ptr<CProfileManager> GetProfileManager() override { return nullptr; }
+    std::shared_ptr<CProfileManager> profiles;
+    std::shared_ptr<CProfileManager> GetProfileManager() override { return profiles; }
     std::vector<std::string> RegexFindAll(const std::string& pattern, const std::string& text) override {
         return regexFindAll ? regexFindAll(pattern, text) : std::vector<std::string>();
     }
@@ -103,7 +104,8 @@ public:
     void RemoveCoreListener(const std::shared_ptr<ICoreListener>&) override {}
     bool DispatchToCoreListeners(std::int32_t) override { return false; }
     std::shared_ptr<void> GetReservedServiceB() override { return nullptr; }
-    std::shared_ptr<ILoadInfo> GetLoadInfo() override { return nullptr; }
+    std::shared_ptr<ILoadInfo> loadInfo;
+    std::shared_ptr<ILoadInfo> GetLoadInfo() override { return loadInfo; }
     std::shared_ptr<IAudioDevice> GetAudioDevice() override { return audio; }
     std::shared_ptr<CMusicManager> GetMusicManager() override { return nullptr; }
     void FadeOutAudio(float) override {}

@@ -30,6 +30,37 @@ struct SRecordedDraw {
     std::vector<SGfxVertex2D> vertices;
 };
 
+// An indexed draw: the states of stages 0 to 3, the indices drawn and the bytes of the
+// vertices they may reach.
+struct SRecordedIndexedDraw {
+    struct SStage {
+        bool enabled = false;
+        int colorOp = 0, alphaOp = 0, colorArgs[2] = {}, alphaArgs[2] = {};
+        int texCoordIndex = 0;
+        std::string texture;
+    };
+    int primitiveType = 0, minIndex = 0, vertexCount = 0, startIndex = 0, primitives = 0;
+    int srcBlend = 0, dstBlend = 0, blendOp = 0;
+    bool alphaTest = false, zBuffer = false;
+    int alphaFunc = 0;
+    color constColor0;
+    Matrix4x4 world;
+    SStage stages[4];
+    std::vector<std::uint16_t> indices;
+    int stride = 0;
+    // vertexCount vertices from minIndex.
+    std::vector<std::uint8_t> vertexBytes;
+
+    template <class Vertex>
+    Vertex VertexAt(int absoluteIndex) const {
+        Vertex vertex{};
+        const std::size_t at = static_cast<std::size_t>(absoluteIndex - minIndex) * sizeof(Vertex);
+        if (sizeof(Vertex) == static_cast<std::size_t>(stride) && at + sizeof(Vertex) <= vertexBytes.size())
+            std::memcpy(&vertex, vertexBytes.data() + at, sizeof(Vertex));
+        return vertex;
+    }
+};
+
 class RecordingRenderer final : public cNullRenderer {
 public:
     bool Init(void* windowData, int width, int height) override {
@@ -77,6 +108,53 @@ public:
     bool SetVertexBuffer(const std::shared_ptr<IVertexBuffer>& buffer) override {
         vertexBuffer_ = buffer;
         return cNullRenderer::SetVertexBuffer(buffer);
+    }
+    bool SetIndexBuffer(const std::shared_ptr<IIndexBuffer>& buffer) override {
+        indexBuffer_ = buffer;
+        return cNullRenderer::SetIndexBuffer(buffer);
+    }
+    void RenderIndexed(int primitiveType, int minIndex, int vertexCount, int startIndex,
+                       int primitiveCount) override {
+        calls.push_back("RenderIndexed");
+        SRecordedIndexedDraw draw;
+        draw.primitiveType = primitiveType;
+        draw.minIndex = minIndex;
+        draw.vertexCount = vertexCount;
+        draw.startIndex = startIndex;
+        draw.primitives = primitiveCount;
+        draw.srcBlend = GetSrcBlend();
+        draw.dstBlend = GetDstBlend();
+        draw.blendOp = GetBlendOp();
+        draw.alphaTest = IsAlphaTestEnabled();
+        draw.alphaFunc = GetAlphaCmpFunc();
+        draw.zBuffer = IsZBufferEnabled();
+        draw.constColor0 = GetStageConstColor(0);
+        draw.world = GetWorldTransform();
+        for (int stage = 0; stage < 4; ++stage) {
+            SRecordedIndexedDraw::SStage& out = draw.stages[stage];
+            out.enabled = IsStageEnabled(stage);
+            out.colorOp = GetColorOp(stage);
+            out.alphaOp = GetAlphaOp(stage);
+            out.colorArgs[0] = GetColorArg(stage, 0);
+            out.colorArgs[1] = GetColorArg(stage, 1);
+            out.alphaArgs[0] = GetAlphaArg(stage, 0);
+            out.alphaArgs[1] = GetAlphaArg(stage, 1);
+            out.texCoordIndex = GetTexCoordsIndex(stage);
+            if (ITexture* texture = GetStageTexture(stage))
+                out.texture = texture->GetName();
+        }
+        const int count = primitiveType == PrimTriangleList ? primitiveCount * 3 : primitiveCount * 2;
+        if (indexBuffer_ && indexBuffer_->GetIndexSize() == 2)
+            if (const std::uint16_t* words = indexBuffer_->Lock16(startIndex, count))
+                draw.indices.assign(words, words + count);
+        if (vertexBuffer_) {
+            draw.stride = vertexBuffer_->GetStride();
+            if (const void* bytes = vertexBuffer_->Lock(minIndex, vertexCount)) {
+                const auto* first = static_cast<const std::uint8_t*>(bytes);
+                draw.vertexBytes.assign(first, first + static_cast<std::size_t>(vertexCount) * draw.stride);
+            }
+        }
+        indexedDraws.push_back(std::move(draw));
     }
     std::shared_ptr<IRenderTarget> SetRenderTarget(const std::shared_ptr<IRenderTarget>& target) override {
         calls.push_back(target && target == GetDefaultRenderTarget() ? "SetRenderTarget window"
@@ -163,6 +241,7 @@ public:
     // The calls between two markers, without the ones the test does not follow.
     std::vector<std::string> calls;
     std::vector<SRecordedDraw> draws;
+    std::vector<SRecordedIndexedDraw> indexedDraws;
     bool failInit = false;
     bool vsync = false;
     bool padToPowerOfTwo = false;
@@ -171,6 +250,7 @@ public:
 
 private:
     std::shared_ptr<IVertexBuffer> vertexBuffer_;
+    std::shared_ptr<IIndexBuffer> indexBuffer_;
     bool halfPixel_ = false;
 };
 

@@ -127,27 +127,27 @@ TEST(SoundCaptureTest, AClickScriptSoundsAtTheSoundVolume) {
 namespace Velto {
 namespace {
 
-// A song of the music manager, then a click script of the sound manager, each at volume 0.7.
+// A song of the music manager with a click script of the sound manager over it, each at
+// volume 0.7. The click starts once the song's own stream has played half a second, and
+// the test waits for both to end by their state, so nothing depends on wall-clock pace;
+// the disk device runs four times slower than real time, which leaves the streaming
+// thread room to keep the song's buffer ahead of the play cursor on a loaded machine.
 TEST(SoundCaptureTest, MusicAndSoundMixAtTheirVolumes) {
-    // The song is stopped after half a second of wall time, so the capture depends on the
-    // mixer keeping real-time pace; on a loaded machine (and always under the thread
-    // sanitizer) it does not, and the song is cut where the checks do not expect it. Until the
-    // test stops the song by the mixer's own position, it runs only when asked for.
-    if (!std::getenv("VELTO_REALTIME_AUDIO_TESTS"))
-        GTEST_SKIP() << "set VELTO_REALTIME_AUDIO_TESTS=1 to run the wall-clock mix";
     Velto::Test::GameFolder folder;
     folder.Put("Game/Click.snd", R"(<CSoundInstance><CSample><F FileName="click.wav"/></CSample></CSoundInstance>)");
     const std::string click = folder.Program() + "Game/click.wav";
     const std::string song = folder.Program() + "Game/song.wav";
     ASSERT_EQ(Velto::Test::RunTool("sox -n -r 48000 -c 2 -b 16 -e signed-integer '" + click +
                                    "' synth 0.2 whitenoise vol 0.5 && sox -n -r 48000 -c 2 -b 16 -e signed-integer '" +
-                                   song + "' synth 3 pinknoise vol 0.5"),
+                                   song + "' synth 1.5 pinknoise vol 0.5"),
               0);
     std::shared_ptr<IFileSystem> files = Velto::Test::MakeFileSystem(Velto::Test::Roots("Game"));
     Velto::Test::TempDir dir;
     const std::string captureFile = dir.File("capture.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", captureFile.c_str(), 1);
+    // 512 frames at 48 kHz are 10.7 ms of sound: one write every 43 ms.
+    setenv("SDL_DISKAUDIODELAY", "43", 1);
     SetSoundOutputRate(48000);
 
     WindowHost host;
@@ -163,6 +163,7 @@ TEST(SoundCaptureTest, MusicAndSoundMixAtTheirVolumes) {
     RegisterMusicClasses();
     ASSERT_TRUE(InitAllTypes());
     CMusicManager::CreateInstance();
+    bool bothEnded = false;
     {
         std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         auto theme = DynamicCast<CProject_Song>(
@@ -183,21 +184,26 @@ TEST(SoundCaptureTest, MusicAndSoundMixAtTheirVolumes) {
         music->PlayPlaylist(playlist, false, false);
         music->PlayNext();
         ASSERT_TRUE(music->IsPlaying());
+        CSoundManager sounds;
+        bool clicked = false;
+        // Only a guard against a hang: the loop ends when both sounds have ended.
         const auto started = std::chrono::steady_clock::now();
-        // The song is stopped half-way; the click follows.
-        while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(500)) {
+        while (std::chrono::steady_clock::now() - started < std::chrono::seconds(120)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             hierarchy->Update(0.005f);
             music->Update(0.005f);
-        }
-        music->StopSongNow();
-        CSoundManager sounds;
-        ASSERT_TRUE(sounds.PlaySound("Click.snd"));
-        while (sounds.GetPlayingCount() > 0 && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             sounds.Update(0.005f);
+            if (!clicked && theme->GetRemainingTime() < 1.0f) {
+                ASSERT_TRUE(sounds.PlaySound("Click.snd"));
+                clicked = true;
+            }
+            if (clicked && !theme->IsPlaying() && sounds.GetPlayingCount() == 0) {
+                bothEnded = true;
+                break;
+            }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A few more device writes, so the end of the mix reaches the file.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         CMusicManager::DestroyInstance();
         hierarchy->Clear();
     }
@@ -205,25 +211,57 @@ TEST(SoundCaptureTest, MusicAndSoundMixAtTheirVolumes) {
     DestroyAudioDevice();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    ASSERT_TRUE(bothEnded);
 
     const std::vector<std::int16_t> heard = Samples(Velto::Test::ReadFileBytes(captureFile));
     const std::vector<std::int16_t> songSource = PcmSamples(song);
     const std::vector<std::int16_t> clickSource = PcmSamples(click);
-    const std::size_t songStart = FirstSound(heard, 0);
-    // The song was heard up to the first run of silence.
-    std::size_t songEnd = songStart;
-    while (songEnd < heard.size() &&
-           !std::all_of(heard.begin() + static_cast<std::ptrdiff_t>(songEnd),
-                        heard.begin() + static_cast<std::ptrdiff_t>(std::min(heard.size(), songEnd + 64)),
-                        [](std::int16_t sample) { return sample == 0; }))
-        ++songEnd;
-    ASSERT_GT(songEnd - songStart, 4800u) << "at least 50 ms of the song";
-    ASSERT_LE(songEnd - songStart, songSource.size());
-    const std::vector<std::int16_t> songHeard(songSource.begin(),
-                                              songSource.begin() + static_cast<std::ptrdiff_t>(songEnd - songStart));
-    EXPECT_LE(WorstDifference(heard, songStart, songHeard, GainOf(0.7f)), 1);
-    const std::size_t clickStart = FirstSound(heard, songEnd);
-    EXPECT_LE(WorstDifference(heard, clickStart, clickSource, GainOf(0.7f)), 1);
+    const double gain = GainOf(0.7f);
+    const std::size_t firstHeard = FirstSound(heard, 0);
+    ASSERT_LT(firstHeard + songSource.size(), heard.size());
+    // The song's first frames may round to silence: align on the frame that fits best.
+    std::size_t songStart = firstHeard;
+    int best = 1 << 20;
+    for (std::size_t candidate = firstHeard >= 16 ? firstHeard - 16 : 0; candidate <= firstHeard; candidate += 2) {
+        const std::vector<std::int16_t> opening(songSource.begin(), songSource.begin() + 4800);
+        const int worst = WorstDifference(heard, candidate, opening, gain);
+        if (worst < best) {
+            best = worst;
+            songStart = candidate;
+        }
+    }
+    // The click starts where the capture first leaves the song by more than the rounding.
+    std::size_t firstClick = songStart;
+    while (firstClick < songStart + songSource.size() &&
+           std::abs(heard[firstClick] - songSource[firstClick - songStart] * gain) <= 1.5)
+        ++firstClick;
+    ASSERT_LT(firstClick + clickSource.size(), songStart + songSource.size()) << "the click lies inside the song";
+    firstClick -= (firstClick - songStart) % 2;
+    double worstMix = 1e9;
+    std::size_t clickStart = firstClick;
+    for (std::size_t candidate = firstClick >= songStart + 64 ? firstClick - 64 : songStart; candidate <= firstClick;
+         candidate += 2) {
+        double worst = 0;
+        for (std::size_t i = 0; i < clickSource.size(); ++i) {
+            const double expected = songSource[candidate - songStart + i] * gain + clickSource[i] * gain;
+            worst = std::max(worst, std::abs(heard[candidate + i] - expected));
+        }
+        if (worst < worstMix) {
+            worstMix = worst;
+            clickStart = candidate;
+        }
+    }
+    // The whole capture of the song, with the click mixed in, within one unit of the volume law.
+    double worst = 0;
+    for (std::size_t i = 0; i < songSource.size(); ++i) {
+        double expected = songSource[i] * gain;
+        const std::size_t at = songStart + i;
+        if (at >= clickStart && at < clickStart + clickSource.size())
+            expected += clickSource[at - clickStart] * gain;
+        worst = std::max(worst, std::abs(heard[at] - expected));
+    }
+    EXPECT_LE(worst, 1.0);
 }
 
 } // namespace
