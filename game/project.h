@@ -111,6 +111,13 @@ public:
     void SetDialogOpen(bool open) { dialogOpen_ = open; }
 
     void RequestSave() { saveRequested_ = true; }
+
+    // Saved games (game/project_content_save.cpp). The active profile's save name of the
+    // content kind, or its backup name; without an active profile "developer" is created
+    // first. Empty without a profile manager or when the profile has no save index.
+    std::string GetSaveFileName(int contentKind, bool backup);
+    // The current game content is finished: it writes no saved game from now on.
+    void MarkGameContentFinished();
     void SetTagFlag(bool flag) { tagFlag_ = flag; }
 
     // The script functions.

@@ -78,7 +78,7 @@ bool CHierarchy::BroadcastKey(std::int32_t key, bool down) {
     bool handled = false;
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
         if (IWidgetInput* widget = AsBroadcastWidget(*object, widgetClass.get())) {
-            const bool answer = down ? widget->OnBroadcastKeyDown(key) : widget->OnBroadcastKeyUp(key);
+            const bool answer = down ? widget->KeyDown(key) : widget->KeyUp(key);
             handled = answer || handled;
         }
     }
@@ -90,7 +90,7 @@ bool CHierarchy::BroadcastChar(std::uint32_t character) {
     bool handled = false;
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
         if (IWidgetInput* widget = AsBroadcastWidget(*object, widgetClass.get()))
-            handled = widget->OnBroadcastChar(character) || handled;
+            handled = widget->Char(character) || handled;
     }
     return handled;
 }

@@ -10,6 +10,7 @@
 #include "reflection/reflection_classes.h"
 #include "scene/scene_classes.h"
 #include "scripting/scripting_classes.h"
+#include "widgets/widgets_classes.h"
 
 namespace Velto {
 
@@ -18,6 +19,7 @@ void RegisterEngineClasses() {
     RegisterHierarchyClasses();
     RegisterInputClasses();
     RegisterSceneClasses();
+    RegisterWidgetsClasses();
     RegisterScriptingClasses();
     RegisterMusicClasses();
     exec::StaticClassInfo();

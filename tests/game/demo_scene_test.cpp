@@ -1,8 +1,9 @@
 // The demo's first scene on screen: the engine core started on a copy of demo/ with the
 // Direct3D 9 back end over the OpenGL device (headless on Mesa), the demo project loaded and
-// its 2D objects given the image drawables of their pictures, as the 2D scene and the panels
-// will. The main window read back equals a reviewed golden in tests/data/demo, which agrees
-// with ImageMagick compositing the same pictures; VELTO_WRITE_GOLDENS=1 writes the goldens.
+// its 2D objects given the image drawables of their pictures and the title card the game's
+// title in the "Title" font, as the 2D scene and the panels will. The main window read back
+// equals a reviewed golden in tests/data/demo, which agrees with ImageMagick compositing the
+// same pictures outside the title's box; VELTO_WRITE_GOLDENS=1 writes the goldens.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +62,12 @@ std::vector<std::uint8_t> DecodePng(const std::string& path, int& outWidth, int&
     return rgba;
 }
 
+// A box of the frame that a comparison leaves out.
+struct SBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
 // The largest difference of a colour channel, and the mean over all colour channels.
 struct SDifference {
     int worst = 0;
@@ -69,12 +76,13 @@ struct SDifference {
     double mean = 0.0;
 };
 
-SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width) {
+SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width,
+                    const SBox& skipped = {}) {
     SDifference difference;
     double sum = 0.0;
     std::size_t channels = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if ((i & 3) == 3)
+        if ((i & 3) == 3 || skipped.Holds(static_cast<int>(i / 4) % width, static_cast<int>(i / 4) / width))
             continue;
         const int d = std::abs(a[i] - b[i]);
         sum += d;
@@ -93,6 +101,7 @@ class DemoSceneTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
+        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
@@ -101,6 +110,7 @@ protected:
     }
 
     void TearDown() override {
+        title_.reset();
         images_.clear();
         gfxScene_.reset();
         if (project_) {
@@ -168,9 +178,31 @@ protected:
             image->Activate();
             gfxScene_->AddObject(image);
             images_.push_back(image);
+            if (child->GetName() != "Title card")
+                continue;
+            // The game's title, centred near the top of the card, drawn after the card.
+            title_ = std::dynamic_pointer_cast<IGfxText2D>(object->CreateText2D());
+            EXPECT_TRUE(title_);
+            if (!title_)
+                return false;
+            title_->SetFont("Title");
+            title_->SetText("Velto Demo");
+            EXPECT_GT(title_->GetWidth(), 100.0f) << "the Title font is built from its face";
+            titleX_ = (object->GetWidth() - title_->GetWidth()) / 2.0f;
+            title_->SetMatrix(Matrix4::MakeTranslation({titleX_, kTitleY, 0.0f}));
+            title_->Activate();
+            gfxScene_->AddObject(title_);
         }
         EXPECT_EQ(images_.size(), 2u);
-        return images_.size() == 2;
+        return images_.size() == 2 && title_;
+    }
+
+    // The title's box at the design size, shadow included, with a pixel of filtering around it.
+    SBox TitleBox() const {
+        const int left = kCardLeft + static_cast<int>(titleX_) - 2;
+        const int top = kCardTop + static_cast<int>(kTitleY) - 2;
+        return {left, top, left + static_cast<int>(title_->GetWidth()) + 6,
+                top + static_cast<int>(title_->GetFullHeight()) + 6};
     }
 
     SFrame RenderFrame() {
@@ -235,6 +267,10 @@ protected:
         return DecodePng(out, width, height);
     }
 
+    static constexpr int kCardLeft = 312;
+    static constexpr int kCardTop = 324;
+    static constexpr float kTitleY = 2.0f;
+
     Velto::Test::TempDir dir_;
     WindowHost host_;
     std::string savedDataHome_;
@@ -242,6 +278,8 @@ protected:
     std::shared_ptr<CProject> project_;
     std::shared_ptr<IGfxScene2D> gfxScene_;
     std::vector<std::shared_ptr<IGfxImage2D>> images_;
+    std::shared_ptr<IGfxText2D> title_;
+    float titleX_ = 0.0f;
 };
 
 TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
@@ -254,9 +292,20 @@ TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
 
     const std::vector<std::uint8_t> composed = ComposedByImageMagick("");
     ASSERT_EQ(composed.size(), frame.rgba.size());
-    const SDifference difference = Compare(frame.rgba, composed, 1024);
+    const SBox title = TitleBox();
+    const SDifference difference = Compare(frame.rgba, composed, 1024, title);
     EXPECT_LE(difference.worst, 3) << "against ImageMagick at (" << difference.worstX << ", " << difference.worstY
                                    << ")";
+    // The title is there: bright glyphs and their shadow, darker than the card, inside its box.
+    int bright = 0, dark = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+        for (int x = title.left; x < title.right; ++x) {
+            const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * 1024 + x) * 4];
+            bright += pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230;
+            dark += pixel[0] + pixel[1] + pixel[2] < 80;
+        }
+    EXPECT_GT(bright, 300);
+    EXPECT_GT(dark, 100);
 
     EXPECT_TRUE(renderer_->ExecuteCommand("switch null"));
     RenderFrame();
@@ -291,7 +340,11 @@ TEST_F(DemoSceneTest, FirstSceneLetterBoxedInAWideWindow) {
         ComposedByImageMagick("-resize 960x720 -background black -gravity center -extent 1280x720");
     ASSERT_EQ(composed.size(), frame.rgba.size());
     // Scaling filters differ; the pictures agree on average and nowhere by much.
-    const SDifference difference = Compare(frame.rgba, composed, 1280);
+    // The design picture is scaled by 720 / 768 into the window, 160 pixels from the left.
+    const SBox design = TitleBox();
+    const SBox title{160 + design.left * 15 / 16 - 1, design.top * 15 / 16 - 1, 160 + design.right * 15 / 16 + 2,
+                     design.bottom * 15 / 16 + 2};
+    const SDifference difference = Compare(frame.rgba, composed, 1280, title);
     EXPECT_LT(difference.mean, 2.0);
     EXPECT_LE(difference.worst, 96) << "at (" << difference.worstX << ", " << difference.worstY << ")";
 }

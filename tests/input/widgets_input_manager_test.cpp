@@ -28,16 +28,16 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CWidgetStandIn, CHierarchyObject, "CWidget", 0);
+VELTO_RTTI_CLASS(CRecordingWidget, CWidget, "CRecordingWidget", 0);
 
 // A class derived from the widget, as a button is.
-class CButtonStandIn : public CWidgetStandIn {
+class CButtonStandIn : public CRecordingWidget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
-VELTO_RTTI_CLASS(CButtonStandIn, CWidgetStandIn, "CButton", 0);
+VELTO_RTTI_CLASS(CButtonStandIn, CRecordingWidget, "CButton", 0);
 
 // A registered input listener: logs what it hears, widgets by name ("-" for none).
 class CInputListenerStandIn : public CHierarchyObject {
@@ -96,8 +96,8 @@ protected:
         manager_ = std::static_pointer_cast<CWidgetsInputManager>(input_->GetWidgetsInputManager());
         SetInputTargetHook(&input_->GetTargetHook());
         manager_->SetRoot(hierarchy_);
-        a_ = MakeWidget<CWidgetStandIn>("A", "CWidget", 0.0f);
-        b_ = MakeWidget<CWidgetStandIn>("B", "CWidget", 100.0f);
+        a_ = MakeWidget<CRecordingWidget>("A", "CRecordingWidget", 0.0f);
+        b_ = MakeWidget<CRecordingWidget>("B", "CRecordingWidget", 100.0f);
         c_ = MakeWidget<CButtonStandIn>("C", "CButton", 200.0f);
     }
     void TearDown() override {
@@ -134,7 +134,7 @@ protected:
     std::shared_ptr<CHierarchy> hierarchy_;
     std::shared_ptr<CNewInput> input_;
     std::shared_ptr<CWidgetsInputManager> manager_;
-    std::shared_ptr<CWidgetStandIn> a_, b_;
+    std::shared_ptr<CRecordingWidget> a_, b_;
     std::shared_ptr<CButtonStandIn> c_;
     Lines log_;
 };
@@ -371,7 +371,7 @@ TEST_F(WidgetsInputManagerTest, TheDebugLinesNameThePointerWidgetAndTheExcludedO
     input_->ProcessInput(hierarchy_);
     manager_->GetActiveFilter().ExcludeWidget(b_);
     {
-        auto gone = std::make_shared<CWidgetStandIn>();
+        auto gone = std::make_shared<CRecordingWidget>();
         gone->SetName("Gone");
         manager_->GetActiveFilter().ExcludeWidget(gone);
     }
@@ -422,7 +422,7 @@ protected:
         source_ = Win32LowLevelInputSource::Create(window_);
         ASSERT_NE(source_, nullptr);
         input_->SetSource(source_);
-        widget_ = DynamicCast<CWidgetStandIn>(hierarchy_->NewObject("A", "CWidget", nullptr));
+        widget_ = DynamicCast<CRecordingWidget>(hierarchy_->NewObject("A", "CRecordingWidget", nullptr));
         widget_->log = &log_;
     }
     void TearDown() override {
@@ -451,7 +451,7 @@ protected:
     HWND window_ = nullptr;
     std::shared_ptr<CNewInput> input_;
     std::shared_ptr<Win32LowLevelInputSource> source_;
-    std::shared_ptr<CWidgetStandIn> widget_;
+    std::shared_ptr<CRecordingWidget> widget_;
     Lines log_;
 };
 
@@ -570,8 +570,13 @@ TEST_F(GestureSequenceRoadTest, TouchesThatNeverBeganAreIgnored) {
 namespace Velto::Test {
 namespace {
 
+// A's pivot sits where the pointer takes it, so the carried point is the pointer itself.
 class MouseDragRoadTest : public GestureSequenceRoadTest {
 protected:
+    void SetUp() override {
+        GestureSequenceRoadTest::SetUp();
+        a_->SetPosition(kOnA);
+    }
     void Frame() { input_->ProcessInput(hierarchy_); }
     CLowLevelInput& Queue() { return *input_->GetLowLevelInput(); }
     std::vector<std::string> Gestures() {
