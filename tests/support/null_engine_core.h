@@ -123,6 +123,7 @@ public:
     std::shared_ptr<void> GetReservedServiceB() override { return nullptr; }
     std::shared_ptr<ILoadInfo> loadInfo;
     std::shared_ptr<ILoadInfo> GetLoadInfo() override { return loadInfo; }
+    std::shared_ptr<CRenderWindow> CreateRenderWindow(void*) override { return nullptr; }
     std::shared_ptr<IAudioDevice> GetAudioDevice() override { return audio; }
     std::shared_ptr<CMusicManager> GetMusicManager() override { return nullptr; }
     void FadeOutAudio(float) override {}
