@@ -25,6 +25,8 @@ public:
     std::shared_ptr<IInput> input;
     std::shared_ptr<IGfxRenderer> renderer;
     std::shared_ptr<IFileSystem> fileSystem;
+    std::shared_ptr<ICursor> cursor;
+    std::shared_ptr<IJSONManager> json;
     // -1: no device chosen.
     std::int32_t platformIndex = -1;
     // Answers no matches when unset.
@@ -60,7 +62,7 @@ public:
     std::vector<bool> activeCalls;
     void SetActive(bool active) override { activeCalls.push_back(active); }
     std::shared_ptr<IInput> GetInput() override { return input; }
-    std::shared_ptr<ICursor> GetCursor() override { return nullptr; }
+    std::shared_ptr<ICursor> GetCursor() override { return cursor; }
     std::shared_ptr<CCurveManager> GetCurveManager() override { return nullptr; }
     std::shared_ptr<IIOManager> GetIOManager() override { return nullptr; }
     std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override { return nullptr; }
@@ -119,7 +121,7 @@ public:
     IEditorModeListner* GetEditorModeListener() override { return nullptr; }
     bool HasEditorModeListeners() override { return editorModeListeners; }
     std::shared_ptr<IGfxRenderer> GetRenderer() override { return renderer; }
-    std::shared_ptr<IJSONManager> GetJSONManager() override { return nullptr; }
+    std::shared_ptr<IJSONManager> GetJSONManager() override { return json; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>&) override {}
     std::shared_ptr<IFeaturePack> GetFeaturePack() override { return nullptr; }
     void AddCoreListener(const std::shared_ptr<ICoreListener>&) override {}
