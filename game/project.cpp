@@ -11,6 +11,7 @@
 #include "game/project_nodes.h"
 #include "game/project_settings.h"
 #include "hierarchy/hierarchy.h"
+#include "input/cursor.h"
 #include "input/input.h"
 
 #include "reflection/class_field.h"
@@ -128,6 +129,12 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
 void CProject::Start() {
     // The renderer learns the display, screen and window sizes the load step computed.
     ApplyDisplaySettings();
+    // Stopgap until the project's own start: the project's tree is the running scene, so it
+    // is activated (its drawables show) and entered (its scenes listen to gestures).
+    if (CHierarchy* hierarchy = GetOwningHierarchy()) {
+        hierarchy->Activate();
+        hierarchy->Enter();
+    }
     StartDemoSounds(DynamicCast<CHierarchyObject>(LockSelf()));
 }
 
@@ -143,6 +150,9 @@ void CProject::Update(double frameTime) {
     // Waits and fades of sounds stand still while a dialog is shown.
     CSoundManager::UpdateInstance(IsDialogOpen() ? 0.0f : static_cast<float>(frameTime));
     UpdateMusic(static_cast<float>(frameTime));
+    if (IKyve* core = GetEngineCore())
+        if (std::shared_ptr<ICursor> cursor = core->GetCursor())
+            cursor->UpdateAnimation(static_cast<float>(frameTime));
 }
 
 void CProject::UpdateMusic(float seconds) {

@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/reference_ptr.h"
+#include "scene/fade_registry.h"
 
 #include <array>
 #include <cstdint>
@@ -138,6 +139,21 @@ public:
     std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) override;
     // To the achievements node's queue; dropped without one.
     void PostAchievementEvent(const AchievementEvent& event) override;
+    // What the 2D scenes read (game/project_display.cpp). The screen and game
+    // resolutions are the computed ones, or the window size before they are known.
+    bool GetSceneScreenResolution(vec2& outSize) override;
+    bool GetSceneNativeResolution(vec2& outSize) override;
+    bool GetSceneGameResolution(vec2& outSize) override;
+    bool GetSceneScrollSpeed(float& outSpeed) override;
+    bool IsSceneDeformationOverridden() override { return overrideSceneDeformation_; }
+    bool IsOwnerDialogOpen() override { return dialogOpen_; }
+    // The six fade slots of the fader scenarios.
+    void RegisterFadeScenario(const std::shared_ptr<CHierarchyObject>& scenario) override { fades_.Register(scenario); }
+    void UnregisterFadeScenario(const CHierarchyObject& scenario) override { fades_.Unregister(scenario); }
+    float GetFadeDuration(std::int32_t direction, std::int32_t type) override {
+        return fades_.GetFadeDuration(direction, type);
+    }
+    const CFadeRegistry& GetFadeRegistry() const { return fades_; }
 
     // Empty when none was registered or the registered node is gone.
     std::shared_ptr<CProject_Achievements> GetAchievements() const { return achievements_.lock(); }
@@ -265,6 +281,8 @@ public:
 private:
     // Fills the slot GetProject reads.
     void PublishAsRunningProject();
+
+    CFadeRegistry fades_;
     // The project's own tree (songs and playlists among it), then the music manager.
     void UpdateMusic(float seconds);
 

@@ -8,6 +8,7 @@
 #include "core/velto_app.h"
 #include "game/project.h"
 #include "hierarchy/gfx_interfaces.h"
+#include "input/cursor.h"
 #include "input/input.h"
 #include "io/load_info.h"
 #include "core/platform_helpers.h"
@@ -177,6 +178,39 @@ float CProject::GetScreenScrollSpeed() {
     return project ? project->screenScrollSpeed_ : 300.0f;
 }
 
+namespace {
+
+bool SizeOrWindow(const SIntSize& size, const SWindowSize& window, vec2& outSize) {
+    if (size.width > 0 && size.height > 0) {
+        outSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+        return true;
+    }
+    if (window.width <= 0 || window.height <= 0)
+        return false;
+    outSize = {static_cast<float>(window.width), static_cast<float>(window.height)};
+    return true;
+}
+
+} // namespace
+
+bool CProject::GetSceneScreenResolution(vec2& outSize) {
+    return SizeOrWindow(screenResolution_, GetWindowSize(), outSize);
+}
+
+bool CProject::GetSceneNativeResolution(vec2& outSize) {
+    outSize = DesignResolutionOf(nativeResolution_);
+    return true;
+}
+
+bool CProject::GetSceneGameResolution(vec2& outSize) {
+    return SizeOrWindow(gameResolution_, GetWindowSize(), outSize);
+}
+
+bool CProject::GetSceneScrollSpeed(float& outSpeed) {
+    outSpeed = screenScrollSpeed_;
+    return true;
+}
+
 SWindowSize CProject::GetWindowSize() {
     if (windowSize_.width > 0 && windowSize_.height > 0)
         return SWindowSize{windowSize_.width, windowSize_.height};
@@ -320,6 +354,10 @@ void CProject::CommitFullscreenSwitch(bool switched) {
     if (!switched)
         return;
     fullscreen_ = !fullscreen_;
+    // The new window mode may have dropped the window's cursor.
+    if (IKyve* core = GetEngineCore())
+        if (const std::shared_ptr<ICursor> cursor = core->GetCursor())
+            cursor->RefreshSystemCursor();
     ApplyInputMapping();
 }
 

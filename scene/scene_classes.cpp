@@ -2,8 +2,15 @@
 
 #include "hierarchy/optimize_hooks.h"
 #include "scene/action.h"
+#include "scene/dock_object_2d.h"
+#include "scene/tap_indicator.h"
+#include "scene/wide_scene_2d.h"
+#include "scene/zooming_rectangle.h"
+#include "scene/fader_scenario.h"
 #include "scene/fire_actions_track.h"
+#include "scene/group.h"
 #include "scene/scenario.h"
+#include "scene/scenario_ex.h"
 #include "scene/timer.h"
 #include "scene/typed_keys.h"
 
@@ -44,10 +51,27 @@ void RegisterSceneClasses() {
     CKeyString::StaticClassInfo();
     CKeyFireAction::StaticClassInfo();
     CAction::StaticClassInfo();
+    CActionColor::StaticClassInfo();
+    CActionVec2::StaticClassInfo();
+    CActionVec2Sin::StaticClassInfo();
+    CActionVec3::StaticClassInfo();
+    CActionFloat::StaticClassInfo();
+    CActionBool::StaticClassInfo();
+    CActionQuaternion::StaticClassInfo();
     CTrack::StaticClassInfo();
     CFireActionsTrack::StaticClassInfo();
     CTimer::StaticClassInfo();
     CScenario::StaticClassInfo();
+    CBaseScene2D::StaticClassInfo();
+    CWideScene2D::StaticClassInfo();
+    CNonWideScene2D::StaticClassInfo();
+    CZoomingRectangle::StaticClassInfo();
+    CDockObject2D::StaticClassInfo();
+    CTapIndicator::StaticClassInfo();
+    CLink::StaticClassInfo();
+    CScenarioEx::StaticClassInfo();
+    CFaderScenario::StaticClassInfo();
+    CGroup::StaticClassInfo();
     SetOptimizeHooks(&GetSceneOptimizeHooks());
 }
 
