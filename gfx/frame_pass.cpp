@@ -200,6 +200,7 @@ bool CGfxRenderer::Update() {
         resetRequested_ = false;
         reset = true;
     }
+    UpdateFpsChart();
     bool result = true;
     if (!renderer_ || reset) {
         result = renderer_ != nullptr || reset;
@@ -209,7 +210,12 @@ bool CGfxRenderer::Update() {
         if (renderer_) {
             if (fullscreen_ || presentThroughDesignTexture_)
                 ScaledPresentationFrameStep();
+            UpdateDebugPanel();
+            LayOutDebugTexts();
             UpdateMarkerImage(*this);
+            RebuildDebugLines();
+            AddStatisticsText();
+            UpdateGreyScaleStrip();
 
             // Each scene is prepared once, however many jobs name it.
             preparedScenes_.clear();

@@ -145,6 +145,7 @@ bool CGfxRenderer::Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, 
     defaultScene_->SetMainPass(false);
     lastTick_ = GetPerformanceCounter();
     SetUpMarkerImage(*this);
+    MakeFpsChart();
     return true;
 }
 
@@ -179,6 +180,7 @@ bool CGfxRenderer::SetRendererType(int type) {
 
 void CGfxRenderer::ReleaseDeviceObjects() {
     ForEachActiveObject([](CGfxObject& object) { object.ReleaseDeviceData(); });
+    DropDebugOverlay();
     ReleaseMarkerImage();
     defaultTexture_.reset();
     ForEachRenderTarget([](CGfxRenderTarget& target) { target.ReleaseDeviceData(); });
@@ -195,6 +197,7 @@ void CGfxRenderer::RestoreDeviceObjects() {
     indexBuffers_->RestoreAll();
     ForEachRenderTarget([](CGfxRenderTarget& target) { target.RestoreDeviceData(); });
     ForEachActiveObject([](CGfxObject& object) { object.RestoreDeviceData(); });
+    MakeFpsChart();
     ForEachActiveObject([](CGfxObject& object) { object.RefreshDeviceData(); });
 }
 
@@ -250,6 +253,7 @@ bool CGfxRenderer::Shutdown() {
     screenImage_.reset();
     mirrorDrawable_.reset();
     imageSizeProbe_.reset();
+    DropDebugOverlay();
     ReleaseMarkerImage();
     defaultTexture_.reset();
     fonts_.reset();

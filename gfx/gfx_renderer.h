@@ -15,6 +15,8 @@
 
 namespace Velto {
 
+class CGfxChart2D;
+class CGfxCustom2D;
 class CGfxFileSystem;
 class CGfxFont;
 class CGfxFontManager;
@@ -26,6 +28,7 @@ class CGfxRenderTarget;
 class CGfxRenderTexture;
 class CGfxRenderWindow;
 class CGfxScene2D;
+class CGfxText2D;
 class CGfxVertexBufferManager;
 class CGfxViewport;
 class IHost;
@@ -83,7 +86,7 @@ public:
     std::shared_ptr<IGfxCustom2D> CreateCustom2D() override;
     std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() override;
     std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() override;
-    std::shared_ptr<IGfxObject2D> CreateChart2D() override { return nullptr; }
+    std::shared_ptr<IGfxChart2D> CreateChart2D() override;
     int GetTextureMemoryUsage() override;
     bool ReleaseIdleResources(bool evict) override;
     void PaintCapturedFrame() override;
@@ -119,11 +122,22 @@ public:
                    const std::vector<std::shared_ptr<IGfxScene>>& scenes) override;
     std::shared_ptr<IGfxScene2D> GetDefaultScene() override;
     std::shared_ptr<IGfxRenderWindow> GetMainRenderWindow() override;
-    // The debug overlay comes with its own work; until then these keep nothing.
-    void AddDebugTextCentered(const vec2&, const std::string&, const color&) override {}
-    void AddDebugText(const std::string&, const color&) override {}
-    void AddDebugLine(const vec2&, const vec2&, const color&) override {}
-    bool ClearDebugOutput() override { return true; }
+    void AddDebugTextCentered(const vec2& position, const std::string& text, const color& value) override;
+    void AddDebugText(const std::string& text, const color& value) override {
+        AddDebugTextAt(text, value, kAutoPlaced, kAutoPlaced);
+    }
+    void AddDebugLine(const vec2& from, const vec2& to, const color& value) override {
+        debugSegments_.push_back({from, to, value});
+    }
+    bool ClearDebugOutput() override {
+        debugTextCount_ = 0;
+        debugSegments_.clear();
+        return true;
+    }
+    // At a fixed position, or placed on the panel when both are kAutoPlaced.
+    void AddDebugTextAt(const std::string& text, const color& value, std::uint16_t x, std::uint16_t y);
+    static constexpr std::uint16_t kAutoPlaced = 0xFFFF;
+    static constexpr int kMaxDebugTexts = 80;
     bool GetDisplayModes(std::vector<SDisplayMode>& outModes) override;
     bool FindDisplayMode(int maxWidth, int maxHeight, int format, int& outWidth, int& outHeight) override;
     bool RefreshFonts() override;
@@ -187,6 +201,19 @@ public:
     const std::shared_ptr<CGfxImage2D>& GetScreenImage() const { return screenImage_; }
     const float* GetFrameTimes() const { return frameTimes_; }
     int GetFrameTimeIndex() const { return frameTimeIndex_; }
+    // The frame time ring, for tests: samples in microseconds, the write index at the oldest.
+    void SetFrameTimes(const float (&samples)[200], int writeIndex);
+    const std::shared_ptr<CGfxCustom2D>& GetFpsChart() const { return fpsChart_; }
+    const std::shared_ptr<CGfxCustom2D>& GetGreyScaleStrip() const { return greyStrip_; }
+    const std::shared_ptr<CGfxCustom2D>& GetDebugLineDrawable() const { return debugLines_; }
+    const std::shared_ptr<CGfxImage2D>& GetDebugPanel() const { return debugPanel_; }
+    struct SDebugText {
+        std::uint16_t x = kAutoPlaced;
+        std::uint16_t y = kAutoPlaced;
+        std::shared_ptr<CGfxText2D> text;
+    };
+    const std::vector<SDebugText>& GetDebugTexts() const { return debugTexts_; }
+    int GetDebugTextCount() const { return debugTextCount_; }
     int GetDesignWidth() const { return designWidth_; }
     int GetDesignHeight() const { return designHeight_; }
 
@@ -208,6 +235,17 @@ private:
     void DropScaledPresentation();
     void ScaledPresentationFrameStep();
     void RecordFrameTime();
+    // The debug overlay's frame steps.
+    SDebugText* TakeDebugText();
+    void MakeFpsChart();
+    void DropDebugOverlay();
+    void UpdateFpsChart();
+    void UpdateDebugPanel();
+    void LayOutDebugTexts();
+    void RebuildDebugLines();
+    void AddStatisticsText();
+    void UpdateGreyScaleStrip();
+    int CurrentTargetWidth();
 
     IHost* host_ = nullptr;
     IKyve* core_ = nullptr;
@@ -252,6 +290,17 @@ private:
     std::shared_ptr<CGfxImage2D> screenImage_;
     std::shared_ptr<CGfxImage2D> mirrorDrawable_;
     std::int32_t drawOrder_ = 0;
+    struct SDebugSegment {
+        vec2 from, to;
+        color tint;
+    };
+    std::vector<SDebugText> debugTexts_;
+    int debugTextCount_ = 0;
+    std::vector<SDebugSegment> debugSegments_;
+    std::shared_ptr<CGfxImage2D> debugPanel_;
+    std::shared_ptr<CGfxCustom2D> debugLines_;
+    std::shared_ptr<CGfxCustom2D> fpsChart_;
+    std::shared_ptr<CGfxCustom2D> greyStrip_;
     float frameTimes_[200] = {};
     int frameTimeIndex_ = 0;
     bool presentThroughDesignTexture_ = false;

@@ -291,6 +291,33 @@ public:
     virtual std::uint32_t GetFrameAtTime(float seconds) = 0;
 };
 
+// A scrolling area chart: S series of integer samples in a ring of N rows, drawn as
+// filled areas (stacked, or each down to the baseline) over translucent bands.
+class IGfxChart2D : public virtual IGfxObject2D {
+public:
+    // Fewer than 2 samples are refused. Resets the ring, the values and the colours.
+    virtual bool SetSize(std::uint32_t seriesCount, std::uint32_t sampleCount) = 0;
+    // Into the head row; false for a series out of range.
+    virtual bool SetValue(std::uint32_t series, std::int32_t value) = 0;
+    // Copies the head row into the next count - 1 rows, then moves the head by count.
+    virtual bool Advance(std::uint32_t count) = 0;
+    virtual bool IsStacked() = 0;
+    virtual bool SetStacked(bool stacked) = 0;
+    // White for a series out of range.
+    virtual color GetSeriesColor(std::uint32_t series) = 0;
+    virtual bool SetSeriesColor(std::uint32_t series, const color& value) = 0;
+    virtual std::int32_t GetMinimum() = 0;
+    virtual bool SetMinimum(std::int32_t value) = 0;
+    virtual std::int32_t GetMaximum() = 0;
+    virtual bool SetMaximum(std::int32_t value) = 0;
+    virtual std::int32_t GetBandCount() = 0;
+    virtual bool SetBandCount(std::int32_t count) = 0;
+    virtual float GetWidth() = 0;
+    virtual bool SetWidth(float width) = 0;
+    virtual float GetHeight() = 0;
+    virtual bool SetHeight(float height) = 0;
+};
+
 // Lists graphics objects without owning them; an object added here leaves any
 // other scene first, and leaves this one when it is destroyed. Child scenes are
 // held weakly.
@@ -318,15 +345,13 @@ public:
     virtual std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() = 0;
     virtual std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, int width, int height,
                                                                    std::uint8_t keepBackup) = 0;
-    // The chart comes with its own interface; until then it is handed out as a 2D
-    // object, and empty while its kind is absent.
     virtual std::shared_ptr<IGfxText2D> CreateText2D() = 0;
     virtual std::shared_ptr<IGfxImage2D> CreateImage2D() = 0;
     virtual std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() = 0;
     virtual std::shared_ptr<IGfxCustom2D> CreateCustom2D() = 0;
     virtual std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() = 0;
     virtual std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() = 0;
-    virtual std::shared_ptr<IGfxObject2D> CreateChart2D() = 0;
+    virtual std::shared_ptr<IGfxChart2D> CreateChart2D() = 0;
     virtual int GetTextureMemoryUsage() = 0;
     virtual bool ReleaseIdleResources(bool evict) = 0;
     virtual void PaintCapturedFrame() = 0;
@@ -362,6 +387,8 @@ public:
                            const std::vector<std::shared_ptr<IGfxScene>>& scenes) = 0;
     virtual std::shared_ptr<IGfxScene2D> GetDefaultScene() = 0;
     virtual std::shared_ptr<IGfxRenderWindow> GetMainRenderWindow() = 0;
+    // Lines of the debug overlay, for the next frame pass only: centred on a point, or
+    // placed one under the other on the translucent panel.
     virtual void AddDebugTextCentered(const vec2& position, const std::string& text, const color& value) = 0;
     virtual void AddDebugText(const std::string& text, const color& value) = 0;
     virtual void AddDebugLine(const vec2& from, const vec2& to, const color& value) = 0;

@@ -6,6 +6,7 @@
 #include "core/value_text.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/widget_input.h"
 #include "input/input.h"
@@ -613,13 +614,15 @@ std::vector<SDebugTextLine> CWidgetsInputManager::GetDebugLines() {
     return lines;
 }
 
-// The lines go to the graphics renderer's debug text once it has one; until then they are
-// only built, so the flags and the renderer are checked as they will be.
 void CWidgetsInputManager::DrawDebugInfo() {
     IKyve* core = GetEngineCore();
-    if (!HasDebugFlags(5) || core == nullptr || !core->GetRenderer())
+    if (!HasDebugFlags(5) || core == nullptr)
         return;
-    (void)GetDebugLines();
+    const std::shared_ptr<IGfxRenderer> renderer = core->GetRenderer();
+    if (!renderer)
+        return;
+    for (const SDebugTextLine& line : GetDebugLines())
+        renderer->AddDebugText(line.text, line.tint);
 }
 
 } // namespace Velto

@@ -4,6 +4,7 @@
 #include "audio/sound/sound_tree.h"
 #include "core/device_type_info.h"
 #include "core/kyve.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/sound_hook.h"
 #include "io/file_system.h"
 #include "io/memory_stream_reader.h"
@@ -187,8 +188,29 @@ void CSoundManager::ReloadAllSounds() {
         ReloadSound(name);
 }
 
+void CSoundManager::DrawDebugList() {
+    IKyve* core = GetEngineCore();
+    if (!HasDebugFlags(1) || core == nullptr)
+        return;
+    const std::shared_ptr<IGfxRenderer> renderer = core->GetRenderer();
+    if (!renderer)
+        return;
+    const color blue{0.0f, 0.0f, 1.0f, 1.0f};
+    for (const bool held : {false, true}) {
+        bool first = true;
+        for (const auto& copy : playing_) {
+            if (copy->IsHeld() != held)
+                continue;
+            if (first)
+                renderer->AddDebugText(held ? "PAUSED SOUNDS:" : "PLAYING SOUNDS:", blue);
+            first = false;
+            renderer->AddDebugText(copy->GetName(), blue);
+        }
+    }
+}
+
 void CSoundManager::Update(float seconds) {
-    // The on-screen list of playing sounds waits for a renderer with debug text.
+    DrawDebugList();
     if (paused_)
         return;
     if (ambientRate_ != 0.0f) {

@@ -109,6 +109,8 @@ public:
     const std::vector<std::shared_ptr<CSoundInstance>>& GetPlaying() const { return playing_; }
 
 private:
+    // The playing and held copies by name, as debug text of the engine core's renderer.
+    void DrawDebugList();
     std::shared_ptr<CSoundInstance> PlayNamed(const std::string& name, bool fromFile, bool voice);
 
     std::map<std::string, std::shared_ptr<CSoundInstance>> definitions_;

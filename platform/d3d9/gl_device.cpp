@@ -150,12 +150,13 @@ bool GlDevice::Initialise(HWND window, D3DPRESENT_PARAMETERS* parameters, HRESUL
     Gl::GenSamplers(kGlStageCount, samplers_);
     for (int i = 0; i < kGlStageCount; ++i)
         Gl::BindSampler(static_cast<GLuint>(i), samplers_[i]);
-    // What a stage with no texture samples: opaque black.
-    const std::uint8_t black[4] = {0, 0, 0, 255};
+    // What a stage with no texture samples: opaque white, so untextured shapes show their
+    // vertex colours through the default modulate stage, as on the device.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
     Gl::GenTextures(1, &emptyTexture_);
     Gl::BindTexture(GL_TEXTURE_2D, emptyTexture_);
     Gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+    Gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
     parameters_ = *parameters;
     RECT client{};

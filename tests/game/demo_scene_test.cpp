@@ -233,6 +233,31 @@ TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
     ExpectGolden(RenderFrame(), "after a device reset");
 }
 
+// The statistics text, the FPS chart from a fixed frame-time ring and the grey-scale strip
+// over the first scene, which the strip's flag draws with the constant tint.
+TEST_F(DemoSceneTest, FirstSceneUnderTheDebugOverlay) {
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    float ring[200];
+    for (int k = 0; k < 200; ++k)
+        ring[k] = k % 50 == 0 ? 0.0f : 8000.0f + 200.0f * static_cast<float>(k % 40);
+    constexpr std::uint32_t kOverlay = GfxFlagStatistics | GfxFlagFpsChart | GfxFlagGreyScale;
+    // The flags are the process's: later tests start without them.
+    struct SFlagsOff {
+        CGfxRenderer& renderer;
+        ~SFlagsOff() { renderer.DisableFlags(kOverlay); }
+    } flagsOff{*renderer_};
+    renderer_->EnableFlags(kOverlay);
+    // The second pass shows the average after the statistics the first one left.
+    renderer_->SetFrameTimes(ring, 120);
+    RenderFrame();
+    renderer_->SetFrameTimes(ring, 120);
+    const SFrame frame = RenderFrame();
+    ASSERT_EQ(frame.width, 1024);
+    ASSERT_EQ(frame.height, 768);
+    ExpectGolden(frame, "debug overlay", "debug_overlay");
+}
+
 TEST_F(DemoSceneTest, FirstSceneLetterBoxedInAWideWindow) {
     if (!Start(1280, 720))
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";

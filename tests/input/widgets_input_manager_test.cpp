@@ -25,6 +25,7 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "support/input_script.h"
+#include "support/gfx_doubles.h"
 #include "support/null_engine_core.h"
 #include "support/widget_double.h"
 
@@ -406,6 +407,23 @@ TEST_F(WidgetsInputManagerTest, TheDebugLinesNameThePointerWidgetAndTheExcludedO
     grab.state = kGestureBegan;
     manager_->OnGestureBegan(5, &grab);
     EXPECT_EQ(manager_->GetDebugLines().back().text, "Grab (sequence: 5) gesture on: " + c_->GetFullPath());
+}
+
+TEST_F(WidgetsInputManagerTest, DebugLinesGoToTheRendererUnderDebugFlags5) {
+    auto renderer = std::make_shared<StubGfxRenderer>();
+    core_.renderer = renderer;
+    manager_->DrawDebugInfo();
+    EXPECT_TRUE(renderer->debugTexts.empty());
+    SetDebugFlags(5);
+    manager_->DrawDebugInfo();
+    ClearDebugFlags(5);
+    const std::vector<SDebugTextLine> lines = manager_->GetDebugLines();
+    ASSERT_EQ(renderer->debugTexts.size(), lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(renderer->debugTexts[k].first, lines[k].text);
+        EXPECT_EQ(renderer->debugTexts[k].second.r, lines[k].tint.r);
+    }
+    core_.renderer.reset();
 }
 
 // Window messages through the Win32 input source and the input service to the real manager, with

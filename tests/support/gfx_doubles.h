@@ -239,9 +239,11 @@ inline RecordingGfxObject::~RecordingGfxObject() {
 }
 
 
-// Answers every operation of the graphics renderer empty or false.
+// Answers every operation of the graphics renderer empty or false; keeps the debug text lines.
 class StubGfxRenderer : public IGfxRenderer {
 public:
+    std::vector<std::pair<std::string, color>> debugTexts;
+
     std::shared_ptr<IGfxViewport> CreateViewport() override { return nullptr; }
     std::shared_ptr<IGfxScene2D> CreateScene2D() override { return nullptr; }
     std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override { return nullptr; }
@@ -254,7 +256,7 @@ public:
     std::shared_ptr<IGfxCustom2D> CreateCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxParticleEmitter2D> CreateParticleEmitter2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateChart2D() override { return nullptr; }
+    std::shared_ptr<IGfxChart2D> CreateChart2D() override { return nullptr; }
     int GetTextureMemoryUsage() override { return 0; }
     bool ReleaseIdleResources(bool) override { return true; }
     void PaintCapturedFrame() override {}
@@ -291,7 +293,7 @@ public:
     std::shared_ptr<IGfxScene2D> GetDefaultScene() override { return nullptr; }
     std::shared_ptr<IGfxRenderWindow> GetMainRenderWindow() override { return nullptr; }
     void AddDebugTextCentered(const vec2&, const std::string&, const color&) override {}
-    void AddDebugText(const std::string&, const color&) override {}
+    void AddDebugText(const std::string& text, const color& value) override { debugTexts.push_back({text, value}); }
     void AddDebugLine(const vec2&, const vec2&, const color&) override {}
     bool ClearDebugOutput() override { return true; }
     bool GetDisplayModes(std::vector<SDisplayMode>&) override { return false; }

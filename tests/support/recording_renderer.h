@@ -239,6 +239,9 @@ public:
         draws.push_back(std::move(draw));
     }
 
+    int GetRendererType() override { return rendererType; }
+    const SRendererStatistics& GetStatistics() override { return statistics ? *statistics : cNullRenderer::GetStatistics(); }
+
     // The calls between two markers, without the ones the test does not follow.
     std::vector<std::string> calls;
     std::vector<SRecordedDraw> draws;
@@ -246,6 +249,9 @@ public:
     bool failInit = false;
     bool vsync = false;
     bool padToPowerOfTwo = false;
+    // What the renderer reports itself as, and a statistics record in place of its own.
+    int rendererType = RendererNull;
+    std::shared_ptr<SRendererStatistics> statistics;
     std::vector<std::string> loads;
     std::vector<SDisplayMode> modes;
 

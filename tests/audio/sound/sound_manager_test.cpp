@@ -7,6 +7,7 @@
 
 #include "io/file_system_fixture.h"
 #include "support/byte_streams.h"
+#include "support/gfx_doubles.h"
 #include "support/null_engine_core.h"
 #include "support/sound_doubles.h"
 
@@ -146,6 +147,28 @@ TEST_F(SoundManagerTest, PausedCopiesStayListedUntilActiveAgain) {
     EndAll();
     manager_->Update(0.1f);
     EXPECT_EQ(manager_->GetPlayingCount(), 0);
+}
+
+TEST_F(SoundManagerTest, PlayingAndHeldCopiesAreListedAsDebugText) {
+    auto renderer = std::make_shared<Velto::Test::StubGfxRenderer>();
+    core_.renderer = renderer;
+    auto click = manager_->PlaySound("Click.snd");
+    auto loop = manager_->PlaySound("Loop.snd");
+    ASSERT_TRUE(click && loop);
+    manager_->Update(0.1f);
+    EXPECT_TRUE(renderer->debugTexts.empty()) << "only under debug flag 1";
+    loop->SetHeld(true);
+    SetDebugFlags(1);
+    manager_->Update(0.1f);
+    ClearDebugFlags(1);
+    std::vector<std::string> texts;
+    for (const auto& [text, tint] : renderer->debugTexts) {
+        texts.push_back(text);
+        EXPECT_EQ(tint.b, 1.0f);
+        EXPECT_EQ(tint.r + tint.g, 0.0f);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"PLAYING SOUNDS:", click->GetName(), "PAUSED SOUNDS:", loop->GetName()}));
+    core_.renderer.reset();
 }
 
 TEST_F(SoundManagerTest, StopSoundWithAndWithoutFade) {
