@@ -20,7 +20,6 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 
-#include <algorithm>
 #include <atomic>
 #include <string_view>
 
@@ -367,21 +366,10 @@ bool CHierarchyObject::IsEnabled() const { return true; }
 std::shared_ptr<CHierarchyObject> CHierarchyObject::FindInputTarget(const vec2& position, bool all,
                                                                     bool& outFound) {
     const bool selfHit = ContainsPoint(position);
-    // A copy: the search may run code that edits the list. Short lists are copied to the
-    // stack, as one heap copy per object with children was much of the search.
-    constexpr std::size_t kCopiedOnStack = 64;
-    CHierarchyObject* stackCopy[kCopiedOnStack];
-    std::vector<CHierarchyObject*> heapCopy;
-    const std::size_t count = children_.size();
-    CHierarchyObject* const* children = stackCopy;
-    if (count <= kCopiedOnStack) {
-        std::copy(children_.begin(), children_.end(), stackCopy);
-    } else {
-        heapCopy = children_;
-        children = heapCopy.data();
-    }
-    for (std::size_t index = count; index-- > 0;) {
-        CHierarchyObject* child = children[index];
+    // A copy: the search may run code that edits the list.
+    const std::vector<CHierarchyObject*> children = children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        CHierarchyObject* child = *it;
         if (all || (child->IsVisible() && child->IsEnabled())) {
             bool found = false;
             std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, all, found);
