@@ -11,6 +11,8 @@
 #include "reflection/class_registration.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "widgets/widget.h"
+#include "widgets/widgets_classes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,15 +24,6 @@
 #include <vector>
 
 namespace Velto {
-
-// The widget as the input-target search recognises it: a 2D object of that class name.
-class CBenchWidget : public CHierarchyObject2D {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-};
-VELTO_RTTI_CLASS(CBenchWidget, CHierarchyObject2D, "CWidget", 4);
 
 namespace {
 
@@ -57,7 +50,7 @@ Scene BuildScene() {
     scene.root = scene.hierarchy->GetRoot();
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    const auto widgetClass = ClassInfoOf<CBenchWidget>();
+    const auto widgetClass = ClassInfoOf<CWidget>();
     const auto panelClass = ClassInfoOf<CHierarchyObject2D>();
     for (int p = 0; p < kPanels; ++p) {
         const auto panel = DynamicCast<CHierarchyObject2D>(
@@ -103,6 +96,7 @@ void RunHitTest(benchmark::State& state, bool hits) {
     CKyve core(nullptr, false);
     SetEngineCore(&core);
     RegisterHierarchyClasses();
+    RegisterWidgetsClasses();
     InitAllTypes();
     {
         Scene scene = BuildScene();

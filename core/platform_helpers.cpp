@@ -347,4 +347,15 @@ bool IsSafePathComponent(std::string_view name) {
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+bool IsSafeRelativePath(std::string_view path) {
+    for (;;) {
+        const std::size_t end = path.find_first_of("/\\");
+        if (!IsSafePathComponent(path.substr(0, end)))
+            return false;
+        if (end == std::string_view::npos)
+            return true;
+        path.remove_prefix(end + 1);
+    }
+}
+
 } // namespace Velto

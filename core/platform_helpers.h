@@ -75,5 +75,8 @@ bool RenameNativeFile(const std::u16string& from, const std::u16string& to);
 // language, package entry) passes before it becomes part of a path: not empty, not "." or
 // "..", no '/' or '\', no NUL, no drive ("X:").
 bool IsSafePathComponent(std::string_view name);
+// A relative path from data whose every component between '/' and '\' passes
+// IsSafePathComponent: no absolute path, drive or "..".
+bool IsSafeRelativePath(std::string_view path);
 
 } // namespace Velto

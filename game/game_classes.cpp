@@ -5,8 +5,21 @@
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
 #include "game/project_settings.h"
+#include "widgets/widgets_project_hook.h"
 
 namespace Velto {
+namespace {
+
+// Widgets read the game resolution of the loaded project.
+class CGameWidgetsProjectHook final : public IWidgetsProjectHook {
+public:
+    SGameResolution GetGameResolution() override {
+        const SIntSize size = CProject::GetGameResolution();
+        return {size.width, size.height};
+    }
+};
+
+} // namespace
 
 // The project classes in their registration order; the resources classes join at their
 // places with the resources tree.
@@ -37,6 +50,8 @@ void RegisterGameClasses() {
     CProject_TapSettings::StaticClassInfo();
     CProject_Settings::StaticClassInfo();
     CProject_StartupMap::StaticClassInfo();
+    static CGameWidgetsProjectHook widgetsHook;
+    SetWidgetsProjectHook(&widgetsHook);
 }
 
 } // namespace Velto

@@ -38,23 +38,54 @@ public:
     void OnProfileValueChanged(const std::shared_ptr<CProfile>&, std::int32_t) override {}
 };
 
+class CProfileManager;
+
 class CProfile {
 public:
-    explicit CProfile(std::string name = std::string()) : name_(std::move(name)) {}
+    // A negative save index: the profile has no saved games.
+    explicit CProfile(std::string name = std::string(), std::int32_t saveIndex = -1)
+        : name_(std::move(name)), saveIndex_(saveIndex) {}
     virtual ~CProfile() = default;
 
     // The player's name.
     virtual const std::string& GetName() const { return name_; }
 
+    std::int32_t GetSaveIndex() const { return saveIndex_; }
+    void SetSaveIndex(std::int32_t index) { saveIndex_ = index; }
+    // "Save_", "SaveCE_" (kind 1) or "SaveExtras_" (kind 2), then the save index with at least
+    // two digits; empty without a save index.
+    std::string GetSaveName(std::int32_t contentKind) const;
+    // The save name followed by "_bak"; empty without a save index.
+    std::string GetSaveBackupName(std::int32_t contentKind) const;
+
+    // Milliseconds; kept for kinds 0 and 1 only, every other kind reads 0.
+    std::uint32_t GetPlayTime(std::int32_t contentKind) const;
+    void SetPlayTime(std::int32_t contentKind, std::uint32_t milliseconds);
+
+    // Kept for kinds 0 and 1 only; a change tells the monitors of the profile's manager.
+    bool IsGameStarted(std::int32_t contentKind) const;
+    void SetGameStarted(std::int32_t contentKind);
+    void ClearGameStarted(std::int32_t contentKind);
+
+    // The manager whose monitors hear of this profile; set when a manager takes the profile.
+    void SetManager(const std::weak_ptr<CProfileManager>& manager) { manager_ = manager; }
+
 private:
+    static bool IsKeptKind(std::int32_t contentKind) { return contentKind == 0 || contentKind == 1; }
+
     std::string name_;
+    std::int32_t saveIndex_;
+    std::uint32_t playTime_[2] = {0, 0};
+    bool gameStarted_[2] = {false, false};
+    std::weak_ptr<CProfileManager> manager_;
 };
 
 class CProject;
 
-class CProfileManager {
+class CProfileManager : public std::enable_shared_from_this<CProfileManager> {
 public:
-    CProfileManager() = default;
+    // backupsEnabled: false when "game.json" sets "disable_profile_backups".
+    explicit CProfileManager(bool backupsEnabled = true) : backupsEnabled_(backupsEnabled) {}
     virtual ~CProfileManager() = default;
     CProfileManager(const CProfileManager&) = delete;
     CProfileManager& operator=(const CProfileManager&) = delete;
@@ -80,13 +111,30 @@ public:
     virtual void SetProject(const std::shared_ptr<CProject>& project) { project_ = project; }
     std::shared_ptr<CProject> GetProject() const { return project_.lock(); }
 
+    // A new profile of that name with the lowest save index from 1 that no profile of the
+    // manager holds; it becomes the active profile. No file is removed: a save already
+    // under that index belongs to whoever wrote it.
+    virtual std::shared_ptr<CProfile> CreateProfile(const std::string& name);
+    const std::vector<std::shared_ptr<CProfile>>& GetProfiles() const { return profiles_; }
+    virtual bool AreBackupsEnabled() const { return backupsEnabled_; }
+
+    // The monitors hear of a profile's game-started flag.
+    void NotifyGameStarted(const std::shared_ptr<CProfile>& profile, std::int32_t contentKind);
+    void NotifyGameStartedCleared(const std::shared_ptr<CProfile>& profile, std::int32_t contentKind);
+    // The manager's own pointer to the profile; empty for one it does not know.
+    std::shared_ptr<CProfile> FindProfile(const CProfile* profile) const;
+
 protected:
     std::weak_ptr<CProject> project_;
     // A copy, so a monitor that removes itself while told does not upset the walk.
     std::vector<std::shared_ptr<IProfileMonitor>> MonitorsSnapshot() const { return monitors_; }
 
 private:
+    void Adopt(const std::shared_ptr<CProfile>& profile);
+
     std::shared_ptr<CProfile> activeProfile_;
+    std::vector<std::shared_ptr<CProfile>> profiles_;
+    bool backupsEnabled_;
     std::string profileFolder_ = "profile/";
     std::vector<std::shared_ptr<IProfileMonitor>> monitors_;
     std::map<std::string, bool> globalAchievements_;

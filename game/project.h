@@ -111,6 +111,13 @@ public:
     void SetDialogOpen(bool open) { dialogOpen_ = open; }
 
     void RequestSave() { saveRequested_ = true; }
+
+    // Saved games (game/project_content_save.cpp). The active profile's save name of the
+    // content kind, or its backup name; without an active profile "developer" is created
+    // first. Empty without a profile manager or when the profile has no save index.
+    std::string GetSaveFileName(int contentKind, bool backup);
+    // The current game content is finished: it writes no saved game from now on.
+    void MarkGameContentFinished();
     void SetTagFlag(bool flag) { tagFlag_ = flag; }
 
     // The script functions.
@@ -131,6 +138,14 @@ public:
     std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) override;
     // To the achievements node's queue; dropped without one.
     void PostAchievementEvent(const AchievementEvent& event) override;
+    // What the 2D scenes read (game/project_display.cpp). The screen and game
+    // resolutions are the computed ones, or the window size before they are known.
+    bool GetSceneScreenResolution(vec2& outSize) override;
+    bool GetSceneNativeResolution(vec2& outSize) override;
+    bool GetSceneGameResolution(vec2& outSize) override;
+    bool GetSceneScrollSpeed(float& outSpeed) override;
+    bool IsSceneDeformationOverridden() override { return overrideSceneDeformation_; }
+    bool IsOwnerDialogOpen() override { return dialogOpen_; }
 
     // Empty when none was registered or the registered node is gone.
     std::shared_ptr<CProject_Achievements> GetAchievements() const { return achievements_.lock(); }

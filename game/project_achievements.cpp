@@ -60,33 +60,8 @@ std::shared_ptr<IFileSystem> FileSystem() {
     return core != nullptr ? core->GetFileSystem() : nullptr;
 }
 
-// Well formed with one top element "HIERARCHY": a truncated or garbled file is not.
 bool IsWholeHierarchyDocument(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty())
-        return false;
-    CMemoryStreamReader reader(bytes);
-    CXMLSaxParser parser;
-    if (!parser.Begin(&reader, 0))
-        return false;
-    SXMLSaxEvent event;
-    int depth = 0;
-    int topElements = 0;
-    bool topIsHierarchy = false;
-    while (parser.NextEvent(event)) {
-        if (event.kind == SXMLSaxEvent::ElementStart) {
-            if (depth == 0) {
-                ++topElements;
-                topIsHierarchy = event.name != nullptr && std::strcmp(event.name, "HIERARCHY") == 0;
-            }
-            ++depth;
-        } else if (event.kind == SXMLSaxEvent::ElementEnd || event.kind == SXMLSaxEvent::Text) {
-            // The parser passes over the closing tag of an element with text: the text ends it.
-            if (--depth < 0)
-                return false;
-        }
-        event.Clear();
-    }
-    return !parser.HasError() && depth == 0 && topElements == 1 && topIsHierarchy;
+    return IsWholeXmlDocument(bytes.data(), bytes.size(), "HIERARCHY");
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& outBytes, bool& outOpened) {

@@ -22,8 +22,7 @@ constexpr std::int32_t kKeyEnter = 19;
 constexpr std::int32_t kKeyEscape = 23;
 constexpr std::int32_t kKeyF6 = 87;
 
-// The gesture "OneTwoThree".
-constexpr std::int32_t kGestureOneTwoThree = 22;
+// The gesture kinds ("OneTwoThree" among them) are the input layer's: input/gesture_event_info.h.
 
 // Bits of the hierarchy object's flags word.
 constexpr std::uint32_t kFlagConditionReverse = 1u << 23;

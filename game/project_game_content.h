@@ -23,6 +23,46 @@ struct SHierarchyLoadOptions;
 std::uint32_t GetPlayClockMilliseconds();
 void SetPlayClock(std::function<std::uint32_t()> clock);
 
+// Where a restore found the saved game.
+enum class ERestoreOutcome {
+    // The load was fresh, or nothing was loaded yet.
+    NotAsked,
+    FromSave,
+    FromBackup,
+    // Neither file is there (or the profile has no save name).
+    NoSave,
+    // A file is there but neither passes the checks; both are kept as they are.
+    Damaged,
+};
+
+// How far the last write of the saved game came.
+enum class ESaveOutcome {
+    // Nothing was to be written, or nothing was tried yet.
+    NotWritten,
+    // The new save and its backup are in place (or, with backups off, the backup is gone).
+    Saved,
+    // The new save is in place; the old backup stayed as it was.
+    SavedBackupKept,
+    // The save and its backup are as they were before.
+    Failed,
+};
+
+// What the main thread resolves before the file part of a load runs (on any thread).
+struct SContentLoadPlan {
+    // Empty when the load is fresh.
+    std::string folder;
+    std::string saveName;
+    std::string backupName;
+};
+
+// What the main thread resolves before the file part of a save runs.
+struct SContentSavePlan {
+    std::string folder;
+    std::string saveName;
+    std::string backupName;
+    bool backupsEnabled = true;
+};
+
 class CProject_GameContent : public CProject_Group {
 public:
     // One scene node of the content.
@@ -87,6 +127,40 @@ public:
     void SetTopFile(const std::string& fileName) { topFile_ = fileName; }
     const std::string& GetTopFile() const { return topFile_; }
 
+    // Load, save and unload (game/project_content_save.cpp). Each runs a main-thread part
+    // (profile, input filter, achievements) and a file part; the loading and saving jobs
+    // run the file part on their worker between the main-thread halves.
+    // The node a restored game continues at; empty when none.
+    std::shared_ptr<CProject_Hierarchy> LoadContent(bool restore);
+    void SaveContent(bool deferred);
+    void UnloadContent();
+    void ResetPlayTime();
+
+    // Main thread. False when the content is loaded already: then nothing more is done and
+    // the continue node stands.
+    bool BeginLoadContent(bool restore, SContentLoadPlan& outPlan);
+    // Mounts the saved package and loads the content's hierarchies, zoom groups and top scene.
+    void LoadContentFiles(const SContentLoadPlan& plan);
+    // Main thread: the game-started flag, the play time and the achievement events.
+    std::shared_ptr<CProject_Hierarchy> FinishLoadContent();
+    // Main thread. Stores the play time; false when no package is to be written.
+    bool PrepareSaveContent(bool deferred, SContentSavePlan& outPlan);
+    // Writes the package under a scratch name, verifies it, then puts it and its backup in
+    // place; a failure leaves the save and the backup as they were.
+    ESaveOutcome WriteSaveContent(const SContentSavePlan& plan);
+    // The package at folder + name passes every check: trailer and checksum, directory,
+    // each compressed entry decoded to its size, each XML entry whole. With names, the
+    // package holds exactly those entries in that order.
+    static bool VerifySavedPackage(const std::string& path, const std::vector<std::string>* names = nullptr);
+
+    bool IsLoaded() const { return loaded_; }
+    bool IsFinished() const { return finished_; }
+    void SetFinished(bool finished) { finished_ = finished; }
+    std::shared_ptr<CProject_Hierarchy> GetContinueNode() const { return continueNode_; }
+    float GetProgress() const { return progress_.load(); }
+    ERestoreOutcome GetRestoreOutcome() const { return restoreOutcome_; }
+    ESaveOutcome GetSaveOutcome() const { return saveOutcome_; }
+
     // The script functions; the background jobs come with the loading cut scene.
     void PollAsyncLoading();
     void PollAsyncSaving();
@@ -127,6 +201,10 @@ private:
     bool loaded_ = false;
     bool finished_ = false;
     std::shared_ptr<CProject_Hierarchy> continueNode_;
+    // Found by the file part of a load; the main-thread half makes it the continue node.
+    std::shared_ptr<CProject_Hierarchy> foundNode_;
+    ERestoreOutcome restoreOutcome_ = ERestoreOutcome::NotAsked;
+    ESaveOutcome saveOutcome_ = ESaveOutcome::NotWritten;
     std::shared_ptr<IAsyncTask> loadingTask_;
     std::shared_ptr<IAsyncTask> savingTask_;
     // Written by the loading job's thread, read by the main thread; 0 to 1.

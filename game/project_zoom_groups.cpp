@@ -65,9 +65,12 @@ void CProject_GameContent::CreateZoomGroups(const std::shared_ptr<CHierarchy>& h
     if (!hierarchy || !node)
         return;
     std::shared_ptr<CHierarchyObject> parent;
-    if (const std::shared_ptr<CProject_Location> location = DynamicCast<CProject_Location>(node))
+    if (const std::shared_ptr<CProject_Location> location = DynamicCast<CProject_Location>(node)) {
         parent = location->GetZoomRoot();
-    else if (!node->IsKindOf(CProject_MiniGame::StaticClassInfo().get()) &&
+        // A root in another tree would hold objects of this hierarchy past its clear.
+        if (parent && parent->GetOwningHierarchy() != hierarchy.get())
+            parent.reset();
+    } else if (!node->IsKindOf(CProject_MiniGame::StaticClassInfo().get()) &&
              !node->IsKindOf(CProject_HOGame::StaticClassInfo().get()))
         return;
     const bool inHOGame = node->IsKindOf(CProject_HOGame::StaticClassInfo().get());

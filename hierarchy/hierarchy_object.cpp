@@ -21,6 +21,7 @@
 #include "reflection/rtti_system.h"
 
 #include <atomic>
+#include <deque>
 #include <string_view>
 
 namespace Velto {
@@ -47,6 +48,27 @@ bool IsInputPassedOver(const CHierarchyObject& widget) {
     IInputTargetHook* hook = GetInputTargetHook();
     return hook != nullptr && !hook->IsWidgetAllowed(widget);
 }
+
+// The child lists of the input-target searches running on this thread, one per nesting depth;
+// a deque keeps the outer lists in place while a nested search adds one.
+struct SSearchLists {
+    std::deque<std::vector<CHierarchyObject*>> lists;
+    std::size_t depth = 0;
+};
+thread_local SSearchLists searchLists;
+
+struct ScopedSearchList {
+    ScopedSearchList() : list(Take()) {}
+    ~ScopedSearchList() { --searchLists.depth; }
+    ScopedSearchList(const ScopedSearchList&) = delete;
+    ScopedSearchList& operator=(const ScopedSearchList&) = delete;
+    static std::vector<CHierarchyObject*>& Take() {
+        if (searchLists.lists.size() <= searchLists.depth)
+            searchLists.lists.emplace_back();
+        return searchLists.lists[searchLists.depth++];
+    }
+    std::vector<CHierarchyObject*>& list;
+};
 
 std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
     return object ? object->GetSelf() : nullptr;
@@ -366,8 +388,11 @@ bool CHierarchyObject::IsEnabled() const { return true; }
 std::shared_ptr<CHierarchyObject> CHierarchyObject::FindInputTarget(const vec2& position, bool all,
                                                                     bool& outFound) {
     const bool selfHit = ContainsPoint(position);
-    // A copy: the search may run code that edits the list.
-    const std::vector<CHierarchyObject*> children = children_;
+    // A copy: the search may run code that edits the list. The copies are kept per nesting
+    // depth between searches, so a warm pointer move allocates nothing.
+    ScopedSearchList scoped;
+    std::vector<CHierarchyObject*>& children = scoped.list;
+    children.assign(children_.begin(), children_.end());
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         CHierarchyObject* child = *it;
         if (all || (child->IsVisible() && child->IsEnabled())) {

@@ -78,7 +78,7 @@ bool CHierarchy::BroadcastKey(std::int32_t key, bool down) {
     bool handled = false;
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
         if (IWidgetInput* widget = AsBroadcastWidget(*object, widgetClass.get())) {
-            const bool answer = down ? widget->OnBroadcastKeyDown(key) : widget->OnBroadcastKeyUp(key);
+            const bool answer = down ? widget->KeyDown(key) : widget->KeyUp(key);
             handled = answer || handled;
         }
     }
@@ -90,9 +90,16 @@ bool CHierarchy::BroadcastChar(std::uint32_t character) {
     bool handled = false;
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
         if (IWidgetInput* widget = AsBroadcastWidget(*object, widgetClass.get()))
-            handled = widget->OnBroadcastChar(character) || handled;
+            handled = widget->Char(character) || handled;
     }
     return handled;
+}
+
+void CHierarchy::AddRenderWindow(const std::shared_ptr<CRenderWindow>& window) {
+    if (!window)
+        return;
+    std::erase_if(renderWindows_, [&](const auto& entry) { return entry.expired() || entry.lock() == window; });
+    renderWindows_.push_back(window);
 }
 
 void CHierarchy::AddRenderCompanion(const std::shared_ptr<CRenderCompanion>& companion) {

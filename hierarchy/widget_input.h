@@ -23,9 +23,9 @@ public:
     // A widget whose input is off neither takes input nor blocks it.
     virtual bool IsInputEnabled() const = 0;
     // Broadcast input; each answers whether the widget handled it.
-    virtual bool OnBroadcastKeyDown(std::int32_t key) = 0;
-    virtual bool OnBroadcastKeyUp(std::int32_t key) = 0;
-    virtual bool OnBroadcastChar(std::uint32_t character) = 0;
+    virtual bool KeyDown(std::int32_t key) = 0;
+    virtual bool KeyUp(std::int32_t key) = 0;
+    virtual bool Char(std::uint32_t character) = 0;
 
     // The pointer: previous is the object it came from, next the one it goes to (either may be
     // empty).
@@ -41,7 +41,7 @@ public:
     // The gesture kinds the widget takes part in.
     virtual void GetExpectedGestures(std::set<std::int32_t>& kinds) const = 0;
     // Bit 0 switches the fast grab off.
-    virtual std::int32_t GetGestureOptions() const = 0;
+    virtual std::int32_t GetGestureMode() const = 0;
 
     // The gesture handlers; a handler may change the render group of a drag or grab record and
     // the keep-grabbing flag of a grab record.
@@ -69,15 +69,15 @@ public:
     // Any gesture reported as recognized.
     virtual void HandleFirstTouch(SGestureEventInfo&) {}
 
-    // A dragged or grabbed object over this widget; the drops answer whether it was taken.
-    virtual void DragEnter(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) {}
-    virtual void DragOver(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) {}
-    virtual void DragLeave(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) {}
-    virtual bool DragDrop(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) { return false; }
-    virtual void GrabEnter(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) {}
-    virtual void GrabOver(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) {}
-    virtual void GrabLeave(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) {}
-    virtual bool GrabDrop(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) { return false; }
+    // A dragged or grabbed object over this widget; the leaves and drops answer whether it was taken.
+    virtual void ObjectDragEnter(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) {}
+    virtual void ObjectDragMove(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) {}
+    virtual bool ObjectDragLeave(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) { return false; }
+    virtual bool ObjectDragDrop(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) { return false; }
+    virtual void ObjectGrabEnter(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) {}
+    virtual void ObjectGrabMove(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) {}
+    virtual bool ObjectGrabLeave(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) { return false; }
+    virtual bool ObjectGrabDrop(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) { return false; }
 };
 
 } // namespace Velto

@@ -11,7 +11,7 @@ namespace Velto {
 CInputEventsProxy::CInputEventsProxy(const std::shared_ptr<CHierarchyObject>& widget) : widget_(widget) {
     if (auto* input = dynamic_cast<IWidgetInput*>(widget.get())) {
         input->GetExpectedGestures(expected_);
-        options_ = input->GetGestureOptions();
+        options_ = input->GetGestureMode();
     }
 }
 
@@ -159,9 +159,9 @@ void CInputEventsProxy::LeaveDropTarget(SDragGestureEventInfo* drag, SGrabGestur
     const std::shared_ptr<CHierarchyObject> widget = widget_.lock();
     if (IWidgetInput* target = old->GetInput()) {
         if (drag)
-            target->DragLeave(widget, *drag);
+            target->ObjectDragLeave(widget, *drag);
         else if (grab)
-            target->GrabLeave(widget, *grab);
+            target->ObjectGrabLeave(widget, *grab);
     }
     old->dropHover = false;
 }
@@ -172,9 +172,9 @@ void CInputEventsProxy::UpdateDropTarget(const std::shared_ptr<CHierarchyObject>
     if (nested && hit && nested->BelongsTo(hit.get())) {
         if (IWidgetInput* target = nested->GetInput()) {
             if (drag)
-                target->DragOver(widget, *drag);
+                target->ObjectDragMove(widget, *drag);
             else if (grab)
-                target->GrabOver(widget, *grab);
+                target->ObjectGrabMove(widget, *grab);
         }
         return;
     }
@@ -186,9 +186,9 @@ void CInputEventsProxy::UpdateDropTarget(const std::shared_ptr<CHierarchyObject>
     nested = entered;
     if (IWidgetInput* target = entered->GetInput()) {
         if (drag)
-            target->DragEnter(widget, *drag);
+            target->ObjectDragEnter(widget, *drag);
         else if (grab)
-            target->GrabEnter(widget, *grab);
+            target->ObjectGrabEnter(widget, *grab);
     }
     entered->dropHover = true;
     entered->dropHoverKind = drag ? 1 : 2;
@@ -230,7 +230,7 @@ void CInputEventsProxy::DispatchDrag(IWidgetInput& input, SDragGestureEventInfo&
             Include();
             if (std::shared_ptr<CInputEventsProxy> target = std::move(nested)) {
                 IWidgetInput* drop = target->GetInput();
-                event.accepted = drop != nullptr && drop->DragDrop(widget, event);
+                event.accepted = drop != nullptr && drop->ObjectDragDrop(widget, event);
                 target->dropHover = false;
             }
             active[kind] = false;
@@ -275,7 +275,7 @@ void CInputEventsProxy::DispatchGrab(IWidgetInput& input, SGrabGestureEventInfo&
             input.HandleGrabEnd(event);
             if (std::shared_ptr<CInputEventsProxy> target = std::move(nested)) {
                 if (IWidgetInput* drop = target->GetInput())
-                    drop->GrabDrop(widget, event);
+                    drop->ObjectGrabDrop(widget, event);
                 target->dropHover = false;
             }
             if (!event.keepGrabbing) {
@@ -342,6 +342,9 @@ void DispatchContinuous(IWidgetInput& input, Event& event, bool& active, bool& b
 } // namespace
 
 void CInputEventsProxy::DispatchPinch(IWidgetInput& input, SPinchGestureEventInfo& event) {
+    if (event.state == kGestureBegan)
+        if (CHierarchyObject2D* object2D = Object2DOf(widget_.lock()))
+            event.startScale = object2D->GetScale();
     DispatchContinuous(input, event, active[kGesturePinch], began[kGesturePinch],
                        SContinuousHandlers<SPinchGestureEventInfo>{&IWidgetInput::HandleZoomStart,
                                                                    &IWidgetInput::HandleZoomUpdate,
@@ -351,6 +354,9 @@ void CInputEventsProxy::DispatchPinch(IWidgetInput& input, SPinchGestureEventInf
 }
 
 void CInputEventsProxy::DispatchRotation(IWidgetInput& input, SRotationGestureEventInfo& event) {
+    if (event.state == kGestureBegan)
+        if (CHierarchyObject2D* object2D = Object2DOf(widget_.lock()))
+            event.startRotation = object2D->GetRotationAbsolute();
     DispatchContinuous(input, event, active[kGestureRotation], began[kGestureRotation],
                        SContinuousHandlers<SRotationGestureEventInfo>{&IWidgetInput::HandleRotateStart,
                                                                       &IWidgetInput::HandleRotateUpdate,

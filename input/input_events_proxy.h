@@ -30,7 +30,7 @@ public:
     bool IsIdle() const;
     bool Expects(std::int32_t kind) const { return expected_.count(kind) != 0; }
     const std::set<std::int32_t>& GetExpectedGestures() const { return expected_; }
-    std::int32_t GetGestureOptions() const { return options_; }
+    std::int32_t GetGestureMode() const { return options_; }
 
     // The filter a dragged or grabbed widget is kept out of the hit test in; the owner
     // outlives the proxy.

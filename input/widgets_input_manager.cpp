@@ -477,7 +477,7 @@ void CWidgetsInputManager::ReportGesture(std::int32_t sequence, SGestureEventInf
         return;
     }
     bool fastGrab = false;
-    if (mouse && target && (target->GetGestureOptions() & 1) == 0 && event.kind == kGestureDrag &&
+    if (mouse && target && (target->GetGestureMode() & 1) == 0 && event.kind == kGestureDrag &&
         event.state == kGestureEnded && target->active[kGestureDrag] && target->Expects(kGestureGrab)) {
         const auto& drag = static_cast<const SDragGestureEventInfo&>(event);
         const float dx = drag.position.x - drag.startPosition.x;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "io/memory_stream_reader.h"
 #include "io/stream_reader.h"
 
 namespace Velto {
@@ -295,6 +296,34 @@ std::shared_ptr<CXMLSaxParser> ParseXML(IStreamReader* stream) {
     auto parser = std::make_shared<CXMLSaxParser>();
     if (!parser->Begin(stream, 0)) return nullptr;
     return parser;
+}
+
+bool IsWholeXmlDocument(const std::uint8_t* bytes, std::size_t size, const char* topElement) {
+    if (bytes == nullptr || size == 0 || size > 0xFFFFFFFFu || topElement == nullptr)
+        return false;
+    CMemoryStreamReader reader(bytes, static_cast<std::uint32_t>(size));
+    CXMLSaxParser parser;
+    if (!parser.Begin(&reader, 0))
+        return false;
+    SXMLSaxEvent event;
+    int depth = 0;
+    int topElements = 0;
+    bool topMatches = false;
+    while (parser.NextEvent(event)) {
+        if (event.kind == SXMLSaxEvent::ElementStart) {
+            if (depth == 0) {
+                ++topElements;
+                topMatches = event.name != nullptr && std::strcmp(event.name, topElement) == 0;
+            }
+            ++depth;
+        } else if (event.kind == SXMLSaxEvent::ElementEnd || event.kind == SXMLSaxEvent::Text) {
+            // The parser passes over the closing tag of an element with text: the text ends it.
+            if (--depth < 0)
+                return false;
+        }
+        event.Clear();
+    }
+    return !parser.HasError() && depth == 0 && topElements == 1 && topMatches;
 }
 
 } // namespace Velto

@@ -67,4 +67,7 @@ private:
 // could not be read in full.
 std::shared_ptr<CXMLSaxParser> ParseXML(IStreamReader* stream);
 
+// Well formed, with exactly one top element of that name: a truncated or garbled file is not.
+bool IsWholeXmlDocument(const std::uint8_t* bytes, std::size_t size, const char* topElement);
+
 } // namespace Velto

@@ -15,7 +15,7 @@ packages=(
   libjpeg-turbo-progs
   libpng-dev
   libpugixml-dev
-  fonts-dejavu-core
+  fonts-dejavu-core freetype2-demos fonttools
   "$@"
 )
 

@@ -14,6 +14,7 @@
 #include "core/engine/keep_alive.h"
 #include "core/host.h"
 #include "core/service_creators.h"
+#include "core/value_text.h"
 #include "game/profile_manager.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
@@ -280,7 +281,14 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
         };
     }
     if (!creators.profileManager.create)
-        creators.profileManager.create = [](const SServiceContext&) { return std::make_shared<CProfileManager>(); };
+        creators.profileManager.create = [](const SServiceContext& context) {
+            // Read once, when the manager is made.
+            const std::shared_ptr<IJSONManager> json = context.core ? context.core->GetJSONManager() : nullptr;
+            std::string disabled;
+            const bool backups = !(json && json->TryGetString("disable_profile_backups", disabled) &&
+                                   StringToBool(disabled));
+            return std::make_shared<CProfileManager>(backups);
+        };
 }
 
 } // namespace Velto

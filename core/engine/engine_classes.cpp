@@ -9,6 +9,7 @@
 #include "reflection/reflection_classes.h"
 #include "scene/scene_classes.h"
 #include "scripting/scripting_classes.h"
+#include "widgets/widgets_classes.h"
 
 namespace Velto {
 
@@ -16,6 +17,7 @@ void RegisterEngineClasses() {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
     RegisterSceneClasses();
+    RegisterWidgetsClasses();
     RegisterScriptingClasses();
     RegisterMusicClasses();
     exec::StaticClassInfo();

@@ -36,19 +36,6 @@ std::int32_t ScaleFontSize(std::int32_t size, float scale) {
 
 bool NameIsNoCase(const IXMLNode& node, const char* name) { return StrEqualNoCase(node.GetName(), name); }
 
-// Every component between '/' and '\' is a plain name: no absolute path, drive or "..".
-bool IsPlainRelativePath(const std::string& path) {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = path.find_first_of("/\\", start);
-        const std::string_view component(path.data() + start,
-                                         (end == std::string::npos ? path.size() : end) - start);
-        if (!IsSafePathComponent(component)) return false;
-        if (end == std::string::npos) return true;
-        start = end + 1;
-    }
-}
-
 void CompleteGensize(IXMLNode& font, float scale) {
     if (!NameIsNoCase(font, "font") || font.HasAttribute("gensize")) return;
     font.SetAttribute("gensize", IntToString(ScaleFontSize(CStrToInt(font.GetAttribute("size")), scale)));
@@ -220,7 +207,7 @@ bool CFontDefinitions::LoadFontFile(const std::string& path, const std::string& 
 
 bool CFontDefinitions::ExportFontScript(const std::string& path, const std::string& folder, float scale) {
     // An empty folder would put the script at the root of the disk.
-    if (folder.empty() || !IsPlainRelativePath(path)) return false;
+    if (folder.empty() || !IsSafeRelativePath(path)) return false;
     std::shared_ptr<IStreamReader> stream = services_.files ? services_.files->OpenForRead(path, false) : nullptr;
     if (!stream) return false;
     std::shared_ptr<IXMLNode> root = LoadXML(stream.get());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -11,6 +12,35 @@
 
 namespace Velto {
 namespace {
+
+std::mutex g_faultLock;
+FileWriteFaultHook g_faultHook;
+
+bool Faults(EFileWriteStep step, const std::string& target, const std::string& source) {
+    FileWriteFaultHook hook;
+    {
+        std::lock_guard<std::mutex> hold(g_faultLock);
+        hook = g_faultHook;
+    }
+    if (!hook)
+        return false;
+    const SFileWriteStep record{step, target.c_str(), source.c_str()};
+    if (!hook(record))
+        return false;
+    errno = EIO;
+    return true;
+}
+
+// The new directory entry is only durable once the folder itself is synced.
+void SyncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
 
 std::string TemporaryNameFor(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -42,7 +72,7 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 
 // Replaces a regular file, never another kind of entry: rename() swaps the directory entry
 // itself, so even a link planted between the check and the rename is not written through.
-bool MoveIntoPlace(const std::string& from, const std::string& to) {
+bool RenameIntoPlace(const std::string& from, const std::string& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EEXIST && errno != EINVAL && errno != ENOSYS)
@@ -53,11 +83,22 @@ bool MoveIntoPlace(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
 }
 
+// The rename is the commit. Some file systems cannot sync a folder (EINVAL); the file is
+// complete under its name either way, so that does not turn a done move into a failure.
+bool MoveIntoPlace(const std::string& from, const std::string& to) {
+    if (Faults(EFileWriteStep::Replace, to, from) || !RenameIntoPlace(from, to))
+        return false;
+    SyncFolderOf(to);
+    return true;
+}
+
 // A fresh temporary beside path, or -1 with no name kept (a name that was taken
 // belongs to someone else and must never be removed).
 int CreateTemporaryFor(const std::string& path, std::string& outTemporary) {
     outTemporary.clear();
     if (path.empty() || path.back() == '/')
+        return -1;
+    if (Faults(EFileWriteStep::Create, path, std::string()))
         return -1;
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string name = TemporaryNameFor(path);
@@ -76,6 +117,20 @@ constexpr std::size_t kGatherSize = 64 * 1024;
 
 } // namespace
 
+void SetFileWriteFaultHook(FileWriteFaultHook hook) {
+    std::lock_guard<std::mutex> hold(g_faultLock);
+    g_faultHook = std::move(hook);
+}
+
+bool ReplaceRegularFile(const char* fromUtf8Path, const char* toUtf8Path) {
+    if (!fromUtf8Path || !*fromUtf8Path || !toUtf8Path || !*toUtf8Path)
+        return false;
+    struct stat source;
+    if (lstat(fromUtf8Path, &source) != 0 || !S_ISREG(source.st_mode))
+        return false;
+    return MoveIntoPlace(fromUtf8Path, toUtf8Path);
+}
+
 bool WriteFileViaTemporary(const char* utf8Path, const void* data, std::size_t size) {
     if (!utf8Path || !*utf8Path || (size > 0 && !data))
         return false;
@@ -84,7 +139,8 @@ bool WriteFileViaTemporary(const char* utf8Path, const void* data, std::size_t s
     int fd = CreateTemporaryFor(path, temporary);
     if (fd < 0)
         return false;
-    bool written = WriteAll(fd, data, size) && fsync(fd) == 0;
+    bool written = !Faults(EFileWriteStep::Write, path, temporary) && WriteAll(fd, data, size) &&
+                   !Faults(EFileWriteStep::Sync, path, temporary) && fsync(fd) == 0;
     written = close(fd) == 0 && written;
     if (written && MoveIntoPlace(temporary, path))
         return true;
@@ -118,6 +174,11 @@ bool TemporaryFileWriter::Flush() {
 bool TemporaryFileWriter::Write(const void* data, std::size_t size) {
     if (descriptor_ < 0 || failed_ || (size > 0 && !data))
         return false;
+    // Each call, gathered or not, may fail as a disk write would.
+    if (Faults(EFileWriteStep::Write, targetPath_, temporaryPath_)) {
+        failed_ = true;
+        return false;
+    }
     if (pending_.size() + size > kGatherSize) {
         if (!Flush())
             return false;
@@ -163,7 +224,7 @@ bool TemporaryFileWriter::ReadBack(std::string& outBytes) {
 bool TemporaryFileWriter::Commit() {
     if (descriptor_ < 0)
         return false;
-    bool written = Flush() && fsync(descriptor_) == 0;
+    bool written = Flush() && !Faults(EFileWriteStep::Sync, targetPath_, temporaryPath_) && fsync(descriptor_) == 0;
     written = close(descriptor_) == 0 && written;
     descriptor_ = -1;
     if (written && MoveIntoPlace(temporaryPath_, targetPath_)) {

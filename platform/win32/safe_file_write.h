@@ -1,9 +1,28 @@
 #pragma once
 // Whole-file writes that never write through a name someone else planted.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace Velto {
+
+// The steps of a safe write that a test may make fail (no hook in the game).
+enum class EFileWriteStep { Create, Write, Sync, Replace };
+struct SFileWriteStep {
+    EFileWriteStep step;
+    // The name the write ends under.
+    const char* target;
+    // The file the bytes are in (for Replace: the file moved under the target's name).
+    const char* source;
+};
+// Answering true fails the step as a disk error would. An empty function removes the hook.
+using FileWriteFaultHook = std::function<bool(const SFileWriteStep& step)>;
+void SetFileWriteFaultHook(FileWriteFaultHook hook);
+
+// Moves the regular file `from` under the name `to`, replacing a regular file there (any other
+// entry there is left alone and the move fails), then syncs the folder so the new name survives
+// a crash. Never copies: the bytes under `to` are either the old file's or the new one's.
+bool ReplaceRegularFile(const char* fromUtf8Path, const char* toUtf8Path);
 
 // Writes the bytes to a fresh temporary file in the target's folder (created exclusively,
 // symbolic links not followed), flushes it to disk and renames it to utf8Path. A regular file
@@ -32,7 +51,8 @@ public:
     // The bytes that reached the temporary file, read back from it (pending bytes are
     // written first); false when the file cannot be read or the writer has failed.
     bool ReadBack(std::string& outBytes);
-    // Flushes to disk, closes and renames; false (and the temporary removed) on any failure.
+    // Flushes to disk, closes, renames and syncs the folder; false (and the temporary removed)
+    // on any failure.
     bool Commit();
     void Discard();
 

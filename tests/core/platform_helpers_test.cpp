@@ -383,6 +383,27 @@ TEST(PlatformHelpersTest, SafePathComponentTable) {
     }
 }
 
+TEST(PlatformHelpersTest, SafeRelativePathTable) {
+    const std::pair<std::string, bool> cases[] = {
+        {"mask.bmp", true},
+        {"maps/door_hitmap.bmp", true},
+        {"maps\\door.bmp", true},
+        {"", false},
+        {"/maps/a.bmp", false},
+        {"\\share\\a.bmp", false},
+        {"../a.bmp", false},
+        {"maps/../../a.bmp", false},
+        {"maps//a.bmp", false},
+        {"maps/", false},
+        {"C:/a.bmp", false},
+        {"maps/./a.bmp", false},
+    };
+    for (const auto& [path, safe] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(IsSafeRelativePath(path), safe);
+    }
+}
+
 class FakeHost : public IHost {
 public:
     HWND GetWindowHandle() override {

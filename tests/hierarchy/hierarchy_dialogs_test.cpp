@@ -166,7 +166,7 @@ TEST_F(HierarchyDialogsTest, HitTestIsEmptyForAPointerOutsideTheGameAreaUnlessTh
 TEST_F(HierarchyDialogsTest, LeaveSendsTheMouseLeaveForgetsThePointedWidgetAndEndsTheCommentVoice) {
     RecordingCommentVoice voice(log);
     Dialog("A");
-    const auto widget = DynamicCast<CWidgetStandIn>(hierarchy->NewObject("Button", "CWidget", nullptr));
+    const auto widget = DynamicCast<CRecordingWidget>(hierarchy->NewObject("Button", "CRecordingWidget", nullptr));
     ASSERT_TRUE(widget);
     hierarchy->SetObjectUnderPointer(widget);
     hierarchy->Leave();

@@ -69,9 +69,9 @@ public:
 VELTO_RTTI_CLASS(CRecordingObject, CHierarchyObject, "CRecordingObject", 0);
 
 // Stand-ins of the higher layers' classes, under their registered names.
-VELTO_RTTI_CLASS(CWidgetStandIn, CHierarchyObject, "CWidget", 0);
+VELTO_RTTI_CLASS(CRecordingWidget, CWidget, "CRecordingWidget", 0);
 
-VELTO_RTTI_CLASS(CSceneStandIn, CHierarchyObject, "CBaseScene2D", 0);
+VELTO_RTTI_CLASS(CSceneStandIn, CBaseScene2D, "CSceneStandIn", 0);
 
 class CZoomStandIn : public CHierarchyObject {
 public:
@@ -114,8 +114,8 @@ protected:
                                                 const std::shared_ptr<CHierarchyObject>& parent) {
         return DynamicCast<CRecordingObject>(Make(name, parent, "CRecordingObject"));
     }
-    std::shared_ptr<CWidgetStandIn> Widget(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent) {
-        return DynamicCast<CWidgetStandIn>(Make(name, parent, "CWidget"));
+    std::shared_ptr<CRecordingWidget> Widget(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent) {
+        return DynamicCast<CRecordingWidget>(Make(name, parent, "CRecordingWidget"));
     }
 };
 
@@ -307,7 +307,7 @@ TEST_F(HierarchyObjectTest, FindInputTargetSettlesOnTheFrontWidget) {
     FakeInputTargetHook hook;
     struct Case {
         const char* label;
-        std::function<void(CWidgetStandIn& back, CWidgetStandIn& front, CHierarchyObject& plain)> setUp;
+        std::function<void(CRecordingWidget& back, CRecordingWidget& front, CHierarchyObject& plain)> setUp;
         bool all;
         const char* expected; // "" for an empty result
         bool found;

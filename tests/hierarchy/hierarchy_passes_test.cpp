@@ -76,9 +76,9 @@ public:
 
 class HierarchyPassesTest : public HierarchyFixture {
 protected:
-    std::shared_ptr<CWidgetStandIn> Widget(const std::string& name,
+    std::shared_ptr<CRecordingWidget> Widget(const std::string& name,
                                            const std::shared_ptr<CHierarchyObject>& parent = nullptr) {
-        return DynamicCast<CWidgetStandIn>(Make(name, parent, "CWidget"));
+        return DynamicCast<CRecordingWidget>(Make(name, parent, "CRecordingWidget"));
     }
     std::shared_ptr<CRenderCompanion> Companion() {
         auto companion = std::make_shared<CRenderCompanion>();

@@ -9,6 +9,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/rtti_system.h"
 #include "scripting/scripting_classes.h"
+#include "widgets/widgets_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         SetEngineCore(&core);
         RegisterHierarchyClasses();
+        RegisterWidgetsClasses();
         // The real actions and conditions, run through the installed script hook.
         RegisterScriptingClasses();
         ASSERT_TRUE(InitAllTypes());

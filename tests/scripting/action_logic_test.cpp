@@ -19,13 +19,7 @@ VELTO_RTTI_CLASS(CLoggingCondition, CCondition, "CTestLoggingCondition", 0);
 VELTO_RTTI_CLASS(CLoggingAction, CActionLogic, "CTestLoggingAction", 0);
 VELTO_RTTI_CLASS(CHiddenCondition, CCondition, "CTestHiddenCondition", kClassHiddenFromDropDown);
 VELTO_RTTI_CLASS(CUnderHiddenCondition, CHiddenCondition, "CTestUnderHiddenCondition", 0);
-VELTO_RTTI_CLASS(CWidgetStandIn, CHierarchyObject, "CWidget", 0);
-VELTO_RTTI_CLASS(CLogicObjectStandIn, CWidgetStandIn, "CLogicObject", 0);
-
-bool CLogicObjectStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    ApplyFieldFlags(classInfo->AddField(CreateValuelessField("Events", "OnClick")), kFieldFlagEditorKind1);
-    return true;
-}
+VELTO_RTTI_CLASS(CLogicObjectStandIn, CWidget, "CLogicObject", 0);
 
 std::vector<std::string>& ScriptCallLog() {
     static std::vector<std::string> log;
@@ -232,7 +226,7 @@ TEST_F(ActionLogicTest, OwnerIsTheNearestLogicObjectUpToTheFirstOtherWidget) {
     const auto direct = MakeOf<CLoggingAction>("Direct", logic);
     const auto plainGroup = Make("OnClick", logic);
     const auto throughPlain = MakeOf<CLoggingAction>("ThroughPlain", plainGroup);
-    const auto button = MakeOf<CWidgetStandIn>("Button", logic);
+    const auto button = MakeOf<CWidget>("Button", logic);
     const auto underButton = MakeOf<CLoggingAction>("UnderButton", button);
     const auto orphan = MakeOf<CLoggingAction>("Orphan");
 
@@ -256,9 +250,9 @@ TEST_F(ActionLogicTest, OwnerIsTheNearestLogicObjectUpToTheFirstOtherWidget) {
 TEST_F(ActionLogicTest, TargetResolvesToALiveWidgetOnly) {
     const auto logic = MakeOf<CLogicObjectStandIn>("Logic");
     const auto action = MakeOf<CLoggingAction>("Show", logic);
-    const auto button = MakeOf<CWidgetStandIn>("Button");
+    const auto button = MakeOf<CWidget>("Button");
     const auto plain = Make("Plain");
-    const auto doomed = MakeOf<CWidgetStandIn>("Doomed");
+    const auto doomed = MakeOf<CWidget>("Doomed");
 
     EXPECT_EQ(action->ResolveTargetOrOwner(reference_ptr<CHierarchyObject>(button)), button);
     EXPECT_EQ(action->ResolveTargetOrOwner(reference_ptr<CHierarchyObject>(logic)), logic);

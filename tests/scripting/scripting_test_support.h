@@ -1,13 +1,14 @@
 #pragma once
 // The scripting suites' fixture and classes: an action and a condition whose
-// answers a test sets and which log what they are asked, and stand-ins for
-// the widget and the logic object, registered as "CWidget" and "CLogicObject".
+// answers a test sets and which log what they are asked, and a stand-in for
+// the logic object over the real widget, registered as "CLogicObject".
 // Registered in action_logic_test.cpp.
 #include "hierarchy/hierarchy_test_support.h"
 #include "reflection/rtti_cast.h"
 #include "scripting/action_logic.h"
 #include "scripting/action_probe.h"
 #include "scripting/condition.h"
+#include "widgets/widget.h"
 
 #include <string>
 #include <vector>
@@ -71,18 +72,12 @@ public:
     bool probes = false;
 };
 
-class CWidgetStandIn : public CHierarchyObject {
+// The widget's "OnClick" action group is its own.
+class CLogicObjectStandIn : public CWidget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-};
-
-class CLogicObjectStandIn : public CWidgetStandIn {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 };
 
 class ScriptingFixture : public HierarchyFixture {

@@ -1,12 +1,11 @@
 #pragma once
-// The widget as the hierarchy and the input layer meet it: a hierarchy object registered as
-// "CWidget" with a settable hit area, visibility and expected gestures, which records the
-// broadcast input, pointer calls and gesture handlers it gets. Registered by each suite that
-// uses it (VELTO_RTTI_CLASS(CWidgetStandIn, CHierarchyObject, "CWidget", 0)).
+// A widget that records what the hierarchy and the input layer tell it: the real CWidget with
+// a settable hit band (left <= x < right, 0 <= y < 100), visibility, enabled state and expected
+// gestures, logging the broadcast input, pointer calls and gesture handlers it gets. Registered
+// by each suite that uses it (VELTO_RTTI_CLASS(CRecordingWidget, CWidget, "CRecordingWidget", 0)).
 #include "core/value_text.h"
-#include "hierarchy/hierarchy_object.h"
-#include "hierarchy/widget_input.h"
 #include "input/gesture_event_info.h"
+#include "widgets/widget.h"
 
 #include <functional>
 #include <optional>
@@ -16,7 +15,7 @@
 
 namespace Velto::Test {
 
-class CWidgetStandIn : public CHierarchyObject, public IWidgetInput {
+class CRecordingWidget : public CWidget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -29,9 +28,9 @@ public:
     bool IsEnabled() const override { return enabled; }
     bool IsInputEnabled() const override { return inputEnabled; }
 
-    bool OnBroadcastKeyDown(std::int32_t key) override { return Record("down " + std::to_string(key)); }
-    bool OnBroadcastKeyUp(std::int32_t key) override { return Record("up " + std::to_string(key)); }
-    bool OnBroadcastChar(std::uint32_t character) override { return Record("char " + std::to_string(character)); }
+    bool KeyDown(std::int32_t key) override { return Record("down " + std::to_string(key)); }
+    bool KeyUp(std::int32_t key) override { return Record("up " + std::to_string(key)); }
+    bool Char(std::uint32_t character) override { return Record("char " + std::to_string(character)); }
 
     void MouseEnter(const std::shared_ptr<CHierarchyObject>&, const vec2&) override { Log("enter"); }
     void MouseLeave(const std::shared_ptr<CHierarchyObject>&) override {
@@ -50,7 +49,7 @@ public:
     void GetExpectedGestures(std::set<std::int32_t>& kinds) const override {
         kinds.insert(expectedGestures.begin(), expectedGestures.end());
     }
-    std::int32_t GetGestureOptions() const override { return 0; }
+    std::int32_t GetGestureMode() const override { return gestureMode; }
 
     void HandleDragStart(SDragGestureEventInfo& event) override {
         Log("drag start");
@@ -59,19 +58,33 @@ public:
     }
     void HandleDragEnd(SDragGestureEventInfo&) override { Log("drag end"); }
     void HandleDragCancel(SDragGestureEventInfo&) override { Log("drag cancel"); }
-    void DragEnter(const std::shared_ptr<CHierarchyObject>& dragged, SDragGestureEventInfo&) override {
+    void ObjectDragEnter(const std::shared_ptr<CHierarchyObject>& dragged, SDragGestureEventInfo&) override {
         Log("drag enter " + dragged->GetName());
     }
-    void DragOver(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) override { Log("drag over"); }
-    void DragLeave(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) override { Log("drag leave"); }
-    bool DragDrop(const std::shared_ptr<CHierarchyObject>& dragged, SDragGestureEventInfo&) override {
+    void ObjectDragMove(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) override { Log("drag over"); }
+    bool ObjectDragLeave(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) override {
+        Log("drag leave");
+        return false;
+    }
+    bool ObjectDragDrop(const std::shared_ptr<CHierarchyObject>& dragged, SDragGestureEventInfo&) override {
         Log("drop " + dragged->GetName());
         return acceptsDrop;
     }
-    void HandleGrabStart(SGrabGestureEventInfo&) override { Log("grab start"); }
-    void HandleGrabEnd(SGrabGestureEventInfo&) override { Log("grab end"); }
+    void HandleGrabStart(SGrabGestureEventInfo& event) override { Log(event.fast ? "fast grab start" : "grab start"); }
+    void HandleGrabEnd(SGrabGestureEventInfo& event) override {
+        Log(event.keepGrabbing ? "grab end, keeps grabbing" : "grab end");
+        event.keepGrabbing = event.keepGrabbing || keepGrabbing;
+    }
     void HandleGrabCancel(SGrabGestureEventInfo&) override { Log("grab cancel"); }
     void HandleSimpleTouchCancel(SGestureEventInfo&) override { Log("touch cancel"); }
+    void HandleZoomStart(SPinchGestureEventInfo& event) override {
+        Log("zoom start from " + Vec2ToString(event.startScale));
+        CWidget::HandleZoomStart(event);
+    }
+    void HandleRotateStart(SRotationGestureEventInfo& event) override {
+        Log("rotate start from " + std::to_string(static_cast<int>(event.startRotation * 100.0f)));
+        CWidget::HandleRotateStart(event);
+    }
 
     float left = 0.0f;
     float right = 100.0f;
@@ -86,6 +99,9 @@ public:
     // What a drop answers, and the group the drag start handler sets.
     bool acceptsDrop = false;
     std::optional<std::int32_t> dragRenderGroup;
+    // Gesture options (bit 0: no fast grab), and whether a grab's end keeps grabbing.
+    std::int32_t gestureMode = 0;
+    bool keepGrabbing = false;
     std::vector<std::string> broadcasts;
     // Pointer and gesture calls, each "<name> <call>"; shared by the widgets of a test when set.
     std::vector<std::string>* log = nullptr;

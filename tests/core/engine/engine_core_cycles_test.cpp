@@ -9,6 +9,8 @@
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
 #include "engine_fixture.h"
+#include "game/profile_manager.h"
+#include "support/test_support.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "io/file_system.h"
@@ -63,6 +65,29 @@ TEST_F(EngineCoreCyclesTest, RendererThatCannotStartFallsBackToNull) {
     EXPECT_EQ(core->GetRenderer()->GetRendererType(), 0);
     EXPECT_EQ(CGfxRenderer::GetLowLevelRenderer()->GetRendererType(), -1);
     DestroyEngineCore();
+}
+
+// "disable_profile_backups" of game.json, written by an independent JSON writer, is read
+// once when the profile manager is made.
+TEST_F(EngineCoreCyclesTest, GameSettingsCanTurnProfileBackupsOff) {
+    WriteConfig("<OPTION NAME=\"RendererType\">Null</OPTION><OPTION NAME=\"FileSystem.NoPacks\">1</OPTION>");
+    std::filesystem::create_directories(dir_.Path() / "Game");
+    const struct {
+        const char* value;
+        bool enabled;
+    } cases[] = {{"None", true}, {"True", false}, {"'1'", false}, {"'true'", false}, {"False", true}, {"'0'", true}};
+    for (const auto& c : cases) {
+        const std::string settings = std::string(c.value) == "None" ? "{}" : std::string("{'disable_profile_backups': ") + c.value + "}";
+        ASSERT_EQ(Velto::Test::RunTool("/usr/bin/python3 -c \"import json; open('" + dir_.File("game.json") +
+                                       "', 'w').write(json.dumps(" + settings + "))\""),
+                  0)
+            << c.value;
+        IKyve* core = CreateEngineCore(startup_);
+        ASSERT_NE(core, nullptr);
+        ASSERT_TRUE(core->GetProfileManager());
+        EXPECT_EQ(core->GetProfileManager()->AreBackupsEnabled(), c.enabled) << c.value;
+        DestroyEngineCore();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Velto {
 namespace {
@@ -132,6 +133,65 @@ TEST(SafeFileWriteTest, PiecewiseWritesAppearOnlyOnCommit) {
     EXPECT_FALSE(nowhere.Open(dir.File("missing/data.kyv").c_str()));
     EXPECT_FALSE(nowhere.Write("x", 1));
     EXPECT_FALSE(nowhere.Commit());
+}
+
+TEST(SafeFileWriteTest, ReplacingMovesOnlyRegularFilesOverRegularFiles) {
+    Support::TempDir dir;
+    const std::string save = dir.File("Save_03.kyv");
+    const std::string scratch = dir.File("Save_03_new.kyv");
+    Support::WriteFileBytes(save, "old");
+    Support::WriteFileBytes(scratch, "new");
+    ASSERT_TRUE(ReplaceRegularFile(scratch.c_str(), save.c_str()));
+    EXPECT_EQ(Support::ReadFileBytes(save), "new");
+    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"Save_03.kyv"});
+    // A new name is taken as well.
+    Support::WriteFileBytes(scratch, "newer");
+    ASSERT_TRUE(ReplaceRegularFile(scratch.c_str(), dir.File("Save_04.kyv").c_str()));
+    EXPECT_EQ(Support::ReadFileBytes(dir.File("Save_04.kyv")), "newer");
+
+    // Neither a source nor a target of another kind is ever moved or replaced.
+    fs::create_directory(dir.Path() / "folder");
+    fs::create_symlink(save, dir.Path() / "link");
+    Support::WriteFileBytes(scratch, "newest");
+    EXPECT_FALSE(ReplaceRegularFile(scratch.c_str(), dir.File("folder").c_str()));
+    EXPECT_FALSE(ReplaceRegularFile(scratch.c_str(), dir.File("link").c_str()));
+    EXPECT_FALSE(ReplaceRegularFile(dir.File("link").c_str(), dir.File("Save_05.kyv").c_str()));
+    EXPECT_FALSE(ReplaceRegularFile(dir.File("folder").c_str(), dir.File("Save_05.kyv").c_str()));
+    EXPECT_FALSE(ReplaceRegularFile(dir.File("missing").c_str(), save.c_str()));
+    EXPECT_FALSE(ReplaceRegularFile("", save.c_str()));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link"));
+    EXPECT_EQ(Support::ReadFileBytes(save), "new");
+    EXPECT_EQ(Support::ReadFileBytes(scratch), "newest");
+}
+
+TEST(SafeFileWriteTest, AFaultAtAnyStepLeavesTheOldFileAndNoTemporary) {
+    Support::TempDir dir;
+    const std::string target = dir.File("Save_03_bak.kyv");
+    const EFileWriteStep steps[] = {EFileWriteStep::Create, EFileWriteStep::Write, EFileWriteStep::Sync,
+                                    EFileWriteStep::Replace};
+    for (const EFileWriteStep faulty : steps) {
+        Support::WriteFileBytes(target, "good");
+        std::vector<EFileWriteStep> seen;
+        SetFileWriteFaultHook([&](const SFileWriteStep& step) {
+            seen.push_back(step.step);
+            EXPECT_EQ(std::string(step.target), target);
+            return step.step == faulty;
+        });
+        EXPECT_FALSE(Write(target, "replacement"));
+        {
+            TemporaryFileWriter writer;
+            const bool opened = writer.Open(target.c_str());
+            EXPECT_EQ(opened, faulty != EFileWriteStep::Create);
+            EXPECT_FALSE(opened && writer.Write("replacement", 11) && writer.Commit());
+        }
+        SetFileWriteFaultHook(nullptr);
+        EXPECT_EQ(seen.back(), faulty);
+        EXPECT_EQ(Support::ReadFileBytes(target), "good");
+        EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"Save_03_bak.kyv"});
+    }
+    // Without a hook the same write goes through.
+    EXPECT_TRUE(Write(target, "replacement"));
+    EXPECT_EQ(Support::ReadFileBytes(target), "replacement");
 }
 
 } // namespace

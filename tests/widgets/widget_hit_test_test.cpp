@@ -1,0 +1,254 @@
+// The widget's hit test: strict rectangle bounds, the active-area offset, hit maps made by
+// ImageMagick and read through the engine file system and the hit-map cache, and the margin
+// towards a physical size.
+#include "widget_test_support.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+#include "Source/LowLevel/gfx_file_system.h"
+#include "Source/LowLevel/image32_loader.h"
+#include "Source/LowLevel/texture_readers.h"
+#include "io/file_system_fixture.h"
+#include "scene/hitmap_image.h"
+
+namespace Velto::Test {
+namespace {
+
+using Pixel = std::pair<int, int>;
+
+// A PBM (1 = black) turned into mask.png, then into a 1-bit BMP the way artists make them.
+void MakeMask(const GameFolder& game, const std::string& name, const std::string& pbm) {
+    TempDir dir;
+    WriteFileBytes(dir.File("in.pbm"), pbm);
+    ASSERT_EQ(RunTool("convert " + dir.File("in.pbm") + " " + dir.File("mask.png")), 0);
+    game.Put("Game/" + name + ".png", ReadFileBytes(dir.File("mask.png")));
+    ASSERT_EQ(RunTool("convert " + game.Program() + "Game/" + name + ".png -monochrome BMP3:" + game.Program() +
+                      "Game/" + name + ".bmp"),
+              0);
+}
+
+// The white pixels ImageMagick lists for an image.
+std::set<Pixel> ToolWhitePixels(const std::string& image) {
+    TempDir dir;
+    EXPECT_EQ(RunTool("convert " + image + " txt:" + dir.File("pixels.txt")), 0);
+    std::istringstream lines(ReadFileBytes(dir.File("pixels.txt")));
+    std::set<Pixel> white;
+    for (std::string line; std::getline(lines, line);) {
+        int x = 0;
+        int y = 0;
+        if (line.empty() || line[0] == '#' || std::sscanf(line.c_str(), "%d,%d:", &x, &y) != 2)
+            continue;
+        if (line.find("#FFFFFF") != std::string::npos || line.find("white") != std::string::npos)
+            white.insert({x, y});
+    }
+    return white;
+}
+
+class WidgetHitTest : public WidgetFixture {
+protected:
+    void SetUp() override {
+        WidgetFixture::SetUp();
+        DestroyHitmapCache();
+        // Columns black, white, black, white.
+        MakeMask(game, "stripes", "P1\n4 1\n1 0 1 0\n");
+        game.Put("Game/broken.bmp", "BM not a bitmap");
+        StartFileSystem(false);
+    }
+    void TearDown() override {
+        DestroyHitmapCache();
+        core.fileSystem.reset();
+        WidgetFixture::TearDown();
+    }
+    void StartFileSystem(bool autoRefresh) {
+        auto config = Roots("Game");
+        config->values["FileSystem.AutoRefreshMap"] = autoRefresh ? "1" : "0";
+        core.fileSystem = std::shared_ptr<CFileSystem>(MakeFileSystem(config).release());
+    }
+    std::shared_ptr<CWidget> MakeHitWidget(const std::string& hitmap, CHierarchy* in = nullptr) {
+        auto widget = Make("Hit", nullptr, in);
+        widget->SetHitmapFile(hitmap);
+        return widget;
+    }
+
+    GameFolder game;
+};
+
+}  // namespace
+
+TEST_F(WidgetHitTest, RectangleOffsetAndHitMapDecideInTurn) {
+    const auto editor = MakeEditorHierarchy();
+    const auto plain = Make("Plain");
+    const auto striped = MakeHitWidget("stripes.bmp");
+    const auto striped2 = MakeHitWidget("stripes.bmp", editor.get());
+    struct Case {
+        const char* label;
+        std::shared_ptr<CWidget> widget;
+        vec2 point;
+        vec2 offset;
+        bool force;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"left edge", plain, {0.0f, 50.0f}, {}, false, false},
+        {"right edge", plain, {100.0f, 50.0f}, {}, false, false},
+        {"bottom edge", plain, {50.0f, 100.0f}, {}, false, false},
+        {"just inside", plain, {0.01f, 99.99f}, {}, false, true},
+        {"no map: inside", plain, {55.0f, 50.0f}, {}, false, true},
+        {"map: a white column", striped, {30.0f, 50.0f}, {}, false, true},
+        {"map: a black column", striped, {55.0f, 50.0f}, {}, false, false},
+        {"offset 0.1 still asks the map", striped, {55.0f, 50.0f}, {0.1f, 0.1f}, false, false},
+        {"offset 0.11 is a rectangle", striped, {55.0f, 50.0f}, {0.11f, 0.0f}, false, true},
+        {"offset 0.11, exact", striped, {55.0f, 50.0f}, {0.11f, 0.0f}, true, false},
+        {"widened, not exact", striped, {-5.0f, 50.0f}, {10.0f, 0.0f}, false, true},
+        {"widened exact: x 20 is u 0.25", striped, {20.0f, 50.0f}, {10.0f, 0.0f}, true, true},
+        {"widened exact: x 50 is u 0.5", striped, {50.0f, 50.0f}, {10.0f, 0.0f}, true, false},
+        {"widened exact: x 109 is u 0.99", striped, {109.0f, 50.0f}, {10.0f, 0.0f}, true, true},
+        {"widened: x -10 is outside", striped, {-10.0f, 50.0f}, {10.0f, 0.0f}, false, false},
+        {"widened: x 110 is outside", striped, {110.0f, 50.0f}, {10.0f, 0.0f}, false, false},
+        {"shrunk", plain, {5.0f, 50.0f}, {-10.0f, 0.0f}, false, false},
+        {"editor: no widening", striped2, {-5.0f, 50.0f}, {10.0f, 0.0f}, false, false},
+        {"editor: x 20 is u 0.2", striped2, {20.0f, 50.0f}, {10.0f, 0.0f}, true, false},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(each.widget->HitTestArea(each.point, each.offset, each.force), each.hit) << each.label;
+
+    // HitTest is HitTestArea with the widget's own offset, never exact.
+    striped->SetActiveAreaOffset({10.0f, 0.0f});
+    EXPECT_TRUE(striped->HitTest(50.0f, 50.0f));
+    EXPECT_TRUE(striped->HitTest(-5.0f, 50.0f));
+    EXPECT_FALSE(striped->HitTest(-10.0f, 50.0f));
+}
+
+TEST_F(WidgetHitTest, HitsAreTheToolsWhitePixelsThroughBothReaders) {
+    // 13 x 7, a scatter of white.
+    std::string pbm = "P1\n13 7\n";
+    unsigned seed = 7;
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            pbm += ((seed >> 16) % 3 == 0) ? "0 " : "1 ";
+        }
+        pbm += "\n";
+    }
+    MakeMask(game, "mask", pbm);
+    StartFileSystem(false);
+    const std::set<Pixel> white = ToolWhitePixels(game.Program() + "Game/mask.png");
+    ASSERT_FALSE(white.empty());
+    ASSERT_LT(white.size(), 13u * 7u);
+
+    const std::string bytes = ReadFileBytes(game.Program() + "Game/mask.bmp");
+    int width = 0;
+    int height = 0;
+    ASSERT_GE(bytes.size(), 54u);
+    ASSERT_TRUE(ParseHitmapBMPHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()), width, height));
+    EXPECT_EQ(width, 13);
+    EXPECT_EQ(height, 7);
+    CGfxStream stream(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    Image32BitHitmapLoader loader;
+    ASSERT_TRUE(loader.Load(stream, false));
+
+    // One widget pixel per image pixel: the centre of each is a set or a clear point.
+    const auto widget = MakeHitWidget("mask.bmp");
+    widget->SetWidth(13.0f);
+    widget->SetHeight(7.0f);
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const bool isWhite = white.count({x, y}) != 0;
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, loader.GetRow(y) + x * 4, 4);
+            EXPECT_EQ(pixel == 0xFFFFFFFFu, isWhite) << "renderer reader at " << x << "," << y;
+            EXPECT_EQ(widget->HitTest(x + 0.5f, y + 0.5f), isWhite) << "hit test at " << x << "," << y;
+        }
+    }
+    ASSERT_TRUE(widget->GetHitmap());
+    for (int y = 0; y < 7; ++y) {
+        // The last column at the right border's inside and at u = 1 itself.
+        EXPECT_EQ(widget->HitTest(12.999f, y + 0.5f), white.count({12, y}) != 0) << y;
+        EXPECT_EQ(widget->GetHitmap()->TestHitmapAt(1.0f, (y + 0.5f) / 7.0f), white.count({12, y}) != 0) << y;
+        EXPECT_FALSE(widget->HitTest(13.0f, y + 0.5f)) << "the border is outside";
+        EXPECT_FALSE(widget->HitTest(0.0f, y + 0.5f)) << "the border is outside";
+    }
+    // The cache shares one map between the widgets that name it.
+    const auto second = MakeHitWidget("mask.bmp");
+    second->LoadHitmap();
+    EXPECT_EQ(second->GetHitmap(), widget->GetHitmap());
+}
+
+TEST_F(WidgetHitTest, MissingBrokenAndUnsafeFilesLeaveTheRectangleToDecide) {
+    StartFileSystem(true);
+    const vec2 blackColumn{55.0f, 50.0f};
+    for (const char* name : {"late.bmp", "broken.bmp", "../Game/stripes.bmp", "/stripes.bmp", "C:stripes.bmp",
+                             "sub/../stripes.bmp"}) {
+        const auto widget = MakeHitWidget(name);
+        EXPECT_TRUE(widget->HitTest(blackColumn.x, blackColumn.y)) << name;
+        EXPECT_FALSE(widget->GetHitmap()) << name;
+    }
+    // A missing file is asked for again at the next test, and then it counts.
+    const auto late = MakeHitWidget("late.bmp");
+    EXPECT_TRUE(late->HitTest(blackColumn.x, blackColumn.y));
+    MakeMask(game, "late", "P1\n4 1\n1 0 1 0\n");
+    EXPECT_FALSE(late->HitTest(blackColumn.x, blackColumn.y));
+    EXPECT_TRUE(late->GetHitmap());
+    // A name changed later keeps the loaded map until the next load.
+    late->SetHitmapFile("broken.bmp");
+    EXPECT_FALSE(late->HitTest(blackColumn.x, blackColumn.y));
+    late->LoadHitmap();
+    EXPECT_TRUE(late->HitTest(blackColumn.x, blackColumn.y));
+}
+
+TEST_F(WidgetHitTest, NoInputIsTransparentOutsideTheEditorOnly) {
+    const auto widget = Make("Cover");
+    widget->SetNoInput(true);
+    EXPECT_FALSE(widget->IsInputEnabled());
+    EXPECT_TRUE(widget->ContainsPoint({500.0f, 500.0f})) << "no geometric test";
+    const auto editor = MakeEditorHierarchy();
+    const auto edited = Make("Cover", nullptr, editor.get());
+    edited->SetNoInput(true);
+    EXPECT_FALSE(edited->ContainsPoint({500.0f, 500.0f}));
+    EXPECT_TRUE(edited->ContainsPoint({50.0f, 50.0f}));
+}
+
+TEST_F(WidgetHitTest, MinimalHitMarginGrowsSmallWidgetsTowardsAPhysicalSize) {
+    // 1 cm at 96 DPI is 37.795 pixels.
+    struct Case {
+        const char* label;
+        vec2 size;
+        vec2 scale;
+        float rotation;
+        vec2 offset;
+        vec2 expected;
+    };
+    const float half = (0.39370078f * 96.0f - 20.0f) / 2.0f;
+    const Case cases[] = {
+        {"20 x 50", {20.0f, 50.0f}, {1.0f, 1.0f}, 0.0f, {}, {8.898f, 0.0f}},
+        {"40 x 40", {40.0f, 40.0f}, {1.0f, 1.0f}, 0.0f, {}, {0.0f, 0.0f}},
+        {"offset counted once", {20.0f, 50.0f}, {1.0f, 1.0f}, 0.0f, {10.0f, 0.0f},
+         {(0.39370078f * 96.0f - 30.0f) / 2.0f, 0.0f}},
+        // On screen 40 x 20 along its own axes: only y falls short, by 2 * 8.898 screen
+        // pixels, which are 8.898 / 2 local units.
+        {"rotated and scaled by 2", {20.0f, 10.0f}, {2.0f, 2.0f}, 0.5f, {}, {0.0f, half / 2.0f}},
+        // 20 screen pixels wide: 8.898 screen pixels are 17.795 local units.
+        {"squeezed", {40.0f, 40.0f}, {0.5f, 1.0f}, 0.0f, {}, {half * 2.0f, 0.0f}},
+    };
+    for (const Case& each : cases) {
+        const auto widget = Make(each.label);
+        widget->SetWidth(each.size.x);
+        widget->SetHeight(each.size.y);
+        widget->SetScale(each.scale);
+        widget->SetRotation(each.rotation);
+        widget->SetActiveAreaOffset(each.offset);
+        const vec2 margin = widget->GetMinimalHitMargin(1.0f, 96.0f);
+        EXPECT_NEAR(margin.x, each.expected.x, 1e-3f) << each.label;
+        EXPECT_NEAR(margin.y, each.expected.y, 1e-3f) << each.label;
+    }
+    const auto plain = Make("Default dpi");
+    plain->SetWidth(20.0f);
+    plain->SetHeight(50.0f);
+    EXPECT_NEAR(plain->GetMinimalHitMargin(1.0f).x, 8.898f, 1e-3f) << "96 DPI without a device";
+}
+
+}  // namespace Velto::Test

@@ -1,0 +1,36 @@
+#pragma once
+// CWidgetFader: one running fade of a widget's alpha, owned by the widget. It lasts its
+// duration from whatever alpha the widget has, keeps the widget disabled meanwhile and, at its
+// end, gives back the widget's "Enabled" state and lets the widget fire its finished event.
+#include <memory>
+
+namespace Velto {
+
+class CWidget;
+
+class CWidgetFader {
+public:
+    // The rate that takes the widget's alpha to its end in the duration; durations of
+    // 0.0001 s or less are taken as 0.0001 s.
+    CWidgetFader(const std::shared_ptr<CWidget>& widget, float seconds, bool fadeIn);
+    // Saves "Enabled", disables the widget and, fading in, shows it at once; called once the
+    // widget holds the fader.
+    void Start();
+
+    // Nothing once ended or when the widget is gone.
+    void Update(float seconds);
+    bool IsRunning() const { return running_; }
+    bool IsFadingIn() const { return rate_ > 0.0f; }
+    // Units of alpha per second; negative fading out.
+    float GetRate() const { return rate_; }
+
+private:
+    void Finish(CWidget& widget);
+
+    std::weak_ptr<CWidget> widget_;
+    float rate_ = 1.0f;
+    bool running_ = true;
+    bool savedEnabled_ = true;
+};
+
+} // namespace Velto

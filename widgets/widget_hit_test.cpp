@@ -1,0 +1,76 @@
+// The widget's hit test: its rectangle widened by an offset, refined by a hit map loaded on
+// first need, and the margin that grows a small widget towards a physical size.
+#include "widgets/widget.h"
+
+#include "core/config/porting_manager.h"
+#include "core/kyve.h"
+#include "core/platform_helpers.h"
+#include "io/file_system.h"
+#include "scene/hitmap_image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Velto {
+
+bool CWidget::HitTest(float x, float y) const { return HitTestArea({x, y}, activeAreaOffset_, false); }
+
+bool CWidget::HitTestArea(const vec2& worldPoint, const vec2& offset, bool force) const {
+    const vec2 local = WorldToLocal(worldPoint, true);
+    const vec2 o = IsEditorHierarchy() ? vec2{} : offset;
+    const float width = GetWidth();
+    const float height = GetHeight();
+    if (!(-o.x < local.x && local.x < o.x + width && -o.y < local.y && local.y < o.y + height))
+        return false;
+    // A widened area is a rectangle unless the caller asks for the hit map as well.
+    const bool large = std::fabs(o.x) > 0.1f || std::fabs(o.y) > 0.1f;
+    if (large && !force)
+        return true;
+    if (!hitmap_ && !hitmapFile_.empty())
+        LoadHitmapNow();
+    if (!hitmap_)
+        return true;
+    // The bounds above keep both spans positive.
+    const float u = std::clamp((local.x + o.x) / (2.0f * o.x + width), 0.0f, 1.0f);
+    const float v = std::clamp((local.y + o.y) / (2.0f * o.y + height), 0.0f, 1.0f);
+    return hitmap_->TestHitmapAt(u, v);
+}
+
+void CWidget::LoadHitmapNow() const {
+    hitmap_.reset();
+    // The name comes from projects and saved games: only plain relative names reach the files.
+    if (hitmapFile_.empty() || !IsSafeRelativePath(hitmapFile_))
+        return;
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
+    if (!files || !files->Exists(hitmapFile_))
+        return;
+    hitmap_ = GetHitmapCache().Get(hitmapFile_);
+}
+
+vec2 CWidget::GetMinimalHitMargin(float centimetres) const {
+    IKyve* core = GetEngineCore();
+    const float dpi = core ? GetDeviceDpi(core->GetDeviceTypeInfo().get(), core->IsDeviceSimulation()) : 96.0f;
+    return GetMinimalHitMargin(centimetres, dpi);
+}
+
+vec2 CWidget::GetMinimalHitMargin(float centimetres, float dpi) const {
+    // 1 / 2.54 in single precision, each product rounded to a float.
+    const float inches = centimetres * 0.39370078f;
+    const float minimal = inches * dpi;
+    const vec2 extent{GetWidth() + activeAreaOffset_.x, GetHeight() + activeAreaOffset_.y};
+    // The extent on screen, measured along the widget's own axes.
+    const vec2 world = LocalVectorToWorld(extent);
+    const float angle = GetRotationAbsolute();
+    const float cosine = std::cos(angle);
+    const float sine = std::sin(angle);
+    const float along = world.x * cosine + world.y * sine;
+    const float across = -world.x * sine + world.y * cosine;
+    const vec2 shortfall{std::max(minimal - along, 0.0f) / 2.0f, std::max(minimal - across, 0.0f) / 2.0f};
+    // Into local units, then turned by the rotation again.
+    const vec2 local = WorldVectorToLocal(shortfall);
+    const vec2 margin{local.x * cosine - local.y * sine, local.x * sine + local.y * cosine};
+    return margin;
+}
+
+} // namespace Velto
