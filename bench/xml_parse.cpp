@@ -1,6 +1,8 @@
 // XML parse speed of the engine's in-place parser on a generated 20 MB
-// document, beside xmllint --noout on the same file.
+// document, beside pugixml's DOM parse of the same bytes in the same run, and
+// xmllint --noout on the same file.
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -64,6 +66,37 @@ void BM_ParseTree(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(xml.size()) * state.iterations());
 }
 BENCHMARK(BM_ParseTree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The reference: the engine's tree parse and pugixml's DOM parse (default options: the
+// tree with attributes, entity and end-of-line handling) of the same bytes, alternated in
+// one loop so both meet the same machine; "tree_vs_pugixml" above 1 is the engine faster.
+void BM_TreeAgainstPugixml(benchmark::State& state) {
+    const std::string& xml = Document();
+    double ours = 0;
+    double reference = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            CMemoryStreamReader reader(DocumentBytes(), "bench.xml");
+            auto root = LoadXML(&reader);
+            benchmark::DoNotOptimize(root->GetChildCount());
+        }
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        {
+            pugi::xml_document document;
+            const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
+            if (!result) state.SkipWithError("pugixml refused the document");
+            benchmark::DoNotOptimize(document.first_child().first_child());
+        }
+        reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double bytes = static_cast<double>(xml.size()) * static_cast<double>(state.iterations());
+    state.counters["tree_MBps"] = bytes / ours / 1e6;
+    state.counters["pugixml_MBps"] = bytes / reference / 1e6;
+    state.counters["tree_vs_pugixml"] = reference / ours;
+}
+BENCHMARK(BM_TreeAgainstPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SaxEvents(benchmark::State& state) {
     const std::string& xml = Document();

@@ -15,10 +15,6 @@ bool AllBytesAre(const GUID& g, unsigned char value) {
 
 } // namespace
 
-bool GuidEquals(const KYVE_GUID& a, const KYVE_GUID& b) {
-    return std::memcmp(&a, &b, sizeof(KYVE_GUID)) == 0;
-}
-
 bool IsNullGuid(const KYVE_GUID& g) {
     return AllBytesAre(g.guid, 0) && g.trailing == 0;
 }

@@ -2,6 +2,7 @@
 // The 20-byte identifier of hierarchy objects: a system GUID followed by a word
 // the owning hierarchy sets (0 when created or parsed).
 #include <cstdint>
+#include <cstring>
 
 #include "platform/com/com.h"
 
@@ -13,8 +14,11 @@ struct KYVE_GUID {
 };
 static_assert(sizeof(KYVE_GUID) == 20);
 
-// All 20 bytes take part, the trailing word too.
-bool GuidEquals(const KYVE_GUID& a, const KYVE_GUID& b);
+// All 20 bytes take part, the trailing word too. Inline: the dense tables call it
+// on every probe, against their empty and erased markers too.
+inline bool GuidEquals(const KYVE_GUID& a, const KYVE_GUID& b) {
+    return std::memcmp(&a, &b, sizeof(KYVE_GUID)) == 0;
+}
 inline bool operator==(const KYVE_GUID& a, const KYVE_GUID& b) { return GuidEquals(a, b); }
 
 bool IsNullGuid(const KYVE_GUID& g);

@@ -118,7 +118,10 @@ std::size_t CHierarchyObject::GetChildCount() const { return children_.size(); }
 
 std::shared_ptr<CHierarchyObject> CHierarchyObject::FindChild(const std::string& name) const {
     for (CHierarchyObject* child : children_) {
-        if (child->GetName() == name)
+        // The stored name is read in place: a copy through GetName per child per creation
+        // was most of the unique-name check.
+        const bool matches = child->storedNameIsName_ ? child->name_ == name : child->GetName() == name;
+        if (matches)
             return child->GetSelf();
     }
     return nullptr;

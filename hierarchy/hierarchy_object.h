@@ -245,12 +245,18 @@ protected:
     void SetSelfAsObject2D(CHierarchyObject2D* object) { self2D_ = object; }
     void SetSelfAsVisibleObject(CVisibleObject* object) { selfVisible_ = object; }
 
+protected:
+    // A class whose GetName answers something other than the stored name calls this,
+    // so name searches ask it through GetName instead of reading the stored name.
+    void MarkNameAnsweredElsewhere() { storedNameIsName_ = false; }
+
 private:
     // Before the live list changes while a walk of it runs.
     void SnapshotForEdit();
     void RemoveChildAtLocked(std::size_t index);
 
     std::string name_;
+    bool storedNameIsName_ = true;
     CHierarchy* hierarchy_ = nullptr;
     CHierarchyObject* parent_ = nullptr;
     std::vector<CHierarchyObject*> children_;

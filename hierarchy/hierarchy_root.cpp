@@ -11,7 +11,10 @@ namespace Velto {
 // Class flag 16 as the root's registration gives it.
 VELTO_RTTI_CLASS(CHierarchyRoot, CHierarchyObject, "CHierarchyRoot", 16);
 
-CHierarchyRoot::CHierarchyRoot() { objectFlags_ = kFirstEnter; }
+CHierarchyRoot::CHierarchyRoot() {
+    objectFlags_ = kFirstEnter;
+    MarkNameAnsweredElsewhere();
+}
 
 bool CHierarchyRoot::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     const std::uint16_t flags = VELTO_FIELD_OFFSET(CHierarchyRoot, objectFlags_);

@@ -68,10 +68,15 @@ bool CCompressedStreamReader::LoadBlock(std::uint32_t compressedSize, std::uint3
         return false;
     }
     std::uint8_t* decoded = buffer_->GetData();
-    std::uint8_t* input = decoded + blockSize_;
-    if (source_->Read(input, compressedSize) != compressedSize) {
-        Fail("block cut short");
-        return false;
+    // A source in memory is decoded where it lies; any other is read into the work buffer.
+    const std::uint8_t* input = source_->ReadInPlace(compressedSize);
+    if (input == nullptr) {
+        std::uint8_t* copy = decoded + blockSize_;
+        if (source_->Read(copy, compressedSize) != compressedSize) {
+            Fail("block cut short");
+            return false;
+        }
+        input = copy;
     }
     if (Lz4Decompress(input, static_cast<int>(compressedSize), decoded, static_cast<int>(rawSize)) !=
         static_cast<int>(compressedSize)) {

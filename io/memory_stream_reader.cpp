@@ -42,6 +42,14 @@ std::uint32_t CMemoryStreamReader::Read(void* buffer, std::uint32_t count) {
     return got;
 }
 
+const std::uint8_t* CMemoryStreamReader::ReadInPlace(std::uint32_t count) {
+    if (count > Left())
+        return nullptr;
+    const std::uint8_t* bytes = source_->data() + position_;
+    position_ += count;
+    return bytes;
+}
+
 std::uint32_t CMemoryStreamReader::ReadU32(std::uint32_t& out) { return Read(&out, sizeof(out)); }
 std::uint32_t CMemoryStreamReader::ReadU16(std::uint16_t& out) { return Read(&out, sizeof(out)); }
 std::uint32_t CMemoryStreamReader::ReadU8(std::uint8_t& out) { return Read(&out, sizeof(out)); }

@@ -41,6 +41,7 @@ public:
     // The source's size at the moment of the call.
     std::uint32_t GetSize() override;
     const char* GetName() override;
+    const std::uint8_t* ReadInPlace(std::uint32_t count) override;
 
 private:
     std::uint32_t Left();

@@ -2,6 +2,7 @@
 
 #include "io/image_data.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -64,32 +65,46 @@ std::uint8_t Paeth(int left, int up, int upLeft) {
 }
 
 // One filtered scanline into out; previous is the row above, already unfiltered, or null.
+// Each filter's first pixel has no left neighbour, so it is done apart and the loop that
+// follows reads left and up without a test per byte.
 unsigned Unfilter(std::uint8_t* out, const std::uint8_t* in, const std::uint8_t* previous, std::size_t length,
                   std::size_t pixelBytes, unsigned filterType) {
+    const std::size_t first = std::min(pixelBytes, length);
     switch (filterType) {
     case 0:
         std::memcpy(out, in, length);
         break;
     case 1:
-        for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + (i >= pixelBytes ? out[i - pixelBytes] : 0));
+        std::memcpy(out, in, first);
+        for (std::size_t i = first; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + out[i - pixelBytes]);
         break;
     case 2:
-        for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + (previous ? previous[i] : 0));
+        if (!previous) {
+            std::memcpy(out, in, length);
+            break;
+        }
+        for (std::size_t i = 0; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + previous[i]);
         break;
     case 3:
-        for (std::size_t i = 0; i < length; ++i) {
-            int left = i >= pixelBytes ? out[i - pixelBytes] : 0;
-            int up = previous ? previous[i] : 0;
-            out[i] = static_cast<std::uint8_t>(in[i] + (left + up) / 2);
+        if (!previous) {
+            std::memcpy(out, in, first);
+            for (std::size_t i = first; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + out[i - pixelBytes] / 2);
+            break;
         }
+        for (std::size_t i = 0; i < first; ++i) out[i] = static_cast<std::uint8_t>(in[i] + previous[i] / 2);
+        for (std::size_t i = first; i < length; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + (out[i - pixelBytes] + previous[i]) / 2);
         break;
     case 4:
-        for (std::size_t i = 0; i < length; ++i) {
-            int left = i >= pixelBytes ? out[i - pixelBytes] : 0;
-            int up = previous ? previous[i] : 0;
-            int upLeft = previous && i >= pixelBytes ? previous[i - pixelBytes] : 0;
-            out[i] = static_cast<std::uint8_t>(in[i] + Paeth(left, up, upLeft));
+        if (!previous) {
+            // Paeth with no row above picks the left byte.
+            std::memcpy(out, in, first);
+            for (std::size_t i = first; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + out[i - pixelBytes]);
+            break;
         }
+        for (std::size_t i = 0; i < first; ++i) out[i] = static_cast<std::uint8_t>(in[i] + previous[i]);
+        for (std::size_t i = first; i < length; ++i)
+            out[i] = static_cast<std::uint8_t>(in[i] + Paeth(out[i - pixelBytes], previous[i], previous[i - pixelBytes]));
         break;
     default:
         return kPngBadFilterType;
@@ -115,6 +130,114 @@ unsigned UnfilterImage(std::uint8_t* out, const std::uint8_t* in, std::size_t wi
 unsigned SampleBits(const std::uint8_t* row, std::size_t index, unsigned depth) {
     std::size_t bit = index * depth;
     return (row[bit >> 3] >> (8 - depth - (bit & 7))) & ((1u << depth) - 1);
+}
+
+// Sample c of pixel x at full depth; 16-bit samples are big-endian.
+template <unsigned Depth, unsigned Channels>
+unsigned Sample(const std::uint8_t* row, std::size_t x, unsigned c) {
+    if constexpr (Depth == 16) return ReadBig16(row + 2 * (x * Channels + c));
+    else if constexpr (Depth == 8) return row[x * Channels + c];
+    else return SampleBits(row, x, Depth);
+}
+
+// 16-bit samples give their high byte; packed ones are scaled to 0..255.
+template <unsigned Depth>
+std::uint8_t ToByte(unsigned value) {
+    if constexpr (Depth == 16) return static_cast<std::uint8_t>(value >> 8);
+    else if constexpr (Depth == 8) return static_cast<std::uint8_t>(value);
+    else return static_cast<std::uint8_t>(value * 255 / ((1u << Depth) - 1));
+}
+
+// One unfiltered row to RGBA; answers the error number. A row that fails stops at the
+// failing pixel, the ones before it written.
+using RowConverter = unsigned (*)(const std::uint8_t* row, std::uint8_t* out, std::size_t width,
+                                  const SPngImageInfo& info);
+
+template <unsigned Depth>
+unsigned GreyRow(const std::uint8_t* row, std::uint8_t* out, std::size_t width, const SPngImageInfo& info) {
+    for (std::size_t x = 0; x < width; ++x, out += 4) {
+        const unsigned grey = Sample<Depth, 1>(row, x, 0);
+        out[0] = out[1] = out[2] = ToByte<Depth>(grey);
+        out[3] = info.hasKey && grey == info.keyRed ? 0 : 255;
+    }
+    return kPngOk;
+}
+
+template <unsigned Depth>
+unsigned RgbRow(const std::uint8_t* row, std::uint8_t* out, std::size_t width, const SPngImageInfo& info) {
+    for (std::size_t x = 0; x < width; ++x, out += 4) {
+        const unsigned red = Sample<Depth, 3>(row, x, 0);
+        const unsigned green = Sample<Depth, 3>(row, x, 1);
+        const unsigned blue = Sample<Depth, 3>(row, x, 2);
+        out[0] = ToByte<Depth>(red);
+        out[1] = ToByte<Depth>(green);
+        out[2] = ToByte<Depth>(blue);
+        out[3] = info.hasKey && red == info.keyRed && green == info.keyGreen && blue == info.keyBlue ? 0 : 255;
+    }
+    return kPngOk;
+}
+
+template <unsigned Depth>
+unsigned PaletteRow(const std::uint8_t* row, std::uint8_t* out, std::size_t width, const SPngImageInfo& info) {
+    const std::size_t entries = info.palette.size() / 4;
+    const std::uint8_t* palette = info.palette.data();
+    for (std::size_t x = 0; x < width; ++x, out += 4) {
+        const unsigned index = Sample<Depth, 1>(row, x, 0);
+        if (index >= entries) return Depth == 8 ? kPngPaletteIndexTooBig8 : kPngPaletteIndexTooBigPacked;
+        std::memcpy(out, palette + 4 * index, 4);
+    }
+    return kPngOk;
+}
+
+template <unsigned Depth>
+unsigned GreyAlphaRow(const std::uint8_t* row, std::uint8_t* out, std::size_t width, const SPngImageInfo&) {
+    for (std::size_t x = 0; x < width; ++x, out += 4) {
+        out[0] = out[1] = out[2] = ToByte<Depth>(Sample<Depth, 2>(row, x, 0));
+        out[3] = ToByte<Depth>(Sample<Depth, 2>(row, x, 1));
+    }
+    return kPngOk;
+}
+
+template <unsigned Depth>
+unsigned RgbaRow(const std::uint8_t* row, std::uint8_t* out, std::size_t width, const SPngImageInfo&) {
+    if constexpr (Depth == 8) {
+        std::memcpy(out, row, width * 4);
+    } else {
+        for (std::size_t x = 0; x < width; ++x, out += 4)
+            for (unsigned c = 0; c < 4; ++c) out[c] = ToByte<Depth>(Sample<Depth, 4>(row, x, c));
+    }
+    return kPngOk;
+}
+
+// Chosen once per image from the header, which was checked already.
+RowConverter ChooseConverter(unsigned colourType, unsigned depth) {
+    switch (colourType) {
+    case 0:
+        switch (depth) {
+        case 1: return GreyRow<1>;
+        case 2: return GreyRow<2>;
+        case 4: return GreyRow<4>;
+        case 8: return GreyRow<8>;
+        default: return GreyRow<16>;
+        }
+    case 2: return depth == 8 ? RgbRow<8> : RgbRow<16>;
+    case 3:
+        switch (depth) {
+        case 1: return PaletteRow<1>;
+        case 2: return PaletteRow<2>;
+        case 4: return PaletteRow<4>;
+        default: return PaletteRow<8>;
+        }
+    case 4: return depth == 8 ? GreyAlphaRow<8> : GreyAlphaRow<16>;
+    default: return depth == 8 ? RgbaRow<8> : RgbaRow<16>;
+    }
+}
+
+// Copies the pass's pixels of whole bytes to their places in the full row.
+template <std::size_t Bytes>
+void SpreadPassRow(std::uint8_t* target, const std::uint8_t* source, std::size_t count, std::size_t startX,
+                   std::size_t stepX) {
+    for (std::size_t px = 0; px < count; ++px) std::memcpy(target + (startX + px * stepX) * Bytes, source + px * Bytes, Bytes);
 }
 
 } // namespace
@@ -222,92 +345,78 @@ unsigned CPngDecoder::DecodePng(std::vector<std::uint8_t>& outRgba, const std::u
 
     // Rows of whole bytes, no filter byte.
     const std::size_t lineBytes = LineBytes(width, bitsPerPixel);
-    std::vector<std::uint8_t> raw(lineBytes * height);
+    const std::size_t pixelBytes = (bitsPerPixel + 7) / 8;
+    const RowConverter convert = ChooseConverter(info_.colourType, info_.bitDepth);
+    const bool rowsAreRgba = info_.colourType == 6 && info_.bitDepth == 8;
+    outRgba.resize(width * height * 4);
     if (info_.interlaceMethod == 0) {
-        error_ = UnfilterImage(raw.data(), inflated.data(), width, height, bitsPerPixel);
-        if (error_ != kPngOk) return error_;
-    } else {
-        std::vector<std::uint8_t> passPixels;
-        std::size_t offset = 0;
-        for (unsigned pass = 0; pass < 7; ++pass) {
-            PassSize passSize = AdamPass(pass, width, height);
-            if (passSize.width == 0) continue;
-            std::size_t passLine = LineBytes(passSize.width, bitsPerPixel);
-            passPixels.assign(passLine * passSize.height, 0);
-            error_ = UnfilterImage(passPixels.data(), inflated.data() + offset, passSize.width, passSize.height, bitsPerPixel);
-            if (error_ != kPngOk) return error_;
-            offset += passSize.height * (passLine + 1);
-            for (std::size_t py = 0; py < passSize.height; ++py) {
-                std::size_t y = kPassStartY[pass] + py * kPassStepY[pass];
-                const std::uint8_t* source = passPixels.data() + py * passLine;
-                std::uint8_t* target = raw.data() + y * lineBytes;
+        if (rowsAreRgba) {
+            error_ = UnfilterImage(outRgba.data(), inflated.data(), width, height, bitsPerPixel);
+            if (error_ != kPngOk) outRgba.clear();
+            return error_;
+        }
+        // Two rows in turn, each converted once unfiltered. Every row is unfiltered even after a
+        // conversion failed, so a bad filter type still wins over a bad palette index.
+        std::vector<std::uint8_t> lines(2 * lineBytes);
+        const std::uint8_t* previous = nullptr;
+        unsigned conversionError = kPngOk;
+        for (std::size_t y = 0; y < height; ++y) {
+            const std::uint8_t* line = inflated.data() + y * (lineBytes + 1);
+            std::uint8_t* target = lines.data() + (y & 1) * lineBytes;
+            if (unsigned error = Unfilter(target, line + 1, previous, lineBytes, pixelBytes, line[0])) {
+                outRgba.clear();
+                return error_ = error;
+            }
+            if (conversionError == kPngOk) conversionError = convert(target, outRgba.data() + y * width * 4, width, info_);
+            previous = target;
+        }
+        return error_ = conversionError;
+    }
+
+    std::vector<std::uint8_t> raw(lineBytes * height);
+    std::vector<std::uint8_t> passPixels;
+    std::size_t offset = 0;
+    for (unsigned pass = 0; pass < 7; ++pass) {
+        PassSize passSize = AdamPass(pass, width, height);
+        if (passSize.width == 0) continue;
+        std::size_t passLine = LineBytes(passSize.width, bitsPerPixel);
+        passPixels.assign(passLine * passSize.height, 0);
+        error_ = UnfilterImage(passPixels.data(), inflated.data() + offset, passSize.width, passSize.height, bitsPerPixel);
+        if (error_ != kPngOk) {
+            outRgba.clear();
+            return error_;
+        }
+        offset += passSize.height * (passLine + 1);
+        const std::size_t startX = kPassStartX[pass];
+        const std::size_t stepX = kPassStepX[pass];
+        for (std::size_t py = 0; py < passSize.height; ++py) {
+            std::size_t y = kPassStartY[pass] + py * kPassStepY[pass];
+            const std::uint8_t* source = passPixels.data() + py * passLine;
+            std::uint8_t* target = raw.data() + y * lineBytes;
+            switch (bitsPerPixel) {
+            case 8: SpreadPassRow<1>(target, source, passSize.width, startX, stepX); break;
+            case 16: SpreadPassRow<2>(target, source, passSize.width, startX, stepX); break;
+            case 24: SpreadPassRow<3>(target, source, passSize.width, startX, stepX); break;
+            case 32: SpreadPassRow<4>(target, source, passSize.width, startX, stepX); break;
+            case 48: SpreadPassRow<6>(target, source, passSize.width, startX, stepX); break;
+            case 64: SpreadPassRow<8>(target, source, passSize.width, startX, stepX); break;
+            default:
                 for (std::size_t px = 0; px < passSize.width; ++px) {
-                    std::size_t x = kPassStartX[pass] + px * kPassStepX[pass];
-                    if (bitsPerPixel >= 8) {
-                        std::size_t bytes = bitsPerPixel / 8;
-                        std::memcpy(target + x * bytes, source + px * bytes, bytes);
-                    } else {
-                        unsigned value = SampleBits(source, px, bitsPerPixel);
-                        std::size_t bit = x * bitsPerPixel;
-                        target[bit >> 3] |= static_cast<std::uint8_t>(value << (8 - bitsPerPixel - (bit & 7)));
-                    }
+                    std::size_t x = startX + px * stepX;
+                    unsigned value = SampleBits(source, px, bitsPerPixel);
+                    std::size_t bit = x * bitsPerPixel;
+                    target[bit >> 3] |= static_cast<std::uint8_t>(value << (8 - bitsPerPixel - (bit & 7)));
                 }
+                break;
             }
         }
     }
     inflated = {};
+    passPixels = {};
 
-    outRgba.resize(width * height * 4);
-    const unsigned depth = info_.bitDepth;
-    const unsigned type = info_.colourType;
-    if (type == 6 && depth == 8) {
-        std::memcpy(outRgba.data(), raw.data(), raw.size());
-        return error_ = kPngOk;
-    }
-    const unsigned channels = ChannelCount(type);
-    const std::size_t paletteEntries = info_.palette.size() / 4;
     for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = raw.data() + y * lineBytes;
-        std::uint8_t* out = outRgba.data() + y * width * 4;
-        for (std::size_t x = 0; x < width; ++x, out += 4) {
-            // Full-depth samples; 16-bit ones give their high byte to the output.
-            std::array<unsigned, 4> sample{};
-            for (unsigned c = 0; c < channels; ++c) {
-                if (depth == 16) sample[c] = ReadBig16(row + 2 * (x * channels + c));
-                else if (depth == 8) sample[c] = row[x * channels + c];
-                else sample[c] = SampleBits(row, x, depth);
-            }
-            auto toByte = [depth](unsigned value) -> std::uint8_t {
-                if (depth == 16) return static_cast<std::uint8_t>(value >> 8);
-                if (depth == 8) return static_cast<std::uint8_t>(value);
-                return static_cast<std::uint8_t>(value * 255 / ((1u << depth) - 1));
-            };
-            switch (type) {
-            case 0: {
-                out[0] = out[1] = out[2] = toByte(sample[0]);
-                out[3] = info_.hasKey && sample[0] == info_.keyRed ? 0 : 255;
-                break;
-            }
-            case 2:
-                for (unsigned c = 0; c < 3; ++c) out[c] = toByte(sample[c]);
-                out[3] = info_.hasKey && sample[0] == info_.keyRed && sample[1] == info_.keyGreen &&
-                                 sample[2] == info_.keyBlue
-                             ? 0
-                             : 255;
-                break;
-            case 3:
-                if (sample[0] >= paletteEntries) return error_ = depth == 8 ? kPngPaletteIndexTooBig8 : kPngPaletteIndexTooBigPacked;
-                std::memcpy(out, &info_.palette[4 * sample[0]], 4);
-                break;
-            case 4:
-                out[0] = out[1] = out[2] = toByte(sample[0]);
-                out[3] = toByte(sample[1]);
-                break;
-            default:
-                for (unsigned c = 0; c < 4; ++c) out[c] = toByte(sample[c]);
-                break;
-            }
-        }
+        if (unsigned error = convert(raw.data() + y * lineBytes, outRgba.data() + y * width * 4, width, info_))
+            return error_ = error;
     }
     return error_ = kPngOk;
 }

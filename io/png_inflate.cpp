@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace Velto {
@@ -24,6 +25,12 @@ constexpr std::array<std::uint8_t, 30> kDistanceExtra = {
 constexpr std::array<std::uint8_t, 19> kCodeLengthOrder = {
     16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
+std::uint64_t ByteSwap(std::uint64_t value) {
+    std::uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i) swapped = swapped << 8 | ((value >> (8 * i)) & 0xff);
+    return swapped;
+}
+
 class BitReader {
 public:
     BitReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size), endBit_(std::uint64_t(size) * 8) {}
@@ -41,6 +48,13 @@ public:
         std::size_t byte = BytePos();
         unsigned shift = static_cast<unsigned>(bit_ & 7);
         std::uint32_t word = 0;
+        if (byte + 8 <= size_) {
+            // One unaligned load away from the end; the stream is little-endian bit order.
+            std::uint64_t wide;
+            std::memcpy(&wide, data_ + byte, sizeof wide);
+            if constexpr (std::endian::native != std::endian::little) wide = ByteSwap(wide);
+            return static_cast<std::uint32_t>(wide >> shift) & ((1u << count) - 1);
+        }
         if (byte + 4 <= size_) {
             word = std::uint32_t(data_[byte]) | std::uint32_t(data_[byte + 1]) << 8 |
                    std::uint32_t(data_[byte + 2]) << 16 | std::uint32_t(data_[byte + 3]) << 24;
@@ -272,9 +286,18 @@ private:
             const std::uint8_t* source = target - distance;
             if (distance >= length) {
                 std::memcpy(target, source, length);
+            } else if (distance == 1) {
+                std::memset(target, *source, length);
             } else {
-                // Byte by byte: an overlapping copy repeats the pattern.
-                for (std::size_t k = 0; k < length; ++k) target[k] = source[k];
+                // An overlapping copy repeats the last distance bytes. What is written already
+                // is whole periods of them, so each block copies from the period's start,
+                // never overlapping itself, and the blocks double.
+                std::size_t done = 0;
+                while (done < length) {
+                    const std::size_t block = std::min(length - done, done + distance);
+                    std::memcpy(target + done, source, block);
+                    done += block;
+                }
             }
             produced_ += length;
             if (Full()) return kPngOk;

@@ -31,6 +31,10 @@ public:
     virtual std::uint32_t GetSize() = 0;
     // A file path, a package entry name, or empty.
     virtual const char* GetName() = 0;
+    // For a reader whose bytes lie in memory: the next count bytes in place, read past,
+    // valid until the stream changes. Null, and nothing read, when the reader has no such
+    // view or fewer than count bytes are left.
+    virtual const std::uint8_t* ReadInPlace(std::uint32_t) { return nullptr; }
 };
 
 // Reads up to count bytes, growing the destination as bytes arrive, so a stored

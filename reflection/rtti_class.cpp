@@ -186,9 +186,10 @@ bool CRttiClass::AcceptsTriggerDef(const std::shared_ptr<CTriggerDef>& definitio
 }
 
 std::shared_ptr<CTrigger> CRttiClass::FindTriggerInList(const CTriggerDef* definition) const {
-    for (std::shared_ptr<CTrigger> trigger = firstTrigger_; trigger; trigger = trigger->GetNext()) {
-        if (trigger->GetDefinition().get() == definition)
-            return trigger;
+    // Walks the links in place: a counted copy per node cost more than the search.
+    for (const std::shared_ptr<CTrigger>* link = &firstTrigger_; *link; link = &(*link)->GetNext()) {
+        if ((*link)->GetDefinition().get() == definition)
+            return *link;
     }
     return nullptr;
 }
@@ -285,7 +286,8 @@ int CRttiClass::FireTriggerByDef(const std::shared_ptr<CTriggerDef>& definition)
     // The info holds the sender, so a connection that frees it cannot end it mid-firing.
     SEventCallInfo info{LockSelf()};
     void* elements[] = {&info};
-    return trigger->Fire(1, elements);
+    // The local reference holds the trigger through the firing.
+    return trigger->FireHeld(1, elements);
 }
 
 int CRttiClass::FireTrigger(const std::string& name) {
@@ -294,7 +296,8 @@ int CRttiClass::FireTrigger(const std::string& name) {
         return kFireNoTrigger;
     SEventCallInfo info{LockSelf()};
     void* elements[] = {&info};
-    return trigger->Fire(1, elements);
+    // The local reference holds the trigger through the firing.
+    return trigger->FireHeld(1, elements);
 }
 
 bool CRttiClass::ConnectTriggerByDef(const std::shared_ptr<CTriggerDef>& definition,

@@ -124,6 +124,12 @@ public:
         // the list or remove its own connection: the trigger is held for the
         // whole firing and each connection is copied before it is called.
         const std::shared_ptr<CTrigger> pin = weak_from_this().lock();
+        return FireHeld(count, arguments);
+    }
+
+    int FireHeld(int count, void* const* arguments) override {
+        if (count < needed_ || arguments == nullptr)
+            return kFireTooFewArguments;
         int called = 0;
         for (std::size_t i = 0; i < connections_.size(); ++i) {
             const Connection connection = connections_[i];

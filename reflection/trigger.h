@@ -103,7 +103,10 @@ public:
     CTrigger* GetImpl() override { return this; }
 
     FunctionBase* GetConnectionAt(int index) { return GetConnection(index); }
-    std::shared_ptr<CTriggerDef> GetDefinition() const { return definition_; }
+    const std::shared_ptr<CTriggerDef>& GetDefinition() const { return definition_; }
+    // Fire for a caller that holds a reference to this trigger for the whole call, so the
+    // trigger need not hold itself.
+    virtual int FireHeld(int count, void* const* arguments) = 0;
     // Dictionary form: the 16-bit count and one chunk 5/2 per connection.
     virtual bool SaveConnections(IObjectWriteContext& context);
     // False, and no connection read, when the count is more than the chunk

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace Velto {
 namespace {
@@ -48,6 +51,33 @@ TEST(KyveGuidTest, CreatedGuidsAreFreshAndNeverReserved) {
         EXPECT_FALSE(GuidEquals(g, previous));
         previous = g;
     }
+}
+
+// Threads draw from buffers of their own, refilled many times here: no GUID repeats
+// within or across threads, and each keeps the version 4 and variant bits.
+TEST(KyveGuidTest, GuidsFromSeveralThreadsAcrossRefillsNeverRepeat) {
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 2000;
+    std::vector<std::vector<KYVE_GUID>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&made, t] {
+            for (int i = 0; i < kPerThread; ++i)
+                made[t].push_back(CreateGuid());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<std::string> all;
+    for (const auto& guids : made) {
+        for (const KYVE_GUID& g : guids) {
+            EXPECT_EQ(g.guid.Data3 >> 12, 4u);
+            EXPECT_EQ(g.guid.Data4[0] & 0xC0u, 0x80u);
+            all.emplace_back(reinterpret_cast<const char*>(&g.guid), sizeof(GUID));
+        }
+    }
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    EXPECT_EQ(all.size(), std::size_t(kThreads) * kPerThread);
 }
 
 // The 16 bytes in memory are the Windows GUID layout, as another tool writes it.

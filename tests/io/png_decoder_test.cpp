@@ -260,5 +260,46 @@ TEST(PngDecoder, SkipsAncillaryChunksAndIgnoresChunkOrder) {
     EXPECT_EQ(std::string(rgba.begin(), rgba.end()), "ABCDEFGHIJKLMNOP");
 }
 
+TEST(PngDecoder, BadPaletteIndexKeepsEarlierPixelsUnlessAFilterTypeIsBad) {
+    const std::string palette = PngChunk("PLTE", "abcdef");
+    // Two rows of two 8-bit indices; index 5 is past the two-entry palette.
+    const std::string badIndex = std::string("\0\1\5\0\0\0", 6);
+    std::vector<std::uint8_t> rgba;
+    CPngDecoder decoder;
+    ASSERT_EQ(Decode(PngFile(PngHeader(2, 2, 8, 3), ZlibStored(badIndex), palette), rgba, decoder),
+              kPngPaletteIndexTooBig8);
+    const std::vector<std::uint8_t> expected = {'d', 'e', 'f', 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(rgba, expected);
+
+    // A bad filter type in a later row is the error reported, with no pixels.
+    const std::string laterBadFilter = std::string("\0\1\5\7\0\0", 6);
+    EXPECT_EQ(Decode(PngFile(PngHeader(2, 2, 8, 3), ZlibStored(laterBadFilter), palette), rgba, decoder),
+              kPngBadFilterType);
+    EXPECT_TRUE(rgba.empty());
+}
+
+// Runs of every short period, which the inflate copies as overlapping matches, as
+// another tool compresses them.
+TEST(PngInflate, OverlappingMatchesRepeatTheirPeriod) {
+    TempDir dir;
+    const std::string script =
+        "import sys, zlib\n"
+        "plain = b''.join(bytes((p * 7 + i) % 251 for i in range(p)) * (3000 // p) for p in range(1, 40))\n"
+        "plain += bytes(range(256)) * 50\n"
+        "open(sys.argv[1], 'wb').write(plain)\n"
+        "open(sys.argv[2], 'wb').write(zlib.compress(plain, 9))\n";
+    WriteFileBytes(dir.File("make.py"), script);
+    ASSERT_EQ(RunTool("/usr/bin/python3 '" + dir.File("make.py") + "' '" + dir.File("plain") + "' '" +
+                      dir.File("packed") + "'"),
+              0);
+    const std::string plain = ReadFileBytes(dir.File("plain"));
+    const std::string packed = ReadFileBytes(dir.File("packed"));
+    ASSERT_FALSE(plain.empty());
+    std::vector<std::uint8_t> out;
+    ASSERT_EQ(InflateZlib(out, reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size(), plain.size()),
+              kPngOk);
+    EXPECT_EQ(std::string(out.begin(), out.end()), plain);
+}
+
 } // namespace
 } // namespace Velto
