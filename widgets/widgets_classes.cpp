@@ -1,6 +1,14 @@
 #include "widgets/widgets_classes.h"
 
 #include "reflection/type_info.h"
+#include "widgets/fader.h"
+#include "widgets/frame.h"
+#include "widgets/frame_decorator.h"
+#include "widgets/localized_widget.h"
+#include "widgets/panel.h"
+#include "widgets/snap_panel.h"
+#include "widgets/uv_panel.h"
+#include "widgets/wide_panel.h"
 #include "widgets/widget.h"
 
 namespace Velto {
@@ -12,6 +20,14 @@ void RegisterWidgetsClasses() {
     GetPlainType(PlainType::DragGestureEventInfo);
     GetPlainType(PlainType::GrabGestureEventInfo);
     CWidget::StaticClassInfo();
+    CPanel::StaticClassInfo();
+    CUVPanel::StaticClassInfo();
+    CSnapPanel::StaticClassInfo();
+    CWidePanel::StaticClassInfo();
+    CLocalizedWidget::StaticClassInfo();
+    CFader::StaticClassInfo();
+    CFrame::StaticClassInfo();
+    CFrameDecorator::StaticClassInfo();
 }
 
 } // namespace Velto
