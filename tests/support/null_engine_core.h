@@ -22,6 +22,8 @@ public:
     std::shared_ptr<IInput> input;
     std::shared_ptr<IGfxRenderer> renderer;
     std::shared_ptr<IFileSystem> fileSystem;
+    // What the file system's language would be.
+    std::string language;
     // -1: no device chosen.
     std::int32_t platformIndex = -1;
     // Answers no matches when unset.
@@ -81,7 +83,7 @@ public:
     std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return deviceInfo; }
     std::int32_t GetPlatformIndex() override { return platformIndex; }
     void OnPowerEvent(std::int32_t) override {}
-    std::string GetCurrentLanguage() override { return std::string(); }
+    std::string GetCurrentLanguage() override { return language; }
     bool GetReferencedFiles(const std::string&, std::vector<std::string>&) override { return false; }
     bool GetSoundFileReferences(const std::string&, std::vector<std::string>&) override { return false; }
     void ResetRendererState() override {}

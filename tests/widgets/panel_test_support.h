@@ -5,6 +5,7 @@
 #include "widget_test_support.h"
 
 #include "reflection/class_field.h"
+#include "reflection/field_property.h"
 #include "scripting/action_logic.h"
 #include "support/gfx_doubles.h"
 #include "widgets/fader.h"
