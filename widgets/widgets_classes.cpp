@@ -1,6 +1,8 @@
 #include "widgets/widgets_classes.h"
 
+#include "hierarchy/optimize_hooks.h"
 #include "reflection/type_info.h"
+#include "scene/scene_classes.h"
 #include "widgets/fader.h"
 #include "widgets/frame.h"
 #include "widgets/frame_decorator.h"
@@ -12,6 +14,27 @@
 #include "widgets/widget.h"
 
 namespace Velto {
+namespace {
+
+class CWidgetsOptimizeHooks final : public IOptimizeHooks {
+public:
+    bool OptimizeTrackKeys(CHierarchyObject& track) override {
+        return GetSceneOptimizeHooks().OptimizeTrackKeys(track);
+    }
+    std::string GetPanelTextureName(const CHierarchyObject& panel) override {
+        if (!panel.IsKindOf(CPanel::StaticClassInfo()))
+            return std::string();
+        return static_cast<const CPanel&>(panel).GetTextureName();
+    }
+    void HandOverLipsyncText(CHierarchyObject& action) override { GetSceneOptimizeHooks().HandOverLipsyncText(action); }
+};
+
+} // namespace
+
+IOptimizeHooks& GetWidgetsOptimizeHooks() {
+    static CWidgetsOptimizeHooks hooks;
+    return hooks;
+}
 
 // The gesture records that widget events carry are plain types of the reflection system,
 // made with it; the trigger signatures over them (vec2, bool and the two record pointers)
@@ -28,6 +51,7 @@ void RegisterWidgetsClasses() {
     CFader::StaticClassInfo();
     CFrame::StaticClassInfo();
     CFrameDecorator::StaticClassInfo();
+    SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
 } // namespace Velto
