@@ -1,7 +1,6 @@
 // The demo's first scene on screen: the engine core started on a copy of demo/ with the
 // Direct3D 9 back end over the OpenGL device (headless on Mesa), the demo project loaded and
-// its 2D objects given the image drawables of their pictures, as the 2D scene and the panels
-// will. The main window read back equals a reviewed golden in tests/data/demo, which agrees
+// its panels drawing their pictures. The main window read back equals a reviewed golden in tests/data/demo, which agrees
 // with ImageMagick compositing the same pictures; VELTO_WRITE_GOLDENS=1 writes the goldens.
 #include <gtest/gtest.h>
 
@@ -26,6 +25,7 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "io/png_decoder.h"
 #include "platform/d3d9/d3d9.h"
+#include "widgets/panel.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -146,8 +146,8 @@ protected:
             return false;
         renderer_->SetSizes(1024, 768, 1024, 768, width, height);
 
-        // What the 2D scene and the panels will do: each 2D object of the scene draws its picture.
-        // The file map finds game files by their base names.
+        // The scene's panels made their images as the project loaded; until the 2D scene lists
+        // them, the test's graphics scene does. The file map finds game files by their base names.
         const std::map<std::string, std::string> pictures = {{"Background", "background.png"},
                                                              {"Title card", "title_card.png"}};
         gfxScene_ = renderer_->CreateScene2D();
@@ -156,15 +156,14 @@ protected:
         if (!scenes)
             return false;
         for (CHierarchyObject* child : scenes->GetChildren()) {
-            CHierarchyObject2D* object = child->AsObject2D();
-            if (!object || !pictures.count(child->GetName()))
+            auto* panel = dynamic_cast<CPanel*>(child);
+            if (!panel || !pictures.count(child->GetName()))
                 continue;
-            auto image = std::dynamic_pointer_cast<IGfxImage2D>(object->CreateImage2D());
-            EXPECT_TRUE(image);
+            const std::shared_ptr<IGfxImage2D> image = panel->GetImage();
+            EXPECT_TRUE(image) << child->GetName();
             if (!image)
                 return false;
-            image->SetImage(pictures.at(child->GetName()));
-            image->SetSize(object->GetWidth(), object->GetHeight());
+            EXPECT_EQ(image->GetImageName(), pictures.at(child->GetName()));
             image->Activate();
             gfxScene_->AddObject(image);
             images_.push_back(image);
