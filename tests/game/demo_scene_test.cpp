@@ -295,5 +295,44 @@ TEST_F(DemoSceneTest, FirstSceneLetterBoxedInAWideWindow) {
     EXPECT_LE(difference.worst, 96) << "at (" << difference.worstX << ", " << difference.worstY << ")";
 }
 
+// Panels size themselves from real pictures ImageMagick made, read through the engine's image
+// resources on the real back end.
+TEST_F(DemoSceneTest, PanelsFitTheirSizeToPicturesOfEachFormat) {
+    struct Fixture {
+        const char* file;
+        const char* make;
+    };
+    const Fixture fixtures[] = {
+        {"fit_png.png", "-size 37x53 gradient:red-blue"},
+        {"fit_jpeg.jpg", "-size 61x29 plasma:fractal -seed 7"},
+    };
+    for (const Fixture& each : fixtures)
+        ASSERT_EQ(Velto::Test::RunTool(std::string("convert ") + each.make + " '" +
+                                       dir_.File(std::string("Game/pictures/") + each.file) + "'"),
+                  0)
+            << each.file;
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    const auto hierarchy = std::static_pointer_cast<CHierarchy>(project_->GetHierarchy());
+    const std::shared_ptr<CHierarchyObject> scenes = project_->FindChild("Scenes");
+    for (const Fixture& each : fixtures) {
+        const std::string sizeFile = dir_.File(std::string(each.file) + ".size");
+        ASSERT_EQ(Velto::Test::RunTool("identify -format '%w %h' '" +
+                                       dir_.File(std::string("Game/pictures/") + each.file) + "' > '" + sizeFile + "'"),
+                  0);
+        const std::string expected = Velto::Test::ReadFileBytes(sizeFile);
+        auto panel = std::dynamic_pointer_cast<CPanel>(
+            hierarchy->NewObjectOfClass(each.file, CPanel::StaticClassInfo(), scenes));
+        ASSERT_TRUE(panel) << each.file;
+        panel->SetTexture(each.file);
+        ASSERT_TRUE(panel->GetImage()) << each.file;
+        panel->FitSizeToTexture();
+        EXPECT_EQ(std::to_string(static_cast<int>(panel->GetWidth())) + " " +
+                      std::to_string(static_cast<int>(panel->GetHeight())),
+                  expected)
+            << each.file;
+    }
+}
+
 } // namespace
 } // namespace Velto
