@@ -305,6 +305,7 @@ TEST_F(DemoSceneTest, PanelsFitTheirSizeToPicturesOfEachFormat) {
     const Fixture fixtures[] = {
         {"fit_png.png", "-size 37x53 gradient:red-blue"},
         {"fit_jpeg.jpg", "-size 61x29 plasma:fractal -seed 7"},
+        {"fit_dxt5.dds", "-size 64x32 xc:#80402060 -define dds:compression=dxt5"},
     };
     for (const Fixture& each : fixtures)
         ASSERT_EQ(Velto::Test::RunTool(std::string("convert ") + each.make + " '" +
