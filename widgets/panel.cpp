@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy.h"
 #include "io/stream_reader.h"
 #include "io/stream_writer.h"
+#include "io/xml_node.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/drop_down_list.h"
@@ -18,6 +19,7 @@
 #include "reflection/typed_field.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace Velto {
@@ -32,6 +34,7 @@ constexpr const char* kAnimatedHelpStart =
     "If the texture used in this object is animated (e.g. stop motion <i>.kyveimage</i> file), ";
 // The state block's tag: its version.
 constexpr std::uint32_t kStateBlockVersion = 1;
+constexpr const char* kAnimationStateProperty = "Animation State";
 
 CFieldHandle textureNameField;
 CFieldHandle alphaBlendModeField;
@@ -395,26 +398,56 @@ void CPanel::HighlighterEnded() {
 }
 
 // Saved state.
-bool CPanel::WriteCustomBytes(IStreamWriter& writer) const {
-    CWidget::WriteCustomBytes(writer);
+bool CPanel::GetAnimationStateToSave(std::uint32_t& outWord) const {
     if (!image_)
-        return true;
+        return false;
     const bool playing = image_->IsPlaying();
     const bool paused = image_->IsPaused();
     const bool looping = image_->IsLooping();
     const std::uint32_t frame = image_->GetCurrentFrame();
     if (!playing && !paused && !looping && frame == 0)
-        return true;
+        return false;
     // Frames from 0x2000 on would read back as state bits.
-    std::uint32_t word = std::min(frame, kStateFrameMask);
+    outWord = std::min(frame, kStateFrameMask);
     if (playing)
-        word |= kStatePlaying;
+        outWord |= kStatePlaying;
     if (paused)
-        word |= kStatePaused;
+        outWord |= kStatePaused;
     if (looping)
-        word |= kStateLooping;
+        outWord |= kStateLooping;
+    return true;
+}
+
+bool CPanel::WriteCustomBytes(IStreamWriter& writer) const {
+    CWidget::WriteCustomBytes(writer);
+    std::uint32_t word = 0;
+    if (!GetAnimationStateToSave(word))
+        return true;
     const std::uint32_t header = WriteBlockHeader(writer, kStateBlockVersion);
     PatchBlockSize(writer, header, writer.Write32(word));
+    return true;
+}
+
+void CPanel::WriteXml(IXMLNode& schema) const {
+    CWidget::WriteXml(schema);
+    std::uint32_t word = 0;
+    if (!GetAnimationStateToSave(word))
+        return;
+    if (const std::shared_ptr<IXMLNode> property = schema.CreateChild()) {
+        property->SetName("PROPERTY");
+        property->SetAttribute("NAME", kAnimationStateProperty);
+        property->SetText(std::to_string(word));
+    }
+}
+
+bool CPanel::ApplyUnknownProperty(const std::string& name, const std::string& group, const std::string& text) {
+    if (name != kAnimationStateProperty || !group.empty())
+        return CWidget::ApplyUnknownProperty(name, group, text);
+    std::uint32_t word = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, word);
+    if (error == std::errc() && at == end)
+        savedState_ = word;
     return true;
 }
 

@@ -99,6 +99,9 @@ public:
     void HighlighterEnded() override;
     bool WriteCustomBytes(IStreamWriter& writer) const override;
     bool ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer) override;
+    // The XML form carries the same word as the property "Animation State".
+    void WriteXml(IXMLNode& schema) const override;
+    bool ApplyUnknownProperty(const std::string& name, const std::string& group, const std::string& text) override;
 
 protected:
     void OnFadeStarted() override;
@@ -114,6 +117,8 @@ private:
     // The notification's texture step: replace the texture, or create and set up the image.
     void ApplyTextureChange();
     void ReadBackPreviewFrame();
+    // False when the image is at rest on frame 0 (or there is none): nothing to save.
+    bool GetAnimationStateToSave(std::uint32_t& outWord) const;
 
     std::string textureName_;
     std::uint32_t alphaBlendMode_ = 0;

@@ -25,6 +25,8 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "io/png_decoder.h"
 #include "platform/d3d9/d3d9.h"
+#include "reflection/field_property.h"
+#include "widgets/frame.h"
 #include "widgets/panel.h"
 #include "support/test_support.h"
 
@@ -333,6 +335,55 @@ TEST_F(DemoSceneTest, PanelsFitTheirSizeToPicturesOfEachFormat) {
                   expected)
             << each.file;
     }
+}
+
+// A frame on the scene: its background and eight pieces drawn by the real back end, against
+// ImageMagick drawing the same rectangles over the composed scene.
+TEST_F(DemoSceneTest, AFrameDrawsItsBackgroundEdgesAndCorners) {
+    const struct {
+        const char* file;
+        const char* colour;
+        int width, height;
+    } textures[] = {{"frame_back.png", "#2040c0", 32, 32},
+                    {"frame_edge.png", "#20c040", 16, 16},
+                    {"frame_corner.png", "#e02020", 16, 16}};
+    for (const auto& each : textures)
+        ASSERT_EQ(Velto::Test::RunTool("convert -size " + std::to_string(each.width) + "x" +
+                                       std::to_string(each.height) + " 'xc:" + each.colour + "' '" +
+                                       dir_.File(std::string("Game/pictures/") + each.file) + "'"),
+                  0);
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    const auto hierarchy = std::static_pointer_cast<CHierarchy>(project_->GetHierarchy());
+    const std::shared_ptr<CHierarchyObject> scenes = project_->FindChild("Scenes");
+    auto frame = std::dynamic_pointer_cast<CFrame>(hierarchy->NewObjectOfClass("Frame", CFrame::StaticClassInfo(), scenes));
+    ASSERT_TRUE(frame);
+    frame->SetPosition({100.0f, 80.0f});
+    frame->SetWidth(200.0f);
+    frame->SetHeight(100.0f);
+    for (const char* edge : {"Top Edge Texture", "Bottom Edge Texture", "Left Edge Texture", "Right Edge Texture"})
+        ASSERT_TRUE(frame->FindProperty(edge, "")->SetString("frame_edge.png"));
+    for (const char* corner : {"Top Left Corner Texture", "Top Right Corner Texture", "Bottom Left Corner Texture",
+                               "Bottom Right Corner Texture"})
+        ASSERT_TRUE(frame->FindProperty(corner, "")->SetString("frame_corner.png"));
+    ASSERT_TRUE(frame->FindProperty("Background Texture", "")->SetString("frame_back.png"));
+    ASSERT_TRUE(frame->FindProperty("Margin", "")->SetVec2({4.0f, 4.0f}));
+    for (const auto& object : frame->GetGfxObjects()) {
+        object->Activate();
+        gfxScene_->AddObject(object);
+    }
+    const SFrame shown = RenderFrame();
+    ASSERT_EQ(shown.width, 1024);
+
+    // Background inset by the margin, the edges 2 pixels under the corners, the corners on top.
+    const std::vector<std::uint8_t> expected = ComposedByImageMagick(
+        "-fill '#2040c0' -draw 'rectangle 104,84 295,175' -fill '#20c040' -draw 'rectangle 114,80 285,95' "
+        "-draw 'rectangle 114,164 285,179' -draw 'rectangle 100,94 115,165' -draw 'rectangle 284,94 299,165' "
+        "-fill '#e02020' -draw 'rectangle 100,80 115,95' -draw 'rectangle 284,80 299,95' "
+        "-draw 'rectangle 100,164 115,179' -draw 'rectangle 284,164 299,179'");
+    ASSERT_EQ(expected.size(), shown.rgba.size());
+    const SDifference difference = Compare(shown.rgba, expected, 1024);
+    EXPECT_LE(difference.worst, 3) << "at (" << difference.worstX << ", " << difference.worstY << ")";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
 #include "hierarchy/hierarchy_object_collection.h"
+#include "io/xml_node_ex.h"
+#include "reflection/guid_replacer.h"
 
 namespace Velto::Test {
 
@@ -230,6 +232,16 @@ TEST_F(PanelTest, NoInputDefaultGoesToTheExactClassesOnly) {
 // The saved animation state through the binary object stream, loaded into a fresh tree.
 class PanelSaveTest : public PanelTest {
 protected:
+    // The XML object form: written, read into a fresh panel, loaded.
+    std::shared_ptr<CPanel> ThroughXml(const CPanel& panel) {
+        CXMLNodeEx written;
+        written.SetName("SCHEMA");
+        panel.WriteXml(written);
+        auto target = Make<CPanel>("FromXml");
+        target->ReadXml(written, CGuidReplacer());
+        target->OnLoaded();
+        return target;
+    }
     std::shared_ptr<CPanel> SaveAndLoad(const CPanel& panel) {
         CMemoryStreamWriter writer;
         hierarchy->SaveRaw(writer, panel);
@@ -281,16 +293,18 @@ TEST_F(PanelSaveTest, SavedAnimationStatesComeBackAsSaved) {
         const auto panel = Make<CPanel>("Saved");
         panel->SetTexture("anim/long.kyveimage");
         each.arrange(*panel);
-        const auto loaded = SaveAndLoad(*panel);
-        ASSERT_TRUE(loaded) << each.label;
-        EXPECT_EQ(loaded->GetSavedAnimationState(), each.word) << each.label;
-        ASSERT_TRUE(loaded->GetImage()) << each.label;
-        LoggingImage* image = ImageOf(*loaded);
-        EXPECT_EQ(image->playing, each.playing) << each.label;
-        EXPECT_EQ(image->paused, each.paused) << each.label;
-        EXPECT_EQ(image->looping, each.looping) << each.label;
-        EXPECT_EQ(image->GetCurrentFrame(), each.frame) << each.label;
-        EXPECT_EQ(loaded->GetPreviewFrame(), each.frame) << each.label;
+        for (const auto& loaded : {SaveAndLoad(*panel), ThroughXml(*panel)}) {
+            ASSERT_TRUE(loaded) << each.label;
+            EXPECT_EQ(loaded->GetSavedAnimationState(), each.word) << each.label;
+            ASSERT_TRUE(loaded->GetImage()) << each.label;
+            LoggingImage* image = ImageOf(*loaded);
+            EXPECT_EQ(image->playing, each.playing) << each.label;
+            EXPECT_EQ(image->paused, each.paused) << each.label;
+            EXPECT_EQ(image->looping, each.looping) << each.label;
+            EXPECT_EQ(image->GetCurrentFrame(), each.frame) << each.label;
+            EXPECT_EQ(loaded->GetPreviewFrame(), each.frame) << each.label;
+            loaded->Destroy();
+        }
         panel->Destroy();
     }
 }
@@ -302,6 +316,10 @@ TEST_F(PanelSaveTest, APanelAtRestOnFrameZeroWritesNoStateAndFramesAboveTheBitsA
     const auto loadedResting = SaveAndLoad(*resting);
     ASSERT_TRUE(loadedResting);
     EXPECT_EQ(loadedResting->GetSavedAnimationState(), 0u);
+    CXMLNodeEx written;
+    written.SetName("SCHEMA");
+    resting->WriteXml(written);
+    EXPECT_EQ(written.GetChildCount(), 1) << "the texture name alone";
 
     const auto far = Make<CPanel>("Far");
     far->SetTexture("anim/huge.kyveimage");
