@@ -58,7 +58,7 @@ constexpr int kDepth = 6;
 class CountingRenderer final : public Test::StubGfxRenderer {
 public:
     std::shared_ptr<IGfxImage2D> CreateImage2D() override { return std::make_shared<Test::RecordingGfxObject>("image"); }
-    std::shared_ptr<IGfxObject2D> CreateText2D() override { return CreateImage2D(); }
+    std::shared_ptr<IGfxText2D> CreateText2D() override { return std::make_shared<Test::RecordingGfxObject>("text"); }
     std::int32_t NextId() override { return nextId++; }
     void SetNextId(std::int32_t value) override { nextId = value; }
     bool Update() override {

@@ -40,6 +40,7 @@ class IIOManager;
 class IJSONManager;
 class IKyveAtlasManager;
 class ILoadInfo;
+class CRenderWindow;
 class ILocaleSystem;
 class IPortingManager;
 class IGfxRenderer;
@@ -182,6 +183,9 @@ public:
     // A new hierarchy holding itself (hierarchy/hierarchy.h); scenes pass (false, false), the
     // editor's report tools (true, false).
     virtual std::shared_ptr<IHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) = 0;
+    // The graphics renderer's render window for the native window; a window without one
+    // (no renderer, or it could not take the handle) when that fails.
+    virtual std::shared_ptr<CRenderWindow> CreateRenderWindow(void* windowHandle) = 0;
 };
 
 // The core while one exists; null before creation and after destruction. Read without a

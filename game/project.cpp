@@ -128,6 +128,12 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
 void CProject::Start() {
     // The renderer learns the display, screen and window sizes the load step computed.
     ApplyDisplaySettings();
+    // Stopgap until the project's own start: the project's tree is the running scene, so it
+    // is activated (its drawables show) and entered (its scenes listen to gestures).
+    if (CHierarchy* hierarchy = GetOwningHierarchy()) {
+        hierarchy->Activate();
+        hierarchy->Enter();
+    }
     StartDemoSounds(DynamicCast<CHierarchyObject>(LockSelf()));
 }
 

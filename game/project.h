@@ -138,6 +138,14 @@ public:
     std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) override;
     // To the achievements node's queue; dropped without one.
     void PostAchievementEvent(const AchievementEvent& event) override;
+    // What the 2D scenes read (game/project_display.cpp). The screen and game
+    // resolutions are the computed ones, or the window size before they are known.
+    bool GetSceneScreenResolution(vec2& outSize) override;
+    bool GetSceneNativeResolution(vec2& outSize) override;
+    bool GetSceneGameResolution(vec2& outSize) override;
+    bool GetSceneScrollSpeed(float& outSpeed) override;
+    bool IsSceneDeformationOverridden() override { return overrideSceneDeformation_; }
+    bool IsOwnerDialogOpen() override { return dialogOpen_; }
 
     // Empty when none was registered or the registered node is gone.
     std::shared_ptr<CProject_Achievements> GetAchievements() const { return achievements_.lock(); }

@@ -177,6 +177,39 @@ float CProject::GetScreenScrollSpeed() {
     return project ? project->screenScrollSpeed_ : 300.0f;
 }
 
+namespace {
+
+bool SizeOrWindow(const SIntSize& size, const SWindowSize& window, vec2& outSize) {
+    if (size.width > 0 && size.height > 0) {
+        outSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+        return true;
+    }
+    if (window.width <= 0 || window.height <= 0)
+        return false;
+    outSize = {static_cast<float>(window.width), static_cast<float>(window.height)};
+    return true;
+}
+
+} // namespace
+
+bool CProject::GetSceneScreenResolution(vec2& outSize) {
+    return SizeOrWindow(screenResolution_, GetWindowSize(), outSize);
+}
+
+bool CProject::GetSceneNativeResolution(vec2& outSize) {
+    outSize = DesignResolutionOf(nativeResolution_);
+    return true;
+}
+
+bool CProject::GetSceneGameResolution(vec2& outSize) {
+    return SizeOrWindow(gameResolution_, GetWindowSize(), outSize);
+}
+
+bool CProject::GetSceneScrollSpeed(float& outSpeed) {
+    outSpeed = screenScrollSpeed_;
+    return true;
+}
+
 SWindowSize CProject::GetWindowSize() {
     if (windowSize_.width > 0 && windowSize_.height > 0)
         return SWindowSize{windowSize_.width, windowSize_.height};

@@ -26,9 +26,6 @@ public:
     virtual bool HasColorTexture() = 0;
 };
 
-// Fonts come with their own resources; the renderer hands none out until then.
-class IGfxFont : public virtual IGfxResource {};
-
 class CGfxImage final : public CGfxResource, public IGfxImage {
 public:
     void ReleaseForRendererChange() override;

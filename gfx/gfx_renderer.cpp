@@ -13,12 +13,14 @@
 #include "gfx/animated_custom_2d.h"
 #include "gfx/buffer_managers.h"
 #include "gfx/custom_2d.h"
+#include "gfx/gfx_font.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_scene.h"
 #include "gfx/image_2d.h"
 #include "gfx/marker_image.h"
 #include "gfx/particle_emitter_2d.h"
 #include "gfx/render_targets.h"
+#include "gfx/text_2d.h"
 #include "gfx/wide_image_2d.h"
 
 namespace Velto {
@@ -120,6 +122,7 @@ bool CGfxRenderer::Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, 
     fileSystem_ = std::make_shared<CGfxFileSystem>();
     CGfxFileSystem::SetInstance(fileSystem_);
     images_ = std::make_shared<CGfxImageManager>();
+    fonts_ = std::make_shared<CGfxFontManager>();
     vertexBuffers_ = std::make_shared<CGfxVertexBufferManager>();
     CGfxVertexBufferManager::SetInstance(vertexBuffers_);
     indexBuffers_ = std::make_shared<CGfxIndexBufferManager>();
@@ -181,11 +184,13 @@ void CGfxRenderer::ReleaseDeviceObjects() {
     ForEachRenderTarget([](CGfxRenderTarget& target) { target.ReleaseDeviceData(); });
     indexBuffers_->ReleaseAll();
     vertexBuffers_->ReleaseAll();
+    fonts_->UnloadAll();
     images_->UnloadAll();
 }
 
 void CGfxRenderer::RestoreDeviceObjects() {
     images_->ReloadAll();
+    fonts_->ReloadAll();
     vertexBuffers_->RestoreAll();
     indexBuffers_->RestoreAll();
     ForEachRenderTarget([](CGfxRenderTarget& target) { target.RestoreDeviceData(); });
@@ -219,6 +224,7 @@ bool CGfxRenderer::ChangeLowLevel(int factoryType) {
 void CGfxRenderer::OnRendererEvent(int code) {
     if (!lowLevelReady_ || code != 1)
         return;
+    fonts_->RefreshLive();
     images_->RefreshLive();
     ForEachActiveObject([](CGfxObject& object) {
         object.ReleaseDeviceData();
@@ -246,6 +252,7 @@ bool CGfxRenderer::Shutdown() {
     imageSizeProbe_.reset();
     ReleaseMarkerImage();
     defaultTexture_.reset();
+    fonts_.reset();
     images_.reset();
     CGfxFileSystem::SetInstance(nullptr);
     fileSystem_.reset();
@@ -282,6 +289,7 @@ std::shared_ptr<IGfxRenderTexture> CGfxRenderer::CreateRenderTexture(const std::
 
 std::shared_ptr<IGfxImage2D> CGfxRenderer::CreateImage2D() { return std::make_shared<CGfxImage2D>(); }
 
+std::shared_ptr<IGfxText2D> CGfxRenderer::CreateText2D() { return std::make_shared<CGfxText2D>(); }
 std::shared_ptr<IGfxWideImage2D> CGfxRenderer::CreateWideImage2D() { return std::make_shared<CGfxWideImage2D>(); }
 
 std::shared_ptr<IGfxCustom2D> CGfxRenderer::CreateCustom2D() { return std::make_shared<CGfxCustom2D>(); }
@@ -330,6 +338,20 @@ std::shared_ptr<CGfxImage> CGfxRenderer::GetImageHandle(const std::string& name)
 
 std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name) {
     return images_ ? images_->GetResource(name) : nullptr;
+}
+
+std::shared_ptr<CGfxFont> CGfxRenderer::GetFontHandle(const std::string& name) {
+    return fonts_ ? fonts_->GetHandle(name) : nullptr;
+}
+
+std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name) {
+    return fonts_ ? fonts_->GetResource(name) : nullptr;
+}
+
+bool CGfxRenderer::RefreshFonts() { return !fonts_ || fonts_->RefreshLive(); }
+
+bool CGfxRenderer::GetFontDefinition(const std::string& name, SFontDefinition& outDefinition) {
+    return core_ != nullptr && core_->GetFontDefinition(name, outDefinition);
 }
 
 bool CGfxRenderer::SetFullscreen(bool on) {

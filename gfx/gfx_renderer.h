@@ -16,6 +16,8 @@
 namespace Velto {
 
 class CGfxFileSystem;
+class CGfxFont;
+class CGfxFontManager;
 class CGfxImage;
 class CGfxImage2D;
 class CGfxImageManager;
@@ -31,6 +33,7 @@ class IKyve;
 class IKyveAtlasManager;
 class IRenderTarget;
 class ITexture;
+struct SFontDefinition;
 
 // The debug flag bits.
 enum EGfxDebugFlags : std::uint32_t {
@@ -74,7 +77,7 @@ public:
     std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override;
     std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, int width, int height,
                                                            std::uint8_t keepBackup) override;
-    std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
+    std::shared_ptr<IGfxText2D> CreateText2D() override;
     std::shared_ptr<IGfxImage2D> CreateImage2D() override;
     std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() override;
     std::shared_ptr<IGfxCustom2D> CreateCustom2D() override;
@@ -94,7 +97,7 @@ public:
     bool IsVSyncEnabled() override { return vsync_; }
     bool SetVSync(bool on) override;
     std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
-    std::shared_ptr<IGfxFont> GetFont(const std::string&) override { return nullptr; }
+    std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;
     bool IsFullscreen() override { return fullscreen_; }
     bool SetFullscreen(bool on) override;
     std::shared_ptr<IGfxRenderWindow> GetActiveRenderWindow() override;
@@ -123,7 +126,7 @@ public:
     bool ClearDebugOutput() override { return true; }
     bool GetDisplayModes(std::vector<SDisplayMode>& outModes) override;
     bool FindDisplayMode(int maxWidth, int maxHeight, int format, int& outWidth, int& outHeight) override;
-    bool RefreshFonts() override { return true; }
+    bool RefreshFonts() override;
     std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string& name, const std::uint32_t* pixels, int width,
                                                      int height) override;
     void ClearImageContent(const std::string& name) override;
@@ -164,6 +167,12 @@ public:
     static void SetLowLevelFactory(LowLevelFactory factory);
 
     CGfxImageManager* GetImageManager() const { return images_.get(); }
+    CGfxFontManager* GetFontManager() const { return fonts_.get(); }
+    // The font manager's usage handle; empty without the manager.
+    std::shared_ptr<CGfxFont> GetFontHandle(const std::string& name);
+    // The engine core's font definition; false without the core.
+    bool GetFontDefinition(const std::string& name, SFontDefinition& outDefinition);
+    IKyve* GetCore() const { return core_; }
     // The image manager's usage handle; empty without the manager.
     std::shared_ptr<CGfxImage> GetImageHandle(const std::string& name);
     const std::shared_ptr<IRenderer>& GetRenderer() const { return renderer_; }
@@ -203,6 +212,7 @@ private:
     std::shared_ptr<IRenderer> renderer_;
     std::shared_ptr<CGfxFileSystem> fileSystem_;
     std::shared_ptr<CGfxImageManager> images_;
+    std::shared_ptr<CGfxFontManager> fonts_;
     std::shared_ptr<CGfxVertexBufferManager> vertexBuffers_;
     std::shared_ptr<CGfxIndexBufferManager> indexBuffers_;
     std::vector<std::weak_ptr<CGfxRenderTarget>> extraTargets_;

@@ -9,13 +9,9 @@
 #include <sparsehash/dense_hash_map>
 
 #include "Source/LowLevel/renderer_types.h"
+#include "hierarchy/gfx_interfaces.h"
 
 namespace Velto {
-
-class IGfxResource {
-public:
-    virtual ~IGfxResource() = default;
-};
 
 // Once set, handle releases touch nothing: owners may already be gone.
 void SetResourcesShuttingDown(bool shuttingDown);

@@ -1,7 +1,7 @@
 #pragma once
 // The graphics layer's interfaces, as the hierarchy and every layer above it
-// meet them: graphics objects and 2D objects, scenes, the drawables and the
-// graphics renderer service. The graphics layer (gfx/) implements them.
+// meet them: graphics objects and 2D objects, scenes, the drawables, fonts and
+// the graphics renderer service. The graphics layer (gfx/) implements them.
 // Operations are listed in their table order.
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,6 @@
 namespace Velto {
 
 class CHierarchyObject;
-class IGfxFont;
 class IGfxImage;
 class IGfxRenderTarget;
 class IGfxRenderTexture;
@@ -31,6 +30,41 @@ enum EGfxBlendMode : std::int32_t {
     GfxBlendAdditive = 2,
     GfxBlendSubtractive = 3,
     GfxBlendFlatColor = 4,
+};
+
+// What every graphics resource (image, font) is seen as; shared by name.
+class IGfxResource {
+public:
+    virtual ~IGfxResource() = default;
+};
+
+// A font at its display size: metrics of its glyph cache scaled by size / generation size.
+class IGfxFont : public virtual IGfxResource {
+public:
+    virtual int GetSize() = 0;
+    virtual int GetGenSize() = 0;
+    // Ascender above the shifted baseline.
+    virtual int GetTop() = 0;
+    virtual int GetBottom() = 0;
+    virtual int GetBaselineOffset() = 0;
+    virtual int GetLineHeight() = 0;
+    // Ascender minus descender.
+    virtual int GetFullHeight() = 0;
+    // The extremes of the glyphs actually drawn.
+    virtual int GetInkTop() = 0;
+    virtual int GetInkBottom() = 0;
+    virtual int GetInkHeight() = 0;
+    virtual bool HasShadow() = 0;
+    virtual const vec2& GetShadowOffset() = 0;
+    virtual const color& GetShadowColor() = 0;
+    // For each of the first count code points: its advance and the sum of those before it.
+    // Either array may be absent.
+    virtual void GetAdvances(const char* text, int count, float* outOffsets, float* outAdvances) = 0;
+    virtual float MeasureString(const std::string& text, float* outTop, float* outBottom) = 0;
+    // The width of the first count code points; top at least 0, bottom at most 0.
+    virtual float MeasureText(int count, const char* text, float* outTop, float* outBottom) = 0;
+    // Takes a fresh glyph cache, e.g. after its definition changed.
+    virtual bool Reload() = 0;
 };
 
 // The sort key: the group in the high 4 bits (7 at creation), the order number in the low 28.
@@ -70,6 +104,29 @@ public:
     virtual bool SetBlendMode(std::int32_t mode) = 0;
     // Frame time in seconds; only animated kinds advance.
     virtual void Update(float seconds) = 0;
+};
+
+// One line of UTF-8 text in one named font, laid out on one baseline without breaking.
+class IGfxText2D : public virtual IGfxObject2D {
+public:
+    virtual const std::string& GetText() = 0;
+    // An equal text changes nothing.
+    virtual bool SetText(const std::string& text) = 0;
+    virtual const std::string& GetFontName() = 0;
+    virtual bool SetFont(const std::string& name) = 0;
+    virtual float GetWidth() = 0;
+    virtual float GetFontHeight() = 0;
+    // Drawn on whole pixels when drawn one generation pixel per screen pixel.
+    virtual bool SetPixelSnap(bool on) = 0;
+    virtual bool GetPixelSnap() = 0;
+    virtual std::shared_ptr<IGfxFont> GetFont() = 0;
+    virtual float GetFontTop() = 0;
+    virtual float GetFontBottom() = 0;
+    virtual float GetFullHeight() = 0;
+    virtual float GetLineHeight() = 0;
+    virtual float GetTextTop() = 0;
+    virtual float GetTextBottom() = 0;
+    virtual float GetTextHeight() = 0;
 };
 
 // One textured rectangle: a named picture or atlas member, or a movie or frame
@@ -261,9 +318,9 @@ public:
     virtual std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() = 0;
     virtual std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, int width, int height,
                                                                    std::uint8_t keepBackup) = 0;
-    // The text and the chart come with their own interfaces; until then they are
-    // handed out as 2D objects, and empty while their kind is absent.
-    virtual std::shared_ptr<IGfxObject2D> CreateText2D() = 0;
+    // The chart comes with its own interface; until then it is handed out as a 2D
+    // object, and empty while its kind is absent.
+    virtual std::shared_ptr<IGfxText2D> CreateText2D() = 0;
     virtual std::shared_ptr<IGfxImage2D> CreateImage2D() = 0;
     virtual std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() = 0;
     virtual std::shared_ptr<IGfxCustom2D> CreateCustom2D() = 0;

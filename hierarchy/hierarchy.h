@@ -26,6 +26,7 @@ class CHierarchyObjectCollection;
 class CObjectReadContext;
 class CObjectWriteContext;
 class CRenderCompanion;
+class CRenderWindow;
 class CRttiClass;
 class IDynamicBuffer;
 class IStreamReader;
@@ -363,6 +364,10 @@ public:
     bool BroadcastKey(std::int32_t key, bool down);
     bool BroadcastChar(std::uint32_t character);
     // At most one entry per companion: a second addition moves it to the end.
+    // Held weakly; a window added again is kept once.
+    void AddRenderWindow(const std::shared_ptr<CRenderWindow>& window);
+    // In the order they were added; some may have gone.
+    const std::vector<std::weak_ptr<CRenderWindow>>& GetRenderWindows() const { return renderWindows_; }
     void AddRenderCompanion(const std::shared_ptr<CRenderCompanion>& companion);
     void RemoveRenderCompanion(const std::shared_ptr<CRenderCompanion>& companion);
     // Drops the gone entries, keeping the order; the number left.
@@ -412,6 +417,7 @@ private:
 private:
     void RenderPass(std::uint64_t* outRootRenderMs, std::uint64_t* outFramePassMs, std::int64_t* outFrameCount);
     std::vector<std::weak_ptr<CRenderCompanion>> renderCompanions_;
+    std::vector<std::weak_ptr<CRenderWindow>> renderWindows_;
     std::weak_ptr<CHierarchyObject> objectUnderPointer_;
 
     struct GuidHash {

@@ -2,6 +2,8 @@
 // What the hierarchy asks of the object that owns it (the game's project,
 // built in a higher layer). The owner object implements this beside
 // CHierarchyObject; a hierarchy whose owner does not answers as without one.
+#include "core/math_types.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +44,29 @@ public:
     }
     // An achievement event for the owner's achievements store.
     virtual void PostAchievementEvent(const AchievementEvent& event) { (void)event; }
+
+    // What 2D scenes read of the project. A false answer leaves the scene's
+    // own fallback in place (as without an owner).
+    virtual bool GetSceneScreenResolution(vec2& outSize) {
+        (void)outSize;
+        return false;
+    }
+    virtual bool GetSceneNativeResolution(vec2& outSize) {
+        (void)outSize;
+        return false;
+    }
+    virtual bool GetSceneGameResolution(vec2& outSize) {
+        (void)outSize;
+        return false;
+    }
+    virtual bool GetSceneScrollSpeed(float& outSpeed) {
+        (void)outSpeed;
+        return false;
+    }
+    // The project's "Override Scene Deformation".
+    virtual bool IsSceneDeformationOverridden() { return false; }
+    // The project shows a dialog.
+    virtual bool IsOwnerDialogOpen() { return false; }
 };
 
 // The owner's hooks, or null when the object is not an owner.

@@ -95,6 +95,13 @@ bool CHierarchy::BroadcastChar(std::uint32_t character) {
     return handled;
 }
 
+void CHierarchy::AddRenderWindow(const std::shared_ptr<CRenderWindow>& window) {
+    if (!window)
+        return;
+    std::erase_if(renderWindows_, [&](const auto& entry) { return entry.expired() || entry.lock() == window; });
+    renderWindows_.push_back(window);
+}
+
 void CHierarchy::AddRenderCompanion(const std::shared_ptr<CRenderCompanion>& companion) {
     RemoveRenderCompanion(companion);
     renderCompanions_.push_back(companion);

@@ -342,6 +342,9 @@ void DispatchContinuous(IWidgetInput& input, Event& event, bool& active, bool& b
 } // namespace
 
 void CInputEventsProxy::DispatchPinch(IWidgetInput& input, SPinchGestureEventInfo& event) {
+    if (event.state == kGestureBegan)
+        if (CHierarchyObject2D* object2D = Object2DOf(widget_.lock()))
+            event.startScale = object2D->GetScale();
     DispatchContinuous(input, event, active[kGesturePinch], began[kGesturePinch],
                        SContinuousHandlers<SPinchGestureEventInfo>{&IWidgetInput::HandleZoomStart,
                                                                    &IWidgetInput::HandleZoomUpdate,
@@ -351,6 +354,9 @@ void CInputEventsProxy::DispatchPinch(IWidgetInput& input, SPinchGestureEventInf
 }
 
 void CInputEventsProxy::DispatchRotation(IWidgetInput& input, SRotationGestureEventInfo& event) {
+    if (event.state == kGestureBegan)
+        if (CHierarchyObject2D* object2D = Object2DOf(widget_.lock()))
+            event.startRotation = object2D->GetRotationAbsolute();
     DispatchContinuous(input, event, active[kGestureRotation], began[kGestureRotation],
                        SContinuousHandlers<SRotationGestureEventInfo>{&IWidgetInput::HandleRotateStart,
                                                                       &IWidgetInput::HandleRotateUpdate,

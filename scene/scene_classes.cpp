@@ -2,6 +2,10 @@
 
 #include "hierarchy/optimize_hooks.h"
 #include "scene/action.h"
+#include "scene/dock_object_2d.h"
+#include "scene/tap_indicator.h"
+#include "scene/wide_scene_2d.h"
+#include "scene/zooming_rectangle.h"
 #include "scene/fire_actions_track.h"
 #include "scene/scenario.h"
 #include "scene/timer.h"
@@ -48,6 +52,13 @@ void RegisterSceneClasses() {
     CFireActionsTrack::StaticClassInfo();
     CTimer::StaticClassInfo();
     CScenario::StaticClassInfo();
+    CBaseScene2D::StaticClassInfo();
+    CWideScene2D::StaticClassInfo();
+    CNonWideScene2D::StaticClassInfo();
+    CZoomingRectangle::StaticClassInfo();
+    CDockObject2D::StaticClassInfo();
+    CTapIndicator::StaticClassInfo();
+    CLink::StaticClassInfo();
     SetOptimizeHooks(&GetSceneOptimizeHooks());
 }
 

@@ -13,6 +13,7 @@
 #include "scripting/if_else_action.h"
 #include "scripting/log_debug_info_action.h"
 #include "scripting/random_action.h"
+#include "scripting/scene_zoom_actions.h"
 #include "scripting/script_runner.h"
 #include "scripting/timer_actions.h"
 #include "scripting/var_condition.h"
@@ -42,6 +43,8 @@ void RegisterScriptingClasses() {
     CPauseTimerAction::StaticClassInfo();
     CFlyToAction::StaticClassInfo();
     CFlyToSinAction::StaticClassInfo();
+    CSetZoomingRectangleAction::StaticClassInfo();
+    CEnsureSceneZoomAction::StaticClassInfo();
     // Conditions, in theirs.
     CCondition::StaticClassInfo();
     CCustomCondition::StaticClassInfo();

@@ -9,6 +9,8 @@ jobs=$(nproc)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target velto_game
 
+# The faces the font script names, from fonts-dejavu-core.
+./demo/copy_fonts.sh
 # The program reads its data beside itself: its .kyve settings, the font script and the
 # "Game" root, all from demo/.
 play_dir=build/release/play

@@ -14,7 +14,7 @@ packages=(
   python3 python3-lz4 libxml2-utils jq imagemagick sox vorbis-tools ffmpeg xvfb xdotool
   libjpeg-turbo-progs
   libpng-dev
-  fonts-dejavu-core
+  fonts-dejavu-core freetype2-demos fonttools
   "$@"
 )
 

@@ -18,7 +18,9 @@
 #include "io/data_file_source.h"
 #include "io/file_system.h"
 #include "io/kyve_image_parser.h"
+#include "gfx/render_targets.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/render_window.h"
 #include "io/load_info.h"
 #include "io/locale_system.h"
 #include "io/xml_node_ex.h"
@@ -78,6 +80,13 @@ std::shared_ptr<IXMLNode> CKyve::CreateXMLNode() { return Velto::CreateXMLNode()
 
 std::shared_ptr<CXMLSaxParser> CKyve::ParseXML(const std::shared_ptr<IStreamReader>& stream) {
     return Velto::ParseXML(stream.get());
+}
+
+std::shared_ptr<CRenderWindow> CKyve::CreateRenderWindow(void* windowHandle) {
+    std::shared_ptr<IGfxRenderWindow> window = renderer_ ? renderer_->CreateRenderWindow() : nullptr;
+    if (window && !window->SetWindowHandle(windowHandle))
+        window.reset();
+    return std::make_shared<CRenderWindow>(std::move(window));
 }
 
 std::shared_ptr<IHierarchy> CKyve::CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) {

@@ -102,6 +102,7 @@ public:
     bool IsDeviceSimulation() override { return deviceSimulation_; }
     bool ResolveText(const std::string& key, std::string& outText) override;
     std::shared_ptr<IHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) override;
+    std::shared_ptr<CRenderWindow> CreateRenderWindow(void* windowHandle) override;
 
     // "UseAtlas"; an absent key is written as false.
     bool IsAtlasEnabled();

@@ -1,7 +1,10 @@
 // The demo's first scene on screen: the engine core started on a copy of demo/ with the
-// Direct3D 9 back end over the OpenGL device (headless on Mesa), the demo project loaded and
-// its panels drawing their pictures. The main window read back equals a reviewed golden in tests/data/demo, which agrees
-// with ImageMagick compositing the same pictures; VELTO_WRITE_GOLDENS=1 writes the goldens.
+// Direct3D 9 back end over the OpenGL device (headless on Mesa), the demo project loaded, its
+// wide scene drawing its background, and the title card given the image drawable of its
+// picture by its panel and the game's title in the "Title" font. The main window read
+// back equals a reviewed golden in tests/data/demo, which agrees with ImageMagick compositing
+// the same pictures outside the title's box; the scene's timers zoom the camera in and back
+// out, and a mouse drag pans it. VELTO_WRITE_GOLDENS=1 writes the goldens.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,78 +26,36 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "core/clock.h"
+#include "input/input.h"
+#include "input/win32_low_level_input_source.h"
 #include "io/png_decoder.h"
 #include "platform/d3d9/d3d9.h"
+#include "scene/wide_scene_2d.h"
+#include "golden_frames.h"
+#include "support/input_script.h"
+#include "support/test_support.h"
 #include "reflection/field_property.h"
 #include "widgets/frame.h"
 #include "widgets/panel.h"
-#include "support/test_support.h"
 
 namespace Velto {
 namespace {
 
 constexpr int kTolerance = 2;
 
-class WindowHost final : public IHost {
-public:
-    HWND window = nullptr;
-    int width = 0;
-    int height = 0;
-    HWND GetWindowHandle() override { return window; }
-    int GetClientWidth() override { return width; }
-    int GetClientHeight() override { return height; }
-};
-
-struct SFrame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-std::vector<std::uint8_t> DecodePng(const std::string& path, int& outWidth, int& outHeight) {
-    const std::string bytes = Velto::Test::ReadFileBytes(path);
-    CPngDecoder decoder;
-    std::vector<std::uint8_t> rgba;
-    if (bytes.empty() ||
-        decoder.DecodePng(rgba, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != kPngOk)
-        return {};
-    outWidth = static_cast<int>(decoder.GetInfo().width);
-    outHeight = static_cast<int>(decoder.GetInfo().height);
-    return rgba;
-}
-
-// The largest difference of a colour channel, and the mean over all colour channels.
-struct SDifference {
-    int worst = 0;
-    int worstX = 0;
-    int worstY = 0;
-    double mean = 0.0;
-};
-
-SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width) {
-    SDifference difference;
-    double sum = 0.0;
-    std::size_t channels = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if ((i & 3) == 3)
-            continue;
-        const int d = std::abs(a[i] - b[i]);
-        sum += d;
-        ++channels;
-        if (d > difference.worst) {
-            difference.worst = d;
-            difference.worstX = static_cast<int>(i / 4) % width;
-            difference.worstY = static_cast<int>(i / 4) / width;
-        }
-    }
-    difference.mean = channels ? sum / static_cast<double>(channels) : 0.0;
-    return difference;
-}
+using Velto::Test::Compare;
+using Velto::Test::DecodePng;
+using Velto::Test::SBox;
+using Velto::Test::SDifference;
+using Velto::Test::SFrame;
+using Velto::Test::WindowHost;
 
 class DemoSceneTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
+        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
@@ -103,8 +64,9 @@ protected:
     }
 
     void TearDown() override {
-        images_.clear();
-        gfxScene_.reset();
+        title_.reset();
+        card_.reset();
+        scene_.reset();
         if (project_) {
             if (std::shared_ptr<IHierarchy> hierarchy = project_->GetHierarchy())
                 std::static_pointer_cast<CHierarchy>(hierarchy)->Clear();
@@ -148,81 +110,64 @@ protected:
             return false;
         renderer_->SetSizes(1024, 768, 1024, 768, width, height);
 
-        // The scene's panels made their images as the project loaded; until the 2D scene lists
-        // them, the test's graphics scene does. The file map finds game files by their base names.
-        const std::map<std::string, std::string> pictures = {{"Background", "background.png"},
-                                                             {"Title card", "title_card.png"}};
-        gfxScene_ = renderer_->CreateScene2D();
+        // The project's tree is the running scene: active, so its drawables show.
+        std::static_pointer_cast<CHierarchy>(project_->GetHierarchy())->Activate();
         const std::shared_ptr<CHierarchyObject> scenes = project_->FindChild("Scenes");
         EXPECT_TRUE(scenes);
         if (!scenes)
             return false;
-        for (CHierarchyObject* child : scenes->GetChildren()) {
-            auto* panel = dynamic_cast<CPanel*>(child);
-            if (!panel || !pictures.count(child->GetName()))
-                continue;
-            const std::shared_ptr<IGfxImage2D> image = panel->GetImage();
-            EXPECT_TRUE(image) << child->GetName();
-            if (!image)
-                return false;
-            EXPECT_EQ(image->GetImageName(), pictures.at(child->GetName()));
-            image->Activate();
-            gfxScene_->AddObject(image);
-            images_.push_back(image);
-        }
-        EXPECT_EQ(images_.size(), 2u);
-        return images_.size() == 2;
+        scene_ = std::dynamic_pointer_cast<CWideScene2D>(scenes->FindChild("Start scene"));
+        EXPECT_TRUE(scene_);
+        if (!scene_)
+            return false;
+        // The title card is a panel: it made the image of its picture as the project loaded. The
+        // game's title is drawn above it, centred near its top, as the labels will. The file map
+        // finds game files by their base names.
+        const std::shared_ptr<CHierarchyObject> cardObject = scene_->FindChild("Title card");
+        auto* card = dynamic_cast<CPanel*>(cardObject.get());
+        EXPECT_TRUE(card);
+        if (!card)
+            return false;
+        card_ = card->GetImage();
+        EXPECT_TRUE(card_);
+        if (!card_)
+            return false;
+        EXPECT_EQ(card_->GetImageName(), "title_card.png");
+        title_ = std::dynamic_pointer_cast<IGfxText2D>(card->CreateText2D());
+        EXPECT_TRUE(title_);
+        if (!title_)
+            return false;
+        title_->SetFont("Title");
+        title_->SetText("Velto Demo");
+        EXPECT_GT(title_->GetWidth(), 100.0f) << "the Title font is built from its face";
+        titleX_ = (card->GetWidth() - title_->GetWidth()) / 2.0f;
+        title_->SetMatrix(Matrix4::MakeTranslation({titleX_, kTitleY, 0.0f}));
+        return scene_->GetBackgroundImage() != nullptr;
+    }
+
+    // The title's box at the design size, shadow included, with a pixel of filtering around it.
+    SBox TitleBox() const {
+        const int left = kCardLeft + static_cast<int>(titleX_) - 2;
+        const int top = kCardTop + static_cast<int>(kTitleY) - 2;
+        return {left, top, left + static_cast<int>(title_->GetWidth()) + 6,
+                top + static_cast<int>(title_->GetFullHeight()) + 6};
     }
 
     SFrame RenderFrame() {
-        renderer_->AddScene(nullptr, nullptr, gfxScene_);
         project_->Render();
-        SFrame frame;
         const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
         // The null back end has nothing to read back.
-        auto* target = lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr;
-        if (!target)
-            return frame;
-        frame.width = target->GetWidth();
-        frame.height = target->GetHeight();
-        std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(frame.width) * frame.height * 4);
-        // A lost device reads nothing.
-        if (!target->ReadPixels(bgrx.data(), static_cast<int>(bgrx.size())))
-            return SFrame{};
-        frame.rgba.resize(bgrx.size());
-        for (std::size_t i = 0; i < bgrx.size(); i += 4) {
-            frame.rgba[i] = bgrx[i + 2];
-            frame.rgba[i + 1] = bgrx[i + 1];
-            frame.rgba[i + 2] = bgrx[i];
-            frame.rgba[i + 3] = 255;
-        }
-        return frame;
+        return Velto::Test::ReadFrame(
+            lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr);
     }
 
-    std::string Golden(const SFrame& frame) const {
-        return Velto::Test::DataFile("demo/first_scene_" + std::to_string(frame.width) + "x" +
-                              std::to_string(frame.height) + ".png");
+    std::string Golden(const SFrame& frame, const std::string& name) const {
+        return Velto::Test::DataFile("demo/" + name + "_" + std::to_string(frame.width) + "x" +
+                                     std::to_string(frame.height) + ".png");
     }
 
-    void ExpectGolden(const SFrame& frame, const char* when) {
-        const std::string golden = Golden(frame);
-        const char* write = std::getenv("VELTO_WRITE_GOLDENS");
-        if (write && std::string(write) == "1") {
-            const std::string raw = dir_.File("frame.rgba");
-            Velto::Test::WriteFileBytes(raw, std::string(frame.rgba.begin(), frame.rgba.end()));
-            ASSERT_EQ(Velto::Test::RunTool("convert -size " + std::to_string(frame.width) + "x" +
-                                    std::to_string(frame.height) + " -depth 8 rgba:" + raw + " -strip " + golden),
-                      0);
-            return;
-        }
-        ASSERT_FALSE(frame.rgba.empty()) << when << ": nothing read back";
-        int width = 0, height = 0;
-        const std::vector<std::uint8_t> expected = DecodePng(golden, width, height);
-        ASSERT_EQ(width, frame.width) << golden;
-        ASSERT_EQ(height, frame.height) << golden;
-        const SDifference difference = Compare(frame.rgba, expected, width);
-        EXPECT_LE(difference.worst, kTolerance)
-            << when << ": worst channel difference at (" << difference.worstX << ", " << difference.worstY << ")";
+    void ExpectGolden(const SFrame& frame, const char* when, const std::string& name = "first_scene") {
+        Velto::Test::ExpectGoldenFrame(frame, Golden(frame, name), dir_.File("frame.rgba"), when, kTolerance);
     }
 
     // ImageMagick's picture of the scene at the design size: the title card centred on the background.
@@ -236,13 +181,19 @@ protected:
         return DecodePng(out, width, height);
     }
 
+    static constexpr int kCardLeft = 312;
+    static constexpr int kCardTop = 324;
+    static constexpr float kTitleY = 2.0f;
+
     Velto::Test::TempDir dir_;
     WindowHost host_;
     std::string savedDataHome_;
     std::shared_ptr<CGfxRenderer> renderer_;
     std::shared_ptr<CProject> project_;
-    std::shared_ptr<IGfxScene2D> gfxScene_;
-    std::vector<std::shared_ptr<IGfxImage2D>> images_;
+    std::shared_ptr<CWideScene2D> scene_;
+    std::shared_ptr<IGfxImage2D> card_;
+    std::shared_ptr<IGfxText2D> title_;
+    float titleX_ = 0.0f;
 };
 
 TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
@@ -255,9 +206,20 @@ TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
 
     const std::vector<std::uint8_t> composed = ComposedByImageMagick("");
     ASSERT_EQ(composed.size(), frame.rgba.size());
-    const SDifference difference = Compare(frame.rgba, composed, 1024);
+    const SBox title = TitleBox();
+    const SDifference difference = Compare(frame.rgba, composed, 1024, title);
     EXPECT_LE(difference.worst, 3) << "against ImageMagick at (" << difference.worstX << ", " << difference.worstY
                                    << ")";
+    // The title is there: bright glyphs and their shadow, darker than the card, inside its box.
+    int bright = 0, dark = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+        for (int x = title.left; x < title.right; ++x) {
+            const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * 1024 + x) * 4];
+            bright += pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230;
+            dark += pixel[0] + pixel[1] + pixel[2] < 80;
+        }
+    EXPECT_GT(bright, 300);
+    EXPECT_GT(dark, 100);
 
     EXPECT_TRUE(renderer_->ExecuteCommand("switch null"));
     RenderFrame();
@@ -292,9 +254,82 @@ TEST_F(DemoSceneTest, FirstSceneLetterBoxedInAWideWindow) {
         ComposedByImageMagick("-resize 960x720 -background black -gravity center -extent 1280x720");
     ASSERT_EQ(composed.size(), frame.rgba.size());
     // Scaling filters differ; the pictures agree on average and nowhere by much.
-    const SDifference difference = Compare(frame.rgba, composed, 1280);
+    // The design picture is scaled by 720 / 768 into the window, 160 pixels from the left.
+    const SBox design = TitleBox();
+    const SBox title{160 + design.left * 15 / 16 - 1, design.top * 15 / 16 - 1, 160 + design.right * 15 / 16 + 2,
+                     design.bottom * 15 / 16 + 2};
+    const SDifference difference = Compare(frame.rgba, composed, 1280, title);
     EXPECT_LT(difference.mean, 2.0);
     EXPECT_LE(difference.worst, 96) << "at (" << difference.worstX << ", " << difference.worstY << ")";
+}
+
+// The scene's looped timer zooms the camera in about the centre, and a second timer it starts
+// takes it back to the whole scene.
+TEST_F(DemoSceneTest, TheTimersZoomTheCameraInAndBackOut) {
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    const auto advance = [this](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            project_->Update(0.1);
+    };
+    advance(50);
+    EXPECT_EQ(scene_->GetCameraSize().x, 1024.0f);
+    advance(26);
+    EXPECT_FALSE(scene_->IsCameraAnimating());
+    EXPECT_NEAR(scene_->GetCameraSize().x, 640.0f, 0.01f);
+    EXPECT_NEAR(scene_->GetCameraPosition().x, 192.0f, 0.01f);
+    const SFrame zoomed = RenderFrame();
+    ExpectGolden(zoomed, "zoomed in", "zoomed_in");
+    // The camera shows the middle 640 x 480 of the scene over the whole window, 1.6 times larger.
+    const std::vector<std::uint8_t> composed =
+        ComposedByImageMagick("-crop 640x480+192+144 +repage -resize 1024x768!");
+    ASSERT_EQ(composed.size(), zoomed.rgba.size());
+    const SBox design = TitleBox();
+    const SBox title{(design.left - 192) * 8 / 5 - 2, (design.top - 144) * 8 / 5 - 2, (design.right - 192) * 8 / 5 + 3,
+                     (design.bottom - 144) * 8 / 5 + 3};
+    const SDifference difference = Compare(zoomed.rgba, composed, 1024, title);
+    EXPECT_LT(difference.mean, 2.0);
+    EXPECT_LE(difference.worst, 96) << "at (" << difference.worstX << ", " << difference.worstY << ")";
+    advance(34);
+    EXPECT_FALSE(scene_->IsCameraAnimating());
+    EXPECT_NEAR(scene_->GetCameraSize().x, 1024.0f, 0.01f);
+    ExpectGolden(RenderFrame(), "zoomed back out");
+}
+
+// The player drags in the window while the camera is zoomed in: the window's mouse messages go
+// through the input source, the input service and the gesture recognizers to the scene, which
+// pans the camera against the drag.
+TEST_F(DemoSceneTest, DraggingInTheWindowPansTheZoomedCamera) {
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    IKyve* core = GetEngineCore();
+    ASSERT_TRUE(core && core->GetInput());
+    const std::shared_ptr<Win32LowLevelInputSource> source = Win32LowLevelInputSource::Create(host_.window);
+    ASSERT_TRUE(source);
+    core->GetInput()->SetSource(source);
+    std::static_pointer_cast<CHierarchy>(project_->GetHierarchy())->Enter();
+    for (int frame = 0; frame < 76; ++frame)
+        project_->Update(0.1);
+    ASSERT_NEAR(scene_->GetCameraPosition().x, 192.0f, 0.01f);
+    std::uint32_t now = 100000;
+    const auto send = [&](UINT message, int x, int y) {
+        SetMillisecondsOverride(now);
+        source->HandleMessage(host_.window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                              Velto::Test::ClientPoint(x, y));
+        project_->Update(0.016);
+        now += 16;
+    };
+    send(WM_MOUSEMOVE, 600, 400);
+    send(WM_LBUTTONDOWN, 600, 400);
+    for (int x = 590; x >= 400; x -= 10)
+        send(WM_MOUSEMOVE, x, 400);
+    send(WM_LBUTTONUP, 400, 400);
+    ClearMillisecondsOverride();
+    // The pointer went 200 pixels left: the camera goes right by 200 screen pixels in scene
+    // units, 640 / 1024 of them.
+    EXPECT_NEAR(scene_->GetCameraPosition().x, 192.0f + 125.0f, 0.01f);
+    EXPECT_NEAR(scene_->GetCameraPosition().y, 144.0f, 0.01f);
+    core->GetInput()->SetSource(nullptr);
 }
 
 // Panels size themselves from real pictures ImageMagick made, read through the engine's image
@@ -317,7 +352,6 @@ TEST_F(DemoSceneTest, PanelsFitTheirSizeToPicturesOfEachFormat) {
     if (!Start(1024, 768))
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     const auto hierarchy = std::static_pointer_cast<CHierarchy>(project_->GetHierarchy());
-    const std::shared_ptr<CHierarchyObject> scenes = project_->FindChild("Scenes");
     for (const Fixture& each : fixtures) {
         const std::string sizeFile = dir_.File(std::string(each.file) + ".size");
         ASSERT_EQ(Velto::Test::RunTool("identify -format '%w %h' '" +
@@ -325,7 +359,7 @@ TEST_F(DemoSceneTest, PanelsFitTheirSizeToPicturesOfEachFormat) {
                   0);
         const std::string expected = Velto::Test::ReadFileBytes(sizeFile);
         auto panel = std::dynamic_pointer_cast<CPanel>(
-            hierarchy->NewObjectOfClass(each.file, CPanel::StaticClassInfo(), scenes));
+            hierarchy->NewObjectOfClass(each.file, CPanel::StaticClassInfo(), scene_));
         ASSERT_TRUE(panel) << each.file;
         panel->SetTexture(each.file);
         ASSERT_TRUE(panel->GetImage()) << each.file;
@@ -338,7 +372,7 @@ TEST_F(DemoSceneTest, PanelsFitTheirSizeToPicturesOfEachFormat) {
 }
 
 // A frame on the scene: its background and eight pieces drawn by the real back end, against
-// ImageMagick drawing the same rectangles over the composed scene.
+// ImageMagick drawing the same rectangles over the composed scene (the title's box aside).
 TEST_F(DemoSceneTest, AFrameDrawsItsBackgroundEdgesAndCorners) {
     const struct {
         const char* file;
@@ -355,8 +389,7 @@ TEST_F(DemoSceneTest, AFrameDrawsItsBackgroundEdgesAndCorners) {
     if (!Start(1024, 768))
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     const auto hierarchy = std::static_pointer_cast<CHierarchy>(project_->GetHierarchy());
-    const std::shared_ptr<CHierarchyObject> scenes = project_->FindChild("Scenes");
-    auto frame = std::dynamic_pointer_cast<CFrame>(hierarchy->NewObjectOfClass("Frame", CFrame::StaticClassInfo(), scenes));
+    auto frame = std::dynamic_pointer_cast<CFrame>(hierarchy->NewObjectOfClass("Frame", CFrame::StaticClassInfo(), scene_));
     ASSERT_TRUE(frame);
     frame->SetPosition({100.0f, 80.0f});
     frame->SetWidth(200.0f);
@@ -368,10 +401,6 @@ TEST_F(DemoSceneTest, AFrameDrawsItsBackgroundEdgesAndCorners) {
         ASSERT_TRUE(frame->FindProperty(corner, "")->SetString("frame_corner.png"));
     ASSERT_TRUE(frame->FindProperty("Background Texture", "")->SetString("frame_back.png"));
     ASSERT_TRUE(frame->FindProperty("Margin", "")->SetVec2({4.0f, 4.0f}));
-    for (const auto& object : frame->GetGfxObjects()) {
-        object->Activate();
-        gfxScene_->AddObject(object);
-    }
     const SFrame shown = RenderFrame();
     ASSERT_EQ(shown.width, 1024);
 
@@ -382,7 +411,7 @@ TEST_F(DemoSceneTest, AFrameDrawsItsBackgroundEdgesAndCorners) {
         "-fill '#e02020' -draw 'rectangle 100,80 115,95' -draw 'rectangle 284,80 299,95' "
         "-draw 'rectangle 100,164 115,179' -draw 'rectangle 284,164 299,179'");
     ASSERT_EQ(expected.size(), shown.rgba.size());
-    const SDifference difference = Compare(shown.rgba, expected, 1024);
+    const SDifference difference = Compare(shown.rgba, expected, 1024, TitleBox());
     EXPECT_LE(difference.worst, 3) << "at (" << difference.worstX << ", " << difference.worstY << ")";
 }
 

@@ -122,7 +122,10 @@ TEST_F(ProjectFileTest, TheDemoProjectLoads) {
     EXPECT_EQ(static_cast<IHostProject&>(*project).GetName(), "project_test");
     const std::shared_ptr<CHierarchyObject> scenes = project->FindChild("Scenes");
     ASSERT_TRUE(scenes);
-    const auto card = DynamicCast<CHierarchyObject2D>(scenes->FindChild("Title card"));
+    const std::shared_ptr<CHierarchyObject> scene = scenes->FindChild("Start scene");
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetClassTypeInfo()->GetName(), "CWideScene2D");
+    const auto card = DynamicCast<CHierarchyObject2D>(scene->FindChild("Title card"));
     ASSERT_TRUE(card);
     EXPECT_FLOAT_EQ(card->GetWidth(), 400.0f);
     EXPECT_FLOAT_EQ(card->GetPosition().x, 512.0f);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "Source/LowLevel/renderer_resources.h"
@@ -91,6 +93,91 @@ TEST_F(FontInstanceTest, DescriptionFileIsUsedOnlyWhenWhole) {
     CGfxFontInstance none;
     EXPECT_FALSE(none.LoadDescription("FONTS/NONE_TTF_24"));
     EXPECT_FALSE(none.IsReady());
+}
+
+// What ftdump prints of the face, in font units.
+struct SFaceUnits {
+    int em = 0, ascender = 0, descender = 0, height = 0;
+};
+
+bool ReadFtdump(const std::string& face, const TempDir& dir, SFaceUnits& out) {
+    const std::string dump = dir.File("ftdump.txt");
+    if (RunTool("ftdump '" + face + "' > '" + dump + "' 2>/dev/null") != 0)
+        return false;
+    const std::string text = ReadFileBytes(dump);
+    auto field = [&](const char* name, int& value) {
+        const std::size_t at = text.find(std::string("   ") + name + ":");
+        if (at == std::string::npos)
+            return false;
+        value = std::atoi(text.c_str() + text.find(':', at) + 1);
+        return true;
+    };
+    return field("EM size", out.em) && field("ascender", out.ascender) && field("descender", out.descender) &&
+           field("height", out.height);
+}
+
+TEST_F(FontInstanceTest, LineMetricsAgreeWithFtdump) {
+    if (RunTool("command -v ftdump > /dev/null") != 0)
+        GTEST_SKIP() << "freetype2-demos is not installed";
+    TempDir dir;
+    ScopedFolderAccess access(kDejaVuFolder);
+    FontCharacterSet set = MakeFontCharacterSet();
+    AddCodePointRange(set, 0x20, 0x7E);
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf"}) {
+        SFaceUnits units;
+        ASSERT_TRUE(ReadFtdump(std::string(kDejaVuFolder) + "/" + face, dir, units)) << face;
+        for (const int gensize : {7, 24, 48}) {
+            SFontDefinition definition;
+            definition.source = face;
+            definition.gensize = gensize;
+            CGfxFontInstance instance;
+            ASSERT_TRUE(instance.BuildGlyphs(definition, set, false));
+            // Pixels per em at 96 dots per inch; FreeType rounds the scaled units to whole pixels.
+            const double ppem = gensize * 96.0 / 72.0;
+            const SCacheMetrics& m = instance.GetMetrics();
+            EXPECT_LT(std::abs(m.ascender - units.ascender * ppem / units.em), 1.0) << face << " " << gensize;
+            EXPECT_LT(std::abs(m.descender - units.descender * ppem / units.em), 1.0) << face << " " << gensize;
+            EXPECT_LT(std::abs(m.lineHeight - units.height * ppem / units.em), 1.0) << face << " " << gensize;
+        }
+    }
+}
+
+TEST_F(FontInstanceTest, AFaceWithoutTypographicQuotesDrawsThemAsTheirLookAlikes) {
+    if (RunTool("command -v pyftsubset > /dev/null") != 0)
+        GTEST_SKIP() << "fonttools is not installed";
+    TempDir dir;
+    // Printable ASCII only: no dashes U+2010-U+2015, no quotes U+2018-U+201F.
+    ASSERT_EQ(RunTool("pyftsubset '" + std::string(kDejaVuFolder) + "/DejaVuSans.ttf' --unicodes=U+0020-007E "
+                      "--output-file='" + dir.File("ascii.ttf") + "' 2>/dev/null"),
+              0);
+    ScopedFolderAccess access(dir.Path());
+    SFontDefinition definition;
+    definition.source = "ascii.ttf";
+    definition.gensize = 24;
+    FontCharacterSet set = MakeFontCharacterSet();
+    AddCodePointRange(set, 0x20, 0x7E);
+    for (const std::uint32_t c : {0x2019u, 0x201Cu, 0x2014u, 0x2603u})
+        set.insert(c);
+    CGfxFontInstance instance;
+    ASSERT_TRUE(instance.BuildGlyphs(definition, set, false));
+    EXPECT_EQ(instance.GetGlyph(0x2019).state, kGlyphMissing);
+    const auto handle = instance.AcquireTextures();
+
+    const struct {
+        std::uint32_t missing, lookAlike;
+    } cases[] = {{0x2019, '\''}, {0x201C, '"'}, {0x2014, '-'}};
+    for (const auto& c : cases) {
+        const SGlyphInfo& glyph = instance.GetGlyph(c.missing);
+        const SGlyphInfo& original = instance.GetGlyph(c.lookAlike);
+        EXPECT_EQ(glyph.state, kGlyphSubstituted) << std::hex << c.missing;
+        EXPECT_EQ(glyph.advance, original.advance);
+        EXPECT_EQ(glyph.x, original.x);
+        EXPECT_EQ(glyph.uMin, original.uMin);
+        EXPECT_EQ(glyph.page, original.page);
+    }
+    // Without a look-alike: removed, so the default box.
+    EXPECT_EQ(instance.GetGlyphs().count(0x2603), 0u);
+    EXPECT_EQ(instance.GetGlyph(0x2603).page, instance.GetPageCount());
 }
 
 } // namespace

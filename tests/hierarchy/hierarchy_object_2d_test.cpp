@@ -218,7 +218,7 @@ TEST_F(Object2DTest, TransformEdgeCases) {
          }},
         {"the scene's matrix above the topmost 2D object",
          [this] {
-             const auto scene = std::static_pointer_cast<CSceneStandIn>(Make("Scene", nullptr, "CBaseScene2D"));
+             const auto scene = std::static_pointer_cast<CSceneStandIn>(Make("Scene", nullptr, "CSceneStandIn"));
              scene->matrix = Matrix4::MakeTranslation({100.0f, 50.0f, 0.0f});
              const auto o = Make2D("InScene", scene);
              o->SetPosition({1, 2});

@@ -71,7 +71,7 @@ VELTO_RTTI_CLASS(CRecordingObject, CHierarchyObject, "CRecordingObject", 0);
 // Stand-ins of the higher layers' classes, under their registered names.
 VELTO_RTTI_CLASS(CRecordingWidget, CWidget, "CRecordingWidget", 0);
 
-VELTO_RTTI_CLASS(CSceneStandIn, CHierarchyObject, "CBaseScene2D", 0);
+VELTO_RTTI_CLASS(CSceneStandIn, CBaseScene2D, "CSceneStandIn", 0);
 
 class CZoomStandIn : public CHierarchyObject {
 public:

@@ -76,7 +76,7 @@ protected:
     }
     // A scene with a graphics scene; its 2D objects pick the graphics scene up when attached.
     std::shared_ptr<CSceneStandIn> MakeScene(const std::string& name) {
-        auto scene = std::static_pointer_cast<CSceneStandIn>(Make(name, nullptr, "CBaseScene2D"));
+        auto scene = std::static_pointer_cast<CSceneStandIn>(Make(name, nullptr, "CSceneStandIn"));
         scene->gfxScene = std::make_shared<RecordingGfxScene>();
         return scene;
     }

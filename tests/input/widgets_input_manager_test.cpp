@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,6 +62,9 @@ public:
     }
     void OnPointerClick(const std::shared_ptr<CHierarchyObject>& widget, const vec2&, std::int32_t key) override {
         Log("click " + Name(widget) + " " + std::to_string(key));
+    }
+    void OnPointerTap(const std::shared_ptr<CHierarchyObject>& widget, const vec2&) override {
+        Log("tap " + Name(widget));
     }
     void OnWheel(const std::shared_ptr<CHierarchyObject>& widget, std::int32_t delta, std::uint32_t) override {
         Log("wheel " + Name(widget) + " " + std::to_string(delta));
@@ -292,7 +297,7 @@ TEST_F(WidgetsInputManagerTest, TheRecognizersReportsReachTheirTargets) {
     manager_->OnGestureTap(123, kOnC);
     manager_->EndSequence(123);
     EXPECT_FALSE(manager_->IsSequenceTracked(123));
-    EXPECT_EQ(Take(), (Lines{"C click 3", "C touch cancel"}));
+    EXPECT_EQ(Take(), (Lines{"C click 3", "L: tap C", "C touch cancel"}));
 }
 
 TEST_F(WidgetsInputManagerTest, AStillPointerHearsOfWidgetsShownAndHiddenUnderIt) {
@@ -468,6 +473,36 @@ TEST_F(WidgetInputRoadTest, AClickInTheWindowClicksTheWidgetUnderIt) {
     EXPECT_EQ(log_, Lines{"A leave"});
 }
 
+// The whole road with no display: window messages through the source, the queue and the
+// service drag A onto B, which takes it.
+TEST_F(WidgetInputRoadTest, ADragByWindowMessagesDropsTheWidgetOnTheOneThatAcceptsIt) {
+    widget_->expectedGestures = {kGestureTap, kGestureDrag};
+    widget_->SetPosition(vec2{40.0f, 40.0f});
+    auto drop = DynamicCast<CRecordingWidget>(hierarchy_->NewObject("B", "CRecordingWidget", nullptr));
+    drop->left = 100.0f;
+    drop->right = 200.0f;
+    drop->acceptsDrop = true;
+    drop->log = &log_;
+    Frame({Mouse(1000, WM_MOUSEMOVE, 40, 40), Mouse(1010, WM_LBUTTONDOWN, 40, 40)});
+    std::uint32_t time = 1010;
+    for (int x = 50; x <= 150; x += 10) {
+        time += 16;
+        Frame({ScriptStep{time, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(x, 40), 0}});
+    }
+    EXPECT_EQ(hierarchy_->HitTest(vec2{40.0f, 40.0f}, false), nullptr) << "A is carried";
+    Frame({Mouse(time + 16, WM_LBUTTONUP, 150, 40)});
+    Lines gestures;
+    for (const std::string& line : log_)
+        if (line.find("drag") != std::string::npos || line.find("drop") != std::string::npos)
+            gestures.push_back(line);
+    ASSERT_FALSE(gestures.empty());
+    EXPECT_EQ(gestures.front(), "A drag start");
+    EXPECT_NE(std::find(gestures.begin(), gestures.end(), "B drag enter A"), gestures.end())
+        << testing::PrintToString(gestures);
+    EXPECT_EQ(Lines(gestures.end() - 2, gestures.end()), (Lines{"A drag end", "B drop A"}));
+    EXPECT_TRUE(input_->GetSequences().empty());
+}
+
 } // namespace
 } // namespace Velto::Test
 
@@ -639,6 +674,369 @@ TEST_F(MouseDragRoadTest, AResetCancelsARunningDragAndIncludesTheWidgetAgain) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), "A drag cancel"), seen.end()) << testing::PrintToString(seen);
     EXPECT_NE(std::find(seen.begin(), seen.end(), "B drag leave"), seen.end()) << testing::PrintToString(seen);
     EXPECT_EQ(HitName(50.0f), "A");
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// Mouse gestures at set times: the clock is the test's, so speeds are exact.
+class TimedMouseRoadTest : public MouseDragRoadTest {
+protected:
+    void TearDown() override {
+        ClearMillisecondsOverride();
+        MouseDragRoadTest::TearDown();
+    }
+    void At(std::uint32_t milliseconds) { SetMillisecondsOverride(milliseconds); }
+    void Down(const vec2& at) {
+        Queue().OnPointerMove(at, 0);
+        Queue().OnPointerDown(at, 0, 0);
+        Frame();
+    }
+    void Move(const vec2& at) {
+        Queue().OnPointerMove(at, 0);
+        Frame();
+    }
+    void Up(const vec2& at) {
+        Queue().OnPointerUp(at, 0, 0);
+        Frame();
+    }
+    void Click(std::uint32_t start, const vec2& at) {
+        At(start);
+        Down(at);
+        At(start + 30);
+        Up(at);
+    }
+    // A 40-pixel stroke from A's middle in 60 ms.
+    void QuickStroke(std::uint32_t start) {
+        At(start);
+        Down(kOnA);
+        for (int step = 1; step <= 4; ++step) {
+            At(start + 10u * static_cast<std::uint32_t>(step));
+            Move(vec2{kOnA.x + 10.0f * static_cast<float>(step), kOnA.y});
+        }
+        At(start + 60);
+        Up(vec2{kOnA.x + 40.0f, kOnA.y});
+    }
+    Lines Grabs() {
+        Lines kept;
+        for (const std::string& line : Take())
+            if (line.find("grab") != std::string::npos || line.find("drag") != std::string::npos ||
+                line.find("click") != std::string::npos || line.find("tap") != std::string::npos)
+                kept.push_back(line);
+        return kept;
+    }
+    bool GrabRunning() {
+        std::vector<std::shared_ptr<SActiveGesturesInfo>> running;
+        manager_->GetActiveGestures(running);
+        for (const auto& info : running)
+            if (info->kinds.count(kGestureGrab) != 0)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(TimedMouseRoadTest, AQuickStrokeOnADragAndGrabWidgetBecomesAFastGrabUntilTheNextClick) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    QuickStroke(1000);
+    EXPECT_EQ(Grabs(), (Lines{"A drag start", "A drag cancel", "A fast grab start"}));
+    EXPECT_TRUE(GrabRunning());
+    EXPECT_EQ(HitName(kOnA.x), "-") << "a grabbed widget stays out of the hit test";
+    Move(vec2{300.0f, 50.0f});
+    Click(2000, vec2{300.0f, 50.0f});
+    const Lines seen = Grabs();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "A grab end");
+    EXPECT_FALSE(GrabRunning());
+}
+
+TEST_F(TimedMouseRoadTest, FastGrabNeedsAQuickShortStrokeAndItsOptionBit) {
+    struct Row {
+        const char* name;
+        std::int32_t gestureMode;
+        std::uint32_t strokeEnd;
+        float strokeLength;
+        bool fastGrab;
+    };
+    for (const Row row : {Row{"quick and short", 0, 60, 40.0f, true}, Row{"switched off", 1, 60, 40.0f, false},
+                          Row{"too slow", 0, 200, 40.0f, false}, Row{"too long", 0, 60, 320.0f, false}}) {
+        SCOPED_TRACE(row.name);
+        manager_->Reset();
+        input_->ResetState(false);
+        Take();
+        a_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+        a_->gestureMode = row.gestureMode;
+        At(5000);
+        Down(kOnA);
+        for (int step = 1; step <= 4; ++step) {
+            At(5000 + row.strokeEnd * static_cast<std::uint32_t>(step) / 5u);
+            Move(vec2{kOnA.x + row.strokeLength * static_cast<float>(step) / 4.0f, kOnA.y});
+        }
+        At(5000 + row.strokeEnd);
+        Up(vec2{kOnA.x + row.strokeLength, kOnA.y});
+        const Lines seen = Grabs();
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), "A fast grab start") != seen.end(), row.fastGrab)
+            << testing::PrintToString(seen);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), "A drag end") != seen.end(), !row.fastGrab)
+            << testing::PrintToString(seen);
+        EXPECT_EQ(GrabRunning(), row.fastGrab);
+    }
+}
+
+TEST_F(TimedMouseRoadTest, MouseTapsClickDragWidgetsAndGrabGrabWidgetsTouchTapsReachEveryListener) {
+    auto listener = MakeListener("L");
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    Click(1000, kOnA);
+    Lines seen = Grabs();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "A click 0"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "L: click A 1"), seen.end())
+        << testing::PrintToString(seen);
+
+    // A grab widget is picked up by a click and put down by the next.
+    b_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    Click(2000, kOnB);
+    EXPECT_EQ(Grabs(), Lines{"B grab start"});
+    EXPECT_TRUE(GrabRunning());
+    Click(3000, kOnB);
+    seen = Grabs();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "B grab end");
+    EXPECT_FALSE(GrabRunning());
+    // B is in the tree (its first state flag is set): an ended grab leaves it out of the hit
+    // test with its carried group, for whatever the game does with it next.
+    EXPECT_EQ(HitName(kOnB.x), "-");
+
+    // A touch tap clicks with the touch button and tells the sequence's listeners.
+    manager_->RemoveInputListener(listener.get());
+    manager_->AddInputListener(listener, {kGestureTap});
+    c_->expectedGestures = {kGestureTap};
+    Touch(1, kOnC, kTouchBegin);
+    Touch(1, kOnC, kTouchEnd);
+    seen = Grabs();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "C click 3"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "L: tap C"), seen.end()) << testing::PrintToString(seen);
+}
+
+TEST_F(TimedMouseRoadTest, AGrabsEndKeepsItWhenAskedAndACancelledGrabLetsTheWidgetBack) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    a_->keepGrabbing = true;
+    Click(1000, kOnA);
+    Click(2000, kOnA);
+    EXPECT_EQ(Grabs(), (Lines{"A grab start", "A grab end"}));
+    EXPECT_TRUE(GrabRunning()) << "the handler kept the grab";
+    a_->keepGrabbing = false;
+    Click(3000, kOnA);
+    EXPECT_EQ(Grabs(), Lines{"A grab end"});
+    EXPECT_FALSE(GrabRunning());
+    EXPECT_EQ(HitName(kOnA.x), "-") << "ended in the tree: still left out";
+
+    // A cancelled grab always restores the group and lets the widget back into the hit test.
+    c_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    Click(4000, kOnC);
+    ASSERT_TRUE(GrabRunning());
+    EXPECT_EQ(HitName(kOnC.x), "-");
+    Take();
+    manager_->Reset();
+    EXPECT_EQ(Grabs(), Lines{"C grab cancel"});
+    EXPECT_EQ(HitName(kOnC.x), "C");
+}
+
+TEST_F(TimedMouseRoadTest, ForgettingADraggedWidgetEndsItsSequence) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    At(1000);
+    Down(kOnA);
+    for (int step = 1; step <= 6; ++step) {
+        At(1000 + 20u * static_cast<std::uint32_t>(step));
+        Move(vec2{kOnA.x + 15.0f * static_cast<float>(step), kOnA.y});
+    }
+    ASSERT_TRUE(manager_->IsSequenceTracked(999));
+    manager_->ForgetWidget(a_.get());
+    Move(vec2{200.0f, 50.0f});
+    EXPECT_FALSE(manager_->IsSequenceTracked(999));
+    Up(vec2{200.0f, 50.0f});
+    EXPECT_TRUE(input_->GetSequences().empty());
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// Taps, drags and two-finger pinches by the mouse and by touch, with timings and paths drawn
+// from a seeded generator: whatever the mix, every sequence ends, every proxy goes idle and
+// nothing is left out of the hit test.
+TEST_F(TimedMouseRoadTest, RandomisedGestureScriptsAlwaysEndClean) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGesturePinch, kGestureRotation};
+    b_->expectedGestures = {kGestureTap, kGestureDrag, kGestureFlick};
+    c_->expectedGestures = {kGestureTap, kGesturePress, kGestureFourTap};
+    std::uint32_t seed = 20261217u;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    const auto somewhere = [&next]() {
+        return vec2{static_cast<float>(next(320)), static_cast<float>(next(110))};
+    };
+    std::uint32_t now = 1000;
+    const auto later = [&]() {
+        now += 1 + next(next(4) == 0 ? 700 : 60);
+        At(now);
+    };
+    for (int trial = 0; trial < 10000; ++trial) {
+        b_->acceptsDrop = next(2) == 0;
+        const std::uint32_t kind = next(5);
+        const int steps = static_cast<int>(next(8));
+        vec2 at = somewhere();
+        if (kind <= 1) {
+            // The mouse: a press, some moves and a release.
+            later();
+            Down(at);
+            for (int step = 0; step < steps; ++step) {
+                later();
+                at = vec2{at.x + static_cast<float>(next(81)) - 40.0f, at.y + static_cast<float>(next(21)) - 10.0f};
+                Move(at);
+            }
+            later();
+            Up(at);
+        } else {
+            // One or two fingers, lifted in either order.
+            const bool two = kind == 4;
+            vec2 second = somewhere();
+            later();
+            Touch(1, at, kTouchBegin);
+            if (two) {
+                later();
+                Touch(2, second, kTouchBegin);
+            }
+            for (int step = 0; step < steps; ++step) {
+                later();
+                at = vec2{at.x + static_cast<float>(next(61)) - 30.0f, at.y};
+                Touch(1, at, kTouchMove);
+                if (two) {
+                    second = vec2{second.x - static_cast<float>(next(61)) + 30.0f, second.y};
+                    Touch(2, second, kTouchMove);
+                }
+            }
+            const bool secondFirst = two && next(2) == 0;
+            later();
+            if (secondFirst)
+                Touch(2, second, kTouchEnd);
+            Touch(1, at, kTouchEnd);
+            if (two && !secondFirst)
+                Touch(2, second, kTouchEnd);
+        }
+        // Quiet frames let waiting recognizers time out.
+        for (int quiet = 0; quiet < 2; ++quiet) {
+            now += 1000;
+            At(now);
+            Frame();
+        }
+        ASSERT_TRUE(input_->GetSequences().empty()) << "trial " << trial;
+        ASSERT_TRUE(input_->GetTouchSequences().empty()) << "trial " << trial;
+        std::vector<std::shared_ptr<SActiveGesturesInfo>> running;
+        manager_->GetActiveGestures(running);
+        for (const auto& info : running)
+            ASSERT_TRUE(info->kinds.empty()) << "trial " << trial << ": " << info->widget->GetName();
+        ASSERT_EQ(HitName(kOnA.x) + HitName(kOnB.x) + HitName(kOnC.x), "ABC") << "trial " << trial;
+        log_.clear();
+    }
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+std::vector<std::string> TextsOf(const std::vector<SDebugTextLine>& lines) {
+    std::vector<std::string> texts;
+    for (const SDebugTextLine& line : lines)
+        texts.push_back(line.text);
+    return texts;
+}
+
+// A carried widget and its 2D children draw in group 13, unless the start handler asks for no
+// group; the debug lines name the running gestures exactly.
+TEST_F(TimedMouseRoadTest, ACarriedWidgetDrawsInTheCarriedGroupWithItsChildrenAndTheDebugLinesNameIt) {
+    auto child = DynamicCast<CHierarchyObject2D>(hierarchy_->NewObject("Shadow", "CHierarchyObject2D", a_));
+    ASSERT_TRUE(child);
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    b_->acceptsDrop = true;
+    a_->SetGfxParamInSubtree(4);
+    At(1000);
+    Down(kOnA);
+    for (int step = 1; step <= 6; ++step) {
+        At(1000 + 40u * static_cast<std::uint32_t>(step));
+        Move(vec2{kOnA.x + 15.0f * static_cast<float>(step), kOnA.y});
+    }
+    EXPECT_EQ(a_->GetGfxParam(), 13);
+    EXPECT_EQ(child->GetGfxParam(), 13);
+    const std::vector<std::string> lines = TextsOf(manager_->GetDebugLines());
+    const auto holder = std::find(lines.begin(), lines.end(), "Drag (sequence: 999) gesture on: " + a_->GetFullPath());
+    ASSERT_NE(holder, lines.end()) << testing::PrintToString(lines);
+    // The drop target under the carried widget follows its holder's lines.
+    const auto nested = std::find_if(holder, lines.end(), [this](const std::string& line) {
+        return line.rfind("Drag over: " + b_->GetFullPath(), 0) == 0;
+    });
+    EXPECT_NE(nested, lines.end()) << testing::PrintToString(lines);
+    At(1400);
+    Up(vec2{kOnA.x + 90.0f, kOnA.y});
+
+    // A start handler that sets a negative group keeps the object's own (the end of a drag
+    // leaves the group to the widget's own handler).
+    a_->SetGfxParamInSubtree(4);
+    a_->dragRenderGroup = -1;
+    At(3000);
+    Down(kOnA);
+    for (int step = 1; step <= 6; ++step) {
+        At(3000 + 40u * static_cast<std::uint32_t>(step));
+        Move(vec2{kOnA.x + 15.0f * static_cast<float>(step), kOnA.y});
+    }
+    EXPECT_EQ(a_->GetGfxParam(), 4);
+    EXPECT_EQ(child->GetGfxParam(), 4);
+    At(3400);
+    Up(vec2{kOnA.x + 90.0f, kOnA.y});
+}
+
+TEST_F(TimedMouseRoadTest, AFastGrabIsNamedInTheDebugLines) {
+    a_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};
+    QuickStroke(1000);
+    const std::vector<std::string> lines = TextsOf(manager_->GetDebugLines());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Grab-fast (sequence: 999) gesture on: " + a_->GetFullPath()),
+              lines.end())
+        << testing::PrintToString(lines);
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// Two fingers apart and turning on A: the pinch starts from A's scale, the rotation from its
+// absolute rotation.
+TEST_F(TimedMouseRoadTest, PinchAndRotationStartFromTheWidgetsScaleAndRotation) {
+    a_->expectedGestures = {kGesturePinch, kGestureRotation};
+    a_->SetScale(vec2{2.0f, 1.5f});
+    a_->SetRotation(0.5f);
+    At(1000);
+    Touch(1, vec2{40.0f, 50.0f}, kTouchBegin);
+    Touch(2, vec2{60.0f, 50.0f}, kTouchBegin);
+    for (int step = 1; step <= 8; ++step) {
+        At(1000 + 30u * static_cast<std::uint32_t>(step));
+        const float spread = 10.0f + 4.0f * static_cast<float>(step);
+        const float turn = 0.08f * static_cast<float>(step);
+        Touch(1, vec2{50.0f - spread * std::cos(turn), 50.0f - spread * std::sin(turn)}, kTouchMove);
+        Touch(2, vec2{50.0f + spread * std::cos(turn), 50.0f + spread * std::sin(turn)}, kTouchMove);
+    }
+    const Lines seen = Take();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "A zoom start from 2:1.5"), seen.end()) << testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "A rotate start from 50"), seen.end()) << testing::PrintToString(seen);
+    Touch(1, vec2{0.0f, 50.0f}, kTouchEnd);
+    Touch(2, vec2{100.0f, 50.0f}, kTouchEnd);
 }
 
 } // namespace

@@ -20,7 +20,9 @@ namespace Velto::Test {
 class RecordingGfxScene;
 
 // Stands for every kind of drawable: the hierarchy only sets what the base interfaces offer.
+// As a text it keeps its text and font name.
 class RecordingGfxObject final : public IGfxImage2D,
+                                 public IGfxText2D,
                                  public IGfxWideImage2D,
                                  public IGfxCustom2D,
                                  public IGfxAnimatedCustom2D,
@@ -138,6 +140,30 @@ public:
     bool SetSecondAlphaOp(std::int32_t) override { return true; }
     std::int32_t GetSecondColorOp() override { return 0; }
     bool SetSecondColorOp(std::int32_t) override { return true; }
+    const std::string& GetText() override { return text; }
+    bool SetText(const std::string& value) override {
+        text = value;
+        return true;
+    }
+    const std::string& GetFontName() override { return fontName; }
+    bool SetFont(const std::string& name) override {
+        fontName = name;
+        return true;
+    }
+    float GetFontHeight() override { return 0.0f; }
+    bool SetPixelSnap(bool on) override {
+        pixelSnap = on;
+        return true;
+    }
+    bool GetPixelSnap() override { return pixelSnap; }
+    std::shared_ptr<IGfxFont> GetFont() override { return nullptr; }
+    float GetFontTop() override { return 0.0f; }
+    float GetFontBottom() override { return 0.0f; }
+    float GetFullHeight() override { return 0.0f; }
+    float GetLineHeight() override { return 0.0f; }
+    float GetTextTop() override { return 0.0f; }
+    float GetTextBottom() override { return 0.0f; }
+    float GetTextHeight() override { return 0.0f; }
 
     std::string kind;
     bool visible = true;
@@ -150,6 +176,9 @@ public:
     std::string imageName;
     float width = 100.0f;
     float height = 100.0f;
+    std::string text;
+    std::string fontName = "Default";
+    bool pixelSnap = true;
     int visibilityCalls = 0;
     int colorCalls = 0;
     int updates = 0;
@@ -206,6 +235,7 @@ inline RecordingGfxObject::~RecordingGfxObject() {
         scene->Forget(this);
 }
 
+
 // Answers every operation of the graphics renderer empty or false.
 class StubGfxRenderer : public IGfxRenderer {
 public:
@@ -215,7 +245,7 @@ public:
     std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string&, int, int, std::uint8_t) override {
         return nullptr;
     }
-    std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
+    std::shared_ptr<IGfxText2D> CreateText2D() override { return nullptr; }
     std::shared_ptr<IGfxImage2D> CreateImage2D() override { return nullptr; }
     std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() override { return nullptr; }
     std::shared_ptr<IGfxCustom2D> CreateCustom2D() override { return nullptr; }
@@ -293,7 +323,7 @@ public:
 class RecordingGfxRenderer final : public StubGfxRenderer {
 public:
     std::shared_ptr<IGfxImage2D> CreateImage2D() override { return Make("image"); }
-    std::shared_ptr<IGfxObject2D> CreateText2D() override { return Make("text"); }
+    std::shared_ptr<IGfxText2D> CreateText2D() override { return Make("text"); }
     std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() override { return Make("wide image"); }
     std::shared_ptr<IGfxCustom2D> CreateCustom2D() override { return Make("custom"); }
     std::shared_ptr<IGfxAnimatedCustom2D> CreateAnimatedCustom2D() override { return Make("animated custom"); }

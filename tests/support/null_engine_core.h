@@ -1,13 +1,16 @@
 #pragma once
 // An engine core that answers every request empty, with a porting manager and a
 // locale system a test can set: for lower layers that ask the core for one service.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/porting_manager.h"
+#include "core/font_definition.h"
 #include "core/kyve.h"
+#include "core/porting_manager.h"
 
 namespace Velto::Test {
 
@@ -28,6 +31,10 @@ public:
     std::int32_t platformIndex = -1;
     // Answers no matches when unset.
     std::function<std::vector<std::string>(const std::string& pattern, const std::string& text)> regexFindAll;
+    // Font definitions by name, and the characters every font's set holds.
+    std::map<std::string, SFontDefinition> fontDefinitions;
+    std::vector<std::uint32_t> fontCharacters;
+    bool editorModeListeners = false;
 
     void ReservedOperation(std::int32_t) override {}
     // Parses nothing when unset.
@@ -70,11 +77,21 @@ public:
     void RequestObjectLibrary(const std::string&) override {}
     void RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>&) override {}
     void GetFontNames(std::vector<std::string>&) override {}
-    bool GetFontDefinition(const std::string&, SFontDefinition&) override { return false; }
+    bool GetFontDefinition(const std::string& name, SFontDefinition& out) override {
+        const auto found = fontDefinitions.find(name);
+        if (found == fontDefinitions.end())
+            return false;
+        out = found->second;
+        return true;
+    }
     bool RemoveFontDefinition(const std::string&) override { return false; }
     bool UpdateFontDefinition(const std::string&, const SFontDefinition&) override { return false; }
     bool AddFontDefinition(const std::string&, const SFontDefinition&) override { return false; }
-    bool GetFontCharacterSet(const std::string&, std::int32_t, FontCharacterSet&) override { return false; }
+    bool GetFontCharacterSet(const std::string&, std::int32_t, FontCharacterSet& out) override {
+        for (const std::uint32_t codePoint : fontCharacters)
+            out.insert(codePoint);
+        return !fontCharacters.empty();
+    }
     std::string GetFontKey(const SFontDefinition&) override { return std::string(); }
     bool ReadFontDefinition(const IXMLNode*, float, SFontDefinition&) override { return false; }
     bool WriteFontDefinition(IXMLNode*, const std::string&, const SFontDefinition&) override { return false; }
@@ -95,7 +112,7 @@ public:
     void SetCoreFlag(bool) override {}
     bool GetCoreFlag() override { return false; }
     IEditorModeListner* GetEditorModeListener() override { return nullptr; }
-    bool HasEditorModeListeners() override { return false; }
+    bool HasEditorModeListeners() override { return editorModeListeners; }
     std::shared_ptr<IGfxRenderer> GetRenderer() override { return renderer; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return nullptr; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>&) override {}
@@ -106,6 +123,7 @@ public:
     std::shared_ptr<void> GetReservedServiceB() override { return nullptr; }
     std::shared_ptr<ILoadInfo> loadInfo;
     std::shared_ptr<ILoadInfo> GetLoadInfo() override { return loadInfo; }
+    std::shared_ptr<CRenderWindow> CreateRenderWindow(void*) override { return nullptr; }
     std::shared_ptr<IAudioDevice> GetAudioDevice() override { return audio; }
     std::shared_ptr<CMusicManager> GetMusicManager() override { return nullptr; }
     void FadeOutAudio(float) override {}

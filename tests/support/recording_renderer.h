@@ -41,7 +41,7 @@ struct SRecordedIndexedDraw {
     };
     int primitiveType = 0, minIndex = 0, vertexCount = 0, startIndex = 0, primitives = 0;
     int srcBlend = 0, dstBlend = 0, blendOp = 0;
-    bool alphaTest = false, zBuffer = false;
+    bool alphaTest = false, alphaBlend = false, zBuffer = false;
     int alphaFunc = 0;
     color constColor0;
     Matrix4x4 world;
@@ -126,6 +126,7 @@ public:
         draw.dstBlend = GetDstBlend();
         draw.blendOp = GetBlendOp();
         draw.alphaTest = IsAlphaTestEnabled();
+        draw.alphaBlend = IsAlphaBlendEnabled();
         draw.alphaFunc = GetAlphaCmpFunc();
         draw.zBuffer = IsZBufferEnabled();
         draw.constColor0 = GetStageConstColor(0);

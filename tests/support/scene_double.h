@@ -1,14 +1,12 @@
 #pragma once
-// The 2D scene as the hierarchy meets it: a hierarchy object registered as
-// "CBaseScene2D" whose world matrix is the parent matrix of the 2D objects
-// without a 2D ancestor, and whose graphics scene (possibly empty) holds
-// their graphics objects. Registered in tests/hierarchy/hierarchy_object_test.cpp.
-#include "hierarchy/gfx_hooks.h"
-#include "hierarchy/hierarchy_object.h"
+// The 2D scene as the hierarchy's tests meet it: the real scene class with a world matrix
+// and a graphics scene (possibly empty) that a test sets by hand. Registered as
+// "CSceneStandIn" in tests/hierarchy/hierarchy_object_test.cpp.
+#include "scene/base_scene_2d.h"
 
 namespace Velto::Test {
 
-class CSceneStandIn : public CHierarchyObject, public IGfxSceneSource {
+class CSceneStandIn : public CBaseScene2D {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;

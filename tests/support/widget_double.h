@@ -49,7 +49,7 @@ public:
     void GetExpectedGestures(std::set<std::int32_t>& kinds) const override {
         kinds.insert(expectedGestures.begin(), expectedGestures.end());
     }
-    std::int32_t GetGestureMode() const override { return 0; }
+    std::int32_t GetGestureMode() const override { return gestureMode; }
 
     void HandleDragStart(SDragGestureEventInfo& event) override {
         Log("drag start");
@@ -70,10 +70,21 @@ public:
         Log("drop " + dragged->GetName());
         return acceptsDrop;
     }
-    void HandleGrabStart(SGrabGestureEventInfo&) override { Log("grab start"); }
-    void HandleGrabEnd(SGrabGestureEventInfo&) override { Log("grab end"); }
+    void HandleGrabStart(SGrabGestureEventInfo& event) override { Log(event.fast ? "fast grab start" : "grab start"); }
+    void HandleGrabEnd(SGrabGestureEventInfo& event) override {
+        Log(event.keepGrabbing ? "grab end, keeps grabbing" : "grab end");
+        event.keepGrabbing = event.keepGrabbing || keepGrabbing;
+    }
     void HandleGrabCancel(SGrabGestureEventInfo&) override { Log("grab cancel"); }
     void HandleSimpleTouchCancel(SGestureEventInfo&) override { Log("touch cancel"); }
+    void HandleZoomStart(SPinchGestureEventInfo& event) override {
+        Log("zoom start from " + Vec2ToString(event.startScale));
+        CWidget::HandleZoomStart(event);
+    }
+    void HandleRotateStart(SRotationGestureEventInfo& event) override {
+        Log("rotate start from " + std::to_string(static_cast<int>(event.startRotation * 100.0f)));
+        CWidget::HandleRotateStart(event);
+    }
 
     float left = 0.0f;
     float right = 100.0f;
@@ -88,6 +99,9 @@ public:
     // What a drop answers, and the group the drag start handler sets.
     bool acceptsDrop = false;
     std::optional<std::int32_t> dragRenderGroup;
+    // Gesture options (bit 0: no fast grab), and whether a grab's end keeps grabbing.
+    std::int32_t gestureMode = 0;
+    bool keepGrabbing = false;
     std::vector<std::string> broadcasts;
     // Pointer and gesture calls, each "<name> <call>"; shared by the widgets of a test when set.
     std::vector<std::string>* log = nullptr;

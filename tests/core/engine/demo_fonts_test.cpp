@@ -1,5 +1,5 @@
 // The demo project's font script: well-formed, read by the engine's default path, and
-// naming faces that Debian's fonts-dejavu-core installs (the demo's run step copies them
+// naming faces that Debian's fonts-dejavu-core installs (demo/copy_fonts.sh copies them
 // into the game's fonts/ folder).
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ TEST(DemoFonts, ScriptNamesInstalledDejaVuFaces) {
     for (const std::string& name : names) {
         SFontDefinition definition;
         ASSERT_TRUE(fonts.GetFontDefinition(name, definition));
-        EXPECT_EQ(GetDirectory(definition.source), "fonts/") << name;
+        // Bare names: the game's file map finds files by name, never by a path with folders.
+        EXPECT_EQ(GetDirectory(definition.source), "") << name;
         const std::filesystem::path face = kSystemFonts / GetFileName(definition.source);
         EXPECT_TRUE(std::filesystem::is_regular_file(face)) << name << ": " << face;
     }

@@ -10,10 +10,23 @@
 #include <thread>
 #include <vector>
 
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_classes.h"
+#include "hierarchy/input_service_hook.h"
+#include "hierarchy/input_target_hook.h"
+#include "reflection/class_registration.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
 #include "support/input_script.h"
+#include "support/null_engine_core.h"
+#include "support/widget_double.h"
+#include "widgets/widgets_classes.h"
 #include "support/test_support.h"
 
 namespace Velto::Test {
+
+VELTO_RTTI_CLASS(CRecordingWidget, CWidget, "CRecordingWidget", 0);
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -63,11 +76,13 @@ protected:
         ASSERT_NE(window_, nullptr);
         if (IsHeadlessVideo())
             GTEST_SKIP() << "this process already uses a headless video driver";
-        ASSERT_TRUE(input_->Init(input_, manager_));
+        InitInput();
         source_ = Win32LowLevelInputSource::Create(window_);
         input_->SetSource(source_);
         g_source = source_.get();
     }
+
+    virtual void InitInput() { ASSERT_TRUE(input_->Init(input_, manager_)); }
 
     void TearDown() override {
         g_source = nullptr;
@@ -81,6 +96,16 @@ protected:
 
     int Xdotool(const std::string& arguments) {
         return RunTool("DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1");
+    }
+
+    // One turn of the message loop, then an input frame over the root.
+    void Pump(const std::shared_ptr<IHierarchy>& root) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        input_->ProcessInput(root);
     }
 
     // Runs the message loop and the input frames until the service has heard every expected
@@ -161,6 +186,85 @@ TEST_F(XvfbInputTest, PointerKeysAndADragOutOfTheWindowReachTheService) {
         EXPECT_TRUE(Contains(heard, step.expected)) << testing::PrintToString(heard);
     }
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The same road with the real widgets input manager over a tree of two widgets: xdotool
+// drags A onto B, which takes it.
+class XvfbDragTest : public XvfbInputTest {
+protected:
+    void InitInput() override {
+        SetEngineCore(&core_);
+        RegisterHierarchyClasses();
+        RegisterWidgetsClasses();
+        ASSERT_TRUE(InitAllTypes());
+        hierarchy_ = CreateHierarchy(false, false);
+        ASSERT_TRUE(input_->Init(input_));
+        SetInputServiceHook(&input_->GetHierarchyHook());
+        SetInputTargetHook(&input_->GetTargetHook());
+        dragged_ = Widget("A", 0.0f);
+        dragged_->expectedGestures = {kGestureTap, kGestureDrag};
+        dragged_->SetPosition(vec2{50.0f, 60.0f});
+        dropTarget_ = Widget("B", 200.0f);
+        dropTarget_->acceptsDrop = true;
+    }
+    void TearDown() override {
+        if (hierarchy_) {
+            SetInputTargetHook(nullptr);
+            SetInputServiceHook(nullptr);
+            input_.reset();
+            hierarchy_->Clear();
+            hierarchy_.reset();
+            SetEngineCore(nullptr);
+        }
+        XvfbInputTest::TearDown();
+    }
+    std::shared_ptr<CRecordingWidget> Widget(const std::string& name, float left) {
+        auto widget = DynamicCast<CRecordingWidget>(hierarchy_->NewObject(name, "CRecordingWidget", nullptr));
+        widget->left = left;
+        widget->right = left + 100.0f;
+        widget->log = &log_;
+        return widget;
+    }
+    // Frames until the log holds the line, or 10 s have passed.
+    bool Await(const std::string& line) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Pump(hierarchy_);
+            if (std::find(log_.begin(), log_.end(), line) != log_.end())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    NullEngineCore core_;
+    std::shared_ptr<CHierarchy> hierarchy_;
+    std::shared_ptr<CRecordingWidget> dragged_, dropTarget_;
+    Lines log_;
+};
+
+TEST_F(XvfbDragTest, XdotoolDragsAWidgetOntoTheOneThatAcceptsIt) {
+    bool mapped = false;
+    for (int i = 0; i < 50 && !mapped; ++i) {
+        Xdotool("mousemove " + Screen(50 + i % 2, 60));
+        mapped = Await("A enter");
+    }
+    ASSERT_TRUE(mapped);
+    // The press and the first moves in one xdotool run: a drag must move within a second of its
+    // press, which separate runs may not manage on a loaded machine. The short pause keeps the
+    // press apart from the moves: without it SDL's X11 driver sometimes reports the moves with
+    // no button held and never the press (seen in the window messages themselves).
+    std::string stroke = "mousedown 1 sleep 0.2";
+    for (int x = 60; x <= 240; x += 20)
+        stroke += " mousemove " + Screen(x, 60);
+    ASSERT_EQ(Xdotool(stroke), 0);
+    ASSERT_TRUE(Await("A drag start")) << testing::PrintToString(log_);
+    ASSERT_EQ(Xdotool("mousemove " + Screen(250, 60)), 0);
+    ASSERT_TRUE(Await("B drag enter A")) << testing::PrintToString(log_);
+    ASSERT_EQ(Xdotool("mouseup 1"), 0);
+    ASSERT_TRUE(Await("B drop A")) << testing::PrintToString(log_);
+    EXPECT_NE(std::find(log_.begin(), log_.end(), "A drag end"), log_.end());
+    EXPECT_TRUE(input_->GetSequences().empty());
 }
 
 } // namespace
