@@ -1,52 +1,8 @@
 #include "game/profile_manager.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace Velto {
-
-std::string CProfile::GetSaveName(std::int32_t contentKind) const {
-    if (saveIndex_ < 0)
-        return std::string();
-    const char* prefix = contentKind == 1 ? "SaveCE_" : contentKind == 2 ? "SaveExtras_" : "Save_";
-    char index[16];
-    std::snprintf(index, sizeof index, "%02d", static_cast<int>(saveIndex_));
-    return prefix + std::string(index);
-}
-
-std::string CProfile::GetSaveBackupName(std::int32_t contentKind) const {
-    const std::string name = GetSaveName(contentKind);
-    return name.empty() ? name : name + "_bak";
-}
-
-std::uint32_t CProfile::GetPlayTime(std::int32_t contentKind) const {
-    return IsKeptKind(contentKind) ? playTime_[contentKind] : 0;
-}
-
-void CProfile::SetPlayTime(std::int32_t contentKind, std::uint32_t milliseconds) {
-    if (IsKeptKind(contentKind))
-        playTime_[contentKind] = milliseconds;
-}
-
-bool CProfile::IsGameStarted(std::int32_t contentKind) const {
-    return IsKeptKind(contentKind) && gameStarted_[contentKind];
-}
-
-void CProfile::SetGameStarted(std::int32_t contentKind) {
-    if (!IsKeptKind(contentKind) || gameStarted_[contentKind])
-        return;
-    gameStarted_[contentKind] = true;
-    if (const std::shared_ptr<CProfileManager> manager = manager_.lock())
-        manager->NotifyGameStarted(manager->FindProfile(this), contentKind);
-}
-
-void CProfile::ClearGameStarted(std::int32_t contentKind) {
-    if (!IsKeptKind(contentKind) || !gameStarted_[contentKind])
-        return;
-    gameStarted_[contentKind] = false;
-    if (const std::shared_ptr<CProfileManager> manager = manager_.lock())
-        manager->NotifyGameStartedCleared(manager->FindProfile(this), contentKind);
-}
 
 std::shared_ptr<CProfile> CProfileManager::FindProfile(const CProfile* profile) const {
     if (activeProfile_.get() == profile)
@@ -71,7 +27,9 @@ std::shared_ptr<CProfile> CProfileManager::CreateProfile(const std::string& name
     };
     while (taken(index))
         ++index;
-    auto profile = std::make_shared<CProfile>(name, index);
+    std::shared_ptr<CProfile> profile = CreateProfileObject(weak_from_this().lock());
+    profile->SetName(name);
+    profile->SetSaveIndex(index);
     profiles_.push_back(profile);
     SetActiveProfile(profile);
     return profile;
@@ -85,6 +43,11 @@ void CProfileManager::NotifyGameStarted(const std::shared_ptr<CProfile>& profile
 void CProfileManager::NotifyGameStartedCleared(const std::shared_ptr<CProfile>& profile, std::int32_t contentKind) {
     for (const std::shared_ptr<IProfileMonitor>& monitor : MonitorsSnapshot())
         monitor->OnGameStartedCleared(profile, contentKind);
+}
+
+void CProfileManager::NotifyDifficultyChanged(const std::shared_ptr<CProfile>& profile, std::int32_t difficulty) {
+    for (const std::shared_ptr<IProfileMonitor>& monitor : MonitorsSnapshot())
+        monitor->OnDifficultyChanged(profile, difficulty);
 }
 
 void CProfileManager::SetActiveProfile(const std::shared_ptr<CProfile>& profile) {

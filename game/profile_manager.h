@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace Velto {
+#include "game/profile.h"
 
-class CProfile;
+namespace Velto {
 
 // Told about profile events; slots in this order.
 class IProfileMonitor {
@@ -23,7 +23,7 @@ public:
     virtual void OnProfileDeleted(const std::shared_ptr<CProfile>& profile) = 0;
     virtual void OnSaveDeleted(const std::shared_ptr<CProfile>& profile, std::int32_t contentKind) = 0;
     virtual void OnActiveProfileChanged(const std::shared_ptr<CProfile>& profile) = 0;
-    virtual void OnProfileValueChanged(const std::shared_ptr<CProfile>& profile, std::int32_t value) = 0;
+    virtual void OnDifficultyChanged(const std::shared_ptr<CProfile>& profile, std::int32_t value) = 0;
 };
 
 // Answers every notification with nothing.
@@ -35,49 +35,7 @@ public:
     void OnProfileDeleted(const std::shared_ptr<CProfile>&) override {}
     void OnSaveDeleted(const std::shared_ptr<CProfile>&, std::int32_t) override {}
     void OnActiveProfileChanged(const std::shared_ptr<CProfile>&) override {}
-    void OnProfileValueChanged(const std::shared_ptr<CProfile>&, std::int32_t) override {}
-};
-
-class CProfileManager;
-
-class CProfile {
-public:
-    // A negative save index: the profile has no saved games.
-    explicit CProfile(std::string name = std::string(), std::int32_t saveIndex = -1)
-        : name_(std::move(name)), saveIndex_(saveIndex) {}
-    virtual ~CProfile() = default;
-
-    // The player's name.
-    virtual const std::string& GetName() const { return name_; }
-
-    std::int32_t GetSaveIndex() const { return saveIndex_; }
-    void SetSaveIndex(std::int32_t index) { saveIndex_ = index; }
-    // "Save_", "SaveCE_" (kind 1) or "SaveExtras_" (kind 2), then the save index with at least
-    // two digits; empty without a save index.
-    std::string GetSaveName(std::int32_t contentKind) const;
-    // The save name followed by "_bak"; empty without a save index.
-    std::string GetSaveBackupName(std::int32_t contentKind) const;
-
-    // Milliseconds; kept for kinds 0 and 1 only, every other kind reads 0.
-    std::uint32_t GetPlayTime(std::int32_t contentKind) const;
-    void SetPlayTime(std::int32_t contentKind, std::uint32_t milliseconds);
-
-    // Kept for kinds 0 and 1 only; a change tells the monitors of the profile's manager.
-    bool IsGameStarted(std::int32_t contentKind) const;
-    void SetGameStarted(std::int32_t contentKind);
-    void ClearGameStarted(std::int32_t contentKind);
-
-    // The manager whose monitors hear of this profile; set when a manager takes the profile.
-    void SetManager(const std::weak_ptr<CProfileManager>& manager) { manager_ = manager; }
-
-private:
-    static bool IsKeptKind(std::int32_t contentKind) { return contentKind == 0 || contentKind == 1; }
-
-    std::string name_;
-    std::int32_t saveIndex_;
-    std::uint32_t playTime_[2] = {0, 0};
-    bool gameStarted_[2] = {false, false};
-    std::weak_ptr<CProfileManager> manager_;
+    void OnDifficultyChanged(const std::shared_ptr<CProfile>&, std::int32_t) override {}
 };
 
 class CProject;
@@ -121,6 +79,7 @@ public:
     // The monitors hear of a profile's game-started flag.
     void NotifyGameStarted(const std::shared_ptr<CProfile>& profile, std::int32_t contentKind);
     void NotifyGameStartedCleared(const std::shared_ptr<CProfile>& profile, std::int32_t contentKind);
+    void NotifyDifficultyChanged(const std::shared_ptr<CProfile>& profile, std::int32_t difficulty);
     // The manager's own pointer to the profile; empty for one it does not know.
     std::shared_ptr<CProfile> FindProfile(const CProfile* profile) const;
 

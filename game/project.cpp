@@ -11,6 +11,7 @@
 #include "game/project_nodes.h"
 #include "game/project_settings.h"
 #include "hierarchy/hierarchy.h"
+#include "input/cursor.h"
 #include "input/input.h"
 
 #include "reflection/class_field.h"
@@ -149,6 +150,9 @@ void CProject::Update(double frameTime) {
     // Waits and fades of sounds stand still while a dialog is shown.
     CSoundManager::UpdateInstance(IsDialogOpen() ? 0.0f : static_cast<float>(frameTime));
     UpdateMusic(static_cast<float>(frameTime));
+    if (IKyve* core = GetEngineCore())
+        if (std::shared_ptr<ICursor> cursor = core->GetCursor())
+            cursor->UpdateAnimation(static_cast<float>(frameTime));
 }
 
 void CProject::UpdateMusic(float seconds) {

@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/reference_ptr.h"
+#include "scene/fade_registry.h"
 
 #include <array>
 #include <cstdint>
@@ -146,6 +147,13 @@ public:
     bool GetSceneScrollSpeed(float& outSpeed) override;
     bool IsSceneDeformationOverridden() override { return overrideSceneDeformation_; }
     bool IsOwnerDialogOpen() override { return dialogOpen_; }
+    // The six fade slots of the fader scenarios.
+    void RegisterFadeScenario(const std::shared_ptr<CHierarchyObject>& scenario) override { fades_.Register(scenario); }
+    void UnregisterFadeScenario(const CHierarchyObject& scenario) override { fades_.Unregister(scenario); }
+    float GetFadeDuration(std::int32_t direction, std::int32_t type) override {
+        return fades_.GetFadeDuration(direction, type);
+    }
+    const CFadeRegistry& GetFadeRegistry() const { return fades_; }
 
     // Empty when none was registered or the registered node is gone.
     std::shared_ptr<CProject_Achievements> GetAchievements() const { return achievements_.lock(); }
@@ -273,6 +281,8 @@ public:
 private:
     // Fills the slot GetProject reads.
     void PublishAsRunningProject();
+
+    CFadeRegistry fades_;
     // The project's own tree (songs and playlists among it), then the music manager.
     void UpdateMusic(float seconds);
 

@@ -180,8 +180,8 @@ namespace {
 std::string_view ActiveProfileKey(std::shared_ptr<CProfile>& outHeld) {
     const std::shared_ptr<CProfileManager> manager = ProfileManager();
     outHeld = manager ? manager->GetActiveProfile() : nullptr;
-    if (outHeld && !outHeld->GetName().empty())
-        return outHeld->GetName();
+    if (outHeld && !outHeld->Name().empty())
+        return outHeld->Name();
     return kNoProfileKey;
 }
 
@@ -438,7 +438,7 @@ void CProject_Achievements::ProfileMonitor::OnProfileDeleted(const std::shared_p
     node_->DeleteProfileProgress(profile);
 }
 
-void CProject_Achievements::ProfileMonitor::OnProfileValueChanged(const std::shared_ptr<CProfile>&, std::int32_t) {
+void CProject_Achievements::ProfileMonitor::OnDifficultyChanged(const std::shared_ptr<CProfile>&, std::int32_t) {
     if (!node_->IsEnabled())
         return;
     AchievementEvent event;

@@ -34,7 +34,7 @@ public:
         void OnGameStarted(const std::shared_ptr<CProfile>& profile, std::int32_t contentKind) override;
         void OnProfilesSaved() override;
         void OnProfileDeleted(const std::shared_ptr<CProfile>& profile) override;
-        void OnProfileValueChanged(const std::shared_ptr<CProfile>& profile, std::int32_t value) override;
+        void OnDifficultyChanged(const std::shared_ptr<CProfile>& profile, std::int32_t value) override;
 
     private:
         CProject_Achievements* node_;

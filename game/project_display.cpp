@@ -8,6 +8,7 @@
 #include "core/velto_app.h"
 #include "game/project.h"
 #include "hierarchy/gfx_interfaces.h"
+#include "input/cursor.h"
 #include "input/input.h"
 #include "io/load_info.h"
 #include "core/platform_helpers.h"
@@ -353,6 +354,10 @@ void CProject::CommitFullscreenSwitch(bool switched) {
     if (!switched)
         return;
     fullscreen_ = !fullscreen_;
+    // The new window mode may have dropped the window's cursor.
+    if (IKyve* core = GetEngineCore())
+        if (const std::shared_ptr<ICursor> cursor = core->GetCursor())
+            cursor->RefreshSystemCursor();
     ApplyInputMapping();
 }
 

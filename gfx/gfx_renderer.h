@@ -152,6 +152,10 @@ public:
     bool ConvertToTextureContainer(const std::shared_ptr<IStreamReader>& input, bool compress,
                                    std::vector<std::uint8_t>& outBytes) override;
     std::int32_t TakeFrameCount() override;
+    void SetCursorDrawable(const std::shared_ptr<IGfxImage2D>& drawable) override { cursorDrawable_ = drawable; }
+    void SetCursorHotSpot(const vec2& hotSpot) override { cursorHotSpot_ = hotSpot; }
+    std::shared_ptr<IGfxImage2D> GetCursorDrawable() const { return cursorDrawable_.lock(); }
+    const vec2& GetCursorHotSpot() const { return cursorHotSpot_; }
 
     void OnRendererEvent(int code) override;
 
@@ -224,6 +228,8 @@ private:
     int windowWidth_ = 1024, windowHeight_ = 768;
     std::weak_ptr<IGfxImage2D> mirrorImage_;
     vec2 mirrorOffset_;
+    std::weak_ptr<IGfxImage2D> cursorDrawable_;
+    vec2 cursorHotSpot_;
     bool captureRequested_ = false;
     bool screenshotRequested_ = false;
     bool renderingEnabled_ = true;

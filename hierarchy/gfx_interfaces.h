@@ -395,6 +395,10 @@ public:
                                            std::vector<std::uint8_t>& outBytes) = 0;
     // The frames Update presented since the last call; the count restarts at 0.
     virtual std::int32_t TakeFrameCount() = 0;
+    // The drawn cursor's drawable (kept weakly) and hot spot. The cursor object's own scene
+    // draws it; the renderer only keeps them.
+    virtual void SetCursorDrawable(const std::shared_ptr<IGfxImage2D>& drawable) = 0;
+    virtual void SetCursorHotSpot(const vec2& hotSpot) = 0;
 };
 
 } // namespace Velto

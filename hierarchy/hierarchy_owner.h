@@ -67,6 +67,16 @@ public:
     virtual bool IsSceneDeformationOverridden() { return false; }
     // The project shows a dialog.
     virtual bool IsOwnerDialogOpen() { return false; }
+    // The fade registry: a fader scenario files itself under its type and
+    // direction, and leaves again when destroyed.
+    virtual void RegisterFadeScenario(const std::shared_ptr<CHierarchyObject>& scenario) { (void)scenario; }
+    virtual void UnregisterFadeScenario(const CHierarchyObject& scenario) { (void)scenario; }
+    // Seconds of the fade filed for the pair; 0.5 when there is none.
+    virtual float GetFadeDuration(std::int32_t direction, std::int32_t type) {
+        (void)direction;
+        (void)type;
+        return 0.5f;
+    }
 };
 
 // The owner's hooks, or null when the object is not an owner.

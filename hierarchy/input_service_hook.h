@@ -17,7 +17,7 @@ public:
     virtual void ClearKeyStates(bool keep) = 0;
     // IInputPositionsTransformer::WasLastInside.
     virtual bool WasLastPointerInside() = 0;
-    // ICursor::IsCurrentTypeNotTwo; false without a current cursor.
+    // ICursor::IsSystemCursor: the current cursor is not drawn; false without a cursor service.
     virtual bool IsCurrentCursorTypeNotTwo() = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/kyve.h"
+#include "input/cursor.h"
 #include "input/key_codes.h"
 #include "input/low_level_input.h"
 #include "input/low_level_input_source.h"
@@ -151,8 +152,27 @@ void CNewInput::RereadPointer() {
     SetPointerInside(inside);
 }
 
-// The cursor service hears of the change once it exists.
-void CNewInput::SetPointerInside(bool inside) { pointerInside_ = inside; }
+// The cursor service shows its cursor again when the pointer comes in and takes the drawn one
+// away when it leaves.
+void CNewInput::SetPointerInside(bool inside) {
+    if (inside == pointerInside_)
+        return;
+    pointerInside_ = inside;
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<ICursor> cursor = core ? core->GetCursor() : nullptr;
+    if (!cursor)
+        return;
+    if (inside)
+        cursor->ReapplyIfReady();
+    else
+        cursor->HideDrawnCursor();
+}
+
+bool CNewInput::HierarchyHook::IsCurrentCursorTypeNotTwo() {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<ICursor> cursor = core ? core->GetCursor() : nullptr;
+    return cursor && cursor->IsSystemCursor();
+}
 
 void CNewInput::ProcessInput(const std::shared_ptr<IHierarchy>& root) {
     if (std::shared_ptr<ILowLevelInputSource> source = source_.lock())

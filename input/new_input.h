@@ -83,8 +83,8 @@ private:
         void ForgetObject(const CHierarchyObject& object) override;
         void ClearKeyStates(bool keep) override { input_.ResetState(keep); }
         bool WasLastPointerInside() override { return input_.transformer_.WasInsideActiveRect(); }
-        // Filled by the cursor service.
-        bool IsCurrentCursorTypeNotTwo() override { return false; }
+        // The core's cursor service: true unless the current cursor is drawn.
+        bool IsCurrentCursorTypeNotTwo() override;
 
     private:
         CNewInput& input_;

@@ -12,6 +12,7 @@
 #include "reflection/rtti_system.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
+#include "scene/action.h"
 #include "scene/track.h"
 
 #include <algorithm>
@@ -396,17 +397,34 @@ void CScenario::Destroy() {
     CHierarchyObject::Destroy();
 }
 
-std::shared_ptr<CScenario> CloneScenarioByStream(const std::shared_ptr<CScenario>& scenario,
-                                                 const std::shared_ptr<CHierarchyObject>& parent) {
+namespace {
+
+// Made by the parent's hierarchy through the raw form: the template's
+// hierarchy would leave the copies its own while they hang under a parent of
+// another one, and the XML form drops compact key stores.
+std::shared_ptr<CScenario> CloneUnder(const std::shared_ptr<CScenario>& scenario,
+                                      const std::shared_ptr<CHierarchyObject>& parent) {
     if (!scenario || !parent)
         return nullptr;
-    CHierarchy* hierarchy = scenario->GetOwningHierarchy();
-    if (hierarchy == nullptr)
+    CHierarchy* into = parent->GetOwningHierarchy();
+    if (scenario->GetOwningHierarchy() == nullptr || into == nullptr)
         return nullptr;
-    const std::shared_ptr<CHierarchyObject> clone = hierarchy->CloneObject(scenario, parent);
+    const std::shared_ptr<CHierarchyObject> clone = into->CloneObject(scenario, parent);
     if (!clone || !clone->IsKindOf(CScenario::StaticClassInfo()))
         return nullptr;
     return std::static_pointer_cast<CScenario>(clone);
+}
+
+} // namespace
+
+std::shared_ptr<CScenario> CloneScenarioInto(const std::shared_ptr<CScenario>& scenario,
+                                             const std::shared_ptr<CHierarchyObject>& parent) {
+    return CloneUnder(scenario, parent);
+}
+
+std::shared_ptr<CScenario> CloneScenarioByStream(const std::shared_ptr<CScenario>& scenario,
+                                                 const std::shared_ptr<CHierarchyObject>& parent) {
+    return CloneUnder(scenario, parent);
 }
 
 std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
@@ -420,6 +438,55 @@ std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHier
             static_cast<CTrack*>(child)->SetTargetObject(target);
     }
     return clone;
+}
+
+void CScenario::ScaleToDuration(float seconds) {
+    ComputeDuration();
+    // A zero length has nothing to scale from.
+    if (duration_ == 0.0f)
+        return;
+    const double ratio = static_cast<double>(seconds) / static_cast<double>(duration_);
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        const std::shared_ptr<CTrack> track = GetTrack(i);
+        if (!track)
+            continue;
+        track->BeginKeyEdit();
+        for (std::uint32_t j = 0; j < track->GetKeyCount(); ++j) {
+            float time = 0.0f;
+            if (track->GetKeyTime(j, time))
+                track->SetKeyTime(j, static_cast<float>(time * ratio));
+        }
+        track->EndKeyEdit();
+    }
+    ComputeDuration();
+}
+
+void CScenario::ShiftKeys(float from, float delta) {
+    const auto shifted = [delta](float time) { return std::max(time + delta, 0.0f); };
+    for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {
+        const std::shared_ptr<CTrack> track = GetTrack(i);
+        if (!track)
+            continue;
+        if (track->GetKeyCount() > 0) {
+            track->BeginKeyEdit();
+            for (auto j = static_cast<std::uint32_t>(track->FindKeyIndex(from) + 1); j < track->GetKeyCount(); ++j) {
+                float time = 0.0f;
+                if (track->GetKeyTime(j, time))
+                    track->SetKeyTime(j, shifted(time));
+            }
+            track->EndKeyEdit();
+        }
+        if (track->GetActionCount() > 0) {
+            track->BeginKeyEdit();
+            for (auto j = static_cast<std::uint32_t>(track->FindActionIndex(from) + 1); j < track->GetActionCount();
+                 ++j) {
+                if (const std::shared_ptr<CAction> action = track->GetAction(j))
+                    action->SetTimeOffset(shifted(action->GetTimeOffset()));
+            }
+            track->EndKeyEdit();
+        }
+    }
+    ComputeDuration();
 }
 
 void CScenario::OnEnter() {

@@ -70,6 +70,11 @@ public:
     virtual void SetForwardFlag(bool forward) { SetBit(kForward, forward); }
     virtual bool IsAutoLoop() const { return HasBit(kAutoLoop); }
     virtual void SetSkipOnly(bool on) { skipOnly_ = on; }
+    // Every key time times d / duration; the value actions stay. Nothing on a
+    // scenario whose duration is 0.
+    virtual void ScaleToDuration(float seconds);
+    // Keys and actions after the time `from` move by delta, never below 0.
+    virtual void ShiftKeys(float from, float delta);
     // A stream clone under the parent whose tracks animate the target; with
     // an empty target the tracks keep the template's. Empty without a parent.
     virtual std::shared_ptr<CScenario> CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
@@ -121,9 +126,13 @@ private:
     mutable float duration_ = 0.0f;
 };
 
-// The template's hierarchy's stream clone of it and its subtree under the
-// parent (the copies' names end in "_cloned"); empty when either is missing
-// or the copy is not a scenario.
+// The template and its subtree copied under the parent by the parent's
+// hierarchy through the stream clone, compact key stores included. Empty
+// when either is missing or outside a hierarchy, or the copy is no scenario.
+// The two names are the two ways the rest of the program asks for a copy;
+// they copy alike.
+std::shared_ptr<CScenario> CloneScenarioInto(const std::shared_ptr<CScenario>& scenario,
+                                             const std::shared_ptr<CHierarchyObject>& parent);
 std::shared_ptr<CScenario> CloneScenarioByStream(const std::shared_ptr<CScenario>& scenario,
                                                  const std::shared_ptr<CHierarchyObject>& parent);
 

@@ -6,8 +6,11 @@
 #include "scene/tap_indicator.h"
 #include "scene/wide_scene_2d.h"
 #include "scene/zooming_rectangle.h"
+#include "scene/fader_scenario.h"
 #include "scene/fire_actions_track.h"
+#include "scene/group.h"
 #include "scene/scenario.h"
+#include "scene/scenario_ex.h"
 #include "scene/timer.h"
 #include "scene/typed_keys.h"
 
@@ -48,6 +51,13 @@ void RegisterSceneClasses() {
     CKeyString::StaticClassInfo();
     CKeyFireAction::StaticClassInfo();
     CAction::StaticClassInfo();
+    CActionColor::StaticClassInfo();
+    CActionVec2::StaticClassInfo();
+    CActionVec2Sin::StaticClassInfo();
+    CActionVec3::StaticClassInfo();
+    CActionFloat::StaticClassInfo();
+    CActionBool::StaticClassInfo();
+    CActionQuaternion::StaticClassInfo();
     CTrack::StaticClassInfo();
     CFireActionsTrack::StaticClassInfo();
     CTimer::StaticClassInfo();
@@ -59,6 +69,9 @@ void RegisterSceneClasses() {
     CDockObject2D::StaticClassInfo();
     CTapIndicator::StaticClassInfo();
     CLink::StaticClassInfo();
+    CScenarioEx::StaticClassInfo();
+    CFaderScenario::StaticClassInfo();
+    CGroup::StaticClassInfo();
     SetOptimizeHooks(&GetSceneOptimizeHooks());
 }
 

@@ -20,6 +20,7 @@
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy_io.h"
 #include "hierarchy/input_service_hook.h"
+#include "input/cursor.h"
 #include "input/new_input.h"
 #include "io/data_file_source.h"
 #include "io/file_system.h"
@@ -164,6 +165,11 @@ std::shared_ptr<IInput> MakeInput(const SServiceContext&) {
     return input;
 }
 
+// Made after the input service, whose touch simulation chooses the back end.
+std::shared_ptr<ICursor> MakeCursor(const SServiceContext& context) {
+    return std::make_shared<CCursor>(CCursor::ChooseBackEnd(context.core), CCursor::ReadStreaming(context.core));
+}
+
 template <class Creator, class Function>
 void Fill(Creator& creator, Function function) {
     if (!creator.create)
@@ -198,6 +204,12 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             if (GetInputTargetHook() == &service->GetTargetHook())
                 SetInputTargetHook(nullptr);
         };
+    }
+    if (!creators.cursor.create) {
+        creators.cursor.create = MakeCursor;
+        // The core's request while it is inactive: the priority is the layer.
+        creators.cursor.request = [](const std::shared_ptr<ICursor>& cursor, std::int32_t priority,
+                                     const std::string& name) { cursor->SetCursor(priority, name); };
     }
     Fill(creators.json, MakeJSONManager);
     if (!creators.fileSystem.create) {

@@ -6,6 +6,7 @@
 #include "core/engine/rtti_system_exec.h"
 #include "core/engine/sound_exec.h"
 #include "hierarchy/hierarchy_classes.h"
+#include "input/input_classes.h"
 #include "reflection/reflection_classes.h"
 #include "scene/scene_classes.h"
 #include "scripting/scripting_classes.h"
@@ -16,6 +17,7 @@ namespace Velto {
 void RegisterEngineClasses() {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
+    RegisterInputClasses();
     RegisterSceneClasses();
     RegisterWidgetsClasses();
     RegisterScriptingClasses();

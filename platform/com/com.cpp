@@ -23,4 +23,13 @@ HRESULT CoCreateGuid(GUID* outGuid) {
     return S_OK;
 }
 
+bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+
+HRESULT CoCreateInstance(const CLSID&, IUnknown*, std::uint32_t, const IID&, void** outObject) {
+    if (!outObject)
+        return E_POINTER;
+    *outObject = nullptr;
+    return REGDB_E_CLASSNOTREG;
+}
+
 } // namespace Velto

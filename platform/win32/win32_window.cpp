@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/cursor_handles.h"
 #include "platform/win32/native_text.h"
 #include "platform/win32/win32_input.h"
 #include "platform/win32/sdl_window.h"
+#include "platform/win32/win32_cursor.h"
 #include "platform/win32/window_hooks.h"
 
 // A window is an SDL window with the procedure of its class; a handle is valid while the
@@ -33,6 +35,8 @@ struct Velto::HWND__ {
     bool destroying = false;
     Velto::UINT classStyle = 0;
     bool touchRegistered = false;
+    // Windows of no class keep their class cursor here.
+    Velto::HCURSOR classCursor = nullptr;
 };
 
 namespace Velto {
@@ -569,6 +573,24 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
     return static_cast<ATOM>(0xC000 + classes.size());
 }
 
+ULONG_PTR SetClassLongA(HWND window, int index, LONG_PTR value) {
+    if (!IsLive(window) || index != GCL_HCURSOR) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    auto cursor = reinterpret_cast<HCURSOR>(value);
+    HCURSOR previous = window->classCursor;
+    auto found = Classes().find(window->className);
+    if (found != Classes().end()) {
+        previous = found->second.description.hCursor;
+        found->second.description.hCursor = cursor;
+    }
+    window->classCursor = cursor;
+    // SDL has one cursor for all its windows, as the game has one window.
+    ApplyClassCursor(cursor);
+    return reinterpret_cast<ULONG_PTR>(previous);
+}
+
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
     if (!className) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -967,6 +989,9 @@ bool DisplayRects(int display, RECT& outBounds, RECT& outWork) {
 int GetSystemMetrics(int index) {
     if (index == SM_MOUSEPRESENT)
         return 1;
+    // SDL cannot tell the largest cursor; the desktop's usual size keeps larger pictures drawn.
+    if (index == SM_CXCURSOR || index == SM_CYCURSOR)
+        return 32;
     if (index == SM_DIGITIZER) {
         bool touch = touchDeviceOverride.load() || (InitVideo() && SDL_GetNumTouchDevices() > 0);
         return touch ? NID_READY | NID_INTEGRATED_TOUCH : 0;

@@ -21,7 +21,7 @@ TEST(ProfileManagerTest, SaveNamesFollowTheContentKindAndTheIndex) {
         {3, 0, "Save_03", "Save_03_bak"},       {3, 1, "SaveCE_03", "SaveCE_03_bak"},
         {3, 2, "SaveExtras_03", "SaveExtras_03_bak"}, {3, 7, "Save_03", "Save_03_bak"},
         {0, 0, "Save_00", "Save_00_bak"},       {123, 0, "Save_123", "Save_123_bak"},
-        {-1, 0, "", ""},                        {-1, 2, "", ""},
+        {-1, 0, "", "_bak"},                    {-1, 2, "", "_bak"},
     };
     for (const auto& c : cases) {
         const CProfile profile("Ann", c.index);

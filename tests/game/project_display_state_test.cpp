@@ -7,6 +7,8 @@
 #include "game/project_nodes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
+#include "input/cursor.h"
+#include "input/cursor_impl.h"
 #include "input/new_input.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
@@ -325,6 +327,33 @@ TEST_F(ProjectDisplayStateTest, RequestFullscreenOverItsTable) {
         EXPECT_EQ(app.requests, row.hostRequests);
         EXPECT_EQ(renderer->calls.size(), row.rendererCalls);
     }
+}
+
+// The cursor back end that only counts how often it set the window's cursor again.
+class CountingCursorBackEnd final : public ICursorImpl {
+public:
+    CountingCursorBackEnd() : ICursorImpl(SCursorImplServices{}) {}
+    void ApplyClassCursor() override { ++applied; }
+    void Show() override {}
+    void Hide() override {}
+    bool IsShown() override { return true; }
+    std::int32_t GetMaxCursorWidth() override { return 32; }
+    std::int32_t GetMaxCursorHeight() override { return 32; }
+    void ResetToArrow() override {}
+    void SetCursorHandle(HCURSOR) override {}
+    HCURSOR CreateCursorHandle(const SCursorFramePicture&) override { return nullptr; }
+    int applied = 0;
+};
+
+TEST_F(ProjectDisplayStateTest, AFullscreenSwitchSetsTheCursorOnTheWindowAgain) {
+    auto backEnd = std::make_shared<CountingCursorBackEnd>();
+    core.cursor = std::make_shared<CCursor>(backEnd, false);
+    auto project = MakeSizedProject({1920, 1050});
+    project->CommitFullscreenSwitch(false);
+    EXPECT_EQ(backEnd->applied, 0);
+    project->CommitFullscreenSwitch(true);
+    EXPECT_EQ(backEnd->applied, 1);
+    core.cursor.reset();
 }
 
 TEST_F(ProjectDisplayStateTest, CommitFullscreenSwitchFlipsAndMapsInputAgain) {

@@ -2,11 +2,15 @@
 
 #include "core/engine/kyve.h"
 #include "game/game_classes.h"
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "scene/fader_scenario.h"
+#include "scene/track.h"
+#include "scene/typed_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,24 @@ TEST_F(ProjectTest, EventsAndScriptFunctionsAreReachableByName) {
         EXPECT_TRUE(info->FindTrigger(event)) << event;
     for (const char* function : {"QueryRenderToBitmap", "NotifyOnFadeOutEnd", "OnInGameMenuDialogHide", "DoSwitchMap"})
         EXPECT_TRUE(info->FindFunction(function, nullptr)) << function;
+}
+
+TEST_F(ProjectTest, FaderScenariosOfItsHierarchiesFillTheFadeSlots) {
+    auto project = MakeProject();
+    auto hierarchy = std::static_pointer_cast<CHierarchy>(core.CreateHierarchy(false, false));
+    hierarchy->SetOwner(project);
+    EXPECT_EQ(project->GetFadeDuration(0, 1), 0.5f);
+    auto fader = std::static_pointer_cast<CFaderScenario>(hierarchy->NewObject("Fade", "CFaderScenario", nullptr));
+    fader->type = 1;
+    auto track = hierarchy->NewObject("Track", "CTrack", fader);
+    for (float time : {0.0f, 0.75f})
+        std::static_pointer_cast<CKey>(hierarchy->NewObject("Key", "CKeyFloat", track))->SetTimeOffset(time);
+    fader->OnEnter();
+    EXPECT_EQ(project->GetFadeRegistry().GetSlot(1), fader);
+    EXPECT_EQ(project->GetFadeDuration(0, 1), 0.75f);
+    hierarchy->DeleteObject(fader);
+    EXPECT_EQ(project->GetFadeDuration(0, 1), 0.5f);
+    hierarchy->Clear();
 }
 
 TEST_F(ProjectTest, HostOperationsOnANewProject) {

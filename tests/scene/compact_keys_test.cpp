@@ -4,7 +4,6 @@
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
-#include "reflection/class_registration.h"
 #include "reflection/guid_replacer.h"
 #include "scene/scenario.h"
 #include "scene/track_data.h"
@@ -15,20 +14,6 @@
 #include <vector>
 
 namespace Velto::Test {
-namespace {
-
-// A scenario that keeps its tracks' key objects, as the key-keeping variant does.
-class CKeyKeepingScenario : public CScenario {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    bool AllowsCompactTracks() const override { return false; }
-};
-
-} // namespace
-
-VELTO_RTTI_CLASS(CKeyKeepingScenario, CScenario, "CTestKeyKeepingScenario", 0);
-
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -68,7 +53,7 @@ std::shared_ptr<CHierarchyObject> FindNamed(const std::shared_ptr<CHierarchyObje
 class CompactKeysTest : public SceneFixture {
 protected:
     std::shared_ptr<CScenario> MakeScenario(bool allowsCompact = true) {
-        return Make<CScenario>(allowsCompact ? "CScenario" : "CTestKeyKeepingScenario", "Scenario");
+        return Make<CScenario>(allowsCompact ? "CScenario" : "CScenarioEx", "Scenario");
     }
 
     // The three float keys of the fixture: (0, 1.5, linear), (1, -2, Catmull-Rom), (2.5, 8, hold).
@@ -185,7 +170,7 @@ TEST_F(CompactKeysTest, KeysStayChildrenWhenNoStoreCanBeMade) {
         const char* secondKeyClass;
         std::int32_t typeId;
     } cases[] = {
-        {"under a scenario that keeps key objects", false, "CKeyFloat", 3},
+        {"under a CScenarioEx", false, "CKeyFloat", 3},
         {"mixed float and vec2 keys", true, "CKeyVec2", 0},
         {"quaternion keys", true, "CKeyQuaternion", 10},
     };

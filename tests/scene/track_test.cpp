@@ -62,7 +62,10 @@ class CLoggingAction : public CAction {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    void Start() override { Log("start"); }
+    bool Start() override {
+        Log("start");
+        return true;
+    }
     void SetPaused(bool paused) override { Log(paused ? "pause" : "resume"); }
     void SetPlayingTime(float) override { Log("seek"); }
     void Update(float seconds) override { Log("update " + std::to_string(static_cast<int>(seconds))); }

@@ -86,8 +86,8 @@ public:
     bool SetTextureRect(const rect&) override { return true; }
     bool GetWrap() override { return false; }
     bool SetWrap(bool) override { return true; }
-    float GetImageWidth() override { return 0.0f; }
-    float GetImageHeight() override { return 0.0f; }
+    float GetImageWidth() override { return imageWidth; }
+    float GetImageHeight() override { return imageHeight; }
     float GetWidth() override { return width; }
     float GetHeight() override { return height; }
     bool SetSize(float w, float h) override {
@@ -173,6 +173,9 @@ public:
     std::int32_t group = 0;
     color tint{};
     Matrix4 matrix;
+    // What the picture's size reads as.
+    float imageWidth = 0.0f;
+    float imageHeight = 0.0f;
     std::string imageName;
     float width = 100.0f;
     float height = 100.0f;
@@ -318,6 +321,8 @@ public:
         return false;
     }
     std::int32_t TakeFrameCount() override { return 0; }
+    void SetCursorDrawable(const std::shared_ptr<IGfxImage2D>&) override {}
+    void SetCursorHotSpot(const vec2&) override {}
 };
 
 class RecordingGfxRenderer final : public StubGfxRenderer {
@@ -347,12 +352,29 @@ public:
 
     std::shared_ptr<RecordingGfxObject> Make(const char* kind) {
         auto object = std::make_shared<RecordingGfxObject>(kind);
+        object->imageWidth = madeImageSize.x;
+        object->imageHeight = madeImageSize.y;
         made.push_back(object);
         return object;
     }
+    bool GetImageSize(const std::string& name, int& outWidth, int& outHeight) override {
+        const auto found = imageSizes.find(name);
+        if (found == imageSizes.end())
+            return false;
+        outWidth = found->second.first;
+        outHeight = found->second.second;
+        return true;
+    }
+    void SetCursorDrawable(const std::shared_ptr<IGfxImage2D>& drawable) override { cursorDrawable = drawable; }
+    void SetCursorHotSpot(const vec2& hotSpot) override { cursorHotSpot = hotSpot; }
 
     std::int32_t nextId = 1;
     std::int32_t frames = 0;
+    // The picture size of the images made from now on, and the sizes GetImageSize answers.
+    vec2 madeImageSize{};
+    std::map<std::string, std::pair<int, int>> imageSizes;
+    std::shared_ptr<IGfxImage2D> cursorDrawable;
+    vec2 cursorHotSpot{};
     std::vector<std::string> calls;
     std::vector<std::weak_ptr<RecordingGfxObject>> made;
 };

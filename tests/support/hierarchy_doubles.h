@@ -10,6 +10,7 @@
 #include "hierarchy/input_service_hook.h"
 #include "hierarchy/input_target_hook.h"
 #include "hierarchy/sound_hook.h"
+#include "scene/fade_registry.h"
 
 #include <cstdint>
 #include <map>
@@ -59,6 +60,11 @@ public:
     std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) override {
         return FindTemplate(name, currentEdition);
     }
+    void RegisterFadeScenario(const std::shared_ptr<CHierarchyObject>& scenario) override { fades.Register(scenario); }
+    void UnregisterFadeScenario(const CHierarchyObject& scenario) override { fades.Unregister(scenario); }
+    float GetFadeDuration(std::int32_t direction, std::int32_t type) override {
+        return fades.GetFadeDuration(direction, type);
+    }
 
     bool switchPending = false;
     std::set<std::string> mechanicsSounds;
@@ -70,6 +76,7 @@ public:
     std::map<std::string, std::shared_ptr<CHierarchyObject>> templates;
     std::int32_t currentEdition = 1;
     std::vector<std::string> templateQueries;
+    CFadeRegistry fades;
 };
 
 inline std::shared_ptr<FakeHierarchyOwner> MakeFakeOwner() {

@@ -27,6 +27,8 @@ public:
     std::shared_ptr<IFileSystem> fileSystem;
     // What the file system's language would be.
     std::string language;
+    std::shared_ptr<ICursor> cursor;
+    std::shared_ptr<IJSONManager> json;
     // -1: no device chosen.
     std::int32_t platformIndex = -1;
     // Answers no matches when unset.
@@ -42,20 +44,27 @@ public:
     std::shared_ptr<IXMLNode> LoadXML(const std::shared_ptr<IStreamReader>& stream) override {
         return loadXml ? loadXml(stream) : nullptr;
     }
-    std::shared_ptr<IXMLNode> CreateXMLNode() override { return nullptr; }
+    // No node when unset.
+    std::function<std::shared_ptr<IXMLNode>()> createXml;
+    std::shared_ptr<IXMLNode> CreateXMLNode() override { return createXml ? createXml() : nullptr; }
     std::shared_ptr<CXMLSaxParser> ParseXML(const std::shared_ptr<IStreamReader>&) override { return nullptr; }
     std::shared_ptr<IFileSystem> GetFileSystem() override { return fileSystem; }
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale; }
     std::shared_ptr<IConfig> GetConfig() override { return config; }
-    std::shared_ptr<CEventReporter> GetEventReporter() override { return nullptr; }
+    std::shared_ptr<CEventReporter> eventReporter;
+    std::shared_ptr<CEventReporter> GetEventReporter() override { return eventReporter; }
     std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t) override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases; }
-    std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID&) override { return nullptr; }
+    // Empty unless a test sets it.
+    std::function<std::shared_ptr<CRttiClass>(const KYVE_GUID&)> findObject;
+    std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) override {
+        return findObject ? findObject(guid) : nullptr;
+    }
     std::vector<bool> activeCalls;
     void SetActive(bool active) override { activeCalls.push_back(active); }
     std::shared_ptr<IInput> GetInput() override { return input; }
-    std::shared_ptr<ICursor> GetCursor() override { return nullptr; }
+    std::shared_ptr<ICursor> GetCursor() override { return cursor; }
     std::shared_ptr<CCurveManager> GetCurveManager() override { return nullptr; }
     std::shared_ptr<IIOManager> GetIOManager() override { return nullptr; }
     std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override { return nullptr; }
@@ -114,7 +123,7 @@ public:
     IEditorModeListner* GetEditorModeListener() override { return nullptr; }
     bool HasEditorModeListeners() override { return editorModeListeners; }
     std::shared_ptr<IGfxRenderer> GetRenderer() override { return renderer; }
-    std::shared_ptr<IJSONManager> GetJSONManager() override { return nullptr; }
+    std::shared_ptr<IJSONManager> GetJSONManager() override { return json; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>&) override {}
     std::shared_ptr<IFeaturePack> GetFeaturePack() override { return nullptr; }
     void AddCoreListener(const std::shared_ptr<ICoreListener>&) override {}

@@ -1,12 +1,13 @@
 #pragma once
 // Stand-ins, under their registered names, for the classes of higher layers
-// that the hierarchy's optimisation and reports look for by name (groups,
-// the lip-sync action on the real action base, platform filters,
-// items; keys and tracks are the scene layer's own, linked through the
+// that the hierarchy's optimisation and reports look for by name (the
+// lip-sync action on the real action base, platform filters, items; groups,
+// keys and tracks are the scene layer's own and panels the widgets', linked through the
 // engine), and a recording double of the optimisation hooks. The classes are
 // defined in this header: include it in one test file of an executable only.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/optimize_hooks.h"
+#include "scene/group.h"
 #include "scripting/action_logic.h"
 #include "widgets/widgets_classes.h"
 #include "reflection/class_field.h"
@@ -25,11 +26,7 @@ namespace Velto::Test {
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;        \
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
 
-class FakeGroup : public CHierarchyObject {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
-class FakeDerivedGroup : public FakeGroup {
+class FakeDerivedGroup : public CGroup {
 public:
     VELTO_TEST_CLASS_BODY;
 };
@@ -71,8 +68,7 @@ public:
 
 #undef VELTO_TEST_CLASS_BODY
 
-VELTO_RTTI_CLASS(FakeGroup, CHierarchyObject, "CGroup", 0);
-VELTO_RTTI_CLASS(FakeDerivedGroup, FakeGroup, "CTestDerivedGroup", 0);
+VELTO_RTTI_CLASS(FakeDerivedGroup, CGroup, "CTestDerivedGroup", 0);
 VELTO_RTTI_CLASS(FakeClickable, CHierarchyObject, "CTestClickable", 0);
 VELTO_RTTI_CLASS(FakeLipsyncAction, CActionLogic, "CInvokeLipsyncCommentAction", 0);
 VELTO_RTTI_CLASS(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
@@ -80,7 +76,6 @@ VELTO_RTTI_CLASS(FakeTexts, CHierarchyObject, "CTestTexts", 0);
 VELTO_RTTI_CLASS(FakeItem, CHierarchyObject, "CItem", 0);
 VELTO_RTTI_CLASS(FakeHOItem, CHierarchyObject, "CHOItem", 0);
 
-inline bool FakeGroup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeDerivedGroup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeClickable::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     ApplyFieldFlags(info->AddField(CreateValuelessField("Events", "OnClick")), kFieldFlagEditorKind1);

@@ -45,7 +45,7 @@ public:
     }
     void TellValueChanged(const std::shared_ptr<CProfile>& profile, int value) {
         for (const auto& monitor : MonitorsSnapshot())
-            monitor->OnProfileValueChanged(profile, value);
+            monitor->OnDifficultyChanged(profile, value);
     }
 
     std::vector<std::string> log;

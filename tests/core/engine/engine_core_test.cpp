@@ -460,6 +460,7 @@ TEST_F(EngineCoreTest, MissingServicesAreEmptySlots) {
     Creators().soundManager = {};
     Creators().soundManager.create = [](const SServiceContext&) { return std::shared_ptr<CSoundManager>(); };
     Creators().cursor = {};
+    Creators().cursor.create = [](const SServiceContext&) { return std::shared_ptr<ICursor>(); };
     IKyve* core = CreateEngineCore(startup_);
     ASSERT_NE(core, nullptr);
     EXPECT_FALSE(core->GetInput());

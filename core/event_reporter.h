@@ -1,0 +1,20 @@
+#pragma once
+// The engine's reports of player events to event tracking. Every report does nothing
+// here; a tracking service overrides the ones it sends. Without a reporter nothing is
+// reported.
+#include <cstdint>
+
+namespace Velto {
+
+class CEventReporter {
+public:
+    virtual ~CEventReporter() = default;
+    // "difficultychanged"
+    virtual void ReportDifficultyChanged(std::int32_t /*difficulty*/) {}
+    // "voiceoversenabledchanged"
+    virtual void ReportVoiceoversEnabledChanged(bool /*enabled*/) {}
+    // "lefthandedmodechanged"
+    virtual void ReportLeftHandedModeChanged(bool /*enabled*/) {}
+};
+
+} // namespace Velto

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Makes the demo's two cursor pictures, 32 x 32 so the system shows them, with ImageMagick:
+# the "Default" arrow (its tip at the top-left corner) and the "Hand", an open hand. They are
+# committed, so the game and its tests do not depend on the tool's version; run this only to
+# change them.
+set -euo pipefail
+cd "$(dirname "$0")/Game/pictures"
+
+convert -size 32x32 xc:none \
+  -fill '#F4F1DE' -stroke '#1C2541' -strokewidth 2 -draw 'polygon 1,1 1,26 8,19 13,30 18,28 13,17 23,17' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:cursor_default.png
+
+convert -size 32x32 xc:none \
+  -fill '#F2CC8F' -stroke '#1C2541' -strokewidth 2 \
+  -draw 'roundrectangle 7,6 11,20 2,2' -draw 'roundrectangle 12,2 16,20 2,2' \
+  -draw 'roundrectangle 17,3 21,20 2,2' -draw 'roundrectangle 22,7 26,20 2,2' \
+  -draw 'roundrectangle 1,15 9,21 3,3' -draw 'roundrectangle 7,15 26,30 5,5' \
+  -stroke none -draw 'rectangle 8,16 25,20' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:cursor_hand.png

@@ -1,0 +1,14 @@
+#pragma once
+// CGroup: an empty object that serves as a folder in the tree. The
+// hierarchy's clean-up pass deletes a hidden one without children.
+#include "hierarchy/hierarchy_object.h"
+
+namespace Velto {
+
+class CGroup : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+};
+
+} // namespace Velto
