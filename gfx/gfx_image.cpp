@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Source/LowLevel/dds_file.h"
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/image32_loader.h"
 #include "Source/LowLevel/renderer.h"
@@ -29,6 +30,22 @@ std::string CGfxImage::GetAlphaName() const {
         return name_ + "_alpha";
     return name_.substr(0, dot) + "_alpha" + name_.substr(dot);
 }
+
+namespace {
+
+// The size a DDS header gives; the device loads the texture itself.
+bool ProbeDds(CGfxStream& stream, int& outWidth, int& outHeight) {
+    stream.Seek(0);
+    std::uint8_t header[kDdsHeaderBytes];
+    SDdsInfo info;
+    if (stream.Read(header, kDdsHeaderBytes) != kDdsHeaderBytes || !ParseDdsHeader(header, info))
+        return false;
+    outWidth = info.width;
+    outHeight = info.height;
+    return true;
+}
+
+} // namespace
 
 bool CGfxImage::ReadHeader(const std::string& name) {
     if (name.empty())
@@ -73,6 +90,8 @@ bool CGfxImage::ReadHeader(const std::string& name) {
         setSize();
         hasAlphaCompanion_ = GfxFileExists(GetAlphaName());
     } else if (ProbeHitmapBMP(*stream, width, height)) {
+        setSize();
+    } else if (ProbeDds(*stream, width, height)) {
         setSize();
     } else {
         stream->Seek(0);

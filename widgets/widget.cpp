@@ -417,7 +417,11 @@ void CWidget::StopFade() {
 
 bool CWidget::IsFading() const { return fader_ && fader_->IsRunning(); }
 
+void CWidget::OnFadeStarted() {}
+void CWidget::OnFadeEnded() {}
+
 void CWidget::OnFadeFinished(bool fadedIn) {
+    OnFadeEnded();
     if (fadedIn) {
         FireTrigger("OnFadeInFinished");
         FadeInFinished();

@@ -179,6 +179,12 @@ public:
     // Drops the hit map, then takes the named one from the hit-map cache when the file exists.
     void LoadHitmap() { LoadHitmapNow(); }
 
+protected:
+    // While a fade runs: a panel draws its opaque blend mode blended meanwhile.
+    virtual void OnFadeStarted();
+    // Before the fade's finished event fires.
+    virtual void OnFadeEnded();
+
 private:
     void LoadHitmapNow() const;
     friend class CWidgetFader;

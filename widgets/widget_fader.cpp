@@ -24,6 +24,7 @@ void CWidgetFader::Start() {
     widget->SetEnabled(false);
     if (rate_ > 0.0f)
         widget->ShowNow();
+    widget->OnFadeStarted();
 }
 
 void CWidgetFader::Update(float seconds) {

@@ -1,9 +1,40 @@
 #include "widgets/widgets_classes.h"
 
+#include "hierarchy/optimize_hooks.h"
 #include "reflection/type_info.h"
+#include "scene/scene_classes.h"
+#include "widgets/fader.h"
+#include "widgets/frame.h"
+#include "widgets/frame_decorator.h"
+#include "widgets/localized_widget.h"
+#include "widgets/panel.h"
+#include "widgets/snap_panel.h"
+#include "widgets/uv_panel.h"
+#include "widgets/wide_panel.h"
 #include "widgets/widget.h"
 
 namespace Velto {
+namespace {
+
+class CWidgetsOptimizeHooks final : public IOptimizeHooks {
+public:
+    bool OptimizeTrackKeys(CHierarchyObject& track) override {
+        return GetSceneOptimizeHooks().OptimizeTrackKeys(track);
+    }
+    std::string GetPanelTextureName(const CHierarchyObject& panel) override {
+        if (!panel.IsKindOf(CPanel::StaticClassInfo()))
+            return std::string();
+        return static_cast<const CPanel&>(panel).GetTextureName();
+    }
+    void HandOverLipsyncText(CHierarchyObject& action) override { GetSceneOptimizeHooks().HandOverLipsyncText(action); }
+};
+
+} // namespace
+
+IOptimizeHooks& GetWidgetsOptimizeHooks() {
+    static CWidgetsOptimizeHooks hooks;
+    return hooks;
+}
 
 // The gesture records that widget events carry are plain types of the reflection system,
 // made with it; the trigger signatures over them (vec2, bool and the two record pointers)
@@ -12,6 +43,15 @@ void RegisterWidgetsClasses() {
     GetPlainType(PlainType::DragGestureEventInfo);
     GetPlainType(PlainType::GrabGestureEventInfo);
     CWidget::StaticClassInfo();
+    CPanel::StaticClassInfo();
+    CUVPanel::StaticClassInfo();
+    CSnapPanel::StaticClassInfo();
+    CWidePanel::StaticClassInfo();
+    CLocalizedWidget::StaticClassInfo();
+    CFader::StaticClassInfo();
+    CFrame::StaticClassInfo();
+    CFrameDecorator::StaticClassInfo();
+    SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
 } // namespace Velto

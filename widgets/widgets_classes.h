@@ -3,6 +3,11 @@
 
 namespace Velto {
 
+class IOptimizeHooks;
+
+// Also installs the widgets' optimisation hooks.
 void RegisterWidgetsClasses();
+// The scene's answers for tracks and lip-sync actions, the panels' texture names.
+IOptimizeHooks& GetWidgetsOptimizeHooks();
 
 } // namespace Velto

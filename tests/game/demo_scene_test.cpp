@@ -1,7 +1,7 @@
 // The demo's first scene on screen: the engine core started on a copy of demo/ with the
 // Direct3D 9 back end over the OpenGL device (headless on Mesa), the demo project loaded, its
 // wide scene drawing its background, and the title card given the image drawable of its
-// picture and the game's title in the "Title" font, as the panels will. The main window read
+// picture by its panel and the game's title in the "Title" font. The main window read
 // back equals a reviewed golden in tests/data/demo, which agrees with ImageMagick compositing
 // the same pictures outside the title's box; the scene's timers zoom the camera in and back
 // out, and a mouse drag pans it. VELTO_WRITE_GOLDENS=1 writes the goldens.
@@ -35,6 +35,9 @@
 #include "golden_frames.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
+#include "reflection/field_property.h"
+#include "widgets/frame.h"
+#include "widgets/panel.h"
 
 namespace Velto {
 namespace {
@@ -117,19 +120,19 @@ protected:
         EXPECT_TRUE(scene_);
         if (!scene_)
             return false;
-        // What the panels will do: the title card draws its picture, then the game's title,
-        // centred near its top. The file map finds game files by their base names.
-        CHierarchyObject2D* card = scene_->FindChild("Title card") ? scene_->FindChild("Title card")->AsObject2D()
-                                                                   : nullptr;
+        // The title card is a panel: it made the image of its picture as the project loaded. The
+        // game's title is drawn above it, centred near its top, as the labels will. The file map
+        // finds game files by their base names.
+        const std::shared_ptr<CHierarchyObject> cardObject = scene_->FindChild("Title card");
+        auto* card = dynamic_cast<CPanel*>(cardObject.get());
         EXPECT_TRUE(card);
         if (!card)
             return false;
-        card_ = std::dynamic_pointer_cast<IGfxImage2D>(card->CreateImage2D());
+        card_ = card->GetImage();
         EXPECT_TRUE(card_);
         if (!card_)
             return false;
-        card_->SetImage("title_card.png");
-        card_->SetSize(card->GetWidth(), card->GetHeight());
+        EXPECT_EQ(card_->GetImageName(), "title_card.png");
         title_ = std::dynamic_pointer_cast<IGfxText2D>(card->CreateText2D());
         EXPECT_TRUE(title_);
         if (!title_)
@@ -352,6 +355,89 @@ TEST_F(DemoSceneTest, DraggingInTheWindowPansTheZoomedCamera) {
     EXPECT_NEAR(scene_->GetCameraPosition().x, 192.0f + 125.0f, 0.01f);
     EXPECT_NEAR(scene_->GetCameraPosition().y, 144.0f, 0.01f);
     core->GetInput()->SetSource(nullptr);
+}
+
+// Panels size themselves from real pictures ImageMagick made, read through the engine's image
+// resources on the real back end.
+TEST_F(DemoSceneTest, PanelsFitTheirSizeToPicturesOfEachFormat) {
+    struct Fixture {
+        const char* file;
+        const char* make;
+    };
+    const Fixture fixtures[] = {
+        {"fit_png.png", "-size 37x53 gradient:red-blue"},
+        {"fit_jpeg.jpg", "-size 61x29 plasma:fractal -seed 7"},
+        {"fit_dxt5.dds", "-size 64x32 xc:#80402060 -define dds:compression=dxt5"},
+    };
+    for (const Fixture& each : fixtures)
+        ASSERT_EQ(Velto::Test::RunTool(std::string("convert ") + each.make + " '" +
+                                       dir_.File(std::string("Game/pictures/") + each.file) + "'"),
+                  0)
+            << each.file;
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    const auto hierarchy = std::static_pointer_cast<CHierarchy>(project_->GetHierarchy());
+    for (const Fixture& each : fixtures) {
+        const std::string sizeFile = dir_.File(std::string(each.file) + ".size");
+        ASSERT_EQ(Velto::Test::RunTool("identify -format '%w %h' '" +
+                                       dir_.File(std::string("Game/pictures/") + each.file) + "' > '" + sizeFile + "'"),
+                  0);
+        const std::string expected = Velto::Test::ReadFileBytes(sizeFile);
+        auto panel = std::dynamic_pointer_cast<CPanel>(
+            hierarchy->NewObjectOfClass(each.file, CPanel::StaticClassInfo(), scene_));
+        ASSERT_TRUE(panel) << each.file;
+        panel->SetTexture(each.file);
+        ASSERT_TRUE(panel->GetImage()) << each.file;
+        panel->FitSizeToTexture();
+        EXPECT_EQ(std::to_string(static_cast<int>(panel->GetWidth())) + " " +
+                      std::to_string(static_cast<int>(panel->GetHeight())),
+                  expected)
+            << each.file;
+    }
+}
+
+// A frame on the scene: its background and eight pieces drawn by the real back end, against
+// ImageMagick drawing the same rectangles over the composed scene (the title's box aside).
+TEST_F(DemoSceneTest, AFrameDrawsItsBackgroundEdgesAndCorners) {
+    const struct {
+        const char* file;
+        const char* colour;
+        int width, height;
+    } textures[] = {{"frame_back.png", "#2040c0", 32, 32},
+                    {"frame_edge.png", "#20c040", 16, 16},
+                    {"frame_corner.png", "#e02020", 16, 16}};
+    for (const auto& each : textures)
+        ASSERT_EQ(Velto::Test::RunTool("convert -size " + std::to_string(each.width) + "x" +
+                                       std::to_string(each.height) + " 'xc:" + each.colour + "' '" +
+                                       dir_.File(std::string("Game/pictures/") + each.file) + "'"),
+                  0);
+    if (!Start(1024, 768))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    const auto hierarchy = std::static_pointer_cast<CHierarchy>(project_->GetHierarchy());
+    auto frame = std::dynamic_pointer_cast<CFrame>(hierarchy->NewObjectOfClass("Frame", CFrame::StaticClassInfo(), scene_));
+    ASSERT_TRUE(frame);
+    frame->SetPosition({100.0f, 80.0f});
+    frame->SetWidth(200.0f);
+    frame->SetHeight(100.0f);
+    for (const char* edge : {"Top Edge Texture", "Bottom Edge Texture", "Left Edge Texture", "Right Edge Texture"})
+        ASSERT_TRUE(frame->FindProperty(edge, "")->SetString("frame_edge.png"));
+    for (const char* corner : {"Top Left Corner Texture", "Top Right Corner Texture", "Bottom Left Corner Texture",
+                               "Bottom Right Corner Texture"})
+        ASSERT_TRUE(frame->FindProperty(corner, "")->SetString("frame_corner.png"));
+    ASSERT_TRUE(frame->FindProperty("Background Texture", "")->SetString("frame_back.png"));
+    ASSERT_TRUE(frame->FindProperty("Margin", "")->SetVec2({4.0f, 4.0f}));
+    const SFrame shown = RenderFrame();
+    ASSERT_EQ(shown.width, 1024);
+
+    // Background inset by the margin, the edges 2 pixels under the corners, the corners on top.
+    const std::vector<std::uint8_t> expected = ComposedByImageMagick(
+        "-fill '#2040c0' -draw 'rectangle 104,84 295,175' -fill '#20c040' -draw 'rectangle 114,80 285,95' "
+        "-draw 'rectangle 114,164 285,179' -draw 'rectangle 100,94 115,165' -draw 'rectangle 284,94 299,165' "
+        "-fill '#e02020' -draw 'rectangle 100,80 115,95' -draw 'rectangle 284,80 299,95' "
+        "-draw 'rectangle 100,164 115,179' -draw 'rectangle 284,164 299,179'");
+    ASSERT_EQ(expected.size(), shown.rgba.size());
+    const SDifference difference = Compare(shown.rgba, expected, 1024, TitleBox());
+    EXPECT_LE(difference.worst, 3) << "at (" << difference.worstX << ", " << difference.worstY << ")";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "hierarchy/hierarchy_classes.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "io/file_system_fixture.h"
+#include "widgets/widgets_classes.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 
@@ -40,6 +41,7 @@ protected:
         SetEngineCore(&core);
         RegisterHierarchyClasses();
         RegisterGameClasses();
+        RegisterWidgetsClasses();
         ASSERT_TRUE(InitAllTypes());
     }
     void TearDown() override {

@@ -186,8 +186,8 @@ TEST_F(HierarchyStatisticsTest, ReportCountsObjectsByKind) {
     RecordingOptimizeHooks hooks;
     Make("Blank", nullptr, "CPanel");
     const auto textured = Make("Picture", nullptr, "CPanel");
-    static_cast<FakePanel&>(*textured).texture = "picture.png";
-    Make("Fancy", nullptr, "CTestDerivedPanel");
+    ASSERT_TRUE(textured->FindProperty("Texture Name", "")->SetString("picture.png"));
+    Make("Fancy", nullptr, "CUVPanel");
     const auto action = Make("Act", nullptr, "CActionLogic");
     Make("Wait", action, "CDelayAction");
     Make("If", nullptr, "CCondition");

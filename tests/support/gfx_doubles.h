@@ -386,6 +386,237 @@ inline RecordingGfxObject* Recorded(const std::shared_ptr<IGfxObject2D>& object)
     return dynamic_cast<RecordingGfxObject*>(object.get());
 }
 
+// What a logging image knows of its textures: size and, for animated ones, frame count and
+// seconds per frame.
+struct SLoggedTexture {
+    float width = 0.0f;
+    float height = 0.0f;
+    std::uint32_t frames = 1;
+    float frameSeconds = 0.1f;
+};
+using LoggedTextureTable = std::map<std::string, SLoggedTexture>;
+
+// An image and wide image that logs every setter in call order ("SetSize 100x50") and plays
+// an animation over the table's frames: each Update moves on whole frames; a looped
+// animation wraps to frame 0 (HasWrapped during that update), an unlooped one stops on its
+// last frame (HasFinished during that update).
+class LoggingImage final : public IGfxImage2D, public IGfxWideImage2D {
+public:
+    LoggingImage(std::string kindName, const LoggedTextureTable* textures) : kind(std::move(kindName)), table(textures) {}
+
+    bool IsVisible() override { return visible; }
+    bool SetVisible(bool on) override {
+        visible = on;
+        Log("SetVisible " + std::to_string(on ? 1 : 0));
+        return true;
+    }
+    bool Activate() override { return !std::exchange(active, true); }
+    bool Deactivate() override { return std::exchange(active, false); }
+    bool IsActive() override { return active; }
+    std::shared_ptr<CHierarchyObject>& GetOwner(std::shared_ptr<CHierarchyObject>& out) override {
+        return out = owner.lock();
+    }
+    bool SetOwner(const std::shared_ptr<CHierarchyObject>& object) override {
+        owner = object;
+        return true;
+    }
+    const Matrix4* GetMatrix() override { return &matrix; }
+    bool SetMatrix(const Matrix4& value) override {
+        matrix = value;
+        Log("SetMatrix " + Trim(value(3, 0)) + "," + Trim(value(3, 1)));
+        return true;
+    }
+    bool SetAbsoluteMatrix(const Matrix4& value) override { return SetMatrix(value); }
+    std::uint32_t GetOrder() override { return order; }
+    bool SetOrder(std::uint32_t value) override {
+        order = value;
+        return true;
+    }
+    std::uint32_t GetGroup() override { return group; }
+    bool SetGroup(std::uint32_t value) override {
+        group = value;
+        return true;
+    }
+    bool SetTimeSource(const std::shared_ptr<IPlaybackClock>&) override { return false; }
+    const color* GetColor() override { return &tint; }
+    bool SetColor(const color& value) override {
+        tint = value;
+        return true;
+    }
+    std::int32_t GetBlendMode() override { return blendMode; }
+    bool SetBlendMode(std::int32_t mode) override {
+        blendMode = mode;
+        Log("SetBlendMode " + std::to_string(mode));
+        return true;
+    }
+    void Update(float seconds) override {
+        wrapped = false;
+        finished = false;
+        if (!playing || paused)
+            return;
+        const SLoggedTexture texture = Texture();
+        clock += seconds;
+        while (playing && clock >= texture.frameSeconds) {
+            clock -= texture.frameSeconds;
+            if (frame + 1 < texture.frames) {
+                ++frame;
+            } else if (looping) {
+                frame = 0;
+                wrapped = true;
+            } else {
+                playing = false;
+                finished = true;
+            }
+        }
+    }
+
+    const std::string& GetImageName() override { return imageName; }
+    bool SetImage(const std::string& name) override {
+        imageName = name;
+        Log("SetImage " + name);
+        return false;
+    }
+    bool SetTextureCoords(const vec2&, const vec2&, const vec2&, const vec2&) override { return true; }
+    bool SetTextureRect(const rect& area) override {
+        uv = area;
+        Log("SetTextureRect " + Trim(area.left) + "," + Trim(area.top) + "," + Trim(area.right) + "," +
+            Trim(area.bottom));
+        return true;
+    }
+    bool GetWrap() override { return wrap; }
+    bool SetWrap(bool on) override {
+        wrap = on;
+        Log("SetWrap " + std::to_string(on ? 1 : 0));
+        return true;
+    }
+    float GetImageWidth() override { return Texture().width; }
+    float GetImageHeight() override { return Texture().height; }
+    float GetWidth() override { return width; }
+    float GetHeight() override { return height; }
+    bool SetSize(float w, float h) override {
+        width = w;
+        height = h;
+        Log("SetSize " + Trim(w) + "x" + Trim(h));
+        return true;
+    }
+    bool HasContent() override { return table != nullptr && table->count(imageName) != 0; }
+    void GetImage(std::shared_ptr<IGfxImage>& out) override { out.reset(); }
+    bool Play(bool loop) override {
+        playing = true;
+        paused = false;
+        looping = loop;
+        clock = 0.0f;
+        Log("Play " + std::to_string(loop ? 1 : 0));
+        return true;
+    }
+    bool Stop() override {
+        playing = false;
+        paused = false;
+        Log("Stop");
+        return true;
+    }
+    bool Pause() override {
+        paused = true;
+        Log("Pause");
+        return true;
+    }
+    bool Resume() override {
+        paused = false;
+        return true;
+    }
+    bool IsPlaying() override { return playing; }
+    bool IsPaused() override { return paused; }
+    bool IsLooping() override { return looping; }
+    bool SetLooping(bool loop) override {
+        looping = loop;
+        Log("SetLooping " + std::to_string(loop ? 1 : 0));
+        return true;
+    }
+    std::uint32_t GetFrameCount() override { return Texture().frames; }
+    std::uint32_t GetCurrentFrame() override { return frame; }
+    // Past the last frame the image shows its last.
+    bool SetCurrentFrame(std::uint32_t value) override {
+        const std::uint32_t count = Texture().frames;
+        frame = count == 0 ? 0 : std::min(value, count - 1);
+        Log("SetCurrentFrame " + std::to_string(value));
+        return true;
+    }
+    bool HasWrapped() override { return wrapped; }
+    bool HasFinished() override { return finished; }
+    float GetFrameTime(std::uint32_t index) override { return static_cast<float>(index) * Texture().frameSeconds; }
+    std::uint32_t GetFrameAtTime(float seconds) override {
+        const float step = Texture().frameSeconds;
+        return step > 0.0f ? static_cast<std::uint32_t>(seconds / step) : 0;
+    }
+
+    // The log since the last call.
+    std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+
+    std::string kind;
+    const LoggedTextureTable* table = nullptr;
+    std::vector<std::string> log;
+    bool visible = true;
+    bool active = false;
+    std::weak_ptr<CHierarchyObject> owner;
+    std::uint32_t order = 0;
+    std::uint32_t group = 0;
+    color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    Matrix4 matrix;
+    std::string imageName;
+    std::int32_t blendMode = 1;
+    rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+    bool wrap = false;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool playing = false;
+    bool paused = false;
+    bool looping = false;
+    bool wrapped = false;
+    bool finished = false;
+    std::uint32_t frame = 0;
+    float clock = 0.0f;
+
+private:
+    SLoggedTexture Texture() const {
+        if (table == nullptr)
+            return SLoggedTexture{};
+        const auto found = table->find(imageName);
+        return found == table->end() ? SLoggedTexture{} : found->second;
+    }
+    void Log(std::string line) { log.push_back(std::move(line)); }
+    static std::string Trim(float value) {
+        std::string text = std::to_string(value);
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+        return text;
+    }
+};
+
+// Makes logging images and wide images over its texture table; draw-order numbers count up.
+class LoggingImageRenderer final : public StubGfxRenderer {
+public:
+    std::shared_ptr<IGfxImage2D> CreateImage2D() override { return Make("image"); }
+    std::shared_ptr<IGfxWideImage2D> CreateWideImage2D() override { return Make("wide image"); }
+    std::int32_t NextId() override { return nextId++; }
+
+    std::shared_ptr<LoggingImage> Make(const char* kind) {
+        auto image = std::make_shared<LoggingImage>(kind, &textures);
+        made.push_back(image);
+        return image;
+    }
+
+    LoggedTextureTable textures;
+    std::vector<std::weak_ptr<LoggingImage>> made;
+    std::int32_t nextId = 1;
+};
+
+// The logging image behind a graphics object a widget holds.
+inline LoggingImage* Logged(const std::shared_ptr<IGfxObject>& object) {
+    return dynamic_cast<LoggingImage*>(object.get());
+}
+
 class RendererInstallation {
 public:
     explicit RendererInstallation(std::shared_ptr<IGfxRenderer> renderer) { SetGfxRenderer(renderer); }

@@ -25,6 +25,8 @@ public:
     std::shared_ptr<IInput> input;
     std::shared_ptr<IGfxRenderer> renderer;
     std::shared_ptr<IFileSystem> fileSystem;
+    // What the file system's language would be.
+    std::string language;
     std::shared_ptr<ICursor> cursor;
     std::shared_ptr<IJSONManager> json;
     // -1: no device chosen.
@@ -107,7 +109,7 @@ public:
     std::shared_ptr<IDeviceTypeInfo> GetDeviceTypeInfo() override { return deviceInfo; }
     std::int32_t GetPlatformIndex() override { return platformIndex; }
     void OnPowerEvent(std::int32_t) override {}
-    std::string GetCurrentLanguage() override { return std::string(); }
+    std::string GetCurrentLanguage() override { return language; }
     bool GetReferencedFiles(const std::string&, std::vector<std::string>&) override { return false; }
     bool GetSoundFileReferences(const std::string&, std::vector<std::string>&) override { return false; }
     void ResetRendererState() override {}

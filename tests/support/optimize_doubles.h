@@ -1,14 +1,15 @@
 #pragma once
 // Stand-ins, under their registered names, for the classes of higher layers
-// that the hierarchy's optimisation and reports look for by name (panels,
-// the lip-sync action on the real action base, platform filters, items;
-// groups, keys and tracks are the scene layer's own, linked through the
+// that the hierarchy's optimisation and reports look for by name (the
+// lip-sync action on the real action base, platform filters, items; groups,
+// keys and tracks are the scene layer's own and panels the widgets', linked through the
 // engine), and a recording double of the optimisation hooks. The classes are
 // defined in this header: include it in one test file of an executable only.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/optimize_hooks.h"
 #include "scene/group.h"
 #include "scripting/action_logic.h"
+#include "widgets/widgets_classes.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -31,15 +32,6 @@ public:
 };
 // A scene object with the event group "OnClick".
 class FakeClickable : public CHierarchyObject {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
-class FakePanel : public CHierarchyObject {
-public:
-    VELTO_TEST_CLASS_BODY;
-    std::string texture;
-};
-class FakeDerivedPanel : public FakePanel {
 public:
     VELTO_TEST_CLASS_BODY;
 };
@@ -78,8 +70,6 @@ public:
 
 VELTO_RTTI_CLASS(FakeDerivedGroup, CGroup, "CTestDerivedGroup", 0);
 VELTO_RTTI_CLASS(FakeClickable, CHierarchyObject, "CTestClickable", 0);
-VELTO_RTTI_CLASS(FakePanel, CHierarchyObject, "CPanel", 0);
-VELTO_RTTI_CLASS(FakeDerivedPanel, FakePanel, "CTestDerivedPanel", 0);
 VELTO_RTTI_CLASS(FakeLipsyncAction, CActionLogic, "CInvokeLipsyncCommentAction", 0);
 VELTO_RTTI_CLASS(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
 VELTO_RTTI_CLASS(FakeTexts, CHierarchyObject, "CTestTexts", 0);
@@ -91,11 +81,6 @@ inline bool FakeClickable::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     ApplyFieldFlags(info->AddField(CreateValuelessField("Events", "OnClick")), kFieldFlagEditorKind1);
     return true;
 }
-inline bool FakePanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
-    info->AddField(CreateStringField("", "Texture Name", VELTO_FIELD_OFFSET(FakePanel, texture)));
-    return true;
-}
-inline bool FakeDerivedPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakeLipsyncAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakePlatformFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(CreateBoolField("", "Remove", VELTO_FIELD_OFFSET(FakePlatformFilter, remove)));
@@ -122,8 +107,8 @@ inline bool FakeHOItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& i
     return true;
 }
 
-// Tracks answer from keyCounts by name (missing: no keys); panels from their
-// "Texture Name" field; lip-sync hand-overs are logged by object name.
+// Tracks answer from keyCounts by name (missing: no keys); panels through the
+// widgets library's hooks; lip-sync hand-overs are logged by object name.
 class RecordingOptimizeHooks final : public IOptimizeHooks {
 public:
     RecordingOptimizeHooks() { SetOptimizeHooks(this); }
@@ -137,7 +122,7 @@ public:
         return found == keyCounts.end() || found->second == 0;
     }
     std::string GetPanelTextureName(const CHierarchyObject& panel) override {
-        return static_cast<const FakePanel&>(panel).texture;
+        return GetWidgetsOptimizeHooks().GetPanelTextureName(panel);
     }
     void HandOverLipsyncText(CHierarchyObject& action) override { handedOver.push_back(action.GetName()); }
 

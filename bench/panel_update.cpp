@@ -1,0 +1,147 @@
+// One update pass over 1,000 panels: 100 of them fading, 20 faders wavering and 50 playing a
+// stop-motion animation over logging images (the graphics layer's own cost stays out). The
+// reference does the same arithmetic over plain arrays: the fade step, the fader's three sines
+// and the frame step. Also counts the heap allocations of a warm frame (0 expected).
+#include "core/engine/kyve.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_classes.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+#include "support/gfx_doubles.h"
+#include "widgets/fader.h"
+#include "widgets/panel.h"
+#include "widgets/widgets_classes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+std::atomic<long long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace Velto {
+namespace {
+
+constexpr int kPanels = 1000;
+constexpr int kFading = 100;
+constexpr int kFaders = 20;
+constexpr int kPlaying = 50;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+struct Reference {
+    std::vector<float> alpha = std::vector<float>(kFading, 1.0f);
+    std::vector<float> rate = std::vector<float>(kFading, -0.001f);
+    std::vector<float> faderTime = std::vector<float>(kFaders, 0.0f);
+    std::vector<float> faderAlpha = std::vector<float>(kFaders, 0.0f);
+    std::vector<float> clock = std::vector<float>(kPlaying, 0.0f);
+    std::vector<unsigned> frame = std::vector<unsigned>(kPlaying, 0u);
+
+    void Step(float dt) {
+        for (int i = 0; i < kFading; ++i)
+            alpha[static_cast<std::size_t>(i)] =
+                std::clamp(alpha[static_cast<std::size_t>(i)] + rate[static_cast<std::size_t>(i)] * dt, 0.0f, 1.0f);
+        for (int i = 0; i < kFaders; ++i) {
+            float& t = faderTime[static_cast<std::size_t>(i)];
+            t += dt;
+            const float g = t * 6.2831853f;
+            const float r = 0.5f;
+            const float w = std::sin(g) + r * std::sin(1.0f + g * 0.5f) + r * r * std::sin(2.0f + g * 0.33333f);
+            faderAlpha[static_cast<std::size_t>(i)] = (w / (r * r + r + 1.0f) + 1.0f) * 0.5f;
+        }
+        for (int i = 0; i < kPlaying; ++i) {
+            float& c = clock[static_cast<std::size_t>(i)];
+            c += dt;
+            while (c >= 0.1f) {
+                c -= 0.1f;
+                unsigned& f = frame[static_cast<std::size_t>(i)];
+                f = f + 1 < 5 ? f + 1 : 0;
+            }
+        }
+    }
+};
+
+void BM_PanelUpdate1000(benchmark::State& state) {
+    CKyve core(nullptr, false);
+    SetEngineCore(&core);
+    auto renderer = std::make_shared<Test::LoggingImageRenderer>();
+    renderer->textures["anim/loop.kyveimage"] = {64.0f, 64.0f, 5, 0.1f};
+    SetGfxRenderer(renderer);
+    RegisterHierarchyClasses();
+    RegisterWidgetsClasses();
+    InitAllTypes();
+    {
+        const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+        const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
+        std::vector<std::shared_ptr<CPanel>> fading;
+        std::vector<Test::LoggingImage*> images;
+        for (int i = 0; i < kPanels; ++i) {
+            const bool fader = i >= kPanels - kFaders;
+            const auto classInfo = fader ? ClassInfoOf<CFader>() : ClassInfoOf<CPanel>();
+            auto panel = DynamicCast<CPanel>(hierarchy->NewObjectOfClass("P" + std::to_string(i), classInfo, root));
+            if (fader)
+                panel->OnLoaded();
+            if (i < kPlaying) {
+                panel->ChangeLooped(true);
+                panel->SetTexture("anim/loop.kyveimage");
+                panel->Play();
+                images.push_back(Test::Logged(panel->GetImage()));
+            }
+            if (i >= kPlaying && i < kPlaying + kFading)
+                fading.push_back(panel);
+        }
+        Reference reference;
+        double ours = 0.0;
+        double theirs = 0.0;
+        long long frames = 0;
+        long long allocated = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            // Fades restart when they end; the logging images drop what they logged.
+            for (const auto& panel : fading)
+                if (!panel->IsFading())
+                    panel->FadeOut(1000.0f);
+            for (Test::LoggingImage* image : images)
+                image->log.clear();
+            state.ResumeTiming();
+            const long long before = allocations.load(std::memory_order_relaxed);
+            auto start = std::chrono::steady_clock::now();
+            root->Update(kFrameSeconds);
+            ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            allocated += allocations.load(std::memory_order_relaxed) - before;
+            start = std::chrono::steady_clock::now();
+            reference.Step(kFrameSeconds);
+            benchmark::DoNotOptimize(reference.alpha.data());
+            theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++frames;
+        }
+        state.counters["us_per_frame"] = ours / static_cast<double>(frames) * 1e6;
+        state.counters["reference_us_per_frame"] = theirs / static_cast<double>(frames) * 1e6;
+        state.counters["ours_over_reference"] = ours / theirs;
+        state.counters["allocations_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
+        hierarchy->Clear();
+    }
+    SetGfxRenderer(nullptr);
+    SetEngineCore(nullptr);
+}
+BENCHMARK(BM_PanelUpdate1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace Velto
