@@ -20,6 +20,11 @@ if [ -z "$display" ]; then
 fi
 DISPLAY=":$display" "$@"
 status=$?
+# A failed command may have lost its display: what the server said goes with its failure.
+if [ $status -ne 0 ]; then
+    echo "xvfb_run: the command ended with $status on display :$display; the server said:" >&2
+    cat "$dir/xvfb.err" >&2
+fi
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 exit $status
