@@ -44,24 +44,15 @@ CGfxAnimatedCustom2D::~CGfxAnimatedCustom2D() {
 }
 
 bool CGfxAnimatedCustom2D::DoEndBuild() {
-    if (!geometry_.building || geometry_.updating)
-        return false;
-    if (geometry_.colors.empty() || geometry_.colors.size() == geometry_.positions.size()) {
-        geometry_.building = false;
-        geometry_.dirty = true;
+    bool mismatch = false;
+    if (geometry_.EndBuild(mismatch))
         return true;
-    }
-    DoClear();
+    if (mismatch)
+        DoClear();
     return false;
 }
 
-bool CGfxAnimatedCustom2D::DoEndUpdate() {
-    if (geometry_.building || !geometry_.updating || !HasLowLevelRenderer())
-        return false;
-    geometry_.updating = false;
-    geometry_.dirty = true;
-    return true;
-}
+bool CGfxAnimatedCustom2D::DoEndUpdate() { return geometry_.EndUpdate(HasLowLevelRenderer()); }
 
 bool CGfxAnimatedCustom2D::DoClear() {
     vertices_.Release();

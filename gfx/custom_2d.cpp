@@ -53,24 +53,15 @@ CGfxCustom2D::~CGfxCustom2D() {
 int CGfxCustom2D::GetLiveCount() { return liveShapes; }
 
 bool CGfxCustom2D::DoEndBuild() {
-    if (!geometry_.building || geometry_.updating)
-        return false;
-    if (geometry_.colors.empty() || geometry_.colors.size() == geometry_.positions.size()) {
-        geometry_.building = false;
-        geometry_.dirty = true;
+    bool mismatch = false;
+    if (geometry_.EndBuild(mismatch))
         return true;
-    }
-    DoClear();
+    if (mismatch)
+        DoClear();
     return false;
 }
 
-bool CGfxCustom2D::DoEndUpdate() {
-    if (geometry_.building || !geometry_.updating || !HasLowLevelRenderer())
-        return false;
-    geometry_.updating = false;
-    geometry_.dirty = true;
-    return true;
-}
+bool CGfxCustom2D::DoEndUpdate() { return geometry_.EndUpdate(HasLowLevelRenderer()); }
 
 bool CGfxCustom2D::DoClear() {
     vertices_.Release();

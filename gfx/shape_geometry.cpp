@@ -20,6 +20,27 @@ bool SGfxShapeGeometry::BeginUpdate() {
     return true;
 }
 
+bool SGfxShapeGeometry::EndBuild(bool& mismatch) {
+    mismatch = false;
+    if (!building || updating)
+        return false;
+    if (!colors.empty() && colors.size() != positions.size()) {
+        mismatch = true;
+        return false;
+    }
+    building = false;
+    dirty = true;
+    return true;
+}
+
+bool SGfxShapeGeometry::EndUpdate(bool hasRenderer) {
+    if (building || !updating || !hasRenderer)
+        return false;
+    updating = false;
+    dirty = true;
+    return true;
+}
+
 void SGfxShapeGeometry::ClearArrays() {
     positions.clear();
     colors.clear();

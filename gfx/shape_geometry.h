@@ -20,6 +20,11 @@ struct SGfxShapeGeometry {
     bool BeginUpdate();
     // Empties every array; the primitive count becomes 0. Modes stay.
     void ClearArrays();
+    // Ends a build: false when none runs, or when its colours do not match its positions
+    // (then mismatch is set and the shape must be cleared).
+    bool EndBuild(bool& mismatch);
+    // Ends an update; an update without a renderer to draw it stays open.
+    bool EndUpdate(bool hasRenderer);
     void Resize(std::int32_t type, std::uint32_t vertexCount, std::uint32_t primitiveCount);
     void AddVertex(const vec3& position);
     void AddColor(const color& value);
