@@ -25,6 +25,7 @@
 #include "input/low_level_input.h"
 #include "input/new_input.h"
 #include "io/png_decoder.h"
+#include "support/golden_frames.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -41,35 +42,11 @@ public:
     int GetClientHeight() override { return kHeight; }
 };
 
-std::vector<std::uint8_t> DecodePng(const std::string& path, int& outWidth, int& outHeight) {
-    const std::string bytes = Velto::Test::ReadFileBytes(path);
-    CPngDecoder decoder;
-    std::vector<std::uint8_t> rgba;
-    if (bytes.empty() ||
-        decoder.DecodePng(rgba, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != kPngOk)
-        return {};
-    outWidth = static_cast<int>(decoder.GetInfo().width);
-    outHeight = static_cast<int>(decoder.GetInfo().height);
-    return rgba;
-}
-
-// The largest colour channel difference and where it is.
-struct SDifference {
-    int worst = 0;
-    int x = 0;
-    int y = 0;
-};
+using Velto::Test::DecodePng;
+using Velto::Test::SDifference;
 
 SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    SDifference difference;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if ((i & 3) == 3)
-            continue;
-        const int d = std::abs(a[i] - b[i]);
-        if (d > difference.worst)
-            difference = {d, static_cast<int>(i / 4) % kWidth, static_cast<int>(i / 4) / kWidth};
-    }
-    return difference;
+    return Velto::Test::Compare(a, b, kWidth);
 }
 
 class CursorSceneTest : public testing::Test {
@@ -199,7 +176,7 @@ protected:
         ASSERT_EQ(width, kWidth);
         ASSERT_EQ(height, kHeight);
         const SDifference difference = Compare(frame, expected);
-        EXPECT_LE(difference.worst, 2) << "against the golden at (" << difference.x << ", " << difference.y << ")";
+        EXPECT_LE(difference.worst, 2) << "against the golden at (" << difference.worstX << ", " << difference.worstY << ")";
     }
 
     Velto::Test::TempDir dir_;
@@ -230,11 +207,11 @@ TEST_F(CursorSceneTest, ALargeCursorIsDrawnAtThePointerAboveTheScene) {
     ExpectGolden(frame);
     // The hot spot (0, 0) is the picture's centre: its corner is 32 up and left of the pointer.
     SDifference difference = Compare(frame, Composite(68, 58));
-    EXPECT_LE(difference.worst, 3) << "against ImageMagick at (" << difference.x << ", " << difference.y << ")";
+    EXPECT_LE(difference.worst, 3) << "against ImageMagick at (" << difference.worstX << ", " << difference.worstY << ")";
 
     MovePointer(250.0f, 170.0f);
     difference = Compare(RenderFrame(), Composite(218, 138));
-    EXPECT_LE(difference.worst, 3) << "after the move, at (" << difference.x << ", " << difference.y << ")";
+    EXPECT_LE(difference.worst, 3) << "after the move, at (" << difference.worstX << ", " << difference.worstY << ")";
 
     // Hidden, it is not drawn, but still follows the pointer.
     cursor_->HideDrawnCursor();

@@ -32,7 +32,7 @@
 #include "io/png_decoder.h"
 #include "platform/d3d9/d3d9.h"
 #include "scene/wide_scene_2d.h"
-#include "golden_frames.h"
+#include "support/golden_frames.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
 #include "reflection/field_property.h"

@@ -15,7 +15,7 @@
 #include "core/utf8.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/render_targets.h"
-#include "golden_frames.h"
+#include "support/golden_frames.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/field_property.h"

@@ -26,6 +26,7 @@
 #include "support/fake_data_files.h"
 #include "support/gfx_file_access_double.h"
 #include "support/null_engine_core.h"
+#include "support/golden_frames.h"
 #include "support/test_support.h"
 
 namespace Velto::Test {
@@ -50,36 +51,6 @@ struct Atlases {
     CKyveAtlasManager manager{config, loadInfo, files};
 };
 
-std::vector<std::uint8_t> DecodePng(const std::string& path, int& outWidth, int& outHeight) {
-    const std::string bytes = ReadFileBytes(path);
-    CPngDecoder decoder;
-    std::vector<std::uint8_t> rgba;
-    if (bytes.empty() ||
-        decoder.DecodePng(rgba, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) != kPngOk)
-        return {};
-    outWidth = static_cast<int>(decoder.GetInfo().width);
-    outHeight = static_cast<int>(decoder.GetInfo().height);
-    return rgba;
-}
-
-// The largest difference of a colour channel and where.
-struct SDifference {
-    int worst = 0;
-    int x = 0;
-    int y = 0;
-};
-
-SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width) {
-    SDifference difference;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if ((i & 3) == 3)
-            continue;
-        const int d = std::abs(a[i] - b[i]);
-        if (d > difference.worst)
-            difference = {d, static_cast<int>(i / 4) % width, static_cast<int>(i / 4) / width};
-    }
-    return difference;
-}
 
 class DrawablesGoldenTest : public testing::Test {
 protected:
@@ -162,7 +133,7 @@ protected:
         ASSERT_EQ(width, kWidth) << golden;
         ASSERT_EQ(height, kHeight) << golden;
         const SDifference difference = Compare(rgba, expected, kWidth);
-        EXPECT_LE(difference.worst, kTolerance) << name << ": at (" << difference.x << ", " << difference.y << ")";
+        EXPECT_LE(difference.worst, kTolerance) << name << ": at (" << difference.worstX << ", " << difference.worstY << ")";
     }
 
     static std::uint32_t RgbAt(const std::vector<std::uint8_t>& rgba, int x, int y) {
@@ -276,7 +247,7 @@ TEST_F(DrawablesGoldenTest, WideImageFromThreeAtlasPiecesEqualsImageMagicksMonta
     const std::vector<std::uint8_t> expected = DecodePng(placed, width, height);
     ASSERT_EQ(expected.size(), frame.size());
     const SDifference difference = Compare(frame, expected, kWidth);
-    EXPECT_LE(difference.worst, 3) << "against ImageMagick at (" << difference.x << ", " << difference.y << ")";
+    EXPECT_LE(difference.worst, 3) << "against ImageMagick at (" << difference.worstX << ", " << difference.worstY << ")";
 }
 
 TEST_F(DrawablesGoldenTest, TwoHundredAdditiveParticles) {
