@@ -13,24 +13,6 @@ namespace {
 
 int liveShapes = 0;
 
-// Shared by every animated shape; main thread only.
-std::vector<SGfxVertex2D>& Scratch() {
-    static std::vector<SGfxVertex2D> scratch;
-    return scratch;
-}
-
-std::vector<std::uint16_t>& IndexScratch() {
-    static std::vector<std::uint16_t> scratch;
-    return scratch;
-}
-
-bool HasLowLevelRenderer() { return CGfxRenderer::GetInstance() && CGfxRenderer::GetLowLevelRenderer(); }
-
-std::shared_ptr<CGfxImage> TakeHandle(const std::string& name) {
-    const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance();
-    return renderer ? renderer->GetImageHandle(name) : nullptr;
-}
-
 } // namespace
 
 CGfxAnimatedCustom2D::CGfxAnimatedCustom2D() { ++liveShapes; }
@@ -52,7 +34,7 @@ bool CGfxAnimatedCustom2D::DoEndBuild() {
     return false;
 }
 
-bool CGfxAnimatedCustom2D::DoEndUpdate() { return geometry_.EndUpdate(HasLowLevelRenderer()); }
+bool CGfxAnimatedCustom2D::DoEndUpdate() { return geometry_.EndUpdate(ShapeRendererReady()); }
 
 bool CGfxAnimatedCustom2D::DoClear() {
     vertices_.Release();
@@ -72,7 +54,7 @@ bool CGfxAnimatedCustom2D::SetImage(const std::string& name) {
         if (element_)
             element_->Open();
         else
-            image_ = TakeHandle(name);
+            image_ = TakeShapeImage(name);
     }
     return true;
 }
@@ -91,7 +73,7 @@ void CGfxAnimatedCustom2D::DoUpdate(float seconds) {
 bool CGfxAnimatedCustom2D::OnActivated() {
     geometry_.dirty = true;
     if (CGfxRenderer::GetInstance())
-        image_ = TakeHandle(name_);
+        image_ = TakeShapeImage(name_);
     if (element_)
         element_->Open();
     return true;
@@ -145,7 +127,8 @@ bool CGfxAnimatedCustom2D::Rebuild() {
     const color& tint = *GetColor();
     const std::shared_ptr<CGfxImage> picture = Picture();
     const EShapePack result =
-        PackShape(geometry_, vertices_, indices_, kGfxVertexType2D, Scratch(), IndexScratch(), HasLowLevelRenderer(),
+        PackShape(geometry_, vertices_, indices_, kGfxVertexType2D, ShapeVertexScratch<SGfxVertex2D>(),
+                  ShapeIndexScratch(), ShapeRendererReady(),
                   [&](std::size_t i, SGfxVertex2D& out) {
                       const vec3& position = geometry_.positions[i];
                       vec2 uv{geometry_.texCoords[0][2 * i], geometry_.texCoords[0][2 * i + 1]};

@@ -12,25 +12,6 @@ namespace {
 
 int liveShapes = 0;
 
-// Shared by every custom shape; main thread only.
-std::vector<SGfxVertex2T>& Scratch() {
-    static std::vector<SGfxVertex2T> scratch;
-    return scratch;
-}
-
-std::vector<std::uint16_t>& IndexScratch() {
-    static std::vector<std::uint16_t> scratch;
-    return scratch;
-}
-
-bool HasLowLevelRenderer() { return CGfxRenderer::GetInstance() && CGfxRenderer::GetLowLevelRenderer(); }
-
-// Empty without a renderer.
-std::shared_ptr<CGfxImage> TakeHandle(const std::string& name) {
-    const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance();
-    return renderer ? renderer->GetImageHandle(name) : nullptr;
-}
-
 // The states the draw may change on stages 0 to 3, kept before it and put back after.
 struct SStageStates {
     bool enabled;
@@ -61,7 +42,7 @@ bool CGfxCustom2D::DoEndBuild() {
     return false;
 }
 
-bool CGfxCustom2D::DoEndUpdate() { return geometry_.EndUpdate(HasLowLevelRenderer()); }
+bool CGfxCustom2D::DoEndUpdate() { return geometry_.EndUpdate(ShapeRendererReady()); }
 
 bool CGfxCustom2D::DoClear() {
     vertices_.Release();
@@ -75,7 +56,7 @@ bool CGfxCustom2D::SetImage(const std::string& name) {
     firstName_ = name;
     geometry_.dirty = true;
     if (IsActive())
-        firstTexture_ = TakeHandle(name);
+        firstTexture_ = TakeShapeImage(name);
     return true;
 }
 
@@ -83,7 +64,7 @@ bool CGfxCustom2D::DoSetSecondImage(const std::string& name) {
     secondName_ = name;
     geometry_.dirty = true;
     if (IsActive())
-        secondTexture_ = TakeHandle(name);
+        secondTexture_ = TakeShapeImage(name);
     return true;
 }
 
@@ -102,8 +83,8 @@ bool CGfxCustom2D::IsDrawn() {
 bool CGfxCustom2D::OnActivated() {
     geometry_.dirty = true;
     if (CGfxRenderer::GetInstance()) {
-        firstTexture_ = TakeHandle(firstName_);
-        secondTexture_ = TakeHandle(secondName_);
+        firstTexture_ = TakeShapeImage(firstName_);
+        secondTexture_ = TakeShapeImage(secondName_);
     }
     return true;
 }
@@ -148,7 +129,8 @@ bool CGfxCustom2D::Rebuild() {
     CGfxImage* first = firstTexture_.get();
     CGfxImage* second = secondTexture_.get();
     const EShapePack result = PackShape(
-        geometry_, vertices_, indices_, kGfxVertexType2T, Scratch(), IndexScratch(), HasLowLevelRenderer(),
+        geometry_, vertices_, indices_, kGfxVertexType2T, ShapeVertexScratch<SGfxVertex2T>(), ShapeIndexScratch(),
+        ShapeRendererReady(),
         [&](std::size_t i, SGfxVertex2T& out) {
             const vec3& position = geometry_.positions[i];
             vec2 uv0{geometry_.texCoords[0][2 * i], geometry_.texCoords[0][2 * i + 1]};

@@ -1,6 +1,21 @@
 #include "gfx/shape_geometry.h"
 
+#include "gfx/gfx_image.h"
+#include "gfx/gfx_renderer.h"
+
 namespace Velto {
+
+bool ShapeRendererReady() { return CGfxRenderer::GetInstance() && CGfxRenderer::GetLowLevelRenderer(); }
+
+std::shared_ptr<CGfxImage> TakeShapeImage(const std::string& name) {
+    const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance();
+    return renderer ? renderer->GetImageHandle(name) : nullptr;
+}
+
+std::vector<std::uint16_t>& ShapeIndexScratch() {
+    static std::vector<std::uint16_t> scratch;
+    return scratch;
+}
 
 bool SGfxShapeGeometry::BeginBuild(std::int32_t newType) {
     if (building || updating)

@@ -4,6 +4,8 @@
 // PackShape turns the arrays into ranges of the shared vertex and index buffers.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/math_types.h"
@@ -11,6 +13,21 @@
 #include "gfx/buffer_managers.h"
 
 namespace Velto {
+
+class CGfxImage;
+
+// A graphics renderer with a low-level renderer exists to draw and upload shapes.
+bool ShapeRendererReady();
+// The renderer's handle of the named image; empty without a renderer.
+std::shared_ptr<CGfxImage> TakeShapeImage(const std::string& name);
+// Packing buffers, grown and never shrunk, shared by every shape of a vertex kind
+// (the indices by every shape); main thread only.
+std::vector<std::uint16_t>& ShapeIndexScratch();
+template <class Vertex>
+std::vector<Vertex>& ShapeVertexScratch() {
+    static std::vector<Vertex> scratch;
+    return scratch;
+}
 
 struct SGfxShapeGeometry {
     // 1 for the custom shape's single set, 2 with its second set.
