@@ -86,6 +86,8 @@ public:
     virtual bool IsInMainMenu() const { return inMainMenu_; }
 
     std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
+    // The scene nodes' hierarchies go with the project; the preload is waited for first.
+    void Destroy() override;
     // Makes the project the owner of its hierarchy, so the tree's nodes find it.
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
 
@@ -310,6 +312,8 @@ public:
     bool IsActive() const { return active_; }
     bool IsSaveRequested() const { return saveRequested_; }
     float GetTimeScale() const { return timeScale_; }
+    // Every step of the update after the console takes the frame time times this.
+    void SetTimeScale(float scale) { timeScale_ = scale; }
     float GetRenderToBitmapCountdown() const { return renderToBitmapCountdown_; }
     std::shared_ptr<CHierarchyObject> GetGameContent() const { return currentGameContent_; }
     // The current content's "Content Type", kNoGameContent without one.

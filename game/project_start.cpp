@@ -231,6 +231,26 @@ void CProject::TakeOverPreload() {
     }
 }
 
+void CProject::Destroy() {
+    if (preloadTask_)
+        preloadTask_->WaitUntilFinished();
+    preloadTask_.reset();
+    if (preload_)
+        for (SPreload::SItem& item : preload_->items)
+            item.hierarchy->Clear();
+    preload_.reset();
+    for (auto& [position, entry] : nodeRegistry_)
+        if (entry.hierarchy)
+            entry.hierarchy->Clear();
+    nodeRegistry_.clear();
+    dialogHierarchies_.clear();
+    templatesHierarchy_.reset();
+    mainMenuNode_.reset();
+    sceneHierarchy_.reset();
+    switchers_.clear();
+    CHierarchyRoot::Destroy();
+}
+
 void CProject::RegisterDialogHierarchy(std::int32_t contentType, const std::shared_ptr<CHierarchy>& hierarchy) {
     if (hierarchy)
         dialogHierarchies_[contentType] = hierarchy;
