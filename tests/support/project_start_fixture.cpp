@@ -110,6 +110,7 @@ StartProject::StartProject(EPreloadTask task) {
     };
     mini_.Creators().ioManager.shutdown = defaults.ioManager.shutdown;
     mini_.Creators().profileManager = defaults.profileManager;
+    mini_.Creators().input = defaults.input;
 }
 
 StartProject::~StartProject() {
