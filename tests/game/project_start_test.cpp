@@ -180,6 +180,9 @@ TEST(ProjectStartTest, TheFirstSceneIsTheStartUpNodesHierarchyEnteredOnce) {
         EXPECT_EQ(project->GetCursorObject()->GetParentObject(), entered->FindObjectByPath("Scene").get());
         EXPECT_EQ(entered->FindObjectByPath("HUDScene") != nullptr, c.topScenes);
         EXPECT_EQ(EnteredEvents(*project), c.inContent ? 1u : 0u);
+        // The console's side: the scene's root and a hit test where no object is.
+        EXPECT_EQ(project->GetSceneRoot(), std::static_pointer_cast<CRttiClass>(entered->GetRoot()));
+        EXPECT_FALSE(project->HitTestAtPointer());
         if (c.inContent) {
             EXPECT_EQ(project->GetGameContent(), start.Node("Main game"));
             EXPECT_TRUE(project->GetDialogHierarchy(0));

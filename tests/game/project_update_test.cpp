@@ -215,5 +215,25 @@ TEST_F(ProjectUpdateTest, RenderMapsTheInputAgainWhenTheClientSizeChanges) {
     EXPECT_EQ(project->log.size(), 1u);
 }
 
+TEST_F(ProjectUpdateTest, ASwitchMapConnectedSinceTheLastUpdateRunsOnceBeforeTheScene) {
+    made_.push_back(std::static_pointer_cast<CHierarchy>(core_.CreateHierarchy(false, false)));
+    const auto project =
+        DynamicCast<CTestRecordingProject>(made_.back()->NewObject("project", "CTestRecordingProject", nullptr));
+    ASSERT_TRUE(project);
+    made_.push_back(std::static_pointer_cast<CHierarchy>(core_.CreateHierarchy(false, false)));
+    project->SetSceneHierarchy(made_.back());
+    ASSERT_TRUE(project->ConnectTrigger("SwitchMap", project, "QueryRenderToBitmap", false));
+    project->Update(0.01);
+    const auto fired = std::find(project->log.begin(), project->log.end(), "event SwitchMap");
+    ASSERT_NE(fired, project->log.end());
+    ASSERT_NE(fired + 1, project->log.end());
+    EXPECT_EQ(*(fired + 1), "render to bitmap");
+    EXPECT_EQ(*(fired + 2), "scene 0.01");
+    project->log.clear();
+    project->Update(0.01);
+    EXPECT_EQ(std::count(project->log.begin(), project->log.end(), "render to bitmap"), 0);
+    EXPECT_FALSE(project->FindTrigger("SwitchMap"));
+}
+
 } // namespace
 } // namespace Velto::Test
