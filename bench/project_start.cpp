@@ -17,6 +17,7 @@
 
 #include "core/config.h"
 #include "core/engine/default_services.h"
+#include "core/engine/engine_core.h"
 #include "core/engine/kyve.h"
 #include "core/service_creators.h"
 #include "game/game_classes.h"
