@@ -636,6 +636,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     if (x == CW_USEDEFAULT || y == CW_USEDEFAULT)
         x = y = SDL_WINDOWPOS_CENTERED;
     if (!InitVideo()) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "No display for a window: %s", SDL_GetError());
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
@@ -647,6 +648,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     std::string titleText = title ? NativeFromWide(title) : std::string();
     SDL_Window* sdlWindow = SDL_CreateWindow(titleText.c_str(), x, y, width, height, flags);
     if (!sdlWindow) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "No window: %s", SDL_GetError());
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
