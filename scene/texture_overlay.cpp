@@ -1,5 +1,6 @@
 #include "scene/texture_overlay.h"
 
+#include "core/platform_helpers.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -21,6 +22,9 @@ constexpr const char* kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.
 
 // One phase for every texture overlay of the program; main thread only.
 float fadeTestPhase = 0.0f;
+
+// Names come from projects and saved games: nothing outside the game's own files.
+std::string SafeTextureName(const std::string& name) { return IsSafeRelativePath(name) ? name : std::string(); }
 
 bool IsCoordinateField(const std::string& name) {
     return name == "Coords (Top)" || name == "Coords (Bottom)" || name == "Coords (Left)" || name == "Coords (Right)";
@@ -74,7 +78,7 @@ void CTextureOverlay::RefreshImage() {
     if (!image_)
         return;
     image_->SetSize(GetWidth(), GetHeight());
-    image_->SetImage(textureName_);
+    image_->SetImage(SafeTextureName(textureName_));
     image_->SetVisible(IsVisible());
     image_->SetBlendMode(static_cast<std::int32_t>(alphaBlendMode_));
     image_->SetTextureRect(coords_);
@@ -119,7 +123,7 @@ void CTextureOverlay::OnNotification(const std::shared_ptr<CClassField>& field) 
     if (name == "Width" || name == "Height")
         image_->SetSize(GetWidth(), GetHeight());
     else if (name == "Texture Name")
-        image_->SetImage(textureName_);
+        image_->SetImage(SafeTextureName(textureName_));
     else if (name == "Alpha Blend Mode")
         image_->SetBlendMode(static_cast<std::int32_t>(alphaBlendMode_));
     else if (name == "Color")

@@ -1,7 +1,8 @@
 #pragma once
 // CTextureOverlay: a light 2D object that draws one texture with a blend mode and a texture
 // rectangle, without the widget machinery (no input, no fades). Its image is made when it
-// joins a hierarchy and follows its size, colour, visibility and properties.
+// joins a hierarchy and follows its size, colour, visibility and properties; a texture name
+// that is not a safe relative path reaches the image as no texture.
 #include "hierarchy/hierarchy_object_2d.h"
 
 #include <cstdint>

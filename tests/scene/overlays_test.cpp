@@ -95,6 +95,27 @@ TEST_F(TextureOverlayTest, EachPropertyReachesTheImageThroughItsNotification) {
     EXPECT_EQ(overlay->FindProperty("Color texture", "")->GetText(), "tint.png");
 }
 
+TEST_F(TextureOverlayTest, UnsafeTextureNamesReachTheImageAsNoTexture) {
+    const auto overlay = MakeOverlay();
+    LoggingImage* image = ImageOf(*overlay);
+    struct Case {
+        const char* name;
+        const char* handed;
+    };
+    const Case cases[] = {{"../outside.png", ""},      {"/etc/passwd", ""},
+                          {"C:/art/door.png", ""},     {"art/../../x.png", ""},
+                          {"art\\..\\x.png", ""},      {"art/door.png", "art/door.png"}};
+    for (const Case& each : cases) {
+        image->TakeLog();
+        overlay->FindProperty("Texture Name", "")->SetString(each.name);
+        EXPECT_EQ(image->TakeLog(), std::vector<std::string>{std::string("SetImage ") + each.handed}) << each.name;
+        overlay->RefreshImage();
+        EXPECT_EQ(image->GetImageName(), each.handed) << each.name;
+        // The property keeps what the project says.
+        EXPECT_EQ(overlay->GetTextureName(), each.name);
+    }
+}
+
 TEST_F(TextureOverlayTest, FadeTestStepsOnePhaseSharedByAllOverlays) {
     CTextureOverlay::SetFadeTestPhase(0.0f);
     const auto first = MakeOverlay();
