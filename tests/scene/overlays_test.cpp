@@ -5,6 +5,10 @@
 
 #include "hierarchy/gfx_interfaces.h"
 #include "io/locale_system.h"
+#include "io/memory_stream_reader.h"
+#include "io/xml_node_ex.h"
+#include "reflection/class_field.h"
+#include "reflection/guid_replacer.h"
 #include "reflection/rtti_cast.h"
 #include "scene/text_overlay.h"
 #include "scene/texture_overlay.h"
@@ -151,16 +155,51 @@ TEST_F(TextureOverlayTest, TheImageFollowsVisibilityAndGoesWithTheOverlay) {
     overlay->SetWidth(10.0f);
 }
 
+TEST_F(TextureOverlayTest, BothClassesRegisterTheirFieldsInTheirOrder) {
+    const auto fieldsOf = [](const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        std::vector<std::string> lines;
+        for (std::size_t index = 0; index < classInfo->GetFieldCount(); ++index) {
+            const auto field = classInfo->GetField(index);
+            if (field->GetOwnerClass() == classInfo)
+                lines.push_back(field->GetQualifiedName() + " " + std::to_string(field->GetFlags()));
+        }
+        return lines;
+    };
+    EXPECT_EQ(fieldsOf(CTextOverlay::StaticClassInfo()),
+              (std::vector<std::string>{"Space Width 0", "Font Name 16", "Caption 8"}));
+    EXPECT_EQ(fieldsOf(CTextureOverlay::StaticClassInfo()),
+              (std::vector<std::string>{"Texture Name 4", "Alpha Blend Mode 64", "Color texture 4", "Coords (Top) 0",
+                                        "Coords (Bottom) 0", "Coords (Left) 0", "Coords (Right) 0"}));
+    const auto top = CTextureOverlay::StaticClassInfo()->FindField("Coords (Top)");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->GetPrecision(), 4);
+    EXPECT_FLOAT_EQ(top->GetStep(), 0.05f);
+}
+
 TEST_F(TextureOverlayTest, ALoadedOverlayRefreshesOnceLoaded) {
     const auto overlay = MakeOverlay();
     LoggingImage* image = ImageOf(*overlay);
     image->TakeLog();
     overlay->OnCreated(true);
     EXPECT_TRUE(image->TakeLog().empty());
+    // The project's text form, as a loader reads it.
+    const std::string schema = "<SCHEMA>\n"
+                               "\t<PROPERTY NAME=\"Width\">64</PROPERTY>\n"
+                               "\t<PROPERTY NAME=\"Texture Name\">logo.png</PROPERTY>\n"
+                               "\t<PROPERTY NAME=\"Alpha Blend Mode\">2</PROPERTY>\n"
+                               "\t<PROPERTY NAME=\"Coords (Right)\">0.5</PROPERTY>\n"
+                               "</SCHEMA>\n";
+    CMemoryStreamReader reader(schema.data(), static_cast<std::uint32_t>(schema.size()));
+    const std::shared_ptr<IXMLNode> parsed = LoadXML(&reader);
+    ASSERT_TRUE(parsed);
+    overlay->ReadXml(*parsed, CGuidReplacer());
+    image->TakeLog();
     overlay->OnLoaded();
     const std::vector<std::string> log = image->TakeLog();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "SetTextureRect 0,0,1,1");
+    const std::vector<std::string> refresh = {"SetSize 64x100", "SetImage logo.png", "SetVisible 1", "SetBlendMode 2",
+                                              "SetTextureRect 0,0,0.5,1"};
+    ASSERT_GE(log.size(), refresh.size());
+    EXPECT_EQ(std::vector<std::string>(log.end() - 5, log.end()), refresh);
 }
 
 class TextOverlayTest : public SceneFixture {
