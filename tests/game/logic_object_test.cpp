@@ -3,6 +3,7 @@
 // the hierarchy.
 #include "game/logic_object.h"
 
+#include "game/game_object.h"
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
@@ -33,6 +34,20 @@ public:
 };
 
 VELTO_RTTI_CLASS(CNotedLogicObject, CLogicObject, "CTestNotedLogicObject", 0);
+
+// Lies in the zoom content a test gives it, whatever its parents.
+class CZoomedLogicObject : public CLogicObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    std::shared_ptr<CHierarchyObject> GetZoomContent() const override { return content.lock(); }
+
+    std::weak_ptr<CHierarchyObject> content;
+};
+
+VELTO_RTTI_CLASS(CZoomedLogicObject, CLogicObject, "CTestZoomedLogicObject", 0);
 
 const std::vector<std::string> kLogicEvents = {"OnEnter", "OnFirstEnter", "OnLeave", "OnFirstLeave"};
 
@@ -111,6 +126,16 @@ TEST_P(LogicObjectTest, OpenZoomNeedsTheObjectsOwnContentOpenAndActive) {
     EXPECT_FALSE(inside->IsInOpenZoom()) << "the open content is no logic object and cannot be active";
     zooms.openContent = Make<CZoomContentStandIn>("Other");
     EXPECT_FALSE(inside->IsInOpenZoom()) << "another content is open";
+
+    // A logic content answers for itself.
+    const auto logicContent = Make<CGameObject>("LogicContent");
+    const auto zoomed = Make<CZoomedLogicObject>("Zoomed");
+    zoomed->content = logicContent;
+    EXPECT_FALSE(zoomed->IsInOpenZoom());
+    zooms.openContent = logicContent;
+    EXPECT_TRUE(zoomed->IsInOpenZoom());
+    logicContent->SetEnabled(false);
+    EXPECT_FALSE(zoomed->IsInOpenZoom()) << "the open content is not active";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hierarchies, LogicObjectTest,
