@@ -109,8 +109,6 @@ bool CGameObject::TryUseItem(const std::shared_ptr<CHierarchyObject>& instance) 
 
 bool CGameObject::IsActive() const { return IsVisible() && IsInputEnabled() && IsEnabled(); }
 
-void CGameObject::OnLoaded() { CLogicObject::OnLoaded(); }
-
 void CGameObject::FadeOut() { FadeOut(fadeTime_); }
 
 void CGameObject::SetGlimmerEnabled(bool enabled) {

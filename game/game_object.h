@@ -55,7 +55,6 @@ public:
     bool TryUseItem(const std::shared_ptr<CHierarchyObject>& instance) override;
     // Visible, input enabled and enabled, asked in that order.
     bool IsActive() const override;
-    void OnLoaded() override;
 
     using CWidget::FadeOut;
     // Over the object's own fade time.

@@ -14,6 +14,7 @@
 #include "reflection/type_info.h"
 #include "reflection/typed_field.h"
 #include "reflection/value.h"
+#include "reflection/variant.h"
 #include "support/game_kit.h"
 #include "widgets/widget.h"
 
@@ -187,6 +188,9 @@ TEST_F(GameFieldTypesTest, ReferenceFieldsDefaultToTheEmptyReference) {
     EXPECT_EQ(third->target.GetGuid(), holder->GetGuid());
     EXPECT_EQ(third->target.Lock(), holder);
     EXPECT_FALSE(field->IsDefault(third.get()));
+    // A variant that holds no reference is refused.
+    const std::int32_t number = 7;
+    EXPECT_FALSE(field->SetFromVariant(third.get(), CVariantImpl<std::int32_t>(&number), 0));
 
     const auto widgets = CFieldTypesHolder::StaticClassInfo()->FindOwnField("Widgets");
     ASSERT_TRUE(widgets);
