@@ -74,6 +74,7 @@ void CGameObject::CancelHint() {
 void CGameObject::UseItemInstance(const std::shared_ptr<CHierarchyObject>& instance) {
     if (!instance)
         return;
+    // A copy of its own: the caller's pointer may be reset while the use runs.
     const std::shared_ptr<CHierarchyObject> copy = instance;
     TryUseItem(copy);
 }
