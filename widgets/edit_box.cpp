@@ -18,6 +18,7 @@
 #include "reflection/typed_field.h"
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 
 namespace Velto {
@@ -164,7 +165,15 @@ void CEditBox::SetTextCaretAtEnd(const std::string& text) {
     UpdateText();
 }
 
-std::int32_t CEditBox::GetCharacterLimit() const { return static_cast<std::int32_t>(maxWidth_ + 0.5f); }
+// Saturated: a huge, negative or undefined "Max Width" from a file must not overflow the cast.
+std::int32_t CEditBox::GetCharacterLimit() const {
+    const float rounded = maxWidth_ + 0.5f;
+    if (!(rounded >= 0.0f))
+        return 0;
+    if (rounded >= static_cast<float>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(rounded);
+}
 
 std::size_t CEditBox::Length() const { return Utf8Length(text_); }
 
@@ -178,9 +187,9 @@ void CEditBox::EraseCodePoint(std::size_t index) {
 
 void CEditBox::ClampText() {
     if (!pixelWidth_) {
-        const std::int32_t limit = std::max(GetCharacterLimit(), 0);
-        if (Length() > static_cast<std::size_t>(limit))
-            text_ = Utf8Substring(text_, 0, static_cast<std::size_t>(limit));
+        const auto limit = static_cast<std::size_t>(GetCharacterLimit());
+        if (Length() > limit)
+            text_ = Utf8Substring(text_, 0, limit);
     }
     caretIndex_ = std::min(caretIndex_, static_cast<std::int32_t>(Length()));
 }
@@ -329,7 +338,7 @@ bool CEditBox::Char(std::uint32_t character) {
     }
     const auto caret = static_cast<std::size_t>(caretIndex_);
     if (!pixelWidth_) {
-        if (Length() < static_cast<std::size_t>(std::max(GetCharacterLimit(), 0))) {
+        if (Length() < static_cast<std::size_t>(GetCharacterLimit())) {
             Utf8InsertCodePoint(text_, caret, character);
             ++caretIndex_;
             UpdateText();

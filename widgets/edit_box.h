@@ -60,7 +60,7 @@ public:
     std::int32_t GetHorizontalAlign() const { return horizontalAlign_; }
     const std::shared_ptr<IGfxText2D>& GetTextObject() const { return textObject_; }
     const std::shared_ptr<IGfxText2D>& GetCaretObject() const { return caretObject_; }
-    // The character limit: "Max Width" rounded to the nearest integer.
+    // The character limit: "Max Width" rounded to the nearest integer, 0 for a negative one.
     std::int32_t GetCharacterLimit() const;
     // The caret's x inside the text: its centre sits on the insertion point.
     float GetCaretOffset();

@@ -2,7 +2,9 @@
 // caret's blink and place, pixel mode, and the same places measured with DejaVu Sans.
 #include "edit_box_fixture.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "gfx/gfx_renderer.h"
 #include "io/locale_system.h"
@@ -108,7 +110,7 @@ TEST_F(EditBoxTest, TheCharacterLimitIsMaxWidthRounded) {
     const struct {
         float maxWidth;
         std::size_t fits;
-    } cases[] = {{16.0f, 16}, {2.5f, 3}, {15.5f, 16}, {15.4f, 15}, {0.4f, 0}};
+    } cases[] = {{16.0f, 16}, {2.5f, 3}, {15.5f, 16}, {15.4f, 15}, {0.4f, 0}, {-3.0f, 0}, {NAN, 0}};
     for (const auto& each : cases) {
         box->Clear();
         box->SetMaxWidth(each.maxWidth);
@@ -117,6 +119,8 @@ TEST_F(EditBoxTest, TheCharacterLimitIsMaxWidthRounded) {
         EXPECT_EQ(box->GetText(), std::string(each.fits, 'a')) << each.maxWidth;
         EXPECT_EQ(box->GetCaretIndex(), static_cast<std::int32_t>(each.fits)) << each.maxWidth;
     }
+    box->SetMaxWidth(1e12f);
+    EXPECT_EQ(box->GetCharacterLimit(), std::numeric_limits<std::int32_t>::max()) << "saturated, no overflow";
     // A text set from outside is cut to the limit, and the caret with it.
     box->SetMaxWidth(4.0f);
     box->SetTextCaretAtEnd("abcdef");
