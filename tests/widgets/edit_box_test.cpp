@@ -5,8 +5,11 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include "gfx/gfx_renderer.h"
+#include "input/low_level_input_source.h"
+#include "input/new_input.h"
 #include "io/locale_system.h"
 #include "reflection/class_field.h"
 #include "reflection/field_property.h"
@@ -57,6 +60,29 @@ public:
     bool GetFlag() override { return false; }
 
     std::map<std::string, std::string> texts;
+};
+
+// A platform input source that logs the text-input panel requests.
+class PanelLoggingSource final : public ILowLevelInputSource {
+public:
+    explicit PanelLoggingSource(std::uint32_t capabilityBits) : capabilities(capabilityBits) {}
+    void SetListener(const std::shared_ptr<ILowLevelInput>&) override {}
+    std::uint32_t GetCapabilities() override { return capabilities; }
+    void UpdatePointerInside() override {}
+    void SetPointerPosition(const vec2&) override {}
+    vec2 GetPointerPosition() override { return {}; }
+    bool ShowVirtualKeyboard(std::int32_t kind) override {
+        log.push_back("show " + std::to_string(kind));
+        return false;
+    }
+    void HideVirtualKeyboard() override { log.push_back("hide"); }
+    bool IsPointInWindow(const vec2&) override { return true; }
+    bool IsPointerOverWindow() override { return true; }
+    vec2 GetWindowSize() override { return {800.0f, 600.0f}; }
+    float GetDpi() override { return 96.0f; }
+
+    std::uint32_t capabilities;
+    std::vector<std::string> log;
 };
 
 class EditBoxTest : public EditBoxFixture {
@@ -433,6 +459,39 @@ TEST_F(EditBoxTest, TheCaretDrawsAboveTheTextAndBothTakeTheColour) {
     EXPECT_EQ(CaretObject().tint.a, 0.5f);
     EXPECT_EQ(TextObject().blendMode, 1);
     EXPECT_EQ(CaretObject().blendMode, 1);
+}
+
+TEST_F(EditBoxTest, VisibilityAsksForTheTextInputPanelAndATapOnlyWhereThereIsOne) {
+    const struct {
+        const char* label;
+        std::uint32_t capabilities;
+        Lines afterTap;
+    } cases[] = {
+        {"desktop: mouse and touch", kCapabilityMouse | kCapabilityTouch, {}},
+        {"a source with a panel", kCapabilityMouse | kCapability4, {"show 1"}},
+    };
+    for (const auto& each : cases) {
+        auto input = std::make_shared<CNewInput>();
+        ASSERT_TRUE(input->Init(input));
+        auto source = std::make_shared<PanelLoggingSource>(each.capabilities);
+        input->SetSource(source);
+        core.input = input;
+        box->MouseClick(0, {1.0f, 1.0f});
+        EXPECT_EQ(source->log, Lines{}) << each.label << ": a mouse click asks for nothing";
+        box->MouseClick(3, {1.0f, 1.0f});
+        EXPECT_EQ(std::exchange(source->log, {}), each.afterTap) << each.label;
+        // The visibility passes may ask more than once; every request is the same.
+        const auto requests = [&] {
+            const Lines taken = std::exchange(source->log, {});
+            return std::set<std::string>(taken.begin(), taken.end());
+        };
+        box->SetVisible(false);
+        EXPECT_EQ(requests(), std::set<std::string>{"hide"}) << each.label;
+        box->SetVisible(true);
+        EXPECT_EQ(requests(), std::set<std::string>{"show 1"}) << each.label;
+        EXPECT_TRUE(CaretObject().visible) << each.label;
+        core.input.reset();
+    }
 }
 
 // The same places with DejaVu Sans through FreeType, measured by the font itself.
