@@ -1333,6 +1333,20 @@ bool PushMouseButtonEvent(HWND window, int button, bool down, int clicks, int x,
     return PushSdlEvent(event);
 }
 
+namespace {
+// The keys that edit a line of text, which the key-state table leaves out.
+SDL_Scancode EditingScancodeOf(int virtualKey) {
+    switch (virtualKey) {
+    case VK_LEFT: return SDL_SCANCODE_LEFT;
+    case VK_RIGHT: return SDL_SCANCODE_RIGHT;
+    case VK_BACK: return SDL_SCANCODE_BACKSPACE;
+    case VK_DELETE: return SDL_SCANCODE_DELETE;
+    case VK_ESCAPE: return SDL_SCANCODE_ESCAPE;
+    default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
+} // namespace
+
 bool PushKeyEvent(HWND window, int virtualKey, bool down) {
     SDL_Scancode scancode = ScancodeOfVirtualKey(virtualKey);
     if (virtualKey >= 'A' && virtualKey <= 'Z')
@@ -1341,6 +1355,8 @@ bool PushKeyEvent(HWND window, int virtualKey, bool down) {
         scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1'));
     else if (virtualKey == '0')
         scancode = SDL_SCANCODE_0;
+    else if (scancode == SDL_SCANCODE_UNKNOWN)
+        scancode = EditingScancodeOf(virtualKey);
     if (scancode == SDL_SCANCODE_UNKNOWN || !InitVideo())
         return false;
     SDL_Event event{};
