@@ -197,8 +197,11 @@ void CProject::TakeOverPreload() {
     }
     for (SPreload::SItem& item : preload->items) {
         const auto found = nodeRegistry_.find(item.position);
-        if (found == nodeRegistry_.end() || found->second.node != item.node)
+        if (found == nodeRegistry_.end() || found->second.node != item.node) {
+            // The hierarchy holds itself until cleared.
+            item.hierarchy->Clear();
             continue;
+        }
         found->second.hierarchy = item.hierarchy;
         found->second.loadPending = false;
         if (const std::shared_ptr<CProject_Dialogs> dialogs = DynamicCast<CProject_Dialogs>(item.node))
