@@ -3,12 +3,15 @@
 #include "hierarchy/optimize_hooks.h"
 #include "reflection/type_info.h"
 #include "scene/scene_classes.h"
+#include "widgets/base_label.h"
 #include "widgets/fader.h"
 #include "widgets/frame.h"
 #include "widgets/frame_decorator.h"
+#include "widgets/label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
 #include "widgets/snap_panel.h"
+#include "widgets/text.h"
 #include "widgets/uv_panel.h"
 #include "widgets/wide_panel.h"
 #include "widgets/widget.h"
@@ -51,6 +54,11 @@ void RegisterWidgetsClasses() {
     CFader::StaticClassInfo();
     CFrame::StaticClassInfo();
     CFrameDecorator::StaticClassInfo();
+    CBaseLabel::StaticClassInfo();
+    CLabel::StaticClassInfo();
+    CContextLabel::StaticClassInfo();
+    CDebugLabel::StaticClassInfo();
+    CText::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
