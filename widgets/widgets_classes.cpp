@@ -4,15 +4,20 @@
 #include "reflection/type_info.h"
 #include "scene/scene_classes.h"
 #include "widgets/base_label.h"
+#include "widgets/comment_label.h"
+#include "widgets/dynamic_label.h"
 #include "widgets/fader.h"
 #include "widgets/frame.h"
 #include "widgets/frame_decorator.h"
 #include "widgets/label.h"
+#include "widgets/label_with_background.h"
+#include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
 #include "widgets/snap_panel.h"
 #include "widgets/text.h"
 #include "widgets/uv_panel.h"
+#include "widgets/version_label.h"
 #include "widgets/wide_panel.h"
 #include "widgets/widget.h"
 
@@ -59,6 +64,11 @@ void RegisterWidgetsClasses() {
     CContextLabel::StaticClassInfo();
     CDebugLabel::StaticClassInfo();
     CText::StaticClassInfo();
+    CDynamicLabel::StaticClassInfo();
+    CLoadingLabel::StaticClassInfo();
+    CVersionLabel::StaticClassInfo();
+    CCommentLabel::StaticClassInfo();
+    CLabelWithBackground::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
