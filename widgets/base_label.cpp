@@ -136,10 +136,15 @@ float CBaseLabel::GetLineBottom(std::uint32_t index) {
 }
 
 void CBaseLabel::CatchUp() {
+    // A size query made while the label lays itself out reads the stored values.
+    if (catchingUp_)
+        return;
+    catchingUp_ = true;
     if (layoutPending_)
         LayoutText();
     if (alignmentPending_)
         AlignLines();
+    catchingUp_ = false;
 }
 
 // The queries lay out first so that no size is read stale; the label's drawables are its

@@ -138,6 +138,7 @@ protected:
     bool layoutPending_ = true;
     bool alignmentPending_ = true;
     bool selfSizing_ = false;
+    bool catchingUp_ = false;
     std::vector<std::shared_ptr<IGfxText2D>> lines_;
     float ascent_ = 0.0f;
     float descent_ = 0.0f;
