@@ -112,6 +112,13 @@ TEST_F(LabelVariantsTest, LoadingLabelStepsWholeCharactersAndRestartsOnChange) {
     EXPECT_EQ(label->GetShownText(), "Loading.");
     label->Update(0.6f);
     EXPECT_EQ(label->GetShownText(), "Loading");
+    label->Update(0.6f);
+    // Another prefix shows as its key at once and starts the cycle again.
+    ASSERT_TRUE(SetProperty(*label, "Prefix text", std::string("Wait")));
+    EXPECT_TRUE(label->IsTranslateText());
+    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"Wait"}));
+    label->Update(0.6f);
+    EXPECT_EQ(label->GetShownText(), "Wait");
 }
 
 TEST_F(LabelVariantsTest, LoadingLabelIsPlacedByThePrefixAlone) {
@@ -227,6 +234,11 @@ TEST_F(LabelVariantsTest, BackgroundLabelSizesOneBackgroundOrOnePerLine) {
     const std::uint32_t firstLine = Line(*label, 0)->order;
     for (const auto& background : label->GetBackgroundObjects())
         EXPECT_LT(background->GetOrder(), firstLine) << "drawn before the lines";
+
+    label->SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+    label->Render();
+    EXPECT_FLOAT_EQ(Recorded(std::dynamic_pointer_cast<IGfxObject2D>(label->GetBackgroundObjects()[0]))->tint.a, 0.3f);
+    EXPECT_FLOAT_EQ(Line(*label, 0)->tint.a, 0.5f);
 
     label->SetBackgroundTexture("");
     EXPECT_TRUE(label->GetBackgroundObjects().empty());
