@@ -293,7 +293,6 @@ void CBaseLabel::AlignLines() {
         SetHeight(GetLineBottom(count >= 2 ? count - 1 : 0));
         selfSizing_ = false;
     }
-    alignmentPending_ = false;
     OnLinesAligned();
 }
 
