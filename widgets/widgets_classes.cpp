@@ -3,12 +3,15 @@
 #include "hierarchy/optimize_hooks.h"
 #include "reflection/type_info.h"
 #include "scene/scene_classes.h"
+#include "widgets/drag_widget.h"
 #include "widgets/fader.h"
 #include "widgets/frame.h"
 #include "widgets/frame_decorator.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/slider.h"
 #include "widgets/snap_panel.h"
+#include "widgets/tool_box.h"
 #include "widgets/uv_panel.h"
 #include "widgets/wide_panel.h"
 #include "widgets/widget.h"
@@ -51,6 +54,10 @@ void RegisterWidgetsClasses() {
     CFader::StaticClassInfo();
     CFrame::StaticClassInfo();
     CFrameDecorator::StaticClassInfo();
+    CSliderElement::StaticClassInfo();
+    CSlider::StaticClassInfo();
+    CDragWidget::StaticClassInfo();
+    CToolBox::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
