@@ -4,6 +4,7 @@
 #include "reflection/type_info.h"
 #include "scene/scene_classes.h"
 #include "widgets/drag_widget.h"
+#include "widgets/edit_box.h"
 #include "widgets/fader.h"
 #include "widgets/frame.h"
 #include "widgets/frame_decorator.h"
@@ -54,6 +55,7 @@ void RegisterWidgetsClasses() {
     CFader::StaticClassInfo();
     CFrame::StaticClassInfo();
     CFrameDecorator::StaticClassInfo();
+    CEditBox::StaticClassInfo();
     CSliderElement::StaticClassInfo();
     CSlider::StaticClassInfo();
     CDragWidget::StaticClassInfo();
