@@ -3,6 +3,7 @@
 #include "hierarchy/optimize_hooks.h"
 #include "reflection/type_info.h"
 #include "scene/scene_classes.h"
+#include "widgets/drag_widget.h"
 #include "widgets/edit_box.h"
 #include "widgets/base_label.h"
 #include "widgets/comment_label.h"
@@ -15,8 +16,10 @@
 #include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/slider.h"
 #include "widgets/snap_panel.h"
 #include "widgets/text.h"
+#include "widgets/tool_box.h"
 #include "widgets/uv_panel.h"
 #include "widgets/version_label.h"
 #include "widgets/wide_panel.h"
@@ -71,6 +74,10 @@ void RegisterWidgetsClasses() {
     CVersionLabel::StaticClassInfo();
     CCommentLabel::StaticClassInfo();
     CLabelWithBackground::StaticClassInfo();
+    CSliderElement::StaticClassInfo();
+    CSlider::StaticClassInfo();
+    CDragWidget::StaticClassInfo();
+    CToolBox::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
