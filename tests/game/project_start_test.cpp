@@ -172,9 +172,11 @@ TEST(ProjectStartTest, TheFirstSceneIsTheStartUpNodesHierarchyEnteredOnce) {
         EXPECT_TRUE(entered->IsEntered());
         EXPECT_EQ(StartProject::EnteredCount(entered), 1);
         // No other scene node's hierarchy was entered.
-        for (const auto& [position, entry] : project->GetNodeRegistry())
-            if (entry.hierarchy && entry.hierarchy != entered)
+        for (const auto& [position, entry] : project->GetNodeRegistry()) {
+            if (entry.hierarchy && entry.hierarchy != entered) {
                 EXPECT_EQ(StartProject::EnteredCount(entry.hierarchy), 0) << entry.node->GetName();
+            }
+        }
         // The cursor object sits in the topmost 2D scene.
         ASSERT_TRUE(project->GetCursorObject());
         EXPECT_EQ(project->GetCursorObject()->GetParentObject(), entered->FindObjectByPath("Scene").get());
