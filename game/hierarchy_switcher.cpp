@@ -166,7 +166,7 @@ void CHierarchySwitcher::SwitchToTarget() {
         if (scenario->IsAutoLoop()) {
             DoSwitchTarget();
         } else {
-            scenario->ConnectTrigger(kOnEnd, std::static_pointer_cast<CRttiClass>(keepAlive), kDoSwitchTarget, false);
+            scenario->ConnectTriggerOnce(kOnEnd, std::static_pointer_cast<CRttiClass>(keepAlive), kDoSwitchTarget, false);
             if (const std::shared_ptr<IWidgetsInputManager> manager = WidgetsInputManager()) {
                 manager->GetFilter().ClearEntry(kTransitionFilterLayer);
                 manager->GetFilter().AddDeniedClass("CWidget", kTransitionFilterLayer);
