@@ -8,6 +8,7 @@
 #include "io/json_manager.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
+#include "reflection/drop_down_list.h"
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
@@ -45,7 +46,10 @@ bool CSplashScreen::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& class
                                            kFieldFlagFileName),
                            kImageFilter),
         "White texture name should be set");
-    ApplyFieldFlags(classInfo->AddField(CreateValuelessField("Events", "OnEnd")), kFieldFlagEditorKind1);
+    SetFieldThirdText(SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("Events", "OnEnd")),
+                                                    kFieldFlagEditorKind1),
+                                    FindClassListProvider("CActionLogic")),
+                      "Logic");
     classInfo->AddTrigger(CreateVoidTriggerDef("OnEnd"));
     classInfo->AddFunction(MakeFunctionDef(kFadeInFunction, &C::OnSplashFadeInFinished));
     classInfo->AddFunction(MakeFunctionDef(kFadeOutFunction, &C::OnSplashFadeOutFinished));
