@@ -464,5 +464,32 @@ TEST_F(HierarchySwitcherTest, ContextLabelMovesLeftWhenItWouldLeaveBothEdges) {
     core.host = nullptr;
 }
 
+TEST_F(HierarchySwitcherTest, EnteringListensForPointersAndLeavingUndoesTheSwitch) {
+    auto manager = std::dynamic_pointer_cast<CWidgetsInputManager>(input->GetWidgetsInputManager());
+    ASSERT_TRUE(manager);
+    auto scene = Make<CBaseScene2D>("Scene");
+    auto switcher = MakeSwitcher("ToB", scene);
+    EXPECT_TRUE(switcher->FindProperty("FixedSwitcher", "")->GetBoolValue()) << "made outside loading";
+    const std::size_t before = manager->GetListenerCount();
+    switcher->OnEnter();
+    EXPECT_EQ(manager->GetListenerCount(), before + 1);
+    switcher->SetZoomOnSwitch(true, 300.0f);
+    switcher->SwitchToTarget();
+    switcher->OnLeave();
+    EXPECT_EQ(manager->GetListenerCount(), before);
+    EXPECT_FALSE(scene->IsCameraAnimating()) << "unzoomed at once";
+    EXPECT_EQ(scene->GetCameraSize().x, RectWidth(scene->GetZoomOptions().visible));
+
+    const struct {
+        std::int32_t edition;
+        const char* key;
+    } keys[] = {{0, "CursorContext_SE"}, {1, "CursorContext_CE"}, {2, "CursorContext_Extras"}, {5, "CursorContext"}};
+    for (const auto& k : keys) {
+        std::vector<std::string> values;
+        EXPECT_TRUE(switcher->CollectPropertyValues("Cursor Context Text", k.edition, values, ""));
+        EXPECT_EQ(values, std::vector<std::string>{k.key});
+    }
+}
+
 } // namespace
 } // namespace Velto::Test
