@@ -1,6 +1,7 @@
 #include "game/game_classes.h"
 
 #include "game/game_object.h"
+#include "game/hierarchy_switcher.h"
 #include "game/logic_object.h"
 #include "game/project.h"
 #include "game/project_achievements.h"
@@ -54,6 +55,7 @@ void RegisterGameClasses() {
     CProject_StartupMap::StaticClassInfo();
     CLogicObject::StaticClassInfo();
     CGameObject::StaticClassInfo();
+    CHierarchySwitcher::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }

@@ -65,8 +65,16 @@ public:
     float GetFadeDuration(std::int32_t direction, std::int32_t type) override {
         return fades.GetFadeDuration(direction, type);
     }
+    // Answers only once a test set one.
+    bool GetSceneNativeResolution(vec2& outSize) override {
+        if (nativeResolution.y <= 0.0f)
+            return false;
+        outSize = nativeResolution;
+        return true;
+    }
 
     bool switchPending = false;
+    vec2 nativeResolution{};
     std::set<std::string> mechanicsSounds;
     std::vector<std::string> playedSounds;
     std::vector<std::int32_t> playedIds;
