@@ -1,6 +1,8 @@
 #include "game/game_classes.h"
 
 #include "game/game_object.h"
+#include "game/inv_open_behavior.h"
+#include "game/inventory.h"
 #include "game/logic_object.h"
 #include "game/project.h"
 #include "game/project_achievements.h"
@@ -54,6 +56,13 @@ void RegisterGameClasses() {
     CProject_StartupMap::StaticClassInfo();
     CLogicObject::StaticClassInfo();
     CGameObject::StaticClassInfo();
+    CInventoryBase::StaticClassInfo();
+    CInventory::StaticClassInfo();
+    CInvOpenBehavior::StaticClassInfo();
+    CInvOpenBehaviorScenario::StaticClassInfo();
+    CInvOpenBehaviorColor::StaticClassInfo();
+    CInvOpenBehaviorMove::StaticClassInfo();
+    CInvOpenBehaviorItemsBlock::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }

@@ -66,7 +66,10 @@ public:
         return fades.GetFadeDuration(direction, type);
     }
 
+    bool IsOwnerDialogOpen() override { return dialogOpen; }
+
     bool switchPending = false;
+    bool dialogOpen = false;
     std::set<std::string> mechanicsSounds;
     std::vector<std::string> playedSounds;
     std::vector<std::int32_t> playedIds;
