@@ -2,10 +2,15 @@
 
 #include "game/inv_open_behavior.h"
 #include "input/gesture_event_info.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "io/xml_node_ex.h"
+#include "reflection/guid_replacer.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "scene/scenario.h"
 #include "support/game_kit.h"
+#include "support/test_support.h"
 
 #include <functional>
 
@@ -489,6 +494,85 @@ TEST_F(InventoryBarTest, ScriptNamesReachTheBar) {
         EXPECT_TRUE(classInfo->FindField(event)) << event;
     bar->OnDropAnimEnded();
     EXPECT_EQ(TakeSounds(), Sounds{"Item_Putting_in_Inventory"});
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// Files of older versions name the snap references "Resize Hook A" and "Resize Hook B".
+TEST_F(InventoryBarTest, LegacyResizeHooksLoadIntoTheSnapReferences) {
+    const auto left = Make<CPanel>("LeftEdge");
+    const auto right = Make<CPanel>("RightEdge");
+    bar->snapLeft = left;
+    bar->snapRight = right;
+    const std::shared_ptr<IXMLNode> root = CreateXMLNode();
+    root->SetName("HIERARCHY");
+    const std::shared_ptr<IXMLNode> element = root->CreateChild();
+    element->SetName("OBJECT");
+    element->SetAttribute("CLASSNAME", bar->GetClassName());
+    element->SetAttribute("NAME", "Inventory");
+    const std::shared_ptr<IXMLNode> schema = element->CreateChild();
+    schema->SetName("SCHEMA");
+    bar->WriteXml(*schema);
+    CMemoryStreamWriter writer;
+    root->WriteXML(&writer);
+
+    TempDir dir;
+    const std::string current = dir.File("current.xml");
+    const std::string legacy = dir.File("legacy.xml");
+    WriteFileBytes(current, std::string(writer.GetBytes().begin(), writer.GetBytes().end()));
+    const std::string script = dir.File("legacy.py");
+    WriteFileBytes(script, "import sys, xml.etree.ElementTree as E\n"
+                           "t = E.parse(sys.argv[1])\n"
+                           "old = {'Snap To Object Left': 'Resize Hook A', 'Snap To Object Right': 'Resize Hook B'}\n"
+                           "n = 0\n"
+                           "for p in t.iter('PROPERTY'):\n"
+                           "    if p.get('NAME') in old:\n"
+                           "        p.set('NAME', old[p.get('NAME')]); n += 1\n"
+                           "t.write(sys.argv[2], encoding='utf-8', xml_declaration=True)\n"
+                           "sys.exit(0 if n == 2 else 1)\n");
+    ASSERT_EQ(RunTool("/usr/bin/python3 '" + script + "' '" + current + "' '" + legacy + "'"), 0);
+
+    const std::string bytes = ReadFileBytes(legacy);
+    ASSERT_EQ(bytes.find("Snap To Object"), std::string::npos);
+    CMemoryStreamReader reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const std::shared_ptr<IXMLNode> loaded = LoadXML(&reader);
+    ASSERT_TRUE(loaded);
+    const std::shared_ptr<IXMLNode> object = loaded->FindChild("OBJECT");
+    ASSERT_TRUE(object);
+    const std::shared_ptr<IXMLNode> loadedSchema = object->FindChild("SCHEMA");
+    ASSERT_TRUE(loadedSchema);
+    const auto copy = Make<CInventory>("Copy");
+    copy->ReadXml(*loadedSchema, CGuidReplacer());
+    EXPECT_EQ(copy->snapLeft.Lock(), left);
+    EXPECT_EQ(copy->snapRight.Lock(), right);
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+class InventoryEditorTest : public GameKit {
+protected:
+    InventoryEditorTest() : GameKit(HierarchyKind::Editor) {}
+};
+
+// In the editor the bar keeps its place: its update ends after the panel's part.
+TEST_F(InventoryEditorTest, EditorHierarchyDoesNotMoveTheBar) {
+    const auto bar = Make<CInventory>("Inventory");
+    auto colour = Make<CInvOpenBehaviorColor>("Open Behavior_Colour", bar);
+    colour->start = {1.0f, 1.0f, 1.0f, 0.0f};
+    bar->OnLoaded();
+    bar->Open();
+    ASSERT_TRUE(bar->IsOpenAnimating());
+    RunFrames(100);
+    EXPECT_EQ(bar->GetOpenProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(bar->GetColor().a, 0.0f);
 }
 
 } // namespace
