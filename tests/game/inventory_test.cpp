@@ -7,11 +7,13 @@
 #include "io/xml_node_ex.h"
 #include "reflection/guid_replacer.h"
 #include "reflection/class_registration.h"
+#include "reflection/drop_down_list.h"
 #include "reflection/field_property.h"
 #include "scene/scenario.h"
 #include "support/game_kit.h"
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Velto::Test {
@@ -494,6 +496,18 @@ TEST_F(InventoryBarTest, ScriptNamesReachTheBar) {
         EXPECT_TRUE(classInfo->FindField(event)) << event;
     bar->OnDropAnimEnded();
     EXPECT_EQ(TakeSounds(), Sounds{"Item_Putting_in_Inventory"});
+
+    // The editor offers the concrete behaviour classes for the group, never the abstract base.
+    const ClassListBuilder builder = classInfo->FindField("Open Behavior")->GetClassListBuilder();
+    ASSERT_NE(builder, nullptr);
+    const std::shared_ptr<CDropDownList> list = builder();
+    ASSERT_TRUE(list);
+    std::vector<std::string> captions;
+    for (std::int32_t i = 0; i < list->GetEntryCount(); ++i)
+        captions.push_back(list->GetCaption(i));
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(captions, (std::vector<std::string>{"...", "CInvOpenBehaviorColor", "CInvOpenBehaviorItemsBlock",
+                                                  "CInvOpenBehaviorMove", "CInvOpenBehaviorScenario"}));
 }
 
 } // namespace
