@@ -27,7 +27,7 @@ public:
     // The game's inventory; empty when none is loaded or it has gone.
     static std::shared_ptr<CInventory> GetInstance();
 
-    // Asked to take a collected item; true when it accepts. Fires "OnCollected".
+    // Asked to take a collected item; true when it accepts (and then fires "OnCollected").
     virtual bool OnCollected(const std::shared_ptr<CItem>& item);
     // Puts the item into the bar; true when it was inserted.
     virtual bool InsertItem(const std::shared_ptr<CItem>& item);
