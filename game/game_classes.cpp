@@ -2,6 +2,8 @@
 
 #include "game/game_object.h"
 #include "game/hierarchy_switcher.h"
+#include "game/inv_open_behavior.h"
+#include "game/inventory.h"
 #include "game/logic_object.h"
 #include "game/project.h"
 #include "game/project_achievements.h"
@@ -56,6 +58,13 @@ void RegisterGameClasses() {
     CLogicObject::StaticClassInfo();
     CGameObject::StaticClassInfo();
     CHierarchySwitcher::StaticClassInfo();
+    CInventoryBase::StaticClassInfo();
+    CInventory::StaticClassInfo();
+    CInvOpenBehavior::StaticClassInfo();
+    CInvOpenBehaviorScenario::StaticClassInfo();
+    CInvOpenBehaviorColor::StaticClassInfo();
+    CInvOpenBehaviorMove::StaticClassInfo();
+    CInvOpenBehaviorItemsBlock::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }

@@ -73,8 +73,11 @@ public:
         return true;
     }
 
+    bool IsOwnerDialogOpen() override { return dialogOpen; }
+
     bool switchPending = false;
     vec2 nativeResolution{};
+    bool dialogOpen = false;
     std::set<std::string> mechanicsSounds;
     std::vector<std::string> playedSounds;
     std::vector<std::int32_t> playedIds;
