@@ -1,6 +1,8 @@
 #include "video/movie_panel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Source/LowLevel/renderer.h"
 #include "core/av_sync_timer.h"
@@ -106,9 +108,11 @@ void CGfxMoviePanel::MakeTexture() {
     vertices_.Allocate(kGfxVertexType2D, 6);
     const int w = static_cast<int>(textureWidth_);
     const int h = static_cast<int>(textureHeight_);
-    texture_ = renderer->CreateTexture(w, h, nullptr, IMovieTexture::FormatYuva);
+    // Black until the first frame arrives; some back ends take no texture without data.
+    const std::vector<std::uint8_t> black(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    texture_ = renderer->CreateTexture(w, h, black.data(), IMovieTexture::FormatYuva);
     if (!texture_)
-        texture_ = renderer->CreateTexture(w, h, nullptr, IMovieTexture::FormatArgb);
+        texture_ = renderer->CreateTexture(w, h, black.data(), IMovieTexture::FormatArgb);
     movieTexture_ = texture_ ? std::make_shared<CMovieTextureOfRenderer>(texture_) : nullptr;
 }
 

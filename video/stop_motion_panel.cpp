@@ -107,8 +107,9 @@ bool CGfxStopMotionPanel::Open(const std::string& name) {
     height = static_cast<std::uint32_t>(std::max(parser->GetImageHeight(), 0));
     if (frames_.empty() || imageNames_.empty())
         return false;
+    // An image whose header could not be read has no size: the graphics layer does not know it.
     const std::shared_ptr<IGfxImage> first = gfx->GetImage(imageNames_.front());
-    if (!first)
+    if (!first || (first->GetPixelWidth() == 0 && first->GetPixelHeight() == 0))
         return false;
     if (width == 0 && height == 0) {
         const SImageFrame& frame = frames_.front();

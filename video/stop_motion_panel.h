@@ -34,6 +34,11 @@ public:
     bool Draw(std::shared_ptr<IRenderer> renderer) override;
 
     const std::vector<SImageFrame>& GetFrames() const { return frames_; }
+    // In play order; the frame count follows.
+    void SetFrames(std::vector<SImageFrame> frames) {
+        frames_ = std::move(frames);
+        frameCount = static_cast<std::uint32_t>(frames_.size());
+    }
     const std::vector<std::string>& GetImageNames() const { return imageNames_; }
     bool GetBlendFrames() const { return blendFrames_; }
     float GetTimeInFrame() const { return timeInFrame_; }
