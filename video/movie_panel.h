@@ -41,6 +41,7 @@ public:
     // DirectShow movies draw with clamped addressing.
     void SetClampAddressing(bool on) { clamp_ = on; }
     bool GetClampAddressing() const { return clamp_; }
+    const std::shared_ptr<CMovieDecoder>& GetDecoder() const { return decoder_; }
     const std::shared_ptr<ITexture>& GetTexture() const { return texture_; }
     const std::shared_ptr<IAVSyncTimer>& GetSyncTimer() const { return timer_; }
     const SGfxVertexRange& GetVertexRange() const { return vertices_; }
