@@ -24,6 +24,9 @@ rect CGfxImage2D::ElementRect() const {
 
 bool CGfxImage2D::DoSetImage(const std::string& name) {
     name_ = name;
+    // The old element gives its texture, vertices and decoder back before it goes.
+    if (element_)
+        element_->Release();
     element_ = RequestAnimatedElement(name);
     if (element_) {
         element_->SetColor(*GetColor());
