@@ -2,7 +2,7 @@
 # Makes the demo's sounds: two 20-second songs (sox, encoded with oggenc), a short click
 # (sox) and the sound script that repeats it, into demo/Game (or the folder given). The
 # results are committed, so the game and its tests do not depend on the tools' versions;
-# a file that exists is kept.
+# a file that exists is kept. It also copies the font script's DejaVu faces (not committed).
 set -euo pipefail
 out="${1:-$(cd "$(dirname "$0")" && pwd)/Game}"
 mkdir -p "$out/Music" "$out/Sounds"
@@ -66,3 +66,6 @@ if [ ! -f "$out/pictures/spinner/spinner.kyveimage" ]; then
   printf '<?xml version="1.0" encoding="utf-8"?>\n<AnimatedImage fps="8" width="96" height="96">\n%s</AnimatedImage>\n' \
     "$frames" > "$out/pictures/spinner/spinner.kyveimage"
 fi
+
+# The DejaVu faces the font script names, each copied only when it is not there yet.
+"$(cd "$(dirname "$0")" && pwd)/copy_fonts.sh" "$out/fonts"
