@@ -424,6 +424,14 @@ TEST_F(DemoSceneTest, TheShowcasePlaysBothMoviesAndTheAnimationLooping) {
         EXPECT_GT(changed, 200) << "box at " << box.left << ", " << box.top;
     }
     ExpectGolden(later, "half a second in", "showcase");
+    // A lost and reset device: the movies make their textures again and show the same frames.
+    auto* device = dynamic_cast<cD3D9BaseRenderer*>(renderer_->GetRenderer().get());
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(SetD3D9DeviceLossForTesting(device->GetDevice(), ED3D9DeviceLoss::Lost));
+    RenderFrame();
+    SetD3D9DeviceLossForTesting(device->GetDevice(), ED3D9DeviceLoss::NotReset);
+    RenderFrame();
+    ExpectGolden(RenderFrame(), "after a device reset", "showcase");
     for (int frame = 0; frame < 30; ++frame)
         project_->Update(0.1);
     for (const std::shared_ptr<IGfxImage2D>& image : images)
