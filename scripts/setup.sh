@@ -16,6 +16,7 @@ packages=(
   libpng-dev
   libpugixml-dev
   fonts-dejavu-core freetype2-demos fonttools
+  unicode-data
   "$@"
 )
 

@@ -3,14 +3,25 @@
 #include "hierarchy/optimize_hooks.h"
 #include "reflection/type_info.h"
 #include "scene/scene_classes.h"
+#include "widgets/drag_widget.h"
 #include "widgets/edit_box.h"
+#include "widgets/base_label.h"
+#include "widgets/comment_label.h"
+#include "widgets/dynamic_label.h"
 #include "widgets/fader.h"
 #include "widgets/frame.h"
 #include "widgets/frame_decorator.h"
+#include "widgets/label.h"
+#include "widgets/label_with_background.h"
+#include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/slider.h"
 #include "widgets/snap_panel.h"
+#include "widgets/text.h"
+#include "widgets/tool_box.h"
 #include "widgets/uv_panel.h"
+#include "widgets/version_label.h"
 #include "widgets/wide_panel.h"
 #include "widgets/widget.h"
 
@@ -53,6 +64,20 @@ void RegisterWidgetsClasses() {
     CFrame::StaticClassInfo();
     CFrameDecorator::StaticClassInfo();
     CEditBox::StaticClassInfo();
+    CBaseLabel::StaticClassInfo();
+    CLabel::StaticClassInfo();
+    CContextLabel::StaticClassInfo();
+    CDebugLabel::StaticClassInfo();
+    CText::StaticClassInfo();
+    CDynamicLabel::StaticClassInfo();
+    CLoadingLabel::StaticClassInfo();
+    CVersionLabel::StaticClassInfo();
+    CCommentLabel::StaticClassInfo();
+    CLabelWithBackground::StaticClassInfo();
+    CSliderElement::StaticClassInfo();
+    CSlider::StaticClassInfo();
+    CDragWidget::StaticClassInfo();
+    CToolBox::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
