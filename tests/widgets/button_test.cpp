@@ -310,6 +310,25 @@ TEST_F(ButtonTest, EmptyTextureNameRemovesTheImage) {
     EXPECT_EQ(Shown(*button), "none");
 }
 
+TEST_F(ButtonTest, ImagesAndCaptionTakeTheirColoursAndTheCaptionIsDrawnAbove) {
+    auto button = MakeButton("Button", "up.png", "down.png", "over.png");
+    ASSERT_TRUE(button->FindProperty("Image Color", "")->SetColor({0.5f, 1.0f, 1.0f, 1.0f}));
+    ASSERT_TRUE(button->FindProperty("Text Color", "")->SetColor({1.0f, 0.25f, 1.0f, 1.0f}));
+    button->SetColor({1.0f, 1.0f, 0.5f, 0.8f});
+    button->UpdateGfxObjects();
+    auto* up = dynamic_cast<RecordingGfxObject*>(button->GetUpImage().get());
+    auto* caption = dynamic_cast<LineDrawable*>(button->GetCaptionText().get());
+    ASSERT_TRUE(up && caption);
+    EXPECT_FLOAT_EQ(up->tint.r, 0.5f);
+    EXPECT_FLOAT_EQ(up->tint.b, 0.5f);
+    EXPECT_FLOAT_EQ(up->tint.a, 0.8f);
+    EXPECT_FLOAT_EQ(caption->tint.g, 0.25f);
+    EXPECT_FLOAT_EQ(caption->tint.b, 0.5f);
+    button->Render();
+    for (const auto& image : {button->GetUpImage(), button->GetDownImage(), button->GetOverImage()})
+        EXPECT_GT(caption->order, image->GetOrder());
+}
+
 // Toggle buttons.
 TEST_F(ButtonTest, FreeToggleButtonTogglesOnEachLeftPress) {
     auto button = MakeButton<CToggleButton>("Toggle", "up.png", "down.png");
