@@ -41,3 +41,36 @@ convert -size 1024x120 xc:'#2B2D42' \
   -draw 'roundrectangle 532,22 622,112 10,10' -draw 'roundrectangle 642,22 732,112 10,10' \
   -draw 'roundrectangle 752,22 842,112 10,10' -draw 'roundrectangle 862,22 952,112 10,10' \
   -depth 8 -strip -define png:exclude-chunks=date,time inventory_bar.png
+# The main menu's buttons, 200 x 56: up, over (lit, gold edge) and down (pressed darker).
+convert -size 200x56 xc:none -fill '#2E3B63' -stroke '#C9A227' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 198,54 14,14' \
+  -depth 8 -strip -define png:exclude-chunks=date,time button_up.png
+convert -size 200x56 xc:none -fill '#4A5F9E' -stroke '#F2CC8F' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 197,53 14,14' \
+  -depth 8 -strip -define png:exclude-chunks=date,time button_over.png
+convert -size 200x56 xc:none -fill '#1B2440' -stroke '#C9A227' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 197,53 14,14' \
+  -depth 8 -strip -define png:exclude-chunks=date,time button_pressed.png
+
+# The two toggle buttons of the difficulty group, 110 x 44.
+convert -size 110x44 xc:none -fill '#2E3B63' -stroke '#8C7A4A' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 108,42 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time toggle_up.png
+convert -size 110x44 xc:none -fill '#3F5188' -stroke '#F2CC8F' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 108,42 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time toggle_over.png
+convert -size 110x44 xc:none -fill '#81B29A' -stroke '#F2CC8F' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 107,41 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time toggle_down.png
+
+# The music check box, 32 x 32: its box enabled and disabled, the hover ring and the mark.
+convert -size 32x32 xc:none -fill '#F4F1DE' -stroke '#C9A227' -strokewidth 2 -draw 'rectangle 2,2 29,29' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_box.png
+convert -size 32x32 xc:none -fill '#8A8A8A' -stroke '#5A5A5A' -strokewidth 2 -draw 'rectangle 2,2 29,29' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_box_disabled.png
+convert -size 32x32 xc:none -fill none -stroke '#F2CC8F' -strokewidth 3 -draw 'rectangle 1,1 30,30' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_over.png
+convert -size 32x32 xc:none -fill none -stroke '#2E7D32' -strokewidth 5 -draw 'polyline 7,16 14,24 26,8' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_mark.png
+convert -size 32x32 xc:none -fill none -stroke '#4A4A4A' -strokewidth 5 -draw 'polyline 7,16 14,24 26,8' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_mark_disabled.png

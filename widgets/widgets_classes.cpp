@@ -3,6 +3,8 @@
 #include "hierarchy/optimize_hooks.h"
 #include "reflection/type_info.h"
 #include "scene/scene_classes.h"
+#include "widgets/button.h"
+#include "widgets/checkbox.h"
 #include "widgets/drag_widget.h"
 #include "widgets/edit_box.h"
 #include "widgets/base_label.h"
@@ -16,10 +18,12 @@
 #include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/radio_group.h"
 #include "widgets/slider.h"
 #include "widgets/snap_panel.h"
 #include "widgets/text.h"
 #include "widgets/splash_screen.h"
+#include "widgets/toggle_button.h"
 #include "widgets/tool_box.h"
 #include "widgets/uv_panel.h"
 #include "widgets/version_label.h"
@@ -80,6 +84,10 @@ void RegisterWidgetsClasses() {
     CDragWidget::StaticClassInfo();
     CToolBox::StaticClassInfo();
     CSplashScreen::StaticClassInfo();
+    CButton::StaticClassInfo();
+    CToggleButton::StaticClassInfo();
+    CCheckbox::StaticClassInfo();
+    CRadioGroup::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
