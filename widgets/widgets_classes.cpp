@@ -6,6 +6,7 @@
 #include "widgets/drag_widget.h"
 #include "widgets/edit_box.h"
 #include "widgets/base_label.h"
+#include "widgets/base_progress_bar.h"
 #include "widgets/comment_label.h"
 #include "widgets/dynamic_label.h"
 #include "widgets/fader.h"
@@ -16,6 +17,8 @@
 #include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/progress_bar.h"
+#include "widgets/progress_scenario.h"
 #include "widgets/slider.h"
 #include "widgets/snap_panel.h"
 #include "widgets/text.h"
@@ -78,6 +81,9 @@ void RegisterWidgetsClasses() {
     CSlider::StaticClassInfo();
     CDragWidget::StaticClassInfo();
     CToolBox::StaticClassInfo();
+    CBaseProgressBar::StaticClassInfo();
+    CProgressBar::StaticClassInfo();
+    CProgressScenario::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
