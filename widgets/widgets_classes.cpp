@@ -17,6 +17,7 @@
 #include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/scroll_bar.h"
 #include "widgets/progress_bar.h"
 #include "widgets/progress_scenario.h"
 #include "widgets/slider.h"
@@ -84,6 +85,7 @@ void RegisterWidgetsClasses() {
     CBaseProgressBar::StaticClassInfo();
     CProgressBar::StaticClassInfo();
     CProgressScenario::StaticClassInfo();
+    CScrollBar::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
