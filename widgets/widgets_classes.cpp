@@ -17,6 +17,7 @@
 #include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/scroll_area.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/progress_bar.h"
 #include "widgets/progress_scenario.h"
@@ -86,6 +87,7 @@ void RegisterWidgetsClasses() {
     CProgressBar::StaticClassInfo();
     CProgressScenario::StaticClassInfo();
     CScrollBar::StaticClassInfo();
+    CScrollArea::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
