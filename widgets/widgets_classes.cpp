@@ -19,6 +19,7 @@
 #include "widgets/panel.h"
 #include "widgets/scroll_area.h"
 #include "widgets/scroll_bar.h"
+#include "widgets/scroll_image.h"
 #include "widgets/progress_bar.h"
 #include "widgets/progress_scenario.h"
 #include "widgets/slider.h"
@@ -88,6 +89,7 @@ void RegisterWidgetsClasses() {
     CProgressScenario::StaticClassInfo();
     CScrollBar::StaticClassInfo();
     CScrollArea::StaticClassInfo();
+    CScrollImage::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
