@@ -31,3 +31,15 @@ convert -size 1024x768 gradient:'#1B2A49'-'#5C3D6E' \
   -stroke '#C9A227' -strokewidth 4 -draw 'rectangle 30,30 993,737' \
   -stroke '#C9A227' -strokewidth 2 -draw 'line 262,300 762,300' \
   -depth 8 -strip -define png:exclude-chunks=date,time main_menu.png
+
+# The credits' scroll bar, 17 units wide: an arrow pointing up (the bar flips it for the
+# bottom end), the slider and the track stretched behind them.
+convert -size 17x17 xc:'#3A2618' \
+  -fill '#C9A227' -draw 'polygon 8,3 14,13 2,13' \
+  -depth 8 -strip -define png:exclude-chunks=date,time scroll_arrow.png
+convert -size 17x17 xc:'#C9A227' \
+  -fill '#F2CC8F' -draw 'rectangle 3,3 13,13' \
+  -depth 8 -strip -define png:exclude-chunks=date,time scroll_slider.png
+convert -size 17x8 xc:'#1C2541' \
+  -fill '#3A2618' -draw 'rectangle 0,0 1,7' -draw 'rectangle 15,0 16,7' \
+  -depth 8 -strip -define png:exclude-chunks=date,time scroll_track.png
