@@ -1,8 +1,9 @@
 // Per update: a scroll area gliding over 200 labels, and a 20-image carousel under a
 // continuous drag, over quiet logging images (the graphics layer's own cost stays out). The
-// reference moves the same objects to the same places directly through their setters: the
-// content by SetPosition, the carousel's two shown pages by their size, transform and texture
-// window. Also counts the heap allocations of a warm update (0 expected).
+// reference moves the same objects to the same places directly through their setters: a twin
+// of the content by SetPosition (and its update, as the area's runs its content's), and the
+// carousel's two shown pages by their size, transform and texture window. Also counts the heap
+// allocations of a warm update (0 expected).
 #include "core/engine/kyve.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
@@ -97,14 +98,20 @@ void BM_ScrollAreaGlideOver200Labels(benchmark::State& state) {
     auto area = DynamicCast<CScrollArea>(setup.hierarchy->NewObjectOfClass("Area", ClassInfoOf<CScrollArea>(), root));
     area->SetWidth(kWidth);
     area->SetHeight(300.0f);
-    auto content = DynamicCast<CWidget>(setup.hierarchy->NewObjectOfClass("Content", ClassInfoOf<CWidget>(), area));
-    content->SetWidth(kWidth);
-    content->SetHeight(kLabels * 30.0f);
-    for (int i = 0; i < kLabels; ++i) {
-        auto label = DynamicCast<CLabel>(
-            setup.hierarchy->NewObjectOfClass("L" + std::to_string(i), ClassInfoOf<CLabel>(), content));
-        label->SetPosition({0.0f, i * 30.0f});
-    }
+    // The area's content, and a twin outside it that the reference moves.
+    const auto makeContent = [&](const std::string& name, const std::shared_ptr<CHierarchyObject>& parent) {
+        auto made = DynamicCast<CWidget>(setup.hierarchy->NewObjectOfClass(name, ClassInfoOf<CWidget>(), parent));
+        made->SetWidth(kWidth);
+        made->SetHeight(kLabels * 30.0f);
+        for (int i = 0; i < kLabels; ++i) {
+            auto label = DynamicCast<CLabel>(
+                setup.hierarchy->NewObjectOfClass(name + std::to_string(i), ClassInfoOf<CLabel>(), made));
+            label->SetPosition({0.0f, i * 30.0f});
+        }
+        return made;
+    };
+    auto content = makeContent("Content", area);
+    auto twin = makeContent("Twin", root);
     area->SetAnchor(content);
     float direction = 1.0f;
     Counters counters;
@@ -117,10 +124,14 @@ void BM_ScrollAreaGlideOver200Labels(benchmark::State& state) {
         }
         state.ResumeTiming();
         const long long before = allocations.load(std::memory_order_relaxed);
+        // The area's update runs its content's too.
         counters.ours += Timed([&] { area->Update(kFrameSeconds); });
         counters.allocated += allocations.load(std::memory_order_relaxed) - before;
         const float y = content->GetPosition().y;
-        counters.theirs += Timed([&] { content->SetPosition({0.0f, y}); });
+        counters.theirs += Timed([&] {
+            twin->SetPosition({0.0f, y});
+            twin->Update(kFrameSeconds);
+        });
         ++counters.frames;
     }
     counters.Report(state);

@@ -69,6 +69,8 @@ bool CScrollArea::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classIn
     return true;
 }
 
+void CScrollArea::SetScrollBar(const std::shared_ptr<CScrollBar>& bar) { scrollBar_ = bar; }
+
 bool CScrollArea::IsEditorHierarchy() const {
     const CHierarchy* hierarchy = GetOwningHierarchy();
     return hierarchy != nullptr && hierarchy->IsEditorMode();

@@ -51,7 +51,7 @@ public:
 
     void SetAnchor(const std::shared_ptr<CHierarchyObject2D>& content) { anchor_ = content; }
     void SetScrollbarPanel(const std::shared_ptr<CWidget>& panel) { scrollbarPanel_ = panel; }
-    void SetScrollBar(const std::shared_ptr<CScrollBar>& bar) { scrollBar_ = bar; }
+    void SetScrollBar(const std::shared_ptr<CScrollBar>& bar);
     bool IsGliding() const { return animating_; }
     bool IsDragging() const { return dragging_; }
     bool IsAtEnd() const { return atEnd_; }
