@@ -43,3 +43,10 @@ convert -size 17x17 xc:'#C9A227' \
 convert -size 17x8 xc:'#1C2541' \
   -fill '#3A2618' -draw 'rectangle 0,0 1,7' -draw 'rectangle 15,0 16,7' \
   -depth 8 -strip -define png:exclude-chunks=date,time scroll_track.png
+
+# The credits have no clipping of their own: two copies of the main menu's background, from
+# above and below the credits' area, are drawn over the text that scrolls out of it.
+convert main_menu.png -crop 270x120+655+300 +repage \
+  -depth 8 -strip -define png:exclude-chunks=date,time credits_mask_top.png
+convert main_menu.png -crop 270x128+655+640 +repage \
+  -depth 8 -strip -define png:exclude-chunks=date,time credits_mask_bottom.png

@@ -16,7 +16,7 @@ TEST(DemoAssetsTest, ThePictureScriptMakesTheCommittedPicturesAgain) {
     TempDir made;
     ASSERT_EQ(RunTool("'" VELTO_DEMO_DIR "/make_pictures.sh' '" + made.Path().string() + "' >/dev/null"), 0);
     for (const char* name : {"background.png", "title_card.png", "main_menu.png", "scroll_arrow.png", "scroll_slider.png",
-                             "scroll_track.png"}) {
+                             "scroll_track.png", "credits_mask_top.png", "credits_mask_bottom.png"}) {
         SCOPED_TRACE(name);
         int width = 0, height = 0, madeWidth = 0, madeHeight = 0;
         const auto committed = DecodePng(VELTO_DEMO_DIR "/Game/pictures/" + std::string(name), width, height);

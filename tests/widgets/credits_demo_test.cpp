@@ -51,14 +51,14 @@ TEST_F(CreditsDemoTest, TheCreditsScrollByTheWheelADragAndTheBar) {
     EXPECT_GT(area->GetContentHeight(), area->GetHeight());
     const float range = area->GetScrollRange();
 
-    area->OnWheel(nullptr, -100, 0);
-    EXPECT_FLOAT_EQ(area->GetScrollPosition(), 100.0f);
-    EXPECT_FLOAT_EQ(bar->GetValue(), 100.0f / range) << "the bar follows";
+    area->OnWheel(nullptr, -40, 0);
+    EXPECT_FLOAT_EQ(area->GetScrollPosition(), 40.0f);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 40.0f / range) << "the bar follows";
 
     // The bar's bottom arrow, in the bar's own space at (928, 420).
     bar->MouseClick(0, {936.0f, 420.0f + 215.0f});
     Settle();
-    EXPECT_GT(area->GetScrollPosition(), 100.0f);
+    EXPECT_GT(area->GetScrollPosition(), 40.0f);
 
     const float before = area->GetScrollPosition();
     SGestureEventInfo touch;
