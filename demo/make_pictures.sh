@@ -74,3 +74,21 @@ convert -size 32x32 xc:none -fill none -stroke '#2E7D32' -strokewidth 5 -draw 'p
   -depth 8 -strip -define png:exclude-chunks=date,time checkbox_mark.png
 convert -size 32x32 xc:none -fill none -stroke '#4A4A4A' -strokewidth 5 -draw 'polyline 7,16 14,24 26,8' \
   -depth 8 -strip -define png:exclude-chunks=date,time checkbox_mark_disabled.png
+# The credits' scroll bar, 17 units wide: an arrow pointing up (the bar flips it for the
+# bottom end), the slider and the track stretched behind them.
+convert -size 17x17 xc:'#3A2618' \
+  -fill '#C9A227' -draw 'polygon 8,3 14,13 2,13' \
+  -depth 8 -strip -define png:exclude-chunks=date,time scroll_arrow.png
+convert -size 17x17 xc:'#C9A227' \
+  -fill '#F2CC8F' -draw 'rectangle 3,3 13,13' \
+  -depth 8 -strip -define png:exclude-chunks=date,time scroll_slider.png
+convert -size 17x8 xc:'#1C2541' \
+  -fill '#3A2618' -draw 'rectangle 0,0 1,7' -draw 'rectangle 15,0 16,7' \
+  -depth 8 -strip -define png:exclude-chunks=date,time scroll_track.png
+
+# The credits have no clipping of their own: two copies of the main menu's background, from
+# above and below the credits' area, are drawn over the text that scrolls out of it.
+convert main_menu.png -crop 270x120+655+300 +repage \
+  -depth 8 -strip -define png:exclude-chunks=date,time credits_mask_top.png
+convert main_menu.png -crop 270x128+655+640 +repage \
+  -depth 8 -strip -define png:exclude-chunks=date,time credits_mask_bottom.png

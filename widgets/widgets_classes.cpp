@@ -8,6 +8,7 @@
 #include "widgets/drag_widget.h"
 #include "widgets/edit_box.h"
 #include "widgets/base_label.h"
+#include "widgets/base_progress_bar.h"
 #include "widgets/comment_label.h"
 #include "widgets/dynamic_label.h"
 #include "widgets/fader.h"
@@ -19,6 +20,11 @@
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
 #include "widgets/radio_group.h"
+#include "widgets/scroll_area.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/scroll_image.h"
+#include "widgets/progress_bar.h"
+#include "widgets/progress_scenario.h"
 #include "widgets/slider.h"
 #include "widgets/snap_panel.h"
 #include "widgets/text.h"
@@ -88,6 +94,12 @@ void RegisterWidgetsClasses() {
     CToggleButton::StaticClassInfo();
     CCheckbox::StaticClassInfo();
     CRadioGroup::StaticClassInfo();
+    CBaseProgressBar::StaticClassInfo();
+    CProgressBar::StaticClassInfo();
+    CProgressScenario::StaticClassInfo();
+    CScrollBar::StaticClassInfo();
+    CScrollArea::StaticClassInfo();
+    CScrollImage::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
