@@ -16,6 +16,7 @@
 #include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/rotor.h"
 #include "widgets/slider.h"
 #include "widgets/snap_panel.h"
 #include "widgets/text.h"
@@ -78,6 +79,8 @@ void RegisterWidgetsClasses() {
     CSlider::StaticClassInfo();
     CDragWidget::StaticClassInfo();
     CToolBox::StaticClassInfo();
+    CRotorElement::StaticClassInfo();
+    CRotor::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
