@@ -294,7 +294,8 @@ void CRotor::RebuildSlots() {
     if (const auto group = CollectNamedGroupOfClass(self, elementsField.Get(), CRotorElement::StaticClassInfo().get())) {
         for (const std::shared_ptr<CHierarchyObject>& object : group->GetObjects()) {
             auto element = DynamicCast<CRotorElement>(object);
-            if (element && element->IsShown())
+            // An element being destroyed has left its parent but may still be listed.
+            if (element && element->GetParentObject() != nullptr && element->IsShown())
                 elements.push_back(std::move(element));
         }
     }

@@ -471,6 +471,82 @@ TEST_F(RotorTest, TheStartingActionAnswersFalseWithoutARotor) {
     EXPECT_FLOAT_EQ(action.delayTime, 0.1f);
 }
 
+TEST_F(RotorTest, ElementsAddedChangedOrDestroyedLaterRebuildTheRing) {
+    auto rotor = MakeLoaded(3);
+    ASSERT_EQ(rotor->GetSlotCount(), 9);
+    auto added = Make<CRotorElement>("Elements_3", rotor);
+    added->OnCreated(false);
+    EXPECT_EQ(rotor->GetSlotCount(), 8);
+    added->image = "other.png";
+    added->OnNotification(added->GetClassTypeInfo()->FindField("Image"));
+    EXPECT_EQ(Logged(rotor->GetSlots()[3].image)->GetImageName(), "other.png");
+    hierarchy->DeleteObjectByGuid(added->GetGuid());
+    EXPECT_EQ(rotor->GetSlotCount(), 9);
+    // A geometry property rebuilds the keys.
+    rotor->radius = 200.0f;
+    rotor->OnNotification(rotor->GetClassTypeInfo()->FindField("Rotor Radius"));
+    EXPECT_FLOAT_EQ(rotor->GetKeys().back().x, 200.0f);
+}
+
+TEST_F(RotorTest, NearerCardsDrawAboveFartherOnesAndFollowTheRotorsVisibility) {
+    auto rotor = MakeLoaded(5);
+    rotor->UpdateGfxLayer(false);
+    const auto& slots = rotor->GetSlots();
+    const auto order = [](const SRotorSlot& slot, int item) {
+        const std::shared_ptr<IGfxImage2D> images[] = {slot.glow, slot.image, slot.shadow, slot.over};
+        return static_cast<std::int64_t>(Logged(images[item])->GetOrder());
+    };
+    const std::int64_t layer = rotor->GetLayer();
+    for (int item = 0; item < 4; ++item)
+        EXPECT_EQ(order(slots[0], item), layer + 3 * slots[0].depth + item);
+    EXPECT_GT(order(slots[0], 1), order(slots[1], 1));
+    EXPECT_GT(order(slots[1], 1), order(slots[9], 1)) << "the right card above the left at equal distance";
+    rotor->ShowOverImage(0);
+    rotor->SetVisible(false);
+    rotor->UpdateGfxVisibility();
+    for (const SRotorSlot& slot : slots)
+        EXPECT_FALSE(Logged(slot.image)->IsVisible() || Logged(slot.over)->IsVisible());
+    rotor->SetVisible(true);
+    rotor->UpdateGfxVisibility();
+    EXPECT_TRUE(Logged(slots[0].over)->IsVisible());
+    EXPECT_FALSE(Logged(slots[1].over)->IsVisible());
+    EXPECT_TRUE(Logged(slots[1].image)->IsVisible());
+}
+
+TEST_F(RotorTest, ADragKeepsTheRotorsDrawGroupAndPropertyPairsNameEveryCaption) {
+    auto rotor = MakeRotor(2);
+    auto title = Make<CDynamicLabel>("Title");
+    title->SetFontName("Title Font");
+    rotor->titleLabel = title;
+    rotor->OnLoaded();
+    rotor->SetGfxParam(5);
+    SDragGestureEventInfo start = Drag(200.0f, 0.0f);
+    rotor->DragStart(start);
+    EXPECT_EQ(start.renderGroup, 5);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    rotor->CollectPropertyPairs(pairs);
+    ASSERT_EQ(pairs.size(), 8u);
+    EXPECT_EQ(pairs[0], std::make_pair(std::string("Title Font"), std::string("T0")));
+    EXPECT_EQ(pairs[1], std::make_pair(std::string("Title Font"), std::string("T1")));
+}
+
+TEST_F(RotorTest, InTheEditorHiddenElementsStayAndTheButtonsAreNotWired) {
+    auto editor = MakeEditorHierarchy();
+    auto rotor = Make<CRotor>("Rotor", nullptr, editor.get());
+    auto element = Make<CRotorElement>("Elements_0", rotor, editor.get());
+    Make<CFixedCondition>("Hide Conditions_a", element, editor.get());
+    auto next = Make<CWidget>("Next", nullptr, editor.get());
+    rotor->nextWidget = next;
+    rotor->OnLoaded();
+    EXPECT_EQ(rotor->GetSlotCount(), 7);
+    next->MouseClick(0, {1.0f, 1.0f});
+    EXPECT_FALSE(rotor->IsRotorAnimating());
+    rotor->SwitchKeyPositions();
+    EXPECT_FLOAT_EQ(rotor->GetRotorPosition(), 0.5f);
+    rotor->SwitchKeyPositions();
+    EXPECT_FLOAT_EQ(rotor->GetRotorPosition(), 0.0f);
+}
+
 TEST_F(RotorTest, WithoutCardsOrWidthEveryOperationReturnsAndNothingMoves) {
     auto empty = MakeLoaded(0);
     EXPECT_EQ(empty->GetSlotCount(), 0);
