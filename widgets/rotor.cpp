@@ -69,8 +69,11 @@ vec2 Project(const Matrix4& m, float x, float y) {
 
 float Cross(const vec2& a, const vec2& b, const vec2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
-// Zero counts as positive.
+// Zero counts as positive. A triangle without area holds nothing: every cross product would
+// be zero there, and a card without a clickable area would catch every click.
 bool InTriangle(const vec2& a, const vec2& b, const vec2& c, const vec2& p) {
+    if (Cross(a, b, c) == 0.0f)
+        return false;
     const bool s1 = Cross(a, b, p) >= 0.0f;
     const bool s2 = Cross(b, c, p) >= 0.0f;
     const bool s3 = Cross(c, a, p) >= 0.0f;
@@ -515,7 +518,8 @@ void CRotor::Update(float seconds) {
             PlaceSlotsForStart(q);
         }
     }
-    if (!animating_ && autoScrollEnabled && autoScrollDelay < idleTime_) {
+    // A pointer held still on a drag is not a pause: the ring must not turn under it.
+    if (!animating_ && !dragging_ && autoScrollEnabled && autoScrollDelay < idleTime_) {
         idleTime_ = 0.0f;
         TurnTo(static_cast<std::int32_t>(std::trunc(position_)) + 1);
     }

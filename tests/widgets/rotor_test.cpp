@@ -252,6 +252,11 @@ TEST_F(RotorTest, HitPickingTriesTheFrontCardFirstThenTheRowsOutwards) {
     ASSERT_TRUE(rotor->FindSlotAt(corner, index));
     EXPECT_EQ(index, 0);
     EXPECT_FALSE(rotor->FindSlotAt({5.0f, 5.0f}, index));
+    // Cards without a clickable area catch nothing.
+    rotor->activeSize = {0.0f, 0.0f};
+    rotor->LayoutSlots();
+    EXPECT_FALSE(rotor->FindSlotAt({200.0f, 150.0f}, index));
+    EXPECT_FALSE(rotor->FindSlotAt({5.0f, 5.0f}, index));
 }
 
 TEST_F(RotorTest, TheOverImageFollowsThePointerMeasuredFromTheTopLeftCornerWhateverThePivot) {
@@ -343,6 +348,13 @@ TEST_F(RotorTest, AutoTurnComesAfterTheDelayAndEveryInputResetsTheWait) {
         EXPECT_FLOAT_EQ(rotor->GetRotorPosition(), 1.0f);
         input();
     }
+    // Nor does it turn under a drag held still.
+    SDragGestureEventInfo held = Drag(200.0f, 0.0f);
+    rotor->DragStart(held);
+    Frames(*rotor, 80, 0.1f);
+    EXPECT_FALSE(rotor->IsRotorAnimating());
+    rotor->DragEnd(held);
+    Frames(*rotor, 2, 0.1f);
     rotor->autoScrollEnabled = false;
     Frames(*rotor, 200, 0.1f);
     EXPECT_FLOAT_EQ(rotor->GetRotorPosition(), 1.0f);
