@@ -92,3 +92,33 @@ convert main_menu.png -crop 270x120+655+300 +repage \
   -depth 8 -strip -define png:exclude-chunks=date,time credits_mask_top.png
 convert main_menu.png -crop 270x128+655+640 +repage \
   -depth 8 -strip -define png:exclude-chunks=date,time credits_mask_bottom.png
+# The Extras box of the main menu, 600 x 400: a translucent panel with a thin border.
+convert -size 600x400 xc:none \
+  -fill '#10162CB0' -stroke '#C9A227' -strokewidth 3 -draw 'roundrectangle 2,2 597,397 16,16' \
+  -depth 8 -strip -define png:exclude-chunks=date,time extras_box.png
+
+# The three chapter cards of the Extras rotor, 140 x 210: a coloured card with a frame, a
+# window of sky and as many gold marks as the chapter's number.
+chapter_card() {
+  local number=$1 colour=$2 marks=''
+  for ((i = 0; i < number; i++)); do
+    local x=$((70 - (number - 1) * 14 + i * 28))
+    marks+="circle $x,170 $((x + 9)),170 "
+  done
+  convert -size 140x210 xc:"$colour" \
+    -fill none -stroke '#F4F1DE' -strokewidth 6 -draw 'rectangle 3,3 136,206' \
+    -stroke none -fill '#6FA8DC' -draw 'rectangle 18,18 121,130' \
+    -fill '#3B5E24' -draw 'rectangle 18,104 121,130' \
+    -fill '#F6D55C' -draw 'circle 96,44 96,32' \
+    -fill '#C9A227' -draw "$marks" \
+    -depth 8 -strip -define png:exclude-chunks=date,time "chapter_$number.png"
+}
+chapter_card 1 '#8E3B46'
+chapter_card 2 '#2E5E8C'
+chapter_card 3 '#3C7A4A'
+
+# The rotor's two arrow buttons, 48 x 48.
+convert -size 48x48 xc:none -fill '#F2CC8F' -stroke '#3A2618' -strokewidth 2 \
+  -draw 'polygon 34,6 10,24 34,42' -depth 8 -strip -define png:exclude-chunks=date,time arrow_left.png
+convert -size 48x48 xc:none -fill '#F2CC8F' -stroke '#3A2618' -strokewidth 2 \
+  -draw 'polygon 14,6 38,24 14,42' -depth 8 -strip -define png:exclude-chunks=date,time arrow_right.png

@@ -25,6 +25,7 @@
 #include "widgets/scroll_image.h"
 #include "widgets/progress_bar.h"
 #include "widgets/progress_scenario.h"
+#include "widgets/rotor.h"
 #include "widgets/slider.h"
 #include "widgets/snap_panel.h"
 #include "widgets/text.h"
@@ -100,6 +101,8 @@ void RegisterWidgetsClasses() {
     CScrollBar::StaticClassInfo();
     CScrollArea::StaticClassInfo();
     CScrollImage::StaticClassInfo();
+    CRotorElement::StaticClassInfo();
+    CRotor::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
