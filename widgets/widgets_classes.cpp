@@ -3,6 +3,8 @@
 #include "hierarchy/optimize_hooks.h"
 #include "reflection/type_info.h"
 #include "scene/scene_classes.h"
+#include "widgets/book.h"
+#include "widgets/book_page.h"
 #include "widgets/fader.h"
 #include "widgets/frame.h"
 #include "widgets/frame_decorator.h"
@@ -12,6 +14,8 @@
 #include "widgets/uv_panel.h"
 #include "widgets/wide_panel.h"
 #include "widgets/widget.h"
+#include "widgets/widget_component.h"
+#include "widgets/widget_hitmap_component.h"
 
 namespace Velto {
 namespace {
@@ -51,6 +55,10 @@ void RegisterWidgetsClasses() {
     CFader::StaticClassInfo();
     CFrame::StaticClassInfo();
     CFrameDecorator::StaticClassInfo();
+    CWidgetComponent::StaticClassInfo();
+    CWidgetHitmapComponent::StaticClassInfo();
+    CBook::StaticClassInfo();
+    CBookPage::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
