@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the demo's sounds: two 20-second songs (sox, encoded with oggenc), a short click
 # (sox) and the sound script that repeats it, and the Help book's page turn (sox), into
-# demo/Game (or the folder given). The results are committed, so the game and its tests do not depend on the tools' versions;
-# a file that exists is kept.
+# demo/Game (or the folder given). The results are committed, so the game and its tests do
+# not depend on the tools' versions; a file that exists is kept.
 set -euo pipefail
 out="${1:-$(cd "$(dirname "$0")" && pwd)/Game}"
 mkdir -p "$out/Music" "$out/Sounds"
