@@ -4,6 +4,10 @@
 
 #include "input/cursor.h"
 #include "input/cursor_impl.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "widgets/widget_hitmap_component.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
 #include "support/hierarchy_doubles.h"
@@ -417,6 +421,60 @@ TEST_F(BookTest, APageNeedsAHintWhenRequiredAndUnseenOrWhenSomethingInsideHasOne
     hints.withHints.insert("Page 3");
     EXPECT_TRUE(PageAt(3).NeedsHint());
     EXPECT_FALSE(PageAt(2).NeedsHint());
+}
+
+TEST_F(BookTest, TheClassesRegisterTheirPropertiesInOrder) {
+    const auto own = [](const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        Lines names;
+        for (std::size_t index = 0; index < classInfo->GetFieldCount(); ++index) {
+            const auto field = classInfo->GetField(index);
+            if (field->GetOwnerClass() == classInfo)
+                names.push_back(field->GetQualifiedName());
+        }
+        return names;
+    };
+    EXPECT_EQ(own(CBook::StaticClassInfo()),
+              (Lines{"Pages", "Page switchers", "Page flip time", "Current page number", "Allow closing on front cover",
+                     "Allow closing on back cover", "Use custom positions", "On front cover", "On normal page",
+                     "On back cover", "Page flip sound"}));
+    EXPECT_EQ(own(CBookPage::StaticClassInfo()),
+              (Lines{"Requied", "Cursor", "Custom Cursor", "Visited", "Active", "Events.OnShow", "Events.OnHide"}));
+    EXPECT_EQ(own(CWidgetHitmapComponent::StaticClassInfo()),
+              (Lines{"Generate hitmap", "Generation mode", "Generation quality", "Hitmap generation base"}));
+    const auto field = CBookPage::StaticClassInfo()->FindField("Cursor");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetFlags() & kFieldFlag40, kFieldFlag40);
+}
+
+TEST_F(BookTest, ASavedBookLoadsWithItsPagesResolvedAndItsNumberCorrected) {
+    const auto scene = Make<CHierarchyObject>("Scene");
+    book = Make<CBook>("Book", scene);
+    std::vector<reference_ptr<CBookPage>> references;
+    for (std::int32_t index = 0; index < 4; ++index)
+        references.emplace_back(Make<CBookPage>("Page " + std::to_string(index), scene));
+    ASSERT_TRUE(SetField(*book, "Pages", references));
+    ASSERT_TRUE(SetField(*book, "Current page number", std::int32_t{4}));
+    CMemoryStreamWriter writer;
+    hierarchy->SaveRaw(writer, *scene);
+    auto target = CreateHierarchy(false, false);
+    hierarchies.push_back(target);
+    CMemoryStreamReader reader(writer.GetBytes());
+    ASSERT_TRUE(target->LoadRaw(reader));
+    const auto collection = target->CollectObjectsOfClass(CBook::StaticClassInfo());
+    ASSERT_EQ(collection->GetObjects().size(), 1u);
+    const auto loaded = std::dynamic_pointer_cast<CBook>(collection->GetObjects()[0]);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->GetPageCount(), 4);
+    for (std::int32_t index = 0; index < 4; ++index) {
+        const auto page = loaded->GetPage(index);
+        ASSERT_TRUE(page) << index;
+        EXPECT_EQ(page->GetOwningHierarchy(), target.get());
+        EXPECT_EQ(page->GetPageIndex(), index);
+    }
+    // Saved at the page count: loaded closed on the back cover.
+    EXPECT_EQ(loaded->GetCurrentPage(), 3);
+    EXPECT_EQ(loaded->GetLeftPageIndex(), 3);
+    EXPECT_TRUE(loaded->GetPage(3)->IsActive());
 }
 
 } // namespace Velto::Test
