@@ -1,5 +1,5 @@
 // One update pass over 1,000 panels: 100 of them fading, 20 faders wavering and 50 playing a
-// stop-motion animation over logging images (the graphics layer's own cost stays out). The
+// stop-motion animation over quiet logging images (the graphics layer's own cost stays out). The
 // reference does the same arithmetic over plain arrays: the fade step, the fader's three sines
 // and the frame step. Also counts the heap allocations of a warm frame (0 expected).
 #include "core/engine/kyve.h"
@@ -83,6 +83,7 @@ void BM_PanelUpdate1000(benchmark::State& state) {
     SetEngineCore(&core);
     auto renderer = std::make_shared<Test::LoggingImageRenderer>();
     renderer->textures["anim/loop.kyveimage"] = {64.0f, 64.0f, 5, 0.1f};
+    renderer->logging = false;
     SetGfxRenderer(renderer);
     RegisterHierarchyClasses();
     RegisterWidgetsClasses();
@@ -91,7 +92,6 @@ void BM_PanelUpdate1000(benchmark::State& state) {
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
         std::vector<std::shared_ptr<CPanel>> fading;
-        std::vector<Test::LoggingImage*> images;
         for (int i = 0; i < kPanels; ++i) {
             const bool fader = i >= kPanels - kFaders;
             const auto classInfo = fader ? ClassInfoOf<CFader>() : ClassInfoOf<CPanel>();
@@ -102,7 +102,6 @@ void BM_PanelUpdate1000(benchmark::State& state) {
                 panel->ChangeLooped(true);
                 panel->SetTexture("anim/loop.kyveimage");
                 panel->Play();
-                images.push_back(Test::Logged(panel->GetImage()));
             }
             if (i >= kPlaying && i < kPlaying + kFading)
                 fading.push_back(panel);
@@ -114,12 +113,10 @@ void BM_PanelUpdate1000(benchmark::State& state) {
         long long allocated = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            // Fades restart when they end; the logging images drop what they logged.
+            // Fades restart when they end.
             for (const auto& panel : fading)
                 if (!panel->IsFading())
                     panel->FadeOut(1000.0f);
-            for (Test::LoggingImage* image : images)
-                image->log.clear();
             state.ResumeTiming();
             const long long before = allocations.load(std::memory_order_relaxed);
             auto start = std::chrono::steady_clock::now();

@@ -40,6 +40,25 @@ void SetFieldValue(CHierarchyObject& object, const std::string& name, T value) {
 const std::string kTimersGroup = "Timers";
 const std::string kTimerPrefix = "Timers_";
 
+// Members of a named group: the children of its holder, then the object's children named
+// "<group>_..."; visits them in that order without allocating.
+template <class Visit>
+void ForEachNamedGroupMember(CHierarchyObject& object, const std::string& group, const CClassTypeInfo* classInfo,
+                             Visit&& visit) {
+    if (const std::shared_ptr<CHierarchyObject> holder = object.FindChild(group)) {
+        for (CHierarchyObject* member : holder->GetChildren()) {
+            if (Qualifies(*member, classInfo))
+                visit(*member);
+        }
+    }
+    for (CHierarchyObject* child : object.GetChildren()) {
+        const std::string& name = child->GetName();
+        if (name.size() > group.size() && name[group.size()] == '_' && StartsWith(name, group) &&
+            Qualifies(*child, classInfo))
+            visit(*child);
+    }
+}
+
 } // namespace
 
 std::shared_ptr<CHierarchyObjectCollection> CollectNamedGroupOfClass(const std::shared_ptr<CHierarchyObject>& object,
@@ -48,19 +67,8 @@ std::shared_ptr<CHierarchyObjectCollection> CollectNamedGroupOfClass(const std::
     auto collection = std::make_shared<CHierarchyObjectCollection>();
     if (!object || !field)
         return collection;
-    const std::string& group = field->GetName();
-    if (const std::shared_ptr<CHierarchyObject> holder = object->FindChild(group)) {
-        collection->Reserve(holder->GetChildren().size());
-        for (CHierarchyObject* member : holder->GetChildren()) {
-            if (Qualifies(*member, classInfo))
-                collection->PushBack(member->GetSelf());
-        }
-    }
-    const std::string prefix = group + "_";
-    for (CHierarchyObject* child : object->GetChildren()) {
-        if (StartsWith(child->GetName(), prefix) && Qualifies(*child, classInfo))
-            collection->PushBack(child->GetSelf());
-    }
+    ForEachNamedGroupMember(*object, field->GetName(), classInfo,
+                            [&](CHierarchyObject& member) { collection->PushBack(member.GetSelf()); });
     return collection;
 }
 
@@ -73,11 +81,17 @@ bool CHierarchyObject::RunEventActions(const std::string& name) {
     const std::shared_ptr<CClassField> field = FindOwnClassField(*this, "Events." + name);
     if (!field)
         return false;
-    const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), field);
     IScriptHook* hook = GetScriptHook();
     const std::shared_ptr<CClassTypeInfo> actionClass = FindClass("CActionLogic");
     if (hook == nullptr || !actionClass)
         return false;
+    // Events fire every frame for many objects and most have no actions: look before
+    // taking the snapshot that keeps the members alive while actions change the tree.
+    bool any = false;
+    ForEachNamedGroupMember(*this, field->GetName(), actionClass.get(), [&](CHierarchyObject&) { any = true; });
+    if (!any)
+        return false;
+    const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), field);
     bool ran = false;
     for (const auto& member : group->GetObjects()) {
         if (member && member->IsKindOf(actionClass.get()) && hook->RunAction(*member))

@@ -407,7 +407,7 @@ public:
     bool IsVisible() override { return visible; }
     bool SetVisible(bool on) override {
         visible = on;
-        Log("SetVisible " + std::to_string(on ? 1 : 0));
+        Log([&] { return std::string("SetVisible " + std::to_string(on ? 1 : 0)); });
         return true;
     }
     bool Activate() override { return !std::exchange(active, true); }
@@ -423,7 +423,7 @@ public:
     const Matrix4* GetMatrix() override { return &matrix; }
     bool SetMatrix(const Matrix4& value) override {
         matrix = value;
-        Log("SetMatrix " + Trim(value(3, 0)) + "," + Trim(value(3, 1)));
+        Log([&] { return std::string("SetMatrix " + Trim(value(3, 0)) + "," + Trim(value(3, 1))); });
         return true;
     }
     bool SetAbsoluteMatrix(const Matrix4& value) override { return SetMatrix(value); }
@@ -446,7 +446,7 @@ public:
     std::int32_t GetBlendMode() override { return blendMode; }
     bool SetBlendMode(std::int32_t mode) override {
         blendMode = mode;
-        Log("SetBlendMode " + std::to_string(mode));
+        Log([&] { return std::string("SetBlendMode " + std::to_string(mode)); });
         return true;
     }
     void Update(float seconds) override {
@@ -473,20 +473,20 @@ public:
     const std::string& GetImageName() override { return imageName; }
     bool SetImage(const std::string& name) override {
         imageName = name;
-        Log("SetImage " + name);
+        Log([&] { return std::string("SetImage " + name); });
         return false;
     }
     bool SetTextureCoords(const vec2&, const vec2&, const vec2&, const vec2&) override { return true; }
     bool SetTextureRect(const rect& area) override {
         uv = area;
-        Log("SetTextureRect " + Trim(area.left) + "," + Trim(area.top) + "," + Trim(area.right) + "," +
-            Trim(area.bottom));
+        Log([&] { return std::string("SetTextureRect " + Trim(area.left) + "," + Trim(area.top) + "," + Trim(area.right) + "," +
+            Trim(area.bottom)); });
         return true;
     }
     bool GetWrap() override { return wrap; }
     bool SetWrap(bool on) override {
         wrap = on;
-        Log("SetWrap " + std::to_string(on ? 1 : 0));
+        Log([&] { return std::string("SetWrap " + std::to_string(on ? 1 : 0)); });
         return true;
     }
     float GetImageWidth() override { return Texture().width; }
@@ -496,7 +496,7 @@ public:
     bool SetSize(float w, float h) override {
         width = w;
         height = h;
-        Log("SetSize " + Trim(w) + "x" + Trim(h));
+        Log([&] { return std::string("SetSize " + Trim(w) + "x" + Trim(h)); });
         return true;
     }
     bool HasContent() override { return table != nullptr && table->count(imageName) != 0; }
@@ -506,18 +506,18 @@ public:
         paused = false;
         looping = loop;
         clock = 0.0f;
-        Log("Play " + std::to_string(loop ? 1 : 0));
+        Log([&] { return std::string("Play " + std::to_string(loop ? 1 : 0)); });
         return true;
     }
     bool Stop() override {
         playing = false;
         paused = false;
-        Log("Stop");
+        Log([&] { return std::string("Stop"); });
         return true;
     }
     bool Pause() override {
         paused = true;
-        Log("Pause");
+        Log([&] { return std::string("Pause"); });
         return true;
     }
     bool Resume() override {
@@ -529,7 +529,7 @@ public:
     bool IsLooping() override { return looping; }
     bool SetLooping(bool loop) override {
         looping = loop;
-        Log("SetLooping " + std::to_string(loop ? 1 : 0));
+        Log([&] { return std::string("SetLooping " + std::to_string(loop ? 1 : 0)); });
         return true;
     }
     std::uint32_t GetFrameCount() override { return Texture().frames; }
@@ -538,7 +538,7 @@ public:
     bool SetCurrentFrame(std::uint32_t value) override {
         const std::uint32_t count = Texture().frames;
         frame = count == 0 ? 0 : std::min(value, count - 1);
-        Log("SetCurrentFrame " + std::to_string(value));
+        Log([&] { return std::string("SetCurrentFrame " + std::to_string(value)); });
         return true;
     }
     bool HasWrapped() override { return wrapped; }
@@ -555,6 +555,8 @@ public:
     std::string kind;
     const LoggedTextureTable* table = nullptr;
     std::vector<std::string> log;
+    // Benchmarks turn logging off so that only the widget's own allocations count.
+    bool logging = true;
     bool visible = true;
     bool active = false;
     std::weak_ptr<CHierarchyObject> owner;
@@ -583,7 +585,10 @@ private:
         const auto found = table->find(imageName);
         return found == table->end() ? SLoggedTexture{} : found->second;
     }
-    void Log(std::string line) { log.push_back(std::move(line)); }
+    template <class MakeLine> void Log(MakeLine&& make) {
+        if (logging)
+            log.push_back(make());
+    }
     static std::string Trim(float value) {
         std::string text = std::to_string(value);
         while (!text.empty() && text.back() == '0')
@@ -603,11 +608,13 @@ public:
 
     std::shared_ptr<LoggingImage> Make(const char* kind) {
         auto image = std::make_shared<LoggingImage>(kind, &textures);
+        image->logging = logging;
         made.push_back(image);
         return image;
     }
 
     LoggedTextureTable textures;
+    bool logging = true;
     std::vector<std::weak_ptr<LoggingImage>> made;
     std::int32_t nextId = 1;
 };
