@@ -1,5 +1,7 @@
 #include "widgets/book.h"
 
+#include "hierarchy/gfx_hooks.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -405,6 +407,30 @@ void CBook::StopAnimations() {
 void CBook::Update(float seconds) {
     CPanel::Update(seconds);
     AdvanceMove(seconds);
+}
+
+void CBook::Render() {
+    CPanel::Render();
+    if (!useCustomPositions_ || !IsEditorHierarchy())
+        return;
+    const std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    if (!renderer)
+        return;
+    struct SCross {
+        vec2 at;
+        color colour;
+    };
+    const SCross crosses[] = {{onFrontCover_, {1.0f, 0.0f, 0.0f, 1.0f}},
+                              {onNormalPage_, {0.0f, 1.0f, 0.0f, 1.0f}},
+                              {onBackCover_, {0.0f, 0.0f, 1.0f, 1.0f}}};
+    constexpr float kArm = 15.0f;
+    for (const SCross& cross : crosses) {
+        const auto screen = [&](float dx, float dy) {
+            return ParentToWorld({cross.at.x + dx, cross.at.y + dy}, false);
+        };
+        renderer->AddDebugLine(screen(kArm, kArm), screen(-kArm, -kArm), cross.colour);
+        renderer->AddDebugLine(screen(kArm, -kArm), screen(-kArm, kArm), cross.colour);
+    }
 }
 
 void CBook::RefreshState() {

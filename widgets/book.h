@@ -85,6 +85,8 @@ public:
     using CPanel::IsAnimating;
     void StopAnimations() override;
     void Update(float seconds) override;
+    // In the editor, with custom positions, a cross at each: red front, green open, blue back.
+    void Render() override;
     void OnLoaded() override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
 

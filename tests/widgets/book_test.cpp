@@ -390,6 +390,40 @@ TEST_F(BookTest, CustomPositionsSlideTheBookWithItsCovers) {
     EXPECT_FLOAT_EQ(book->GetPosition().y, 2.5f);
 }
 
+TEST_F(BookTest, TheEditorDrawsACrossAtEachCustomPosition) {
+    const auto editor = MakeEditorHierarchy();
+    for (const bool inEditor : {false, true}) {
+        renderer->debugLines.clear();
+        const auto shown = Make<CBook>("Book", nullptr, inEditor ? editor.get() : nullptr);
+        ASSERT_TRUE(SetField(*shown, "Use custom positions", true));
+        ASSERT_TRUE(SetField(*shown, "On front cover", vec2{100.0f, 50.0f}));
+        ASSERT_TRUE(SetField(*shown, "On normal page", vec2{200.0f, 50.0f}));
+        ASSERT_TRUE(SetField(*shown, "On back cover", vec2{300.0f, 60.0f}));
+        shown->Render();
+        if (!inEditor) {
+            EXPECT_TRUE(renderer->debugLines.empty()) << "only the editor shows them";
+            continue;
+        }
+        ASSERT_EQ(renderer->debugLines.size(), 6u);
+        const auto& first = renderer->debugLines[0];
+        EXPECT_EQ(first.from.x, 115.0f);
+        EXPECT_EQ(first.from.y, 65.0f);
+        EXPECT_EQ(first.to.x, 85.0f);
+        EXPECT_EQ(first.to.y, 35.0f);
+        EXPECT_EQ(renderer->debugLines[1].from.y, 35.0f);
+        EXPECT_EQ(renderer->debugLines[1].to.y, 65.0f);
+        const float reds[] = {1, 1, 0, 0, 0, 0};
+        const float greens[] = {0, 0, 1, 1, 0, 0};
+        const float blues[] = {0, 0, 0, 0, 1, 1};
+        for (std::size_t line = 0; line < 6; ++line) {
+            EXPECT_EQ(renderer->debugLines[line].colour.r, reds[line]) << line;
+            EXPECT_EQ(renderer->debugLines[line].colour.g, greens[line]) << line;
+            EXPECT_EQ(renderer->debugLines[line].colour.b, blues[line]) << line;
+        }
+        EXPECT_EQ(renderer->debugLines[5].from.x, 315.0f);
+    }
+}
+
 TEST_F(BookTest, PagesSetCursorLayerFourWhileThePointerIsOverThem) {
     MakeBook(1);
     ASSERT_TRUE(SetField(PageAt(1), "Cursor", std::string("Hand")));
