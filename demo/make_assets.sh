@@ -2,7 +2,8 @@
 # Makes the demo's sounds: two 20-second songs (sox, encoded with oggenc), a short click
 # (sox) and the sound script that repeats it, and the Help book's page turn (sox), into
 # demo/Game (or the folder given). The results are committed, so the game and its tests do
-# not depend on the tools' versions; a file that exists is kept.
+# not depend on the tools' versions; a file that exists is kept. It also copies the font
+# script's DejaVu faces (not committed).
 set -euo pipefail
 out="${1:-$(cd "$(dirname "$0")" && pwd)/Game}"
 mkdir -p "$out/Music" "$out/Sounds"
@@ -33,3 +34,6 @@ cat > "$out/Sounds/Click.snd" <<'SND'
   </CSequenceContainer>
 </CSoundInstance>
 SND
+
+# The DejaVu faces the font script names, each copied only when it is not there yet.
+"$(cd "$(dirname "$0")" && pwd)/copy_fonts.sh" "$out/fonts"

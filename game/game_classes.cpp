@@ -1,5 +1,7 @@
 #include "game/game_classes.h"
 
+#include "game/game_object.h"
+#include "game/logic_object.h"
 #include "game/project.h"
 #include "game/project_achievements.h"
 #include "game/project_game_content.h"
@@ -50,6 +52,8 @@ void RegisterGameClasses() {
     CProject_TapSettings::StaticClassInfo();
     CProject_Settings::StaticClassInfo();
     CProject_StartupMap::StaticClassInfo();
+    CLogicObject::StaticClassInfo();
+    CGameObject::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }

@@ -11,6 +11,8 @@
 #include "scene/group.h"
 #include "scene/scenario.h"
 #include "scene/scenario_ex.h"
+#include "scene/text_overlay.h"
+#include "scene/texture_overlay.h"
 #include "scene/timer.h"
 #include "scene/typed_keys.h"
 
@@ -72,6 +74,8 @@ void RegisterSceneClasses() {
     CScenarioEx::StaticClassInfo();
     CFaderScenario::StaticClassInfo();
     CGroup::StaticClassInfo();
+    CTextOverlay::StaticClassInfo();
+    CTextureOverlay::StaticClassInfo();
     SetOptimizeHooks(&GetSceneOptimizeHooks());
 }
 

@@ -39,6 +39,9 @@ public:
     // when asked); empty when none.
     virtual std::shared_ptr<CHierarchyObject> FindZoomSceneByHierarchy(const CHierarchy* hierarchy,
                                                                         bool visibleOnly) = 0;
+    // The content of the first visible zoom scene whose content reports itself shown;
+    // empty when no close-up is open.
+    virtual std::shared_ptr<CHierarchyObject> GetOpenZoomContent() { return nullptr; }
 };
 
 inline IZoomScenePeer* AsZoomScenePeer(CHierarchyObject* object) { return dynamic_cast<IZoomScenePeer*>(object); }
@@ -56,6 +59,11 @@ inline void SetZoomSceneList(IZoomSceneList* list) { ZoomSceneListSlot() = list;
 inline std::shared_ptr<CHierarchyObject> FindZoomSceneByHierarchy(const CHierarchy* hierarchy, bool visibleOnly) {
     IZoomSceneList* list = ZoomSceneListSlot();
     return list != nullptr && hierarchy != nullptr ? list->FindZoomSceneByHierarchy(hierarchy, visibleOnly) : nullptr;
+}
+
+inline std::shared_ptr<CHierarchyObject> GetOpenZoomContent() {
+    IZoomSceneList* list = ZoomSceneListSlot();
+    return list != nullptr ? list->GetOpenZoomContent() : nullptr;
 }
 
 } // namespace Velto

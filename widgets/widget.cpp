@@ -409,8 +409,7 @@ void CWidget::StopFade() {
         return;
     const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
     const std::shared_ptr<CWidgetFader> fader = fader_;
-    // Far past any end: the fade finishes in this one step.
-    fader->Update(10000.0f);
+    fader->FinishNow();
     if (fader_ == fader)
         fader_.reset();
 }
@@ -462,7 +461,7 @@ void CWidget::Destroy() {
 void CWidget::SetHighlight(bool pulse) {
     if (highlighter_) {
         StopTimer(kEndingHighlighterTimer);
-        if (highlighter_->IsForCurrentLook()) {
+        if (highlighter_->HasSameTexture()) {
             highlighter_->Restart();
         } else {
             highlighter_->Detach();
@@ -500,9 +499,9 @@ void CWidget::StopHighlighter(bool now) {
         HighlighterEnded();
         return;
     }
-    highlighter_->StartEnding();
+    highlighter_->BeginShrink();
     // Without a timer (an editor hierarchy, no timer class) the highlighter would never go.
-    if (!StartTimer(kEndingHighlighterTimer, "HighlighterEnded", highlighter_->GetFadeTime(), false))
+    if (!StartTimer(kEndingHighlighterTimer, "HighlighterEnded", highlighter_->GetShrinkTime(), false))
         HighlighterEnded();
 }
 

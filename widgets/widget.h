@@ -148,6 +148,8 @@ public:
     bool IsEnabled() const override;
 
     void FadeIn(float seconds);
+    // The same; dialogs open with it.
+    void FadeInOver(float seconds) { FadeIn(seconds); }
     // Completes the running fade with its event.
     void StopFade();
     bool IsFading() const;

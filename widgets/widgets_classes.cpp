@@ -5,6 +5,7 @@
 #include "scene/scene_classes.h"
 #include "widgets/book.h"
 #include "widgets/book_page.h"
+#include "widgets/edit_box.h"
 #include "widgets/fader.h"
 #include "widgets/frame.h"
 #include "widgets/frame_decorator.h"
@@ -59,6 +60,7 @@ void RegisterWidgetsClasses() {
     CWidgetHitmapComponent::StaticClassInfo();
     CBook::StaticClassInfo();
     CBookPage::StaticClassInfo();
+    CEditBox::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 

@@ -636,6 +636,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     if (x == CW_USEDEFAULT || y == CW_USEDEFAULT)
         x = y = SDL_WINDOWPOS_CENTERED;
     if (!InitVideo()) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "No display for a window: %s", SDL_GetError());
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
@@ -647,6 +648,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     std::string titleText = title ? NativeFromWide(title) : std::string();
     SDL_Window* sdlWindow = SDL_CreateWindow(titleText.c_str(), x, y, width, height, flags);
     if (!sdlWindow) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "No window: %s", SDL_GetError());
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
@@ -1331,6 +1333,20 @@ bool PushMouseButtonEvent(HWND window, int button, bool down, int clicks, int x,
     return PushSdlEvent(event);
 }
 
+namespace {
+// The keys that edit a line of text, which the key-state table leaves out.
+SDL_Scancode EditingScancodeOf(int virtualKey) {
+    switch (virtualKey) {
+    case VK_LEFT: return SDL_SCANCODE_LEFT;
+    case VK_RIGHT: return SDL_SCANCODE_RIGHT;
+    case VK_BACK: return SDL_SCANCODE_BACKSPACE;
+    case VK_DELETE: return SDL_SCANCODE_DELETE;
+    case VK_ESCAPE: return SDL_SCANCODE_ESCAPE;
+    default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
+} // namespace
+
 bool PushKeyEvent(HWND window, int virtualKey, bool down) {
     SDL_Scancode scancode = ScancodeOfVirtualKey(virtualKey);
     if (virtualKey >= 'A' && virtualKey <= 'Z')
@@ -1339,6 +1355,8 @@ bool PushKeyEvent(HWND window, int virtualKey, bool down) {
         scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1'));
     else if (virtualKey == '0')
         scancode = SDL_SCANCODE_0;
+    else if (scancode == SDL_SCANCODE_UNKNOWN)
+        scancode = EditingScancodeOf(virtualKey);
     if (scancode == SDL_SCANCODE_UNKNOWN || !InitVideo())
         return false;
     SDL_Event event{};

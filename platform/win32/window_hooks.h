@@ -34,7 +34,8 @@ bool PushTextInputEvent(HWND window, const char* utf8);
 bool PushMouseMotionEvent(HWND window, int x, int y, bool fromTouch);
 // button: 1 left, 2 middle, 3 right; clicks: the press's place in a quick series.
 bool PushMouseButtonEvent(HWND window, int button, bool down, int clicks, int x, int y);
-// Letters, digits and the left and right Shift, Control and Alt keys.
+// Letters, digits, the left and right Shift, Control and Alt keys, Enter, and the line-editing
+// keys: Left, Right, Backspace, Delete and Escape.
 bool PushKeyEvent(HWND window, int virtualKey, bool down);
 
 // A WM_TOUCH handle holding these records, as the touch translation would make it; it stays

@@ -13,22 +13,23 @@ namespace Velto::Test {
 class CRecordingHighlighter final : public CWidgetHighlighter {
 public:
     CRecordingHighlighter(CWidget& widget, bool pulse, std::vector<std::string>& log, float fadeTime)
-        : CWidgetHighlighter(widget, pulse), log_(log), fadeTime_(fadeTime) {
+        : CWidgetHighlighter(widget, pulse), name_(widget.GetName()), log_(log), fadeTime_(fadeTime) {
         Log(pulse ? "made pulsing" : "made");
     }
     ~CRecordingHighlighter() override { Log("freed"); }
 
     void Update(float) override { ++updates; }
     void Restart() override { Log("restart"); }
-    void StartEnding() override { Log("ending"); }
-    float GetFadeTime() const override { return fadeTime_; }
+    void BeginShrink() override { Log("ending"); }
+    float GetShrinkTime() const override { return fadeTime_; }
     void Detach() override { Log("detach"); }
 
     int updates = 0;
 
 private:
-    void Log(const std::string& what) { log_.push_back(GetWidget().GetName() + " " + what); }
+    void Log(const std::string& what) { log_.push_back(name_ + " " + what); }
 
+    std::string name_;
     std::vector<std::string>& log_;
     float fadeTime_;
 };

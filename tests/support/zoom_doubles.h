@@ -99,8 +99,11 @@ public:
         }
         return nullptr;
     }
+    std::shared_ptr<CHierarchyObject> GetOpenZoomContent() override { return openContent.lock(); }
 
     std::vector<std::weak_ptr<CZoomSceneStandIn>> scenes;
+    // What GetOpenZoomContent answers.
+    std::weak_ptr<CHierarchyObject> openContent;
 };
 
 class FakeEventTrackingService final : public IEventTrackingService {};

@@ -1,0 +1,94 @@
+#pragma once
+// What the game objects ask of game classes that are built later: the HUD, the hint
+// system, comments, the used item of the second item system, 2D particle effects and the
+// inventory. Each is a small interface that the class's own code installs when it exists;
+// until then its slot is empty and callers take the "none loaded" path. So the game's
+// classes can be built in any order.
+#include "core/math_types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto {
+
+class CHierarchyObject;
+
+class IGameHud {
+public:
+    virtual ~IGameHud() = default;
+    // The HUD's "Cursor context label"; nothing for an empty text.
+    virtual void ShowCursorTextEx(const std::string& text, bool extraEffect, const color& tint) = 0;
+    virtual void HideCursorTextEx(bool extraEffect) = 0;
+    virtual void ShowCursorText(const std::string& text, const color& tint, const std::string& styleName) = 0;
+    virtual void HideCursorText() = 0;
+    virtual void SetContextObject(const std::shared_ptr<CHierarchyObject>& object) = 0;
+    // The "Bad Use Item Action" resolved; empty when unset.
+    virtual std::shared_ptr<CHierarchyObject> GetBadUseItemAction() = 0;
+    // False without the label.
+    virtual bool GetCursorLabelFont(std::string& outFontName) = 0;
+    virtual bool GetHelpLabelFont(std::string& outFontName) = 0;
+};
+
+class IHintService {
+public:
+    virtual ~IHintService() = default;
+    // Removes the temporary hint objects and stops the running hint effects.
+    virtual void CancelHint() = 0;
+    // The hint effects at the world points; the vector is passed on as the hint system reads it.
+    virtual void ShowHintAtPoints(const std::vector<vec2>& points, const vec2& extra) = 0;
+};
+
+class ICommentService {
+public:
+    virtual ~ICommentService() = default;
+    // Every live comment bubble.
+    virtual void HideAllComments() = 0;
+    virtual void SetVoiceOversEnabled(bool enabled) = 0;
+    // The font of the live "Minor" comment; false when there is none.
+    virtual bool GetMinorCommentFont(std::string& outFontName) = 0;
+};
+
+// The one current used item that actions and conditions read while a use runs.
+class IUsedItemService {
+public:
+    virtual ~IUsedItemService() = default;
+    virtual void SetAsUsedItem(const std::shared_ptr<CHierarchyObject>& instance) = 0;
+    virtual void ClearUsedItem() = 0;
+};
+
+class IParticleEffectService {
+public:
+    virtual ~IParticleEffectService() = default;
+    // A clone of the template effect under the parent; empty when it cannot be made.
+    virtual std::shared_ptr<CHierarchyObject> CloneEffect(const std::shared_ptr<CHierarchyObject>& effectTemplate,
+                                                          const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    virtual void Play(const std::shared_ptr<CHierarchyObject>& effect) = 0;
+    // The particles already out run out.
+    virtual void StopEmitters(const std::shared_ptr<CHierarchyObject>& effect) = 0;
+};
+
+class IInventoryService {
+public:
+    virtual ~IInventoryService() = default;
+    // The item used on the target through the target's "UseOnObject".
+    virtual void UseItemOnObject(const std::shared_ptr<CHierarchyObject>& item,
+                                 const std::shared_ptr<CHierarchyObject>& target) = 0;
+};
+
+// The installed services; null while none is installed. The installer clears its slot
+// before it goes away.
+IGameHud* GetGameHud();
+void SetGameHud(IGameHud* hud);
+IHintService* GetHintService();
+void SetHintService(IHintService* service);
+ICommentService* GetCommentService();
+void SetCommentService(ICommentService* service);
+IUsedItemService* GetUsedItemService();
+void SetUsedItemService(IUsedItemService* service);
+IParticleEffectService* GetParticleEffectService();
+void SetParticleEffectService(IParticleEffectService* service);
+IInventoryService* GetInventoryService();
+void SetInventoryService(IInventoryService* service);
+
+} // namespace Velto
