@@ -1,5 +1,6 @@
 #include "game/game_classes.h"
 
+#include "game/book_page_switcher.h"
 #include "game/game_object.h"
 #include "game/logic_object.h"
 #include "game/project.h"
@@ -54,6 +55,7 @@ void RegisterGameClasses() {
     CProject_StartupMap::StaticClassInfo();
     CLogicObject::StaticClassInfo();
     CGameObject::StaticClassInfo();
+    CBookPageSwitcher::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }
