@@ -7,6 +7,8 @@
 #include "hierarchy/hierarchy_object_collection.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
+#include "io/xml_node_ex.h"
+#include "reflection/guid_replacer.h"
 #include "widgets/widget_hitmap_component.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
@@ -478,6 +480,36 @@ TEST_F(BookTest, TheClassesRegisterTheirPropertiesInOrder) {
     const auto field = CBookPage::StaticClassInfo()->FindField("Cursor");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->GetFlags() & kFieldFlag40, kFieldFlag40);
+}
+
+TEST_F(BookTest, TheTextFormKeepsPagesSwitchersAndSettings) {
+    MakeBook(3);
+    ASSERT_TRUE(SetField(*book, "Page flip sound", std::string("page_flip.wav")));
+    ASSERT_TRUE(SetField(*book, "Allow closing on back cover", false));
+    CXMLNodeEx written;
+    written.SetName("SCHEMA");
+    book->WriteXml(written);
+    CMemoryStreamWriter bytes;
+    written.WriteXML(&bytes);
+    const std::string text(bytes.GetBytes().begin(), bytes.GetBytes().end());
+    // References are GUIDs joined by '|', in list order.
+    EXPECT_NE(text.find("<PROPERTY NAME=\"Pages\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<PROPERTY NAME=\"Allow closing on back cover\">0</PROPERTY>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Page flip time"), std::string::npos) << "defaults are not written";
+    const auto copy = Make<CBook>("Copy");
+    copy->ReadXml(written, CGuidReplacer());
+    copy->OnLoaded();
+    ASSERT_EQ(copy->GetPageCount(), 6);
+    for (std::int32_t index = 0; index < 6; ++index)
+        EXPECT_EQ(copy->GetPage(index), pages[static_cast<std::size_t>(index)]) << index;
+    EXPECT_EQ(copy->GetSwitchers().size(), 2u);
+    EXPECT_EQ(copy->GetCurrentPage(), 3);
+    // The copy's back cover stays shut, its turns play the sound.
+    RecordingSoundHook sounds;
+    copy->FlipForward();
+    EXPECT_FALSE(PageAt(4).IsFlipping());
+    copy->FlipBackward();
+    EXPECT_EQ(sounds.played, Lines{"page_flip.wav"});
 }
 
 TEST_F(BookTest, ASavedBookLoadsWithItsPagesResolvedAndItsNumberCorrected) {
