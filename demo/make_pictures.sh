@@ -46,3 +46,10 @@ page 2 '#81B29A' 'rectangle 80,80 220,220' 40
 page 3 '#3D405B' 'polygon 150,70 230,220 70,220' 60
 page 4 '#F2CC8F' 'ellipse 150,150 90,60 0,360' 40
 cover "THE END" help_back.png
+
+# The Help book's switchers, 48 x 48: a round button with an arrow to the right ("next") and
+# its mirror ("previous").
+convert -size 48x48 xc:none -fill '#5C2E1F' -stroke '#D9A441' -strokewidth 3 -draw 'circle 24,24 24,3' \
+  -stroke none -fill '#D9A441' -draw 'polygon 18,13 34,24 18,35' \
+  -depth 8 -strip -define png:exclude-chunks=date,time help_next.png
+convert help_next.png -flop -depth 8 -strip -define png:exclude-chunks=date,time help_previous.png
