@@ -509,6 +509,8 @@ bool CHierarchyObject::CollectPropertyValues(const std::string&, std::int32_t, s
     return true;
 }
 
+bool CHierarchyObject::Validate(IValidationReport&) { return true; }
+
 void CHierarchyObject::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
     const std::shared_ptr<IProperty> font = FindProperty("Font Name", "");
     if (!font)

@@ -25,6 +25,7 @@ class IDelayedCallQueue;
 class IGfxObject2D;
 class IGfxScene2D;
 class ISoundInstance;
+class IValidationReport;
 struct SGestureEventInfo;
 struct SIterationRecord;
 
@@ -232,6 +233,8 @@ public:
                                        std::vector<std::string>& list, const std::string& characters);
     // (font name, text) for every localisable text when there is a "Font Name".
     virtual void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list);
+    // The check pass: false when the object reported a fault of its own; true here.
+    virtual bool Validate(IValidationReport& report);
 
     CHierarchyObject2D* AsObject2D() const { return self2D_; }
     CVisibleObject* AsVisibleObject() const { return selfVisible_; }

@@ -16,6 +16,7 @@
 #include "scripting/scene_zoom_actions.h"
 #include "scripting/script_runner.h"
 #include "scripting/timer_actions.h"
+#include "scripting/tool_box_actions.h"
 #include "scripting/var_condition.h"
 
 namespace Velto {
@@ -45,6 +46,8 @@ void RegisterScriptingClasses() {
     CFlyToSinAction::StaticClassInfo();
     CSetZoomingRectangleAction::StaticClassInfo();
     CEnsureSceneZoomAction::StaticClassInfo();
+    CShowToolBoxAction::StaticClassInfo();
+    CHideToolBoxAction::StaticClassInfo();
     // Conditions, in theirs.
     CCondition::StaticClassInfo();
     CCustomCondition::StaticClassInfo();

@@ -17,6 +17,7 @@ packages=(
   libpugixml-dev
   python3-pil
   fonts-dejavu-core freetype2-demos fonttools
+  unicode-data
   "$@"
 )
 

@@ -5,14 +5,25 @@
 #include "scene/scene_classes.h"
 #include "widgets/book.h"
 #include "widgets/book_page.h"
+#include "widgets/drag_widget.h"
 #include "widgets/edit_box.h"
+#include "widgets/base_label.h"
+#include "widgets/comment_label.h"
+#include "widgets/dynamic_label.h"
 #include "widgets/fader.h"
 #include "widgets/frame.h"
 #include "widgets/frame_decorator.h"
+#include "widgets/label.h"
+#include "widgets/label_with_background.h"
+#include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/slider.h"
 #include "widgets/snap_panel.h"
+#include "widgets/text.h"
+#include "widgets/tool_box.h"
 #include "widgets/uv_panel.h"
+#include "widgets/version_label.h"
 #include "widgets/wide_panel.h"
 #include "widgets/widget.h"
 #include "widgets/widget_component.h"
@@ -61,6 +72,20 @@ void RegisterWidgetsClasses() {
     CBook::StaticClassInfo();
     CBookPage::StaticClassInfo();
     CEditBox::StaticClassInfo();
+    CBaseLabel::StaticClassInfo();
+    CLabel::StaticClassInfo();
+    CContextLabel::StaticClassInfo();
+    CDebugLabel::StaticClassInfo();
+    CText::StaticClassInfo();
+    CDynamicLabel::StaticClassInfo();
+    CLoadingLabel::StaticClassInfo();
+    CVersionLabel::StaticClassInfo();
+    CCommentLabel::StaticClassInfo();
+    CLabelWithBackground::StaticClassInfo();
+    CSliderElement::StaticClassInfo();
+    CSlider::StaticClassInfo();
+    CDragWidget::StaticClassInfo();
+    CToolBox::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 
