@@ -213,8 +213,9 @@ TEST_F(GameObjectTest, UsingAnItemInstanceFiresTheUseEvent) {
             answer = object->TryUseItem(row.withInstance ? ring : nullptr);
         }
         EXPECT_EQ(TakeLog(), row.calls);
-        if (!row.probe)
+        if (!row.probe) {
             EXPECT_EQ(answer, row.answer);
+        }
         EXPECT_EQ(usedItem.current, nullptr) << "no used item is left current";
     }
 }

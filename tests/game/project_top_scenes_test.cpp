@@ -74,8 +74,9 @@ protected:
         auto node = mini.GetHierarchy()->NewObject(name, "CProject_Hierarchy", hud);
         ASSERT_TRUE(node);
         ASSERT_TRUE(node->FindProperty("Filename", "")->SetString(fileName));
-        if (!target.empty())
+        if (!target.empty()) {
             ASSERT_TRUE(node->FindProperty("Target", "")->SetText(target));
+        }
     }
     // The scene of node B, current, with its own "TopScene2D" first.
     std::shared_ptr<CHierarchy> EnterSceneB() {

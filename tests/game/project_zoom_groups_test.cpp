@@ -53,8 +53,9 @@ protected:
                                               const std::string& className, const std::string& fileName) {
         auto node = mini.GetHierarchy()->NewObject(name, className, parent);
         EXPECT_TRUE(node) << name;
-        if (node)
+        if (node) {
             EXPECT_TRUE(node->FindProperty("Filename", "")->SetString(fileName));
+        }
         return node;
     }
     std::shared_ptr<CHierarchy> SceneOf(const std::shared_ptr<CHierarchyObject>& node) {

@@ -234,8 +234,9 @@ TEST_F(DelayActionTest, CountingDelayKeepsCountingAfterSaveAndLoad) {
         int runs = 0;
         for (int frame = 1; frame <= 12; ++frame) {
             room->Update(0.25f);
-            if (frame == 1)
+            if (frame == 1) {
                 EXPECT_EQ(Runs(), 1u);
+            }
         }
         runs = static_cast<int>(Runs());
         EXPECT_EQ(runs, 3);

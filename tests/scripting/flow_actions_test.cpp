@@ -364,8 +364,9 @@ TEST_F(FlowActionsTest, CustomActionCyclesEndWithOneWarning) {
             SetActionProbeMode(false);
             const std::size_t warnings = (probe && !c.probeReachesCycle) ? 0 : 1;
             ASSERT_EQ(capture.warnings.size(), warnings);
-            if (warnings > 0)
+            if (warnings > 0) {
                 EXPECT_NE(capture.warnings[0].find("Loop"), std::string::npos) << capture.warnings[0];
+            }
             EXPECT_EQ(std::count(ScriptCallLog().begin(), ScriptCallLog().end(), probe ? "probe Work" : "execute Work"),
                       1);
             // Once the run is over the custom action triggers again.

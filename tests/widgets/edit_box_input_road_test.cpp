@@ -141,11 +141,13 @@ TEST_F(EditBoxInputRoadTest, EnterAcceptsOnlyWithNoModifierHeld) {
         {"none", 0, {"OnAccept", "action Accept"}},
     };
     for (const auto& each : cases) {
-        if (each.modifier != 0)
+        if (each.modifier != 0) {
             ASSERT_TRUE(PushKeyEvent(window_, each.modifier, true));
+        }
         Press(VK_RETURN);
-        if (each.modifier != 0)
+        if (each.modifier != 0) {
             ASSERT_TRUE(PushKeyEvent(window_, each.modifier, false));
+        }
         Frame();
         EXPECT_EQ(TakeEvents(), each.events) << each.label;
         EXPECT_EQ(input_->GetModifiers(), 0) << each.label << ": let go again";

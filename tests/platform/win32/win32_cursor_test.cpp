@@ -80,8 +80,9 @@ TEST(Win32Cursor, ASectionBecomesAColourCursorTheRightWayUp) {
                                              0x3F302010u, 0x7F605040u, 0xBF908070u};
     EXPECT_EQ(shown.pixels, want);
     // Headless SDL makes no cursors; the record is all there is.
-    if (!IsHeadlessVideo())
+    if (!IsHeadlessVideo()) {
         EXPECT_TRUE(IsShownBySdl(cursor));
+    }
 
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     EXPECT_EQ(SetClassLongA(window, GCL_HCURSOR, reinterpret_cast<LONG_PTR>(arrow)),
