@@ -312,8 +312,9 @@ TEST_F(HitmapComponentTest, NothingIsWrittenNorNamedWithoutAUsableImageModeOrTar
         UseGenerateCommand(*generator);
         EXPECT_FALSE(generator->GenerateHitmap()) << each.label;
         EXPECT_EQ(panel->GetHitmapFile(), "old.bmp") << each.label;
-        if (each.wouldWrite[0] != '\0')
+        if (each.wouldWrite[0] != '\0') {
             EXPECT_FALSE(std::filesystem::exists(Path(each.wouldWrite))) << each.label;
+        }
     }
     EXPECT_TRUE(std::filesystem::is_directory(Path("locked_hitmap.bmp")));
 }
