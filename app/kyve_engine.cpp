@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/engine/console_hooks.h"
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
 #include "game/game_classes.h"
@@ -34,6 +35,7 @@ public:
     void Destroy() override {
         if (!core_)
             return;
+        SetConsoleProject(nullptr);
         // The project's tree holds itself until cleared; the host has let the project go.
         if (projectHierarchy_)
             projectHierarchy_->Clear();
@@ -65,6 +67,8 @@ public:
         if (!project)
             return nullptr;
         projectHierarchy_ = project->GetHierarchy();
+        // The project lives as long as its tree, which Destroy clears after removing it.
+        SetConsoleProject(project.get());
         return project;
     }
 

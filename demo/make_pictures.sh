@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Makes the demo's pictures with ImageMagick. They are committed, so the game and its
-# goldens do not depend on the tool's version; run this only to change them.
+# Makes the demo's pictures with ImageMagick into demo/Game/pictures (or the folder given).
+# They are committed, so the game and its goldens do not depend on the tool's version; run
+# this only to change them. A test checks that it makes them again pixel for pixel.
 set -euo pipefail
-cd "$(dirname "$0")/Game/pictures"
+out="${1:-$(cd "$(dirname "$0")" && pwd)/Game/pictures}"
+mkdir -p "$out"
+cd "$out"
 
 # The first scene's background, at the design size: sky, hills, ground and a sun.
 convert -size 1024x768 xc:'#6FA8DC' \
@@ -20,6 +23,14 @@ convert -size 400x120 xc:none \
   -fill '#F2CC8F' -draw 'rectangle 80,64 320,76' \
   -fill '#81B29A' -draw 'rectangle 120,88 280,96' \
   -depth 8 -strip -define png:exclude-chunks=date,time title_card.png
+
+# The main menu's background, at the design size: a dusk gradient inside a painted frame
+# with a gold inner line.
+convert -size 1024x768 gradient:'#1B2A49'-'#5C3D6E' \
+  -fill none -stroke '#3A2618' -strokewidth 24 -draw 'rectangle 12,12 1011,755' \
+  -stroke '#C9A227' -strokewidth 4 -draw 'rectangle 30,30 993,737' \
+  -stroke '#C9A227' -strokewidth 2 -draw 'line 262,300 762,300' \
+  -depth 8 -strip -define png:exclude-chunks=date,time main_menu.png
 
 # The Help book's six pages, 300 x 400 each: the front cover, four pages of help and the back
 # cover. Right pages (even) carry their margin on the right, left pages (odd) on the left.

@@ -42,8 +42,10 @@ class CProject;
 
 class CProfileManager : public std::enable_shared_from_this<CProfileManager> {
 public:
-    // backupsEnabled: false when "game.json" sets "disable_profile_backups".
-    explicit CProfileManager(bool backupsEnabled = true) : backupsEnabled_(backupsEnabled) {}
+    // backupsEnabled: false when "game.json" sets "disable_profile_backups";
+    // profilesInGameFolder: "PROFILES_IN_GAME_DIR" as the manager is made.
+    explicit CProfileManager(bool backupsEnabled = true, bool profilesInGameFolder = false)
+        : backupsEnabled_(backupsEnabled), profilesInGameFolder_(profilesInGameFolder) {}
     virtual ~CProfileManager() = default;
     CProfileManager(const CProfileManager&) = delete;
     CProfileManager& operator=(const CProfileManager&) = delete;
@@ -51,10 +53,32 @@ public:
     // Empty when no profile is active.
     virtual std::shared_ptr<CProfile> GetActiveProfile() { return activeProfile_; }
     virtual void SetActiveProfile(const std::shared_ptr<CProfile>& profile);
-    // Ends in "/"; the profile files and the players' achievement progress live there.
-    virtual std::string GetProfileFolder() { return profileFolder_; }
-    // A folder without a closing "/" gets one.
+    // Ends in "/"; the profile files and the players' achievement progress live there:
+    // "program_data:" + company + "/" + game folder + "/profile/", or "profile/" in the
+    // game's folder with "PROFILES_IN_GAME_DIR", without a project, or when a name is no
+    // safe path component. A folder set by SetProfileFolder wins.
+    virtual std::string GetProfileFolder();
+    // A folder without a closing "/" gets one; empty goes back to the computed folder.
     virtual void SetProfileFolder(const std::string& folder);
+    // The project's "Game name" with its edition folder ("Velto Demo/SE"), and its
+    // "Company name".
+    virtual void SetGameFolderName(const std::string& name) { gameFolderName_ = name; }
+    virtual void SetCompanyName(const std::string& name) { companyName_ = name; }
+    const std::string& GetGameFolderName() const { return gameFolderName_; }
+    const std::string& GetCompanyName() const { return companyName_; }
+
+    // Reads "GlobalProfile.prf" and the profile files it counts; false without a readable
+    // global file. Appends to the list. Nothing is written.
+    virtual bool LoadProfiles();
+    // The global file's values: windowed and no aspect correction until one says otherwise.
+    virtual bool IsFullscreen() const { return fullscreen_; }
+    virtual bool IsAspectCorrection() const { return aspectCorrection_; }
+    virtual bool IsFirstRun() const { return firstRun_; }
+    int GetProfileCount() const { return static_cast<int>(profiles_.size()); }
+    // Empty outside the list.
+    std::shared_ptr<CProfile> GetProfile(int index) const;
+    // "Profile_" + the number, two digits at least, + ".prf" or "_bak.prf".
+    static std::string ProfileFileName(int number, bool backup);
 
     // A monitor added twice is kept once; monitors are told in the order they were added.
     virtual void AddProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor);
@@ -94,7 +118,14 @@ private:
     std::shared_ptr<CProfile> activeProfile_;
     std::vector<std::shared_ptr<CProfile>> profiles_;
     bool backupsEnabled_;
-    std::string profileFolder_ = "profile/";
+    bool profilesInGameFolder_;
+    // Set by SetProfileFolder; empty: computed.
+    std::string profileFolder_;
+    std::string gameFolderName_;
+    std::string companyName_;
+    bool fullscreen_ = false;
+    bool aspectCorrection_ = false;
+    bool firstRun_ = true;
     std::vector<std::shared_ptr<IProfileMonitor>> monitors_;
     std::map<std::string, bool> globalAchievements_;
 };

@@ -2,8 +2,6 @@
 #include "game/profile_manager.h"
 
 #include "audio/music/music_manager.h"
-#include "audio/music/project_music_playlist.h"
-#include "audio/sound/sound_manager.h"
 #include "core/kyve.h"
 #include "core/config.h"
 #include "game/project_achievements.h"
@@ -36,31 +34,6 @@ constexpr std::uint32_t kDropDown = kFieldFlag40;
 constexpr const char* kReportingGroup = "Event Reporting";
 
 std::atomic<bool> g_inputResetRequested{false};
-
-std::shared_ptr<CProject_MusicPlaylist> FindFirstPlaylist(const std::shared_ptr<CHierarchyObject>& node) {
-    if (!node)
-        return nullptr;
-    if (auto playlist = DynamicCast<CProject_MusicPlaylist>(std::shared_ptr<CRttiClass>(node)))
-        return playlist;
-    for (std::size_t index = 0; index < node->GetChildCount(); ++index)
-        if (auto found = FindFirstPlaylist(node->GetChild(index)))
-            return found;
-    return nullptr;
-}
-
-// Stopgap until locations start their playlists and buttons play their clicks: the demo's
-// first playlist becomes current and its click script repeats. The location and button
-// work removes it.
-void StartDemoSounds(const std::shared_ptr<CHierarchyObject>& project) {
-    if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
-        if (const std::shared_ptr<CProject_MusicPlaylist> playlist = FindFirstPlaylist(project)) {
-            music->PlayPlaylist(playlist, true, false);
-            music->PlayNext();
-        }
-    // Game files are found by their base name.
-    if (const std::shared_ptr<CSoundManager> sound = CSoundManager::GetInstance())
-        sound->PlaySound("Click.snd");
-}
 
 } // namespace
 
@@ -124,65 +97,6 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     classInfo->AddFunction(MakeFunctionDef("OnInGameMenuDialogHide", &C::OnInGameMenuDialogHide));
     classInfo->AddFunction(MakeFunctionDef("DoSwitchMap", &C::DoSwitchMap));
     return true;
-}
-
-void CProject::Start() {
-    // The renderer learns the display, screen and window sizes the load step computed.
-    ApplyDisplaySettings();
-    // Stopgap until the project's own start: the project's tree is the running scene, so it
-    // is activated (its drawables show) and entered (its scenes listen to gestures).
-    if (CHierarchy* hierarchy = GetOwningHierarchy()) {
-        hierarchy->Activate();
-        hierarchy->Enter();
-    }
-    StartDemoSounds(DynamicCast<CHierarchyObject>(LockSelf()));
-}
-
-void CProject::ShowFirstScene() { renderToBitmapCountdown_ = 2.0f; }
-
-void CProject::Update(double frameTime) {
-    // The input the window procedure queued since the last frame goes to the current scene.
-    if (IKyve* core = GetEngineCore())
-        if (std::shared_ptr<IInput> input = core->GetInput())
-            input->ProcessInput(GetCurrentScene());
-    const double scaled = frameTime * timeScale_;
-    renderToBitmapCountdown_ -= static_cast<float>(scaled);
-    // Waits and fades of sounds stand still while a dialog is shown.
-    CSoundManager::UpdateInstance(IsDialogOpen() ? 0.0f : static_cast<float>(frameTime));
-    UpdateMusic(static_cast<float>(frameTime));
-    if (IKyve* core = GetEngineCore())
-        if (std::shared_ptr<ICursor> cursor = core->GetCursor())
-            cursor->UpdateAnimation(static_cast<float>(frameTime));
-}
-
-void CProject::UpdateMusic(float seconds) {
-    // The songs and playlists are project nodes: they count their delays and fades here.
-    if (CHierarchy* hierarchy = GetOwningHierarchy())
-        hierarchy->Update(seconds);
-    if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance()) {
-        // Playlists synced with cutscenes ask whether a dialog is shown; the weak link
-        // lets a project that goes away answer no.
-        std::weak_ptr<CRttiClass> self = LockSelf();
-        SetMusicDialogQuery([self] {
-            const std::shared_ptr<CRttiClass> project = self.lock();
-            return project && static_cast<CProject*>(project.get())->IsDialogOpen();
-        });
-        music->Update(seconds);
-    }
-}
-
-// The least until the project's own drawing lands: the host's render is the hierarchy render of
-// the project's tree, which ends with the graphics renderer's frame pass. The hierarchy render
-// calls this again as the root object's render, which draws the children.
-void CProject::Render() {
-    CHierarchy* hierarchy = GetOwningHierarchy();
-    if (renderingTree_ || !hierarchy) {
-        CHierarchyRoot::Render();
-        return;
-    }
-    renderingTree_ = true;
-    hierarchy->Render();
-    renderingTree_ = false;
 }
 
 // Without a renderer there is no kept frame to repaint with.

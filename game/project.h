@@ -2,6 +2,7 @@
 // CProject: the root object of a game. The project file's tree starts with one; the
 // application host drives it (start, per-frame update and render, shutdown) through
 // IHostProject.
+#include "core/console_project.h"
 #include "core/host_project.h"
 #include "game/project_display.h"
 #include "game/project_nodes.h"
@@ -11,11 +12,13 @@
 #include "scene/fade_registry.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Velto {
 
@@ -23,10 +26,12 @@ class CHierarchy;
 class CProject_Achievements;
 class CProject_GameContent;
 class CProject_TapSettings;
+class CCursorObject;
+class IAsyncTask;
 class IVeltoApp;
 struct SEventCallInfo;
 
-class CProject : public CHierarchyRoot, public IHostProject, public IHierarchyOwner {
+class CProject : public CHierarchyRoot, public IHostProject, public IHierarchyOwner, public IConsoleProject {
 public:
     // Content kind answered when the player is in no game content.
     static constexpr int kNoGameContent = 4;
@@ -50,8 +55,11 @@ public:
     // Until the load step has sized the window, the design-sized window is taken to fit.
     bool CanRunWindowed() override { return windowSize_.width == 0 || windowFits_; }
     bool IsCE() override { return isCE_; }
+    // game/project_start.cpp
     void Start() override;
-    void ShowFirstScene() override;
+    void ShowFirstScene() override { EnterFirstScene(); }
+    // game/project_update.cpp
+
     bool IsSwitchPending() override { return switchTarget_ != nullptr; }
     void Update(double frameTime) override;
     void Render() override;
@@ -78,6 +86,8 @@ public:
     virtual bool IsInMainMenu() const { return inMainMenu_; }
 
     std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
+    // The scene nodes' hierarchies go with the project; the preload is waited for first.
+    void Destroy() override;
     // Makes the project the owner of its hierarchy, so the tree's nodes find it.
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
 
@@ -111,7 +121,37 @@ public:
     void SetCurrentGameContent(const std::shared_ptr<CHierarchyObject>& content) { currentGameContent_ = content; }
     void SetDialogOpen(bool open) { dialogOpen_ = open; }
 
-    void RequestSave() { saveRequested_ = true; }
+    // The console's side of the project.
+    void RequestSave() override { saveRequested_ = true; }
+    // The cheat jumps come later: no name switches yet.
+    bool JumpToCheatName(const std::string&) override { return false; }
+    std::shared_ptr<CRttiClass> GetSceneRoot() override;
+    std::shared_ptr<CRttiClass> HitTestAtPointer() override;
+    void ReadAchievements() override;
+
+    // Project start (game/project_start.cpp).
+    // "Game name" with "/Survey", else "/CE" with "is_ce", else "/SE".
+    std::string GetSaveFolderName() const;
+    // Enters the "StartUp Hierarchy" node; the hierarchy entered, empty when none was.
+    std::shared_ptr<CHierarchy> EnterFirstScene();
+    // The last "Is Main Menu" node in tree order; empty before Start or without one.
+    std::shared_ptr<CProject_Hierarchy> GetMainMenuNode() const { return mainMenuNode_; }
+    // True from Start until the main thread has taken over what the preload loaded.
+    bool IsPreloading() const { return preload_ != nullptr; }
+    // The per-frame check: once the preload's job has ended, its results move over.
+    void PollPreload();
+    // Waits for the preload's job and moves its results over.
+    void WaitForPreload();
+    // The dialog hierarchies by content type, filled once the preload has been taken over.
+    void RegisterDialogHierarchy(std::int32_t contentType, const std::shared_ptr<CHierarchy>& hierarchy);
+    std::shared_ptr<CHierarchy> GetDialogHierarchy(std::int32_t contentType) const;
+    // A "CCursorObject" under the hierarchy's topmost 2D scene, handed to the cursor
+    // service; without a 2D scene the cursor service gets none.
+    void AttachCursorObject(const std::shared_ptr<CHierarchy>& hierarchy);
+    std::shared_ptr<CCursorObject> GetCursorObject() const { return cursorObject_.lock(); }
+    // Appends the scene hierarchy's hierarchy switchers, clearing their "Active" marks.
+    void CollectHierarchySwitchers();
+    const std::vector<std::weak_ptr<CHierarchyObject>>& GetHierarchySwitchers() const { return switchers_; }
 
     // Saved games (game/project_content_save.cpp). The active profile's save name of the
     // content kind, or its backup name; without an active profile "developer" is created
@@ -122,7 +162,7 @@ public:
     void SetTagFlag(bool flag) { tagFlag_ = flag; }
 
     // The script functions.
-    void QueryRenderToBitmap();
+    virtual void QueryRenderToBitmap();
     void NotifyOnFadeOutEnd(const SEventCallInfo& info);
     void OnInGameMenuDialogHide(const SEventCallInfo& info);
     void DoSwitchMap();
@@ -170,6 +210,7 @@ public:
     std::shared_ptr<CHierarchy> GetTemplatesHierarchy() const { return templatesHierarchy_; }
 
     // A scene node's entry in the project's node registry (nodes outside the contents).
+    // A pending entry has no hierarchy until the preload's results are taken over.
     struct SNodeEntry {
         std::shared_ptr<CProject_Hierarchy> node;
         std::string fileName;
@@ -179,6 +220,7 @@ public:
     };
     // A node already entered keeps its entry.
     void AddNodeEntry(const std::shared_ptr<CProject_Hierarchy>& node, const std::shared_ptr<CHierarchy>& hierarchy);
+    const std::map<NodePosition, SNodeEntry>& GetNodeRegistry() const { return nodeRegistry_; }
     // From the registry, else from the node's game content; empty when neither has it.
     std::shared_ptr<CHierarchy> GetHierarchyOfNode(const std::shared_ptr<CHierarchyObject>& node) const;
     // The file name the registry or a game content knows the hierarchy by, "Unknown HO"
@@ -237,7 +279,7 @@ public:
     // True when the graphics layer accepted the change.
     bool SetAspectCorrection(bool on);
     // Window pixels to game coordinates for the current client size, to the input service.
-    void ApplyInputMapping();
+    virtual void ApplyInputMapping();
     // The graphics layer, when there is one, captures the next frame to a file; true.
     static bool RequestScreenshot();
 
@@ -270,6 +312,8 @@ public:
     bool IsActive() const { return active_; }
     bool IsSaveRequested() const { return saveRequested_; }
     float GetTimeScale() const { return timeScale_; }
+    // Every step of the update after the console takes the frame time times this.
+    void SetTimeScale(float scale) { timeScale_ = scale; }
     float GetRenderToBitmapCountdown() const { return renderToBitmapCountdown_; }
     std::shared_ptr<CHierarchyObject> GetGameContent() const { return currentGameContent_; }
     // The current content's "Content Type", kNoGameContent without one.
@@ -278,13 +322,54 @@ public:
     std::uint32_t GetGameContentValue() const;
     IVeltoApp* GetApplication() const { return application_; }
 
+protected:
+    // The steps of Update in their order (game/project_update.cpp); each without the
+    // service it drives does nothing.
+    virtual void UpdateConsole(float seconds);
+    // The input service's reset with true.
+    virtual void ResetInput();
+    virtual void DispatchInput();
+    // The pointer's game-area check and the developer keys come with the input hooks and
+    // the developer chart.
+    virtual void UpdateCursorArea() {}
+    virtual void PollDeveloperKeys() {}
+    virtual void UpdateProjectTree(float seconds);
+    // The dialog-open flag; no dialog is updated until dialog management lands.
+    virtual bool UpdateDialogs(float seconds);
+    virtual void UpdateSoundManager(float seconds);
+    virtual void UpdateMusicManager(float seconds);
+    // A switch request; none is taken until scene switching lands.
+    virtual void CheckSwitchRequests() {}
+    virtual void UpdateSceneHierarchy(float seconds);
+    virtual void UpdateCursor(float seconds);
+    // True when the step asks the scene to hear notification 8; auto-play comes later.
+    virtual bool RunAutoPlayStep() { return false; }
+    virtual void UpdateAchievements();
+    // The client size the renderer reports; false without one.
+    virtual bool GetRendererClientSize(int& outWidth, int& outHeight);
+
 private:
     // Fills the slot GetProject reads.
     void PublishAsRunningProject();
+    // Start's steps (game/project_start.cpp).
+    void PrepareProfiles();
+    void BuildNodeRegistry();
+    void StartPreload();
+    // On the main thread, once the job has ended.
+    void TakeOverPreload();
+    // The main-menu node's hierarchy runs its activation and deactivation once.
+    void PrepareMainMenu();
+
+    // What the preload's job loads, its own until the main thread takes it over.
+    struct SPreload;
+    std::shared_ptr<SPreload> preload_;
+    std::shared_ptr<IAsyncTask> preloadTask_;
+    std::shared_ptr<CProject_Hierarchy> mainMenuNode_;
+    std::map<std::int32_t, std::shared_ptr<CHierarchy>> dialogHierarchies_;
+    std::weak_ptr<CCursorObject> cursorObject_;
+    std::vector<std::weak_ptr<CHierarchyObject>> switchers_;
 
     CFadeRegistry fades_;
-    // The project's own tree (songs and playlists among it), then the music manager.
-    void UpdateMusic(float seconds);
 
     // Inside the hierarchy render started by Render.
     bool renderingTree_ = false;

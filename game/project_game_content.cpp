@@ -96,6 +96,20 @@ void CProject_GameContent::CountPlayTime() {
     lastTick_ = now;
 }
 
+void CProject_GameContent::Destroy() {
+    // A job still working on the hierarchies ends first.
+    for (const std::shared_ptr<IAsyncTask>& task : {loadingTask_, savingTask_})
+        if (task)
+            task->WaitUntilFinished();
+    for (auto& [position, entry] : registry_)
+        if (entry.hierarchy) {
+            entry.hierarchy->Clear();
+            entry.hierarchy.reset();
+        }
+    DropTopHierarchy();
+    CProject_Group::Destroy();
+}
+
 void CProject_GameContent::PrepareContentRegistry() {
     const std::shared_ptr<CHierarchyObjectCollection> nodes =
         CollectDescendantsOfClass(CProject_Hierarchy::StaticClassInfo());

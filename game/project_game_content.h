@@ -84,6 +84,8 @@ public:
 
     // The hierarchy-object update, then the play time.
     void Update(float seconds) override;
+    // The content's hierarchies go with it.
+    void Destroy() override;
 
     // Every scene node below the content except zooms, diaries and nodes without a file;
     // the HUD node is kept apart with its file.

@@ -1,11 +1,12 @@
 #pragma once
 // What the console commands ask of the object tree and of the game project. The tree answers
-// from the hierarchy unless another is installed; the project, whose layer the engine library
-// does not reach, installs its side at start-up, and without it the commands that need the
-// project do nothing.
+// from the hierarchy unless another is installed; the project is installed as it loads, and
+// without it the commands that need the project do nothing.
 #include <cstddef>
 #include <memory>
 #include <string>
+
+#include "core/console_project.h"
 
 namespace Velto {
 
@@ -25,23 +26,6 @@ public:
     virtual std::shared_ptr<CRttiClass> FindChild(const CRttiClass& object, const std::string& name) = 0;
     // Deactivates or activates the hierarchy holding the object; nothing when it is in none.
     virtual void SetHierarchyActive(const CRttiClass& object, bool active) = 0;
-};
-
-// The running project (the game's root object).
-class IConsoleProject {
-public:
-    virtual ~IConsoleProject() = default;
-    // A save at the next location switch.
-    virtual void RequestSave() = 0;
-    // Switches to the scene node whose "Cheat" text is the name; true when it did.
-    virtual bool JumpToCheatName(const std::string& name) = 0;
-    // The root object of the current scene hierarchy; empty before the first scene.
-    virtual std::shared_ptr<CRttiClass> GetSceneRoot() = 0;
-    // The current scene's hit test at the input service's pointer position; empty without a
-    // scene or an object there.
-    virtual std::shared_ptr<CRttiClass> HitTestAtPointer() = 0;
-    // Reads the achievements node's container; nothing without the node.
-    virtual void ReadAchievements() = 0;
 };
 
 // Null removes a hook; each must outlive its installation. Read on the main thread only.

@@ -299,7 +299,11 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             std::string disabled;
             const bool backups = !(json && json->TryGetString("disable_profile_backups", disabled) &&
                                    StringToBool(disabled));
-            return std::make_shared<CProfileManager>(backups);
+            std::int32_t inGameFolder = 0;
+            const std::shared_ptr<IConfig> config = context.core ? context.core->GetConfig() : nullptr;
+            const bool profilesInGameFolder = config && config->GetInt("PROFILES_IN_GAME_DIR", inGameFolder) &&
+                                              inGameFolder != 0;
+            return std::make_shared<CProfileManager>(backups, profilesInGameFolder);
         };
 }
 

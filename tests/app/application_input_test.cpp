@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/kyve_engine.h"
+#include "core/engine/console_hooks.h"
 #include "core/engine/engine_core.h"
 #include "core/platform_helpers.h"
 #include "core/service_creators.h"
@@ -213,6 +214,37 @@ TEST(KyveEngineInputTest, TheWindowsSourceFeedsTheCoresInputService) {
         engine->Destroy();
     }
     DestroyWindow(window);
+    GetServiceCreators() = SServiceCreators{};
+    SetModulePathOverride(u"");
+    unsetenv("XDG_DATA_HOME");
+}
+
+// The loaded project is the console's project until the engine goes.
+TEST(KyveEngineInputTest, TheLoadedProjectAnswersTheConsole) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Velto::Test::TempDir dir;
+    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+    SetModulePathOverride(Utf8ToWide(dir.File("Game")));
+    GetServiceCreators() = SServiceCreators{};
+    std::filesystem::create_directories(dir.Path() / "Game");
+    Velto::Test::WriteFileBytes(dir.File("Game.kyve"), "<CONFIGURATION><OPTION NAME=\"RendererType\">Null</OPTION>"
+                                                       "<OPTION NAME=\"FileSystem.NoPacks\">1</OPTION>"
+                                                       "<OPTION NAME=\"FileSystem.RootPaths\">Game</OPTION></CONFIGURATION>");
+    Velto::Test::WriteFileBytes(dir.File("Game/console.kyveproject"),
+                                "<HIERARCHY><OBJECT NAME=\"console\" CLASSNAME=\"CProject\" "
+                                "GUID=\"7:9:0:0:0:0:0:0:0:0:1\"/></HIERARCHY>");
+    Velto::Test::HeadlessHost host;
+    {
+        std::unique_ptr<IHostEngine> engine = CreateKyveEngine();
+        ASSERT_TRUE(engine->Create(&host, "windows")) << engine->GetStartupError();
+        engine->RegisterObjectLibraries();
+        const std::shared_ptr<IHostProject> project = engine->LoadProject("console.kyveproject");
+        ASSERT_TRUE(project);
+        EXPECT_EQ(dynamic_cast<IConsoleProject*>(project.get()), GetConsoleProject());
+        EXPECT_FALSE(GetConsoleProject()->GetSceneRoot());
+        engine->Destroy();
+        EXPECT_EQ(GetConsoleProject(), nullptr);
+    }
     GetServiceCreators() = SServiceCreators{};
     SetModulePathOverride(u"");
     unsetenv("XDG_DATA_HOME");

@@ -1,7 +1,7 @@
 // The program itself, started as a separate process on the demo project: headless it runs
 // its loop and exits with 0 when its window closes; a second instance exits -1 after saying
-// so; under Xvfb the window appears with the project's size and title, those of the binary
-// project when one lies beside the text one.
+// so; under Xvfb the window appears with the project's size and the dictionary's title (the
+// size of the binary project when one lies beside the text one), and shows the main menu.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -21,6 +21,7 @@
 #include "io/file_system_fixture.h"
 #include "reflection/class_field.h"
 #include "reflection/rtti_system.h"
+#include "support/golden_frames.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -124,22 +125,54 @@ TEST_F(ProgramTest, SecondInstanceSaysSoAndEndsWithMinusOne) {
                            "kill -TERM $pid; wait $pid; first=$?; echo $second $first");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Output("out.txt"), "255 0\n");
-    EXPECT_NE(Output("err.txt").find("Project_test: Another instance of application is running!"), std::string::npos)
+    EXPECT_NE(Output("err.txt").find("Velto Demo: Another instance of application is running!"), std::string::npos)
         << Output("err.txt");
 }
 
 TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
-    int status = RunUnderXvfb("Project_test", "1280x1024");
+    int status = RunUnderXvfb("Velto Demo", "1280x1024");
     if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     ASSERT_EQ(status, 0) << Output("err.txt");
     ASSERT_EQ(RunScript("identify -format \"%wx%h \" root.png window.png"), 0) << Output("err.txt");
     // The demo's "Native Resolution" 0: a project of defaults would be 1280x768.
     EXPECT_EQ(Output("out.txt"), "1280x1024 1024x768 ");
-    // The title is the project's name: the demo has no title text.
-    EXPECT_NE(Output("info.txt").find(" \"Project_test\"\n"), std::string::npos) << Output("info.txt");
+    // The title is the demo's dictionary text for its edition.
+    EXPECT_NE(Output("info.txt").find(" \"Velto Demo\"\n"), std::string::npos) << Output("info.txt");
+}
+
+// The window's content once the main menu is up: screenshots are taken until two in a row
+// agree and show more than black (at most a minute), and the last one must equal the reviewed
+// golden within the tolerance of the back end's goldens. VELTO_WRITE_GOLDENS=1 writes it.
+TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    int status = RunScript(
+        "'" VELTO_XVFB_RUN "' 1280x1024x24 bash -c '\\''"
+        "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
+        "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
+        "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "import -window $id shot.png; tries=0; "
+        "until [ $tries -ge 600 ] || ! kill -0 $pid 2>/dev/null; do "
+        "  sleep 0.1; tries=$((tries+1)); mv shot.png previous.png; import -window $id shot.png; "
+        "  same=$(compare -metric AE previous.png shot.png null: 2>&1); "
+        "  lit=$(convert shot.png -format \"%[fx:mean>0.02]\" info:); "
+        "  [ \"$same\" = 0 ] && [ \"$lit\" = 1 ] && break; "
+        "done; "
+        "mv shot.png window.png; kill -TERM $pid; wait $pid'\\''");
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    ASSERT_EQ(status, 0) << Output("err.txt");
+    Velto::Test::SFrame frame;
+    frame.rgba = Velto::Test::DecodePng(folder_.File("window.png"), frame.width, frame.height);
+    ASSERT_EQ(frame.width, 1024);
+    ASSERT_EQ(frame.height, 768);
+    Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/main_menu.png"), folder_.File("frame.rgba"),
+                                   "the main menu", 2);
 }
 
 // The demo's text project saved in the binary form, named and with fields changed as given
@@ -197,11 +230,10 @@ TEST_F(ProgramTest, TheBinaryProjectBesideTheTextOneIsPreferred) {
         GTEST_SKIP() << "no Xvfb here";
     PutBinaryDemoProject(folder_.Path().string(), "binary_test", {{"Native Resolution", "2"},
                                                                   {"Widescreen Project", "1"}});
-    int status = RunUnderXvfb("Binary_test", "1920x1080");
+    int status = RunUnderXvfb("Velto Demo", "1920x1080");
     if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     ASSERT_EQ(status, 0) << Output("err.txt");
-    EXPECT_NE(Output("info.txt").find(" \"Binary_test\"\n"), std::string::npos) << Output("info.txt");
     EXPECT_EQ(WindowSizeIn(Output("info.txt")), "1366x768") << Output("info.txt");
 }
 
@@ -215,7 +247,7 @@ TEST_F(ProgramTest, TheWindowSizeFollowsTheRealDisplay) {
     const std::pair<const char*, const char*> rows[] = {
         {"1920x1080", "1366x768"}, {"2560x1080", "1366x768"}, {"1440x900", "1230x768"}, {"1280x1024", "1024x768"}};
     for (const auto& [screen, window] : rows) {
-        int status = RunUnderXvfb("Wide_test", screen);
+        int status = RunUnderXvfb("Velto Demo", screen);
         if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
             GTEST_SKIP() << Output("err.txt");
         ASSERT_EQ(status, 0) << screen << ": " << Output("err.txt");
@@ -233,7 +265,7 @@ TEST_F(ProgramTest, AltEnterSwitchesToTheDisplaySizeAndBack) {
     int status = RunScript(
         "'" VELTO_XVFB_RUN "' 1600x900x24 bash -c '\\''"
         "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
-        "window() { xwininfo -root -tree | grep \"Project_test\" | head -1 | awk \"{print \\$1}\"; }; "
+        "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
         "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
         "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
         "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "

@@ -111,7 +111,9 @@ protected:
         renderer_->SetSizes(1024, 768, 1024, 768, width, height);
 
         // The project's tree is the running scene: active, so its drawables show.
-        std::static_pointer_cast<CHierarchy>(project_->GetHierarchy())->Activate();
+        const auto tree = std::static_pointer_cast<CHierarchy>(project_->GetHierarchy());
+        tree->Activate();
+        project_->SetSceneHierarchy(tree);
         const std::shared_ptr<CHierarchyObject> scenes = project_->FindChild("Scenes");
         EXPECT_TRUE(scenes);
         if (!scenes)

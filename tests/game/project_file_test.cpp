@@ -7,7 +7,9 @@
 #include "core/value_text.h"
 #include "game/game_classes.h"
 #include "game/project.h"
+#include "game/project_game_content.h"
 #include "game/project_loader.h"
+#include "game/project_nodes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "hierarchy/hierarchy_object_2d.h"
@@ -129,6 +131,22 @@ TEST_F(ProjectFileTest, TheDemoProjectLoads) {
     ASSERT_TRUE(card);
     EXPECT_FLOAT_EQ(card->GetWidth(), 400.0f);
     EXPECT_FLOAT_EQ(card->GetPosition().x, 512.0f);
+
+    // The game's tree: the main menu is the start-up node; one content of kind 0.
+    const auto menu = DynamicCast<CProject_Hierarchy>(project->FindChild("DMainMenu"));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->IsMainMenu());
+    EXPECT_TRUE(menu->BackExitsGame());
+    EXPECT_EQ(menu->GetHierarchyFileName(), "main_menu.kyvemap");
+    EXPECT_EQ(project->GetSaveFolderName(), "Velto Demo/SE");
+    EXPECT_EQ(project->GetCompanyName(), "Velto");
+    const auto content = DynamicCast<CProject_GameContent>(project->FindChild("Chapter1"));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->GetContentType(), 0);
+    for (const char* node : {"Garden", "Hall", "HUD"})
+        EXPECT_TRUE(DynamicCast<CProject_Hierarchy>(content->FindChild(node))) << node;
+    for (const char* node : {"Templates", "Dialogs", "Settings"})
+        EXPECT_TRUE(project->FindChild(node)) << node;
 }
 
 } // namespace
