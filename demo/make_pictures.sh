@@ -122,3 +122,35 @@ convert -size 48x48 xc:none -fill '#F2CC8F' -stroke '#3A2618' -strokewidth 2 \
   -draw 'polygon 34,6 10,24 34,42' -depth 8 -strip -define png:exclude-chunks=date,time arrow_left.png
 convert -size 48x48 xc:none -fill '#F2CC8F' -stroke '#3A2618' -strokewidth 2 \
   -draw 'polygon 14,6 38,24 14,42' -depth 8 -strip -define png:exclude-chunks=date,time arrow_right.png
+# The Help book's six pages, 300 x 400 each: the front cover, four pages of help and the back
+# cover. Right pages (even) carry their margin on the right, left pages (odd) on the left.
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+cover() {
+  convert -size 300x400 xc:'#5C2E1F' \
+    -fill none -stroke '#D9A441' -strokewidth 6 -draw 'roundrectangle 14,14 285,385 12,12' \
+    -stroke none -fill '#D9A441' -font "$font" -pointsize 40 -gravity center -annotate +0-40 "$1" \
+    -fill '#D9A441' -draw 'circle 150,290 150,260' \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$2"
+}
+page() {
+  local number=$1 colour=$2 shape=$3 left=$4
+  convert -size 300x400 xc:'#F4ECD8' \
+    -fill "$colour" -draw "$shape" \
+    -fill '#6B5B4B' -draw "rectangle $left,300 $((left + 200)),306" -draw "rectangle $left,320 $((left + 160)),326" \
+    -draw "rectangle $left,340 $((left + 180)),346" \
+    -fill '#6B5B4B' -font "$font" -pointsize 28 -gravity south -annotate +0+16 "$number" \
+    -depth 8 -strip -define png:exclude-chunks=date,time "help_page_$number.png"
+}
+cover "HELP" help_front.png
+page 1 '#E07A5F' 'circle 150,150 150,80' 60
+page 2 '#81B29A' 'rectangle 80,80 220,220' 40
+page 3 '#3D405B' 'polygon 150,70 230,220 70,220' 60
+page 4 '#F2CC8F' 'ellipse 150,150 90,60 0,360' 40
+cover "THE END" help_back.png
+
+# The Help book's switchers, 48 x 48: a round button with an arrow to the right ("next") and
+# its mirror ("previous").
+convert -size 48x48 xc:none -fill '#5C2E1F' -stroke '#D9A441' -strokewidth 3 -draw 'circle 24,24 24,3' \
+  -stroke none -fill '#D9A441' -draw 'polygon 18,13 34,24 18,35' \
+  -depth 8 -strip -define png:exclude-chunks=date,time help_next.png
+convert help_next.png -flop -depth 8 -strip -define png:exclude-chunks=date,time help_previous.png

@@ -5,6 +5,8 @@
 #include "scene/scene_classes.h"
 #include "widgets/button.h"
 #include "widgets/checkbox.h"
+#include "widgets/book.h"
+#include "widgets/book_page.h"
 #include "widgets/drag_widget.h"
 #include "widgets/edit_box.h"
 #include "widgets/base_label.h"
@@ -36,6 +38,8 @@
 #include "widgets/version_label.h"
 #include "widgets/wide_panel.h"
 #include "widgets/widget.h"
+#include "widgets/widget_component.h"
+#include "widgets/widget_hitmap_component.h"
 
 namespace Velto {
 namespace {
@@ -75,6 +79,10 @@ void RegisterWidgetsClasses() {
     CFader::StaticClassInfo();
     CFrame::StaticClassInfo();
     CFrameDecorator::StaticClassInfo();
+    CWidgetComponent::StaticClassInfo();
+    CWidgetHitmapComponent::StaticClassInfo();
+    CBook::StaticClassInfo();
+    CBookPage::StaticClassInfo();
     CEditBox::StaticClassInfo();
     CBaseLabel::StaticClassInfo();
     CLabel::StaticClassInfo();
