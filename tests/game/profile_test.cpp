@@ -66,7 +66,7 @@ public:
     void LoadTextFiles(const std::string&) override {}
     std::string ExpandText(const std::string& text) override { return text; }
     bool TextExists(const std::string&) override { return true; }
-    LocaleCharacterSet GetCharacterSet() override { return {}; }
+    LocaleCharacterSet GetCharacterSet() override { return LocaleCharacterSet(); }
     std::shared_ptr<ILocaleEditor> GetLocaleEditor() override { return nullptr; }
     void SetFlag(bool) override {}
     bool GetFlag() override { return false; }

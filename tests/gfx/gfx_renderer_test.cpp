@@ -171,7 +171,7 @@ TEST_F(GfxRendererTest, ReservedNamesNeverReachTheImageMap) {
     CGfxImageManager& images = *renderer_->GetImageManager();
     const std::size_t count = images.GetCount();
     const std::shared_ptr<CGfxImage> content = CGfxImage::CreateFromTexture(renderer_->GetDefaultTexture(), 32, 32);
-    for (const std::string name : {std::string(1, '\xFE'), std::string(1, '\xFF')}) {
+    for (const std::string& name : {std::string(1, '\xFE'), std::string(1, '\xFF')}) {
         EXPECT_FALSE(images.Get(name));
         EXPECT_FALSE(images.Find(name));
         EXPECT_FALSE(images.AddImage(name, content));

@@ -158,8 +158,9 @@ TEST_F(MoviePanelTest, WithoutLoopingTheEndIsReportedOnceAndTheLastFrameStays) {
     for (int i = 0; i < 8; ++i) {
         Frame(0.04f);
         finishes += panel_->finished ? 1 : 0;
-        if (i == 3)
+        if (i == 3) {
             EXPECT_EQ(panel_->position, 16u);
+        }
     }
     EXPECT_EQ(finishes, 1);
     EXPECT_FALSE(panel_->playing);

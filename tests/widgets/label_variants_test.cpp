@@ -80,10 +80,12 @@ TEST_F(LabelVariantsTest, LoadingLabelCyclesThroughThePrefixAndProgressCharacter
     for (int frame = 1; frame <= 12; ++frame) {
         label->Update(0.3f);
         shown.push_back(LineTexts(*label).at(0));
-        if (frame == 1)
+        if (frame == 1) {
             EXPECT_TRUE(label->IsTranslateText()) << "no step before 0.5 s";
-        if (frame == 2)
+        }
+        if (frame == 2) {
             EXPECT_FALSE(label->IsTranslateText()) << "the first step at 0.6 s shows the text plainly";
+        }
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"Loading", "Loading", "Loading", "Loading.", "Loading.", "Loading..",
                                                "Loading..", "Loading...", "Loading...", "Loading", "Loading",

@@ -42,8 +42,9 @@ TEST_F(PlaylistTest, ClassesRegisterTheirPropertiesInOrderWithDefaults) {
             std::string text;
             ASSERT_TRUE(field->ToString(object.get(), text)) << c.fields[index].first;
             EXPECT_DOUBLE_EQ(std::atof(text.c_str()), std::atof(c.fields[index].second)) << c.fields[index].first;
-            if (std::string(c.fields[index].second).empty())
+            if (std::string(c.fields[index].second).empty()) {
                 EXPECT_EQ(text, "");
+            }
         }
     }
     EXPECT_EQ(FindClass("CProject_Song")->FindField("Filename")->GetDescription(), "Music file to play.");
