@@ -47,6 +47,18 @@ std::shared_ptr<CProfileManager> GetProfileManager() {
 
 bool IsCheatFlagSet() { return g_cheatFlag; }
 
+int CProfileManager::MaxProfilesFromSetting(const std::string& text) {
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || value <= 0)
+        return 0;
+    return static_cast<int>(std::min<long long>(value, 1000000));
+}
+
+bool CProfileManager::BackupsDisabledBySetting(const std::string& text) {
+    return text == "1" || EqualsIgnoringAsciiCase(text, "true");
+}
+
 CProfileManager::~CProfileManager() {
     if (GetLeftHandedModeHook() == this)
         SetLeftHandedModeHook(nullptr);

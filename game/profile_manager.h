@@ -57,6 +57,10 @@ public:
 
     // The profile files are numbered 1 to 100.
     static constexpr int kMaxProfileFiles = 100;
+    // "max_profiles_count" as the constructor takes it: 0 (so 100) unless a number above 0.
+    static int MaxProfilesFromSetting(const std::string& text);
+    // "disable_profile_backups": "1" or "true" in any case.
+    static bool BackupsDisabledBySetting(const std::string& text);
 
     // Empty when no profile is active.
     virtual std::shared_ptr<CProfile> GetActiveProfile() { return activeProfile_; }

@@ -1,7 +1,5 @@
 #include "core/engine/default_services.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "core/log.h"
@@ -301,11 +299,11 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             const std::shared_ptr<IJSONManager> json = context.core ? context.core->GetJSONManager() : nullptr;
             std::string disabled;
             const bool backups = !(json && json->TryGetString("disable_profile_backups", disabled) &&
-                                   StringToBool(disabled));
+                                   CProfileManager::BackupsDisabledBySetting(disabled));
             std::string maxText;
             int maxProfiles = 0;
             if (json && json->TryGetString("max_profiles_count", maxText))
-                maxProfiles = static_cast<int>(std::clamp<long long>(std::atoll(maxText.c_str()), 0, 1000000));
+                maxProfiles = CProfileManager::MaxProfilesFromSetting(maxText);
             std::int32_t inGameFolder = 0;
             const std::shared_ptr<IConfig> config = context.core ? context.core->GetConfig() : nullptr;
             const bool profilesInGameFolder = config && config->GetInt("PROFILES_IN_GAME_DIR", inGameFolder) &&

@@ -6,6 +6,7 @@
 #include "game/game_classes.h"
 #include "game/project.h"
 #include "hierarchy/hierarchy_classes.h"
+#include "io/json_manager.h"
 #include "platform/win32/safe_file_write.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
@@ -489,6 +490,42 @@ TEST_F(ProfileListTest, ASaveStoppedAtAnyStepLosesNoProfile) {
             }
             EXPECT_GT(total, 4);
         }
+    }
+}
+
+} // namespace
+} // namespace Velto
+
+namespace Velto {
+namespace {
+
+// The settings as an outside writer makes them: what the JSON layer answers for each, and
+// what the manager makes of it.
+TEST(ProfileSettings, GameJsonValuesFromAnOutsideWriterReadAsTheManagerExpects) {
+    Velto::Test::TempDir dir;
+    const std::string path = dir.File("game.json");
+    ASSERT_EQ(Velto::Test::RunTool("python3 -c 'import json,sys; json.dump({\"zero\": \"0\", \"abc\": \"abc\", "
+                                   "\"many\": \"250\", \"caps\": \"TRUE\", \"lower\": \"true\", \"one\": \"1\", "
+                                   "\"bare\": 1}, open(sys.argv[1], \"w\"))' '" + path + "'"),
+              0);
+    CJSONManager json(path, [] { return std::string(); });
+    const struct {
+        const char* key;
+        const char* text;
+        int maxProfiles;
+        bool backupsOff;
+    } cases[] = {
+        {"zero", "0", 100, false},   {"abc", "abc", 100, false}, {"many", "250", 250, false},
+        {"caps", "TRUE", 100, true}, {"lower", "true", 100, true}, {"one", "1", 1, true},
+        {"bare", "1", 1, true},      {"missing", "", 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string& text = json.GetString(c.key);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(CProfileManager(true, false, CProfileManager::MaxProfilesFromSetting(text)).GetMaxProfilesCount(),
+                  c.maxProfiles);
+        EXPECT_EQ(CProfileManager::BackupsDisabledBySetting(text), c.backupsOff);
     }
 }
 
