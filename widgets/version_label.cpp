@@ -32,7 +32,7 @@ std::string FormatBuildDate(const char* compilerDate) {
         return std::string();
     const char* found = std::strlen(month) == 3 ? std::strstr(kMonths, month) : nullptr;
     const int monthNumber = found ? static_cast<int>(found - kMonths) / 3 + 1 : 0;
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d%02d%02d", year, monthNumber, day);
     return text;
 }
@@ -43,7 +43,7 @@ std::string GetBuildDateText() {
     const std::chrono::sys_days days =
         std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(VELTO_SOURCE_DATE_EPOCH)));
     const std::chrono::year_month_day date(days);
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
