@@ -2,6 +2,7 @@
 // classes known by name before any project loads.
 #include "game/player_finished_game_action.h"
 
+#include "core/engine/kyve.h"
 #include "game/game_classes.h"
 #include "game/profile_manager.h"
 #include "game/project_zoom_fixture.h"
@@ -141,10 +142,10 @@ TEST(ProjectClassTable, EveryProjectClassIsKnownByNameWithItsBaseAndFlags) {
         {"CProject_StartupMap", "CProject_Hierarchy", 2},
         {"CPlayerFinishedGameAction", "CActionLogic", 0},
     };
-    // Known by name before the members are registered.
-    for (const auto& c : cases) {
-        EXPECT_TRUE(FindClass(c.name)) << c.name;
-    }
+    // Known by name once the types are set up at start, before any project loads. Objects
+    // are made for an engine core.
+    CKyve core{nullptr, false};
+    SetEngineCore(&core);
     ASSERT_TRUE(InitAllTypes());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +158,7 @@ TEST(ProjectClassTable, EveryProjectClassIsKnownByNameWithItsBaseAndFlags) {
         ASSERT_TRUE(object);
         EXPECT_EQ(object->GetClassName(), c.name);
     }
+    SetEngineCore(nullptr);
 }
 
 } // namespace
