@@ -18,6 +18,7 @@
 #include "video/movie_texture.h"
 #include "video/ogg_decoder.h"
 #include "video/webm_decoder.h"
+#include "video/yuv_to_rgb.h"
 
 namespace {
 
@@ -159,8 +160,52 @@ void BM_FfmpegVp8ToBgra(benchmark::State& state) {
 }
 void BM_FfmpegTheoraToBgra(benchmark::State& state) { Ffmpeg(state, "-i '" + TestMovies().ogv + "'", "ogv"); }
 
+// The conversion alone: one 1280 x 720 frame of pseudo-random planes to BGRA on each path,
+// milliseconds per frame, each with its ratio to the scalar path measured in the same run.
+std::map<Velto::EYuvPath, double>& ConvertMs() {
+    static std::map<Velto::EYuvPath, double> ms;
+    return ms;
+}
+
+void ConvertOnPath(benchmark::State& state, Velto::EYuvPath path) {
+    const Velto::EYuvPath saved = Velto::GetYuvPath();
+    if (!Velto::SetYuvPathForTesting(path)) {
+        state.SkipWithError("the processor lacks this path");
+        return;
+    }
+    std::vector<std::uint8_t> y(std::size_t(kWidth) * kHeight), u(y.size() / 4), v(y.size() / 4);
+    std::uint32_t seed = 12345;
+    for (auto* plane : {&y, &u, &v})
+        for (std::uint8_t& b : *plane) {
+            seed = seed * 1664525u + 1013904223u;
+            b = static_cast<std::uint8_t>(seed >> 24);
+        }
+    std::vector<std::uint8_t> out(y.size() * 4);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Velto::ConvertYuv420ToBgra(out.data(), y.data(), u.data(), v.data(), kWidth, kHeight, kWidth, kWidth / 2,
+                                   kWidth * 4, Velto::YuvToRgbTable, false, false);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+    Velto::SetYuvPathForTesting(saved);
+    ConvertMs()[path] = ms;
+    state.counters["ms_per_frame"] = ms;
+    const auto scalar = ConvertMs().find(Velto::EYuvPath::Scalar);
+    state.counters["scalar_over_this"] = scalar != ConvertMs().end() && ms > 0.0 ? scalar->second / ms : 0.0;
+}
+
+void BM_ConvertScalar(benchmark::State& state) { ConvertOnPath(state, Velto::EYuvPath::Scalar); }
+void BM_ConvertSse2(benchmark::State& state) { ConvertOnPath(state, Velto::EYuvPath::Sse2); }
+void BM_ConvertAvx2(benchmark::State& state) { ConvertOnPath(state, Velto::EYuvPath::Avx2); }
+
 } // namespace
 
+BENCHMARK(BM_ConvertScalar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertSse2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertAvx2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WebmVp8ToRgb)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FfmpegVp8ToBgra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_OggTheoraToRgb)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -30,5 +30,42 @@ cat > "$out/Sounds/Click.snd" <<'SND'
 </CSoundInstance>
 SND
 
+# The start scene's showcase: a short 320 x 240 clip in WebM (VP8) and one in Ogg (Theora)
+# under two base names, so each kind is chosen; the WebM one has a grey "_alpha" companion
+# made from an ImageMagick mask. 45 frames at 15 a second.
+mkdir -p "$out/Movies"
+quiet="ffmpeg -nostdin -hide_banner -loglevel error -y"
+if [ ! -f "$out/Movies/showcase_webm.webm" ]; then
+  $quiet -f lavfi -i testsrc2=size=320x240:rate=15 -frames:v 45 -c:v libvpx -b:v 300k -auto-alt-ref 0 \
+    "$out/Movies/showcase_webm.webm"
+fi
+if [ ! -f "$out/Movies/showcase_webm_alpha.webm" ]; then
+  convert -size 320x240 xc:black -fill white -draw 'roundrectangle 8,8 311,231 40,40' -blur 0x6 \
+    -depth 8 "$tmp/mask.png"
+  $quiet -loop 1 -framerate 15 -i "$tmp/mask.png" -frames:v 45 -vf format=gray,format=yuv420p \
+    -c:v libvpx -b:v 100k -auto-alt-ref 0 "$out/Movies/showcase_webm_alpha.webm"
+fi
+if [ ! -f "$out/Movies/showcase_ogg.ogv" ]; then
+  $quiet -f lavfi -i mandelbrot=size=320x240:rate=15 -frames:v 45 -c:v libtheora -pix_fmt yuv420p -q:v 3 \
+    "$out/Movies/showcase_ogg.ogv"
+fi
+
+# An eight-frame stop-motion animation: a dot going round a ring, 96 x 96, at 8 frames a second.
+mkdir -p "$out/pictures/spinner"
+if [ ! -f "$out/pictures/spinner/spinner.kyveimage" ]; then
+  frames=""
+  for i in 0 1 2 3 4 5 6 7; do
+    x=$(awk -v i="$i" 'BEGIN { printf "%d", 48 + 32 * cos(i * 3.14159265 / 4) }')
+    y=$(awk -v i="$i" 'BEGIN { printf "%d", 48 + 32 * sin(i * 3.14159265 / 4) }')
+    convert -size 96x96 xc:none -fill none -stroke '#F4F1DE' -strokewidth 6 -draw 'circle 48,48 48,16' \
+      -stroke none -fill '#E07A5F' -draw "circle $x,$y $x,$((y + 12))" \
+      -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/spinner/spinner_$i.png"
+    frames="$frames  <frame source=\"spinner_$i.png\"/>
+"
+  done
+  printf '<?xml version="1.0" encoding="utf-8"?>\n<AnimatedImage fps="8" width="96" height="96">\n%s</AnimatedImage>\n' \
+    "$frames" > "$out/pictures/spinner/spinner.kyveimage"
+fi
+
 # The DejaVu faces the font script names, each copied only when it is not there yet.
 "$(cd "$(dirname "$0")" && pwd)/copy_fonts.sh" "$out/fonts"

@@ -31,3 +31,13 @@ convert -size 1024x768 gradient:'#1B2A49'-'#5C3D6E' \
   -stroke '#C9A227' -strokewidth 4 -draw 'rectangle 30,30 993,737' \
   -stroke '#C9A227' -strokewidth 2 -draw 'line 262,300 762,300' \
   -depth 8 -strip -define png:exclude-chunks=date,time main_menu.png
+
+# The HUD's inventory bar, 1024 x 120: a dark strip with a light top edge and eight slot frames.
+convert -size 1024x120 xc:'#2B2D42' \
+  -fill '#8D99AE' -draw 'rectangle 0,0 1023,5' \
+  -fill none -stroke '#EDF2F4' -strokewidth 3 \
+  -draw 'roundrectangle 72,22 162,112 10,10' -draw 'roundrectangle 182,22 272,112 10,10' \
+  -draw 'roundrectangle 292,22 382,112 10,10' -draw 'roundrectangle 402,22 492,112 10,10' \
+  -draw 'roundrectangle 532,22 622,112 10,10' -draw 'roundrectangle 642,22 732,112 10,10' \
+  -draw 'roundrectangle 752,22 842,112 10,10' -draw 'roundrectangle 862,22 952,112 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time inventory_bar.png

@@ -1,6 +1,9 @@
 #include "game/game_classes.h"
 
 #include "game/game_object.h"
+#include "game/hierarchy_switcher.h"
+#include "game/inv_open_behavior.h"
+#include "game/inventory.h"
 #include "game/logic_object.h"
 #include "game/player_finished_game_action.h"
 #include "game/project.h"
@@ -67,6 +70,14 @@ void RegisterGameClasses() {
     CPlayerFinishedGameAction::StaticClassInfo();
     CLogicObject::StaticClassInfo();
     CGameObject::StaticClassInfo();
+    CHierarchySwitcher::StaticClassInfo();
+    CInventoryBase::StaticClassInfo();
+    CInventory::StaticClassInfo();
+    CInvOpenBehavior::StaticClassInfo();
+    CInvOpenBehaviorScenario::StaticClassInfo();
+    CInvOpenBehaviorColor::StaticClassInfo();
+    CInvOpenBehaviorMove::StaticClassInfo();
+    CInvOpenBehaviorItemsBlock::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }

@@ -28,6 +28,12 @@ public:
     // False without the label.
     virtual bool GetCursorLabelFont(std::string& outFontName) = 0;
     virtual bool GetHelpLabelFont(std::string& outFontName) = 0;
+    // The HUD object, the parent of switcher highlight clones; empty without one.
+    virtual std::shared_ptr<CHierarchyObject> GetHudObject() { return nullptr; }
+    // The "Touch Device switcher scenario", the template of switcher highlights.
+    virtual std::shared_ptr<CHierarchyObject> GetTouchSwitcherScenario() { return nullptr; }
+    // The text the cursor-context label shows now; empty without the label.
+    virtual std::string GetCursorContextText() { return {}; }
 };
 
 class IHintService {
@@ -37,6 +43,8 @@ public:
     virtual void CancelHint() = 0;
     // The hint effects at the world points; the vector is passed on as the hint system reads it.
     virtual void ShowHintAtPoints(const std::vector<vec2>& points, const vec2& extra) = 0;
+    // The widget the running hint points at; empty without one.
+    virtual std::shared_ptr<CHierarchyObject> GetHintTargetWidget() { return nullptr; }
 };
 
 class ICommentService {
@@ -74,6 +82,8 @@ public:
     // The item used on the target through the target's "UseOnObject".
     virtual void UseItemOnObject(const std::shared_ptr<CHierarchyObject>& item,
                                  const std::shared_ptr<CHierarchyObject>& target) = 0;
+    // An item is held on the cursor.
+    virtual bool HasSelectedItem() { return false; }
 };
 
 // The installed services; null while none is installed. The installer clears its slot

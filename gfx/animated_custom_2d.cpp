@@ -21,7 +21,7 @@ CGfxAnimatedCustom2D::~CGfxAnimatedCustom2D() {
     vertices_.Release();
     indices_.Release();
     if (element_)
-        element_->Close();
+        element_->Release();
     --liveShapes;
 }
 
@@ -48,11 +48,11 @@ bool CGfxAnimatedCustom2D::SetImage(const std::string& name) {
     name_ = name;
     geometry_.dirty = true;
     if (element_)
-        element_->Close();
-    element_ = CreateAnimatedElement(name);
+        element_->Release();
+    element_ = RequestAnimatedElement(name);
     if (IsActive()) {
         if (element_)
-            element_->Open();
+            element_->Acquire();
         else
             image_ = TakeShapeImage(name);
     }
@@ -75,13 +75,13 @@ bool CGfxAnimatedCustom2D::OnActivated() {
     if (CGfxRenderer::GetInstance())
         image_ = TakeShapeImage(name_);
     if (element_)
-        element_->Open();
+        element_->Acquire();
     return true;
 }
 
 bool CGfxAnimatedCustom2D::OnDeactivated() {
     if (element_)
-        element_->Close();
+        element_->Release();
     image_.reset();
     vertices_.Release();
     indices_.Release();
@@ -107,9 +107,7 @@ bool CGfxAnimatedCustom2D::RefreshDeviceData() {
 std::shared_ptr<CGfxImage> CGfxAnimatedCustom2D::Picture() const {
     if (!element_)
         return image_;
-    std::shared_ptr<CGfxImage> frame;
-    element_->GetCurrentFrameImage(frame);
-    return frame;
+    return element_->GetFrameTexture();
 }
 
 bool CGfxAnimatedCustom2D::Prepare(std::shared_ptr<IRenderer> renderer) {
@@ -207,20 +205,20 @@ bool CGfxAnimatedCustom2D::DoPause() { return element_ && element_->Pause(); }
 bool CGfxAnimatedCustom2D::DoResume() { return element_ && element_->Resume(); }
 bool CGfxAnimatedCustom2D::DoIsPlaying() { return element_ && element_->playing; }
 bool CGfxAnimatedCustom2D::DoIsPaused() { return element_ && element_->paused; }
-bool CGfxAnimatedCustom2D::DoHasWrapped() { return element_ && element_->wrapped; }
+bool CGfxAnimatedCustom2D::DoHasWrapped() { return element_ && element_->looped; }
 bool CGfxAnimatedCustom2D::DoHasFinished() { return element_ && element_->finished; }
 bool CGfxAnimatedCustom2D::DoIsLooping() { return element_ && element_->looping; }
 bool CGfxAnimatedCustom2D::DoSetLooping(bool loop) { return element_ && element_->SetLooping(loop); }
 std::uint32_t CGfxAnimatedCustom2D::DoGetFrameCount() { return element_ ? element_->frameCount : 0; }
-std::uint32_t CGfxAnimatedCustom2D::DoGetCurrentFrame() { return element_ ? element_->currentFrame : 0; }
+std::uint32_t CGfxAnimatedCustom2D::DoGetCurrentFrame() { return element_ ? element_->position : 0; }
 bool CGfxAnimatedCustom2D::DoSetCurrentFrame(std::uint32_t frame) {
-    return element_ && element_->SetCurrentFrame(frame);
+    return element_ && element_->SetPosition(frame);
 }
 float CGfxAnimatedCustom2D::DoGetFrameTime(std::uint32_t frame) {
-    return element_ ? element_->GetFrameTime(frame) : 0.0f;
+    return element_ ? element_->PositionToSeconds(frame) : 0.0f;
 }
 std::uint32_t CGfxAnimatedCustom2D::DoGetFrameAtTime(float seconds) {
-    return element_ ? element_->GetFrameAtTime(seconds) : 0;
+    return element_ ? element_->SecondsToPosition(seconds) : 0;
 }
 
 } // namespace Velto

@@ -54,7 +54,7 @@ public:
     bool SetOrder(std::uint32_t order) final { return DoSetOrder(order); }
     std::uint32_t GetGroup() final { return DoGetGroup(); }
     bool SetGroup(std::uint32_t group) final { return DoSetGroup(group); }
-    bool SetTimeSource(const std::shared_ptr<IPlaybackClock>& clock) final { return DoSetTimeSource(clock); }
+    bool SetTimeSource(const std::shared_ptr<IAVSyncTimer>& clock) final { return DoSetTimeSource(clock); }
 
     bool NoOp(std::int32_t value) { return DoNoOp(value); }
     virtual bool Prepare(std::shared_ptr<IRenderer> renderer);
@@ -92,7 +92,7 @@ protected:
     virtual std::uint32_t DoGetGroup() { return sortKey_ >> 28; }
     virtual bool DoSetOwner(const std::shared_ptr<CHierarchyObject>& owner);
     virtual std::shared_ptr<CHierarchyObject>& DoGetOwner(std::shared_ptr<CHierarchyObject>& outOwner);
-    virtual bool DoSetTimeSource(const std::shared_ptr<IPlaybackClock>&) { return false; }
+    virtual bool DoSetTimeSource(const std::shared_ptr<IAVSyncTimer>&) { return false; }
 
 private:
     bool visible_ = true;
@@ -114,6 +114,8 @@ public:
 
     // Not drawn when nearly transparent in a mode that would show nothing.
     bool IsDrawn() override;
+    // Stage 1 multiplies stage 0's alpha by the companion texture's alpha.
+    static void SetUpAlphaCompanion(IRenderer& renderer, const std::shared_ptr<ITexture>& companion);
 
 protected:
     virtual bool DoSetColor(const color& value);
@@ -138,8 +140,6 @@ protected:
     static void RestoreStates(IRenderer& renderer, const SSavedStates& saved);
     // Blend mode step of the protocol.
     void ApplyBlendMode(IRenderer& renderer);
-    // Stage 1 multiplies stage 0's alpha by the companion texture's alpha.
-    static void SetUpAlphaCompanion(IRenderer& renderer, const std::shared_ptr<ITexture>& companion);
 
 private:
     color color_{1, 1, 1, 1};

@@ -12,7 +12,7 @@ namespace Velto {
 CGfxImage2D::~CGfxImage2D() {
     vertices_.Release();
     if (element_)
-        element_->Close();
+        element_->Release();
 }
 
 rect CGfxImage2D::ElementRect() const {
@@ -24,10 +24,13 @@ rect CGfxImage2D::ElementRect() const {
 
 bool CGfxImage2D::DoSetImage(const std::string& name) {
     name_ = name;
-    element_ = CreateAnimatedElement(name);
+    // The old element gives its texture, vertices and decoder back before it goes.
+    if (element_)
+        element_->Release();
+    element_ = RequestAnimatedElement(name);
     if (element_) {
         element_->SetColor(*GetColor());
-        element_->SetTextureRect(ElementRect());
+        element_->SetRect(ElementRect());
     }
     Refresh();
     vertices_.dirty = true;
@@ -38,7 +41,7 @@ void CGfxImage2D::Refresh() {
     if (IsActive() && element_) {
         vertices_.Release();
         handle_.reset();
-        element_->Open();
+        element_->Acquire();
     } else if (IsActive()) {
         if (CGfxVertexBufferManager::GetInstance() && !vertices_.IsValid())
             vertices_.Allocate(kGfxVertexType2D, 6);
@@ -49,7 +52,7 @@ void CGfxImage2D::Refresh() {
         handle_ = std::move(handle);
     } else {
         if (element_)
-            element_->Close();
+            element_->Release();
         vertices_.Release();
         handle_.reset();
     }
@@ -72,14 +75,14 @@ bool CGfxImage2D::DoSetTextureCoords(const vec2& topLeft, const vec2& topRight, 
     corners_[2] = bottomLeft;
     corners_[3] = bottomRight;
     if (element_)
-        element_->SetTextureRect(ElementRect());
+        element_->SetRect(ElementRect());
     vertices_.dirty = true;
     return true;
 }
 
 bool CGfxImage2D::DoSetTextureRect(const rect& area) {
     if (element_)
-        element_->SetTextureRect({std::min(area.left, area.right), std::min(area.top, area.bottom),
+        element_->SetRect({std::min(area.left, area.right), std::min(area.top, area.bottom),
                                   std::max(area.left, area.right), std::max(area.top, area.bottom)});
     corners_[0] = {area.left, area.top};
     corners_[1] = {area.right, area.top};
@@ -101,13 +104,13 @@ void CGfxImage2D::DoUpdate(float seconds) {
         element_->Update(seconds);
 }
 
-bool CGfxImage2D::DoSetTimeSource(const std::shared_ptr<IPlaybackClock>& clock) {
-    return element_ && element_->SetTimeSource(clock);
+bool CGfxImage2D::DoSetTimeSource(const std::shared_ptr<IAVSyncTimer>& clock) {
+    return element_ && element_->SetSyncTimer(clock);
 }
 
 bool CGfxImage2D::Prepare(std::shared_ptr<IRenderer> renderer) {
     if (element_) {
-        element_->Prepare(renderer);
+        element_->PrepareDraw(renderer);
         return true;
     }
     if (vertices_.dirty)
@@ -147,7 +150,7 @@ bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
         }
     }
     if (element_) {
-        element_->Draw(renderer);
+        element_->DrawTo(renderer);
     } else {
         std::shared_ptr<ITexture> colorTexture;
         if (handle_) {
@@ -167,13 +170,13 @@ bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
 
 void CGfxImage2D::ReleaseDeviceData() {
     if (element_)
-        element_->ReleaseDeviceData();
+        element_->ReleaseTexture();
     vertices_.Release();
 }
 
 void CGfxImage2D::RestoreDeviceData() {
     if (element_)
-        element_->RestoreDeviceData();
+        element_->RestoreTexture();
     Refresh();
 }
 
@@ -184,7 +187,7 @@ bool CGfxImage2D::RefreshDeviceData() {
 
 float CGfxImage2D::DoGetImageWidth() {
     if (element_)
-        return static_cast<float>(element_->frameWidth);
+        return static_cast<float>(element_->width);
     std::shared_ptr<IGfxImage> image;
     DoGetImage(image);
     return image ? static_cast<float>(image->GetWidth()) : 0.0f;
@@ -192,7 +195,7 @@ float CGfxImage2D::DoGetImageWidth() {
 
 float CGfxImage2D::DoGetImageHeight() {
     if (element_)
-        return static_cast<float>(element_->frameHeight);
+        return static_cast<float>(element_->height);
     std::shared_ptr<IGfxImage> image;
     DoGetImage(image);
     return image ? static_cast<float>(image->GetHeight()) : 0.0f;
@@ -220,16 +223,16 @@ bool CGfxImage2D::DoPause() { return element_ && element_->playing && !element_-
 bool CGfxImage2D::DoResume() { return element_ && element_->playing && element_->paused && element_->Resume(); }
 bool CGfxImage2D::DoIsPlaying() { return element_ && element_->playing; }
 bool CGfxImage2D::DoIsPaused() { return element_ && element_->paused; }
-bool CGfxImage2D::DoHasWrapped() { return element_ && element_->wrapped; }
+bool CGfxImage2D::DoHasWrapped() { return element_ && element_->looped; }
 bool CGfxImage2D::DoHasFinished() { return element_ && element_->finished; }
 bool CGfxImage2D::DoIsLooping() { return element_ && element_->looping; }
 bool CGfxImage2D::DoSetLooping(bool loop) { return element_ && element_->SetLooping(loop); }
 std::uint32_t CGfxImage2D::DoGetFrameCount() { return element_ ? element_->frameCount : 0; }
-std::uint32_t CGfxImage2D::DoGetCurrentFrame() { return element_ ? element_->currentFrame : 0; }
-bool CGfxImage2D::DoSetCurrentFrame(std::uint32_t frame) { return element_ && element_->SetCurrentFrame(frame); }
-float CGfxImage2D::DoGetFrameTime(std::uint32_t frame) { return element_ ? element_->GetFrameTime(frame) : 0.0f; }
+std::uint32_t CGfxImage2D::DoGetCurrentFrame() { return element_ ? element_->position : 0; }
+bool CGfxImage2D::DoSetCurrentFrame(std::uint32_t frame) { return element_ && element_->SetPosition(frame); }
+float CGfxImage2D::DoGetFrameTime(std::uint32_t frame) { return element_ ? element_->PositionToSeconds(frame) : 0.0f; }
 std::uint32_t CGfxImage2D::DoGetFrameAtTime(float seconds) {
-    return element_ ? element_->GetFrameAtTime(seconds) : 0;
+    return element_ ? element_->SecondsToPosition(seconds) : 0;
 }
 
 } // namespace Velto

@@ -64,7 +64,7 @@ public:
     const std::shared_ptr<CGfxAnimatedElement>& GetAnimatedElement() const { return element_; }
 
 protected:
-    bool DoSetTimeSource(const std::shared_ptr<IPlaybackClock>& clock) override;
+    bool DoSetTimeSource(const std::shared_ptr<IAVSyncTimer>& clock) override;
     bool DoSetColor(const color& value) override;
     void DoUpdate(float seconds) override;
 

@@ -19,7 +19,7 @@ class IGfxRenderTarget;
 class IGfxRenderTexture;
 class IGfxRenderWindow;
 class IGfxViewport;
-class IPlaybackClock;
+class IAVSyncTimer;
 class IStreamReader;
 struct SDisplayMode;
 
@@ -93,7 +93,7 @@ public:
     virtual std::uint32_t GetGroup() = 0;
     // The low 4 bits of the argument; the order stays.
     virtual bool SetGroup(std::uint32_t group) = 0;
-    virtual bool SetTimeSource(const std::shared_ptr<IPlaybackClock>& clock) = 0;
+    virtual bool SetTimeSource(const std::shared_ptr<IAVSyncTimer>& clock) = 0;
 };
 
 class IGfxObject2D : public virtual IGfxObject {

@@ -175,7 +175,10 @@ void CRttiClass::ReadFieldsFromXml(const CClassTypeInfo& classInfo, const IXMLNo
     }
     bool whole = false;
     const std::shared_ptr<CClassField> legacy = FindLegacyField(name, group, whole);
-    if (legacy && legacy->GetOwnerClass().get() == &classInfo) {
+    // A field of the class's own table, inherited ones included: a base's old names load into
+    // objects of every class derived from it.
+    if (legacy && (legacy->GetOwnerClass().get() == &classInfo ||
+                   classInfo.FindField(legacy->GetQualifiedName()) == legacy)) {
         if (legacy->GetFlags() & kNotReadFromXml)
             return;
         if (!legacy->IsVector() || whole) {

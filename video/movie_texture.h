@@ -4,6 +4,7 @@
 // word, its 16-bit size, whether its bytes run B, G, R, A, and a lock of
 // level 0 giving the pixels and the row pitch.
 #include <cstdint>
+#include <memory>
 
 namespace Velto {
 
@@ -24,6 +25,24 @@ public:
     // Null when the texture cannot be locked.
     virtual std::uint8_t* Lock(std::uint16_t& outPitch) = 0;
     virtual void Unlock() = 0;
+};
+
+class ITexture;
+
+// A renderer texture as the decoders see it.
+class CMovieTextureOfRenderer final : public IMovieTexture {
+public:
+    explicit CMovieTextureOfRenderer(std::shared_ptr<ITexture> texture) : texture_(std::move(texture)) {}
+
+    int GetFormat() override;
+    std::uint16_t GetWidth() override;
+    std::uint16_t GetHeight() override;
+    bool IsARGB() override;
+    std::uint8_t* Lock(std::uint16_t& outPitch) override;
+    void Unlock() override;
+
+private:
+    std::shared_ptr<ITexture> texture_;
 };
 
 } // namespace Velto

@@ -157,7 +157,9 @@ struct COggDecoder::SFile {
     bool DecodeTo(float clock) {
         if (!chosen)
             return false;
-        double frameTime = FrameTime();
+        // Compared as the float GetTime answers: handing GetTime back must keep the frame, and the
+        // double end time can lie just below its float.
+        float frameTime = static_cast<float>(FrameTime());
         while (frameTime < clock || (frameTime == clock && !firstDecoded)) {
             ogg_packet packet;
             if (!ReadNextPacket(packet))
@@ -166,7 +168,7 @@ struct COggDecoder::SFile {
             // Only a packet that decoded gives a picture worth copying.
             if (result == 0 || (result == TH_DUPFRAME && firstDecoded))
                 firstDecoded = true;
-            frameTime = FrameTime();
+            frameTime = static_cast<float>(FrameTime());
         }
         return true;
     }

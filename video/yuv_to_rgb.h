@@ -29,4 +29,15 @@ void ConvertNv12ToBgra(std::uint8_t* dst, const std::uint8_t* y, const std::uint
                        int width, int height, int yStride, int uvStride, int dstStride,
                        const std::uint32_t* table, bool wider, bool taller);
 
+// The converter's code paths: the table path above, and vector paths over the
+// same table words giving the same bytes. The best the processor has is chosen
+// once, at the first conversion.
+enum class EYuvPath { Scalar, Sse2, Avx2 };
+
+EYuvPath GetYuvPath();
+bool IsYuvPathAvailable(EYuvPath path);
+// Not for concurrent use with conversions: tests and benchmarks switch paths
+// between runs. False when the processor lacks the path.
+bool SetYuvPathForTesting(EYuvPath path);
+
 } // namespace Velto

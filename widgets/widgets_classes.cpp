@@ -19,6 +19,7 @@
 #include "widgets/slider.h"
 #include "widgets/snap_panel.h"
 #include "widgets/text.h"
+#include "widgets/splash_screen.h"
 #include "widgets/tool_box.h"
 #include "widgets/uv_panel.h"
 #include "widgets/version_label.h"
@@ -78,6 +79,7 @@ void RegisterWidgetsClasses() {
     CSlider::StaticClassInfo();
     CDragWidget::StaticClassInfo();
     CToolBox::StaticClassInfo();
+    CSplashScreen::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 

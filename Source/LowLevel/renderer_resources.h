@@ -70,6 +70,8 @@ public:
     virtual bool QueryReserved(int argument) = 0;
     virtual void GetInfo(std::string& text) = 0;
     virtual int GetExtraWord() = 0;
+    // Bytes from one row to the next in the last Lock.
+    virtual std::uint16_t GetLockPitch() { return static_cast<std::uint16_t>(GetWidth() * 4); }
 };
 
 class IRenderTarget : public IRendererRes {

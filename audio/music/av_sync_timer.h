@@ -1,16 +1,9 @@
 #pragma once
 // The clock a movie with a soundtrack follows: IAVSyncTimer, and CAVSyncTimer, which
 // reads the playing position of the music manager's current song, shifted by an offset.
-namespace Velto {
+#include "core/av_sync_timer.h"
 
-class IAVSyncTimer {
-public:
-    virtual ~IAVSyncTimer() = default;
-    // Seconds, never below 0.
-    virtual float GetTime() = 0;
-    // False once the clock stands still for good; the movie then runs on its own clock.
-    virtual bool IsRunning() = 0;
-};
+namespace Velto {
 
 class CAVSyncTimer : public IAVSyncTimer {
 public:

@@ -30,6 +30,7 @@
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_class.h"
 #include "reflection/rtti_system.h"
+#include "video/movie_source.h"
 
 namespace Velto {
 
@@ -383,6 +384,7 @@ bool CKyve::CreateServices(const SEngineStartupInfo& startup, SServiceCreators& 
     Make(particles_, creators.particles, context);
     Make(atlases_, creators.atlases, context);
     RegisterEngineClasses();
+    InstallAnimatedElementFactory();
     Make(eventReporter_, creators.eventReporter, context);
 
     std::vector<std::string> libraryNames = {"VeltoMinigames", "FeaturePack", "Game"};

@@ -33,8 +33,13 @@ class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string folder = folder_.Path().string();
+        // The demo's data by links, except its game folder: a copy of the test's own (the file
+        // map does not enter linked folders), with the fonts copied from the system, as a
+        // checkout has none until the font script runs.
         ASSERT_EQ(Velto::Test::RunTool("cp '" VELTO_GAME_PATH "' '" + folder + "/velto_game' && for e in '" VELTO_DEMO_DIR
-                                       "'/*; do ln -s \"$e\" '" + folder + "/'; done"),
+                                       "'/*; do [ \"$(basename \"$e\")\" = Game ] || ln -s \"$e\" '" + folder +
+                                       "/'; done && cp -r '" VELTO_DEMO_DIR "/Game' '" + folder + "/Game' && '" VELTO_DEMO_DIR
+                                       "/copy_fonts.sh' '" + folder + "/Game/fonts'"),
                   0);
     }
 
@@ -211,8 +216,7 @@ void PutBinaryDemoProject(const std::string& folder, const std::string& name,
         binary = source.Read("Game/project_test.kyvebinproj");
     }
     ASSERT_FALSE(binary.empty());
-    // A folder of its own for the game data, not the link to the checkout's.
-    ASSERT_EQ(Velto::Test::RunTool("cd '" + folder + "' && rm Game && cp -r '" VELTO_DEMO_DIR "/Game' Game"), 0);
+    // The test's game folder is its own (its entries link to the checkout's).
     Velto::Test::WriteFileBytes(folder + "/Game/project_test.kyvebinproj", binary);
 }
 

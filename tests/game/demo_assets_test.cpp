@@ -15,7 +15,7 @@ TEST(DemoAssetsTest, ThePictureScriptMakesTheCommittedPicturesAgain) {
         GTEST_SKIP() << "ImageMagick is missing";
     TempDir made;
     ASSERT_EQ(RunTool("'" VELTO_DEMO_DIR "/make_pictures.sh' '" + made.Path().string() + "' >/dev/null"), 0);
-    for (const char* name : {"background.png", "title_card.png", "main_menu.png"}) {
+    for (const char* name : {"background.png", "title_card.png", "main_menu.png", "inventory_bar.png"}) {
         SCOPED_TRACE(name);
         int width = 0, height = 0, madeWidth = 0, madeHeight = 0;
         const auto committed = DecodePng(VELTO_DEMO_DIR "/Game/pictures/" + std::string(name), width, height);

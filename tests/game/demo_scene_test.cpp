@@ -85,7 +85,9 @@ protected:
     }
 
     // False (the test skips) without a video driver or an OpenGL 3.3 device.
-    bool Start(int width, int height) {
+    // The goldens of the scene itself are drawn without the showcase panels unless asked: they
+    // are taken out of the project copy before it loads.
+    bool Start(int width, int height, bool withShowcase = false) {
         host_.window = CreateSdlWindow("demo", width, height, false);
         if (!host_.window)
             return false;
@@ -102,6 +104,8 @@ protected:
         EXPECT_TRUE(renderer_);
         if (!renderer_ || !renderer_->GetRenderer() || renderer_->GetRenderer()->GetRendererType() != 0)
             return false;
+        if (!withShowcase)
+            RemoveShowcase();
         RegisterGameClasses();
         CHierarchyFileLoads loads;
         project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);
@@ -122,6 +126,7 @@ protected:
         EXPECT_TRUE(scene_);
         if (!scene_)
             return false;
+
         // The title card is a panel: it made the image of its picture as the project loaded. The
         // game's title is drawn above it, centred near its top, as the labels will. The file map
         // finds game files by their base names.
@@ -145,6 +150,19 @@ protected:
         titleX_ = (card->GetWidth() - title_->GetWidth()) / 2.0f;
         title_->SetMatrix(Matrix4::MakeTranslation({titleX_, kTitleY, 0.0f}));
         return scene_->GetBackgroundImage() != nullptr;
+    }
+
+    void RemoveShowcase() {
+        const std::string path = dir_.File("Game/project_test.kyveproject");
+        std::string project = Velto::Test::ReadFileBytes(path);
+        for (const char* name : kShowcase) {
+            const std::size_t begin = project.find(std::string("<OBJECT NAME=\"") + name + "\"");
+            ASSERT_NE(begin, std::string::npos) << name;
+            const std::size_t end = project.find("</OBJECT>", begin);
+            ASSERT_NE(end, std::string::npos) << name;
+            project.erase(begin, end + 9 - begin);
+        }
+        Velto::Test::WriteFileBytes(path, project);
     }
 
     // The title's box at the design size, shadow included, with a pixel of filtering around it.
@@ -183,6 +201,7 @@ protected:
         return DecodePng(out, width, height);
     }
 
+    static constexpr const char* kShowcase[] = {"Showcase WebM movie", "Showcase stop motion", "Showcase Ogg movie"};
     static constexpr int kCardLeft = 312;
     static constexpr int kCardTop = 324;
     static constexpr float kTitleY = 2.0f;
@@ -357,6 +376,68 @@ TEST_F(DemoSceneTest, DraggingInTheWindowPansTheZoomedCamera) {
     EXPECT_NEAR(scene_->GetCameraPosition().x, 192.0f + 125.0f, 0.01f);
     EXPECT_NEAR(scene_->GetCameraPosition().y, 144.0f, 0.01f);
     core->GetInput()->SetSource(nullptr);
+}
+
+// The showcase along the bottom of the start scene: a WebM movie with its alpha companion, an Ogg
+// movie and a stop-motion animation, each a panel that starts looping when the scene is entered.
+TEST_F(DemoSceneTest, TheShowcasePlaysBothMoviesAndTheAnimationLooping) {
+    if (!Start(1024, 768, true))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    std::vector<std::shared_ptr<IGfxImage2D>> images;
+    for (const char* name : kShowcase) {
+        auto* panel = dynamic_cast<CPanel*>(scene_->FindChild(name).get());
+        ASSERT_TRUE(panel) << name;
+        ASSERT_TRUE(panel->GetImage()) << name;
+        EXPECT_GT(panel->GetImage()->GetImageWidth(), 0.0f) << name << ": an animated element";
+        EXPECT_FALSE(panel->IsPlaying()) << name << ": nothing plays before the scene is entered";
+        images.push_back(panel->GetImage());
+    }
+    EXPECT_EQ(images[1]->GetFrameCount(), 8u);
+    // The camera stays put, so the frames compare.
+    for (const char* timer : {"Zoom in timer", "Zoom out timer"}) {
+        const std::shared_ptr<CHierarchyObject> object = scene_->FindChild(timer);
+        ASSERT_TRUE(object) << timer;
+        object->FindProperty("Active", "")->SetString("0");
+    }
+    std::static_pointer_cast<CHierarchy>(project_->GetHierarchy())->Enter();
+    for (const std::shared_ptr<IGfxImage2D>& image : images) {
+        EXPECT_TRUE(image->IsPlaying());
+        EXPECT_TRUE(image->IsLooping());
+    }
+    // Half a second in, each shows a later frame than at the start (the camera has not moved
+    // yet); past the movies' three seconds they have wrapped and still play.
+    const SFrame first = RenderFrame();
+    ASSERT_FALSE(first.rgba.empty());
+    // The ring's top, light on the dark ground, from the first frame on.
+    EXPECT_GT(first.rgba[(static_cast<std::size_t>(604) * 1024 + 512) * 4], 200);
+    for (int frame = 0; frame < 5; ++frame)
+        project_->Update(0.1);
+    EXPECT_EQ(scene_->GetCameraSize().x, 1024.0f);
+    EXPECT_EQ(images[1]->GetCurrentFrame(), 4u) << "frames of 1/8 s";
+    const SFrame later = RenderFrame();
+    ASSERT_EQ(first.rgba.size(), later.rgba.size());
+    for (const SBox& box : {SBox{48, 568, 272, 736}, SBox{440, 580, 584, 724}, SBox{752, 568, 976, 736}}) {
+        int changed = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * 1024 + x) * 4;
+                changed += first.rgba[at] != later.rgba[at] || first.rgba[at + 1] != later.rgba[at + 1];
+            }
+        EXPECT_GT(changed, 200) << "box at " << box.left << ", " << box.top;
+    }
+    ExpectGolden(later, "half a second in", "showcase");
+    // A lost and reset device: the movies make their textures again and show the same frames.
+    auto* device = dynamic_cast<cD3D9BaseRenderer*>(renderer_->GetRenderer().get());
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(SetD3D9DeviceLossForTesting(device->GetDevice(), ED3D9DeviceLoss::Lost));
+    RenderFrame();
+    SetD3D9DeviceLossForTesting(device->GetDevice(), ED3D9DeviceLoss::NotReset);
+    RenderFrame();
+    ExpectGolden(RenderFrame(), "after a device reset", "showcase");
+    for (int frame = 0; frame < 30; ++frame)
+        project_->Update(0.1);
+    for (const std::shared_ptr<IGfxImage2D>& image : images)
+        EXPECT_TRUE(image->IsPlaying());
 }
 
 // Panels size themselves from real pictures ImageMagick made, read through the engine's image

@@ -22,65 +22,48 @@ class FrameSequence final : public CGfxAnimatedElement {
 public:
     FrameSequence() {
         frameCount = 2;
-        frameWidth = frameHeight = 16;
+        width = height = 16;
     }
-    void Update(float seconds) override {
-        wrapped = finished = frameChanged = false;
+    bool Open(const std::string&) override { return true; }
+    bool Advance(float seconds) override {
         if (!playing || paused)
-            return;
+            return true;
         elapsed_ += seconds;
         std::uint32_t frame = static_cast<std::uint32_t>(elapsed_ / 0.1f);
         if (frame >= frameCount) {
             if (looping) {
                 elapsed_ -= 0.1f * static_cast<float>(frameCount);
                 frame = 0;
-                wrapped = true;
+                looped = true;
             } else {
                 frame = frameCount - 1;
                 playing = false;
                 finished = true;
             }
         }
-        frameChanged = frame != currentFrame;
-        currentFrame = frame;
-    }
-    bool Play(bool loop) override {
-        if (playing)
-            return false;
-        looping = loop;
-        playing = true;
-        paused = false;
-        currentFrame = 0;
-        elapsed_ = 0.0f;
+        frameChanged = frame != position;
+        position = frame;
         return true;
     }
-    bool Stop() override { return playing && !(playing = paused = false); }
-    bool Pause() override { return playing && !paused && (paused = true); }
-    bool Resume() override { return playing && paused && !(paused = false); }
-    bool SetLooping(bool loop) override { return (looping = loop), true; }
-    bool SetCurrentFrame(std::uint32_t frame) override {
-        currentFrame = frame < frameCount ? frame : 0;
+    bool Seek(std::uint32_t frame) override {
+        elapsed_ = 0.0f;
+        position = frame < frameCount ? frame : 0;
         return frame < frameCount;
     }
-    float GetFrameTime(std::uint32_t frame) override { return frame < frameCount ? 0.1f * frame : 0.0f; }
-    std::uint32_t GetFrameAtTime(float seconds) override { return static_cast<std::uint32_t>(seconds / 0.1f); }
-    void SetTextureRect(const rect&) override {}
-    void SetColor(const color&) override {}
-    bool Prepare(const std::shared_ptr<IRenderer>&) override { return true; }
-    bool Draw(const std::shared_ptr<IRenderer>&) override { return true; }
-    void ReleaseDeviceData() override {}
-    void RestoreDeviceData() override {}
-    bool SetTimeSource(const std::shared_ptr<IPlaybackClock>&) override { return false; }
-    void GetCurrentFrameImage(std::shared_ptr<CGfxImage>& outImage) override {
-        outImage = currentFrame < frames_.size() ? frames_[currentFrame] : nullptr;
+    float PositionToSeconds(std::uint32_t frame) override { return frame < frameCount ? 0.1f * frame : 0.0f; }
+    std::uint32_t SecondsToPosition(float seconds) override { return static_cast<std::uint32_t>(seconds / 0.1f); }
+    std::shared_ptr<CGfxImage> GetFrameTexture() override {
+        return position < frames_.size() ? frames_[position] : nullptr;
     }
-
-protected:
-    void OnOpen() override {
+    bool CreateResources() override {
         const std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetInstance();
         frames_ = {renderer->GetImageHandle("frame0.png"), renderer->GetImageHandle("frame1.png")};
+        return true;
     }
-    void OnClose() override { frames_.clear(); }
+    bool ReleaseResources() override {
+        frames_.clear();
+        return true;
+    }
 
 private:
     float elapsed_ = 0.0f;
@@ -162,7 +145,7 @@ protected:
 TEST_F(AnimatedCustom2DTest, AFrameChangeRepacksTheVerticesAndNothingElseDoes) {
     const auto shape = Make("cloth.kyveimage");
     ASSERT_EQ(made_.size(), 1u);
-    EXPECT_TRUE(made_[0]->IsOpen());
+    EXPECT_TRUE(made_[0]->resourcesHeld);
     EXPECT_TRUE(shape->Play(true));
     EXPECT_FALSE(shape->Play(true)) << "already playing";
     EXPECT_EQ(RightEdge(Frame()), 0.5f) << "frame 0 is the sheet's left half";
@@ -184,7 +167,7 @@ TEST_F(AnimatedCustom2DTest, AFrameChangeRepacksTheVerticesAndNothingElseDoes) {
     EXPECT_EQ(RightEdge(Frame()), 0.5f);
 
     shape->Deactivate();
-    EXPECT_FALSE(made_[0]->IsOpen());
+    EXPECT_FALSE(made_[0]->resourcesHeld);
     EXPECT_FALSE(shape->GetVertexRange().IsValid());
 }
 

@@ -188,9 +188,9 @@ TEST_F(Image2DTest, MovieNamesMakeAnElementAndHoldNoHandle) {
     movie->Update(0.5f);
     renderer_->AddScene(nullptr, nullptr, scene_);
     renderer_->Update();
-    EXPECT_EQ(element.log, (std::vector<std::string>{"Open", "Update 0.500000", "Prepare", "Draw"}));
+    EXPECT_EQ(element.log, (std::vector<std::string>{"CreateResources", "Advance 0.500000", "Prepare", "Draw"}));
     movie->Deactivate();
-    EXPECT_EQ(element.log.back(), "Close");
+    EXPECT_EQ(element.log.back(), "ReleaseResources");
 
     auto plain = Make("intro.png");
     EXPECT_FALSE(plain->Play(true)) << "no element";

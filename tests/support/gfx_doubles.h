@@ -63,7 +63,7 @@ public:
         group = static_cast<std::int32_t>(value);
         return true;
     }
-    bool SetTimeSource(const std::shared_ptr<IPlaybackClock>&) override { return false; }
+    bool SetTimeSource(const std::shared_ptr<IAVSyncTimer>&) override { return false; }
     const color* GetColor() override { return &tint; }
     bool SetColor(const color& value) override {
         tint = value;
@@ -437,7 +437,7 @@ public:
         group = value;
         return true;
     }
-    bool SetTimeSource(const std::shared_ptr<IPlaybackClock>&) override { return false; }
+    bool SetTimeSource(const std::shared_ptr<IAVSyncTimer>&) override { return false; }
     const color* GetColor() override { return &tint; }
     bool SetColor(const color& value) override {
         tint = value;

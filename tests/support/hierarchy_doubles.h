@@ -65,8 +65,19 @@ public:
     float GetFadeDuration(std::int32_t direction, std::int32_t type) override {
         return fades.GetFadeDuration(direction, type);
     }
+    // Answers only once a test set one.
+    bool GetSceneNativeResolution(vec2& outSize) override {
+        if (nativeResolution.y <= 0.0f)
+            return false;
+        outSize = nativeResolution;
+        return true;
+    }
+
+    bool IsOwnerDialogOpen() override { return dialogOpen; }
 
     bool switchPending = false;
+    vec2 nativeResolution{};
+    bool dialogOpen = false;
     std::set<std::string> mechanicsSounds;
     std::vector<std::string> playedSounds;
     std::vector<std::int32_t> playedIds;

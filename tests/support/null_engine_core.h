@@ -19,6 +19,8 @@ public:
     std::shared_ptr<IPortingManager> porting;
     std::shared_ptr<ILocaleSystem> locale;
     std::shared_ptr<IKyveAtlasManager> atlases;
+    // Makes the animated-image parsers; none without it.
+    std::function<std::shared_ptr<CKyveImageParser>()> imageParser;
     std::shared_ptr<IAudioDevice> audio;
     IHost* host = nullptr;
     std::shared_ptr<IConfig> config;
@@ -82,7 +84,7 @@ public:
     bool RegexSearch(const std::string&, const std::string&) override { return false; }
     IHost* GetHost() override { return host; }
     std::shared_ptr<CSoundManager> GetSoundManager() override { return nullptr; }
-    std::shared_ptr<CKyveImageParser> CreateImageParser() override { return nullptr; }
+    std::shared_ptr<CKyveImageParser> CreateImageParser() override { return imageParser ? imageParser() : nullptr; }
     void RequestObjectLibrary(const std::string&) override {}
     void RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>&) override {}
     void GetFontNames(std::vector<std::string>&) override {}

@@ -11,36 +11,23 @@ namespace Velto::Test {
 
 class RecordingAnimatedElement final : public CGfxAnimatedElement {
 public:
-    void Update(float seconds) override { log.push_back("Update " + std::to_string(seconds)); }
-    bool Play(bool loop) override {
-        if (playing)
-            return false;
-        playing = true;
-        looping = loop;
-        return true;
-    }
-    bool Stop() override { return !(playing = false); }
-    bool Pause() override { return paused = true; }
-    bool Resume() override { return !(paused = false); }
-    bool SetLooping(bool loop) override { return (looping = loop), true; }
-    bool SetCurrentFrame(std::uint32_t frame) override { return (currentFrame = frame), true; }
-    float GetFrameTime(std::uint32_t frame) override { return static_cast<float>(frame) * 0.01f; }
-    std::uint32_t GetFrameAtTime(float seconds) override { return static_cast<std::uint32_t>(seconds * 100.0f); }
-    void SetTextureRect(const rect& area) override { rects.push_back(area); }
-    void SetColor(const color& value) override { colors.push_back(value); }
-    bool Prepare(const std::shared_ptr<IRenderer>&) override { return log.push_back("Prepare"), true; }
-    bool Draw(const std::shared_ptr<IRenderer>&) override { return log.push_back("Draw"), true; }
-    void ReleaseDeviceData() override { log.push_back("ReleaseDeviceData"); }
-    void RestoreDeviceData() override { log.push_back("RestoreDeviceData"); }
-    bool SetTimeSource(const std::shared_ptr<IPlaybackClock>&) override { return true; }
+    bool Open(const std::string& name) override { return log.push_back("Open " + name), true; }
+    bool Advance(float seconds) override { return log.push_back("Advance " + std::to_string(seconds)), true; }
+    float PositionToSeconds(std::uint32_t frame) override { return static_cast<float>(frame) * 0.01f; }
+    std::uint32_t SecondsToPosition(float seconds) override { return static_cast<std::uint32_t>(seconds * 100.0f); }
+    bool OnRectChanged(const rect& area) override { return rects.push_back(area), true; }
+    bool OnColorChanged(const color& value) override { return colors.push_back(value), true; }
+    bool Prepare(std::shared_ptr<IRenderer>) override { return log.push_back("Prepare"), true; }
+    bool Draw(std::shared_ptr<IRenderer>) override { return log.push_back("Draw"), true; }
+    void ReleaseTexture() override { log.push_back("ReleaseTexture"); }
+    void RestoreTexture() override { log.push_back("RestoreTexture"); }
+    bool SetSyncTimer(std::shared_ptr<IAVSyncTimer>) override { return true; }
+    bool CreateResources() override { return log.push_back("CreateResources"), true; }
+    bool ReleaseResources() override { return log.push_back("ReleaseResources"), true; }
 
     std::vector<std::string> log;
     std::vector<rect> rects;
     std::vector<color> colors;
-
-protected:
-    void OnOpen() override { log.push_back("Open"); }
-    void OnClose() override { log.push_back("Close"); }
 };
 
 class RecordingElementFactory {
@@ -50,8 +37,8 @@ public:
             if (name.find(".webm") == std::string::npos)
                 return nullptr;
             auto element = std::make_shared<RecordingAnimatedElement>();
-            element->frameWidth = 320;
-            element->frameHeight = 240;
+            element->width = 320;
+            element->height = 240;
             made.push_back(element);
             return element;
         });

@@ -73,6 +73,16 @@ TEST_F(OggDecoderTest, UpdatesFollowTheFrameTimingTable) {
     EXPECT_EQ(FrameCount("movie.ogv", kWidth, kHeight), 12);
 }
 
+// A movie element restoring its texture hands the decoder's own time back to it.
+TEST_F(OggDecoderTest, HandingTheTimeBackKeepsTheFrame) {
+    auto decoder = Opened("movie.ogv", FilesWith({"movie.ogv"}));
+    for (int frame = 0; frame < 11; ++frame) {
+        ASSERT_TRUE(decoder->Update(frame * 0.04f + 0.02f, true));
+        ASSERT_TRUE(decoder->Update(decoder->GetTime(), true));
+        EXPECT_EQ(Luma(*decoder), Reference(frame)) << frame;
+    }
+}
+
 TEST_F(OggDecoderTest, PastTheEndAndBackAgain) {
     auto files = FilesWith({"movie.ogv"});
     auto decoder = Opened("movie.ogv", files);

@@ -71,13 +71,26 @@ struct SRgb {
     int blue, green, red, alpha;
 };
 
+// Every conversion test runs on each code path the processor has.
+class YuvToRgbConvert : public testing::TestWithParam<EYuvPath> {
+protected:
+    void SetUp() override {
+        if (!SetYuvPathForTesting(GetParam()))
+            GTEST_SKIP() << "the processor lacks this path";
+    }
+    void TearDown() override { SetYuvPathForTesting(saved_); }
+
+private:
+    EYuvPath saved_ = GetYuvPath();
+};
+
 SRgb ConvertOne(std::uint8_t y, std::uint8_t u, std::uint8_t v) {
     std::uint8_t out[4] = {};
     ConvertYuv420ToBgra(out, &y, &u, &v, 1, 1, 1, 1, 4, YuvToRgbTable, false, false);
     return SRgb{out[0], out[1], out[2], out[3]};
 }
 
-TEST(YuvToRgbConvert, ColourCases) {
+TEST_P(YuvToRgbConvert, ColourCases) {
     struct Case {
         const char* name;
         std::uint8_t y, u, v;
@@ -137,7 +150,7 @@ bool SamePixel(const std::vector<std::uint8_t>& dst, int x0, int y0, int x1, int
     return true;
 }
 
-TEST(YuvToRgbConvert, EdgeFlagsOnFiveByThree) {
+TEST_P(YuvToRgbConvert, EdgeFlagsOnFiveByThree) {
     const std::vector<std::uint8_t> dst = ConvertPicture(5, 3, true, true);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 8; ++x) {
@@ -155,7 +168,7 @@ TEST(YuvToRgbConvert, EdgeFlagsOnFiveByThree) {
     EXPECT_FALSE(SamePixel(dst, 4, 0, 3, 0));
 }
 
-TEST(YuvToRgbConvert, TallerFlagWritesNoRowBelowAnEvenHeight) {
+TEST_P(YuvToRgbConvert, TallerFlagWritesNoRowBelowAnEvenHeight) {
     const std::vector<std::uint8_t> dst = ConvertPicture(4, 4, false, true);
     for (int x = 0; x < 8; ++x)
         EXPECT_FALSE(Written(dst, x, 4)) << x;
@@ -163,7 +176,7 @@ TEST(YuvToRgbConvert, TallerFlagWritesNoRowBelowAnEvenHeight) {
         EXPECT_FALSE(Written(dst, 4, y)) << y;
 }
 
-TEST(YuvToRgbConvert, ByteOrdersAndInterleavedChromaAgree) {
+TEST_P(YuvToRgbConvert, ByteOrdersAndInterleavedChromaAgree) {
     const int width = 6, height = 4;
     std::vector<std::uint8_t> y(width * height), u(3 * 2), v(3 * 2), uv(6 * 2);
     for (std::size_t i = 0; i < y.size(); ++i)
@@ -189,7 +202,7 @@ TEST(YuvToRgbConvert, ByteOrdersAndInterleavedChromaAgree) {
     }
 }
 
-TEST(YuvToRgbConvert, BottomUpPlanesWithNegativeStrides) {
+TEST_P(YuvToRgbConvert, BottomUpPlanesWithNegativeStrides) {
     // Two rows stored bottom-up: the top row sits last in memory.
     const std::uint8_t y[4] = {200, 200, 30, 30};
     const std::uint8_t u[1] = {128}, v[1] = {128};
@@ -198,6 +211,13 @@ TEST(YuvToRgbConvert, BottomUpPlanesWithNegativeStrides) {
     EXPECT_LT(out[0], 30);
     EXPECT_GT(out[8], 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, YuvToRgbConvert, testing::Values(EYuvPath::Scalar, EYuvPath::Sse2, EYuvPath::Avx2),
+                         [](const testing::TestParamInfo<EYuvPath>& info) {
+                             return info.param == EYuvPath::Scalar ? "Scalar"
+                                    : info.param == EYuvPath::Sse2 ? "Sse2"
+                                                                   : "Avx2";
+                         });
 
 } // namespace
 } // namespace Velto

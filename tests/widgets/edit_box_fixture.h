@@ -91,7 +91,7 @@ public:
     }
     std::uint32_t GetGroup() override { return 0; }
     bool SetGroup(std::uint32_t) override { return true; }
-    bool SetTimeSource(const std::shared_ptr<IPlaybackClock>&) override { return true; }
+    bool SetTimeSource(const std::shared_ptr<IAVSyncTimer>&) override { return true; }
     const color* GetColor() override { return &tint; }
     bool SetColor(const color& value) override {
         tint = value;

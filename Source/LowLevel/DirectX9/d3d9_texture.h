@@ -35,6 +35,7 @@ public:
 
     IDirect3DTexture9* GetDeviceTexture() const { return texture_; }
     std::uint16_t GetPitch() const { return pitch_; }
+    std::uint16_t GetLockPitch() override { return pitch_; }
     bool IsRenderTargetTexture() const { return renderTarget_; }
     void SetFileBacked(bool on) { fileBacked_ = on; }
 

@@ -1,0 +1,110 @@
+#pragma once
+// CInventory: the player's inventory, the one bar through which the game inserts, selects,
+// carries, drops and uses items. The first CInventory attached to a hierarchy is the game's
+// inventory (GetInstance) for as long as it lives. The item operations are the seams the
+// item, slot and carried-item classes fill in; until those exist they take nothing, carry
+// nothing and fly nothing.
+#include "game/inventory_base.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto {
+
+class CItem;
+struct SGestureEventInfo;
+
+class CInventory : public CInventoryBase {
+public:
+    CInventory();
+    ~CInventory() override;
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // The game's inventory; empty when none is loaded or it has gone.
+    static std::shared_ptr<CInventory> GetInstance();
+
+    // Asked to take a collected item; true when it accepts (and then fires "OnCollected").
+    virtual bool OnCollected(const std::shared_ptr<CItem>& item);
+    // Puts the item into the bar; true when it was inserted.
+    virtual bool InsertItem(const std::shared_ptr<CItem>& item);
+    // Lets the carried item go: back into the bar or to its owner in the scene.
+    virtual void DropItem(bool atOnce, bool keepCapture);
+    // Takes the item out of its slot to carry it.
+    virtual void SelectItem(const std::shared_ptr<CItem>& item);
+    // Shows the item's slot, opens the bar for the auto-hide delay and runs "OnHint".
+    virtual void ShowItemHint(const std::shared_ptr<CItem>& item);
+    virtual std::vector<std::shared_ptr<CItem>> GetItems() const;
+    virtual void StartCollectFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>& source,
+                                    const std::string& textureName);
+    virtual void StartPanelFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>& panel);
+    // Ends by calling "OnDropAnimEnded".
+    virtual void StartDropAnimation(const std::shared_ptr<CItem>& item);
+    // Ends with the item's "OnReturnedToMap".
+    virtual void StartReturnToMapFlight(const std::shared_ptr<CItem>& item);
+    virtual void UseItemOnObject(const std::shared_ptr<CHierarchyObject>& item,
+                                 const std::shared_ptr<CHierarchyObject>& target);
+    virtual std::shared_ptr<CItem> ReleaseCarriedItem();
+    virtual bool CarryItem(const std::shared_ptr<CItem>& item);
+    virtual bool PutDownCarriedItem(const std::shared_ptr<CItem>& item);
+    // Closes the gaps of the slot strip.
+    virtual void RelayoutSlots();
+    // Slides the strip so that the item's slot is in view.
+    virtual void ShowItem(const std::shared_ptr<CItem>& item);
+    // Hooks of the four pointer paths: true stops the path. The inventory answers false.
+    virtual bool OverrideDragUse(const std::shared_ptr<CHierarchyObject>& widget, SGestureEventInfo& gesture);
+    virtual bool OverrideTapUse(const std::shared_ptr<CHierarchyObject>& widget, SGestureEventInfo& gesture);
+    virtual bool OverrideTapSelect(const std::shared_ptr<CHierarchyObject>& widget, SGestureEventInfo& gesture);
+    virtual bool OverrideDragSelect(const std::shared_ptr<CHierarchyObject>& widget, SGestureEventInfo& gesture);
+    // Judges and reports a use; true for a good use.
+    virtual bool FinishUse(const std::shared_ptr<CHierarchyObject>& target, const std::shared_ptr<CItem>& item);
+
+    // Script "DropSelected".
+    void DropSelectedItem();
+    // Script "OnDropAnimEnded": a drop animation ended.
+    void OnDropAnimEnded();
+    float GetItemDragTimeOverZoomSwitcher() const { return dragTimeOverZoomSwitcher_; }
+    float GetBadItemDragTimeOverZoomSwitcher() const { return badDragTimeOverZoomSwitcher_; }
+    void SetPlayerCanDropItem(bool canDrop) { playerCanDrop_ = canDrop; }
+    bool HasSelectedItem() const { return !selectedItem_.expired(); }
+    // Some slot's item is still flying in.
+    bool HasFlyingSlotItem() const;
+
+    bool CanCloseNow() const override;
+    // While an item is carried the inventory counts as animating.
+    bool IsAnimating() const override;
+    using CInventoryBase::IsAnimating;
+    // Finishing the animations drops a carried item back into the bar.
+    void StopAnimations() override;
+    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void OnCreated(bool createdWhileLoading) override;
+
+protected:
+    reference_ptr<CHierarchyObject> itemPanel_;
+    bool showOnCollect_ = true;
+    bool playerCanDrop_ = true;
+    std::weak_ptr<CItem> selectedItem_;
+    std::weak_ptr<CSlotBase> sourceSlot_;
+    std::int32_t selectionMode_ = 4;
+    bool silentPick_ = false;
+    float pauseTime_ = 0.25f;
+    reference_ptr<CHierarchyObject2D> pausePosition_;
+    reference_ptr<CHierarchyObject2D> panelStartPosition_;
+    reference_ptr<CHierarchyObject> particle_;
+    reference_ptr<CHierarchyObject> flightEndParticle_;
+    std::string font_ = "Default";
+    color counterColor_{1.0f, 1.0f, 1.0f, 1.0f};
+    color completedCounterColor_{0.0f, 0.0f, 1.0f, 1.0f};
+    std::shared_ptr<CPanel> dragPanel_;
+    float hintOpenTime_ = 3.0f;
+    std::string counterCharset_;
+    float dragTimeOverZoomSwitcher_ = 0.66f;
+    float badDragTimeOverZoomSwitcher_ = 1.33f;
+    bool highlightOverActiveElement_ = true;
+    std::weak_ptr<CWidget> highlightedDragWidget_;
+};
+
+} // namespace Velto
