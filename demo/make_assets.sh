@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the demo's sounds: two 20-second songs (sox, encoded with oggenc), a short click
-# (sox) and the sound script that repeats it, into demo/Game (or the folder given). The
-# results are committed, so the game and its tests do not depend on the tools' versions;
-# a file that exists is kept. It also copies the font script's DejaVu faces (not committed).
+# (sox) and the sound script that repeats it, and the Help book's page turn (sox), into
+# demo/Game (or the folder given). The results are committed, so the game and its tests do
+# not depend on the tools' versions; a file that exists is kept. It also copies the font
+# script's DejaVu faces (not committed).
 set -euo pipefail
 out="${1:-$(cd "$(dirname "$0")" && pwd)/Game}"
 mkdir -p "$out/Music" "$out/Sounds"
@@ -17,6 +18,10 @@ song() {
 }
 song song_a 220 330
 song song_b 262 392
+
+# The Help book's page turn: a quarter second of soft, falling noise.
+[ -f "$out/Sounds/page_flip.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/page_flip.wav" synth 0.25 pinknoise \
+  lowpass 3000 fade q 0.02 0.25 0.18 vol 0.4
 
 [ -f "$out/Sounds/click.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/click.wav" synth 0.03 square 1200 fade 0 0.03 0.02 vol 0.5
 

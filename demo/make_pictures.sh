@@ -41,3 +41,116 @@ convert -size 1024x120 xc:'#2B2D42' \
   -draw 'roundrectangle 532,22 622,112 10,10' -draw 'roundrectangle 642,22 732,112 10,10' \
   -draw 'roundrectangle 752,22 842,112 10,10' -draw 'roundrectangle 862,22 952,112 10,10' \
   -depth 8 -strip -define png:exclude-chunks=date,time inventory_bar.png
+# The main menu's buttons, 200 x 56: up, over (lit, gold edge) and down (pressed darker).
+convert -size 200x56 xc:none -fill '#2E3B63' -stroke '#C9A227' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 198,54 14,14' \
+  -depth 8 -strip -define png:exclude-chunks=date,time button_up.png
+convert -size 200x56 xc:none -fill '#4A5F9E' -stroke '#F2CC8F' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 197,53 14,14' \
+  -depth 8 -strip -define png:exclude-chunks=date,time button_over.png
+convert -size 200x56 xc:none -fill '#1B2440' -stroke '#C9A227' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 197,53 14,14' \
+  -depth 8 -strip -define png:exclude-chunks=date,time button_pressed.png
+
+# The two toggle buttons of the difficulty group, 110 x 44.
+convert -size 110x44 xc:none -fill '#2E3B63' -stroke '#8C7A4A' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 108,42 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time toggle_up.png
+convert -size 110x44 xc:none -fill '#3F5188' -stroke '#F2CC8F' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 108,42 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time toggle_over.png
+convert -size 110x44 xc:none -fill '#81B29A' -stroke '#F2CC8F' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 107,41 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time toggle_down.png
+
+# The music check box, 32 x 32: its box enabled and disabled, the hover ring and the mark.
+convert -size 32x32 xc:none -fill '#F4F1DE' -stroke '#C9A227' -strokewidth 2 -draw 'rectangle 2,2 29,29' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_box.png
+convert -size 32x32 xc:none -fill '#8A8A8A' -stroke '#5A5A5A' -strokewidth 2 -draw 'rectangle 2,2 29,29' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_box_disabled.png
+convert -size 32x32 xc:none -fill none -stroke '#F2CC8F' -strokewidth 3 -draw 'rectangle 1,1 30,30' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_over.png
+convert -size 32x32 xc:none -fill none -stroke '#2E7D32' -strokewidth 5 -draw 'polyline 7,16 14,24 26,8' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_mark.png
+convert -size 32x32 xc:none -fill none -stroke '#4A4A4A' -strokewidth 5 -draw 'polyline 7,16 14,24 26,8' \
+  -depth 8 -strip -define png:exclude-chunks=date,time checkbox_mark_disabled.png
+# The credits' scroll bar, 17 units wide: an arrow pointing up (the bar flips it for the
+# bottom end), the slider and the track stretched behind them.
+convert -size 17x17 xc:'#3A2618' \
+  -fill '#C9A227' -draw 'polygon 8,3 14,13 2,13' \
+  -depth 8 -strip -define png:exclude-chunks=date,time scroll_arrow.png
+convert -size 17x17 xc:'#C9A227' \
+  -fill '#F2CC8F' -draw 'rectangle 3,3 13,13' \
+  -depth 8 -strip -define png:exclude-chunks=date,time scroll_slider.png
+convert -size 17x8 xc:'#1C2541' \
+  -fill '#3A2618' -draw 'rectangle 0,0 1,7' -draw 'rectangle 15,0 16,7' \
+  -depth 8 -strip -define png:exclude-chunks=date,time scroll_track.png
+
+# The credits have no clipping of their own: two copies of the main menu's background, from
+# above and below the credits' area, are drawn over the text that scrolls out of it.
+convert main_menu.png -crop 270x120+655+300 +repage \
+  -depth 8 -strip -define png:exclude-chunks=date,time credits_mask_top.png
+convert main_menu.png -crop 270x128+655+640 +repage \
+  -depth 8 -strip -define png:exclude-chunks=date,time credits_mask_bottom.png
+# The Extras box of the main menu, 600 x 400: a translucent panel with a thin border.
+convert -size 600x400 xc:none \
+  -fill '#10162CB0' -stroke '#C9A227' -strokewidth 3 -draw 'roundrectangle 2,2 597,397 16,16' \
+  -depth 8 -strip -define png:exclude-chunks=date,time extras_box.png
+
+# The three chapter cards of the Extras rotor, 140 x 210: a coloured card with a frame, a
+# window of sky and as many gold marks as the chapter's number.
+chapter_card() {
+  local number=$1 colour=$2 marks=''
+  for ((i = 0; i < number; i++)); do
+    local x=$((70 - (number - 1) * 14 + i * 28))
+    marks+="circle $x,170 $((x + 9)),170 "
+  done
+  convert -size 140x210 xc:"$colour" \
+    -fill none -stroke '#F4F1DE' -strokewidth 6 -draw 'rectangle 3,3 136,206' \
+    -stroke none -fill '#6FA8DC' -draw 'rectangle 18,18 121,130' \
+    -fill '#3B5E24' -draw 'rectangle 18,104 121,130' \
+    -fill '#F6D55C' -draw 'circle 96,44 96,32' \
+    -fill '#C9A227' -draw "$marks" \
+    -depth 8 -strip -define png:exclude-chunks=date,time "chapter_$number.png"
+}
+chapter_card 1 '#8E3B46'
+chapter_card 2 '#2E5E8C'
+chapter_card 3 '#3C7A4A'
+
+# The rotor's two arrow buttons, 48 x 48.
+convert -size 48x48 xc:none -fill '#F2CC8F' -stroke '#3A2618' -strokewidth 2 \
+  -draw 'polygon 34,6 10,24 34,42' -depth 8 -strip -define png:exclude-chunks=date,time arrow_left.png
+convert -size 48x48 xc:none -fill '#F2CC8F' -stroke '#3A2618' -strokewidth 2 \
+  -draw 'polygon 14,6 38,24 14,42' -depth 8 -strip -define png:exclude-chunks=date,time arrow_right.png
+# The Help book's six pages, 300 x 400 each: the front cover, four pages of help and the back
+# cover. Right pages (even) carry their margin on the right, left pages (odd) on the left.
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+cover() {
+  convert -size 300x400 xc:'#5C2E1F' \
+    -fill none -stroke '#D9A441' -strokewidth 6 -draw 'roundrectangle 14,14 285,385 12,12' \
+    -stroke none -fill '#D9A441' -font "$font" -pointsize 40 -gravity center -annotate +0-40 "$1" \
+    -fill '#D9A441' -draw 'circle 150,290 150,260' \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$2"
+}
+page() {
+  local number=$1 colour=$2 shape=$3 left=$4
+  convert -size 300x400 xc:'#F4ECD8' \
+    -fill "$colour" -draw "$shape" \
+    -fill '#6B5B4B' -draw "rectangle $left,300 $((left + 200)),306" -draw "rectangle $left,320 $((left + 160)),326" \
+    -draw "rectangle $left,340 $((left + 180)),346" \
+    -fill '#6B5B4B' -font "$font" -pointsize 28 -gravity south -annotate +0+16 "$number" \
+    -depth 8 -strip -define png:exclude-chunks=date,time "help_page_$number.png"
+}
+cover "HELP" help_front.png
+page 1 '#E07A5F' 'circle 150,150 150,80' 60
+page 2 '#81B29A' 'rectangle 80,80 220,220' 40
+page 3 '#3D405B' 'polygon 150,70 230,220 70,220' 60
+page 4 '#F2CC8F' 'ellipse 150,150 90,60 0,360' 40
+cover "THE END" help_back.png
+
+# The Help book's switchers, 48 x 48: a round button with an arrow to the right ("next") and
+# its mirror ("previous").
+convert -size 48x48 xc:none -fill '#5C2E1F' -stroke '#D9A441' -strokewidth 3 -draw 'circle 24,24 24,3' \
+  -stroke none -fill '#D9A441' -draw 'polygon 18,13 34,24 18,35' \
+  -depth 8 -strip -define png:exclude-chunks=date,time help_next.png
+convert help_next.png -flop -depth 8 -strip -define png:exclude-chunks=date,time help_previous.png

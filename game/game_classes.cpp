@@ -1,5 +1,6 @@
 #include "game/game_classes.h"
 
+#include "game/book_page_switcher.h"
 #include "game/game_object.h"
 #include "game/hierarchy_switcher.h"
 #include "game/inv_open_behavior.h"
@@ -78,6 +79,7 @@ void RegisterGameClasses() {
     CInvOpenBehaviorColor::StaticClassInfo();
     CInvOpenBehaviorMove::StaticClassInfo();
     CInvOpenBehaviorItemsBlock::StaticClassInfo();
+    CBookPageSwitcher::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }

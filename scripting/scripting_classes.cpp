@@ -13,6 +13,7 @@
 #include "scripting/if_else_action.h"
 #include "scripting/log_debug_info_action.h"
 #include "scripting/random_action.h"
+#include "scripting/rotor_actions.h"
 #include "scripting/scene_zoom_actions.h"
 #include "scripting/script_runner.h"
 #include "scripting/timer_actions.h"
@@ -48,6 +49,7 @@ void RegisterScriptingClasses() {
     CEnsureSceneZoomAction::StaticClassInfo();
     CShowToolBoxAction::StaticClassInfo();
     CHideToolBoxAction::StaticClassInfo();
+    CInvokeRotorStartingAnimAction::StaticClassInfo();
     // Conditions, in theirs.
     CCondition::StaticClassInfo();
     CCustomCondition::StaticClassInfo();

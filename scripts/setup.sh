@@ -15,6 +15,7 @@ packages=(
   libjpeg-turbo-progs
   libpng-dev
   libpugixml-dev
+  python3-pil
   fonts-dejavu-core freetype2-demos fonttools
   unicode-data
   "$@"

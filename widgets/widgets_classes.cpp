@@ -3,9 +3,14 @@
 #include "hierarchy/optimize_hooks.h"
 #include "reflection/type_info.h"
 #include "scene/scene_classes.h"
+#include "widgets/button.h"
+#include "widgets/checkbox.h"
+#include "widgets/book.h"
+#include "widgets/book_page.h"
 #include "widgets/drag_widget.h"
 #include "widgets/edit_box.h"
 #include "widgets/base_label.h"
+#include "widgets/base_progress_bar.h"
 #include "widgets/comment_label.h"
 #include "widgets/dynamic_label.h"
 #include "widgets/fader.h"
@@ -16,15 +21,25 @@
 #include "widgets/loading_label.h"
 #include "widgets/localized_widget.h"
 #include "widgets/panel.h"
+#include "widgets/radio_group.h"
+#include "widgets/scroll_area.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/scroll_image.h"
+#include "widgets/progress_bar.h"
+#include "widgets/progress_scenario.h"
+#include "widgets/rotor.h"
 #include "widgets/slider.h"
 #include "widgets/snap_panel.h"
 #include "widgets/text.h"
 #include "widgets/splash_screen.h"
+#include "widgets/toggle_button.h"
 #include "widgets/tool_box.h"
 #include "widgets/uv_panel.h"
 #include "widgets/version_label.h"
 #include "widgets/wide_panel.h"
 #include "widgets/widget.h"
+#include "widgets/widget_component.h"
+#include "widgets/widget_hitmap_component.h"
 
 namespace Velto {
 namespace {
@@ -64,6 +79,10 @@ void RegisterWidgetsClasses() {
     CFader::StaticClassInfo();
     CFrame::StaticClassInfo();
     CFrameDecorator::StaticClassInfo();
+    CWidgetComponent::StaticClassInfo();
+    CWidgetHitmapComponent::StaticClassInfo();
+    CBook::StaticClassInfo();
+    CBookPage::StaticClassInfo();
     CEditBox::StaticClassInfo();
     CBaseLabel::StaticClassInfo();
     CLabel::StaticClassInfo();
@@ -80,6 +99,18 @@ void RegisterWidgetsClasses() {
     CDragWidget::StaticClassInfo();
     CToolBox::StaticClassInfo();
     CSplashScreen::StaticClassInfo();
+    CButton::StaticClassInfo();
+    CToggleButton::StaticClassInfo();
+    CCheckbox::StaticClassInfo();
+    CRadioGroup::StaticClassInfo();
+    CBaseProgressBar::StaticClassInfo();
+    CProgressBar::StaticClassInfo();
+    CProgressScenario::StaticClassInfo();
+    CScrollBar::StaticClassInfo();
+    CScrollArea::StaticClassInfo();
+    CScrollImage::StaticClassInfo();
+    CRotorElement::StaticClassInfo();
+    CRotor::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 

@@ -243,6 +243,12 @@ inline RecordingGfxObject::~RecordingGfxObject() {
 class StubGfxRenderer : public IGfxRenderer {
 public:
     std::vector<std::pair<std::string, color>> debugTexts;
+    struct SDebugLine {
+        vec2 from;
+        vec2 to;
+        color colour;
+    };
+    std::vector<SDebugLine> debugLines;
 
     std::shared_ptr<IGfxViewport> CreateViewport() override { return nullptr; }
     std::shared_ptr<IGfxScene2D> CreateScene2D() override { return nullptr; }
@@ -294,7 +300,9 @@ public:
     std::shared_ptr<IGfxRenderWindow> GetMainRenderWindow() override { return nullptr; }
     void AddDebugTextCentered(const vec2&, const std::string&, const color&) override {}
     void AddDebugText(const std::string& text, const color& value) override { debugTexts.push_back({text, value}); }
-    void AddDebugLine(const vec2&, const vec2&, const color&) override {}
+    void AddDebugLine(const vec2& from, const vec2& to, const color& value) override {
+        debugLines.push_back({from, to, value});
+    }
     bool ClearDebugOutput() override { return true; }
     bool GetDisplayModes(std::vector<SDisplayMode>&) override { return false; }
     bool FindDisplayMode(int, int, int, int&, int&) override { return false; }

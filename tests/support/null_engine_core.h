@@ -78,10 +78,17 @@ public:
         return regexFindAll ? regexFindAll(pattern, text) : std::vector<std::string>();
     }
     bool RegexMatch(const std::string&, const std::string&) override { return false; }
-    std::string RegexReplace(const std::string&, const std::string& text, const std::string&) override {
-        return text;
+    // The text unchanged, and no search match, when unset.
+    std::function<std::string(const std::string& pattern, const std::string& text, const std::string& replacement)>
+        regexReplace;
+    std::function<bool(const std::string& pattern, const std::string& text)> regexSearch;
+    std::string RegexReplace(const std::string& pattern, const std::string& text,
+                             const std::string& replacement) override {
+        return regexReplace ? regexReplace(pattern, text, replacement) : text;
     }
-    bool RegexSearch(const std::string&, const std::string&) override { return false; }
+    bool RegexSearch(const std::string& pattern, const std::string& text) override {
+        return regexSearch ? regexSearch(pattern, text) : false;
+    }
     IHost* GetHost() override { return host; }
     std::shared_ptr<CSoundManager> GetSoundManager() override { return nullptr; }
     std::shared_ptr<CKyveImageParser> CreateImageParser() override { return imageParser ? imageParser() : nullptr; }

@@ -1,0 +1,153 @@
+// A book drawn by the real renderer while it turns: the engine core on the Direct3D 9 back end
+// over OpenGL (headless on Mesa), the demo's help pages over its wide background, the leaving
+// page squeezed towards the spine. The frame read back equals a reviewed golden in
+// tests/data/widgets; VELTO_WRITE_GOLDENS=1 writes it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/engine/engine_core.h"
+#include "core/kyve.h"
+#include "core/platform_helpers.h"
+#include "core/service_creators.h"
+#include "core/utf8.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/class_field.h"
+#include "reflection/field_property.h"
+#include "scene/wide_scene_2d.h"
+#include "support/golden_frames.h"
+#include "support/scene_owner_double.h"
+#include "support/test_support.h"
+#include "widgets/book.h"
+#include "widgets/book_page.h"
+
+namespace Velto::Test {
+namespace {
+
+constexpr int kTolerance = 2;
+
+class BookGoldenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
+        ASSERT_EQ(RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            savedDataHome_ = old;
+        setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
+        SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
+        GetServiceCreators() = SServiceCreators{};
+    }
+
+    void TearDown() override {
+        book_.reset();
+        pages_.clear();
+        scene_.reset();
+        if (hierarchy_)
+            hierarchy_->Clear();
+        hierarchy_.reset();
+        renderer_.reset();
+        DestroyEngineCore();
+        GetServiceCreators() = SServiceCreators{};
+        SetModulePathOverride(u"");
+        if (host_.window)
+            DestroyWindow(host_.window);
+        if (savedDataHome_.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
+    }
+
+    // False (the test skips) without a video driver or an OpenGL 3.3 device.
+    bool Start() {
+        host_.window = CreateSdlWindow("book", 256, 192, false);
+        if (!host_.window)
+            return false;
+        host_.width = 256;
+        host_.height = 192;
+        SEngineStartupInfo startup;
+        startup.host = &host_;
+        startup.rendererType = "Direct3D9";
+        IKyve* core = CreateEngineCore(startup);
+        EXPECT_TRUE(core);
+        if (!core)
+            return false;
+        renderer_ = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
+        if (!renderer_ || !renderer_->GetRenderer() || renderer_->GetRenderer()->GetRendererType() != 0)
+            return false;
+        renderer_->SetSizes(256, 192, 256, 192, 256, 192);
+        hierarchy_ = std::static_pointer_cast<CHierarchy>(core->CreateHierarchy(false, false));
+        owner_->screen = vec2{256.0f, 192.0f};
+        owner_->game = owner_->screen;
+        owner_->native = vec2{1024.0f, 768.0f};
+        owner_->Own(*hierarchy_);
+        scene_ = std::dynamic_pointer_cast<CWideScene2D>(hierarchy_->NewObject("Scene", "CWideScene2D", nullptr));
+        EXPECT_TRUE(scene_);
+        if (!scene_)
+            return false;
+        hierarchy_->Activate();
+        scene_->FindProperty("Background Texture", "")->SetString("background.png");
+        return scene_->GetBackgroundImage() != nullptr;
+    }
+
+    SFrame RenderWindow() {
+        hierarchy_->Update(0.0f);
+        hierarchy_->Render();
+        const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
+        return ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
+                                  : nullptr);
+    }
+
+    TempDir dir_;
+    WindowHost host_;
+    std::string savedDataHome_;
+    std::shared_ptr<CGfxRenderer> renderer_;
+    std::shared_ptr<CHierarchy> hierarchy_;
+    std::shared_ptr<SceneOwnerDouble> owner_ = MakeSceneOwner();
+    std::shared_ptr<CWideScene2D> scene_;
+    std::shared_ptr<CBook> book_;
+    std::vector<std::shared_ptr<CBookPage>> pages_;
+};
+
+TEST_F(BookGoldenTest, TheLeavingPageNarrowsTowardsTheSpine) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    book_ = std::dynamic_pointer_cast<CBook>(hierarchy_->NewObject("Book", "CBook", scene_));
+    ASSERT_TRUE(book_);
+    book_->SetPosition({512.0f, 184.0f});
+    const char* pictures[] = {"help_front.png",  "help_page_1.png", "help_page_2.png",
+                              "help_page_3.png", "help_page_4.png", "help_back.png"};
+    pages_.assign(6, nullptr);
+    for (const int index : {4, 2, 0, 1, 3, 5}) {
+        auto page = std::dynamic_pointer_cast<CBookPage>(
+            hierarchy_->NewObject("Page " + std::to_string(index), "CBookPage", book_));
+        ASSERT_TRUE(page);
+        page->SetWidth(300.0f);
+        page->SetHeight(400.0f);
+        // Left pages hang from the spine; a changed pivot moves the page to keep its picture in
+        // place, so the position is set after it.
+        if (index % 2 != 0)
+            page->SetPivot({300.0f, 0.0f});
+        page->SetPosition({0.0f, 0.0f});
+        page->SetTexture(pictures[index]);
+        pages_[static_cast<std::size_t>(index)] = page;
+    }
+    std::vector<reference_ptr<CBookPage>> references(pages_.begin(), pages_.end());
+    const auto field = book_->GetClassTypeInfo()->FindField("Pages");
+    ASSERT_TRUE(field && field->SetValue(book_.get(), &references, 0));
+    ASSERT_TRUE(book_->FindProperty("Current page number", "")->SetInt(1));
+    book_->OnLoaded();
+    // A quarter of the way from spread 1 | 2 to 3 | 4: page 2 at half its width.
+    book_->FlipForward();
+    for (const auto& page : pages_)
+        page->Update(0.25f);
+    ASSERT_FLOAT_EQ(pages_[2]->GetScale().x, 0.5f);
+    ExpectGoldenFrame(RenderWindow(), DataFile("widgets/book_turning_256x192.png"), dir_.File("frame.rgba"),
+                      "book_turning", kTolerance);
+}
+
+} // namespace
+} // namespace Velto::Test

@@ -1,0 +1,155 @@
+// A rotor of five cards drawn by the real renderer: the engine core on the Direct3D 9 back end
+// over OpenGL (headless on Mesa), over the demo's wide background. The cards are made by
+// ImageMagick in the test. The frames read back at rest and mid-turn, where the turned cards
+// show the perspective divide, equal reviewed goldens in tests/data/widgets;
+// VELTO_WRITE_GOLDENS=1 writes them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/engine/engine_core.h"
+#include "core/kyve.h"
+#include "core/platform_helpers.h"
+#include "core/service_creators.h"
+#include "core/utf8.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/field_property.h"
+#include "scene/wide_scene_2d.h"
+#include "support/golden_frames.h"
+#include "support/scene_owner_double.h"
+#include "support/test_support.h"
+#include "widgets/rotor.h"
+
+namespace Velto::Test {
+namespace {
+
+constexpr int kTolerance = 2;
+
+class RotorRenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
+        // Five cards, each its own colour with a light frame and a dark stripe near the top.
+        const char* colours[] = {"#C0392B", "#2980B9", "#27AE60", "#8E44AD", "#D35400"};
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(RunTool("convert -size 60x100 xc:'" + std::string(colours[i]) +
+                              "' -fill none -stroke '#F4F1DE' -strokewidth 4 -draw 'rectangle 2,2 57,97' "
+                              "-stroke none -fill '#1C2541' -draw 'rectangle 10,14 49,24' -depth 8 -strip "
+                              "-define png:exclude-chunks=date,time '" +
+                              dir_.File("Game/pictures/rotor_card" + std::to_string(i) + ".png") + "'"),
+                      0);
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            savedDataHome_ = old;
+        setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
+        SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
+        GetServiceCreators() = SServiceCreators{};
+    }
+
+    void TearDown() override {
+        rotor_.reset();
+        scene_.reset();
+        if (hierarchy_)
+            hierarchy_->Clear();
+        hierarchy_.reset();
+        renderer_.reset();
+        DestroyEngineCore();
+        GetServiceCreators() = SServiceCreators{};
+        SetModulePathOverride(u"");
+        if (host_.window)
+            DestroyWindow(host_.window);
+        if (savedDataHome_.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
+    }
+
+    // False (the test skips) without a video driver or an OpenGL 3.3 device.
+    bool Start() {
+        host_.window = CreateSdlWindow("rotor", 256, 192, false);
+        if (!host_.window)
+            return false;
+        host_.width = 256;
+        host_.height = 192;
+        SEngineStartupInfo startup;
+        startup.host = &host_;
+        startup.rendererType = "Direct3D9";
+        IKyve* core = CreateEngineCore(startup);
+        EXPECT_TRUE(core);
+        if (!core)
+            return false;
+        renderer_ = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
+        if (!renderer_ || !renderer_->GetRenderer() || renderer_->GetRenderer()->GetRendererType() != 0)
+            return false;
+        renderer_->SetSizes(256, 192, 256, 192, 256, 192);
+        hierarchy_ = std::static_pointer_cast<CHierarchy>(core->CreateHierarchy(false, false));
+        owner_->screen = vec2{256.0f, 192.0f};
+        owner_->game = owner_->screen;
+        owner_->native = vec2{1024.0f, 768.0f};
+        owner_->Own(*hierarchy_);
+        scene_ = std::dynamic_pointer_cast<CWideScene2D>(hierarchy_->NewObject("Scene", "CWideScene2D", nullptr));
+        EXPECT_TRUE(scene_);
+        if (!scene_)
+            return false;
+        hierarchy_->Activate();
+        scene_->FindProperty("Background Texture", "")->SetString("background.png");
+        return scene_->GetBackgroundImage() != nullptr;
+    }
+
+    SFrame RenderWindow() {
+        hierarchy_->Update(0.0f);
+        hierarchy_->Render();
+        const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
+        return ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
+                                  : nullptr);
+    }
+
+
+    // The rotor fills the scene (1024 x 768, drawn at a quarter): cards of 240 x 400 on a
+    // ring of radius 360.
+    void MakeRotor() {
+        rotor_ = std::dynamic_pointer_cast<CRotor>(hierarchy_->NewObject("Rotor", "CRotor", scene_));
+        ASSERT_TRUE(rotor_);
+        rotor_->SetWidth(1024.0f);
+        rotor_->SetHeight(768.0f);
+        rotor_->radius = 360.0f;
+        rotor_->deviation = 25.0f;
+        rotor_->imageSize = {240.0f, 400.0f};
+        rotor_->overImageSize = {240.0f, 400.0f};
+        rotor_->activeSize = {240.0f, 400.0f};
+        rotor_->autoScrollEnabled = false;
+        for (int i = 0; i < 5; ++i) {
+            auto element = std::dynamic_pointer_cast<CRotorElement>(
+                hierarchy_->NewObject("Elements_" + std::to_string(i), "CRotorElement", rotor_));
+            ASSERT_TRUE(element);
+            element->image = "rotor_card" + std::to_string(i) + ".png";
+        }
+        rotor_->OnLoaded();
+        ASSERT_EQ(rotor_->GetSlotCount(), 10);
+    }
+
+    TempDir dir_;
+    WindowHost host_;
+    std::string savedDataHome_;
+    std::shared_ptr<CGfxRenderer> renderer_;
+    std::shared_ptr<CHierarchy> hierarchy_;
+    std::shared_ptr<SceneOwnerDouble> owner_ = MakeSceneOwner();
+    std::shared_ptr<CWideScene2D> scene_;
+    std::shared_ptr<CRotor> rotor_;
+};
+
+TEST_F(RotorRenderTest, FiveCardsAtRestAndMidTurn) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    MakeRotor();
+    ExpectGoldenFrame(RenderWindow(), DataFile("widgets/rotor_rest_256x192.png"), dir_.File("rest.rgba"), "rotor_rest",
+                      kTolerance);
+    rotor_->SetPosition(0.5f);
+    ExpectGoldenFrame(RenderWindow(), DataFile("widgets/rotor_turn_256x192.png"), dir_.File("turn.rgba"), "rotor_turn",
+                      kTolerance);
+}
+
+} // namespace
+} // namespace Velto::Test
