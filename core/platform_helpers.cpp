@@ -358,4 +358,14 @@ bool IsSafeRelativePath(std::string_view path) {
     }
 }
 
+std::string SanitizePathComponent(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return "_";
+    std::string out(name);
+    for (char& c : out)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '_';
+    return out;
+}
+
 } // namespace Velto

@@ -78,5 +78,8 @@ bool IsSafePathComponent(std::string_view name);
 // A relative path from data whose every component between '/' and '\' passes
 // IsSafePathComponent: no absolute path, drive or "..".
 bool IsSafeRelativePath(std::string_view path);
+// The name made fit to be one path component: '/', '\\', ':' and control characters become
+// '_', and an empty name, "." or ".." becomes "_". The result always passes IsSafePathComponent.
+std::string SanitizePathComponent(std::string_view name);
 
 } // namespace Velto

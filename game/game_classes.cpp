@@ -6,10 +6,12 @@
 #include "game/inv_open_behavior.h"
 #include "game/inventory.h"
 #include "game/logic_object.h"
+#include "game/player_finished_game_action.h"
 #include "game/project.h"
 #include "game/project_achievements.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
+#include "game/project_resources.h"
 #include "game/project_settings.h"
 #include "widgets/widgets_project_hook.h"
 
@@ -27,8 +29,7 @@ public:
 
 } // namespace
 
-// The project classes in their registration order; the resources classes join at their
-// places with the resources tree.
+// The project classes in their registration order.
 void RegisterGameClasses() {
     CProject_Dashboard::StaticClassInfo();
     CProject_Achievements::StaticClassInfo();
@@ -47,6 +48,17 @@ void RegisterGameClasses() {
     CProject_Zoom::StaticClassInfo();
     CProject_InGameMenu::StaticClassInfo();
     CProject_HUD::StaticClassInfo();
+    CProject_ResourcesRoot::StaticClassInfo();
+    CProject_Resources::StaticClassInfo();
+    CProject_TextureResources::StaticClassInfo();
+    CProject_TextureResourcesUsed::StaticClassInfo();
+    CProject_TextureResourcesUnused::StaticClassInfo();
+    CProject_Resource::StaticClassInfo();
+    CProject_FontResource::StaticClassInfo();
+    CProject_SoundResource::StaticClassInfo();
+    CProject_VideoResource::StaticClassInfo();
+    CProject_TextureResource::StaticClassInfo();
+    CProject_LocalizedTextResource::StaticClassInfo();
     CPlatformGroupBinding::StaticClassInfo();
     CProject_PortingSettings::StaticClassInfo();
     CProject_StrategyGuide::StaticClassInfo();
@@ -56,6 +68,7 @@ void RegisterGameClasses() {
     CProject_TapSettings::StaticClassInfo();
     CProject_Settings::StaticClassInfo();
     CProject_StartupMap::StaticClassInfo();
+    CPlayerFinishedGameAction::StaticClassInfo();
     CLogicObject::StaticClassInfo();
     CGameObject::StaticClassInfo();
     CHierarchySwitcher::StaticClassInfo();

@@ -25,7 +25,7 @@
 
 namespace Velto {
 
-VELTO_RTTI_CLASS(CProject, CHierarchyRoot, "CProject", 0);
+VELTO_RTTI_CLASS(CProject, CHierarchyRoot, "CProject", kClassProjectNode | 0x08 | 0x10);
 
 namespace {
 

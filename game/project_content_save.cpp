@@ -311,8 +311,12 @@ void CProject_GameContent::UnloadContent() {
 
 void CProject_GameContent::SaveContent(bool deferred) {
     SContentSavePlan plan;
-    if (PrepareSaveContent(deferred, plan))
-        WriteSaveContent(plan);
+    if (!PrepareSaveContent(deferred, plan))
+        return;
+    WriteSaveContent(plan);
+    // The play time and flags the save went with reach the profile files too.
+    if (const std::shared_ptr<CProfileManager> manager = ProfileManager())
+        manager->SaveProfiles();
 }
 
 bool CProject_GameContent::PrepareSaveContent(bool deferred, SContentSavePlan& outPlan) {

@@ -9,6 +9,7 @@
 #include "audio/music/music_manager.h"
 #include "audio/sound/sound_manager.h"
 #include "core/config/config.h"
+#include "core/config/porting_hooks.h"
 #include "core/config/porting_manager.h"
 #include "core/device_type_info.h"
 #include "core/engine/keep_alive.h"
@@ -292,19 +293,34 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             music->SetActive(active);
         };
     }
-    if (!creators.profileManager.create)
+    if (!creators.profileManager.create) {
         creators.profileManager.create = [](const SServiceContext& context) {
             // Read once, when the manager is made.
             const std::shared_ptr<IJSONManager> json = context.core ? context.core->GetJSONManager() : nullptr;
             std::string disabled;
             const bool backups = !(json && json->TryGetString("disable_profile_backups", disabled) &&
-                                   StringToBool(disabled));
+                                   CProfileManager::BackupsDisabledBySetting(disabled));
+            std::string maxText;
+            int maxProfiles = 0;
+            if (json && json->TryGetString("max_profiles_count", maxText))
+                maxProfiles = CProfileManager::MaxProfilesFromSetting(maxText);
             std::int32_t inGameFolder = 0;
             const std::shared_ptr<IConfig> config = context.core ? context.core->GetConfig() : nullptr;
             const bool profilesInGameFolder = config && config->GetInt("PROFILES_IN_GAME_DIR", inGameFolder) &&
                                               inGameFolder != 0;
-            return std::make_shared<CProfileManager>(backups, profilesInGameFolder);
+            auto manager = std::make_shared<CProfileManager>(backups, profilesInGameFolder, maxProfiles);
+            // The cheat names are a setting, not part of the program.
+            std::string cheatNames;
+            if (config && config->GetString("CHEAT_PROFILE_NAMES", cheatNames))
+                manager->SetCheatProfileNames(cheatNames);
+            SetLeftHandedModeHook(manager.get());
+            return manager;
         };
+        creators.profileManager.shutdown = [](const std::shared_ptr<CProfileManager>& manager) {
+            if (GetLeftHandedModeHook() == manager.get())
+                SetLeftHandedModeHook(nullptr);
+        };
+    }
 }
 
 } // namespace Velto

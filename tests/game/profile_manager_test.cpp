@@ -131,10 +131,14 @@ TEST_F(ProfileFolderTest, TheFolderComesFromTheCompanyAndTheGameFolderWhenTheyAr
         {"the player's data folder", true, false, "Velto", "Velto Demo/SE", "program_data:Velto/Velto Demo/SE/profile/"},
         {"no project", false, false, "Velto", "Velto Demo/SE", "profile/"},
         {"PROFILES_IN_GAME_DIR", true, true, "Velto", "Velto Demo/SE", "profile/"},
-        {"a company climbing out", true, false, "..", "Velto Demo/SE", "profile/"},
-        {"a game name climbing out", true, false, "Velto", "a/../../b/SE", "profile/"},
-        {"an absolute game name", true, false, "Velto", "/etc/SE", "profile/"},
-        {"names not yet set", true, false, "", "", "profile/"},
+        // Names from the project file are made plain folder names, so the folder stays under
+        // the player's data folder.
+        {"a company climbing out", true, false, "..", "Velto Demo/SE", "program_data:_/Velto Demo/SE/profile/"},
+        {"a company with a path", true, false, "../x", "G/SE", "program_data:.._x/G/SE/profile/"},
+        {"a drive and a control character", true, false, "C:\\\x01", "G/SE", "program_data:C___/G/SE/profile/"},
+        {"a game name climbing out", true, false, "Velto", "a/../../b/SE", "program_data:Velto/a/_/_/b/SE/profile/"},
+        {"an absolute game name", true, false, "Velto", "/etc/SE", "program_data:Velto/_/etc/SE/profile/"},
+        {"names not yet set", true, false, "", "", "program_data:_/_/profile/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,28 +197,29 @@ TEST_F(ProfileFolderTest, AnActiveIndexOnADamagedProfileFallsToTheFirstSoundOne)
     EXPECT_TRUE(manager->IsFirstRun());
 }
 
-TEST_F(ProfileFolderTest, WithoutAReadableGlobalFileThereAreNoProfilesAndNothingIsWritten) {
+TEST_F(ProfileFolderTest, WithoutAReadableGlobalFileEveryProfileFileIsStillFoundAndNoneIsWritten) {
     const struct {
         const char* what;
         const char* global;
-    } cases[] = {{"missing", nullptr}, {"no element", "just text"}, {"empty", ""}};
+    } cases[] = {{"missing", nullptr}, {"no element", "just text"}, {"empty", ""}, {"truncated", "<root><Profiles_co"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(folder_);
         PutProfile(1, "Ann");
+        // Beyond the ten a global file would have the load try.
+        PutProfile(40, "Bob");
         if (c.global)
             PutGlobal(c.global);
-        else
-            std::filesystem::remove(folder_ + "GlobalProfile.prf");
         const auto before = Velto::Test::ReadFileBytes(folder_ + "Profile_01.prf");
         const auto manager = std::make_shared<CProfileManager>();
         manager->SetProfileFolder(folder_);
         EXPECT_FALSE(manager->LoadProfiles());
-        EXPECT_EQ(manager->GetProfileCount(), 0);
-        EXPECT_FALSE(manager->GetActiveProfile());
+        ASSERT_EQ(manager->GetProfileCount(), 2);
+        ASSERT_TRUE(manager->GetActiveProfile());
+        EXPECT_EQ(manager->GetActiveProfile()->GetName(), "Ann");
+        EXPECT_EQ(manager->GetProfile(1)->GetName(), "Bob");
         // The game starts windowed.
         EXPECT_FALSE(manager->IsFullscreen());
-        EXPECT_FALSE(manager->IsAspectCorrection());
         EXPECT_EQ(Velto::Test::ReadFileBytes(folder_ + "Profile_01.prf"), before);
         EXPECT_EQ(std::filesystem::exists(folder_ + "GlobalProfile.prf"), c.global != nullptr);
     }

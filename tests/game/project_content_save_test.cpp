@@ -65,6 +65,7 @@ namespace fs = std::filesystem;
 class TestProfileManager : public CProfileManager {
 public:
     bool AreBackupsEnabled() const override { return backups; }
+    void Deselect() { ClearActiveProfile(); }
     bool backups = true;
     std::vector<std::string> told;
 };
@@ -172,10 +173,15 @@ protected:
 
     std::string SavePath() const { return profiles + "Save_03.kyv"; }
     std::string BackupPath() const { return profiles + "Save_03_bak.kyv"; }
+    // The saves and what their writers leave; the profile files themselves are not counted.
     std::set<std::string> ProfileFiles() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(profiles))
-            names.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(profiles)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".prf"))
+                continue;
+            names.insert(name);
+        }
         return names;
     }
     // Scratch packages and temporaries of the writers.
@@ -617,7 +623,7 @@ TEST_F(ContentSaveTest, TheExtrasCountEveryLoadAsAStart) {
 }
 
 TEST_F(ContentSaveTest, WithoutAProfileDeveloperIsCreatedOnce) {
-    manager->SetActiveProfile(nullptr);
+    manager->Deselect();
     mainGame->LoadContent(false);
     mainGame->SaveContent(false);
     mainGame->SaveContent(false);
@@ -736,7 +742,7 @@ TEST_F(ContentSaveTest, AFailedSaveNeverTouchesTheGoodCopies) {
 }
 
 TEST_F(ContentSaveTest, TheFilePartsRunOnAWorkerAndTouchNoProfileOrStore) {
-    manager->SetActiveProfile(nullptr);
+    manager->Deselect();
     SContentLoadPlan load;
     ASSERT_TRUE(mainGame->BeginLoadContent(true, load));
     // The main thread made the developer profile and resolved the names.

@@ -27,7 +27,10 @@ public:
     // Makes a profile of the name active; an empty name makes none active.
     std::shared_ptr<CProfile> Activate(const std::string& name) {
         std::shared_ptr<CProfile> profile = name.empty() ? nullptr : std::make_shared<CProfile>(name);
-        SetActiveProfile(profile);
+        if (profile)
+            SetActiveProfile(profile);
+        else
+            ClearActiveProfile();
         return profile;
     }
 
