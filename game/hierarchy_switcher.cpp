@@ -3,6 +3,7 @@
 #include "core/device_type_info.h"
 #include "core/kyve.h"
 #include "game/game_services.h"
+#include "game/player_finished_game_action.h"
 #include "game/project.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
@@ -70,19 +71,6 @@ std::shared_ptr<ICursor> CursorService() {
 bool IsItemSelected() {
     IInventoryService* inventory = GetInventoryService();
     return inventory != nullptr && inventory->HasSelectedItem();
-}
-
-const char* EditionSuffix(std::int32_t edition) {
-    switch (edition) {
-    case 0:
-        return "_SE";
-    case 1:
-        return "_CE";
-    case 2:
-        return "_Extras";
-    default:
-        return "";
-    }
 }
 
 float Length(const vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -394,7 +382,7 @@ void CHierarchySwitcher::OnProjectTap(const std::shared_ptr<CHierarchyObject>& o
 bool CHierarchySwitcher::CollectPropertyValues(const std::string& propertyName, std::int32_t index,
                                                std::vector<std::string>& list, const std::string& characters) {
     if (propertyName == "Cursor Context Text") {
-        list.push_back(std::string("CursorContext") + EditionSuffix(index));
+        list.push_back("CursorContext" + GetEditionSuffix(index));
         return true;
     }
     return CGameObject::CollectPropertyValues(propertyName, index, list, characters);
