@@ -82,7 +82,9 @@ void ExpectPagesHoldFreeTypeBitmaps(int genSize) {
                                               : src[col];
                 ASSERT_EQ(argb >> 24, want) << "U+" << std::hex << codePoint << " at " << col << "," << row;
                 ASSERT_EQ(argb & 0xFFFFFFu, 0xFFFFFFu);
-                if (genSize < 8) ASSERT_TRUE(want == 0 || want == 255);
+                if (genSize < 8) {
+                    ASSERT_TRUE(want == 0 || want == 255);
+                }
             }
         }
         ++checked;

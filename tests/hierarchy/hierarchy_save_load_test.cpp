@@ -508,8 +508,9 @@ TEST_F(HierarchySaveLoadTest, DamagedStreamsFailCleanlyAndLeaveTheTargetAsItWas)
             options.wantGuidMap = true;
             const bool loaded = LoadTree(*target, form, mutants[index], options, shelf);
             // The first mutants are the truncations.
-            if (index < good.size())
+            if (index < good.size()) {
                 ASSERT_FALSE(loaded) << label << " cut at " << index;
+            }
             if (!loaded) {
                 ASSERT_EQ(Snapshot(*target), before) << label << " mutant " << index;
                 ASSERT_EQ(GetGuidRegistrySize(), registered) << label << " mutant " << index;
@@ -722,8 +723,9 @@ TEST_F(ObjectStreamSweepTest, MutatedStreamsAreRefusedWholeOrLoadAsSavedOrWithDe
         }
         const std::string label = std::string(raw ? "raw" : "object stream") + " mutant " + std::to_string(i);
         const bool loaded = load(raw, bytes);
-        if (mutation == 0)
+        if (mutation == 0) {
             ASSERT_FALSE(loaded) << label << ": a cut stream";
+        }
         if (loaded) {
             const bool dictionaryHit = Touches(changed, {map.dictionaryStart, SIZE_MAX});
             bool someOwnPartHit = false;

@@ -82,7 +82,11 @@ Step Up(std::int32_t id, float x, float y, std::uint32_t time) { return {Step::T
 Step Lost(std::int32_t id, float x, float y, std::uint32_t time) { return {Step::Touch, id, kTouchCancel, {x, y}, time}; }
 Step Check(std::uint32_t now) { return {Step::Timeout, 0, 0, {}, now}; }
 // The sequence recognizes the recognizer when it is pending, as the arbitration would.
-Step Win() { return {Step::Recognize}; }
+Step Win() {
+    Step step;
+    step.kind = Step::Recognize;
+    return step;
+}
 
 const float kCm = GetPixelsPerCentimetre();
 

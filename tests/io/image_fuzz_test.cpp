@@ -79,10 +79,12 @@ TEST(ImageFuzz, TruncatedAndFlippedFilesNeverCrash) {
         for (std::size_t length = 0; length < original.size(); length += step) {
             const bool loaded = CheckOne(c.kind, original.substr(0, length), "cut at " + std::to_string(length));
             // Only the last chunk (IEND, 12 bytes) of a PNG may be missing.
-            if (c.kind == "png" && length + 12 < original.size())
+            if (c.kind == "png" && length + 12 < original.size()) {
                 EXPECT_FALSE(loaded) << "cut at " << length;
-            if (c.kind == "dds")
+            }
+            if (c.kind == "dds") {
                 EXPECT_FALSE(loaded) << "cut at " << length;
+            }
         }
         for (std::size_t pos = 0; pos < original.size(); pos += step) {
             for (int mask : {0xFF, 1 << (pos % 8)}) {

@@ -101,8 +101,9 @@ protected:
         for (int i = 0; i < count; ++i) {
             x += step;
             ASSERT_TRUE(PushMouseMotionEvent(window_, x, 300, false));
-            if (i + 1 == count)
+            if (i + 1 == count) {
                 ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, x, 300));
+            }
             Frame();
         }
     }

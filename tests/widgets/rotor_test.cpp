@@ -469,10 +469,11 @@ TEST_F(RotorTest, TheStartingAnimationFliesNearCardsOutOfTheMiddleStack) {
     rotor->StartStartingAnimation(0.5f, 0.1f);
     Frames(*rotor, 30, 0.01f);
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (std::fabs(slots[i].offset) >= 4.0f)
+        if (std::fabs(slots[i].offset) >= 4.0f) {
             EXPECT_TRUE(same(ImageMatrix(slots[i]), before[i])) << i;
-        else if (i != 0)
+        } else if (i != 0) {
             EXPECT_FALSE(same(ImageMatrix(slots[i]), before[i])) << i;
+        }
     }
 }
 
