@@ -99,11 +99,6 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     return true;
 }
 
-// Without a renderer there is no kept frame to repaint with.
-void CProject::ShowInGameMenu(bool) {}
-
-void CProject::ShowBadScreenSizeDialog() {}
-
 void CProject::Shutdown(bool) {
     switchLeaving_.reset();
     switchTarget_.reset();
@@ -125,8 +120,6 @@ std::shared_ptr<CHierarchyObject> CProject::FindInputTarget(const vec2&, bool, b
 void CProject::QueryRenderToBitmap() {}
 
 void CProject::NotifyOnFadeOutEnd(const SEventCallInfo&) { fadeOutPending_ = false; }
-
-void CProject::OnInGameMenuDialogHide(const SEventCallInfo&) {}
 
 void CProject::DoSwitchMap() {}
 
