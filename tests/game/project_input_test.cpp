@@ -123,6 +123,15 @@ TEST_F(ProjectInputTest, MissedTapsLightTheLocationSwitchersOnceAtTheLimit) {
     project->OnTapped(hit, {});
     project->OnTapped(nullptr, {});
     EXPECT_EQ(TakeLog(), touchedButDoor);
+
+    // A touch tap on nothing reaches the project as one of the manager's listeners.
+    Enter("Main game.A");
+    settings->missTapCountInGame = 3;
+    project->OnTapped(hit, {});
+    project->ListenToInput();
+    Manager()->TrackSequence(CWidgetsInputManager::kTouchSequence, nullptr);
+    Manager()->OnGestureTap(CWidgetsInputManager::kTouchSequence, {5.0f, 5.0f});
+    EXPECT_EQ(project->GetMissedTapCount(), 1);
 }
 
 TEST_F(ProjectInputTest, InAHiddenObjectGameTheSwitchersHearTheTapAndTheCountStays) {
