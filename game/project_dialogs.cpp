@@ -6,7 +6,6 @@
 #include "audio/sound/sound_manager.h"
 #include "core/kyve.h"
 #include "game/game_classes.h"
-#include "game/inventory.h"
 #include "game/project_constants.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
@@ -61,8 +60,7 @@ void CancelGestures() {
 }
 
 void ReleaseSelectedItem() {
-    const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    if (auto* peer = dynamic_cast<ISelectedItemPeer*>(inventory.get()))
+    if (ISelectedItemPeer* peer = SelectedItemPeerSlot())
         peer->ReleaseSelectedItem();
 }
 

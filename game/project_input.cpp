@@ -18,6 +18,7 @@
 #include "input/input.h"
 #include "input/widgets_input_manager.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
 #include "scene/base_scene_2d.h"
 #include "scene/tap_indicator.h"
 
@@ -31,6 +32,14 @@ std::shared_ptr<IInput> LockInput() {
 
 bool IsExactlyClass(const CHierarchyObject& object, const char* className) {
     return object.GetClassTypeInfo() && object.GetClassTypeInfo()->GetName() == className;
+}
+
+// By the class registry, so the project code does not pull the switcher classes into
+// every program that links it.
+CHierarchySwitcher* AsSwitcher(const std::shared_ptr<CHierarchyObject>& object) {
+    static const std::shared_ptr<CClassTypeInfo> switcherClass = FindClass("CHierarchySwitcher");
+    return object && switcherClass && object->IsKindOf(switcherClass.get()) ? static_cast<CHierarchySwitcher*>(object.get())
+                                                                            : nullptr;
 }
 
 } // namespace
@@ -71,8 +80,9 @@ void CProject::NotifySwitchersOfTouch(const std::shared_ptr<CHierarchyObject>& t
     // The list may be rebuilt by what a switcher does.
     const std::vector<std::weak_ptr<CHierarchyObject>> switchers = switchers_;
     for (const std::weak_ptr<CHierarchyObject>& weak : switchers) {
-        const std::shared_ptr<CHierarchySwitcher> switcher = DynamicCast<CHierarchySwitcher>(weak.lock());
-        if (switcher && switcher->IsActive() && switcher != touched)
+        const std::shared_ptr<CHierarchyObject> object = weak.lock();
+        CHierarchySwitcher* switcher = AsSwitcher(object);
+        if (switcher != nullptr && switcher->IsActive() && object != touched)
             switcher->OnProjectTap(touched);
     }
 }
@@ -82,9 +92,10 @@ void CProject::LightLocationSwitchers() {
         return;
     const std::vector<std::weak_ptr<CHierarchyObject>> switchers = switchers_;
     for (const std::weak_ptr<CHierarchyObject>& weak : switchers) {
-        const std::shared_ptr<CHierarchySwitcher> switcher = DynamicCast<CHierarchySwitcher>(weak.lock());
+        const std::shared_ptr<CHierarchyObject> object = weak.lock();
+        CHierarchySwitcher* switcher = AsSwitcher(object);
         // Exactly the class: other switchers do not glow for missed taps.
-        if (switcher && switcher->IsActive() && IsExactlyClass(*switcher, "CLocationSwitcher"))
+        if (switcher != nullptr && switcher->IsActive() && IsExactlyClass(*switcher, "CLocationSwitcher"))
             switcher->HighlightForHint(false);
     }
 }

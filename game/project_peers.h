@@ -91,4 +91,10 @@ public:
     virtual void ReleaseSelectedItem() = 0;
 };
 
+// The game's inventory installs itself here while it lives; null without one.
+inline ISelectedItemPeer*& SelectedItemPeerSlot() {
+    static ISelectedItemPeer* peer = nullptr;
+    return peer;
+}
+
 } // namespace Velto

@@ -128,7 +128,7 @@ TEST_F(ProjectDialogsTest, TheFirstDialogAndTheLastOneChangeWhatTheNodeAsks) {
         {"in the main menu", "Main menu", {"event OnShowDialog"}, "none", {"event OnHideDialog"}},
     };
     const auto inventory = Add<CTestInventory>(scene, "Inventory", "CTestInventory", scene2D);
-    ASSERT_EQ(CInventory::GetInstance(), inventory);
+    ASSERT_EQ(SelectedItemPeerSlot(), inventory.get());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Enter(c.node);

@@ -169,12 +169,18 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
 
-// The game's inventory with the selected-item hold.
+// The game's inventory with the selected-item hold, installed for its lifetime.
 class CTestInventory : public CInventory, public ISelectedItemPeer {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    CTestInventory() { SelectedItemPeerSlot() = this; }
+    ~CTestInventory() override {
+        if (SelectedItemPeerSlot() == this)
+            SelectedItemPeerSlot() = nullptr;
+    }
 
     void ReleaseSelectedItem() override { StandInLog().push_back("inventory release"); }
 };
