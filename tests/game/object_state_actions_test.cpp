@@ -483,5 +483,57 @@ TEST_F(ObjectStateActionsTest, EachClassRoundTripsThroughBothObjectForms) {
     }
 }
 
+// Written by hand, in the form a scene file holds its objects.
+constexpr const char* kHandWrittenScene = R"(<HIERARCHY>
+  <OBJECT CLASSNAME="CHierarchyRoot" GUID="2718281828:4590:4523:53:60:28:74:71:78:1:1" NAME="root">
+    <OBJECT CLASSNAME="CPanel" GUID="2718281828:4590:4523:53:60:28:74:71:78:1:2" NAME="Door"/>
+    <OBJECT CLASSNAME="CGameObject" GUID="2718281828:4590:4523:53:60:28:74:71:78:1:3" NAME="Lamp"/>
+    <OBJECT CLASSNAME="CShowAction" GUID="2718281828:4590:4523:53:60:28:74:71:78:1:4" NAME="Show door">
+      <SCHEMA>
+        <PROPERTY NAME="Target">2718281828:4590:4523:53:60:28:74:71:78:1:2</PROPERTY>
+        <PROPERTY NAME="Do fade">1</PROPERTY>
+        <PROPERTY NAME="Fade time">0.5</PROPERTY>
+      </SCHEMA>
+    </OBJECT>
+    <OBJECT CLASSNAME="CToggleGlimmeringAction" GUID="2718281828:4590:4523:53:60:28:74:71:78:1:5" NAME="No glimmer">
+      <SCHEMA>
+        <PROPERTY NAME="Target Object">2718281828:4590:4523:53:60:28:74:71:78:1:3</PROPERTY>
+      </SCHEMA>
+    </OBJECT>
+    <OBJECT CLASSNAME="CMoveObjectAction" GUID="2718281828:4590:4523:53:60:28:74:71:78:1:6" NAME="Door to front">
+      <SCHEMA>
+        <PROPERTY NAME="Target">2718281828:4590:4523:53:60:28:74:71:78:1:2</PROPERTY>
+        <PROPERTY NAME="Moves Count">9</PROPERTY>
+      </SCHEMA>
+    </OBJECT>
+  </OBJECT>
+</HIERARCHY>
+)";
+
+TEST_F(ObjectStateActionsTest, HandWrittenSceneRunsItsActions) {
+    const std::string text = kHandWrittenScene;
+    CMemoryStreamReader reader(text.data(), static_cast<std::uint32_t>(text.size()));
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(hierarchy->LoadFromXml(*node));
+    const auto door = DynamicCast<CPanel>(hierarchy->FindObjectByPath("Door"));
+    const auto lamp = DynamicCast<CGameObject>(hierarchy->FindObjectByPath("Lamp"));
+    const auto show = DynamicCast<CShowAction>(hierarchy->FindObjectByPath("Show door"));
+    ASSERT_TRUE(door && lamp && show);
+    EXPECT_EQ(show->fadeTime, 0.5f);
+    door->Hide();
+
+    EXPECT_TRUE(show->Run());
+    EXPECT_TRUE(door->IsFading());
+    RunFrames(32);
+    EXPECT_TRUE(door->IsVisible());
+    EXPECT_EQ(door->GetColor().a, 1.0f);
+
+    EXPECT_TRUE(DynamicCast<CActionLogic>(hierarchy->FindObjectByPath("No glimmer"))->Run());
+    EXPECT_TRUE(lamp->IsGlimmerForbidden());
+    EXPECT_TRUE(DynamicCast<CActionLogic>(hierarchy->FindObjectByPath("Door to front"))->Run());
+    EXPECT_EQ(door->GetParent()->GetChildren().back(), door.get());
+}
+
 } // namespace
 } // namespace Velto::Test
