@@ -17,7 +17,7 @@ class CPanel;
 class CProject_Hierarchy;
 class CScenario;
 
-class CHierarchySwitcher : public CGameObject {
+class CHierarchySwitcher : public CGameObject, public IHierarchySwitcherTarget {
 public:
     static constexpr std::uint32_t kActive = 0x2000;
     static constexpr std::uint32_t kSwitchAllowedOnSave = 0x40000;
@@ -36,7 +36,7 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     virtual void DoSwitchTarget();
-    virtual void SwitchToTarget();
+    void SwitchToTarget() override;
     virtual bool IsForceNewGameSwitcher() const { return forceNewGame_; }
     virtual bool IsExitGameSwitcher() const { return exitGame_; }
     virtual bool IsBackSwitcher() const { return backSwitcher_; }
