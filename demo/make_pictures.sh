@@ -192,3 +192,17 @@ convert -size 24x150 xc:none -fill '#1C2541' -stroke '#C9A227' -strokewidth 2 -d
 convert -size 40x24 xc:none -fill '#C9A227' -stroke '#3A2618' -strokewidth 2 -draw 'roundrectangle 1,1 38,22 8,8' \
   -stroke '#3A2618' -strokewidth 2 -draw 'line 12,12 28,12' \
   -depth 8 -strip -define png:exclude-chunks=date,time slider_knob.png
+
+# The start-up splash: a white 8 x 8 texture its background panel tints with each entry's
+# colour, and two 512 x 256 logos (the engine's and the demo's) drawn over it. The splash
+# draws its logos without blending, so they are painted on the white of their entries.
+convert -size 8x8 xc:white -depth 8 -strip -define png:exclude-chunks=date,time splash_white.png
+convert -size 512x256 xc:white -fill '#1C2541' -draw 'circle 128,128 128,40' \
+  -fill '#F2CC8F' -draw 'polygon 128,64 168,176 88,176' \
+  -fill '#1C2541' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 64 \
+  -annotate +236+152 'VELTO' \
+  -depth 8 -strip -define png:exclude-chunks=date,time splash_engine.png
+convert -size 512x256 xc:white -fill '#E07A5F' -draw 'roundrectangle 16,48 496,208 30,30' \
+  -fill '#F4F1DE' -font /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf -pointsize 52 \
+  -gravity center -annotate +0+0 'Velto Demo' \
+  -depth 8 -strip -define png:exclude-chunks=date,time splash_demo.png
