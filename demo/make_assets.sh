@@ -74,3 +74,7 @@ fi
 
 # The DejaVu faces the font script names, each copied only when it is not there yet.
 "$(cd "$(dirname "$0")" && pwd)/copy_fonts.sh" "$out/fonts"
+
+# The main menu's Sound slider, set: a short rising two-note chime.
+[ -f "$out/Sounds/set_sound.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/set_sound.wav" synth 0.12 sine 660:990 \
+  fade q 0.01 0.12 0.06 vol 0.4
