@@ -4,6 +4,7 @@
 // objects inside.
 #include "game/zoom_content.h"
 
+#include "game/project.h"
 #include "hierarchy/hierarchy.h"
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_reader.h"
@@ -487,6 +488,34 @@ TEST_F(ZoomContentTest, ShowCancelsTheHintAndHideSkipsAContentThatIsNotShown) {
     zoom->Hide();
     EXPECT_TRUE(scene->IsInTransition());
     EXPECT_EQ(owner->playedSounds, (Names{"Zoom_in", "Zoom_out"}));
+}
+
+TEST_F(ZoomContentTest, ASharedContentJoinsTheZoomSceneOfTheProjectsCurrentScene) {
+    const auto project = DynamicCast<CProject>(CProject::StaticClassInfo()->CreateInstance(KYVE_GUID{}, "Project"));
+    ASSERT_TRUE(project);
+    hierarchy->SetOwner(project);
+    const auto room = Make<CWidget>("Room");
+    const auto shared = MakeContent<CZoomContent>("Shared", room);
+    const auto alone = MakeContent<CZoomContent>("Alone", room);
+    SetBool(*shared, "Shared", true);
+    shared->SetVisible(true);
+    shared->ShowNow();
+    EXPECT_EQ(shared->GetParent(), room) << "no current scene yet";
+    EXPECT_TRUE(TakeLog().empty());
+
+    project->SetSceneHierarchy(hierarchy);
+    alone->ShowNow();
+    EXPECT_EQ(alone->GetParent(), room) << "not shared";
+    shared->ShowNow();
+    EXPECT_EQ(shared->GetParent(), nodes.content) << "hidden and attached to the first zoom scene";
+    EXPECT_EQ(TakeLog(), (Names{"Shared OnShow", "Shared OnFirstShow"}));
+    EXPECT_EQ(scene->GetContent(), shared);
+    shared->Hide();
+    Hidden();
+    shared->DetachFromZoomScene();
+    EXPECT_EQ(shared->GetParent(), room) << "its home is where it was";
+    project->SetSceneHierarchy(nullptr);
+    hierarchy->SetOwner(owner);
 }
 
 TEST_F(ZoomContentTest, AContentOutsideAnySceneOnlyPreparesItsTransition) {
