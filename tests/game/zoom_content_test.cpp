@@ -5,6 +5,7 @@
 #include "game/zoom_content.h"
 
 #include "game/project.h"
+#include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy.h"
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_reader.h"
@@ -12,6 +13,8 @@
 #include "reflection/class_field.h"
 #include "reflection/rtti_system.h"
 #include "reflection/trigger_def.h"
+#include "support/gfx_doubles.h"
+#include "widgets/panel.h"
 #include "zoom_fixture.h"
 
 #include <algorithm>
@@ -516,6 +519,39 @@ TEST_F(ZoomContentTest, ASharedContentJoinsTheZoomSceneOfTheProjectsCurrentScene
     EXPECT_EQ(shared->GetParent(), room) << "its home is where it was";
     project->SetSceneHierarchy(nullptr);
     hierarchy->SetOwner(owner);
+}
+
+TEST_F(ZoomContentTest, APopUpsPicturesRunOnlyWhileItIsVisibleInAnActiveHierarchy) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    SetGfxRenderer(renderer);
+    const auto popUp = Make<CPopUpContent>("Pop-up", nodes.popUp);
+    const auto panel = Make<CPanel>("Panel", nodes.popUp);
+    const auto picture = std::dynamic_pointer_cast<RecordingGfxObject>(popUp->CreateImage2D());
+    const auto panelPicture = std::dynamic_pointer_cast<RecordingGfxObject>(panel->CreateImage2D());
+    ASSERT_TRUE(picture && panelPicture);
+
+    // An inactive hierarchy leaves the pictures as they are.
+    picture->active = true;
+    popUp->SetVisible(false);
+    popUp->UpdateGfxVisibility();
+    EXPECT_TRUE(picture->active);
+
+    picture->active = false;
+    hierarchy->Activate();
+    EXPECT_FALSE(picture->active) << "a hidden pop-up does not start its pictures on activation";
+    EXPECT_TRUE(panelPicture->active) << "a plain panel does";
+    popUp->SetVisible(true);
+    popUp->UpdateGfxVisibility();
+    EXPECT_TRUE(picture->active);
+    popUp->SetVisible(false);
+    popUp->UpdateGfxVisibility();
+    EXPECT_FALSE(picture->active);
+    hierarchy->Deactivate();
+    popUp->SetVisible(true);
+    hierarchy->Activate();
+    EXPECT_TRUE(picture->active) << "a visible one does";
+    hierarchy->Deactivate();
+    SetGfxRenderer(nullptr);
 }
 
 TEST_F(ZoomContentTest, AContentOutsideAnySceneOnlyPreparesItsTransition) {
