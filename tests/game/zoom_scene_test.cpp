@@ -6,6 +6,7 @@
 #include "game/zoom_content.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
+#include "reflection/function.h"
 #include "reflection/rtti_system.h"
 #include "reflection/trigger_def.h"
 #include "scene/typed_keys.h"
@@ -546,6 +547,42 @@ TEST_F(ZoomSceneTest, HideAllOnLeaveClosesTheSceneWhenTheHierarchyFinishesItsAni
         hierarchy->FinishAllAnimations(nullptr);
         EXPECT_EQ(scene->IsInTransition(), hideAllOnLeave);
         EXPECT_FALSE(scene->MustCloseOnLeave()) << "not while it hides";
+        hierarchy->DeleteObject(scene);
+    }
+}
+
+TEST_F(ZoomSceneTest, APopUpStartsCoveringItsOpenerAndAnEmptyContentGetsNoScale) {
+    struct Case {
+        const char* label;
+        vec2 contentSize;
+        vec2 expected;
+    };
+    const Case cases[] = {
+        {"sized", vec2{100.0f, 40.0f}, vec2{0.5f, 0.5f}},
+        {"zero width", vec2{0.0f, 40.0f}, vec2{0.0f, 0.0f}},
+        {"zero height", vec2{100.0f, 0.0f}, vec2{0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto scene = MakeScene("Scene");
+        const auto nodes = MakeNodes(scene);
+        const auto key = Make<CKeyVec2>("Scale first", scene);
+        SetReference(*scene, "Scale First Key", "PopUp", key);
+        const auto opener = Make<CWidget>("Opener");
+        opener->SetWidth(50.0f);
+        opener->SetHeight(20.0f);
+        const auto popUp = Make<CPopUpContent>("Pop-up", nodes.popUp);
+        popUp->SetVisible(false);
+        popUp->SetWidth(c.contentSize.x);
+        popUp->SetHeight(c.contentSize.y);
+        popUp->GetTransition().scaleFromOpenerOnShow = 1;
+        SEventCallInfo info;
+        info.sender = opener;
+        popUp->Show(info);
+        vec2 value{-1.0f, -1.0f};
+        ASSERT_TRUE(key->FindProperty("Position", "")->GetVec2(value));
+        EXPECT_FLOAT_EQ(value.x, c.expected.x);
+        EXPECT_FLOAT_EQ(value.y, c.expected.y);
         hierarchy->DeleteObject(scene);
     }
 }
