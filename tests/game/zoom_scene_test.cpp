@@ -178,7 +178,7 @@ TEST_F(ZoomSceneTest, RegistersItsFieldsInTableOrderWithDefaultsAndTexts) {
     EXPECT_TRUE(info->FindTrigger("OnShow") && info->FindTrigger("OnHide")) << "the visible object's";
 }
 
-// Issue 87 and the project reach the list through these names.
+// The rest of the game reaches the list through these look-ups.
 TEST_F(ZoomSceneTest, TheFirstVisibleSceneInLoadOrderAloneAnswersWhetherAZoomIsOpen) {
     const auto first = MakeScene("First");
     const auto second = MakeScene("Second");
