@@ -13,6 +13,8 @@
 #include "game/project_nodes.h"
 #include "game/project_resources.h"
 #include "game/project_settings.h"
+#include "game/zoom_content.h"
+#include "game/zoom_scene.h"
 #include "widgets/widgets_project_hook.h"
 
 namespace Velto {
@@ -80,6 +82,12 @@ void RegisterGameClasses() {
     CInvOpenBehaviorMove::StaticClassInfo();
     CInvOpenBehaviorItemsBlock::StaticClassInfo();
     CBookPageSwitcher::StaticClassInfo();
+    // Zoom scenes and their contents.
+    CZoomScene::StaticClassInfo();
+    CZoomContent::StaticClassInfo();
+    CMiniZoomContent::StaticClassInfo();
+    CPopUpContent::StaticClassInfo();
+    SetZoomSceneList(&GetZoomSceneListPeer());
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }
