@@ -2,7 +2,8 @@
 // over the OpenGL device (headless on Mesa) and a data folder of the test's own. Window
 // mouse messages click the main menu's Play arrow; the fade runs and the garden comes with
 // the HUD; its arrow leads to the hall; the shutdown saves. A second run's Play continues in
-// the hall.
+// the hall. The garden with the HUD, read back from the renderer, equals a reviewed golden in
+// tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
 #include "core/engine/engine_core.h"
 #include "core/host.h"
 #include "core/kyve.h"
@@ -159,6 +161,15 @@ TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContin
     EXPECT_EQ(Current(), "DMainMenu");
     ASSERT_TRUE(FramesUntil("Garden"));
     EXPECT_TRUE(HasHud());
+    // Once the half-second fade-in is over: the garden, its arrow and the HUD.
+    for (int frame = 0; frame < 12; ++frame)
+        Frame();
+    project_->Render();
+    const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
+    Velto::Test::ExpectGoldenFrame(
+        Velto::Test::ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
+                                        : nullptr),
+        Velto::Test::DataFile("demo/garden_with_hud_1024x768.png"), dir_.File("garden.rgba"), "Garden", 2);
     Click(512, 444);
     ASSERT_TRUE(FramesUntil("Hall"));
     EXPECT_TRUE(HasHud());
