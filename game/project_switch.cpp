@@ -8,7 +8,7 @@
 #include "core/kyve.h"
 #include "core/log.h"
 #include "core/platform_helpers.h"
-#include "game/hierarchy_switcher.h"
+#include "game/switcher_peer.h"
 #include "game/profile_manager.h"
 #include "game/project_achievements.h"
 #include "game/project_game_content.h"
@@ -63,8 +63,8 @@ bool IsCutSceneNode(const CHierarchyObject* node) {
     return node != nullptr && node->IsKindOf(CProject_CutScene::StaticClassInfo());
 }
 
-CHierarchySwitcher* AsSwitcher(const std::shared_ptr<CHierarchyObject>& object) {
-    return dynamic_cast<CHierarchySwitcher*>(object.get());
+ISwitcherPeer* AsSwitcher(const std::shared_ptr<CHierarchyObject>& object) {
+    return dynamic_cast<ISwitcherPeer*>(object.get());
 }
 
 bool IsAsciiNoCase(const std::string& text, const char* lower) {
@@ -178,16 +178,16 @@ bool CProject::RunSwitcherCheck(bool contentOnly, bool reset, SSwitchRecord& out
         return false;
     for (const std::weak_ptr<CHierarchyObject>& entry : switchers_) {
         const std::shared_ptr<CHierarchyObject> object = entry.lock();
-        CHierarchySwitcher* switcher = AsSwitcher(object);
+        ISwitcherPeer* switcher = AsSwitcher(object);
         std::shared_ptr<IProperty> active;
-        if (switcher == nullptr || !ReadSwitcherActive(*switcher, &active))
+        if (switcher == nullptr || !ReadSwitcherActive(*object, &active))
             continue;
         // Read before the reset: any write of "Active" clears the mark.
-        outRecord.switchValue = switcher->IsSwitchAllowedOnSave();
+        outRecord.switchValue = switcher->IsSwitchValueSet();
         if (reset)
             active->SetBool(false);
         outRecord.switcher = object;
-        const std::shared_ptr<CHierarchyObject> target = switcher->GetTargetHierarchy();
+        const std::shared_ptr<CHierarchyObject> target = switcher->GetSwitchTargetNode();
         if (target) {
             if (contentOnly && !IsInGameContent(target.get())) {
                 outRecord.switcher.reset();
@@ -220,7 +220,7 @@ void CProject::StartSwitch() {
     if (fadeOutPending_ || switchScheduled_)
         return;
     const std::shared_ptr<CHierarchyObject> switcher = switchSwitcher_.lock();
-    if (CHierarchySwitcher* hierarchySwitcher = AsSwitcher(switcher); hierarchySwitcher && hierarchySwitcher->IsNoFade())
+    if (ISwitcherPeer* hierarchySwitcher = AsSwitcher(switcher); hierarchySwitcher && hierarchySwitcher->IsNoFade())
         NotifyOnFadeOutEnd(SEventCallInfo{});
     else
         StartFade(1, currentNode_);
@@ -280,7 +280,7 @@ void CProject::PostNodeEvent(const std::shared_ptr<CHierarchyObject>& node, std:
 void CProject::DoSwitchMap() {
     switchScheduled_ = false;
     const std::shared_ptr<CHierarchyObject> switcher = switchSwitcher_.lock();
-    if (CHierarchySwitcher* exit = AsSwitcher(switcher); exit && exit->IsExitGameSwitcher()) {
+    if (ISwitcherPeer* exit = AsSwitcher(switcher); exit && exit->IsExitGameSwitcher()) {
         switchSwitcher_.reset();
         switchTarget_.reset();
         RequestHostClose();
@@ -301,7 +301,7 @@ void CProject::DoSwitchMap() {
         mainMenuRequest_ = false;
     playRequest_ = false;
     keepFade_ = false;
-    CHierarchySwitcher* hierarchySwitcher = AsSwitcher(switcher);
+    ISwitcherPeer* hierarchySwitcher = AsSwitcher(switcher);
     const bool freshStart = hierarchySwitcher != nullptr && hierarchySwitcher->IsForceNewGameSwitcher();
 
     if (sceneHierarchy_) {
@@ -460,7 +460,7 @@ void CProject::EnterSwitchTarget(const std::shared_ptr<CHierarchyObject>& target
         return;
     sceneHierarchy_->Enter();
     RequestInputReset();
-    CHierarchySwitcher* hierarchySwitcher = AsSwitcher(switcher);
+    ISwitcherPeer* hierarchySwitcher = AsSwitcher(switcher);
     if (hierarchySwitcher == nullptr || !hierarchySwitcher->IsNoFade())
         StartFade(0, target);
     if (const std::shared_ptr<IInGameConsole> console = GetInGameConsole())
@@ -468,17 +468,17 @@ void CProject::EnterSwitchTarget(const std::shared_ptr<CHierarchyObject>& target
 }
 
 void CProject::PointBackSwitchers() {
-    std::vector<CHierarchySwitcher*> backSwitchers;
+    std::vector<ISwitcherPeer*> backSwitchers;
     for (const std::weak_ptr<CHierarchyObject>& entry : switchers_) {
         const std::shared_ptr<CHierarchyObject> object = entry.lock();
-        if (CHierarchySwitcher* switcher = AsSwitcher(object); switcher && switcher->IsBackSwitcher())
+        if (ISwitcherPeer* switcher = AsSwitcher(object); switcher && switcher->IsBackSwitcher())
             backSwitchers.push_back(switcher);
     }
     if (backSwitchers.empty())
         return;
     if (!backNode_)
-        for (CHierarchySwitcher* switcher : backSwitchers)
-            if (std::shared_ptr<CHierarchyObject> target = switcher->GetTargetHierarchy()) {
+        for (ISwitcherPeer* switcher : backSwitchers)
+            if (std::shared_ptr<CHierarchyObject> target = switcher->GetSwitchTargetNode()) {
                 backNode_ = std::move(target);
                 break;
             }
@@ -487,7 +487,7 @@ void CProject::PointBackSwitchers() {
         pointAt = extrasBackNode_;
     if (!pointAt || pointAt == currentNode_)
         return;
-    for (CHierarchySwitcher* switcher : backSwitchers)
+    for (ISwitcherPeer* switcher : backSwitchers)
         switcher->SetTarget(pointAt);
 }
 
