@@ -78,3 +78,25 @@ fi
 # The main menu's Sound slider, set: a short rising two-note chime.
 [ -f "$out/Sounds/set_sound.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/set_sound.wav" synth 0.12 sine 660:990 \
   fade q 0.01 0.12 0.06 vol 0.4
+# The two locations' backgrounds at the design size (the garden: lawn, hedge and a path; the
+# hall: a tiled floor, panelled walls and a doorway) and the black the fades darken with.
+if [ ! -f "$out/pictures/garden.png" ]; then
+  convert -size 1024x768 gradient:'#9FD3F0'-'#DDEFF7' \
+    -fill '#3F7D3A' -draw 'rectangle 0,360 1023,767' \
+    -fill '#2E5E2A' -draw 'roundrectangle -20,300 1044,400 40,40' \
+    -fill '#C9B48A' -draw 'polygon 460,767 564,767 540,400 484,400' \
+    -fill '#E07A5F' -draw 'circle 180,520 180,500' -draw 'circle 860,560 860,536' \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/garden.png"
+fi
+if [ ! -f "$out/pictures/hall.png" ]; then
+  convert -size 1024x768 xc:'#6B4F3A' \
+    -fill '#8C6A4F' -draw 'rectangle 40,40 983,520' \
+    -fill '#5A3E2B' -draw 'rectangle 412,160 612,520' \
+    -fill '#2B1D14' -draw 'rectangle 432,180 592,520' \
+    -fill '#B89B72' -draw 'rectangle 0,520 1023,767' \
+    -fill '#A3865E' -draw 'rectangle 0,600 1023,610' -draw 'rectangle 0,690 1023,700' \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/hall.png"
+fi
+if [ ! -f "$out/pictures/fade_black.png" ]; then
+  convert -size 16x16 xc:black -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/fade_black.png"
+fi

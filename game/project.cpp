@@ -104,11 +104,6 @@ void CProject::ShowInGameMenu(bool) {}
 
 void CProject::ShowBadScreenSizeDialog() {}
 
-void CProject::Shutdown(bool) {
-    switchLeaving_.reset();
-    switchTarget_.reset();
-}
-
 void CProject::OnGameContentChanged(const std::shared_ptr<CHierarchyObject>&,
                                     const std::shared_ptr<CHierarchyObject>&) {
     if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
@@ -124,11 +119,7 @@ std::shared_ptr<CHierarchyObject> CProject::FindInputTarget(const vec2&, bool, b
 
 void CProject::QueryRenderToBitmap() {}
 
-void CProject::NotifyOnFadeOutEnd(const SEventCallInfo&) { fadeOutPending_ = false; }
-
 void CProject::OnInGameMenuDialogHide(const SEventCallInfo&) {}
-
-void CProject::DoSwitchMap() {}
 
 } // namespace Velto
 
