@@ -100,3 +100,36 @@ fi
 if [ ! -f "$out/pictures/fade_black.png" ]; then
   convert -size 16x16 xc:black -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/fade_black.png"
 fi
+# The locations' ambience: the hall's low hum (sox) and the garden's chirps (sox, encoded with
+# oggenc), each looped by a sound script; and the mechanics sounds' short tones, one per name
+# of the project's mechanics-sound table.
+[ -f "$out/Sounds/hum.wav" ] || sox -n -r 11025 -c 1 -b 16 "$out/Sounds/hum.wav" synth 2 sine 110 sine 165 \
+  tremolo 0.5 30 vol 0.3
+if [ ! -f "$out/Sounds/birds.ogg" ]; then
+  sox -n -r 22050 -c 1 -b 16 "$tmp/birds.wav" synth 0.12 sine 2400-3200 synth 0.12 sine amod 12 pad 0 0.5 \
+    repeat 5 fade 0 0 0.1 vol 0.3
+  oggenc -Q -q 0 -o "$out/Sounds/birds.ogg" "$tmp/birds.wav"
+fi
+cat > "$out/Sounds/Hum.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance Looped="1">
+  <CSample><CSampleFile FileName="hum.wav"/></CSample>
+</CSoundInstance>
+SND
+cat > "$out/Sounds/Birds.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance Looped="1">
+  <CSample><CSampleFile FileName="birds.ogg"/></CSample>
+</CSoundInstance>
+SND
+tone() {
+  local name=$1 spec=$2
+  [ -f "$out/Sounds/$name.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/$name.wav" synth $spec fade 0 0 0.03 vol 0.4
+}
+tone close_up "0.15 sine 880-1320"
+tone item_wrong_use "0.25 square 180"
+tone item_finding "0.2 sine 1320-1760"
+tone inventory_up "0.12 sine 660-990"
+tone inventory_down "0.12 sine 990-660"
+tone item_pick_from_inventory "0.08 sine 1200"
+tone item_putting_in_inventory "0.08 sine 800"

@@ -171,9 +171,12 @@ public:
     void DoSwitchMap();
 
     // What the project's hierarchies ask of it (game/project_templates.cpp). The
-    // mechanics sounds, the delayed calls and the registration list have no table yet.
-    bool PlayMechanicsSound(const std::string&) override { return false; }
+    // delayed calls and the registration list have no table yet.
+    // Through the project's mechanics-sound table (game/mechanics_sound.h); false or
+    // nothing without one.
+    bool PlayMechanicsSound(const std::string& name) override;
     void PlayMechanicsSoundById(std::int32_t) override {}
+    void RegisterMechanicsSound(const std::string& name) override;
     std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() override { return nullptr; }
     void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>&) override {}
     // The variant for the content kind (0 "_SE", 1 "_CE", 2 "_Extras", down to the plain

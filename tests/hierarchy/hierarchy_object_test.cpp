@@ -377,7 +377,10 @@ TEST_F(HierarchyObjectTest, NamedSoundsGoThroughTheOwner) {
     owner->mechanicsSounds = {"Click"};
     const auto object = Make("Button", hierarchy->GetRoot());
     EXPECT_FALSE(object->PlayNamedSound("Click")) << "no owner";
+    object->RegisterMechanicsSound("Close_up");
     hierarchy->SetOwner(owner);
+    object->RegisterMechanicsSound("Close_up");
+    EXPECT_EQ(owner->registeredSounds, (std::vector<std::string>{"Close_up"})) << "only with an owner";
     EXPECT_TRUE(object->PlayNamedSound("Click"));
     EXPECT_FALSE(object->PlayNamedSound("Missing"));
     owner->switchPending = true;
