@@ -74,3 +74,62 @@ fi
 
 # The DejaVu faces the font script names, each copied only when it is not there yet.
 "$(cd "$(dirname "$0")" && pwd)/copy_fonts.sh" "$out/fonts"
+
+# The main menu's Sound slider, set: a short rising two-note chime.
+[ -f "$out/Sounds/set_sound.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/set_sound.wav" synth 0.12 sine 660:990 \
+  fade q 0.01 0.12 0.06 vol 0.4
+# The two locations' backgrounds at the design size (the garden: lawn, hedge and a path; the
+# hall: a tiled floor, panelled walls and a doorway) and the black the fades darken with.
+if [ ! -f "$out/pictures/garden.png" ]; then
+  convert -size 1024x768 gradient:'#9FD3F0'-'#DDEFF7' \
+    -fill '#3F7D3A' -draw 'rectangle 0,360 1023,767' \
+    -fill '#2E5E2A' -draw 'roundrectangle -20,300 1044,400 40,40' \
+    -fill '#C9B48A' -draw 'polygon 460,767 564,767 540,400 484,400' \
+    -fill '#E07A5F' -draw 'circle 180,520 180,500' -draw 'circle 860,560 860,536' \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/garden.png"
+fi
+if [ ! -f "$out/pictures/hall.png" ]; then
+  convert -size 1024x768 xc:'#6B4F3A' \
+    -fill '#8C6A4F' -draw 'rectangle 40,40 983,520' \
+    -fill '#5A3E2B' -draw 'rectangle 412,160 612,520' \
+    -fill '#2B1D14' -draw 'rectangle 432,180 592,520' \
+    -fill '#B89B72' -draw 'rectangle 0,520 1023,767' \
+    -fill '#A3865E' -draw 'rectangle 0,600 1023,610' -draw 'rectangle 0,690 1023,700' \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/hall.png"
+fi
+if [ ! -f "$out/pictures/fade_black.png" ]; then
+  convert -size 16x16 xc:black -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/fade_black.png"
+fi
+# The locations' ambience: the hall's low hum (sox) and the garden's chirps (sox, encoded with
+# oggenc), each looped by a sound script; and the mechanics sounds' short tones, one per name
+# of the project's mechanics-sound table.
+[ -f "$out/Sounds/hum.wav" ] || sox -n -r 11025 -c 1 -b 16 "$out/Sounds/hum.wav" synth 2 sine 110 sine 165 \
+  tremolo 0.5 30 vol 0.3
+if [ ! -f "$out/Sounds/birds.ogg" ]; then
+  sox -n -r 22050 -c 1 -b 16 "$tmp/birds.wav" synth 0.12 sine 2400-3200 synth 0.12 sine amod 12 pad 0 0.5 \
+    repeat 5 fade 0 0 0.1 vol 0.3
+  oggenc -Q -q 0 -o "$out/Sounds/birds.ogg" "$tmp/birds.wav"
+fi
+cat > "$out/Sounds/Hum.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance Looped="1">
+  <CSample><CSampleFile FileName="hum.wav"/></CSample>
+</CSoundInstance>
+SND
+cat > "$out/Sounds/Birds.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance Looped="1">
+  <CSample><CSampleFile FileName="birds.ogg"/></CSample>
+</CSoundInstance>
+SND
+tone() {
+  local name=$1 spec=$2
+  [ -f "$out/Sounds/$name.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/$name.wav" synth $spec fade 0 0 0.03 vol 0.4
+}
+tone close_up "0.15 sine 880-1320"
+tone item_wrong_use "0.25 square 180"
+tone item_finding "0.2 sine 1320-1760"
+tone inventory_up "0.12 sine 660-990"
+tone inventory_down "0.12 sine 990-660"
+tone item_pick_from_inventory "0.08 sine 1200"
+tone item_putting_in_inventory "0.08 sine 800"

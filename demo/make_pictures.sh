@@ -154,3 +154,55 @@ convert -size 48x48 xc:none -fill '#5C2E1F' -stroke '#D9A441' -strokewidth 3 -dr
   -stroke none -fill '#D9A441' -draw 'polygon 18,13 34,24 18,35' \
   -depth 8 -strip -define png:exclude-chunks=date,time help_next.png
 convert help_next.png -flop -depth 8 -strip -define png:exclude-chunks=date,time help_previous.png
+
+# The start scene's dock logos, 64 x 64: a gold badge with a star for three docks, and a soft
+# glow the fourth adds to what lies under it; the 48 x 48 logo that flies between two docks.
+convert -size 64x64 xc:none -fill '#3D405B' -stroke '#F2CC8F' -strokewidth 4 -draw 'circle 32,32 32,4' \
+  -stroke none -fill '#F2CC8F' -draw 'polygon 32,12 37,27 52,27 40,36 45,51 32,42 19,51 24,36 12,27 27,27' \
+  -depth 8 -strip -define png:exclude-chunks=date,time dock_logo.png
+convert -size 64x64 radial-gradient:'#C08040'-'#000000' \
+  -depth 8 -strip -define png:exclude-chunks=date,time dock_glow.png
+convert -size 48x48 xc:none -fill '#E07A5F' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 2,2 45,45 10,10' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 16,12 36,24 16,36' \
+  -depth 8 -strip -define png:exclude-chunks=date,time fly_logo.png
+
+# The main menu's frame around the menu box: four 24 x 24 corners with a gold knot, two
+# 8-pixel edges (across and down, stretched by the frame) and a translucent background.
+convert -size 24x24 xc:none -fill '#3A2618' -stroke '#C9A227' -strokewidth 2 -draw 'roundrectangle 1,1 22,22 6,6' \
+  -stroke none -fill '#F2CC8F' -draw 'circle 12,12 12,7' \
+  -depth 8 -strip -define png:exclude-chunks=date,time menu_frame_corner.png
+convert -size 8x8 xc:'#3A2618' -fill '#C9A227' -draw 'rectangle 0,3 7,4' \
+  -depth 8 -strip -define png:exclude-chunks=date,time menu_frame_edge_across.png
+convert -size 8x8 xc:'#3A2618' -fill '#C9A227' -draw 'rectangle 3,0 4,7' \
+  -depth 8 -strip -define png:exclude-chunks=date,time menu_frame_edge_down.png
+convert -size 8x8 xc:'#10162C90' \
+  -depth 8 -strip -define png:exclude-chunks=date,time menu_frame_back.png
+# The glow behind the main menu's title, 480 x 96: a warm ellipse fading out to its edges.
+convert -size 480x96 xc:none -fill '#F2CC8F' -draw 'ellipse 240,48 200,30 0,360' -blur 0x14 \
+  -depth 8 -strip -define png:exclude-chunks=date,time title_glow.png
+
+# The Options box of the main menu, 300 x 220, like the Extras box; the Sound slider's track,
+# 24 x 150, with a notch at each of its three states, and its 40 x 24 knob.
+convert -size 300x220 xc:none \
+  -fill '#10162CB0' -stroke '#C9A227' -strokewidth 3 -draw 'roundrectangle 2,2 297,217 16,16' \
+  -depth 8 -strip -define png:exclude-chunks=date,time options_box.png
+convert -size 24x150 xc:none -fill '#1C2541' -stroke '#C9A227' -strokewidth 2 -draw 'roundrectangle 8,1 15,148 3,3' \
+  -stroke none -fill '#F2CC8F' -draw 'rectangle 2,11 21,13' -draw 'rectangle 2,74 21,76' -draw 'rectangle 2,137 21,139' \
+  -depth 8 -strip -define png:exclude-chunks=date,time slider_track.png
+convert -size 40x24 xc:none -fill '#C9A227' -stroke '#3A2618' -strokewidth 2 -draw 'roundrectangle 1,1 38,22 8,8' \
+  -stroke '#3A2618' -strokewidth 2 -draw 'line 12,12 28,12' \
+  -depth 8 -strip -define png:exclude-chunks=date,time slider_knob.png
+
+# The start-up splash: a white 8 x 8 texture its background panel tints with each entry's
+# colour, and two 512 x 256 logos (the engine's and the demo's) drawn over it. The splash
+# draws its logos without blending, so they are painted on the white of their entries.
+convert -size 8x8 xc:white -depth 8 -strip -define png:exclude-chunks=date,time splash_white.png
+convert -size 512x256 xc:white -fill '#1C2541' -draw 'circle 128,128 128,40' \
+  -fill '#F2CC8F' -draw 'polygon 128,64 168,176 88,176' \
+  -fill '#1C2541' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 64 \
+  -annotate +236+152 'VELTO' \
+  -depth 8 -strip -define png:exclude-chunks=date,time splash_engine.png
+convert -size 512x256 xc:white -fill '#E07A5F' -draw 'roundrectangle 16,48 496,208 30,30' \
+  -fill '#F4F1DE' -font /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf -pointsize 52 \
+  -gravity center -annotate +0+0 'Velto Demo' \
+  -depth 8 -strip -define png:exclude-chunks=date,time splash_demo.png

@@ -1,6 +1,13 @@
 #include "game/game_classes.h"
 
+#include "game/ambient_sound.h"
 #include "game/book_page_switcher.h"
+#include "game/eye_object.h"
+#include "game/game_map_pointer.h"
+#include "game/image_button.h"
+#include "game/location.h"
+#include "game/mechanics_sound.h"
+#include "game/sudden_zoom.h"
 #include "game/game_object.h"
 #include "game/hierarchy_switcher.h"
 #include "game/inv_open_behavior.h"
@@ -13,6 +20,8 @@
 #include "game/project_nodes.h"
 #include "game/project_resources.h"
 #include "game/project_settings.h"
+#include "game/zoom_content.h"
+#include "game/zoom_scene.h"
 #include "widgets/widgets_project_hook.h"
 
 namespace Velto {
@@ -80,6 +89,23 @@ void RegisterGameClasses() {
     CInvOpenBehaviorMove::StaticClassInfo();
     CInvOpenBehaviorItemsBlock::StaticClassInfo();
     CBookPageSwitcher::StaticClassInfo();
+    // Zoom scenes and their contents.
+    CZoomScene::StaticClassInfo();
+    CZoomContent::StaticClassInfo();
+    CMiniZoomContent::StaticClassInfo();
+    CPopUpContent::StaticClassInfo();
+    SetZoomSceneList(&GetZoomSceneListPeer());
+    // Locations, their sounds and the small scene objects.
+    CAmbientSound::StaticClassInfo();
+    CZoomAmbientSound::StaticClassInfo();
+    CMechanicsSound::StaticClassInfo();
+    CProject_MechanicsSounds::StaticClassInfo();
+    CLocationPlaylist::StaticClassInfo();
+    CLocation::StaticClassInfo();
+    CImageButton::StaticClassInfo();
+    CEyeObject::StaticClassInfo();
+    CSuddenZoom::StaticClassInfo();
+    CGameMapPointer::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }

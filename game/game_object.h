@@ -4,6 +4,7 @@
 // questions (the defaults here: no hint of its own, empty texts), it takes items of both
 // item systems and fades out over its own fade time.
 #include "game/logic_object.h"
+#include "scripting/targets/game_objects.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,7 @@
 
 namespace Velto {
 
-class CGameObject : public CLogicObject {
+class CGameObject : public CLogicObject, public IGameObjectTarget {
 public:
     static constexpr std::uint32_t kNoGlimmering = 0x80000000u;
     static constexpr float kDefaultFadeTime = 0.35f;
@@ -24,8 +25,8 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
-    virtual void EnableInput();
-    virtual void DisableInput();
+    void EnableInput() override;
+    void DisableInput() override;
     // Through the two virtual operations, so overrides run on either path.
     virtual void SetInputEnabled(bool enabled);
     virtual bool CanGlimmer() const;
@@ -60,7 +61,7 @@ public:
     // Over the object's own fade time.
     void FadeOut();
     // Writes the bit without a property notification.
-    void SetGlimmerEnabled(bool enabled);
+    void SetGlimmerEnabled(bool enabled) override;
     bool IsGlimmerForbidden() const { return (objectFlags_ & kNoGlimmering) != 0; }
     float GetFadeTime() const { return fadeTime_; }
 

@@ -4,6 +4,7 @@
 // camera towards it, runs "OnMove" and marks it "Active"; the project collects active
 // switchers and performs the switch. It is the base of the game's specialised switchers.
 #include "game/game_object.h"
+#include "game/switcher_peer.h"
 #include "reflection/reference_ptr.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class CPanel;
 class CProject_Hierarchy;
 class CScenario;
 
-class CHierarchySwitcher : public CGameObject {
+class CHierarchySwitcher : public CGameObject, public IHierarchySwitcherTarget, public ISwitcherPeer {
 public:
     static constexpr std::uint32_t kActive = 0x2000;
     static constexpr std::uint32_t kSwitchAllowedOnSave = 0x40000;
@@ -36,12 +37,12 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     virtual void DoSwitchTarget();
-    virtual void SwitchToTarget();
-    virtual bool IsForceNewGameSwitcher() const { return forceNewGame_; }
-    virtual bool IsExitGameSwitcher() const { return exitGame_; }
-    virtual bool IsBackSwitcher() const { return backSwitcher_; }
+    void SwitchToTarget() override;
+    bool IsForceNewGameSwitcher() const override { return forceNewGame_; }
+    bool IsExitGameSwitcher() const override { return exitGame_; }
+    bool IsBackSwitcher() const override { return backSwitcher_; }
     // Through the property, so notifications run; nothing for an empty object.
-    virtual void SetTarget(const std::shared_ptr<CHierarchyObject>& object);
+    void SetTarget(const std::shared_ptr<CHierarchyObject>& object) override;
     // The loaded hierarchy of the target node's content entry; empty when the target is not
     // set, lies under no "CProject" or its content has not loaded it.
     virtual std::shared_ptr<CHierarchy> FindTargetContent() const;
@@ -54,15 +55,18 @@ public:
     virtual void ShowContextTextOnHighlight(const std::shared_ptr<CScenario>& clone,
                                             const std::shared_ptr<CPanel>& panel);
     virtual bool ShowsContextText() const { return false; }
-    virtual bool IsNoFade() const { return (objectFlags_ & kNoFade) != 0; }
-    virtual void HighlightForHint(bool byHint);
+    bool IsNoFade() const override { return (objectFlags_ & kNoFade) != 0; }
+    void HighlightForHint(bool byHint) override;
     // The project's tap elsewhere: the highlight goes unless a hint shows it on that object.
-    virtual void OnProjectTap(const std::shared_ptr<CHierarchyObject>& object);
+    void OnProjectTap(const std::shared_ptr<CHierarchyObject>& object) override;
+    bool IsActive() const override { return CGameObject::IsActive(); }
     virtual bool IsHighlighted() const { return highlighted_; }
 
     std::shared_ptr<CProject_Hierarchy> GetTargetHierarchy() const;
     bool IsActiveSwitcher() const { return (objectFlags_ & kActive) != 0; }
     bool IsSwitchAllowedOnSave() const { return (objectFlags_ & kSwitchAllowedOnSave) != 0; }
+    std::shared_ptr<CProject_Hierarchy> GetSwitchTargetNode() const override { return GetTargetHierarchy(); }
+    bool IsSwitchValueSet() const override { return IsSwitchAllowedOnSave(); }
     void MarkSwitchAllowedOnSave();
     bool NeedsSecondTap() const;
     // False without touch input; else shows or removes the highlight clone, true when shown.

@@ -99,11 +99,6 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     return true;
 }
 
-void CProject::Shutdown(bool) {
-    switchLeaving_.reset();
-    switchTarget_.reset();
-}
-
 void CProject::OnGameContentChanged(const std::shared_ptr<CHierarchyObject>&,
                                     const std::shared_ptr<CHierarchyObject>&) {
     if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
@@ -118,10 +113,6 @@ void CProject::StartAutoPlay() {
 std::shared_ptr<CHierarchyObject> CProject::FindInputTarget(const vec2&, bool, bool&) { return nullptr; }
 
 void CProject::QueryRenderToBitmap() {}
-
-void CProject::NotifyOnFadeOutEnd(const SEventCallInfo&) { fadeOutPending_ = false; }
-
-void CProject::DoSwitchMap() {}
 
 } // namespace Velto
 

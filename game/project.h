@@ -27,6 +27,9 @@ class CProject_Achievements;
 class CProject_GameContent;
 class CProject_TapSettings;
 class CCursorObject;
+class CClassField;
+class CClassTypeInfo;
+class IProperty;
 class IAsyncTask;
 struct SGestureEventInfo;
 class IVeltoApp;
@@ -61,7 +64,7 @@ public:
     void ShowFirstScene() override { EnterFirstScene(); }
     // game/project_update.cpp
 
-    bool IsSwitchPending() override { return switchTarget_ != nullptr; }
+    bool IsSwitchPending() override;
     void Update(double frameTime) override;
     void Render() override;
     void RepaintWindow() override;
@@ -123,7 +126,7 @@ public:
     void SetDialogOpen(bool open) { dialogOpen_ = open; }
 
     // The console's side of the project.
-    void RequestSave() override { saveRequested_ = true; }
+    void RequestSave() override;
     // The cheat jumps come later: no name switches yet.
     bool JumpToCheatName(const std::string&) override { return false; }
     std::shared_ptr<CRttiClass> GetSceneRoot() override;
@@ -169,9 +172,12 @@ public:
     void DoSwitchMap();
 
     // What the project's hierarchies ask of it (game/project_templates.cpp). The
-    // mechanics sounds, the delayed calls and the registration list have no table yet.
-    bool PlayMechanicsSound(const std::string&) override { return false; }
+    // delayed calls and the registration list have no table yet.
+    // Through the project's mechanics-sound table (game/mechanics_sound.h); false or
+    // nothing without one.
+    bool PlayMechanicsSound(const std::string& name) override;
     void PlayMechanicsSoundById(std::int32_t) override {}
+    void RegisterMechanicsSound(const std::string& name) override;
     std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() override { return nullptr; }
     void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>&) override {}
     // The variant for the content kind (0 "_SE", 1 "_CE", 2 "_Extras", down to the plain
@@ -359,6 +365,32 @@ public:
     std::uint32_t GetGameContentValue() const;
     IVeltoApp* GetApplication() const { return application_; }
 
+    // Scene switching and saving (game/project_switch.cpp).
+    // A switch to the node at the next update (once the preload has ended).
+    void RequestStartNode(const std::shared_ptr<CHierarchyObject>& node) { requestedStartNode_ = node; }
+    // Only while no game content is current.
+    void RequestPlay(const std::shared_ptr<CHierarchyObject>& node);
+    bool IsPlayRequested() const { return playRequest_; }
+    // The current node inside a game content: the game is brought to where it can resume
+    // and saved; then the profiles.
+    virtual void SaveAll();
+    // sceneAsItIs: no walk to a resumable node; writeDeferred: the content's package is
+    // written later by the loading cut scene's saving job.
+    void SaveGame(bool sceneAsItIs, bool writeDeferred);
+    // Unloads the current content while one is loaded, and forgets it.
+    void LeaveGameContent();
+    std::shared_ptr<CHierarchyObject> GetSwitchTarget() const { return switchTarget_; }
+    std::shared_ptr<CHierarchyObject> GetSwitchSwitcher() const { return switchSwitcher_.lock(); }
+    bool IsFadeOutPending() const { return fadeOutPending_; }
+    bool IsContentLoaded() const { return contentLoaded_; }
+    std::shared_ptr<CHierarchyObject> GetBackNode() const { return backNode_; }
+    std::shared_ptr<CHierarchyObject> GetExtrasBackNode() const { return extrasBackNode_; }
+    std::shared_ptr<CHierarchyObject> GetMainGameReturnNode() const { return mainGameReturnNode_; }
+    // How often an exit switcher asked the host to close.
+    int GetCloseRequestCount() const { return closeRequests_; }
+    // The fader type of a node: 1 cut scene, 2 main menu, else 0.
+    static int GetFaderTypeOf(const CHierarchyObject* node);
+
 protected:
     // The steps of Update in their order (game/project_update.cpp); each without the
     // service it drives does nothing.
@@ -375,8 +407,8 @@ protected:
     virtual bool UpdateDialogs(float seconds);
     virtual void UpdateSoundManager(float seconds);
     virtual void UpdateMusicManager(float seconds);
-    // A switch request; none is taken until scene switching lands.
-    virtual void CheckSwitchRequests() {}
+    // The switch requests in their order; the first found starts a switch.
+    virtual void CheckSwitchRequests();
     virtual void UpdateSceneHierarchy(float seconds);
     virtual void UpdateCursor(float seconds);
     // True when the step asks the scene to hear notification 8; auto-play comes later.
@@ -384,6 +416,12 @@ protected:
     virtual void UpdateAchievements();
     // The client size the renderer reports; false without one.
     virtual bool GetRendererClientSize(int& outWidth, int& outHeight);
+
+    // Scene switching (game/project_switch.cpp). The hierarchy notifications of a switch
+    // (2 before leaving, 4 after, 3 and 5 around the save's re-entry) have no receiver yet.
+    virtual void NotifySceneHierarchy(int code) { (void)code; }
+    // Posts the close to the application host.
+    virtual void RequestHostClose();
 
 private:
     // Fills the slot GetProject reads.
@@ -411,6 +449,38 @@ private:
     SDialogEffects dialogEffects_;
     int missedTaps_ = 0;
     bool pointerInGameArea_ = false;
+
+    // Scene switching (game/project_switch.cpp).
+    struct SSwitchRecord {
+        std::shared_ptr<CHierarchyObject> leaving;
+        std::weak_ptr<CHierarchyObject> switcher;
+        std::shared_ptr<CHierarchyObject> target;
+        bool switchValue = false;
+    };
+    bool RunSwitcherCheck(bool contentOnly, bool reset, SSwitchRecord& outRecord);
+    bool ReadSwitcherActive(CHierarchyObject& switcher, std::shared_ptr<IProperty>* outProperty);
+    void StartSwitch();
+    void StartFade(int direction, const std::shared_ptr<CHierarchyObject>& node);
+    void ApplyLeavingZoomRule(const std::shared_ptr<CHierarchyObject>& target);
+    void MoveBetweenContents(std::shared_ptr<CHierarchyObject>& target, bool freshStart, bool fromMainMenuRequest,
+                             std::shared_ptr<CProject_GameContent>& outEntered);
+    void EnterSwitchTarget(const std::shared_ptr<CHierarchyObject>& target,
+                           const std::shared_ptr<CHierarchyObject>& switcher,
+                           const std::shared_ptr<CProject_GameContent>& content);
+    void PointBackSwitchers();
+    void WalkToResumableNode();
+    void PostNodeEvent(const std::shared_ptr<CHierarchyObject>& node, std::int32_t kind);
+    std::weak_ptr<CHierarchyObject> requestedStartNode_;
+    std::weak_ptr<CHierarchyObject> playRequestNode_;
+    std::weak_ptr<CHierarchyObject> switchSwitcher_;
+    std::shared_ptr<CHierarchyObject> backNode_;
+    std::shared_ptr<CHierarchyObject> extrasBackNode_;
+    std::shared_ptr<CHierarchyObject> mainGameReturnNode_;
+    std::shared_ptr<CHierarchyObject> mainGameContinueNode_;
+    bool switchScheduled_ = false;
+    int closeRequests_ = 0;
+    // "Active" of each switcher class, looked up once: the scan runs every frame.
+    std::map<const CClassTypeInfo*, std::shared_ptr<CClassField>> activeFields_;
 
     // What the preload's job loads, its own until the main thread takes it over.
     struct SPreload;

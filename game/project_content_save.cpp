@@ -164,7 +164,7 @@ bool CProject_GameContent::BeginLoadContent(bool restore, SContentLoadPlan& outP
             widgets->GetFilter().SetForceNoFilter(false);
     if (const std::shared_ptr<IIOManager> io = core ? core->GetIOManager() : nullptr)
         io->WaitUntilIdle();
-    progress_.store(0.0f);
+    progress_.store(0.0f, std::memory_order_relaxed);
     restoreOutcome_ = ERestoreOutcome::NotAsked;
     if (!restore)
         return true;
@@ -243,7 +243,7 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
                 }
         }
         progress += step;
-        progress_.store(progress);
+        progress_.store(progress, std::memory_order_relaxed);
     }
 
     if (hudSearch && !hudFile_.empty()) {
@@ -306,7 +306,7 @@ void CProject_GameContent::UnloadContent() {
     if (const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner()))
         if (const std::shared_ptr<CProject_Achievements> achievements = project->GetAchievements())
             achievements->UpdateAchievements();
-    progress_.store(0.0f);
+    progress_.store(0.0f, std::memory_order_relaxed);
 }
 
 void CProject_GameContent::SaveContent(bool deferred) {

@@ -5,7 +5,6 @@
 
 #include "audio/sound/sound_manager.h"
 #include "core/kyve.h"
-#include "game/game_classes.h"
 #include "game/project_constants.h"
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"

@@ -1,6 +1,8 @@
 #include "game/project_game_content.h"
 
 #include "core/async_task.h"
+#include "core/io_manager.h"
+#include "game/profile_manager.h"
 #include "core/kyve.h"
 #include "game/project.h"
 #include "game/project_constants.h"
@@ -101,6 +103,11 @@ void CProject_GameContent::Destroy() {
     for (const std::shared_ptr<IAsyncTask>& task : {loadingTask_, savingTask_})
         if (task)
             task->WaitUntilFinished();
+    // A task keeps its job, and the job keeps the content.
+    loadingTask_.reset();
+    savingTask_.reset();
+    loadToFinish_ = false;
+    saveToFinish_ = false;
     for (auto& [position, entry] : registry_)
         if (entry.hierarchy) {
             entry.hierarchy->Clear();
@@ -172,8 +179,94 @@ const CProject_GameContent::SEntry* CProject_GameContent::FindEntry(const CHiera
     return &found->second;
 }
 
-void CProject_GameContent::PollAsyncLoading() {}
+namespace {
 
-void CProject_GameContent::PollAsyncSaving() {}
+constexpr const char* kUpdateWorkingThread = "UpdateWorkingThread";
+constexpr const char* kJobCompleted = "JobCompleted";
+
+// A started task of the I/O manager running the job, or empty when none starts.
+std::shared_ptr<IAsyncTask> StartJob(std::function<void()> job) {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IIOManager> io = core ? core->GetIOManager() : nullptr;
+    std::shared_ptr<IAsyncTask> task = io ? io->CreateAsyncTask() : nullptr;
+    if (!task)
+        return nullptr;
+    task->SetJob([job = std::move(job)](const std::shared_ptr<IAsyncTask>&) { job(); }, false);
+    return task->Start(0) ? task : nullptr;
+}
+
+} // namespace
+
+// The worker runs only the file part; the profile, the input filter and the achievement
+// events are the main thread's, before the start and at collection.
+void CProject_GameContent::PollAsyncLoading() {
+    const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
+    if (!loadingTask_ && !loadToFinish_) {
+        progress_.store(0.0f, std::memory_order_relaxed);
+        SContentLoadPlan plan;
+        const bool restore = !(project && project->IsSavingDisabled());
+        loadToFinish_ = BeginLoadContent(restore, plan);
+        if (loadToFinish_) {
+            const std::shared_ptr<CProject_GameContent> self = DynamicCast<CProject_GameContent>(GetSelf());
+            loadingTask_ = StartJob([self, plan] { self->LoadContentFiles(plan); });
+            if (!loadingTask_)
+                LoadContentFiles(plan);
+        }
+    }
+    if (loadingTask_ && loadingTask_->IsRunning())
+        return;
+    if (loadingTask_)
+        loadingTask_->WaitUntilFinished();
+    loadingTask_.reset();
+    if (loadToFinish_) {
+        loadToFinish_ = false;
+        FinishLoadContent();
+    }
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    FireTrigger(kJobCompleted);
+    if (project)
+        project->DisconnectTrigger(kUpdateWorkingThread, std::static_pointer_cast<CRttiClass>(keepAlive),
+                                   "PollAsyncLoading");
+}
+
+void CProject_GameContent::PollAsyncSaving() {
+    const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
+    if (!savingTask_ && !saveToFinish_) {
+        SContentSavePlan plan;
+        saveToFinish_ = true;
+        if (PrepareSaveContent(false, plan)) {
+            const std::shared_ptr<CProject_GameContent> self = DynamicCast<CProject_GameContent>(GetSelf());
+            savingTask_ = StartJob([self, plan] { self->WriteSaveContent(plan); });
+            if (!savingTask_)
+                WriteSaveContent(plan);
+        }
+    }
+    if (savingTask_ && savingTask_->IsRunning())
+        return;
+    if (savingTask_)
+        savingTask_->WaitUntilFinished();
+    savingTask_.reset();
+    if (saveToFinish_) {
+        saveToFinish_ = false;
+        // The play time and flags the save went with reach the profile files too.
+        IKyve* core = GetEngineCore();
+        if (const std::shared_ptr<CProfileManager> profiles = core ? core->GetProfileManager() : nullptr)
+            profiles->SaveProfiles();
+    }
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    FireTrigger(kJobCompleted);
+    if (project) {
+        project->DisconnectTrigger(kUpdateWorkingThread, std::static_pointer_cast<CRttiClass>(keepAlive),
+                                   "PollAsyncSaving");
+        project->LeaveGameContent();
+    }
+}
+
+void CProject_GameContent::WaitForJob() {
+    if (loadingTask_)
+        loadingTask_->WaitUntilFinished();
+    else if (savingTask_)
+        savingTask_->WaitUntilFinished();
+}
 
 } // namespace Velto

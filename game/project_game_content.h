@@ -159,13 +159,19 @@ public:
     bool IsFinished() const { return finished_; }
     void SetFinished(bool finished) { finished_ = finished; }
     std::shared_ptr<CProject_Hierarchy> GetContinueNode() const { return continueNode_; }
-    float GetProgress() const { return progress_.load(); }
+    float GetProgress() const { return progress_.load(std::memory_order_relaxed); }
     ERestoreOutcome GetRestoreOutcome() const { return restoreOutcome_; }
     ESaveOutcome GetSaveOutcome() const { return saveOutcome_; }
 
-    // The script functions; the background jobs come with the loading cut scene.
+    // The script functions the project's "UpdateWorkingThread" calls once a frame while the
+    // loading cut scene runs a job: the first call starts the job on a worker (or runs it
+    // here when no worker starts), the call that finds it ended fires "JobCompleted".
     void PollAsyncLoading();
     void PollAsyncSaving();
+    // Until a running loading job, or else saving job, has ended; the job is collected at
+    // its next poll.
+    void WaitForJob();
+    bool IsJobRunning() const { return loadingTask_ != nullptr || savingTask_ != nullptr; }
 
     std::int32_t GetContentType() const { return contentType_; }
     bool IsSaveDisabled() const { return saveDisabled_; }
@@ -209,6 +215,9 @@ private:
     ESaveOutcome saveOutcome_ = ESaveOutcome::NotWritten;
     std::shared_ptr<IAsyncTask> loadingTask_;
     std::shared_ptr<IAsyncTask> savingTask_;
+    // The main-thread half still to run when the job is collected.
+    bool loadToFinish_ = false;
+    bool saveToFinish_ = false;
     // Written by the loading job's thread, read by the main thread; 0 to 1.
     std::atomic<float> progress_{0.0f};
 };

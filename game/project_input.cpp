@@ -5,11 +5,11 @@
 
 #include "core/in_game_console.h"
 #include "core/kyve.h"
-#include "game/hierarchy_switcher.h"
 #include "game/profile_manager.h"
 #include "game/project_constants.h"
 #include "game/project_nodes.h"
 #include "game/project_settings.h"
+#include "game/switcher_peer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "input/cursor.h"
@@ -34,12 +34,10 @@ bool IsExactlyClass(const CHierarchyObject& object, const char* className) {
     return object.GetClassTypeInfo() && object.GetClassTypeInfo()->GetName() == className;
 }
 
-// By the class registry, so the project code does not pull the switcher classes into
-// every program that links it.
-CHierarchySwitcher* AsSwitcher(const std::shared_ptr<CHierarchyObject>& object) {
-    static const std::shared_ptr<CClassTypeInfo> switcherClass = FindClass("CHierarchySwitcher");
-    return object && switcherClass && object->IsKindOf(switcherClass.get()) ? static_cast<CHierarchySwitcher*>(object.get())
-                                                                            : nullptr;
+// Through the peer, so the project code does not pull the switcher classes into every
+// program that links it.
+ISwitcherPeer* AsSwitcher(const std::shared_ptr<CHierarchyObject>& object) {
+    return dynamic_cast<ISwitcherPeer*>(object.get());
 }
 
 } // namespace
@@ -81,7 +79,7 @@ void CProject::NotifySwitchersOfTouch(const std::shared_ptr<CHierarchyObject>& t
     const std::vector<std::weak_ptr<CHierarchyObject>> switchers = switchers_;
     for (const std::weak_ptr<CHierarchyObject>& weak : switchers) {
         const std::shared_ptr<CHierarchyObject> object = weak.lock();
-        CHierarchySwitcher* switcher = AsSwitcher(object);
+        ISwitcherPeer* switcher = AsSwitcher(object);
         if (switcher != nullptr && switcher->IsActive() && object != touched)
             switcher->OnProjectTap(touched);
     }
@@ -93,9 +91,9 @@ void CProject::LightLocationSwitchers() {
     const std::vector<std::weak_ptr<CHierarchyObject>> switchers = switchers_;
     for (const std::weak_ptr<CHierarchyObject>& weak : switchers) {
         const std::shared_ptr<CHierarchyObject> object = weak.lock();
-        CHierarchySwitcher* switcher = AsSwitcher(object);
+        ISwitcherPeer* switcher = AsSwitcher(object);
         // Exactly the class: other switchers do not glow for missed taps.
-        if (switcher != nullptr && switcher->IsActive() && IsExactlyClass(*switcher, "CLocationSwitcher"))
+        if (switcher != nullptr && switcher->IsActive() && IsExactlyClass(*object, "CLocationSwitcher"))
             switcher->HighlightForHint(false);
     }
 }

@@ -1,6 +1,14 @@
 #include "game/project_nodes.h"
 
+#include "game/project.h"
 #include "game/project_constants.h"
+#include "game/project_game_content.h"
+#include "core/log.h"
+#include "reflection/function.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/rtti_cast.h"
+#include "scripting/action_logic.h"
+#include "widgets/base_progress_bar.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -153,6 +161,58 @@ bool CProject_Dialogs::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
 bool CProject_CustomMap::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     classInfo->AddTrigger(CreateVoidTriggerDef("OnLoad"));
     return true;
+}
+
+bool CProject_CutSceneWorkingThread::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CProject_CutSceneWorkingThread;
+    AddDescribed(classInfo, CreateIntField("", "Job Type", VELTO_FIELD_OFFSET(C, jobType_)),
+                 "0: load the content, 1: save the content the game came from.");
+    AddDescribed(classInfo, CreateReferenceField<CProject_GameContent>("", "Content", VELTO_FIELD_OFFSET(C, content_)),
+                 "The game content to load.");
+    AddDescribed(classInfo,
+                 CreateReferenceField<CBaseProgressBar>("", "Progress bar", VELTO_FIELD_OFFSET(C, progressBar_)),
+                 "Shows the job's progress.");
+    const bool completed = AddActionGroupField(classInfo, "Events", "OnJobCompleted") != nullptr;
+    classInfo->AddFunction(MakeFunctionDef("NotifyJobCompleted", &C::NotifyJobCompleted));
+    return completed;
+}
+
+void CProject_CutSceneWorkingThread::OnEntered(const std::shared_ptr<CProject_GameContent>& handed) {
+    const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
+    if (!project)
+        return;
+    const std::shared_ptr<CProject_GameContent> content =
+        jobType_ == 0 ? content_.Lock() : handed;
+    if (!content) {
+        NotifyJobCompleted(SEventCallInfo{});
+        return;
+    }
+    const char* poll = jobType_ == 0 ? "PollAsyncLoading" : jobType_ == 1 ? "PollAsyncSaving" : nullptr;
+    if (poll == nullptr) {
+        VELTO_LOG(LogWarning, "Loading cut scene \"%s\" has the job type %d: it runs no job and never completes",
+                  GetName().c_str(), jobType_);
+        return;
+    }
+    // Once: entering again while the job runs adds nothing.
+    project->ConnectTriggerOnce("UpdateWorkingThread", content, poll, false);
+    content->ConnectTriggerOnce("JobCompleted", LockSelf(), "NotifyJobCompleted", false);
+}
+
+void CProject_CutSceneWorkingThread::Update(float seconds) {
+    if (const std::shared_ptr<CBaseProgressBar> bar = progressBar_.Lock()) {
+        float progress = 0.0f;
+        if (GetHierarchyOwner())
+            if (const std::shared_ptr<CProject_GameContent> content = content_.Lock())
+                progress = content->GetProgress();
+        bar->SetValue(progress);
+    }
+    CProject_CutScene::Update(seconds);
+}
+
+void CProject_CutSceneWorkingThread::NotifyJobCompleted(const SEventCallInfo& info) {
+    if (info.sender)
+        info.sender->DisconnectTrigger("JobCompleted", LockSelf(), "NotifyJobCompleted");
+    RunEventActions("OnJobCompleted");
 }
 
 } // namespace Velto

@@ -12,8 +12,10 @@
 
 namespace Velto {
 
+class CBaseProgressBar;
 class CHierarchy;
 class CProject_GameContent;
+struct SEventCallInfo;
 
 // Where a node stands in its tree: the child index at each level, from below the top
 // object down to the node. Ordered maps keyed by it list nodes in tree order, and the
@@ -199,11 +201,27 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
 };
 
-// The loading cut scene.
+// The loading cut scene: while it is shown a game content loads ("Job Type" 0, the content
+// of "Content") or saves (1, the content the switch came from) on a worker, its progress on
+// "Progress bar"; the actions of "OnJobCompleted" run when the job has ended.
 class CProject_CutSceneWorkingThread : public CProject_CutScene {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // Connects the job's polls to the project; without a content the job ends at once.
+    void OnEntered(const std::shared_ptr<CProject_GameContent>& content) override;
+    // The progress bar shows the content's progress.
+    void Update(float seconds) override;
+    void NotifyJobCompleted(const SEventCallInfo& info);
+
+    std::int32_t GetJobType() const { return jobType_; }
+
+private:
+    std::int32_t jobType_ = 0;
+    reference_ptr<CProject_GameContent> content_;
+    reference_ptr<CBaseProgressBar> progressBar_;
 };
 
 class CProject_StrategyGuide : public CProject_CutScene {

@@ -455,6 +455,12 @@ void CHierarchyObject::NotifyById(std::int32_t number) {
         hooks->PlayMechanicsSoundById(number);
 }
 
+void CHierarchyObject::RegisterMechanicsSound(const std::string& name) {
+    const std::shared_ptr<CHierarchyObject> owner = GetHierarchyOwner();
+    if (IHierarchyOwner* hooks = AsHierarchyOwner(owner.get()))
+        hooks->RegisterMechanicsSound(name);
+}
+
 std::shared_ptr<CHierarchyObject> CHierarchyObject::GetHierarchyOwner() const {
     return hierarchy_ ? hierarchy_->GetOwner() : nullptr;
 }

@@ -185,6 +185,9 @@ public:
     bool PlayNamedSound(const std::string& name) override;
     // PlayMechanicsSoundById.
     void NotifyById(std::int32_t number) override;
+    // Hands the name to the owner's mechanics-sound table, so the designer finds
+    // an entry for it; objects call it when created in an editor hierarchy.
+    void RegisterMechanicsSound(const std::string& name);
 
     // Look-ups.
     // Whether the object belongs only to the collector's-edition build.

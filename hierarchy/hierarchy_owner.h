@@ -22,6 +22,9 @@ public:
     // False when the mechanics-sound table is missing or has no such sound.
     virtual bool PlayMechanicsSound(const std::string& name) = 0;
     virtual void PlayMechanicsSoundById(std::int32_t number) = 0;
+    // Makes sure the mechanics-sound table has an entry of that name; nothing
+    // when the owner keeps no table.
+    virtual void RegisterMechanicsSound(const std::string& name) { (void)name; }
     // Empty when the owner keeps none.
     virtual std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() = 0;
     // Appended to the owner's registration list, held weakly.

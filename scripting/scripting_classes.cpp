@@ -1,6 +1,7 @@
 #include "scripting/scripting_classes.h"
 
 #include "scripting/action_logic.h"
+#include "scripting/active_element_actions.h"
 #include "scripting/call_function_action.h"
 #include "scripting/change_property_actions.h"
 #include "scripting/condition.h"
@@ -12,10 +13,13 @@
 #include "scripting/group_condition.h"
 #include "scripting/if_else_action.h"
 #include "scripting/log_debug_info_action.h"
+#include "scripting/object_state_actions.h"
 #include "scripting/random_action.h"
 #include "scripting/rotor_actions.h"
 #include "scripting/scene_zoom_actions.h"
 #include "scripting/script_runner.h"
+#include "scripting/show_hide_actions.h"
+#include "scripting/switch_actions.h"
 #include "scripting/timer_actions.h"
 #include "scripting/tool_box_actions.h"
 #include "scripting/var_condition.h"
@@ -25,16 +29,32 @@ namespace Velto {
 void RegisterScriptingClasses() {
     // Actions, in the catalogue's order.
     CActionLogic::StaticClassInfo();
+    CSetStateAction::StaticClassInfo();
+    CActivateAction::StaticClassInfo();
+    CDeactivateAction::StaticClassInfo();
+    CHideAction::StaticClassInfo();
+    CShowAction::StaticClassInfo();
+    CSwitchAction::StaticClassInfo();
     CDelayAction::StaticClassInfo();
+    CDestroyKyveObjectAction::StaticClassInfo();
+    CSetSwitchTargetAction::StaticClassInfo();
     CTriggerAction::StaticClassInfo();
     CCustomAction::StaticClassInfo();
     CRandomAction::StaticClassInfo();
+    CChangeAETypeAction::StaticClassInfo();
     CCallFunctionAction::StaticClassInfo();
     CLogDebugInfoAction::StaticClassInfo();
     CGroupAction::StaticClassInfo();
+    CResetRadioGroupAction::StaticClassInfo();
+    CMoveObjectAction::StaticClassInfo();
+    CToggleButtonAction::StaticClassInfo();
     CSolveAction::StaticClassInfo();
     CSendValueAction::StaticClassInfo();
     CIfElseAction::StaticClassInfo();
+    CToggleGlimmeringAction::StaticClassInfo();
+    CHighlightObjectAction::StaticClassInfo();
+    CIncrementAEStateAction::StaticClassInfo();
+    CDecrementAEStateAction::StaticClassInfo();
     CChangePropertyColorAction::StaticClassInfo();
     CChangePropertyPivotAction::StaticClassInfo();
     CChangePropertyPositionAction::StaticClassInfo();

@@ -7,6 +7,7 @@
 // writes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "reflection/class_registration.h"
+#include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 #include "scripting/action_logic.h"
@@ -34,7 +36,11 @@
 #include "support/test_support.h"
 #include "widgets/button.h"
 #include "widgets/checkbox.h"
+#include "widgets/fader.h"
+#include "widgets/frame.h"
+#include "widgets/label.h"
 #include "widgets/radio_group.h"
+#include "widgets/slider.h"
 #include "widgets/toggle_button.h"
 
 namespace Velto {
@@ -280,6 +286,85 @@ TEST_F(DemoMainMenuTest, TheMenuWidgetsAnswerThePointer) {
     EXPECT_EQ(log_, (Log{"Easy.OnCheckboxToggled(0)", "Hard.OnCheckboxToggled(1)", "Difficulty.OnSelectionChanged"}));
     EXPECT_FALSE(easy->IsToggled());
     EXPECT_TRUE(hard->IsToggled());
+}
+
+// The menu box's frame, the title label and the glow behind it: the frame has its nine
+// pictures, the title is a label in the "Title" font, and the glow wavers at first, then
+// settles at its lowest alpha once its damping time is over, so the menu comes to rest.
+TEST_F(DemoMainMenuTest, TheTitleGlowsThenSettlesInsideAFramedMenu) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    const auto frame = Widget<CFrame>("main_menu.Scene.Menu frame");
+    const auto title = Widget<CLabel>("main_menu.Scene.Title");
+    const auto glow = Widget<CFader>("main_menu.Scene.Title glow");
+    const auto intro = Widget<CLabel>("main_menu.Scene.Intro");
+    ASSERT_TRUE(frame && title && glow && intro);
+    EXPECT_TRUE(frame->GetBackgroundImage());
+    for (int piece = 0; piece < CFrame::kPieceCount; ++piece)
+        EXPECT_TRUE(frame->GetPieceImage(piece)) << piece;
+    EXPECT_EQ(title->FindProperty("Font Name", "")->GetText(), "Title");
+    EXPECT_EQ(title->FindProperty("Caption", "")->GetText(), "GAME_TITLE");
+    const std::shared_ptr<CHierarchyObject> scene = glow->GetParent();
+    ASSERT_TRUE(scene);
+    EXPECT_LT(scene->GetChildIndex(glow.get()), scene->GetChildIndex(title.get())) << "the glow is drawn behind the title";
+    float lowest = 1.0f, highest = 0.0f;
+    for (int frameCount = 0; frameCount < 250; ++frameCount) {
+        project_->Update(0.016);
+        lowest = std::min(lowest, glow->GetColor().a);
+        highest = std::max(highest, glow->GetColor().a);
+    }
+    EXPECT_GT(highest - lowest, 0.3f) << "the glow wavers in its first seconds";
+    const float settled = glow->GetColor().a;
+    EXPECT_NEAR(settled, 0.45f, 0.02f);
+    for (int frameCount = 0; frameCount < 20; ++frameCount)
+        project_->Update(0.016);
+    EXPECT_EQ(glow->GetColor().a, settled);
+}
+
+// The Options box's three-state Sound slider: a click in its lower band sends the knob gliding
+// down to state 2; a click while it glides is ignored; on arrival "OnSliderValueChanged" runs
+// once. A click on the top band brings it back to state 0.
+TEST_F(DemoMainMenuTest, TheSoundSliderGlidesToTheClickedBand) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    const auto slider = Widget<CSlider>("main_menu.Scene.Options box.Sound");
+    ASSERT_TRUE(slider);
+    const auto knob = slider->GetSliderPanel();
+    ASSERT_TRUE(knob);
+    EXPECT_EQ(slider->GetStatesCount(), 3);
+    EXPECT_EQ(slider->FindProperty("Set sound", "")->GetText(), "Set_Sound");
+    ASSERT_TRUE(menu_->NewObjectOfClass("OnSliderValueChanged_Note", CMenuNoteAction::StaticClassInfo(), slider));
+    EXPECT_EQ(slider->GetCurrentState(), 0);
+    EXPECT_FLOAT_EQ(knob->GetPositionAbsolute().y, 100.0f);
+
+    // The slider spans 814..838 across and 100..226 down: its lower third starts at 184.
+    Click(826, 210);
+    EXPECT_EQ(slider->GetCurrentState(), 2);
+    EXPECT_TRUE(slider->IsGliding());
+    const float early = knob->GetPositionAbsolute().y;
+    EXPECT_GT(early, 100.0f);
+    EXPECT_LT(early, 150.0f);
+    // The middle band, away from the knob.
+    Click(826, 163);
+    EXPECT_EQ(slider->GetCurrentState(), 2) << "a click while gliding is ignored";
+    int frames = 0;
+    while (slider->IsGliding() && frames < 200) {
+        project_->Update(0.016);
+        ++frames;
+    }
+    EXPECT_FALSE(slider->IsGliding());
+    // About 0.83 s in all at 1.2 heights a second.
+    EXPECT_NEAR((frames + 4) * 0.016, 0.83, 0.05);
+    EXPECT_FLOAT_EQ(knob->GetPositionAbsolute().y, 226.0f);
+    EXPECT_EQ(log_, Log{"OnSliderValueChanged_Note"});
+
+    log_.clear();
+    Click(826, 110);
+    EXPECT_EQ(slider->GetCurrentState(), 0);
+    for (int frame = 0; frame < 80; ++frame)
+        project_->Update(0.016);
+    EXPECT_FLOAT_EQ(knob->GetPositionAbsolute().y, 100.0f);
+    EXPECT_EQ(log_, Log{"OnSliderValueChanged_Note"});
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The demo's first scene on screen: the engine core started on a copy of demo/ with the
 // Direct3D 9 back end over the OpenGL device (headless on Mesa), the demo project loaded, its
-// wide scene drawing its background, and the title card given the image drawable of its
-// picture by its panel and the game's title in the "Title" font. The main window read
-// back equals a reviewed golden in tests/data/demo, which agrees with ImageMagick compositing
-// the same pictures outside the title's box; the scene's timers zoom the camera in and back
-// out, and a mouse drag pans it. VELTO_WRITE_GOLDENS=1 writes the goldens.
+// wide scene drawing its background, its title card (a text overlay of the dictionary's game
+// title in the "Title" font), a logo on each of its four docks (one added to what lies under
+// it) and the logo its timers fly between the two upper docks. The main window read back
+// equals a reviewed golden in tests/data/demo, which agrees with ImageMagick compositing the
+// same pictures outside the title's box; the scene's timers zoom the camera in and back out,
+// and a mouse drag pans it. VELTO_WRITE_GOLDENS=1 writes the goldens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -31,6 +33,8 @@
 #include "input/win32_low_level_input_source.h"
 #include "io/png_decoder.h"
 #include "platform/d3d9/d3d9.h"
+#include "scene/text_overlay.h"
+#include "scene/texture_overlay.h"
 #include "scene/wide_scene_2d.h"
 #include "support/golden_frames.h"
 #include "support/input_script.h"
@@ -65,7 +69,6 @@ protected:
 
     void TearDown() override {
         title_.reset();
-        card_.reset();
         scene_.reset();
         if (project_) {
             if (std::shared_ptr<IHierarchy> hierarchy = project_->GetHierarchy())
@@ -127,28 +130,20 @@ protected:
         if (!scene_)
             return false;
 
-        // The title card is a panel: it made the image of its picture as the project loaded. The
-        // game's title is drawn above it, centred near its top, as the labels will. The file map
-        // finds game files by their base names.
+        // The title card is a text overlay: its text object holds the dictionary's game title.
         const std::shared_ptr<CHierarchyObject> cardObject = scene_->FindChild("Title card");
-        auto* card = dynamic_cast<CPanel*>(cardObject.get());
-        EXPECT_TRUE(card);
-        if (!card)
-            return false;
-        card_ = card->GetImage();
+        card_ = std::dynamic_pointer_cast<CTextOverlay>(cardObject);
         EXPECT_TRUE(card_);
         if (!card_)
             return false;
-        EXPECT_EQ(card_->GetImageName(), "title_card.png");
-        title_ = std::dynamic_pointer_cast<IGfxText2D>(card->CreateText2D());
+        EXPECT_EQ(card_->GetFontName(), "Title");
+        EXPECT_EQ(card_->GetCaption(), "GAME_TITLE");
+        title_ = card_->GetTextObject();
         EXPECT_TRUE(title_);
         if (!title_)
             return false;
-        title_->SetFont("Title");
-        title_->SetText("Velto Demo");
+        EXPECT_EQ(title_->GetText(), "Velto Demo");
         EXPECT_GT(title_->GetWidth(), 100.0f) << "the Title font is built from its face";
-        titleX_ = (card->GetWidth() - title_->GetWidth()) / 2.0f;
-        title_->SetMatrix(Matrix4::MakeTranslation({titleX_, kTitleY, 0.0f}));
         return scene_->GetBackgroundImage() != nullptr;
     }
 
@@ -167,8 +162,9 @@ protected:
 
     // The title's box at the design size, shadow included, with a pixel of filtering around it.
     SBox TitleBox() const {
-        const int left = kCardLeft + static_cast<int>(titleX_) - 2;
-        const int top = kCardTop + static_cast<int>(kTitleY) - 2;
+        const vec2 position = card_->GetPositionAbsolute();
+        const int left = static_cast<int>(position.x - card_->GetPivot().x) - 2;
+        const int top = static_cast<int>(position.y - card_->GetPivot().y) - 2;
         return {left, top, left + static_cast<int>(title_->GetWidth()) + 6,
                 top + static_cast<int>(title_->GetFullHeight()) + 6};
     }
@@ -190,21 +186,25 @@ protected:
         Velto::Test::ExpectGoldenFrame(frame, Golden(frame, name), dir_.File("frame.rgba"), when, kTolerance);
     }
 
-    // ImageMagick's picture of the scene at the design size: the title card centred on the background.
+    // ImageMagick's picture of the scene at the design size: the background, the docks' logos
+    // 48, 28 into each 160 x 120 corner dock (the bottom right one's glow added), and the
+    // flying logo where it rests, on the top left dock's corner.
     std::vector<std::uint8_t> ComposedByImageMagick(const std::string& extra) {
         const std::string out = dir_.File("composed.png");
-        EXPECT_EQ(Velto::Test::RunTool("convert '" + dir_.File("Game/pictures/background.png") + "' '" +
-                                dir_.File("Game/pictures/title_card.png") +
-                                "' -geometry +312+324 -composite " + extra + " -alpha off -depth 8 '" + out + "'"),
+        const std::string logo = "'" + dir_.File("Game/pictures/dock_logo.png") + "'";
+        EXPECT_EQ(Velto::Test::RunTool("convert '" + dir_.File("Game/pictures/background.png") + "' " + logo +
+                                       " -geometry +48+28 -composite " + logo + " -geometry +912+28 -composite " +
+                                       logo + " -geometry +48+676 -composite '" +
+                                       dir_.File("Game/pictures/dock_glow.png") +
+                                       "' -geometry +912+676 -compose plus -composite -compose over '" +
+                                       dir_.File("Game/pictures/fly_logo.png") + "' -geometry +0+0 -composite " +
+                                       extra + " -alpha off -depth 8 '" + out + "'"),
                   0);
         int width = 0, height = 0;
         return DecodePng(out, width, height);
     }
 
     static constexpr const char* kShowcase[] = {"Showcase WebM movie", "Showcase stop motion", "Showcase Ogg movie"};
-    static constexpr int kCardLeft = 312;
-    static constexpr int kCardTop = 324;
-    static constexpr float kTitleY = 2.0f;
 
     Velto::Test::TempDir dir_;
     WindowHost host_;
@@ -212,9 +212,8 @@ protected:
     std::shared_ptr<CGfxRenderer> renderer_;
     std::shared_ptr<CProject> project_;
     std::shared_ptr<CWideScene2D> scene_;
-    std::shared_ptr<IGfxImage2D> card_;
+    std::shared_ptr<CTextOverlay> card_;
     std::shared_ptr<IGfxText2D> title_;
-    float titleX_ = 0.0f;
 };
 
 TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
@@ -231,16 +230,23 @@ TEST_F(DemoSceneTest, FirstSceneAtTheDesignSize) {
     const SDifference difference = Compare(frame.rgba, composed, 1024, title);
     EXPECT_LE(difference.worst, 3) << "against ImageMagick at (" << difference.worstX << ", " << difference.worstY
                                    << ")";
-    // The title is there: bright glyphs and their shadow, darker than the card, inside its box.
+    // The title is there: bright glyphs and their shadow, darker than the sky, inside its box.
     int bright = 0, dark = 0;
     for (int y = title.top; y < title.bottom; ++y)
         for (int x = title.left; x < title.right; ++x) {
             const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * 1024 + x) * 4];
             bright += pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230;
-            dark += pixel[0] + pixel[1] + pixel[2] < 80;
+            dark += pixel[0] + pixel[1] + pixel[2] < 300;
         }
     EXPECT_GT(bright, 300);
     EXPECT_GT(dark, 100);
+    // The glow on the bottom right dock adds to the ground under it: its centre is brighter
+    // than the ground's colour on every channel, and nowhere darker.
+    const std::uint8_t* glow = &frame.rgba[(static_cast<std::size_t>(676 + 32) * 1024 + 912 + 32) * 4];
+    const std::uint8_t* ground = &frame.rgba[(static_cast<std::size_t>(676 + 32) * 1024 + 800) * 4];
+    EXPECT_GT(glow[0], ground[0] + 100);
+    EXPECT_GE(glow[1], ground[1]);
+    EXPECT_GE(glow[2], ground[2]);
 
     EXPECT_TRUE(renderer_->ExecuteCommand("switch null"));
     RenderFrame();
@@ -318,9 +324,30 @@ TEST_F(DemoSceneTest, TheTimersZoomTheCameraInAndBackOut) {
         for (int frame = 0; frame < frames; ++frame)
             project_->Update(0.1);
     };
+    // The camera zooms in from the first update and back out from 3 s. Once it shows the whole
+    // scene again, the logo flies along a wave to the top right dock (from about 4.7 s, for
+    // half a second) and back (from about 5.6 s).
+    const std::shared_ptr<CHierarchyObject2D> logo =
+        std::dynamic_pointer_cast<CHierarchyObject2D>(scene_->FindChild("Flying logo"));
+    const std::shared_ptr<CHierarchyObject2D> right =
+        std::dynamic_pointer_cast<CHierarchyObject2D>(scene_->FindChild("Dock top right"));
+    ASSERT_TRUE(logo && right);
+    ASSERT_NEAR(right->GetPositionAbsolute().x, 864.0f, 0.01f);
+    EXPECT_NEAR(logo->GetPositionAbsolute().x, 0.0f, 0.01f);
     advance(50);
     EXPECT_EQ(scene_->GetCameraSize().x, 1024.0f);
-    advance(26);
+    EXPECT_GT(logo->GetPositionAbsolute().x, 100.0f);
+    EXPECT_LT(logo->GetPositionAbsolute().x, 764.0f);
+    EXPECT_GT(std::abs(logo->GetPositionAbsolute().y), 20.0f) << "along a wave, not straight";
+    advance(4);
+    EXPECT_NEAR(logo->GetPositionAbsolute().x, 864.0f, 0.5f);
+    EXPECT_NEAR(logo->GetPositionAbsolute().y, 0.0f, 0.5f);
+    // Back where the top left dock is with the whole scene in view; the camera has begun its
+    // next zoom, so this is in scene units.
+    advance(8);
+    EXPECT_NEAR(logo->GetPosition().x, 0.0f, 0.5f);
+    EXPECT_NEAR(logo->GetPosition().y, 0.0f, 0.5f);
+    advance(14);
     EXPECT_FALSE(scene_->IsCameraAnimating());
     EXPECT_NEAR(scene_->GetCameraSize().x, 640.0f, 0.01f);
     EXPECT_NEAR(scene_->GetCameraPosition().x, 192.0f, 0.01f);
@@ -336,10 +363,12 @@ TEST_F(DemoSceneTest, TheTimersZoomTheCameraInAndBackOut) {
     const SDifference difference = Compare(zoomed.rgba, composed, 1024, title);
     EXPECT_LT(difference.mean, 2.0);
     EXPECT_LE(difference.worst, 96) << "at (" << difference.worstX << ", " << difference.worstY << ")";
-    advance(34);
+    // Back out, with the logo resting on the top right dock between its two flights.
+    advance(38);
     EXPECT_FALSE(scene_->IsCameraAnimating());
     EXPECT_NEAR(scene_->GetCameraSize().x, 1024.0f, 0.01f);
-    ExpectGolden(RenderFrame(), "zoomed back out");
+    EXPECT_NEAR(logo->GetPositionAbsolute().x, 864.0f, 0.5f);
+    ExpectGolden(RenderFrame(), "zoomed back out", "zoomed_back_out");
 }
 
 // The player drags in the window while the camera is zoomed in: the window's mouse messages go

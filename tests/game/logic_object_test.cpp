@@ -4,6 +4,7 @@
 #include "game/logic_object.h"
 
 #include "game/game_object.h"
+#include "game/zoom_content.h"
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
@@ -119,12 +120,15 @@ TEST_P(LogicObjectTest, OpenZoomNeedsTheObjectsOwnContentOpenAndActive) {
     const auto outside = Make<CLogicObject>("Outside");
     EXPECT_FALSE(outside->IsInOpenZoom()) << "in no zoom content";
 
-    const auto content = Make<CZoomContentStandIn>("Content");
+    const auto content = Make<CZoomContent>("Content");
     const auto inside = Make<CLogicObject>("Inside", content);
     EXPECT_FALSE(inside->IsInOpenZoom()) << "no close-up open";
     zooms.openContent = content;
-    EXPECT_FALSE(inside->IsInOpenZoom()) << "the open content is no logic object and cannot be active";
-    zooms.openContent = Make<CZoomContentStandIn>("Other");
+    EXPECT_TRUE(inside->IsInOpenZoom());
+    content->SetVisible(false);
+    EXPECT_FALSE(inside->IsInOpenZoom()) << "the open content is hidden, so not active";
+    content->SetVisible(true);
+    zooms.openContent = Make<CZoomContent>("Other");
     EXPECT_FALSE(inside->IsInOpenZoom()) << "another content is open";
 
     // A logic content answers for itself.

@@ -21,8 +21,8 @@ VELTO_RTTI_CLASS(CQuestionQuitStandIn, CDialogStandIn, "CQuestionQuitDialog", 0)
 VELTO_RTTI_CLASS(CInfoBadScreenSizeStandIn, CDialogStandIn, "CInfoBadScreenSizeDialog", 0);
 VELTO_RTTI_CLASS(CCutsceneInvokerStandIn, CHierarchyObject, "CCutsceneInvoker", 0);
 VELTO_RTTI_CLASS(CExtrasPageContainerStandIn, CHierarchyObject, "CExtrasPageContainer", 0);
-VELTO_RTTI_CLASS(CTestSwitcher, CHierarchySwitcher, "CTestSwitcher", 0);
-VELTO_RTTI_CLASS(CLocationSwitcherStandIn, CTestSwitcher, "CLocationSwitcher", 0);
+VELTO_RTTI_CLASS(CTestTouchSwitcher, CHierarchySwitcher, "CTestTouchSwitcher", 0);
+VELTO_RTTI_CLASS(CLocationSwitcherStandIn, CTestTouchSwitcher, "CLocationSwitcher", 0);
 VELTO_RTTI_CLASS(CTestDerivedLocationSwitcher, CLocationSwitcherStandIn, "CTestDerivedLocationSwitcher", 0);
 VELTO_RTTI_CLASS(CTestInventory, CInventory, "CTestInventory", 0);
 VELTO_RTTI_CLASS(CTestDialogProject, CProject, "CTestDialogProject", 0);
@@ -157,7 +157,7 @@ TEST_F(ProjectDialogsTest, TheFirstDialogAndTheLastOneChangeWhatTheNodeAsks) {
 }
 
 TEST_F(ProjectDialogsTest, ASecondDialogOnlyCollectsTheSwitchersAgain) {
-    const auto switcher = Add<CTestSwitcher>(scene, "Door", "CTestSwitcher", scene2D);
+    const auto switcher = Add<CTestTouchSwitcher>(scene, "Door", "CTestTouchSwitcher", scene2D);
     const auto active = switcher->FindProperty("Active", "");
     ASSERT_TRUE(active);
     scene->OpenDialog(menu, 0.0f);

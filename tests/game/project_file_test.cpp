@@ -15,6 +15,7 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "io/file_system_fixture.h"
 #include "widgets/widgets_classes.h"
+#include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 
@@ -129,7 +130,8 @@ TEST_F(ProjectFileTest, TheDemoProjectLoads) {
     EXPECT_EQ(scene->GetClassTypeInfo()->GetName(), "CWideScene2D");
     const auto card = DynamicCast<CHierarchyObject2D>(scene->FindChild("Title card"));
     ASSERT_TRUE(card);
-    EXPECT_FLOAT_EQ(card->GetWidth(), 400.0f);
+    EXPECT_EQ(card->GetClassTypeInfo()->GetName(), "CTextOverlay");
+    EXPECT_EQ(card->FindProperty("Caption", "")->GetText(), "GAME_TITLE");
     EXPECT_FLOAT_EQ(card->GetPosition().x, 512.0f);
 
     // The game's tree: the main menu is the start-up node; one content of kind 0.

@@ -60,8 +60,8 @@ protected:
     void AddSwitchers() {
         for (const auto& [name, className] :
              {std::pair{"L1", "CLocationSwitcher"}, std::pair{"L2", "CLocationSwitcher"},
-              std::pair{"Derived", "CTestDerivedLocationSwitcher"}, std::pair{"Door", "CTestSwitcher"}})
-            switchers.push_back(Add<CTestSwitcher>(scene, name, className, scene2D));
+              std::pair{"Derived", "CTestDerivedLocationSwitcher"}, std::pair{"Door", "CTestTouchSwitcher"}})
+            switchers.push_back(Add<CTestTouchSwitcher>(scene, name, className, scene2D));
         project->CollectHierarchySwitchers();
     }
     std::vector<std::shared_ptr<CHierarchyObject>> Indicators() const {
@@ -74,7 +74,7 @@ protected:
 
     std::shared_ptr<CProject_TapSettings> settings;
     std::shared_ptr<CHierarchy> templates;
-    std::vector<std::shared_ptr<CTestSwitcher>> switchers;
+    std::vector<std::shared_ptr<CTestTouchSwitcher>> switchers;
 };
 
 TEST_F(ProjectInputTest, MissedTapsLightTheLocationSwitchersOnceAtTheLimit) {

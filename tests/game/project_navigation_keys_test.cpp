@@ -111,7 +111,8 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
     const int esc = VK_ESCAPE;
     const int enter = VK_RETURN;
     FakeZoomSceneList zoomScenes;
-    std::shared_ptr<CZoomContentStandIn> closeUp;
+    // The open zoom content: the project hides it.
+    std::shared_ptr<CHierarchyObject2D> closeUp;
     struct Case {
         const char* what;
         std::function<void()> arrange;
@@ -167,8 +168,8 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
          [&] {
              Enter("Main menu");
              Add<CTestInventory>(scene, "Inventory", "CTestInventory", scene2D);
-             const auto zoom = Add<CZoomSceneStandIn>(scene, "Zoom", "CZoomScene", scene2D);
-             closeUp = Add<CZoomContentStandIn>(scene, "Close-up", "CZoomContent", zoom);
+             const auto zoom = Add<CZoomSceneStandIn>(scene, "Zoom", "CTestRecordingZoomScene", scene2D);
+             closeUp = Add<CHierarchyObject2D>(scene, "Close-up", "CHierarchyObject2D", zoom);
              zoomScenes.scenes = {zoom};
              zoomScenes.openContent = closeUp;
              Manager()->TrackSequence(CWidgetsInputManager::kTouchSequence, scene2D);
@@ -179,9 +180,9 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
          [&] {
              Enter("Main menu");
              const auto elsewhere = Make();
-             const auto zoom = Add<CZoomSceneStandIn>(elsewhere, "Zoom", "CZoomScene");
+             const auto zoom = Add<CZoomSceneStandIn>(elsewhere, "Zoom", "CTestRecordingZoomScene");
              zoomScenes.scenes = {zoom};
-             zoomScenes.openContent = Add<CZoomContentStandIn>(elsewhere, "Close-up", "CZoomContent", zoom);
+             zoomScenes.openContent = Add<CHierarchyObject2D>(elsewhere, "Close-up", "CHierarchyObject2D", zoom);
          },
          {esc},
          {"Quit show 0.125", "event OnShowDialog"}},
@@ -207,7 +208,7 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
         {"Disable InGameMenu", [&] { Enter("Main game.B"); }, {esc}, {}},
         {"an active switcher",
          [&] {
-             const auto door = Add(scene, "Door", "CTestSwitcher", scene2D);
+             const auto door = Add(scene, "Door", "CTestTouchSwitcher", scene2D);
              project->CollectHierarchySwitchers();
              ASSERT_TRUE(door->FindProperty("Active", "")->SetBool(true));
              project->ShowInGameMenu(true);
@@ -240,7 +241,7 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
         Press(c.keys);
         EXPECT_EQ(TakeLog(), c.expected);
         if (closeUp) {
-            EXPECT_FALSE(closeUp->visible);
+            EXPECT_FALSE(closeUp->IsVisibleLocal());
             EXPECT_FALSE(Manager()->IsSequenceTracked(CWidgetsInputManager::kTouchSequence));
             closeUp.reset();
         }

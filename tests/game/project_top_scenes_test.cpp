@@ -89,7 +89,7 @@ protected:
     }
     std::shared_ptr<CZoomSceneStandIn> CommonZoomScene() {
         const auto zooms = Make();
-        auto scene = DynamicCast<CZoomSceneStandIn>(zooms->NewObject("Zoom scene", "CZoomScene", zooms->GetRoot()));
+        auto scene = DynamicCast<CZoomSceneStandIn>(zooms->NewObject("Zoom scene", "CTestRecordingZoomScene", zooms->GetRoot()));
         EXPECT_TRUE(scene);
         SetReference(*project, "Common ZoomScene", scene.get());
         return scene;
@@ -197,7 +197,7 @@ TEST_F(ProjectTopScenesTest, PreparingASwitchHidesTheZoomSceneAndReleasesOnlyWhe
     const auto scene = EnterSceneB();
     // No HUD in the scene yet: the zoom scene is hidden, nothing is released.
     EXPECT_FALSE(project->PrepareTopScenesForSwitch(true));
-    EXPECT_FALSE(zoomScene->visible);
+    EXPECT_FALSE(zoomScene->IsVisibleLocal());
     EXPECT_TRUE(zoomScene->calls.empty());
 
     project->AttachTopScenes(true, false);
@@ -208,10 +208,10 @@ TEST_F(ProjectTopScenesTest, PreparingASwitchHidesTheZoomSceneAndReleasesOnlyWhe
         Names calls;
     };
     for (const Case& c : {Case{false, {}}, Case{true, {"release"}}}) {
-        zoomScene->visible = true;
+        zoomScene->SetVisible(true);
         zoomScene->calls.clear();
         EXPECT_EQ(project->PrepareTopScenesForSwitch(c.release), hudScene) << c.release;
-        EXPECT_FALSE(zoomScene->visible) << c.release;
+        EXPECT_FALSE(zoomScene->IsVisibleLocal()) << c.release;
         EXPECT_EQ(zoomScene->calls, c.calls) << c.release;
     }
 }

@@ -3,6 +3,7 @@
 #include "game/project.h"
 
 #include "game/project_game_content.h"
+#include "game/zoom_content.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -108,10 +109,10 @@ TEST_F(ProjectZoomGroupsTest, AZoomFileListedTwiceLoadsOnceAndFollowsThePlayer) 
     const auto contents = All(*hA, "CZoomContent");
     ASSERT_EQ(contents.size(), 2u);
     for (const auto& object : contents) {
-        const auto content = DynamicCast<CZoomContentStandIn>(object);
+        const auto content = DynamicCast<CZoomContent>(object);
         ASSERT_TRUE(content);
-        EXPECT_FALSE(content->visible) << content->GetName();
-        EXPECT_EQ(content->inHOGame, false) << content->GetName();
+        EXPECT_FALSE(content->IsVisibleLocal()) << content->GetName();
+        EXPECT_FALSE(content->IsHOZoom()) << content->GetName();
     }
 
     mainGame->EnterZoomGroups(lb);
@@ -133,9 +134,9 @@ TEST_F(ProjectZoomGroupsTest, HiddenObjectGamesMarkTheirContentsAndOtherNodesLis
     EXPECT_EQ(group->GetParent(), hHO->GetRoot());
     const auto contents = All(*hHO, "CZoomContent");
     ASSERT_EQ(contents.size(), 1u);
-    const auto content = DynamicCast<CZoomContentStandIn>(contents[0]);
-    EXPECT_FALSE(content->visible);
-    EXPECT_EQ(content->inHOGame, true);
+    const auto content = DynamicCast<CZoomContent>(contents[0]);
+    EXPECT_FALSE(content->IsVisibleLocal());
+    EXPECT_TRUE(content->IsHOZoom());
 
     // A diary lists no zooms, even with zoom children.
     const auto diary = AddNode(mainGame, "Diary", "CProject_Diary", "diary.kyvemap");
@@ -201,7 +202,7 @@ TEST_F(ProjectZoomGroupsTest, EnteringBindsTheZoomContentsAndRestoresTheZoomScen
     const Files files = Create(hB, lb);
     ASSERT_TRUE(mainGame->SetEntryZoomFiles(*lb, files));
     const auto zooms = Make();
-    const auto scene = DynamicCast<CZoomSceneStandIn>(zooms->NewObject("Zoom scene", "CZoomScene", zooms->GetRoot()));
+    const auto scene = DynamicCast<CZoomSceneStandIn>(zooms->NewObject("Zoom scene", "CTestRecordingZoomScene", zooms->GetRoot()));
     ASSERT_TRUE(scene);
     SetReference(*project, "Common ZoomScene", scene.get());
 
@@ -216,11 +217,12 @@ TEST_F(ProjectZoomGroupsTest, EnteringBindsTheZoomContentsAndRestoresTheZoomScen
     };
     for (const Case& c : cases) {
         scene->calls.clear();
-        scene->visible = false;
-        scene->wasVisible = c.wasVisible;
+        scene->SetVisible(false);
+        ASSERT_TRUE(scene->FindProperty("Was Visible", ""));
+        scene->FindProperty("Was Visible", "")->SetBool(c.wasVisible);
         mainGame->EnterZoomGroups(lb);
         EXPECT_EQ(scene->calls, c.calls) << c.wasVisible;
-        EXPECT_EQ(scene->visible, c.visibleAfter) << c.wasVisible;
+        EXPECT_EQ(scene->IsVisibleLocal(), c.visibleAfter) << c.wasVisible;
     }
 }
 

@@ -21,25 +21,10 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CZoomSceneStandIn, CHierarchyObject, "CZoomScene", 0);
-VELTO_RTTI_CLASS(CZoomContentStandIn, CHierarchyObject, "CZoomContent", 0);
-VELTO_RTTI_CLASS(CPopUpContentStandIn, CZoomContentStandIn, "CPopUpContent", 0);
+VELTO_RTTI_CLASS(CZoomSceneStandIn, CZoomScene, "CTestRecordingZoomScene", 0);
 VELTO_RTTI_CLASS(CZoomGroupStandIn, CHierarchyObject, "CZoomGroup", 0);
 VELTO_RTTI_CLASS(CHUDStandIn, CHierarchyObject, "CHUD", 0);
 VELTO_RTTI_CLASS(CEventTrackingSessionStandIn, CHierarchyObject, "CEventTrackingSession", 0);
-
-bool CZoomSceneStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CZoomSceneStandIn;
-    classInfo->AddField(CreateBoolField("", "Visible", VELTO_FIELD_OFFSET(C, visible)));
-    classInfo->AddField(CreateBoolField("", "Was Visible", VELTO_FIELD_OFFSET(C, wasVisible)));
-    return true;
-}
-
-bool CZoomContentStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CZoomContentStandIn;
-    classInfo->AddField(CreateBoolField("", "Visible", VELTO_FIELD_OFFSET(C, visible)));
-    return true;
-}
 
 bool CZoomGroupStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CZoomGroupStandIn;
@@ -188,7 +173,7 @@ TEST_F(ProjectLookupTest, TheZoomSceneOfANodeFollowsItsSixSteps) {
     const auto zooms = Make();
     const auto makeScene = [&](const std::shared_ptr<CHierarchy>& hierarchy, const std::string& name,
                                const std::shared_ptr<CHierarchyObject>& parent) {
-        auto scene = DynamicCast<CZoomSceneStandIn>(hierarchy->NewObject(name, "CZoomScene", parent));
+        auto scene = DynamicCast<CZoomSceneStandIn>(hierarchy->NewObject(name, "CTestRecordingZoomScene", parent));
         EXPECT_TRUE(scene) << name;
         return scene;
     };
@@ -206,7 +191,7 @@ TEST_F(ProjectLookupTest, TheZoomSceneOfANodeFollowsItsSixSteps) {
     const auto menuScene = Make();
     project->AddNodeEntry(menu, menuScene);
     const auto hidden = makeScene(menuScene, "Hidden", menuScene->GetRoot());
-    hidden->visible = false;
+    hidden->SetVisible(false);
     const auto shown = makeScene(menuScene, "Shown", menuScene->GetRoot());
     // Another hierarchy's visible scene comes first in the list.
     list.scenes = {common, hidden, shown};
@@ -235,7 +220,7 @@ TEST_F(ProjectLookupTest, TheZoomSceneOfANodeFollowsItsSixSteps) {
     for (const Case& c : cases) {
         SetReference(*project, "Common ZoomScene", c.commonSet ? common.get() : nullptr);
         project->SetSceneHierarchy(c.sceneWithHud ? withHud : nullptr);
-        shown->visible = c.shownInList;
+        shown->SetVisible(c.shownInList);
         const std::shared_ptr<CHierarchyObject> node = *c.node != '\0' ? mini.Node(c.node) : nullptr;
         ASSERT_TRUE(node || *c.node == '\0') << c.label;
         const std::shared_ptr<CHierarchyObject> found = project->GetZoomSceneFor(node);

@@ -73,13 +73,6 @@ VELTO_RTTI_CLASS(CRecordingWidget, CWidget, "CRecordingWidget", 0);
 
 VELTO_RTTI_CLASS(CSceneStandIn, CBaseScene2D, "CSceneStandIn", 0);
 
-class CZoomStandIn : public CHierarchyObject {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-};
-VELTO_RTTI_CLASS(CZoomStandIn, CHierarchyObject, "CZoomContent", 0);
 
 namespace {
 
@@ -384,7 +377,10 @@ TEST_F(HierarchyObjectTest, NamedSoundsGoThroughTheOwner) {
     owner->mechanicsSounds = {"Click"};
     const auto object = Make("Button", hierarchy->GetRoot());
     EXPECT_FALSE(object->PlayNamedSound("Click")) << "no owner";
+    object->RegisterMechanicsSound("Close_up");
     hierarchy->SetOwner(owner);
+    object->RegisterMechanicsSound("Close_up");
+    EXPECT_EQ(owner->registeredSounds, (std::vector<std::string>{"Close_up"})) << "only with an owner";
     EXPECT_TRUE(object->PlayNamedSound("Click"));
     EXPECT_FALSE(object->PlayNamedSound("Missing"));
     owner->switchPending = true;
@@ -399,15 +395,14 @@ TEST_F(HierarchyObjectTest, NamedSoundsGoThroughTheOwner) {
     EXPECT_EQ(sounds.played, (std::vector<std::string>{"Bell"}));
 }
 
-TEST_F(HierarchyObjectTest, SceneAndZoomContentLookUps) {
+// The nearest zoom content is looked up over the real class in the game suite.
+TEST_F(HierarchyObjectTest, SceneLookUp) {
     const auto scene = Make("Scene", hierarchy->GetRoot(), "CBaseScene2D");
-    const auto zoom = Make("Zoom", scene, "CZoomContent");
-    const auto item = Make("Item", zoom);
+    const auto holder = Make("Holder", scene);
+    const auto item = Make("Item", holder);
     EXPECT_EQ(item->GetScene(), scene);
     EXPECT_FALSE(scene->GetScene()) << "not itself";
-    EXPECT_EQ(zoom->GetZoomContent(), zoom) << "itself";
-    EXPECT_EQ(item->GetZoomContent(), zoom);
-    EXPECT_FALSE(scene->GetZoomContent());
+    EXPECT_FALSE(item->GetZoomContent()) << "no zoom content class in this suite";
 }
 
 TEST_F(HierarchyObjectTest, FirstEnterIsTheRootsFlag) {

@@ -198,6 +198,10 @@ public:
                          const std::shared_ptr<CHierarchyObject>& target) override {
         log.push_back("use " + NameOf(item) + " on " + NameOf(target));
     }
+    bool HasSelectedItem() override { return selected; }
+
+    // What HasSelectedItem answers.
+    bool selected = false;
 };
 
 // The cursor's numbered layers: one entry per layer, the highest present shown.

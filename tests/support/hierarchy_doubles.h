@@ -48,6 +48,7 @@ public:
         return mechanicsSounds.count(name) != 0;
     }
     void PlayMechanicsSoundById(std::int32_t number) override { playedIds.push_back(number); }
+    void RegisterMechanicsSound(const std::string& name) override { registeredSounds.push_back(name); }
     std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() override { return queue; }
     void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>& object) override {
         registrationList.push_back(object);
@@ -81,6 +82,7 @@ public:
     std::set<std::string> mechanicsSounds;
     std::vector<std::string> playedSounds;
     std::vector<std::int32_t> playedIds;
+    std::vector<std::string> registeredSounds;
     std::shared_ptr<RecordingDelayedCallQueue> queue = std::make_shared<RecordingDelayedCallQueue>();
     std::vector<std::weak_ptr<CHierarchyObject>> registrationList;
     // Template objects by name, whatever the edition; each query as "name/edition".

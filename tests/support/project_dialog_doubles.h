@@ -140,7 +140,7 @@ public:
 };
 
 // A switcher that logs the project's touch notices ("touched") and glow requests ("lit").
-class CTestSwitcher : public CHierarchySwitcher {
+class CTestTouchSwitcher : public CHierarchySwitcher {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -154,7 +154,7 @@ public:
     }
 };
 
-class CLocationSwitcherStandIn : public CTestSwitcher {
+class CLocationSwitcherStandIn : public CTestTouchSwitcher {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;

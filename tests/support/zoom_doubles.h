@@ -1,62 +1,43 @@
 #pragma once
-// Stand-ins for the zoom module, the HUD and event tracking as the game project meets
-// them, registered under the real class names ("CZoomScene", "CZoomContent",
-// "CPopUpContent", "CZoomGroup", "CHUD", "CEventTrackingSession") in
-// tests/game/project_zoom_test.cpp. The zoom scene and content record the peer calls;
-// the zoom-scene list and the feature pack install themselves for their lifetime.
+// Stand-ins for the zoom groups, the HUD and event tracking as the game project meets
+// them, registered under the real class names ("CZoomGroup", "CHUD",
+// "CEventTrackingSession") in tests/game/project_zoom_test.cpp, and a zoom scene that
+// records the project's calls ("CTestRecordingZoomScene"). The zoom-scene list and the
+// feature pack install themselves for their lifetime.
 #include "core/feature_pack.h"
 #include "core/kyve.h"
+#include "game/zoom_scene.h"
 #include "hierarchy/hierarchy_object.h"
 #include "scene/zoom_peers.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace Velto::Test {
 
-class CZoomSceneStandIn : public CHierarchyObject, public IZoomScenePeer {
+// The real zoom scene recording the project's peer calls instead of carrying them out.
+class CZoomSceneStandIn : public CZoomScene {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
     bool ApplyForceOneScene(bool targetHasOwn) override {
         calls.push_back(targetHasOwn ? "force one scene 1" : "force one scene 0");
         return false;
     }
-    void ReleaseZoomContents() override { calls.push_back("release"); }
+    void ReleaseChildContents() override { calls.push_back("release"); }
     // With the visibility at the time, so a test sees what binding happened before.
-    void BindZoomContents() override { calls.push_back(visible ? "bind (visible)" : "bind (hidden)"); }
+    void AttachZoomContents() override {
+        calls.push_back(IsVisibleLocal() ? "bind (visible)" : "bind (hidden)");
+    }
     void Hide() override {
         calls.push_back("hide");
-        visible = false;
+        SetVisible(false);
     }
 
-    bool visible = true;
-    bool wasVisible = false;
     std::vector<std::string> calls;
-};
-
-class CZoomContentStandIn : public CHierarchyObject, public IZoomContentPeer {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-
-    void SetInHOGame(bool value) override { inHOGame = value; }
-
-    bool visible = true;
-    // Empty until marked.
-    std::optional<bool> inHOGame;
-};
-
-class CPopUpContentStandIn : public CZoomContentStandIn {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
 
 class CZoomGroupStandIn : public CHierarchyObject {
@@ -85,8 +66,8 @@ public:
 // The global zoom-scene list: the scenes a test adds, in that order.
 class FakeZoomSceneList final : public IZoomSceneList {
 public:
-    FakeZoomSceneList() { SetZoomSceneList(this); }
-    ~FakeZoomSceneList() override { SetZoomSceneList(nullptr); }
+    FakeZoomSceneList() : previous_(ZoomSceneListSlot()) { SetZoomSceneList(this); }
+    ~FakeZoomSceneList() override { SetZoomSceneList(previous_); }
     FakeZoomSceneList(const FakeZoomSceneList&) = delete;
     FakeZoomSceneList& operator=(const FakeZoomSceneList&) = delete;
 
@@ -94,7 +75,7 @@ public:
                                                                 bool visibleOnly) override {
         for (const auto& weak : scenes) {
             const std::shared_ptr<CZoomSceneStandIn> scene = weak.lock();
-            if (scene && scene->GetOwningHierarchy() == hierarchy && (scene->visible || !visibleOnly))
+            if (scene && scene->GetOwningHierarchy() == hierarchy && (scene->IsVisible() || !visibleOnly))
                 return scene;
         }
         return nullptr;
@@ -104,6 +85,9 @@ public:
     std::vector<std::weak_ptr<CZoomSceneStandIn>> scenes;
     // What GetOpenZoomContent answers.
     std::weak_ptr<CHierarchyObject> openContent;
+
+private:
+    IZoomSceneList* previous_;
 };
 
 class FakeEventTrackingService final : public IEventTrackingService {};

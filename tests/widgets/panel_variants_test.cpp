@@ -170,6 +170,20 @@ TEST_F(FrameTest, MissingCornersAndAWideMarginNeverGiveNegativeSizes) {
     EXPECT_EQ(Placed(frame->GetBackgroundImage()), "60,0 0x60");
 }
 
+TEST_F(FrameTest, PieceNamesLeavingTheGameFilesLoadNothingAndDropThePiece) {
+    const auto frame = MakeFrame(200.0f, 100.0f, true);
+    ASSERT_TRUE(frame->GetPieceImage(CFrame::kTopEdge));
+    for (const char* name : {"../frame/edge.png", "/etc/frame/edge.png", "frame/../../edge.png"}) {
+        SCOPED_TRACE(name);
+        frame->FindProperty("Top Edge Texture", "")->SetString(name);
+        EXPECT_FALSE(frame->GetPieceImage(CFrame::kTopEdge));
+        frame->FindProperty("Background Texture", "")->SetString(name);
+        EXPECT_FALSE(frame->GetBackgroundImage());
+    }
+    // The other pieces keep theirs.
+    EXPECT_EQ(Placed(frame->GetPieceImage(CFrame::kBottomEdge)), "14,84 172x16");
+}
+
 TEST_F(FrameTest, TheBackgroundDrawsFirstThenEdgesThenCorners) {
     const auto frame = MakeFrame(200.0f, 100.0f, true);
     frame->UpdateGfxLayer(true);

@@ -1,0 +1,34 @@
+#pragma once
+// What the zoom contents ask of the hidden-object scenes, which are built later: the active
+// hidden-object inventory and whether an object is a hidden-object instance. The
+// hidden-object code installs its implementation; until then the slot is empty and the
+// contents find no inventory and no instance.
+#include <memory>
+
+namespace Velto {
+
+class CHierarchyObject;
+
+class IHOInventory {
+public:
+    virtual ~IHOInventory() = default;
+    // Idle, active and its instance not complete: hands its item-list state to its effects.
+    virtual void NotifyEffects() = 0;
+    // Busy, active and its instance not complete: its effects run what is pending.
+    virtual void RunPendingEffects() = 0;
+};
+
+class IHiddenObjectService {
+public:
+    virtual ~IHiddenObjectService() = default;
+    // The first hidden-object inventory that reports itself active; null when none.
+    virtual IHOInventory* GetActiveHOInventory() = 0;
+    // The object's class is "CHOInstance" or derives from it.
+    virtual bool IsHOInstance(const CHierarchyObject& object) = 0;
+};
+
+// Null while none is installed; the installer clears the slot before it goes away.
+IHiddenObjectService* GetHiddenObjectService();
+void SetHiddenObjectService(IHiddenObjectService* service);
+
+} // namespace Velto

@@ -1,0 +1,306 @@
+// Scene switching on a small project of its own: the switcher scan, the fade-out and the
+// switch at the next update's "SwitchMap" step, the special switches (no fade, exit, extras
+// and back), the requests, the faders, the save with its walk to a resumable node and the
+// shutdown with its saves.
+#include "project_switch_fixture.h"
+
+#include "scene/fader_scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Velto::Test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<CFaderScenario> Fader(const SwitchProject& game, const char* name) {
+    return DynamicCast<CFaderScenario>(game.InScene(std::string("HUDScene.") + name));
+}
+
+TEST(ProjectSwitchTest, AFadedSwitchRunsAtTheNextUpdateAfterTheFadeAndEntersWithTheBackNode) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_EQ(game.CurrentName(), "A");
+    CTestSwitchProbe* a = game.Probe();
+    ASSERT_TRUE(a);
+    game.Activate("ToB");
+    const std::shared_ptr<CFaderScenario> fadeOut = Fader(game, "FadeOut");
+    ASSERT_TRUE(fadeOut);
+
+    game.Updates(1);
+    EXPECT_TRUE(game.project->IsFadeOutPending());
+    EXPECT_TRUE(fadeOut->IsPlaying());
+    EXPECT_TRUE(game.project->IsSwitchPending());
+    EXPECT_EQ(game.CurrentName(), "A");
+    // The fade (0.15 s) ends in the second update's scene step.
+    game.Updates(1);
+    EXPECT_FALSE(game.project->IsFadeOutPending());
+    EXPECT_EQ(game.CurrentName(), "A");
+    EXPECT_EQ(a->left, 0);
+    game.Updates(1);
+    ASSERT_EQ(game.CurrentName(), "B");
+    EXPECT_EQ(a->left, 1);
+    CTestSwitchProbe* b = game.Probe();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->entered, 1);
+    // The switch ran before the scene step of the same update.
+    EXPECT_EQ(b->updates, 1);
+    EXPECT_EQ(game.project->GetBackNode(), game.Node("Main game.A"));
+    EXPECT_FALSE(game.project->IsSwitchPending());
+    // The HUD came along, and its fade-in plays in B.
+    const std::shared_ptr<CFaderScenario> fadeIn = Fader(game, "FadeIn");
+    ASSERT_TRUE(fadeIn);
+    EXPECT_TRUE(fadeIn->IsPlaying());
+    // The first scene's entry, then the switch's leave before its entry.
+    EXPECT_EQ(game.container->events, (std::vector<std::string>{"8/1 A", "8/2 A", "8/1 B"}));
+}
+
+TEST(ProjectSwitchTest, ANoFadeSwitcherSwitchesWithinOneUpdateWithoutAFadeIn) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.Activate("NoFadeToB");
+    game.Updates(1);
+    ASSERT_EQ(game.CurrentName(), "B");
+    EXPECT_EQ(game.Probe()->updates, 1);
+    EXPECT_FALSE(Fader(game, "FadeIn")->IsPlaying());
+    EXPECT_FALSE(game.project->IsFadeOutPending());
+}
+
+TEST(ProjectSwitchTest, TheFadeOutEndTwiceStillRunsOneSwitch) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.project->RequestStartNode(game.Node("Main game.B"));
+    game.Updates(1);
+    ASSERT_TRUE(game.project->IsFadeOutPending());
+    game.project->NotifyOnFadeOutEnd(SEventCallInfo{});
+    game.project->NotifyOnFadeOutEnd(SEventCallInfo{});
+    game.Updates(1);
+    ASSERT_EQ(game.CurrentName(), "B");
+    EXPECT_EQ(game.Probe()->entered, 1);
+    // The fader's own end, later, switches nothing more.
+    game.Updates(3);
+    EXPECT_EQ(game.CurrentName(), "B");
+    EXPECT_EQ(game.Probe()->entered, 1);
+}
+
+TEST(ProjectSwitchTest, ARequestTakenDuringTheFadeOutRetargetsTheSwitchWithoutASecondFade) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.Activate("ToB");
+    game.Updates(1);
+    ASSERT_TRUE(game.project->IsFadeOutPending());
+    game.project->RequestMainMenu();
+    game.Updates(1);
+    EXPECT_EQ(game.project->GetSwitchTarget(), game.Node("Menu"));
+    game.Updates(1);
+    ASSERT_EQ(game.CurrentName(), "Menu");
+    EXPECT_EQ(game.Probe()->entered, 1);
+    EXPECT_TRUE(game.project->IsInMainMenu());
+    EXPECT_FALSE(game.project->IsMainMenuRequested());
+    // Back to the menu by its request: the content is left without a save.
+    EXPECT_FALSE(game.project->GetGameContent());
+    EXPECT_FALSE(game.SaveExists());
+    game.Updates(3);
+    EXPECT_EQ(game.Probe()->entered, 1);
+}
+
+TEST(ProjectSwitchTest, ADeadRequestedNodeCancelsTheSwitchSilently) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start(""));
+    ASSERT_EQ(game.CurrentName(), "Menu");
+    {
+        const std::shared_ptr<CHierarchy> tree = std::static_pointer_cast<CHierarchy>(game.project->GetHierarchy());
+        std::shared_ptr<CHierarchyObject> gone = tree->NewObject("Gone", "CProject_Location", tree->GetRoot());
+        ASSERT_TRUE(gone);
+        game.project->RequestPlay(gone);
+        EXPECT_TRUE(game.project->IsPlayRequested());
+        tree->DeleteObject(gone);
+    }
+    game.Updates(2);
+    EXPECT_EQ(game.CurrentName(), "Menu");
+    EXPECT_FALSE(game.project->IsPlayRequested());
+    EXPECT_FALSE(game.project->IsSwitchPending());
+    EXPECT_EQ(game.Probe()->left, 0);
+}
+
+TEST(ProjectSwitchTest, PlayIsRequestedOnlyOutsideTheGameContents) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.project->RequestPlay(game.Node("Main game.B"));
+    EXPECT_FALSE(game.project->IsPlayRequested());
+}
+
+TEST(ProjectSwitchTest, AnExitSwitcherClosesTheGameWithoutLeavingTheScene) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.Activate("Exit");
+    game.Updates(3);
+    EXPECT_EQ(game.project->GetCloseRequestCount(), 1);
+    EXPECT_EQ(game.CurrentName(), "A");
+    EXPECT_EQ(game.Probe()->left, 0);
+    EXPECT_FALSE(game.project->IsSwitchPending());
+}
+
+TEST(ProjectSwitchTest, ExtrasEnteredFromALocationReturnToItAndIgnoreNoSwitch) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.Activate("ToExtras");
+    game.Updates(4);
+    ASSERT_EQ(game.CurrentName(), "E");
+    EXPECT_EQ(game.project->GetExtrasBackNode(), game.Node("Main game.A"));
+    EXPECT_EQ(game.project->GetMainGameReturnNode(), game.Node("Main game.A"));
+    // The extras' back switcher points at the location left.
+    const auto back = DynamicCast<CHierarchySwitcher>(game.InScene("Scene.Back"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetTargetHierarchy(), game.Node("Main game.A"));
+    game.Activate("Back");
+    game.Updates(4);
+    EXPECT_EQ(game.CurrentName(), "A");
+}
+
+TEST(ProjectSwitchTest, ASaveRequestedInTheExtrasContentIsIgnored) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start(""));
+    game.project->RequestPlay(game.Node("Bonus.X"));
+    game.Updates(3);
+    ASSERT_EQ(game.CurrentName(), "X");
+    ASSERT_EQ(game.project->GetGameContentType(), 2);
+    game.project->RequestSave();
+    EXPECT_FALSE(game.project->IsSaveRequested());
+}
+
+TEST(ProjectSwitchTest, TheFaderOfTheNodesKindIsTakenAndItsDurationAnswered) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    struct Row {
+        const char* node;
+        int type;
+    };
+    for (const Row& row : {Row{"Menu", 0}, Row{"Main game.A", 0}, Row{"Main game.Cut1", 1}, Row{"Loader", 1}})
+        EXPECT_EQ(CProject::GetFaderTypeOf(game.Node(row.node).get()), row.type) << row.node;
+    const std::shared_ptr<CHierarchy> tree = std::static_pointer_cast<CHierarchy>(game.project->GetHierarchy());
+    const auto menu = tree->NewObject("MainMenu", "CProject_Location", tree->GetRoot());
+    EXPECT_EQ(CProject::GetFaderTypeOf(menu.get()), 2);
+    // No fader of type 1: the default length; the HUD's faders are filed under type 0.
+    EXPECT_FLOAT_EQ(game.project->GetFadeDuration(1, 1), 0.5f);
+    EXPECT_EQ(game.project->GetFadeRegistry().GetSlot(3), Fader(game, "FadeOut"));
+    // Of two faders of one slot the later one is used; type 3 is never filed.
+    const auto later = DynamicCast<CFaderScenario>(tree->NewObject("Later", "CFaderScenario", tree->GetRoot()));
+    const auto odd = DynamicCast<CFaderScenario>(tree->NewObject("Odd", "CFaderScenario", tree->GetRoot()));
+    ASSERT_TRUE(later && odd);
+    later->direction = 1;
+    odd->direction = 1;
+    odd->type = 3;
+    game.project->RegisterFadeScenario(later);
+    game.project->RegisterFadeScenario(odd);
+    EXPECT_EQ(game.project->GetFadeRegistry().GetSlot(3), later);
+    for (std::size_t slot = 0; slot < CFadeRegistry::kSlotCount; ++slot)
+        EXPECT_NE(game.project->GetFadeRegistry().GetSlot(slot), odd) << slot;
+    // The later fader lies outside the scene: the switch is at once.
+    game.Activate("ToB");
+    game.Updates(1);
+    EXPECT_EQ(game.CurrentName(), "B");
+}
+
+TEST(ProjectSwitchTest, ASaveWalksThroughCutScenesAndEndsAtACycle) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.Activate("ToCut1");
+    game.Updates(1);
+    ASSERT_EQ(game.CurrentName(), "Cut1");
+    SwitchWarnings warnings;
+    game.project->SaveAll();
+    // Cut1 -> Cut2 -> Cut1 would go on for ever.
+    EXPECT_EQ(game.CurrentName(), "Cut2");
+    EXPECT_TRUE(warnings.Has("cycle")) << (warnings.warnings.empty() ? "" : warnings.warnings.front());
+    EXPECT_TRUE(game.SaveExists());
+}
+
+TEST(ProjectSwitchTest, AFinishedContentSavesNeitherMovesButTheProfilesAreSaved) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.Activate("ToCut1");
+    game.Updates(1);
+    ASSERT_EQ(game.CurrentName(), "Cut1");
+    game.project->MarkGameContentFinished();
+    for (const auto& entry : fs::directory_iterator(game.ProfileFolder()))
+        fs::remove(entry.path());
+    game.project->SaveAll();
+    EXPECT_EQ(game.CurrentName(), "Cut1");
+    EXPECT_FALSE(game.SaveExists());
+    bool profileFile = false;
+    for (const auto& entry : fs::directory_iterator(game.ProfileFolder()))
+        profileFile = profileFile || entry.path().extension() == ".prf";
+    EXPECT_TRUE(profileFile);
+}
+
+TEST(ProjectSwitchTest, ASwitchSavesWhenASaveWasRequestedAndTheNextStartContinuesThere) {
+    {
+        SwitchProject game;
+        ASSERT_TRUE(game.Start());
+        game.project->RequestSave();
+        game.Activate("NoFadeToB");
+        game.Updates(1);
+        ASSERT_EQ(game.CurrentName(), "B");
+        EXPECT_FALSE(game.project->IsSaveRequested());
+        ASSERT_TRUE(game.SaveExists());
+        EXPECT_EQ(FileBytes(game.SavePath()), FileBytes(game.BackupPath()));
+        // Back to the menu by a switcher: the content is saved and left.
+        game.project->RequestStartNode(game.Node("Main game.A"));
+        game.Updates(4);
+        ASSERT_EQ(game.CurrentName(), "A");
+        game.Activate("ToMenu");
+        game.Updates(4);
+        ASSERT_EQ(game.CurrentName(), "Menu");
+        EXPECT_FALSE(game.project->GetGameContent());
+        EXPECT_FALSE(game.MainGame()->IsLoaded());
+        // Play again continues where the save was made: A, with the HUD.
+        game.project->RequestPlay(game.Node("Main game.B"));
+        game.Updates(4);
+        EXPECT_EQ(game.CurrentName(), "A");
+        EXPECT_TRUE(game.InScene("HUDScene"));
+    }
+}
+
+TEST(ProjectSwitchTest, ShutdownInALocationSavesAndClearsEveryHierarchy) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.Activate("NoFadeToB");
+    game.Updates(1);
+    ASSERT_EQ(game.CurrentName(), "B");
+    const std::shared_ptr<CHierarchy> menu = game.project->GetHierarchyOfNode(game.Node("Menu"));
+    ASSERT_TRUE(menu && menu->GetRoot());
+    game.project->Shutdown(false);
+    game.shutDown = true;
+    EXPECT_TRUE(game.SaveExists());
+    EXPECT_EQ(FileBytes(game.SavePath()), FileBytes(game.BackupPath()));
+    EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(game.SaveEnginePath()));
+    EXPECT_FALSE(menu->GetRoot());
+    EXPECT_TRUE(game.project->GetNodeRegistry().empty());
+    EXPECT_FALSE(game.project->GetCurrentScene());
+    EXPECT_FALSE(game.project->GetCurrentNode());
+}
+
+TEST(ProjectSwitchTest, ShutdownWithSavingDisabledUnloadsTheContentWithoutASave) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start());
+    game.project->SetSavingDisabled(true);
+    const std::shared_ptr<CProject_GameContent> content = game.MainGame();
+    ASSERT_TRUE(content->IsLoaded());
+    game.project->Shutdown(false);
+    game.shutDown = true;
+    EXPECT_FALSE(game.SaveExists());
+    EXPECT_FALSE(content->IsLoaded());
+}
+
+} // namespace
+} // namespace Velto::Test

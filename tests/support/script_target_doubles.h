@@ -1,0 +1,97 @@
+#pragma once
+// Recording stand-ins, registered under the real class names, for the game classes the
+// scripts reach through scripting/targets/ that are not built yet. Each derives from the
+// real class's base and logs the interface calls it takes. Registered by
+// RegisterScriptTargetDoubles; a stand-in gives way when its real class lands.
+#include "game/game_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "scripting/targets/game_objects.h"
+#include "scripting/targets/hidden_object.h"
+#include "scripting/targets/item_v2.h"
+#include "scripting/targets/zooms.h"
+#include "widgets/panel.h"
+#include "widgets/widget.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+// "CActiveElement": "Default" and the states set by the test, each with its own size.
+class CActiveElementDouble : public CGameObject, public IActiveElementTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    bool SetState(const std::string& name, bool resize) override {
+        calls.push_back("set state " + name + (resize ? " resized" : ""));
+        bool known = name == "Default";
+        for (const std::string& state : states)
+            known = known || state == name;
+        if (!known)
+            return false;
+        current = name;
+        if (resize) {
+            const auto found = sizes.find(name);
+            if (found != sizes.end()) {
+                SetWidth(found->second.x);
+                SetHeight(found->second.y);
+            }
+        }
+        return true;
+    }
+    const std::string& GetStateName() const override { return current; }
+    void GetStateNames(std::vector<std::string>& list) const override {
+        list.push_back("Default");
+        list.insert(list.end(), states.begin(), states.end());
+    }
+
+    std::vector<std::string> states;
+    std::map<std::string, vec2> sizes;
+    std::string current = "Default";
+    std::vector<std::string> calls;
+};
+
+// "CZoomSwitcher".
+class CZoomSwitcherDouble : public CGameObject, public IZoomSwitcherTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void OpenZoom() override { calls.push_back("open zoom"); }
+
+    std::vector<std::string> calls;
+};
+
+// "CItemV2Owner".
+class CItemV2OwnerDouble : public CWidget, public IItemV2OwnerTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void SetActive(bool active) override { calls.push_back(active ? "set active" : "set inactive"); }
+
+    std::vector<std::string> calls;
+};
+
+// "CHOItemBase".
+class CHOItemBaseDouble : public CPanel, public IHOItemTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void Activate() override { calls.push_back("activate"); }
+    void Deactivate() override { calls.push_back("deactivate"); }
+
+    std::vector<std::string> calls;
+};
+
+// Before InitAllTypes, beside the real classes up to the game layer.
+void RegisterScriptTargetDoubles();
+
+} // namespace Velto::Test
