@@ -90,7 +90,8 @@ public:
         return regexSearch ? regexSearch(pattern, text) : false;
     }
     IHost* GetHost() override { return host; }
-    std::shared_ptr<CSoundManager> GetSoundManager() override { return nullptr; }
+    std::shared_ptr<CSoundManager> soundManager;
+    std::shared_ptr<CSoundManager> GetSoundManager() override { return soundManager; }
     std::shared_ptr<CKyveImageParser> CreateImageParser() override { return imageParser ? imageParser() : nullptr; }
     void RequestObjectLibrary(const std::string&) override {}
     void RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>&) override {}
@@ -143,7 +144,8 @@ public:
     std::shared_ptr<ILoadInfo> GetLoadInfo() override { return loadInfo; }
     std::shared_ptr<CRenderWindow> CreateRenderWindow(void*) override { return nullptr; }
     std::shared_ptr<IAudioDevice> GetAudioDevice() override { return audio; }
-    std::shared_ptr<CMusicManager> GetMusicManager() override { return nullptr; }
+    std::shared_ptr<CMusicManager> musicManager;
+    std::shared_ptr<CMusicManager> GetMusicManager() override { return musicManager; }
     void FadeOutAudio(float) override {}
     void FadeInAudio(float) override {}
     bool IsDeviceSimulation() override { return false; }
