@@ -5,6 +5,8 @@
 #include "game/hierarchy_switcher.h"
 #include "game/inv_open_behavior.h"
 #include "game/inventory.h"
+#include "game/item.h"
+#include "game/item_object.h"
 #include "game/logic_object.h"
 #include "game/player_finished_game_action.h"
 #include "game/project.h"
@@ -80,6 +82,8 @@ void RegisterGameClasses() {
     CInvOpenBehaviorMove::StaticClassInfo();
     CInvOpenBehaviorItemsBlock::StaticClassInfo();
     CBookPageSwitcher::StaticClassInfo();
+    CItem::StaticClassInfo();
+    CItemObject::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }
