@@ -29,7 +29,8 @@ public:
 
     bool Collect(const ItemEventRecord& request) override {
         char rotation[32];
-        std::snprintf(rotation, sizeof rotation, "%.2f", request.source ? request.source->GetRotationAbsolute() : -9.0f);
+        const float radians = request.source ? request.source->GetRotationAbsolute() : -9.0f;
+        std::snprintf(rotation, sizeof rotation, "%.2f", radians);
         ItemLog("collect flags " + std::to_string(request.flags) + " from " + NameOf(request.source) + " texture '" +
                 request.textureName + "' at " + rotation);
         return CItem::Collect(request);
@@ -367,7 +368,8 @@ TEST_F(ItemObjectTest, GesturesAndDraggedItemGoToTheInventory) {
 
 TEST_F(ItemObjectTest, ClassDefaultsForTheExactClassOnly) {
     const auto exact = Make<CItemObject>("Exact");
-    for (const auto& target : {std::static_pointer_cast<CItemObject>(exact), std::static_pointer_cast<CItemObject>(object)}) {
+    for (const auto& target :
+         {std::static_pointer_cast<CItemObject>(exact), std::static_pointer_cast<CItemObject>(object)}) {
         ASSERT_TRUE(target->FindProperty("Pivot In Center", "")->SetBool(false));
         target->ApplyDefaultProperties();
     }

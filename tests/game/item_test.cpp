@@ -6,6 +6,7 @@
 #include "game/item_object.h"
 #include "game/profile.h"
 #include "game/profile_manager.h"
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/validation_report.h"
 #include "reflection/field_property.h"
 #include "support/game_kit.h"
@@ -553,6 +554,22 @@ TEST_F(ItemTest, ActivityByState) {
         EXPECT_EQ(item->IsActive(), c.active);
         EXPECT_FALSE(item->CanGlimmer());
     }
+}
+
+// The hierarchy's item report finds items by class name and reads three of their properties.
+TEST_F(ItemTest, TheItemReportReadsRealItems) {
+    SetText(item, "Item name", "key");
+    SetText(item, "Item name (multiple instances)", "keys");
+    SetText(item, "Texture Name", "key.png");
+    const auto untextured = NewItem("Coin");
+    SetText(untextured, "Item name", "coin");
+    const auto derived = Make<CDerivedItem>("Ring");
+    SetText(derived, "Item name", "ring");
+    SetText(derived, "Texture Name", "ring.png");
+    std::vector<std::string> names, textures;
+    hierarchy->CollectItemTextures(names, textures);
+    EXPECT_EQ(names, (std::vector<std::string>{"key", "keys", "ring"}));
+    EXPECT_EQ(textures, (std::vector<std::string>{"key.png", "key.png", "ring.png"}));
 }
 
 } // namespace
