@@ -421,6 +421,11 @@ TEST_P(ItemObjectLoadTest, RegistryInLoadOrder) {
     first->InsertItem(coin);
     second->InsertItem(coin);
     ASSERT_TRUE(coin->FindProperty("Group Icon Count", "")->SetInt(-1));
+    // The run-time state travels with the object.
+    ASSERT_TRUE(coin->FindProperty("instances Collected", "")->SetInt(2));
+    ASSERT_TRUE(coin->FindProperty("Item Counter", "")->SetInt(3));
+    ASSERT_TRUE(coin->FindProperty("Object state", "")->SetInt(1));
+    ASSERT_TRUE(coin->FindProperty("Dock Particle Spawned", "")->SetBool(true));
     ASSERT_TRUE(SaveAndLoad());
 
     const auto loadedCoin = Loaded<CItem>("Scene.Coin");
@@ -428,6 +433,10 @@ TEST_P(ItemObjectLoadTest, RegistryInLoadOrder) {
     const auto loadedSecond = Loaded<CItemObject>("Scene.Second");
     ASSERT_TRUE(loadedCoin && loadedFirst && loadedSecond);
     ASSERT_EQ(loadedFirst->GetItem(), loadedCoin);
+    EXPECT_EQ(loadedCoin->GetInstancesCollected(), 2);
+    EXPECT_EQ(loadedCoin->GetItemCounter(), 3);
+    EXPECT_EQ(loadedCoin->GetObjectState(), 1);
+    EXPECT_TRUE(loadedCoin->IsDockParticleSpawned());
     EXPECT_EQ(FindItemObjectFor(loadedCoin), loadedFirst) << "the first in load order";
     EXPECT_FALSE(FindItemObjectFor(Loaded<CItem>("Scene.Lonely")));
     EXPECT_FALSE(FindItemObjectFor(nullptr));
