@@ -30,7 +30,8 @@ function(velto_test_suite folder)
   if(plain AND NOT VELTO_THREADED_TESTS_ONLY)
     add_executable(${id}_tests ${plain})
     target_link_libraries(${id}_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
-    gtest_discover_tests(${id}_tests DISCOVERY_MODE PRE_TEST
+    # Listing a large sanitized suite on a loaded machine can take longer than the default 5 s.
+    gtest_discover_tests(${id}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
       PROPERTIES LABELS "${id}")
   endif()
   if(threaded)
@@ -40,7 +41,7 @@ function(velto_test_suite folder)
     if(ARG_SERIAL_THREADED)
       set(serial RUN_SERIAL TRUE)
     endif()
-    gtest_discover_tests(${id}_threaded_tests DISCOVERY_MODE PRE_TEST
+    gtest_discover_tests(${id}_threaded_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
       PROPERTIES LABELS threads ${serial})
     add_dependencies(threaded_tests ${id}_threaded_tests)
   endif()

@@ -133,3 +133,25 @@ tone inventory_up "0.12 sine 660-990"
 tone inventory_down "0.12 sine 990-660"
 tone item_pick_from_inventory "0.08 sine 1200"
 tone item_putting_in_inventory "0.08 sine 800"
+# The main menu's corner movie: four seconds panning along the menu's three chapter cards,
+# 160 x 120 at 15 frames a second (WebM, VP8), and its soundtrack, four seconds of soft notes
+# (sox, encoded with oggenc), played by the sound script "MenuCorner.snd" while the movie runs.
+if [ ! -f "$out/Movies/menu_corner.webm" ]; then
+  convert -background '#3D405B' "$out/pictures/chapter_1.png" "$out/pictures/chapter_2.png" \
+    "$out/pictures/chapter_3.png" -resize x100 -gravity center -extent 120x120 +append \
+    -gravity center -extent 520x120 -depth 8 "$tmp/cards.png"
+  $quiet -loop 1 -framerate 15 -i "$tmp/cards.png" -frames:v 60 \
+    -vf "crop=160:120:x='n*6':y=0,format=yuv420p" -c:v libvpx -b:v 200k -auto-alt-ref 0 \
+    "$out/Movies/menu_corner.webm"
+fi
+if [ ! -f "$out/Sounds/menu_corner.ogg" ]; then
+  sox -n -r 22050 -c 1 -b 16 "$tmp/menu_corner.wav" synth 2 sine 523 synth 2 sine 659 : synth 2 sine 587 \
+    fade 0.2 2 0.3 vol 0.3
+  oggenc -Q -q 0 -o "$out/Sounds/menu_corner.ogg" "$tmp/menu_corner.wav"
+fi
+cat > "$out/Sounds/MenuCorner.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="menu_corner.ogg"/></CSample>
+</CSoundInstance>
+SND

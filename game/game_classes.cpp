@@ -12,6 +12,8 @@
 #include "game/hierarchy_switcher.h"
 #include "game/inv_open_behavior.h"
 #include "game/inventory.h"
+#include "game/item.h"
+#include "game/item_object.h"
 #include "game/logic_object.h"
 #include "game/player_finished_game_action.h"
 #include "game/project.h"
@@ -106,6 +108,8 @@ void RegisterGameClasses() {
     CEyeObject::StaticClassInfo();
     CSuddenZoom::StaticClassInfo();
     CGameMapPointer::StaticClassInfo();
+    CItem::StaticClassInfo();
+    CItemObject::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
 }

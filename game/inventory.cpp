@@ -98,6 +98,19 @@ bool CInventory::OverrideTapSelect(const std::shared_ptr<CHierarchyObject>&, SGe
 bool CInventory::OverrideDragSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::FinishUse(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CItem>&) { return false; }
 void CInventory::DropSelectedItem() {}
+std::shared_ptr<CHierarchyObject> CInventory::GetItemPanel() const { return itemPanel_.Lock(); }
+void CInventory::PresentInItemPanel(const std::shared_ptr<CItem>&, const ItemEventRecord&) {}
+void CInventory::SetDraggedItemVisible(bool) {}
+void CInventory::ItemDragStart(SDragGestureEventInfo&, const std::shared_ptr<CWidget>&,
+                               const std::shared_ptr<CItem>&) {}
+void CInventory::ItemDragUpdate(SDragGestureEventInfo&) {}
+void CInventory::ItemDragEnd(SDragGestureEventInfo&) {}
+void CInventory::ItemDragCancel(SDragGestureEventInfo&) {}
+void CInventory::ItemGrabStart(SGrabGestureEventInfo&, const std::shared_ptr<CWidget>&,
+                               const std::shared_ptr<CItem>&) {}
+void CInventory::ItemGrabUpdate(SGrabGestureEventInfo&, const std::shared_ptr<CWidget>&) {}
+void CInventory::ItemGrabEnd(SGrabGestureEventInfo&, const std::shared_ptr<CWidget>&) {}
+void CInventory::ItemGrabCancel(SGrabGestureEventInfo&) {}
 bool CInventory::HasFlyingSlotItem() const { return false; }
 
 void CInventory::ShowItemHint(const std::shared_ptr<CItem>& item) {

@@ -13,7 +13,9 @@
 namespace Velto {
 
 class CItem;
+struct ItemEventRecord;
 struct SGestureEventInfo;
+struct SGrabGestureEventInfo;
 
 class CInventory : public CInventoryBase {
 public:
@@ -72,6 +74,26 @@ public:
     bool HasSelectedItem() const { return !selectedItem_.expired(); }
     // Some slot's item is still flying in.
     bool HasFlyingSlotItem() const;
+
+    // What items and item objects ask of the inventory. Until the item panel, the dragged-item
+    // panel and carrying from the scene exist, these show nothing and carry nothing.
+    std::shared_ptr<CItem> GetSelectedItem() const { return selectedItem_.lock(); }
+    // The "Item panel"; empty when unset or gone.
+    virtual std::shared_ptr<CHierarchyObject> GetItemPanel() const;
+    // The item panel presents the item and later drops it into the bar.
+    virtual void PresentInItemPanel(const std::shared_ptr<CItem>& item, const ItemEventRecord& request);
+    virtual void SetDraggedItemVisible(bool visible);
+    // Gestures on an item in the scene: the starts begin carrying the item.
+    virtual void ItemDragStart(SDragGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget,
+                               const std::shared_ptr<CItem>& item);
+    virtual void ItemDragUpdate(SDragGestureEventInfo& gesture);
+    virtual void ItemDragEnd(SDragGestureEventInfo& gesture);
+    virtual void ItemDragCancel(SDragGestureEventInfo& gesture);
+    virtual void ItemGrabStart(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget,
+                               const std::shared_ptr<CItem>& item);
+    virtual void ItemGrabUpdate(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget);
+    virtual void ItemGrabEnd(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget);
+    virtual void ItemGrabCancel(SGrabGestureEventInfo& gesture);
 
     bool CanCloseNow() const override;
     // While an item is carried the inventory counts as animating.

@@ -18,6 +18,7 @@ packages=(
   python3-pil
   fonts-dejavu-core freetype2-demos fonttools
   unicode-data
+  espeak-ng
   "$@"
 )
 

@@ -19,7 +19,10 @@
 #include "widgets/label.h"
 #include "widgets/label_with_background.h"
 #include "widgets/loading_label.h"
+#include "widgets/lipsync.h"
 #include "widgets/localized_widget.h"
+#include "widgets/movie_panel.h"
+#include "widgets/movie_panel2.h"
 #include "widgets/panel.h"
 #include "widgets/radio_group.h"
 #include "widgets/scroll_area.h"
@@ -111,6 +114,9 @@ void RegisterWidgetsClasses() {
     CScrollImage::StaticClassInfo();
     CRotorElement::StaticClassInfo();
     CRotor::StaticClassInfo();
+    CMoviePanel::StaticClassInfo();
+    CMoviePanel2::StaticClassInfo();
+    CLipsync::StaticClassInfo();
     SetOptimizeHooks(&GetWidgetsOptimizeHooks());
 }
 

@@ -362,6 +362,8 @@ void CMusicManager::ResetPlaylists() {
     }
 }
 
+void CMusicManager::SetFadeInTime(float seconds) { fadeInTime_ = std::max(fadeInTime_, seconds); }
+
 void CMusicManager::RegisterSong(const std::shared_ptr<CProject_Song>& song) { songs_.push_back(song); }
 
 void CMusicManager::UnregisterSong(const CProject_Song* song) {

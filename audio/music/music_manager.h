@@ -88,6 +88,10 @@ public:
     // Every playlist goes back to its first song.
     virtual void ResetPlaylists();
 
+    // Movie soundtracks hand the music back: the fade-in of the next start is raised to
+    // at least the seconds (a playlist switch sets it anew).
+    virtual void SetFadeInTime(float seconds);
+
     // The song list the songs keep themselves in.
     void RegisterSong(const std::shared_ptr<CProject_Song>& song);
     // Forgets the song, and the songs that are gone on the way.

@@ -148,9 +148,10 @@ TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
     EXPECT_NE(Output("info.txt").find(" \"Velto Demo\"\n"), std::string::npos) << Output("info.txt");
 }
 
-// The window's content once the main menu is up: screenshots are taken until two in a row
-// agree and show more than black (at most a minute), and the last one must equal the reviewed
-// golden within the tolerance of the back end's goldens. VELTO_WRITE_GOLDENS=1 writes it.
+// The window's content once the main menu is up: screenshots are taken until six in a row
+// agree and show more than black (at most a minute), so the corner movie has played to its
+// last frame, and the last one must equal the reviewed golden within the tolerance of the
+// back end's goldens. VELTO_WRITE_GOLDENS=1 writes it.
 TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
@@ -161,12 +162,13 @@ TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
         "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
         "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
         "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
-        "import -window $id shot.png; tries=0; "
+        "import -window $id shot.png; tries=0; stable=0; "
         "until [ $tries -ge 600 ] || ! kill -0 $pid 2>/dev/null; do "
         "  sleep 0.1; tries=$((tries+1)); mv shot.png previous.png; import -window $id shot.png; "
         "  same=$(compare -metric AE previous.png shot.png null: 2>&1); "
         "  lit=$(convert shot.png -format \"%[fx:mean>0.02]\" info:); "
-        "  [ \"$same\" = 0 ] && [ \"$lit\" = 1 ] && break; "
+        "  if [ \"$same\" = 0 ] && [ \"$lit\" = 1 ]; then stable=$((stable+1)); else stable=0; fi; "
+        "  [ $stable -ge 5 ] && break; "
         "done; "
         "mv shot.png window.png; kill -TERM $pid; wait $pid'\\''");
     if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)

@@ -445,7 +445,10 @@ public:
         group = value;
         return true;
     }
-    bool SetTimeSource(const std::shared_ptr<IAVSyncTimer>&) override { return false; }
+    bool SetTimeSource(const std::shared_ptr<IAVSyncTimer>& clock) override {
+        timeSource = clock;
+        return true;
+    }
     const color* GetColor() override { return &tint; }
     bool SetColor(const color& value) override {
         tint = value;
@@ -573,6 +576,8 @@ public:
     color tint{1.0f, 1.0f, 1.0f, 1.0f};
     Matrix4 matrix;
     std::string imageName;
+    // The clock a movie panel handed over.
+    std::shared_ptr<IAVSyncTimer> timeSource;
     std::int32_t blendMode = 1;
     rect uv{0.0f, 0.0f, 1.0f, 1.0f};
     bool wrap = false;

@@ -98,6 +98,8 @@ private:
 class RecordingSoundDevice final : public IAudioDevice {
 public:
     std::vector<std::shared_ptr<RecordingSoundLow>> sounds;
+    // The device's interruption state.
+    bool paused = false;
 
     bool Initialize(std::shared_ptr<IFileSystem>) override { return true; }
     bool Deinitialize() override { return true; }
@@ -110,7 +112,7 @@ public:
     float GetVolume() override { return 1.0f; }
     void FadeOut(float) override {}
     void FadeIn(float) override {}
-    bool IsPaused() override { return false; }
+    bool IsPaused() override { return paused; }
     void Reserved1() override {}
     void Reserved2() override {}
 };
