@@ -328,6 +328,8 @@ class LocationZoomTest : public LocationTest {
 protected:
     void SetUp() override {
         LocationTest::SetUp();
+        // The game library installs the real zoom-scene list; this test answers its look-ups.
+        SetZoomSceneList(&zooms);
         location = Make<CLocation>("Hall");
         scene = Make<CLocationTestZoomScene>("Zoom scene");
         zooms.scene = scene;

@@ -408,7 +408,7 @@ TEST_F(ZoomContentTest, FindCloseButtonPrefersImageButtonsAndAVisibleOne) {
             const std::string& kind = c.buttons[i];
             const std::string name = kind + " " + std::to_string(i);
             const std::shared_ptr<CWidget> button =
-                kind.rfind("image", 0) == 0 ? std::shared_ptr<CWidget>(Make<CImageButtonStandIn>(name, root))
+                kind.rfind("image", 0) == 0 ? std::shared_ptr<CWidget>(Make<CImageButton>(name, root))
                                              : std::shared_ptr<CWidget>(Make<CButton>(name, root));
             ASSERT_TRUE(button);
             if (kind.find("hidden") != std::string::npos)
@@ -424,8 +424,8 @@ TEST_F(ZoomContentTest, EachContentLooksForItsCloseButtonAndAnswersEmptyAtEveryM
     const auto zoom = MakeContent<CZoomContent>("Zoom", nodes.content);
     const auto mini = MakeContent<CMiniZoomContent>("Mini", nodes.miniZoom);
     const auto popUp = MakeContent<CPopUpContent>("Pop-up", nodes.popUp);
-    const auto popUpClose = Make<CImageButtonStandIn>("Pop-up close", popUp);
-    const auto miniClose = Make<CImageButtonStandIn>("Mini close", nodes.miniZoom->GetParent());
+    const auto popUpClose = Make<CImageButton>("Pop-up close", popUp);
+    const auto miniClose = Make<CImageButton>("Mini close", nodes.miniZoom->GetParent());
     EXPECT_EQ(popUp->GetCloseButton(), popUpClose) << "in the pop-up itself, shown or not";
 
     scene->SetVisible(false);
@@ -438,7 +438,7 @@ TEST_F(ZoomContentTest, EachContentLooksForItsCloseButtonAndAnswersEmptyAtEveryM
     EXPECT_FALSE(zoom->GetCloseButton()) << "no frame";
 
     const auto frame = Make<CWidget>("Frame", scene);
-    const auto frameClose = Make<CImageButtonStandIn>("Frame close", frame);
+    const auto frameClose = Make<CImageButton>("Frame close", frame);
     const auto miniHO = Make<CWidget>("Mini HO frame", scene);
     const auto miniHOClose = Make<CButton>("Mini HO close", miniHO);
     SetReference(*scene, "Frame", "", frame);

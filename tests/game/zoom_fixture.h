@@ -3,6 +3,7 @@
 // zoom-scene list, a zoom scene whose nodes and frames are made on request, a recorder of
 // the scene's and the contents' events, and recording doubles of the hidden-object service.
 #include "game/hidden_object_service.h"
+#include "game/image_button.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
 #include "reflection/class_registration.h"
@@ -54,14 +55,6 @@ public:
     }
 };
 
-// A stand-in of the HUD's image button under its class name, until the HUD's class lands.
-class CImageButtonStandIn : public CButton {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-};
-
 // Objects named "HO instance" count as hidden-object instances; the active inventory logs its steps.
 class RecordingHiddenObjects final : public IHiddenObjectService, public IHOInventory {
 public:
@@ -103,7 +96,7 @@ protected:
     void SetUp() override {
         GameKit::SetUp();
         CZoomEventRecorder::StaticClassInfo();
-        CImageButtonStandIn::StaticClassInfo();
+        CImageButton::StaticClassInfo();
         CLoggingLogicObject::StaticClassInfo();
         ASSERT_TRUE(InitAllTypes());
         ResetZoomSceneList();

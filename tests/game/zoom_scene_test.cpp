@@ -19,7 +19,6 @@
 namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CZoomEventRecorder, CHierarchyObject, "CTestZoomEventRecorder", 0);
-VELTO_RTTI_CLASS(CImageButtonStandIn, CButton, "CImageButton", 0);
 VELTO_RTTI_CLASS(CLoggingLogicObject, CLogicObject, "CTestLoggingLogicObject", 0);
 
 bool CZoomEventRecorder::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
