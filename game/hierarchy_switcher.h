@@ -56,9 +56,10 @@ public:
                                             const std::shared_ptr<CPanel>& panel);
     virtual bool ShowsContextText() const { return false; }
     bool IsNoFade() const override { return (objectFlags_ & kNoFade) != 0; }
-    virtual void HighlightForHint(bool byHint);
+    void HighlightForHint(bool byHint) override;
     // The project's tap elsewhere: the highlight goes unless a hint shows it on that object.
-    virtual void OnProjectTap(const std::shared_ptr<CHierarchyObject>& object);
+    void OnProjectTap(const std::shared_ptr<CHierarchyObject>& object) override;
+    bool IsActive() const override { return CGameObject::IsActive(); }
     virtual bool IsHighlighted() const { return highlighted_; }
 
     std::shared_ptr<CProject_Hierarchy> GetTargetHierarchy() const;

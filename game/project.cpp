@@ -99,11 +99,6 @@ bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     return true;
 }
 
-// Without a renderer there is no kept frame to repaint with.
-void CProject::ShowInGameMenu(bool) {}
-
-void CProject::ShowBadScreenSizeDialog() {}
-
 void CProject::OnGameContentChanged(const std::shared_ptr<CHierarchyObject>&,
                                     const std::shared_ptr<CHierarchyObject>&) {
     if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
@@ -118,8 +113,6 @@ void CProject::StartAutoPlay() {
 std::shared_ptr<CHierarchyObject> CProject::FindInputTarget(const vec2&, bool, bool&) { return nullptr; }
 
 void CProject::QueryRenderToBitmap() {}
-
-void CProject::OnInGameMenuDialogHide(const SEventCallInfo&) {}
 
 } // namespace Velto
 

@@ -31,6 +31,7 @@ class CClassField;
 class CClassTypeInfo;
 class IProperty;
 class IAsyncTask;
+struct SGestureEventInfo;
 class IVeltoApp;
 struct SEventCallInfo;
 
@@ -201,6 +202,42 @@ public:
     }
     const CFadeRegistry& GetFadeRegistry() const { return fades_; }
 
+    // Dialog management, the in-game menu and the navigation keys (game/project_dialogs.cpp).
+    // The open-dialog stack of the scene grew (first: it was empty) or shrank (last: it is
+    // empty now).
+    void OnDialogOpened(bool firstDialog) override;
+    void OnDialogClosed(bool lastDialog) override;
+    // Undoes what the first dialog's opening did (the cursor request, the paused sounds,
+    // the widgets-only filter entry); nothing when it did nothing or was undone already.
+    void ReleaseDialogEffects();
+    // The first object of the class in the dialog hierarchy of the current content's type,
+    // else of the lower types down to 0; empty when none is found or it is no dialog.
+    std::shared_ptr<CHierarchyObject> FindDialogForContent(const std::string& className) const;
+    std::shared_ptr<CHierarchyObject> FindInGameMenuDialog() const;
+    void ShowBadScreenSizeInfo();
+    // Every open dialog of the current scene, cancelled, without fade.
+    void CloseSceneDialogs();
+    // Enter accepts the top dialog; Escape cancels it or goes back where the player is.
+    void OnNavigationKey(std::int32_t key, std::int32_t secondValue, bool handled);
+    // A switcher of the scene has its "Active" mark set: a switch is starting.
+    bool IsSwitcherStarting() const;
+
+    // Input hooks, taps and the cursor (game/project_input.cpp). The project hears the
+    // input service's dispatch as one of its listeners.
+    void ListenToInput();
+    void OnKeyDown(std::int32_t key, std::uint32_t modifiers, bool& handled) override;
+    void OnPointerTap(const std::shared_ptr<CHierarchyObject>& widget, const vec2& position) override;
+    void OnGestureBegan(const std::shared_ptr<CHierarchyObject>& widget, const SGestureEventInfo& event) override;
+    void OnGestureRecognized(const std::shared_ptr<CHierarchyObject>& widget, const SGestureEventInfo& event) override;
+    // Every tap, on an object or on nothing (empty object).
+    void OnTapped(const std::shared_ptr<CHierarchyObject>& object, const vec2& position);
+    // A copy of the template for the current content under the topmost 2D scene, placed
+    // and started; false while a dialog is open or without template or scene.
+    bool ShowTapIndicator(const std::string& templateName, const vec2& position);
+    // The last child of the hierarchy's root that is a 2D scene; empty when none is.
+    static std::shared_ptr<CHierarchyObject> FindTopmostScene(const std::shared_ptr<CHierarchy>& hierarchy);
+    int GetMissedTapCount() const { return missedTaps_; }
+
     // Empty when none was registered or the registered node is gone.
     std::shared_ptr<CProject_Achievements> GetAchievements() const { return achievements_.lock(); }
     // The first live registration wins.
@@ -342,9 +379,6 @@ public:
     void SaveGame(bool sceneAsItIs, bool writeDeferred);
     // Unloads the current content while one is loaded, and forgets it.
     void LeaveGameContent();
-    // Undoes what the first open dialog did (paused sounds, cursor request); safe when
-    // nothing is open.
-    void ReleaseDialogEffects();
     std::shared_ptr<CHierarchyObject> GetSwitchTarget() const { return switchTarget_; }
     std::shared_ptr<CHierarchyObject> GetSwitchSwitcher() const { return switchSwitcher_.lock(); }
     bool IsFadeOutPending() const { return fadeOutPending_; }
@@ -364,12 +398,12 @@ protected:
     // The input service's reset with true.
     virtual void ResetInput();
     virtual void DispatchInput();
-    // The pointer's game-area check and the developer keys come with the input hooks and
+    // The pointer's game-area check (game/project_input.cpp); the developer keys come with
     // the developer chart.
-    virtual void UpdateCursorArea() {}
+    virtual void UpdateCursorArea();
     virtual void PollDeveloperKeys() {}
     virtual void UpdateProjectTree(float seconds);
-    // The dialog-open flag; no dialog is updated until dialog management lands.
+    // The dialogs the project advances itself; the new dialog-open flag.
     virtual bool UpdateDialogs(float seconds);
     virtual void UpdateSoundManager(float seconds);
     virtual void UpdateMusicManager(float seconds);
@@ -400,6 +434,21 @@ private:
     void TakeOverPreload();
     // The main-menu node's hierarchy runs its activation and deactivation once.
     void PrepareMainMenu();
+
+    // Dialog management and input hooks.
+    // What the first dialog's opening did, undone exactly at the last one's closing.
+    struct SDialogEffects {
+        bool held = false;
+        bool inGame = false;
+        bool cursorRequested = false;
+        bool soundsPaused = false;
+    };
+    void NotifySwitchersOfTouch(const std::shared_ptr<CHierarchyObject>& touched);
+    // The missed-tap limit was reached.
+    void LightLocationSwitchers();
+    SDialogEffects dialogEffects_;
+    int missedTaps_ = 0;
+    bool pointerInGameArea_ = false;
 
     // Scene switching (game/project_switch.cpp).
     struct SSwitchRecord {

@@ -52,3 +52,49 @@ void SetFeaturePackPeer(const std::shared_ptr<IFeaturePackPeer>& peer);
 std::shared_ptr<IFeaturePackPeer> GetFeaturePackPeer();
 
 } // namespace Velto
+
+namespace Velto {
+
+class CHierarchy;
+class CHierarchyObject;
+
+// The modal dialog as the project's dialog management drives it; the dialog class
+// implements it beside its widget base (IsFading comes from the hierarchy's IOpenDialog).
+class IProjectDialog {
+public:
+    virtual ~IProjectDialog() = default;
+    // Appears over the hierarchy (pushed onto its open-dialog stack), fading in over the
+    // seconds; nothing with an empty hierarchy.
+    virtual void Show(const std::shared_ptr<CHierarchy>& over, float fadeSeconds) = 0;
+    // Fades out, then leaves the stack; cancelled fires "OnCancel", else "OnAccept".
+    virtual void Hide(bool cancelled, float fadeSeconds) = 0;
+    virtual bool ClosesOnBackKey() const = 0;
+    virtual bool ClosesOnEnterKey() const = 0;
+    // While such a dialog is open in game the scene stands still.
+    virtual bool PausesGame() const = 0;
+};
+
+// The extras pages' container: Escape goes back to the current page's "Parent Page".
+class IExtrasPageContainerPeer {
+public:
+    virtual ~IExtrasPageContainerPeer() = default;
+    // Empty when the current page has no parent page (or there is no current page).
+    virtual std::shared_ptr<CHierarchyObject> GetCurrentParentPage() const = 0;
+    virtual void ShowPage(const std::shared_ptr<CHierarchyObject>& page) = 0;
+};
+
+// The inventory's hold on the cursor.
+class ISelectedItemPeer {
+public:
+    virtual ~ISelectedItemPeer() = default;
+    // Puts the item held on the cursor back into the inventory without using it.
+    virtual void ReleaseSelectedItem() = 0;
+};
+
+// The game's inventory installs itself here while it lives; null without one.
+inline ISelectedItemPeer*& SelectedItemPeerSlot() {
+    static ISelectedItemPeer* peer = nullptr;
+    return peer;
+}
+
+} // namespace Velto

@@ -254,16 +254,6 @@ void CProject::Destroy() {
     CHierarchyRoot::Destroy();
 }
 
-void CProject::RegisterDialogHierarchy(std::int32_t contentType, const std::shared_ptr<CHierarchy>& hierarchy) {
-    if (hierarchy)
-        dialogHierarchies_[contentType] = hierarchy;
-}
-
-std::shared_ptr<CHierarchy> CProject::GetDialogHierarchy(std::int32_t contentType) const {
-    const auto found = dialogHierarchies_.find(contentType);
-    return found != dialogHierarchies_.end() ? found->second : nullptr;
-}
-
 void CProject::PrepareMainMenu() {
     for (const auto& [position, entry] : nodeRegistry_) {
         if (!entry.node || !IsMainMenuLike(*entry.node))
@@ -304,6 +294,7 @@ std::shared_ptr<CHierarchy> CProject::EnterFirstScene() {
     AttachCursorObject(sceneHierarchy_);
     sceneHierarchy_->Activate();
     CollectHierarchySwitchers();
+    ListenToInput();
     IKyve* core = GetEngineCore();
     if (const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr)
         input->Reset();
@@ -320,22 +311,6 @@ std::shared_ptr<CHierarchy> CProject::EnterFirstScene() {
     if (const std::shared_ptr<IInGameConsole> console = GetInGameConsole())
         console->SetCurrentHierarchy(sceneHierarchy_);
     return sceneHierarchy_;
-}
-
-void CProject::AttachCursorObject(const std::shared_ptr<CHierarchy>& hierarchy) {
-    cursorObject_.reset();
-    std::shared_ptr<CHierarchyObject> scene;
-    if (const std::shared_ptr<CHierarchyObject> root = hierarchy ? hierarchy->GetRoot() : nullptr)
-        for (std::size_t index = root->GetChildCount(); index-- > 0 && !scene;)
-            if (DynamicCast<CBaseScene2D>(root->GetChild(index)))
-                scene = root->GetChild(index);
-    std::shared_ptr<CCursorObject> object;
-    if (scene)
-        object = DynamicCast<CCursorObject>(hierarchy->NewObject("CCursorObject", "CCursorObject", scene));
-    cursorObject_ = object;
-    IKyve* core = GetEngineCore();
-    if (const std::shared_ptr<ICursor> cursor = core != nullptr ? core->GetCursor() : nullptr)
-        cursor->SetCursorObject(object);
 }
 
 void CProject::CollectHierarchySwitchers() {

@@ -654,10 +654,3 @@ void CProject::Shutdown(bool) {
 }
 
 } // namespace Velto
-
-namespace Velto {
-
-// Dialog effects are undone by the dialog manager; empty until it lands.
-void CProject::ReleaseDialogEffects() {}
-
-} // namespace Velto

@@ -81,9 +81,6 @@ void CProject::UpdateProjectTree(float seconds) {
         tree->Update(seconds);
 }
 
-// Until dialog management lands the flag stays as it was set.
-bool CProject::UpdateDialogs(float) { return dialogOpen_; }
-
 void CProject::UpdateSoundManager(float seconds) { CSoundManager::UpdateInstance(seconds); }
 
 void CProject::UpdateMusicManager(float seconds) {

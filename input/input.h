@@ -78,6 +78,8 @@ public:
     virtual vec2 GetPointerPosition() = 0;
     virtual vec2 GetLastInputPosition() = 0;
     virtual bool HasActiveTouches() = 0;
+    // Hands the value to the low-level source; the source's answer, false without one.
+    virtual bool SetSourceFlag(bool) { return false; }
 };
 
 // The source's DPI over 2.54, computed at the first call that finds a source and kept; 96 DPI

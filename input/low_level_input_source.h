@@ -34,6 +34,9 @@ public:
     virtual bool IsPointerOverWindow() = 0;
     virtual vec2 GetWindowSize() = 0;
     virtual float GetDpi() = 0;
+    // A platform switch the game may flip (a tester gesture); the desktop source ignores
+    // it and answers false.
+    virtual bool SetFlag(bool) { return false; }
 };
 
 } // namespace Velto

@@ -45,6 +45,12 @@ bool CNewInput::TargetHook::IsWidgetAllowed(const CHierarchyObject& widget) {
     return !input_.manager_ || input_.manager_->GetFilter().IsWidgetAllowed(&widget);
 }
 
+bool CNewInput::SetSourceFlag(bool flag) {
+    const std::shared_ptr<ILowLevelInputSource> source = source_.lock();
+    sourceFlagAnswer_ = source && source->SetFlag(flag);
+    return sourceFlagAnswer_;
+}
+
 void CNewInput::SetSource(const std::shared_ptr<ILowLevelInputSource>& source) {
     std::shared_ptr<ILowLevelInputSource> previous = source_.lock();
     if (previous && previous != source)

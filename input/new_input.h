@@ -24,6 +24,7 @@ public:
 
     void SetSource(const std::shared_ptr<ILowLevelInputSource>& source) override;
     std::shared_ptr<ILowLevelInputSource> GetSource() override { return source_.lock(); }
+    bool SetSourceFlag(bool flag) override;
     std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() override { return manager_; }
     void Reset() override;
     void ConnectSource() override;
@@ -125,6 +126,8 @@ private:
     std::array<bool, 3> buttonPressed_{};
     std::array<bool, 3> buttonReleased_{};
     bool pointerInside_ = false;
+    // What the source answered to the last SetSourceFlag.
+    bool sourceFlagAnswer_ = false;
     std::map<std::int32_t, STouchInfo> touches_;
     std::map<std::int32_t, std::int32_t> touchSequences_;
     std::map<std::int32_t, std::shared_ptr<CGestureSequence>> sequences_;

@@ -20,6 +20,7 @@
 #include "reflection/class_type_info.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "support/project_dialog_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -199,8 +200,21 @@ TEST_F(ProjectMusicTest, ASyncedPlaylistPausesWhileTheProjectShowsADialog) {
         bool dialog;
         bool plays;
     };
+    // A dialog that pauses the game, opened over a scene of a game content.
+    const auto content = project->GetOwningHierarchy()->NewObject("Game", "CProject_GameContent", project);
+    project->SetCurrentNode(project->GetOwningHierarchy()->NewObject("Place", "CProject_Location", content));
+    auto scene = std::static_pointer_cast<CHierarchy>(core.CreateHierarchy(false, false));
+    hierarchies.push_back(scene);
+    scene->SetOwner(project);
+    project->SetSceneHierarchy(scene);
+    const auto dialog = DynamicCast<CDialogStandIn>(scene->NewObject("Pause", "CDialog", scene->GetRoot()));
+    ASSERT_TRUE(dialog);
+    dialog->pausesGame = true;
     for (const Frame& frame : {Frame{false, true}, Frame{true, false}, Frame{true, false}, Frame{false, true}}) {
-        project->SetDialogOpen(frame.dialog);
+        if (frame.dialog)
+            scene->OpenDialog(dialog, 0.0f);
+        else
+            scene->RemoveOpenDialog(dialog);
         project->Update(0.1);
         EXPECT_EQ(stream->IsPlaying(), frame.plays) << frame.dialog;
         EXPECT_EQ(stream->IsPaused(), !frame.plays) << frame.dialog;

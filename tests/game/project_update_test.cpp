@@ -35,6 +35,8 @@ public:
     void ApplyInputMapping() override { log.push_back("input mapping"); }
 
     std::vector<std::string> log;
+    // A dialog that pauses the game stands open.
+    bool pausingDialog = false;
     int clientWidth = 1024;
     int clientHeight = 768;
 
@@ -52,7 +54,7 @@ protected:
     void UpdateProjectTree(float seconds) override { Record("tree", seconds); }
     bool UpdateDialogs(float seconds) override {
         Record("dialogs", seconds);
-        return CProject::UpdateDialogs(seconds);
+        return CProject::UpdateDialogs(seconds) || pausingDialog;
     }
     void UpdateSoundManager(float seconds) override { Record("sound", seconds); }
     void UpdateMusicManager(float seconds) override { Record("music", seconds); }
@@ -140,7 +142,7 @@ TEST_F(ProjectUpdateTest, ADialogFreezesTheSceneAndTheSoundsAndAZeroTimeScaleAll
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto project = Make();
-        project->SetDialogOpen(c.dialog);
+        project->pausingDialog = c.dialog;
         project->SetTimeScale(c.scale);
         for (int frame = 0; frame < 30; ++frame)
             project->Update(0.1);

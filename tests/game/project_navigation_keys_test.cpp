@@ -1,0 +1,285 @@
+// Enter and Escape as the player presses them: SDL key events on the offscreen driver go
+// through the window procedure to the input source, the input service and the widgets
+// input manager, whose listener the project is. Each case arranges a scene, presses the
+// keys and reads what the dialogs, invokers and page containers were asked to do.
+#include "project_dialogs_fixture.h"
+
+#include "game/project_nodes.h"
+#include "input/win32_low_level_input_source.h"
+#include "platform/win32/window_hooks.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_property.h"
+#include "reflection/trigger.h"
+#include "support/zoom_doubles.h"
+#include "widgets/widget.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace Velto::Test {
+
+// A widget of the scene that handles Escape itself.
+class CEscapeTakingWidget : public CWidget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    bool KeyDown(std::int32_t key) override { return key == 23; }
+};
+
+VELTO_RTTI_CLASS(CEscapeTakingWidget, CWidget, "CTestEscapeTakingWidget", 0);
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Win32LowLevelInputSource* g_source = nullptr;
+
+LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+const char16_t* kClass = u"NavigationKeysTest";
+
+class ProjectNavigationKeysTest : public ProjectDialogsFixture {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ProjectDialogsFixture::SetUp();
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = SourceFirstProc;
+        windowClass.lpszClassName = kClass;
+        ASSERT_NE(RegisterClassExW(&windowClass), 0);
+        window_ = CreateWindowExW(0, kClass, u"keys", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
+                                  nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        source_ = Win32LowLevelInputSource::Create(window_);
+        input_ = mini.Core().GetInput();
+        ASSERT_TRUE(source_ && input_);
+        input_->SetSource(source_);
+        g_source = source_.get();
+        project->ListenToInput();
+        // Twice: the project hears each key once.
+        project->ListenToInput();
+        Pump();
+        input_->ProcessInput(scene);
+        extras_ = mini.GetHierarchy()->NewObject("Extras", "CProject_Extras", mini.GetHierarchy()->GetRoot());
+        ASSERT_TRUE(extras_);
+    }
+    void TearDown() override {
+        g_source = nullptr;
+        if (input_)
+            input_->SetSource(nullptr);
+        source_.reset();
+        if (IsWindow(window_))
+            DestroyWindow(window_);
+        UnregisterClassW(kClass, nullptr);
+        ProjectDialogsFixture::TearDown();
+    }
+
+    static void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    // One press and release per key, then one frame of the input service.
+    void Press(const std::vector<int>& virtualKeys) {
+        for (int key : virtualKeys) {
+            ASSERT_TRUE(PushKeyEvent(window_, key, true));
+            ASSERT_TRUE(PushKeyEvent(window_, key, false));
+            Pump();
+            input_->ProcessInput(scene);
+        }
+    }
+    int MenuOnHideConnections() const {
+        const std::shared_ptr<CTrigger> trigger = menu->FindTrigger("OnHide");
+        return trigger ? trigger->GetConnectionCount() : 0;
+    }
+
+    HWND window_ = nullptr;
+    std::shared_ptr<Win32LowLevelInputSource> source_;
+    std::shared_ptr<IInput> input_;
+    std::shared_ptr<CHierarchyObject> extras_;
+};
+
+TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
+    const int esc = VK_ESCAPE;
+    const int enter = VK_RETURN;
+    FakeZoomSceneList zoomScenes;
+    // The open zoom content: the project hides it.
+    std::shared_ptr<CHierarchyObject2D> closeUp;
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<int> keys;
+        Lines expected;
+        // What the arranging itself logged is part of the expectation.
+        bool keepArrangeLog = false;
+    };
+    const Lines closeMenu = {"sounds released", "event OnHideDialog"};
+    const Case cases[] = {
+        {"Escape with the options dialog over the menu, then again",
+         [&] {
+             project->ShowInGameMenu(true);
+             options->Show(scene, 0.0f);
+         },
+         {esc, esc},
+         {"Options cancel 0.125", "Options OnCancel", "Menu cancel 0.125", "sounds released", "event OnHideDialog",
+          "Menu OnCancel"}},
+        {"Enter accepts the top dialog", [&] { project->ShowInGameMenu(true); }, {enter},
+         {"Menu accept 0.125", "sounds released", "event OnHideDialog", "Menu OnAccept"}},
+        {"Enter and Escape leave a dialog that does not close on them",
+         [&] {
+             project->ShowInGameMenu(true);
+             menu->closesOnBack = menu->closesOnEnter = false;
+         },
+         {esc, enter},
+         {}},
+        {"Escape and Enter while the top dialog fades in",
+         [&] {
+             menu->holdFadeIn = true;
+             project->ShowInGameMenu(false);
+         },
+         {esc, enter},
+         {}},
+        {"another key", [&] { project->ShowInGameMenu(true); }, {'A', VK_BACK}, {}},
+        {"Escape in game opens the menu", [] {}, {esc}, {"Menu show 0.125", "event OnOpenDialog", "sounds held"}},
+        {"a cut scene of the main game",
+         [&] {
+             Enter("Main game.Loading");
+             Add<CCutsceneInvokerStandIn>(scene, "Invoker", "CCutsceneInvoker")->playing = true;
+         },
+         {esc},
+         {}},
+        {"a cut scene in the extras",
+         [&] {
+             Enter("Extras");
+             Add<CCutsceneInvokerStandIn>(scene, "Idle", "CCutsceneInvoker");
+             Add<CCutsceneInvokerStandIn>(scene, "Invoker", "CCutsceneInvoker")->playing = true;
+         },
+         {esc, esc},
+         {"Invoker skip"}},
+        {"a zoom outside the contents",
+         [&] {
+             Enter("Main menu");
+             Add<CTestInventory>(scene, "Inventory", "CTestInventory", scene2D);
+             const auto zoom = Add<CZoomSceneStandIn>(scene, "Zoom", "CTestRecordingZoomScene", scene2D);
+             closeUp = Add<CHierarchyObject2D>(scene, "Close-up", "CHierarchyObject2D", zoom);
+             zoomScenes.scenes = {zoom};
+             zoomScenes.openContent = closeUp;
+             Manager()->TrackSequence(CWidgetsInputManager::kTouchSequence, scene2D);
+         },
+         {esc},
+         {"inventory release"}},
+        {"a zoom of another hierarchy is not closed",
+         [&] {
+             Enter("Main menu");
+             const auto elsewhere = Make();
+             const auto zoom = Add<CZoomSceneStandIn>(elsewhere, "Zoom", "CTestRecordingZoomScene");
+             zoomScenes.scenes = {zoom};
+             zoomScenes.openContent = Add<CHierarchyObject2D>(elsewhere, "Close-up", "CHierarchyObject2D", zoom);
+         },
+         {esc},
+         {"Quit show 0.125", "event OnShowDialog"}},
+        {"an extras parent page",
+         [&] {
+             Enter("Extras");
+             Add<CExtrasPageContainerStandIn>(scene, "Empty", "CExtrasPageContainer", scene2D);
+             const auto pages = Add<CExtrasPageContainerStandIn>(scene, "Pages", "CExtrasPageContainer", scene2D);
+             pages->parentPage = Add(scene, "Home", "CHierarchyObject", scene2D);
+         },
+         {esc},
+         {"Pages page Home"}},
+        {"the extras without a parent page", [&] { Enter("Extras"); }, {esc}, {}},
+        {"the quit question in the main menu", [&] { Enter("Main menu"); }, {esc},
+         {"Quit show 0.125", "event OnShowDialog"}},
+        {"nothing when a widget handled Escape",
+         [&] {
+             Enter("Main menu");
+             Add(scene, "Field", "CTestEscapeTakingWidget", scene2D);
+         },
+         {esc},
+         {}},
+        {"Disable InGameMenu", [&] { Enter("Main game.B"); }, {esc}, {}},
+        {"an active switcher",
+         [&] {
+             const auto door = Add(scene, "Door", "CTestTouchSwitcher", scene2D);
+             project->CollectHierarchySwitchers();
+             ASSERT_TRUE(door->FindProperty("Active", "")->SetBool(true));
+             project->ShowInGameMenu(true);
+         },
+         {esc},
+         {}},
+        {"the menu shown twice",
+         [&] {
+             project->ShowInGameMenu(true);
+             project->ShowInGameMenu(true);
+             project->ShowInGameMenu(false);
+         },
+         {},
+         {"Menu show 0", "event OnOpenDialog", "sounds held"},
+         true},
+        {"outside the contents the menu does not open",
+         [&] {
+             Enter("Main menu");
+             project->ShowInGameMenu(true);
+         },
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter("Main game.A");
+        c.arrange();
+        if (!c.keepArrangeLog)
+            TakeLog();
+        Press(c.keys);
+        EXPECT_EQ(TakeLog(), c.expected);
+        if (closeUp) {
+            EXPECT_FALSE(closeUp->IsVisibleLocal());
+            EXPECT_FALSE(Manager()->IsSequenceTracked(CWidgetsInputManager::kTouchSequence));
+            closeUp.reset();
+        }
+        // The next case starts with a new scene and nothing open.
+        project->CloseSceneDialogs();
+        menu->holdFadeIn = menu->fading = false;
+        menu->closesOnBack = menu->closesOnEnter = true;
+        NewScene();
+        zoomScenes.scenes.clear();
+        zoomScenes.openContent.reset();
+        TakeLog();
+    }
+}
+
+TEST_F(ProjectNavigationKeysTest, BackSwitchesToTheMainMenuWhereTheNodeAsks) {
+    Enter("Main menu");
+    ASSERT_TRUE(mini.Node("Main menu")->FindProperty("Back: Switch To Main Menu", "Hardware Buttons")->SetBool(true));
+    Press({VK_ESCAPE});
+    EXPECT_TRUE(project->IsMainMenuRequested());
+    // The quit question is not asked as well.
+    EXPECT_EQ(TakeLog(), Lines{});
+}
+
+TEST_F(ProjectNavigationKeysTest, TheMenuOpensWithoutFadeOnFocusAndCarriesItsHideConnectionWhileOpen) {
+    // The host regains the focus.
+    static_cast<IHostProject&>(*project).ShowInGameMenu(true);
+    EXPECT_EQ(TakeLog(), (Lines{"Menu show 0", "event OnOpenDialog", "sounds held"}));
+    EXPECT_EQ(MenuOnHideConnections(), 1);
+    Press({VK_ESCAPE});
+    EXPECT_EQ(MenuOnHideConnections(), 0);
+    TakeLog();
+    // Escape opens it with the fade, connected once again.
+    Press({VK_ESCAPE});
+    EXPECT_EQ(TakeLog(), (Lines{"Menu show 0.125", "event OnOpenDialog", "sounds held"}));
+    EXPECT_EQ(MenuOnHideConnections(), 1);
+    project->CloseSceneDialogs();
+    EXPECT_EQ(MenuOnHideConnections(), 0);
+}
+
+} // namespace
+} // namespace Velto::Test
