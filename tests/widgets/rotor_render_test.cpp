@@ -19,6 +19,7 @@
 #include "reflection/field_property.h"
 #include "scene/wide_scene_2d.h"
 #include "support/golden_frames.h"
+#include "support/wide_scene_golden.h"
 #include "support/scene_owner_double.h"
 #include "support/test_support.h"
 #include "widgets/rotor.h"
@@ -28,10 +29,10 @@ namespace {
 
 constexpr int kTolerance = 2;
 
-class RotorRenderTest : public testing::Test {
+class RotorRenderTest : public WideSceneGoldenTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
+        WideSceneGoldenTest::SetUp();
         // Five cards, each its own colour with a light frame and a dark stripe near the top.
         const char* colours[] = {"#C0392B", "#2980B9", "#27AE60", "#8E44AD", "#D35400"};
         for (int i = 0; i < 5; ++i)
@@ -41,71 +42,13 @@ protected:
                               "-define png:exclude-chunks=date,time '" +
                               dir_.File("Game/pictures/rotor_card" + std::to_string(i) + ".png") + "'"),
                       0);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            savedDataHome_ = old;
-        setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
-        SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
-        GetServiceCreators() = SServiceCreators{};
     }
 
-    void TearDown() override {
+    void ReleaseObjects() override {
         rotor_.reset();
-        scene_.reset();
-        if (hierarchy_)
-            hierarchy_->Clear();
-        hierarchy_.reset();
-        renderer_.reset();
-        DestroyEngineCore();
-        GetServiceCreators() = SServiceCreators{};
-        SetModulePathOverride(u"");
-        if (host_.window)
-            DestroyWindow(host_.window);
-        if (savedDataHome_.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
     }
 
-    // False (the test skips) without a video driver or an OpenGL 3.3 device.
-    bool Start() {
-        host_.window = CreateSdlWindow("rotor", 256, 192, false);
-        if (!host_.window)
-            return false;
-        host_.width = 256;
-        host_.height = 192;
-        SEngineStartupInfo startup;
-        startup.host = &host_;
-        startup.rendererType = "Direct3D9";
-        IKyve* core = CreateEngineCore(startup);
-        EXPECT_TRUE(core);
-        if (!core)
-            return false;
-        renderer_ = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
-        if (!renderer_ || !renderer_->GetRenderer() || renderer_->GetRenderer()->GetRendererType() != 0)
-            return false;
-        renderer_->SetSizes(256, 192, 256, 192, 256, 192);
-        hierarchy_ = std::static_pointer_cast<CHierarchy>(core->CreateHierarchy(false, false));
-        owner_->screen = vec2{256.0f, 192.0f};
-        owner_->game = owner_->screen;
-        owner_->native = vec2{1024.0f, 768.0f};
-        owner_->Own(*hierarchy_);
-        scene_ = std::dynamic_pointer_cast<CWideScene2D>(hierarchy_->NewObject("Scene", "CWideScene2D", nullptr));
-        EXPECT_TRUE(scene_);
-        if (!scene_)
-            return false;
-        hierarchy_->Activate();
-        scene_->FindProperty("Background Texture", "")->SetString("background.png");
-        return scene_->GetBackgroundImage() != nullptr;
-    }
-
-    SFrame RenderWindow() {
-        hierarchy_->Update(0.0f);
-        hierarchy_->Render();
-        const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
-        return ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
-                                  : nullptr);
-    }
-
+    bool Start() { return WideSceneGoldenTest::Start("rotor"); }
 
     // The rotor fills the scene (1024 x 768, drawn at a quarter): cards of 240 x 400 on a
     // ring of radius 360.
@@ -130,13 +73,6 @@ protected:
         ASSERT_EQ(rotor_->GetSlotCount(), 10);
     }
 
-    TempDir dir_;
-    WindowHost host_;
-    std::string savedDataHome_;
-    std::shared_ptr<CGfxRenderer> renderer_;
-    std::shared_ptr<CHierarchy> hierarchy_;
-    std::shared_ptr<SceneOwnerDouble> owner_ = MakeSceneOwner();
-    std::shared_ptr<CWideScene2D> scene_;
     std::shared_ptr<CRotor> rotor_;
 };
 
