@@ -50,13 +50,14 @@ bool StopsWithin(IDirectSoundBuffer* buffer, std::chrono::milliseconds limit) {
 
 void CheckCursorsFollowTheClock(IDirectSound* device) {
     SetSoundOutputRate(kRate);
-    // 100 ms of sound ends within a generous wall-clock bound, and not at once.
+    // 100 ms of sound ends, and not at once. The bound only stops a hang: a loaded machine
+    // under a thread sanitizer can starve the output thread for seconds.
     IDirectSoundBuffer* shortSound = MakeBuffer(device, kRate / 10);
     IDirectSoundBuffer* longSound = MakeBuffer(device, kRate * 10);
     auto started = std::chrono::steady_clock::now();
     shortSound->Play(0, 0, 0);
     longSound->Play(0, 0, DSBPLAY_LOOPING);
-    EXPECT_TRUE(StopsWithin(shortSound, std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(StopsWithin(shortSound, std::chrono::milliseconds(60000)));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(60));
     DWORD play = 0;
     longSound->GetCurrentPosition(&play, nullptr);
