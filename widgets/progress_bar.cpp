@@ -1,6 +1,7 @@
 #include "widgets/progress_bar.h"
 
 #include "core/platform_helpers.h"
+#include "widgets/usable_texture.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "reflection/class_field.h"
@@ -22,9 +23,6 @@ constexpr const char* kLayoutFields[] = {"Width",      "Height",        "Horizon
 CFieldHandle backgroundSourceField;
 CFieldHandle barSourceField;
 CFieldHandle foregroundSourceField;
-
-// Names come from projects and saved games: nothing outside the game's own files.
-std::string UsableTexture(const std::string& name) { return IsSafeRelativePath(name) ? name : std::string(); }
 
 } // namespace
 

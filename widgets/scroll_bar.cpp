@@ -1,6 +1,7 @@
 #include "widgets/scroll_bar.h"
 
 #include "core/platform_helpers.h"
+#include "widgets/usable_texture.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "input/gesture_event_info.h"
@@ -37,9 +38,6 @@ CFieldHandle maxField;
 CFieldHandle stepField;
 CFieldHandle blendModeField;
 std::array<CFieldHandle, CScrollBar::kImageCount> sourceFields;
-
-// Names come from projects and saved games: nothing outside the game's own files.
-std::string UsableTexture(const std::string& name) { return IsSafeRelativePath(name) ? name : std::string(); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "widgets/scroll_image.h"
 
 #include "core/platform_helpers.h"
+#include "widgets/usable_texture.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "input/gesture_event_info.h"
 #include "reflection/class_field.h"
@@ -24,9 +25,6 @@ CFieldHandle imagesField;
 CFieldHandle dotsPositionField;
 CFieldHandle usedDotField;
 CFieldHandle unusedDotField;
-
-// Names come from projects and saved games: nothing outside the game's own files.
-std::string UsableTexture(const std::string& name) { return IsSafeRelativePath(name) ? name : std::string(); }
 
 // The index of a whole page number in 0..count-1.
 std::int32_t Wrap(float page, std::int32_t count) {
