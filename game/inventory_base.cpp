@@ -385,10 +385,10 @@ bool CInventoryBase::IsSlotInView(const std::shared_ptr<CSlotBase>& slot, bool f
 }
 
 void CInventoryBase::ShowOnlySlotsInView(bool fully) {
-    if (slots_.empty())
-        return;
-    const std::vector<std::shared_ptr<CSlotBase>> slots = slots_;
-    for (const auto& slot : slots) {
+    // By index and without a copy: this runs every frame, and showing or hiding a slot leaves
+    // the list alone.
+    for (std::size_t index = 0; index < slots_.size(); ++index) {
+        const std::shared_ptr<CSlotBase> slot = slots_[index];
         const bool inView = IsSlotInView(slot, fully);
         const bool visible = slot->IsVisibleLocal();
         if (inView && !visible)
