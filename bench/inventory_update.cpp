@@ -38,14 +38,16 @@ namespace {
 std::atomic<long long> allocations{0};
 } // namespace
 
-void* operator new(std::size_t size) {
+// All kept out of line: inlined into one another's callers, the compiler would take the free
+// of a block from the replaced new for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* block = std::malloc(size == 0 ? 1 : size))
         return block;
     throw std::bad_alloc();
 }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace Velto {
 namespace {
