@@ -202,7 +202,6 @@ TEST_F(ItemFlightTest, FlightBehaviours) {
          [this] {
              const auto flight = MakeFlight({100.0f, 600.0f}, {110.0f, 600.0f}, 300.0f, 0.5f);
              flight->Start();
-             ASSERT_LT(flight->GetPlannedLength(), 150.0f + 1.0f);
              EXPECT_FLOAT_EQ(flight->GetPlannedLength(), 150.0f);
              EXPECT_FLOAT_EQ(flight->GetProgressRate(), 2.0f);
              EXPECT_EQ(FramesToLand(flight), 32);
