@@ -22,6 +22,8 @@
 #include "game/project_nodes.h"
 #include "game/project_resources.h"
 #include "game/project_settings.h"
+#include "game/zoom_background.h"
+#include "game/zoom_close_button.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
 #include "widgets/widgets_project_hook.h"
@@ -96,6 +98,8 @@ void RegisterGameClasses() {
     CZoomContent::StaticClassInfo();
     CMiniZoomContent::StaticClassInfo();
     CPopUpContent::StaticClassInfo();
+    CZoomBackground::StaticClassInfo();
+    CZoomCloseButton::StaticClassInfo();
     SetZoomSceneList(&GetZoomSceneListPeer());
     // Locations, their sounds and the small scene objects.
     CAmbientSound::StaticClassInfo();
