@@ -26,6 +26,7 @@
 #include "game/zoom_close_button.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
+#include "game/zoom_switcher.h"
 #include "widgets/widgets_project_hook.h"
 
 namespace Velto {
@@ -100,6 +101,7 @@ void RegisterGameClasses() {
     CPopUpContent::StaticClassInfo();
     CZoomBackground::StaticClassInfo();
     CZoomCloseButton::StaticClassInfo();
+    CZoomSwitcher::StaticClassInfo();
     SetZoomSceneList(&GetZoomSceneListPeer());
     // Locations, their sounds and the small scene objects.
     CAmbientSound::StaticClassInfo();
