@@ -22,6 +22,7 @@
 #include "game/project_nodes.h"
 #include "game/project_resources.h"
 #include "game/project_settings.h"
+#include "game/popup_switcher.h"
 #include "game/zoom_background.h"
 #include "game/zoom_close_button.h"
 #include "game/zoom_content.h"
@@ -102,6 +103,8 @@ void RegisterGameClasses() {
     CZoomBackground::StaticClassInfo();
     CZoomCloseButton::StaticClassInfo();
     CZoomSwitcher::StaticClassInfo();
+    CPopupSwitcher::StaticClassInfo();
+    CSGPopupSwitcher::StaticClassInfo();
     SetZoomSceneList(&GetZoomSceneListPeer());
     // Locations, their sounds and the small scene objects.
     CAmbientSound::StaticClassInfo();

@@ -2,6 +2,7 @@
 // still over them; the conditions, the open-zoom rule, expiry, glimmering and the hover cursor.
 #include "game/inventory.h"
 #include "game/item_object.h"
+#include "game/popup_switcher.h"
 #include "game/zoom_switcher.h"
 #include "input/gesture_event_info.h"
 #include "reflection/function.h"
@@ -242,6 +243,84 @@ TEST_F(ZoomSwitcherTest, AnItemHeldStillOverASwitcherOpensIt) {
         hierarchy->DeleteObject(dragged);
         if (inventory)
             hierarchy->DeleteObject(inventory);
+    }
+}
+
+// The pop-up switcher fills the pop-up's record, takes no items and fades out once picked.
+TEST_F(ZoomSwitcherTest, APopUpSwitcherFillsTheRecordAndFadesOutWhenPicked) {
+    const auto switcher = Make<CPopupSwitcher>("Pop-up switcher", room);
+    const auto target = Make<CPopUpContent>("Pop-up", nodes.popUp);
+    target->SetVisible(false);
+    switcher->SetTarget(target);
+    LogEvent(switcher, "OnCloseUp");
+    const auto hideTarget = Make<CWidget>("Diary button", room);
+    hideTarget->SetPosition(vec2{900.0f, 700.0f});
+    ASSERT_TRUE(switcher->FindProperty("Hide Target", "Zoom Params")->SetGuid(hideTarget->GetGuid()));
+    ASSERT_TRUE(switcher->FindProperty("Start Rotation", "Zoom Params")->SetFloat(0.25f));
+    ASSERT_TRUE(switcher->FindProperty("Start Width", "Zoom Params")->SetFloat(30.0f));
+    ASSERT_TRUE(switcher->FindProperty("Start Height", "Zoom Params")->SetFloat(20.0f));
+    EXPECT_EQ(switcher->GetCursorType(), 7);
+
+    EXPECT_FALSE(switcher->TryUseItem(Make<CItemObject>("Item"))) << "no items";
+    SDragGestureEventInfo info;
+    switcher->ObjectDragEnter(Make<CItemObject>("Dragged"), info);
+    EXPECT_FALSE(switcher->IsDragArmed()) << "a dragged item does not arm it";
+    EXPECT_EQ(TakeLog(), Names{});
+
+    switcher->MouseClick(0, vec2{});
+    EXPECT_EQ(TakeLog(), (Names{"scene OnShowFirst", "scene OnShowPopUp", "OnCloseUp"}));
+    const SZoomTransition& record = target->GetTransition();
+    EXPECT_EQ(record.hasHideTarget, 1);
+    EXPECT_EQ(record.hideTargetPosition.x, 900.0f);
+    EXPECT_EQ(record.hideTargetPosition.y, 700.0f);
+    EXPECT_EQ(record.hideOpenerOnShow, 0);
+    EXPECT_EQ(record.scaleFromOpenerOnShow, 1);
+    EXPECT_EQ(record.useCustomSize, 1);
+    EXPECT_EQ(record.customWidth, 30.0f);
+    EXPECT_EQ(record.customHeight, 20.0f);
+    EXPECT_EQ(record.useRotation, 1);
+    EXPECT_EQ(record.rotation, 0.25f);
+    EXPECT_EQ(record.showParticles, 1);
+    EXPECT_EQ(record.scaleFromOpenerOnHide, 1);
+    EXPECT_TRUE(switcher->IsFading()) << "fades out once picked";
+    RunFrames(64);
+    EXPECT_FALSE(switcher->IsVisibleLocal());
+
+    // Placed anew it stops glimmering after its first visit; loaded it keeps the stored flag.
+    const auto placed = Make<CPopupSwitcher>("Placed", room);
+    EXPECT_NE(placed->GetObjectFlags() & CZoomSwitcher::kNoGlimmerAfterVisit, 0u);
+}
+
+TEST_F(ZoomSwitcherTest, TheMapPopUpSwitcherShowsThePictureWithoutThumb) {
+    struct Case {
+        const char* texture;
+        const char* popUpTexture;  // as stored; empty derives it
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"map_thumb.png", "", "map.png"},
+        {"map.png", "", "map.png"},
+        {"a_thumb_b_thumb.png", "", "a_thumb_b.png"},
+        {"map_thumb.png", "other.png", "other.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texture);
+        const auto switcher = Make<CSGPopupSwitcher>("Map switcher", room);
+        const auto target = Make<CPopUpContent>("Map", nodes.popUp);
+        target->SetVisible(false);
+        switcher->SetTarget(target);
+        switcher->SetTexture(c.texture);
+        ASSERT_TRUE(switcher->FindProperty("Popup Texture Name", "")->SetString(c.popUpTexture));
+        switcher->OnLoaded();
+        EXPECT_EQ(switcher->GetPopupTextureName(), c.shown);
+        switcher->OpenZoom();
+        EXPECT_EQ(target->GetTextureName(), c.shown);
+        EXPECT_TRUE(target->IsVisibleLocal());
+        scene->AfterShow();
+        scene->Hide();
+        scene->AfterHide();
+        hierarchy->DeleteObject(switcher);
+        hierarchy->DeleteObject(target);
     }
 }
 
