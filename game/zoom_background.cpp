@@ -45,19 +45,20 @@ void BindClicksToZoomScene(CWidget& widget) {
     widget.SetNoInput(false);
 }
 
+bool ItemBelongsToOpenZoom(const CZoomScene& scene, const std::shared_ptr<CHierarchyObject>& item) {
+    const std::shared_ptr<CItem> used = DynamicCast<CItem>(item);
+    if (!used || used->IsCollectable())
+        return false;
+    const std::shared_ptr<CItemObject> object = used->GetItemObject();
+    const std::shared_ptr<CHierarchyObject> content = object ? object->GetZoomContent() : nullptr;
+    return content && content == scene.GetContent();
+}
+
 void CloseZoomSceneForItem(const CWidget& widget, const std::shared_ptr<CHierarchyObject>& item) {
     const std::shared_ptr<CZoomScene> scene = FindZoomSceneAncestor(widget);
-    if (!scene)
-        return;
-    const std::shared_ptr<CItem> used = DynamicCast<CItem>(item);
-    if (used && !used->IsCollectable()) {
-        const std::shared_ptr<CItemObject> object = used->GetItemObject();
-        const std::shared_ptr<CHierarchyObject> content = object ? object->GetZoomContent() : nullptr;
-        // The item belongs to the open close-up and is used there.
-        if (content && content == scene->GetContent())
-            return;
-    }
-    scene->Hide();
+    // An item of the open close-up is used there.
+    if (scene && !ItemBelongsToOpenZoom(*scene, item))
+        scene->Hide();
 }
 
 } // namespace Velto

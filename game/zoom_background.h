@@ -31,9 +31,10 @@ public:
 // Drops the connections the editor made on the widget's triggers and binds its left clicks and
 // taps to the "Hide" of the zoom scene above it; the widget takes input in every case.
 void BindClicksToZoomScene(CWidget& widget);
-// Closes the zoom scene above the widget for the item, unless the item is not collectable and
-// its item object lies in the content the scene shows. A missing item or item object counts as
-// not belonging to the close-up.
+// The item is not collectable and its item object lies in the content the scene shows. A
+// missing item or item object does not belong to the close-up.
+bool ItemBelongsToOpenZoom(const CZoomScene& scene, const std::shared_ptr<CHierarchyObject>& item);
+// Closes the zoom scene above the widget for the item, unless the item belongs to its close-up.
 void CloseZoomSceneForItem(const CWidget& widget, const std::shared_ptr<CHierarchyObject>& item);
 
 } // namespace Velto

@@ -4,7 +4,6 @@
 #include "core/kyve.h"
 #include "game/inventory.h"
 #include "game/item.h"
-#include "game/item_object.h"
 #include "game/zoom_background.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
@@ -25,17 +24,10 @@ bool IsOfClass(const CHierarchyObject& object, const char* className) {
     return classInfo && object.IsKindOf(classInfo.get());
 }
 
-// An item of the inventory's drag belongs to the open close-up when it is not collectable and
-// its item object lies in the content the scene shows. Without an inventory, a selected item or
-// an item object it does not.
+// The item of the inventory's drag: the selected one.
 bool SelectedItemBelongsTo(const CZoomScene& scene) {
     const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    const std::shared_ptr<CItem> item = inventory ? inventory->GetSelectedItem() : nullptr;
-    if (!item || item->IsCollectable())
-        return false;
-    const std::shared_ptr<CItemObject> object = item->GetItemObject();
-    const std::shared_ptr<CHierarchyObject> content = object ? object->GetZoomContent() : nullptr;
-    return content && content == scene.GetContent();
+    return inventory && ItemBelongsToOpenZoom(scene, inventory->GetSelectedItem());
 }
 
 // The inventory's "Item drag time over ZS to open"; 1 s without an inventory.

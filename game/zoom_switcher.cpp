@@ -46,7 +46,9 @@ float DwellRestartDistance() {
     return dpi / 2.54f * 0.4f;
 }
 
-// Without an inventory or a hint system 1 s; otherwise the inventory's drag time.
+// Without an inventory or a hint system 1 s; otherwise the inventory's drag time. The hint
+// system does not answer yet whether a selected item has a use in the target, so a selected
+// item waits as long as no item does.
 float DwellSeconds() {
     const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
     if (!inventory || GetHintService() == nullptr)
