@@ -27,8 +27,12 @@
 #include "game/project_nodes.h"
 #include "game/project_resources.h"
 #include "game/project_settings.h"
+#include "game/popup_switcher.h"
+#include "game/zoom_background.h"
+#include "game/zoom_close_button.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
+#include "game/zoom_switcher.h"
 #include "widgets/widgets_project_hook.h"
 
 namespace Velto {
@@ -101,6 +105,11 @@ void RegisterGameClasses() {
     CZoomContent::StaticClassInfo();
     CMiniZoomContent::StaticClassInfo();
     CPopUpContent::StaticClassInfo();
+    CZoomBackground::StaticClassInfo();
+    CZoomCloseButton::StaticClassInfo();
+    CZoomSwitcher::StaticClassInfo();
+    CPopupSwitcher::StaticClassInfo();
+    CSGPopupSwitcher::StaticClassInfo();
     SetZoomSceneList(&GetZoomSceneListPeer());
     // Locations, their sounds and the small scene objects.
     CAmbientSound::StaticClassInfo();

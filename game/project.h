@@ -194,6 +194,9 @@ public:
     bool GetSceneScrollSpeed(float& outSpeed) override;
     bool IsSceneDeformationOverridden() override { return overrideSceneDeformation_; }
     bool IsOwnerDialogOpen() override { return dialogOpen_; }
+    // A zoom scene closed its last close-up; read and cleared by the one who acts on it.
+    void MarkZoomClosed() override { zoomClosed_ = true; }
+    bool TakeZoomClosed() { return std::exchange(zoomClosed_, false); }
     // The six fade slots of the fader scenarios.
     void RegisterFadeScenario(const std::shared_ptr<CHierarchyObject>& scenario) override { fades_.Register(scenario); }
     void UnregisterFadeScenario(const CHierarchyObject& scenario) override { fades_.Unregister(scenario); }
@@ -538,6 +541,7 @@ private:
     float timeScale_ = 1.0f;
     float renderToBitmapCountdown_ = 2.0f;
     bool dialogOpen_ = false;
+    bool zoomClosed_ = false;
     bool fadeOutPending_ = false;
     bool keepFade_ = false;
     bool inMainMenu_ = false;

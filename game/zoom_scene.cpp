@@ -376,8 +376,11 @@ void CZoomScene::ReleaseChildContents() {
 }
 
 bool CZoomScene::MustCloseOnLeave() const {
-    // The hierarchy carries no finish reason yet; "HideAllOnLeave" alone decides.
-    return activeContent_ && !inTransition_ && hideAllOnLeave_;
+    if (!activeContent_ || inTransition_)
+        return false;
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    const bool leaving = hierarchy != nullptr && (hierarchy->GetFinishReason() & 1u) != 0;
+    return leaving || hideAllOnLeave_;
 }
 
 bool CZoomScene::IsAnimating() const { return MustCloseOnLeave() || CPanel::IsAnimating(); }

@@ -16,10 +16,12 @@
 
 namespace Velto {
 
+class CBaseScene2D;
 class CHierarchyObject2D;
 class CKeyFloat;
 class CKeyVec2;
 class CZoomContent;
+struct SZoomTransition;
 
 class CZoomScene : public CPanel, public IZoomScenePeer {
 public:
@@ -60,7 +62,12 @@ public:
     std::shared_ptr<CZoomContent> GetVisibleZoomContent() const;
     std::shared_ptr<CZoomContent> GetVisibleMiniZoom() const;
     bool IsInTransition() const { return inTransition_; }
+    // A content is shown, no transition runs, and either "HideAllOnLeave" is set or the
+    // hierarchy's last finish pass was told (bit 0) that the hierarchy is being left.
     bool MustCloseOnLeave() const;
+    // The location scene whose camera the first show moved; empty when none did.
+    std::shared_ptr<CBaseScene2D> GetZoomedLocationScene() const { return zoomedLocationScene_.lock(); }
+    const rect& GetSavedLocationView() const { return savedLocationView_; }
 
     // Selectors by the content's exact class name; empty for any other class or when the
     // reference does not resolve.
@@ -89,7 +96,9 @@ public:
     void MouseClick(std::int32_t button, const vec2& position) override;
 
 private:
-    void ShowFirst();
+    // Fires "OnShowFirst" and pushes the opener's location camera in towards it.
+    void ShowFirst(const SZoomTransition& record);
+    // Fires "OnHideLast" and takes the location camera back to where it was.
     void HideLast();
 
     std::shared_ptr<CZoomContent> activeContent_;
@@ -130,6 +139,9 @@ private:
     float maxZoomPercentage_ = 130.0f;
     float minZoomPercentage_ = 115.0f;
     float locationZoomingSeconds_ = 0.5f;
+    std::weak_ptr<CBaseScene2D> zoomedLocationScene_;
+    // Left, top, right, bottom in scene units.
+    rect savedLocationView_{};
 };
 
 // Look-ups over the zoom-scene list, in load order; expired entries are passed over. Only

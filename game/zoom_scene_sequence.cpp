@@ -6,10 +6,14 @@
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_owner.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
+#include "scene/base_scene_2d.h"
 #include "scene/typed_keys.h"
 
+#include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace Velto {
@@ -85,6 +89,15 @@ void CancelHint() {
         hints->CancelHint();
 }
 
+bool IsAncestorOf(const CHierarchyObject& ancestor, const CHierarchyObject& object) {
+    for (std::shared_ptr<CHierarchyObject> up = object.GetParent(); up; up = up->GetParent())
+        if (up.get() == &ancestor)
+            return true;
+    return false;
+}
+
+float Diagonal(float width, float height) { return std::sqrt(width * width + height * height); }
+
 } // namespace
 
 void CZoomScene::ShowNow() {
@@ -136,7 +149,7 @@ void CZoomScene::ShowNow() {
         if (!visible)
             visible = GetVisibleMiniZoom();
         if (!visible || visible == content) {
-            ShowFirst();
+            ShowFirst(record);
             first = true;
         }
     }
@@ -162,13 +175,46 @@ void CZoomScene::ShowNow() {
     }
 }
 
-void CZoomScene::ShowFirst() {
-    // Moving the location's camera towards the opener belongs here once the scene camera
-    // offers its zooming-rectangle override.
+void CZoomScene::ShowFirst(const SZoomTransition& record) {
     FireTrigger("OnShowFirst");
+    if (!locationZoomingEnabled_)
+        return;
+    const std::shared_ptr<CWidget> opener = record.opener.lock();
+    const std::shared_ptr<CBaseScene2D> scene = opener ? DynamicCast<CBaseScene2D>(opener->GetScene()) : nullptr;
+    // A zoom scene inside the opener's own scene object would zoom itself along.
+    if (!scene || IsAncestorOf(*scene, *this))
+        return;
+    zoomedLocationScene_ = scene;
+    const vec2 position = scene->GetCameraPosition();
+    const vec2 size = scene->GetCameraSize();
+    savedLocationView_ = rect{position.x, position.y, position.x + size.x, position.y + size.y};
+
+    // The push-in is strongest for an unzoomed camera and weakest at the maximum zoom.
+    const float maxFactor = std::max(1.0f, maxZoomPercentage_ / 100.0f);
+    const float minFactor = std::max(1.0f, minZoomPercentage_ / 100.0f);
+    const float maxZoom = std::max(1.0f, scene->GetMaxZoomFactor());
+    const float ratio = std::max(1.0f, scene->GetVisibleRectScale().y);
+    const float t = maxZoom > 1.0f ? (ratio - 1.0f) / (maxZoom - 1.0f) : 0.0f;
+    const float factor = maxFactor + (minFactor - maxFactor) * t;
+
+    const rect full = scene->GetDefaultZoomOptions().visible;
+    const float fullDiagonal = Diagonal(RectWidth(full), RectHeight(full));
+    const float viewDiagonal = std::max(1.0f, Diagonal(size.x, size.y) / factor);
+    const float zoom = fullDiagonal / viewDiagonal;
+    const vec2 about = scene->ScreenToLocal(opener->GetPositionAbsolute());
+    rect target;
+    scene->ComputeZoomRect(about, vec2{zoom, zoom}, false, target);
+    scene->SetVisibleRectOverride(target, locationZoomingSeconds_);
 }
 
-void CZoomScene::HideLast() { FireTrigger("OnHideLast"); }
+void CZoomScene::HideLast() {
+    FireTrigger("OnHideLast");
+    if (const std::shared_ptr<CBaseScene2D> scene = zoomedLocationScene_.lock()) {
+        scene->ClearVisibleRectOverride(0.0f, false);
+        scene->ZoomToRect(savedLocationView_, locationZoomingSeconds_, true);
+    }
+    zoomedLocationScene_.reset();
+}
 
 void CZoomScene::Hide() {
     const std::shared_ptr<CZoomContent> content = activeContent_;
@@ -187,8 +233,10 @@ void CZoomScene::Hide() {
     if (record.useCustomSize == 0 && record.scaleFromOpenerOnHide != 0) {
         vec2 scale{};
         const std::shared_ptr<CWidget> opener = record.opener.lock();
-        if (opener && content->GetWidth() > 0.0f && content->GetHeight() > 0.0f) {
+        if (opener)
             position.y -= 1.1f;
+        // A content without a size gets 0:0 rather than a division by zero.
+        if (opener && content->GetWidth() > 0.0f && content->GetHeight() > 0.0f) {
             const vec2 openerScale = ReadScale(*opener);
             scale = vec2{openerScale.x * (ReadFloat(*opener, "Width") + 1.0f) / content->GetWidth(),
                          openerScale.y * (ReadFloat(*opener, "Height") + 1.0f) / content->GetHeight()};
@@ -309,6 +357,9 @@ void CZoomScene::AfterHide() {
     } else {
         WriteBool(self, "Was Visible", false);
         WriteBool(self, "Visible", false);
+        const std::shared_ptr<CHierarchyObject> owner = GetHierarchyOwner();
+        if (IHierarchyOwner* hooks = AsHierarchyOwner(owner.get()))
+            hooks->MarkZoomClosed();
     }
     if (activeContent_ && activeContent_->IsExpired() && !keepExpiredOnHide_)
         activeContent_->Hide();

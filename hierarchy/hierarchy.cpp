@@ -495,7 +495,8 @@ void CHierarchy::CollectForFinishing(std::vector<std::weak_ptr<CHierarchyObject>
     collectionValid_ = true;
 }
 
-void CHierarchy::FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object) {
+void CHierarchy::FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object, std::uint32_t reason) {
+    finishReason_ = reason;
     finishingAnimations_ = true;
     finishingObject_ = object;
     if (IInputServiceHook* input = GetInputServiceHook())

@@ -229,9 +229,11 @@ public:
     std::shared_ptr<CHierarchyObject> ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
                                                         const std::string& className);
     // Stops the animations ending first, runs a 0-second update, and again
-    // until nothing animates.
-    void FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object);
+    // until nothing animates. The reason word stays readable afterwards; bit 0
+    // asks open close-ups to shut (the hierarchy is about to be left).
+    void FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object, std::uint32_t reason = 0);
     bool IsFinishingAnimations() const { return finishingAnimations_; }
+    std::uint32_t GetFinishReason() const { return finishReason_; }
     std::shared_ptr<CHierarchyObject> GetFinishingObject() const { return finishingObject_.lock(); }
     // Runs the root's update under the update lock, then the deferred deletions.
     void Update(float seconds);
@@ -448,6 +450,7 @@ private:
     bool finishingAnimations_ = false;
     bool frozen_ = false;
     std::weak_ptr<CHierarchyObject> finishingObject_;
+    std::uint32_t finishReason_ = 0;
     bool updating_ = false;
     float totalTime_ = 0.0f;
     float lastStep_ = 0.0f;

@@ -45,6 +45,9 @@ public:
         (void)name;
         return nullptr;
     }
+    // The last close-up of the hierarchy's zoom scene has closed; the owner
+    // reads and clears the mark in its own update.
+    virtual void MarkZoomClosed() {}
     // An achievement event for the owner's achievements store.
     virtual void PostAchievementEvent(const AchievementEvent& event) { (void)event; }
 

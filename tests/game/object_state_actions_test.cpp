@@ -4,6 +4,8 @@
 #include "game/game_object.h"
 #include "game/hierarchy_switcher.h"
 #include "game/project_nodes.h"
+#include "game/zoom_content.h"
+#include "game/zoom_switcher.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
 #include "io/xml_node_ex.h"
@@ -290,11 +292,17 @@ TEST_F(ObjectStateActionsTest, SwitchesSwitchers) {
         EXPECT_EQ(switcher->GetExtraWord() & (kActive | kOnSave), c.flagsAfter);
     }
 
-    const auto zoom = Make<CZoomSwitcherDouble>("Zoom");
+    // A zoom switcher opens its close-up, which runs its "OnCloseUp" actions.
+    const auto zoom = Make<CZoomSwitcher>("Zoom");
+    const auto closeUp = Make<CZoomContent>("Close-up");
+    closeUp->SetVisible(false);
+    zoom->SetTarget(closeUp);
+    LogEvent(zoom, "OnCloseUp");
     const auto action = Make<CSwitchAction>("Open");
     action->target = zoom;
+    TakeLog();
     EXPECT_TRUE(action->Run());
-    EXPECT_EQ(zoom->calls, (Names{"open zoom"}));
+    EXPECT_EQ(TakeLog(), (Names{"OnCloseUp"}));
 
     // Anything else answers false; the probe still counts it, since it exists.
     action->target = Make<CGameObject>("Other");

@@ -75,10 +75,12 @@ public:
     }
 
     bool IsOwnerDialogOpen() override { return dialogOpen; }
+    void MarkZoomClosed() override { ++zoomClosedMarks; }
 
     bool switchPending = false;
     vec2 nativeResolution{};
     bool dialogOpen = false;
+    std::int32_t zoomClosedMarks = 0;
     std::set<std::string> mechanicsSounds;
     std::vector<std::string> playedSounds;
     std::vector<std::int32_t> playedIds;

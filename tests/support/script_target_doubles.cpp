@@ -5,13 +5,11 @@
 namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CActiveElementDouble, CGameObject, "CActiveElement", 0);
-VELTO_RTTI_CLASS(CZoomSwitcherDouble, CGameObject, "CZoomSwitcher", 0);
 VELTO_RTTI_CLASS(CItemV2OwnerDouble, CWidget, "CItemV2Owner", 4);
 VELTO_RTTI_CLASS(CHOItemBaseDouble, CPanel, "CHOItemBase", 0);
 
 void RegisterScriptTargetDoubles() {
     CActiveElementDouble::StaticClassInfo();
-    CZoomSwitcherDouble::StaticClassInfo();
     CItemV2OwnerDouble::StaticClassInfo();
     CHOItemBaseDouble::StaticClassInfo();
 }

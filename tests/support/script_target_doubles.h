@@ -54,18 +54,6 @@ public:
     std::vector<std::string> calls;
 };
 
-// "CZoomSwitcher".
-class CZoomSwitcherDouble : public CGameObject, public IZoomSwitcherTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    void OpenZoom() override { calls.push_back("open zoom"); }
-
-    std::vector<std::string> calls;
-};
-
 // "CItemV2Owner".
 class CItemV2OwnerDouble : public CWidget, public IItemV2OwnerTarget {
 public:

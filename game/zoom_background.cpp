@@ -1,0 +1,64 @@
+#include "game/zoom_background.h"
+
+#include "game/inventory.h"
+#include "game/item.h"
+#include "game/item_object.h"
+#include "game/zoom_content.h"
+#include "game/zoom_scene.h"
+#include "reflection/class_registration.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/trigger.h"
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CZoomBackground, CPanel, "CZoomBackground", 0);
+
+bool CZoomBackground::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return classInfo->AddFunction(MakeFunctionDef("UseOnObject", &CZoomBackground::UseOnObject)) != nullptr;
+}
+
+CZoomBackground::CZoomBackground() = default;
+
+CZoomBackground::~CZoomBackground() = default;
+
+void CZoomBackground::OnLoaded() {
+    CPanel::OnLoaded();
+    BindClicksToZoomScene(*this);
+}
+
+void CZoomBackground::UseOnObject(std::shared_ptr<CHierarchyObject> item) { CloseZoomSceneForItem(*this, item); }
+
+bool CZoomBackground::TryUseItem(const std::shared_ptr<CHierarchyObject>&) {
+    HideZoomSceneOf(*this);
+    return false;
+}
+
+void BindClicksToZoomScene(CWidget& widget) {
+    if (const std::shared_ptr<CZoomScene> scene = FindZoomSceneAncestor(widget)) {
+        for (std::size_t index = 0; index < widget.GetTriggerCount(); ++index)
+            if (const std::shared_ptr<CTrigger> trigger = widget.GetTrigger(index))
+                trigger->ClearConnections();
+        widget.ConnectTrigger("OnTouchClick", scene, "Hide", false);
+        widget.ConnectTrigger("OnMouseLeftClick", scene, "Hide", false);
+    }
+    widget.SetNoInput(false);
+}
+
+bool ItemBelongsToOpenZoom(const CZoomScene& scene, const std::shared_ptr<CHierarchyObject>& item) {
+    const std::shared_ptr<CItem> used = DynamicCast<CItem>(item);
+    if (!used || used->IsCollectable())
+        return false;
+    const std::shared_ptr<CItemObject> object = used->GetItemObject();
+    const std::shared_ptr<CHierarchyObject> content = object ? object->GetZoomContent() : nullptr;
+    return content && content == scene.GetContent();
+}
+
+void CloseZoomSceneForItem(const CWidget& widget, const std::shared_ptr<CHierarchyObject>& item) {
+    const std::shared_ptr<CZoomScene> scene = FindZoomSceneAncestor(widget);
+    // An item of the open close-up is used there.
+    if (scene && !ItemBelongsToOpenZoom(*scene, item))
+        scene->Hide();
+}
+
+} // namespace Velto
