@@ -27,17 +27,6 @@
 namespace Velto {
 namespace {
 
-KYVE_GUID ErasedTableKey() {
-    KYVE_GUID key{};
-    key.guid.Data1 = 0xFFFFFFFFu;
-    key.guid.Data2 = 0xFFFF;
-    key.guid.Data3 = 0xFFFF;
-    for (auto& byte : key.guid.Data4)
-        byte = 0xFF;
-    key.trailing = 0;
-    return key;
-}
-
 // The C atoi reading (leading blanks, a sign, decimal digits), widened so that
 // a counter at the top of the int range still counts on.
 std::int64_t ReadLeadingInteger(const std::string& text) {
@@ -99,8 +88,6 @@ CHierarchy::CHierarchy(bool editorMode, bool binaryAllowedInEditorMode)
       binaryAllowedInEditorMode_(binaryAllowedInEditorMode),
       engineCore_(GetEngineCore()),
       guid_(CreateGuid()) {
-    objects_.set_empty_key(KYVE_GUID{});
-    objects_.set_deleted_key(ErasedTableKey());
 }
 
 CHierarchy::~CHierarchy() = default;
@@ -134,7 +121,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::NewObjectOfClass(const std::string
 }
 
 KYVE_GUID CHierarchy::FreshGuidForLoad(const KYVE_GUID& stored) const {
-    const bool taken = objects_.find(stored) != objects_.end() || ::Velto::FindObjectByGuid(stored) != nullptr;
+    const bool taken = objects_.Contains(stored) || ::Velto::FindObjectByGuid(stored) != nullptr;
     return taken ? MakeObjectGuid() : stored;
 }
 
@@ -149,13 +136,13 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const KYVE_GUID& guid
     const KYVE_GUID objectGuid = createdWhileLoading ? FreshGuidForLoad(guid) : guid;
     // Only a class change gives an owned identifier again, to the replacement;
     // it goes through its own path. Any other clash is refused.
-    if (!createdWhileLoading && !replacingClass_ && objects_.find(objectGuid) != objects_.end())
+    if (!createdWhileLoading && !replacingClass_ && objects_.Contains(objectGuid))
         return nullptr;
     std::shared_ptr<CHierarchyObject> object =
         DynamicCast<CHierarchyObject>(classInfo->CreateInstance(objectGuid, finalName));
     if (!object)
         return nullptr;
-    objects_[objectGuid] = object;
+    objects_.Set(objectGuid, object);
     RegisterObjectGuid(object);
     object->SetHierarchy(self_);
     object->OnCreated(createdWhileLoading);
@@ -241,12 +228,12 @@ void CHierarchy::DetachFromParent(CHierarchyObject* parent, CHierarchyObject* ob
 void CHierarchy::ForgetRoot(CHierarchyObject* object) {
     if (object == nullptr || object != root_)
         return;
-    objects_.erase(object->GetGuid());
+    objects_.Erase(object->GetGuid());
     root_ = nullptr;
 }
 
 bool CHierarchy::UnregisterObject(const CHierarchyObject& object) {
-    objects_.erase(object.GetGuid());
+    objects_.Erase(object.GetGuid());
     return true;
 }
 
@@ -265,7 +252,7 @@ bool CHierarchy::MoveObject(const std::shared_ptr<CHierarchyObject>& object,
     AttachToParent(newParent, object);
     // Detaching the root dropped its table entry; the hierarchy keeps owning it.
     if (movingRoot)
-        objects_[object->GetGuid()] = object;
+        objects_.Set(object->GetGuid(), object);
     VisitTreeWithDepth(object, *object, 1);
     collectionValid_ = false;
     return true;
@@ -287,9 +274,9 @@ bool CHierarchy::MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& 
     const std::vector<std::shared_ptr<CHierarchyObject>> moved = CollectSubtree(object);
     DetachFromParent(object->GetParentObject(), object.get());
     for (const auto& each : moved) {
-        objects_.erase(each->GetGuid());
+        objects_.Erase(each->GetGuid());
         each->ReplaceHierarchyLink(target);
-        target->objects_[each->GetGuid()] = each;
+        target->objects_.Set(each->GetGuid(), each);
     }
     target->AttachToParent(newParent, object);
     VisitTreeWithDepth(object, *object, 1);
@@ -322,8 +309,8 @@ bool CHierarchy::ReparentObject(const std::shared_ptr<CHierarchyObject>& object,
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::FindOwnedObject(const KYVE_GUID& guid) const {
-    const auto found = objects_.find(guid);
-    return found == objects_.end() ? nullptr : found->second;
+    const std::shared_ptr<CHierarchyObject>* found = objects_.Find(guid);
+    return found == nullptr ? nullptr : *found;
 }
 
 bool CHierarchy::IsPendingDeletion(const KYVE_GUID& guid) const {
@@ -375,9 +362,9 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, 
     object->Destroy();
     if (unregister)
         UnregisterObjectGuid(guid);
-    const auto found = objects_.find(guid);
-    if (found != objects_.end() && found->second == object)
-        objects_.erase(found);
+    const std::shared_ptr<CHierarchyObject>* found = objects_.Find(guid);
+    if (found != nullptr && *found == object)
+        objects_.Erase(guid);
 }
 
 void CHierarchy::RunPendingDeletions() {
@@ -568,7 +555,7 @@ void CHierarchy::DestroyAll() {
             if (!object->IsInHierarchy())
                 continue;
             const KYVE_GUID guid = object->GetGuid();
-            objects_.erase(guid);
+            objects_.Erase(guid);
             object->Destroy();
             UnregisterObjectGuid(guid);
         }

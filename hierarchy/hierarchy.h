@@ -2,11 +2,11 @@
 // CHierarchy (interface IHierarchy): one tree of hierarchy objects and the
 // tables that own them. The object table holds every object by shared
 // pointer; the tree's links are plain pointers (hierarchy/hierarchy_object.h).
+#include "core/guid_table.h"
 #include "core/kyve_guid.h"
 #include "core/math_types.h"
 #include "hierarchy/iteration_record.h"
 
-#include <sparsehash/dense_hash_map>
 
 #include <cstddef>
 #include <cstdint>
@@ -422,13 +422,7 @@ private:
     std::vector<std::weak_ptr<CRenderWindow>> renderWindows_;
     std::weak_ptr<CHierarchyObject> objectUnderPointer_;
 
-    struct GuidHash {
-        std::size_t operator()(const KYVE_GUID& guid) const { return HashGuid(guid); }
-    };
-    struct GuidEqual {
-        bool operator()(const KYVE_GUID& a, const KYVE_GUID& b) const { return GuidEquals(a, b); }
-    };
-    using ObjectTable = google::dense_hash_map<KYVE_GUID, std::shared_ptr<CHierarchyObject>, GuidHash, GuidEqual>;
+    using ObjectTable = GuidTable<std::shared_ptr<CHierarchyObject>>;
 
     std::shared_ptr<CHierarchyObject> FindObjectByPathImpl(const std::string& path, bool rootNameNoCase);
     KYVE_GUID FreshGuidForLoad(const KYVE_GUID& stored) const;

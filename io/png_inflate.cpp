@@ -157,8 +157,9 @@ public:
         : out_(out), bits_(data, size), maxOutput_(maxOutput) {}
 
     unsigned Run() {
-        // Presized from the expected size, but never beyond what the input could plausibly give.
-        std::size_t initial = std::min(maxOutput_, std::max<std::size_t>(bits_.Size() * 4, 1u << 16));
+        // Presized from the expected size, but never beyond what the input could give: a deflate
+        // stream expands at most about 1032 times, so a valid image is sized once, never regrown.
+        std::size_t initial = std::min(maxOutput_, std::max<std::size_t>(bits_.Size() * 1032, 1u << 16));
         out_.resize(initial);
         unsigned error = kPngOk;
         bool final = false;

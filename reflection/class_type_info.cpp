@@ -269,6 +269,10 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::FindTrigger(std::string_view name) 
     return allTriggerMap_.Find(name);
 }
 
+CTriggerDef* CClassTypeInfo::FindTriggerPointer(std::string_view name) const {
+    return allTriggerMap_.FindPointer(name);
+}
+
 std::shared_ptr<CClassField> CClassTypeInfo::GetField(std::size_t index) const {
     return index < allFields_.size() ? allFields_[index] : nullptr;
 }

@@ -84,6 +84,8 @@ public:
     std::shared_ptr<CFunctionDef> FindFunction(std::string_view name, const CFunctionType* type) const;
     std::shared_ptr<CFunctionDef> FindFunctionBySignature(std::string_view signatureText) const;
     std::shared_ptr<CTriggerDef> FindTrigger(std::string_view name) const;
+    // The same without a counted copy, for the firing by name.
+    CTriggerDef* FindTriggerPointer(std::string_view name) const;
     // Index accessors answer empty past the end.
     std::shared_ptr<CClassField> GetField(std::size_t index) const;
     std::size_t GetFieldCount() const { return allFields_.size(); }

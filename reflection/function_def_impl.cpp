@@ -17,7 +17,13 @@ std::string BuildSignatureText(const TypeRef& result, const std::string& name, c
 }
 
 std::shared_ptr<CRttiClass> ResolveCallTarget(const KYVE_GUID& guid, const CClassTypeInfo* classInfo) {
-    std::shared_ptr<CRttiClass> object = FindObjectByGuid(guid);
+    std::uint64_t generationSeen = 0;
+    return ResolveCallTarget(guid, classInfo, generationSeen);
+}
+
+std::shared_ptr<CRttiClass> ResolveCallTarget(const KYVE_GUID& guid, const CClassTypeInfo* classInfo,
+                                              std::uint64_t& outGeneration) {
+    std::shared_ptr<CRttiClass> object = FindObjectByGuid(guid, outGeneration);
     if (!object || !object->IsKindOf(classInfo))
         return nullptr;
     return object;

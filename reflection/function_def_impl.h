@@ -8,6 +8,7 @@
 #include "reflection/function.h"
 #include "reflection/function_def.h"
 #include "reflection/function_type.h"
+#include "reflection/guid_registry.h"
 #include "reflection/rtti_class.h"
 
 #include <cstdint>
@@ -25,6 +26,9 @@ namespace Velto {
 std::string BuildSignatureText(const TypeRef& result, const std::string& name, const TypeRef* arguments, int count);
 // The live object of the GUID when it is of the class; empty otherwise.
 std::shared_ptr<CRttiClass> ResolveCallTarget(const KYVE_GUID& guid, const CClassTypeInfo* classInfo);
+// The same, with the GUID registry's generation at the look-up.
+std::shared_ptr<CRttiClass> ResolveCallTarget(const KYVE_GUID& guid, const CClassTypeInfo* classInfo,
+                                              std::uint64_t& outGeneration);
 
 template <class R>
 class CFunctionDefImplBase : public CFunctionDef {
@@ -49,6 +53,8 @@ public:
     void SetTargetGuid(const KYVE_GUID& guid) override {
         if (!definition_->IsFreeFunction())
             target_ = guid;
+        resolvedGeneration_ = 0;
+        resolved_.reset();
     }
     bool IsValid() const override { return definition_->IsFreeFunction() || Resolve() != nullptr; }
     bool HasFunction() const override { return true; }
@@ -84,12 +90,21 @@ public:
     }
 
 private:
+    // The look-up is kept while the GUID registry stands still: the same GUID
+    // then names the same object (or none), and a destroyed one fails to lock.
     std::shared_ptr<CRttiClass> Resolve() const {
-        return ResolveCallTarget(target_, definition_->GetObjectClassPointer());
+        if (resolvedGeneration_ != 0 && resolvedGeneration_ == GetGuidRegistryGeneration())
+            return resolved_.lock();
+        std::shared_ptr<CRttiClass> target =
+            ResolveCallTarget(target_, definition_->GetObjectClassPointer(), resolvedGeneration_);
+        resolved_ = target;
+        return target;
     }
 
     CFunctionDefImplBase<R>* definition_;
     KYVE_GUID target_;
+    mutable std::weak_ptr<CRttiClass> resolved_;
+    mutable std::uint64_t resolvedGeneration_ = 0;
 };
 
 template <class R>

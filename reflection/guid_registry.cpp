@@ -1,10 +1,10 @@
 #include "reflection/guid_registry.h"
 
+#include "core/guid_table.h"
 #include "core/thread.h"
 #include "reflection/rtti_class.h"
 
-#include <sparsehash/dense_hash_map>
-
+#include <atomic>
 #include <cstring>
 
 namespace Velto {
@@ -19,25 +19,17 @@ KYVE_GUID ErasedMarker() {
     return guid;
 }
 
-struct GuidHash {
-    std::size_t operator()(const KYVE_GUID& guid) const { return HashGuid(guid); }
-};
+using ObjectGuidTable = GuidTable<std::weak_ptr<CRttiClass>>;
 
-struct GuidEqual {
-    bool operator()(const KYVE_GUID& a, const KYVE_GUID& b) const { return GuidEquals(a, b); }
-};
-
-using GuidTable = google::dense_hash_map<KYVE_GUID, std::weak_ptr<CRttiClass>, GuidHash, GuidEqual>;
-
-GuidTable& Table() {
-    static GuidTable table = [] {
-        GuidTable made;
-        made.set_empty_key(EmptyMarker());
-        made.set_deleted_key(ErasedMarker());
-        return made;
-    }();
+ObjectGuidTable& Table() {
+    static ObjectGuidTable table;
     return table;
 }
+
+// Raised after every change, under the lock; read without it.
+std::atomic<std::uint64_t> generation{1};
+
+void Changed() { generation.fetch_add(1, std::memory_order_release); }
 
 // The process-wide re-entrant lock: a hierarchy load holds it around the whole load.
 class RegistryLock {
@@ -58,7 +50,8 @@ bool RegisterObjectGuid(const std::shared_ptr<CRttiClass>& object) {
     if (!object || IsReservedGuid(object->GetGuid()))
         return false;
     RegistryLock lock;
-    Table()[object->GetGuid()] = object;
+    Table().Set(object->GetGuid(), object);
+    Changed();
     return true;
 }
 
@@ -66,7 +59,8 @@ void UnregisterObjectGuid(const KYVE_GUID& guid) {
     if (IsReservedGuid(guid))
         return;
     RegistryLock lock;
-    Table().erase(guid);
+    if (Table().Erase(guid))
+        Changed();
 }
 
 void UnregisterObjectGuid(const std::shared_ptr<CRttiClass>& object) {
@@ -78,7 +72,8 @@ bool ReserveGuid(const KYVE_GUID& guid) {
     if (IsReservedGuid(guid))
         return false;
     RegistryLock lock;
-    Table()[guid].reset();
+    Table().Set(guid, std::weak_ptr<CRttiClass>());
+    Changed();
     return true;
 }
 
@@ -86,21 +81,29 @@ bool IsGuidRegistered(const KYVE_GUID& guid) {
     if (IsReservedGuid(guid))
         return false;
     RegistryLock lock;
-    return Table().find(guid) != Table().end();
+    return Table().Contains(guid);
 }
 
 std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) {
+    std::uint64_t generationSeen = 0;
+    return FindObjectByGuid(guid, generationSeen);
+}
+
+std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid, std::uint64_t& outGeneration) {
+    RegistryLock lock;
+    outGeneration = generation.load(std::memory_order_relaxed);
     if (IsReservedGuid(guid))
         return nullptr;
-    RegistryLock lock;
-    const GuidTable& table = Table();
-    const auto it = table.find(guid);
-    return it == table.end() ? nullptr : it->second.lock();
+    const std::weak_ptr<CRttiClass>* found = Table().Find(guid);
+    return found == nullptr ? nullptr : found->lock();
 }
+
+std::uint64_t GetGuidRegistryGeneration() { return generation.load(std::memory_order_acquire); }
 
 void ClearGuidRegistry() {
     RegistryLock lock;
     Table().clear();
+    Changed();
 }
 
 std::size_t GetGuidRegistrySize() {

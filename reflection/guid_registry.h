@@ -4,6 +4,7 @@
 // background loads register while the main thread resolves. The all-zero
 // GUID and the GUID of sixteen 0xFF bytes with trailing word 0 are the
 // table's own markers: every operation refuses them.
+#include <cstdint>
 #include <memory>
 
 #include "core/kyve_guid.h"
@@ -23,6 +24,11 @@ bool ReserveGuid(const KYVE_GUID& guid);
 bool IsGuidRegistered(const KYVE_GUID& guid);
 // The live object registered under the GUID; empty when absent or destroyed.
 std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid);
+// The same, with the registry's generation at the look-up.
+std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid, std::uint64_t& outGeneration);
+// Counts every change of the registry (never 0): while it stands still, every
+// look-up answers as the last one did, so a caller may keep what it found.
+std::uint64_t GetGuidRegistryGeneration();
 // Empties the registry (each engine core starts with an empty one).
 void ClearGuidRegistry();
 std::size_t GetGuidRegistrySize();

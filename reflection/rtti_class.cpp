@@ -291,7 +291,9 @@ int CRttiClass::FireTriggerByDef(const std::shared_ptr<CTriggerDef>& definition)
 }
 
 int CRttiClass::FireTrigger(const std::string& name) {
-    const std::shared_ptr<CTrigger> trigger = FindTrigger(name);
+    const auto& classInfo = GetClassTypeInfo();
+    const CTriggerDef* definition = classInfo ? classInfo->FindTriggerPointer(name) : nullptr;
+    const std::shared_ptr<CTrigger> trigger = definition ? FindTriggerInList(definition) : nullptr;
     if (!trigger)
         return kFireNoTrigger;
     SEventCallInfo info{LockSelf()};

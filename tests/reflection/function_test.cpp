@@ -159,6 +159,44 @@ TEST_F(FunctionTest, TargetIsLookedUpOnEveryCall) {
     EXPECT_FALSE(ping.IsValid());
 }
 
+// Calls keep their last look-up only while the registry is unchanged: every
+// change between two calls is seen by the second.
+TEST_F(FunctionTest, RepeatedCallsSeeEveryRegistryChange) {
+    const KYVE_GUID guid = CreateGuid();
+    const auto first = MakeRegistered<CEventTarget>(guid);
+    Function<void()> ping;
+    ASSERT_TRUE(first->BindFunction("Ping", ping));
+    ping(nullptr);
+    ping(nullptr);
+    EXPECT_EQ(first->pingCalls, 2);
+
+    // Another live object takes the GUID over.
+    UnregisterObjectGuid(guid);
+    ping(nullptr);
+    EXPECT_EQ(first->pingCalls, 2) << "an unregistered object is not called though alive";
+    const auto second = MakeRegistered<CEventTarget>(guid);
+    ping(nullptr);
+    EXPECT_EQ(second->pingCalls, 1);
+
+    // A reserved entry points at no object.
+    ReserveGuid(guid);
+    ping(nullptr);
+    EXPECT_EQ(second->pingCalls, 1);
+    RegisterObjectGuid(first);
+    ping(nullptr);
+    EXPECT_EQ(first->pingCalls, 3);
+
+    // Retargeting the caller and emptying the registry.
+    const auto third = MakeRegistered<CEventTarget>();
+    ping.GetCaller(false)->SetTargetGuid(third->GetGuid());
+    ping(nullptr);
+    EXPECT_EQ(third->pingCalls, 1);
+    ClearGuidRegistry();
+    ping(nullptr);
+    EXPECT_EQ(third->pingCalls, 1);
+    EXPECT_EQ(first->pingCalls + second->pingCalls, 4);
+}
+
 TEST_F(FunctionTest, CopiesShareOneCaller) {
     const auto target = MakeRegistered<CEventTarget>();
     Function<void()> original;
