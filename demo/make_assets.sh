@@ -155,3 +155,21 @@ cat > "$out/Sounds/MenuCorner.snd" <<'SND'
   <CSample><CSampleFile FileName="menu_corner.ogg"/></CSample>
 </CSoundInstance>
 SND
+
+# The garden's lamp and door: a bright chime for the lamp going on, a falling one for it
+# going off, and a dull double knock for the locked door (each about a second, so that a
+# headless run sees it playing), each with its sound script.
+[ -f "$out/Sounds/lamp_on.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/lamp_on.wav" synth 0.9 sine 880:1320 \
+  fade q 0.005 0.9 0.6 vol 0.4
+[ -f "$out/Sounds/lamp_off.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/lamp_off.wav" synth 0.9 sine 660:330 \
+  fade q 0.005 0.9 0.6 vol 0.4
+[ -f "$out/Sounds/door_locked.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/door_locked.wav" \
+  synth 0.09 brownnoise lowpass 400 fade q 0.005 0.09 0.05 pad 0 0.2 repeat 1 pad 0 0.5 vol 0.8
+for name in Lamp_On:lamp_on Lamp_Off:lamp_off Door_Locked:door_locked; do
+  cat > "$out/Sounds/${name%%:*}.snd" <<SND
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="${name##*:}.wav"/></CSample>
+</CSoundInstance>
+SND
+done

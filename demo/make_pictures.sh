@@ -212,3 +212,23 @@ convert -size 512x256 xc:white -fill '#E07A5F' -draw 'roundrectangle 16,48 496,2
 convert -size 48x48 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 3 -draw 'circle 24,24 24,3' \
   -stroke none -fill '#F2CC8F' -draw 'polygon 24,11 27,20 36,20 29,26 32,35 24,29 16,35 19,26 12,20 21,20' \
   -depth 8 -strip -define png:exclude-chunks=date,time coin.png
+
+# The garden's lamp, 80 x 160: a brass post under a pale shade; its 240 x 240 radial glow,
+# warm at the middle and clear at the edge; the lamp switch's two faces, 64 x 64 (lever down
+# and off, lever up and lit); and the door, 120 x 200.
+convert -size 80x160 xc:none -fill '#3A2618' -draw 'rectangle 34,60 45,150' \
+  -draw 'roundrectangle 18,146 61,157 4,4' \
+  -fill '#F4F1DE' -stroke '#C9A227' -strokewidth 3 -draw 'polygon 12,62 68,62 56,6 24,6' \
+  -depth 8 -strip -define png:exclude-chunks=date,time lamp.png
+convert -size 240x240 radial-gradient:'#FFE9A8'-none \
+  -depth 8 -strip -define png:exclude-chunks=date,time lamp_glow.png
+convert -size 64x64 xc:none -fill '#2B2D42' -stroke '#8D99AE' -strokewidth 3 -draw 'roundrectangle 2,2 61,61 10,10' \
+  -stroke none -fill '#8D99AE' -draw 'rectangle 28,30 35,52' -fill '#E07A5F' -draw 'circle 32,52 32,44' \
+  -depth 8 -strip -define png:exclude-chunks=date,time switch_off.png
+convert -size 64x64 xc:none -fill '#2B2D42' -stroke '#F2CC8F' -strokewidth 3 -draw 'roundrectangle 2,2 61,61 10,10' \
+  -stroke none -fill '#F2CC8F' -draw 'rectangle 28,12 35,34' -fill '#81B29A' -draw 'circle 32,12 32,4' \
+  -depth 8 -strip -define png:exclude-chunks=date,time switch_on.png
+convert -size 120x200 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 4 \
+  -draw 'roundrectangle 2,2 117,197 30,30' -stroke '#3A2618' -strokewidth 2 \
+  -draw 'line 60,10 60,190' -stroke none -fill '#C9A227' -draw 'circle 92,110 92,102' \
+  -depth 8 -strip -define png:exclude-chunks=date,time door.png

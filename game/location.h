@@ -6,6 +6,7 @@
 // one conditional playlist choice in the location's "Playlists" group.
 #include "game/logic_object.h"
 #include "reflection/reference_ptr.h"
+#include "scripting/targets/game_objects.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,8 @@ public:
     bool replaceImmediately = false;
 };
 
-class CLocation : public CLogicObject {
+// The scripts reach its ambient sounds and playlists through ILocationTarget.
+class CLocation : public CLogicObject, public ILocationTarget {
 public:
     // Seconds of the sound-volume move on enter and leave.
     static constexpr float kVolumeFadeSeconds = 1.0f;
@@ -56,13 +58,13 @@ public:
     // The ambient sounds stop; a temporary playlist that ends with its location ends.
     virtual void StopMusic();
     // With destroy the sound objects are deleted from the hierarchy instead.
-    virtual void StopAmbientSounds(bool destroy);
+    void StopAmbientSounds(bool destroy) override;
     // Each with the remembered zoom content.
-    virtual void StartAmbientSounds();
+    void StartAmbientSounds() override;
     // Plays the playlist at once only with forceNewTrack while this location is the
     // project's current scene; otherwise it takes effect at the next enter.
-    virtual void SetLocationPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& newPlaylist, bool forceNewTrack,
-                                     bool replaceImmediately);
+    void SetLocationPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& newPlaylist, bool forceNewTrack,
+                             bool replaceImmediately) override;
     // The "Ambient Sounds" members that are ambient sounds, in group order.
     virtual void GetAmbientSounds(std::vector<std::shared_ptr<CAmbientSound>>& outSounds);
 
@@ -73,7 +75,7 @@ public:
 
     // The location's own playlist when its "Playlist Condition" holds, else the first
     // "Playlists" entry that passes; nothing when none does.
-    void ChooseMusic();
+    void ChooseMusic() override;
     // "OnShowFirst" and "OnHideLast" of the location's zoom scene to "ZoomOpened" and
     // "ZoomClosed"; nothing when the hierarchy has no zoom scene.
     void BindZoomEvents();

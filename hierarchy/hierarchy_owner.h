@@ -19,6 +19,8 @@ public:
     virtual ~IHierarchyOwner() = default;
     // Between a scene-switch request and its execution.
     virtual bool IsSwitchPending() = 0;
+    // The fast-forward auto-play runs: scripts start no sounds meanwhile.
+    virtual bool IsAutoPlaying() const { return false; }
     // False when the mechanics-sound table is missing or has no such sound.
     virtual bool PlayMechanicsSound(const std::string& name) = 0;
     virtual void PlayMechanicsSoundById(std::int32_t number) = 0;

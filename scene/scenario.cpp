@@ -442,8 +442,9 @@ std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHier
 
 void CScenario::ScaleToDuration(float seconds) {
     ComputeDuration();
-    // A zero length has nothing to scale from.
-    if (duration_ == 0.0f)
+    // A length of 0 (or none at all) has nothing to scale from: the keys would land
+    // on times that are no numbers.
+    if (!(duration_ > 0.0f))
         return;
     const double ratio = static_cast<double>(seconds) / static_cast<double>(duration_);
     for (std::uint32_t i = 0; i < GetTrackCount(); ++i) {

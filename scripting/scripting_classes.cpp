@@ -2,6 +2,7 @@
 
 #include "scripting/action_logic.h"
 #include "scripting/active_element_actions.h"
+#include "scripting/animation_actions.h"
 #include "scripting/call_function_action.h"
 #include "scripting/change_property_actions.h"
 #include "scripting/condition.h"
@@ -12,6 +13,7 @@
 #include "scripting/group_action.h"
 #include "scripting/group_condition.h"
 #include "scripting/if_else_action.h"
+#include "scripting/interface_conditions.h"
 #include "scripting/log_debug_info_action.h"
 #include "scripting/object_state_actions.h"
 #include "scripting/random_action.h"
@@ -19,6 +21,7 @@
 #include "scripting/scene_zoom_actions.h"
 #include "scripting/script_runner.h"
 #include "scripting/show_hide_actions.h"
+#include "scripting/sound_actions.h"
 #include "scripting/switch_actions.h"
 #include "scripting/timer_actions.h"
 #include "scripting/tool_box_actions.h"
@@ -34,24 +37,40 @@ void RegisterScriptingClasses() {
     CDeactivateAction::StaticClassInfo();
     CHideAction::StaticClassInfo();
     CShowAction::StaticClassInfo();
+    CStopAnimAction::StaticClassInfo();
+    CSetScenarioTimeAction::StaticClassInfo();
     CSwitchAction::StaticClassInfo();
     CDelayAction::StaticClassInfo();
     CDestroyKyveObjectAction::StaticClassInfo();
+    CPlayAnimationAction::StaticClassInfo();
     CSetSwitchTargetAction::StaticClassInfo();
+    CPlaySoundAction::StaticClassInfo();
+    CPlayUniqueSoundAction::StaticClassInfo();
+    CStopSoundAction::StaticClassInfo();
     CTriggerAction::StaticClassInfo();
     CCustomAction::StaticClassInfo();
     CRandomAction::StaticClassInfo();
     CChangeAETypeAction::StaticClassInfo();
+    CForcePlaylistAction::StaticClassInfo();
+    CStopSongAction::StaticClassInfo();
+    CStopSongForTimeAction::StaticClassInfo();
     CCallFunctionAction::StaticClassInfo();
     CLogDebugInfoAction::StaticClassInfo();
     CGroupAction::StaticClassInfo();
     CResetRadioGroupAction::StaticClassInfo();
     CMoveObjectAction::StaticClassInfo();
+    CSetAmbientVolumeAction::StaticClassInfo();
+    CSetMusicVolumeMultiplerAction::StaticClassInfo();
     CToggleButtonAction::StaticClassInfo();
     CSolveAction::StaticClassInfo();
     CSendValueAction::StaticClassInfo();
+    CStopLocationAmbientsAction::StaticClassInfo();
+    CStartLocationAmbientsAction::StaticClassInfo();
     CIfElseAction::StaticClassInfo();
+    CJumpToAnimationTimeAction::StaticClassInfo();
     CToggleGlimmeringAction::StaticClassInfo();
+    CSwapLocationPlaylistAction::StaticClassInfo();
+    CRefreshLocationPlaylistAction::StaticClassInfo();
     CHighlightObjectAction::StaticClassInfo();
     CIncrementAEStateAction::StaticClassInfo();
     CDecrementAEStateAction::StaticClassInfo();
@@ -72,6 +91,14 @@ void RegisterScriptingClasses() {
     CInvokeRotorStartingAnimAction::StaticClassInfo();
     // Conditions, in theirs.
     CCondition::StaticClassInfo();
+    // The interface and tutorial conditions; the catalogue puts the main-menu and
+    // item-box conditions between the check box and the slider.
+    CIsTutorialActiveCondition::StaticClassInfo();
+    CIsTutorialFinishedCondition::StaticClassInfo();
+    CIsToggledCondition::StaticClassInfo();
+    CIsCheckboxCheckedCondition::StaticClassInfo();
+    CSliderPositionCondition::StaticClassInfo();
+    // End of the interface and tutorial conditions.
     CCustomCondition::StaticClassInfo();
     CCheckCustomCondition::StaticClassInfo();
     CGroupCondition::StaticClassInfo();

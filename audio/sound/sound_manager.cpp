@@ -19,6 +19,20 @@ namespace Velto {
 
 namespace {
 
+bool IsSoundScriptName(const std::string& name) {
+    constexpr const char* kExtension = ".snd";
+    if (name.size() < 4)
+        return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = name[name.size() - 4 + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kExtension[i])
+            return false;
+    }
+    return true;
+}
+
 // The definition itself and at most nine copies.
 constexpr std::int32_t kMaxSharers = 10;
 
@@ -95,6 +109,12 @@ std::shared_ptr<CSoundInstance> CSoundManager::PlayCopyOf(const std::shared_ptr<
     if (!sound)
         return nullptr;
     return StartCopy(sound->CloneInstance(true), false);
+}
+
+std::shared_ptr<CSoundInstance> PlaySoundByName(ISoundManager& manager, const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    return IsSoundScriptName(name) ? manager.PlaySound(name) : manager.PlaySoundFile(name);
 }
 
 std::shared_ptr<CSoundInstance> CSoundManager::PlaySound(const std::string& name) { return PlaySoundEx(name, true); }

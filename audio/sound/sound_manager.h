@@ -41,6 +41,10 @@ public:
     virtual void Disable() = 0;
 };
 
+// A sound named by the designer: a sound script (".snd", any case) plays as a definition,
+// any other name as a plain audio file. Empty for an empty name or when nothing plays.
+std::shared_ptr<CSoundInstance> PlaySoundByName(ISoundManager& manager, const std::string& name);
+
 class CSoundManager : public ISoundManager {
 public:
     CSoundManager();

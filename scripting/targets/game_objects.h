@@ -1,17 +1,21 @@
 #pragma once
-// What the scripts call on the game's logic and game objects, active elements and
-// hierarchy switchers (classes of game/).
+// What the scripts call on the game's logic and game objects, active elements,
+// hierarchy switchers and locations (classes of game/).
 #include "scripting/targets/script_target.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Velto {
 
+class CProject_MusicPlaylist;
+
 inline const CNamedClass kGameObjectClass("CGameObject");
 inline const CNamedClass kActiveElementClass("CActiveElement");
 inline const CNamedClass kHierarchySwitcherClass("CHierarchySwitcher");
+inline const CNamedClass kLocationClass("CLocation");
 
 class IGameObjectTarget {
 public:
@@ -45,6 +49,22 @@ public:
 
 protected:
     ~IHierarchySwitcherTarget() = default;
+};
+
+// A location's sound set-up: its ambient sounds and its music playlists.
+class ILocationTarget {
+public:
+    virtual void StartAmbientSounds() = 0;
+    // With destroy the ambient sound objects leave the hierarchy instead of stopping.
+    virtual void StopAmbientSounds(bool destroy) = 0;
+    // The location's playlists are weighed by their conditions again.
+    virtual void ChooseMusic() = 0;
+    // An empty playlist is passed on as such.
+    virtual void SetLocationPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool forceNewTrack,
+                                     bool replaceImmediately) = 0;
+
+protected:
+    ~ILocationTarget() = default;
 };
 
 } // namespace Velto

@@ -43,6 +43,7 @@ public:
 class FakeHierarchyOwner final : public CHierarchyObject, public IHierarchyOwner {
 public:
     bool IsSwitchPending() override { return switchPending; }
+    bool IsAutoPlaying() const override { return autoPlaying; }
     bool PlayMechanicsSound(const std::string& name) override {
         playedSounds.push_back(name);
         return mechanicsSounds.count(name) != 0;
@@ -78,6 +79,7 @@ public:
     void MarkZoomClosed() override { ++zoomClosedMarks; }
 
     bool switchPending = false;
+    bool autoPlaying = false;
     vec2 nativeResolution{};
     bool dialogOpen = false;
     std::int32_t zoomClosedMarks = 0;
