@@ -100,6 +100,17 @@ fi
 if [ ! -f "$out/pictures/fade_black.png" ]; then
   convert -size 16x16 xc:black -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/fade_black.png"
 fi
+# The extras' gallery: three framed paintings on a dark wall, at the design size.
+if [ ! -f "$out/pictures/gallery.png" ]; then
+  convert -size 1024x768 xc:'#2F2A3B' \
+    -fill '#C9A227' -draw 'rectangle 92,172 332,492' -draw 'rectangle 392,132 632,532' -draw 'rectangle 692,172 932,492' \
+    -fill '#9FD3F0' -draw 'rectangle 108,188 316,476' -draw 'rectangle 708,188 916,476' \
+    -fill '#3F7D3A' -draw 'rectangle 108,380 316,476' -fill '#6B4F3A' -draw 'rectangle 708,188 916,476' \
+    -fill '#2B1D14' -draw 'rectangle 772,300 852,476' \
+    -fill '#3D405B' -draw 'rectangle 408,148 616,516' -fill '#E07A5F' -draw 'circle 512,300 512,250' \
+    -fill '#4A4458' -draw 'rectangle 0,600 1023,767' \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$out/pictures/gallery.png"
+fi
 # The locations' ambience: the hall's low hum (sox) and the garden's chirps (sox, encoded with
 # oggenc), each looped by a sound script; and the mechanics sounds' short tones, one per name
 # of the project's mechanics-sound table.

@@ -31,6 +31,7 @@ class CClassField;
 class CClassTypeInfo;
 class IProperty;
 class IAsyncTask;
+class IGfxChart2D;
 struct SGestureEventInfo;
 class IVeltoApp;
 struct SEventCallInfo;
@@ -127,8 +128,8 @@ public:
 
     // The console's side of the project.
     void RequestSave() override;
-    // The cheat jumps come later: no name switches yet.
-    bool JumpToCheatName(const std::string&) override { return false; }
+    // The console's "map".
+    bool JumpToCheatName(const std::string& name) override { return SwitchToCheatTarget(name); }
     std::shared_ptr<CRttiClass> GetSceneRoot() override;
     std::shared_ptr<CRttiClass> HitTestAtPointer() override;
     void ReadAchievements() override;
@@ -368,9 +369,17 @@ public:
     std::uint32_t GetGameContentValue() const;
     IVeltoApp* GetApplication() const { return application_; }
 
+    // Cheat jumps (game/project_cheats.cpp): the first node of the registry whose "Cheat" is
+    // the text, else the current content's (outside every content, the first content's in
+    // kind order) is requested; false, with the request as it was, when none is.
+    virtual bool SwitchToCheatTarget(const std::string& text);
+
     // Scene switching and saving (game/project_switch.cpp).
     // A switch to the node at the next update (once the preload has ended).
     void RequestStartNode(const std::shared_ptr<CHierarchyObject>& node) { requestedStartNode_ = node; }
+    std::shared_ptr<CHierarchyObject> GetRequestedStartNode() const { return requestedStartNode_.lock(); }
+    // Shown by F6 while the cheat flag is on; empty otherwise.
+    std::shared_ptr<IGfxChart2D> GetDeveloperChart() const { return developerChart_; }
     // Only while no game content is current.
     void RequestPlay(const std::shared_ptr<CHierarchyObject>& node);
     bool IsPlayRequested() const { return playRequest_; }
@@ -401,10 +410,11 @@ protected:
     // The input service's reset with true.
     virtual void ResetInput();
     virtual void DispatchInput();
-    // The pointer's game-area check (game/project_input.cpp); the developer keys come with
-    // the developer chart.
+    // The pointer's game-area check (game/project_input.cpp).
     virtual void UpdateCursorArea();
-    virtual void PollDeveloperKeys() {}
+    // F6 shows or removes the renderer's statistics chart while the cheat flag is on
+    // (game/project_developer_keys.cpp).
+    virtual void PollDeveloperKeys();
     virtual void UpdateProjectTree(float seconds);
     // The dialogs the project advances itself; the new dialog-open flag.
     virtual bool UpdateDialogs(float seconds);
@@ -564,6 +574,7 @@ private:
     SIntSize gameResolution_;
     bool active_ = true;
     IVeltoApp* application_ = nullptr;
+    std::shared_ptr<IGfxChart2D> developerChart_;
 };
 
 } // namespace Velto

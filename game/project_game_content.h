@@ -177,6 +177,10 @@ public:
     bool IsSaveDisabled() const { return saveDisabled_; }
     const Registry& GetRegistry() const { return registry_; }
     const SEntry* FindEntry(const CHierarchyObject& node) const;
+    // The first node of the table whose "Cheat" is the text (game/project_cheats.cpp). Without
+    // one, every object of the created hierarchies, table entry by entry, hears the text
+    // (game/cheat_listener.h), and the answer is empty.
+    std::shared_ptr<CProject_Hierarchy> FindCheatTarget(const std::string& text) const;
     std::shared_ptr<CProject_HUD> GetHUDNode() const { return hudNode_; }
     const std::string& GetHUDFile() const { return hudFile_; }
 

@@ -3,7 +3,13 @@
 #include "game/project.h"
 #include "game/project_constants.h"
 #include "game/project_game_content.h"
+#include "core/io_manager.h"
+#include "core/kyve.h"
 #include "core/log.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "reflection/field_property.h"
+#include "scene/zoom_peers.h"
 #include "reflection/function.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
@@ -52,6 +58,51 @@ std::shared_ptr<CClassField> AddDescribed(const std::shared_ptr<CClassTypeInfo>&
 bool IsOfClassNamed(const CRttiClass& object, std::string_view className) {
     const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
     return classInfo && object.IsKindOf(classInfo.get());
+}
+
+// The first pop-up down the chain of first children is hidden until it is opened.
+void HideFirstPopUp(CHierarchyObject& group) {
+    const std::shared_ptr<CClassTypeInfo> popUpClass = FindClass("CPopUpContent");
+    for (CHierarchyObject* object = &group; object != nullptr;) {
+        if (popUpClass && object->IsKindOf(popUpClass.get())) {
+            if (const std::shared_ptr<IProperty> visible = object->FindProperty("Visible", ""))
+                visible->SetBool(false);
+            return;
+        }
+        const std::vector<CHierarchyObject*>& children = object->GetChildren();
+        object = children.empty() ? nullptr : children.front();
+    }
+}
+
+// The first entry of an extras or strategy-guide node: zoom groups for the zoom nodes below
+// it, and the scene's zoom scene takes the zoom contents.
+void PrepareSceneOnFirstEntry(CProject_Hierarchy& node, bool& prepared) {
+    if (prepared)
+        return;
+    const std::shared_ptr<CProject> project = DynamicCast<CProject>(node.GetHierarchyOwner());
+    const std::shared_ptr<CHierarchy> scene = project ? project->GetHierarchyOfNode(node.GetSelf()) : nullptr;
+    if (scene) {
+        for (CHierarchyObject* child : node.GetChildren()) {
+            const auto* zoom = dynamic_cast<const CProject_Zoom*>(child);
+            if (zoom == nullptr || zoom->GetHierarchyFileName().empty())
+                continue;
+            const std::string fileName = zoom->GetHierarchyFileName();
+            const std::shared_ptr<CHierarchyObject> group = scene->NewObject(fileName, "CZoomGroup", nullptr);
+            if (!group || !IsOfClassNamed(*group, "CZoomGroup"))
+                continue;
+            scene->LoadFile(fileName, group);
+            if (const std::shared_ptr<IProperty> stored = group->FindProperty("Filename", ""))
+                stored->SetString(fileName);
+            HideFirstPopUp(*group);
+        }
+        const std::shared_ptr<CClassTypeInfo> zoomSceneClass = FindClass("CZoomScene");
+        const std::shared_ptr<CHierarchyObjectCollection> zoomScenes =
+            zoomSceneClass ? scene->CollectObjectsOfClass(zoomSceneClass) : nullptr;
+        if (zoomScenes && !zoomScenes->GetObjects().empty())
+            if (IZoomScenePeer* peer = AsZoomScenePeer(zoomScenes->GetObjects().front().get()))
+                peer->BindZoomContents();
+    }
+    prepared = true;
 }
 
 } // namespace
@@ -151,6 +202,14 @@ bool CProject_Extras::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     return true;
 }
 
+void CProject_Extras::OnEntered(const std::shared_ptr<CProject_GameContent>&) {
+    PrepareSceneOnFirstEntry(*this, prepared_);
+}
+
+void CProject_StrategyGuide::OnEntered(const std::shared_ptr<CProject_GameContent>&) {
+    PrepareSceneOnFirstEntry(*this, prepared_);
+}
+
 bool CProject_Dialogs::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     ApplyFieldFlags(classInfo->AddField(
                         CreateIntField("", kPropertyContentType, VELTO_FIELD_OFFSET(CProject_Dialogs, contentType_))),
@@ -161,6 +220,91 @@ bool CProject_Dialogs::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
 bool CProject_CustomMap::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     classInfo->AddTrigger(CreateVoidTriggerDef("OnLoad"));
     return true;
+}
+
+CProject_CustomMap::~CProject_CustomMap() { ReleaseLoadedHierarchy(); }
+
+bool CProject_CustomMap::RequestLoad(const std::shared_ptr<CHierarchyObject>& targetParent,
+                                     const std::shared_ptr<CHierarchy>& targetHierarchy) {
+    if (!targetParent && !targetHierarchy)
+        return false;
+    std::shared_ptr<CHierarchy> hierarchy = targetHierarchy;
+    if (!hierarchy)
+        if (CHierarchy* owning = targetParent->GetOwningHierarchy())
+            hierarchy = owning->GetSelfPointer();
+    targetHierarchy_ = hierarchy;
+    targetParent_ = targetParent;
+    loadState_ = kLoadRequested;
+    return true;
+}
+
+void CProject_CustomMap::Update(float seconds) {
+    CProject_Hierarchy::Update(seconds);
+    if (loadState_ == kIdle)
+        return;
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IIOManager> io = core != nullptr ? core->GetIOManager() : nullptr;
+    // Without a manager nothing loads; the request waits.
+    if (!io || io->IsBusy())
+        return;
+    if (loadState_ == kLoadRequested)
+        StartBackgroundLoad();
+    else if (loadState_ == kLoading)
+        MergeLoadedObjects();
+}
+
+void CProject_CustomMap::StartBackgroundLoad() {
+    IKyve* core = GetEngineCore();
+    if (core == nullptr)
+        return;
+    ReleaseLoadedHierarchy();
+    loadedHierarchy_ = std::dynamic_pointer_cast<CHierarchy>(core->CreateHierarchy(false, false));
+    if (!loadedHierarchy_) {
+        VELTO_LOG(LogWarning, "Custom map \"%s\" could not make a hierarchy to load into", GetName().c_str());
+        return;
+    }
+    loadedHierarchy_->SetOwner(GetHierarchyOwner());
+    // A load that does not start leaves the hierarchy empty: the merge then moves nothing.
+    const std::shared_ptr<IIOManager> io = core->GetIOManager();
+    if (!io || !io->LoadFileInto(loadedHierarchy_, GetHierarchyFileName(), nullptr))
+        VELTO_LOG(LogWarning, "Custom map \"%s\" could not start loading \"%s\"", GetName().c_str(),
+                  GetHierarchyFileName().c_str());
+    loadState_ = kLoading;
+}
+
+void CProject_CustomMap::MergeLoadedObjects() {
+    const std::shared_ptr<CHierarchyObject> parent = targetParent_.lock();
+    const std::shared_ptr<CHierarchy> target = targetHierarchy_.lock();
+    // A destroyed parent may still be held elsewhere: it has left its hierarchy then.
+    if (!parent || parent->GetOwningHierarchy() == nullptr || !target || !target->IsAlive()) {
+        loadState_ = kIdle;
+        return;
+    }
+    if (loadedHierarchy_) {
+        while (loadedHierarchy_->HasRoot()) {
+            const std::shared_ptr<CHierarchyObject> root = loadedHierarchy_->GetRoot();
+            if (!root || root->GetChildren().empty())
+                break;
+            const std::shared_ptr<CHierarchyObject> first = root->GetChildren().front()->GetSelf();
+            if (!loadedHierarchy_->MoveObjectToHierarchy(first, parent))
+                break;
+        }
+        loadedHierarchy_->Clear();
+        loadedHierarchy_.reset();
+    }
+    loadState_ = kIdle;
+    FireTrigger("OnLoad");
+}
+
+void CProject_CustomMap::ReleaseLoadedHierarchy() {
+    if (!loadedHierarchy_)
+        return;
+    if (loadState_ == kLoading)
+        if (IKyve* core = GetEngineCore())
+            if (const std::shared_ptr<IIOManager> io = core->GetIOManager())
+                io->WaitUntilIdle();
+    loadedHierarchy_->Clear();
+    loadedHierarchy_.reset();
 }
 
 bool CProject_CutSceneWorkingThread::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {

@@ -139,13 +139,16 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
 };
 
-// The extras scene; its first-entry preparation comes with the extras.
+// The bonus-extras scene. Its first entry prepares the scene: a "CZoomGroup" for each zoom
+// node below it, loaded from the zoom's file with its first pop-up hidden, and the scene's
+// first zoom scene takes the zoom contents. Later entries reuse what the first one made.
 class CProject_Extras : public CProject_Hierarchy {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
+    void OnEntered(const std::shared_ptr<CProject_GameContent>& content) override;
     bool CanEnterFromGame() const override { return canEnterFromGame_; }
     bool AllowsInGameMenu() const override { return false; }
     bool IsPrepared() const { return prepared_; }
@@ -180,19 +183,42 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
 };
 
-// A scene file loaded on demand and merged into another hierarchy; the loading comes
-// with the custom maps.
+// A scene file that is not shown on its own: asked by another object, it loads its file in
+// the background into a hierarchy of its own; once loaded, the update moves the file's
+// top-level objects under the asker's parent and fires "OnLoad".
 class CProject_CustomMap : public CProject_Hierarchy {
 public:
+    // Load states.
+    static constexpr std::int32_t kIdle = 0;
+    static constexpr std::int32_t kLoadRequested = 1;
+    static constexpr std::int32_t kLoading = 2;
+
+    ~CProject_CustomMap() override;
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
+    // targetHierarchy may be empty: the parent's hierarchy is taken. False, with nothing
+    // changed, when both are empty. A request while loading replaces the target and loads
+    // the file again.
+    bool RequestLoad(const std::shared_ptr<CHierarchyObject>& targetParent,
+                     const std::shared_ptr<CHierarchy>& targetHierarchy);
+    // The children first, then the load's next step.
+    void Update(float seconds) override;
+
     std::int32_t GetLoadState() const { return loadState_; }
 
 private:
-    std::int32_t loadState_ = 0;
+    void StartBackgroundLoad();
+    void MergeLoadedObjects();
+    // Clears the hierarchy of the last load, waiting first for a load still writing into it.
+    void ReleaseLoadedHierarchy();
+
     std::shared_ptr<CHierarchy> loadedHierarchy_;
+    std::weak_ptr<CHierarchy> targetHierarchy_;
+    std::weak_ptr<CHierarchyObject> targetParent_;
+    std::int32_t loadState_ = kIdle;
 };
 
 class CProject_CutScene : public CProject_Hierarchy {
@@ -224,12 +250,18 @@ private:
     reference_ptr<CBaseProgressBar> progressBar_;
 };
 
+// The strategy guide, prepared on its first entry as the extras are.
 class CProject_StrategyGuide : public CProject_CutScene {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
 
+    void OnEntered(const std::shared_ptr<CProject_GameContent>& content) override;
     bool CanEnterFromGame() const override { return true; }
+    bool IsPrepared() const { return prepared_; }
+
+private:
+    bool prepared_ = false;
 };
 
 } // namespace Velto

@@ -243,7 +243,11 @@ SDL_Scancode ScancodeOfVirtualKey(int virtualKey) {
     case VK_RMENU: return SDL_SCANCODE_RALT;
     case VK_RETURN: return SDL_SCANCODE_RETURN;
     case VK_F4: return SDL_SCANCODE_F4;
-    default: return SDL_SCANCODE_UNKNOWN;
+    default:
+        // The function keys F1 to F12 lie in a row in both tables.
+        if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 12)
+            return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (virtualKey - VK_F1));
+        return SDL_SCANCODE_UNKNOWN;
     }
 }
 

@@ -190,3 +190,29 @@ TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContin
 
 } // namespace
 } // namespace Velto
+
+namespace Velto {
+namespace {
+
+// The main menu's Extras arrow leads into the gallery, prepared on entry, and its arrow back.
+TEST_F(DemoSwitchTest, TheExtrasArrowOpensTheGalleryAndItsArrowLeadsBack) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_EQ(Current(), "DMainMenu");
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil("DExtras"));
+    const auto extras = std::dynamic_pointer_cast<CProject_Extras>(project_->GetCurrentNode());
+    ASSERT_TRUE(extras);
+    EXPECT_TRUE(extras->IsPrepared());
+    EXPECT_FALSE(HasHud());
+    const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->FindObjectByPath("Scene.Gallery"));
+    for (int frame = 0; frame < 12; ++frame)
+        Frame();
+    Click(64, 704);
+    ASSERT_TRUE(FramesUntil("DMainMenu"));
+}
+
+} // namespace
+} // namespace Velto

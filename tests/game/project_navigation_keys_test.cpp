@@ -4,6 +4,12 @@
 // keys and reads what the dialogs, invokers and page containers were asked to do.
 #include "project_dialogs_fixture.h"
 
+#include "game/profile.h"
+#include "game/profile_manager.h"
+#include "hierarchy/gfx_statistics_charts.h"
+#include "hierarchy/matrix4.h"
+#include "support/gfx_doubles.h"
+
 #include "game/project_nodes.h"
 #include "input/win32_low_level_input_source.h"
 #include "platform/win32/window_hooks.h"
@@ -13,6 +19,8 @@
 #include "support/zoom_doubles.h"
 #include "widgets/widget.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -279,6 +287,181 @@ TEST_F(ProjectNavigationKeysTest, TheMenuOpensWithoutFadeOnFocusAndCarriesItsHid
     EXPECT_EQ(MenuOnHideConnections(), 1);
     project->CloseSceneDialogs();
     EXPECT_EQ(MenuOnHideConnections(), 0);
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+std::string Text(const color& value) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.6g %.6g %.6g %.6g", value.r, value.g, value.b, value.a);
+    return text;
+}
+
+// A chart noting each setting made on it, in order, into the renderer's log.
+class RecordingChart final : public IGfxChart2D {
+public:
+    explicit RecordingChart(std::vector<std::string>& log) : log_(log) {}
+    bool IsVisible() override { return true; }
+    bool SetVisible(bool) override { return true; }
+    bool Activate() override { return true; }
+    bool Deactivate() override { return true; }
+    bool IsActive() override { return true; }
+    std::shared_ptr<CHierarchyObject>& GetOwner(std::shared_ptr<CHierarchyObject>& out) override { return out; }
+    bool SetOwner(const std::shared_ptr<CHierarchyObject>&) override { return true; }
+    const Matrix4* GetMatrix() override { return &matrix_; }
+    bool SetMatrix(const Matrix4& value) override {
+        matrix_ = value;
+        Note("translation " + Number(value(3, 0)) + " " + Number(value(3, 1)) + " " + Number(value(3, 2)));
+        return true;
+    }
+    bool SetAbsoluteMatrix(const Matrix4& value) override { return SetMatrix(value); }
+    std::uint32_t GetOrder() override { return 0; }
+    bool SetOrder(std::uint32_t order) override { return Note("order " + std::to_string(order)); }
+    std::uint32_t GetGroup() override { return 0; }
+    bool SetGroup(std::uint32_t group) override { return Note("layer " + std::to_string(group)); }
+    bool SetTimeSource(const std::shared_ptr<IAVSyncTimer>&) override { return true; }
+    const color* GetColor() override { return &color_; }
+    bool SetColor(const color&) override { return true; }
+    std::int32_t GetBlendMode() override { return 0; }
+    bool SetBlendMode(std::int32_t) override { return true; }
+    void Update(float) override {}
+    bool SetSize(std::uint32_t series, std::uint32_t samples) override {
+        return Note("size " + std::to_string(series) + " " + std::to_string(samples));
+    }
+    bool SetValue(std::uint32_t, std::int32_t) override { return true; }
+    bool Advance(std::uint32_t) override { return true; }
+    bool IsStacked() override { return false; }
+    bool SetStacked(bool stacked) override { return Note(std::string("stacked ") + (stacked ? "1" : "0")); }
+    color GetSeriesColor(std::uint32_t) override { return color_; }
+    bool SetSeriesColor(std::uint32_t series, const color& value) override {
+        return Note("colour " + std::to_string(series) + " " + Text(value));
+    }
+    std::int32_t GetMinimum() override { return 0; }
+    bool SetMinimum(std::int32_t value) override { return Note("minimum " + std::to_string(value)); }
+    std::int32_t GetMaximum() override { return 0; }
+    bool SetMaximum(std::int32_t value) override { return Note("maximum " + std::to_string(value)); }
+    std::int32_t GetBandCount() override { return 0; }
+    bool SetBandCount(std::int32_t count) override { return Note("bands " + std::to_string(count)); }
+    float GetWidth() override { return 0.0f; }
+    bool SetWidth(float width) override { return Note("width " + Number(width)); }
+    float GetHeight() override { return 0.0f; }
+    bool SetHeight(float height) override { return Note("height " + Number(height)); }
+
+private:
+    static std::string Number(float value) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%g", value);
+        return text;
+    }
+    bool Note(const std::string& line) {
+        log_.push_back(line);
+        return true;
+    }
+    std::vector<std::string>& log_;
+    Matrix4 matrix_;
+    color color_;
+};
+
+class ChartRecordingRenderer final : public StubGfxRenderer, public IGfxStatisticsCharts {
+public:
+    std::shared_ptr<IGfxChart2D> CreateChart2D() override {
+        log.push_back("create");
+        return std::make_shared<RecordingChart>(log);
+    }
+    void AddStatisticsChart(const std::shared_ptr<IGfxChart2D>& chart) override {
+        log.push_back("add to the list");
+        listed.push_back(chart);
+    }
+    void RemoveStatisticsChart(const std::shared_ptr<IGfxChart2D>& chart) override {
+        log.push_back("remove from the list");
+        listed.erase(std::remove(listed.begin(), listed.end(), chart), listed.end());
+    }
+    std::vector<std::string> log;
+    std::vector<std::shared_ptr<IGfxChart2D>> listed;
+};
+
+class DeveloperChartTest : public ProjectNavigationKeysTest {
+protected:
+    void SetUp() override {
+        mini.Creators().renderer.create = [this](const SServiceContext&) -> std::shared_ptr<IGfxRenderer> {
+            return renderer;
+        };
+        ProjectNavigationKeysTest::SetUp();
+        manager = std::make_shared<CProfileManager>();
+    }
+    void TearDown() override {
+        SetCheat(false);
+        ProjectNavigationKeysTest::TearDown();
+    }
+    void SetCheat(bool on) {
+        if (!manager)
+            return;
+        const auto profile = CreateProfileObject(manager);
+        profile->SetName(on ? "r8vdnw" : "Ann");
+        manager->SetActiveProfile(profile);
+        ASSERT_EQ(IsCheatFlagSet(), on);
+    }
+    // F6 pressed and released, then the project's frame, which reads the key.
+    void PressF6AndUpdate() {
+        ASSERT_TRUE(PushKeyEvent(window_, VK_F1 + 5, true));
+        ASSERT_TRUE(PushKeyEvent(window_, VK_F1 + 5, false));
+        Pump();
+        project->Update(0.0);
+    }
+
+    std::shared_ptr<ChartRecordingRenderer> renderer = std::make_shared<ChartRecordingRenderer>();
+    std::shared_ptr<CProfileManager> manager;
+};
+
+TEST_F(DeveloperChartTest, WithoutTheCheatFlagF6DoesNothing) {
+    SetCheat(false);
+    PressF6AndUpdate();
+    PressF6AndUpdate();
+    EXPECT_TRUE(renderer->log.empty());
+    EXPECT_FALSE(project->GetDeveloperChart());
+}
+
+TEST_F(DeveloperChartTest, F6AddsTheChartWithItsSettingsThenRemovesIt) {
+    SetCheat(true);
+    const Lines made = {"create",
+                        "add to the list",
+                        "layer 15",
+                        "order 168000",
+                        "translation 30 30 0",
+                        "width 300",
+                        "height 200",
+                        "stacked 1",
+                        "minimum 0",
+                        "maximum 100",
+                        "bands 10",
+                        "size 5 301",
+                        "colour 0 0 0.545098 0 0.6",
+                        "colour 1 0.419608 0.556863 0.137255 0.6",
+                        "colour 2 0.415686 0.352941 0.803922 0.6",
+                        "colour 3 1 0.270588 0 0.6",
+                        "colour 4 0.8 0.8 0 0.6"};
+    PressF6AndUpdate();
+    EXPECT_EQ(renderer->log, made);
+    ASSERT_TRUE(project->GetDeveloperChart());
+    EXPECT_EQ(renderer->listed, (std::vector<std::shared_ptr<IGfxChart2D>>{project->GetDeveloperChart()}));
+    // A frame without the key changes nothing.
+    project->Update(0.0);
+    EXPECT_EQ(renderer->log.size(), made.size());
+
+    renderer->log.clear();
+    PressF6AndUpdate();
+    EXPECT_EQ(renderer->log, (Lines{"remove from the list"}));
+    EXPECT_FALSE(project->GetDeveloperChart());
+    EXPECT_TRUE(renderer->listed.empty());
+
+    // A chart made later has the same settings.
+    renderer->log.clear();
+    PressF6AndUpdate();
+    EXPECT_EQ(renderer->log, made);
 }
 
 } // namespace
