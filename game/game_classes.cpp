@@ -24,6 +24,7 @@
 #include "game/project_settings.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
+#include "scripting/targets/inventory.h"
 #include "widgets/widgets_project_hook.h"
 
 namespace Velto {
@@ -37,6 +38,8 @@ public:
         return {size.width, size.height};
     }
 };
+
+std::shared_ptr<CHierarchyObject> FindGameInventory() { return CInventory::GetInstance(); }
 
 } // namespace
 
@@ -112,6 +115,8 @@ void RegisterGameClasses() {
     CItemObject::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
+    // The item and inventory actions reach the one inventory through it.
+    SetInventoryLookup(&FindGameInventory);
 }
 
 } // namespace Velto

@@ -1,10 +1,13 @@
 #include "game/inventory.h"
 
+#include "game/game_services.h"
+#include "game/item.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
+#include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 
@@ -97,7 +100,6 @@ bool CInventory::OverrideTapUse(const std::shared_ptr<CHierarchyObject>&, SGestu
 bool CInventory::OverrideTapSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::OverrideDragSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::FinishUse(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CItem>&) { return false; }
-void CInventory::DropSelectedItem() {}
 std::shared_ptr<CHierarchyObject> CInventory::GetItemPanel() const { return itemPanel_.Lock(); }
 void CInventory::PresentInItemPanel(const std::shared_ptr<CItem>&, const ItemEventRecord&) {}
 void CInventory::SetDraggedItemVisible(bool) {}
@@ -120,6 +122,36 @@ void CInventory::ShowItemHint(const std::shared_ptr<CItem>& item) {
     ShowItem(item);
     TimedOpen();
     RunEventActions("OnHint");
+}
+
+void CInventory::DropSelectedItem() { DropItem(false, false); }
+
+void CInventory::RemoveItem(const std::shared_ptr<CItem>& item) {
+    if (!item)
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    if (item == GetSelectedItem()) {
+        selectedItem_.reset();
+        sourceSlot_.reset();
+        if (IGameHud* hud = GetGameHud()) {
+            hud->HideCursorText();
+            hud->SetContextObject(nullptr);
+        }
+    }
+    // The last copy used up leaves its slot.
+    item->UseUp();
+    RelayoutSlots();
+}
+
+std::shared_ptr<CHierarchyObject> CInventory::GetCarriedItem() const { return GetSelectedItem(); }
+
+bool CInventory::InsertItemIntoBar(const std::shared_ptr<CHierarchyObject>& item) {
+    const std::shared_ptr<CItem> inserted = DynamicCast<CItem>(item);
+    return inserted && InsertItem(inserted);
+}
+
+void CInventory::RemoveItemFromInventory(const std::shared_ptr<CHierarchyObject>& item) {
+    RemoveItem(DynamicCast<CItem>(item));
 }
 
 void CInventory::OnDropAnimEnded() { PlayNamedSound("Item_Putting_in_Inventory"); }
