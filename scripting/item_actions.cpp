@@ -118,7 +118,7 @@ bool CSwapStaticAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& c
 }
 
 bool CSwapStaticAction::Execute() {
-    const std::shared_ptr<CHierarchyObject> object = target.Lock();
+    const std::shared_ptr<CHierarchyObject> object = ResolveNamedClass(target, kGameObjectClass);
     std::shared_ptr<CHierarchyObject> item;
     if (AsItem(object) != nullptr)
         item = object;
@@ -130,7 +130,7 @@ bool CSwapStaticAction::Execute() {
     return inventory->InsertItemIntoBar(item);
 }
 
-bool CSwapStaticAction::IsGameProgress() { return target.Lock() != nullptr; }
+bool CSwapStaticAction::IsGameProgress() { return ResolveNamedClass(target, kGameObjectClass) != nullptr; }
 
 // Destroy item.
 

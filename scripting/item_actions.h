@@ -23,7 +23,7 @@ public:
 
     // The label that presents a new item shows the item's name in its font.
     void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
-    // Whether the target exists, whatever it is.
+    // Whether the target is a game object, whatever kind.
     bool IsGameProgress() override;
     // False for an uncollectable item, also named through its item object.
     bool Execute() override;
@@ -44,7 +44,7 @@ public:
 
     // The inventory's answer.
     bool Execute() override;
-    // Whether the target exists, whatever it is.
+    // Whether the target is a game object, whatever kind.
     bool IsGameProgress() override;
 
     reference_ptr<CHierarchyObject> target;

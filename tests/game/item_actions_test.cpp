@@ -336,13 +336,15 @@ TEST_F(ItemActionsTest, SwapStaticPutsTheItemIntoTheBar) {
         bool inventoryAnswer;
         bool answer;
         Names log;
+        bool progress;
     } cases[] = {
-        {"an item", key, true, true, {"insert Key"}},
-        {"the inventory's refusal", key, false, false, {"insert Key (refused)"}},
-        {"the item of an item object", keyObject, true, true, {"insert Key"}},
-        {"an item object without an item", emptyObject, true, false, {}},
-        {"neither", door, true, false, {}},
-        {"no target", nullptr, true, false, {}},
+        {"an item", key, true, true, {"insert Key"}, true},
+        {"the inventory's refusal", key, false, false, {"insert Key (refused)"}, true},
+        {"the item of an item object", keyObject, true, true, {"insert Key"}, true},
+        {"an item object without an item", emptyObject, true, false, {}, true},
+        {"neither", door, true, false, {}, true},
+        {"no game object", Make<CPanel>("Panel"), true, false, {}, false},
+        {"no target", nullptr, true, false, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -351,7 +353,7 @@ TEST_F(ItemActionsTest, SwapStaticPutsTheItemIntoTheBar) {
         action->target = c.target;
         EXPECT_EQ(action->Run(), c.answer);
         EXPECT_EQ(TakeLog(), c.log);
-        EXPECT_EQ(action->IsGameProgress(), c.target != nullptr);
+        EXPECT_EQ(action->IsGameProgress(), c.progress);
     }
 }
 
