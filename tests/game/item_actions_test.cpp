@@ -567,6 +567,55 @@ TEST_F(ItemActionsTest, CarriedItemUsedOnASceneObject) {
     EXPECT_TRUE(coin->IsInInventorySlot());
 }
 
+// Written by hand, in the form a scene file holds its objects: the chest's "OnUseItem" and
+// the use action's "Actions" are group holders.
+constexpr const char* kHandWrittenScene = R"(<HIERARCHY>
+  <OBJECT CLASSNAME="CHierarchyRoot" GUID="1414213562:3730:9504:88:1:68:87:24:20:7:1" NAME="root">
+    <OBJECT CLASSNAME="CItem" GUID="1414213562:3730:9504:88:1:68:87:24:20:7:2" NAME="Key"/>
+    <OBJECT CLASSNAME="CPanel" GUID="1414213562:3730:9504:88:1:68:87:24:20:7:3" NAME="Lid"/>
+    <OBJECT CLASSNAME="CTestUseTarget" GUID="1414213562:3730:9504:88:1:68:87:24:20:7:4" NAME="Chest">
+      <OBJECT CLASSNAME="CHierarchyObject" GUID="1414213562:3730:9504:88:1:68:87:24:20:7:5" NAME="OnUseItem">
+        <OBJECT CLASSNAME="CUseItemAction" GUID="1414213562:3730:9504:88:1:68:87:24:20:7:6" NAME="Open">
+          <SCHEMA>
+            <PROPERTY NAME="Target">1414213562:3730:9504:88:1:68:87:24:20:7:2</PROPERTY>
+            <PROPERTY NAME="Action">1</PROPERTY>
+            <PROPERTY NAME="Deactivate Owner">1</PROPERTY>
+          </SCHEMA>
+          <OBJECT CLASSNAME="CHierarchyObject" GUID="1414213562:3730:9504:88:1:68:87:24:20:7:7" NAME="Actions">
+            <OBJECT CLASSNAME="CShowAction" GUID="1414213562:3730:9504:88:1:68:87:24:20:7:8" NAME="Show lid">
+              <SCHEMA>
+                <PROPERTY NAME="Target">1414213562:3730:9504:88:1:68:87:24:20:7:3</PROPERTY>
+              </SCHEMA>
+            </OBJECT>
+          </OBJECT>
+        </OBJECT>
+      </OBJECT>
+    </OBJECT>
+  </OBJECT>
+</HIERARCHY>
+)";
+
+TEST_F(ItemActionsTest, HandWrittenSceneUsesTheCarriedItem) {
+    const std::string text = kHandWrittenScene;
+    CMemoryStreamReader reader(text.data(), static_cast<std::uint32_t>(text.size()));
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(hierarchy->LoadFromXml(*node));
+    const auto key = DynamicCast<CItem>(hierarchy->FindObjectByPath("Key"));
+    const auto lid = DynamicCast<CPanel>(hierarchy->FindObjectByPath("Lid"));
+    const auto chest = DynamicCast<CTestUseTarget>(hierarchy->FindObjectByPath("Chest"));
+    ASSERT_TRUE(key && lid && chest);
+    lid->Hide();
+    MakeInventory();
+    Carry(key);
+
+    chest->UseOnObject(key);
+    EXPECT_EQ(TakeLog(), Names{"drop"}) << "\"Action\" 1 puts the key back into the bar";
+    EXPECT_TRUE(lid->IsVisible());
+    EXPECT_FALSE(chest->IsInputEnabled());
+    EXPECT_FALSE(IsRemoved(key));
+}
+
 TEST_F(ItemActionsTest, InsertItemToBoxAnswersTheBox) {
     MakeInventory();
     const auto box = Make<CItemBoxDouble>("Keyhole");
