@@ -3,6 +3,7 @@
 // classes not built yet; and the saved form of every class.
 #include "game/game_object.h"
 #include "game/inventory.h"
+#include "game/inventory_slot.h"
 #include "game/item.h"
 #include "game/item_object.h"
 #include "io/memory_stream_reader.h"
@@ -533,7 +534,9 @@ TEST_F(ItemActionsTest, UseItemInAProbeUsesNothing) {
 
 TEST_F(ItemActionsTest, CarriedItemUsedOnASceneObject) {
     MakeInventory();
-    const auto key = ItemInBar("Key");
+    const auto key = Make<CItem>("Key");
+    const auto keySlot = Make<CInventorySlot>("Key slot", inventory);
+    ASSERT_TRUE(keySlot->PutItem(key));
     const auto coin = ItemInBar("Coin");
     const auto chest = Make<CTestUseTarget>("Chest");
     const auto lid = Make<CPanel>("Lid");
@@ -553,7 +556,7 @@ TEST_F(ItemActionsTest, CarriedItemUsedOnASceneObject) {
     useOnChest(coin);
     EXPECT_EQ(inventory->GetSelectedItem(), coin);
     EXPECT_EQ(key->GetObjectState(), CItem::kInBar);
-    EXPECT_TRUE(key->IsInInventorySlot());
+    EXPECT_EQ(keySlot->GetItem(), key);
     EXPECT_FALSE(lid->IsVisible());
     inventory->Carry(nullptr);
     coin->SetObjectState(CItem::kInBar);
@@ -562,7 +565,7 @@ TEST_F(ItemActionsTest, CarriedItemUsedOnASceneObject) {
     useOnChest(key);
     EXPECT_FALSE(inventory->GetSelectedItem());
     EXPECT_TRUE(IsRemoved(key));
-    EXPECT_FALSE(key->IsInInventorySlot());
+    EXPECT_FALSE(keySlot->HasItem()) << "the key left the bar";
     EXPECT_TRUE(lid->IsVisible());
     EXPECT_TRUE(coin->IsInInventorySlot());
 }
