@@ -33,6 +33,7 @@
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
 #include "game/zoom_switcher.h"
+#include "scripting/targets/inventory.h"
 #include "widgets/widgets_project_hook.h"
 
 namespace Velto {
@@ -46,6 +47,8 @@ public:
         return {size.width, size.height};
     }
 };
+
+std::shared_ptr<CHierarchyObject> FindGameInventory() { return CInventory::GetInstance(); }
 
 } // namespace
 
@@ -132,6 +135,8 @@ void RegisterGameClasses() {
     CItemFlight::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
+    // The item and inventory actions reach the one inventory through it.
+    SetInventoryLookup(&FindGameInventory);
 }
 
 } // namespace Velto

@@ -1,5 +1,6 @@
 #include "game/inventory.h"
 
+#include "game/game_services.h"
 #include "game/inventory_slot.h"
 #include "game/item.h"
 #include "game/item_flight.h"
@@ -214,7 +215,6 @@ bool CInventory::OverrideTapUse(const std::shared_ptr<CHierarchyObject>&, SGestu
 bool CInventory::OverrideTapSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::OverrideDragSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::FinishUse(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CItem>&) { return false; }
-void CInventory::DropSelectedItem() {}
 std::shared_ptr<CHierarchyObject> CInventory::GetItemPanel() const { return itemPanel_.Lock(); }
 void CInventory::PresentInItemPanel(const std::shared_ptr<CItem>&, const ItemEventRecord&) {}
 void CInventory::SetDraggedItemVisible(bool) {}
@@ -242,6 +242,40 @@ void CInventory::ShowItemHint(const std::shared_ptr<CItem>& item) {
     ShowItem(item);
     TimedOpen();
     RunEventActions("OnHint");
+}
+
+void CInventory::DropSelectedItem() { DropItem(false, false); }
+
+void CInventory::RemoveItem(const std::shared_ptr<CItem>& item) {
+    if (!item)
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    if (item == GetSelectedItem()) {
+        selectedItem_.reset();
+        sourceSlot_.reset();
+        if (IGameHud* hud = GetGameHud()) {
+            hud->HideCursorText();
+            hud->SetContextObject(nullptr);
+        }
+    }
+    const std::shared_ptr<CInventorySlot> slot = DynamicCast<CInventorySlot>(item->GetOwnerSlot());
+    item->UseUp();
+    // The last copy used up leaves its slot.
+    const std::int32_t state = item->GetObjectState();
+    if (slot && slot->GetItem() == item && (state == CItem::kGone || state == CItem::kInWorld))
+        slot->TakeItem();
+    RelayoutSlots();
+}
+
+std::shared_ptr<CHierarchyObject> CInventory::GetCarriedItem() const { return GetSelectedItem(); }
+
+bool CInventory::InsertItemIntoBar(const std::shared_ptr<CHierarchyObject>& item) {
+    const std::shared_ptr<CItem> inserted = DynamicCast<CItem>(item);
+    return inserted && InsertItem(inserted);
+}
+
+void CInventory::RemoveItemFromInventory(const std::shared_ptr<CHierarchyObject>& item) {
+    RemoveItem(DynamicCast<CItem>(item));
 }
 
 void CInventory::OnDropAnimEnded() { PlayNamedSound("Item_Putting_in_Inventory"); }

@@ -5,6 +5,7 @@
 // slot and fly there from the scene; carrying, dropping and using items are seams the
 // carried-item classes fill in, and until then they carry nothing.
 #include "game/inventory_base.h"
+#include "scripting/targets/inventory.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ struct ItemEventRecord;
 struct SGestureEventInfo;
 struct SGrabGestureEventInfo;
 
-class CInventory : public CInventoryBase {
+class CInventory : public CInventoryBase, public IInventoryTarget {
 public:
     CInventory();
     ~CInventory() override;
@@ -85,7 +86,7 @@ public:
     // panel and carrying from the scene exist, these show nothing and carry nothing.
     std::shared_ptr<CItem> GetSelectedItem() const { return selectedItem_.lock(); }
     // The "Item panel"; empty when unset or gone.
-    virtual std::shared_ptr<CHierarchyObject> GetItemPanel() const;
+    std::shared_ptr<CHierarchyObject> GetItemPanel() const override;
     // The item panel presents the item and later drops it into the bar.
     virtual void PresentInItemPanel(const std::shared_ptr<CItem>& item, const ItemEventRecord& request);
     virtual void SetDraggedItemVisible(bool visible);
@@ -109,6 +110,24 @@ public:
     void StopAnimations() override;
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void OnCreated(bool createdWhileLoading) override;
+
+    // The item leaves the inventory: a carried item leaves the cursor, one copy is used up
+    // and the slots close up. Nothing for an empty pointer.
+    virtual void RemoveItem(const std::shared_ptr<CItem>& item);
+
+    // What the scripts call (scripting/targets/inventory.h).
+    std::shared_ptr<CHierarchyObject> GetCarriedItem() const override;
+    bool InsertItemIntoBar(const std::shared_ptr<CHierarchyObject>& item) override;
+    void RemoveItemFromInventory(const std::shared_ptr<CHierarchyObject>& item) override;
+    void DropCarriedItem() override { DropSelectedItem(); }
+    void AddBlocker(const std::shared_ptr<CHierarchyObject>& object) override { CInventoryBase::AddBlocker(object); }
+    void RemoveBlocker(const std::shared_ptr<CHierarchyObject>& object) override {
+        CInventoryBase::RemoveBlocker(object);
+    }
+    void Close() override { CInventoryBase::Close(); }
+    void Freeze(bool freeze, bool asSlidedIn) override { CInventoryBase::Freeze(freeze, asSlidedIn); }
+    void SetCanBeClosed(bool canBeClosed) override { CInventoryBase::SetCanBeClosed(canBeClosed); }
+    std::int32_t GetState() const override { return selectionMode_; }
 
 protected:
     // The first empty slot in strip order, else a new one; empty when none can be made.

@@ -7,6 +7,7 @@
 #include "core/math_types.h"
 #include "game/game_object.h"
 #include "reflection/reference_ptr.h"
+#include "scripting/targets/inventory.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,23 +16,6 @@
 namespace Velto {
 
 class CItemObject;
-
-// A request to collect an item from the world.
-struct ItemEventRecord {
-    // Into the bar at once, no flight.
-    static constexpr std::uint32_t kAtOnce = 2;
-    // Flown in with the inventory's drop animation.
-    static constexpr std::uint32_t kDropAnimation = 4;
-    // Presented in the inventory's item panel first.
-    static constexpr std::uint32_t kPresentInPanel = 8;
-    // The texture name is set.
-    static constexpr std::uint32_t kCustomTexture = 16;
-
-    std::uint32_t flags = 0;
-    // The object the item comes from; may be empty.
-    std::shared_ptr<CHierarchyObject2D> source;
-    std::string textureName;
-};
 
 // What an item asks of the inventory slot it sits in. The slot class implements it; an owner
 // that does not is no slot.
@@ -43,7 +27,7 @@ public:
     virtual void StartDockEffect() = 0;
 };
 
-class CItem : public CGameObject {
+class CItem : public CGameObject, public IItemTarget {
 public:
     enum Kind : std::int32_t { kPlain = 0, kMultiPart = 1, kMultiInstance = 2 };
     enum State : std::int32_t { kGone = -1, kInWorld = 0, kInBar = 1, kCarried = 2 };
@@ -64,7 +48,7 @@ public:
     // True when the item went somewhere: into the bar, into a flight, onto the pointer or
     // into the item panel. False without an inventory, for a gone item, or when the
     // inventory refused it.
-    virtual bool Collect(const ItemEventRecord& request);
+    bool Collect(const ItemEventRecord& request) override;
     virtual void OnReturnedToMap();
     virtual void OnFlightStart();
     virtual void OnFlightEnd();
@@ -74,8 +58,8 @@ public:
     virtual void SetObjectState(std::int32_t state);
     virtual void SetItemCounter(std::int32_t counter);
     virtual bool IsFlying() const { return flightsRunning_ > 0; }
-    virtual bool IsCollectable() const { return collectable_; }
-    virtual bool IsComplete() const;
+    bool IsCollectable() const override { return collectable_; }
+    bool IsComplete() const override;
     // The owner when it is an inventory slot.
     virtual std::shared_ptr<CHierarchyObject2D> GetInventorySlot() const;
     virtual std::shared_ptr<CHierarchyObject2D> GetOwnerSlot() const;
@@ -90,10 +74,10 @@ public:
     // For the flying and the carried item.
     virtual std::string GetIcon() const;
     virtual std::string GetDisplayName() const;
-    virtual std::string GetItemName() const { return itemName_; }
+    std::string GetItemName() const override { return itemName_; }
     virtual std::string GetCounterText() const;
     virtual std::int32_t GetType() const { return kind_; }
-    virtual std::int32_t GetObjectState() const { return objectState_; }
+    std::int32_t GetObjectState() const override { return objectState_; }
     virtual std::int32_t GetPartsNeeded() const { return partsNeeded_; }
     virtual std::int32_t GetInstancesCollected() const { return instancesCollected_; }
     virtual bool IsShownInSlot() const;

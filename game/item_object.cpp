@@ -87,6 +87,8 @@ CItemObject::~CItemObject() = default;
 
 std::shared_ptr<CItem> CItemObject::GetItem() const { return item_.Lock(); }
 
+std::shared_ptr<CHierarchyObject> CItemObject::GetObjectItem() const { return GetItem(); }
+
 std::string CItemObject::GetItemDisplayName() const {
     const std::shared_ptr<CItem> item = GetItem();
     return item ? item->GetDisplayName() : std::string("No Item Related");

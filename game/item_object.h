@@ -7,6 +7,7 @@
 // inventory. Every loaded item object is in one list, in load order.
 #include "game/game_object.h"
 #include "reflection/reference_ptr.h"
+#include "scripting/targets/inventory.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ namespace Velto {
 
 class CItem;
 
-class CItemObject : public CGameObject {
+class CItemObject : public CGameObject, public IItemObjectTarget {
 public:
     static constexpr std::int32_t kCursorLayer = 9;
     static constexpr const char* kPickUpCursor = "Pick Up";
@@ -33,9 +34,10 @@ public:
     virtual std::string GetFlightTexture() const { return flightTexture_; }
     // Empty when the reference does not resolve.
     virtual std::shared_ptr<CItem> GetItem() const;
+    std::shared_ptr<CHierarchyObject> GetObjectItem() const override;
     virtual std::string GetItemDisplayName() const;
     // At once: without a flight.
-    virtual void Pickup(bool atOnce);
+    void Pickup(bool atOnce) override;
     // The item is back in place: input, visibility and full alpha return.
     virtual void ItemFlightEnd();
     // Always true.

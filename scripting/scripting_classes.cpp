@@ -14,6 +14,8 @@
 #include "scripting/group_condition.h"
 #include "scripting/if_else_action.h"
 #include "scripting/interface_conditions.h"
+#include "scripting/inventory_actions.h"
+#include "scripting/item_actions.h"
 #include "scripting/log_debug_info_action.h"
 #include "scripting/object_state_actions.h"
 #include "scripting/random_action.h"
@@ -89,6 +91,18 @@ void RegisterScriptingClasses() {
     CShowToolBoxAction::StaticClassInfo();
     CHideToolBoxAction::StaticClassInfo();
     CInvokeRotorStartingAnimAction::StaticClassInfo();
+
+    // Item, item-box and inventory actions.
+    CAddItemAction::StaticClassInfo();
+    CSwapStaticAction::StaticClassInfo();
+    CDestroyItemAction::StaticClassInfo();
+    CDropItemAction::StaticClassInfo();
+    CUseItemAction::StaticClassInfo();
+    CInsertItemToBox::StaticClassInfo();
+    CBlockInventoryAction::StaticClassInfo();
+    CFreezeInventoryAction::StaticClassInfo();
+    CSetInventoryAutoHidingAction::StaticClassInfo();
+
     // Conditions, in theirs.
     CCondition::StaticClassInfo();
     // The interface and tutorial conditions; the catalogue puts the main-menu and
