@@ -21,6 +21,7 @@
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
 #include "game/project_resources.h"
+#include "game/profile_manager.h"
 #include "game/project_settings.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
@@ -112,6 +113,9 @@ void RegisterGameClasses() {
     CItemObject::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
+    // Where the conditions find the profiles and the inventory.
+    ProfileManagerTargetSourceSlot() = [] { return std::shared_ptr<IProfileManagerTarget>(GetProfileManager()); };
+    InventoryTargetSourceSlot() = [] { return std::shared_ptr<CHierarchyObject>(CInventory::GetInstance()); };
 }
 
 } // namespace Velto

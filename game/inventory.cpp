@@ -1,5 +1,6 @@
 #include "game/inventory.h"
 
+#include "game/item.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -62,6 +63,8 @@ CInventory::CInventory() = default;
 CInventory::~CInventory() = default;
 
 std::shared_ptr<CInventory> CInventory::GetInstance() { return InventorySlot().lock(); }
+
+std::shared_ptr<CHierarchyObject> CInventory::GetCarriedItem() const { return GetSelectedItem(); }
 
 void CInventory::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     CInventoryBase::SetHierarchy(hierarchy);

@@ -5,6 +5,7 @@
 // item, slot and carried-item classes fill in; until those exist they take nothing, carry
 // nothing and fly nothing.
 #include "game/inventory_base.h"
+#include "scripting/targets/inventory.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@ struct ItemEventRecord;
 struct SGestureEventInfo;
 struct SGrabGestureEventInfo;
 
-class CInventory : public CInventoryBase {
+class CInventory : public CInventoryBase, public IInventoryTarget {
 public:
     CInventory();
     ~CInventory() override;
@@ -78,6 +79,7 @@ public:
     // What items and item objects ask of the inventory. Until the item panel, the dragged-item
     // panel and carrying from the scene exist, these show nothing and carry nothing.
     std::shared_ptr<CItem> GetSelectedItem() const { return selectedItem_.lock(); }
+    std::shared_ptr<CHierarchyObject> GetCarriedItem() const override;
     // The "Item panel"; empty when unset or gone.
     virtual std::shared_ptr<CHierarchyObject> GetItemPanel() const;
     // The item panel presents the item and later drops it into the bar.

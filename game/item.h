@@ -7,6 +7,7 @@
 #include "core/math_types.h"
 #include "game/game_object.h"
 #include "reflection/reference_ptr.h"
+#include "scripting/targets/inventory.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,7 @@ public:
     virtual void StartDockEffect() = 0;
 };
 
-class CItem : public CGameObject {
+class CItem : public CGameObject, public IItemTarget {
 public:
     enum Kind : std::int32_t { kPlain = 0, kMultiPart = 1, kMultiInstance = 2 };
     enum State : std::int32_t { kGone = -1, kInWorld = 0, kInBar = 1, kCarried = 2 };
@@ -75,7 +76,7 @@ public:
     virtual void SetItemCounter(std::int32_t counter);
     virtual bool IsFlying() const { return flightsRunning_ > 0; }
     virtual bool IsCollectable() const { return collectable_; }
-    virtual bool IsComplete() const;
+    bool IsComplete() const override;
     // The owner when it is an inventory slot.
     virtual std::shared_ptr<CHierarchyObject2D> GetInventorySlot() const;
     virtual std::shared_ptr<CHierarchyObject2D> GetOwnerSlot() const;
@@ -93,7 +94,7 @@ public:
     virtual std::string GetItemName() const { return itemName_; }
     virtual std::string GetCounterText() const;
     virtual std::int32_t GetType() const { return kind_; }
-    virtual std::int32_t GetObjectState() const { return objectState_; }
+    std::int32_t GetObjectState() const override { return objectState_; }
     virtual std::int32_t GetPartsNeeded() const { return partsNeeded_; }
     virtual std::int32_t GetInstancesCollected() const { return instancesCollected_; }
     virtual bool IsShownInSlot() const;

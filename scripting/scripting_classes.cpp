@@ -9,13 +9,16 @@
 #include "scripting/custom_condition.h"
 #include "scripting/delay_action.h"
 #include "scripting/fly_actions.h"
+#include "scripting/game_state_conditions.h"
 #include "scripting/group_action.h"
 #include "scripting/group_condition.h"
 #include "scripting/if_else_action.h"
 #include "scripting/log_debug_info_action.h"
+#include "scripting/object_conditions.h"
 #include "scripting/object_state_actions.h"
 #include "scripting/random_action.h"
 #include "scripting/rotor_actions.h"
+#include "scripting/scene_progress_conditions.h"
 #include "scripting/scene_zoom_actions.h"
 #include "scripting/script_runner.h"
 #include "scripting/show_hide_actions.h"
@@ -71,7 +74,42 @@ void RegisterScriptingClasses() {
     CHideToolBoxAction::StaticClassInfo();
     CInvokeRotorStartingAnimAction::StaticClassInfo();
     // Conditions, in theirs.
+    CIsItemPickedV2Condition::StaticClassInfo();
     CCondition::StaticClassInfo();
+    // Objects, items, scene progress and game state.
+    CIsActiveCondition::StaticClassInfo();
+    CItemInInvCondition::StaticClassInfo();
+    CItemPickedCondition::StaticClassInfo();
+    CItemUsedUpCondition::StaticClassInfo();
+    CMinigamePassedCondition::StaticClassInfo();
+    CHOPassedCondition::StaticClassInfo();
+    CCutscenePlayedCondition::StaticClassInfo();
+    CZoomFinishedCondition::StaticClassInfo();
+    CZoomShownCondition::StaticClassInfo();
+    CZoomCurrentlyOpenCondition::StaticClassInfo();
+    CIsAEInStateCondition::StaticClassInfo();
+    CItemOnMapCondition::StaticClassInfo();
+    CItemIsCompletedCondition::StaticClassInfo();
+    CObjectiveStateCondition::StaticClassInfo();
+    CIsLocationVisitedCondition::StaticClassInfo();
+    CIsExpertModeOn::StaticClassInfo();
+    CCompareStatesCondition::StaticClassInfo();
+    CGameProgressCondition::StaticClassInfo();
+    CCEContentEnabledCondition::StaticClassInfo();
+    CExtrasEnabledCondition::StaticClassInfo();
+    CFirstRunCondition::StaticClassInfo();
+    CSaveExistsCondition::StaticClassInfo();
+    CIsCECondition::StaticClassInfo();
+    // The tutorial, toggle-button and check-box conditions.
+    // Main menu and item boxes.
+    CIsInMainMenuCondition::StaticClassInfo();
+    CIsOpenedFromMainMenuCondition::StaticClassInfo();
+    CItemInBoxCondition::StaticClassInfo();
+    // The slider condition.
+    // Difficulty.
+    CIsDifficultyAboveCondition::StaticClassInfo();
+    CIsDifficultyBelowCondition::StaticClassInfo();
+    // Combinations.
     CCustomCondition::StaticClassInfo();
     CCheckCustomCondition::StaticClassInfo();
     CGroupCondition::StaticClassInfo();

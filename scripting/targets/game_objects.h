@@ -13,6 +13,15 @@ inline const CNamedClass kGameObjectClass("CGameObject");
 inline const CNamedClass kActiveElementClass("CActiveElement");
 inline const CNamedClass kHierarchySwitcherClass("CHierarchySwitcher");
 
+// kLogicObjectClass names the logic objects (scripting/named_class.h).
+class ILogicObjectTarget {
+public:
+    virtual bool IsActive() const = 0;
+
+protected:
+    ~ILogicObjectTarget() = default;
+};
+
 class IGameObjectTarget {
 public:
     // A minigame starts and pauses through these.

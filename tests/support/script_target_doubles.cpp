@@ -8,12 +8,14 @@ VELTO_RTTI_CLASS(CActiveElementDouble, CGameObject, "CActiveElement", 0);
 VELTO_RTTI_CLASS(CZoomSwitcherDouble, CGameObject, "CZoomSwitcher", 0);
 VELTO_RTTI_CLASS(CItemV2OwnerDouble, CWidget, "CItemV2Owner", 4);
 VELTO_RTTI_CLASS(CHOItemBaseDouble, CPanel, "CHOItemBase", 0);
+VELTO_RTTI_CLASS(CItemBoxDouble, CGameObject, "CItemBox", 0);
 
 void RegisterScriptTargetDoubles() {
     CActiveElementDouble::StaticClassInfo();
     CZoomSwitcherDouble::StaticClassInfo();
     CItemV2OwnerDouble::StaticClassInfo();
     CHOItemBaseDouble::StaticClassInfo();
+    CItemBoxDouble::StaticClassInfo();
 }
 
 } // namespace Velto::Test

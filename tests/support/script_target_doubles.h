@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "scripting/targets/game_objects.h"
 #include "scripting/targets/hidden_object.h"
+#include "scripting/targets/inventory.h"
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/zooms.h"
 #include "widgets/panel.h"
@@ -89,6 +90,24 @@ public:
     void Deactivate() override { calls.push_back("deactivate"); }
 
     std::vector<std::string> calls;
+};
+
+// "CItemBox": the item inserted and the "Good Item Pattern Name", set by the test. Its item's
+// name is the inserted object's name.
+class CItemBoxDouble : public CGameObject, public IItemBoxTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    std::shared_ptr<CHierarchyObject> GetInsertedItem() const override { return inserted.lock(); }
+    bool HoldsFittingItem() const override {
+        const std::shared_ptr<CHierarchyObject> item = inserted.lock();
+        return item && ItemNameFitsPattern(item->GetName(), goodItemPattern);
+    }
+
+    std::weak_ptr<CHierarchyObject> inserted;
+    std::string goodItemPattern;
 };
 
 // Before InitAllTypes, beside the real classes up to the game layer.
