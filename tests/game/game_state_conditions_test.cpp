@@ -7,6 +7,7 @@
 #include "io/file_system_fixture.h"
 #include "io/memory_stream_reader.h"
 #include "io/package_creator.h"
+#include "reflection/field_property.h"
 #include "scripting/game_state_conditions.h"
 #include "support/game_kit.h"
 #include "support/profile_doubles.h"
@@ -263,9 +264,9 @@ TEST_F(GameStateConditionsTest, TheEditionAndMainMenuNeedAProject) {
     const auto scene = CreateHierarchy(false, false);
     scene->SetOwner(project);
     const auto ce = DynamicCast<CCondition>(scene->NewObject("CE", "CIsCECondition", nullptr));
-    EXPECT_EQ(EvaluateBothWays(*ce), (Answers{false, true}));
-    ASSERT_TRUE(project->FindProperty("is_ce", "")->SetBool(true));
     EXPECT_EQ(EvaluateBothWays(*ce), (Answers{true, false}));
+    ASSERT_TRUE(project->FindProperty("is_ce", "")->SetBool(false));
+    EXPECT_EQ(EvaluateBothWays(*ce), (Answers{false, true}));
     // Neither in a main menu nor switched into one: false, and false reversed.
     for (const char* className : {"CIsInMainMenuCondition", "CIsOpenedFromMainMenuCondition"}) {
         SCOPED_TRACE(className);

@@ -326,7 +326,17 @@ TEST(ProjectSwitchTest, TheMainMenuConditionsFollowTheCurrentNodeAndTheLastSwitc
         return text;
     };
     EXPECT_EQ(answers(), "10 00 ") << "the main menu shown first";
+    // A main menu built as a location is not of the main-menu kind.
+    ASSERT_TRUE(game.Node("Main game.B")->FindProperty("Is Main Menu", "")->SetBool(true));
     game.project->RequestStartNode(game.Node("Main game.A"));
+    game.Updates(4);
+    ASSERT_EQ(game.CurrentName(), "A");
+    EXPECT_EQ(answers(), "00 00 ");
+    game.Activate("ToB");
+    game.Updates(4);
+    ASSERT_EQ(game.CurrentName(), "B");
+    EXPECT_EQ(answers(), "01 00 ") << "switched into the location marked as the main menu";
+    game.Activate("ToA");
     game.Updates(4);
     ASSERT_EQ(game.CurrentName(), "A");
     EXPECT_EQ(answers(), "00 00 ");
@@ -334,12 +344,6 @@ TEST(ProjectSwitchTest, TheMainMenuConditionsFollowTheCurrentNodeAndTheLastSwitc
     game.Updates(4);
     ASSERT_EQ(game.CurrentName(), "Menu");
     EXPECT_EQ(answers(), "11 00 ") << "switched into the main menu";
-    // A main menu built as a location is not of the main-menu kind.
-    ASSERT_TRUE(game.Node("Main game.B")->FindProperty("Is Main Menu", "")->SetBool(true));
-    game.project->RequestStartNode(game.Node("Main game.B"));
-    game.Updates(4);
-    ASSERT_EQ(game.CurrentName(), "B");
-    EXPECT_EQ(answers(), "01 00 ");
 }
 
 } // namespace

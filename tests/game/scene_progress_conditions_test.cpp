@@ -4,6 +4,7 @@
 #include "game/project.h"
 #include "game/project_nodes.h"
 #include "game/zoom_content.h"
+#include "reflection/field_property.h"
 #include "scripting/scene_progress_conditions.h"
 #include "support/game_kit.h"
 
