@@ -206,3 +206,9 @@ convert -size 512x256 xc:white -fill '#E07A5F' -draw 'roundrectangle 16,48 496,2
   -fill '#F4F1DE' -font /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf -pointsize 52 \
   -gravity center -annotate +0+0 'Velto Demo' \
   -depth 8 -strip -define png:exclude-chunks=date,time splash_demo.png
+
+# The coin lying in the hall, 48 x 48: a gold disc with a rim and a raised star, the icon the
+# inventory shows in its slot.
+convert -size 48x48 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 3 -draw 'circle 24,24 24,3' \
+  -stroke none -fill '#F2CC8F' -draw 'polygon 24,11 27,20 36,20 29,26 32,35 24,29 16,35 19,26 12,20 21,20' \
+  -depth 8 -strip -define png:exclude-chunks=date,time coin.png

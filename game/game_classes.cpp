@@ -13,7 +13,12 @@
 #include "game/inv_open_behavior.h"
 #include "game/inventory.h"
 #include "game/item.h"
+#include "game/inventory_slot.h"
+#include "game/item_flight.h"
 #include "game/item_object.h"
+#include "game/movable_panel.h"
+#include "game/object_flight_action.h"
+#include "game/slot_base.h"
 #include "game/logic_object.h"
 #include "game/player_finished_game_action.h"
 #include "game/project.h"
@@ -111,6 +116,12 @@ void RegisterGameClasses() {
     CGameMapPointer::StaticClassInfo();
     CItem::StaticClassInfo();
     CItemObject::StaticClassInfo();
+    // Slots, their moves and the flights of items into them.
+    CObjectFlightAction::StaticClassInfo();
+    CMovablePanel::StaticClassInfo();
+    CSlotBase::StaticClassInfo();
+    CInventorySlot::StaticClassInfo();
+    CItemFlight::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // Where the conditions find the profiles and the inventory.

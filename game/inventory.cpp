@@ -1,13 +1,18 @@
 #include "game/inventory.h"
 
+#include "game/inventory_slot.h"
 #include "game/item.h"
+#include "game/item_flight.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
+#include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
+
+#include <algorithm>
 
 namespace Velto {
 
@@ -78,14 +83,125 @@ void CInventory::OnCreated(bool createdWhileLoading) {
     CInventoryBase::OnCreated(createdWhileLoading);
 }
 
-// The item operations below are filled in by the item, slot and carried-item classes.
-bool CInventory::OnCollected(const std::shared_ptr<CItem>&) { return false; }
-bool CInventory::InsertItem(const std::shared_ptr<CItem>&) { return false; }
+namespace {
+
+constexpr const char* kFlightNamePrefix = "__ITEM_FLIGHT_";
+
+std::shared_ptr<CInventorySlot> AsInventorySlot(const std::shared_ptr<CSlotBase>& slot) {
+    return DynamicCast<CInventorySlot>(slot);
+}
+
+} // namespace
+
+std::shared_ptr<CInventorySlot> CInventory::FindFreeSlot() {
+    SortSlots();
+    for (const auto& slot : slots_) {
+        const std::shared_ptr<CInventorySlot> candidate = AsInventorySlot(slot);
+        if (candidate && !candidate->HasItem())
+            return candidate;
+    }
+    return AsInventorySlot(CreateSlot());
+}
+
+bool CInventory::OnCollected(const std::shared_ptr<CItem>& item) {
+    if (!item)
+        return false;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    RunEventActions("OnCollected");
+    if (item->GetObjectState() > CItem::kInWorld) {
+        // One more piece or copy of an item the bar holds already.
+        item->AddPendingPiece();
+        if (const auto slot = DynamicCast<CSlotBase>(item->GetInventorySlot()))
+            ShowSlot(slot, 0.0f);
+        return true;
+    }
+    if (!item->IsCollectable())
+        return CarryItem(item);
+    TimedOpen();
+    const std::shared_ptr<CInventorySlot> slot = FindFreeSlot();
+    if (!slot)
+        return false;
+    SortSlots();
+    const auto found = std::find(slots_.begin(), slots_.end(), slot);
+    const std::int32_t index = static_cast<std::int32_t>(found - slots_.begin());
+    std::int32_t scroll = 0;
+    const bool inView = IsSlotInView(slot, true);
+    if (!inView && found != slots_.end()) {
+        for (std::int32_t left = index - 1; left >= 0; --left) {
+            if (IsSlotInView(slots_[static_cast<std::size_t>(left)], true)) {
+                scroll = index - left;
+                break;
+            }
+        }
+    }
+    if (!slot->PutItem(item))
+        return false;
+    if (showOnCollect_)
+        TimedOpen();
+    item->AddPendingPiece();
+    if (!inView && scroll != 0)
+        MoveSlotsLeft(0, static_cast<std::int32_t>(slots_.size()) - 1, scroll);
+    return true;
+}
+
+bool CInventory::InsertItem(const std::shared_ptr<CItem>& item) {
+    if (!item)
+        return false;
+    if (item->GetInventorySlot())
+        return true;
+    const std::shared_ptr<CInventorySlot> slot = FindFreeSlot();
+    return slot && slot->PutItem(item);
+}
+
+std::vector<std::shared_ptr<CItem>> CInventory::GetItems() const {
+    std::vector<std::shared_ptr<CItem>> items;
+    for (const auto& slot : slots_) {
+        if (const std::shared_ptr<CInventorySlot> held = AsInventorySlot(slot)) {
+            if (std::shared_ptr<CItem> item = held->GetItem())
+                items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
+
+void CInventory::StartCollectFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>& source,
+                                    const std::string& textureName) {
+    if (!item)
+        return;
+    const std::shared_ptr<CInventorySlot> slot = DynamicCast<CInventorySlot>(item->GetInventorySlot());
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    if (!slot || hierarchy == nullptr)
+        return;
+    std::shared_ptr<CHierarchyObject> root = itemFlightRoot_.Lock();
+    if (!root)
+        root = GetSelf();
+    const std::shared_ptr<CItemFlight> flight =
+        DynamicCast<CItemFlight>(hierarchy->NewObject(kFlightNamePrefix + item->GetName(), "CItemFlight", root));
+    if (!flight)
+        return;
+    flight->SetStartScale(startScale_, startScale_);
+    flight->SetSpeedSinMultiplier(speedMultiplier_);
+    flight->SetMinFlightTime(minFlightTime_);
+    flight->SetSpeed(averageSpeed_);
+    const CHierarchyObject2D* from = source ? source->AsObject2D() : nullptr;
+    const vec2 start = from != nullptr ? from->GetPositionAbsolute() : vec2{0.0f, 768.0f};
+    flight->SetStartPosition(start.x, start.y);
+    flight->SetStartRotation(from != nullptr ? from->GetRotationAbsolute() : 0.0f);
+    flight->SetContent(item, true);
+    if (!textureName.empty())
+        flight->SetTexture(textureName);
+    const std::shared_ptr<CHierarchyObject> particle = particle_.Lock();
+    flight->SetParticleTemplate(particle);
+    flight->SetParticleEnabled(particle != nullptr);
+    const std::shared_ptr<CHierarchyObject2D> pause = pausePosition_.Lock();
+    const vec2 pausePoint = pause ? pause->GetPositionAbsolute() : vec2{512.0f, 384.0f};
+    flight->AddPointLeg(pausePoint, 1.0f, 1.0f, pauseTime_);
+    flight->AddTargetLeg(slot, slot->GetItemFitScale(item), 0.0f);
+    flight->Start();
+}
+
 void CInventory::DropItem(bool, bool) {}
 void CInventory::SelectItem(const std::shared_ptr<CItem>&) {}
-std::vector<std::shared_ptr<CItem>> CInventory::GetItems() const { return {}; }
-void CInventory::StartCollectFlight(const std::shared_ptr<CItem>&, const std::shared_ptr<CHierarchyObject>&,
-                                    const std::string&) {}
 void CInventory::StartPanelFlight(const std::shared_ptr<CItem>&, const std::shared_ptr<CHierarchyObject>&) {}
 void CInventory::StartDropAnimation(const std::shared_ptr<CItem>&) {}
 void CInventory::StartReturnToMapFlight(const std::shared_ptr<CItem>&) {}
@@ -114,7 +230,12 @@ void CInventory::ItemGrabStart(SGrabGestureEventInfo&, const std::shared_ptr<CWi
 void CInventory::ItemGrabUpdate(SGrabGestureEventInfo&, const std::shared_ptr<CWidget>&) {}
 void CInventory::ItemGrabEnd(SGrabGestureEventInfo&, const std::shared_ptr<CWidget>&) {}
 void CInventory::ItemGrabCancel(SGrabGestureEventInfo&) {}
-bool CInventory::HasFlyingSlotItem() const { return false; }
+bool CInventory::HasFlyingSlotItem() const {
+    return std::any_of(slots_.begin(), slots_.end(), [](const auto& slot) {
+        const std::shared_ptr<CInventorySlot> held = AsInventorySlot(slot);
+        return held && held->IsItemFlying();
+    });
+}
 
 void CInventory::ShowItemHint(const std::shared_ptr<CItem>& item) {
     if (!item)

@@ -1,9 +1,9 @@
 #pragma once
 // CInventory: the player's inventory, the one bar through which the game inserts, selects,
 // carries, drops and uses items. The first CInventory attached to a hierarchy is the game's
-// inventory (GetInstance) for as long as it lives. The item operations are the seams the
-// item, slot and carried-item classes fill in; until those exist they take nothing, carry
-// nothing and fly nothing.
+// inventory (GetInstance) for as long as it lives. Collected items go into the first empty
+// slot and fly there from the scene; carrying, dropping and using items are seams the
+// carried-item classes fill in, and until then they carry nothing.
 #include "game/inventory_base.h"
 #include "scripting/targets/inventory.h"
 
@@ -13,6 +13,7 @@
 
 namespace Velto {
 
+class CInventorySlot;
 class CItem;
 struct ItemEventRecord;
 struct SGestureEventInfo;
@@ -75,6 +76,11 @@ public:
     bool HasSelectedItem() const { return !selectedItem_.expired(); }
     // Some slot's item is still flying in.
     bool HasFlyingSlotItem() const;
+    // What the slots read: their counter's font and colours, and the docking effect.
+    const std::string& GetCounterFont() const { return font_; }
+    const color& GetCounterColor() const { return counterColor_; }
+    const color& GetCompletedCounterColor() const { return completedCounterColor_; }
+    std::shared_ptr<CHierarchyObject> GetFlightEndParticle() const { return flightEndParticle_.Lock(); }
 
     // What items and item objects ask of the inventory. Until the item panel, the dragged-item
     // panel and carrying from the scene exist, these show nothing and carry nothing.
@@ -107,6 +113,9 @@ public:
     void OnCreated(bool createdWhileLoading) override;
 
 protected:
+    // The first empty slot in strip order, else a new one; empty when none can be made.
+    std::shared_ptr<CInventorySlot> FindFreeSlot();
+
     reference_ptr<CHierarchyObject> itemPanel_;
     bool showOnCollect_ = true;
     bool playerCanDrop_ = true;

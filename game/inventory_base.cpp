@@ -1,6 +1,7 @@
 #include "game/inventory_base.h"
 
 #include "game/inv_open_behavior.h"
+#include "game/slot_base.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/hierarchy_owner.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr const char* kOpenBehaviorGroup = "Open Behavior";
 constexpr const char* kSoundUp = "Inventory_up";
 constexpr const char* kSoundDown = "Inventory_down";
+constexpr std::size_t kSlideQueueLimit = 10;
 
 std::shared_ptr<CClassField>& SnapLeftField() {
     static std::shared_ptr<CClassField> field;
@@ -65,7 +67,7 @@ bool CInventoryBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     add(CreateFloatField("", "Auto hide delay", VELTO_FIELD_OFFSET(C, autoHideDelay_)));
     add(CreateReferenceField<CWidget>("", "Slide Left Button", VELTO_FIELD_OFFSET(C, slideLeftButton_)));
     add(CreateReferenceField<CWidget>("", "Slide Right Button", VELTO_FIELD_OFFSET(C, slideRightButton_)));
-    add(CreateReferenceField<CHierarchyObject>("", "Ref Slot", VELTO_FIELD_OFFSET(C, referenceSlot_)));
+    add(CreateReferenceField<CSlotBase>("", "Ref Slot", VELTO_FIELD_OFFSET(C, referenceSlot_)));
     add(CreateVec2Field("", "Slots Offset", VELTO_FIELD_OFFSET(C, slotsOffset_)));
     add(CreateReferenceField<CWidget>("", "Item Flight Root", VELTO_FIELD_OFFSET(C, itemFlightRoot_)));
     add(CreateReferenceField<CWidget>("", "Static Item Flight Root", VELTO_FIELD_OFFSET(C, staticItemFlightRoot_)));
@@ -275,20 +277,197 @@ void CInventoryBase::RemoveBlocker(const std::shared_ptr<CHierarchyObject>& obje
     --blockerCount_;
 }
 
-// The slot strip's operations: the slots issue fills these in; an empty strip has nothing to do.
-void CInventoryBase::MoveSlotsLeft(std::int32_t, std::int32_t, std::int32_t) {}
-void CInventoryBase::MoveSlotsRight(std::int32_t, std::int32_t, std::int32_t) {}
-void CInventoryBase::AddSlot(const std::shared_ptr<CSlotBase>&) {}
-void CInventoryBase::RemoveSlot(const std::shared_ptr<CSlotBase>&) {}
-void CInventoryBase::SortSlots() { slotOrderDirty_ = false; }
-void CInventoryBase::ProcessSlideQueue() { slideQueue_.clear(); }
-bool CInventoryBase::IsSlotInView(const std::shared_ptr<CSlotBase>&, bool) const { return false; }
-void CInventoryBase::ShowSlot(const std::shared_ptr<CSlotBase>&, float) {}
-void CInventoryBase::ShowOnlySlotsInView(bool) {}
-std::shared_ptr<CSlotBase> CInventoryBase::CreateSlot() { return nullptr; }
-std::shared_ptr<CSlotBase> CInventoryBase::GetLastFilledSlot() const { return nullptr; }
-std::shared_ptr<CSlotBase> CInventoryBase::GetLastEmptySlot() const { return nullptr; }
-std::shared_ptr<CSlotBase> CInventoryBase::FindLastSlotInView(bool) const { return nullptr; }
+// The slot strip.
+void CInventoryBase::AddSlot(const std::shared_ptr<CSlotBase>& slot) {
+    if (!slot || GuidEquals(slot->GetGuid(), referenceSlot_.GetGuid()))
+        return;
+    if (std::find(slots_.begin(), slots_.end(), slot) != slots_.end())
+        return;
+    slots_.push_back(slot);
+    slotOrderDirty_ = true;
+}
+
+void CInventoryBase::RemoveSlot(const std::shared_ptr<CSlotBase>& slot) {
+    const auto found = std::find(slots_.begin(), slots_.end(), slot);
+    if (found != slots_.end())
+        slots_.erase(found);
+}
+
+bool CInventoryBase::CompareSlotsByX(const std::shared_ptr<CSlotBase>& a, const std::shared_ptr<CSlotBase>& b) {
+    return a->GetTargetPosition().x < b->GetTargetPosition().x;
+}
+
+void CInventoryBase::SortSlots() {
+    if (!slotOrderDirty_)
+        return;
+    std::stable_sort(slots_.begin(), slots_.end(), &CompareSlotsByX);
+    slotOrderDirty_ = false;
+}
+
+bool CInventoryBase::IsAnySlotMoving() const {
+    return std::any_of(slots_.begin(), slots_.end(), [](const auto& slot) { return slot->IsMoving(); });
+}
+
+void CInventoryBase::MoveSlotsLeft(std::int32_t first, std::int32_t last, std::int32_t steps) {
+    if (last < first || first < 0)
+        return;
+    const std::int32_t end = std::min<std::int32_t>(last, static_cast<std::int32_t>(slots_.size()) - 1);
+    // Copies: a move may change the list.
+    const std::vector<std::shared_ptr<CSlotBase>> slots = slots_;
+    for (std::int32_t index = first; index <= end; ++index)
+        slots[static_cast<std::size_t>(index)]->MoveTo({-static_cast<float>(steps) * slotDistance_, 0.0f},
+                                                       static_cast<float>(steps) * slideSpeed_, true);
+}
+
+void CInventoryBase::MoveSlotsRight(std::int32_t first, std::int32_t last, std::int32_t steps) {
+    MoveSlotsLeft(first, last, -steps);
+}
+
+bool CInventoryBase::CanSlideForward() const {
+    const std::shared_ptr<CPanel> panel = slotsPanel_.Lock();
+    if (!panel || slots_.empty() || IsAnySlotMoving())
+        return false;
+    const std::shared_ptr<CSlotBase> last = GetLastFilledSlot();
+    if (!last)
+        return false;
+    const float rightEdge = last->GetPosition().x + last->GetWidth() * 0.5f;
+    return rightEdge >= panel->GetWidth() - panel->GetPivot().x;
+}
+
+bool CInventoryBase::CanSlideBackward() const {
+    const std::shared_ptr<CPanel> panel = slotsPanel_.Lock();
+    if (!panel || slots_.empty() || IsAnySlotMoving())
+        return false;
+    const std::shared_ptr<CSlotBase>& first = slots_.front();
+    return first->GetPosition().x - first->GetWidth() * 0.5f < -panel->GetPivot().x;
+}
+
+void CInventoryBase::SlideForward() {
+    if (IsAnySlotMoving()) {
+        if (slideQueue_.size() < kSlideQueueLimit)
+            slideQueue_.push_back(-1);
+        return;
+    }
+    if (!CanSlideForward())
+        return;
+    TimedOpen();
+    MoveSlotsLeft(0, static_cast<std::int32_t>(slots_.size()) - 1, 1);
+}
+
+void CInventoryBase::SlideBackward() {
+    if (IsAnySlotMoving()) {
+        if (slideQueue_.size() < kSlideQueueLimit)
+            slideQueue_.push_back(1);
+        return;
+    }
+    if (!CanSlideBackward())
+        return;
+    TimedOpen();
+    MoveSlotsRight(0, static_cast<std::int32_t>(slots_.size()) - 1, 1);
+}
+
+void CInventoryBase::ProcessSlideQueue() {
+    if (slideQueue_.empty())
+        return;
+    const std::int32_t request = slideQueue_.front();
+    slideQueue_.erase(slideQueue_.begin());
+    if (request <= 0)
+        SlideForward();
+    else
+        SlideBackward();
+}
+
+bool CInventoryBase::IsSlotInView(const std::shared_ptr<CSlotBase>& slot, bool fully) const {
+    const std::shared_ptr<CPanel> panel = slotsPanel_.Lock();
+    if (!panel || !slot)
+        return true;
+    return panel->Intersects(slot, fully);
+}
+
+void CInventoryBase::ShowOnlySlotsInView(bool fully) {
+    // By index and without a copy: this runs every frame, and showing or hiding a slot leaves
+    // the list alone.
+    for (std::size_t index = 0; index < slots_.size(); ++index) {
+        const std::shared_ptr<CSlotBase> slot = slots_[index];
+        const bool inView = IsSlotInView(slot, fully);
+        const bool visible = slot->IsVisibleLocal();
+        if (inView && !visible)
+            slot->ShowNow();
+        else if (!inView && visible)
+            slot->Hide();
+    }
+}
+
+void CInventoryBase::ShowSlot(const std::shared_ptr<CSlotBase>& slot, float keepOpenTime) {
+    TimedOpen();
+    SortSlots();
+    const auto found = std::find(slots_.begin(), slots_.end(), slot);
+    if (!slot || found == slots_.end())
+        return;
+    const std::int32_t count = static_cast<std::int32_t>(slots_.size());
+    const std::int32_t index = static_cast<std::int32_t>(found - slots_.begin());
+    keepOpenTime_ = keepOpenTime;
+    if (IsSlotInView(slot, true))
+        return;
+    for (std::int32_t left = index - 1; left >= 0; --left) {
+        if (IsSlotInView(slots_[static_cast<std::size_t>(left)], true)) {
+            MoveSlotsLeft(0, count - 1, index - left);
+            return;
+        }
+    }
+    for (std::int32_t right = index + 1; right < count; ++right) {
+        if (IsSlotInView(slots_[static_cast<std::size_t>(right)], true)) {
+            MoveSlotsRight(0, count - 1, right - index);
+            return;
+        }
+    }
+}
+
+std::shared_ptr<CSlotBase> CInventoryBase::CreateSlot() {
+    const std::shared_ptr<CSlotBase> reference = referenceSlot_.Lock();
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    if (!reference || hierarchy == nullptr)
+        return nullptr;
+    const std::size_t registered = slots_.size();
+    vec2 position{};
+    if (registered > 0) {
+        const vec2& last = slots_.back()->GetPosition();
+        position = {last.x + slotsOffset_.x, last.y + slotsOffset_.y};
+    }
+    const std::shared_ptr<CSlotBase> slot =
+        DynamicCast<CSlotBase>(hierarchy->CloneObject(reference, reference->GetParent()));
+    if (!slot)
+        return nullptr;
+    slot->SetPosition(position);
+    slot->SetName("__INV_SLOT_" + std::to_string(registered) + "_");
+    slotOrderDirty_ = true;
+    return slot;
+}
+
+std::shared_ptr<CSlotBase> CInventoryBase::GetLastFilledSlot() const {
+    for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
+        if ((*slot)->HasItem())
+            return *slot;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CSlotBase> CInventoryBase::GetLastEmptySlot() const {
+    for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
+        if (!(*slot)->HasItem())
+            return *slot;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CSlotBase> CInventoryBase::FindLastSlotInView(bool fully) const {
+    const_cast<CInventoryBase*>(this)->SortSlots();
+    for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
+        if (IsSlotInView(*slot, fully))
+            return *slot;
+    }
+    return nullptr;
+}
 
 void CInventoryBase::PlayEffectScenario(const std::shared_ptr<CScenario>& scenario) {
     if (!scenario)
@@ -409,7 +588,7 @@ void CInventoryBase::OnCreated(bool createdWhileLoading) {
     CLogicObject::OnCreated(createdWhileLoading);
 }
 
-bool CInventoryBase::SlotHoldsItem(const std::shared_ptr<CSlotBase>&) const { return false; }
+bool CInventoryBase::SlotHoldsItem(const std::shared_ptr<CSlotBase>& slot) const { return slot && slot->HasItem(); }
 
 void CInventoryBase::Update(float seconds) {
     CLogicObject::Update(seconds);

@@ -44,13 +44,16 @@ public:
     virtual void RemoteDragStart(SDragGestureEventInfo* gesture, std::shared_ptr<CWidget> widget);
     virtual void RemoteDragUpdate(SDragGestureEventInfo* gesture, std::shared_ptr<CWidget> widget);
     virtual void RemoteDragEnd(SDragGestureEventInfo* gesture, std::shared_ptr<CWidget> widget);
-    // The slot strip. Until the slots exist these answer as for an empty strip.
-    virtual bool CanSlideForward() const { return false; }
-    virtual bool CanSlideBackward() const { return false; }
+    // The slot strip, index 0 leftmost. False without a slots panel, with no slots or while
+    // a slot moves.
+    virtual bool CanSlideForward() const;
+    virtual bool CanSlideBackward() const;
+    // Slots first..last glide by steps slot distances at steps times the slide speed.
     virtual void MoveSlotsLeft(std::int32_t first, std::int32_t last, std::int32_t steps);
-    virtual void SlideForward() {}
+    // While slots move the request waits in the queue (at most 10).
+    virtual void SlideForward();
     virtual void MoveSlotsRight(std::int32_t first, std::int32_t last, std::int32_t steps);
-    virtual void SlideBackward() {}
+    virtual void SlideBackward();
     virtual void Freeze(bool freeze, bool asSlidedIn);
     virtual void FullHide();
     virtual void RevertFullHide();
@@ -78,6 +81,9 @@ public:
     virtual std::shared_ptr<CSlotBase> FindLastSlotInView(bool fully) const;
     // False while the pointer is over the bar, a slot moves, or the bar is frozen or may not close.
     virtual bool CanCloseNow() const;
+    virtual bool IsAnySlotMoving() const;
+    // Slot a before slot b when a's target x is smaller.
+    static bool CompareSlotsByX(const std::shared_ptr<CSlotBase>& a, const std::shared_ptr<CSlotBase>& b);
 
     // False keeps the bar open for good.
     void SetCanBeClosed(bool canBeClosed);
@@ -97,6 +103,11 @@ public:
     void SetAutoHideDelay(float seconds) { autoHideDelay_ = seconds; }
     const std::vector<std::shared_ptr<CInvOpenBehavior>>& GetOpenBehaviors() const { return openBehaviors_; }
     const std::shared_ptr<CInvOpenBehaviorMove>& GetDragBehavior() const { return dragBehavior_; }
+    const std::vector<std::shared_ptr<CSlotBase>>& GetSlots() const { return slots_; }
+    std::size_t GetSlideQueueSize() const { return slideQueue_.size(); }
+    float GetKeepOpenTime() const { return keepOpenTime_; }
+    float GetSlotDistance() const { return slotDistance_; }
+    float GetSlideSpeed() const { return slideSpeed_; }
 
     void Update(float seconds) override;
     void OnLoaded() override;
@@ -109,9 +120,6 @@ public:
     reference_ptr<CHierarchyObject2D> snapRight;
 
 protected:
-    // Until the slots exist nothing moves.
-    virtual bool IsAnySlotMoving() const { return false; }
-    // Whether the slot holds an item; no slot holds one until the slots exist.
     virtual bool SlotHoldsItem(const std::shared_ptr<CSlotBase>& slot) const;
     // The hierarchy finishes all its animations, or its project shows a dialog.
     bool IsGateClosed() const;
@@ -153,8 +161,7 @@ protected:
     reference_ptr<CWidget> slideLeftButton_;
     reference_ptr<CWidget> slideRightButton_;
     std::vector<std::weak_ptr<CHierarchyObject>> blockers_;
-    // Stopgap type until the slot classes exist; a reference is a GUID on disk either way.
-    reference_ptr<CHierarchyObject> referenceSlot_;
+    reference_ptr<CSlotBase> referenceSlot_;
     float progress_ = 0.0f;
     float openSpeed_ = 1.0f;
     float velocity_ = 1.0f;

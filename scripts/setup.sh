@@ -16,6 +16,7 @@ packages=(
   libpng-dev
   libpugixml-dev
   python3-pil
+  python3-numpy
   fonts-dejavu-core freetype2-demos fonttools
   unicode-data
   espeak-ng

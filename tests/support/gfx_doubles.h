@@ -163,7 +163,7 @@ public:
     float GetLineHeight() override { return 0.0f; }
     float GetTextTop() override { return 0.0f; }
     float GetTextBottom() override { return 0.0f; }
-    float GetTextHeight() override { return 0.0f; }
+    float GetTextHeight() override { return textHeight; }
 
     std::string kind;
     bool visible = true;
@@ -181,6 +181,8 @@ public:
     float height = 100.0f;
     std::string text;
     std::string fontName = "Default";
+    // What a text reads as its height.
+    float textHeight = 0.0f;
     bool pixelSnap = true;
     int visibilityCalls = 0;
     int colorCalls = 0;
