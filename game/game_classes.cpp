@@ -26,6 +26,7 @@
 #include "game/project_game_content.h"
 #include "game/project_nodes.h"
 #include "game/project_resources.h"
+#include "game/profile_manager.h"
 #include "game/project_settings.h"
 #include "game/popup_switcher.h"
 #include "game/zoom_background.h"
@@ -137,6 +138,8 @@ void RegisterGameClasses() {
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.
     SetInventoryLookup(&FindGameInventory);
+    // Where the conditions find the profiles.
+    ProfileManagerTargetSourceSlot() = [] { return std::shared_ptr<IProfileManagerTarget>(GetProfileManager()); };
 }
 
 } // namespace Velto

@@ -5,6 +5,7 @@
 // "FirstEnterLeave". It declares the operations through which the game talks to interactive
 // content without knowing its class (activity, use, resume and suspend); subclasses register
 // the use operations under the script names "UseObject" and "UseOnObject".
+#include "scripting/targets/game_objects.h"
 #include "widgets/panel.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace Velto {
 
-class CLogicObject : public CPanel {
+class CLogicObject : public CPanel, public ILogicObjectTarget {
 public:
     static constexpr std::uint32_t kFirstEnterLeave = 0x400;
 
@@ -23,7 +24,7 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
-    virtual bool IsActive() const;
+    bool IsActive() const override;
     // The object's zoom content is the one open now and that content is active.
     virtual bool IsInOpenZoom() const;
     // The argument is not read by any implementation.

@@ -1,6 +1,8 @@
 #pragma once
 // A player profile: what the game remembers about one player apart from the saved
 // scenes, and the XML file it lives in with its checksum and backup copy.
+#include "scripting/targets/project.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +16,7 @@ class IStreamReader;
 
 // Contents are 0 (main game), 1 (bonus chapter) and 2 (extras); progress, game-started flags
 // and played times are kept for 0 and 1 only.
-class IProfile {
+class IProfile : public IProfileTarget {
 public:
     virtual ~IProfile() = default;
 

@@ -11,6 +11,7 @@
 
 #include "core/config/porting_hooks.h"
 #include "game/profile.h"
+#include "scripting/targets/project.h"
 
 namespace Velto {
 
@@ -42,7 +43,9 @@ public:
 
 class CProject;
 
-class CProfileManager : public std::enable_shared_from_this<CProfileManager>, public ILeftHandedModeHook {
+class CProfileManager : public std::enable_shared_from_this<CProfileManager>,
+                        public ILeftHandedModeHook,
+                        public IProfileManagerTarget {
 public:
     // backupsEnabled: false when "game.json" sets "disable_profile_backups";
     // profilesInGameFolder: "PROFILES_IN_GAME_DIR" as the manager is made; maxProfiles:
@@ -64,6 +67,7 @@ public:
 
     // Empty when no profile is active.
     virtual std::shared_ptr<CProfile> GetActiveProfile() { return activeProfile_; }
+    std::shared_ptr<IProfileTarget> GetActiveProfileTarget() override { return GetActiveProfile(); }
     // Applies the profile's volumes and options, recomputes the cheat flag and tells the
     // monitors, also when it is already active. An empty or corrupted profile changes nothing.
     virtual void SetActiveProfile(const std::shared_ptr<CProfile>& profile);
@@ -73,7 +77,7 @@ public:
     // "program_data:" + company + "/" + game folder + "/profile/", or "profile/" in the
     // game's folder with "PROFILES_IN_GAME_DIR", without a project, or when a name is no
     // safe path component. A folder set by SetProfileFolder wins.
-    virtual std::string GetProfileFolder();
+    std::string GetProfileFolder() override;
     // A folder without a closing "/" gets one; empty goes back to the computed folder.
     virtual void SetProfileFolder(const std::string& folder);
     // The project's "Game name" with its edition folder ("Velto Demo/SE"), and its
@@ -117,7 +121,7 @@ public:
     // The global file's values: windowed and no aspect correction until one says otherwise.
     virtual bool IsFullscreen() const { return fullscreen_; }
     virtual bool IsAspectCorrection() const { return aspectCorrection_; }
-    virtual bool IsFirstRun() const { return firstRun_; }
+    bool IsFirstRun() const override { return firstRun_; }
     int GetProfileCount() const { return static_cast<int>(profiles_.size()); }
     // Empty outside the list.
     std::shared_ptr<CProfile> GetProfile(int index) const;

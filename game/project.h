@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/reference_ptr.h"
 #include "scene/fade_registry.h"
+#include "scripting/targets/project.h"
 
 #include <array>
 #include <atomic>
@@ -36,7 +37,11 @@ struct SGestureEventInfo;
 class IVeltoApp;
 struct SEventCallInfo;
 
-class CProject : public CHierarchyRoot, public IHostProject, public IHierarchyOwner, public IConsoleProject {
+class CProject : public CHierarchyRoot,
+                 public IHostProject,
+                 public IHierarchyOwner,
+                 public IConsoleProject,
+                 public IProjectTarget {
 public:
     // Content kind answered when the player is in no game content.
     static constexpr int kNoGameContent = 4;
@@ -88,7 +93,7 @@ public:
     virtual void SetHierarchyOption(std::uint8_t option) { hierarchyOption_ = option; }
     virtual bool IsAutoPlaying() const { return autoPlay_; }
     virtual void StartAutoPlay();
-    virtual bool IsInMainMenu() const { return inMainMenu_; }
+    bool IsInMainMenu() const override { return inMainMenu_; }
 
     std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
     // The scene nodes' hierarchies go with the project; the preload is waited for first.
@@ -98,7 +103,7 @@ public:
 
     // The kind of the current node: 0 location, 1 hidden-object game, 2 cut scene,
     // 3 minigame, 4 diary, 5 zoom, 6 main menu, 7 dialogs, 8 anything else or none.
-    int GetCurrentNodeKind() const;
+    int GetCurrentNodeKind() const override;
 
     // Empty when none was registered or the registered node is gone.
     std::shared_ptr<CProject_TapSettings> GetTapSettings() const { return tapSettings_.lock(); }
@@ -269,7 +274,7 @@ public:
     void AddNodeEntry(const std::shared_ptr<CProject_Hierarchy>& node, const std::shared_ptr<CHierarchy>& hierarchy);
     const std::map<NodePosition, SNodeEntry>& GetNodeRegistry() const { return nodeRegistry_; }
     // From the registry, else from the node's game content; empty when neither has it.
-    std::shared_ptr<CHierarchy> GetHierarchyOfNode(const std::shared_ptr<CHierarchyObject>& node) const;
+    std::shared_ptr<CHierarchy> GetHierarchyOfNode(const std::shared_ptr<CHierarchyObject>& node) const override;
     // The file name the registry or a game content knows the hierarchy by, "Unknown HO"
     // when none does.
     std::string GetHierarchyFileNameOf(const CHierarchy* hierarchy) const;

@@ -10,6 +10,7 @@
 #include "game/zoom_transition.h"
 #include "reflection/reference_ptr.h"
 #include "scene/zoom_peers.h"
+#include "scripting/targets/zooms.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ namespace Velto {
 
 class CZoomScene;
 
-class CZoomContent : public CLogicObject, public IZoomContentPeer {
+class CZoomContent : public CLogicObject, public IZoomContentPeer, public IZoomContentTarget {
 public:
     static constexpr std::uint32_t kShown = 0x100000;
     // The class names the zoom scene tells apart.
@@ -45,7 +46,7 @@ public:
     virtual void DetachFromZoomScene();
     virtual void PlayCloseSound();
     // The counter is exactly 0.
-    virtual bool IsExpired() const;
+    bool IsExpired() const override;
     // Registered "DecExpiredCounter": at 0 the zoom closes and "OnExpired" runs.
     virtual void DecExpiredCounter();
     // "OnExpired" in advance, at a counter of 1; the counter is kept.
@@ -65,9 +66,9 @@ public:
 
     // Opens the content; the opener is the object that asked (a switcher, or empty).
     void ShowFrom(const std::shared_ptr<CRttiClass>& opener);
-    void SetForcedShown(bool forced) { forcedShown_ = forced; }
-    bool IsForcedShown() const { return forcedShown_; }
-    bool WasShown() const { return (objectFlags_ & kShown) != 0; }
+    void SetForcedShown(bool forced) override { forcedShown_ = forced; }
+    bool IsForcedShown() const override { return forcedShown_; }
+    bool WasShown() const override { return (objectFlags_ & kShown) != 0; }
     bool ContainsHOInstance() const;
     bool IsHOZoom() const { return hoZoom_; }
     // "Dynamic.Force One Scene", which only stored data add; false when the content has none.

@@ -10,6 +10,7 @@
 #include "scripting/custom_condition.h"
 #include "scripting/delay_action.h"
 #include "scripting/fly_actions.h"
+#include "scripting/game_state_conditions.h"
 #include "scripting/group_action.h"
 #include "scripting/group_condition.h"
 #include "scripting/if_else_action.h"
@@ -17,9 +18,11 @@
 #include "scripting/inventory_actions.h"
 #include "scripting/item_actions.h"
 #include "scripting/log_debug_info_action.h"
+#include "scripting/object_conditions.h"
 #include "scripting/object_state_actions.h"
 #include "scripting/random_action.h"
 #include "scripting/rotor_actions.h"
+#include "scripting/scene_progress_conditions.h"
 #include "scripting/scene_zoom_actions.h"
 #include "scripting/script_runner.h"
 #include "scripting/show_hide_actions.h"
@@ -104,15 +107,45 @@ void RegisterScriptingClasses() {
     CSetInventoryAutoHidingAction::StaticClassInfo();
 
     // Conditions, in theirs.
+    CIsItemPickedV2Condition::StaticClassInfo();
     CCondition::StaticClassInfo();
-    // The interface and tutorial conditions; the catalogue puts the main-menu and
-    // item-box conditions between the check box and the slider.
+    // Objects, items, scene progress and game state.
+    CIsActiveCondition::StaticClassInfo();
+    CItemInInvCondition::StaticClassInfo();
+    CItemPickedCondition::StaticClassInfo();
+    CItemUsedUpCondition::StaticClassInfo();
+    CMinigamePassedCondition::StaticClassInfo();
+    CHOPassedCondition::StaticClassInfo();
+    CCutscenePlayedCondition::StaticClassInfo();
+    CZoomFinishedCondition::StaticClassInfo();
+    CZoomShownCondition::StaticClassInfo();
+    CZoomCurrentlyOpenCondition::StaticClassInfo();
+    CIsAEInStateCondition::StaticClassInfo();
+    CItemOnMapCondition::StaticClassInfo();
+    CItemIsCompletedCondition::StaticClassInfo();
+    CObjectiveStateCondition::StaticClassInfo();
+    CIsLocationVisitedCondition::StaticClassInfo();
+    CIsExpertModeOn::StaticClassInfo();
+    CCompareStatesCondition::StaticClassInfo();
+    CGameProgressCondition::StaticClassInfo();
+    CCEContentEnabledCondition::StaticClassInfo();
+    CExtrasEnabledCondition::StaticClassInfo();
+    CFirstRunCondition::StaticClassInfo();
+    CSaveExistsCondition::StaticClassInfo();
+    CIsCECondition::StaticClassInfo();
     CIsTutorialActiveCondition::StaticClassInfo();
     CIsTutorialFinishedCondition::StaticClassInfo();
     CIsToggledCondition::StaticClassInfo();
     CIsCheckboxCheckedCondition::StaticClassInfo();
+    // Main menu and item boxes.
+    CIsInMainMenuCondition::StaticClassInfo();
+    CIsOpenedFromMainMenuCondition::StaticClassInfo();
+    CItemInBoxCondition::StaticClassInfo();
     CSliderPositionCondition::StaticClassInfo();
-    // End of the interface and tutorial conditions.
+    // Difficulty.
+    CIsDifficultyAboveCondition::StaticClassInfo();
+    CIsDifficultyBelowCondition::StaticClassInfo();
+    // Combinations.
     CCustomCondition::StaticClassInfo();
     CCheckCustomCondition::StaticClassInfo();
     CGroupCondition::StaticClassInfo();

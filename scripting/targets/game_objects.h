@@ -17,6 +17,15 @@ inline const CNamedClass kActiveElementClass("CActiveElement");
 inline const CNamedClass kHierarchySwitcherClass("CHierarchySwitcher");
 inline const CNamedClass kLocationClass("CLocation");
 
+// kLogicObjectClass names the logic objects (scripting/named_class.h).
+class ILogicObjectTarget {
+public:
+    virtual bool IsActive() const = 0;
+
+protected:
+    ~ILogicObjectTarget() = default;
+};
+
 class IGameObjectTarget {
 public:
     // A minigame starts and pauses through these.

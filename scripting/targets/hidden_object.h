@@ -2,9 +2,12 @@
 // What the scripts call on the classes of hidden-object games.
 #include "scripting/targets/script_target.h"
 
+#include <memory>
+
 namespace Velto {
 
 inline const CNamedClass kHOItemBaseClass("CHOItemBase");
+inline const CNamedClass kHOInstanceClass("CHOInstance");
 
 class IHOItemTarget {
 public:
@@ -14,5 +17,29 @@ public:
 protected:
     ~IHOItemTarget() = default;
 };
+
+class IHOInstanceTarget {
+public:
+    // The objects found (with the extra count when asked) reach the number required.
+    virtual bool IsComplete(bool withExtra) const = 0;
+
+protected:
+    ~IHOInstanceTarget() = default;
+};
+
+// The current instance of the active hidden-object inventory, handed out by a source the
+// hidden-object code installs; empty when no inventory is active, it has no current
+// instance, or no source is installed.
+using CurrentHOInstanceSource = std::shared_ptr<CHierarchyObject> (*)();
+
+inline CurrentHOInstanceSource& CurrentHOInstanceSourceSlot() {
+    static CurrentHOInstanceSource source = nullptr;
+    return source;
+}
+
+inline std::shared_ptr<CHierarchyObject> GetCurrentHOInstance() {
+    const CurrentHOInstanceSource source = CurrentHOInstanceSourceSlot();
+    return source != nullptr ? source() : nullptr;
+}
 
 } // namespace Velto

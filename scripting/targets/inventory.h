@@ -4,6 +4,7 @@
 // these interfaces as hierarchy objects; a non-item is treated as no item.
 #include "scripting/targets/script_target.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,5 +121,13 @@ struct SScriptInventory {
 SScriptInventory FindScriptInventory();
 using InventoryLookup = std::shared_ptr<CHierarchyObject> (*)();
 void SetInventoryLookup(InventoryLookup lookup);
+
+// The box's rule: both names non-empty and equal over the length of the shorter one.
+inline bool ItemNameFitsPattern(const std::string& itemName, const std::string& pattern) {
+    if (itemName.empty() || pattern.empty())
+        return false;
+    const std::size_t length = itemName.size() < pattern.size() ? itemName.size() : pattern.size();
+    return itemName.compare(0, length, pattern, 0, length) == 0;
+}
 
 } // namespace Velto

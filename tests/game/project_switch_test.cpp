@@ -5,6 +5,7 @@
 #include "project_switch_fixture.h"
 
 #include "scene/fader_scenario.h"
+#include "scripting/condition.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,49 @@ TEST(ProjectSwitchTest, ShutdownWithSavingDisabledUnloadsTheContentWithoutASave)
     game.shutDown = true;
     EXPECT_FALSE(game.SaveExists());
     EXPECT_FALSE(content->IsLoaded());
+}
+
+// The main-menu conditions ask the running project two things: the current node's kind and
+// the flag of the last switch, which the first scene shown does not set. Where they do not
+// hold they fail in both senses.
+TEST(ProjectSwitchTest, TheMainMenuConditionsFollowTheCurrentNodeAndTheLastSwitch) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start(""));
+    ASSERT_EQ(game.CurrentName(), "Menu");
+    const std::shared_ptr<CHierarchy> tree = std::static_pointer_cast<CHierarchy>(game.project->GetHierarchy());
+    const auto inMenu = DynamicCast<CCondition>(tree->NewObject("InMenu", "CIsInMainMenuCondition", tree->GetRoot()));
+    const auto fromMenu =
+        DynamicCast<CCondition>(tree->NewObject("FromMenu", "CIsOpenedFromMainMenuCondition", tree->GetRoot()));
+    ASSERT_TRUE(inMenu && fromMenu);
+    // "in, from" with "Reverse" off, then with it on.
+    const auto answers = [&] {
+        std::string text;
+        for (const bool reverse : {false, true}) {
+            inMenu->SetReversed(reverse);
+            fromMenu->SetReversed(reverse);
+            text += std::string(inMenu->Evaluate() ? "1" : "0") + (fromMenu->Evaluate() ? "1" : "0") + " ";
+        }
+        return text;
+    };
+    EXPECT_EQ(answers(), "10 00 ") << "the main menu shown first";
+    // A main menu built as a location is not of the main-menu kind.
+    ASSERT_TRUE(game.Node("Main game.B")->FindProperty("Is Main Menu", "")->SetBool(true));
+    game.project->RequestStartNode(game.Node("Main game.A"));
+    game.Updates(4);
+    ASSERT_EQ(game.CurrentName(), "A");
+    EXPECT_EQ(answers(), "00 00 ");
+    game.Activate("ToB");
+    game.Updates(4);
+    ASSERT_EQ(game.CurrentName(), "B");
+    EXPECT_EQ(answers(), "01 00 ") << "switched into the location marked as the main menu";
+    game.Activate("ToA");
+    game.Updates(4);
+    ASSERT_EQ(game.CurrentName(), "A");
+    EXPECT_EQ(answers(), "00 00 ");
+    game.Activate("ToMenu");
+    game.Updates(4);
+    ASSERT_EQ(game.CurrentName(), "Menu");
+    EXPECT_EQ(answers(), "11 00 ") << "switched into the main menu";
 }
 
 } // namespace

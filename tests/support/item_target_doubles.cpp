@@ -4,8 +4,6 @@
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
 
-#include <algorithm>
-
 namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CItemBoxDouble, CGameObject, "CItemBox", 0);
@@ -26,11 +24,7 @@ bool CItemBoxDouble::InsertItemIntoBox(const std::shared_ptr<CHierarchyObject>& 
 
 bool CItemBoxDouble::HoldsFittingItem() const {
     const std::shared_ptr<CHierarchyObject> item = inserted.lock();
-    if (!item || item->GetName().empty() || goodItemPattern.empty())
-        return false;
-    const std::string& name = item->GetName();
-    const std::size_t length = std::min(name.size(), goodItemPattern.size());
-    return name.compare(0, length, goodItemPattern, 0, length) == 0;
+    return item && ItemNameFitsPattern(item->GetName(), goodItemPattern);
 }
 
 bool CNewObjectPanelDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {

@@ -12,6 +12,7 @@ void RegisterScriptTargetDoubles() {
     CActiveElementDouble::StaticClassInfo();
     CItemV2OwnerDouble::StaticClassInfo();
     CHOItemBaseDouble::StaticClassInfo();
+    RegisterItemTargetDoubles();
 }
 
 } // namespace Velto::Test

@@ -1,0 +1,154 @@
+#include "scripting/scene_progress_conditions.h"
+
+#include "hierarchy/hierarchy.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/typed_field.h"
+#include "scripting/targets/diary.h"
+#include "scripting/targets/hidden_object.h"
+#include "scripting/targets/minigames.h"
+#include "scripting/targets/project.h"
+#include "scripting/targets/zooms.h"
+
+#include <string>
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CMinigamePassedCondition, CCondition, "CMinigamePassedCondition", 0);
+VELTO_RTTI_CLASS(CHOPassedCondition, CCondition, "CHOPassedCondition", 0);
+VELTO_RTTI_CLASS(CCutscenePlayedCondition, CCondition, "CCutscenePlayedCondition", 0);
+VELTO_RTTI_CLASS(CZoomFinishedCondition, CCondition, "CZoomFinishedCondition", 0);
+VELTO_RTTI_CLASS(CZoomShownCondition, CCondition, "CZoomShownCondition", 0);
+VELTO_RTTI_CLASS(CZoomCurrentlyOpenCondition, CCondition, "CZoomCurrentlyOpenCondition", 0);
+VELTO_RTTI_CLASS(CObjectiveStateCondition, CCondition, "CObjectiveStateCondition", 0);
+VELTO_RTTI_CLASS(CIsLocationVisitedCondition, CCondition, "CIsLocationVisitedCondition", 0);
+
+namespace {
+
+const std::string kMinigame = "Minigame";
+const std::string kHoInstance = "Ho instance";
+const std::string kCutscene = "Cutscene";
+const std::string kZoom = "Zoom";
+const std::string kObjectiveTarget = "Target";
+const std::string kObjectiveState = "Objective state";
+const std::string kLocation = "Location";
+
+std::shared_ptr<CClassField> AddReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const std::string& name,
+                                          std::uint16_t offset, const char* description) {
+    return SetFieldDescription(classInfo->AddField(CreateReferenceField<CHierarchyObject>("", name, offset)),
+                               description);
+}
+
+// The object the reference names when it is of the class and implements its interface.
+template <class Interface>
+Interface* Resolve(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
+                   std::shared_ptr<CHierarchyObject>& outKeepAlive) {
+    outKeepAlive = ResolveNamedClass(reference, namedClass);
+    return AsScriptTarget<Interface>(outKeepAlive, namedClass);
+}
+
+} // namespace
+
+bool CMinigamePassedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    return AddReference(classInfo, kMinigame, VELTO_FIELD_OFFSET(CMinigamePassedCondition, minigame),
+                        "A Minigame object to be checked by this condition.") != nullptr;
+}
+
+bool CMinigamePassedCondition::Check() {
+    std::shared_ptr<CHierarchyObject> keepAlive;
+    const IMinigameTarget* target = Resolve<IMinigameTarget>(minigame, kBaseMinigameClass, keepAlive);
+    return target != nullptr ? target->IsFinished() : IsReversed();
+}
+
+bool CHOPassedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    return AddReference(classInfo, kHoInstance, VELTO_FIELD_OFFSET(CHOPassedCondition, hoInstance),
+                        "Select a HOInstance object to be checked by this condition.") != nullptr;
+}
+
+bool CHOPassedCondition::Check() {
+    std::shared_ptr<CHierarchyObject> keepAlive;
+    const IHOInstanceTarget* target = Resolve<IHOInstanceTarget>(hoInstance, kHOInstanceClass, keepAlive);
+    if (target == nullptr)
+        return IsReversed();
+    // The scene being played is not passed yet, complete or not.
+    if (GetCurrentHOInstance() == keepAlive)
+        return false;
+    return target->IsComplete(false);
+}
+
+bool CCutscenePlayedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    return AddReference(classInfo, kCutscene, VELTO_FIELD_OFFSET(CCutscenePlayedCondition, cutscene),
+                        "Select a CutsceneInvoker object to be checked by this condition.") != nullptr;
+}
+
+bool CCutscenePlayedCondition::Check() {
+    std::shared_ptr<CHierarchyObject> keepAlive;
+    const ICutsceneInvokerTarget* target = Resolve<ICutsceneInvokerTarget>(cutscene, kCutsceneInvokerClass, keepAlive);
+    return target != nullptr ? target->IsAlreadyPlayed() : IsReversed();
+}
+
+bool CZoomCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    return AddReference(classInfo, kZoom, VELTO_FIELD_OFFSET(CZoomCondition, zoom),
+                        "A ZoomContent object to be checked by this condition.") != nullptr;
+}
+
+bool CZoomFinishedCondition::Check() {
+    std::shared_ptr<CHierarchyObject> keepAlive;
+    const IZoomContentTarget* target = Resolve<IZoomContentTarget>(zoom, kZoomContentClass, keepAlive);
+    return target != nullptr ? target->IsExpired() : IsReversed();
+}
+
+bool CZoomShownCondition::Check() {
+    std::shared_ptr<CHierarchyObject> keepAlive;
+    const IZoomContentTarget* target = Resolve<IZoomContentTarget>(zoom, kZoomContentClass, keepAlive);
+    return target != nullptr ? target->WasShown() : IsReversed();
+}
+
+bool CZoomCurrentlyOpenCondition::Check() {
+    const std::shared_ptr<CHierarchyObject> content = ResolveNamedClass(zoom, kZoomContentClass);
+    return content ? content->IsVisible() : IsReversed();
+}
+
+bool CObjectiveStateCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CObjectiveStateCondition;
+    CClassTypeInfo::BeginGroup("");
+    bool ok = AddReference(classInfo, kObjectiveTarget, VELTO_FIELD_OFFSET(C, target),
+                           "A DiaryObjective object to be checked by this condition.") != nullptr;
+    ok = SetFieldDescription(classInfo->AddField(CreateIntField("", kObjectiveState, VELTO_FIELD_OFFSET(C, objectiveState))),
+                             "Objective state") != nullptr &&
+         ok;
+    return ok;
+}
+
+bool CObjectiveStateCondition::Check() {
+    std::shared_ptr<CHierarchyObject> keepAlive;
+    const IDiaryObjectiveTarget* objective = Resolve<IDiaryObjectiveTarget>(target, kDiaryObjectiveClass, keepAlive);
+    return objective != nullptr ? objective->GetState() == objectiveState : IsReversed();
+}
+
+bool CIsLocationVisitedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    return AddReference(classInfo, kLocation, VELTO_FIELD_OFFSET(CIsLocationVisitedCondition, location),
+                        "A Project_Location target to be checked by this condition.") != nullptr;
+}
+
+bool CIsLocationVisitedCondition::Check() {
+    const std::shared_ptr<CHierarchyObject> node = ResolveNamedClass(location, kProjectLocationClass);
+    if (!node)
+        return IsReversed();
+    const std::shared_ptr<CHierarchyObject> owner = node->GetHierarchyOwner();
+    const IProjectTarget* project = AsScriptTarget<IProjectTarget>(owner, kProjectClass);
+    if (project == nullptr)
+        return IsReversed();
+    const std::shared_ptr<CHierarchy> hierarchy = project->GetHierarchyOfNode(node);
+    if (!hierarchy)
+        return IsReversed();
+    return hierarchy->HasFirstEnter();
+}
+
+} // namespace Velto
