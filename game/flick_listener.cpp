@@ -8,10 +8,12 @@
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 
 #include <cmath>
+#include <set>
 
 namespace Velto {
 
@@ -56,6 +58,17 @@ std::int32_t CFlickListener::DirectionOf(const vec2& v) {
     if (v.x < 0.0f && std::fabs(v.y) < -v.x)
         return kLeft;
     return kAny;
+}
+
+bool CFlickListener::TakesFlicks(const std::shared_ptr<CHierarchyObject>& widget) {
+    if (!widget)
+        return false;
+    const std::shared_ptr<CWidget> target = DynamicCast<CWidget>(widget);
+    if (!target)
+        return true;
+    std::set<std::int32_t> kinds;
+    target->GetExpectedGestures(kinds);
+    return kinds.count(kGestureFlick) != 0;
 }
 
 bool CFlickListener::InEditor() const {
@@ -137,8 +150,9 @@ void CFlickListener::OnGestureRecognized(const std::shared_ptr<CHierarchyObject>
     }
     if (inputActive && IsNoInput())
         return;
-    // A widget under the pointer that expects flicks takes them itself.
-    if (!IsVisible() || !IsEnabled() || widget || event.kind != kGestureFlick ||
+    // A widget under the pointer that expects flicks takes them itself. The input manager
+    // passes its sequence's target whatever that expects, so the expectation is asked here.
+    if (!IsVisible() || !IsEnabled() || TakesFlicks(widget) || event.kind != kGestureFlick ||
         !HitTest(event.position.x, event.position.y))
         return;
     const vec2& velocity = static_cast<const SFlickGestureEventInfo&>(event).velocity;

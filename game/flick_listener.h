@@ -45,6 +45,8 @@ public:
 
 private:
     bool InEditor() const;
+    // A target that is not a widget is taken to have claimed the gesture.
+    static bool TakesFlicks(const std::shared_ptr<CHierarchyObject>& widget);
 
     bool registered_ = false;
     bool registrationWanted_ = false;

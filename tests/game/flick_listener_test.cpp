@@ -3,11 +3,24 @@
 #include "game/flick_listener.h"
 
 #include "input/gesture_event_info.h"
+#include "reflection/class_registration.h"
 #include "reflection/function.h"
 #include "support/fake_input.h"
 #include "support/game_kit.h"
 
 namespace Velto::Test {
+
+// A widget that takes flicks itself.
+class CFlickTakingWidget : public CWidget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void GetExpectedGestures(std::set<std::int32_t>& kinds) const override { kinds.insert(kGestureFlick); }
+};
+
+VELTO_RTTI_CLASS(CFlickTakingWidget, CWidget, "CTestFlickTakingWidget", 0);
+
 namespace {
 
 SFlickGestureEventInfo FlickAt(vec2 start, vec2 velocity) {
@@ -70,7 +83,10 @@ TEST_P(FlickListenerTest, RunsOnFlickForItsDirection) {
     EXPECT_TRUE(Flick({300.0f, 300.0f}).empty());
     listener->direction = CFlickListener::kAny;
     EXPECT_EQ(Flick({0.0f, 0.0f}), GameKitLog{"OnFlick"});
-    EXPECT_TRUE(Flick({300.0f, 0.0f}, listener).empty()) << "a widget under the pointer took it";
+    const auto flickable = Make<CFlickTakingWidget>("Flickable");
+    EXPECT_TRUE(Flick({300.0f, 0.0f}, flickable).empty()) << "a widget under the pointer that expects flicks took it";
+    const auto plain = Make<CWidget>("Background");
+    EXPECT_EQ(Flick({300.0f, 0.0f}, plain), GameKitLog{"OnFlick"}) << "a plain widget under the pointer";
     listener->OnGestureRecognized(nullptr, FlickAt({250.0f, 50.0f}, {300.0f, 0.0f}));
     EXPECT_TRUE(TakeLog().empty()) << "started off the listener";
     SGestureEventInfo tap;
