@@ -1,5 +1,7 @@
 #include "core/in_game_console.h"
 
+#include <utility>
+
 namespace Velto {
 
 namespace {
@@ -31,5 +33,13 @@ const std::string& CInGameConsoleDefaultImpl::GetOutputText() {
 }
 
 std::shared_ptr<IInGameConsole> GetInGameConsole() { return Holder().handle.lock(); }
+
+std::shared_ptr<IInGameConsole> ReplaceInGameConsole(std::shared_ptr<IInGameConsole> console) {
+    ConsoleHolder& holder = Holder();
+    std::shared_ptr<IInGameConsole> previous = std::move(holder.owner);
+    holder.owner = console ? std::move(console) : std::make_shared<CInGameConsoleDefaultImpl>();
+    holder.handle = holder.owner;
+    return previous;
+}
 
 } // namespace Velto

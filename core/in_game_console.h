@@ -46,5 +46,8 @@ public:
 // The process's console, made during static initialisation; the same object on every call,
 // empty only once static destruction has released it.
 std::shared_ptr<IInGameConsole> GetInGameConsole();
+// Puts another console in its place (tests: a console that reports itself open); null puts
+// back a default one. Answers the console it replaced.
+std::shared_ptr<IInGameConsole> ReplaceInGameConsole(std::shared_ptr<IInGameConsole> console);
 
 } // namespace Velto

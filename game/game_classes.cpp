@@ -12,6 +12,12 @@
 #include "game/hierarchy_switcher.h"
 #include "game/inv_open_behavior.h"
 #include "game/inventory.h"
+#include "game/flick_listener.h"
+#include "game/inventory_grab_widget.h"
+#include "game/inventory_slide_area.h"
+#include "game/no_input_button.h"
+#include "game/key_trigger.h"
+#include "game/level_actions.h"
 #include "game/item.h"
 #include "game/inventory_slot.h"
 #include "game/item_flight.h"
@@ -134,6 +140,13 @@ void RegisterGameClasses() {
     CSlotBase::StaticClassInfo();
     CInventorySlot::StaticClassInfo();
     CItemFlight::StaticClassInfo();
+    // The bar's handles and the small trigger objects.
+    CInventoryGrabWidget::StaticClassInfo();
+    CNoInputButton::StaticClassInfo();
+    CInventorySlideArea::StaticClassInfo();
+    CFlickListener::StaticClassInfo();
+    CKeyTrigger::StaticClassInfo();
+    CLevelActions::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.
