@@ -1,12 +1,14 @@
 // The program itself, started as a separate process on the demo project: headless it runs
 // its loop and exits with 0 when its window closes; a second instance exits -1 after saying
 // so; under Xvfb the window appears with the project's size and the dictionary's title (the
-// size of the binary project when one lies beside the text one), and shows the main menu.
+// size of the binary project when one lies beside the text one), and shows the main menu; a
+// first session leaves the profile files that the next run loads.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -292,6 +294,50 @@ TEST_F(ProgramTest, AltEnterSwitchesToTheDisplaySizeAndBack) {
     EXPECT_EQ(Output("sizes.txt"), "1024x768\n1600x900\n1024x768\n");
     ASSERT_EQ(RunScript("identify -format \"%wx%h\" full.png"), 0);
     EXPECT_EQ(Output("out.txt"), "1600x900");
+}
+
+// A player's first session: clicks through the real X input at the main menu's Play arrow
+// (each click before the menu is up skips a splash logo) until entering the garden has made
+// the "developer" profile its save name needs, then the program is told to end, which saves.
+// The profile files are checked by xmllint and python3's ElementTree. A second, headless run
+// loads that profile as the active one and makes no other.
+TEST_F(ProgramTest, AFirstSessionLeavesTheDeveloperProfileThatTheNextRunLoads) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    const std::string profileFile = "data/*/*/*/profile/Profile_01.prf";
+    int status = RunScript(
+        "'" VELTO_XVFB_RUN "' 1280x1024x24 bash -c '\\''"
+        "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
+        "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
+        "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "tries=0; until ls " + profileFile + " >/dev/null 2>&1 || [ $tries -ge 1200 ] || ! kill -0 $pid 2>/dev/null; "
+        "do xdotool mousemove --window $id 646 358 click 1; sleep 0.1; tries=$((tries+1)); done; "
+        "kill -TERM $pid; wait $pid'\\''");
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    ASSERT_EQ(status, 0) << Output("err.txt");
+    const std::string folder = folder_.File("data/Velto/Velto Demo/SE/profile/");
+    ASSERT_TRUE(std::filesystem::exists(folder + "Profile_01.prf")) << Output("err.txt");
+    // xmllint on both files, then what ElementTree reads of them.
+    Velto::Test::WriteFileBytes(folder_.File("check.py"),
+                                "import subprocess, xml.etree.ElementTree as ET\n"
+                                "d = 'data/Velto/Velto Demo/SE/profile/'\n"
+                                "subprocess.run(['xmllint', '--noout', d + 'GlobalProfile.prf', d + 'Profile_01.prf'], "
+                                "check=True)\n"
+                                "g = ET.parse(d + 'GlobalProfile.prf').getroot()\n"
+                                "p = ET.parse(d + 'Profile_01.prf').getroot()\n"
+                                "print(p.findtext('Player_name'), g.findtext('Profiles_count'), "
+                                "g.findtext('Active_profile_index'))\n");
+    const std::string check = "python3 check.py";
+    ASSERT_EQ(RunScript(check), 0) << Output("err.txt");
+    EXPECT_EQ(Output("out.txt"), "developer 1 0\n");
+
+    ASSERT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0) << Output("err.txt");
+    ASSERT_EQ(RunScript(check), 0) << Output("err.txt");
+    EXPECT_EQ(Output("out.txt"), "developer 1 0\n") << "the profile is loaded and active, and none is added";
+    EXPECT_FALSE(std::filesystem::exists(folder + "Profile_02.prf"));
 }
 
 } // namespace
