@@ -150,10 +150,11 @@ TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
     EXPECT_NE(Output("info.txt").find(" \"Velto Demo\"\n"), std::string::npos) << Output("info.txt");
 }
 
-// The window's content once the main menu is up: screenshots are taken until six in a row
-// agree and show more than black (at most a minute), so the corner movie has played to its
-// last frame, and the last one must equal the reviewed golden within the tolerance of the
-// back end's goldens. VELTO_WRITE_GOLDENS=1 writes it.
+// The window's content once the splash has given way to the main menu: screenshots are taken
+// until six in a row agree, show more than black and have the menu's dark frame in the corner
+// where the splash is white (at most a minute), so the corner movie has played to its last
+// frame, and the last one must equal the reviewed golden within the tolerance of the back
+// end's goldens. VELTO_WRITE_GOLDENS=1 writes it.
 TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
@@ -168,7 +169,7 @@ TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
         "until [ $tries -ge 600 ] || ! kill -0 $pid 2>/dev/null; do "
         "  sleep 0.1; tries=$((tries+1)); mv shot.png previous.png; import -window $id shot.png; "
         "  same=$(compare -metric AE previous.png shot.png null: 2>&1); "
-        "  lit=$(convert shot.png -format \"%[fx:mean>0.02]\" info:); "
+        "  lit=$(convert shot.png -format \"%[fx:mean>0.02 && p{4,4}.r<0.5]\" info:); "
         "  if [ \"$same\" = 0 ] && [ \"$lit\" = 1 ]; then stable=$((stable+1)); else stable=0; fi; "
         "  [ $stable -ge 5 ] && break; "
         "done; "
