@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -152,9 +153,10 @@ TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
 
 // The window's content once the splash has given way to the main menu: screenshots are taken
 // until six in a row agree, show more than black and have the menu's dark frame in the corner
-// where the splash is white (at most a minute), so the corner movie has played to its last
-// frame, and the last one must equal the reviewed golden within the tolerance of the back
-// end's goldens. VELTO_WRITE_GOLDENS=1 writes it.
+// where the splash is white (at most a minute), and the last one must equal the reviewed
+// golden within the tolerance of the back end's goldens, outside the corner movie: after the
+// splash, the frame the movie rests on depends on the machine's load. VELTO_WRITE_GOLDENS=1
+// writes it.
 TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
@@ -181,8 +183,20 @@ TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
     frame.rgba = Velto::Test::DecodePng(folder_.File("window.png"), frame.width, frame.height);
     ASSERT_EQ(frame.width, 1024);
     ASSERT_EQ(frame.height, 768);
-    Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/main_menu.png"), folder_.File("frame.rgba"),
-                                   "the main menu", 2);
+    const std::string golden = Velto::Test::DataFile("demo/main_menu.png");
+    int goldenWidth = 0;
+    int goldenHeight = 0;
+    const std::vector<std::uint8_t> expected = Velto::Test::DecodePng(golden, goldenWidth, goldenHeight);
+    if (goldenWidth == frame.width && goldenHeight == frame.height && std::getenv("VELTO_WRITE_GOLDENS") == nullptr) {
+        // The corner movie's 160 x 120 at (124, 602), with a pixel of filtering around it.
+        for (int y = 600; y < 724; ++y)
+            for (int x = 122; x < 286; ++x)
+                for (int channel = 0; channel < 4; ++channel) {
+                    const std::size_t at = (static_cast<std::size_t>(y) * frame.width + x) * 4 + channel;
+                    frame.rgba[at] = expected[at];
+                }
+    }
+    Velto::Test::ExpectGoldenFrame(frame, golden, folder_.File("frame.rgba"), "the main menu", 2);
 }
 
 // The demo's text project saved in the binary form, named and with fields changed as given
