@@ -2,7 +2,10 @@
 
 #include "audio/music/music_manager.h"
 #include "audio/sound/sound_manager.h"
+#include "core/feature_pack.h"
 #include "core/kyve.h"
+#include "core/kyve_guid.h"
+#include "core/value_text.h"
 #include "core/log.h"
 #include "core/utf8.h"
 #include "game/game_services.h"
@@ -411,6 +414,9 @@ bool CProfileManager::LoadProfiles() {
             VELTO_LOG(LogWarning, "No global profile file \"%s%s\"; looking for every profile file",
                       folder.c_str(), kGlobalProfileFile);
         LoadProfileFiles(folder, kMaxProfileFiles, 0);
+        // A file that is there but unreadable starts nothing: its id may still be recovered.
+        if (!opened)
+            StartEventTracking();
         return false;
     }
     fullscreen_ = ReadNumber(root, "Fullscreen", 1) != 0;
@@ -428,7 +434,24 @@ bool CProfileManager::LoadProfiles() {
     LoadProfileFiles(folder, lastNumber, activeIndex);
     if (const std::shared_ptr<IXMLNode> id = root->FindChild("Global_User_ID"))
         globalUserId_ = id->GetText() ? id->GetText() : "";
+    StartEventTracking();
     return true;
+}
+
+void CProfileManager::StartEventTracking() {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IFeaturePack> featurePack = core ? core->GetFeaturePack() : nullptr;
+    const std::shared_ptr<IEventTrackingService> tracking =
+        featurePack ? featurePack->GetEventTrackingService() : nullptr;
+    const std::shared_ptr<CProject> project = GetProject();
+    if (!tracking || !project)
+        return;
+    // Nothing but a tracking session reads the id, so none is made for a game that reports nothing.
+    if (globalUserId_.empty() && project->IsEventReportingEnabled())
+        globalUserId_ = FormatGuid(CreateGuid());
+    const auto [periodLow, periodHigh] = project->GetReportingPeriod();
+    tracking->Start(globalUserId_, project->GetReportingAppId(), project->GetVersion(),
+                    project->IsEventReportingEnabled(), project->GetTrackedUsers(), periodLow, periodHigh);
 }
 
 bool CProfileManager::WriteGlobalFile(const std::string& folder) {

@@ -115,6 +115,9 @@ public:
     virtual const std::string& GetGlobalUserId() const { return globalUserId_; }
     // The feature pack's credentials service is not built: nothing to ask.
     virtual void RequestDefaultCredentials() {}
+    // Starts the feature pack's event tracking, when there is one and a project. The global
+    // user id is made here, and only when the project enables reporting.
+    virtual void StartEventTracking();
     // Names separated by "|" (as "CHEAT_PROFILE_NAMES" holds them); "|" alone gives none.
     void SetCheatProfileNames(const std::string& names);
 

@@ -17,7 +17,8 @@ public:
     virtual ~CSoundAction() = default;
     // True while the action runs.
     virtual bool Update(float seconds) = 0;
-    virtual bool IsPlayStep() const { return false; }
+    // A play step whose sounds have been started.
+    virtual bool IsRunningPlayStep() const { return false; }
 };
 
 class CSoundModifier {
@@ -56,7 +57,7 @@ public:
         }
         return container_->UpdateChildren(seconds);
     }
-    bool IsPlayStep() const override { return true; }
+    bool IsRunningPlayStep() const override { return started_; }
 
 private:
     CSoundContainer* container_;
@@ -221,11 +222,13 @@ void CSoundContainer::ForceEnd() {
     for (const auto& child : children_)
         child->ForceEnd();
     looped_ = false;
-    // Only a running play step stays: pending waits and the later steps of a sequence go.
+    // Only a running play step stays: pending waits and the later steps of a sequence go. A
+    // play step not started yet (the copy was ended before its first update) goes as well, or
+    // it would start its sounds after the end, at full length and no longer looped.
     if (!actions_.empty()) {
         std::shared_ptr<CSoundAction> front = actions_.front();
         actions_.clear();
-        if (front->IsPlayStep())
+        if (front->IsRunningPlayStep())
             actions_.push_back(std::move(front));
     }
 }

@@ -1,12 +1,15 @@
 // The program itself, started as a separate process on the demo project: headless it runs
 // its loop and exits with 0 when its window closes; a second instance exits -1 after saying
 // so; under Xvfb the window appears with the project's size and the dictionary's title (the
-// size of the binary project when one lies beside the text one), and shows the main menu.
+// size of the binary project when one lies beside the text one), and shows the main menu; a
+// first session leaves the profile files that the next run loads.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,10 +151,12 @@ TEST_F(ProgramTest, WindowAppearsUnderXvfbWithTheProjectSizeAndTitle) {
     EXPECT_NE(Output("info.txt").find(" \"Velto Demo\"\n"), std::string::npos) << Output("info.txt");
 }
 
-// The window's content once the main menu is up: screenshots are taken until six in a row
-// agree and show more than black (at most a minute), so the corner movie has played to its
-// last frame, and the last one must equal the reviewed golden within the tolerance of the
-// back end's goldens. VELTO_WRITE_GOLDENS=1 writes it.
+// The window's content once the splash has given way to the main menu: screenshots are taken
+// until six in a row agree, show more than black and have the menu's dark frame in the corner
+// where the splash is white (at most a minute), and the last one must equal the reviewed
+// golden within the tolerance of the back end's goldens, outside the corner movie: after the
+// splash, the frame the movie rests on depends on the machine's load. VELTO_WRITE_GOLDENS=1
+// writes it.
 TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
@@ -166,7 +171,7 @@ TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
         "until [ $tries -ge 600 ] || ! kill -0 $pid 2>/dev/null; do "
         "  sleep 0.1; tries=$((tries+1)); mv shot.png previous.png; import -window $id shot.png; "
         "  same=$(compare -metric AE previous.png shot.png null: 2>&1); "
-        "  lit=$(convert shot.png -format \"%[fx:mean>0.02]\" info:); "
+        "  lit=$(convert shot.png -format \"%[fx:mean>0.02 && p{4,4}.r<0.5]\" info:); "
         "  if [ \"$same\" = 0 ] && [ \"$lit\" = 1 ]; then stable=$((stable+1)); else stable=0; fi; "
         "  [ $stable -ge 5 ] && break; "
         "done; "
@@ -178,8 +183,20 @@ TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
     frame.rgba = Velto::Test::DecodePng(folder_.File("window.png"), frame.width, frame.height);
     ASSERT_EQ(frame.width, 1024);
     ASSERT_EQ(frame.height, 768);
-    Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/main_menu.png"), folder_.File("frame.rgba"),
-                                   "the main menu", 2);
+    const std::string golden = Velto::Test::DataFile("demo/main_menu.png");
+    int goldenWidth = 0;
+    int goldenHeight = 0;
+    const std::vector<std::uint8_t> expected = Velto::Test::DecodePng(golden, goldenWidth, goldenHeight);
+    if (goldenWidth == frame.width && goldenHeight == frame.height && std::getenv("VELTO_WRITE_GOLDENS") == nullptr) {
+        // The corner movie's 160 x 120 at (124, 602), with a pixel of filtering around it.
+        for (int y = 600; y < 724; ++y)
+            for (int x = 122; x < 286; ++x)
+                for (int channel = 0; channel < 4; ++channel) {
+                    const std::size_t at = (static_cast<std::size_t>(y) * frame.width + x) * 4 + channel;
+                    frame.rgba[at] = expected[at];
+                }
+    }
+    Velto::Test::ExpectGoldenFrame(frame, golden, folder_.File("frame.rgba"), "the main menu", 2);
 }
 
 // The demo's text project saved in the binary form, named and with fields changed as given
@@ -292,6 +309,50 @@ TEST_F(ProgramTest, AltEnterSwitchesToTheDisplaySizeAndBack) {
     EXPECT_EQ(Output("sizes.txt"), "1024x768\n1600x900\n1024x768\n");
     ASSERT_EQ(RunScript("identify -format \"%wx%h\" full.png"), 0);
     EXPECT_EQ(Output("out.txt"), "1600x900");
+}
+
+// A player's first session: clicks through the real X input at the main menu's Play arrow
+// (each click before the menu is up skips a splash logo) until entering the garden has made
+// the "developer" profile its save name needs, then the program is told to end, which saves.
+// The profile files are checked by xmllint and python3's ElementTree. A second, headless run
+// loads that profile as the active one and makes no other.
+TEST_F(ProgramTest, AFirstSessionLeavesTheDeveloperProfileThatTheNextRunLoads) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    const std::string profileFile = "data/*/*/*/profile/Profile_01.prf";
+    int status = RunScript(
+        "'" VELTO_XVFB_RUN "' 1280x1024x24 bash -c '\\''"
+        "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
+        "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
+        "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "tries=0; until ls " + profileFile + " >/dev/null 2>&1 || [ $tries -ge 1200 ] || ! kill -0 $pid 2>/dev/null; "
+        "do xdotool mousemove --window $id 646 358 click 1; sleep 0.1; tries=$((tries+1)); done; "
+        "kill -TERM $pid; wait $pid'\\''");
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    ASSERT_EQ(status, 0) << Output("err.txt");
+    const std::string folder = folder_.File("data/Velto/Velto Demo/SE/profile/");
+    ASSERT_TRUE(std::filesystem::exists(folder + "Profile_01.prf")) << Output("err.txt");
+    // xmllint on both files, then what ElementTree reads of them.
+    Velto::Test::WriteFileBytes(folder_.File("check.py"),
+                                "import subprocess, xml.etree.ElementTree as ET\n"
+                                "d = 'data/Velto/Velto Demo/SE/profile/'\n"
+                                "subprocess.run(['xmllint', '--noout', d + 'GlobalProfile.prf', d + 'Profile_01.prf'], "
+                                "check=True)\n"
+                                "g = ET.parse(d + 'GlobalProfile.prf').getroot()\n"
+                                "p = ET.parse(d + 'Profile_01.prf').getroot()\n"
+                                "print(p.findtext('Player_name'), g.findtext('Profiles_count'), "
+                                "g.findtext('Active_profile_index'))\n");
+    const std::string check = "python3 check.py";
+    ASSERT_EQ(RunScript(check), 0) << Output("err.txt");
+    EXPECT_EQ(Output("out.txt"), "developer 1 0\n");
+
+    ASSERT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0) << Output("err.txt");
+    ASSERT_EQ(RunScript(check), 0) << Output("err.txt");
+    EXPECT_EQ(Output("out.txt"), "developer 1 0\n") << "the profile is loaded and active, and none is added";
+    EXPECT_FALSE(std::filesystem::exists(folder + "Profile_02.prf"));
 }
 
 } // namespace

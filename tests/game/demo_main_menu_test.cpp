@@ -1,6 +1,6 @@
 // The demo's main menu under the pointer: the engine core started on a copy of demo/ with the
-// Direct3D 9 back end over the OpenGL device (headless on Mesa), the project started and its
-// first scene, the main menu, entered. Window mouse messages go through the input source, the
+// Direct3D 9 back end over the OpenGL device (headless on Mesa) whose start-up node is the main
+// menu rather than the splash, the project started and its first scene, the menu, entered. Window mouse messages go through the input source, the
 // input service and the widgets input manager to the menu's buttons, check box and radio
 // group, whose triggers a recorder logs in order; one frame with "Play" hovered, read back
 // from the renderer, equals a reviewed golden in tests/data/demo. VELTO_WRITE_GOLDENS=1
@@ -115,6 +115,15 @@ protected:
     void SetUp() override {
         ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
         ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+        // The menu without the splash before it.
+        const std::string path = dir_.File("Game/project_test.kyveproject");
+        std::string project = Velto::Test::ReadFileBytes(path);
+        const std::string splash = "<PROPERTY NAME=\"StartUp Hierarchy\">2718281828:4590:4523:53:60:28:74:71:90:4:10<";
+        const std::size_t at = project.find(splash);
+        ASSERT_NE(at, std::string::npos);
+        project.replace(at, splash.size(),
+                        "<PROPERTY NAME=\"StartUp Hierarchy\">2718281828:4590:4523:53:60:28:74:71:35:66:1<");
+        Velto::Test::WriteFileBytes(path, project);
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);

@@ -1,9 +1,9 @@
-// The demo's start-up splash, entered through the project's start on a copy of demo/ whose
-// "StartUp Hierarchy" is the splash node (the Direct3D 9 back end over the OpenGL device,
-// headless on Mesa): its two logos come from the demo's "game.json" through the engine's JSON
-// manager, the first one shows on the third update, a click through the window's input path
-// skips it, and "OnEnd" runs once after the second. One frame of the first logo held equals
-// a reviewed golden in tests/data/demo. VELTO_WRITE_GOLDENS=1 writes it.
+// The demo's start-up splash, entered through the project's start on a copy of demo/ (the
+// Direct3D 9 back end over the OpenGL device, headless on Mesa): its two logos come from the
+// demo's "game.json" through the engine's JSON manager, the first one shows on the third
+// update, a click through the window's input path skips it, and "OnEnd" runs once after the
+// second and leads on to the main menu. One frame of the first logo held equals a reviewed
+// golden in tests/data/demo. VELTO_WRITE_GOLDENS=1 writes it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,15 +57,6 @@ protected:
     void SetUp() override {
         ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
         ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
-        // The splash node becomes the start-up node of the copy.
-        const std::string path = dir_.File("Game/project_test.kyveproject");
-        std::string project = Velto::Test::ReadFileBytes(path);
-        const std::string menu = "<PROPERTY NAME=\"StartUp Hierarchy\">2718281828:4590:4523:53:60:28:74:71:35:66:1<";
-        const std::size_t at = project.find(menu);
-        ASSERT_NE(at, std::string::npos);
-        project.replace(at, menu.size(),
-                        "<PROPERTY NAME=\"StartUp Hierarchy\">2718281828:4590:4523:53:60:28:74:71:90:4:10<");
-        Velto::Test::WriteFileBytes(path, project);
         if (const char* old = std::getenv("XDG_DATA_HOME"))
             savedDataHome_ = old;
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
@@ -198,11 +189,18 @@ TEST_F(DemoSplashTest, TwoLogosFromGameJsonPlayAndAClickSkipsOne) {
     EXPECT_EQ(splash->GetCurrentIndex(), 1);
     EXPECT_FALSE(splash->IsHolding());
     EXPECT_EQ(g_ends, 0);
-    // In, hold and out of the second: then "OnEnd", once.
+    // In, hold and out of the second: then "OnEnd", once, and the main menu follows.
+    ASSERT_TRUE(project_->GetCurrentNode());
+    EXPECT_EQ(project_->GetCurrentNode()->GetName(), "DSplash");
     Advance(2.6f);
     EXPECT_EQ(g_ends, 1);
     Advance(1.0f);
     EXPECT_EQ(g_ends, 1);
+    ASSERT_TRUE(project_->GetCurrentNode());
+    EXPECT_EQ(project_->GetCurrentNode()->GetName(), "DMainMenu");
+    const std::shared_ptr<CHierarchy> menu = project_->GetCurrentScene();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->FindObjectByPath("main_menu.Scene.PlaySwitcher"));
 }
 
 } // namespace

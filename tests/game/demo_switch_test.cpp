@@ -1,9 +1,9 @@
 // The demo played through: the engine core on a copy of demo/ with the Direct3D 9 back end
-// over the OpenGL device (headless on Mesa) and a data folder of the test's own. Window
-// mouse messages click the main menu's Play arrow; the fade runs and the garden comes with
-// the HUD; its arrow leads to the hall; the shutdown saves. A second run's Play continues in
-// the hall. The garden with the HUD, read back from the renderer, equals a reviewed golden in
-// tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it).
+// over the OpenGL device (headless on Mesa) and a data folder of the test's own. The splash
+// plays and leads on to the main menu; window mouse messages click the menu's Play arrow; the
+// fade runs and the garden comes with the HUD; its arrow leads to the hall; the shutdown
+// saves. A second run's Play continues in the hall. The garden with the HUD, read back from
+// the renderer, equals a reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -133,6 +133,14 @@ protected:
             Frame();
         return Current() == node;
     }
+    // The splash plays its two logos (five seconds) and its end switches to the menu.
+    bool PastTheSplash() {
+        if (Current() != "DSplash")
+            return false;
+        for (int frame = 0; frame < 200 && Current() != "DMainMenu"; ++frame)
+            Frame();
+        return Current() == "DMainMenu";
+    }
     bool HasHud() const {
         const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
         return scene && scene->FindObjectByPath("HUDScene");
@@ -154,7 +162,7 @@ protected:
 TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContinuesThere) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_EQ(Current(), "DMainMenu");
+    ASSERT_TRUE(PastTheSplash()) << Current();
     Click(646, 358);
     // The main menu's fade-out takes its half second before the switch.
     EXPECT_TRUE(project_->IsFadeOutPending());
@@ -183,6 +191,7 @@ TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContin
     EXPECT_EQ(Bytes(save), Bytes(backup));
 
     ASSERT_TRUE(Start());
+    ASSERT_TRUE(PastTheSplash()) << Current();
     Click(646, 358);
     ASSERT_TRUE(FramesUntil("Hall"));
     EXPECT_TRUE(HasHud());

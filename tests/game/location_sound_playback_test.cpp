@@ -1,6 +1,7 @@
-// End to end: a WAV made by sox and an OGG made by oggenc play by name through the real
+// End to end: a WAV made by sox and OGGs made by oggenc play by name through the real
 // sound manager and audio device (SDL's dummy driver), as an ambient sound and as a
-// mechanics sound; each playing instance reports playing, and ending it stops it.
+// mechanics sound; each playing instance reports playing, and ending it stops it. The long
+// OGG is streamed and outlasts the wait, so only the forced end can stop it.
 #include "audio/audio_device.h"
 #include "audio/sound/sound_manager.h"
 #include "audio/sound/sound_tree.h"
@@ -53,10 +54,14 @@ TEST(LocationSoundPlaybackTest, SoxAndOggencFilesPlayAsAmbientAndMechanicsSounds
     Velto::Test::GameFolder folder;
     folder.Put("Game/placeholder.txt");
     const std::string game = folder.Program() + "Game/";
-    // The WAV as sox writes it by default (float samples); oggenc reads 16-bit input.
-    ASSERT_EQ(Velto::Test::RunTool("sox -n -r 44100 -c 2 '" + game + "a.wav' synth 1 sine 440"), 0);
+    // 16-bit PCM: the WAV decoder takes PCM only, and sox writes float samples by default.
+    ASSERT_EQ(Velto::Test::RunTool("sox -n -r 44100 -c 2 -b 16 '" + game + "a.wav' synth 1 sine 440"), 0);
     ASSERT_EQ(Velto::Test::RunTool("sox -n -r 44100 -c 2 -b 16 '" + game + "b.wav' synth 1 sine 660 && oggenc -Q -o '" +
                                    game + "b.ogg' '" + game + "b.wav'"),
+              0);
+    // Above the size that is always decoded whole: 40 s of 44.1 kHz stereo.
+    ASSERT_EQ(Velto::Test::RunTool("sox -n -r 44100 -c 2 -b 16 '" + game + "c.wav' synth 40 sine 330 && oggenc -Q -o '" +
+                                   game + "c.ogg' '" + game + "c.wav' && rm '" + game + "c.wav'"),
               0);
     std::shared_ptr<IFileSystem> files = Velto::Test::MakeFileSystem(Velto::Test::Roots("Game"));
     WindowHost host;
@@ -82,7 +87,7 @@ TEST(LocationSoundPlaybackTest, SoxAndOggencFilesPlayAsAmbientAndMechanicsSounds
             std::shared_ptr<CRttiClass>(hierarchy->NewObject("Mechanics", "CProject_MechanicsSounds", nullptr)));
         ASSERT_TRUE(table);
         ASSERT_EQ(GetMechanicsSounds(), table);
-        for (const std::string file : {"a.wav", "b.ogg"}) {
+        for (const std::string file : {"a.wav", "b.ogg", "c.ogg"}) {
             SCOPED_TRACE(file);
             auto ambient = DynamicCast<CAmbientSound>(
                 std::shared_ptr<CRttiClass>(hierarchy->NewObject("Ambient " + file, "CAmbientSound", nullptr)));
@@ -94,6 +99,10 @@ TEST(LocationSoundPlaybackTest, SoxAndOggencFilesPlayAsAmbientAndMechanicsSounds
             EXPECT_TRUE(playing->IsPlaying());
             EXPECT_TRUE(ambient->Start(nullptr)) << "already playing";
             EXPECT_EQ(ambient->GetPlayingSound(), playing);
+            // Heard for a while, then faded out over the forced-end time.
+            for (int frame = 0; frame < 5; ++frame)
+                manager->Update(0.01f);
+            EXPECT_TRUE(playing->IsPlaying());
             EXPECT_TRUE(ambient->Stop());
             EXPECT_TRUE(Ends(*manager, *playing));
 
@@ -105,13 +114,18 @@ TEST(LocationSoundPlaybackTest, SoxAndOggencFilesPlayAsAmbientAndMechanicsSounds
             const std::shared_ptr<CSoundInstance> first = entry->GetLastSound();
             ASSERT_TRUE(first);
             EXPECT_TRUE(first->IsPlaying());
+            // Ended before its first update, when nothing has started yet: over at that update.
+            first->ForceEnd();
+            manager->Update(0.01f);
+            EXPECT_FALSE(first->IsPlaying());
             ASSERT_TRUE(PlayMechanicsSound("Sound " + file)) << "played again from the loaded sound";
             const std::shared_ptr<CSoundInstance> again = entry->GetLastSound();
             ASSERT_TRUE(again);
+            EXPECT_NE(again, first);
+            for (int frame = 0; frame < 5; ++frame)
+                manager->Update(0.01f);
             EXPECT_TRUE(again->IsPlaying());
-            first->ForceEnd();
             again->ForceEnd();
-            EXPECT_TRUE(Ends(*manager, *first));
             EXPECT_TRUE(Ends(*manager, *again));
         }
         hierarchy->Clear();

@@ -3,6 +3,8 @@
 #include "game/profile_manager.h"
 
 #include "core/engine/kyve.h"
+#include "core/feature_pack.h"
+#include "reflection/class_field.h"
 #include "game/game_classes.h"
 #include "game/project.h"
 #include "hierarchy/hierarchy_classes.h"
@@ -320,6 +322,100 @@ TEST_F(ProfileListTest, TheGlobalFileHoldsTheKeysInOrderAndTheCompletionReadsBac
     EXPECT_EQ(again->GetAchievementCompletion().size(), 2u);
     // Tracking has not started, so no user id was made.
     EXPECT_EQ(again->GetGlobalUserId(), "");
+}
+
+// What the feature pack's tracking service was started with, one line per start.
+class RecordingTracking final : public IEventTrackingService {
+public:
+    void Start(const std::string& userId, const std::string& applicationId, const std::string& version,
+               bool reportingEnabled, std::uint32_t trackedUsers, std::uint32_t periodLow,
+               std::uint32_t periodHigh) override {
+        starts.push_back(userId + " " + applicationId + " " + version + " " + (reportingEnabled ? "on" : "off") +
+                         " " + std::to_string(trackedUsers) + " " + std::to_string(periodLow) + " " +
+                         std::to_string(periodHigh));
+        userIds.push_back(userId);
+    }
+    std::vector<std::string> starts;
+    std::vector<std::string> userIds;
+};
+
+class RecordingFeaturePack final : public IFeaturePack {
+public:
+    std::shared_ptr<IEventTrackingService> GetEventTrackingService() override { return tracking; }
+    std::shared_ptr<RecordingTracking> tracking;
+};
+
+bool IsElevenIntegers(const std::string& id) {
+    int count = 0;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = id.find(':', from);
+        const std::string piece = id.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        const std::size_t digits = piece.rfind('-', 0) == 0 ? 1 : 0;
+        if (piece.size() <= digits || piece.find_first_not_of("0123456789", digits) != std::string::npos)
+            return false;
+        ++count;
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    return count == 11;
+}
+
+TEST_F(ProfileListTest, TrackingStartsOnceALoadAndMakesTheUserIdOnlyWhenReportingIsOn) {
+    const auto set = [this](const char* field, const char* value) {
+        const auto info = CProject::StaticClassInfo()->FindField(field);
+        ASSERT_TRUE(info && info->SetFromString(project_.get(), value, 0)) << field;
+    };
+    set("Event Reporting.Reporting App ID", "demo-app");
+    set("Version", "0.2");
+    set("Event Reporting.Tracked Users", "25");
+    set("Event Reporting.Reporting Period Low", "3");
+    set("Event Reporting.Reporting Period High", "9");
+    auto pack = std::make_shared<RecordingFeaturePack>();
+    core_.SetFeaturePack(pack);
+
+    // Without a tracking service nothing starts and no id is made, nor written.
+    Make()->LoadProfiles();
+    auto plain = Make();
+    plain->CreateProfile("Ann");
+    EXPECT_EQ(plain->GetGlobalUserId(), "");
+    EXPECT_NE(ReadFileBytes(folder_ + "GlobalProfile.prf").find("<Global_User_ID></Global_User_ID>"),
+              std::string::npos);
+
+    // Reporting off: the service hears of it, with no id.
+    pack->tracking = std::make_shared<RecordingTracking>();
+    EXPECT_TRUE(Reload()->GetGlobalUserId().empty());
+    EXPECT_EQ(pack->tracking->starts, (std::vector<std::string>{" demo-app 0.2 off 25 3 9"}));
+
+    // Reporting on: an id of eleven integers, kept by the next save and read back as it was.
+    set("Event Reporting.Enable Event Reporting", "1");
+    pack->tracking = std::make_shared<RecordingTracking>();
+    auto first = Reload();
+    ASSERT_EQ(pack->tracking->userIds.size(), 1u);
+    const std::string id = first->GetGlobalUserId();
+    EXPECT_TRUE(IsElevenIntegers(id)) << id;
+    EXPECT_EQ(pack->tracking->starts[0], id + " demo-app 0.2 on 25 3 9");
+    ASSERT_TRUE(first->SaveProfiles());
+    EXPECT_NE(ReadFileBytes(folder_ + "GlobalProfile.prf").find("<Global_User_ID>" + id + "</Global_User_ID>"),
+              std::string::npos);
+    EXPECT_EQ(Reload()->GetGlobalUserId(), id);
+    EXPECT_EQ(pack->tracking->userIds, (std::vector<std::string>{id, id}));
+
+    // No global file yet: tracking starts all the same, with a new id.
+    fs::remove(folder_ + "GlobalProfile.prf");
+    pack->tracking = std::make_shared<RecordingTracking>();
+    const std::string fresh = Reload()->GetGlobalUserId();
+    EXPECT_TRUE(IsElevenIntegers(fresh)) << fresh;
+    EXPECT_NE(fresh, id);
+    EXPECT_EQ(pack->tracking->userIds, (std::vector<std::string>{fresh}));
+
+    // A damaged global file starts nothing.
+    WriteFileBytes(folder_ + "GlobalProfile.prf", "<root><Profiles_count>1</Profiles");
+    pack->tracking = std::make_shared<RecordingTracking>();
+    EXPECT_EQ(Reload()->GetGlobalUserId(), "");
+    EXPECT_TRUE(pack->tracking->starts.empty());
+    core_.SetFeaturePack(nullptr);
 }
 
 TEST(AchievementCompletionText, PairsAreTrimmedAndValuesReadAsBeginningsOfTheirWords) {

@@ -12,6 +12,7 @@
 #include "hierarchy/achievement_event.h"
 #include "hierarchy/hierarchy.h"
 #include "io/memory_stream_writer.h"
+#include "io/package_file.h"
 #include "platform/win32/safe_file_write.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
@@ -22,6 +23,18 @@
 #include "project_zoom_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 #include <filesystem>
 #include <functional>
@@ -770,6 +783,125 @@ TEST_F(ContentSaveTest, TheFilePartsRunOnAWorkerAndTouchNoProfileOrStore) {
     EXPECT_EQ(outcome, ESaveOutcome::Saved);
     EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(profiles + "Save_01"));
     EXPECT_EQ(RunTool("cmp -s '" + profiles + "Save_01.kyv' '" + profiles + "Save_01_bak.kyv'"), 0);
+}
+
+// The counter of the crash driver: an object of B's scene whose name carries it.
+constexpr const char* kCounterPrefix = "Counter ";
+
+std::string CounterIn(CHierarchy& scene) {
+    const std::shared_ptr<CHierarchyObject> root = scene.GetRoot();
+    for (std::size_t i = 0; root && i < root->GetChildCount(); ++i)
+        if (const auto child = root->GetChild(i); child && child->GetName().rfind(kCounterPrefix, 0) == 0)
+            return child->GetName().substr(std::strlen(kCounterPrefix));
+    return "none";
+}
+
+// Run only as the child of the crash-safety test (it is told where by the environment): saves
+// the content with the counter at 1, 2, 3, ... and appends each number to the report once its
+// save has returned, until it is killed.
+TEST_F(ContentSaveTest, DISABLED_CrashDriverSavesACounterUntilKilled) {
+    const char* folder = std::getenv("VELTO_CRASH_PROFILES");
+    const char* report = std::getenv("VELTO_CRASH_REPORT");
+    if (!folder || !report)
+        GTEST_SKIP() << "the crash-safety test's child";
+    manager->SetProfileFolder(folder);
+    mainGame->LoadContent(false);
+    EnterB();
+    const auto scene = SceneOf("Main game.B");
+    const std::shared_ptr<CHierarchyObject> counter = scene->NewObject("Counter 0", "CHierarchyObject", scene->GetRoot());
+    ASSERT_TRUE(counter);
+    const int out = ::open(report, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    for (int i = 1;; ++i) {
+        counter->SetName(kCounterPrefix + std::to_string(i));
+        mainGame->SaveContent(false);
+        ASSERT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+        const std::string line = std::to_string(i) + "\n";
+        ASSERT_EQ(::write(out, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+}
+
+// The driver above is killed with SIGKILL at seeded random moments; after each kill the save
+// (or, when it fails its checks, the backup) restores with the last reported counter or the one
+// being written, and no file under either name is ever partly written.
+TEST_F(ContentSaveTest, SavesKilledAtAnyMomentLeaveTheLastOrTheNextCounter) {
+    const TempDir crash;
+    const std::string folder = crash.File("profile") + "/";
+    fs::create_directories(folder);
+    const std::string report = crash.File("report.txt");
+    std::mt19937 random(20261217);
+    constexpr int kRuns = 4;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string reportedBefore = ReadFileBytes(report);
+        const long before = std::count(reportedBefore.begin(), reportedBefore.end(), '\n');
+        const long waitLines = before + 1 + static_cast<long>(random() % 3);
+        // Up to a few saves' time past the report: kills fall inside the writes and renames too.
+        const auto extra = std::chrono::microseconds(random() % 300000);
+
+        const std::string filter = "--gtest_filter=ContentSaveTest.DISABLED_CrashDriverSavesACounterUntilKilled";
+        const std::string environmentFolder = "VELTO_CRASH_PROFILES=" + folder;
+        const std::string environmentReport = "VELTO_CRASH_REPORT=" + report;
+        std::vector<std::string> arguments = {"/proc/self/exe", filter, "--gtest_also_run_disabled_tests"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment = {environmentFolder, environmentReport};
+        for (char** entry = environ; *entry; ++entry)
+            if (std::strncmp(*entry, "VELTO_CRASH_", 12) != 0)
+                environment.emplace_back(*entry);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        // Until the driver has reported enough saves (or has ended, which fails below).
+        bool ended = false;
+        int status = 0;
+        for (;;) {
+            const std::string lines = ReadFileBytes(report);
+            if (std::count(lines.begin(), lines.end(), '\n') >= waitLines)
+                break;
+            if (waitpid(child, &status, WNOHANG) == child) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(ended) << "the driver ended by itself with status " << status;
+        std::this_thread::sleep_for(extra);
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string lines = ReadFileBytes(report);
+        const long reported = std::count(lines.begin(), lines.end(), '\n');
+        for (const char* name : {"Save_03", "Save_03_bak"}) {
+            if (PackageFileExists(folder + name)) {
+                EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(folder + name)) << name << " is partly written";
+            }
+        }
+        manager->SetProfileFolder(folder);
+        ASSERT_EQ(mainGame->LoadContent(true), mini.Node("Main game.B"));
+        const ERestoreOutcome outcome = mainGame->GetRestoreOutcome();
+        EXPECT_TRUE(outcome == ERestoreOutcome::FromSave || outcome == ERestoreOutcome::FromBackup);
+        const auto scene = SceneOf("Main game.B");
+        ASSERT_TRUE(scene);
+        // The driver counts from 1 in every run: the last it reported in this run, or the next.
+        const long inRun = reported - before;
+        const std::string restored = CounterIn(*scene);
+        EXPECT_TRUE(restored == std::to_string(inRun) || restored == std::to_string(inRun + 1))
+            << "restored " << restored << " after " << inRun << " reported saves";
+        mainGame->UnloadContent();
+        project->SetSceneHierarchy(nullptr);
+    }
 }
 
 } // namespace

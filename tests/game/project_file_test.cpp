@@ -134,7 +134,7 @@ TEST_F(ProjectFileTest, TheDemoProjectLoads) {
     EXPECT_EQ(card->FindProperty("Caption", "")->GetText(), "GAME_TITLE");
     EXPECT_FLOAT_EQ(card->GetPosition().x, 512.0f);
 
-    // The game's tree: the main menu is the start-up node; one content of kind 0.
+    // The game's tree: the main menu after the splash; one content of kind 0.
     const auto menu = DynamicCast<CProject_Hierarchy>(project->FindChild("DMainMenu"));
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->IsMainMenu());

@@ -363,6 +363,23 @@ TEST_F(SoundTreeTest, ForceEndDropsPendingWaits) {
     EXPECT_FALSE(container->IsPlaying());
 }
 
+TEST_F(SoundTreeTest, ForceEndBeforeTheFirstUpdateStartsNothing) {
+    // Played and ended in one frame, as a sound stopped by the action that started it: the play
+    // step has not run, so nothing may start afterwards.
+    auto root = Script(R"(<S Looped="1"><CSample><F FileName="a.wav" Looped="1"/></CSample></S>)");
+    RecordingSoundLow& low = Low(*Child<CSample>(*root, 0));
+    root->Load();
+    root->Play();
+    EXPECT_TRUE(root->IsPlaying());
+    root->ForceEnd();
+    EXPECT_EQ(root->GetQueuedActionCount(), 0u);
+    for (int step = 0; step < 5; ++step)
+        root->Update(0.05f);
+    EXPECT_FALSE(Started(low));
+    EXPECT_FALSE(low.playing);
+    EXPECT_FALSE(root->IsPlaying());
+}
+
 TEST_F(SoundTreeTest, FadesAndPanMovesWithoutLengthApplyAtOnce) {
     auto root = Script(R"(<S><CSoundContainer><CSample><F FileName="a.wav"/></CSample></CSoundContainer></S>)");
     auto container = Child<CSoundContainer>(*root, 0);
