@@ -64,7 +64,7 @@ public:
             if (GuidEquals(slots_[at].key, key))
                 break;
         }
-        V released = std::move(slots_[at].value);
+        [[maybe_unused]] V released = std::move(slots_[at].value);
         std::size_t hole = at;
         for (std::size_t next = (at + 1) & mask_; !IsFree(slots_[next].key); next = (next + 1) & mask_) {
             // The entry may fill the hole when the hole lies between its home slot and itself.

@@ -47,8 +47,9 @@ TEST(GuidTableTest, MatchesAnOrderedMapThroughLongRuns) {
                     const auto found = expected.find(probe);
                     const int* value = table.Find(probe);
                     ASSERT_EQ(value != nullptr, found != expected.end());
-                    if (value != nullptr)
+                    if (value != nullptr) {
                         EXPECT_EQ(*value, found->second);
+                    }
                 }
             }
         }
