@@ -150,6 +150,12 @@ protected:
     std::string Current() const {
         return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
     }
+    // The splash plays its two logos (five seconds) and its end switches to the menu.
+    bool PastTheSplash() {
+        for (int frame = 0; frame < 200 && Current() == "DSplash"; ++frame)
+            Frame();
+        return Current() == "DMainMenu";
+    }
     bool FramesUntil(const std::function<bool()>& condition, int frames = 40) {
         for (int frame = 0; frame < frames && !condition(); ++frame)
             Frame();
@@ -183,7 +189,7 @@ protected:
 TEST_F(DemoLampDoorTest, TheDoorOpensOnlyOnceTheLampIsLit) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_EQ(Current(), "DMainMenu");
+    ASSERT_TRUE(PastTheSplash()) << Current();
     Click(646, 358);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; }));
     for (int frame = 0; frame < 12; ++frame)

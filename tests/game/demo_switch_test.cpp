@@ -207,7 +207,7 @@ namespace {
 TEST_F(DemoSwitchTest, TheExtrasArrowOpensTheGalleryAndItsArrowLeadsBack) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_EQ(Current(), "DMainMenu");
+    ASSERT_TRUE(PastTheSplash()) << Current();
     Click(340, 664);
     ASSERT_TRUE(FramesUntil("DExtras"));
     const auto extras = std::dynamic_pointer_cast<CProject_Extras>(project_->GetCurrentNode());
