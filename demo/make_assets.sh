@@ -176,7 +176,10 @@ SND
   fade q 0.005 0.9 0.6 vol 0.4
 [ -f "$out/Sounds/door_locked.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/door_locked.wav" \
   synth 0.09 brownnoise lowpass 400 fade q 0.005 0.09 0.05 pad 0 0.2 repeat 1 pad 0 0.5 vol 0.8
-for name in Lamp_On:lamp_on Lamp_Off:lamp_off Door_Locked:door_locked; do
+# The garden's chime on the first visit: two soft bell tones, a second and a half.
+[ -f "$out/Sounds/chime.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/chime.wav" synth 1.5 sine 1047 sine 1568 \
+  remix 1,2 fade q 0.005 1.5 1.2 vol 0.3
+for name in Lamp_On:lamp_on Lamp_Off:lamp_off Door_Locked:door_locked Chime:chime; do
   cat > "$out/Sounds/${name%%:*}.snd" <<SND
 <?xml version="1.0" encoding="utf-8"?>
 <CSoundInstance>

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "audio/sound/sound_manager.h"
+#include "audio/sound/sound_tree.h"
 #include "core/engine/engine_core.h"
 #include "core/host.h"
 #include "core/kyve.h"
@@ -221,6 +223,44 @@ TEST_F(DemoSwitchTest, TheExtrasArrowOpensTheGalleryAndItsArrowLeadsBack) {
         Frame();
     Click(64, 704);
     ASSERT_TRUE(FramesUntil("DMainMenu"));
+}
+
+// The garden's level actions chime on the first visit only, also across a close and a new start.
+TEST_F(DemoSwitchTest, TheGardenChimesOnTheFirstVisitOnly) {
+    const auto chiming = [] {
+        IKyve* core = GetEngineCore();
+        const std::shared_ptr<CSoundManager> sounds = core != nullptr ? core->GetSoundManager() : nullptr;
+        if (!sounds)
+            return false;
+        for (const auto& copy : sounds->GetPlaying())
+            if (copy->GetName() == "Chime.snd" && copy->IsPlaying())
+                return true;
+        return false;
+    };
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash()) << Current();
+    EXPECT_FALSE(chiming());
+    Click(646, 358);
+    ASSERT_TRUE(FramesUntil("Garden"));
+    bool heard = chiming();
+    for (int frame = 0; frame < 30 && !heard; ++frame) {
+        Frame();
+        heard = chiming();
+    }
+    EXPECT_TRUE(heard);
+    for (int frame = 0; frame < 60 && chiming(); ++frame)
+        Frame();
+    Stop();
+
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(PastTheSplash()) << Current();
+    Click(646, 358);
+    ASSERT_TRUE(FramesUntil("Garden"));
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+        EXPECT_FALSE(chiming()) << "frame " << frame;
+    }
 }
 
 } // namespace
