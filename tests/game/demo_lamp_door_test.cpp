@@ -11,8 +11,6 @@
 #include <string>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
-#include "audio/sound/sound_manager.h"
-#include "audio/sound/sound_tree.h"
 #include "core/engine/engine_core.h"
 #include "core/host.h"
 #include "core/kyve.h"
@@ -30,6 +28,7 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "support/golden_frames.h"
+#include "support/playing_sounds.h"
 #include "support/test_support.h"
 #include "widgets/panel.h"
 #include "widgets/toggle_button.h"
@@ -166,17 +165,7 @@ protected:
         const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
         return scene ? DynamicCast<T>(scene->FindObjectByPath(path)) : nullptr;
     }
-    // Whether a copy of the sound script plays now.
-    static bool Playing(const std::string& name) {
-        IKyve* core = GetEngineCore();
-        const std::shared_ptr<CSoundManager> sounds = core != nullptr ? core->GetSoundManager() : nullptr;
-        if (!sounds)
-            return false;
-        for (const auto& copy : sounds->GetPlaying())
-            if (copy->GetName() == name && copy->IsPlaying())
-                return true;
-        return false;
-    }
+    static bool Playing(const std::string& name) { return Velto::Test::IsSoundScriptPlaying(name); }
 
     Velto::Test::TempDir dir_;
     WindowHost host_;

@@ -13,8 +13,6 @@
 #include <string>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
-#include "audio/sound/sound_manager.h"
-#include "audio/sound/sound_tree.h"
 #include "core/engine/engine_core.h"
 #include "core/host.h"
 #include "core/kyve.h"
@@ -30,6 +28,7 @@
 #include "input/win32_low_level_input_source.h"
 #include "reflection/rtti_system.h"
 #include "support/golden_frames.h"
+#include "support/playing_sounds.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
 
@@ -227,16 +226,7 @@ TEST_F(DemoSwitchTest, TheExtrasArrowOpensTheGalleryAndItsArrowLeadsBack) {
 
 // The garden's level actions chime on the first visit only, also across a close and a new start.
 TEST_F(DemoSwitchTest, TheGardenChimesOnTheFirstVisitOnly) {
-    const auto chiming = [] {
-        IKyve* core = GetEngineCore();
-        const std::shared_ptr<CSoundManager> sounds = core != nullptr ? core->GetSoundManager() : nullptr;
-        if (!sounds)
-            return false;
-        for (const auto& copy : sounds->GetPlaying())
-            if (copy->GetName() == "Chime.snd" && copy->IsPlaying())
-                return true;
-        return false;
-    };
+    const auto chiming = [] { return Velto::Test::IsSoundScriptPlaying("Chime.snd"); };
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(PastTheSplash()) << Current();
