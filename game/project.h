@@ -33,6 +33,7 @@ class CClassTypeInfo;
 class IProperty;
 class IAsyncTask;
 class IGfxChart2D;
+struct SHintData;
 struct SGestureEventInfo;
 class IVeltoApp;
 struct SEventCallInfo;
@@ -92,7 +93,13 @@ public:
     virtual std::shared_ptr<CHierarchy> GetCurrentScene() const { return sceneHierarchy_; }
     virtual void SetHierarchyOption(std::uint8_t option) { hierarchyOption_ = option; }
     virtual bool IsAutoPlaying() const { return autoPlay_; }
+    // Auto-play for one carried-out hint.
     virtual void StartAutoPlay();
+    // Auto-play until the action's "Stop Conditions" hold (the action is held weakly);
+    // render: the scene is drawn and activated meanwhile. Always true.
+    bool StartFastForward(const std::shared_ptr<CHierarchyObject>& action, bool render);
+    int GetAutoPlayFailureCount() const { return autoPlayFailures_; }
+    bool IsRenderingWhileAutoPlaying() const { return renderWhileAutoPlaying_; }
     bool IsInMainMenu() const override { return inMainMenu_; }
 
     std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
@@ -429,8 +436,11 @@ protected:
     virtual void CheckSwitchRequests();
     virtual void UpdateSceneHierarchy(float seconds);
     virtual void UpdateCursor(float seconds);
-    // True when the step asks the scene to hear notification 8; auto-play comes later.
-    virtual bool RunAutoPlayStep() { return false; }
+    // One auto-play step (game/project_autoplay.cpp); true when it did something, and the
+    // scene then hears notification 8.
+    virtual bool RunAutoPlayStep();
+    // Carries one hint out as the player would.
+    virtual void ExecuteHint(const SHintData& hint);
     virtual void UpdateAchievements();
     // The client size the renderer reports; false without one.
     virtual bool GetRendererClientSize(int& outWidth, int& outHeight);
@@ -444,6 +454,8 @@ protected:
 private:
     // Fills the slot GetProject reads.
     void PublishAsRunningProject();
+    // Clears the flag and activates the scene, which a switch without rendering left inactive.
+    void StopAutoPlay();
     // Start's steps (game/project_start.cpp).
     void PrepareProfiles();
     void BuildNodeRegistry();
@@ -566,6 +578,7 @@ private:
     bool autoPlayStopAfterStep_ = false;
     bool renderWhileAutoPlaying_ = true;
     int autoPlayFailures_ = 0;
+    std::weak_ptr<CHierarchyObject> fastForwardAction_;
     std::uint8_t hierarchyOption_ = 0;
     bool tagFlag_ = false;
     bool fullscreen_ = false;
