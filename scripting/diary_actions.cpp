@@ -1,6 +1,5 @@
 #include "scripting/diary_actions.h"
 
-#include "core/kyve.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/class_field.h"
@@ -56,8 +55,7 @@ bool StyleFont(CHierarchyObject& generator, const std::string& property, std::st
     KYVE_GUID guid{};
     if (!reference || !reference->GetGuid(guid) || IsNullGuid(guid))
         return false;
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<CRttiClass> object = core != nullptr ? core->FindObjectByGuid(guid) : nullptr;
+    const std::shared_ptr<CHierarchyObject> object = reference_ptr<CHierarchyObject>(guid).Lock();
     const auto* label = dynamic_cast<const CBaseLabel*>(object.get());
     if (label == nullptr)
         return false;
@@ -81,7 +79,8 @@ bool CActivateDiaryButtonAction::RegisterMembers(const std::shared_ptr<CClassTyp
 }
 
 std::shared_ptr<CHierarchyObject> CActivateDiaryButtonAction::FindDiary() {
-    if (std::shared_ptr<CHierarchyObject> kept = diary_.lock())
+    // A diary deleted from its hierarchy is gone even while something still holds it.
+    if (std::shared_ptr<CHierarchyObject> kept = diary_.lock(); kept && kept->IsInHierarchy())
         return kept;
     CHierarchy* hierarchy = GetOwningHierarchy();
     const std::shared_ptr<CClassTypeInfo> diaryClass = kDiaryClass.Get();

@@ -8,6 +8,7 @@
 #include "reflection/field_property.h"
 #include "scripting/diary_actions.h"
 #include "scripting/hud_actions.h"
+#include "widgets/label.h"
 #include "script_targets_fixture.h"
 #include "action_surface.h"
 
@@ -70,10 +71,8 @@ TEST_F(DiaryActionsTest, TheButtonActionFindsTheFirstDiaryAndKeepsIt) {
     EXPECT_EQ(buttonless->FindDiary(), first);
 
     // Once the kept diary is gone the next one is found.
-    first->Destroy();
     hierarchy->DeleteObjectByGuid(first->GetGuid());
-    EXPECT_NE(action->FindDiary(), nullptr);
-    EXPECT_NE(action->FindDiary(), first);
+    EXPECT_EQ(action->FindDiary(), second) << "the diary moved under it went with it";
 }
 
 TEST_F(DiaryActionsTest, OpenAndCloseGoToTheButton) {
@@ -144,7 +143,7 @@ TEST_F(DiaryActionsTest, ShowingATabHidesEveryOtherTabOfItsDiary) {
     EXPECT_FALSE(a->IsVisible());
     EXPECT_FALSE(b->IsVisible());
     EXPECT_TRUE(c->IsVisible());
-    EXPECT_EQ(c->GetAlpha(), 1.0f);
+    EXPECT_EQ(c->GetColor().a, 1.0f);
     EXPECT_TRUE(page->IsVisible()) << "only tabs are hidden";
     EXPECT_EQ(diary->calls, Names{"show tab C"});
 
@@ -294,10 +293,11 @@ TEST_F(DiaryActionsTest, ATutorialActionLoadedWithoutAStoredShowShowsItsStep) {
     ASSERT_NE(at, std::string::npos) << text;
     // The whole element that holds it.
     const std::size_t open = text.rfind('<', at);
-    const std::size_t close = text.find('>', at);
-    ASSERT_NE(close, std::string::npos);
-    ASSERT_EQ(text[close - 1], '/') << "a one-tag element: " << text.substr(open, close + 1 - open);
-    text.erase(open, close + 1 - open);
+    const std::string end = "</PROPERTY>";
+    const std::size_t close = text.find(end, at);
+    ASSERT_NE(close, std::string::npos) << text;
+    text.erase(open, close + end.size() - open);
+    ASSERT_EQ(text.find("\"Show\""), std::string::npos) << text;
 
     const auto loaded = MakeHierarchy();
     const std::vector<std::uint8_t> stripped(text.begin(), text.end());

@@ -4,6 +4,7 @@
 // null engine core whose language the test sets, and a profile manager of the test's own.
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
+#include "reflection/guid_registry.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "scene/scene_classes.h"
@@ -52,6 +53,7 @@ class ScriptTargetsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         SetEngineCore(&core);
+        core.findObject = [](const KYVE_GUID& guid) { return FindObjectByGuid(guid); };
         RegisterHierarchyClasses();
         RegisterSceneClasses();
         RegisterWidgetsClasses();
