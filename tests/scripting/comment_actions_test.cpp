@@ -2,6 +2,7 @@
 // comments and presets, real labels and comment labels, and the real lip sync over a game
 // folder: which text shows where, the voice it starts, the label's style, the font reports,
 // the build-time lip data, and the saved form of each class.
+#include "audio/sound/sound_tree.h"
 #include "hierarchy/optimize_hooks.h"
 #include "io/file_system_fixture.h"
 #include "io/xml_node_ex.h"
@@ -166,6 +167,18 @@ TEST_F(CommentActionsTest, LipsyncSpeaksTheCommentKeyOnlyWhenTheCommentShowed) {
     EXPECT_TRUE(action->Run());
     EXPECT_TRUE(mouth->IsPlaying());
     EXPECT_EQ(mouth->GetTimeline().size(), 2u) << "the line of \"Comment\", not of the expert text shown";
+    mouth->Update(0.01f);
+    EXPECT_TRUE(mouth->IsPlaying()) << "no voice: the frame clock";
+
+    // The current comment voice drives the line: once it is gone the line ends.
+    auto voice = std::make_shared<CSoundInstance>();
+    services.voice = voice;
+    EXPECT_TRUE(action->Run());
+    mouth->Update(0.01f);
+    EXPECT_TRUE(mouth->IsPlaying());
+    voice.reset();
+    mouth->Update(0.01f);
+    EXPECT_FALSE(mouth->IsPlaying());
 
     const auto silent = Make<CLipsync>("Silent mouth");
     action->lipsync = silent;
