@@ -14,8 +14,8 @@ VELTO_RTTI_CLASS(CEnableMapElementsAction, CActionLogic, "CEnableMapElementsActi
 bool CHideTutorialAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CHideTutorialAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>("", "Tutorial", VELTO_FIELD_OFFSET(C, tutorial))) !=
-              nullptr;
+    bool ok = classInfo->AddField(
+                  CreateReferenceField<CHierarchyObject>("", "Tutorial", VELTO_FIELD_OFFSET(C, tutorial))) != nullptr;
     ok = classInfo->AddField(CreateBoolField("", "Finish", VELTO_FIELD_OFFSET(C, finish))) != nullptr && ok;
     return ApplyFieldFlags(classInfo->AddField(CreateBoolField("", "Show", VELTO_FIELD_OFFSET(C, show))),
                            kFieldFlagReported) != nullptr &&

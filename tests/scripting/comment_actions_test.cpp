@@ -82,20 +82,26 @@ TEST_F(CommentActionsTest, MinorCommentShowsTheTextForTheDifficultyInTheFirstLiv
         Names shownMajor;
         Names voices;
     };
+    const Names plain{"Default|HELLO|10"};
+    const Names expert{"Default|HELLO_EXPERT|10"};
+    const Names held{"HELLO (stop on leave)"};
+    const Names helloVoice{"HELLO"};
+    const Names expertVoice{"HELLO_EXPERT"};
+    const char* const ex = "HELLO_EXPERT";
     const Case cases[] = {
-        {"default switches", "Minor", "", 0, true, true, true, "Minor", {"Default|HELLO|10"}, {}, {"HELLO (stop on leave)"}},
-        {"DEFAULT is Minor", "DEFAULT", "", 0, true, true, true, "Minor", {"Default|HELLO|10"}, {}, {"HELLO (stop on leave)"}},
+        {"default switches", "Minor", "", 0, true, true, true, "Minor", plain, {}, held},
+        {"DEFAULT is Minor", "DEFAULT", "", 0, true, true, true, "Minor", plain, {}, held},
         {"default in lower case is no type", "default", "", 0, true, true, false, "default", {}, {}, {}},
-        {"another type", "Major", "", 0, true, false, true, "Major", {}, {"Default|HELLO|10"}, {"HELLO"}},
+        {"another type", "Major", "", 0, true, false, true, "Major", {}, plain, helloVoice},
         {"no live comment of the type", "Hint", "", 0, true, true, false, "Hint", {}, {}, {}},
-        {"voice off", "Minor", "", 0, false, true, true, "Minor", {"Default|HELLO|10"}, {}, {}},
-        {"expert at difficulty 0", "Minor", "HELLO_EXPERT", 0, true, false, true, "Minor", {"Default|HELLO|10"}, {}, {"HELLO"}},
-        {"expert at difficulty 1", "Minor", "HELLO_EXPERT", 1, true, false, true, "Minor", {"Default|HELLO_EXPERT|10"}, {}, {"HELLO_EXPERT"}},
-        {"expert at difficulty 2", "Minor", "HELLO_EXPERT", 2, true, false, true, "Minor", {"Default|HELLO_EXPERT|10"}, {}, {"HELLO_EXPERT"}},
-        {"expert at difficulty 3", "Minor", "HELLO_EXPERT", 3, true, false, true, "Minor", {"Default|HELLO_EXPERT|10"}, {}, {"HELLO_EXPERT"}},
-        {"expert at difficulty 4", "Minor", "HELLO_EXPERT", 4, true, false, true, "Minor", {"Default|HELLO|10"}, {}, {"HELLO"}},
-        {"expert without a profile", "Minor", "HELLO_EXPERT", -1, true, false, true, "Minor", {"Default|HELLO|10"}, {}, {"HELLO"}},
-        {"no expert text at difficulty 2", "Minor", "", 2, true, false, true, "Minor", {"Default|HELLO|10"}, {}, {"HELLO"}},
+        {"voice off", "Minor", "", 0, false, true, true, "Minor", plain, {}, {}},
+        {"expert at difficulty 0", "Minor", ex, 0, true, false, true, "Minor", plain, {}, helloVoice},
+        {"expert at difficulty 1", "Minor", ex, 1, true, false, true, "Minor", expert, {}, expertVoice},
+        {"expert at difficulty 2", "Minor", ex, 2, true, false, true, "Minor", expert, {}, expertVoice},
+        {"expert at difficulty 3", "Minor", ex, 3, true, false, true, "Minor", expert, {}, expertVoice},
+        {"expert at difficulty 4", "Minor", ex, 4, true, false, true, "Minor", plain, {}, helloVoice},
+        {"expert without a profile", "Minor", ex, -1, true, false, true, "Minor", plain, {}, helloVoice},
+        {"no expert text at difficulty 2", "Minor", "", 2, true, false, true, "Minor", plain, {}, helloVoice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

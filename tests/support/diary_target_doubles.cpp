@@ -112,10 +112,9 @@ void CDiaryPageGeneratorDouble::CompleteObjective(const std::shared_ptr<CHierarc
 }
 
 bool CDiaryObjectiveDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    const bool title =
-        classInfo->AddField(CreateStringField("", "Title", VELTO_FIELD_OFFSET(CDiaryObjectiveDouble, title))) != nullptr;
-    return classInfo->AddField(CreateStringField("", "Description",
-                                                 VELTO_FIELD_OFFSET(CDiaryObjectiveDouble, description))) != nullptr &&
+    using C = CDiaryObjectiveDouble;
+    const bool title = classInfo->AddField(CreateStringField("", "Title", VELTO_FIELD_OFFSET(C, title))) != nullptr;
+    return classInfo->AddField(CreateStringField("", "Description", VELTO_FIELD_OFFSET(C, description))) != nullptr &&
            title;
 }
 

@@ -35,8 +35,8 @@ void CTutorialObjectDouble::CloseTutorial(bool finish) {
 }
 
 bool CCommentDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    return classInfo->AddField(CreateStringField("", "Comment Type", VELTO_FIELD_OFFSET(CCommentDouble, commentType))) !=
-           nullptr;
+    return classInfo->AddField(
+               CreateStringField("", "Comment Type", VELTO_FIELD_OFFSET(CCommentDouble, commentType))) != nullptr;
 }
 
 void CCommentDouble::ShowCommentText(const std::string& presetName, const std::string& textKey, float fadeOutDelay) {
@@ -57,7 +57,8 @@ bool CCommentPresetDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     using C = CCommentPresetDouble;
     const bool name = classInfo->AddField(CreateStringField("", "Preset Name", VELTO_FIELD_OFFSET(C, presetName))) !=
                       nullptr;
-    const bool font = classInfo->AddField(CreateStringField("", "Font Name", VELTO_FIELD_OFFSET(C, fontName))) != nullptr;
+    const bool font =
+        classInfo->AddField(CreateStringField("", "Font Name", VELTO_FIELD_OFFSET(C, fontName))) != nullptr;
     return classInfo->AddField(CreateColorField("", "Font Color", VELTO_FIELD_OFFSET(C, fontColor))) != nullptr &&
            name && font;
 }
