@@ -278,6 +278,9 @@ TEST_F(DiaryActionsTest, TheTutorialActionShowsOrClosesTheStep) {
     EXPECT_FALSE(step->IsTutorialShown());
     EXPECT_TRUE(step->IsTutorialFinished());
     EXPECT_EQ(step->calls, (Names{"show", "close", "show", "close finishing"}));
+
+    // Projects that name the class by its old name load it.
+    EXPECT_EQ(FindClass("CShowHideTutorialAction"), CHideTutorialAction::StaticClassInfo());
 }
 
 TEST_F(DiaryActionsTest, ATutorialActionLoadedWithoutAStoredShowShowsItsStep) {
