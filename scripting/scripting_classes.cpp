@@ -5,14 +5,17 @@
 #include "scripting/animation_actions.h"
 #include "scripting/call_function_action.h"
 #include "scripting/change_property_actions.h"
+#include "scripting/comment_actions.h"
 #include "scripting/condition.h"
 #include "scripting/custom_action.h"
 #include "scripting/custom_condition.h"
 #include "scripting/delay_action.h"
+#include "scripting/diary_actions.h"
 #include "scripting/fly_actions.h"
 #include "scripting/game_state_conditions.h"
 #include "scripting/group_action.h"
 #include "scripting/group_condition.h"
+#include "scripting/hud_actions.h"
 #include "scripting/if_else_action.h"
 #include "scripting/interface_conditions.h"
 #include "scripting/inventory_actions.h"
@@ -31,6 +34,8 @@
 #include "scripting/timer_actions.h"
 #include "scripting/tool_box_actions.h"
 #include "scripting/var_condition.h"
+
+#include "hierarchy/optimize_hooks.h"
 
 namespace Velto {
 
@@ -106,6 +111,23 @@ void RegisterScriptingClasses() {
     CFreezeInventoryAction::StaticClassInfo();
     CSetInventoryAutoHidingAction::StaticClassInfo();
 
+    // Comment, diary, tutorial and map actions.
+    CInvokeCommentAction::StaticClassInfo();
+    CInvokeSubtitleCommentAction::StaticClassInfo();
+    CInvokeLipsyncCommentAction::StaticClassInfo();
+    CInvokeMajorCommentAction::StaticClassInfo();
+    CInvokeLipsyncMajorCommentAction::StaticClassInfo();
+    CActivateDiaryButtonAction::StaticClassInfo();
+    COpenCloseDiaryAction::StaticClassInfo();
+    CChangeDiaryPageAction::StaticClassInfo();
+    CSwitchDiaryPageAction::StaticClassInfo();
+    CShowDiaryTabAction::StaticClassInfo();
+    CUnlockDiaryEntryAction::StaticClassInfo();
+    CUnlockDiaryObjectiveAction::StaticClassInfo();
+    CCompleteDiaryObjectiveAction::StaticClassInfo();
+    CHideTutorialAction::StaticClassInfo();
+    CEnableMapElementsAction::StaticClassInfo();
+
     // Conditions, in theirs.
     CIsItemPickedV2Condition::StaticClassInfo();
     CCondition::StaticClassInfo();
@@ -151,6 +173,7 @@ void RegisterScriptingClasses() {
     CGroupCondition::StaticClassInfo();
     CVarCondition::StaticClassInfo();
     SetScriptHook(&GetScriptRunner());
+    SetOptimizeHooks(&GetScriptingOptimizeHooks());
 }
 
 } // namespace Velto
