@@ -29,6 +29,10 @@ bool Add(const std::shared_ptr<CClassTypeInfo>& classInfo, bool ok, std::shared_
     return classInfo->AddField(field) != nullptr && ok;
 }
 
+std::shared_ptr<CClassField> ParticleField(std::uint16_t offset) {
+    return CreateReferenceField<CHierarchyObject>("", "Particle", offset);
+}
+
 // The interface of what the reference names, when it is of the class.
 template <class Interface>
 Interface* Resolve(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
@@ -46,8 +50,7 @@ int DrawTenThousandth() { return EngineRand() % 10000; }
 
 bool CPlayFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return Add(classInfo, true,
-               CreateReferenceField<CHierarchyObject>("", "Particle", VELTO_FIELD_OFFSET(CPlayFXAction, particle)),
+    return Add(classInfo, true, ParticleField(VELTO_FIELD_OFFSET(CPlayFXAction, particle)),
                "Target ParticleEffect to be played by this action.");
 }
 
@@ -63,7 +66,7 @@ bool CPlayFXAction::Execute() {
 bool CStopFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CStopFXAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Particle", VELTO_FIELD_OFFSET(C, particle)),
+    bool ok = Add(classInfo, true, ParticleField(VELTO_FIELD_OFFSET(C, particle)),
                   "Select a ParticleEffect to be stopped by this action.");
     ok = Add(classInfo, ok, CreateBoolField("", "Stop only emitters", VELTO_FIELD_OFFSET(C, stopOnlyEmitters)),
              "When selected, only particle emitters will be stopped. Already generated particles will remain in "
@@ -86,7 +89,7 @@ bool CStopFXAction::Execute() {
 bool CCollapseFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CCollapseFXAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Particle", VELTO_FIELD_OFFSET(C, particle)),
+    bool ok = Add(classInfo, true, ParticleField(VELTO_FIELD_OFFSET(C, particle)),
                   "Target ParticleEffect to collapse by this action.");
     ok = Add(classInfo, ok, CreateObject2DRefField("", "Reference Point Object", VELTO_FIELD_OFFSET(C, referencePoint)),
              "Collapse effect center point (pivot position will be used)");

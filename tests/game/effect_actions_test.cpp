@@ -84,8 +84,8 @@ TEST_F(EffectActionsTest, PlaysAndStopsParticleEffects) {
 
     // Missing, or an object of another class: false, nothing asked.
     const auto panel = Make<CPanel>("Not an effect");
-    for (const std::shared_ptr<CHierarchyObject>& named : {std::shared_ptr<CHierarchyObject>(), 
-                                                          std::static_pointer_cast<CHierarchyObject>(panel)}) {
+    const std::shared_ptr<CHierarchyObject> nothing;
+    for (const std::shared_ptr<CHierarchyObject>& named : {nothing, std::static_pointer_cast<CHierarchyObject>(panel)}) {
         const auto missingPlay = Make<CPlayFXAction>("Missing play");
         missingPlay->particle = named;
         EXPECT_FALSE(missingPlay->Run());
