@@ -2,6 +2,8 @@
 // the real fader switched and retuned, impulses of fixed and drawn strength and direction,
 // cloth descriptions; and the saved form of each class.
 #include "core/random.h"
+#include "io/memory_stream_reader.h"
+#include "io/xml_node_ex.h"
 #include "scripting/effect_actions.h"
 #include "support/action_surface.h"
 #include "support/effect_target_doubles.h"
@@ -353,6 +355,57 @@ TEST_F(EffectActionsTest, GivesTheClothItsNewDescription) {
     EXPECT_FALSE(missing->Run());
     missing->target = Make<CPanel>("Not a cloth");
     EXPECT_FALSE(missing->Run());
+}
+
+// Written by hand, in the form a scene file holds its objects.
+constexpr const char* kHandWrittenScene = R"(<HIERARCHY>
+  <OBJECT CLASSNAME="CHierarchyRoot" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:1" NAME="root">
+    <OBJECT CLASSNAME="CFader" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:2" NAME="Candle"/>
+    <OBJECT CLASSNAME="CWaverBase" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:3" NAME="Flag"/>
+    <OBJECT CLASSNAME="CTriggerFaderAction" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:4" NAME="Flicker">
+      <SCHEMA>
+        <PROPERTY NAME="Fader">2718281828:4590:4523:53:60:28:74:71:78:2:2</PROPERTY>
+        <PROPERTY NAME="Set Fade">1</PROPERTY>
+        <PROPERTY NAME="Minimum Fade">0.25</PROPERTY>
+        <PROPERTY NAME="Maximum Fade">0.75</PROPERTY>
+      </SCHEMA>
+    </OBJECT>
+    <OBJECT CLASSNAME="CTriggerWaverAction" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:5" NAME="Calm the flag">
+      <SCHEMA>
+        <PROPERTY NAME="Waver">2718281828:4590:4523:53:60:28:74:71:78:2:3</PROPERTY>
+        <PROPERTY NAME="Change Amplitude">1</PROPERTY>
+        <PROPERTY NAME="Amplitude">0.5</PROPERTY>
+        <PROPERTY NAME="Change Time">3</PROPERTY>
+      </SCHEMA>
+    </OBJECT>
+  </OBJECT>
+</HIERARCHY>
+)";
+
+TEST_F(EffectActionsTest, HandWrittenSceneRunsItsActions) {
+    const std::string text = kHandWrittenScene;
+    CMemoryStreamReader reader(text.data(), static_cast<std::uint32_t>(text.size()));
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(hierarchy->LoadFromXml(*node));
+    const auto candle = DynamicCast<CFader>(hierarchy->FindObjectByPath("Candle"));
+    const auto flag = DynamicCast<CWaverBaseDouble>(hierarchy->FindObjectByPath("Flag"));
+    const auto flicker = DynamicCast<CActionLogic>(hierarchy->FindObjectByPath("Flicker"));
+    const auto calm = DynamicCast<CActionLogic>(hierarchy->FindObjectByPath("Calm the flag"));
+    ASSERT_TRUE(candle && flag && flicker && calm);
+
+    EXPECT_TRUE(flicker->Run());
+    EXPECT_TRUE(candle->IsActive());
+    EXPECT_EQ(candle->GetMinFade(), 0.25f);
+    EXPECT_EQ(candle->GetMaxFade(), 0.75f);
+
+    EXPECT_TRUE(calm->Run());
+    EXPECT_TRUE(flag->active);
+    ASSERT_EQ(flag->changes.size(), 1u);
+    EXPECT_EQ(flag->changes[0].first.mask, SWaverChange::kAmplitude);
+    EXPECT_EQ(flag->changes[0].first.amplitude, 0.5f);
+    EXPECT_EQ(flag->changes[0].first.time, 3.0f);
+    EXPECT_EQ(flag->changes[0].second, 0.0f);
 }
 
 const ActionSurface kSurfaces[] = {
