@@ -11,16 +11,19 @@
 #include "scripting/custom_condition.h"
 #include "scripting/delay_action.h"
 #include "scripting/diary_actions.h"
+#include "scripting/effect_actions.h"
 #include "scripting/fly_actions.h"
 #include "scripting/game_state_conditions.h"
 #include "scripting/group_action.h"
 #include "scripting/group_condition.h"
+#include "scripting/highlight_actions.h"
 #include "scripting/hud_actions.h"
 #include "scripting/if_else_action.h"
 #include "scripting/interface_conditions.h"
 #include "scripting/inventory_actions.h"
 #include "scripting/item_actions.h"
 #include "scripting/log_debug_info_action.h"
+#include "scripting/minigame_actions.h"
 #include "scripting/object_conditions.h"
 #include "scripting/object_state_actions.h"
 #include "scripting/random_action.h"
@@ -127,6 +130,22 @@ void RegisterScriptingClasses() {
     CCompleteDiaryObjectiveAction::StaticClassInfo();
     CHideTutorialAction::StaticClassInfo();
     CEnableMapElementsAction::StaticClassInfo();
+
+    // Effect, physics, highlight and minigame actions.
+    CPlayFXAction::StaticClassInfo();
+    CStopFXAction::StaticClassInfo();
+    CCollapseFXAction::StaticClassInfo();
+    CTriggerWaverAction::StaticClassInfo();
+    CTriggerFaderAction::StaticClassInfo();
+    CForceImpulseAction::StaticClassInfo();
+    CChangeClothParams::StaticClassInfo();
+    CInvokeHLAction::StaticClassInfo();
+    CCloseHLAction::StaticClassInfo();
+    CMoveHLSpotAction::StaticClassInfo();
+    CStartMGAction::StaticClassInfo();
+    CResetMGAction::StaticClassInfo();
+    CFinishMinigameAction::StaticClassInfo();
+    CStartNextMgStageAction::StaticClassInfo();
 
     // Conditions, in theirs.
     CIsItemPickedV2Condition::StaticClassInfo();

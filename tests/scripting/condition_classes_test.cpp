@@ -35,6 +35,9 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
     bool IsFinished() const override { return finished; }
+    void Start() override {}
+    void Reset() override {}
+    void Finish() override {}
     bool finished = false;
 };
 
@@ -81,6 +84,9 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
     bool IsFinished() const override { return true; }
+    void Start() override {}
+    void Reset() override {}
+    void Finish() override {}
 };
 
 VELTO_RTTI_CLASS(CMinigameStandIn, CHierarchyObject, "CBaseMinigame", 0);
