@@ -4,6 +4,7 @@
 // questions (the defaults here: no hint of its own, empty texts), it takes items of both
 // item systems and fades out over its own fade time.
 #include "game/logic_object.h"
+#include "game/project_peers.h"
 #include "scripting/targets/game_objects.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 namespace Velto {
 
-class CGameObject : public CLogicObject, public IGameObjectTarget {
+class CGameObject : public CLogicObject, public IGameObjectTarget, public IHintTargetPeer {
 public:
     static constexpr std::uint32_t kNoGlimmering = 0x80000000u;
     static constexpr float kDefaultFadeTime = 0.35f;
@@ -50,7 +51,7 @@ public:
     virtual void UseItemInstance(const std::shared_ptr<CHierarchyObject>& instance);
     // With an object: the inventory uses it, as an item, on this object. Without one: a
     // left click at (0, 0).
-    virtual void ApplyItem(const std::shared_ptr<CHierarchyObject>& object);
+    void ApplyItem(const std::shared_ptr<CHierarchyObject>& object) override;
 
     // "OnUseItem" with the instance as the current used item; true when an action ran.
     bool TryUseItem(const std::shared_ptr<CHierarchyObject>& instance) override;

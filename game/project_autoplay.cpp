@@ -5,13 +5,10 @@
 #include "game/project.h"
 
 #include "core/log.h"
-#include "game/game_object.h"
 #include "game/game_services.h"
 #include "game/profile_manager.h"
 #include "game/project_peers.h"
-#include "game/zoom_scene.h"
 #include "hierarchy/hierarchy.h"
-#include "reflection/rtti_cast.h"
 #include "scene/zoom_peers.h"
 #include "widgets/widget.h"
 
@@ -32,7 +29,7 @@ bool HudAcceptsInput(const std::shared_ptr<CHierarchyObject>& hud) {
 // The target applies the hint's item; without an item it gets a left click. A minigame
 // answers with a request to skip itself.
 void ApplyHintItem(const std::shared_ptr<CHierarchyObject>& target, const std::shared_ptr<CHierarchyObject>& item) {
-    if (const std::shared_ptr<CGameObject> object = DynamicCast<CGameObject>(target))
+    if (auto* object = dynamic_cast<IHintTargetPeer*>(target.get()))
         object->ApplyItem(item);
 }
 
@@ -119,8 +116,12 @@ void CProject::ExecuteHint(const SHintData& hint) {
         ApplyHintItem(hint.targetD, hint.item);
         break;
     case 8:
-        if (const std::shared_ptr<CHierarchyObject> content = GetOpenZoomContent())
-            HideZoomSceneOf(*content);
+        // The open close-up's zoom scene hides.
+        for (std::shared_ptr<CHierarchyObject> node = GetOpenZoomContent(); node; node = node->GetParent())
+            if (IZoomScenePeer* scene = AsZoomScenePeer(node.get())) {
+                scene->Hide();
+                break;
+            }
         break;
     case 9:
         if (auto* map = dynamic_cast<IGameMapAutoPlayPeer*>(hint.map.get()))
@@ -128,7 +129,7 @@ void CProject::ExecuteHint(const SHintData& hint) {
         break;
     case 10:
         // The target's item-use event, run for the second object.
-        if (const std::shared_ptr<CGameObject> target = DynamicCast<CGameObject>(hint.targetB))
+        if (auto* target = dynamic_cast<IHintTargetPeer*>(hint.targetB.get()))
             target->TryUseItem(hint.secondObject);
         break;
     case 11:

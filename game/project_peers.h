@@ -99,6 +99,16 @@ inline ISelectedItemPeer*& SelectedItemPeerSlot() {
 
 // What auto-play's hints reach on the classes that carry them out; each class implements
 // its peer beside its base.
+// A game object as the hints reach it (hint kinds 0 to 3, 5 to 7 and 10).
+class IHintTargetPeer {
+public:
+    virtual ~IHintTargetPeer() = default;
+    // With an item: the inventory uses it on the object; without one: a left click.
+    virtual void ApplyItem(const std::shared_ptr<CHierarchyObject>& item) = 0;
+    // The object's item-use event run for the instance; true when an action ran.
+    virtual bool TryUseItem(const std::shared_ptr<CHierarchyObject>& instance) = 0;
+};
+
 // A hidden-object instance solves itself (hint kind 4).
 class ICheatSolvePeer {
 public:
