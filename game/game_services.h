@@ -45,6 +45,12 @@ public:
     virtual void ShowHintAtPoints(const std::vector<vec2>& points, const vec2& extra) = 0;
     // The widget the running hint points at; empty without one.
     virtual std::shared_ptr<CHierarchyObject> GetHintTargetWidget() { return nullptr; }
+    // The hint logic, limited to the zoom content, finds a use for the item there; false
+    // without the hint logic.
+    virtual bool ItemHasUseIn(const std::shared_ptr<CHierarchyObject>& /*content*/,
+                              const std::shared_ptr<CHierarchyObject>& /*item*/) {
+        return false;
+    }
 };
 
 class ICommentService {
