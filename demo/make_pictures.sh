@@ -232,3 +232,36 @@ convert -size 120x200 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 4 \
   -draw 'roundrectangle 2,2 117,197 30,30' -stroke '#3A2618' -strokewidth 2 \
   -draw 'line 60,10 60,190' -stroke none -fill '#C9A227' -draw 'circle 92,110 92,102' \
   -depth 8 -strip -define png:exclude-chunks=date,time door.png
+
+# The garden's drawer, 120 x 80: a wooden chest with one drawer and a brass knob; its close-up,
+# 480 x 320: the drawer pulled open, dark inside, with a folded cloth; the item lying in it,
+# 112 x 48: a brass key; and the close-up's close button, 48 x 48, dim and lit.
+convert -size 120x80 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 117,77 8,8' -fill '#8B5A2B' -draw 'rectangle 14,20 105,60' \
+  -stroke none -fill '#C9A227' -draw 'circle 60,40 60,34' \
+  -depth 8 -strip -define png:exclude-chunks=date,time drawer.png
+convert -size 480x320 xc:'#6B4226' -fill '#8B5A2B' -stroke '#3A2618' -strokewidth 6 \
+  -draw 'rectangle 20,20 459,299' -fill '#2A1A10' -strokewidth 4 -draw 'rectangle 50,50 429,269' \
+  -stroke none -fill '#81B29A' -draw 'polygon 70,240 200,200 260,250 120,262' \
+  -fill '#C9A227' -draw 'circle 240,290 240,282' \
+  -depth 8 -strip -define png:exclude-chunks=date,time drawer_closeup.png
+convert -size 112x48 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 3 -draw 'circle 24,24 24,6' \
+  -draw 'rectangle 40,20 104,28' -draw 'rectangle 84,28 92,40' -draw 'rectangle 96,28 104,36' \
+  -stroke none -fill none -stroke '#7A5C12' -strokewidth 3 -draw 'circle 24,24 24,16' \
+  -depth 8 -strip -define png:exclude-chunks=date,time closeup_key.png
+convert -size 48x48 xc:none -fill '#2B2D42' -stroke '#8D99AE' -strokewidth 3 -draw 'circle 24,24 24,3' \
+  -stroke '#EDF2F4' -strokewidth 5 -draw 'line 15,15 33,33' -draw 'line 33,15 15,33' \
+  -depth 8 -strip -define png:exclude-chunks=date,time close_button.png
+convert -size 48x48 xc:none -fill '#E07A5F' -stroke '#F2CC8F' -strokewidth 3 -draw 'circle 24,24 24,3' \
+  -stroke '#FFFFFF' -strokewidth 5 -draw 'line 15,15 33,33' -draw 'line 33,15 15,33' \
+  -depth 8 -strip -define png:exclude-chunks=date,time close_button_lit.png
+
+# The garden's map: its thumbnail, 96 x 72, and the map it pops up, 480 x 360: parchment with
+# the garden's path leading to the hall.
+convert -size 480x360 xc:'#F2E2B6' -fill none -stroke '#8C6A3A' -strokewidth 8 -draw 'rectangle 4,4 475,355' \
+  -stroke '#3B5E24' -strokewidth 6 -draw 'ellipse 140,220 80,60 0,360' \
+  -stroke '#8B5A2B' -strokewidth 10 -draw 'line 140,220 360,120' \
+  -stroke none -fill '#6B4226' -draw 'rectangle 340,90 400,150' \
+  -fill '#E07A5F' -draw 'circle 140,220 140,206' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map.png
+convert map.png -resize 96x72 -depth 8 -strip -define png:exclude-chunks=date,time map_thumb.png

@@ -70,6 +70,12 @@ public:
         hints.clear();
         return false;
     }
+    // The hint logic, limited to the zoom content, finds a use for the item there; false
+    // without the hint logic.
+    virtual bool ItemHasUseIn(const std::shared_ptr<CHierarchyObject>& /*content*/,
+                              const std::shared_ptr<CHierarchyObject>& /*item*/) {
+        return false;
+    }
 };
 
 class ICommentService {

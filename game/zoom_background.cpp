@@ -3,6 +3,7 @@
 #include "game/inventory.h"
 #include "game/item.h"
 #include "game/item_object.h"
+#include "game/item_v2_peers.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
 #include "reflection/class_registration.h"
@@ -27,9 +28,21 @@ void CZoomBackground::OnLoaded() {
     BindClicksToZoomScene(*this);
 }
 
-void CZoomBackground::UseOnObject(std::shared_ptr<CHierarchyObject> item) { CloseZoomSceneForItem(*this, item); }
+void CZoomBackground::UseOnObject(std::shared_ptr<CHierarchyObject> item) {
+    // In these inventory states an item used here is not meant for the background.
+    if (const std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+        if (const std::int32_t state = inventory->GetState(); state == 0 || state == 2)
+            return;
+    CloseZoomSceneForItem(*this, item);
+}
 
-bool CZoomBackground::TryUseItem(const std::shared_ptr<CHierarchyObject>&) {
+bool CZoomBackground::TryUseItem(const std::shared_ptr<CHierarchyObject>& item) {
+    // An instance whose widget is still being dragged is on its way elsewhere.
+    if (auto* instance = dynamic_cast<IItemV2InstancePeer*>(item.get())) {
+        const std::shared_ptr<CHierarchyObject> widget = instance->GetItemWidget(false);
+        if (const auto* dragged = dynamic_cast<const IItemV2WidgetPeer*>(widget.get()); dragged && dragged->IsDragged())
+            return false;
+    }
     HideZoomSceneOf(*this);
     return false;
 }

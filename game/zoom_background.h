@@ -1,7 +1,7 @@
 #pragma once
 // CZoomBackground: the darkened panel around an open close-up. Its clicks close the zoom
 // scene above it without scripting, and so does an inventory item used on it, unless the item
-// belongs to the close-up that is open. The close button (game/zoom_close_button.h) shares the
+// belongs to the close-up that is open or the inventory is in state 0 or 2. The close button (game/zoom_close_button.h) shares the
 // two helpers below.
 #include "widgets/panel.h"
 
@@ -24,7 +24,8 @@ public:
     virtual void UseOnObject(std::shared_ptr<CHierarchyObject> item);
 
     void OnLoaded() override;
-    // An item instance of the second item system dropped here; never taken.
+    // An item instance of the second item system dropped here closes the zoom unless its
+    // widget is still being dragged; never taken.
     bool TryUseItem(const std::shared_ptr<CHierarchyObject>& item) override;
 };
 

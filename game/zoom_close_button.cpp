@@ -82,7 +82,8 @@ void CZoomCloseButton::ObjectDragEnter(const std::shared_ptr<CHierarchyObject>& 
     } else if (!IsOfClass(*object, "CItemV2Widget")) {
         return;
     }
-    ArmDragTimer(info.position);
+    RestartDragTimer(info.position);
+    ShowDragHover();
 }
 
 void CZoomCloseButton::ObjectDragMove(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo& info) {
@@ -92,7 +93,7 @@ void CZoomCloseButton::ObjectDragMove(const std::shared_ptr<CHierarchyObject>&, 
     const float dy = info.position.y - lastDragPoint_.y;
     // The item must rest within the circle for the whole delay.
     if (std::sqrt(dx * dx + dy * dy) > DragRestartDistance())
-        ArmDragTimer(info.position);
+        RestartDragTimer(info.position);
 }
 
 bool CZoomCloseButton::ObjectDragLeave(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo&) {
@@ -107,11 +108,34 @@ bool CZoomCloseButton::ObjectDragDrop(const std::shared_ptr<CHierarchyObject>&, 
 
 void CZoomCloseButton::DraggedOverEvent() {
     // Stays armed until the drag leaves the button.
-    if (dragOverActive_)
-        HideZoomSceneOf(*this);
+    if (!dragOverActive_)
+        return;
+    EndHover();
+    HideZoomSceneOf(*this);
 }
 
-void CZoomCloseButton::ArmDragTimer(const vec2& point) {
+void CZoomCloseButton::ObjectGrabEnter(const std::shared_ptr<CHierarchyObject>& object, SGrabGestureEventInfo&) {
+    const std::shared_ptr<CZoomScene> scene = FindZoomSceneAncestor(*this);
+    if (!scene || !object)
+        return;
+    const bool inventoryGrab = CInventory::GetInstance() && (IsOfClass(*object, "CInventorySlot") ||
+                                                             IsOfClass(*object, "CItemBox") ||
+                                                             IsOfClass(*object, "CItemObject"));
+    if (inventoryGrab ? !SelectedItemBelongsTo(*scene) : IsOfClass(*object, "CItemV2Widget"))
+        ShowDragHover();
+}
+
+bool CZoomCloseButton::ObjectGrabLeave(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) {
+    EndHover();
+    return false;
+}
+
+bool CZoomCloseButton::ObjectGrabDrop(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) {
+    EndHover();
+    return false;
+}
+
+void CZoomCloseButton::RestartDragTimer(const vec2& point) {
     dragOverActive_ = true;
     lastDragPoint_ = point;
     StartTimer(kItemDragTimer, "DraggedOverEvent", ItemDragCloseDelay(), false);
@@ -122,6 +146,7 @@ void CZoomCloseButton::DisarmDrag() {
         return;
     StopTimer(kItemDragTimer);
     dragOverActive_ = false;
+    EndHover();
 }
 
 } // namespace Velto

@@ -1,7 +1,8 @@
 #pragma once
 // CZoomCloseButton: the image button that closes the zoom scene above it, on a click, when an
 // inventory item is used on it (unless the item belongs to the open close-up), or when such an
-// item rests over it, within a 0.4 cm circle, for the inventory's drag time.
+// item rests over it, within a 0.4 cm circle, for the inventory's drag time. An item dragged or
+// grabbed over it lights it up.
 #include "game/image_button.h"
 
 #include <memory>
@@ -33,9 +34,13 @@ public:
     void ObjectDragMove(const std::shared_ptr<CHierarchyObject>& object, SDragGestureEventInfo& info) override;
     bool ObjectDragLeave(const std::shared_ptr<CHierarchyObject>& object, SDragGestureEventInfo& info) override;
     bool ObjectDragDrop(const std::shared_ptr<CHierarchyObject>& object, SDragGestureEventInfo& info) override;
+    // A grab only lights the button; no timer runs.
+    void ObjectGrabEnter(const std::shared_ptr<CHierarchyObject>& object, SGrabGestureEventInfo& info) override;
+    bool ObjectGrabLeave(const std::shared_ptr<CHierarchyObject>& object, SGrabGestureEventInfo& info) override;
+    bool ObjectGrabDrop(const std::shared_ptr<CHierarchyObject>& object, SGrabGestureEventInfo& info) override;
 
 private:
-    void ArmDragTimer(const vec2& point);
+    void RestartDragTimer(const vec2& point);
     void DisarmDrag();
 
     bool dragOverActive_ = false;

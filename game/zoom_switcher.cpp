@@ -3,9 +3,13 @@
 #include "core/config/porting_manager.h"
 #include "core/kyve.h"
 #include "game/game_services.h"
+#include "game/highlight_settings_service.h"
 #include "game/inventory.h"
+#include "game/item.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
+#include "hierarchy/gfx_hooks.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
 #include "reflection/class_field.h"
@@ -46,14 +50,24 @@ float DwellRestartDistance() {
     return dpi / 2.54f * 0.4f;
 }
 
-// Without an inventory or a hint system 1 s; otherwise the inventory's drag time. The hint
-// system does not answer yet whether a selected item has a use in the target, so a selected
-// item waits as long as no item does.
-float DwellSeconds() {
+// Without an inventory or a hint system 1 s; without a selected item the inventory's drag
+// time; otherwise that time when the hint system finds a use for the item in the target, and
+// the longer "bad item" time when it does not.
+float DwellSeconds(const std::shared_ptr<CZoomContent>& target) {
     const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    if (!inventory || GetHintService() == nullptr)
+    IHintService* hints = GetHintService();
+    if (!inventory || hints == nullptr)
         return 1.0f;
-    return inventory->GetItemDragTimeOverZoomSwitcher();
+    const std::shared_ptr<CItem> item = inventory->GetSelectedItem();
+    if (!item || hints->ItemHasUseIn(target, item))
+        return inventory->GetItemDragTimeOverZoomSwitcher();
+    return inventory->GetBadItemDragTimeOverZoomSwitcher();
+}
+
+// False without the settings or their "ZoomSwitcher" group.
+bool ZoomSwitcherHighlight(SHighlightGroupSettings& outSettings) {
+    IHighlightSettingsService* settings = GetHighlightSettingsService();
+    return settings != nullptr && settings->GetGroup("ZoomSwitcher", outSettings);
 }
 
 } // namespace
@@ -137,24 +151,90 @@ void CZoomSwitcher::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous
     if (IsActive())
         if (const std::shared_ptr<ICursor> cursor = CursorService())
             cursor->SetCursorType(kCursorLayer, GetCursorType());
+    // The glow fades in whether or not the switcher can open.
+    SHighlightGroupSettings settings;
+    if (!ZoomSwitcherHighlight(settings) || !settings.enabled || GetTextureName().empty())
+        return;
+    if (!highlightImage_) {
+        highlightImage_ = std::dynamic_pointer_cast<IGfxImage2D>(CreateImage2D());
+        if (!highlightImage_)
+            return;
+        highlightImage_->SetBlendMode(GfxBlendAdditive);
+        highlightImage_->SetImage(GetTextureName());
+        highlightImage_->SetSize(GetWidth(), GetHeight());
+        // Dark until the next update gives it its colour.
+        highlightImage_->SetColor(color{0.0f, 0.0f, 0.0f, 1.0f});
+        highlightImage_->SetVisible(true);
+    }
+    highlightState_ = kFadingIn;
 }
 
 void CZoomSwitcher::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
     CGameObject::MouseLeave(next);
     if (const std::shared_ptr<ICursor> cursor = CursorService())
         cursor->SetCursor(kCursorLayer, std::string());
+    if (highlightImage_)
+        highlightState_ = kFadingOut;
 }
 
 void CZoomSwitcher::Update(float seconds) {
     CGameObject::Update(seconds);
+    SHighlightGroupSettings settings;
+    if (ZoomSwitcherHighlight(settings)) {
+        if (highlightState_ == kFadingIn) {
+            highlightProgress_ += seconds / (settings.fadeInTime > 0.0001f ? settings.fadeInTime : 0.0001f);
+            if (highlightProgress_ >= 1.0f) {
+                highlightProgress_ = 1.0f;
+                highlightState_ = kIdle;
+            }
+        } else if (highlightState_ == kFadingOut) {
+            highlightProgress_ -= seconds / (settings.fadeOutTime > 0.0001f ? settings.fadeOutTime : 0.0001f);
+            if (highlightProgress_ <= 0.0f) {
+                highlightProgress_ = 0.0f;
+                highlightState_ = kIdle;
+            }
+        }
+        ApplyHighlightColor(settings.intensity);
+    }
     if (!CGameObject::IsActive() || !CheckConditions())
         return;
     if (const std::shared_ptr<CZoomContent> target = target_.Lock(); target && target->IsExpired())
         DisableInput();
 }
 
+void CZoomSwitcher::ApplyHighlightColor(float intensity) {
+    if (!highlightImage_)
+        return;
+    color tint = GetColorAbsolute();
+    tint.a *= intensity * highlightProgress_;
+    highlightImage_->SetColor(tint);
+}
+
+void CZoomSwitcher::OnNotification(const std::shared_ptr<CClassField>& field) {
+    CGameObject::OnNotification(field);
+    if (!highlightImage_ || !field)
+        return;
+    if (const std::string& name = field->GetName(); name == "Width" || name == "Height")
+        highlightImage_->SetSize(GetWidth(), GetHeight());
+}
+
+void CZoomSwitcher::UpdateGfxLayer(bool changed) {
+    CGameObject::UpdateGfxLayer(changed);
+    if (IGfxRenderer* renderer = GetGfxRendererPointer(); renderer != nullptr && highlightImage_)
+        highlightImage_->SetOrder(static_cast<std::uint32_t>(renderer->NextId()));
+}
+
+void CZoomSwitcher::UpdateGfxObjects() {
+    CGameObject::UpdateGfxObjects();
+    SHighlightGroupSettings settings;
+    if (ZoomSwitcherHighlight(settings))
+        ApplyHighlightColor(settings.intensity);
+}
+
 void CZoomSwitcher::Destroy() {
+    // The base releases the drawables, the glow among them.
     CGameObject::Destroy();
+    highlightImage_.reset();
     target_.SetGuid(KYVE_GUID{});
 }
 
@@ -195,7 +275,7 @@ void CZoomSwitcher::DraggedOverEvent() {
 void CZoomSwitcher::ArmDwell(const vec2& point) {
     dragArmed_ = true;
     dragAnchor_ = point;
-    StartTimer(kItemDragTimer, "DraggedOverEvent", DwellSeconds(), false);
+    StartTimer(kItemDragTimer, "DraggedOverEvent", DwellSeconds(target_.Lock()), false);
 }
 
 void CZoomSwitcher::DisarmDwell() {

@@ -4,6 +4,7 @@
 #include "game/inventory.h"
 #include "game/item.h"
 #include "game/item_object.h"
+#include "game/item_v2_peers.h"
 #include "game/zoom_background.h"
 #include "game/zoom_close_button.h"
 #include "input/gesture_event_info.h"
@@ -17,6 +18,31 @@ namespace Velto::Test {
 namespace {
 
 using Names = std::vector<std::string>;
+
+// The second item system's widget and instance, as far as the closers ask them.
+class CItemV2WidgetStandIn : public CWidget, public IItemV2WidgetPeer {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    bool IsDragged() const override { return dragged; }
+    bool dragged = false;
+};
+VELTO_RTTI_CLASS(CItemV2WidgetStandIn, CWidget, "CItemV2Widget", 0);
+
+class CItemV2InstanceStandIn : public CHierarchyObject, public IItemV2InstancePeer {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    std::shared_ptr<CHierarchyObject> GetItemWidget(bool create) override {
+        askedToCreate = askedToCreate || create;
+        return widget;
+    }
+    std::shared_ptr<CHierarchyObject> widget;
+    bool askedToCreate = false;
+};
+VELTO_RTTI_CLASS(CItemV2InstanceStandIn, CHierarchyObject, "CItemV2Instance", 0);
 
 class ZoomCloseTest : public ZoomKit {
 protected:
@@ -138,15 +164,160 @@ TEST_F(ZoomCloseTest, AnItemClosesTheZoomUnlessItBelongsToTheOpenCloseUp) {
     EXPECT_FALSE(scene->IsInTransition());
 }
 
+// The background lets an instance whose widget is still being dragged pass; the close button
+// closes for every instance. Neither takes it.
 TEST_F(ZoomCloseTest, AnItemInstanceDroppedOnACloserClosesAndIsNeverTaken) {
-    for (const char* className : kClosers) {
-        SCOPED_TRACE(className);
-        const auto closer = MakeCloser(className, frame);
+    struct Case {
+        const char* closer;
+        const char* widget;  // "none", "still", "dragged"; nullptr: not an instance at all
+        bool closes;
+    };
+    const Case cases[] = {
+        {"CZoomBackground", "none", true},     {"CZoomBackground", "still", true},
+        {"CZoomBackground", "dragged", false}, {"CZoomBackground", nullptr, true},
+        {"CZoomCloseButton", "none", true},    {"CZoomCloseButton", "dragged", true},
+        {"CZoomCloseButton", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.closer) + " " + (c.widget ? c.widget : "other object"));
+        const auto closer = MakeCloser(c.closer, frame);
         OpenZoom("Open");
-        EXPECT_FALSE(closer->TryUseItem(Make<CWidget>("Instance")));
-        EXPECT_TRUE(scene->IsInTransition());
+        std::shared_ptr<CHierarchyObject> dropped = Make<CWidget>("Other object");
+        std::shared_ptr<CItemV2InstanceStandIn> instance;
+        if (c.widget != nullptr) {
+            instance = Make<CItemV2InstanceStandIn>("Instance");
+            if (std::string(c.widget) != "none") {
+                const auto widget = Make<CItemV2WidgetStandIn>("Item widget");
+                widget->dragged = std::string(c.widget) == "dragged";
+                instance->widget = widget;
+            }
+            dropped = instance;
+        }
+        EXPECT_FALSE(closer->TryUseItem(dropped));
+        EXPECT_EQ(scene->IsInTransition(), c.closes);
+        if (instance) {
+            EXPECT_FALSE(instance->askedToCreate) << "no widget is made for the question";
+        }
+        if (!c.closes)
+            scene->Hide();
         scene->AfterHide();
         hierarchy->DeleteObject(closer);
+    }
+}
+
+// In inventory states 0 and 2 the background ignores items used on it; the close button does
+// not ask the state.
+TEST_F(ZoomCloseTest, TheBackgroundIgnoresItemUsesInInventoryStatesZeroAndTwo) {
+    const auto inventory = Make<CTestZoomInventory>("Inventory");
+    ASSERT_EQ(CInventory::GetInstance(), inventory);
+    for (const char* className : kClosers) {
+        const auto closer = MakeCloser(className, frame);
+        closer->OnLoaded();
+        for (const std::int32_t state : {0, 1, 2, 3, 4}) {
+            SCOPED_TRACE(std::string(className) + " in state " + std::to_string(state));
+            inventory->SetStateWord(state);
+            OpenZoom("Open");
+            const auto item = Make<CItem>("Collectable item");
+            ASSERT_TRUE(item->FindProperty("Collectable", "")->SetBool(true));
+            UseItem(closer, item);
+            const bool ignored = std::string(className) == "CZoomBackground" && (state == 0 || state == 2);
+            EXPECT_EQ(scene->IsInTransition(), !ignored);
+            if (ignored)
+                scene->Hide();
+            scene->AfterHide();
+            hierarchy->DeleteObject(item);
+        }
+        hierarchy->DeleteObject(closer);
+    }
+}
+
+// An item dragged or grabbed over the close button lights it ("Press", "Button_Over" with
+// mechanics sounds, "OnEnter"), unless it belongs to the open close-up; the light goes when the
+// item leaves ("Out", "OnLeave"). Only a drag starts the timer.
+TEST_F(ZoomCloseTest, AnItemOverTheCloseButtonLightsIt) {
+    enum Selected { kNoItem, kOfTheCloseUp, kFromElsewhere };
+    struct Case {
+        const char* label;
+        bool grab;
+        bool inventory;
+        Selected selected;
+        const char* dragged;
+        bool lights;
+    };
+    const Case cases[] = {
+        {"drag of an item from elsewhere", false, true, kFromElsewhere, "CItemObject", true},
+        {"drag of an item of the open close-up", false, true, kOfTheCloseUp, "CItemObject", false},
+        {"drag of a slot without a selected item", false, true, kNoItem, "CInventorySlot", true},
+        {"drag of a slot without an inventory", false, false, kNoItem, "CInventorySlot", false},
+        {"drag of an item object without an inventory", false, false, kNoItem, "CItemObject", true},
+        {"drag of an item widget", false, true, kOfTheCloseUp, "CItemV2Widget", true},
+        {"drag of something else", false, true, kFromElsewhere, "CWidget", false},
+        {"grab of an item from elsewhere", true, true, kFromElsewhere, "CItemObject", true},
+        {"grab of an item of the open close-up", true, true, kOfTheCloseUp, "CItemObject", false},
+        {"grab of an item object without an inventory", true, false, kNoItem, "CItemObject", false},
+        {"grab of an item widget without an inventory", true, false, kNoItem, "CItemV2Widget", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto open = OpenZoom("Open");
+        std::shared_ptr<CTestZoomInventory> inventory;
+        std::shared_ptr<CItem> item;
+        if (c.inventory) {
+            inventory = Make<CTestZoomInventory>("Inventory");
+            ASSERT_EQ(CInventory::GetInstance(), inventory);
+            if (c.selected != kNoItem) {
+                item = Make<CItem>("Selected item");
+                ASSERT_TRUE(item->FindProperty("Collectable", "")->SetBool(false));
+                const auto object = Make<CItemObject>("Item object", c.selected == kOfTheCloseUp
+                                                                         ? std::shared_ptr<CHierarchyObject>(open)
+                                                                         : std::shared_ptr<CHierarchyObject>(frame));
+                ASSERT_TRUE(item->FindProperty("Item Object", "")->SetGuid(object->GetGuid()));
+                inventory->SetSelected(item);
+            }
+        }
+        const auto button = DynamicCast<CZoomCloseButton>(MakeCloser("CZoomCloseButton", frame));
+        ASSERT_TRUE(button);
+        Make<CWidget>("Out", button);
+        Make<CWidget>("Press", button);
+        ASSERT_TRUE(button->FindProperty("Plays mechanics sounds", "")->SetBool(true));
+        LogEvent(button, "OnEnter");
+        LogEvent(button, "OnLeave");
+        button->OnLoaded();
+        EXPECT_EQ(button->GetState(), "Out");
+        owner->playedSounds.clear();
+        TakeLog();
+
+        const auto dragged = DynamicCast<CHierarchyObject>(hierarchy->NewObject("Dragged", c.dragged, nullptr));
+        ASSERT_TRUE(dragged);
+        SDragGestureEventInfo drag;
+        SGrabGestureEventInfo grab;
+        if (c.grab)
+            button->ObjectGrabEnter(dragged, grab);
+        else
+            button->ObjectDragEnter(dragged, drag);
+        EXPECT_EQ(button->IsHovered(), c.lights);
+        EXPECT_EQ(button->GetState(), c.lights ? "Press" : "Out");
+        EXPECT_EQ(TakeLog(), c.lights ? Names{"OnEnter"} : Names{});
+        EXPECT_EQ(owner->playedSounds, c.lights ? Names{"Button_Over"} : Names{});
+        EXPECT_EQ(button->IsDragOverActive(), c.lights && !c.grab) << "only a drag starts the timer";
+        if (c.grab) {
+            EXPECT_FALSE(button->ObjectGrabLeave(dragged, grab));
+        } else {
+            EXPECT_FALSE(button->ObjectDragLeave(dragged, drag));
+        }
+        EXPECT_FALSE(button->IsHovered());
+        EXPECT_EQ(button->GetState(), "Out");
+        EXPECT_EQ(TakeLog(), c.lights ? Names{"OnLeave"} : Names{});
+        EXPECT_FALSE(scene->IsInTransition());
+
+        scene->Hide();
+        scene->AfterHide();
+        TakeLog();
+        for (const auto& made : std::vector<std::shared_ptr<CHierarchyObject>>{button, dragged, item, inventory, open})
+            if (made)
+                hierarchy->DeleteObject(made);
+        inventory.reset();
+        EXPECT_FALSE(CInventory::GetInstance());
     }
 }
 
@@ -222,6 +393,7 @@ TEST_F(ZoomCloseTest, AnItemRestingOverTheCloseButtonClosesTheZoom) {
             EXPECT_GE(closedAt, c.closesAt);
             EXPECT_LE(closedAt, c.closesAt + 1);
             EXPECT_TRUE(button->IsDragOverActive()) << "armed until the drag leaves";
+            EXPECT_FALSE(button->IsHovered()) << "the light goes when the zoom closes";
             SDragGestureEventInfo info;
             button->ObjectDragLeave(dragged, info);
             EXPECT_FALSE(button->IsDragOverActive());

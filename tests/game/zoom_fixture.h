@@ -3,7 +3,10 @@
 // zoom-scene list, a zoom scene whose nodes and frames are made on request, a recorder of
 // the scene's and the contents' events, and recording doubles of the hidden-object service.
 #include "game/hidden_object_service.h"
+#include "game/highlight_settings_service.h"
 #include "game/image_button.h"
+#include "game/inventory.h"
+#include "game/item.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
 #include "reflection/class_registration.h"
@@ -91,6 +94,32 @@ private:
     }
 };
 
+// An inventory whose selected item and state word a test sets ("CTestZoomInventory").
+class CTestZoomInventory : public CInventory {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void SetSelected(const std::shared_ptr<CItem>& item) { selectedItem_ = item; }
+    void SetStateWord(std::int32_t state) { selectionMode_ = state; }
+};
+
+// The highlight settings with the one group "ZoomSwitcher".
+class FixedHighlightSettings final
+    : public InstalledService<IHighlightSettingsService, &GetHighlightSettingsService, &SetHighlightSettingsService> {
+public:
+    using InstalledService::InstalledService;
+    bool GetGroup(const std::string& groupName, SHighlightGroupSettings& outSettings) override {
+        if (groupName != "ZoomSwitcher")
+            return false;
+        outSettings = zoomSwitcher;
+        return true;
+    }
+
+    SHighlightGroupSettings zoomSwitcher;
+};
+
 class ZoomKit : public GameKit {
 protected:
     void SetUp() override {
@@ -98,6 +127,7 @@ protected:
         CZoomEventRecorder::StaticClassInfo();
         CImageButton::StaticClassInfo();
         CLoggingLogicObject::StaticClassInfo();
+        CTestZoomInventory::StaticClassInfo();
         ASSERT_TRUE(InitAllTypes());
         ResetZoomSceneList();
         SetZoomSceneList(&GetZoomSceneListPeer());

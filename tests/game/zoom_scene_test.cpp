@@ -20,6 +20,7 @@ namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CZoomEventRecorder, CHierarchyObject, "CTestZoomEventRecorder", 0);
 VELTO_RTTI_CLASS(CLoggingLogicObject, CLogicObject, "CTestLoggingLogicObject", 0);
+VELTO_RTTI_CLASS(CTestZoomInventory, CInventory, "CTestZoomInventory", 0);
 
 bool CZoomEventRecorder::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CZoomEventRecorder;

@@ -6,6 +6,7 @@
 #include "game/zoom_switcher.h"
 #include "input/gesture_event_info.h"
 #include "reflection/function.h"
+#include "support/gfx_doubles.h"
 #include "scripting/condition.h"
 #include "zoom_fixture.h"
 
@@ -177,41 +178,58 @@ TEST_F(ZoomSwitcherTest, TheHoverCursorNeedsAnActiveSwitcher) {
 }
 
 // An item held still over a switcher, in frames of 1/64 s; 96 DPI, so a move of more than
-// 15.118 pixels restarts the wait.
+// 15.118 pixels restarts the wait. The inventory's defaults: 0.66 s, 1.33 s for a selected item
+// that the hint system finds no use for in the target.
 TEST_F(ZoomSwitcherTest, AnItemHeldStillOverASwitcherOpensIt) {
+    enum Selected { kNone, kUseful, kUseless };
     struct Case {
         const char* label;
         bool inventory;
         bool hints;
+        Selected selected;
         const char* dragged;
         vec2 move;         // at frame 32; 0:0 none
         bool leave;        // at frame 32
         int opensAt;       // -1 never
     };
     const Case cases[] = {
-        {"no inventory", false, true, "CItemObject", {}, false, 64},
-        {"no hint system", true, false, "CItemObject", {}, false, 64},
-        {"no selected item: the drag time", true, true, "CItemObject", {}, false, 42},
-        {"a small move keeps the wait", false, true, "CItemObject", {15, 0}, false, 64},
-        {"a move of 0.4 cm and more restarts it", false, true, "CItemObject", {0, 15.2f}, false, 96},
-        {"leaving cancels", false, true, "CItemObject", {}, true, -1},
-        {"not an item", false, true, "CWidget", {}, false, -1},
+        {"no inventory", false, true, kNone, "CItemObject", {}, false, 64},
+        {"no hint system", true, false, kUseful, "CItemObject", {}, false, 64},
+        {"no selected item: the drag time", true, true, kNone, "CItemObject", {}, false, 42},
+        {"a selected item of use in the target", true, true, kUseful, "CInventorySlot", {}, false, 42},
+        {"a selected item of no use there", true, true, kUseless, "CItemObject", {}, false, 85},
+        {"a small move keeps the wait", false, true, kNone, "CItemObject", {15, 0}, false, 64},
+        {"a move of 0.4 cm and more restarts it", false, true, kNone, "CItemObject", {0, 15.2f}, false, 96},
+        {"leaving cancels", false, true, kNone, "CItemObject", {}, true, -1},
+        {"not an item", false, true, kNone, "CWidget", {}, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::shared_ptr<CInventory> inventory;
+        std::shared_ptr<CTestZoomInventory> inventory;
+        std::shared_ptr<CItem> item;
         if (c.inventory) {
-            inventory = Make<CInventory>("Inventory");
+            inventory = Make<CTestZoomInventory>("Inventory");
             ASSERT_EQ(CInventory::GetInstance(), inventory);
+            if (c.selected != kNone) {
+                item = Make<CItem>("Selected item");
+                inventory->SetSelected(item);
+            }
         }
         std::unique_ptr<RecordingHintService> hints;
-        if (c.hints)
+        if (c.hints) {
             hints = std::make_unique<RecordingHintService>(log);
+            hints->itemHasUse = c.selected == kUseful;
+        }
         const auto switcher = MakeSwitcher(c.label);
         const auto dragged = DynamicCast<CHierarchyObject>(hierarchy->NewObject("Dragged", c.dragged, nullptr));
         SDragGestureEventInfo info;
         info.position = vec2{200.0f, 200.0f};
+        TakeLog();
         switcher->ObjectDragEnter(dragged, info);
+        if (c.inventory && c.hints && c.selected != kNone) {
+            EXPECT_EQ(TakeLog(), Names{"use of Selected item in " + switcher->GetTarget()->GetName()})
+                << "the hint system is asked about the target";
+        }
         int openedAt = -1;
         for (int frame = 1; frame <= 120 && openedAt < 0; ++frame) {
             RunFrames(1);
@@ -241,8 +259,89 @@ TEST_F(ZoomSwitcherTest, AnItemHeldStillOverASwitcherOpensIt) {
         TakeLog();
         hierarchy->DeleteObject(switcher);
         hierarchy->DeleteObject(dragged);
+        if (item)
+            hierarchy->DeleteObject(item);
         if (inventory)
             hierarchy->DeleteObject(inventory);
+    }
+}
+
+// The hover glow, made from the switcher's own picture: blend mode 2, the switcher's size, its
+// colour with the alpha scaled by "Intensity" and the fade, drawn after the switcher's picture.
+// Frames of 1/64 s.
+TEST_F(ZoomSwitcherTest, TheGlowFadesInOverTheSwitcherWhileHovered) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installed(renderer);
+    struct Case {
+        const char* label;
+        bool settings;
+        bool enabled;
+        const char* texture;
+        bool condition;
+        float fadeIn;
+        std::vector<float> alphas;  // after each 8 frames of hover; empty: no glow at all
+    };
+    // Alpha 0.8 x intensity 0.5 x progress.
+    const Case cases[] = {
+        {"no settings", false, true, "drawer.png", true, 0.25f, {}},
+        {"glow switched off", true, false, "drawer.png", true, 0.25f, {}},
+        {"no picture", true, true, "", true, 0.25f, {}},
+        {"fades in over a quarter second", true, true, "drawer.png", true, 0.25f, {0.2f, 0.4f, 0.4f}},
+        {"a false condition still glows", true, true, "drawer.png", false, 0.25f, {0.2f, 0.4f}},
+        {"no fade time: full at once", true, true, "drawer.png", true, 0.0f, {0.4f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<FixedHighlightSettings> settings;
+        if (c.settings) {
+            settings = std::make_unique<FixedHighlightSettings>(log);
+            settings->zoomSwitcher = SHighlightGroupSettings{c.enabled, 0.5f, c.fadeIn, 0.25f};
+        }
+        const auto switcher = MakeSwitcher(c.label);
+        if (!c.condition)
+            AddCondition(switcher, false);
+        switcher->SetWidth(120.0f);
+        switcher->SetHeight(80.0f);
+        switcher->SetColor(color{1.0f, 0.5f, 0.25f, 0.8f});
+        switcher->SetTexture(c.texture);
+        cursor->layers.clear();
+        switcher->MouseEnter(nullptr, vec2{});
+        EXPECT_EQ(cursor->NameOnLayer(CZoomSwitcher::kCursorLayer), c.condition ? "type 7" : "");
+        RecordingGfxObject* glow = Recorded(switcher->GetHighlightImage());
+        if (c.alphas.empty()) {
+            EXPECT_EQ(glow, nullptr);
+            RunFrames(8);
+            EXPECT_EQ(switcher->GetHighlightImage(), nullptr);
+            hierarchy->DeleteObject(switcher);
+            continue;
+        }
+        ASSERT_NE(glow, nullptr);
+        EXPECT_EQ(glow->imageName, c.texture);
+        EXPECT_EQ(glow->width, 120.0f);
+        EXPECT_EQ(glow->height, 80.0f);
+        EXPECT_EQ(glow->tint.a, 1.0f) << "dark until the first update";
+        EXPECT_EQ(glow->tint.r, 0.0f);
+        for (const float alpha : c.alphas) {
+            RunFrames(c.fadeIn > 0.0f ? 8 : 1);
+            EXPECT_FLOAT_EQ(glow->tint.a, alpha);
+            EXPECT_EQ(glow->tint.g, 0.5f) << "the switcher's colour";
+        }
+        // Drawn on top of the switcher's own picture.
+        switcher->UpdateGfxLayer(true);
+        const auto& drawables = switcher->GetGfxObjects();
+        ASSERT_EQ(drawables.size(), 2u);
+        EXPECT_GT(glow->order, Recorded(drawables[0])->order);
+        switcher->SetWidth(60.0f);
+        EXPECT_EQ(glow->width, 60.0f) << "the glow follows the size";
+        switcher->MouseLeave(nullptr);
+        RunFrames(8);
+        EXPECT_FLOAT_EQ(switcher->GetHighlightProgress(), 0.5f);
+        RunFrames(8);
+        EXPECT_FLOAT_EQ(glow->tint.a, 0.0f);
+        switcher->MouseEnter(nullptr, vec2{});
+        RunFrames(4);
+        EXPECT_EQ(Recorded(switcher->GetHighlightImage()), glow) << "made once";
+        hierarchy->DeleteObject(switcher);
     }
 }
 

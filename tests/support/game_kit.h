@@ -135,6 +135,14 @@ public:
     void ShowHintAtPoints(const std::vector<vec2>& points, const vec2&) override {
         log.push_back("hint at " + std::to_string(points.size()) + " points");
     }
+    bool ItemHasUseIn(const std::shared_ptr<CHierarchyObject>& content,
+                      const std::shared_ptr<CHierarchyObject>& item) override {
+        log.push_back("use of " + NameOf(item) + " in " + NameOf(content));
+        return itemHasUse;
+    }
+
+    // What ItemHasUseIn answers.
+    bool itemHasUse = false;
 };
 
 class RecordingCommentService final
