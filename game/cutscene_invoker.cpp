@@ -217,7 +217,8 @@ void CCutsceneInvoker::Init() {
     const std::shared_ptr<CClassField> field = GetClassTypeInfo()->FindField(kScenarios);
     if (!stepClass || !field)
         return;
-    for (const std::shared_ptr<CHierarchyObject>& member : CollectNamedGroup(GetSelf(), field)->GetObjects())
+    const std::shared_ptr<CHierarchyObjectCollection> members = CollectNamedGroup(GetSelf(), field);
+    for (const std::shared_ptr<CHierarchyObject>& member : members->GetObjects())
         if (member && member->IsKindOf(stepClass.get()))
             steps_.push_back(member);
 }
