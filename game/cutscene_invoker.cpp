@@ -203,6 +203,9 @@ void CCutsceneInvoker::OnLoaded() {
 }
 
 void CCutsceneInvoker::Init() {
+    // The editor and the build tools leave the invoker as the designer placed it.
+    if (const CHierarchy* hierarchy = GetOwningHierarchy(); hierarchy != nullptr && hierarchy->IsEditorMode())
+        return;
     // The invoker covers the screen, so it takes every click while it is shown.
     const vec2 native = CProject::GetNativeResolution();
     SetWidth(native.x);
