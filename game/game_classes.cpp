@@ -39,6 +39,11 @@
 #include "game/zoom_close_button.h"
 #include "game/zoom_content.h"
 #include "game/zoom_scene.h"
+#include "game/cutscene_invoker.h"
+#include "game/fullscreen_zoom_logic.h"
+#include "game/ho_switcher.h"
+#include "game/scene_switchers.h"
+#include "game/zoom_group.h"
 #include "game/zoom_switcher.h"
 #include "scripting/targets/inventory.h"
 #include "widgets/widgets_project_hook.h"
@@ -120,6 +125,18 @@ void RegisterGameClasses() {
     CZoomSwitcher::StaticClassInfo();
     CPopupSwitcher::StaticClassInfo();
     CSGPopupSwitcher::StaticClassInfo();
+    // Scene switchers, zoom groups and cut scenes.
+    CLocationSwitcher::StaticClassInfo();
+    CBackSwitcher::StaticClassInfo();
+    CFullscreenZoomSwitcher::StaticClassInfo();
+    CMinigameSwitcher::StaticClassInfo();
+    CHOSwitcher::StaticClassInfo();
+    CExitGameSwitcher::StaticClassInfo();
+    CForceNewGameSwitcher::StaticClassInfo();
+    CZoomGroup::StaticClassInfo();
+    CFullscreenZoomLogic::StaticClassInfo();
+    CCutsceneInvoker::StaticClassInfo();
+    CCutsceneInvokerLooped::StaticClassInfo();
     SetZoomSceneList(&GetZoomSceneListPeer());
     // Locations, their sounds and the small scene objects.
     CAmbientSound::StaticClassInfo();

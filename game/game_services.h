@@ -34,6 +34,20 @@ public:
     virtual std::shared_ptr<CHierarchyObject> GetTouchSwitcherScenario() { return nullptr; }
     // The text the cursor-context label shows now; empty without the label.
     virtual std::string GetCursorContextText() { return {}; }
+    // Cut scenes: the black bars, and the objects a playing cut scene uses.
+    virtual void ShowBlackbars() {}
+    // Shows the bars and calls the object's named function once they are shown; false when
+    // the HUD will not call back.
+    virtual bool ShowBlackbarsEx(const std::shared_ptr<CHierarchyObject>& /*object*/, const std::string& /*function*/) {
+        return false;
+    }
+    virtual void HideBlackbars() {}
+    // "Hide Blackbars EnterLocation": the bars go when the next location is entered.
+    virtual void SetHideBlackbarsOnEnterLocation(bool /*hide*/) {}
+    // "Cutscene parent", "Cutscene Skip button" and "Cutscene Button Ref", resolved.
+    virtual std::shared_ptr<CHierarchyObject> GetCutsceneParent() { return nullptr; }
+    virtual std::shared_ptr<CHierarchyObject> GetCutsceneSkipButton() { return nullptr; }
+    virtual std::shared_ptr<CHierarchyObject> GetCutsceneButtonRef() { return nullptr; }
 };
 
 // One hint as the hint search hands it to auto-play: what to do (kind 0 to 14) and the
@@ -76,6 +90,7 @@ public:
                               const std::shared_ptr<CHierarchyObject>& /*item*/) {
         return false;
     }
+    virtual void SetGlimmeringEnabled(bool /*enabled*/) {}
 };
 
 class ICommentService {
@@ -86,6 +101,10 @@ public:
     virtual void SetVoiceOversEnabled(bool enabled) = 0;
     // The font of the live "Minor" comment; false when there is none.
     virtual bool GetMinorCommentFont(std::string& outFontName) = 0;
+    // Starts or stops the current comment's voice.
+    virtual void PlayCurrentVoice(bool /*play*/, bool /*halfVolume*/) {}
+    // Forbidding stops the current voice.
+    virtual void SetCommentVoiceAllowed(bool /*allowed*/) {}
 };
 
 // The one current used item that actions and conditions read while a use runs.
@@ -105,6 +124,10 @@ public:
     virtual void Play(const std::shared_ptr<CHierarchyObject>& effect) = 0;
     // The particles already out run out.
     virtual void StopEmitters(const std::shared_ptr<CHierarchyObject>& effect) = 0;
+    // The effect's start then its play; its stop; whether it plays.
+    virtual void StartEffect(const std::shared_ptr<CHierarchyObject>& /*effect*/) {}
+    virtual void StopEffect(const std::shared_ptr<CHierarchyObject>& /*effect*/) {}
+    virtual bool IsEffectPlaying(const std::shared_ptr<CHierarchyObject>& /*effect*/) { return false; }
 };
 
 class IInventoryService {

@@ -3,6 +3,7 @@
 // hidden-object inventory and whether an object is a hidden-object instance. The
 // hidden-object code installs its implementation; until then the slot is empty and the
 // contents find no inventory and no instance.
+#include <cstddef>
 #include <memory>
 
 namespace Velto {
@@ -25,6 +26,9 @@ public:
     virtual IHOInventory* GetActiveHOInventory() = 0;
     // The object's class is "CHOInstance" or derives from it.
     virtual bool IsHOInstance(const CHierarchyObject& object) = 0;
+    // The loaded interactive hidden-object instances ("CIHOSInstance"); empty past the end.
+    virtual std::size_t GetRegisteredIHOSInstanceCount() { return 0; }
+    virtual std::shared_ptr<CHierarchyObject> GetRegisteredIHOSInstance(std::size_t /*index*/) { return nullptr; }
 };
 
 // Null while none is installed; the installer clears the slot before it goes away.

@@ -55,6 +55,8 @@ public:
     virtual void ShowContextTextOnHighlight(const std::shared_ptr<CScenario>& clone,
                                             const std::shared_ptr<CPanel>& panel);
     virtual bool ShowsContextText() const { return false; }
+    // The hint search's map-aware mode passes over switchers that answer true.
+    virtual bool IsOnDiaryMap() const { return true; }
     bool IsNoFade() const override { return (objectFlags_ & kNoFade) != 0; }
     void HighlightForHint(bool byHint) override;
     // The project's tap elsewhere: the highlight goes unless a hint shows it on that object.

@@ -311,6 +311,27 @@ TEST_F(ProgramTest, AltEnterSwitchesToTheDisplaySizeAndBack) {
     EXPECT_EQ(Output("out.txt"), "1600x900");
 }
 
+// The main menu's "Quit" through the real X input: clicks at its middle (those before the
+// menu is up skip the splash logos) until the program ends by itself, which it does with 0; a
+// program still running after two minutes of clicks is ended and the run fails with 4.
+TEST_F(ProgramTest, ClickingQuitInTheMainMenuEndsTheProgramWithZero) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    int status = RunScript(
+        "'" VELTO_XVFB_RUN "' 1280x1024x24 bash -c '\\''"
+        "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
+        "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
+        "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "tries=0; while kill -0 $pid 2>/dev/null && [ $tries -lt 1200 ]; "
+        "do xdotool mousemove --window $id 512 498 click 1 2>/dev/null; sleep 0.1; tries=$((tries+1)); done; "
+        "if kill -0 $pid 2>/dev/null; then kill -TERM $pid; wait $pid; exit 4; fi; wait $pid'\\''");
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    EXPECT_EQ(status, 0) << Output("err.txt");
+}
+
 // A player's first session: clicks through the real X input at the main menu's Play arrow
 // (each click before the menu is up skips a splash logo) until entering the garden has made
 // the "developer" profile its save name needs, then the program is told to end, which saves.

@@ -56,12 +56,13 @@ protected:
     }
 
     // The location switchers "L1" and "L2", the derived "Derived" and the plain "Door",
-    // collected as the project's switchers.
+    // collected as the project's switchers. The first two are the game's own: their glow
+    // shows in the log as the comments it hides.
     void AddSwitchers() {
         for (const auto& [name, className] :
              {std::pair{"L1", "CLocationSwitcher"}, std::pair{"L2", "CLocationSwitcher"},
               std::pair{"Derived", "CTestDerivedLocationSwitcher"}, std::pair{"Door", "CTestTouchSwitcher"}})
-            switchers.push_back(Add<CTestTouchSwitcher>(scene, name, className, scene2D));
+            switchers.push_back(Add<CHierarchySwitcher>(scene, name, className, scene2D));
         project->CollectHierarchySwitchers();
     }
     std::vector<std::shared_ptr<CHierarchyObject>> Indicators() const {
@@ -74,7 +75,8 @@ protected:
 
     std::shared_ptr<CProject_TapSettings> settings;
     std::shared_ptr<CHierarchy> templates;
-    std::vector<std::shared_ptr<CTestTouchSwitcher>> switchers;
+    std::vector<std::shared_ptr<CHierarchySwitcher>> switchers;
+    LoggingCommentService comments;
 };
 
 TEST_F(ProjectInputTest, MissedTapsLightTheLocationSwitchersOnceAtTheLimit) {
@@ -88,9 +90,9 @@ TEST_F(ProjectInputTest, MissedTapsLightTheLocationSwitchersOnceAtTheLimit) {
         Lines expected;
         int count;
     };
-    const Lines touchedAll = {"L1 touched", "L2 touched", "Derived touched", "Door touched"};
-    const Lines touchedButDoor = {"L1 touched", "L2 touched", "Derived touched"};
-    const Lines lit = {"L1 lit", "L2 lit"};
+    const Lines touchedAll = {"Derived touched", "Door touched"};
+    const Lines touchedButDoor = {"Derived touched"};
+    const Lines lit = {"comments hidden", "comments hidden"};
     auto join = [](std::initializer_list<Lines> parts) {
         Lines all;
         for (const Lines& part : parts)
@@ -143,8 +145,7 @@ TEST_F(ProjectInputTest, InAHiddenObjectGameTheSwitchersHearTheTapAndTheCountSta
     settings->tapInGame = settings->missTapInGame = true;
     project->OnTapped(nullptr, {5.0f, 5.0f});
     project->OnTapped(nullptr, {5.0f, 5.0f});
-    EXPECT_EQ(TakeLog(), (Lines{"L1 touched", "L2 touched", "Derived touched", "Door touched", "L1 touched",
-                                "L2 touched", "Derived touched", "Door touched"}));
+    EXPECT_EQ(TakeLog(), (Lines{"Derived touched", "Door touched", "Derived touched", "Door touched"}));
     EXPECT_EQ(project->GetMissedTapCount(), 0);
     EXPECT_TRUE(Indicators().empty());
 }

@@ -160,15 +160,15 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
         {"a cut scene of the main game",
          [&] {
              Enter("Main game.Loading");
-             Add<CCutsceneInvokerStandIn>(scene, "Invoker", "CCutsceneInvoker")->playing = true;
+             Add<CCutsceneInvokerStandIn>(scene, "Invoker", "CTestCutsceneInvoker")->playing = true;
          },
          {esc},
          {}},
         {"a cut scene in the extras",
          [&] {
              Enter("Extras");
-             Add<CCutsceneInvokerStandIn>(scene, "Idle", "CCutsceneInvoker");
-             Add<CCutsceneInvokerStandIn>(scene, "Invoker", "CCutsceneInvoker")->playing = true;
+             Add<CCutsceneInvokerStandIn>(scene, "Idle", "CTestCutsceneInvoker");
+             Add<CCutsceneInvokerStandIn>(scene, "Invoker", "CTestCutsceneInvoker")->playing = true;
          },
          {esc, esc},
          {"Invoker skip"}},

@@ -151,6 +151,42 @@ TEST(ProjectSwitchTest, AnExitSwitcherClosesTheGameWithoutLeavingTheScene) {
     EXPECT_FALSE(game.project->IsSwitchPending());
 }
 
+// The game's own exit switcher: a click whose conditions hold closes the game through the
+// host instead of switching; with a false condition the click does nothing.
+class CNeverSwitchCondition : public CCondition {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    bool Check() override { return false; }
+};
+VELTO_RTTI_CLASS(CNeverSwitchCondition, CCondition, "CTestNeverSwitchCondition", 0);
+
+TEST(ProjectSwitchTest, TheExitGameSwitcherClosesTheGameOnAClickWhoseConditionsHold) {
+    SwitchProject game;
+    CNeverSwitchCondition::StaticClassInfo();
+    ASSERT_TRUE(InitAllTypes());
+    using namespace switch_fixture;
+    const SObject never{"Conditions", "CHierarchyObject", {}, {{"Never", "CTestNeverSwitchCondition", {}, {}}}};
+    game.Put("a.kyvemap", Scene("a", 4,
+                                {{"Quit", "CExitGameSwitcher", {}, {}}, {"Stuck", "CExitGameSwitcher", {}, {never}}}));
+    ASSERT_TRUE(game.Start());
+    const auto click = [&](const char* name) {
+        const auto switcher = DynamicCast<CHierarchySwitcher>(game.InScene(std::string("Scene.") + name));
+        ASSERT_TRUE(switcher) << name;
+        switcher->MouseClick(0, vec2{});
+    };
+    click("Stuck");
+    game.Updates(3);
+    EXPECT_EQ(game.project->GetCloseRequestCount(), 0);
+    EXPECT_FALSE(game.project->IsSwitchPending());
+    click("Quit");
+    game.Updates(3);
+    EXPECT_EQ(game.project->GetCloseRequestCount(), 1);
+    EXPECT_EQ(game.CurrentName(), "A");
+    EXPECT_EQ(game.Probe()->left, 0);
+}
+
 TEST(ProjectSwitchTest, ExtrasEnteredFromALocationReturnToItAndIgnoreNoSwitch) {
     SwitchProject game;
     ASSERT_TRUE(game.Start());

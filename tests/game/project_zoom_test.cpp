@@ -22,15 +22,8 @@
 namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CZoomSceneStandIn, CZoomScene, "CTestRecordingZoomScene", 0);
-VELTO_RTTI_CLASS(CZoomGroupStandIn, CHierarchyObject, "CZoomGroup", 0);
 VELTO_RTTI_CLASS(CHUDStandIn, CHierarchyObject, "CHUD", 0);
 VELTO_RTTI_CLASS(CEventTrackingSessionStandIn, CHierarchyObject, "CEventTrackingSession", 0);
-
-bool CZoomGroupStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CZoomGroupStandIn;
-    classInfo->AddField(CreateStringField("", "Filename", VELTO_FIELD_OFFSET(C, fileName)));
-    return true;
-}
 
 namespace {
 

@@ -1,13 +1,16 @@
 #pragma once
 // Stand-ins for the classes the project's dialog management and input hooks meet before
 // they land: the dialog ("CDialog", with "CInGameMenuDialog", "CQuestionQuitDialog" and
-// "CInfoBadScreenSizeDialog" below it), the cut-scene invoker ("CCutsceneInvoker"), the
-// extras page container ("CExtrasPageContainer") and the location switcher
-// ("CLocationSwitcher"), registered under those names in tests/game/project_dialogs_test.cpp.
+// "CInfoBadScreenSizeDialog" below it) and the extras page container ("CExtrasPageContainer"),
+// registered under those names in tests/game/project_dialogs_test.cpp, beside a cut-scene
+// invoker whose playing the test sets and switchers that log the project's notices.
 // Everything they are asked to do goes to one log ("<object> <call>"). The dialog's hide
 // completes at once, unless a test holds its fade.
 #include "audio/sound/sound_manager.h"
+#include "game/cutscene_invoker.h"
+#include "game/game_services.h"
 #include "game/hierarchy_switcher.h"
+#include "game/scene_switchers.h"
 #include "game/inventory.h"
 #include "game/project_peers.h"
 #include "hierarchy/hierarchy.h"
@@ -110,7 +113,8 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
 
-class CCutsceneInvokerStandIn : public CHierarchyObject, public ICutsceneInvokerPeer {
+// The real invoker whose playing the test sets. "CTestCutsceneInvoker".
+class CCutsceneInvokerStandIn : public CCutsceneInvoker {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -154,19 +158,35 @@ public:
     }
 };
 
-class CLocationSwitcherStandIn : public CTestTouchSwitcher {
+// Derives from the location switcher: not one for the missed-tap glow.
+class CTestDerivedLocationSwitcher : public CLocationSwitcher {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void OnProjectTap(const std::shared_ptr<CHierarchyObject>&) override {
+        StandInLog().push_back(GetName() + " touched");
+    }
+    void HighlightForHint(bool byHint) override {
+        StandInLog().push_back(GetName() + (byHint ? " lit as hint" : " lit"));
+    }
 };
 
-// Derives from the location switcher: not one for the missed-tap glow.
-class CTestDerivedLocationSwitcher : public CLocationSwitcherStandIn {
+// A location switcher's glow first hides every comment: "comments hidden", installed for
+// its lifetime.
+class LoggingCommentService final : public ICommentService {
 public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    LoggingCommentService() : previous_(GetCommentService()) { SetCommentService(this); }
+    ~LoggingCommentService() override { SetCommentService(previous_); }
+    LoggingCommentService(const LoggingCommentService&) = delete;
+    LoggingCommentService& operator=(const LoggingCommentService&) = delete;
+    void HideAllComments() override { StandInLog().push_back("comments hidden"); }
+    void SetVoiceOversEnabled(bool) override {}
+    bool GetMinorCommentFont(std::string&) override { return false; }
+
+private:
+    ICommentService* previous_;
 };
 
 // The game's inventory with the selected-item hold, installed for its lifetime.

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the zoom groups, the HUD and event tracking as the game project meets
-// them, registered under the real class names ("CZoomGroup", "CHUD",
-// "CEventTrackingSession") in tests/game/project_zoom_test.cpp, and a zoom scene that
+// Stand-ins for the HUD and event tracking as the game project meets them, registered
+// under the real class names ("CHUD", "CEventTrackingSession") in
+// tests/game/project_zoom_test.cpp, and a zoom scene that
 // records the project's calls ("CTestRecordingZoomScene"). The zoom-scene list and the
 // feature pack install themselves for their lifetime.
 #include "core/feature_pack.h"
@@ -38,15 +38,6 @@ public:
     }
 
     std::vector<std::string> calls;
-};
-
-class CZoomGroupStandIn : public CHierarchyObject {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-
-    std::string fileName;
 };
 
 class CHUDStandIn : public CHierarchyObject {

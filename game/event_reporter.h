@@ -1,0 +1,23 @@
+#pragma once
+// The game's event reporter as the game's own classes reach it. The reporter lives in the
+// feature pack, above the game, and installs itself here; until then the slot is empty and
+// nothing is reported. The reporter applies its own suppress condition.
+#include <cstdint>
+#include <string>
+
+namespace Velto {
+
+class IEventReporter {
+public:
+    virtual ~IEventReporter() = default;
+    // "startcutscene" with the invoker's full path.
+    virtual void ReportStartCutscene(const std::string& path) = 0;
+    // "skipcutscene" with the path and the milliseconds since its start.
+    virtual void ReportSkipCutscene(const std::string& path, std::uint32_t milliseconds) = 0;
+};
+
+// Null while none is installed; the installer clears the slot before it goes away.
+IEventReporter* GetEventReporter();
+void SetEventReporter(IEventReporter* reporter);
+
+} // namespace Velto
