@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/golden_frames.h"
@@ -65,29 +66,45 @@ protected:
                   0);
     }
 
-    // The driver's exit code; its error output goes to Errors(). The leak checker of the debug
-    // build is told of the one-time allocations of the GL driver, SDL and the loader, as for
-    // the game program.
-    int Replay(const std::string& driver, const std::string& script, const std::string& output,
-               const std::string& seed = "1") {
+    // The command that runs the driver; its error output goes to <log>.err. The leak checker
+    // of the debug build is told of the one-time allocations of the GL driver, SDL and the
+    // loader, as for the game program.
+    std::string Command(const std::string& driver, const std::string& script, const std::string& output,
+                        const std::string& seed, const std::string& log) {
         const std::string folder = folder_.Path().string();
         Velto::Test::WriteFileBytes(folder_.File("lsan.supp"),
                                     "leak:libdbus\nleak:libgallium\nleak:libLLVM\nleak:_dri.so\nleak:libEGL_mesa\n"
                                     "leak:libGLX_mesa\nleak:libglapi\nleak:libX11\nleak:libxcb\n"
                                     "leak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:_dlerror_run\n"
                                     "leak:libSDL2\n");
-        const std::string command = "cd '" + folder + "' && HOME='" + folder + "' XDG_CONFIG_HOME='" + folder +
-                                    "/config' XDG_CACHE_HOME='" + folder + "/cache' LSAN_OPTIONS=suppressions='" +
-                                    folder + "/lsan.supp':use_tls=0:print_suppressions=0 "
-                                    "DBUS_SESSION_BUS_ADDRESS=disabled: '" + driver + "' '" + script + "' '" + output +
-                                    "' '" + seed + "' > out.txt 2> err.txt";
-        const int status = Velto::Test::RunTool(command);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return "HOME='" + folder + "' XDG_CONFIG_HOME='" + folder + "/config' XDG_CACHE_HOME='" + folder +
+               "/cache' LSAN_OPTIONS=suppressions='" + folder + "/lsan.supp':use_tls=0:print_suppressions=0 "
+               "DBUS_SESSION_BUS_ADDRESS=disabled: '" + driver + "' '" + script + "' '" + output + "' '" + seed +
+               "' > '" + folder + "/" + log + ".out' 2> '" + folder + "/" + log + ".err'";
     }
-    int ReplayDemo(const std::string& script, const std::string& output) {
-        return Replay(folder_.File("velto_replay"), script, folder_.File(output));
+    static int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+    // The driver's exit code; its error output goes to Errors().
+    int Replay(const std::string& driver, const std::string& script, const std::string& output,
+               const std::string& seed = "1") {
+        return ExitCode(Velto::Test::RunTool(Command(driver, script, output, seed, "run")));
     }
-    std::string Errors() { return Velto::Test::ReadFileBytes(folder_.File("err.txt")); }
+    // Two runs side by side (each has its own profile folder and instance lock), so the pair
+    // takes the time of one on two cores; the exit codes, and Errors() of the first.
+    std::pair<int, int> ReplayDemoTwice(const std::string& script, const std::string& first,
+                                        const std::string& second) {
+        const std::string driver = folder_.File("velto_replay");
+        const std::string command = "(" + Command(driver, script, folder_.File(first), "1", "run") + "; echo $? > '" +
+                                    folder_.File("first.rc") + "') & (" +
+                                    Command(driver, script, folder_.File(second), "1", "second") + "; echo $? > '" +
+                                    folder_.File("second.rc") + "') & wait";
+        Velto::Test::RunTool(command);
+        const auto code = [this](const char* name) {
+            const std::string text = Velto::Test::ReadFileBytes(folder_.File(name));
+            return text.empty() ? -1 : std::atoi(text.c_str());
+        };
+        return {code("first.rc"), code("second.rc")};
+    }
+    std::string Errors() { return Velto::Test::ReadFileBytes(folder_.File("run.err")); }
 
     Velto::Test::SFrame Frame(const std::string& output, const std::string& name) {
         Velto::Test::SFrame frame;
@@ -108,10 +125,11 @@ constexpr const char* kNoDevice = "no OpenGL 3.3 device";
 
 TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall) {
     PutDriverBesideTheDemo();
-    const int status = ReplayDemo(kTour, "first");
+    const auto [status, secondStatus] = ReplayDemoTwice(kTour, "first", "second");
     if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
         GTEST_SKIP() << Errors();
     ASSERT_EQ(status, 0) << Errors();
+    ASSERT_EQ(secondStatus, 0) << Velto::Test::ReadFileBytes(folder_.File("second.err"));
     const std::vector<std::string> captures = CapturesOf(kTour);
     ASSERT_FALSE(captures.empty());
     for (const std::string& name : captures)
@@ -124,18 +142,20 @@ TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall
     EXPECT_TRUE(Velto::Test::ReadFileBytes(save.string()) == Velto::Test::ReadFileBytes(golden))
         << "the saved game differs from " << golden;
 
-    // The same script again: the same frames, to the byte, and the same save.
-    ASSERT_EQ(ReplayDemo(kTour, "second"), 0) << Errors();
-    for (const std::string& name : captures)
-        EXPECT_TRUE(Frame("first", name).rgba == Frame("second", name).rgba) << name;
+    // The second run of the same script: the same frames, to the byte, and the same save.
+    for (const std::string& name : captures) {
+        const Velto::Test::SFrame frame = Frame("second", name);
+        EXPECT_FALSE(frame.rgba.empty()) << name;
+        EXPECT_TRUE(Frame("first", name).rgba == frame.rgba) << name;
+    }
     const fs::path again = FindFile(folder_.File("second/data"), "Save_01.kyv");
-    EXPECT_TRUE(!again.empty() &&
-                Velto::Test::ReadFileBytes(save.string()) == Velto::Test::ReadFileBytes(again.string()));
+    ASSERT_FALSE(again.empty());
+    EXPECT_TRUE(Velto::Test::ReadFileBytes(save.string()) == Velto::Test::ReadFileBytes(again.string()));
 
     // From the first run's profile folder, its save included, Play continues in the hall.
     fs::create_directories(folder_.File("continued"));
     fs::copy(folder_.File("first/data"), folder_.File("continued/data"), fs::copy_options::recursive);
-    ASSERT_EQ(ReplayDemo(kContinue, "continued"), 0) << Errors();
+    ASSERT_EQ(Replay(folder_.File("velto_replay"), kContinue, folder_.File("continued")), 0) << Errors();
     const std::vector<std::string> continued = CapturesOf(kContinue);
     ASSERT_FALSE(continued.empty());
     ExpectGolden("continued", continued.front());
