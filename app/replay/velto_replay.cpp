@@ -1,9 +1,9 @@
 // Replays a script of input against the game: the real application on SDL's offscreen driver
 // (OpenGL on Mesa, the null audio device), on the data beside this program like the game's,
 // with the player's profile folder inside the output folder. Every tick lasts exactly 1/60 s,
-// rand() and the GUIDs of objects made at run time start from the seed, and background work
-// runs on the thread that asks for it, so two runs of a script give the same frames and the
-// same saved game. "capture <name>" writes the frame of that tick as <name>.png.
+// rand() and the GUIDs of objects made at run time start from the seed, background work runs
+// on the thread that asks for it, and the sound device plays on a clock of ticks, so two runs
+// of a script give the same frames and the same saved game. "capture <name>" writes the frame of that tick as <name>.png.
 //
 //   velto_replay <script> <output folder> <seed>
 //
@@ -28,6 +28,7 @@
 #include "app/application.h"
 #include "app/kyve_engine.h"
 #include "app/replay/replay_script.h"
+#include "audio/ds_audio_system.h"
 #include "core/async_task.h"
 #include "core/clock.h"
 #include "core/platform_helpers.h"
@@ -120,6 +121,12 @@ private:
         }
         counter_ = tick + 1;
         SetMillisecondsOverride(static_cast<std::uint32_t>(counter_ * 1000 / kTicksPerSecond));
+        // The sound device's clock moves with the ticks: its frames up to the next tick's time.
+        if (const std::int64_t rate = GetAudioOutputRate(); rate > 0) {
+            const std::int64_t frames = counter_ * rate / kTicksPerSecond;
+            AdvanceAudioClock(static_cast<std::uint32_t>(frames - audioFrames_));
+            audioFrames_ = frames;
+        }
         PushInput(tick + 1);
     }
 
@@ -152,6 +159,7 @@ private:
     std::size_t next_ = 0;
     std::vector<const SReplayEvent*> pending_;
     std::int64_t counter_ = 0;
+    std::int64_t audioFrames_ = 0;
     bool closing_ = false;
     bool failed_ = false;
 };
@@ -217,6 +225,7 @@ int Run(int argc, char** argv) {
     EngineSeedRand(seed);
     SetGuidSequence(seed);
     SetBackgroundWorkInline(true);
+    SetAudioOnManualClock(true);
     SetMillisecondsOverride(0);
     Replay replay(std::move(script), output);
     SetPlayClock([&replay] {
