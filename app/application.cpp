@@ -188,6 +188,8 @@ void Application::Tick() {
             forcedFrameCountdown_ = 1;
         }
     }
+    if (tickObserver_)
+        tickObserver_(ticks_);
     ++ticks_;
     bool closeNow = (closeAfterTicks_ > 0 && ticks_ >= closeAfterTicks_) ||
                     (closeAfterSeconds_ > 0 && totalTime_ >= closeAfterSeconds_);

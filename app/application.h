@@ -3,6 +3,7 @@
 // one project update and one render per tick, focus, pause and fullscreen handling, and the
 // single-instance guard. Everything here runs on the main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,9 @@ public:
 
     // Tooling (scripts, CI): closes the window after that many ticks or seconds (0: never).
     void SetCloseAfter(int ticks, double seconds);
+    // Tooling (replays): called at the end of every tick, after its update and render, with
+    // the tick's number (the first is 0).
+    void SetTickObserver(std::function<void(int tick)> observer) { tickObserver_ = std::move(observer); }
 
     // The state the loop runs on, for tests.
     bool IsFocused() const { return focused_; }
@@ -106,6 +110,7 @@ private:
     double closeAfterSeconds_ = 0;
     int ticks_ = 0;
     bool closePosted_ = false;
+    std::function<void(int)> tickObserver_;
 };
 
 // A new application after Init; empty when Init answers false (the application is gone).

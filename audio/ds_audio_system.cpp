@@ -10,6 +10,7 @@
 #include "platform/dsound/dsound.h"
 #include "platform/kits/stackwalk/crash_report.h"
 
+#include <atomic>
 #include <new>
 
 namespace Velto {
@@ -18,7 +19,36 @@ cDSAudioSystem::cDSAudioSystem() = default;
 
 cDSAudioSystem::~cDSAudioSystem() { Deinitialize(); }
 
+namespace {
+std::atomic<bool> g_manualClock{false};
+} // namespace
+
+void SetAudioOnManualClock(bool manual) { g_manualClock.store(manual); }
+
+bool AdvanceAudioClock(std::uint32_t frames) {
+    const std::shared_ptr<cDSAudioSystem> system = std::dynamic_pointer_cast<cDSAudioSystem>(GetCurrentAudioSystem());
+    if (!system)
+        return false;
+    ScopedLock lock(system->GetLock());
+    IDirectSound* device = system->GetDirectSound();
+    if (!device || !device->AdvanceClock(frames, nullptr))
+        return false;
+    system->Update();
+    return true;
+}
+
+std::uint32_t GetAudioOutputRate() {
+    const std::shared_ptr<cDSAudioSystem> system = std::dynamic_pointer_cast<cDSAudioSystem>(GetCurrentAudioSystem());
+    if (!system)
+        return 0;
+    ScopedLock lock(system->GetLock());
+    IDirectSound* device = system->GetDirectSound();
+    return device ? device->GetOutputRate() : 0;
+}
+
 HRESULT cDSAudioSystem::CreateDirectSound(IDirectSound** outDirectSound) {
+    if (g_manualClock.load())
+        return CreateDirectSoundOn(SoundOutputKind::ManualClock, outDirectSound);
     return DirectSoundCreate(nullptr, outDirectSound, nullptr);
 }
 
@@ -112,6 +142,9 @@ void cDSAudioSystem::ApplyMasterGain(float gain) {
 }
 
 bool cDSAudioSystem::StartUpdateThread() {
+    // On the manual clock the passes run in AdvanceAudioClock.
+    if (g_manualClock.load())
+        return true;
     std::shared_ptr<cAudioSystem> self = LockSelf();
     if (!self)
         return false;

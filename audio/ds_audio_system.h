@@ -36,6 +36,16 @@ private:
     IDirectSound* directSound_ = nullptr;
 };
 
+// Replays: while set, audio systems initialised from then on play on a clock that only
+// AdvanceAudioClock moves, and run their passes there, on its caller's thread, so sounds end
+// between the same two frames on every machine.
+void SetAudioOnManualClock(bool manual);
+// Mixes that many frames of the current audio system's manual clock, then runs one pass;
+// false when there is no such system.
+bool AdvanceAudioClock(std::uint32_t frames);
+// Frames per second of the current system's output; 0 without one.
+std::uint32_t GetAudioOutputRate();
+
 // Every kind gives a cDSAudioSystem; empty when it cannot be made.
 std::shared_ptr<IAudioSystem> CreateAudioSystem(int kind);
 

@@ -4,7 +4,12 @@ namespace Velto {
 
 namespace {
 constexpr std::uint32_t kWorkerStack = 65536;
-}
+std::atomic<bool> backgroundWorkInline{false};
+} // namespace
+
+void SetBackgroundWorkInline(bool runInline) { backgroundWorkInline.store(runInline); }
+
+bool IsBackgroundWorkInline() { return backgroundWorkInline.load(); }
 
 std::shared_ptr<IAsyncTask> CreateAsyncTask() {
     std::shared_ptr<CAsyncTask> task(new CAsyncTask());
@@ -36,7 +41,7 @@ void CAsyncTask::SetCompletion(AsyncJob completion) {
 }
 
 bool CAsyncTask::Start(std::uint32_t userValue) {
-    if (started_.load() || !job_)
+    if (started_.load() || !job_ || IsBackgroundWorkInline())
         return false;
     if (!startedEvent_.Create(true, false))
         return false;

@@ -61,4 +61,10 @@ private:
 
 std::shared_ptr<IAsyncTask> CreateAsyncTask();
 
+// Replays: while set, no task starts (every caller then runs the job itself, on its own
+// thread), and the I/O manager runs its loads and saves to their end on the asking thread,
+// so background work ends between the same two frames on every machine.
+void SetBackgroundWorkInline(bool runInline);
+bool IsBackgroundWorkInline();
+
 } // namespace Velto

@@ -7,6 +7,8 @@ namespace Velto {
 namespace {
 
 std::atomic<std::uint32_t> randState{1};
+std::atomic<bool> seedFixed{false};
+std::atomic<std::uint32_t> fixedSeed{0};
 
 std::uint32_t NextState(std::uint32_t state) {
     return state * 214013u + 2531011u;
@@ -24,6 +26,18 @@ int EngineRand() {
     while (!randState.compare_exchange_weak(state, next, std::memory_order_relaxed))
         next = NextState(state);
     return static_cast<int>((next >> 16) & 0x7FFFu);
+}
+
+void FixEngineRandSeed(unsigned int seed) {
+    fixedSeed.store(seed, std::memory_order_relaxed);
+    seedFixed.store(true, std::memory_order_release);
+}
+
+bool GetFixedEngineRandSeed(unsigned int& outSeed) {
+    if (!seedFixed.load(std::memory_order_acquire))
+        return false;
+    outSeed = fixedSeed.load(std::memory_order_relaxed);
+    return true;
 }
 
 float RandomUnitFloat() {

@@ -10,6 +10,11 @@ constexpr int kEngineRandMax = 32767;
 void EngineSeedRand(unsigned int seed);
 int EngineRand();
 
+// Replays: the engine core's creation seeds the generator with this in place of the clock.
+void FixEngineRandSeed(unsigned int seed);
+// The fixed seed, when one is set.
+bool GetFixedEngineRandSeed(unsigned int& outSeed);
+
 // EngineRand() % 10000 / 10000: 0 to 0.9999 in steps of 0.0001.
 float RandomUnitFloat();
 

@@ -95,6 +95,10 @@ bool CIOManager::StartLoad(LoadKind kind, const std::shared_ptr<IHierarchy>& hie
     request->parent = parent;
 
     TellListeners(&IIOManagerListener::OnLoadStarted);
+    if (IsBackgroundWorkInline()) {
+        LoaderMain(request.get(), nullptr);
+        return true;
+    }
     if (loaderThread_.IsStarted())
         loaderThread_.Close();
     if (!loaderThread_.Start(&CIOManager::LoaderMain, 0, request.get())) {
@@ -152,6 +156,10 @@ bool CIOManager::SaveHierarchy(const std::shared_ptr<IHierarchy>& hierarchy,
     request->manager = self;
     request->hierarchy = hierarchy;
     request->writer = writer;
+    if (IsBackgroundWorkInline()) {
+        SaverMain(request.get(), nullptr);
+        return true;
+    }
     if (saverThread_.IsStarted())
         saverThread_.Close();
     if (!saverThread_.Start(&CIOManager::SaverMain, 0, request.get())) {

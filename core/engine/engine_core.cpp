@@ -59,7 +59,10 @@ IKyve* CreateEngineCore(const SEngineStartupInfo& startup) {
 
     SetStartupError("");
     SetFileRoots({WideToUtf8(GetProgramDirectory()), WideToUtf8(GetAppDataFolder())});
-    EngineSeedRand(static_cast<unsigned int>(std::time(nullptr)));
+    unsigned int seed = 0;
+    if (!GetFixedEngineRandSeed(seed))
+        seed = static_cast<unsigned int>(std::time(nullptr));
+    EngineSeedRand(seed);
 
     core = new CKyve(startup.host, startup.deviceSimulation);
     SetEngineCore(core);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 
 namespace Velto {
 namespace {
@@ -57,13 +58,47 @@ struct GuidBytes {
 
 thread_local GuidBytes threadGuidBytes;
 
+// The seeded sequence: one for the whole process, drawn under a lock, so the order of the
+// draws alone decides who gets which GUID.
+std::atomic<bool> sequenceOn{false};
+std::mutex sequenceLock;
+std::uint64_t sequenceState = 0;
+
+std::uint64_t NextSequenceWord() {
+    // splitmix64
+    std::uint64_t z = (sequenceState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+bool TakeFromSequence(unsigned char (&out)[sizeof(GUID)]) {
+    std::lock_guard guard(sequenceLock);
+    if (!sequenceOn.load(std::memory_order_relaxed))
+        return false;
+    const std::uint64_t words[2] = {NextSequenceWord(), NextSequenceWord()};
+    std::memcpy(out, words, sizeof(words));
+    return true;
+}
+
 } // namespace
+
+void SetGuidSequence(std::uint64_t seed) {
+    std::lock_guard guard(sequenceLock);
+    sequenceState = seed;
+    sequenceOn.store(true, std::memory_order_relaxed);
+}
+
+void ClearGuidSequence() {
+    std::lock_guard guard(sequenceLock);
+    sequenceOn.store(false, std::memory_order_relaxed);
+}
 
 HRESULT CoCreateGuid(GUID* outGuid) {
     if (!outGuid)
         return E_FAIL;
     unsigned char bytes[sizeof(GUID)];
-    if (!threadGuidBytes.Take(bytes))
+    if (!(sequenceOn.load(std::memory_order_relaxed) && TakeFromSequence(bytes)) && !threadGuidBytes.Take(bytes))
         return E_FAIL;
     bytes[7] = static_cast<unsigned char>((bytes[7] & 0x0F) | 0x40); // version 4 in Data3
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // variant in Data4[0]

@@ -55,6 +55,10 @@ protected:
 
 // A random (version 4) GUID from the kernel's generator.
 HRESULT CoCreateGuid(GUID* outGuid);
+// Replays and tests: from now on CoCreateGuid answers a sequence fixed by the seed (still
+// version 4 GUIDs), the same in every run; ClearGuidSequence goes back to the kernel's.
+void SetGuidSequence(std::uint64_t seed);
+void ClearGuidSequence();
 
 constexpr std::uint32_t CLSCTX_INPROC_SERVER = 0x1;
 

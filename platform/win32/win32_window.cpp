@@ -1373,6 +1373,37 @@ bool PushKeyEvent(HWND window, int virtualKey, bool down) {
     return PushSdlEvent(event);
 }
 
+bool IsKnownKeyName(const char* sdlKeyName) {
+    if (!sdlKeyName || !*sdlKeyName)
+        return false;
+    const SDL_Keycode key = SDL_GetKeyFromName(sdlKeyName);
+    return key != SDLK_UNKNOWN && VirtualKeyOf(key) != 0;
+}
+
+bool PushNamedKeyEvent(HWND window, const char* sdlKeyName, bool down) {
+    if (!IsKnownKeyName(sdlKeyName) || !InitVideo())
+        return false;
+    const SDL_Keycode key = SDL_GetKeyFromName(sdlKeyName);
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.timestamp = SDL_GetTicks();
+    event.key.windowID = SdlIdOf(window);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.sym = key;
+    return PushSdlEvent(event);
+}
+
+bool PushMouseWheelEvent(HWND window, int steps) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.timestamp = SDL_GetTicks();
+    event.wheel.windowID = SdlIdOf(window);
+    event.wheel.y = steps;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return PushSdlEvent(event);
+}
+
 bool PushMouseMotionEvent(HWND window, int x, int y, bool fromTouch) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;

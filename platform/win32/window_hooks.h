@@ -38,6 +38,13 @@ bool PushMouseButtonEvent(HWND window, int button, bool down, int clicks, int x,
 // keys: Left, Right, Backspace, Delete and Escape.
 bool PushKeyEvent(HWND window, int virtualKey, bool down);
 
+// Any key by its SDL name ("Return", "Escape", "F6", "a", ...), with its scancode.
+bool PushNamedKeyEvent(HWND window, const char* sdlKeyName, bool down);
+// The name is an SDL key name that becomes a virtual key in the window's messages.
+bool IsKnownKeyName(const char* sdlKeyName);
+// steps: wheel notches, positive away from the user.
+bool PushMouseWheelEvent(HWND window, int steps);
+
 // A WM_TOUCH handle holding these records, as the touch translation would make it; it stays
 // open until CloseTouchInputHandle.
 HTOUCHINPUT MakeTouchInputHandle(const TOUCHINPUT* records, UINT count);

@@ -301,6 +301,46 @@ TEST_F(IOManagerTest, AManagerDroppedDuringALoadLivesUntilTheLoadEnds) {
     EXPECT_FALSE(manager_->IsBusy());
 }
 
+// With background work inline (replays), every request has run to its end on the asking
+// thread when the start call returns, the listeners hear it there, and no task starts, so its
+// owner runs the job itself.
+TEST_F(IOManagerTest, InlineBackgroundWorkRunsEachRequestOnTheAskingThread) {
+    auto listener = std::make_shared<RecordingListener>(log_, "listener");
+    manager_->AddListener(listener);
+    SetBackgroundWorkInline(true);
+    const bool loaded = manager_->LoadFile(hierarchy_, "a.kyve", true);
+    const std::vector<std::string> afterLoad = log_.Entries();
+    const bool saved = manager_->SaveHierarchy(hierarchy_, OpaqueHandle<IStreamWriter>());
+    const bool busy = manager_->IsBusy();
+    std::shared_ptr<IAsyncTask> task = manager_->CreateAsyncTask();
+    bool ran = false;
+    task->SetJob([&](const std::shared_ptr<IAsyncTask>&) { ran = true; }, false);
+    const bool started = task->Start(0);
+    SetBackgroundWorkInline(false);
+
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(afterLoad, (std::vector<std::string>{"listener started", "LoadFile a.kyve", "LoadFile a.kyve done",
+                                                   "listener finished"}));
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(busy);
+    const std::vector<RecordingHierarchyIOHook::Call> calls = hook_.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].operation, "SaveCompressed");
+    for (const auto& call : calls)
+        EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.operation;
+    for (const auto& heard : listener->Heards())
+        EXPECT_EQ(heard.thread, std::this_thread::get_id()) << heard.what;
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(ran);
+    // Back to the worker threads.
+    ASSERT_TRUE(manager_->LoadFile(hierarchy_, "b.kyve", false));
+    manager_->WaitUntilIdle();
+    EXPECT_NE(hook_.Calls().back().thread, std::this_thread::get_id());
+    ASSERT_TRUE(task->Start(0));
+    task->WaitUntilFinished();
+    EXPECT_TRUE(ran);
+}
+
 TEST(IOManagerInstanceTest, OneManagerWhileHeldAndTasksOfTheirOwn) {
     std::shared_ptr<CIOManager> manager = GetIOManagerInstance();
     EXPECT_EQ(GetIOManagerInstance(), manager);

@@ -3,7 +3,9 @@
 // messages taken so far left them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/win32_input.h"
@@ -178,6 +180,45 @@ TEST_F(Win32InputTest, KeyStatesFollowTheKeyMessagesTaken) {
         if (message.message == WM_KEYDOWN || message.message == WM_KEYUP)
             shiftAtMessage.push_back((GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0);
     EXPECT_EQ(shiftAtMessage, (std::vector<bool>{true, true, true, false}));
+}
+
+// Replays name their keys as SDL does: each becomes its virtual key's down and up messages;
+// an unknown name, or a key without a virtual key, is refused. Wheel notches become the
+// wheel message's signed multiple of WHEEL_DELTA.
+TEST_F(Win32InputTest, NamedKeysAndWheelNotchesBecomeTheirMessages) {
+    const struct {
+        const char* name;
+        int virtualKey;
+    } keys[] = {{"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"F6", VK_F1 + 5}, {"a", 'A'}, {"Space", VK_SPACE}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        g_seen.clear();
+        EXPECT_TRUE(IsKnownKeyName(key.name));
+        ASSERT_TRUE(PushNamedKeyEvent(window_, key.name, true));
+        ASSERT_TRUE(PushNamedKeyEvent(window_, key.name, false));
+        Pump();
+        std::vector<std::pair<UINT, WPARAM>> messages;
+        for (const Seen& seen : g_seen)
+            if (seen.message == WM_KEYDOWN || seen.message == WM_KEYUP || seen.message == WM_SYSKEYDOWN)
+                messages.emplace_back(seen.message, seen.wParam);
+        EXPECT_EQ(messages, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, static_cast<WPARAM>(key.virtualKey)},
+                                                                  {WM_KEYUP, static_cast<WPARAM>(key.virtualKey)}}));
+    }
+    for (const char* name : {"", "NoSuchKey", "Return2"}) {
+        EXPECT_FALSE(IsKnownKeyName(name)) << name;
+        EXPECT_FALSE(PushNamedKeyEvent(window_, name, true)) << name;
+    }
+    EXPECT_FALSE(IsKnownKeyName(nullptr));
+
+    g_seen.clear();
+    ASSERT_TRUE(PushMouseWheelEvent(window_, 2));
+    ASSERT_TRUE(PushMouseWheelEvent(window_, -1));
+    Pump();
+    std::vector<int> deltas;
+    for (const Seen& seen : g_seen)
+        if (seen.message == WM_MOUSEWHEEL)
+            deltas.push_back(static_cast<std::int16_t>(seen.wParam >> 16));
+    EXPECT_EQ(deltas, (std::vector<int>{2 * WHEEL_DELTA, -WHEEL_DELTA}));
 }
 
 } // namespace
