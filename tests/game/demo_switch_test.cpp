@@ -17,10 +17,12 @@
 #include "core/host.h"
 #include "core/kyve.h"
 #include "core/platform_helpers.h"
+#include "core/random.h"
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "game/game_classes.h"
 #include "game/project.h"
+#include "game/project_game_content.h"
 #include "game/project_loader.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
@@ -161,6 +163,7 @@ protected:
 };
 
 TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContinuesThere) {
+    constexpr unsigned kSaveSeed = 2024;
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(PastTheSplash()) << Current();
@@ -184,12 +187,27 @@ TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContin
     EXPECT_TRUE(HasHud());
     for (int frame = 0; frame < 15; ++frame)
         Frame();
+    EngineSeedRand(kSaveSeed);
     Stop();
     const fs::path save = FindSave("Save_01.kyv");
     const fs::path backup = FindSave("Save_01_bak.kyv");
     ASSERT_FALSE(save.empty());
     ASSERT_FALSE(backup.empty());
-    EXPECT_EQ(Bytes(save), Bytes(backup));
+    const std::string firstSave = Bytes(save);
+    EXPECT_EQ(firstSave, Bytes(backup));
+
+    // The restored content, saved again straight after its load, writes the same package.
+    ASSERT_TRUE(Start());
+    const std::shared_ptr<CProject_GameContent> content = project_->GetGameContentOfKind(0);
+    ASSERT_TRUE(content);
+    content->LoadContent(true);
+    ASSERT_EQ(content->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    EngineSeedRand(kSaveSeed);
+    content->SaveContent(false);
+    ASSERT_EQ(content->GetSaveOutcome(), ESaveOutcome::Saved);
+    EXPECT_TRUE(Bytes(save) == firstSave) << "the re-save differs from the first save";
+    content->UnloadContent();
+    Stop();
 
     ASSERT_TRUE(Start());
     ASSERT_TRUE(PastTheSplash()) << Current();
