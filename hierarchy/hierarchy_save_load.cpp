@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/missing_class.h"
+#include "hierarchy/save_hooks.h"
 #include "io/bounded_stream_reader.h"
 #include "io/compressed_stream_reader.h"
 #include "io/compressed_stream_writer.h"
@@ -28,6 +29,7 @@
 #include "reflection/trigger.h"
 
 #include <string_view>
+#include <vector>
 #include <utility>
 
 namespace Velto {
@@ -108,6 +110,20 @@ bool IsReferenceField(const CClassField& field) {
     return (field.GetEditorKind() & ~kEditorKindVectorBit) == kEditorKindObjectReference;
 }
 
+// Objects that rewrite their own subtree when written do it before the identifier
+// table is listed, so the table names exactly the objects whose records follow.
+// The tree is listed first: preparing an object may delete its children.
+void PrepareForBinarySave(const std::shared_ptr<CHierarchyObject>& root) {
+    ISaveHooks* hooks = GetSaveHooks();
+    if (hooks == nullptr || !root || !IsMainThread())
+        return;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    for (CHierarchyTreeWalk walk(root); auto object = walk.Current(); walk.Next())
+        objects.push_back(std::move(object));
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+        hooks->PrepareForBinarySave(*object);
+}
+
 } // namespace
 
 bool CHierarchy::Save(const std::shared_ptr<IStreamWriter>& writer) {
@@ -119,6 +135,7 @@ bool CHierarchy::Save(const std::shared_ptr<IStreamWriter>& writer) {
     const std::uint32_t countPosition = context.Tell();
     whole = context.WriteU32(0) && whole;
     const std::shared_ptr<CHierarchyObject> root = GetRoot();
+    PrepareForBinarySave(root);
     std::uint32_t count = 0;
     for (CHierarchyTreeWalk walk(root); auto object = walk.Current(); walk.Next()) {
         whole = context.WriteGuid(object->GetGuid()) && whole;

@@ -172,6 +172,35 @@ std::uint16_t WriteStandaloneTriggers(const CRttiClass& object, IStreamWriter& w
     return static_cast<std::uint16_t>(count > 0 ? count : 0);
 }
 
+std::size_t CountTriggers(const std::shared_ptr<CTrigger>& head) {
+    std::size_t count = 0;
+    for (const CTrigger* trigger = head.get(); trigger != nullptr; trigger = trigger->GetNext().get())
+        ++count;
+    return count;
+}
+
+// The writers list an object's triggers newest first and a reader links each one it
+// creates at the head, which leaves them in reverse: the triggers created by one read
+// (the list's first ones) are turned back, so a load keeps the order that was saved
+// and the next save writes the same bytes.
+void RestoreSavedTriggerOrder(std::shared_ptr<CTrigger>& head, std::size_t countBefore) {
+    const std::size_t count = CountTriggers(head);
+    const std::size_t created = count > countBefore ? count - countBefore : 0;
+    if (created < 2)
+        return;
+    std::shared_ptr<CTrigger> turned;
+    std::shared_ptr<CTrigger> rest = head;
+    for (std::size_t i = 0; i < created; ++i) {
+        std::shared_ptr<CTrigger> next = rest->GetNext();
+        rest->SetNext(std::move(turned));
+        turned = std::move(rest);
+        rest = std::move(next);
+    }
+    // The old head is now the last of the turned ones.
+    head->SetNext(std::move(rest));
+    head = std::move(turned);
+}
+
 bool ReadStandaloneTrigger(CRttiClass& object, IStreamReader& reader) {
     std::uint32_t bytes = 0;
     return ReadTriggerBlock(object, reader, GuidTagOf(object), bytes);
@@ -285,8 +314,11 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
     }
 
     const std::uint32_t triggerCount = triggerWord & kTriggerCountMask;
-    if (triggerCount != 0)
+    if (triggerCount != 0) {
+        const std::size_t triggersBefore = CountTriggers(firstTrigger_);
         ReadTriggerList(*this, context, triggerCount);
+        RestoreSavedTriggerOrder(firstTrigger_, triggersBefore);
+    }
 
     ReadCustomData(context, replacer);
     context.EndChunk();
@@ -450,8 +482,10 @@ bool CRttiClass::ReadObjectFields(IStreamReader& reader, CGuidReplacer& replacer
         for (std::uint32_t i = 0; i < fieldCount && ReadFieldRecord(record, *this); ++i) {
         }
         const std::uint32_t triggerCount = triggerWord & kTriggerCountMask;
+        const std::size_t triggersBefore = CountTriggers(firstTrigger_);
         for (std::uint32_t i = 0; i < triggerCount && ReadStandaloneTrigger(*this, record); ++i) {
         }
+        RestoreSavedTriggerOrder(firstTrigger_, triggersBefore);
         std::uint32_t customBytes = 0;
         ReadCustomDataStandalone(record, replacer, customBytes);
     } else if (known) {

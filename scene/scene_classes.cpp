@@ -1,6 +1,7 @@
 #include "scene/scene_classes.h"
 
 #include "hierarchy/optimize_hooks.h"
+#include "hierarchy/save_hooks.h"
 #include "scene/action.h"
 #include "scene/dock_object_2d.h"
 #include "scene/tap_indicator.h"
@@ -31,6 +32,20 @@ public:
     std::string GetPanelTextureName(const CHierarchyObject&) override { return std::string(); }
     void HandOverLipsyncText(CHierarchyObject&) override {}
 };
+
+// Tracks make their compact stores before the save lists the tree.
+class CSceneSaveHooks final : public ISaveHooks {
+public:
+    void PrepareForBinarySave(CHierarchyObject& object) override {
+        if (object.IsKindOf(CTrack::StaticClassInfo()))
+            static_cast<CTrack&>(object).PrepareForBinarySave();
+    }
+};
+
+ISaveHooks& GetSceneSaveHooks() {
+    static CSceneSaveHooks hooks;
+    return hooks;
+}
 
 } // namespace
 
@@ -77,6 +92,7 @@ void RegisterSceneClasses() {
     CTextOverlay::StaticClassInfo();
     CTextureOverlay::StaticClassInfo();
     SetOptimizeHooks(&GetSceneOptimizeHooks());
+    SetSaveHooks(&GetSceneSaveHooks());
 }
 
 } // namespace Velto

@@ -627,9 +627,13 @@ void CTrack::ConvertKeysToStore() {
 bool CTrack::WriteCustomData(CObjectWriteContext& context) const {
     // Saves off the main thread never edit the live tree: such a save keeps
     // the key children as objects.
-    if (!compactKeys_ && IsMainThread() && CanCompact())
-        const_cast<CTrack*>(this)->ConvertKeysToStore();
+    const_cast<CTrack*>(this)->PrepareForBinarySave();
     return CHierarchyObject::WriteCustomData(context);
+}
+
+void CTrack::PrepareForBinarySave() {
+    if (!compactKeys_ && IsMainThread() && CanCompact())
+        ConvertKeysToStore();
 }
 
 bool CTrack::WriteCustomBytes(IStreamWriter& writer) const {

@@ -105,6 +105,9 @@ public:
     // On the main thread, the object stream turns the key children into the
     // store first when the parent allows it.
     bool WriteCustomData(CObjectWriteContext& context) const override;
+    // That turn on its own: the hierarchy's save runs it before it lists the
+    // tree's identifiers, which must not name the deleted key children.
+    void PrepareForBinarySave();
     // The store's block, when there is a store.
     bool WriteCustomBytes(IStreamWriter& writer) const override;
     bool ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer) override;

@@ -6,22 +6,38 @@
 // the renderer, equals a reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
 #include "core/engine/engine_core.h"
 #include "core/host.h"
 #include "core/kyve.h"
 #include "core/platform_helpers.h"
+#include "core/random.h"
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "game/game_classes.h"
 #include "game/project.h"
+#include "game/project_game_content.h"
 #include "game/project_loader.h"
+#include "io/package_file.h"
+#include "reflection/field_property.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "input/input.h"
@@ -147,7 +163,8 @@ protected:
         return scene && scene->FindObjectByPath("HUDScene");
     }
     fs::path FindSave(const char* name) const {
-        for (const auto& entry : fs::recursive_directory_iterator(dir_.File("data")))
+        const char* data = std::getenv("XDG_DATA_HOME");
+        for (const auto& entry : fs::recursive_directory_iterator(data ? std::string(data) : dir_.File("data")))
             if (entry.path().filename() == name)
                 return entry.path();
         return {};
@@ -161,6 +178,7 @@ protected:
 };
 
 TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContinuesThere) {
+    constexpr unsigned kSaveSeed = 2024;
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(PastTheSplash()) << Current();
@@ -184,14 +202,28 @@ TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContin
     EXPECT_TRUE(HasHud());
     for (int frame = 0; frame < 15; ++frame)
         Frame();
+    EngineSeedRand(kSaveSeed);
     Stop();
     const fs::path save = FindSave("Save_01.kyv");
     const fs::path backup = FindSave("Save_01_bak.kyv");
     ASSERT_FALSE(save.empty());
     ASSERT_FALSE(backup.empty());
-    EXPECT_EQ(Bytes(save), Bytes(backup));
+    const std::string firstSave = Bytes(save);
+    EXPECT_EQ(firstSave, Bytes(backup));
 
+    // After a restart: the restored content, saved again straight after its load, writes the
+    // same package; then Play continues in the hall.
     ASSERT_TRUE(Start());
+    const std::shared_ptr<CProject_GameContent> content = project_->GetGameContentOfKind(0);
+    ASSERT_TRUE(content);
+    content->LoadContent(true);
+    ASSERT_EQ(content->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    EngineSeedRand(kSaveSeed);
+    content->SaveContent(false);
+    ASSERT_EQ(content->GetSaveOutcome(), ESaveOutcome::Saved);
+    EXPECT_TRUE(Bytes(save) == firstSave) << "the re-save differs from the first save";
+    content->UnloadContent();
+
     ASSERT_TRUE(PastTheSplash()) << Current();
     Click(646, 358);
     ASSERT_TRUE(FramesUntil("Hall"));
@@ -250,6 +282,151 @@ TEST_F(DemoSwitchTest, TheGardenChimesOnTheFirstVisitOnly) {
     for (int frame = 0; frame < 30; ++frame) {
         Frame();
         EXPECT_FALSE(chiming()) << "frame " << frame;
+    }
+}
+
+} // namespace
+} // namespace Velto
+
+namespace Velto {
+namespace {
+
+// The garden object whose width the crash driver counts up.
+constexpr const char* kCounterObject = "Scene.Door way";
+
+std::shared_ptr<IProperty> CounterOf(const std::shared_ptr<CHierarchy>& garden) {
+    const std::shared_ptr<CHierarchyObject> object = garden ? garden->FindObjectByPath(kCounterObject) : nullptr;
+    return object ? object->FindProperty("Width", "") : nullptr;
+}
+
+// Run only as the child of the crash-safety test below (the environment tells it where): plays
+// into the garden, then sets the counter to 1, 2, 3, ..., saves the game each time and appends
+// the number to the report once the save has returned, until it is killed.
+TEST_F(DemoSwitchTest, DISABLED_CrashDriverSavesTheGardenUntilKilled) {
+    const char* data = std::getenv("VELTO_DEMO_CRASH_DATA");
+    const char* report = std::getenv("VELTO_DEMO_CRASH_REPORT");
+    if (!data || !report)
+        GTEST_SKIP() << "the crash-safety test's child";
+    setenv("XDG_DATA_HOME", data, 1);
+    ASSERT_TRUE(Start());
+    // Updates alone, without drawing, until the menu and the garden: quicker to the saves.
+    const auto updatesUntil = [this](const char* node) {
+        for (int frame = 0; frame < 200 && Current() != node; ++frame)
+            project_->Update(0.05);
+        return Current() == node;
+    };
+    ASSERT_TRUE(updatesUntil("DMainMenu")) << Current();
+    Click(646, 358);
+    ASSERT_TRUE(updatesUntil("Garden")) << Current();
+    const std::shared_ptr<IProperty> counter = CounterOf(project_->GetCurrentScene());
+    ASSERT_TRUE(counter);
+    const int out = ::open(report, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    for (int i = 1;; ++i) {
+        ASSERT_TRUE(counter->SetFloat(static_cast<float>(i)));
+        project_->SaveGame(true, false);
+        const std::string line = std::to_string(i) + "\n";
+        ASSERT_EQ(::write(out, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+}
+
+// The driver above, a process of its own, is killed with SIGKILL at seeded random moments; after
+// each kill "Save_01.kyv" (or, when it fails its checks, the backup) passes the package checks
+// and restores the garden with the last reported counter or the one being written, and no file
+// under either name is ever partly written.
+TEST_F(DemoSwitchTest, SavesKilledAtAnyMomentRestoreTheLastOrTheNextCounter) {
+    const std::string data = dir_.File("crash data");
+    const std::string report = dir_.File("crash report.txt");
+    std::mt19937 random(20261218);
+    // Each run starts the demo afresh in the driver; the mini project's crash test runs more.
+    constexpr int kRuns = 3;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string reportedBefore = Bytes(report);
+        const long before = std::count(reportedBefore.begin(), reportedBefore.end(), '\n');
+        const long waitLines = before + 1 + static_cast<long>(random() % 3);
+        // Up to a few saves' time past the report: kills fall inside the writes and renames too.
+        const auto extra = std::chrono::microseconds(random() % 400000);
+
+        std::vector<std::string> arguments = {"/proc/self/exe",
+                                              "--gtest_filter=DemoSwitchTest.DISABLED_CrashDriverSavesTheGardenUntilKilled",
+                                              "--gtest_also_run_disabled_tests"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment = {"VELTO_DEMO_CRASH_DATA=" + data, "VELTO_DEMO_CRASH_REPORT=" + report,
+                                                "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+        for (char** entry = environ; *entry; ++entry)
+            if (std::strncmp(*entry, "VELTO_DEMO_CRASH_", 17) != 0 && std::strncmp(*entry, "SDL_VIDEODRIVER=", 16) != 0 &&
+                std::strncmp(*entry, "SDL_AUDIODRIVER=", 16) != 0)
+                environment.emplace_back(*entry);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        // Until the driver has reported enough saves (or has ended, which fails below).
+        bool ended = false;
+        int status = 0;
+        for (;;) {
+            const std::string lines = Bytes(report);
+            if (std::count(lines.begin(), lines.end(), '\n') >= waitLines)
+                break;
+            if (waitpid(child, &status, WNOHANG) == child) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && Bytes(report) == reportedBefore)
+            GTEST_SKIP() << "the driver found no video driver or OpenGL 3.3 device";
+        ASSERT_FALSE(ended) << "the driver ended by itself with status " << status;
+        std::this_thread::sleep_for(extra);
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string lines = Bytes(report);
+        const long inRun = std::count(lines.begin(), lines.end(), '\n') - before;
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        const fs::path save = FindSave("Save_01.kyv");
+        ASSERT_FALSE(save.empty());
+        for (const fs::path& file : {save, save.parent_path() / "Save_01_bak.kyv"}) {
+            if (PackageFileExists(file.string())) {
+                EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(file.string())) << file << " is partly written";
+            }
+        }
+
+        // One project restores after every kill; it starts once the driver's profile is on disk.
+        if (!project_) {
+            ASSERT_TRUE(Start());
+        }
+        const std::shared_ptr<CProject_GameContent> content = project_->GetGameContentOfKind(0);
+        ASSERT_TRUE(content);
+        content->LoadContent(true);
+        const ERestoreOutcome outcome = content->GetRestoreOutcome();
+        EXPECT_TRUE(outcome == ERestoreOutcome::FromSave || outcome == ERestoreOutcome::FromBackup);
+        std::shared_ptr<CHierarchyObject> gardenNode;
+        for (CHierarchyObject* node : content->GetChildren())
+            if (node->GetName() == "Garden")
+                gardenNode = node->GetSelf();
+        const std::shared_ptr<IProperty> counter =
+            CounterOf(gardenNode ? project_->GetHierarchyOfNode(gardenNode) : nullptr);
+        ASSERT_TRUE(counter);
+        float restored = 0.0f;
+        ASSERT_TRUE(counter->GetFloat(restored));
+        // The driver counts from 1 in every run: the last it reported in this run, or the next.
+        EXPECT_TRUE(restored == static_cast<float>(inRun) || restored == static_cast<float>(inRun + 1))
+            << "restored " << restored << " after " << inRun << " reported saves";
+        content->UnloadContent();
     }
 }
 

@@ -314,6 +314,10 @@ TEST_F(ObjectStreamTest, TriggersInBothForms) {
         ASSERT_EQ(onClick->GetConnectionCount(), 2) << form.name;
         EXPECT_TRUE(GuidEquals(onClick->GetConnection(0)->GetTargetGuid(), targetGuid)) << form.name;
         EXPECT_EQ(onOther->GetConnectionCount(), 1) << form.name;
+        // The list keeps the saved order (newest first), so the copy saves the same bytes.
+        EXPECT_EQ(read->GetTrigger(0), onClick) << form.name;
+        EXPECT_EQ(read->GetTrigger(1), onOther) << form.name;
+        EXPECT_EQ(Hex(form.load == &LoadRecord ? SaveRecord(*read) : SaveFields(*read)), Hex(form.bytes)) << form.name;
     }
 }
 

@@ -163,6 +163,35 @@ TEST_F(CompactKeysTest, ThreeFloatKeysBecomeTheFiftyTwoByteSection) {
     EXPECT_NE(Find(SavePlain(), framed), std::string::npos);
 }
 
+// The first save turns the keys into the store before it lists the tree: the identifier
+// table names only the objects written, and the tree loaded back saves the same bytes.
+TEST_F(CompactKeysTest, TheFirstSaveListsOnlyTheObjectsItWritesAndLoadsBackToTheSameBytes) {
+    MakeThreeKeyTrack(MakeScenario());
+    // Sibling names differ: a load would make them unique.
+    const auto kept = MakeTrack(MakeTarget("Kept target"), "Alpha", Make<CScenario>("CScenarioEx", "Kept scenario"));
+    AddFloatKey(kept, 0, 1);
+    AddFloatKey(kept, 1, 2);
+    const Bytes first = SavePlain();
+    std::uint32_t objects = 0;
+    for (CHierarchyTreeWalk walk(hierarchy->GetRoot()); walk.Current(); walk.Next())
+        ++objects;
+    // After the 12-byte stream header and the hierarchy chunk's kind, version and size.
+    constexpr std::size_t kCountOffset = 18;
+    ASSERT_GT(first.size(), kCountOffset + 4);
+    std::uint32_t listed = 0;
+    std::memcpy(&listed, first.data() + kCountOffset, 4);
+    EXPECT_EQ(listed, objects);
+    EXPECT_EQ(kept->GetChildCount(), 2u);
+
+    // The stored identifiers are free again once the saved tree is gone.
+    hierarchy->Clear();
+    const auto loaded = Load(first);
+    ASSERT_TRUE(loaded);
+    auto writer = std::make_shared<CMemoryStreamWriter>();
+    ASSERT_TRUE(loaded->Save(writer));
+    EXPECT_TRUE(writer->GetBytes() == first) << "the loaded tree saved other bytes";
+}
+
 TEST_F(CompactKeysTest, KeysStayChildrenWhenNoStoreCanBeMade) {
     struct Case {
         const char* name;
