@@ -90,6 +90,7 @@ public:
                               const std::shared_ptr<CHierarchyObject>& /*item*/) {
         return false;
     }
+    // Hint targets glimmer, or stop.
     virtual void SetGlimmeringEnabled(bool /*enabled*/) {}
 };
 
