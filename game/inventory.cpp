@@ -232,8 +232,12 @@ void CInventory::RemoveItem(const std::shared_ptr<CItem>& item) {
         return;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     if (item == GetSelectedItem()) {
+        ClearDragInputFilter();
         selectedItem_.reset();
         sourceSlot_.reset();
+        // The cursor and the drag panel let the item go; not through the override, which
+        // stands for the whole display of the carried item.
+        CInventory::SetDraggedItemVisible(false);
         if (IGameHud* hud = GetGameHud()) {
             hud->HideCursorText();
             hud->SetContextObject(nullptr);

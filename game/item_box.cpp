@@ -47,11 +47,9 @@ std::shared_ptr<ICursor> CursorService() {
     return core != nullptr ? core->GetCursor() : nullptr;
 }
 
-// The reference holds exactly this object; compares GUIDs before it resolves anything.
+// The reference resolves to exactly this object.
 bool Holds(const reference_ptr<CItem>& reference, const CItem& item) {
-    if (reference.IsNull() || !GuidEquals(reference.GetGuid(), item.GetGuid()))
-        return false;
-    return reference.Lock().get() == &item;
+    return !reference.IsNull() && reference.Lock().get() == &item;
 }
 
 // Where a non-collectable item was taken from in the scene.

@@ -135,6 +135,18 @@ TEST_F(ItemBoxInputRoadTest, ATapOnTheSlotTakesTheCoinAndATapOnTheBoxPutsItIn) {
     EXPECT_FALSE(coin->IsCollectable());
     EXPECT_EQ(cursor->layers.count(CInventory::kCarriedCursorLayer), 0u);
     EXPECT_EQ(input_->GetWidgetsInputManager()->GetFilter().GetActiveFilterName(), "NO FILTER");
+
+    // A click on the full box gives the coin back onto the cursor; let go over the empty slot,
+    // it cannot go into the bar any more and returns to the box.
+    LogEvent(box, "Item Removed");
+    Click(440, 230);
+    EXPECT_EQ(TakeLog(), Log{"Item Removed"});
+    EXPECT_EQ(bar->GetSelectedItem(), coin);
+    EXPECT_EQ(box->GetInsertedItem(), nullptr);
+    Click(132, 532);
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
+    EXPECT_EQ(box->GetInsertedItem(), coin);
+    EXPECT_EQ(slot->GetItem(), nullptr);
 }
 
 } // namespace
