@@ -188,6 +188,8 @@ protected:
     // The common end of a carry over the scene: the carried item used on the target, then
     // the target's "OnClick". Answers whether the use was judged good.
     bool HandOverTo(const std::shared_ptr<CHierarchyObject>& target);
+    // The end of a tap-carry: the carried item used on the object under the release point.
+    void EndGrab(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget);
 
     reference_ptr<CHierarchyObject> itemPanel_;
     bool showOnCollect_ = true;

@@ -604,6 +604,15 @@ void CInventory::ItemGrabUpdate(SGrabGestureEventInfo& gesture, const std::share
 
 void CInventory::ItemGrabEnd(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget) {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    EndGrab(gesture, widget);
+    // The input manager leaves a grabbed object of the tree out of the hit test when its grab
+    // ends; the slot or box the item came from takes input again.
+    if (!gesture.keepGrabbing && widget)
+        if (IActiveWidgetsFilter* filter = WidgetFilter())
+            filter->IncludeWidget(widget.get());
+}
+
+void CInventory::EndGrab(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget) {
     if (IGameHud* hud = GetGameHud()) {
         hud->SetContextObject(nullptr);
         hud->HideCursorText();

@@ -279,11 +279,12 @@ void CInputEventsProxy::DispatchGrab(IWidgetInput& input, SGrabGestureEventInfo&
                 target->dropHover = false;
             }
             if (!event.keepGrabbing) {
-                // An object that marks itself keeps its group; every grabbed object comes back
-                // into the hit test once its grab is over, as after a drag.
-                if (widget && (widget->GetFlags() & 1u) == 0 && event.renderGroup >= 0)
-                    RestoreRenderGroup();
-                Include();
+                // An object that marks itself keeps its group and stays out of the hit test.
+                if (widget && (widget->GetFlags() & 1u) == 0) {
+                    if (event.renderGroup >= 0)
+                        RestoreRenderGroup();
+                    Include();
+                }
                 active[kind] = false;
             }
         }
