@@ -3,6 +3,7 @@
 // here; a tracking service overrides the ones it sends. Without a reporter nothing is
 // reported.
 #include <cstdint>
+#include <string>
 
 namespace Velto {
 
@@ -15,6 +16,9 @@ public:
     virtual void ReportVoiceoversEnabledChanged(bool /*enabled*/) {}
     // "lefthandedmodechanged"
     virtual void ReportLeftHandedModeChanged(bool /*enabled*/) {}
+    // "itemgooduse": the item's full path, the hierarchy's name and its running time.
+    virtual void ReportItemGoodUse(const std::string& /*itemPath*/, const std::string& /*hierarchyName*/,
+                                   std::int32_t /*milliseconds*/) {}
 };
 
 } // namespace Velto

@@ -265,3 +265,13 @@ convert -size 480x360 xc:'#F2E2B6' -fill none -stroke '#8C6A3A' -strokewidth 8 -
   -fill '#E07A5F' -draw 'circle 140,220 140,206' \
   -depth 8 -strip -define png:exclude-chunks=date,time map.png
 convert map.png -resize 96x72 -depth 8 -strip -define png:exclude-chunks=date,time map_thumb.png
+
+# The hall's two item boxes: a stone pedestal, 96 x 64, that takes the coin on its top, and a
+# brass keyhole plate, 48 x 64, that takes only a key.
+convert -size 96x64 xc:none -fill '#8D8D8D' -stroke '#4A4A4A' -strokewidth 3 \
+  -draw 'rectangle 4,8 91,20' -draw 'rectangle 20,20 75,52' -draw 'rectangle 10,52 85,61' \
+  -depth 8 -strip -define png:exclude-chunks=date,time pedestal.png
+convert -size 48x64 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 45,61 10,10' -stroke none -fill '#2B2D42' -draw 'circle 24,24 24,16' \
+  -draw 'polygon 20,28 28,28 31,50 17,50' \
+  -depth 8 -strip -define png:exclude-chunks=date,time keyhole.png

@@ -19,6 +19,9 @@
 #include "game/key_trigger.h"
 #include "game/level_actions.h"
 #include "game/item.h"
+#include "game/item_box.h"
+#include "game/item_logic_settings.h"
+#include "game/grabbed_item_icon.h"
 #include "game/inventory_slot.h"
 #include "game/item_flight.h"
 #include "game/item_object.h"
@@ -157,6 +160,10 @@ void RegisterGameClasses() {
     CSlotBase::StaticClassInfo();
     CInventorySlot::StaticClassInfo();
     CItemFlight::StaticClassInfo();
+    // Item boxes, the item logic settings and the place of the carried item.
+    CItemBox::StaticClassInfo();
+    CItemLogicSettings::StaticClassInfo();
+    CGrabbedItemIcon::StaticClassInfo();
     // The bar's handles and the small trigger objects.
     CInventoryGrabWidget::StaticClassInfo();
     CNoInputButton::StaticClassInfo();

@@ -1,6 +1,7 @@
 #include "game/game_object.h"
 
 #include "game/game_services.h"
+#include "game/inventory.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
@@ -84,9 +85,12 @@ void CGameObject::ApplyItem(const std::shared_ptr<CHierarchyObject>& object) {
         MouseClick(0, vec2{0.0f, 0.0f});
         return;
     }
-    // Without an inventory there is nothing to use the item with.
+    // An installed inventory service takes the use; otherwise the game's inventory. Without
+    // either there is nothing to use the item with.
     if (IInventoryService* inventory = GetInventoryService())
         inventory->UseItemOnObject(object, GetSelf());
+    else if (const std::shared_ptr<CInventory> game = CInventory::GetInstance())
+        game->UseItemOnObject(object, GetSelf());
 }
 
 bool CGameObject::TryUseItem(const std::shared_ptr<CHierarchyObject>& instance) {

@@ -199,35 +199,16 @@ void CInventory::StartCollectFlight(const std::shared_ptr<CItem>& item, const st
     flight->Start();
 }
 
-void CInventory::DropItem(bool, bool) {}
-void CInventory::SelectItem(const std::shared_ptr<CItem>&) {}
 void CInventory::StartPanelFlight(const std::shared_ptr<CItem>&, const std::shared_ptr<CHierarchyObject>&) {}
 void CInventory::StartDropAnimation(const std::shared_ptr<CItem>&) {}
 void CInventory::StartReturnToMapFlight(const std::shared_ptr<CItem>&) {}
-void CInventory::UseItemOnObject(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&) {}
-std::shared_ptr<CItem> CInventory::ReleaseCarriedItem() { return nullptr; }
-bool CInventory::CarryItem(const std::shared_ptr<CItem>&) { return false; }
-bool CInventory::PutDownCarriedItem(const std::shared_ptr<CItem>&) { return false; }
 void CInventory::RelayoutSlots() {}
-void CInventory::ShowItem(const std::shared_ptr<CItem>&) {}
 bool CInventory::OverrideDragUse(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::OverrideTapUse(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::OverrideTapSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::OverrideDragSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
-bool CInventory::FinishUse(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CItem>&) { return false; }
 std::shared_ptr<CHierarchyObject> CInventory::GetItemPanel() const { return itemPanel_.Lock(); }
 void CInventory::PresentInItemPanel(const std::shared_ptr<CItem>&, const ItemEventRecord&) {}
-void CInventory::SetDraggedItemVisible(bool) {}
-void CInventory::ItemDragStart(SDragGestureEventInfo&, const std::shared_ptr<CWidget>&,
-                               const std::shared_ptr<CItem>&) {}
-void CInventory::ItemDragUpdate(SDragGestureEventInfo&) {}
-void CInventory::ItemDragEnd(SDragGestureEventInfo&) {}
-void CInventory::ItemDragCancel(SDragGestureEventInfo&) {}
-void CInventory::ItemGrabStart(SGrabGestureEventInfo&, const std::shared_ptr<CWidget>&,
-                               const std::shared_ptr<CItem>&) {}
-void CInventory::ItemGrabUpdate(SGrabGestureEventInfo&, const std::shared_ptr<CWidget>&) {}
-void CInventory::ItemGrabEnd(SGrabGestureEventInfo&, const std::shared_ptr<CWidget>&) {}
-void CInventory::ItemGrabCancel(SGrabGestureEventInfo&) {}
 bool CInventory::HasFlyingSlotItem() const {
     return std::any_of(slots_.begin(), slots_.end(), [](const auto& slot) {
         const std::shared_ptr<CInventorySlot> held = AsInventorySlot(slot);
@@ -251,8 +232,12 @@ void CInventory::RemoveItem(const std::shared_ptr<CItem>& item) {
         return;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     if (item == GetSelectedItem()) {
+        ClearDragInputFilter();
         selectedItem_.reset();
         sourceSlot_.reset();
+        // The cursor and the drag panel let the item go; not through the override, which
+        // stands for the whole display of the carried item.
+        CInventory::SetDraggedItemVisible(false);
         if (IGameHud* hud = GetGameHud()) {
             hud->HideCursorText();
             hud->SetContextObject(nullptr);

@@ -19,6 +19,21 @@ struct ItemEventRecord;
 struct SGestureEventInfo;
 struct SGrabGestureEventInfo;
 
+// The notice a judged use posts to the call queue: kind 6, the code (1024 a good use, 1280 a
+// refused one) and 7, with the item.
+struct SUseNotice {
+    static constexpr std::int32_t kGoodUse = 1024;
+    static constexpr std::int32_t kRefusedUse = 1280;
+
+    std::int32_t kind = 6;
+    std::int32_t code = kRefusedUse;
+    std::int32_t flags = 7;
+};
+
+// The vector divided by the product of the scales of the object and all its 2D ancestors;
+// with a zero in that product, the product times the vector.
+vec2 ScaleToLocal(const CHierarchyObject2D& object, const vec2& vector);
+
 class CInventory : public CInventoryBase, public IInventoryTarget {
 public:
     CInventory();
@@ -66,8 +81,43 @@ public:
     // Judges and reports a use; true for a good use.
     virtual bool FinishUse(const std::shared_ptr<CHierarchyObject>& target, const std::shared_ptr<CItem>& item);
 
+    // The level of the widget input filter that carrying an item sets.
+    static constexpr std::int32_t kCarryFilterLevel = 3;
+    // The cursor layer that shows a carried item as the cursor image.
+    static constexpr std::int32_t kCarriedCursorLayer = 12;
+    static constexpr const char* kDragPanelName = "drag_item_panel";
+
     // Script "DropSelected".
     void DropSelectedItem();
+    // Back into the bar or to its owner without the drop animation.
+    void ReleaseSelectedItem() { DropItem(true, false); }
+    // At once, keeping the pointer capture; nothing while nothing is carried.
+    void DropSelectedItemNow();
+    void SetSelectedItem(const std::shared_ptr<CItem>& item) { selectedItem_ = item; }
+    // Where the carried item is drawn, by selection mode.
+    vec2 GetDragPosition() const;
+    void EnsureDragPanel();
+    const std::shared_ptr<CPanel>& GetDragPanel() const { return dragPanel_; }
+    std::shared_ptr<CWidget> GetHighlightedDragWidget() const { return highlightedDragWidget_.lock(); }
+    // The carried item follows a drag.
+    void UpdateDragPanel(SGestureEventInfo& gesture);
+    // Carrying mode of the widget input filter on and off.
+    void SetDragInputFilter();
+    void ClearDragInputFilter();
+    // A drag ended: the carried item is used on the drop target.
+    void UseSelectedItemAtPoint(SDragGestureEventInfo& gesture);
+    // Cheat: every item the scene's item conditions and use actions name, into the bar.
+    void CollectAllReferencedItems();
+    // The item can no longer be in the bar: it leaves its slot (a carried one stays carried).
+    void MakeNonCollectable(const std::shared_ptr<CItem>& item);
+    std::shared_ptr<CHierarchyObject> GetParticle() const { return particle_.Lock(); }
+    // The absolute positions; (512, 384) when unset or gone.
+    vec2 GetPausePosition() const;
+    vec2 GetPanelStartPosition() const;
+    void SetSelectionMode(std::int32_t mode) { selectionMode_ = mode; }
+    // The last use notice that ran from the call queue.
+    const SUseNotice& GetLastUseNotice() const { return lastUseNotice_; }
+    std::shared_ptr<CItem> GetLastUseNoticeItem() const { return lastUseNoticeItem_.lock(); }
     // Script "OnDropAnimEnded": a drop animation ended.
     void OnDropAnimEnded();
     float GetItemDragTimeOverZoomSwitcher() const { return dragTimeOverZoomSwitcher_; }
@@ -110,6 +160,7 @@ public:
     void StopAnimations() override;
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void OnCreated(bool createdWhileLoading) override;
+    void Update(float seconds) override;
 
     // The item leaves the inventory: a carried item leaves the cursor, one copy is used up
     // and the slots close up. Nothing for an empty pointer.
@@ -132,6 +183,13 @@ public:
 protected:
     // The first empty slot in strip order, else a new one; empty when none can be made.
     std::shared_ptr<CInventorySlot> FindFreeSlot();
+    // Queued by FinishUse.
+    void OnUseNotice(SUseNotice notice, std::shared_ptr<CItem> item);
+    // The common end of a carry over the scene: the carried item used on the target, then
+    // the target's "OnClick". Answers whether the use was judged good.
+    bool HandOverTo(const std::shared_ptr<CHierarchyObject>& target);
+    // The end of a tap-carry: the carried item used on the object under the release point.
+    void EndGrab(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget);
 
     reference_ptr<CHierarchyObject> itemPanel_;
     bool showOnCollect_ = true;
@@ -155,6 +213,8 @@ protected:
     float badDragTimeOverZoomSwitcher_ = 1.33f;
     bool highlightOverActiveElement_ = true;
     std::weak_ptr<CWidget> highlightedDragWidget_;
+    SUseNotice lastUseNotice_;
+    std::weak_ptr<CItem> lastUseNoticeItem_;
 };
 
 } // namespace Velto

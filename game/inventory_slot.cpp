@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/matrix4.h"
+#include "input/gesture_event_info.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -52,9 +53,28 @@ CInventorySlot::CInventorySlot() = default;
 
 CInventorySlot::~CInventorySlot() = default;
 
-void CInventorySlot::UseObject(std::shared_ptr<CHierarchyObject>) {}
+void CInventorySlot::UseObject(std::shared_ptr<CHierarchyObject>) {
+    const std::shared_ptr<CItem> item = GetItem();
+    const std::shared_ptr<CInventory> inventory = GetInventory();
+    if (!item || !item->IsShownInSlot() || !inventory || inventory->HasSelectedItem())
+        return;
+    inventory->SelectItem(item);
+    if (IGameHud* hud = GetGameHud())
+        hud->HideCursorTextEx(false);
+}
 
-void CInventorySlot::UseOnObject(std::shared_ptr<CHierarchyObject>) {}
+void CInventorySlot::UseOnObject(std::shared_ptr<CHierarchyObject> used) {
+    const std::shared_ptr<CInventory> inventory = GetInventory();
+    if (!used || !inventory)
+        return;
+    const std::shared_ptr<CItem> held = GetItem();
+    if (held && held != used && !held->IsShownInSlot())
+        return;
+    if (!held || held == used)
+        inventory->DropItem(false, false);
+    else if (inventory->GetState() == 1)
+        inventory->SelectItem(held);
+}
 
 std::shared_ptr<CInventory> CInventorySlot::GetInventory() const { return DynamicCast<CInventory>(ownerBar_.lock()); }
 
@@ -236,9 +256,45 @@ void CInventorySlot::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
     kinds.insert(0);
 }
 
-void CInventorySlot::DragUpdate(SDragGestureEventInfo&) {}
+void CInventorySlot::DragStart(SDragGestureEventInfo& info) {
+    if (const std::shared_ptr<CInventory> inventory = GetInventory())
+        inventory->ItemDragStart(info, std::static_pointer_cast<CWidget>(GetSelf()), GetItem());
+}
 
-void CInventorySlot::GrabCancel(SGrabGestureEventInfo&) {}
+void CInventorySlot::DragUpdate(SDragGestureEventInfo& info) {
+    if (const std::shared_ptr<CInventory> inventory = GetInventory())
+        inventory->UpdateDragPanel(info);
+}
+
+void CInventorySlot::DragEnd(SDragGestureEventInfo& info) {
+    if (const std::shared_ptr<CInventory> inventory = GetInventory())
+        inventory->ItemDragEnd(info);
+}
+
+void CInventorySlot::DragCancel(SDragGestureEventInfo& info) {
+    if (const std::shared_ptr<CInventory> inventory = GetInventory())
+        inventory->ItemDragCancel(info);
+}
+
+void CInventorySlot::GrabStart(SGrabGestureEventInfo& info) {
+    if (const std::shared_ptr<CInventory> inventory = GetInventory())
+        inventory->ItemGrabStart(info, std::static_pointer_cast<CWidget>(GetSelf()), GetItem());
+}
+
+void CInventorySlot::GrabUpdate(SGrabGestureEventInfo& info) {
+    if (const std::shared_ptr<CInventory> inventory = GetInventory())
+        inventory->ItemGrabUpdate(info, std::static_pointer_cast<CWidget>(GetSelf()));
+}
+
+void CInventorySlot::GrabEnd(SGrabGestureEventInfo& info) {
+    if (const std::shared_ptr<CInventory> inventory = GetInventory())
+        inventory->ItemGrabEnd(info, std::static_pointer_cast<CWidget>(GetSelf()));
+}
+
+void CInventorySlot::GrabCancel(SGrabGestureEventInfo&) {
+    if (const std::shared_ptr<CInventory> inventory = GetInventory())
+        inventory->DropSelectedItemNow();
+}
 
 bool CInventorySlot::ApplyUnknownProperty(const std::string& name, const std::string& group, const std::string& text) {
     if (group.empty() && name == "Counter margin") {

@@ -62,9 +62,15 @@ public:
     void UpdateGfxVisibility() override;
     void UpdateGfxObjects() override;
     void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
-    // A carried item follows the pointer and a cancelled grab puts it back; both come with
-    // carrying items out of the bar.
+    // The gestures go to the inventory, which carries the slot's item out of the bar. A
+    // cancelled grab puts it back at once.
+    void DragStart(SDragGestureEventInfo& info) override;
     void DragUpdate(SDragGestureEventInfo& info) override;
+    void DragEnd(SDragGestureEventInfo& info) override;
+    void DragCancel(SDragGestureEventInfo& info) override;
+    void GrabStart(SGrabGestureEventInfo& info) override;
+    void GrabUpdate(SGrabGestureEventInfo& info) override;
+    void GrabEnd(SGrabGestureEventInfo& info) override;
     void GrabCancel(SGrabGestureEventInfo& info) override;
     // Older files store "Counter margin", the horizontal inset alone.
     bool ApplyUnknownProperty(const std::string& name, const std::string& group, const std::string& text) override;

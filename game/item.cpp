@@ -1,6 +1,7 @@
 #include "game/item.h"
 
 #include "game/inventory.h"
+#include "game/item_box.h"
 #include "game/item_object.h"
 #include "game/profile_manager.h"
 #include "hierarchy/hierarchy.h"
@@ -353,8 +354,7 @@ bool CItem::IsActive() const {
         return true;
     if (objectState_ == kGone)
         return false;
-    // An item held by an active item box counts as active; the box list joins here.
-    return CGameObject::IsActive();
+    return IsItemInActiveBox(*this) || CGameObject::IsActive();
 }
 
 void CItem::OnLoaded() {

@@ -59,6 +59,8 @@ public:
     virtual void SetItemCounter(std::int32_t counter);
     virtual bool IsFlying() const { return flightsRunning_ > 0; }
     bool IsCollectable() const override { return collectable_; }
+    // "Collectable" without a notification.
+    void SetCollectable(bool collectable) { collectable_ = collectable; }
     bool IsComplete() const override;
     // The owner when it is an inventory slot.
     virtual std::shared_ptr<CHierarchyObject2D> GetInventorySlot() const;

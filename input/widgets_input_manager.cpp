@@ -386,9 +386,10 @@ void CWidgetsInputManager::CollectSequenceGestures(std::int32_t sequence, std::s
             if (const auto listener = weak.lock())
                 addKinds(listener);
     }
-    // The mouse grabs by clicking, not by the grab gesture.
-    if (mouse)
-        kinds.erase(kGestureGrab);
+    // The mouse grabs by clicking, not by the grab gesture: a widget that may be dragged as
+    // well hears the click through the tap recognizer, which turns it into the grab.
+    if (mouse && kinds.erase(kGestureGrab) != 0 && kinds.count(kGestureDrag) != 0)
+        kinds.insert(kGestureTap);
     const std::shared_ptr<CHierarchyObject> widget = target ? target->GetWidget() : nullptr;
     filter_.FilterGestures(widget.get(), kinds);
 }

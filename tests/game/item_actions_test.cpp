@@ -5,6 +5,7 @@
 #include "game/inventory.h"
 #include "game/inventory_slot.h"
 #include "game/item.h"
+#include "game/item_box.h"
 #include "game/item_object.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
@@ -621,8 +622,10 @@ TEST_F(ItemActionsTest, HandWrittenSceneUsesTheCarriedItem) {
 
 TEST_F(ItemActionsTest, InsertItemToBoxAnswersTheBox) {
     MakeInventory();
-    const auto box = Make<CItemBoxDouble>("Keyhole");
+    const auto box = Make<CItemBox>("Keyhole");
     const auto door = Make<CGameObject>("Door");
+    LogEvent(box, "Item Inserted");
+    LogEvent(box, "Unfit Item Clicked");
     const struct {
         const char* label;
         bool carried;
@@ -631,9 +634,10 @@ TEST_F(ItemActionsTest, InsertItemToBoxAnswersTheBox) {
         bool answer;
         Names log;
     } cases[] = {
-        {"from the bar", false, true, false, false, false, true, {}},
-        {"the carried item goes back into the bar first", true, true, false, false, false, true, {"drop"}},
-        {"refused", true, false, false, false, false, false, {}},
+        {"from the bar", false, true, false, false, false, true, {"Item Inserted"}},
+        {"the carried item is put down at once first", true, true, false, false, false, true,
+         {"drop at once", "Item Inserted"}},
+        {"refused", true, false, false, false, false, false, {"Unfit Item Clicked"}},
         {"no box", false, true, true, false, false, false, {}},
         {"a game object that is no box", false, true, false, true, false, false, {}},
         {"no item", false, true, false, false, true, false, {}},
@@ -643,9 +647,8 @@ TEST_F(ItemActionsTest, InsertItemToBoxAnswersTheBox) {
         const auto key = ItemInBar("Key");
         if (c.carried)
             Carry(key);
-        box->accepts = c.accepts;
-        box->calls.clear();
-        box->inserted.reset();
+        box->itemPattern = c.accepts ? "Key" : "Coin";
+        box->insertedItem = reference_ptr<CItem>();
         const auto action = MakeAction<CInsertItemToBox>("Insert");
         if (!c.noItem)
             action->item = key;
@@ -656,10 +659,10 @@ TEST_F(ItemActionsTest, InsertItemToBoxAnswersTheBox) {
         TakeLog();
         EXPECT_EQ(action->Run(), c.answer);
         EXPECT_EQ(TakeLog(), c.log);
-        const bool asked = !c.noBox && !c.notABox && !c.noItem;
-        EXPECT_EQ(box->calls, asked ? Names{c.accepts ? "insert Key" : "insert Key (refused)"} : Names{});
         EXPECT_EQ(box->GetBoxItem(), c.answer ? key : nullptr);
-        EXPECT_EQ(IsRemoved(key), c.answer) << "the box took it out of the inventory";
+        // The box took it out of the inventory: it owns the item, which the bar no longer takes.
+        EXPECT_EQ(key->GetOwnerSlot() == box, c.answer);
+        EXPECT_EQ(key->IsCollectable(), !c.answer);
         inventory->Carry(nullptr);
     }
 }

@@ -5,6 +5,7 @@
 #include "game/game_object.h"
 #include "game/inventory.h"
 #include "game/item.h"
+#include "game/item_box.h"
 #include "game/logic_object.h"
 #include "game/zoom_content.h"
 #include "io/memory_stream_reader.h"
@@ -209,7 +210,7 @@ TEST_F(ObjectConditionsTest, CompletenessOfTheTargetOrOfTheCarriedItem) {
 }
 
 TEST_F(ObjectConditionsTest, ItemBoxesAndTheirFittingItems) {
-    const auto box = Make<CItemBoxDouble>("Box");
+    const auto box = Make<CItemBox>("Box");
     const auto key = Make<CItem>("Key");
     const auto coin = Make<CItem>("Coin");
     const auto condition = MakeCondition<CItemInBoxCondition>();
@@ -221,7 +222,7 @@ TEST_F(ObjectConditionsTest, ItemBoxesAndTheirFittingItems) {
 
     condition->itemBox = box;
     EXPECT_EQ(EvaluateBothWays(*condition), kFails) << "empty box";
-    box->inserted = key;
+    box->insertedItem = key;
     EXPECT_EQ(EvaluateBothWays(*condition), kHolds);
     condition->item = coin;
     EXPECT_EQ(EvaluateBothWays(*condition), kFails);
@@ -250,7 +251,7 @@ TEST_F(ObjectConditionsTest, ItemBoxesAndTheirFittingItems) {
     }
     box->goodItemPattern = "Key";
     key->SetName("Key");
-    box->inserted.reset();
+    box->insertedItem = reference_ptr<CItem>();
     EXPECT_EQ(EvaluateBothWays(*condition), kFails) << "nothing inserted";
 }
 

@@ -6,26 +6,7 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CItemBoxDouble, CGameObject, "CItemBox", 0);
 VELTO_RTTI_CLASS(CNewObjectPanelDouble, CPanel, "CNewObjectPanel", 0);
-
-bool CItemBoxDouble::InsertItemIntoBox(const std::shared_ptr<CHierarchyObject>& item) {
-    calls.push_back("insert " + (item ? item->GetName() : std::string("(none)")) + (accepts ? "" : " (refused)"));
-    if (!accepts)
-        return false;
-    if (const SScriptInventory inventory = FindScriptInventory()) {
-        if (inventory->GetCarriedItem() == item)
-            inventory->DropCarriedItem();
-        inventory->RemoveItemFromInventory(item);
-    }
-    inserted = item;
-    return true;
-}
-
-bool CItemBoxDouble::HoldsFittingItem() const {
-    const std::shared_ptr<CHierarchyObject> item = inserted.lock();
-    return item && ItemNameFitsPattern(item->GetName(), goodItemPattern);
-}
 
 bool CNewObjectPanelDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     return classInfo->AddField(CreateReferenceField<CBaseLabel>(
@@ -33,7 +14,6 @@ bool CNewObjectPanelDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo
 }
 
 void RegisterItemTargetDoubles() {
-    CItemBoxDouble::StaticClassInfo();
     CNewObjectPanelDouble::StaticClassInfo();
 }
 

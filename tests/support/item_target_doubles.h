@@ -1,9 +1,8 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the classes of the classic
 // item system that the scripts reach through scripting/targets/inventory.h and that are not
-// built yet: the item box and the inventory's new-object panel. Registered by
+// built yet: the inventory's new-object panel. Registered by
 // RegisterItemTargetDoubles; a stand-in gives way when its real class lands.
-#include "game/game_object.h"
 #include "reflection/reference_ptr.h"
 #include "scripting/targets/inventory.h"
 #include "widgets/base_label.h"
@@ -14,25 +13,6 @@
 #include <vector>
 
 namespace Velto::Test {
-
-// "CItemBox": takes an item out of the inventory as the real box does (a carried item back
-// into the bar first) unless told to refuse.
-class CItemBoxDouble : public CGameObject, public IItemBoxTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    bool InsertItemIntoBox(const std::shared_ptr<CHierarchyObject>& item) override;
-    std::shared_ptr<CHierarchyObject> GetBoxItem() const override { return inserted.lock(); }
-    // Object names, as the real box compares them.
-    bool HoldsFittingItem() const override;
-
-    bool accepts = true;
-    std::string goodItemPattern;
-    std::weak_ptr<CHierarchyObject> inserted;
-    std::vector<std::string> calls;
-};
 
 // "CNewObjectPanel": only its "Item name label".
 class CNewObjectPanelDouble : public CPanel {
