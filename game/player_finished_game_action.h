@@ -24,8 +24,4 @@ public:
     bool enableExtras = false;
 };
 
-// The suffix of content-specific text and style names: "_SE" for 0 (main game), "_CE" for 1
-// (bonus chapter), "_Extras" for 2, empty for any other index.
-const std::string& GetEditionSuffix(std::int32_t contentIndex);
-
 } // namespace Velto

@@ -10,15 +10,17 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "scene/zoom_peers.h"
-
-#include <array>
+#include "scripting/edition_suffix.h"
 
 namespace Velto {
 
 namespace {
 
-// By suffix index; a content kind selects where the search starts.
-constexpr std::array<const char*, 4> kEditionSuffixes = {"", "_SE", "_CE", "_Extras"};
+// By suffix index: 0 the plain name, then the editions in order; a content kind selects
+// where the search starts.
+const std::string& SuffixAt(std::size_t index) {
+    return GetEditionSuffix(static_cast<std::int32_t>(index) - 1);
+}
 
 std::size_t FirstSuffixForKind(std::int32_t kind) {
     switch (kind) {
@@ -40,7 +42,7 @@ std::shared_ptr<CHierarchyObject> CProject::FindTemplate(const std::string& name
         return nullptr;
     for (std::size_t index = FirstSuffixForKind(kind) + 1; index-- > 0;) {
         if (std::shared_ptr<CHierarchyObject> found =
-                templatesHierarchy_->FindObjectByPath(name + kEditionSuffixes[index]))
+                templatesHierarchy_->FindObjectByPath(name + SuffixAt(index)))
             return found;
     }
     return nullptr;

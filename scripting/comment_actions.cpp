@@ -6,6 +6,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
+#include "scripting/edition_suffix.h"
 #include "scripting/targets/hud.h"
 #include "scripting/targets/project.h"
 #include "widgets/comment_label.h"
@@ -29,12 +30,6 @@ const std::string kComment = "Comment";
 const std::string kExpertComment = "Expert Comment";
 const std::string kPlayVoiceoverText = "Defines whether voiceover will be played when this comment is invoked ";
 const std::string kStopVoiceText = "Defines whether voiceover will be stopped when location is changed";
-
-// The same text suffixes the content-specific styles of the game use.
-const std::string& ContentSuffix(std::int32_t contentIndex) {
-    static const std::string* const suffixes = new std::string[4]{"_SE", "_CE", "_Extras", ""};
-    return contentIndex >= 0 && contentIndex <= 2 ? suffixes[contentIndex] : suffixes[3];
-}
 
 bool IsNoColor(const color& value) {
     return value.r == 0.0f && value.g == 0.0f && value.b == 0.0f && value.a == 0.0f;
@@ -181,7 +176,7 @@ bool CInvokeCommentAction::CollectPropertyValues(const std::string& propertyName
     if (const ICommentPresetTarget* preset = FindPreset(minorCommentType, held))
         list.push_back(preset->GetPresetFontName());
     else
-        list.push_back("BlackBar" + ContentSuffix(index));
+        list.push_back("BlackBar" + GetEditionSuffix(index));
     return true;
 }
 

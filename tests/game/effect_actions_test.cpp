@@ -409,54 +409,51 @@ TEST_F(EffectActionsTest, HandWrittenSceneRunsItsActions) {
 }
 
 const ActionSurface kSurfaces[] = {
-    {"CPlayFXAction", "CActionLogic", {{"Particle", "Target ParticleEffect to be played by this action.", "", ""}}},
+    {"CPlayFXAction", "CActionLogic", {{"Particle", "Target ParticleEffect to be played by this action.", 0, 0, "", ""}}},
     {"CStopFXAction", "CActionLogic",
-     {{"Particle", "Select a ParticleEffect to be stopped by this action.", "", ""},
+     {{"Particle", "Select a ParticleEffect to be stopped by this action.", 0, 0, "", ""},
       {"Stop only emitters",
        "When selected, only particle emitters will be stopped. Already generated particles will remain in the game "
        "until they expire.",
-       "0", "1"}}},
+       0, 0, "0", "1"}}},
     {"CCollapseFXAction", "CActionLogic",
-     {{"Particle", "Target ParticleEffect to collapse by this action.", "", ""},
-      {"Reference Point Object", "Collapse effect center point (pivot position will be used)", "", ""},
-      {"Collapse Effect Duration", "Duration of effect (seconds)", "1", "0.25"},
-      {"Particle Lifetime To Set", "Lifetime of particles to set (seconds)", "1", "3.5"}}},
+     {{"Particle", "Target ParticleEffect to collapse by this action.", 0, 0, "", ""},
+      {"Reference Point Object", "Collapse effect center point (pivot position will be used)", 0, 0, "", ""},
+      {"Collapse Effect Duration", "Duration of effect (seconds)", 0, 0, "1", "0.25"},
+      {"Particle Lifetime To Set", "Lifetime of particles to set (seconds)", 0, 0, "1", "3.5"}}},
     {"CTriggerWaverAction", "CActionLogic",
-     {{"Waver", "", "", ""},
-      {"Activate", "", "1", "0"},
-      {"Change Amplitude", "", "0", "1"},
-      {"Change Frequency", "", "0", "1"},
-      {"Clear waver changes", "", "0", "1"},
-      {"Amplitude", "", "0", "4.5"},
-      {"Frequency", "", "0", "0.75"},
-      {"Change Time", "", "0", "2"},
-      {"Change Delay", "", "0", "0.5"}}},
+     {{"Waver", "", 0, 0, "", ""},
+      {"Activate", "", 0, 0, "1", "0"},
+      {"Change Amplitude", "", 0, 0, "0", "1"},
+      {"Change Frequency", "", 0, 0, "0", "1"},
+      {"Clear waver changes", "", 0, 0, "0", "1"},
+      {"Amplitude", "", 0, 0, "0", "4.5"},
+      {"Frequency", "", 0, 0, "0", "0.75"},
+      {"Change Time", "", 0, 0, "0", "2"},
+      {"Change Delay", "", 0, 0, "0", "0.5"}}},
     {"CTriggerFaderAction", "CActionLogic",
-     {{"Activate", "", "1", "0"},
-      {"Fader", "", "", ""},
-      {"Set Damping", "", "0", "1"},
-      {"Damping Time", "", "0", "1.5"},
-      {"Set Fade", "", "0", "1"},
-      {"Minimum Fade", "", "0", "0.1"},
-      {"Maximum Fade", "", "0", "0.6"}}},
+     {{"Activate", "", 0, 0, "1", "0"},
+      {"Fader", "", 0, 0, "", ""},
+      {"Set Damping", "", 0, 0, "0", "1"},
+      {"Damping Time", "", 0, 0, "0", "1.5"},
+      {"Set Fade", "", 0, 0, "0", "1"},
+      {"Minimum Fade", "", 0, 0, "0", "0.1"},
+      {"Maximum Fade", "", 0, 0, "0", "0.6"}}},
     {"CForceImpulseAction", "CActionLogic",
-     {{"Target", "The force will be applied to target PhysicsObject.", "", ""},
-      {"Randomize value", "Toggles randomization of the impulse force vector value.", "0", "1"},
-      {"Min value", "Lower bound of the random force value.", "10000", "5"},
-      {"Max value", "Upper bound of the random force value.", "100000", "50"},
-      {"Value", "Fixed value of the generated impulse.", "100000", "25"},
-      {"Randomize direction", "Toggles randomization of the impulse force vector direction.", "0", "1"},
-      {"Direction", "Direction vector of the generated impulse.", "0:0", "1:-2"}}},
+     {{"Target", "The force will be applied to target PhysicsObject.", 0, 0, "", ""},
+      {"Randomize value", "Toggles randomization of the impulse force vector value.", 0, 0, "0", "1"},
+      {"Min value", "Lower bound of the random force value.", 0, 0, "10000", "5"},
+      {"Max value", "Upper bound of the random force value.", 0, 0, "100000", "50"},
+      {"Value", "Fixed value of the generated impulse.", 0, 0, "100000", "25"},
+      {"Randomize direction", "Toggles randomization of the impulse force vector direction.", 0, 0, "0", "1"},
+      {"Direction", "Direction vector of the generated impulse.", 0, 0, "0:0", "1:-2"}}},
     {"CChangeClothParams", "CActionLogic",
-     {{"Target", "", "", ""}, {"Points Description Relative", "", "", "0:0;1:0;1:1"}}},
+     {{"Target", "", 0, 0, "", ""}, {"Points Description Relative", "", 0, 0, "", "0:0;1:0;1:1"}}},
 };
 
 TEST_F(EffectActionsTest, EachClassRoundTripsThroughBothObjectForms) {
-    // Named by the references; never an object of either hierarchy.
-    const KYVE_GUID named = Make<CPanel>("Named")->GetGuid();
-    hierarchy->DeleteObjectByGuid(named);
     for (const ActionSurface& surface : kSurfaces)
-        ExpectActionSurface(surface, named);
+        ExpectActionSurface(surface);
 }
 
 } // namespace

@@ -242,18 +242,15 @@ TEST_F(HighlightActionsTest, SpotActionNeedsTheSpotItsWidgetAndAFlight) {
 
 const ActionSurface kSurfaces[] = {
     {"CInvokeHLAction", "CActionLogic",
-     {{"Highlight", "Target Highlight object to be shown by this action.", "", ""}}},
+     {{"Highlight", "Target Highlight object to be shown by this action.", 0, 0, "", ""}}},
     {"CCloseHLAction", "CActionLogic",
-     {{"Highlight", "Target Highlight object to be closed by this action.", "", ""}}},
-    {"CMoveHLSpotAction", "CFlyToAction", {{"Highlight spot", "", "", ""}, {"Target radius", "", "-1", "50"}}},
+     {{"Highlight", "Target Highlight object to be closed by this action.", 0, 0, "", ""}}},
+    {"CMoveHLSpotAction", "CFlyToAction", {{"Highlight spot", "", 0, 0, "", ""}, {"Target radius", "", 0, 0, "-1", "50"}}},
 };
 
 TEST_F(HighlightActionsTest, EachClassRoundTripsThroughBothObjectForms) {
-    // Named by the references; never an object of either hierarchy.
-    const KYVE_GUID named = Make<CPanel>("Named")->GetGuid();
-    hierarchy->DeleteObjectByGuid(named);
     for (const ActionSurface& surface : kSurfaces)
-        ExpectActionSurface(surface, named);
+        ExpectActionSurface(surface);
 
     // The spot action keeps the flight's properties and takes the widget's two events.
     const auto spotAction = Make<CMoveHLSpotAction>("Spot action");

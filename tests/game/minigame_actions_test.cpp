@@ -179,18 +179,15 @@ TEST_F(MinigameActionsTest, ResetFallsBackToTheOwnerMinigame) {
 }
 
 const ActionSurface kSurfaces[] = {
-    {"CStartMGAction", "CActionLogic", {{"Minigame", "Select a Minigame to be started by this action.", "", ""}}},
-    {"CResetMGAction", "CActionLogic", {{"Minigame", "", "", ""}}},
-    {"CFinishMinigameAction", "CActionLogic", {{"Target", "", "", ""}}},
-    {"CStartNextMgStageAction", "CActionLogic", {{"Stage minigame", "", "", ""}}},
+    {"CStartMGAction", "CActionLogic", {{"Minigame", "Select a Minigame to be started by this action.", 0, 0, "", ""}}},
+    {"CResetMGAction", "CActionLogic", {{"Minigame", "", 0, 0, "", ""}}},
+    {"CFinishMinigameAction", "CActionLogic", {{"Target", "", 0, 0, "", ""}}},
+    {"CStartNextMgStageAction", "CActionLogic", {{"Stage minigame", "", 0, 0, "", ""}}},
 };
 
 TEST_F(MinigameActionsTest, EachClassRoundTripsThroughBothObjectForms) {
-    // Named by the references; never an object of either hierarchy.
-    const KYVE_GUID named = Make<CPanel>("Named")->GetGuid();
-    hierarchy->DeleteObjectByGuid(named);
     for (const ActionSurface& surface : kSurfaces)
-        ExpectActionSurface(surface, named);
+        ExpectActionSurface(surface);
 }
 
 } // namespace

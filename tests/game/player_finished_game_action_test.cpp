@@ -8,6 +8,7 @@
 #include "game/project_zoom_fixture.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "reflection/rtti_system.h"
+#include "scripting/edition_suffix.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "reflection/field_property.h"
 #include "scripting/comment_actions.h"
 #include "script_targets_fixture.h"
-#include "action_surface.h"
+#include "support/action_surface.h"
 #include "widgets/comment_label.h"
 #include "widgets/label.h"
 #include "widgets/label_typing_effect.h"

@@ -10,7 +10,7 @@
 #include "scripting/hud_actions.h"
 #include "widgets/label.h"
 #include "script_targets_fixture.h"
-#include "action_surface.h"
+#include "support/action_surface.h"
 
 #include <string>
 #include <utility>
