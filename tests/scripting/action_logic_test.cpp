@@ -1,3 +1,4 @@
+#include "game/logic_object.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/script_hook.h"
 #include "reflection/class_field.h"
@@ -19,7 +20,6 @@ VELTO_RTTI_CLASS(CLoggingCondition, CCondition, "CTestLoggingCondition", 0);
 VELTO_RTTI_CLASS(CLoggingAction, CActionLogic, "CTestLoggingAction", 0);
 VELTO_RTTI_CLASS(CHiddenCondition, CCondition, "CTestHiddenCondition", kClassHiddenFromDropDown);
 VELTO_RTTI_CLASS(CUnderHiddenCondition, CHiddenCondition, "CTestUnderHiddenCondition", 0);
-VELTO_RTTI_CLASS(CLogicObjectStandIn, CWidget, "CLogicObject", 0);
 
 std::vector<std::string>& ScriptCallLog() {
     static std::vector<std::string> log;
@@ -222,7 +222,7 @@ TEST_F(ActionLogicTest, ProbeNeverExecutesAndAnswersAtOnceOnceProgressIsFound) {
 }
 
 TEST_F(ActionLogicTest, OwnerIsTheNearestLogicObjectUpToTheFirstOtherWidget) {
-    const auto logic = MakeOf<CLogicObjectStandIn>("Logic");
+    const auto logic = MakeOf<CLogicObject>("Logic");
     const auto direct = MakeOf<CLoggingAction>("Direct", logic);
     const auto plainGroup = Make("OnClick", logic);
     const auto throughPlain = MakeOf<CLoggingAction>("ThroughPlain", plainGroup);
@@ -248,7 +248,7 @@ TEST_F(ActionLogicTest, OwnerIsTheNearestLogicObjectUpToTheFirstOtherWidget) {
 }
 
 TEST_F(ActionLogicTest, TargetResolvesToALiveWidgetOnly) {
-    const auto logic = MakeOf<CLogicObjectStandIn>("Logic");
+    const auto logic = MakeOf<CLogicObject>("Logic");
     const auto action = MakeOf<CLoggingAction>("Show", logic);
     const auto button = MakeOf<CWidget>("Button");
     const auto plain = Make("Plain");
@@ -320,7 +320,7 @@ TEST_F(ActionLogicTest, EventGroupsRunRealActionsThroughTheInstalledHook) {
     RegisterScriptingClasses();
     EXPECT_EQ(GetScriptHook(), &GetScriptRunner());
 
-    const auto logic = MakeOf<CLogicObjectStandIn>("Door");
+    const auto logic = MakeOf<CLogicObject>("Door");
     const auto holder = Make("OnClick", logic);
     const auto blocked = MakeOf<CLoggingAction>("Blocked", holder);
     MakeCondition("Conditions_no", blocked, false);

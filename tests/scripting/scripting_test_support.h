@@ -1,8 +1,7 @@
 #pragma once
 // The scripting suites' fixture and classes: an action and a condition whose
-// answers a test sets and which log what they are asked, and a stand-in for
-// the logic object over the real widget, registered as "CLogicObject".
-// Registered in action_logic_test.cpp.
+// answers a test sets and which log what they are asked. Registered in
+// action_logic_test.cpp, which uses the game's real logic object.
 #include "hierarchy/hierarchy_test_support.h"
 #include "reflection/rtti_cast.h"
 #include "scripting/action_logic.h"
@@ -72,13 +71,6 @@ public:
     bool probes = false;
 };
 
-// The widget's "OnClick" action group is its own.
-class CLogicObjectStandIn : public CWidget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-};
 
 class ScriptingFixture : public HierarchyFixture {
 protected:
