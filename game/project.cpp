@@ -110,6 +110,13 @@ void CProject::StartAutoPlay() {
     autoPlayStopAfterStep_ = true;
 }
 
+bool CProject::StartFastForward(const std::shared_ptr<CHierarchyObject>& action, bool withResources) {
+    fastForwardAction_ = action;
+    autoPlay_ = true;
+    renderWhileAutoPlaying_ = withResources;
+    return true;
+}
+
 std::shared_ptr<CHierarchyObject> CProject::FindInputTarget(const vec2&, bool, bool&) { return nullptr; }
 
 void CProject::QueryRenderToBitmap() {}

@@ -93,6 +93,11 @@ public:
     virtual void SetHierarchyOption(std::uint8_t option) { hierarchyOption_ = option; }
     virtual bool IsAutoPlaying() const { return autoPlay_; }
     virtual void StartAutoPlay();
+    // Keeps the fast-forward action weakly (its stop conditions end the mode) and turns
+    // auto-play on; true.
+    bool StartFastForward(const std::shared_ptr<CHierarchyObject>& action, bool withResources) override;
+    std::shared_ptr<CHierarchyObject> GetFastForwardAction() const { return fastForwardAction_.lock(); }
+    bool IsRenderingWhileAutoPlaying() const { return renderWhileAutoPlaying_; }
     bool IsInMainMenu() const override { return inMainMenu_; }
 
     std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
@@ -221,7 +226,7 @@ public:
     void ReleaseDialogEffects();
     // The first object of the class in the dialog hierarchy of the current content's type,
     // else of the lower types down to 0; empty when none is found or it is no dialog.
-    std::shared_ptr<CHierarchyObject> FindDialogForContent(const std::string& className) const;
+    std::shared_ptr<CHierarchyObject> FindDialogForContent(const std::string& className) const override;
     std::shared_ptr<CHierarchyObject> FindInGameMenuDialog() const;
     void ShowBadScreenSizeInfo();
     // Every open dialog of the current scene, cancelled, without fade.
@@ -369,7 +374,7 @@ public:
     float GetRenderToBitmapCountdown() const { return renderToBitmapCountdown_; }
     std::shared_ptr<CHierarchyObject> GetGameContent() const { return currentGameContent_; }
     // The current content's "Content Type", kNoGameContent without one.
-    int GetGameContentType() const;
+    int GetGameContentType() const override;
     // The current content's play time in milliseconds, 0 without one.
     std::uint32_t GetGameContentValue() const;
     IVeltoApp* GetApplication() const { return application_; }
@@ -386,7 +391,7 @@ public:
     // Shown by F6 while the cheat flag is on; empty otherwise.
     std::shared_ptr<IGfxChart2D> GetDeveloperChart() const { return developerChart_; }
     // Only while no game content is current.
-    void RequestPlay(const std::shared_ptr<CHierarchyObject>& node);
+    void RequestPlay(const std::shared_ptr<CHierarchyObject>& node) override;
     bool IsPlayRequested() const { return playRequest_; }
     // The current node inside a game content: the game is brought to where it can resume
     // and saved; then the profiles.
@@ -565,6 +570,7 @@ private:
     bool autoPlay_ = false;
     bool autoPlayStopAfterStep_ = false;
     bool renderWhileAutoPlaying_ = true;
+    std::weak_ptr<CHierarchyObject> fastForwardAction_;
     int autoPlayFailures_ = 0;
     std::uint8_t hierarchyOption_ = 0;
     bool tagFlag_ = false;

@@ -6,10 +6,12 @@
 #include "scripting/call_function_action.h"
 #include "scripting/change_property_actions.h"
 #include "scripting/condition.h"
+#include "scripting/copy_out_actions.h"
 #include "scripting/custom_action.h"
 #include "scripting/custom_condition.h"
 #include "scripting/delay_action.h"
 #include "scripting/fly_actions.h"
+#include "scripting/game_flow_actions.h"
 #include "scripting/game_state_conditions.h"
 #include "scripting/group_action.h"
 #include "scripting/group_condition.h"
@@ -105,6 +107,17 @@ void RegisterScriptingClasses() {
     CBlockInventoryAction::StaticClassInfo();
     CFreezeInventoryAction::StaticClassInfo();
     CSetInventoryAutoHidingAction::StaticClassInfo();
+    // Game flow and copying out.
+    CPlayGameAction::StaticClassInfo();
+    CSetDifficultyAction::StaticClassInfo();
+    CPushGameProgressAction::StaticClassInfo();
+    CFastForwardAction::StaticClassInfo();
+    CCheckBonusChapterUnlockedAction::StaticClassInfo();
+    CCollectAchievementAction::StaticClassInfo();
+    CShowExtrasPageAction::StaticClassInfo();
+    COpenURLAction::StaticClassInfo();
+    CSaveSoundtrackAction::StaticClassInfo();
+    CSaveWallpaperAction::StaticClassInfo();
 
     // Conditions, in theirs.
     CIsItemPickedV2Condition::StaticClassInfo();
