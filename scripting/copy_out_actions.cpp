@@ -52,8 +52,9 @@ bool CSaveSoundtrackAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo
     using C = CSaveSoundtrackAction;
     CClassTypeInfo::BeginGroup("");
     bool ok = AddImageFileField(classInfo, "Soundtrack file", VELTO_FIELD_OFFSET(C, soundtrack)) != nullptr;
-    ok = SetFieldDescription(classInfo->AddField(CreateBoolField("", "Save to desktop", VELTO_FIELD_OFFSET(C, toDesktop))),
-                             "By default soundtrack is being saved to MyDocuments folder.") != nullptr &&
+    ok = SetFieldDescription(
+             classInfo->AddField(CreateBoolField("", "Save to desktop", VELTO_FIELD_OFFSET(C, toDesktop))),
+             "By default soundtrack is being saved to MyDocuments folder.") != nullptr &&
          ok;
     ok = SetFieldDescription(
              classInfo->AddField(CreateStringField("", "Custom file name", VELTO_FIELD_OFFSET(C, customName))),
@@ -82,8 +83,9 @@ bool CSaveWallpaperAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     ok = ApplyFieldFlags(classInfo->AddField(CreateIntField("", "Resolution", VELTO_FIELD_OFFSET(C, resolution))),
                          kFieldFlag40) != nullptr &&
          ok;
-    ok = SetFieldDescription(classInfo->AddField(CreateBoolField("", "Save to desktop", VELTO_FIELD_OFFSET(C, toDesktop))),
-                             "By default wallpaper is being saved to MyDocuments folder.") != nullptr &&
+    ok = SetFieldDescription(
+             classInfo->AddField(CreateBoolField("", "Save to desktop", VELTO_FIELD_OFFSET(C, toDesktop))),
+             "By default wallpaper is being saved to MyDocuments folder.") != nullptr &&
          ok;
     return ok;
 }
@@ -107,9 +109,8 @@ bool CSaveWallpaperAction::Execute() {
     std::int32_t width = 0;
     std::int32_t height = 0;
     GetResolutionSize(resolution, width, height);
-    const ImageFileOpener open = [files](const std::string& path) -> std::shared_ptr<IStreamReader> {
-        return files->Exists(path) ? files->OpenForRead(path, false) : nullptr;
-    };
+    // Game files by name, and paths below the program folder as the file system opens them.
+    const ImageFileOpener open = [files](const std::string& path) { return files->OpenForRead(path, false); };
     const bool saved = SaveWallpaper(wallpaper, WallpaperOverlays{topLeft, topRight, bottomLeft, bottomRight},
                                      toDesktop, width, height, open);
     if (!saved)
