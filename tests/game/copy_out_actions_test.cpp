@@ -62,13 +62,20 @@ protected:
         for (const char* loose : {"music/main.ogg", "music.v2/main"})
             game_.Put(loose, soundtrackBytes_);
         fs::create_directories(game_.Program() + "Game");
+        MakeFileSystem();
+        ASSERT_TRUE(core.fileSystem->Exists("main.ogg"));
+    }
+    // The wallpaper tests' pictures, made by ImageMagick; the file system maps them anew.
+    void MakePictures() {
         Picture("-size 960x960 xc:'rgb(0,0,200)' PNG24:", "forest.png");
         Picture("-size 960x960 xc:'rgb(0,0,200)' -quality 95 ", "forest.jpg");
         fs::copy_file(Art("forest.png"), Art("forest.jpeg"));
         Picture("-size 200x100 xc:'rgba(255,0,0,0.5)' PNG32:", "logo.png");
-        core.fileSystem = std::shared_ptr<CFileSystem>(MakeFileSystem(Roots("Game")).release());
-        ASSERT_TRUE(core.fileSystem->Exists("main.ogg"));
+        MakeFileSystem();
         ASSERT_TRUE(core.fileSystem->Exists("forest.png"));
+    }
+    void MakeFileSystem() {
+        core.fileSystem = std::shared_ptr<CFileSystem>(Velto::Test::MakeFileSystem(Roots("Game")).release());
     }
     void TearDown() override {
         core.fileSystem.reset();
@@ -207,6 +214,7 @@ TEST_F(CopyOutActionsTest, ACopyReplacesAnEarlierFileWholeAndNeverFollowsALink) 
 }
 
 TEST_F(CopyOutActionsTest, AWallpaperWithALogoIsComposedAsAJpegOnTheDesktop) {
+    ASSERT_NO_FATAL_FAILURE(MakePictures());
     // A PNG and the same picture as a JPEG; the second run replaces the first file whole.
     for (const char* picture : {"forest.png", "forest.jpg"}) {
         SCOPED_TRACE(picture);
@@ -229,6 +237,7 @@ TEST_F(CopyOutActionsTest, AWallpaperWithALogoIsComposedAsAJpegOnTheDesktop) {
 }
 
 TEST_F(CopyOutActionsTest, ResolutionCodesPickTheSize) {
+    ASSERT_NO_FATAL_FAILURE(MakePictures());
     struct Case {
         std::int32_t code;
         std::int32_t width;
@@ -243,14 +252,15 @@ TEST_F(CopyOutActionsTest, ResolutionCodesPickTheSize) {
         EXPECT_EQ(width, c.width) << c.code;
         EXPECT_EQ(height, c.height) << c.code;
     }
-    for (const std::int32_t code : {7, -1}) {
-        fs::remove_all(Desktop());
-        EXPECT_TRUE(Wallpaper("forest.png", "logo.png", code)->Run()) << code;
-        EXPECT_EQ(Identify(Desktop() / "ZW_forest_1920x1080.jpg"), "1920 1080 srgb 2x2,1x1,1x1 85") << code;
-    }
+    // The action composes at the size its code names.
+    EXPECT_TRUE(Wallpaper("forest.png", "logo.png", -1)->Run());
+    EXPECT_EQ(Identify(Desktop() / "ZW_forest_1920x1080.jpg"), "1920 1080 srgb 2x2,1x1,1x1 85");
+    EXPECT_TRUE(Wallpaper("forest.png", "logo.png", 4)->Run());
+    EXPECT_EQ(Identify(Desktop() / "ZW_forest_1024x600.jpg"), "1024 600 srgb 2x2,1x1,1x1 85");
 }
 
 TEST_F(CopyOutActionsTest, WallpapersThatCannotBeComposedOrCopied) {
+    ASSERT_NO_FATAL_FAILURE(MakePictures());
     // ".jpeg" is offered by the file filter but not read.
     EXPECT_FALSE(Wallpaper("forest.jpeg", "logo.png")->Run());
     EXPECT_FALSE(Wallpaper("forest.png", "missing.png")->Run()) << "no logo loads";
