@@ -36,6 +36,25 @@ public:
     virtual std::string GetCursorContextText() { return {}; }
 };
 
+// One hint as the hint search hands it to auto-play: what to do (kind 0 to 14) and the
+// objects it is about.
+struct SHintData {
+    int kind = 0;
+    std::shared_ptr<CHierarchyObject> item;
+    std::shared_ptr<CHierarchyObject> secondObject;
+    std::shared_ptr<CHierarchyObject> targetA;
+    std::shared_ptr<CHierarchyObject> targetB;
+    std::shared_ptr<CHierarchyObject> targetC;
+    // A hidden-object instance.
+    std::shared_ptr<CHierarchyObject> instance;
+    std::shared_ptr<CHierarchyObject> unused;
+    std::shared_ptr<CHierarchyObject> map;
+    // A hint hook of a logic object.
+    std::shared_ptr<CHierarchyObject> hook;
+    std::shared_ptr<CHierarchyObject> targetD;
+    std::shared_ptr<CHierarchyObject> targetE;
+};
+
 class IHintService {
 public:
     virtual ~IHintService() = default;
@@ -45,6 +64,12 @@ public:
     virtual void ShowHintAtPoints(const std::vector<vec2>& points, const vec2& extra) = 0;
     // The widget the running hint points at; empty without one.
     virtual std::shared_ptr<CHierarchyObject> GetHintTargetWidget() { return nullptr; }
+    // The hints a player would get now, for auto-play: the list is emptied, then filled;
+    // false when the search found nothing.
+    virtual bool SearchForAutoPlay(std::vector<SHintData>& hints) {
+        hints.clear();
+        return false;
+    }
 };
 
 class ICommentService {

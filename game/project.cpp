@@ -105,18 +105,6 @@ void CProject::OnGameContentChanged(const std::shared_ptr<CHierarchyObject>&,
         music->ResetPlaylists();
 }
 
-void CProject::StartAutoPlay() {
-    autoPlay_ = true;
-    autoPlayStopAfterStep_ = true;
-}
-
-bool CProject::StartFastForward(const std::shared_ptr<CHierarchyObject>& action, bool withResources) {
-    fastForwardAction_ = action;
-    autoPlay_ = true;
-    renderWhileAutoPlaying_ = withResources;
-    return true;
-}
-
 std::shared_ptr<CHierarchyObject> CProject::FindInputTarget(const vec2&, bool, bool&) { return nullptr; }
 
 void CProject::QueryRenderToBitmap() {}

@@ -33,6 +33,7 @@ class CClassTypeInfo;
 class IProperty;
 class IAsyncTask;
 class IGfxChart2D;
+struct SHintData;
 struct SGestureEventInfo;
 class IVeltoApp;
 struct SEventCallInfo;
@@ -92,11 +93,13 @@ public:
     virtual std::shared_ptr<CHierarchy> GetCurrentScene() const { return sceneHierarchy_; }
     virtual void SetHierarchyOption(std::uint8_t option) { hierarchyOption_ = option; }
     virtual bool IsAutoPlaying() const { return autoPlay_; }
+    // Auto-play for one carried-out hint.
     virtual void StartAutoPlay();
-    // Keeps the fast-forward action weakly (its stop conditions end the mode) and turns
-    // auto-play on; true.
-    bool StartFastForward(const std::shared_ptr<CHierarchyObject>& action, bool withResources) override;
+    // Auto-play until the action's "Stop Conditions" hold (the action is held weakly);
+    // render: the scene is drawn and activated meanwhile. Always true.
+    bool StartFastForward(const std::shared_ptr<CHierarchyObject>& action, bool render) override;
     std::shared_ptr<CHierarchyObject> GetFastForwardAction() const { return fastForwardAction_.lock(); }
+    int GetAutoPlayFailureCount() const { return autoPlayFailures_; }
     bool IsRenderingWhileAutoPlaying() const { return renderWhileAutoPlaying_; }
     bool IsInMainMenu() const override { return inMainMenu_; }
 
@@ -434,8 +437,11 @@ protected:
     virtual void CheckSwitchRequests();
     virtual void UpdateSceneHierarchy(float seconds);
     virtual void UpdateCursor(float seconds);
-    // True when the step asks the scene to hear notification 8; auto-play comes later.
-    virtual bool RunAutoPlayStep() { return false; }
+    // One auto-play step (game/project_autoplay.cpp); true when it did something, and the
+    // scene then hears notification 8.
+    virtual bool RunAutoPlayStep();
+    // Carries one hint out as the player would.
+    virtual void ExecuteHint(const SHintData& hint);
     virtual void UpdateAchievements();
     // The client size the renderer reports; false without one.
     virtual bool GetRendererClientSize(int& outWidth, int& outHeight);
@@ -449,6 +455,8 @@ protected:
 private:
     // Fills the slot GetProject reads.
     void PublishAsRunningProject();
+    // Clears the flag and activates the scene, which a switch without rendering left inactive.
+    void StopAutoPlay();
     // Start's steps (game/project_start.cpp).
     void PrepareProfiles();
     void BuildNodeRegistry();
@@ -570,8 +578,8 @@ private:
     bool autoPlay_ = false;
     bool autoPlayStopAfterStep_ = false;
     bool renderWhileAutoPlaying_ = true;
-    std::weak_ptr<CHierarchyObject> fastForwardAction_;
     int autoPlayFailures_ = 0;
+    std::weak_ptr<CHierarchyObject> fastForwardAction_;
     std::uint8_t hierarchyOption_ = 0;
     bool tagFlag_ = false;
     bool fullscreen_ = false;

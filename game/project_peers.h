@@ -97,4 +97,36 @@ inline ISelectedItemPeer*& SelectedItemPeerSlot() {
     return peer;
 }
 
+// What auto-play's hints reach on the classes that carry them out; each class implements
+// its peer beside its base.
+// A hidden-object instance solves itself (hint kind 4).
+class ICheatSolvePeer {
+public:
+    virtual ~ICheatSolvePeer() = default;
+    virtual void CheatSolve() = 0;
+};
+
+// The game map takes its automatic step (hint kind 9).
+class IGameMapAutoPlayPeer {
+public:
+    virtual ~IGameMapAutoPlayPeer() = default;
+    virtual void AutoPlayStep() = 0;
+};
+
+// The hint hook of a logic object (hint kinds 11 to 13). The first two do nothing in the
+// hook base; the rope, charcoal-target and dialog-list hooks implement PerformHint.
+class IHintLogicObjectHookPeer {
+public:
+    virtual ~IHintLogicObjectHookPeer() = default;
+    virtual bool ApplyHintItem(const std::shared_ptr<CHierarchyObject>& item) {
+        (void)item;
+        return false;
+    }
+    virtual bool ApplyHintObject(const std::shared_ptr<CHierarchyObject>& object) {
+        (void)object;
+        return false;
+    }
+    virtual bool PerformHint() = 0;
+};
+
 } // namespace Velto

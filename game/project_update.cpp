@@ -52,9 +52,8 @@ void CProject::Update(double frameTime) {
         UpdateSceneHierarchy(sceneTime);
         UpdateCursor(sceneTime);
     }
-    // The step's notification to the scene comes with auto-play.
-    if (autoPlay_)
-        RunAutoPlayStep();
+    if (autoPlay_ && RunAutoPlayStep())
+        NotifySceneHierarchy(8);
     UpdateAchievements();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Source/LowLevel/renderer.h"
+#include "core/clock.h"
 #include "gfx/chart_2d.h"
 #include "gfx/custom_2d.h"
 #include "gfx/gfx_renderer.h"
@@ -321,6 +322,51 @@ void CGfxRenderer::UpdateGreyScaleStrip() {
             defaultScene_->AddObject(greyStrip_);
     }
     greyStrip_->SetVisible(true);
+}
+
+} // namespace Velto
+
+namespace Velto {
+
+void CGfxRenderer::AddStatisticsChart(const std::shared_ptr<IGfxChart2D>& chart) {
+    if (!chart)
+        return;
+    for (const std::weak_ptr<IGfxChart2D>& listed : statisticsCharts_)
+        if (listed.lock() == chart)
+            return;
+    statisticsCharts_.push_back(chart);
+    chart->Activate();
+    if (defaultScene_)
+        defaultScene_->AddObject(chart);
+}
+
+void CGfxRenderer::RemoveStatisticsChart(const std::shared_ptr<IGfxChart2D>& chart) {
+    std::erase_if(statisticsCharts_, [&](const std::weak_ptr<IGfxChart2D>& listed) {
+        const std::shared_ptr<IGfxChart2D> live = listed.lock();
+        return !live || live == chart;
+    });
+    if (chart && defaultScene_)
+        defaultScene_->RemoveObject(chart);
+}
+
+void CGfxRenderer::UpdateStatisticsCharts() {
+    if (statisticsCharts_.empty())
+        return;
+    std::erase_if(statisticsCharts_, [](const std::weak_ptr<IGfxChart2D>& listed) { return listed.expired(); });
+    for (const std::weak_ptr<IGfxChart2D>& listed : statisticsCharts_) {
+        const std::shared_ptr<IGfxChart2D> chart = listed.lock();
+        for (std::size_t phase = 0; phase < kStatisticsPhases; ++phase)
+            chart->SetValue(static_cast<std::uint32_t>(phase), phaseTimes_[phase]);
+        chart->Advance(1);
+    }
+}
+
+std::int32_t CGfxRenderer::TakePhaseTime(std::int64_t& mark) const {
+    const std::int64_t now = GetPerformanceCounter();
+    const std::int64_t frequency = GetPerformanceFrequency();
+    const std::int64_t elapsed = mark != 0 && frequency != 0 ? (now - mark) * 1000 / frequency : 0;
+    mark = now;
+    return static_cast<std::int32_t>(elapsed);
 }
 
 } // namespace Velto

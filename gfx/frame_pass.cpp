@@ -201,6 +201,11 @@ bool CGfxRenderer::Update() {
         reset = true;
     }
     UpdateFpsChart();
+    // The previous frame's phases, closed by the time spent outside the renderer since.
+    std::int64_t mark = frameEndTick_;
+    phaseTimes_[4] = TakePhaseTime(mark);
+    UpdateStatisticsCharts();
+    phaseTimes_.fill(0);
     bool result = true;
     if (!renderer_ || reset) {
         result = renderer_ != nullptr || reset;
@@ -216,6 +221,7 @@ bool CGfxRenderer::Update() {
             RebuildDebugLines();
             AddStatisticsText();
             UpdateGreyScaleStrip();
+            phaseTimes_[0] = TakePhaseTime(mark);
 
             // Each scene is prepared once, however many jobs name it.
             preparedScenes_.clear();
@@ -241,13 +247,16 @@ bool CGfxRenderer::Update() {
             prepareMain_.Clear();
             prepareOverlay_.Clear();
             prepareScreen_.Clear();
+            phaseTimes_[1] = TakePhaseTime(mark);
 
             // A target's render may ask for more; those wait for the next frame.
             const std::size_t extraCount = extraTargets_.size();
             for (std::size_t index = 0; index < extraCount; ++index)
                 if (const std::shared_ptr<CGfxRenderTarget> target = extraTargets_[index].lock())
                     RenderTarget(target);
+            phaseTimes_[2] = TakePhaseTime(mark);
             RenderTarget(mainWindow_);
+            phaseTimes_[3] = TakePhaseTime(mark);
 
             const std::shared_ptr<IGfxImage2D> mirror = mirrorImage_.lock();
             if ((fullscreen_ || presentThroughDesignTexture_) && mirror && mirrorDrawable_ &&
@@ -263,6 +272,7 @@ bool CGfxRenderer::Update() {
     ClearJobs();
     drawFloorKey_ = 0;
     RecordFrameTime();
+    frameEndTick_ = GetPerformanceCounter();
     return result;
 }
 

@@ -4,6 +4,7 @@
 // rebuilt), the image manager, the shared buffer managers, the render targets
 // and scenes it makes, and runs the frame pass. Inside the layer every
 // drawable, target, resource and buffer reaches it through GetInstance.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Source/LowLevel/renderer.h"
 #include "gfx/draw_list.h"
 #include "hierarchy/gfx_interfaces.h"
+#include "hierarchy/gfx_statistics_charts.h"
 
 namespace Velto {
 
@@ -62,7 +64,7 @@ SScaledPresentation FitDesignSize(int designWidth, int designHeight, int width, 
 // The frame pass's projection of a target of the given size and rotation.
 Matrix4x4 BuildTargetProjection(float width, float height, int rotation);
 
-class CGfxRenderer final : public IGfxRenderer, public IRendererCallback {
+class CGfxRenderer final : public IGfxRenderer, public IRendererCallback, public IGfxStatisticsCharts {
 public:
     // What the renderer asks the factory for; replaceable for tests.
     using LowLevelFactory = std::shared_ptr<IRenderer> (*)(int factoryType);
@@ -204,6 +206,14 @@ public:
     // The frame time ring, for tests: samples in microseconds, the write index at the oldest.
     void SetFrameTimes(const float (&samples)[200], int writeIndex);
     const std::shared_ptr<CGfxCustom2D>& GetFpsChart() const { return fpsChart_; }
+    // Charts of the frame's phases: each frame writes the previous frame's five phase
+    // times (milliseconds: debug overlay, scene preparation, extra targets, main window,
+    // outside the renderer) as the head row and advances. A listed chart is drawn in the
+    // default scene.
+    static constexpr std::size_t kStatisticsPhases = 5;
+    void AddStatisticsChart(const std::shared_ptr<IGfxChart2D>& chart) override;
+    void RemoveStatisticsChart(const std::shared_ptr<IGfxChart2D>& chart) override;
+    std::size_t GetStatisticsChartCount() const { return statisticsCharts_.size(); }
     const std::shared_ptr<CGfxCustom2D>& GetGreyScaleStrip() const { return greyStrip_; }
     const std::shared_ptr<CGfxCustom2D>& GetDebugLineDrawable() const { return debugLines_; }
     const std::shared_ptr<CGfxImage2D>& GetDebugPanel() const { return debugPanel_; }
@@ -240,6 +250,9 @@ private:
     void MakeFpsChart();
     void DropDebugOverlay();
     void UpdateFpsChart();
+    void UpdateStatisticsCharts();
+    // Milliseconds since the mark; moves the mark to now.
+    std::int32_t TakePhaseTime(std::int64_t& mark) const;
     void UpdateDebugPanel();
     void LayOutDebugTexts();
     void RebuildDebugLines();
@@ -300,6 +313,10 @@ private:
     std::shared_ptr<CGfxImage2D> debugPanel_;
     std::shared_ptr<CGfxCustom2D> debugLines_;
     std::shared_ptr<CGfxCustom2D> fpsChart_;
+    std::vector<std::weak_ptr<IGfxChart2D>> statisticsCharts_;
+    std::array<std::int32_t, kStatisticsPhases> phaseTimes_{};
+    // Where the last frame's update ended; 0 before the first.
+    std::int64_t frameEndTick_ = 0;
     std::shared_ptr<CGfxCustom2D> greyStrip_;
     float frameTimes_[200] = {};
     int frameTimeIndex_ = 0;

@@ -87,3 +87,16 @@ struct ClassRegistration {
         return StaticClassInfo();                                                                \
     }                                                                                            \
     [[maybe_unused]] static const bool velto_rtti_made_##Class = (Class::StaticClassInfo(), true)
+
+// The same for a class defined in a header that several files include (test fixtures).
+#define VELTO_RTTI_CLASS_INLINE(Class, Base, name, classFlags)                                   \
+    inline const std::shared_ptr<::Velto::CClassTypeInfo>& Class::StaticClassInfo() {            \
+        using Registration = ::Velto::ClassRegistration<Class, Base>;                            \
+        static ::Velto::CClassTypeHolder holder(Registration::Describe(name, classFlags),        \
+                                                &Registration::plainPointer);                    \
+        return holder.Get();                                                                     \
+    }                                                                                            \
+    inline const std::shared_ptr<::Velto::CClassTypeInfo>& Class::GetClassTypeInfo() const {     \
+        return StaticClassInfo();                                                                \
+    }                                                                                            \
+    [[maybe_unused]] static const bool velto_rtti_made_##Class = (Class::StaticClassInfo(), true)

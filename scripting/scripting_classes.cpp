@@ -5,21 +5,27 @@
 #include "scripting/animation_actions.h"
 #include "scripting/call_function_action.h"
 #include "scripting/change_property_actions.h"
+#include "scripting/comment_actions.h"
 #include "scripting/condition.h"
 #include "scripting/copy_out_actions.h"
 #include "scripting/custom_action.h"
 #include "scripting/custom_condition.h"
 #include "scripting/delay_action.h"
+#include "scripting/diary_actions.h"
+#include "scripting/effect_actions.h"
 #include "scripting/fly_actions.h"
 #include "scripting/game_flow_actions.h"
 #include "scripting/game_state_conditions.h"
 #include "scripting/group_action.h"
 #include "scripting/group_condition.h"
+#include "scripting/highlight_actions.h"
+#include "scripting/hud_actions.h"
 #include "scripting/if_else_action.h"
 #include "scripting/interface_conditions.h"
 #include "scripting/inventory_actions.h"
 #include "scripting/item_actions.h"
 #include "scripting/log_debug_info_action.h"
+#include "scripting/minigame_actions.h"
 #include "scripting/object_conditions.h"
 #include "scripting/object_state_actions.h"
 #include "scripting/random_action.h"
@@ -33,6 +39,8 @@
 #include "scripting/timer_actions.h"
 #include "scripting/tool_box_actions.h"
 #include "scripting/var_condition.h"
+
+#include "hierarchy/optimize_hooks.h"
 
 namespace Velto {
 
@@ -119,6 +127,39 @@ void RegisterScriptingClasses() {
     CSaveSoundtrackAction::StaticClassInfo();
     CSaveWallpaperAction::StaticClassInfo();
 
+    // Comment, diary, tutorial and map actions.
+    CInvokeCommentAction::StaticClassInfo();
+    CInvokeSubtitleCommentAction::StaticClassInfo();
+    CInvokeLipsyncCommentAction::StaticClassInfo();
+    CInvokeMajorCommentAction::StaticClassInfo();
+    CInvokeLipsyncMajorCommentAction::StaticClassInfo();
+    CActivateDiaryButtonAction::StaticClassInfo();
+    COpenCloseDiaryAction::StaticClassInfo();
+    CChangeDiaryPageAction::StaticClassInfo();
+    CSwitchDiaryPageAction::StaticClassInfo();
+    CShowDiaryTabAction::StaticClassInfo();
+    CUnlockDiaryEntryAction::StaticClassInfo();
+    CUnlockDiaryObjectiveAction::StaticClassInfo();
+    CCompleteDiaryObjectiveAction::StaticClassInfo();
+    CHideTutorialAction::StaticClassInfo();
+    CEnableMapElementsAction::StaticClassInfo();
+
+    // Effect, physics, highlight and minigame actions.
+    CPlayFXAction::StaticClassInfo();
+    CStopFXAction::StaticClassInfo();
+    CCollapseFXAction::StaticClassInfo();
+    CTriggerWaverAction::StaticClassInfo();
+    CTriggerFaderAction::StaticClassInfo();
+    CForceImpulseAction::StaticClassInfo();
+    CChangeClothParams::StaticClassInfo();
+    CInvokeHLAction::StaticClassInfo();
+    CCloseHLAction::StaticClassInfo();
+    CMoveHLSpotAction::StaticClassInfo();
+    CStartMGAction::StaticClassInfo();
+    CResetMGAction::StaticClassInfo();
+    CFinishMinigameAction::StaticClassInfo();
+    CStartNextMgStageAction::StaticClassInfo();
+
     // Conditions, in theirs.
     CIsItemPickedV2Condition::StaticClassInfo();
     CCondition::StaticClassInfo();
@@ -164,6 +205,7 @@ void RegisterScriptingClasses() {
     CGroupCondition::StaticClassInfo();
     CVarCondition::StaticClassInfo();
     SetScriptHook(&GetScriptRunner());
+    SetOptimizeHooks(&GetScriptingOptimizeHooks());
 }
 
 } // namespace Velto

@@ -3,10 +3,16 @@
 #include "scripting/targets/script_target.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Velto {
 
 inline const CNamedClass kDiaryObjectiveClass("CDiaryObjective");
+inline const CNamedClass kDiaryClass("CDiary");
+inline const CNamedClass kDiaryButtonClass("CDiaryButton");
+inline const CNamedClass kDiaryTabClass("CDiaryTab");
+inline const CNamedClass kDiaryPageContentClass("CDiaryPageContent");
+inline const CNamedClass kDiaryPageGeneratorClass("CDiaryPageGenerator");
 
 class IDiaryObjectiveTarget {
 public:
@@ -15,6 +21,60 @@ public:
 
 protected:
     ~IDiaryObjectiveTarget() = default;
+};
+
+class IDiaryTarget {
+public:
+    // Its "Diary button" when that is a CDiaryButton; else empty.
+    virtual std::shared_ptr<CHierarchyObject> GetDiaryButton() = 0;
+    // Hides every CDiaryTab child but the one with the tab's GUID, which shows at full
+    // opacity and is refreshed.
+    virtual void ShowTab(const std::shared_ptr<CHierarchyObject>& tab) = 0;
+
+protected:
+    ~IDiaryTarget() = default;
+};
+
+class IDiaryButtonTarget {
+public:
+    virtual void OpenDiary() = 0;
+    virtual void CloseDiary() = 0;
+
+protected:
+    ~IDiaryButtonTarget() = default;
+};
+
+class IDiaryTabTarget {
+public:
+    virtual bool HasNextPage() const = 0;
+    virtual bool HasPreviousPage() const = 0;
+    virtual void ShowNextPage() = 0;
+    virtual void ShowPreviousPage() = 0;
+    virtual void SwitchPages() = 0;
+    // Its diary reference, pointed at its nearest CDiary ancestor first when null.
+    virtual std::shared_ptr<CHierarchyObject> GetDiary() = 0;
+
+protected:
+    ~IDiaryTabTarget() = default;
+};
+
+class IDiaryPageContentTarget {
+public:
+    // Sets "unlocked" and refreshes the content.
+    virtual void Unlock() = 0;
+
+protected:
+    ~IDiaryPageContentTarget() = default;
+};
+
+// The generator's style references ("Active title font style" ...) are read as properties.
+class IDiaryPageGeneratorTarget {
+public:
+    virtual void UnlockObjective(const std::shared_ptr<CHierarchyObject>& objective) = 0;
+    virtual void CompleteObjective(const std::shared_ptr<CHierarchyObject>& objective) = 0;
+
+protected:
+    ~IDiaryPageGeneratorTarget() = default;
 };
 
 } // namespace Velto

@@ -1,10 +1,21 @@
 #pragma once
-// What the scripts ask of the game's HUD classes: tutorial steps.
+// What the scripts ask of the game's HUD classes: tutorial steps, comments and their
+// presets, the game map, and the comment services the HUD installs.
+#include "core/math_types.h"
 #include "scripting/targets/script_target.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Velto {
 
+class CSoundInstance;
+
 inline const CNamedClass kTutorialObjectClass("CTutorialObject");
+inline const CNamedClass kCommentClass("CComment");
+inline const CNamedClass kCommentPresetClass("CCommentPreset");
+inline const CNamedClass kGameMapClass("CGameMap");
 
 class ITutorialObjectTarget {
 public:
@@ -12,9 +23,76 @@ public:
     virtual bool IsTutorialShown() const = 0;
     // Its "Tutorial finished" flag.
     virtual bool IsTutorialFinished() const = 0;
+    // Nothing while visible; fades in and runs "OnShow" when tutorials are allowed, else
+    // marks the step done and finished at once.
+    virtual void ShowTutorial() = 0;
+    // Fades out when visible; with finish it is also marked done and finished.
+    virtual void CloseTutorial(bool finish) = 0;
 
 protected:
     ~ITutorialObjectTarget() = default;
 };
+
+// A live comment bubble.
+class ICommentTarget {
+public:
+    // Its "Comment Type".
+    virtual const std::string& GetCommentType() const = 0;
+    // Shows the text styled by the named preset and fades out fadeOutDelay seconds later.
+    virtual void ShowCommentText(const std::string& presetName, const std::string& textKey, float fadeOutDelay) = 0;
+    // The font it would use with the preset; false when it has no text label.
+    virtual bool GetPresetFont(const std::string& presetName, std::string& outFont) = 0;
+
+protected:
+    ~ICommentTarget() = default;
+};
+
+// "Font Color" (0, 0, 0, 0) sets no colour; an empty "Font Name" no font.
+class ICommentPresetTarget {
+public:
+    virtual const std::string& GetPresetFontName() const = 0;
+    virtual const color& GetPresetFontColor() const = 0;
+
+protected:
+    ~ICommentPresetTarget() = default;
+};
+
+// CGameMap::EnableElement: a connector shows when enabling and the map shows connections,
+// else hides; a location is revealed or concealed and, when asked, marked visited; any
+// other object does that for every location in its subtree; nothing for an empty object.
+class IGameMapTarget {
+public:
+    virtual void EnableElement(bool enable, const std::shared_ptr<CHierarchyObject>& object, bool markVisited) = 0;
+
+protected:
+    ~IGameMapTarget() = default;
+};
+
+// The HUD's comment services.
+class ICommentServicesTarget {
+public:
+    // The CComment objects loaded now, in the order they registered.
+    virtual std::vector<std::shared_ptr<CHierarchyObject>> GetLiveComments() = 0;
+    // The first CCommentPreset of the project's presets with that "Preset Name"; empty
+    // when there is none or no presets node.
+    virtual std::shared_ptr<CHierarchyObject> FindCommentPreset(const std::string& presetName) = 0;
+    // Starts the voice of the text key as the current comment voice, unless the voice
+    // switches forbid it or that key is playing already; with the flag the voice ends
+    // when the location changes.
+    virtual void PlayCommentVoiceOver(const std::string& textKey, bool stopOnLocationLeave) = 0;
+    // The sound of the comment voice started last; empty when there is none.
+    virtual std::weak_ptr<CSoundInstance> GetCurrentCommentVoice() = 0;
+
+protected:
+    ~ICommentServicesTarget() = default;
+};
+
+// Installed by the HUD's layer; null while there is none.
+inline ICommentServicesTarget*& CommentServicesTargetSlot() {
+    static ICommentServicesTarget* services = nullptr;
+    return services;
+}
+
+inline ICommentServicesTarget* GetCommentServicesTarget() { return CommentServicesTargetSlot(); }
 
 } // namespace Velto

@@ -16,8 +16,7 @@
 //   Saver (loading cut scene, job 1)
 //   Odd (loading cut scene, job 2)
 //   Achievements
-// Every scene holds a probe counting its enters, leaves and updates. Include in one file
-// of a test program: it defines the test classes.
+// Every scene holds a probe counting its enters, leaves and updates.
 #include "core/log.h"
 #include "io/file_path.h"
 #include "game/hierarchy_switcher.h"
@@ -73,7 +72,7 @@ public:
     int left = 0;
     int updates = 0;
 };
-VELTO_RTTI_CLASS(CTestSwitchProbe, CHierarchyObject, "CTestSwitchProbe", 0);
+VELTO_RTTI_CLASS_INLINE(CTestSwitchProbe, CHierarchyObject, "CTestSwitchProbe", 0);
 
 // A hierarchy switcher whose exit, back and fresh-start flags the data sets, as the
 // specialised switchers do. "CTestSwitcher".
@@ -89,7 +88,7 @@ public:
         return true;
     }
 };
-VELTO_RTTI_CLASS(CTestSwitcher, CHierarchySwitcher, "CTestSwitcher", 0);
+VELTO_RTTI_CLASS_INLINE(CTestSwitcher, CHierarchySwitcher, "CTestSwitcher", 0);
 
 // Marks the switcher at its path "Active" when its scene is entered, as a cut scene's
 // ending does. "CTestActivator".
@@ -112,7 +111,7 @@ public:
 private:
     std::string switcher_;
 };
-VELTO_RTTI_CLASS(CTestActivator, CHierarchyObject, "CTestActivator", 0);
+VELTO_RTTI_CLASS_INLINE(CTestActivator, CHierarchyObject, "CTestActivator", 0);
 
 // Counts its runs. "CTestCountAction".
 class CTestCountAction : public CActionLogic {
@@ -129,7 +128,7 @@ public:
         return true;
     }
 };
-VELTO_RTTI_CLASS(CTestCountAction, CActionLogic, "CTestCountAction", 0);
+VELTO_RTTI_CLASS_INLINE(CTestCountAction, CActionLogic, "CTestCountAction", 0);
 
 // Keeps the node events ("8/2") the store hands it.
 class NodeEventContainer : public IAchievementContainerPeer {

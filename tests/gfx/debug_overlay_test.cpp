@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "gfx/chart_2d.h"
 #include "gfx/custom_2d.h"
 #include "gfx/font_fixture.h"
 #include "gfx/gfx_scene.h"
@@ -377,6 +378,43 @@ TEST_F(DebugOverlayTest, GreyScaleStripAndTint) {
     EXPECT_FALSE(strip->IsVisible());
     EXPECT_EQ(std::find(LowLevel().calls.begin(), LowLevel().calls.end(), "EnableConstantTint 1"),
               LowLevel().calls.end());
+}
+
+TEST_F(DebugOverlayTest, ListedStatisticsChartsGetAPhaseRowEachFrameAndDrawInTheDefaultScene) {
+    const auto chart = std::dynamic_pointer_cast<CGfxChart2D>(renderer_->CreateChart2D());
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(chart->SetSize(CGfxRenderer::kStatisticsPhases, 8));
+    for (std::uint32_t series = 0; series < CGfxRenderer::kStatisticsPhases; ++series)
+        chart->SetValue(series, 77);
+    renderer_->AddStatisticsChart(chart);
+    renderer_->AddStatisticsChart(chart);
+    EXPECT_EQ(renderer_->GetStatisticsChartCount(), 1u);
+    const auto& drawn = std::dynamic_pointer_cast<CGfxScene2D>(renderer_->GetDefaultScene())->GetObjects();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), chart.get()), drawn.end());
+
+    const std::uint32_t head = chart->GetHeadRow();
+    Frame();
+    Frame();
+    EXPECT_EQ(chart->GetHeadRow(), (head + 2) % 8);
+    // The rows hold milliseconds, so a quick frame writes small times over the old values.
+    for (std::uint32_t series = 0; series < CGfxRenderer::kStatisticsPhases; ++series) {
+        EXPECT_GE(chart->GetSample(head, series), 0) << series;
+        EXPECT_LT(chart->GetSample(head, series), 77) << series;
+    }
+
+    renderer_->RemoveStatisticsChart(chart);
+    EXPECT_EQ(renderer_->GetStatisticsChartCount(), 0u);
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), chart.get()), drawn.end());
+    Frame();
+    EXPECT_EQ(chart->GetHeadRow(), (head + 2) % 8);
+
+    // A chart dropped by its owner leaves the list at the next frame.
+    std::shared_ptr<IGfxChart2D> passing = renderer_->CreateChart2D();
+    ASSERT_TRUE(passing->SetSize(CGfxRenderer::kStatisticsPhases, 4));
+    renderer_->AddStatisticsChart(passing);
+    passing.reset();
+    Frame();
+    EXPECT_EQ(renderer_->GetStatisticsChartCount(), 0u);
 }
 
 TEST_F(DebugOverlayTest, NothingIsTakenWithoutADefaultScene) {

@@ -17,6 +17,7 @@
 #include "scripting/targets/minigames.h"
 #include "scripting/targets/zooms.h"
 #include "scripting_test_support.h"
+#include "support/diary_target_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
     bool IsFinished() const override { return finished; }
+    void Start() override {}
+    void Reset() override {}
+    void Finish() override {}
     bool finished = false;
 };
 
@@ -55,15 +59,6 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
     bool IsAlreadyPlayed() const override { return played; }
     bool played = false;
-};
-
-class CDiaryObjectiveStandIn : public CHierarchyObject, public IDiaryObjectiveTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    std::int32_t GetState() const override { return state; }
-    std::int32_t state = 0;
 };
 
 class CItemV2DefStandIn : public CHierarchyObject {
@@ -89,12 +84,14 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
     bool IsFinished() const override { return true; }
+    void Start() override {}
+    void Reset() override {}
+    void Finish() override {}
 };
 
 VELTO_RTTI_CLASS(CMinigameStandIn, CHierarchyObject, "CBaseMinigame", 0);
 VELTO_RTTI_CLASS(CHOInstanceStandIn, CHierarchyObject, "CHOInstance", 0);
 VELTO_RTTI_CLASS(CCutsceneInvokerStandIn, CHierarchyObject, "CCutsceneInvoker", 0);
-VELTO_RTTI_CLASS(CDiaryObjectiveStandIn, CHierarchyObject, "CDiaryObjective", 0);
 VELTO_RTTI_CLASS(CItemV2DefStandIn, CHierarchyObject, "CItemV2Def", 0);
 VELTO_RTTI_CLASS(CItemV2InstanceStandIn, CHierarchyObject, "CItemV2Instance", 0);
 VELTO_RTTI_CLASS(COtherObject, CHierarchyObject, "CTestOtherObject", 0);
@@ -112,6 +109,7 @@ std::shared_ptr<CHierarchyObject>& HeldItem() {
 class ConditionClassesTest : public ScriptingFixture {
 protected:
     void SetUp() override {
+        RegisterDiaryTargetDoubles();
         ScriptingFixture::SetUp();
         CurrentHOInstanceSourceSlot() = [] { return CurrentInstance(); };
         HeldItemV2SourceSlot() = [] { return HeldItem(); };
@@ -171,8 +169,8 @@ TEST_F(ConditionClassesTest, SceneProgressOfMinigamesCutscenesAndObjectives) {
          [](CHierarchyObject& o) { static_cast<CCutsceneInvokerStandIn&>(o).played = false; }},
         {"CObjectiveStateCondition", "CDiaryObjective",
          [](CCondition& c) -> reference_ptr<CHierarchyObject>& { return static_cast<CObjectiveStateCondition&>(c).target; },
-         [](CHierarchyObject& o) { static_cast<CDiaryObjectiveStandIn&>(o).state = 0; },
-         [](CHierarchyObject& o) { static_cast<CDiaryObjectiveStandIn&>(o).state = 1; }},
+         [](CHierarchyObject& o) { static_cast<CDiaryObjectiveDouble&>(o).state = 0; },
+         [](CHierarchyObject& o) { static_cast<CDiaryObjectiveDouble&>(o).state = 1; }},
     };
     struct Row {
         const char* label;
@@ -211,7 +209,7 @@ TEST_F(ConditionClassesTest, SceneProgressOfMinigamesCutscenesAndObjectives) {
 }
 
 TEST_F(ConditionClassesTest, ObjectiveStatesMatchWholeValues) {
-    const auto objective = DynamicCast<CDiaryObjectiveStandIn>(Make("Objective", nullptr, "CDiaryObjective"));
+    const auto objective = DynamicCast<CDiaryObjectiveDouble>(Make("Objective", nullptr, "CDiaryObjective"));
     const auto condition = DynamicCast<CObjectiveStateCondition>(Make("Condition", nullptr, "CObjectiveStateCondition"));
     condition->target = objective;
     struct Case {

@@ -1,5 +1,5 @@
 // The interface and tutorial conditions over real toggle buttons, check boxes and sliders
-// and a stand-in registered as "CTutorialObject": one truth table per class, the plain
+// and the stand-in registered as "CTutorialObject": one truth table per class, the plain
 // false of a reference that gives nothing, and the saved forms of their properties.
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -8,6 +8,7 @@
 #include "scripting/interface_conditions.h"
 #include "scripting/targets/hud.h"
 #include "scripting_test_support.h"
+#include "support/hud_target_doubles.h"
 #include "support/object_round_trip.h"
 #include "widgets/button.h"
 #include "widgets/checkbox.h"
@@ -21,26 +22,6 @@
 #include <vector>
 
 namespace Velto::Test {
-namespace {
-
-// "CTutorialObject": the step's visibility and its "Tutorial finished" flag, set by the test.
-class CTutorialObjectDouble : public CWidget, public ITutorialObjectTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    bool IsTutorialShown() const override { return shown; }
-    bool IsTutorialFinished() const override { return finished; }
-
-    bool shown = false;
-    bool finished = false;
-};
-
-} // namespace
-
-VELTO_RTTI_CLASS(CTutorialObjectDouble, CWidget, "CTutorialObject", 0);
-
 namespace {
 
 class InterfaceConditionsTest : public ScriptingFixture {

@@ -1,14 +1,14 @@
 #pragma once
 // Stand-ins, under their registered names, for the classes of higher layers
-// that the hierarchy's optimisation and reports look for by name (the
-// lip-sync action on the real action base, platform filters, items; groups,
+// that the hierarchy's optimisation and reports look for by name (platform
+// filters, items; the lip-sync actions are the scripting layer's own; groups,
 // keys and tracks are the scene layer's own and panels the widgets', linked through the
 // engine), and a recording double of the optimisation hooks. The classes are
 // defined in this header: include it in one test file of an executable only.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/optimize_hooks.h"
 #include "scene/group.h"
-#include "scripting/action_logic.h"
+#include "scripting/comment_actions.h"
 #include "widgets/widgets_classes.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -32,10 +32,6 @@ public:
 };
 // A scene object with the event group "OnClick".
 class FakeClickable : public CHierarchyObject {
-public:
-    VELTO_TEST_CLASS_BODY;
-};
-class FakeLipsyncAction : public CActionLogic {
 public:
     VELTO_TEST_CLASS_BODY;
 };
@@ -70,7 +66,6 @@ public:
 
 VELTO_RTTI_CLASS(FakeDerivedGroup, CGroup, "CTestDerivedGroup", 0);
 VELTO_RTTI_CLASS(FakeClickable, CHierarchyObject, "CTestClickable", 0);
-VELTO_RTTI_CLASS(FakeLipsyncAction, CActionLogic, "CInvokeLipsyncCommentAction", 0);
 VELTO_RTTI_CLASS(FakePlatformFilter, CHierarchyObject, "CPlatformFilter", 0);
 VELTO_RTTI_CLASS(FakeTexts, CHierarchyObject, "CTestTexts", 0);
 VELTO_RTTI_CLASS(FakeItem, CHierarchyObject, "CItem", 0);
@@ -81,7 +76,6 @@ inline bool FakeClickable::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     ApplyFieldFlags(info->AddField(CreateValuelessField("Events", "OnClick")), kFieldFlagEditorKind1);
     return true;
 }
-inline bool FakeLipsyncAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 inline bool FakePlatformFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(CreateBoolField("", "Remove", VELTO_FIELD_OFFSET(FakePlatformFilter, remove)));
     return true;

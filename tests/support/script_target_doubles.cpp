@@ -1,6 +1,8 @@
 #include "support/script_target_doubles.h"
 
 #include "reflection/class_registration.h"
+#include "support/effect_target_doubles.h"
+#include "support/minigame_target_doubles.h"
 
 namespace Velto::Test {
 
@@ -13,6 +15,8 @@ void RegisterScriptTargetDoubles() {
     CItemV2OwnerDouble::StaticClassInfo();
     CHOItemBaseDouble::StaticClassInfo();
     RegisterItemTargetDoubles();
+    RegisterEffectTargetDoubles();
+    RegisterMinigameTargetDoubles();
 }
 
 } // namespace Velto::Test

@@ -1,0 +1,40 @@
+#pragma once
+// The actions on HUD objects: a tutorial step shown or hidden, and map locations and
+// connectors enabled.
+#include "reflection/reference_ptr.h"
+#include "scripting/action_logic.h"
+
+namespace Velto {
+
+// A new action (not one being loaded) starts as a hiding action; a loaded one without a
+// stored "Show" shows its step.
+class CHideTutorialAction : public CActionLogic {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    void OnCreated(bool createdWhileLoading) override;
+    bool Execute() override;
+
+    reference_ptr<CHierarchyObject> tutorial;
+    bool show = true;
+    bool finish = true;
+};
+
+// True without acting when "Map Reference" is no CGameMap.
+class CEnableMapElementsAction : public CActionLogic {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    bool Execute() override;
+
+    reference_ptr<CHierarchyObject> mapObjects;
+    reference_ptr<CHierarchyObject> map;
+    bool enable = true;
+    bool markAsVisited = false;
+};
+
+} // namespace Velto

@@ -1,0 +1,115 @@
+#pragma once
+// Recording stand-ins, registered under the real class names, for the diary classes the
+// scripts reach through scripting/targets/diary.h: the diary, its button, tabs, page
+// contents, page generator, objectives and objective styles. Each logs the interface
+// calls it takes into `calls`. Registered by RegisterDiaryTargetDoubles before
+// InitAllTypes; a stand-in gives way when its real class lands.
+#include "reflection/reference_ptr.h"
+#include "scripting/targets/diary.h"
+#include "widgets/base_label.h"
+#include "widgets/widget.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+#define VELTO_DIARY_DOUBLE_BODY                                                    \
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();                \
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;       \
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
+
+// "CDiary" with its "Diary button"; ShowTab shows the tab child of that GUID and hides
+// every other tab child.
+class CDiaryDouble : public CWidget, public IDiaryTarget {
+public:
+    VELTO_DIARY_DOUBLE_BODY;
+
+    std::shared_ptr<CHierarchyObject> GetDiaryButton() override;
+    void ShowTab(const std::shared_ptr<CHierarchyObject>& tab) override;
+
+    reference_ptr<CHierarchyObject> diaryButton;
+    std::vector<std::string> calls;
+};
+
+class CDiaryButtonDouble : public CWidget, public IDiaryButtonTarget {
+public:
+    VELTO_DIARY_DOUBLE_BODY;
+
+    void OpenDiary() override;
+    void CloseDiary() override;
+
+    bool open = false;
+    std::vector<std::string> calls;
+};
+
+// "CDiaryTab": `pages` pages, `page` the current one; its "Diary" reference.
+class CDiaryTabDouble : public CWidget, public IDiaryTabTarget {
+public:
+    VELTO_DIARY_DOUBLE_BODY;
+
+    bool HasNextPage() const override { return page + 1 < pages; }
+    bool HasPreviousPage() const override { return page > 0; }
+    void ShowNextPage() override;
+    void ShowPreviousPage() override;
+    void SwitchPages() override { calls.push_back("switch pages"); }
+    std::shared_ptr<CHierarchyObject> GetDiary() override;
+
+    reference_ptr<CHierarchyObject> diary;
+    std::int32_t pages = 1;
+    std::int32_t page = 0;
+    std::vector<std::string> calls;
+};
+
+// "CDiaryPageContent": Unlock sets "unlocked" through the property interface.
+class CDiaryPageContentDouble : public CWidget, public IDiaryPageContentTarget {
+public:
+    VELTO_DIARY_DOUBLE_BODY;
+
+    void Unlock() override;
+
+    bool unlocked = false;
+    std::vector<std::string> calls;
+};
+
+// "CDiaryPageGenerator" with its style references; logs "unlock X" and "complete X".
+class CDiaryPageGeneratorDouble : public CWidget, public IDiaryPageGeneratorTarget {
+public:
+    VELTO_DIARY_DOUBLE_BODY;
+
+    void UnlockObjective(const std::shared_ptr<CHierarchyObject>& objective) override;
+    void CompleteObjective(const std::shared_ptr<CHierarchyObject>& objective) override;
+
+    reference_ptr<CHierarchyObject> activeTitleStyle;
+    reference_ptr<CHierarchyObject> inactiveTitleStyle;
+    reference_ptr<CHierarchyObject> activeDescStyle;
+    reference_ptr<CHierarchyObject> inactiveDescStyle;
+    reference_ptr<CHierarchyObject> addedObjectiveLabel;
+    std::vector<std::string> calls;
+};
+
+// "CDiaryObjective": "Title", "Description" and the state the conditions read.
+class CDiaryObjectiveDouble : public CHierarchyObject, public IDiaryObjectiveTarget {
+public:
+    VELTO_DIARY_DOUBLE_BODY;
+
+    std::int32_t GetState() const override { return state; }
+
+    std::string title;
+    std::string description;
+    std::int32_t state = 0;
+};
+
+// "CDiaryObjectiveStyle": a label of the diary.
+class CDiaryObjectiveStyleDouble : public CBaseLabel {
+public:
+    VELTO_DIARY_DOUBLE_BODY;
+};
+
+#undef VELTO_DIARY_DOUBLE_BODY
+
+void RegisterDiaryTargetDoubles();
+
+} // namespace Velto::Test

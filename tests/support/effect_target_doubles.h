@@ -1,0 +1,127 @@
+#pragma once
+// Recording stand-ins, registered under the real class names, for the effect and physics
+// classes the scripts reach through scripting/targets/effects.h and that are not built yet:
+// particle effects, wavers, physics objects, cloth, the two highlights and the highlight
+// spot. Each keeps the little state its interface promises and logs the calls it takes.
+// Registered by RegisterEffectTargetDoubles; a stand-in gives way when its real class lands.
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "reflection/reference_ptr.h"
+#include "scripting/targets/effects.h"
+#include "widgets/widget.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Velto::Test {
+
+// "CParticleEffect2D": the playing bit and the emitters-stopped mark.
+class CParticleEffect2DDouble : public CHierarchyObject2D, public IParticleEffectTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void Play() override;
+    void Stop() override;
+    void StopEmitters() override;
+    void ResumeAndPlay() override;
+    void Collapse(const vec2& worldPoint, float duration, float particleLifetime) override;
+
+    bool playing = false;
+    bool emittersStopped = false;
+    std::vector<std::string> calls;
+};
+
+// "CWaverBase": the active state and the queue of pending changes with their delays.
+class CWaverBaseDouble : public CHierarchyObject, public IWaverTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void SetActive(bool on) override;
+    void ClearChanges() override;
+    void AddChange(SWaverChange change, float delay) override;
+
+    bool active = false;
+    std::vector<std::pair<SWaverChange, float>> changes;
+    std::vector<std::string> calls;
+};
+
+// "CPhysicsObject2D": every impulse it was given.
+class CPhysicsObject2DDouble : public CHierarchyObject2D, public IPhysicsObjectTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void ApplyImpulse(const vec2& impulse) override { impulses.push_back(impulse); }
+
+    std::vector<vec2> impulses;
+};
+
+// "CCloth2D": the last relative point description.
+class CCloth2DDouble : public CHierarchyObject2D, public IClothTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void SetPointsDescriptionRelative(const std::string& description) override {
+        pointsDescriptionRelative = description;
+        ++rebuilds;
+    }
+
+    std::string pointsDescriptionRelative;
+    int rebuilds = 0;
+};
+
+// "CHighLight": open or closing, with a label that may still be typing.
+class CHighLightDouble : public CWidget, public IHighlightTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void Invoke() override;
+    void Close() override;
+
+    bool open = false;
+    bool closing = false;
+    bool labelTyping = false;
+    std::vector<std::string> calls;
+};
+
+// "CHighLightEx": opening hands it to the HUD; closing only an open one.
+class CHighLightExDouble : public CWidget, public IHighlightTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void Invoke() override;
+    void Close() override;
+
+    bool open = false;
+    bool closing = false;
+    std::vector<std::string> calls;
+};
+
+// "CHighLightSpot": only its registered properties "Target", "Offset" and "Radius".
+class CHighLightSpotDouble : public CHierarchyObject2D {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    reference_ptr<CWidget> spotTarget;
+    vec2 offset{};
+    float radius = 100.0f;
+};
+
+// Before InitAllTypes, beside the real classes up to the game layer.
+void RegisterEffectTargetDoubles();
+
+} // namespace Velto::Test

@@ -1,0 +1,123 @@
+#include "support/hud_target_doubles.h"
+
+#include "hierarchy/hierarchy.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/typed_field.h"
+
+#include <cstdio>
+
+namespace Velto::Test {
+
+VELTO_RTTI_CLASS(CTutorialObjectDouble, CWidget, "CTutorialObject", 0);
+VELTO_RTTI_CLASS(CCommentDouble, CWidget, "CComment", 0);
+VELTO_RTTI_CLASS(CCommentPresetDouble, CHierarchyObject, "CCommentPreset", 0);
+VELTO_RTTI_CLASS(CGameMapDouble, CWidget, "CGameMap", 0);
+VELTO_RTTI_CLASS(CGameMapLocationDouble, CWidget, "CGameMapLocation", 0);
+VELTO_RTTI_CLASS(CGameMapConnectorDouble, CWidget, "CGameMapConnector", 0);
+
+bool CTutorialObjectDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+void CTutorialObjectDouble::ShowTutorial() {
+    calls.push_back("show");
+    if (shown)
+        return;
+    if (allowed)
+        shown = true;
+    else
+        finished = true;
+}
+
+void CTutorialObjectDouble::CloseTutorial(bool finish) {
+    calls.push_back(finish ? "close finishing" : "close");
+    shown = false;
+    finished = finished || finish;
+}
+
+bool CCommentDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return classInfo->AddField(
+               CreateStringField("", "Comment Type", VELTO_FIELD_OFFSET(CCommentDouble, commentType))) != nullptr;
+}
+
+void CCommentDouble::ShowCommentText(const std::string& presetName, const std::string& textKey, float fadeOutDelay) {
+    char delay[32];
+    std::snprintf(delay, sizeof delay, "%g", static_cast<double>(fadeOutDelay));
+    shown.push_back(presetName + "|" + textKey + "|" + delay);
+}
+
+bool CCommentDouble::GetPresetFont(const std::string& presetName, std::string& outFont) {
+    if (!hasLabel)
+        return false;
+    const auto found = presetFonts.find(presetName);
+    outFont = found != presetFonts.end() ? found->second : labelFont;
+    return true;
+}
+
+bool CCommentPresetDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CCommentPresetDouble;
+    const bool name = classInfo->AddField(CreateStringField("", "Preset Name", VELTO_FIELD_OFFSET(C, presetName))) !=
+                      nullptr;
+    const bool font =
+        classInfo->AddField(CreateStringField("", "Font Name", VELTO_FIELD_OFFSET(C, fontName))) != nullptr;
+    return classInfo->AddField(CreateColorField("", "Font Color", VELTO_FIELD_OFFSET(C, fontColor))) != nullptr &&
+           name && font;
+}
+
+bool CGameMapDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return classInfo->AddField(CreateBoolField("", "Auto Show Connections",
+                                               VELTO_FIELD_OFFSET(CGameMapDouble, autoShowConnections))) != nullptr;
+}
+
+void CGameMapDouble::EnableElement(bool enable, const std::shared_ptr<CHierarchyObject>& object, bool markVisited) {
+    calls.push_back(std::string(enable ? "enable " : "disable ") + (object ? object->GetName() : "(none)") +
+                    (markVisited ? " visited" : ""));
+    if (!object)
+        return;
+    if (auto* connector = dynamic_cast<CGameMapConnectorDouble*>(object.get())) {
+        connector->SetVisible(enable && autoShowConnections);
+        return;
+    }
+    for (CHierarchyTreeWalk walk(object); auto each = walk.Current(); walk.Next()) {
+        auto* location = dynamic_cast<CGameMapLocationDouble*>(each.get());
+        if (location == nullptr)
+            continue;
+        location->revealed = enable;
+        location->SetVisible(enable || markVisited);
+        location->visited = location->visited || markVisited;
+    }
+}
+
+bool CGameMapLocationDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+bool CGameMapConnectorDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+std::vector<std::shared_ptr<CHierarchyObject>> RecordingCommentServices::GetLiveComments() {
+    std::vector<std::shared_ptr<CHierarchyObject>> live;
+    for (const auto& each : liveComments)
+        if (auto comment = each.lock())
+            live.push_back(comment);
+    return live;
+}
+
+std::shared_ptr<CHierarchyObject> RecordingCommentServices::FindCommentPreset(const std::string& presetName) {
+    for (const auto& each : presets) {
+        auto preset = each.lock();
+        if (preset && preset->presetName == presetName)
+            return preset;
+    }
+    return nullptr;
+}
+
+void RecordingCommentServices::PlayCommentVoiceOver(const std::string& textKey, bool stopOnLocationLeave) {
+    voices.push_back(stopOnLocationLeave ? textKey + " (stop on leave)" : textKey);
+}
+
+void RegisterHudTargetDoubles() {
+    CTutorialObjectDouble::StaticClassInfo();
+    CCommentDouble::StaticClassInfo();
+    CCommentPresetDouble::StaticClassInfo();
+    CGameMapDouble::StaticClassInfo();
+    CGameMapLocationDouble::StaticClassInfo();
+    CGameMapConnectorDouble::StaticClassInfo();
+}
+
+} // namespace Velto::Test
