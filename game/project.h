@@ -97,7 +97,8 @@ public:
     virtual void StartAutoPlay();
     // Auto-play until the action's "Stop Conditions" hold (the action is held weakly);
     // render: the scene is drawn and activated meanwhile. Always true.
-    bool StartFastForward(const std::shared_ptr<CHierarchyObject>& action, bool render);
+    bool StartFastForward(const std::shared_ptr<CHierarchyObject>& action, bool render) override;
+    std::shared_ptr<CHierarchyObject> GetFastForwardAction() const { return fastForwardAction_.lock(); }
     int GetAutoPlayFailureCount() const { return autoPlayFailures_; }
     bool IsRenderingWhileAutoPlaying() const { return renderWhileAutoPlaying_; }
     bool IsInMainMenu() const override { return inMainMenu_; }
@@ -228,7 +229,7 @@ public:
     void ReleaseDialogEffects();
     // The first object of the class in the dialog hierarchy of the current content's type,
     // else of the lower types down to 0; empty when none is found or it is no dialog.
-    std::shared_ptr<CHierarchyObject> FindDialogForContent(const std::string& className) const;
+    std::shared_ptr<CHierarchyObject> FindDialogForContent(const std::string& className) const override;
     std::shared_ptr<CHierarchyObject> FindInGameMenuDialog() const;
     void ShowBadScreenSizeInfo();
     // Every open dialog of the current scene, cancelled, without fade.
@@ -376,7 +377,7 @@ public:
     float GetRenderToBitmapCountdown() const { return renderToBitmapCountdown_; }
     std::shared_ptr<CHierarchyObject> GetGameContent() const { return currentGameContent_; }
     // The current content's "Content Type", kNoGameContent without one.
-    int GetGameContentType() const;
+    int GetGameContentType() const override;
     // The current content's play time in milliseconds, 0 without one.
     std::uint32_t GetGameContentValue() const;
     IVeltoApp* GetApplication() const { return application_; }
@@ -393,7 +394,7 @@ public:
     // Shown by F6 while the cheat flag is on; empty otherwise.
     std::shared_ptr<IGfxChart2D> GetDeveloperChart() const { return developerChart_; }
     // Only while no game content is current.
-    void RequestPlay(const std::shared_ptr<CHierarchyObject>& node);
+    void RequestPlay(const std::shared_ptr<CHierarchyObject>& node) override;
     bool IsPlayRequested() const { return playRequest_; }
     // The current node inside a game content: the game is brought to where it can resume
     // and saved; then the profiles.

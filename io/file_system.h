@@ -88,7 +88,8 @@ public:
     virtual bool GetSearchFolders(std::vector<std::string>& outFolders) = 0;
     virtual std::string GetMountFolder(const std::string& name) = 0;
     virtual bool IsLocalized(const std::string& name) = 0;
-    // The target name must be a bare file name; empty takes the name.
+    // The target name (empty: the name as written) must stay below the folder; its folders
+    // are made as needed. A file already there is replaced whole, a link there never followed.
     virtual bool ExtractToDesktop(const std::string& name, const std::string& targetName) = 0;
     virtual bool ExtractToDocuments(const std::string& name, const std::string& targetName) = 0;
     virtual std::string GetProjectFileName() = 0;

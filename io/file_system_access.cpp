@@ -16,6 +16,8 @@
 #include "io/package_format.h"
 #include "io/package_loader.h"
 #include "io/stream_reader_package.h"
+#include "core/log.h"
+#include "platform/win32/safe_file_write.h"
 #include "platform/win32/win32_files.h"
 
 namespace Velto {
@@ -336,10 +338,25 @@ bool CFileSystem::ExtractFile(const std::string& name, const std::string& target
 }
 
 bool CFileSystem::ExtractToFolder(const std::string& folder, const std::string& name, const std::string& targetName) {
-    const std::string target = targetName.empty() ? name : targetName;
-    if (folder.empty() || !IsSafePathComponent(target))
+    std::string target = targetName.empty() ? name : targetName;
+    // Every component must stay below the folder: no "..", no absolute path, no drive.
+    if (folder.empty() || !IsSafeRelativePath(target)) {
+        VELTO_LOG(LogWarning, "Refused to copy \"%s\" out as \"%s\": not a name below the folder", name.c_str(),
+                  target.c_str());
         return false;
-    return ExtractFile(name, folder + target);
+    }
+    std::replace(target.begin(), target.end(), '\\', '/');
+    const std::string path = folder + target;
+    if (!CreateDirectoryTree(Utf8ToWide(path.substr(0, path.rfind('/') + 1))))
+        return false;
+    const std::shared_ptr<IStreamReader> reader = OpenForRead(name, false);
+    std::vector<std::uint8_t> bytes;
+    // A short read must not be written out as if it were the file.
+    if (!reader || !ReadWhole(*reader, bytes))
+        return false;
+    // A file already there is replaced whole or not at all; a link or folder planted at the
+    // name is left alone.
+    return WriteFileViaTemporary(path.c_str(), bytes.data(), bytes.size());
 }
 
 bool CFileSystem::ExtractToDesktop(const std::string& name, const std::string& targetName) {

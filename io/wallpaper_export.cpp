@@ -13,20 +13,27 @@ std::shared_ptr<SImageData> ComposeWallpaper(const std::string& background, cons
     if (!IsSaneImageSize(width, height))
         return nullptr;
     std::shared_ptr<SImageData> picture = ConvertToRGB(LoadImageFile(background, open));
-    if (!picture || picture->width < 1 || picture->height < 1)
+    // The bilinear scaling needs two rows and two columns to blend.
+    if (!picture || picture->width < 2 || picture->height < 2)
         return nullptr;
 
-    // Cover scaling in single precision: 1000 x 1000 at 1920 x 1080 must come out 1920 tall.
-    const float widthRatio = static_cast<float>(width) / static_cast<float>(picture->width);
-    const float heightRatio = static_cast<float>(height) / static_cast<float>(picture->height);
-    std::int32_t scaledWidth = width;
-    std::int32_t scaledHeight = height;
-    if (heightRatio > widthRatio)
-        scaledWidth = static_cast<std::int32_t>(heightRatio * static_cast<float>(picture->width));
+    // The covering size in integers: never a pixel short of the target on either side.
+    const std::int64_t pictureWidth = picture->width;
+    const std::int64_t pictureHeight = picture->height;
+    std::int64_t coverWidth = width;
+    std::int64_t coverHeight = height;
+    if (std::int64_t{height} * pictureWidth > std::int64_t{width} * pictureHeight)
+        coverWidth = pictureWidth * height / pictureHeight;
     else
-        scaledHeight = static_cast<std::int32_t>(static_cast<float>(picture->height) * widthRatio);
+        coverHeight = pictureHeight * width / pictureWidth;
+    if (!IsSaneImageSize(coverWidth, coverHeight))
+        return nullptr;
+    const auto scaledWidth = static_cast<std::int32_t>(coverWidth);
+    const auto scaledHeight = static_cast<std::int32_t>(coverHeight);
     picture = ResizeRGB(picture, scaledWidth, scaledHeight);
     picture = CropRGB(picture, (scaledWidth - width) / 2, (scaledHeight - height) / 2, width, height);
+    if (!picture || picture->width != width || picture->height != height)
+        return nullptr;
 
     const std::string* paths[] = {&overlays.topLeft, &overlays.topRight, &overlays.bottomLeft, &overlays.bottomRight};
     bool anyLoaded = false;
@@ -56,7 +63,7 @@ bool SaveWallpaper(const std::string& background, const WallpaperOverlays& overl
     if (!IsSafePathComponent(name))
         return false;
     std::string folder = WideToUtf8(toDesktop ? GetDesktopFolder() : GetDocumentsFolder());
-    if (folder.empty())
+    if (folder.empty() || !CreateDirectoryTree(Utf8ToWide(folder)))
         return false;
     JpegEncoderParams params;
     params.quality = 85;

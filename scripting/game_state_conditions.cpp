@@ -116,11 +116,14 @@ bool CSaveExistsCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
 }
 
 bool CSaveExistsCondition::Check() {
+    return SaveGameExists(contentType >= 0 && contentType <= 2 ? contentType : 0);
+}
+
+bool SaveGameExists(std::int32_t content) {
     const std::shared_ptr<IProfileManagerTarget> manager = GetProfileManagerTarget();
     const std::shared_ptr<IProfileTarget> profile = manager ? manager->GetActiveProfileTarget() : nullptr;
     if (!profile)
         return false;
-    const std::int32_t content = contentType >= 0 && contentType <= 2 ? contentType : 0;
     const std::string saveName = profile->GetSaveName(content);
     // Without a save index there is no saved game; the bare folder names nobody's file.
     if (saveName.empty())

@@ -63,6 +63,11 @@ public:
     bool Check() override;
 };
 
+// The active profile's saved game of the content (0 main, 1 collector's edition, 2 extras),
+// or else its backup, exists and its package verifies. False without a profile and for a
+// profile without a save index.
+bool SaveGameExists(std::int32_t content);
+
 // The active profile's saved game of "Content Type" (0 main, 1 collector's edition,
 // 2 extras, others as 0), or else its backup, exists and its package verifies.
 class CSaveExistsCondition : public CCondition {

@@ -7,12 +7,14 @@
 #include "scripting/change_property_actions.h"
 #include "scripting/comment_actions.h"
 #include "scripting/condition.h"
+#include "scripting/copy_out_actions.h"
 #include "scripting/custom_action.h"
 #include "scripting/custom_condition.h"
 #include "scripting/delay_action.h"
 #include "scripting/diary_actions.h"
 #include "scripting/effect_actions.h"
 #include "scripting/fly_actions.h"
+#include "scripting/game_flow_actions.h"
 #include "scripting/game_state_conditions.h"
 #include "scripting/group_action.h"
 #include "scripting/group_condition.h"
@@ -113,6 +115,17 @@ void RegisterScriptingClasses() {
     CBlockInventoryAction::StaticClassInfo();
     CFreezeInventoryAction::StaticClassInfo();
     CSetInventoryAutoHidingAction::StaticClassInfo();
+    // Game flow and copying out.
+    CPlayGameAction::StaticClassInfo();
+    CSetDifficultyAction::StaticClassInfo();
+    CPushGameProgressAction::StaticClassInfo();
+    CFastForwardAction::StaticClassInfo();
+    CCheckBonusChapterUnlockedAction::StaticClassInfo();
+    CCollectAchievementAction::StaticClassInfo();
+    CShowExtrasPageAction::StaticClassInfo();
+    COpenURLAction::StaticClassInfo();
+    CSaveSoundtrackAction::StaticClassInfo();
+    CSaveWallpaperAction::StaticClassInfo();
 
     // Comment, diary, tutorial and map actions.
     CInvokeCommentAction::StaticClassInfo();

@@ -23,6 +23,17 @@ public:
     virtual bool IsInMainMenu() const = 0;
     // Empty when the project keeps no hierarchy for the node.
     virtual std::shared_ptr<CHierarchy> GetHierarchyOfNode(const std::shared_ptr<CHierarchyObject>& node) const = 0;
+    // The loading screen (a cut-scene node) the next update switches to; ignored while a
+    // game content is current.
+    virtual void RequestPlay(const std::shared_ptr<CHierarchyObject>& node) = 0;
+    // The first dialog of the class for the current content; empty when there is none.
+    virtual std::shared_ptr<CHierarchyObject> FindDialogForContent(const std::string& className) const = 0;
+    // The current content's type (0 main game, 1 collector's-edition part, 2 extras); 4 outside
+    // every content.
+    virtual int GetGameContentType() const = 0;
+    // Fast-forward runs until the action's stop conditions hold; withResources loads (renders)
+    // the scenes on the way.
+    virtual bool StartFastForward(const std::shared_ptr<CHierarchyObject>& action, bool withResources) = 0;
 
 protected:
     ~IProjectTarget() = default;
@@ -38,6 +49,11 @@ public:
     // No extension; empty for a profile without a save index.
     virtual std::string GetSaveName(std::int32_t content) const = 0;
     virtual std::string GetSaveBackupName(std::int32_t content) const = 0;
+    virtual void SetDifficulty(std::int32_t difficulty) = 0;
+    // The new value; no change for a content without a counter.
+    virtual std::int32_t IncrementProgress(std::int32_t content) = 0;
+    // Whether the player was told that the collector's-edition part is unlocked.
+    virtual bool IsCEContentNotifyShown() const = 0;
 
 protected:
     ~IProfileTarget() = default;

@@ -251,7 +251,7 @@ TEST(FileSystemAccessTest, ExtractingAndPackageFiles) {
     EXPECT_TRUE(game.Has("empty_out.bin"));
     EXPECT_FALSE(fileSystem->ExtractFile("missing.bin", "never.bin"));
     EXPECT_FALSE(game.Has("never.bin"));
-    for (const char* target : {"../escape.bin", "sub/x.bin", ".."})
+    for (const char* target : {"../escape.bin", "sub/../../x.bin", "/tmp/x.bin", "C:x.bin", ".."})
         EXPECT_FALSE(fileSystem->ExtractToDesktop("big.bin", target)) << target;
 
     EXPECT_TRUE(fileSystem->CopyPackage("Pack", "Copy"));

@@ -197,10 +197,27 @@ TEST_F(WallpaperExportTest, APlantedLinkAtTheTargetNameIsLeftUntouched) {
     EXPECT_EQ(Names(Desktop()), std::set<std::string>{"ZW_beach_64x36.jpg"});
 }
 
-TEST_F(WallpaperExportTest, AMissingDesktopFolderFailsQuietly) {
+TEST_F(WallpaperExportTest, AMissingDesktopFolderIsMade) {
     fs::remove(Desktop());
-    EXPECT_FALSE(SaveWallpaper(Art("beach.png"), AllCorners(), true, 64, 36, DiskOpener()));
-    EXPECT_FALSE(fs::exists(Desktop()));
+    EXPECT_TRUE(SaveWallpaper(Art("beach.png"), AllCorners(), true, 64, 36, DiskOpener()));
+    EXPECT_EQ(Names(Desktop()), std::set<std::string>{"ZW_beach_64x36.jpg"});
+}
+
+TEST_F(WallpaperExportTest, TinyPicturesAreRefusedAndTheCoverIsNeverAPixelShort) {
+    for (const char* size : {"1x1", "1x5", "5x1"}) {
+        SCOPED_TRACE(size);
+        Make(std::string("-size ") + size + " xc:'rgb(10,20,30)' PNG24:", "art/tiny.png");
+        EXPECT_FALSE(ComposeWallpaper(Art("tiny.png"), AllCorners(), 64, 36, DiskOpener()));
+    }
+    // 244 x 183 has the aspect of 1024 x 768 exactly; single-precision ratios made it 767 rows.
+    Make("-size 244x183 gradient:'rgb(250,200,0)-rgb(0,40,240)' -depth 8 PNG24:", "art/even.png");
+    const auto picture = ComposeWallpaper(Art("even.png"), AllCorners(), 1024, 768, DiskOpener());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 1024);
+    EXPECT_EQ(picture->height, 768);
+    // The last row is the scaled picture's last row, not one past it.
+    const auto scaled = ResizeRGB(ConvertToRGB(LoadImageFile(Art("even.png"), DiskOpener())), 1024, 768);
+    EXPECT_EQ(PixelAt(*picture, 512, 767), PixelAt(*scaled, 512, 767));
 }
 
 TEST(WallpaperFileNameTest, BaseNameAndSize) {

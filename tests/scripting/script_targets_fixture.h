@@ -30,6 +30,9 @@ public:
     bool IsExtrasEnabled() const override { return false; }
     std::string GetSaveName(std::int32_t) const override { return std::string(); }
     std::string GetSaveBackupName(std::int32_t) const override { return std::string(); }
+    void SetDifficulty(std::int32_t value) override { difficulty = value; }
+    std::int32_t IncrementProgress(std::int32_t) override { return 0; }
+    bool IsCEContentNotifyShown() const override { return false; }
 
     std::int32_t difficulty = 0;
 };
