@@ -87,7 +87,8 @@ TEST_F(FullscreenZoomLogicTest, WithoutSwitcherOrBackSwitcherTheExpiryOnlyRunsIt
     EXPECT_EQ(alone->GetExpiredCounter(), 0);
 }
 
-TEST(ZoomGroupTest, NamesItsHierarchyFile) {
+// The kit registers every class, so the fields are there also when this test runs alone.
+TEST_F(FullscreenZoomLogicTest, TheZoomGroupNamesItsHierarchyFile) {
     const auto field = CZoomGroup::StaticClassInfo()->FindField("Filename");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->GetDescription(), "Hierarchy filename.");
