@@ -9,6 +9,7 @@
 #include "game/project_settings.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
+#include "input/core_services.h"
 #include "input/cursor.h"
 #include "input/input.h"
 #include "input/widgets_input_manager.h"
@@ -53,19 +54,9 @@ IInput* InputService() {
     return core != nullptr ? core->GetInput().get() : nullptr;
 }
 
-bool IsTouchInput() {
-    IInput* input = InputService();
-    return input != nullptr && input->HasTouch();
-}
-
 std::shared_ptr<IWidgetsInputManager> WidgetsInputManager() {
     IInput* input = InputService();
     return input != nullptr ? input->GetWidgetsInputManager() : nullptr;
-}
-
-std::shared_ptr<ICursor> CursorService() {
-    IKyve* core = GetEngineCore();
-    return core != nullptr ? core->GetCursor() : nullptr;
 }
 
 bool IsItemSelected() {
@@ -233,7 +224,7 @@ void CHierarchySwitcher::MarkSwitchAllowedOnSave() {
 std::string CHierarchySwitcher::GetHintImage() const {
     if (!hintImage_.empty())
         return hintImage_;
-    const std::shared_ptr<ICursor> cursor = CursorService();
+    const std::shared_ptr<ICursor> cursor = GetCoreCursor();
     return cursor ? cursor->GetCursorImage(CursorName(), !customCursor_.empty()) : std::string();
 }
 
@@ -245,7 +236,7 @@ bool CHierarchySwitcher::NeedsSecondTap() const {
     IKyve* core = GetEngineCore();
     if (core == nullptr || IsDesktopPlatform(core->GetPlatformIndex()))
         return false;
-    if (!IsTouchInput())
+    if (!CoreInputHasTouch())
         return false;
     bool touchEffects = true;
     if (const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner())) {
@@ -272,7 +263,7 @@ void CHierarchySwitcher::HighlightForHint(bool byHint) {
 }
 
 bool CHierarchySwitcher::ToggleHighlight() {
-    if (!IsTouchInput())
+    if (!CoreInputHasTouch())
         return false;
     if (!highlighted_) {
         if (!CreateHighlight())
@@ -438,7 +429,7 @@ void CHierarchySwitcher::OnPointerUp(const std::shared_ptr<CHierarchyObject>& wi
 void CHierarchySwitcher::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) {
     CGameObject::MouseEnter(previous, position);
     if (CheckConditions()) {
-        if (const std::shared_ptr<ICursor> cursor = CursorService())
+        if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
             cursor->SetCursor(kCursorLayer, CursorName());
     }
     if (ShowsContextText() && !IsItemSelected()) {
@@ -457,7 +448,7 @@ void CHierarchySwitcher::MouseEnter(const std::shared_ptr<CHierarchyObject>& pre
 
 void CHierarchySwitcher::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
     CGameObject::MouseLeave(next);
-    if (const std::shared_ptr<ICursor> cursor = CursorService())
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
         cursor->SetCursor(kCursorLayer, std::string());
     if (ShowsContextText()) {
         if (IGameHud* hud = GetGameHud())

@@ -13,6 +13,7 @@
 #include "game/profile_manager.h"
 #include "hierarchy/hierarchy.h"
 #include "input/active_widgets_filter.h"
+#include "input/core_services.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
 #include "input/input.h"
@@ -47,16 +48,6 @@ IActiveWidgetsFilter* WidgetFilter() {
     const std::shared_ptr<IInput> input = InputService();
     const std::shared_ptr<IWidgetsInputManager> manager = input ? input->GetWidgetsInputManager() : nullptr;
     return manager ? &manager->GetFilter() : nullptr;
-}
-
-bool IsTouchInput() {
-    const std::shared_ptr<IInput> input = InputService();
-    return input != nullptr && input->HasTouch();
-}
-
-std::shared_ptr<ICursor> CursorService() {
-    IKyve* core = GetEngineCore();
-    return core != nullptr ? core->GetCursor() : nullptr;
 }
 
 vec2 PointerPosition() {
@@ -189,7 +180,7 @@ void CInventory::EnsureDragPanel() {
 
 void CInventory::SetDraggedItemVisible(bool visible) {
     const std::shared_ptr<CItem> item = GetSelectedItem();
-    const std::shared_ptr<ICursor> cursor = CursorService();
+    const std::shared_ptr<ICursor> cursor = GetCoreCursor();
     if (visible && item) {
         if (selectionMode_ == 1) {
             if (cursor) {
@@ -231,7 +222,7 @@ void CInventory::SetDraggedItemVisible(bool visible) {
 void CInventory::UpdateDragPanel(SGestureEventInfo& gesture) {
     if (!HasSelectedItem() || !dragPanel_)
         return;
-    if (IsTouchInput())
+    if (CoreInputHasTouch())
         if (IGameHud* hud = GetGameHud())
             hud->SetContextObject(dragPanel_);
     vec2 offset{};
@@ -297,7 +288,7 @@ void CInventory::DropItem(bool atOnce, bool keepCapture) {
     if (!item)
         return;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
-    if (IsTouchInput())
+    if (CoreInputHasTouch())
         if (IGameHud* hud = GetGameHud()) {
             hud->HideCursorText();
             hud->SetContextObject(nullptr);
@@ -541,7 +532,7 @@ void CInventory::ItemDragStart(SDragGestureEventInfo& gesture, const std::shared
     CallUseObject(widget);
     RunClick(widget);
     UpdateDragPanel(gesture);
-    if (HasSelectedItem() && IsTouchInput())
+    if (HasSelectedItem() && CoreInputHasTouch())
         if (IGameHud* hud = GetGameHud())
             hud->ShowCursorText(GetSelectedItem()->GetDisplayName(), color{1.0f, 1.0f, 1.0f, 1.0f}, std::string());
 }

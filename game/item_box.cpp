@@ -5,6 +5,7 @@
 #include "game/item.h"
 #include "game/item_object.h"
 #include "hierarchy/hierarchy.h"
+#include "input/core_services.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
 #include "input/input.h"
@@ -35,17 +36,6 @@ std::vector<std::weak_ptr<CItemBox>>& LoadedBoxes() {
 }
 
 color Multiply(const color& a, const color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-bool IsTouchInput() {
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
-    return input != nullptr && input->HasTouch();
-}
-
-std::shared_ptr<ICursor> CursorService() {
-    IKyve* core = GetEngineCore();
-    return core != nullptr ? core->GetCursor() : nullptr;
-}
 
 // The reference resolves to exactly this object.
 bool Holds(const reference_ptr<CItem>& reference, const CItem& item) {
@@ -205,7 +195,7 @@ void CItemBox::RefreshDisplayPanel() {
 }
 
 void CItemBox::UpdateCursor() {
-    const std::shared_ptr<ICursor> cursor = CursorService();
+    const std::shared_ptr<ICursor> cursor = GetCoreCursor();
     if (!cursor)
         return;
     if (hovered_)
@@ -276,7 +266,7 @@ void CItemBox::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
 
 void CItemBox::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
     const bool holds = GetInsertedItem() != nullptr;
-    if (IsTouchInput() && holds)
+    if (CoreInputHasTouch() && holds)
         kinds.insert(kGestureDrag);
     kinds.insert(holds ? kGestureGrab : kGestureTap);
 }

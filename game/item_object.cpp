@@ -4,6 +4,7 @@
 #include "game/game_services.h"
 #include "game/inventory.h"
 #include "game/item.h"
+#include "input/core_services.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
 #include "input/input.h"
@@ -33,17 +34,6 @@ constexpr std::int32_t kClickTap = 3;
 std::vector<std::weak_ptr<CItemObject>>& LoadedItemObjects() {
     static std::vector<std::weak_ptr<CItemObject>> objects;
     return objects;
-}
-
-bool IsTouchInput() {
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
-    return input != nullptr && input->HasTouch();
-}
-
-std::shared_ptr<ICursor> CursorService() {
-    IKyve* core = GetEngineCore();
-    return core != nullptr ? core->GetCursor() : nullptr;
 }
 
 } // namespace
@@ -181,20 +171,20 @@ void CItemObject::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, 
     CGameObject::MouseEnter(previous, position);
     if (!IsActive())
         return;
-    if (const std::shared_ptr<ICursor> cursor = CursorService())
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
         cursor->SetCursor(kCursorLayer, kPickUpCursor);
 }
 
 void CItemObject::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
     CGameObject::MouseLeave(next);
-    if (const std::shared_ptr<ICursor> cursor = CursorService())
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
         cursor->SetCursor(kCursorLayer, std::string());
 }
 
 void CItemObject::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
     const std::shared_ptr<CItem> item = GetItem();
     const bool carriedOnly = item && !item->IsCollectable();
-    if (carriedOnly && IsTouchInput())
+    if (carriedOnly && CoreInputHasTouch())
         kinds.insert(kGestureDrag);
     if (carriedOnly)
         kinds.insert(kGestureGrab);

@@ -1,6 +1,7 @@
 #include "game/scene_switchers.h"
 
 #include "core/kyve.h"
+#include "input/core_services.h"
 #include "input/cursor.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -23,11 +24,6 @@ namespace {
 
 constexpr const char* kNoGlimmerAfterVisitName = "Turn off glimmering after visit";
 constexpr const char* kNavBackCursor = "Nav Back";
-
-std::shared_ptr<ICursor> CursorService() {
-    IKyve* core = GetEngineCore();
-    return core != nullptr ? core->GetCursor() : nullptr;
-}
 
 } // namespace
 
@@ -73,13 +69,13 @@ void CBackSwitcher::SetTarget(const std::shared_ptr<CHierarchyObject>& object) {
 void CBackSwitcher::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) {
     CLocationSwitcher::MouseEnter(previous, position);
     if (IsActive())
-        if (const std::shared_ptr<ICursor> cursor = CursorService())
+        if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
             cursor->SetCursor(kCursorLayer, kNavBackCursor);
 }
 
 void CBackSwitcher::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
     CLocationSwitcher::MouseLeave(next);
-    if (const std::shared_ptr<ICursor> cursor = CursorService())
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
         cursor->SetCursor(kCursorLayer, std::string());
 }
 

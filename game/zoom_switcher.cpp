@@ -10,6 +10,7 @@
 #include "game/zoom_scene.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
+#include "input/core_services.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
 #include "reflection/class_field.h"
@@ -36,11 +37,6 @@ constexpr const char* kItemDragTimer = "ItemDrag";
 bool IsOfClass(const CHierarchyObject& object, const char* className) {
     const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
     return classInfo && object.IsKindOf(classInfo.get());
-}
-
-std::shared_ptr<ICursor> CursorService() {
-    IKyve* core = GetEngineCore();
-    return core != nullptr ? core->GetCursor() : nullptr;
 }
 
 float DwellRestartDistance() {
@@ -149,7 +145,7 @@ bool CZoomSwitcher::TryUseItem(const std::shared_ptr<CHierarchyObject>& item) {
 void CZoomSwitcher::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) {
     CGameObject::MouseEnter(previous, position);
     if (IsActive())
-        if (const std::shared_ptr<ICursor> cursor = CursorService())
+        if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
             cursor->SetCursorType(kCursorLayer, GetCursorType());
     // The glow fades in whether or not the switcher can open.
     SHighlightGroupSettings settings;
@@ -171,7 +167,7 @@ void CZoomSwitcher::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous
 
 void CZoomSwitcher::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
     CGameObject::MouseLeave(next);
-    if (const std::shared_ptr<ICursor> cursor = CursorService())
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
         cursor->SetCursor(kCursorLayer, std::string());
     if (highlightImage_)
         highlightState_ = kFadingOut;
