@@ -7,6 +7,7 @@
 // click on the shade around it. The map's thumbnail pops up the map.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/clock.h"
 #include "core/engine/engine_core.h"
 #include "core/host.h"
 #include "core/kyve.h"
@@ -68,6 +70,7 @@ protected:
         Velto::Test::ActiveGameKitLog() = &events_;
     }
     void TearDown() override {
+        ClearMillisecondsOverride();
         Velto::Test::ActiveGameKitLog() = nullptr;
         if (project_) {
             project_->Shutdown(false);
@@ -141,6 +144,9 @@ protected:
         }
     }
     void Frame() {
+        // Game time drives the gestures, so a loaded machine cannot turn a tap into a hold.
+        clock_ += 50;
+        SetMillisecondsOverride(clock_);
         Pump();
         project_->Update(0.05);
         project_->Render();
@@ -194,6 +200,7 @@ protected:
     bool registered_ = false;
     std::string savedDataHome_;
     std::shared_ptr<CProject> project_;
+    std::uint32_t clock_ = 0;
     std::shared_ptr<Win32LowLevelInputSource> source_;
     Names events_;
 };

@@ -5,12 +5,14 @@
 // fades in, with the lamp's sound); then the door leads into the hall.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/clock.h"
 #include "core/engine/engine_core.h"
 #include "core/host.h"
 #include "core/kyve.h"
@@ -63,6 +65,7 @@ protected:
         GetServiceCreators() = SServiceCreators{};
     }
     void TearDown() override {
+        ClearMillisecondsOverride();
         if (project_) {
             project_->Shutdown(false);
             project_.reset();
@@ -134,6 +137,9 @@ protected:
         }
     }
     void Frame() {
+        // Game time drives the gestures, so a loaded machine cannot turn a tap into a hold.
+        clock_ += 50;
+        SetMillisecondsOverride(clock_);
         Pump();
         project_->Update(0.05);
         project_->Render();
@@ -172,6 +178,7 @@ protected:
     bool registered_ = false;
     std::string savedDataHome_;
     std::shared_ptr<CProject> project_;
+    std::uint32_t clock_ = 0;
     std::shared_ptr<Win32LowLevelInputSource> source_;
 };
 

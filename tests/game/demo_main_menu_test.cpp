@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/clock.h"
 #include "core/engine/engine_core.h"
 #include "core/host.h"
 #include "core/kyve.h"
@@ -133,6 +135,7 @@ protected:
     }
 
     void TearDown() override {
+        ClearMillisecondsOverride();
         g_log = nullptr;
         if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
             core->GetInput()->SetSource(nullptr);
@@ -198,6 +201,9 @@ protected:
     }
 
     void Send(UINT message, int x, int y) {
+        // Game time drives the gestures, so a loaded machine cannot turn a tap into a hold.
+        clock_ += 16;
+        SetMillisecondsOverride(clock_);
         source_->HandleMessage(host_.window, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
                                Velto::Test::ClientPoint(x, y));
         project_->Update(0.016);
@@ -220,6 +226,7 @@ protected:
     std::string savedDataHome_;
     std::shared_ptr<CGfxRenderer> renderer_;
     std::shared_ptr<CProject> project_;
+    std::uint32_t clock_ = 0;
     std::shared_ptr<CHierarchy> menu_;
     std::shared_ptr<Win32LowLevelInputSource> source_;
     Log log_;

@@ -5,12 +5,14 @@
 // and goes back into the bar; taken out again and used on the pedestal it stays there.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/clock.h"
 #include "core/engine/engine_core.h"
 #include "core/host.h"
 #include "core/kyve.h"
@@ -66,6 +68,7 @@ protected:
         GetServiceCreators() = SServiceCreators{};
     }
     void TearDown() override {
+        ClearMillisecondsOverride();
         if (project_) {
             project_->Shutdown(false);
             project_.reset();
@@ -137,6 +140,9 @@ protected:
         }
     }
     void Frame() {
+        // Game time drives the gestures, so a loaded machine cannot turn a tap into a hold.
+        clock_ += 50;
+        SetMillisecondsOverride(clock_);
         Pump();
         project_->Update(0.05);
         project_->Render();
@@ -175,6 +181,7 @@ protected:
     bool registered_ = false;
     std::string savedDataHome_;
     std::shared_ptr<CProject> project_;
+    std::uint32_t clock_ = 0;
     std::shared_ptr<Win32LowLevelInputSource> source_;
 };
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,26 +161,33 @@ TEST_F(HierarchyStatisticsTest, StatisticsLineFormat) {
 }
 
 TEST_F(HierarchyStatisticsTest, TwoCallsReportTheRunningTotals) {
-    // Each test runs in its own process: the totals start at 0.
-    ASSERT_EQ(GetOptimizeTotals().objects, 0);
+    // The totals run over the whole process: other tests may have added to them.
+    const SOptimizeTotals start = GetOptimizeTotals();
     struct Call {
         int removable;
-        const char* expectedFirstPiece;
+        const char* expectedStart;
     };
     const Call calls[] = {
-        {5, "<font size=\"4\">Objects: 95 Removed objects: 5 form 95, [TOTAL: 5 from 100, 5%]</font>"},
-        {20, "<font size=\"4\">Objects: 80 Removed objects: 20 form 80, [TOTAL: 25 from 200, 12%]</font>"},
+        {5, "<font size=\"4\">Objects: 95 Removed objects: 5 form 95, "},
+        {20, "<font size=\"4\">Objects: 80 Removed objects: 20 form 80, "},
     };
+    int examined = 0, removed = 0;
     for (const Call& call : calls) {
         hierarchy = MakeHierarchy();
         // The root and 99 objects.
         for (int index = 0; index < 99; ++index)
             Make("object" + std::to_string(index), nullptr, index < call.removable ? "CDelayAction" : "CHierarchyObject");
+        examined += 100;
+        removed += call.removable;
+        const std::int64_t totalObjects = start.objects + examined, totalRemoved = start.removed + removed;
+        const std::string expected = std::string(call.expectedStart) + "[TOTAL: " + std::to_string(totalRemoved) +
+                                     " from " + std::to_string(totalObjects) + ", " +
+                                     std::to_string(totalRemoved * 100 / totalObjects) + "%]</font>";
         const std::string report = Report();
-        EXPECT_EQ(report.substr(0, report.find("<ul>")), call.expectedFirstPiece);
+        EXPECT_EQ(report.substr(0, report.find("<ul>")), expected);
     }
-    EXPECT_EQ(GetOptimizeTotals().objects, 200);
-    EXPECT_EQ(GetOptimizeTotals().removed, 25);
+    EXPECT_EQ(GetOptimizeTotals().objects, start.objects + 200);
+    EXPECT_EQ(GetOptimizeTotals().removed, start.removed + 25);
 }
 
 TEST_F(HierarchyStatisticsTest, ReportCountsObjectsByKind) {
