@@ -3,7 +3,6 @@
 #include "game/game_services.h"
 #include "game/inventory_slot.h"
 #include "game/item.h"
-#include "game/item_flight.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -84,8 +83,6 @@ void CInventory::OnCreated(bool createdWhileLoading) {
 
 namespace {
 
-constexpr const char* kFlightNamePrefix = "__ITEM_FLIGHT_";
-
 std::shared_ptr<CInventorySlot> AsInventorySlot(const std::shared_ptr<CSlotBase>& slot) {
     return DynamicCast<CInventorySlot>(slot);
 }
@@ -163,46 +160,6 @@ std::vector<std::shared_ptr<CItem>> CInventory::GetItems() const {
     return items;
 }
 
-void CInventory::StartCollectFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>& source,
-                                    const std::string& textureName) {
-    if (!item)
-        return;
-    const std::shared_ptr<CInventorySlot> slot = DynamicCast<CInventorySlot>(item->GetInventorySlot());
-    CHierarchy* hierarchy = GetOwningHierarchy();
-    if (!slot || hierarchy == nullptr)
-        return;
-    std::shared_ptr<CHierarchyObject> root = itemFlightRoot_.Lock();
-    if (!root)
-        root = GetSelf();
-    const std::shared_ptr<CItemFlight> flight =
-        DynamicCast<CItemFlight>(hierarchy->NewObject(kFlightNamePrefix + item->GetName(), "CItemFlight", root));
-    if (!flight)
-        return;
-    flight->SetStartScale(startScale_, startScale_);
-    flight->SetSpeedSinMultiplier(speedMultiplier_);
-    flight->SetMinFlightTime(minFlightTime_);
-    flight->SetSpeed(averageSpeed_);
-    const CHierarchyObject2D* from = source ? source->AsObject2D() : nullptr;
-    const vec2 start = from != nullptr ? from->GetPositionAbsolute() : vec2{0.0f, 768.0f};
-    flight->SetStartPosition(start.x, start.y);
-    flight->SetStartRotation(from != nullptr ? from->GetRotationAbsolute() : 0.0f);
-    flight->SetContent(item, true);
-    if (!textureName.empty())
-        flight->SetTexture(textureName);
-    const std::shared_ptr<CHierarchyObject> particle = particle_.Lock();
-    flight->SetParticleTemplate(particle);
-    flight->SetParticleEnabled(particle != nullptr);
-    const std::shared_ptr<CHierarchyObject2D> pause = pausePosition_.Lock();
-    const vec2 pausePoint = pause ? pause->GetPositionAbsolute() : vec2{512.0f, 384.0f};
-    flight->AddPointLeg(pausePoint, 1.0f, 1.0f, pauseTime_);
-    flight->AddTargetLeg(slot, slot->GetItemFitScale(item), 0.0f);
-    flight->Start();
-}
-
-void CInventory::StartPanelFlight(const std::shared_ptr<CItem>&, const std::shared_ptr<CHierarchyObject>&) {}
-void CInventory::StartDropAnimation(const std::shared_ptr<CItem>&) {}
-void CInventory::StartReturnToMapFlight(const std::shared_ptr<CItem>&) {}
-void CInventory::RelayoutSlots() {}
 bool CInventory::OverrideDragUse(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::OverrideTapUse(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::OverrideTapSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }

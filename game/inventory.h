@@ -2,8 +2,8 @@
 // CInventory: the player's inventory, the one bar through which the game inserts, selects,
 // carries, drops and uses items. The first CInventory attached to a hierarchy is the game's
 // inventory (GetInstance) for as long as it lives. Collected items go into the first empty
-// slot and fly there from the scene; carrying, dropping and using items are seams the
-// carried-item classes fill in, and until then they carry nothing.
+// slot and fly there from the scene; a dropped item flies back into its slot or to its owner
+// in the scene, and the slots close up behind an item that leaves the bar.
 #include "game/inventory_base.h"
 #include "scripting/targets/inventory.h"
 
@@ -15,6 +15,7 @@ namespace Velto {
 
 class CInventorySlot;
 class CItem;
+class CItemFlight;
 struct ItemEventRecord;
 struct SGestureEventInfo;
 struct SGrabGestureEventInfo;
@@ -57,19 +58,24 @@ public:
     // Shows the item's slot, opens the bar for the auto-hide delay and runs "OnHint".
     virtual void ShowItemHint(const std::shared_ptr<CItem>& item);
     virtual std::vector<std::shared_ptr<CItem>> GetItems() const;
+    // From the source object (else from (0, 768)) by way of the pause position into the slot.
     virtual void StartCollectFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>& source,
                                     const std::string& textureName);
+    // From the panel start position straight into the item's slot.
     virtual void StartPanelFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>& panel);
-    // Ends by calling "OnDropAnimEnded".
+    // From where the item was let go (the carry position, else the pointer) into its slot;
+    // ends by calling "OnDropAnimEnded". Without a slot or a flight the item lands at once.
     virtual void StartDropAnimation(const std::shared_ptr<CItem>& item);
-    // Ends with the item's "OnReturnedToMap".
+    // From the carry position to the item's owner in the scene; ends with the item's
+    // "OnReturnedToMap", at once when nothing can fly.
     virtual void StartReturnToMapFlight(const std::shared_ptr<CItem>& item);
     virtual void UseItemOnObject(const std::shared_ptr<CHierarchyObject>& item,
                                  const std::shared_ptr<CHierarchyObject>& target);
     virtual std::shared_ptr<CItem> ReleaseCarriedItem();
     virtual bool CarryItem(const std::shared_ptr<CItem>& item);
     virtual bool PutDownCarriedItem(const std::shared_ptr<CItem>& item);
-    // Closes the gaps of the slot strip.
+    // Closes the gaps of the slot strip: the slots holding items glide, in order, to the
+    // first places, and the empty ones line up behind them.
     virtual void RelayoutSlots();
     // Slides the strip so that the item's slot is in view.
     virtual void ShowItem(const std::shared_ptr<CItem>& item);
@@ -132,8 +138,8 @@ public:
     const color& GetCompletedCounterColor() const { return completedCounterColor_; }
     std::shared_ptr<CHierarchyObject> GetFlightEndParticle() const { return flightEndParticle_.Lock(); }
 
-    // What items and item objects ask of the inventory. Until the item panel, the dragged-item
-    // panel and carrying from the scene exist, these show nothing and carry nothing.
+    // What items and item objects ask of the inventory. Until the item panel exists, it
+    // presents nothing.
     std::shared_ptr<CItem> GetSelectedItem() const { return selectedItem_.lock(); }
     // The "Item panel"; empty when unset or gone.
     std::shared_ptr<CHierarchyObject> GetItemPanel() const override;
@@ -181,6 +187,10 @@ public:
     std::int32_t GetState() const override { return selectionMode_; }
 
 protected:
+    // A new flight under the flight root for the item; empty outside a hierarchy.
+    std::shared_ptr<CItemFlight> CreateItemFlight(const std::shared_ptr<CItem>& item);
+    // Where a flight out of the carry starts: the carry position a drop left, else the pointer.
+    vec2 TakeFlightStart();
     // The first empty slot in strip order, else a new one; empty when none can be made.
     std::shared_ptr<CInventorySlot> FindFreeSlot();
     // Queued by FinishUse.
@@ -215,6 +225,9 @@ protected:
     std::weak_ptr<CWidget> highlightedDragWidget_;
     SUseNotice lastUseNotice_;
     std::weak_ptr<CItem> lastUseNoticeItem_;
+    // Set by a drop for the flight it starts.
+    vec2 carryStart_{};
+    bool hasCarryStart_ = false;
 };
 
 } // namespace Velto

@@ -294,6 +294,8 @@ void CInventory::DropItem(bool atOnce, bool keepCapture) {
             hud->SetContextObject(nullptr);
         }
     ClearDragInputFilter();
+    carryStart_ = GetDragPosition();
+    hasCarryStart_ = true;
     selectedItem_.reset();
     if (!keepCapture && (selectionMode_ == 1 || selectionMode_ == 3))
         if (const std::shared_ptr<IInput> input = InputService())
@@ -336,6 +338,7 @@ void CInventory::DropItem(bool atOnce, bool keepCapture) {
         }
         sourceSlot_.reset();
     }
+    hasCarryStart_ = false;
     SetDraggedItemVisible(false);
     RelayoutSlots();
 }

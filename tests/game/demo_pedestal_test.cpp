@@ -2,7 +2,7 @@
 // Direct3D 9 back end over the OpenGL device (headless on Mesa), SDL's dummy audio device, and
 // mouse clicks pushed as SDL events that reach the Win32 input source through the window
 // procedure. The coin is picked up into the bar; taken out and used on the keyhole it knocks
-// and goes back into the bar; taken out again and used on the pedestal it stays there.
+// and flies back into the bar; taken out again and used on the pedestal it stays there.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -226,6 +226,9 @@ TEST_F(DemoPedestalTest, TheCoinKnocksOnTheKeyholeThenRestsOnThePedestal) {
     EXPECT_EQ(keyhole->GetInsertedItem(), nullptr);
     EXPECT_EQ(slot->GetItem(), coin);
     EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
+    // It flies from the keyhole into its slot, which shows it again once it lands.
+    EXPECT_TRUE(coin->IsFlying());
+    ASSERT_TRUE(FramesUntil([&] { return !coin->IsFlying(); }, 200));
 
     // The pedestal takes it, with a chime; the coin has left the bar.
     takeCoin();
