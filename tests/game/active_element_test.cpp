@@ -511,5 +511,34 @@ TEST_F(ActiveElementTest, TheHighlightSettingsReadTheirGroupsFromTheSavedForm) {
     EXPECT_EQ(untouched.intensity, 9.0f);
 }
 
+// In the editor the elements enter their sounds into the project's table, and the designer's
+// texture becomes the active element's default.
+class ElementEditorTest : public GameKit {
+protected:
+    ElementEditorTest() : GameKit(HierarchyKind::Editor) {}
+};
+
+TEST_F(ElementEditorTest, ElementsRegisterTheirSoundsAndTheDesignersTexture) {
+    const auto element = Make<CActiveElement>("Chest");
+    EXPECT_EQ(owner->registeredSounds, (Names{"Item_Wrong_Use", "Close_up"}));
+    owner->registeredSounds.clear();
+    Make<CPassiveElement>("Painting");
+    EXPECT_EQ(owner->registeredSounds, Names{"Close_up"});
+    ASSERT_TRUE(element->FindProperty("Texture Name", "")->SetString("chest.png"));
+    std::string texture;
+    ASSERT_TRUE(element->FindProperty("Default Texture", "")->GetString(texture));
+    EXPECT_EQ(texture, "chest.png");
+}
+
+TEST_F(ActiveElementTest, AtRunTimeNoSoundIsRegisteredAndTheDefaultTextureStays) {
+    const auto element = Make<CActiveElement>("Chest");
+    Make<CPassiveElement>("Painting");
+    EXPECT_EQ(owner->registeredSounds, Names{});
+    ASSERT_TRUE(element->FindProperty("Texture Name", "")->SetString("chest.png"));
+    std::string texture;
+    ASSERT_TRUE(element->FindProperty("Default Texture", "")->GetString(texture));
+    EXPECT_EQ(texture, "");
+}
+
 } // namespace
 } // namespace Velto::Test
