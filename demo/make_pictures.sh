@@ -275,3 +275,28 @@ convert -size 48x64 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 3 \
   -draw 'roundrectangle 2,2 45,61 10,10' -stroke none -fill '#2B2D42' -draw 'circle 24,24 24,16' \
   -draw 'polygon 20,28 28,28 31,50 17,50' \
   -depth 8 -strip -define png:exclude-chunks=date,time keyhole.png
+
+# The hall's chest puzzle. The chest, 160 x 100, closed and open (the lid raised, dark
+# inside); the hall's door, 160 x 340, closed and swung open onto the dark doorway; and the
+# painting, 160 x 120: a framed portrait.
+convert -size 160x100 xc:none -fill '#7A4A24' -stroke '#3A2618' -strokewidth 4 \
+  -draw 'roundrectangle 3,30 156,97 8,8' -fill '#8B5A2B' -draw 'roundrectangle 3,6 156,36 14,14' \
+  -stroke none -fill '#C9A227' -draw 'rectangle 70,28 89,48' -fill '#2B2D42' -draw 'circle 80,38 80,34' \
+  -fill '#C9A227' -draw 'rectangle 14,40 22,92' -draw 'rectangle 137,40 145,92' \
+  -depth 8 -strip -define png:exclude-chunks=date,time chest.png
+convert -size 160x100 xc:none -fill '#5A3418' -stroke '#3A2618' -strokewidth 4 \
+  -draw 'polygon 12,4 148,4 156,30 3,30' -fill '#7A4A24' -draw 'roundrectangle 3,30 156,97 8,8' \
+  -stroke none -fill '#1E120A' -draw 'rectangle 12,34 147,54' \
+  -fill '#C9A227' -draw 'rectangle 14,56 22,92' -draw 'rectangle 137,56 145,92' \
+  -depth 8 -strip -define png:exclude-chunks=date,time chest_open.png
+convert -size 160x340 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 4 \
+  -draw 'rectangle 2,2 157,337' -strokewidth 3 -draw 'rectangle 20,24 139,150' -draw 'rectangle 20,180 139,316' \
+  -stroke none -fill '#C9A227' -draw 'circle 130,170 130,161' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hall_door.png
+convert -size 160x340 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 4 \
+  -draw 'polygon 2,2 34,26 34,314 2,337' -stroke none -fill '#C9A227' -draw 'circle 26,170 26,164' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hall_door_open.png
+convert -size 160x120 xc:'#C9A227' -fill '#7A5C12' -draw 'rectangle 6,6 153,113' \
+  -fill '#1C2541' -draw 'rectangle 14,14 145,105' \
+  -fill '#F2CC8F' -draw 'ellipse 80,52 22,28 0,360' -fill '#81B29A' -draw 'ellipse 80,110 46,34 180,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time painting.png

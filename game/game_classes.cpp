@@ -1,5 +1,6 @@
 #include "game/game_classes.h"
 
+#include "game/active_element.h"
 #include "game/ambient_sound.h"
 #include "game/book_page_switcher.h"
 #include "game/eye_object.h"
@@ -16,6 +17,9 @@
 #include "game/inventory_grab_widget.h"
 #include "game/inventory_slide_area.h"
 #include "game/no_input_button.h"
+#include "game/object_highlight_settings.h"
+#include "game/passive_element.h"
+#include "game/progress_controller.h"
 #include "game/key_trigger.h"
 #include "game/level_actions.h"
 #include "game/item.h"
@@ -171,6 +175,16 @@ void RegisterGameClasses() {
     CFlickListener::StaticClassInfo();
     CKeyTrigger::StaticClassInfo();
     CLevelActions::StaticClassInfo();
+    // Active and passive elements, the settings of their hover highlight, and the progress
+    // controllers.
+    CObjectHighlightSettings::StaticClassInfo();
+    CActiveElementState::StaticClassInfo();
+    CActiveElement::StaticClassInfo();
+    CPassiveElement::StaticClassInfo();
+    CProgressControler::StaticClassInfo();
+    CScenarioProgressControler::StaticClassInfo();
+    CColorProgressControler::StaticClassInfo();
+    CHierarchySwitchController::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.

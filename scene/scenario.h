@@ -47,6 +47,8 @@ public:
     virtual float GetTimeIndicator() const { return timeIndicator; }
     virtual void SetTimeIndicator(float t) { timeIndicator = t; }
     virtual float GetTime() const { return time_; }
+    // The clock only; no track moves and no event fires.
+    void SetTime(float t) { time_ = t; }
     // The cached length; Play, Seek and finishing refresh it.
     virtual float GetDuration() const { return duration_; }
     virtual void SetAutoDelete(bool on) { SetBit(kAutoDelete, on); }

@@ -2,6 +2,7 @@
 // carried item's completeness, item boxes and their fitting items, the progress opinions of
 // the item-picked condition, activity inside closed zooms, and active-element states with
 // the editor's refresh of "State name".
+#include "game/active_element.h"
 #include "game/game_object.h"
 #include "game/inventory.h"
 #include "game/item.h"
@@ -295,10 +296,11 @@ TEST_F(ObjectConditionsTest, ActivityOfEachKindOfTarget) {
 }
 
 TEST_F(ObjectConditionsTest, ActiveElementStates) {
-    const auto door = Make<CActiveElementDouble>("Door");
-    door->states = {"Open", "Broken"};
-    const auto lid = Make<CActiveElementDouble>("Lid");
-    lid->states = {"Open"};
+    const auto door = Make<CActiveElement>("Door");
+    for (const char* name : {"Open", "Broken"})
+        Make<CActiveElementState>(std::string("States_") + name, door)->stateName = name;
+    const auto lid = Make<CActiveElement>("Lid");
+    Make<CActiveElementState>("States_Open", lid)->stateName = "Open";
     const auto inState = MakeCondition<CIsAEInStateCondition>("InState");
     EXPECT_EQ(EvaluateBothWays(*inState), kNever) << "no element";
     inState->activeElement = door;
@@ -348,8 +350,8 @@ TEST_F(ObjectConditionsTest, ActiveElementStates) {
 }
 
 TEST_F(ObjectConditionsTest, TheEditorHearsOfStateNameAfterALoadAndANewElement) {
-    const auto door = Make<CActiveElementDouble>("Door");
-    const auto lid = Make<CActiveElementDouble>("Lid");
+    const auto door = Make<CActiveElement>("Door");
+    const auto lid = Make<CActiveElement>("Lid");
     const auto condition = MakeCondition<CIsAEInStateCondition>("InState");
     condition->activeElement = door;
     CXMLNodeEx document;

@@ -1,6 +1,7 @@
 // The object-state actions: active-element states, toggle buttons and check boxes, the
 // radio-group reset, moves among siblings, switchers and their retargeting, glimmer and
 // highlight; and the saved form of every class of the show, hide and object-state actions.
+#include "game/active_element.h"
 #include "game/game_object.h"
 #include "game/hierarchy_switcher.h"
 #include "game/project_nodes.h"
@@ -58,10 +59,24 @@ protected:
         GameKit::SetUp();
     }
 
-    std::shared_ptr<CActiveElementDouble> MakeElement(const Names& states) {
-        auto element = Make<CActiveElementDouble>("Element");
-        element->states = states;
+    // An element with one state of each name, in order, each 10 x 10.
+    std::shared_ptr<CActiveElement> MakeElement(const Names& states) {
+        auto element = Make<CActiveElement>("Element");
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const auto state = Make<CActiveElementState>("States_" + std::to_string(i), element);
+            state->stateName = states[i];
+        }
         return element;
+    }
+    static void SetSize(const std::shared_ptr<CActiveElement>& element, const std::string& name, vec2 size) {
+        const auto state = element->FindState(name);
+        ASSERT_TRUE(state);
+        state->width = size.x;
+        state->height = size.y;
+    }
+    // The current state without applying it, as a load leaves it.
+    static void StoreState(const std::shared_ptr<CActiveElement>& element, const std::string& name) {
+        ASSERT_TRUE(element->FindProperty("m_CurState", "")->SetString(name));
     }
 };
 
@@ -91,25 +106,25 @@ TEST_F(ObjectStateActionsTest, StepsThroughActiveElementStates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const auto element = MakeElement(c.states);
-        element->current = c.from;
+        StoreState(element, c.from);
         const auto action = c.step > 0 ? std::static_pointer_cast<CStepAEStateAction>(Make<CIncrementAEStateAction>("Step"))
                                        : std::static_pointer_cast<CStepAEStateAction>(Make<CDecrementAEStateAction>("Step"));
         action->target = element;
         EXPECT_EQ(action->Run(), c.answer);
-        EXPECT_EQ(element->current, c.to);
+        EXPECT_EQ(element->GetStateName(), c.to);
         EXPECT_FALSE(action->IsGameProgress());
     }
 
     // "Resize" is passed on, and the element takes its new state's size.
     const auto element = MakeElement(abc);
-    element->sizes["A"] = vec2{40.0f, 20.0f};
+    SetSize(element, "A", vec2{40.0f, 20.0f});
     element->SetWidth(10.0f);
     element->SetHeight(10.0f);
     const auto resizing = Make<CIncrementAEStateAction>("Resizing");
     resizing->target = element;
     resizing->resize = true;
     EXPECT_TRUE(resizing->Run());
-    EXPECT_EQ(element->calls, (Names{"set state A resized"}));
+    EXPECT_EQ(element->GetStateName(), "A");
     EXPECT_EQ(element->GetWidth(), 40.0f);
     EXPECT_EQ(element->GetHeight(), 20.0f);
 
@@ -122,7 +137,7 @@ TEST_F(ObjectStateActionsTest, StepsThroughActiveElementStates) {
 
 TEST_F(ObjectStateActionsTest, SetStatePassesTheElementsAnswer) {
     const auto element = MakeElement({"A", "B"});
-    element->sizes["B"] = vec2{64.0f, 32.0f};
+    SetSize(element, "B", vec2{64.0f, 32.0f});
     const auto action = Make<CSetStateAction>("Set");
     EXPECT_EQ(action->state, "Default");
     EXPECT_TRUE(action->resizeAfterChange);
@@ -133,16 +148,17 @@ TEST_F(ObjectStateActionsTest, SetStatePassesTheElementsAnswer) {
     action->state = "B";
     EXPECT_TRUE(action->IsGameProgress());
     EXPECT_TRUE(action->Run());
-    EXPECT_EQ(element->current, "B");
+    EXPECT_EQ(element->GetStateName(), "B");
     EXPECT_EQ(element->GetWidth(), 64.0f);
 
     action->state = "b";
     EXPECT_FALSE(action->Run()) << "names are case-sensitive";
-    EXPECT_EQ(element->current, "B");
+    EXPECT_EQ(element->GetStateName(), "B");
     action->state = "Default";
     action->resizeAfterChange = false;
     EXPECT_TRUE(action->Run());
-    EXPECT_EQ(element->calls, (Names{"set state B resized", "set state b resized", "set state Default"}));
+    EXPECT_EQ(element->GetStateName(), "Default");
+    EXPECT_EQ(element->GetWidth(), 64.0f) << "not resized";
 
     // The change-type action reads nothing and always answers true.
     const auto changeType = Make<CChangeAETypeAction>("Type");
@@ -150,7 +166,8 @@ TEST_F(ObjectStateActionsTest, SetStatePassesTheElementsAnswer) {
     changeType->activeElement = element;
     changeType->cursorType = "Hand";
     EXPECT_TRUE(changeType->Run());
-    EXPECT_EQ(element->calls.size(), 3u);
+    EXPECT_EQ(element->GetStateName(), "Default");
+    EXPECT_EQ(element->GetCursorType(), CActiveElement::kUseCursor);
 }
 
 TEST_F(ObjectStateActionsTest, TogglesButtonsAndCheckBoxes) {

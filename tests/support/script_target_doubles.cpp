@@ -6,12 +6,10 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CActiveElementDouble, CGameObject, "CActiveElement", 0);
 VELTO_RTTI_CLASS(CItemV2OwnerDouble, CWidget, "CItemV2Owner", 4);
 VELTO_RTTI_CLASS(CHOItemBaseDouble, CPanel, "CHOItemBase", 0);
 
 void RegisterScriptTargetDoubles() {
-    CActiveElementDouble::StaticClassInfo();
     CItemV2OwnerDouble::StaticClassInfo();
     CHOItemBaseDouble::StaticClassInfo();
     RegisterItemTargetDoubles();

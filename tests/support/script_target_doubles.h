@@ -19,42 +19,6 @@
 
 namespace Velto::Test {
 
-// "CActiveElement": "Default" and the states set by the test, each with its own size.
-class CActiveElementDouble : public CGameObject, public IActiveElementTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    bool SetState(const std::string& name, bool resize) override {
-        calls.push_back("set state " + name + (resize ? " resized" : ""));
-        bool known = name == "Default";
-        for (const std::string& state : states)
-            known = known || state == name;
-        if (!known)
-            return false;
-        current = name;
-        if (resize) {
-            const auto found = sizes.find(name);
-            if (found != sizes.end()) {
-                SetWidth(found->second.x);
-                SetHeight(found->second.y);
-            }
-        }
-        return true;
-    }
-    const std::string& GetStateName() const override { return current; }
-    void GetStateNames(std::vector<std::string>& list) const override {
-        list.push_back("Default");
-        list.insert(list.end(), states.begin(), states.end());
-    }
-
-    std::vector<std::string> states;
-    std::map<std::string, vec2> sizes;
-    std::string current = "Default";
-    std::vector<std::string> calls;
-};
-
 // "CItemV2Owner".
 class CItemV2OwnerDouble : public CWidget, public IItemV2OwnerTarget {
 public:
