@@ -70,6 +70,17 @@ struct ScopedSearchList {
     std::vector<CHierarchyObject*>& list;
 };
 
+// The end of an input-target search once no child took the point: the object itself when
+// it is a widget under the point that takes input.
+std::shared_ptr<CHierarchyObject> FinishInputTarget(CHierarchyObject& object, bool selfHit, bool& outFound) {
+    if (!selfHit || !IsWidget(object))
+        return nullptr;
+    if (IsInputPassedOver(object))
+        return nullptr;
+    outFound = true;
+    return object.GetSelf();
+}
+
 std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
     return object ? object->GetSelf() : nullptr;
 }
@@ -388,6 +399,9 @@ bool CHierarchyObject::IsEnabled() const { return true; }
 std::shared_ptr<CHierarchyObject> CHierarchyObject::FindInputTarget(const vec2& position, bool all,
                                                                     bool& outFound) {
     const bool selfHit = ContainsPoint(position);
+    // Most objects searched are leaves: they need no copy of an empty list.
+    if (children_.empty())
+        return FinishInputTarget(*this, selfHit, outFound);
     // A copy: the search may run code that edits the list. The copies are kept per nesting
     // depth between searches, so a warm pointer move allocates nothing.
     ScopedSearchList scoped;
@@ -411,12 +425,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::FindInputTarget(const vec2& 
             return nullptr;
         }
     }
-    if (!selfHit || !IsWidget(*this))
-        return nullptr;
-    if (IsInputPassedOver(*this))
-        return nullptr;
-    outFound = true;
-    return GetSelf();
+    return FinishInputTarget(*this, selfHit, outFound);
 }
 
 void CHierarchyObject::OnKeyDown(std::int32_t, std::uint32_t, bool&) {}

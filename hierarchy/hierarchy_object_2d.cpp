@@ -99,9 +99,11 @@ vec2 Add(const vec2& a, const vec2& b) { return {a.x + b.x, a.y + b.y}; }
 vec2 Sub(const vec2& a, const vec2& b) { return {a.x - b.x, a.y - b.y}; }
 bool Same(const color& a, const color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// TransformPoint's own sums for x and y, the zero z term kept so the results match it bit for bit.
 vec2 Point(const vec2& p, const Matrix4& matrix) {
-    const vec3 out = TransformPoint({p.x, p.y, 0.0f}, matrix);
-    return {out.x, out.y};
+    constexpr float z = 0.0f;
+    return {p.x * matrix(0, 0) + p.y * matrix(1, 0) + z * matrix(2, 0) + matrix(3, 0),
+            p.x * matrix(0, 1) + p.y * matrix(1, 1) + z * matrix(2, 1) + matrix(3, 1)};
 }
 
 vec2 Vector(const vec2& v, const Matrix4& matrix) {
@@ -218,7 +220,9 @@ Matrix4 CHierarchyObject2D::GetWorldMatrix() const {
 }
 
 const Matrix4& CHierarchyObject2D::GetInverseWorldMatrix() const {
-    GetWorldMatrix();
+    // Only a dirty matrix needs the call; a clean one would just be copied out and dropped.
+    if (matrixDirty_)
+        GetWorldMatrix();
     if (inverseDirty_) {
         inverseWorldMatrix_ = Matrix4::Inverse(worldMatrix_);
         inverseDirty_ = false;

@@ -39,6 +39,39 @@ bool IsDepthAllowed(unsigned colourType, unsigned depth) {
     }
 }
 
+// The compressed and inflated bytes of the decodes on this thread, kept between decodes:
+// fresh buffers of an image's size cost more in page faults than the decode. Buffers past
+// the bound are let go after each decode.
+constexpr std::size_t kKeptScratchBytes = 64u << 20;
+
+struct DecodeScratch {
+    std::vector<std::uint8_t> compressed;
+    std::vector<std::uint8_t> inflated;
+
+    void Trim() {
+        if (compressed.capacity() > kKeptScratchBytes) compressed = {};
+    }
+    void TrimAll() {
+        Trim();
+        if (inflated.capacity() > kKeptScratchBytes) inflated = {};
+    }
+};
+
+DecodeScratch& ThreadScratch() {
+    thread_local DecodeScratch scratch;
+    return scratch;
+}
+
+// An output that gets no image is left empty.
+unsigned Refuse(std::vector<std::uint8_t>& outRgba, unsigned error) {
+    outRgba.clear();
+    return error;
+}
+
+struct TrimScratchAtEnd {
+    ~TrimScratchAtEnd() { ThreadScratch().TrimAll(); }
+};
+
 std::uint64_t LineBytes(std::uint64_t width, unsigned bitsPerPixel) { return (width * bitsPerPixel + 7) / 8; }
 
 struct PassSize {
@@ -316,13 +349,27 @@ unsigned CPngDecoder::ReadChunks(const std::uint8_t* data, std::size_t size, std
 }
 
 unsigned CPngDecoder::DecodePng(std::vector<std::uint8_t>& outRgba, const std::uint8_t* data, std::size_t size) {
+    // A reused output is written over without zeroing it first. A decode that fails after
+    // writing part of it runs again into a zeroed one, so the bytes a failure leaves are
+    // the same as from an empty output.
+    const bool reused = !outRgba.empty();
+    if (DecodeInto(outRgba, data, size) != kPngOk && reused && !outRgba.empty()) {
+        outRgba.clear();
+        DecodeInto(outRgba, data, size);
+    }
+    return error_;
+}
+
+unsigned CPngDecoder::DecodeInto(std::vector<std::uint8_t>& outRgba, const std::uint8_t* data, std::size_t size) {
     info_ = SPngImageInfo{};
-    outRgba.clear();
     error_ = ReadHeader(data, size);
-    if (error_ != kPngOk) return error_;
-    std::vector<std::uint8_t> compressed;
+    if (error_ != kPngOk) return Refuse(outRgba, error_);
+    const TrimScratchAtEnd trimAtEnd;
+    DecodeScratch& scratch = ThreadScratch();
+    std::vector<std::uint8_t>& compressed = scratch.compressed;
+    compressed.clear();
     error_ = ReadChunks(data, size, compressed);
-    if (error_ != kPngOk) return error_;
+    if (error_ != kPngOk) return Refuse(outRgba, error_);
 
     const std::uint64_t width = info_.width;
     const std::uint64_t height = info_.height;
@@ -337,11 +384,13 @@ unsigned CPngDecoder::DecodePng(std::vector<std::uint8_t>& outRgba, const std::u
         }
     }
 
-    std::vector<std::uint8_t> inflated;
+    std::vector<std::uint8_t>& inflated = scratch.inflated;
     error_ = InflateZlib(inflated, compressed.data(), compressed.size(), expected);
-    if (error_ != kPngOk) return error_;
-    compressed = {};
-    if (inflated.size() < expected) return error_ = kPngImageDataTooShort;
+    if (error_ != kPngOk) return Refuse(outRgba, error_);
+    if (inflated.size() < expected) {
+        error_ = kPngImageDataTooShort;
+        return Refuse(outRgba, error_);
+    }
 
     // Rows of whole bytes, no filter byte.
     const std::size_t lineBytes = LineBytes(width, bitsPerPixel);
@@ -411,7 +460,6 @@ unsigned CPngDecoder::DecodePng(std::vector<std::uint8_t>& outRgba, const std::u
             }
         }
     }
-    inflated = {};
     passPixels = {};
 
     for (std::size_t y = 0; y < height; ++y) {

@@ -87,6 +87,8 @@ public:
     unsigned GetError() const { return error_; }
 
 private:
+    // DecodePng into an output that may hold an earlier image's bytes.
+    unsigned DecodeInto(std::vector<std::uint8_t>& outRgba, const std::uint8_t* data, std::size_t size);
     unsigned ReadHeader(const std::uint8_t* data, std::size_t size);
     unsigned ReadChunks(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& compressed);
     unsigned ReadTransparency(const std::uint8_t* chunk, std::uint32_t length);

@@ -316,11 +316,17 @@ private:
 } // namespace
 
 unsigned InflateZlib(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t size, std::size_t maxOutput) {
-    out.clear();
-    if (size < 2) return kPngZlibTooShort;
-    if ((data[0] * 256u + data[1]) % 31 != 0) return kPngZlibHeaderCheck;
-    if ((data[0] & 15) != 8 || (data[0] >> 4) > 7) return kPngZlibMethod;
-    if (data[1] & 32) return kPngZlibPresetDictionary;
+    unsigned error = kPngOk;
+    if (size < 2) error = kPngZlibTooShort;
+    else if ((data[0] * 256u + data[1]) % 31 != 0) error = kPngZlibHeaderCheck;
+    else if ((data[0] & 15) != 8 || (data[0] >> 4) > 7) error = kPngZlibMethod;
+    else if (data[1] & 32) error = kPngZlibPresetDictionary;
+    if (error != kPngOk) {
+        out.clear();
+        return error;
+    }
+    // The run sizes the output itself: a reused buffer keeps its bytes, so only growth is zeroed,
+    // and every byte that stays is written by the run.
     return Inflater(out, data + 2, size - 2, maxOutput).Run();
 }
 
