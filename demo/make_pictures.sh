@@ -275,3 +275,23 @@ convert -size 48x64 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 3 \
   -draw 'roundrectangle 2,2 45,61 10,10' -stroke none -fill '#2B2D42' -draw 'circle 24,24 24,16' \
   -draw 'polygon 20,28 28,28 31,50 17,50' \
   -depth 8 -strip -define png:exclude-chunks=date,time keyhole.png
+
+# The garden's gardener, 100 x 170: straw hat, green smock and a rake. Beside him his talk
+# button, 100 x 36; the talk's panel, 440 x 230, and its option button, 400 x 40.
+convert -size 100x170 xc:none \
+  -fill '#8B5A2B' -draw 'rectangle 84,20 89,168' -draw 'rectangle 72,14 100,20' \
+  -fill '#F1C27D' -draw 'circle 44,40 44,20' \
+  -fill '#E9C46A' -stroke '#A07C2C' -strokewidth 2 -draw 'ellipse 44,24 34,8 0,360' -draw 'ellipse 44,16 16,10 180,360' \
+  -stroke none -fill '#2A9D8F' -draw 'polygon 20,64 68,64 76,140 12,140' \
+  -fill '#F1C27D' -draw 'circle 80,96 80,88' \
+  -fill '#264653' -draw 'rectangle 20,140 38,166' -draw 'rectangle 50,140 68,166' \
+  -depth 8 -strip -define png:exclude-chunks=date,time gardener.png
+convert -size 100x36 xc:none -fill '#2E3B63' -stroke '#C9A227' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 98,34 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time talk_button.png
+convert -size 440x230 xc:none -fill '#1C2541D8' -stroke '#F4F1DE' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 437,227 16,16' \
+  -depth 8 -strip -define png:exclude-chunks=date,time dialog_panel.png
+convert -size 400x40 xc:none -fill '#3A506B' -stroke '#8D99AE' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 398,38 8,8' \
+  -depth 8 -strip -define png:exclude-chunks=date,time dialog_option.png
