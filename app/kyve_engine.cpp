@@ -7,6 +7,7 @@
 #include "core/engine/engine_core.h"
 #include "core/kyve.h"
 #include "game/game_classes.h"
+#include "game/game_objects_library.h"
 #include "game/project.h"
 #include "game/project_loader.h"
 #include "hierarchy/hierarchy.h"
@@ -51,8 +52,13 @@ public:
             input->SetSource(source);
         return source;
     }
-    // The minigames' and the feature pack's libraries do not exist yet.
-    void RegisterObjectLibraries() override { RegisterGameClasses(); }
+    // The minigames' and the feature pack's libraries, which come before the game's, do not
+    // exist yet.
+    void RegisterObjectLibraries() override {
+        RegisterGameClasses();
+        if (core_)
+            core_->RegisterObjectLibrary(GameObjectsLibrary::Create(core_));
+    }
     IConfig* GetConfig() override { return config_.get(); }
     std::string GetText(const char* key) override {
         std::shared_ptr<ILocaleSystem> locale = core_ ? core_->GetLocaleSystem() : nullptr;

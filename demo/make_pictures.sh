@@ -300,3 +300,22 @@ convert -size 160x120 xc:'#C9A227' -fill '#7A5C12' -draw 'rectangle 6,6 153,113'
   -fill '#1C2541' -draw 'rectangle 14,14 145,105' \
   -fill '#F2CC8F' -draw 'ellipse 80,52 22,28 0,360' -fill '#81B29A' -draw 'ellipse 80,110 46,34 180,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time painting.png
+# The garden's gardener, 100 x 170: straw hat, green smock and a rake. Beside him his talk
+# button, 100 x 36; the talk's panel, 440 x 230, and its option button, 400 x 40.
+convert -size 100x170 xc:none \
+  -fill '#8B5A2B' -draw 'rectangle 84,20 89,168' -draw 'rectangle 72,14 100,20' \
+  -fill '#F1C27D' -draw 'circle 44,40 44,20' \
+  -fill '#E9C46A' -stroke '#A07C2C' -strokewidth 2 -draw 'ellipse 44,24 34,8 0,360' -draw 'ellipse 44,16 16,10 180,360' \
+  -stroke none -fill '#2A9D8F' -draw 'polygon 20,64 68,64 76,140 12,140' \
+  -fill '#F1C27D' -draw 'circle 80,96 80,88' \
+  -fill '#264653' -draw 'rectangle 20,140 38,166' -draw 'rectangle 50,140 68,166' \
+  -depth 8 -strip -define png:exclude-chunks=date,time gardener.png
+convert -size 100x36 xc:none -fill '#2E3B63' -stroke '#C9A227' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 98,34 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time talk_button.png
+convert -size 440x230 xc:none -fill '#1C2541D8' -stroke '#F4F1DE' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 437,227 16,16' \
+  -depth 8 -strip -define png:exclude-chunks=date,time dialog_panel.png
+convert -size 400x40 xc:none -fill '#3A506B' -stroke '#8D99AE' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 398,38 8,8' \
+  -depth 8 -strip -define png:exclude-chunks=date,time dialog_option.png

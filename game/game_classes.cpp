@@ -11,6 +11,7 @@
 #include "game/sudden_zoom.h"
 #include "game/game_object.h"
 #include "game/hierarchy_switcher.h"
+#include "game/hint_logic_object_hook.h"
 #include "game/inv_open_behavior.h"
 #include "game/inventory.h"
 #include "game/flick_listener.h"
@@ -185,6 +186,8 @@ void RegisterGameClasses() {
     CScenarioProgressControler::StaticClassInfo();
     CColorProgressControler::StaticClassInfo();
     CHierarchySwitchController::StaticClassInfo();
+    // The base of the hint hooks of the game's own objects.
+    CHintLogicObjectHook::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.

@@ -1,0 +1,275 @@
+// The gardener's talk in the garden, played through: the engine core on a copy of demo/ with
+// the Direct3D 9 back end over the OpenGL device (headless on Mesa), the game's object
+// library made right after the core as the program makes it, and mouse clicks pushed as SDL
+// events that reach the Win32 input source through the window procedure. The talk button
+// opens the list; the fountain answers one way first and another after; goodbye closes the
+// list; the coin becomes a topic once it lies on the hall's pedestal. The open talk, read
+// back from the renderer, equals a reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1
+// writes it): its labels are drawn in the demo's DejaVu font.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/engine/engine_core.h"
+#include "core/host.h"
+#include "core/kyve.h"
+#include "core/platform_helpers.h"
+#include "core/service_creators.h"
+#include "core/utf8.h"
+#include "game/game_classes.h"
+#include "game/game_objects_library.h"
+#include "game/inventory.h"
+#include "game/inventory_slot.h"
+#include "game/item.h"
+#include "game/item_box.h"
+#include "game/m2_dialog_list.h"
+#include "game/project.h"
+#include "game/project_loader.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy.h"
+#include "input/input.h"
+#include "input/win32_low_level_input_source.h"
+#include "platform/win32/window_hooks.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+#include "support/golden_frames.h"
+#include "support/test_support.h"
+
+namespace Velto {
+namespace {
+
+using Velto::Test::WindowHost;
+
+Win32LowLevelInputSource* g_source = nullptr;
+
+// The program's window procedure in short: the input source hears every message first.
+LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+const char16_t* kClass = u"DemoGardenerTalkTest";
+
+class DemoGardenerTalkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
+        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            savedDataHome_ = old;
+        setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
+        GetServiceCreators() = SServiceCreators{};
+    }
+    void TearDown() override {
+        if (project_) {
+            project_->Shutdown(false);
+            project_.reset();
+        }
+        if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
+            core->GetInput()->SetSource(nullptr);
+        g_source = nullptr;
+        source_.reset();
+        DestroyEngineCore();
+        EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr) << "the core let the library go";
+        GetServiceCreators() = SServiceCreators{};
+        if (host_.window && IsWindow(host_.window))
+            DestroyWindow(host_.window);
+        if (registered_)
+            UnregisterClassW(kClass, nullptr);
+        SetModulePathOverride(u"");
+        if (savedDataHome_.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
+    }
+
+    // False (the test skips) without a video driver or an OpenGL 3.3 device.
+    bool Start() {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = SourceFirstProc;
+        windowClass.lpszClassName = kClass;
+        registered_ = RegisterClassExW(&windowClass) != 0;
+        if (!registered_)
+            return false;
+        host_.window = CreateWindowExW(0, kClass, u"gardener", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
+                                       nullptr, nullptr, nullptr);
+        if (!host_.window)
+            return false;
+        host_.width = 1024;
+        host_.height = 768;
+        SEngineStartupInfo startup;
+        startup.host = &host_;
+        startup.rendererType = "Direct3D9";
+        IKyve* core = CreateEngineCore(startup);
+        if (!core)
+            return false;
+        const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
+        if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0)
+            return false;
+        RegisterGameClasses();
+        core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
+        EXPECT_EQ(GameObjectsLibrary::GetHost(), core);
+        EXPECT_TRUE(InitAllTypes());
+        CHierarchyFileLoads loads;
+        project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);
+        if (!project_)
+            return false;
+        renderer->SetSizes(1024, 768, 1024, 768, 1024, 768);
+        project_->Start();
+        project_->WaitForPreload();
+        project_->ShowFirstScene();
+        if (!core->GetInput())
+            return false;
+        source_ = Win32LowLevelInputSource::Create(host_.window);
+        g_source = source_.get();
+        core->GetInput()->SetSource(source_);
+        return true;
+    }
+
+    void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    void Frame() {
+        Pump();
+        project_->Update(0.05);
+        project_->Render();
+    }
+    void Click(int x, int y) {
+        ASSERT_TRUE(PushMouseMotionEvent(host_.window, x, y, false));
+        Frame();
+        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, true, 1, x, y));
+        Frame();
+        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, false, 1, x, y));
+        Frame();
+    }
+    std::string Current() const {
+        return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
+    }
+    bool FramesUntil(const std::function<bool()>& condition, int frames = 40) {
+        for (int frame = 0; frame < frames && !condition(); ++frame)
+            Frame();
+        return condition();
+    }
+    void Settle() {
+        for (int frame = 0; frame < 12; ++frame)
+            Frame();
+    }
+    template <class T>
+    std::shared_ptr<T> Find(const std::string& path) const {
+        const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
+        return scene ? DynamicCast<T>(scene->FindObjectByPath(path)) : nullptr;
+    }
+    bool Shown(const std::string& path) const {
+        const auto widget = Find<CWidget>(path);
+        return widget && widget->IsVisible();
+    }
+
+    Velto::Test::TempDir dir_;
+    WindowHost host_;
+    bool registered_ = false;
+    std::string savedDataHome_;
+    std::shared_ptr<CProject> project_;
+    std::shared_ptr<Win32LowLevelInputSource> source_;
+};
+
+// Where the choices are: the list's panel at (160, 60), each choice 400 x 40.
+constexpr int kChoiceX = 380;
+constexpr int kFountainY = 96;
+constexpr int kCoinY = 144;
+constexpr int kGoodbyeY = 192;
+constexpr const char* kTalk = "Scene.Gardener talk";
+
+TEST_F(DemoGardenerTalkTest, TheGardenerTalksOfTheFountainAndOfTheCoinOnceItLiesOnThePedestal) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    for (int frame = 0; frame < 200 && Current() == "DSplash"; ++frame)
+        Frame();
+    ASSERT_EQ(Current(), "DMainMenu");
+    Click(646, 358);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; }));
+    Settle();
+    const auto list = Find<CM2DialogList>(kTalk);
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->IsVisible()) << "hidden until the talk button opens it";
+    EXPECT_TRUE(Find<CM2DialogListHintHook>(std::string(kTalk) + ".__Hook"));
+    const std::string fountain = std::string(kTalk) + ".Fountain answer";
+    const std::string again = fountain + " again";
+
+    // The talk button: the fountain and goodbye, not yet the coin.
+    Click(80, 618);
+    ASSERT_TRUE(list->opened);
+    EXPECT_TRUE(list->IsVisible());
+    EXPECT_TRUE(Shown(std::string(kTalk) + ".Ask about the fountain"));
+    EXPECT_TRUE(Shown(std::string(kTalk) + ".Goodbye"));
+    EXPECT_FALSE(Shown(std::string(kTalk) + ".About the coin"));
+
+    // The first answer, then the other on every later ask.
+    Click(kChoiceX, kFountainY);
+    EXPECT_TRUE(Shown(fountain));
+    EXPECT_FALSE(Shown(again));
+    project_->Render();
+    const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
+    Velto::Test::ExpectGoldenFrame(
+        Velto::Test::ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
+                                        : nullptr),
+        Velto::Test::DataFile("demo/garden_gardener_talk_1024x768.png"), dir_.File("talk.rgba"), "Gardener talk", 2);
+    for (int ask = 0; ask < 2; ++ask) {
+        Click(kChoiceX, kFountainY);
+        EXPECT_FALSE(Shown(fountain)) << ask;
+        EXPECT_TRUE(Shown(again)) << ask;
+    }
+
+    // Goodbye closes the list.
+    Click(kChoiceX, kGoodbyeY);
+    EXPECT_FALSE(list->opened);
+    EXPECT_FALSE(list->IsVisible());
+
+    // Into the hall: the coin into the bar and from there onto the pedestal.
+    Click(512, 444);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }));
+    Settle();
+    const auto bar = Find<CInventory>("HUDScene.Inventory");
+    const auto coin = Find<CItem>("HUDScene.Coin");
+    const auto pedestal = Find<CItemBox>("Scene.Pedestal");
+    ASSERT_TRUE(bar && coin && pedestal);
+    const auto slot = DynamicCast<CInventorySlot>(bar->GetSlots().front());
+    ASSERT_TRUE(slot);
+    Click(620, 560);
+    ASSERT_TRUE(FramesUntil([&] { return slot->GetItem() == coin && !coin->IsFlying(); }, 200));
+    ASSERT_TRUE(PushMouseMotionEvent(host_.window, 227, 760, false));
+    ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() >= 1.0f; }, 80));
+    Click(227, 715);
+    ASSERT_EQ(bar->GetSelectedItem(), coin);
+    Click(820, 600);
+    ASSERT_EQ(pedestal->GetInsertedItem(), coin);
+
+    // Back in the garden the coin is a topic.
+    ASSERT_TRUE(PushMouseMotionEvent(host_.window, 512, 300, false));
+    ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() <= 0.0f; }, 80));
+    Click(64, 704);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; }));
+    Settle();
+    ASSERT_EQ(Find<CM2DialogList>(kTalk), list);
+    Click(80, 618);
+    ASSERT_TRUE(list->opened);
+    EXPECT_TRUE(Shown(std::string(kTalk) + ".About the coin"));
+    EXPECT_TRUE(Shown(std::string(kTalk) + ".Ask about the fountain")) << "asked once, it stays";
+    Click(kChoiceX, kCoinY);
+    EXPECT_TRUE(Shown(std::string(kTalk) + ".Coin answer"));
+}
+
+} // namespace
+} // namespace Velto
