@@ -2,6 +2,7 @@
 
 #include "game/ambient_sound.h"
 #include "game/book_page_switcher.h"
+#include "game/charcoal_target.h"
 #include "game/eye_object.h"
 #include "game/game_map_pointer.h"
 #include "game/image_button.h"
@@ -171,6 +172,8 @@ void RegisterGameClasses() {
     CFlickListener::StaticClassInfo();
     CKeyTrigger::StaticClassInfo();
     CLevelActions::StaticClassInfo();
+    // The charcoal rubbing.
+    CCharcoalTarget::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.
