@@ -1,16 +1,23 @@
 #include "game/charcoal_target.h"
 
 #include "audio/sound/sound_tree.h"
+#include "core/kyve.h"
+#include "game/charcoal.h"
+#include "game/charcoal_sub_region.h"
+#include "game/charcoal_target_hint_hook.h"
 #include "game/game_services.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "input/core_services.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
+#include "input/input.h"
+#include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/drop_down_list.h"
 #include "reflection/field_offset.h"
+#include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scene/hitmap_image.h"
 #include "scripting/action_logic.h"
@@ -102,7 +109,7 @@ bool CCharcoalTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
         ApplyFieldFlags(add(CreateStringField("", "Hitmap Texture Name", VELTO_FIELD_OFFSET(C, hitmapTexture))),
                         kFieldFlagFileName),
         kImageFilter);
-    add(CreateReferenceField<CHierarchyObject>("", "Charcoal Object", VELTO_FIELD_OFFSET(C, charcoal_)));
+    add(CreateReferenceField<CCharcoal>("", "Charcoal Object", VELTO_FIELD_OFFSET(C, charcoal_)));
     watched.requiredShare = add(CreateFloatField("", "Required Percentage", VELTO_FIELD_OFFSET(C, requiredShare_)));
     add(CreateFloatField("", "Brush Radius", VELTO_FIELD_OFFSET(C, brushRadius)));
     SetFieldStep(SetFieldPrecision(add(CreateFloatField("", "Brush Strength", VELTO_FIELD_OFFSET(C, brushStrength))), 2),
@@ -120,6 +127,8 @@ bool CCharcoalTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     ApplyFieldFlags(add(CreateFloatField("", "Perc", VELTO_FIELD_OFFSET(C, revealedShare_))), kFieldFlagReported);
     ApplyFieldFlags(add(CreateBoolField("", "IsFinished", VELTO_FIELD_OFFSET(C, finished_))), kFieldFlagReported);
     ApplyFieldFlags(add(CreateBoolField("", "IsRunning", VELTO_FIELD_OFFSET(C, running_))), kFieldFlagReported);
+    ApplyFieldFlags(add(CreateReferenceField<CCharcoalTargetHintHook>("", "Hint Hook", VELTO_FIELD_OFFSET(C, hintHook_))),
+                    kFieldFlagReported);
     SetFieldSecondText(
         ApplyFieldFlags(add(CreateStringField("", "Drag Sound", VELTO_FIELD_OFFSET(C, dragSound))), kFieldFlagFileName),
         kSoundFilter);
@@ -131,6 +140,12 @@ bool CCharcoalTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
 CCharcoalTarget::CCharcoalTarget() = default;
 
 CCharcoalTarget::~CCharcoalTarget() = default;
+
+std::shared_ptr<CCharcoal> CCharcoalTarget::GetCharcoal() const { return charcoal_.Lock(); }
+
+void CCharcoalTarget::SetCharcoal(const std::shared_ptr<CCharcoal>& piece) { charcoal_ = piece; }
+
+std::shared_ptr<CCharcoalTargetHintHook> CCharcoalTarget::GetHintHook() const { return hintHook_.Lock(); }
 
 // Grid geometry.
 
@@ -307,7 +322,7 @@ bool CCharcoalTarget::ShowHint() {
     if (hints == nullptr)
         return false;
     std::vector<vec2> points;
-    if (const auto piece = std::dynamic_pointer_cast<CHierarchyObject2D>(GetCharcoal()))
+    if (const std::shared_ptr<CCharcoal> piece = GetCharcoal())
         points.push_back(piece->GetPositionAbsolute());
     // The least covered counted vertex; the first of equals in row-then-column order.
     const float cw = CellWidth();
@@ -334,6 +349,15 @@ bool CCharcoalTarget::ShowHint() {
 void CCharcoalTarget::Start() {
     if (finished_ || running_)
         return;
+    if (const std::shared_ptr<CCharcoal> piece = GetCharcoal()) {
+        piece->SetNoInput(false);
+        piece->SetActive(true);
+        if (moveCharcoalAtStart) {
+            IKyve* core = GetEngineCore();
+            if (const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr)
+                piece->SetPositionAbsolute(input->GetPointerPosition());
+        }
+    }
     running_ = true;
     RunEventActions("OnStart");
 }
@@ -344,6 +368,10 @@ void CCharcoalTarget::Finish() {
     finished_ = true;
     running_ = false;
     SetNoInput(true);
+    if (const std::shared_ptr<CCharcoal> piece = GetCharcoal()) {
+        piece->SetNoInput(true);
+        piece->SetActive(false);
+    }
     RunEventActions("OnFinished");
 }
 
@@ -410,11 +438,21 @@ void CCharcoalTarget::EnableInput() {
     Start();
 }
 
-void CCharcoalTarget::Update(float seconds) { CGameObject::Update(seconds); }
+void CCharcoalTarget::Update(float seconds) {
+    CGameObject::Update(seconds);
+    if (!running_)
+        return;
+    const auto self = std::static_pointer_cast<CCharcoalTarget>(GetSelf());
+    for (const std::shared_ptr<CCharcoalSubRegion>& region : subRegions_)
+        region->Update(self);
+}
 
 void CCharcoalTarget::OnEnter() { CLogicObject::OnEnter(); }
 
-void CCharcoalTarget::Destroy() { CGameObject::Destroy(); }
+void CCharcoalTarget::Destroy() {
+    CGameObject::Destroy();
+    subRegions_.clear();
+}
 
 void CCharcoalTarget::OnCreated(bool createdWhileLoading) {
     CGameObject::OnCreated(createdWhileLoading);
@@ -430,12 +468,34 @@ void CCharcoalTarget::OnLoaded() {
     BuildMesh();
     SetNoInput(false);
     requiredShare_ = Clamp01(requiredShare_);
-    const CHierarchy* hierarchy = GetOwningHierarchy();
+    CHierarchy* hierarchy = GetOwningHierarchy();
     const bool editor = hierarchy != nullptr && hierarchy->IsEditorMode();
     hitMap_.reset();
     if (!editor && !hitmapTexture.empty())
         hitMap_ = GetHitmapCache().Get(hitmapTexture);
     CountVertices();
+    const auto self = std::static_pointer_cast<CCharcoalTarget>(GetSelf());
+    if (!hintHook_.Lock() && hierarchy != nullptr) {
+        const auto hook = DynamicCast<CCharcoalTargetHintHook>(hierarchy->NewObjectOfClass(
+            CCharcoalTargetHintHook::kChildName, CCharcoalTargetHintHook::StaticClassInfo(), self));
+        if (hook) {
+            hook->SetTarget(self);
+            hintHook_ = hook;
+        }
+    }
+    if (editor)
+        return;
+    if (const std::shared_ptr<CCharcoal> piece = GetCharcoal())
+        piece->SetMinigame(self);
+    subRegions_.clear();
+    const std::shared_ptr<CHierarchyObjectCollection> group =
+        CollectNamedGroup(self, WatchedFields().subRegions);
+    for (const auto& member : group->GetObjects()) {
+        if (auto region = DynamicCast<CCharcoalSubRegion>(member)) {
+            region->Attach(self);
+            subRegions_.push_back(std::move(region));
+        }
+    }
 }
 
 void CCharcoalTarget::OnNotification(const std::shared_ptr<CClassField>& field) {

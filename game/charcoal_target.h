@@ -16,6 +16,9 @@
 
 namespace Velto {
 
+class CCharcoal;
+class CCharcoalSubRegion;
+class CCharcoalTargetHintHook;
 class CHitMap;
 class IGfxCustom2D;
 class IGfxImage2D;
@@ -84,7 +87,10 @@ public:
     const std::shared_ptr<IGfxCustom2D>& GetRevealMesh() const { return mesh_; }
     const std::shared_ptr<IGfxImage2D>& GetBackImage() const { return backImage_; }
     // Empty when "Charcoal Object" does not resolve.
-    std::shared_ptr<CHierarchyObject> GetCharcoal() const { return charcoal_.Lock(); }
+    std::shared_ptr<CCharcoal> GetCharcoal() const;
+    void SetCharcoal(const std::shared_ptr<CCharcoal>& piece);
+    std::shared_ptr<CCharcoalTargetHintHook> GetHintHook() const;
+    const std::vector<std::shared_ptr<CCharcoalSubRegion>>& GetSubRegions() const { return subRegions_; }
 
     std::string frontTexture;
     std::string backTexture;
@@ -122,7 +128,10 @@ protected:
     bool running_ = false;
     vec2 lastRubPoint_{};
     std::shared_ptr<CHitMap> hitMap_;
-    reference_ptr<CHierarchyObject> charcoal_;
+    reference_ptr<CCharcoal> charcoal_;
+    reference_ptr<CCharcoalTargetHintHook> hintHook_;
+    // Collected at load; the hierarchy owns them.
+    std::vector<std::shared_ptr<CCharcoalSubRegion>> subRegions_;
     std::shared_ptr<ISoundInstance> dragSoundInstance_;
     // One byte per vertex: 1 when it counts; sized with the grid.
     std::vector<std::uint8_t> counted_;

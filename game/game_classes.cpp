@@ -2,7 +2,10 @@
 
 #include "game/ambient_sound.h"
 #include "game/book_page_switcher.h"
+#include "game/charcoal.h"
+#include "game/charcoal_sub_region.h"
 #include "game/charcoal_target.h"
+#include "game/charcoal_target_hint_hook.h"
 #include "game/eye_object.h"
 #include "game/game_map_pointer.h"
 #include "game/image_button.h"
@@ -174,6 +177,9 @@ void RegisterGameClasses() {
     CLevelActions::StaticClassInfo();
     // The charcoal rubbing.
     CCharcoalTarget::StaticClassInfo();
+    CCharcoal::StaticClassInfo();
+    CCharcoalSubRegion::StaticClassInfo();
+    CCharcoalTargetHintHook::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.
