@@ -6,6 +6,8 @@
 #include "charcoal_fixture.h"
 
 #include "game/game_services.h"
+#include "reflection/class_type_info.h"
+#include "reflection/drop_down_list.h"
 #include "io/memory_stream_writer.h"
 #include "scene/hitmap_image.h"
 #include "support/fake_data_files.h"
@@ -197,6 +199,66 @@ TEST_F(CharcoalSubRegionTest, NoHintSystemShowsNothing) {
     target->OnLoaded();
     target->Start();
     EXPECT_FALSE(target->GetHintHook()->ShowHint());
+}
+
+// The registered fields in order with their flags, and the class flags.
+TEST_F(CharcoalSubRegionTest, ClassesRegisterTheirFieldsInOrder) {
+    struct SClass {
+        std::shared_ptr<CClassTypeInfo> info;
+        std::uint32_t classFlags;
+        std::vector<std::pair<const char*, std::uint32_t>> fields;
+    };
+    const SClass classes[] = {
+        {CCharcoalTarget::StaticClassInfo(),
+         0,
+         {{"Front Texture Name", kFieldFlagFileName}, {"Back Texture Name", kFieldFlagFileName},
+          {"Hitmap Texture Name", kFieldFlagFileName}, {"Charcoal Object", 0}, {"Required Percentage", 0},
+          {"Brush Radius", 0}, {"Brush Strength", 0}, {"Grid Width", 0}, {"Grid Height", 0},
+          {"Move Charcoal At Start", 0}, {"Sub Regions", kFieldFlagEditorKind1}, {"Over Cursor", kFieldFlag40},
+          {"GridData", kFieldFlagReported}, {"Perc", kFieldFlagReported}, {"IsFinished", kFieldFlagReported},
+          {"IsRunning", kFieldFlagReported}, {"Hint Hook", kFieldFlagReported}, {"Drag Sound", kFieldFlagFileName}}},
+        {CCharcoal::StaticClassInfo(),
+         0,
+         {{"Over Cursor", kFieldFlag40}, {"Over Context", 0}, {"Drag FX Ref", 0}, {"Drag Sound", kFieldFlagFileName},
+          {"Hide Cursor", 0}, {"Valid Area", 0}, {"Minigame", kFieldFlagReported}, {"Active", kFieldFlagReported}}},
+        {CCharcoalSubRegion::StaticClassInfo(),
+         8,
+         {{"Region", 0}, {"Percentage Threshold", 0}, {"Mapped X", kFieldFlagReported}, {"Mapped Y", kFieldFlagReported},
+          {"Mapped W", kFieldFlagReported}, {"Mapped H", kFieldFlagReported}, {"Sum", kFieldFlagReported},
+          {"Finished", kFieldFlagReported}}},
+        {CCharcoalTargetHintHook::StaticClassInfo(), 12, {{"Charcoal", kFieldFlagReported}}},
+    };
+    for (const SClass& entry : classes) {
+        SCOPED_TRACE(entry.info->GetName());
+        EXPECT_EQ(entry.info->GetClassFlags(), entry.classFlags);
+        std::vector<std::string> names;
+        for (std::size_t k = 0; k < entry.info->GetFieldCount(); ++k) {
+            const std::shared_ptr<CClassField> field = entry.info->GetField(k);
+            if (entry.info->FindOwnField(field->GetName()) == field && field->GetName().rfind("Events.", 0) != 0 &&
+                field->GetName().rfind("On", 0) != 0)
+                names.push_back(field->GetName());
+        }
+        std::vector<std::string> expected;
+        for (const auto& [name, flags] : entry.fields) {
+            expected.push_back(name);
+            const std::shared_ptr<CClassField> field = entry.info->FindOwnField(name);
+            ASSERT_TRUE(field) << name;
+            EXPECT_EQ(field->GetFlags() & flags, flags) << name;
+        }
+        EXPECT_EQ(names, expected);
+    }
+    // The editor offers the sub-region class in the target's group.
+    const std::shared_ptr<CClassField> group = CCharcoalTarget::StaticClassInfo()->FindOwnField("Sub Regions");
+    ASSERT_TRUE(group && group->GetClassListBuilder());
+    const std::shared_ptr<CDropDownList> list = group->GetClassListBuilder()();
+    ASSERT_TRUE(list);
+    bool offered = false;
+    for (std::int32_t k = 0; k < list->GetEntryCount(); ++k)
+        offered = offered || list->GetCaption(k) == "CCharcoalSubRegion";
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(CCharcoalTarget::StaticClassInfo()->FindField("Events.OnFinished"));
+    EXPECT_TRUE(CCharcoalTarget::StaticClassInfo()->FindField("Events.OnStart"));
+    EXPECT_TRUE(CCharcoalSubRegion::StaticClassInfo()->FindField("Events.OnFinished"));
 }
 
 // The piece dragged by the mouse across a target whose hit map counts its left half.
