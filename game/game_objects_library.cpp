@@ -1,6 +1,10 @@
 #include "game/game_objects_library.h"
 
 #include "game/aaa.h"
+#include "game/charcoal.h"
+#include "game/charcoal_sub_region.h"
+#include "game/charcoal_target.h"
+#include "game/charcoal_target_hint_hook.h"
 #include "game/m2_dialog_list.h"
 #include "game/morvandel2_cheated_item_box.h"
 #include "reflection/rtti_system.h"
@@ -20,14 +24,18 @@ using ClassInfoGetter = const std::shared_ptr<CClassTypeInfo>& (*)();
 // One row per class, in the library's order. A class that brings others along (an option,
 // a hook) is followed by them. Not built yet, and left out until they are: the game's
 // inventory, the evidence and deduction classes, the pair-matching and labyrinth
-// minigames (between CAaa and the cheated box), and the charcoal target, the rope and its
-// hook, and the book element (after the dialog list).
+// minigames (between CAaa and the cheated box), and the rope and its hook and the book
+// element (after the charcoal target).
 constexpr ClassInfoGetter kLibraryClasses[] = {
     &CAaa::StaticClassInfo,
     &CMorvandel2CheatedItemBox::StaticClassInfo,
     &CM2DialogList::StaticClassInfo,
     &CM2DialogOption::StaticClassInfo,
     &CM2DialogListHintHook::StaticClassInfo,
+    &CCharcoalTarget::StaticClassInfo,
+    &CCharcoal::StaticClassInfo,
+    &CCharcoalSubRegion::StaticClassInfo,
+    &CCharcoalTargetHintHook::StaticClassInfo,
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/game_kit.h"
 
 #include "game/game_classes.h"
+#include "game/game_objects_library.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "core/value_text.h"
 #include "reflection/class_registration.h"
@@ -63,6 +64,8 @@ void GameKit::SetUp() {
     RegisterWidgetsClasses();
     RegisterScriptingClasses();
     RegisterGameClasses();
+    // The program makes the game's object library right after the core.
+    GameObjectsLibrary::RegisterClasses();
     CGameKitEventAction::StaticClassInfo();
     CGameKitTriggerRecorder::StaticClassInfo();
     ASSERT_TRUE(InitAllTypes());

@@ -114,19 +114,46 @@ public:
     std::uint32_t GetFrameAtTime(float) override { return 0; }
     bool SetParticles(const std::vector<SGfxParticle>&) override { return true; }
     bool Resize(std::int32_t, std::uint32_t, std::uint32_t) override { return true; }
-    bool BeginBuild(std::int32_t) override { return false; }
-    bool EndBuild() override { return false; }
-    bool BeginUpdate() override { return false; }
-    bool EndUpdate() override { return false; }
+    // As a custom shape it records its arrays: build mode appends, update mode overwrites
+    // from the first element on; a write past the end in update mode is counted, not kept.
+    bool BeginBuild(std::int32_t type) override {
+        shapeType = type;
+        shapeMode = ShapeMode::Building;
+        ++builds;
+        positions.clear();
+        colors.clear();
+        texCoords.clear();
+        indices.clear();
+        return false;
+    }
+    bool EndBuild() override {
+        shapeMode = ShapeMode::Idle;
+        return false;
+    }
+    bool BeginUpdate() override {
+        shapeMode = ShapeMode::Updating;
+        ++shapeUpdates;
+        positionCursor = colorCursor = texCoordCursor = 0;
+        return false;
+    }
+    bool EndUpdate() override {
+        shapeMode = ShapeMode::Idle;
+        return false;
+    }
     bool Clear() override { return true; }
-    void AddVertex(float, float, float) override {}
-    void AddVertex(const vec3&) override {}
-    void AddVertex(float, float) override {}
-    void AddVertex(const vec2&) override {}
-    void AddColor(const color&) override {}
-    void AddTexCoord(float, float) override {}
+    void AddVertex(float x, float y, float) override { Put(positions, positionCursor, vec2{x, y}); }
+    void AddVertex(const vec3& position) override { AddVertex(position.x, position.y, position.z); }
+    void AddVertex(float x, float y) override { AddVertex(x, y, 0.0f); }
+    void AddVertex(const vec2& position) override { AddVertex(position.x, position.y, 0.0f); }
+    void AddColor(const color& value) override { Put(colors, colorCursor, value); }
+    void AddTexCoord(float u, float v) override { Put(texCoords, texCoordCursor, vec2{u, v}); }
     void AddSecondTexCoord(float, float) override {}
-    void AddIndex(std::uint16_t) override {}
+    void AddIndex(std::uint16_t index) override {
+        if (shapeMode == ShapeMode::Updating)
+            ++outOfMode;
+        else
+            indices.push_back(index);
+    }
     void AddTriangle(std::uint16_t, std::uint16_t, std::uint16_t) override {}
     void AddQuad(std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) override {}
     std::uint32_t GetPrimitiveCount() override { return 0; }
@@ -189,6 +216,33 @@ public:
     int updates = 0;
     float updatedSeconds = 0.0f;
     RecordingGfxScene* scene = nullptr;
+    // The custom shape's arrays and modes.
+    enum class ShapeMode { Idle, Building, Updating };
+    ShapeMode shapeMode = ShapeMode::Idle;
+    std::int32_t shapeType = 0;
+    int builds = 0;
+    int shapeUpdates = 0;
+    // Writes outside both modes, or past the arrays in update mode.
+    int outOfMode = 0;
+    std::vector<vec2> positions;
+    std::vector<color> colors;
+    std::vector<vec2> texCoords;
+    std::vector<std::uint16_t> indices;
+
+private:
+    template <class T>
+    void Put(std::vector<T>& values, std::size_t& cursor, const T& value) {
+        if (shapeMode == ShapeMode::Building) {
+            values.push_back(value);
+        } else if (shapeMode == ShapeMode::Updating && cursor < values.size()) {
+            values[cursor++] = value;
+        } else {
+            ++outOfMode;
+        }
+    }
+    std::size_t positionCursor = 0;
+    std::size_t colorCursor = 0;
+    std::size_t texCoordCursor = 0;
 };
 
 class RecordingGfxScene final : public IGfxScene2D {
