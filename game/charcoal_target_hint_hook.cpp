@@ -8,7 +8,7 @@
 
 namespace Velto {
 
-VELTO_RTTI_CLASS(CCharcoalTargetHintHook, CHierarchyObject, "CCharcoalTargetHintHook", 12);
+VELTO_RTTI_CLASS(CCharcoalTargetHintHook, CHintLogicObjectHook, "CCharcoalTargetHintHook", 12);
 
 bool CCharcoalTargetHintHook::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CCharcoalTargetHintHook;
@@ -35,7 +35,7 @@ std::string CCharcoalTargetHintHook::GetTargetPath() const {
     return target ? target->GetFullPath() : GetFullPath();
 }
 
-bool CCharcoalTargetHintHook::HasHint() const {
+bool CCharcoalTargetHintHook::HasHint() {
     const std::shared_ptr<CCharcoalTarget> target = GetTarget();
     return target && target->IsRunning();
 }
