@@ -60,7 +60,7 @@ public:
     bool IsPlaying() const override { return playing_; }
     // Ignored while the cut scene plays: a second start would save the forced zoom block and
     // the HUD parent as the state to go back to.
-    virtual void Start();
+    void Start() override;
     virtual void SkipCutscene();
     virtual void Finish();
     virtual void DoStart();

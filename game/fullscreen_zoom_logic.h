@@ -4,6 +4,7 @@
 // zoom through the first back switcher of its hierarchy.
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
+#include "scripting/targets/zooms.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,7 @@ namespace Velto {
 
 class CFullscreenZoomSwitcher;
 
-class CFullscreenZoomLogic : public CHierarchyObject {
+class CFullscreenZoomLogic : public CHierarchyObject, public IFullscreenZoomLogicTarget {
 public:
     CFullscreenZoomLogic();
     ~CFullscreenZoomLogic() override;
@@ -23,11 +24,11 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     // Nothing while the counter is 0 or less (the idle state); reaching 0 runs the expiry once.
-    void DecrementCounter();
+    void DecrementCounter() override;
     // "OnExpired" when exactly one use is left, without counting.
     void FireExpiredIfLast();
 
-    std::int32_t GetExpiredCounter() const { return expiredCounter_; }
+    std::int32_t GetExpiredCounter() const override { return expiredCounter_; }
     void SetExpiredCounter(std::int32_t counter) { expiredCounter_ = counter; }
     void SetSwitcher(const std::shared_ptr<CFullscreenZoomSwitcher>& switcher);
 

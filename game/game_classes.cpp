@@ -3,6 +3,7 @@
 #include "game/active_element.h"
 #include "game/ambient_sound.h"
 #include "game/book_page_switcher.h"
+#include "game/game_services.h"
 #include "game/eye_object.h"
 #include "game/game_map_pointer.h"
 #include "game/image_button.h"
@@ -53,6 +54,7 @@
 #include "game/scene_switchers.h"
 #include "game/zoom_group.h"
 #include "game/zoom_switcher.h"
+#include "scripting/targets/hud.h"
 #include "scripting/targets/inventory.h"
 #include "widgets/widgets_project_hook.h"
 
@@ -192,6 +194,11 @@ void RegisterGameClasses() {
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.
     SetInventoryLookup(&FindGameInventory);
+    // The cut-scene action finds the HUD and its black bars through it.
+    HudInstanceLookupSlot() = [] {
+        IGameHud* hud = GetGameHud();
+        return hud != nullptr ? hud->GetHudObject() : nullptr;
+    };
     // Where the conditions find the profiles.
     ProfileManagerTargetSourceSlot() = [] { return std::shared_ptr<IProfileManagerTarget>(GetProfileManager()); };
 }

@@ -129,6 +129,8 @@ public:
     float GetItemDragTimeOverZoomSwitcher() const { return dragTimeOverZoomSwitcher_; }
     float GetBadItemDragTimeOverZoomSwitcher() const { return badDragTimeOverZoomSwitcher_; }
     void SetPlayerCanDropItem(bool canDrop) { playerCanDrop_ = canDrop; }
+    void SetItemDropAllowed(bool allowed) override { SetPlayerCanDropItem(allowed); }
+    bool CanPlayerDropItem() const { return playerCanDrop_; }
     bool HasSelectedItem() const { return !selectedItem_.expired(); }
     // Some slot's item is still flying in.
     bool HasFlyingSlotItem() const;

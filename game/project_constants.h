@@ -1,21 +1,11 @@
 #pragma once
 // Values the project code and the game objects around it share: requests, filter
 // entries, key codes and flag bits that several files must agree on.
+#include "input/shared_input_constants.h"
+
 #include <cstdint>
 
 namespace Velto {
-
-// Cursor requests: the cursor animation's and the open dialogs'.
-constexpr std::int32_t kCursorRequestAnimation = 13;
-constexpr std::int32_t kCursorRequestDialogs = 17;
-// The cursor type "Nav Right".
-constexpr std::int32_t kCursorTypeNavRight = 18;
-
-// Entries of the active-widgets filter: the blocked screen of a cursor animation and
-// the open dialogs; both list this class.
-constexpr std::int32_t kWidgetFilterEntryBlockScreen = 7;
-constexpr std::int32_t kWidgetFilterEntryDialogs = 11;
-constexpr const char* kWidgetFilterClassName = "CWidget";
 
 // Engine key codes.
 constexpr std::int32_t kKeyEnter = 19;

@@ -4,6 +4,7 @@
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
+#include "scripting/targets/effects.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,7 @@ namespace Velto {
 
 class CScenario;
 
-class CSuddenZoom : public CHierarchyObject {
+class CSuddenZoom : public CHierarchyObject, public ISuddenZoomTarget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -22,6 +23,11 @@ public:
     ~CSuddenZoom() override;
 
     bool IsActive() const { return active_; }
+    // Plays the scenario of a zoom inside a scene; the scenario's end ends the zoom. The
+    // camera drive, the cursor and the input filter come with the visual effects.
+    bool Start() override;
+    // Registered "OnScenarioEnd"; fires "OnEnd".
+    void OnScenarioEnd();
 
     vec2 zoomingPoint{0.0f, 0.0f};
     float magnification = 1.0f;

@@ -48,9 +48,9 @@ public:
     // The counter is exactly 0.
     bool IsExpired() const override;
     // Registered "DecExpiredCounter": at 0 the zoom closes and "OnExpired" runs.
-    virtual void DecExpiredCounter();
+    void DecExpiredCounter() override;
     // "OnExpired" in advance, at a counter of 1; the counter is kept.
-    virtual void FireLastUse();
+    void FireLastUse() override;
     virtual std::shared_ptr<CWidget> GetCloseButton() const;
 
     void Show(const SEventCallInfo& info) override;

@@ -38,6 +38,8 @@ public:
     static constexpr std::int32_t kGfxParticleEmitter = 3;
     // The draw group of a new object.
     static constexpr std::int32_t kDefaultGfxParam = 7;
+    // What objects draw with while a cursor animation plays.
+    static constexpr std::int32_t kCursorAnimationGfxParam = 12;
 
     CHierarchyObject2D();
     ~CHierarchyObject2D() override;

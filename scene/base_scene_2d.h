@@ -62,6 +62,8 @@ public:
         ZoomAroundPoint(centre, seconds, vec2{zoom, zoom}, clamp);
     }
     void ZoomToMaxAt(const vec2& centre, float seconds);
+    // The point comes to the centre at the scene's zoom factor.
+    void ZoomToPoint(const vec2& point, float seconds) { ZoomToMaxAt(point, seconds); }
     void ComputeZoomRect(const vec2& point, const vec2& zoom, bool clamp, rect& outRect) const;
     void ZoomAtPoint(const vec2& point, float seconds, const vec2& zoom, bool clamp);
     void Unzoom(float seconds);
@@ -97,6 +99,9 @@ public:
     // Asks the next render to draw into the render texture as well.
     void SetRenderTextureDownscale(std::int32_t downscale);
     std::int32_t GetRenderTextureDownscale() const { return renderTextureDownscale_; }
+    const std::string& GetRenderTextureName() const { return renderTextureName_; }
+    // Set until the next render has drawn into the texture.
+    bool IsRenderTextureRequested() const { return renderTextureRequested_; }
     float GetAtlasDownscaleFactor() const;
     float GetDeviceMaxZoomFactor() const;
     std::int32_t GetSceneType() const { return sceneType_; }

@@ -9,6 +9,7 @@
 #include "scripting/condition.h"
 #include "scripting/copy_out_actions.h"
 #include "scripting/custom_action.h"
+#include "scripting/cutscene_actions.h"
 #include "scripting/custom_condition.h"
 #include "scripting/delay_action.h"
 #include "scripting/diary_actions.h"
@@ -30,6 +31,7 @@
 #include "scripting/object_state_actions.h"
 #include "scripting/random_action.h"
 #include "scripting/rotor_actions.h"
+#include "scripting/scene_camera_actions.h"
 #include "scripting/scene_progress_conditions.h"
 #include "scripting/scene_zoom_actions.h"
 #include "scripting/script_runner.h"
@@ -39,6 +41,7 @@
 #include "scripting/timer_actions.h"
 #include "scripting/tool_box_actions.h"
 #include "scripting/var_condition.h"
+#include "scripting/zoom_effect_actions.h"
 
 #include "hierarchy/optimize_hooks.h"
 
@@ -143,6 +146,20 @@ void RegisterScriptingClasses() {
     CCompleteDiaryObjectiveAction::StaticClassInfo();
     CHideTutorialAction::StaticClassInfo();
     CEnableMapElementsAction::StaticClassInfo();
+
+    // Camera, background, render-texture, zoom-effect, zoom-counter, cut-scene and
+    // cursor-animation actions.
+    CInvokeCutsceneAction::StaticClassInfo();
+    CDecZoomCounterAction::StaticClassInfo();
+    CPlayCursorAnimationAction::StaticClassInfo();
+    CSuddenZoomAction::StaticClassInfo();
+    CBlockZoomingAction::StaticClassInfo();
+    CUnblockZoomingAction::StaticClassInfo();
+    CUnzoomAction::StaticClassInfo();
+    CZoomToPointAction::StaticClassInfo();
+    CRenderToTextureAction::StaticClassInfo();
+    CSwapBackgroundAction::StaticClassInfo();
+    CStartSuddenZoomAction::StaticClassInfo();
 
     // Effect, physics, highlight and minigame actions.
     CPlayFXAction::StaticClassInfo();

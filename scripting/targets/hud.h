@@ -16,6 +16,29 @@ inline const CNamedClass kTutorialObjectClass("CTutorialObject");
 inline const CNamedClass kCommentClass("CComment");
 inline const CNamedClass kCommentPresetClass("CCommentPreset");
 inline const CNamedClass kGameMapClass("CGameMap");
+inline const CNamedClass kHudClass("CHUD");
+
+// The HUD's black bars of cut scenes; they go through its registered "HideBlackbars".
+class IHudTarget {
+public:
+    virtual void ShowBlackbars() = 0;
+
+protected:
+    ~IHudTarget() = default;
+};
+
+// The one HUD, handed out by a look-up its layer installs; empty while there is none.
+using HudInstanceLookup = std::shared_ptr<CHierarchyObject> (*)();
+
+inline HudInstanceLookup& HudInstanceLookupSlot() {
+    static HudInstanceLookup lookup = nullptr;
+    return lookup;
+}
+
+inline std::shared_ptr<CHierarchyObject> GetHudInstance() {
+    const HudInstanceLookup lookup = HudInstanceLookupSlot();
+    return lookup != nullptr ? lookup() : nullptr;
+}
 
 class ITutorialObjectTarget {
 public:

@@ -103,6 +103,8 @@ public:
     virtual std::int32_t GetState() const = 0;
     // The "Item panel" that presents a newly obtained item; empty when none.
     virtual std::shared_ptr<CHierarchyObject> GetItemPanel() const = 0;
+    // Whether the player may drop the carried item.
+    virtual void SetItemDropAllowed(bool allowed) = 0;
 
 protected:
     ~IInventoryTarget() = default;

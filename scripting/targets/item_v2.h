@@ -41,4 +41,14 @@ inline std::shared_ptr<CHierarchyObject> GetHeldItemV2() {
     return source != nullptr ? source() : nullptr;
 }
 
+// Whether the widgets of dragged items show with the cursor; off while a cursor animation
+// stands in for the cursor. One flag for the process.
+inline bool& ItemV2CursorFlagSlot() {
+    static bool shown = true;
+    return shown;
+}
+
+inline void SetItemV2CursorFlag(bool shown) { ItemV2CursorFlagSlot() = shown; }
+inline bool GetItemV2CursorFlag() { return ItemV2CursorFlagSlot(); }
+
 } // namespace Velto

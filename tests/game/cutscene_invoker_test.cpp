@@ -20,6 +20,7 @@
 #include "reflection/typed_field.h"
 #include "scene/base_scene_2d.h"
 #include "scene/scenario.h"
+#include "scripting/cutscene_actions.h"
 #include "support/game_kit.h"
 #include "support/gfx_doubles.h"
 #include "widgets/panel.h"
@@ -32,25 +33,6 @@
 
 namespace Velto::Test {
 namespace {
-
-// The cut-scene action as the invoker reads its steps: "Target", "Movie" and "Treat as full
-// screen element".
-class CInvokeCutsceneActionStandIn : public CHierarchyObject {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-        using C = CInvokeCutsceneActionStandIn;
-        classInfo->AddField(CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target)));
-        classInfo->AddField(CreateReferenceField<CPanel>("", "Movie", VELTO_FIELD_OFFSET(C, movie)));
-        classInfo->AddField(CreateBoolField("", "Treat as full screen element", VELTO_FIELD_OFFSET(C, fullScreen)));
-        return true;
-    }
-    reference_ptr<CHierarchyObject> target;
-    reference_ptr<CPanel> movie;
-    bool fullScreen = false;
-};
-VELTO_RTTI_CLASS(CInvokeCutsceneActionStandIn, CHierarchyObject, "CInvokeCutsceneAction", 0);
 
 // Writes the achievement events it is handed into the kit's log ("achievement 1/11").
 class CAchievementProject : public CProject {
@@ -129,7 +111,6 @@ class CutsceneInvokerTest : public GameKit {
 protected:
     void SetUp() override {
         GameKit::SetUp();
-        CInvokeCutsceneActionStandIn::StaticClassInfo();
         CAchievementProject::StaticClassInfo();
         ASSERT_TRUE(InitAllTypes());
         input = std::make_shared<CNewInput>();
@@ -176,7 +157,7 @@ protected:
         EXPECT_TRUE(invoker);
         auto holder = hierarchy->NewObject("Scenarios", "CHierarchyObject", invoker);
         for (std::size_t index = 0; index < targets.size(); ++index) {
-            auto step = DynamicCast<CInvokeCutsceneActionStandIn>(
+            auto step = DynamicCast<CInvokeCutsceneAction>(
                 hierarchy->NewObject("Step" + std::to_string(index), "CInvokeCutsceneAction", holder));
             step->target = targets[index];
             steps.push_back(step);
@@ -211,7 +192,7 @@ protected:
     std::shared_ptr<CProject> project;
     std::shared_ptr<CProject_GameContent> content;
     std::shared_ptr<CBaseScene2D> scene;
-    std::vector<std::shared_ptr<CInvokeCutsceneActionStandIn>> steps;
+    std::vector<std::shared_ptr<CInvokeCutsceneAction>> steps;
 };
 
 TEST_F(CutsceneInvokerTest, StepsPlayOnTheirEndsAndStepsBeyondTheListWaitForAClick) {
@@ -419,7 +400,7 @@ TEST_F(CutsceneInvokerTest, AFullScreenStepRaisesItsKeyOnlyOnceOpaque) {
     movie->SetVisible(true);
     movie->SetGfxParam(5);
     auto invoker = MakeInvoker({movie});
-    steps[0]->fullScreen = true;
+    steps[0]->treatAsFullScreen = true;
     Set(invoker, "Step Forward On Scenario End", false);
     invoker->Start();
     for (const float alpha : {0.5f, 0.98f, 0.99f}) {
@@ -430,7 +411,7 @@ TEST_F(CutsceneInvokerTest, AFullScreenStepRaisesItsKeyOnlyOnceOpaque) {
         EXPECT_EQ(renderer->keys.size(), alpha >= 0.99f ? 1u : 0u);
     }
     EXPECT_EQ(renderer->keys[0], "5:" + std::to_string(movie->GetLayer()));
-    steps[0]->fullScreen = false;
+    steps[0]->treatAsFullScreen = false;
     renderer->keys.clear();
     invoker->UpdateGfxLayer(false);
     EXPECT_TRUE(renderer->keys.empty());

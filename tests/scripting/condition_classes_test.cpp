@@ -58,6 +58,7 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
     bool IsAlreadyPlayed() const override { return played; }
+    void Start() override {}
     bool played = false;
 };
 

@@ -8,7 +8,9 @@
 #include "core/kyve.h"
 #include "game/zoom_scene.h"
 #include "hierarchy/hierarchy_object.h"
+#include "reflection/function_def_impl.h"
 #include "scene/zoom_peers.h"
+#include "scripting/targets/hud.h"
 
 #include <memory>
 #include <string>
@@ -40,11 +42,18 @@ public:
     std::vector<std::string> calls;
 };
 
-class CHUDStandIn : public CHierarchyObject {
+// Also the black bars as the cut-scene action reaches them: shown, and "HideBlackbars".
+class CHUDStandIn : public CHierarchyObject, public IHudTarget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        return classInfo->AddFunction(MakeFunctionDef("HideBlackbars", &CHUDStandIn::HideBlackbars)) != nullptr;
+    }
+    void ShowBlackbars() override { calls.push_back("show bars"); }
+    void HideBlackbars() { calls.push_back("hide bars"); }
+
+    std::vector<std::string> calls;
 };
 
 class CEventTrackingSessionStandIn : public CHierarchyObject {
