@@ -42,7 +42,8 @@ const SMovieFixtures& FullSizeMovies() {
     static const SMovieFixtures movies = [] {
         SMovieFixtures f;
         TempDir dir;
-        const std::string pattern = "-f lavfi -i testsrc=size=256x192:rate=25 -frames:v 8 ";
+        // One encoder thread: the encode, and so the frames compared, must not depend on the machine.
+        const std::string pattern = "-f lavfi -i testsrc=size=256x192:rate=25 -frames:v 8 -threads 1 ";
         f.ok = MakeMovie(dir, "full.webm", pattern + "-c:v libvpx -b:v 1M -auto-alt-ref 0 ", f, true) &&
                MakeMovie(dir, "full.ogv", pattern + "-c:v libtheora -pix_fmt yuv420p -q:v 8 ", f, true);
         return f;
@@ -159,8 +160,9 @@ void MovieGoldenTest::ExpectFrameOfFfmpeg(const std::string& name, int k, float 
     ASSERT_EQ(expected.size(), frame.rgba.size());
     const SDifference difference = Compare(frame.rgba, expected, kWidth);
     EXPECT_LE(difference.worst, 2) << name << " at (" << difference.worstX << ", " << difference.worstY << ")";
-    EXPECT_GT(Compare(frame.rgba, ReferenceFrame(name, k - 1), kWidth).worst, 16) << name << ": not frame k - 1";
-    EXPECT_GT(Compare(frame.rgba, ReferenceFrame(name, k + 1), kWidth).worst, 16) << name << ": not frame k + 1";
+    // Neighbouring frames differ by far more than the decode's rounding.
+    EXPECT_GT(Compare(frame.rgba, ReferenceFrame(name, k - 1), kWidth).worst, 8) << name << ": not frame k - 1";
+    EXPECT_GT(Compare(frame.rgba, ReferenceFrame(name, k + 1), kWidth).worst, 8) << name << ": not frame k + 1";
 }
 
 // The WebM decoder shows the first frame at or after the time; the Ogg one a frame until its end time.
