@@ -36,154 +36,15 @@
 #include "platform/win32/window_hooks.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "support/demo_game.h"
 #include "support/golden_frames.h"
 #include "support/test_support.h"
 
 namespace Velto {
 namespace {
 
-using Velto::Test::WindowHost;
 
-Win32LowLevelInputSource* g_source = nullptr;
-
-// The program's window procedure in short: the input source hears every message first.
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"DemoGardenerTalkTest";
-
-class DemoGardenerTalkTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            savedDataHome_ = old;
-        setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
-        GetServiceCreators() = SServiceCreators{};
-    }
-    void TearDown() override {
-        if (project_) {
-            project_->Shutdown(false);
-            project_.reset();
-        }
-        if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
-            core->GetInput()->SetSource(nullptr);
-        g_source = nullptr;
-        source_.reset();
-        DestroyEngineCore();
-        EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr) << "the core let the library go";
-        GetServiceCreators() = SServiceCreators{};
-        if (host_.window && IsWindow(host_.window))
-            DestroyWindow(host_.window);
-        if (registered_)
-            UnregisterClassW(kClass, nullptr);
-        SetModulePathOverride(u"");
-        if (savedDataHome_.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
-    }
-
-    // False (the test skips) without a video driver or an OpenGL 3.3 device.
-    bool Start() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        registered_ = RegisterClassExW(&windowClass) != 0;
-        if (!registered_)
-            return false;
-        host_.window = CreateWindowExW(0, kClass, u"gardener", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                       nullptr, nullptr, nullptr);
-        if (!host_.window)
-            return false;
-        host_.width = 1024;
-        host_.height = 768;
-        SEngineStartupInfo startup;
-        startup.host = &host_;
-        startup.rendererType = "Direct3D9";
-        IKyve* core = CreateEngineCore(startup);
-        if (!core)
-            return false;
-        const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
-        if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0)
-            return false;
-        RegisterGameClasses();
-        core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
-        EXPECT_EQ(GameObjectsLibrary::GetHost(), core);
-        EXPECT_TRUE(InitAllTypes());
-        CHierarchyFileLoads loads;
-        project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);
-        if (!project_)
-            return false;
-        renderer->SetSizes(1024, 768, 1024, 768, 1024, 768);
-        project_->Start();
-        project_->WaitForPreload();
-        project_->ShowFirstScene();
-        if (!core->GetInput())
-            return false;
-        source_ = Win32LowLevelInputSource::Create(host_.window);
-        g_source = source_.get();
-        core->GetInput()->SetSource(source_);
-        return true;
-    }
-
-    void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void Frame() {
-        Pump();
-        project_->Update(0.05);
-        project_->Render();
-    }
-    void Click(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(host_.window, x, y, false));
-        Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, true, 1, x, y));
-        Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, false, 1, x, y));
-        Frame();
-    }
-    std::string Current() const {
-        return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
-    }
-    bool FramesUntil(const std::function<bool()>& condition, int frames = 40) {
-        for (int frame = 0; frame < frames && !condition(); ++frame)
-            Frame();
-        return condition();
-    }
-    void Settle() {
-        for (int frame = 0; frame < 12; ++frame)
-            Frame();
-    }
-    template <class T>
-    std::shared_ptr<T> Find(const std::string& path) const {
-        const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
-        return scene ? DynamicCast<T>(scene->FindObjectByPath(path)) : nullptr;
-    }
-    bool Shown(const std::string& path) const {
-        const auto widget = Find<CWidget>(path);
-        return widget && widget->IsVisible();
-    }
-
-    Velto::Test::TempDir dir_;
-    WindowHost host_;
-    bool registered_ = false;
-    std::string savedDataHome_;
-    std::shared_ptr<CProject> project_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
-};
+class DemoGardenerTalkTest : public Velto::Test::DemoGame {};
 
 // Where the choices are: the list's panel at (160, 60), each choice 400 x 40.
 constexpr int kChoiceX = 380;

@@ -1,0 +1,205 @@
+#include "support/demo_game.h"
+
+#include <cstdlib>
+
+#include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/clock.h"
+#include "core/engine/engine_core.h"
+#include "core/host.h"
+#include "core/kyve.h"
+#include "core/platform_helpers.h"
+#include "core/service_creators.h"
+#include "core/utf8.h"
+#include "game/game_classes.h"
+#include "game/game_objects_library.h"
+#include "game/inventory.h"
+#include "game/project_loader.h"
+#include "gfx/gfx_renderer.h"
+#include "input/input.h"
+#include "input/win32_low_level_input_source.h"
+#include "platform/win32/window_hooks.h"
+#include "reflection/rtti_system.h"
+#include "support/playing_sounds.h"
+#include "widgets/widget.h"
+
+namespace Velto::Test {
+namespace {
+
+Win32LowLevelInputSource* g_source = nullptr;
+
+// The program's window procedure in short: the input source hears every message first.
+LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void DemoGame::SetUp() {
+    ASSERT_EQ(RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
+    ASSERT_EQ(RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
+    if (const char* old = std::getenv("XDG_DATA_HOME"))
+        savedDataHome_ = old;
+    setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
+    GetServiceCreators() = SServiceCreators{};
+}
+
+void DemoGame::TearDown() {
+    if (project_) {
+        project_->Shutdown(false);
+        project_.reset();
+    }
+    if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
+        core->GetInput()->SetSource(nullptr);
+    g_source = nullptr;
+    source_.reset();
+    DestroyEngineCore();
+    EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr) << "the core let the game's library go";
+    ClearMillisecondsOverride();
+    GetServiceCreators() = SServiceCreators{};
+    if (host_.window && IsWindow(host_.window))
+        DestroyWindow(host_.window);
+    if (registered_)
+        UnregisterClassW(windowClass_.c_str(), nullptr);
+    SetModulePathOverride(u"");
+    if (savedDataHome_.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
+}
+
+bool DemoGame::Start() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    windowClass_ = Utf8ToWide(test ? test->test_suite_name() : "DemoGame");
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = SourceFirstProc;
+    windowClass.lpszClassName = windowClass_.c_str();
+    registered_ = RegisterClassExW(&windowClass) != 0;
+    if (!registered_)
+        return false;
+    host_.window = CreateWindowExW(0, windowClass_.c_str(), u"demo", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
+                                   nullptr, nullptr, nullptr);
+    if (!host_.window)
+        return false;
+    host_.width = 1024;
+    host_.height = 768;
+    SEngineStartupInfo startup;
+    startup.host = &host_;
+    startup.rendererType = "Direct3D9";
+    IKyve* core = CreateEngineCore(startup);
+    if (!core)
+        return false;
+    const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
+    if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0)
+        return false;
+    RegisterGameClasses();
+    // As the program does: the game's library right after the core.
+    core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
+    RegisterTestClasses();
+    EXPECT_TRUE(InitAllTypes());
+    CHierarchyFileLoads loads;
+    project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);
+    if (!project_)
+        return false;
+    renderer->SetSizes(1024, 768, 1024, 768, 1024, 768);
+    project_->Start();
+    project_->WaitForPreload();
+    project_->ShowFirstScene();
+    if (!core->GetInput())
+        return false;
+    source_ = Win32LowLevelInputSource::Create(host_.window);
+    g_source = source_.get();
+    core->GetInput()->SetSource(source_);
+    return true;
+}
+
+void DemoGame::Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void DemoGame::Frame() {
+    Pump();
+    clock_ += 50;
+    SetMillisecondsOverride(clock_);
+    project_->Update(0.05);
+    project_->Render();
+}
+
+void DemoGame::Frames(int count) {
+    for (int frame = 0; frame < count; ++frame)
+        Frame();
+}
+
+void DemoGame::Click(int x, int y) {
+    ASSERT_TRUE(PushMouseMotionEvent(host_.window, x, y, false));
+    Frame();
+    ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, true, 1, x, y));
+    Frame();
+    ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, false, 1, x, y));
+    Frame();
+}
+
+std::string DemoGame::Current() const {
+    return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
+}
+
+bool DemoGame::FramesUntil(const std::function<bool()>& condition, int frames) {
+    for (int frame = 0; frame < frames && !condition(); ++frame)
+        Frame();
+    return condition();
+}
+
+bool DemoGame::PastTheSplash() {
+    for (int frame = 0; frame < 200 && Current() == "DSplash"; ++frame)
+        Frame();
+    return Current() == "DMainMenu";
+}
+
+bool DemoGame::IntoTheGarden() {
+    if (!PastTheSplash())
+        return false;
+    Click(646, 358);
+    if (!FramesUntil([&] { return Current() == "Garden"; }))
+        return false;
+    Settle();
+    return true;
+}
+
+bool DemoGame::IntoTheHall() {
+    if (!IntoTheGarden())
+        return false;
+    Click(512, 444);
+    if (!FramesUntil([&] { return Current() == "Hall"; }))
+        return false;
+    Settle();
+    return true;
+}
+
+void DemoGame::TakeFromTheBar(const std::shared_ptr<CInventory>& bar) {
+    ASSERT_TRUE(PushMouseMotionEvent(host_.window, 227, 760, false));
+    ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() >= 1.0f; }, 80));
+    Click(227, 715);
+}
+
+SFrame DemoGame::ReadBack() {
+    const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
+    return ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr);
+}
+
+bool DemoGame::Shown(const std::string& path) const {
+    const auto widget = Find<CWidget>(path);
+    return widget && widget->IsVisible();
+}
+
+bool DemoGame::Playing(const std::string& name) { return IsSoundScriptPlaying(name); }
+
+}  // namespace Velto::Test

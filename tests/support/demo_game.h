@@ -1,0 +1,76 @@
+// The demo game played through the real program's road: the engine core on a copy of demo/
+// with the Direct3D 9 back end over the OpenGL device (headless on Mesa), SDL's dummy audio
+// device, a temporary data folder, and mouse input pushed as SDL events that reach the Win32
+// input source through the window procedure. Game time advances 50 ms a frame, so a loaded
+// machine cannot turn a tap into a hold.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/project.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/rtti_cast.h"
+#include "support/golden_frames.h"
+#include "support/test_support.h"
+
+namespace Velto {
+class CInventory;
+class Win32LowLevelInputSource;
+}  // namespace Velto
+
+namespace Velto::Test {
+
+class DemoGame : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // False (the test skips) without a video driver or an OpenGL 3.3 device.
+    bool Start();
+    // The test's own classes, registered before the types are initialised.
+    virtual void RegisterTestClasses() {}
+
+    void Pump();
+    void Frame();
+    void Frames(int count);
+    // Twelve frames: a location's fade-in is over.
+    void Settle() { Frames(12); }
+    void Click(int x, int y);
+    std::string Current() const;
+    bool FramesUntil(const std::function<bool()>& condition, int frames = 40);
+    // The splash plays its two logos (five seconds) and its end switches to the menu.
+    bool PastTheSplash();
+    // Past the splash and the main menu into the garden, its fade-in over.
+    bool IntoTheGarden();
+    // On through the garden's arrow into the hall, its fade-in over.
+    bool IntoTheHall();
+    // Over the bar it rises; the item's slot gives the item onto the cursor.
+    void TakeFromTheBar(const std::shared_ptr<CInventory>& bar);
+    SFrame ReadBack();
+
+    template <class T>
+    std::shared_ptr<T> Find(const std::string& path) const {
+        const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
+        return scene ? DynamicCast<T>(scene->FindObjectByPath(path)) : nullptr;
+    }
+    bool Shown(const std::string& path) const;
+    static bool Playing(const std::string& name);
+
+    TempDir dir_;
+    WindowHost host_;
+    std::shared_ptr<CProject> project_;
+    std::shared_ptr<Win32LowLevelInputSource> source_;
+    std::uint32_t clock_ = 0;
+
+private:
+    std::u16string windowClass_;
+    bool registered_ = false;
+    std::string savedDataHome_;
+};
+
+}  // namespace Velto::Test
