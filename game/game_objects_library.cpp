@@ -1,6 +1,7 @@
 #include "game/game_objects_library.h"
 
 #include "game/aaa.h"
+#include "game/book_passive_element.h"
 #include "game/charcoal.h"
 #include "game/charcoal_sub_region.h"
 #include "game/charcoal_target.h"
@@ -24,8 +25,8 @@ using ClassInfoGetter = const std::shared_ptr<CClassTypeInfo>& (*)();
 // One row per class, in the library's order. A class that brings others along (an option,
 // a hook) is followed by them. Not built yet, and left out until they are: the game's
 // inventory, the evidence and deduction classes, the pair-matching and labyrinth
-// minigames (between CAaa and the cheated box), and the rope and its hook and the book
-// element (after the charcoal target).
+// minigames (between CAaa and the cheated box), and the rope and its hook (between the
+// charcoal hook and the book element).
 constexpr ClassInfoGetter kLibraryClasses[] = {
     &CAaa::StaticClassInfo,
     &CMorvandel2CheatedItemBox::StaticClassInfo,
@@ -36,6 +37,7 @@ constexpr ClassInfoGetter kLibraryClasses[] = {
     &CCharcoal::StaticClassInfo,
     &CCharcoalSubRegion::StaticClassInfo,
     &CCharcoalTargetHintHook::StaticClassInfo,
+    &CBookPassiveElement::StaticClassInfo,
 };
 
 } // namespace

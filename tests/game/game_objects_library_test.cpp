@@ -79,7 +79,7 @@ TEST(GameObjectsLibraryTest, EveryListedClassIsKnownOnceTheLibraryExists) {
         {"CCharcoalTargetHintHook", Here},
         {"CRopeObject", Elsewhere},
         {"CRopeHintHook", Elsewhere},
-        {"CBookPassiveElement", Elsewhere},
+        {"CBookPassiveElement", Here},
     };
     NullEngineCore core;
     const std::shared_ptr<IObjectLibrary> library = GameObjectsLibrary::Create(&core);
