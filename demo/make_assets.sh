@@ -187,3 +187,14 @@ for name in Lamp_On:lamp_on Lamp_Off:lamp_off Door_Locked:door_locked Chime:chim
 </CSoundInstance>
 SND
 done
+
+# The charcoal stick scraping over the garden wall's stone plate: a rough, dry rasp of a
+# second, with its sound script.
+[ -f "$out/Sounds/charcoal_scrape.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/charcoal_scrape.wav" \
+  synth 1 pinknoise band 2400 1200 tremolo 11 60 fade q 0.03 1 0.2 vol 0.5
+cat > "$out/Sounds/Charcoal_Scrape.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="charcoal_scrape.wav"/></CSample>
+</CSoundInstance>
+SND

@@ -319,3 +319,36 @@ convert -size 440x230 xc:none -fill '#1C2541D8' -stroke '#F4F1DE' -strokewidth 3
 convert -size 400x40 xc:none -fill '#3A506B' -stroke '#8D99AE' -strokewidth 2 \
   -draw 'roundrectangle 1,1 398,38 8,8' \
   -depth 8 -strip -define png:exclude-chunks=date,time dialog_option.png
+
+# The garden wall's stone plate, 256 x 144, for charcoal rubbing: the bare stone (the back),
+# the same stone rubbed dark with its carved number "47" standing out light (the front), and
+# the 1-bit BMP hit map of the plate's face, where rubbing counts; the gold frame that shows
+# once it is rubbed, 272 x 160; the charcoal stick, 72 x 18; its dust, 32 x 32; and the
+# plate's lamp, 32 x 48, dark and lit.
+plate_font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+convert -size 256x144 xc:none -fill '#8D8D8D' -stroke '#4A4A4A' -strokewidth 4 \
+  -draw 'roundrectangle 2,2 253,141 14,14' -fill '#A8A49C' -stroke '#6E6A62' -strokewidth 2 \
+  -draw 'roundrectangle 12,12 243,131 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time plate_stone.png
+convert -size 256x144 xc:none -fill '#8D8D8D' -stroke '#4A4A4A' -strokewidth 4 \
+  -draw 'roundrectangle 2,2 253,141 14,14' -fill '#2B2B2B' -stroke '#6E6A62' -strokewidth 2 \
+  -draw 'roundrectangle 12,12 243,131 10,10' -stroke none -fill '#E4DFD2' -font "$plate_font" -pointsize 104 \
+  -annotate +52+110 '4' -annotate +136+110 '7' \
+  -depth 8 -strip -define png:exclude-chunks=date,time plate_number.png
+convert -size 256x144 xc:black -fill white -draw 'roundrectangle 12,12 243,131 10,10' \
+  -type bilevel BMP3:plate_hitmap.bmp
+convert -size 272x160 xc:none -fill none -stroke '#F2CC8F' -strokewidth 6 -draw 'roundrectangle 3,3 268,156 18,18' \
+  -depth 8 -strip -define png:exclude-chunks=date,time plate_done.png
+convert -size 72x18 xc:none -fill '#1A1A1A' -stroke '#050505' -strokewidth 2 -draw 'roundrectangle 1,1 70,16 7,7' \
+  -stroke none -fill '#4A4A4A' -draw 'rectangle 8,4 60,6' \
+  -depth 8 -strip -define png:exclude-chunks=date,time charcoal_stick.png
+convert -size 32x32 xc:none -fill '#3A3A3A99' -draw 'circle 10,12 10,8' -draw 'circle 20,18 20,15' \
+  -draw 'circle 14,24 14,22' -draw 'circle 24,8 24,6' \
+  -depth 8 -strip -define png:exclude-chunks=date,time charcoal_dust.png
+convert -size 32x48 xc:none -fill '#7A5C12' -draw 'rectangle 10,34 21,46' \
+  -fill '#3A3F4A' -stroke '#1C2541' -strokewidth 2 -draw 'circle 16,18 16,3' \
+  -depth 8 -strip -define png:exclude-chunks=date,time digit_lamp.png
+convert -size 32x48 xc:none -fill '#7A5C12' -draw 'rectangle 10,34 21,46' \
+  -fill '#FFE08A' -stroke '#F2CC8F' -strokewidth 2 -draw 'circle 16,18 16,3' \
+  -stroke none -fill '#FFFFFF' -draw 'circle 12,13 12,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time digit_lamp_lit.png
