@@ -198,3 +198,15 @@ cat > "$out/Sounds/Charcoal_Scrape.snd" <<'SND'
   <CSample><CSampleFile FileName="charcoal_scrape.wav"/></CSample>
 </CSoundInstance>
 SND
+
+# The switchers between the garden and the hall, and the main menu's Play arrow: a soft
+# whoosh of filtered noise, about half a second (long enough that a headless run sees it
+# playing), and its sound script.
+[ -f "$out/Sounds/switch.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/switch.wav" synth 0.55 pinknoise \
+  lowpass 1500 fade q 0.15 0.55 0.3 vol 0.5
+cat > "$out/Sounds/Switch.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="switch.wav"/></CSample>
+</CSoundInstance>
+SND

@@ -114,8 +114,12 @@ private:
         }
         pending_.clear();
         if (end) {
-            if (!closing_ && application_->GetWindowHandle())
+            // The window's close button, through SDL's queue and the window's messages.
+            if (!closing_ && application_->GetWindowHandle() &&
+                !PushWindowCloseEvent(application_->GetWindowHandle())) {
+                std::fprintf(stderr, "velto_replay: SDL refused the window's close\n");
                 PostMessageW(application_->GetWindowHandle(), WM_CLOSE, 0, 0);
+            }
             closing_ = true;
             return;
         }

@@ -1404,6 +1404,15 @@ bool PushMouseWheelEvent(HWND window, int steps) {
     return PushSdlEvent(event);
 }
 
+bool PushWindowCloseEvent(HWND window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.timestamp = SDL_GetTicks();
+    event.window.windowID = SdlIdOf(window);
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    return PushSdlEvent(event);
+}
+
 bool PushMouseMotionEvent(HWND window, int x, int y, bool fromTouch) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;

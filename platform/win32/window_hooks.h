@@ -44,6 +44,8 @@ bool PushNamedKeyEvent(HWND window, const char* sdlKeyName, bool down);
 bool IsKnownKeyName(const char* sdlKeyName);
 // steps: wheel notches, positive away from the user.
 bool PushMouseWheelEvent(HWND window, int steps);
+// The window's close button, as the window manager reports it.
+bool PushWindowCloseEvent(HWND window);
 
 // A WM_TOUCH handle holding these records, as the touch translation would make it; it stays
 // open until CloseTouchInputHandle.

@@ -47,6 +47,7 @@
 #include "support/playing_sounds.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
+#include "widgets/widget.h"
 
 namespace Velto {
 namespace {
@@ -254,6 +255,50 @@ TEST_F(DemoSwitchTest, TheExtrasArrowOpensTheGalleryAndItsArrowLeadsBack) {
         Frame();
     Click(64, 704);
     ASSERT_TRUE(FramesUntil("DMainMenu"));
+}
+
+// Each switcher sounds "Switch.snd" on its click; the arrows between the garden and the hall
+// blink through their short transition first, and only then does the fade-out start.
+TEST_F(DemoSwitchTest, TheSwitchersSoundAndTheArrowsBlinkBeforeTheFade) {
+    const auto switching = [] { return Velto::Test::IsSoundScriptPlaying("Switch.snd"); };
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash()) << Current();
+    EXPECT_FALSE(switching());
+    Click(646, 358);
+    EXPECT_TRUE(switching()) << "Play";
+    ASSERT_TRUE(FramesUntil("Garden"));
+    for (int frame = 0; frame < 12; ++frame)
+        Frame();
+
+    struct Arrow {
+        const char* path;
+        int x, y;
+        const char* target;
+    };
+    for (const Arrow& arrow : {Arrow{"Scene.To hall", 512, 444, "Hall"}, Arrow{"Scene.To garden", 64, 704, "Garden"}}) {
+        SCOPED_TRACE(arrow.path);
+        const auto switcher = std::dynamic_pointer_cast<CWidget>(project_->GetCurrentScene()->FindObjectByPath(arrow.path));
+        ASSERT_TRUE(switcher);
+        // The sound device plays on the wall clock: the last whoosh ends in its own time.
+        for (int frame = 0; frame < 400 && switching(); ++frame)
+            Frame();
+        ASSERT_FALSE(switching());
+        Click(arrow.x, arrow.y);
+        EXPECT_TRUE(switching());
+        EXPECT_LT(switcher->GetColor().a, 1.0f) << "the blink";
+        EXPECT_FALSE(project_->IsFadeOutPending()) << "the transition plays first";
+        bool faded = false;
+        for (int frame = 0; frame < 6 && !faded; ++frame) {
+            Frame();
+            faded = project_->IsFadeOutPending();
+        }
+        EXPECT_TRUE(faded);
+        EXPECT_FLOAT_EQ(switcher->GetColor().a, 1.0f) << "lit again";
+        ASSERT_TRUE(FramesUntil(arrow.target));
+        for (int frame = 0; frame < 12; ++frame)
+            Frame();
+    }
 }
 
 // The garden's level actions chime on the first visit only, also across a close and a new start.

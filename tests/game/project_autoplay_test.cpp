@@ -5,6 +5,7 @@
 #include "game/game_object.h"
 #include "game/game_services.h"
 #include "scripting/condition.h"
+#include "scripting/game_flow_actions.h"
 #include "support/game_kit.h"
 #include "support/zoom_doubles.h"
 #include "widgets/widget.h"
@@ -253,6 +254,38 @@ TEST_F(ProjectAutoPlayTest, AFastForwardWithoutStopConditionsEndsAtItsFirstStep)
     // Ended before the search.
     EXPECT_EQ(hints.searches, 0);
     EXPECT_TRUE(HintLog().empty());
+}
+
+// The real fast-forward action, run in the scene, hands itself to the project; the project's
+// check reads its "Stop Conditions" group every frame.
+TEST_F(ProjectAutoPlayTest, TheFastForwardActionsEmptyGroupEndsItAtTheProjectsFirstCheck) {
+    const std::shared_ptr<CHierarchy> scene = game->project->GetCurrentScene();
+    const auto forward = DynamicCast<CFastForwardAction>(scene->NewObject("Forward", "CFastForwardAction", sceneRoot));
+    ASSERT_TRUE(forward);
+    ASSERT_TRUE(forward->Run());
+    ASSERT_TRUE(game->project->IsAutoPlaying());
+    EXPECT_EQ(game->project->GetFastForwardAction(), forward);
+    hints.script.push_back({Hint(0)});
+    game->Updates(1);
+    EXPECT_FALSE(game->project->IsAutoPlaying());
+    EXPECT_EQ(hints.searches, 0) << "ended before the search";
+    EXPECT_TRUE(HintLog().empty());
+    EXPECT_FALSE(game->project->GetFastForwardAction());
+
+    // A condition that never holds keeps it going (the queued hint is carried out); once it is
+    // gone the next check ends it.
+    const std::shared_ptr<CHierarchyObject> never = scene->NewObject("Stop Conditions_Never", "CTestNeverCondition", forward);
+    ASSERT_TRUE(never);
+    ASSERT_TRUE(forward->Run());
+    game->Updates(1);
+    EXPECT_TRUE(game->project->IsAutoPlaying());
+    EXPECT_EQ(hints.searches, 1);
+    EXPECT_EQ(HintLog(), (std::vector<std::string>{"A applies Item"}));
+    scene->DeleteObject(never);
+    hints.script.push_back({Hint(3)});
+    game->Updates(1);
+    EXPECT_FALSE(game->project->IsAutoPlaying());
+    EXPECT_EQ(hints.searches, 1);
 }
 
 TEST_F(ProjectAutoPlayTest, WithoutAHudOrOutsideTheContentsItWaits) {

@@ -4,11 +4,16 @@
 // shutdown with its saves.
 #include "project_switch_fixture.h"
 
+#include "core/kyve.h"
+#include "input/input.h"
+#include "input/win32_low_level_input_source.h"
+#include "platform/win32/window_hooks.h"
 #include "scene/fader_scenario.h"
 #include "scripting/condition.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,6 +68,101 @@ TEST(ProjectSwitchTest, AFadedSwitchRunsAtTheNextUpdateAfterTheFadeAndEntersWith
     EXPECT_TRUE(fadeIn->IsPlaying());
     // The first scene's entry, then the switch's leave before its entry.
     EXPECT_EQ(game.container->events, (std::vector<std::string>{"8/1 A", "8/2 A", "8/1 B"}));
+}
+
+// A window on SDL's offscreen driver whose procedure hands every message to the input source
+// first, as the game's window does; the source feeds the core's input service.
+Win32LowLevelInputSource* g_clickSource = nullptr;
+
+LRESULT ClickSourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_clickSource && g_clickSource->HandleMessage(window, message, wParam, lParam))
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class ClickWindow {
+public:
+    static constexpr const char16_t* kClass = u"ProjectSwitchClickWindow";
+    ClickWindow() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = ClickSourceFirstProc;
+        windowClass.lpszClassName = kClass;
+        registered_ = RegisterClassExW(&windowClass) != 0;
+        window = CreateWindowExW(0, kClass, u"switch", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
+                                 nullptr, nullptr, nullptr, nullptr);
+        IKyve* core = GetEngineCore();
+        input_ = core != nullptr ? core->GetInput() : nullptr;
+        if (window && input_) {
+            source_ = Win32LowLevelInputSource::Create(window);
+            input_->SetSource(source_);
+            g_clickSource = source_.get();
+        }
+        Pump();
+    }
+    ~ClickWindow() {
+        g_clickSource = nullptr;
+        if (input_)
+            input_->SetSource(nullptr);
+        source_.reset();
+        if (IsWindow(window))
+            DestroyWindow(window);
+        if (registered_)
+            UnregisterClassW(kClass, nullptr);
+    }
+    bool Ready() const { return source_ != nullptr; }
+    static void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    // Motion, press and release as SDL events, taken through the window's messages.
+    bool Click(int x, int y) const {
+        const bool pushed = PushMouseMotionEvent(window, x, y, false) &&
+                            PushMouseButtonEvent(window, 1, true, 1, x, y) &&
+                            PushMouseButtonEvent(window, 1, false, 1, x, y);
+        Pump();
+        return pushed;
+    }
+
+    HWND window = nullptr;
+
+private:
+    bool registered_ = false;
+    std::shared_ptr<IInput> input_;
+    std::shared_ptr<Win32LowLevelInputSource> source_;
+};
+
+// The real road: SDL mouse events, the window procedure, the input source, the core's input
+// service dispatching into the scene at the project's update, the switcher's own click.
+TEST(ProjectSwitchTest, AClickThroughTheWindowOnASwitcherFadesOutAndSwitches) {
+    SwitchProject game;
+    using namespace switch_fixture;
+    const std::vector<std::pair<std::string, std::string>> placed{
+        {"Transformation.Position", "100:100"}, {"Width", "80"}, {"Height", "60"}};
+    game.Put("a.kyvemap", Scene("a", 4, {Switcher("ToB", 5, placed)}));
+    ASSERT_TRUE(game.Start());
+    ClickWindow window;
+    ASSERT_TRUE(window.Ready());
+    game.Updates(1);
+    // Beside the switcher nothing happens.
+    ASSERT_TRUE(window.Click(300, 300));
+    game.Updates(3);
+    EXPECT_FALSE(game.project->IsSwitchPending());
+    EXPECT_EQ(game.CurrentName(), "A");
+
+    ASSERT_TRUE(window.Click(140, 130));
+    game.Updates(1);
+    EXPECT_TRUE(game.project->IsFadeOutPending());
+    EXPECT_TRUE(game.project->IsSwitchPending());
+    EXPECT_EQ(game.CurrentName(), "A");
+    game.Updates(2);
+    ASSERT_EQ(game.CurrentName(), "B");
+    EXPECT_EQ(game.project->GetBackNode(), game.Node("Main game.A"));
+    EXPECT_TRUE(Fader(game, "FadeIn")->IsPlaying());
 }
 
 TEST(ProjectSwitchTest, ANoFadeSwitcherSwitchesWithinOneUpdateWithoutAFadeIn) {
@@ -229,6 +329,10 @@ TEST(ProjectSwitchTest, TheFaderOfTheNodesKindIsTakenAndItsDurationAnswered) {
     EXPECT_EQ(CProject::GetFaderTypeOf(menu.get()), 2);
     // No fader of type 1: the default length; the HUD's faders are filed under type 0.
     EXPECT_FLOAT_EQ(game.project->GetFadeDuration(1, 1), 0.5f);
+    // A filed fader answers the length of its tracks, which the HUD's lack (the forced time
+    // does not count), and not the default.
+    EXPECT_FLOAT_EQ(game.project->GetFadeDuration(1, 0), 0.0f);
+    EXPECT_FLOAT_EQ(game.project->GetFadeDuration(0, 0), 0.0f);
     EXPECT_EQ(game.project->GetFadeRegistry().GetSlot(3), Fader(game, "FadeOut"));
     // Of two faders of one slot the later one is used; type 3 is never filed.
     const auto later = DynamicCast<CFaderScenario>(tree->NewObject("Later", "CFaderScenario", tree->GetRoot()));
@@ -246,6 +350,19 @@ TEST(ProjectSwitchTest, TheFaderOfTheNodesKindIsTakenAndItsDurationAnswered) {
     game.Activate("ToB");
     game.Updates(1);
     EXPECT_EQ(game.CurrentName(), "B");
+}
+
+// The main menu holds no fader and the HUD is not there: every pair answers the default half
+// second.
+TEST(ProjectSwitchTest, WithoutAFaderEveryFadeLastsHalfASecond) {
+    SwitchProject game;
+    ASSERT_TRUE(game.Start(""));
+    ASSERT_EQ(game.CurrentName(), "Menu");
+    for (const int direction : {0, 1})
+        for (const int type : {0, 1, 2})
+            EXPECT_FLOAT_EQ(game.project->GetFadeDuration(direction, type), 0.5f) << direction << "/" << type;
+    for (std::size_t slot = 0; slot < CFadeRegistry::kSlotCount; ++slot)
+        EXPECT_FALSE(game.project->GetFadeRegistry().GetSlot(slot)) << slot;
 }
 
 TEST(ProjectSwitchTest, ASaveWalksThroughCutScenesAndEndsAtACycle) {

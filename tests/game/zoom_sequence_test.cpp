@@ -574,35 +574,57 @@ TEST_F(ZoomSequenceTest, AHideRunsItsStepsInOrder) {
     }
 }
 
+// The opener is hidden on the show and shown after the hide only where the record asks.
 TEST_F(ZoomSequenceTest, AfterTheLastHideTheSceneIsIdleAndTheOwnerMarked) {
-    const SStage stage = MakeStage(true, false);
-    const auto content = MakeContent(stage, kZoom, "Content");
-    LogEvent(content, "OnHide");
-    const auto opener = Make<CTransitionOpener>("Opener");
-    opener->adjust = [](SZoomTransition& record) {
-        record.hideOpenerOnShow = 1;
-        record.showOpenerAfterHide = 1;
+    struct Case {
+        const char* label;
+        std::uint8_t hideOnShow, showAfterHide;
+        Names shown, hidden;
     };
-    content->ShowFrom(opener);
-    EXPECT_EQ(TakeLog(), (Names{"opener hidden", "scene OnShowFirst", "scene OnShow"}));
-    Record(content, "content");
-    bool wasVisible = false;
-    ASSERT_TRUE(stage.scene->FindProperty("Was Visible", "")->GetBool(wasVisible));
-    EXPECT_TRUE(wasVisible);
-    EXPECT_TRUE(stage.scene->IsVisibleLocal());
-    EXPECT_FALSE(stage.scene->IsEnabled()) << "disabled while it shows";
-    Call(stage.scene, "AfterShow");
-    EXPECT_EQ(TakeLog(), Names{"content AfterShow"});
-    stage.scene->Hide();
-    TakeLog();
-    Call(stage.scene, "AfterHide");
-    EXPECT_EQ(TakeLog(), (Names{"opener shown", "content OnHide", "OnHide"}));
-    ASSERT_TRUE(stage.scene->FindProperty("Was Visible", "")->GetBool(wasVisible));
-    EXPECT_FALSE(wasVisible);
-    EXPECT_FALSE(stage.scene->IsVisibleLocal());
-    EXPECT_FALSE(content->IsVisibleLocal());
-    EXPECT_FALSE(stage.scene->GetContent());
-    EXPECT_EQ(owner->zoomClosedMarks, 1);
+    const Case cases[] = {
+        {"both asked", 1, 1, {"opener hidden", "scene OnShowFirst", "scene OnShow"},
+         {"opener shown", "content OnHide", "OnHide"}},
+        {"neither asked", 0, 0, {"scene OnShowFirst", "scene OnShow"}, {"content OnHide", "OnHide"}},
+        {"hidden only", 1, 0, {"opener hidden", "scene OnShowFirst", "scene OnShow"}, {"content OnHide", "OnHide"}},
+        {"shown only", 0, 1, {"scene OnShowFirst", "scene OnShow"}, {"opener shown", "content OnHide", "OnHide"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const SStage stage = MakeStage(true, false);
+        const auto content = MakeContent(stage, kZoom, "Content");
+        LogEvent(content, "OnHide");
+        const auto opener = Make<CTransitionOpener>("Opener");
+        opener->adjust = [&c](SZoomTransition& record) {
+            record.hideOpenerOnShow = c.hideOnShow;
+            record.showOpenerAfterHide = c.showAfterHide;
+        };
+        const int marks = owner->zoomClosedMarks;
+        TakeLog();
+        content->ShowFrom(opener);
+        EXPECT_EQ(TakeLog(), c.shown);
+        EXPECT_EQ(opener->IsVisibleLocal(), c.hideOnShow == 0);
+        Record(content, "content");
+        bool wasVisible = false;
+        ASSERT_TRUE(stage.scene->FindProperty("Was Visible", "")->GetBool(wasVisible));
+        EXPECT_TRUE(wasVisible);
+        EXPECT_TRUE(stage.scene->IsVisibleLocal());
+        EXPECT_FALSE(stage.scene->IsEnabled()) << "disabled while it shows";
+        Call(stage.scene, "AfterShow");
+        EXPECT_EQ(TakeLog(), Names{"content AfterShow"});
+        stage.scene->Hide();
+        TakeLog();
+        Call(stage.scene, "AfterHide");
+        EXPECT_EQ(TakeLog(), c.hidden);
+        EXPECT_EQ(opener->IsVisibleLocal(), c.hideOnShow == 0 || c.showAfterHide != 0);
+        ASSERT_TRUE(stage.scene->FindProperty("Was Visible", "")->GetBool(wasVisible));
+        EXPECT_FALSE(wasVisible);
+        EXPECT_FALSE(stage.scene->IsVisibleLocal());
+        EXPECT_FALSE(content->IsVisibleLocal());
+        EXPECT_FALSE(stage.scene->GetContent());
+        EXPECT_EQ(owner->zoomClosedMarks, marks + 1);
+        hierarchy->DeleteObject(stage.scene);
+        hierarchy->DeleteObject(opener);
+    }
 }
 
 TEST_F(ZoomSequenceTest, ClosingOnLeaveFollowsTheFlagAndTheFinishReason) {

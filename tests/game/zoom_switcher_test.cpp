@@ -182,6 +182,7 @@ TEST_F(ZoomSwitcherTest, TheHoverCursorNeedsAnActiveSwitcher) {
 // that the hint system finds no use for in the target.
 TEST_F(ZoomSwitcherTest, AnItemHeldStillOverASwitcherOpensIt) {
     enum Selected { kNone, kUseful, kUseless };
+    enum Ending { kStays, kLeaves, kDrops };
     struct Case {
         const char* label;
         bool inventory;
@@ -189,19 +190,20 @@ TEST_F(ZoomSwitcherTest, AnItemHeldStillOverASwitcherOpensIt) {
         Selected selected;
         const char* dragged;
         vec2 move;         // at frame 32; 0:0 none
-        bool leave;        // at frame 32
+        Ending ending;     // at frame 32
         int opensAt;       // -1 never
     };
     const Case cases[] = {
-        {"no inventory", false, true, kNone, "CItemObject", {}, false, 64},
-        {"no hint system", true, false, kUseful, "CItemObject", {}, false, 64},
-        {"no selected item: the drag time", true, true, kNone, "CItemObject", {}, false, 42},
-        {"a selected item of use in the target", true, true, kUseful, "CInventorySlot", {}, false, 42},
-        {"a selected item of no use there", true, true, kUseless, "CItemObject", {}, false, 85},
-        {"a small move keeps the wait", false, true, kNone, "CItemObject", {15, 0}, false, 64},
-        {"a move of 0.4 cm and more restarts it", false, true, kNone, "CItemObject", {0, 15.2f}, false, 96},
-        {"leaving cancels", false, true, kNone, "CItemObject", {}, true, -1},
-        {"not an item", false, true, kNone, "CWidget", {}, false, -1},
+        {"no inventory", false, true, kNone, "CItemObject", {}, kStays, 64},
+        {"no hint system", true, false, kUseful, "CItemObject", {}, kStays, 64},
+        {"no selected item: the drag time", true, true, kNone, "CItemObject", {}, kStays, 42},
+        {"a selected item of use in the target", true, true, kUseful, "CInventorySlot", {}, kStays, 42},
+        {"a selected item of no use there", true, true, kUseless, "CItemObject", {}, kStays, 85},
+        {"a small move keeps the wait", false, true, kNone, "CItemObject", {15, 0}, kStays, 64},
+        {"a move of 0.4 cm and more restarts it", false, true, kNone, "CItemObject", {0, 15.2f}, kStays, 96},
+        {"leaving cancels", false, true, kNone, "CItemObject", {}, kLeaves, -1},
+        {"dropping cancels", false, true, kNone, "CItemObject", {}, kDrops, -1},
+        {"not an item", false, true, kNone, "CWidget", {}, kStays, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -237,8 +239,11 @@ TEST_F(ZoomSwitcherTest, AnItemHeldStillOverASwitcherOpensIt) {
                 info.position = vec2{200.0f + c.move.x, 200.0f + c.move.y};
                 switcher->ObjectDragMove(dragged, info);
             }
-            if (frame == 32 && c.leave) {
+            if (frame == 32 && c.ending == kLeaves) {
                 EXPECT_FALSE(switcher->ObjectDragLeave(dragged, info));
+            }
+            if (frame == 32 && c.ending == kDrops) {
+                EXPECT_FALSE(switcher->ObjectDragDrop(dragged, info));
             }
             if (switcher->GetTarget()->IsVisibleLocal())
                 openedAt = frame;

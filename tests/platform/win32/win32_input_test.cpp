@@ -221,5 +221,17 @@ TEST_F(Win32InputTest, NamedKeysAndWheelNotchesBecomeTheirMessages) {
     EXPECT_EQ(deltas, (std::vector<int>{2 * WHEEL_DELTA, -WHEEL_DELTA}));
 }
 
+// The close button's SDL event reaches the window as WM_CLOSE, whose default answer destroys it.
+TEST_F(Win32InputTest, TheWindowsCloseEventBecomesWmCloseAndDestroysIt) {
+    ASSERT_TRUE(PushWindowCloseEvent(window_));
+    Pump();
+    std::vector<UINT> messages;
+    for (const Seen& seen : g_seen)
+        if (seen.message == WM_CLOSE || seen.message == WM_DESTROY)
+            messages.push_back(seen.message);
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+    EXPECT_FALSE(IsWindow(window_));
+}
+
 } // namespace
 } // namespace Velto
