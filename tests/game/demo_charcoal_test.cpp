@@ -39,6 +39,7 @@
 #include "platform/win32/window_hooks.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "support/demo_game.h"
 #include "support/golden_frames.h"
 #include "support/playing_sounds.h"
 #include "support/test_support.h"
@@ -47,133 +48,13 @@
 namespace Velto {
 namespace {
 
-using Velto::Test::WindowHost;
-
-Win32LowLevelInputSource* g_source = nullptr;
-
-// The program's window procedure in short: the input source hears every message first.
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"DemoCharcoalTest";
-
 // The plate lies at (56, 64), 256 x 144; its first digit covers (112, 98) to (176, 174); the
 // stick lies beside it at (328, 164), 72 x 18.
 constexpr int kStickX = 364;
 constexpr int kStickY = 173;
 
-class DemoCharcoalTest : public testing::Test {
+class DemoCharcoalTest : public Velto::Test::DemoGame {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            savedDataHome_ = old;
-        setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
-        GetServiceCreators() = SServiceCreators{};
-    }
-    void TearDown() override {
-        ClearMillisecondsOverride();
-        if (project_) {
-            project_->Shutdown(false);
-            project_.reset();
-        }
-        if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
-            core->GetInput()->SetSource(nullptr);
-        g_source = nullptr;
-        source_.reset();
-        DestroyEngineCore();
-        GetServiceCreators() = SServiceCreators{};
-        if (host_.window && IsWindow(host_.window))
-            DestroyWindow(host_.window);
-        if (registered_)
-            UnregisterClassW(kClass, nullptr);
-        SetModulePathOverride(u"");
-        if (savedDataHome_.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
-    }
-
-    // False (the test skips) without a video driver or an OpenGL 3.3 device.
-    bool Start() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        registered_ = RegisterClassExW(&windowClass) != 0;
-        if (!registered_)
-            return false;
-        host_.window = CreateWindowExW(0, kClass, u"stone plate", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                       nullptr, nullptr, nullptr);
-        if (!host_.window)
-            return false;
-        host_.width = 1024;
-        host_.height = 768;
-        SEngineStartupInfo startup;
-        startup.host = &host_;
-        startup.rendererType = "Direct3D9";
-        IKyve* core = CreateEngineCore(startup);
-        if (!core)
-            return false;
-        const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
-        if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0)
-            return false;
-        RegisterGameClasses();
-        core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
-        EXPECT_TRUE(InitAllTypes());
-        CHierarchyFileLoads loads;
-        project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);
-        if (!project_)
-            return false;
-        renderer->SetSizes(1024, 768, 1024, 768, 1024, 768);
-        project_->Start();
-        project_->WaitForPreload();
-        project_->ShowFirstScene();
-        if (!core->GetInput())
-            return false;
-        source_ = Win32LowLevelInputSource::Create(host_.window);
-        g_source = source_.get();
-        core->GetInput()->SetSource(source_);
-        return true;
-    }
-
-    void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void Frame() {
-        clock_ += 50;
-        SetMillisecondsOverride(clock_);
-        Pump();
-        project_->Update(0.05);
-        project_->Render();
-    }
-    void Click(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(host_.window, x, y, false));
-        Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, true, 1, x, y));
-        Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, false, 1, x, y));
-        Frame();
-    }
-    void MoveTo(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(host_.window, x, y, false));
-        Frame();
-    }
-    void Button(int x, int y, bool down) {
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, down, 1, x, y));
-        Frame();
-    }
     // Picks the stick up where it lies.
     void GrabStick() {
         MoveTo(kStickX, kStickY);
@@ -188,27 +69,6 @@ protected:
                 MoveTo(rightward ? left + 8 * step : right - 8 * step, y);
         }
     }
-    std::string Current() const {
-        return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
-    }
-    bool FramesUntil(const std::function<bool()>& condition, int frames = 40) {
-        for (int frame = 0; frame < frames && !condition(); ++frame)
-            Frame();
-        return condition();
-    }
-    template <class T>
-    std::shared_ptr<T> Find(const std::string& path) const {
-        const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
-        return scene ? DynamicCast<T>(scene->FindObjectByPath(path)) : nullptr;
-    }
-
-    Velto::Test::TempDir dir_;
-    WindowHost host_;
-    bool registered_ = false;
-    std::string savedDataHome_;
-    std::shared_ptr<CProject> project_;
-    std::uint32_t clock_ = 0;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
 };
 
 TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {

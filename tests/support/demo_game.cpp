@@ -148,6 +148,16 @@ void DemoGame::Click(int x, int y) {
     Frame();
 }
 
+void DemoGame::MoveTo(int x, int y) {
+    ASSERT_TRUE(PushMouseMotionEvent(host_.window, x, y, false));
+    Frame();
+}
+
+void DemoGame::Button(int x, int y, bool down) {
+    ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, down, 1, x, y));
+    Frame();
+}
+
 std::string DemoGame::Current() const {
     return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
 }

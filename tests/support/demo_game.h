@@ -41,6 +41,10 @@ protected:
     // Twelve frames: a location's fade-in is over.
     void Settle() { Frames(12); }
     void Click(int x, int y);
+    // The pointer to (x, y), then a frame.
+    void MoveTo(int x, int y);
+    // The left button down or up at (x, y), then a frame.
+    void Button(int x, int y, bool down);
     std::string Current() const;
     bool FramesUntil(const std::function<bool()>& condition, int frames = 40);
     // The splash plays its two logos (five seconds) and its end switches to the menu.
