@@ -1,19 +1,26 @@
 // Fast-forward auto-play over the switching project, with a scripted hint system, a HUD
-// double and recording hint targets in scene A.
+// double and recording hint targets in scene A. The project notes the notifications its
+// scene hears, and the renderer over a recording device shows which frames are drawn.
 #include "project_switch_fixture.h"
 
+#include "core/engine/default_services.h"
+#include "core/service_creators.h"
 #include "game/game_object.h"
 #include "game/game_services.h"
 #include "scripting/condition.h"
 #include "scripting/game_flow_actions.h"
 #include "support/game_kit.h"
+#include "support/minigame_target_doubles.h"
+#include "support/recording_renderer.h"
 #include "support/zoom_doubles.h"
 #include "widgets/widget.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Velto::Test {
@@ -54,12 +61,51 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
     void CheatSolve() override { HintLog().push_back(GetName() + " solves"); }
     void AutoPlayStep() override { HintLog().push_back(GetName() + " steps"); }
+    bool ApplyHintItem(const std::shared_ptr<CHierarchyObject>& item) override {
+        HintLog().push_back(GetName() + " takes item " + NameOf(item));
+        return false;
+    }
+    bool ApplyHintObject(const std::shared_ptr<CHierarchyObject>& object) override {
+        HintLog().push_back(GetName() + " takes object " + NameOf(object));
+        return false;
+    }
     bool PerformHint() override {
         HintLog().push_back(GetName() + " performs");
         return true;
     }
 };
 VELTO_RTTI_CLASS(CTestHintPeers, CHierarchyObject, "CTestHintPeers", 0);
+
+// Counts the frames in which its scene renders it. "CTestRenderProbe".
+class CTestRenderProbe : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void Render() override {
+        CHierarchyObject::Render();
+        ++renders;
+    }
+    int renders = 0;
+};
+VELTO_RTTI_CLASS(CTestRenderProbe, CHierarchyObject, "CTestRenderProbe", 0);
+
+// The project with the codes its scene hierarchy is notified of. "CTestNotedProject".
+class CTestNotedProject : public CProject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    int Count(int code) const { return static_cast<int>(std::count(notified.begin(), notified.end(), code)); }
+    std::vector<int> notified;
+
+protected:
+    void NotifySceneHierarchy(int code) override {
+        notified.push_back(code);
+        CProject::NotifySceneHierarchy(code);
+    }
+};
+VELTO_RTTI_CLASS(CTestNotedProject, CProject, "CTestNotedProject", 0);
 
 class CTestNeverCondition : public CCondition {
 public:
@@ -125,9 +171,23 @@ protected:
         CZoomSceneStandIn::StaticClassInfo();
         CTestNeverCondition::StaticClassInfo();
         CTestFastForward::StaticClassInfo();
+        CTestRenderProbe::StaticClassInfo();
+        CTestNotedProject::StaticClassInfo();
+        CBaseMinigameDouble::StaticClassInfo();
         HintLog().clear();
         game = std::make_unique<SwitchProject>();
+        std::string text = switch_fixture::ProjectText();
+        const std::string plain = "CLASSNAME=\"CProject\"";
+        ASSERT_NE(text.find(plain), std::string::npos);
+        text.replace(text.find(plain), plain.size(), "CLASSNAME=\"CTestNotedProject\"");
+        game->Put(StartProject::kProjectFile, text);
+        // The engine's renderer, over the recording device.
+        SServiceCreators defaults;
+        InstallDefaultServiceCreators(defaults);
+        game->Start_().Mini().Creators().renderer = defaults.renderer;
         ASSERT_TRUE(game->Start());
+        noted = DynamicCast<CTestNotedProject>(game->project);
+        ASSERT_TRUE(noted);
         const std::shared_ptr<CHierarchy> scene = game->project->GetCurrentScene();
         ASSERT_TRUE(scene);
         sceneRoot = game->InScene("Scene");
@@ -140,6 +200,7 @@ protected:
     }
     void TearDown() override {
         HintLog().clear();
+        noted.reset();
         game.reset();
     }
 
@@ -173,10 +234,13 @@ protected:
         return action;
     }
 
+    // Before the project's services: its renderer draws onto a recording device.
+    RecordingRendererInstallation renderers;
     GameKitLog kitLog;
     ScriptedHints hints{kitLog};
     HudOnly hud{kitLog};
     std::unique_ptr<SwitchProject> game;
+    std::shared_ptr<CTestNotedProject> noted;
     std::shared_ptr<CHierarchyObject> sceneRoot;
     std::map<std::string, std::shared_ptr<CHierarchyObject>> objects;
     std::shared_ptr<CHierarchyObject> action;
@@ -191,8 +255,11 @@ TEST_F(ProjectAutoPlayTest, EachHintKindIsCarriedOutAsThePlayerWould) {
         {0, true, {"A applies Item"}},      {0, false, {"A clicked"}},      {1, true, {"B applies Item"}},
         {2, true, {"B applies Item"}},      {3, true, {"C applies Item"}},  {4, true, {}},
         {5, true, {"E applies Item"}},      {6, true, {"D applies Item"}},  {7, true, {"E applies Item"}},
-        {9, true, {"Peers steps"}},         {10, true, {"B uses Second"}},  {11, true, {}},
-        {12, true, {}},                     {13, true, {"Peers performs"}}, {14, true, {}},
+        {9, true, {"Peers steps"}},         {10, true, {"B uses Second"}},  {13, true, {"Peers performs"}},
+        {14, true, {}},
+        // The hook's item and second object, as the record holds them.
+        {11, true, {"Peers takes item Item"}}, {11, false, {"Peers takes item (none)"}},
+        {12, true, {"Peers takes object Second"}},
     };
     for (const auto& c : cases) {
         HintLog().clear();
@@ -222,6 +289,27 @@ TEST_F(ProjectAutoPlayTest, TheCheatSolveNeedsTheCheatProfileAndAnUnknownKindSto
     hints.script.push_back({Hint(15)});
     game->Updates(1);
     EXPECT_FALSE(game->project->IsAutoPlaying());
+}
+
+TEST_F(ProjectAutoPlayTest, AHintAtAMinigameSkipsItInsteadOfPlayingIt) {
+    const auto minigame = DynamicCast<CBaseMinigameDouble>(
+        game->project->GetCurrentScene()->NewObject("Minigame", "CBaseMinigame", sceneRoot));
+    ASSERT_TRUE(minigame);
+    // With an item (target A) and without one (target E): neither a use nor a click.
+    SHintData withItem = Hint(0);
+    withItem.targetA = minigame;
+    SHintData withoutItem = Hint(5, false);
+    withoutItem.targetE = minigame;
+    for (const SHintData& hint : {withItem, withoutItem}) {
+        SCOPED_TRACE(hint.kind);
+        minigame->calls.clear();
+        hints.script.push_back({hint});
+        game->project->StartAutoPlay();
+        game->Updates(1);
+        EXPECT_EQ(minigame->calls, (std::vector<std::string>{"skip requested"}));
+        EXPECT_TRUE(HintLog().empty());
+        EXPECT_FALSE(game->project->IsAutoPlaying());
+    }
 }
 
 TEST_F(ProjectAutoPlayTest, OfSeveralHintsOnlyTheLastIsCarriedOut) {
@@ -353,10 +441,111 @@ TEST_F(ProjectAutoPlayTest, WhileItRunsNoSaveIsTakenAndTheEnteredSceneWaitsForIt
     ASSERT_EQ(game->CurrentName(), "B");
     EXPECT_FALSE(game->SaveExists());
     EXPECT_FALSE(game->project->GetCurrentScene()->IsActive());
+    ASSERT_TRUE(game->Probe());
+    EXPECT_EQ(game->Probe()->activated, 0);
     // The scripted hint system finds nothing: the run ends by failures.
     game->Updates(11);
     EXPECT_FALSE(game->project->IsAutoPlaying());
     EXPECT_TRUE(game->project->GetCurrentScene()->IsActive());
+    EXPECT_EQ(game->Probe()->activated, 1);
+    // Later ends find the scene active and activate nothing again.
+    ASSERT_TRUE(game->project->StartFastForward(action, false));
+    game->Updates(1);
+    EXPECT_FALSE(game->project->IsAutoPlaying());
+    hints.script.push_back({Hint(0)});
+    game->project->StartAutoPlay();
+    game->Updates(1);
+    EXPECT_FALSE(game->project->IsAutoPlaying());
+    EXPECT_EQ(game->Probe()->activated, 1);
+}
+
+TEST_F(ProjectAutoPlayTest, AStepThatAnswersTrueNotifiesTheScene) {
+    StoppableAction();
+    ASSERT_TRUE(game->project->StartFastForward(action, true));
+    // Without a HUD the step answers false: no notification.
+    const std::shared_ptr<CHierarchyObject> hudObject = hud.hud;
+    hud.hud.reset();
+    noted->notified.clear();
+    game->Updates(2);
+    EXPECT_EQ(noted->Count(8), 0);
+    hud.hud = hudObject;
+
+    // A carried-out hint: the step answers true.
+    hints.script.push_back({Hint(0)});
+    game->Updates(1);
+    ASSERT_EQ(HintLog(), (std::vector<std::string>{"A applies Item"}));
+    EXPECT_EQ(noted->notified, (std::vector<int>{8}));
+
+    // A failed search notifies the scene itself and answers true, so the frame notifies again.
+    noted->notified.clear();
+    game->Updates(1);
+    EXPECT_EQ(noted->notified, (std::vector<int>{8, 8}));
+
+    // The eleventh failure in a row notifies, then ends auto-play with false.
+    game->Updates(9);
+    ASSERT_TRUE(game->project->IsAutoPlaying());
+    noted->notified.clear();
+    game->Updates(1);
+    EXPECT_FALSE(game->project->IsAutoPlaying());
+    EXPECT_EQ(noted->notified, (std::vector<int>{8}));
+    noted->notified.clear();
+    game->Updates(1);
+    EXPECT_TRUE(noted->notified.empty());
+}
+
+TEST_F(ProjectAutoPlayTest, WithoutWithResourcesNothingIsDrawnUntilItEnds) {
+    const std::shared_ptr<RecordingRenderer> device = renderers.Latest();
+    ASSERT_TRUE(device);
+    const auto painted = DynamicCast<CTestRenderProbe>(
+        game->project->GetCurrentScene()->NewObject("Painted", "CTestRenderProbe", sceneRoot));
+    ASSERT_TRUE(painted);
+    // What the device did since the last look: the passes it ended and the draws it made.
+    const auto take = [&] {
+        const auto passes = std::count(device->calls.begin(), device->calls.end(), "EndScene");
+        const std::size_t draws = device->draws.size() + device->indexedDraws.size();
+        const std::size_t calls = device->calls.size();
+        device->calls.clear();
+        device->draws.clear();
+        device->indexedDraws.clear();
+        return std::tuple{static_cast<int>(passes), draws, calls};
+    };
+    // The host's frame: the scene's objects render and the device draws the frame.
+    take();
+    game->project->Render();
+    ASSERT_EQ(painted->renders, 1);
+    const auto [passes, draws, calls] = take();
+    ASSERT_GT(passes, 0);
+    ASSERT_GT(draws, 0u);
+
+    StoppableAction();
+    ASSERT_TRUE(game->project->StartFastForward(action, false));
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Updates(1);
+        game->project->Render();
+    }
+    EXPECT_EQ(painted->renders, 1) << "no object of the scene renders";
+    EXPECT_EQ(take(), std::tuple(0, std::size_t{0}, std::size_t{0})) << "the device is not asked for anything";
+
+    // "With Resources" set: the frames are drawn while it runs.
+    ASSERT_TRUE(game->project->StartFastForward(action, true));
+    game->Updates(1);
+    take();
+    game->project->Render();
+    EXPECT_EQ(painted->renders, 2);
+    EXPECT_EQ(take(), std::tuple(passes, draws, calls));
+
+    // Without it again, until the run ends by failures; then the frames come back.
+    ASSERT_TRUE(game->project->StartFastForward(action, false));
+    game->Updates(1);
+    game->project->Render();
+    EXPECT_EQ(painted->renders, 2);
+    EXPECT_EQ(std::get<0>(take()), 0);
+    game->Updates(11);
+    ASSERT_FALSE(game->project->IsAutoPlaying());
+    take();
+    game->project->Render();
+    EXPECT_EQ(painted->renders, 3);
+    EXPECT_EQ(take(), std::tuple(passes, draws, calls));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // keys and reads what the dialogs, invokers and page containers were asked to do.
 #include "project_dialogs_fixture.h"
 
+#include "core/in_game_console.h"
 #include "game/profile.h"
 #include "game/profile_manager.h"
 #include "hierarchy/gfx_statistics_charts.h"
@@ -384,6 +385,42 @@ public:
     std::vector<std::shared_ptr<IGfxChart2D>> listed;
 };
 
+// A console with a front end of its own: the key under Escape (engine code 107) opens and
+// closes it. Installed as the process's console for its lifetime.
+class KeyOpenedConsole final : public IInGameConsole {
+public:
+    KeyOpenedConsole() = default;
+    bool IsAvailable() override { return true; }
+    void Shutdown() override {}
+    void Update(float) override {}
+    void SetCurrentHierarchy(std::shared_ptr<IHierarchy>) override {}
+    bool IsOpen() override { return open; }
+    const std::string& GetOutputText() override { return text_; }
+    std::string GetCommandText(std::uint32_t) override { return {}; }
+    bool HandleChar(std::int32_t) override { return open; }
+    bool HandleKey(std::int32_t key, std::int32_t) override {
+        if (key == 107)
+            open = !open;
+        return open;
+    }
+    bool open = false;
+
+private:
+    std::string text_;
+};
+
+class ConsoleInstallation {
+public:
+    explicit ConsoleInstallation(std::shared_ptr<IInGameConsole> console)
+        : previous_(ReplaceInGameConsole(std::move(console))) {}
+    ~ConsoleInstallation() { ReplaceInGameConsole(previous_); }
+    ConsoleInstallation(const ConsoleInstallation&) = delete;
+    ConsoleInstallation& operator=(const ConsoleInstallation&) = delete;
+
+private:
+    std::shared_ptr<IInGameConsole> previous_;
+};
+
 class DeveloperChartTest : public ProjectNavigationKeysTest {
 protected:
     void SetUp() override {
@@ -404,6 +441,13 @@ protected:
         profile->SetName(on ? "r8vdnw" : "Ann");
         manager->SetActiveProfile(profile);
         ASSERT_EQ(IsCheatFlagSet(), on);
+    }
+    // The key under Escape, by its SDL name, then one frame of the input service.
+    void PressConsoleKey() {
+        ASSERT_TRUE(PushNamedKeyEvent(window_, "`", true));
+        ASSERT_TRUE(PushNamedKeyEvent(window_, "`", false));
+        Pump();
+        input_->ProcessInput(scene);
     }
     // F6 pressed and released, then the project's frame, which reads the key.
     void PressF6AndUpdate() {
@@ -462,6 +506,35 @@ TEST_F(DeveloperChartTest, F6AddsTheChartWithItsSettingsThenRemovesIt) {
     renderer->log.clear();
     PressF6AndUpdate();
     EXPECT_EQ(renderer->log, made);
+}
+
+TEST_F(DeveloperChartTest, F6DoesNothingWhileTheConsoleIsOpen) {
+    SetCheat(true);
+    const auto console = std::make_shared<KeyOpenedConsole>();
+    const ConsoleInstallation installed(console);
+    PressConsoleKey();
+    ASSERT_TRUE(console->open);
+    PressF6AndUpdate();
+    PressF6AndUpdate();
+    EXPECT_TRUE(renderer->log.empty());
+    EXPECT_FALSE(project->GetDeveloperChart());
+
+    // Closed again: an F6 of the open console's time is not kept, the next one adds the chart.
+    PressConsoleKey();
+    ASSERT_FALSE(console->open);
+    project->Update(0.0);
+    EXPECT_TRUE(renderer->log.empty());
+    PressF6AndUpdate();
+    ASSERT_TRUE(project->GetDeveloperChart());
+
+    // Open over the chart: F6 leaves it in the list.
+    PressConsoleKey();
+    ASSERT_TRUE(console->open);
+    renderer->log.clear();
+    PressF6AndUpdate();
+    EXPECT_TRUE(renderer->log.empty());
+    EXPECT_TRUE(project->GetDeveloperChart());
+    EXPECT_EQ(renderer->listed.size(), 1u);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 //   Saver (loading cut scene, job 1)
 //   Odd (loading cut scene, job 2)
 //   Achievements
-// Every scene holds a probe counting its enters, leaves and updates.
+// Every scene holds a probe counting its enters, leaves, updates and activations.
 #include "core/log.h"
 #include "io/file_path.h"
 #include "game/hierarchy_switcher.h"
@@ -68,9 +68,14 @@ public:
         CHierarchyObject::Update(seconds);
         ++updates;
     }
+    void OnActivate() override {
+        CHierarchyObject::OnActivate();
+        ++activated;
+    }
     int entered = 0;
     int left = 0;
     int updates = 0;
+    int activated = 0;
 };
 VELTO_RTTI_CLASS_INLINE(CTestSwitchProbe, CHierarchyObject, "CTestSwitchProbe", 0);
 

@@ -3,6 +3,7 @@
 // folder: which text shows where, the voice it starts, the label's style, the font reports,
 // the build-time lip data, and the saved form of each class.
 #include "audio/sound/sound_tree.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/optimize_hooks.h"
 #include "io/file_system_fixture.h"
 #include "io/xml_node_ex.h"
@@ -10,6 +11,7 @@
 #include "scripting/comment_actions.h"
 #include "script_targets_fixture.h"
 #include "support/action_surface.h"
+#include "widgets/label_test_support.h"
 #include "widgets/comment_label.h"
 #include "widgets/label.h"
 #include "widgets/label_typing_effect.h"
@@ -31,6 +33,14 @@ constexpr const char* kExpertLine =
     R"(<lipsync><phn msStart="0" msSEnd="100">M</phn><phn msStart="100" msSEnd="200">E</phn></lipsync>)";
 
 bool operator==(const color& a, const color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// What the label's lines show now.
+std::string VisibleText(const CLabel& label) {
+    std::string text;
+    for (const auto& line : label.GetLineObjects())
+        text += line->GetText();
+    return text;
+}
 
 class CommentActionsTest : public ScriptTargetsFixture {
 protected:
@@ -213,6 +223,11 @@ TEST_F(CommentActionsTest, MajorCommentStylesTheLabelAndTypesItsText) {
     const color none{0.0f, 0.0f, 0.0f, 0.0f};
     MakePreset("Full", "PresetFont", tint);
     MakePreset("Blank", "", none);
+    // Text drawables for the label's lines, which the typing effect fills, in every font used.
+    const auto renderer = std::make_shared<LabelRenderer>();
+    for (const char* name : {"Default", "PresetFont", "LoadedFont", "OwnFont"})
+        renderer->fonts[name] = std::make_shared<FixedAdvanceFont>();
+    const RendererInstallation installed(renderer);
     struct Case {
         const char* label;
         bool commentLabel;
@@ -261,7 +276,16 @@ TEST_F(CommentActionsTest, MajorCommentStylesTheLabelAndTypesItsText) {
         const auto* typing = dynamic_cast<CLabelTypingEffect*>(label->GetEffect());
         ASSERT_NE(typing, nullptr);
         EXPECT_FLOAT_EQ(typing->GetRemainingDelay(), 3.0f);
-        label->Update(2.5f);
+        // Five code points over the two seconds of "Typing time".
+        EXPECT_EQ(VisibleText(*label), "");
+        label->Update(1.0f);
+        EXPECT_EQ(VisibleText(*label), "HE");
+        label->Update(0.5f);
+        EXPECT_EQ(VisibleText(*label), "HEL");
+        label->Update(0.5f);
+        EXPECT_EQ(VisibleText(*label), "HELLO");
+        label->Update(0.5f);
+        EXPECT_EQ(VisibleText(*label), "HELLO");
         EXPECT_TRUE(label->IsVisible()) << "shown until the fade-out delay";
         label->Update(1.0f);
         EXPECT_FALSE(label->IsVisible()) << "hidden after it";

@@ -22,6 +22,9 @@ public:
     void Start() override;
     void Reset() override;
     void Finish() override;
+    // A minigame answers a hint or an item aimed at it with a request to skip itself.
+    void ApplyItem(const std::shared_ptr<CHierarchyObject>&) override { OnSkipRequested(); }
+    virtual void OnSkipRequested() { calls.push_back("skip requested"); }
 
     bool active = false;
     bool finished = false;
