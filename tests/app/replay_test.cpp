@@ -1,12 +1,14 @@
 // The replay driver on the demo: demo/replay/tour.replay clicks through the whole demo, and
 // every frame it captures equals its reviewed golden in tests/data/replay, as does the saved
 // game the shutdown writes; a second run gives the same frames and save; a script started
-// from that save continues in the hall. VELTO_WRITE_GOLDENS=1 writes the goldens and the
-// golden save afresh. Bad scripts stop the driver before the game starts.
+// from that save continues in the hall as the tour left it, and every frame of it equals its
+// golden too. VELTO_WRITE_GOLDENS=1 writes the goldens and the golden save afresh. Bad
+// scripts stop the driver before the game starts.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,13 +154,18 @@ TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall
     ASSERT_FALSE(again.empty());
     EXPECT_TRUE(Velto::Test::ReadFileBytes(save.string()) == Velto::Test::ReadFileBytes(again.string()));
 
-    // From the first run's profile folder, its save included, Play continues in the hall.
+    // From the first run's profile folder, its save included, Play continues in the hall with
+    // what the tour did there, and the garden and the gardener remember theirs.
     fs::create_directories(folder_.File("continued"));
     fs::copy(folder_.File("first/data"), folder_.File("continued/data"), fs::copy_options::recursive);
     ASSERT_EQ(Replay(folder_.File("velto_replay"), kContinue, folder_.File("continued")), 0) << Errors();
     const std::vector<std::string> continued = CapturesOf(kContinue);
     ASSERT_FALSE(continued.empty());
-    ExpectGolden("continued", continued.front());
+    for (const std::string& name : continued) {
+        // Both scripts' goldens share one folder.
+        EXPECT_EQ(std::find(captures.begin(), captures.end(), name), captures.end()) << name;
+        ExpectGolden("continued", name);
+    }
 }
 
 // Each bad script: its message with the file and line, exit code 2, and no output folder.
