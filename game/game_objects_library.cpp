@@ -7,6 +7,8 @@
 #include "game/charcoal_target_hint_hook.h"
 #include "game/m2_dialog_list.h"
 #include "game/morvandel2_cheated_item_box.h"
+#include "game/rope_hint_hook.h"
+#include "game/rope_object.h"
 #include "reflection/rtti_system.h"
 
 namespace Velto {
@@ -24,8 +26,8 @@ using ClassInfoGetter = const std::shared_ptr<CClassTypeInfo>& (*)();
 // One row per class, in the library's order. A class that brings others along (an option,
 // a hook) is followed by them. Not built yet, and left out until they are: the game's
 // inventory, the evidence and deduction classes, the pair-matching and labyrinth
-// minigames (between CAaa and the cheated box), and the rope and its hook and the book
-// element (after the charcoal target).
+// minigames (between CAaa and the cheated box), and the book element (after the rope's
+// hook).
 constexpr ClassInfoGetter kLibraryClasses[] = {
     &CAaa::StaticClassInfo,
     &CMorvandel2CheatedItemBox::StaticClassInfo,
@@ -36,6 +38,8 @@ constexpr ClassInfoGetter kLibraryClasses[] = {
     &CCharcoal::StaticClassInfo,
     &CCharcoalSubRegion::StaticClassInfo,
     &CCharcoalTargetHintHook::StaticClassInfo,
+    &CRopeObject::StaticClassInfo,
+    &CRopeHintHook::StaticClassInfo,
 };
 
 } // namespace
