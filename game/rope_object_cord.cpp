@@ -32,10 +32,10 @@ CRopeObjectCord::CRopeObjectCord(const vec2& start, float length, float width, s
     : count_(std::clamp(count, kMinCount, kMaxCount)),
       passes_(std::clamp(passes, kMinPasses, kMaxPasses)),
       reach_(std::clamp(reach, 1, kMaxReach)),
-      width_(std::clamp(width, 0.0f, 10000.0f)),
+      width_(width > 0.0f ? std::min(width, 10000.0f) : 0.0f),
       gravityX_(gravityX),
       gravityY_(gravityY) {
-    // NaN lengths take the shortest rope.
+    // A NaN length takes the shortest rope, as a NaN width takes none.
     length = length >= 0.01f ? std::min(length, 10000.0f) : 0.01f;
     particles_.resize(static_cast<std::size_t>(count_));
     normals_.resize(particles_.size());
@@ -54,17 +54,14 @@ CRopeObjectCord::CRopeObjectCord(const vec2& start, float length, float width, s
         const float dy = pb.position.y - pa.position.y;
         links_.push_back({&pa, &pb, std::sqrt(dx * dx + dy * dy)});
     };
-    // Longer links first, each reach adding to those below it.
-    for (std::int32_t span = reach_; span >= 1; --span) {
-        const std::int32_t half = span == 1 ? 0 : span - 1;
-        if (span == 1) {
-            for (std::int32_t j = 1; j <= count_ - 1; ++j)
-                link(j - 1, j);
-        } else {
-            for (std::int32_t j = half; j <= count_ - 1 - half; ++j)
-                link(j - half, j + half);
-        }
+    // Longer links first: each reach adds its own, then those of the reaches below it.
+    for (std::int32_t span = reach_; span >= 2; --span) {
+        const std::int32_t half = span - 1;
+        for (std::int32_t j = half; j <= count_ - 1 - half; ++j)
+            link(j - half, j + half);
     }
+    for (std::int32_t j = 1; j <= count_ - 1; ++j)
+        link(j - 1, j);
     particles_.front().pinned = true;
     particles_.back().pinned = true;
 }

@@ -95,6 +95,7 @@ TEST(RopeObjectCordTest, OutOfRangeSettingsAreClamped) {
         {0.0f, -5, 15, 8, 1, 15, 8, 1, 0, 0.01f, "length and width below their ranges"},
         {20000, 20000, 15, 8, 1, 15, 8, 1, 10000, 10000, "length and width above their ranges"},
         {nan, 20, 15, 8, 1, 15, 8, 1, 20, 0.01f, "a NaN length takes the shortest rope"},
+        {500, nan, 15, 8, 1, 15, 8, 1, 0, 500, "a NaN width draws nothing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
