@@ -111,6 +111,11 @@ void BM_PanelUpdate1000(benchmark::State& state) {
         double theirs = 0.0;
         long long frames = 0;
         long long allocated = 0;
+        // The first frames make what the panels keep (animation state, fade records): not counted.
+        for (int warm = 0; warm < 3; ++warm) {
+            root->Update(kFrameSeconds);
+            reference.Step(kFrameSeconds);
+        }
         for (auto _ : state) {
             state.PauseTiming();
             // Fades restart when they end.

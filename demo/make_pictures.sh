@@ -352,3 +352,24 @@ convert -size 32x48 xc:none -fill '#7A5C12' -draw 'rectangle 10,34 21,46' \
   -fill '#FFE08A' -stroke '#F2CC8F' -strokewidth 2 -draw 'circle 16,18 16,3' \
   -stroke none -fill '#FFFFFF' -draw 'circle 12,13 12,10' \
   -depth 8 -strip -define png:exclude-chunks=date,time digit_lamp_lit.png
+
+# The garden's tap, 56 x 72: a pipe out of the ground with its spout to the right and a red
+# wheel on top; the hose's nozzle, 48 x 28, its hose end at the left; the hose itself, a
+# strip texture 64 x 16 (along the hose, then across it); the bucket, 80 x 80, empty and full.
+convert -size 56x72 xc:none -fill '#8D99AE' -stroke '#4A4E69' -strokewidth 2 \
+  -draw 'rectangle 10,20 26,71' -draw 'rectangle 10,14 52,30' \
+  -fill '#C0392B' -stroke '#7B241C' -draw 'circle 18,8 18,2' \
+  -depth 8 -strip -define png:exclude-chunks=date,time tap.png
+convert -size 48x28 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 \
+  -draw 'rectangle 1,7 16,20' -draw 'polygon 16,4 46,10 46,17 16,23' \
+  -depth 8 -strip -define png:exclude-chunks=date,time nozzle.png
+convert -size 64x8 gradient:'#1E5128'-'#6BBF59' \( -size 64x8 gradient:'#6BBF59'-'#1E5128' \) -append \
+  -fill '#2F6B2F' -draw 'rectangle 30,0 33,15' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hose.png
+convert -size 80x80 xc:none -fill '#A8B2BD' -stroke '#4A4E69' -strokewidth 3 \
+  -draw 'polygon 6,14 74,14 66,77 14,77' -fill none -draw 'ellipse 40,14 34,8 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time bucket.png
+convert -size 80x80 xc:none -fill '#A8B2BD' -stroke '#4A4E69' -strokewidth 3 \
+  -draw 'polygon 6,14 74,14 66,77 14,77' -fill '#3D85C6' -draw 'ellipse 40,14 34,8 0,360' \
+  -stroke none -fill '#9FC5E8' -draw 'ellipse 30,12 10,3 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time bucket_full.png

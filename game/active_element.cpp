@@ -16,6 +16,7 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "reflection/drop_down_list.h"
+#include "reflection/image_file_filter.h"
 #include "scripting/action_logic.h"
 #include "scripting/action_probe.h"
 #include "scripting/custom_action.h"
@@ -28,8 +29,6 @@ VELTO_RTTI_CLASS(CActiveElement, CGameObject, "CActiveElement", 0);
 
 namespace {
 
-constexpr const char* kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All "
-                                     "image formats (*.dds *.jpg *.jpeg *.png)";
 constexpr const char* kUseSound = "Close_up";
 constexpr const char* kWrongUseSound = "Item_Wrong_Use";
 const std::string kDefaultState = "Default";
@@ -55,7 +54,7 @@ bool CActiveElementState::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     ok = SetFieldDescription(SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField(
                                                                     "", "State Image", VELTO_FIELD_OFFSET(C, stateImage))),
                                                                 kFieldFlagFileName),
-                                                kImageFilter),
+                                                kImageFileFilter),
                              "") != nullptr &&
          ok;
     ok = ApplyFieldFlags(classInfo->AddField(CreateFloatField("", "m_Width", VELTO_FIELD_OFFSET(C, width))),

@@ -17,6 +17,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/drop_down_list.h"
 #include "reflection/field_offset.h"
+#include "reflection/image_file_filter.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scene/hitmap_image.h"
@@ -32,8 +33,6 @@ VELTO_RTTI_CLASS(CCharcoalTarget, CGameObject, "CCharcoalTarget", 0);
 
 namespace {
 
-constexpr const char* kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All "
-                                     "image formats (*.dds *.jpg *.jpeg *.png)";
 constexpr const char* kSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kSubRegions = "Sub Regions";
 
@@ -100,15 +99,15 @@ bool CCharcoalTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     watched.frontTexture = SetFieldSecondText(
         ApplyFieldFlags(add(CreateStringField("", "Front Texture Name", VELTO_FIELD_OFFSET(C, frontTexture))),
                         kFieldFlagFileName),
-        kImageFilter);
+        kImageFileFilter);
     watched.backTexture = SetFieldSecondText(
         ApplyFieldFlags(add(CreateStringField("", "Back Texture Name", VELTO_FIELD_OFFSET(C, backTexture))),
                         kFieldFlagFileName),
-        kImageFilter);
+        kImageFileFilter);
     SetFieldSecondText(
         ApplyFieldFlags(add(CreateStringField("", "Hitmap Texture Name", VELTO_FIELD_OFFSET(C, hitmapTexture))),
                         kFieldFlagFileName),
-        kImageFilter);
+        kImageFileFilter);
     add(CreateReferenceField<CCharcoal>("", "Charcoal Object", VELTO_FIELD_OFFSET(C, charcoal_)));
     watched.requiredShare = add(CreateFloatField("", "Required Percentage", VELTO_FIELD_OFFSET(C, requiredShare_)));
     add(CreateFloatField("", "Brush Radius", VELTO_FIELD_OFFSET(C, brushRadius)));

@@ -8,6 +8,8 @@
 #include "game/charcoal_target_hint_hook.h"
 #include "game/m2_dialog_list.h"
 #include "game/morvandel2_cheated_item_box.h"
+#include "game/rope_hint_hook.h"
+#include "game/rope_object.h"
 #include "reflection/rtti_system.h"
 
 namespace Velto {
@@ -25,8 +27,7 @@ using ClassInfoGetter = const std::shared_ptr<CClassTypeInfo>& (*)();
 // One row per class, in the library's order. A class that brings others along (an option,
 // a hook) is followed by them. Not built yet, and left out until they are: the game's
 // inventory, the evidence and deduction classes, the pair-matching and labyrinth
-// minigames (between CAaa and the cheated box), and the rope and its hook (between the
-// charcoal hook and the book element).
+// minigames (between CAaa and the cheated box).
 constexpr ClassInfoGetter kLibraryClasses[] = {
     &CAaa::StaticClassInfo,
     &CMorvandel2CheatedItemBox::StaticClassInfo,
@@ -37,6 +38,8 @@ constexpr ClassInfoGetter kLibraryClasses[] = {
     &CCharcoal::StaticClassInfo,
     &CCharcoalSubRegion::StaticClassInfo,
     &CCharcoalTargetHintHook::StaticClassInfo,
+    &CRopeObject::StaticClassInfo,
+    &CRopeHintHook::StaticClassInfo,
     &CBookPassiveElement::StaticClassInfo,
 };
 

@@ -18,6 +18,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
+#include "reflection/image_file_filter.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
@@ -39,8 +40,6 @@ VELTO_RTTI_CLASS(CHierarchySwitcher, CGameObject, "CHierarchySwitcher", 0);
 
 namespace {
 
-constexpr const char* kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All "
-                                     "image formats (*.dds *.jpg *.jpeg *.png)";
 constexpr const char* kZoomGroup = "Zooming On Switch";
 constexpr const char* kDoSwitchTarget = "DoSwitchTarget";
 constexpr const char* kOnEnd = "OnEnd";
@@ -75,7 +74,7 @@ bool CHierarchySwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField("", "Custom Cursor",
                                                                              VELTO_FIELD_OFFSET(C, customCursor_))),
                                        kFieldFlagFileName),
-                       kImageFilter);
+                       kImageFileFilter);
     SetFieldDescription(
         classInfo->AddField(CreateReferenceField<CProject_Hierarchy>("", "Target", VELTO_FIELD_OFFSET(C, target_))),
         "Select the target Project_Hierarchy object to switch to.");
@@ -89,7 +88,7 @@ bool CHierarchySwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(
                                            CreateStringField("", "Hint Image", VELTO_FIELD_OFFSET(C, hintImage_))),
                                        kFieldFlagFileName),
-                       kImageFilter);
+                       kImageFileFilter);
     ApplyFieldFlags(classInfo->AddField(CreateStringField("", "Cursor Context Text",
                                                           VELTO_FIELD_OFFSET(C, cursorContextText_))),
                     kFieldFlagStringEditor14);

@@ -12,6 +12,7 @@
 #include "reflection/field_property.h"
 #include "reflection/function.h"
 #include "reflection/function_def_impl.h"
+#include "reflection/image_file_filter.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
@@ -22,8 +23,6 @@ VELTO_RTTI_CLASS(CItem, CGameObject, "CItem", 0);
 
 namespace {
 
-constexpr const char* kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All "
-                                     "image formats (*.dds *.jpg *.jpeg *.png)";
 
 bool IsBlank(const std::string& text) {
     for (const char c : text) {
@@ -51,7 +50,7 @@ bool CItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
         return field;
     };
     const auto image = [&](const char* name, std::size_t offset) {
-        SetFieldSecondText(add(CreateStringField("", name, offset), kFieldFlagFileName), kImageFilter);
+        SetFieldSecondText(add(CreateStringField("", name, offset), kFieldFlagFileName), kImageFileFilter);
     };
     CClassTypeInfo::BeginGroup("");
     SetFieldDescription(add(CreateBoolField("", "Collectable", VELTO_FIELD_OFFSET(C, collectable_))),

@@ -13,6 +13,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
+#include "reflection/image_file_filter.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 
@@ -24,8 +25,6 @@ VELTO_RTTI_CLASS(CItemObject, CGameObject, "CItemObject", 0);
 
 namespace {
 
-constexpr const char* kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All "
-                                     "image formats (*.dds *.jpg *.jpeg *.png)";
 // Left clicks and taps pick the object up.
 constexpr std::int32_t kClickLeft = 0;
 constexpr std::int32_t kClickTap = 3;
@@ -50,7 +49,7 @@ bool CItemObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classIn
     SetFieldSecondText(ApplyFieldFlags(add(CreateStringField("", "Flight item texture",
                                                              VELTO_FIELD_OFFSET(C, flightTexture_))),
                                        kFieldFlagFileName),
-                       kImageFilter);
+                       kImageFileFilter);
     SetFieldStep(SetFieldPrecision(ApplyFieldFlags(add(CreateFloatField("", "Start rotation",
                                                                         VELTO_FIELD_OFFSET(C, startRotation_))),
                                                    kFieldFlagAngle),

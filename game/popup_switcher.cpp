@@ -6,6 +6,7 @@
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/image_file_filter.h"
 #include "reflection/typed_field.h"
 
 namespace Velto {
@@ -16,8 +17,6 @@ VELTO_RTTI_CLASS(CSGPopupSwitcher, CPopupSwitcher, "CSGPopupSwitcher", 0);
 namespace {
 
 constexpr const char* kZoomParams = "Zoom Params";
-constexpr const char* kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All "
-                                     "image formats (*.dds *.jpg *.jpeg *.png)";
 
 } // namespace
 
@@ -95,7 +94,7 @@ bool CSGPopupSwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
         ApplyFieldFlags(classInfo->AddField(CreateStringField("", "Popup Texture Name",
                                                               VELTO_FIELD_OFFSET(CSGPopupSwitcher, popupTextureName_))),
                         kFieldFlagFileName),
-        kImageFilter);
+        kImageFileFilter);
     return SetFieldDescription(field, "Name of the image file to be used as a texture for this popUp.") != nullptr;
 }
 

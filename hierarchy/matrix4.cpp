@@ -23,6 +23,28 @@ Matrix4 Matrix4::MakeRotationZ(float radians) {
     return out;
 }
 
+Matrix4 Matrix4::MakeRotationX(float radians) {
+    Matrix4 out;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    out.m[5] = c;
+    out.m[6] = s;
+    out.m[9] = -s;
+    out.m[10] = c;
+    return out;
+}
+
+Matrix4 Matrix4::MakeRotationY(float radians) {
+    Matrix4 out;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    out.m[0] = c;
+    out.m[2] = -s;
+    out.m[8] = s;
+    out.m[10] = c;
+    return out;
+}
+
 Matrix4 Matrix4::MakeScale(float x, float y, float z) {
     Matrix4 out;
     out.m[0] = x;

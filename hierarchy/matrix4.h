@@ -17,6 +17,10 @@ struct Matrix4 {
     static Matrix4 MakeTranslation(const vec3& t);
     // A positive angle turns the x axis towards the y axis.
     static Matrix4 MakeRotationZ(float radians);
+    // A positive angle turns the y axis towards the z axis.
+    static Matrix4 MakeRotationX(float radians);
+    // A positive angle turns the z axis towards the x axis.
+    static Matrix4 MakeRotationY(float radians);
     static Matrix4 MakeScale(float x, float y, float z);
     // a * b.
     static Matrix4 Multiply(const Matrix4& a, const Matrix4& b);

@@ -23,6 +23,7 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "game/game_classes.h"
+#include "game/game_objects_library.h"
 #include "game/project.h"
 #include "game/project_loader.h"
 #include "gfx/gfx_renderer.h"
@@ -110,6 +111,8 @@ protected:
         if (!withShowcase)
             RemoveShowcase();
         RegisterGameClasses();
+        // As the program does: the game's object library comes with the core.
+        core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
         CHierarchyFileLoads loads;
         project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);
         EXPECT_TRUE(project_);

@@ -18,6 +18,7 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "game/game_classes.h"
+#include "game/game_objects_library.h"
 #include "game/project.h"
 #include "game/project_loader.h"
 #include "gfx/gfx_renderer.h"
@@ -105,6 +106,8 @@ protected:
         if (!renderer_ || !renderer_->GetRenderer() || renderer_->GetRenderer()->GetRendererType() != 0)
             return false;
         RegisterGameClasses();
+        // As the program does: the game's object library comes with the core.
+        core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
         CSplashEndCounter::StaticClassInfo();
         EXPECT_TRUE(InitAllTypes());
         CHierarchyFileLoads loads;

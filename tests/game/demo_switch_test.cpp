@@ -33,6 +33,7 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "game/game_classes.h"
+#include "game/game_objects_library.h"
 #include "game/project.h"
 #include "game/project_game_content.h"
 #include "game/project_loader.h"
@@ -97,6 +98,8 @@ protected:
         if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0)
             return false;
         RegisterGameClasses();
+        // As the program does: the game's object library comes with the core.
+        core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
         EXPECT_TRUE(InitAllTypes());
         CHierarchyFileLoads loads;
         project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);

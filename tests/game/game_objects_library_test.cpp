@@ -77,8 +77,8 @@ TEST(GameObjectsLibraryTest, EveryListedClassIsKnownOnceTheLibraryExists) {
         {"CCharcoal", Here},
         {"CCharcoalSubRegion", Here},
         {"CCharcoalTargetHintHook", Here},
-        {"CRopeObject", Elsewhere},
-        {"CRopeHintHook", Elsewhere},
+        {"CRopeObject", Here},
+        {"CRopeHintHook", Here},
         {"CBookPassiveElement", Here},
     };
     NullEngineCore core;

@@ -154,7 +154,11 @@ public:
         else
             indices.push_back(index);
     }
-    void AddTriangle(std::uint16_t, std::uint16_t, std::uint16_t) override {}
+    void AddTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) override {
+        AddIndex(a);
+        AddIndex(b);
+        AddIndex(c);
+    }
     void AddQuad(std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) override {}
     std::uint32_t GetPrimitiveCount() override { return 0; }
     bool SetPrimitiveCount(std::uint32_t) override { return true; }
