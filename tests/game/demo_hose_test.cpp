@@ -38,6 +38,7 @@
 #include "platform/win32/window_hooks.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "support/demo_game.h"
 #include "support/golden_frames.h"
 #include "support/playing_sounds.h"
 #include "support/test_support.h"
@@ -46,173 +47,22 @@
 namespace Velto {
 namespace {
 
-using Velto::Test::WindowHost;
-
-Win32LowLevelInputSource* g_source = nullptr;
-
-// The program's window procedure in short: the input source hears every message first.
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"DemoHoseTest";
-
-class DemoHoseTest : public testing::Test {
+class DemoHoseTest : public Velto::Test::DemoGame {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(Velto::Test::RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
-        ASSERT_EQ(Velto::Test::RunTool("'" + dir_.File("copy_fonts.sh") + "'"), 0);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            savedDataHome_ = old;
-        setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
-        GetServiceCreators() = SServiceCreators{};
-    }
-    void TearDown() override {
-        ClearMillisecondsOverride();
-        if (project_) {
-            project_->Shutdown(false);
-            project_.reset();
-        }
-        if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
-            core->GetInput()->SetSource(nullptr);
-        g_source = nullptr;
-        source_.reset();
-        DestroyEngineCore();
-        GetServiceCreators() = SServiceCreators{};
-        if (host_.window && IsWindow(host_.window))
-            DestroyWindow(host_.window);
-        if (registered_)
-            UnregisterClassW(kClass, nullptr);
-        SetModulePathOverride(u"");
-        if (savedDataHome_.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
-    }
-
-    // False (the test skips) without a video driver or an OpenGL 3.3 device.
-    bool Start() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        registered_ = RegisterClassExW(&windowClass) != 0;
-        if (!registered_)
-            return false;
-        host_.window = CreateWindowExW(0, kClass, u"hose", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                       nullptr, nullptr, nullptr);
-        if (!host_.window)
-            return false;
-        host_.width = 1024;
-        host_.height = 768;
-        SEngineStartupInfo startup;
-        startup.host = &host_;
-        startup.rendererType = "Direct3D9";
-        IKyve* core = CreateEngineCore(startup);
-        if (!core)
-            return false;
-        const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
-        if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0)
-            return false;
-        RegisterGameClasses();
-        // As the program does: the game's object library comes with the core.
-        core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
-        EXPECT_TRUE(InitAllTypes());
-        CHierarchyFileLoads loads;
-        project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);
-        if (!project_)
-            return false;
-        renderer->SetSizes(1024, 768, 1024, 768, 1024, 768);
-        project_->Start();
-        project_->WaitForPreload();
-        project_->ShowFirstScene();
-        if (!core->GetInput())
-            return false;
-        source_ = Win32LowLevelInputSource::Create(host_.window);
-        g_source = source_.get();
-        core->GetInput()->SetSource(source_);
-        return true;
-    }
-
-    void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void Frame() {
-        // Game time drives the gestures, so a loaded machine cannot turn a tap into a hold.
-        clock_ += 50;
-        SetMillisecondsOverride(clock_);
-        Pump();
-        project_->Update(0.05);
-        project_->Render();
-    }
-    void Click(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(host_.window, x, y, false));
-        Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, true, 1, x, y));
-        Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, false, 1, x, y));
-        Frame();
-    }
     // A left-button drag in steps of at most 24 pixels, one frame each.
     void Drag(int fromX, int fromY, int toX, int toY) {
-        ASSERT_TRUE(PushMouseMotionEvent(host_.window, fromX, fromY, false));
-        Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, true, 1, fromX, fromY));
-        Frame();
+        MoveTo(fromX, fromY);
+        Button(fromX, fromY, true);
         const int steps = std::max(1, std::max(std::abs(toX - fromX), std::abs(toY - fromY)) / 24);
-        for (int step = 1; step <= steps; ++step) {
-            ASSERT_TRUE(PushMouseMotionEvent(host_.window, fromX + (toX - fromX) * step / steps,
-                                             fromY + (toY - fromY) * step / steps, false));
-            Frame();
-        }
-        ASSERT_TRUE(PushMouseButtonEvent(host_.window, 1, false, 1, toX, toY));
-        Frame();
+        for (int step = 1; step <= steps; ++step)
+            MoveTo(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+        Button(toX, toY, false);
     }
     void ExpectFrame(const std::string& golden, const std::string& when) {
         project_->Render();
-        const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
-        Velto::Test::ExpectGoldenFrame(
-            Velto::Test::ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
-                                            : nullptr),
-            Velto::Test::DataFile("demo/" + golden), dir_.File("frame.rgba"), when, 2);
+        Velto::Test::ExpectGoldenFrame(ReadBack(), Velto::Test::DataFile("demo/" + golden), dir_.File("frame.rgba"),
+                                       when, 2);
     }
-    std::string Current() const {
-        return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
-    }
-    // The splash plays its two logos (five seconds) and its end switches to the menu.
-    bool PastTheSplash() {
-        for (int frame = 0; frame < 200 && Current() == "DSplash"; ++frame)
-            Frame();
-        return Current() == "DMainMenu";
-    }
-    bool FramesUntil(const std::function<bool()>& condition, int frames = 40) {
-        for (int frame = 0; frame < frames && !condition(); ++frame)
-            Frame();
-        return condition();
-    }
-    template <class T>
-    std::shared_ptr<T> Find(const std::string& path) const {
-        const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
-        return scene ? DynamicCast<T>(scene->FindObjectByPath(path)) : nullptr;
-    }
-    static bool Playing(const std::string& name) { return Velto::Test::IsSoundScriptPlaying(name); }
-
-    Velto::Test::TempDir dir_;
-    WindowHost host_;
-    bool registered_ = false;
-    std::string savedDataHome_;
-    std::shared_ptr<CProject> project_;
-    std::uint32_t clock_ = 0;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
 };
 
 TEST_F(DemoHoseTest, TheNozzleSwingsBackUnlessItIsDroppedOnTheBucket) {
