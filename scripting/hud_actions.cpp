@@ -10,6 +10,7 @@ namespace Velto {
 
 VELTO_RTTI_CLASS(CHideTutorialAction, CActionLogic, "CHideTutorialAction", 0);
 VELTO_RTTI_CLASS(CEnableMapElementsAction, CActionLogic, "CEnableMapElementsAction", 0);
+VELTO_RTTI_CLASS(CDecCounterAction, CActionLogic, "CDecCounterAction", 0);
 
 bool CHideTutorialAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CHideTutorialAction;
@@ -62,5 +63,24 @@ bool CEnableMapElementsAction::Execute() {
     gameMap->EnableElement(enable, mapObjects.Lock(), markAsVisited);
     return true;
 }
+
+bool CDecCounterAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    return classInfo->AddField(CreateReferenceField<CHierarchyObject>(
+               "", kTargetName, VELTO_FIELD_OFFSET(CDecCounterAction, target))) != nullptr;
+}
+
+bool CDecCounterAction::Execute() {
+    if (target.IsNull())
+        return false;
+    const std::shared_ptr<CHierarchyObject> object = ResolveNamedClass(target, kCounterClass);
+    ICounterTarget* counter = AsScriptTarget<ICounterTarget>(object, kCounterClass);
+    if (counter == nullptr)
+        return false;
+    counter->Decrement();
+    return true;
+}
+
+void CDecCounterAction::OnNotification(const std::shared_ptr<CClassField>&) {}
 
 } // namespace Velto
