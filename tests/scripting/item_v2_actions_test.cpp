@@ -4,7 +4,12 @@
 // drop cancels the pointer input, when a scene starts or finishes, which instances a reset
 // reaches, the counter's count-down, and each class's registered and saved form.
 #include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/input_target_hook.h"
 #include "input/gesture_event_info.h"
+#include "input/new_input.h"
+#include "input/widgets_input_manager.h"
+#include "input/win32_low_level_input_source.h"
+#include "platform/win32/window_hooks.h"
 #include "scripting/hud_actions.h"
 #include "scripting/item_v2_actions.h"
 #include "script_targets_fixture.h"
@@ -13,6 +18,7 @@
 #include "support/input_doubles.h"
 #include "support/item_v2_target_doubles.h"
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -450,6 +456,125 @@ TEST_F(ItemV2ActionsTest, EachClassRoundTripsThroughBothObjectForms) {
     };
     for (const ActionSurface& surface : surfaces)
         ExpectActionSurface(surface, [this] { return MakeHierarchy(); });
+}
+
+
+// The drop action over the real input road: SDL mouse events on SDL's offscreen driver reach
+// the window procedure, the input service and the widgets input manager.
+Win32LowLevelInputSource*& RoadSource() {
+    static Win32LowLevelInputSource* source = nullptr;
+    return source;
+}
+
+LRESULT RoadProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32LowLevelInputSource* source = RoadSource();
+    if (source && source->HandleMessage(window, message, wParam, lParam))
+        return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class ItemV2DropRoadTest : public ItemV2ActionsTest {
+protected:
+    static constexpr const char16_t* kWindowClass = u"ItemV2DropRoad";
+
+    void SetUp() override {
+        ItemV2ActionsTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = RoadProc;
+        windowClass.lpszClassName = kWindowClass;
+        ASSERT_NE(RegisterClassExW(&windowClass), 0);
+        window_ = CreateWindowExW(0, kWindowClass, u"drop", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
+                                  nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        input_ = std::make_shared<CNewInput>();
+        ASSERT_TRUE(input_->Init(input_));
+        core.input = input_;
+        source_ = Win32LowLevelInputSource::Create(window_);
+        input_->SetSource(source_);
+        RoadSource() = source_.get();
+        SetInputTargetHook(&input_->GetTargetHook());
+        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
+        Pump();
+    }
+    void TearDown() override {
+        SetInputTargetHook(nullptr);
+        RoadSource() = nullptr;
+        core.input.reset();
+        input_.reset();
+        source_.reset();
+        if (IsWindow(window_))
+            DestroyWindow(window_);
+        UnregisterClassW(kWindowClass, nullptr);
+        ItemV2ActionsTest::TearDown();
+    }
+    static void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    void Frame() {
+        Pump();
+        input_->ProcessInput(hierarchy);
+        hierarchy->Update(1.0f / 60.0f);
+    }
+    void Move(int x, int y) {
+        ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false));
+        Frame();
+    }
+    void Press(int x, int y, bool down) {
+        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, down, 1, x, y));
+        Frame();
+    }
+    std::shared_ptr<CItemV2WidgetDouble> MakeItemWidget() {
+        auto widget = Make<CItemV2WidgetDouble>("Item widget");
+        widget->SetPosition({100.0f, 100.0f});
+        widget->SetWidth(100.0f);
+        widget->SetHeight(100.0f);
+        return widget;
+    }
+
+    HWND window_ = nullptr;
+    std::shared_ptr<CNewInput> input_;
+    std::shared_ptr<Win32LowLevelInputSource> source_;
+};
+
+TEST_F(ItemV2DropRoadTest, ADraggedItemWidgetIsDroppedAtTheNextUpdate) {
+    const auto widget = MakeItemWidget();
+    Move(150, 150);
+    Press(150, 150, true);
+    for (int x = 160; x <= 220; x += 20)
+        Move(x, 150);
+    ASSERT_EQ(widget->calls, (Names{"drag start"})) << "the pointer drags the item widget";
+
+    const auto action = Make<CDropItemV2Action>("Drop");
+    EXPECT_FALSE(action->Run());
+    EXPECT_EQ(widget->calls, (Names{"drag start"})) << "the cancel waits for the next update";
+    Move(240, 150);
+    EXPECT_EQ(widget->calls, (Names{"drag start", "drag cancel"}));
+
+    // The drag is over: further moves and the release reach no drag.
+    Move(260, 150);
+    Press(260, 150, false);
+    EXPECT_EQ(widget->calls, (Names{"drag start", "drag cancel"}));
+}
+
+TEST_F(ItemV2DropRoadTest, AWidgetOnlyPressedIsNotCancelled) {
+    const auto widget = MakeItemWidget();
+    Move(150, 150);
+    Press(150, 150, true);
+    const auto action = Make<CDropItemV2Action>("Drop");
+    EXPECT_FALSE(action->Run());
+    Move(150, 150);
+    // Without a drag running the press goes on: a drag still starts from it.
+    for (int x = 160; x <= 220; x += 20)
+        Move(x, 150);
+    EXPECT_EQ(widget->calls, (Names{"drag start"}));
+    Press(220, 150, false);
+    EXPECT_EQ(widget->calls, (Names{"drag start", "drag end"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/item_v2_target_doubles.h"
 
 #include "hierarchy/hierarchy.h"
+#include "input/gesture_event_info.h"
 #include "reflection/class_registration.h"
 #include "reflection/rtti_cast.h"
 
@@ -57,6 +58,26 @@ std::shared_ptr<CHierarchyObject> CItemV2DefDouble::CreateInstance() {
 
 std::shared_ptr<CHierarchyObject> CItemV2DefDouble::GetDefaultInventory() const {
     return ItemV2DefaultInventory(kind).lock();
+}
+
+void CItemV2WidgetDouble::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
+    CWidget::GetExpectedGestures(kinds);
+    kinds.insert(kGestureDrag);
+}
+
+void CItemV2WidgetDouble::DragStart(SDragGestureEventInfo& info) {
+    calls.push_back("drag start");
+    CWidget::DragStart(info);
+}
+
+void CItemV2WidgetDouble::DragEnd(SDragGestureEventInfo& info) {
+    calls.push_back("drag end");
+    CWidget::DragEnd(info);
+}
+
+void CItemV2WidgetDouble::DragCancel(SDragGestureEventInfo& info) {
+    calls.push_back("drag cancel");
+    CWidget::DragCancel(info);
 }
 
 std::shared_ptr<CHierarchyObject> CItemV2InstanceDouble::GetWidget(bool create) {

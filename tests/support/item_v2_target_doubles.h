@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,17 @@ public:
 // The default inventories of the three kinds of definition.
 std::weak_ptr<CHierarchyObject>& ItemV2DefaultInventory(std::int32_t kind);
 
-// "CItemV2Widget".
+// "CItemV2Widget": expects a drag and logs "drag start", "drag end" and "drag cancel".
 class CItemV2WidgetDouble : public CWidget {
 public:
     VELTO_ITEM_V2_DOUBLE_BODY
+
+    void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
+    void DragStart(SDragGestureEventInfo& info) override;
+    void DragEnd(SDragGestureEventInfo& info) override;
+    void DragCancel(SDragGestureEventInfo& info) override;
+
+    std::vector<std::string> calls;
 };
 
 // "CItemV2Instance": its widget is made as its child "__ItemV2Widget"; disposing of it
