@@ -16,9 +16,9 @@ bool CHideTutorialAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     using C = CHideTutorialAction;
     CClassTypeInfo::BeginGroup("");
     bool ok = classInfo->AddField(
-                  CreateReferenceField<CHierarchyObject>("", "Tutorial", VELTO_FIELD_OFFSET(C, tutorial))) != nullptr;
-    ok = classInfo->AddField(CreateBoolField("", "Finish", VELTO_FIELD_OFFSET(C, finish))) != nullptr && ok;
-    return ApplyFieldFlags(classInfo->AddField(CreateBoolField("", "Show", VELTO_FIELD_OFFSET(C, show))),
+                  CreateReferenceField<CHierarchyObject>("", kTutorialName, VELTO_FIELD_OFFSET(C, tutorial))) != nullptr;
+    ok = classInfo->AddField(CreateBoolField("", kFinishName, VELTO_FIELD_OFFSET(C, finish))) != nullptr && ok;
+    return ApplyFieldFlags(classInfo->AddField(CreateBoolField("", kShowName, VELTO_FIELD_OFFSET(C, show))),
                            kFieldFlagReported) != nullptr &&
            ok;
 }

@@ -10,6 +10,10 @@ namespace Velto {
 // stored "Show" shows its step.
 class CHideTutorialAction : public CActionLogic {
 public:
+    static constexpr const char* kTutorialName = "Tutorial";
+    static constexpr const char* kShowName = "Show";
+    static constexpr const char* kFinishName = "Finish";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
