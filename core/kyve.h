@@ -21,6 +21,7 @@ class CMusicManager;
 class CProfileManager;
 class CResourceInformationManager;
 class CRttiClass;
+class CSchemaSelection;
 class CSoundManager;
 class CTextureInformationManager;
 class CCurveManager;
@@ -80,6 +81,8 @@ public:
     // A new empty value list of the kind; empty for a kind outside 5 .. 11.
     virtual std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t kind) = 0;
     virtual std::shared_ptr<CClassTypeInfo> FindClass(const std::string& name) = 0;
+    // A new, empty multi-selection of reflected objects for editing.
+    virtual std::shared_ptr<CSchemaSelection> CreateSchemaSelection() = 0;
     virtual std::shared_ptr<IKyveAtlasManager> GetAtlasManager() = 0;
     // The live object the GUID registry holds for the GUID; empty when absent or destroyed.
     virtual std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) = 0;

@@ -17,8 +17,6 @@ VELTO_RTTI_CLASS(CActionLogic, CHierarchyObject, "CActionLogic", CActionLogic::k
 
 namespace {
 
-const std::string kConditionsGroup = "Conditions";
-
 // Kept at registration so that the probe reaches the group without a look-up by name.
 CFieldHandle& ConditionsField() {
     static CFieldHandle handle;
@@ -34,7 +32,7 @@ bool CActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
                                                             kAllConditionsMustBeTrue)),
                         "Indicates that all of the conditions must be true to fire the action.");
     const std::shared_ptr<CClassField> conditions = SetFieldExtra(
-        ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", kConditionsGroup)), kFieldFlagEditorKind1),
+        ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", kConditionsName)), kFieldFlagEditorKind1),
         FindClassListProvider("CCondition"));
     ConditionsField().Assign(conditions);
     return conditions != nullptr;
@@ -73,7 +71,7 @@ bool CActionLogic::Execute() { return false; }
 bool CActionLogic::ProbeProgress() { return true; }
 
 bool CActionLogic::CheckConditions() {
-    return CheckConditionGroup(kConditionsGroup, AreAllConditionsRequired() ? 1 : 0);
+    return CheckConditionGroup(kConditionsName, AreAllConditionsRequired() ? 1 : 0);
 }
 
 std::shared_ptr<CHierarchyObject> CActionLogic::FindOwnerLogicObject() {

@@ -16,6 +16,7 @@ class CCondition;
 
 class CActionLogic : public CHierarchyObject {
 public:
+    static constexpr const char* kConditionsName = "Conditions";
     // "All conditions must be true": every condition must hold; clear, one suffices.
     static constexpr std::uint32_t kAllConditionsMustBeTrue = 0x20000000;
     static constexpr std::uint32_t kClassFlags = 0x20;

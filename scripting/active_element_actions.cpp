@@ -27,13 +27,13 @@ bool CSetStateAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     using C = CSetStateAction;
     CClassTypeInfo::BeginGroup("");
     bool ok =
-        classInfo->AddField(CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target))) !=
+        classInfo->AddField(CreateReferenceField<CHierarchyObject>("", kTargetName, VELTO_FIELD_OFFSET(C, target))) !=
         nullptr;
     ok = classInfo->AddField(
-             CreateBoolField("", "Resize after change", VELTO_FIELD_OFFSET(C, resizeAfterChange))) != nullptr &&
+             CreateBoolField("", kResizeAfterChangeName, VELTO_FIELD_OFFSET(C, resizeAfterChange))) != nullptr &&
          ok;
     // Chosen from a list in the editor; no list provider is registered.
-    ok = ApplyFieldFlags(classInfo->AddField(CreateStringField("", "State", VELTO_FIELD_OFFSET(C, state))),
+    ok = ApplyFieldFlags(classInfo->AddField(CreateStringField("", kStateName, VELTO_FIELD_OFFSET(C, state))),
                          kFieldFlag40) != nullptr &&
          ok;
     return ok;
@@ -102,9 +102,9 @@ bool CChangeAETypeAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     using C = CChangeAETypeAction;
     CClassTypeInfo::BeginGroup("");
     bool ok = ApplyFieldFlags(classInfo->AddField(CreateReferenceField<CHierarchyObject>(
-                                  "", "Active Element", VELTO_FIELD_OFFSET(C, activeElement))),
+                                  "", kActiveElementName, VELTO_FIELD_OFFSET(C, activeElement))),
                               kFieldFlagReported) != nullptr;
-    ok = ApplyFieldFlags(classInfo->AddField(CreateStringField("", "Cursor type", VELTO_FIELD_OFFSET(C, cursorType))),
+    ok = ApplyFieldFlags(classInfo->AddField(CreateStringField("", kCursorTypeName, VELTO_FIELD_OFFSET(C, cursorType))),
                          kFieldFlagReported) != nullptr &&
          ok;
     return ok;

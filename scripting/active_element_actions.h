@@ -14,6 +14,10 @@ class IActiveElementTarget;
 
 class CSetStateAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kStateName = "State";
+    static constexpr const char* kResizeAfterChangeName = "Resize after change";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -64,6 +68,8 @@ public:
 // Its two properties are read by nothing; running it answers true.
 class CChangeAETypeAction : public CActionLogic {
 public:
+    static constexpr const char* kActiveElementName = "Active Element";
+    static constexpr const char* kCursorTypeName = "Cursor type";
     static constexpr std::uint32_t kClassFlags = 8;
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();

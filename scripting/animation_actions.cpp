@@ -25,9 +25,6 @@ const std::string kSetDirectionName = "Set direction";
 const std::string kBackwardName = "Backward";
 const std::string kSetTimeName = "Set time";
 const std::string kTime = "Time";
-const std::string kScenario = "Scenario";
-const std::string kJumpToEnd = "Jump To End";
-const std::string kTimeToSet = "Time to set";
 
 } // namespace
 
@@ -36,7 +33,7 @@ const std::string kTimeToSet = "Time to set";
 bool CPlayAnimationAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CPlayAnimationAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>("", kTarget, VELTO_FIELD_OFFSET(C, target))) !=
+    bool ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>("", kTargetName, VELTO_FIELD_OFFSET(C, target))) !=
               nullptr;
     ok = classInfo->AddField(CreateFlagField("", kSetDirectionName, VELTO_FIELD_OFFSET(C, objectFlags_), kSetDirection)) !=
              nullptr &&
@@ -46,7 +43,7 @@ bool CPlayAnimationAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
          ok;
     ok = classInfo->AddField(CreateFlagField("", kSetTimeName, VELTO_FIELD_OFFSET(C, objectFlags_), kSetTime)) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateFloatField("", kTime, VELTO_FIELD_OFFSET(C, time))) != nullptr && ok;
+    ok = classInfo->AddField(CreateFloatField("", kTimeName, VELTO_FIELD_OFFSET(C, time))) != nullptr && ok;
     return ok;
 }
 
@@ -90,12 +87,12 @@ bool CPlayAnimationAction::ProbeProgress() {
 
 void CPlayAnimationAction::OnNotification(const std::shared_ptr<CClassField>& field) {
     CActionLogic::OnNotification(field);
-    if (!field || (field->GetName() != kTarget && field->GetName() != kSetTimeName))
+    if (!field || (field->GetName() != kTargetName && field->GetName() != kSetTimeName))
         return;
     const std::shared_ptr<CScenario> scenario = DynamicCast<CScenario>(target.Lock());
     if (!scenario)
         return;
-    if (const std::shared_ptr<IProperty> property = FindProperty(kTime, ""))
+    if (const std::shared_ptr<IProperty> property = FindProperty(kTimeName, ""))
         property->SetFloat(scenario->ComputeDuration());
 }
 
@@ -105,9 +102,9 @@ bool CStopAnimAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     using C = CStopAnimAction;
     CClassTypeInfo::BeginGroup("");
     bool ok = SetFieldDescription(classInfo->AddField(CreateReferenceField<CHierarchyObject>(
-                                      "", kScenario, VELTO_FIELD_OFFSET(C, scenario))),
+                                      "", kScenarioName, VELTO_FIELD_OFFSET(C, scenario))),
                                   "Select a Scenario to be stopped by this action.") != nullptr;
-    ok = classInfo->AddField(CreateBoolField("", kJumpToEnd, VELTO_FIELD_OFFSET(C, jumpToEnd))) != nullptr && ok;
+    ok = classInfo->AddField(CreateBoolField("", kJumpToEndName, VELTO_FIELD_OFFSET(C, jumpToEnd))) != nullptr && ok;
     return ok;
 }
 
@@ -142,8 +139,8 @@ bool CStopAnimAction::Execute() {
 bool CJumpToAnimationTimeAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CJumpToAnimationTimeAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateReferenceField<CPanel>("", kTarget, VELTO_FIELD_OFFSET(C, target))) != nullptr;
-    ok = classInfo->AddField(CreateFloatField("", kTimeToSet, VELTO_FIELD_OFFSET(C, timeToSet))) != nullptr && ok;
+    bool ok = classInfo->AddField(CreateReferenceField<CPanel>("", kTargetName, VELTO_FIELD_OFFSET(C, target))) != nullptr;
+    ok = classInfo->AddField(CreateFloatField("", kTimeToSetName, VELTO_FIELD_OFFSET(C, timeToSet))) != nullptr && ok;
     return ok;
 }
 

@@ -14,6 +14,11 @@ class CScenario;
 
 class CPlayAnimationAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kSetDirectionName = "Set direction";
+    static constexpr const char* kBackwardName = "Backward";
+    static constexpr const char* kSetTimeName = "Set time";
+    static constexpr const char* kTimeName = "Time";
     static constexpr std::uint32_t kSetDirection = 0x400000;
     static constexpr std::uint32_t kBackward = 0x800000;
     static constexpr std::uint32_t kSetTime = 0x1000000;
@@ -42,6 +47,9 @@ private:
 
 class CStopAnimAction : public CActionLogic {
 public:
+    static constexpr const char* kScenarioName = "Scenario";
+    static constexpr const char* kJumpToEndName = "Jump To End";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -55,6 +63,9 @@ public:
 // True whatever the panel answers: a time past the last frame keeps the frame.
 class CJumpToAnimationTimeAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kTimeToSetName = "Time to set";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

@@ -15,8 +15,8 @@ VELTO_RTTI_CLASS(CSendValueAction, CActionLogic, "CSendValueAction", 0);
 bool CCallFunctionAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     const bool objectAdded = classInfo->AddField(CreateReferenceField<CHierarchyObject>(
-                                 "", "Object", VELTO_FIELD_OFFSET(CCallFunctionAction, object))) != nullptr;
-    return ApplyFieldFlags(classInfo->AddField(CreateStringField("", "Function",
+                                 "", kObjectName, VELTO_FIELD_OFFSET(CCallFunctionAction, object))) != nullptr;
+    return ApplyFieldFlags(classInfo->AddField(CreateStringField("", kFunctionName,
                                                                  VELTO_FIELD_OFFSET(CCallFunctionAction, function))),
                            kFieldFlag40) != nullptr &&
            objectAdded;

@@ -11,6 +11,9 @@ namespace Velto {
 
 class CCallFunctionAction : public CActionLogic {
 public:
+    static constexpr const char* kObjectName = "Object";
+    static constexpr const char* kFunctionName = "Function";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

@@ -26,8 +26,6 @@ VELTO_RTTI_CLASS(CInvokeLipsyncMajorCommentAction, CInvokeMajorCommentAction, "C
 
 namespace {
 
-const std::string kComment = "Comment";
-const std::string kExpertComment = "Expert Comment";
 const std::string kPlayVoiceoverText = "Defines whether voiceover will be played when this comment is invoked ";
 const std::string kStopVoiceText = "Defines whether voiceover will be stopped when location is changed";
 
@@ -105,9 +103,10 @@ bool ActiveProfileIsExpert() {
 
 // Both voice switches, described, after the class's own fields; the offset is that of the
 // object's flags word.
-bool AddVoiceFlagFields(const std::shared_ptr<CClassTypeInfo>& classInfo, std::uint16_t flagsOffset) {
+bool AddVoiceFlagFields(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* playName,
+                        std::uint16_t flagsOffset) {
     const bool play = SetFieldDescription(classInfo->AddField(CreateFlagField(
-                                              "", "Play voiceover", flagsOffset, CInvokeCommentAction::kPlayVoiceover)),
+                                              "", playName, flagsOffset, CInvokeCommentAction::kPlayVoiceover)),
                                           kPlayVoiceoverText) != nullptr;
     const bool stop = SetFieldDescription(classInfo->AddField(CreateFlagField(
                                               "", "Stop VO on location leave", flagsOffset,
@@ -140,16 +139,16 @@ CInvokeCommentAction::CInvokeCommentAction() { objectFlags_ |= kPlayVoiceover | 
 bool CInvokeCommentAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CInvokeCommentAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateStringField("", kComment, VELTO_FIELD_OFFSET(C, comment))) != nullptr;
-    ok = classInfo->AddField(CreateStringField("", "Minor Comment Type", VELTO_FIELD_OFFSET(C, minorCommentType))) !=
+    bool ok = classInfo->AddField(CreateStringField("", kCommentName, VELTO_FIELD_OFFSET(C, comment))) != nullptr;
+    ok = classInfo->AddField(CreateStringField("", kMinorCommentTypeName, VELTO_FIELD_OFFSET(C, minorCommentType))) !=
              nullptr &&
          ok;
-    ok = classInfo->AddField(CreateStringField("", kExpertComment, VELTO_FIELD_OFFSET(C, expertComment))) != nullptr &&
+    ok = classInfo->AddField(CreateStringField("", kExpertCommentName, VELTO_FIELD_OFFSET(C, expertComment))) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateFloatField("", "Fade out delay", VELTO_FIELD_OFFSET(C, fadeOutDelay))) != nullptr &&
+    ok = classInfo->AddField(CreateFloatField("", kFadeOutDelayName, VELTO_FIELD_OFFSET(C, fadeOutDelay))) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateStringField("", "type", VELTO_FIELD_OFFSET(C, type))) != nullptr && ok;
-    return AddVoiceFlagFields(classInfo, VELTO_FIELD_OFFSET(C, objectFlags_)) && ok;
+    ok = classInfo->AddField(CreateStringField("", kTypeName, VELTO_FIELD_OFFSET(C, type))) != nullptr && ok;
+    return AddVoiceFlagFields(classInfo, kPlayVoiceoverName, VELTO_FIELD_OFFSET(C, objectFlags_)) && ok;
 }
 
 void CInvokeCommentAction::SetVoiceFlags(bool play, bool stopOnLocationLeave) {
@@ -170,7 +169,7 @@ bool CInvokeCommentAction::Execute() {
 
 bool CInvokeCommentAction::CollectPropertyValues(const std::string& propertyName, std::int32_t index,
                                                  std::vector<std::string>& list, const std::string& characters) {
-    if (propertyName != kComment && propertyName != kExpertComment)
+    if (propertyName != kCommentName && propertyName != kExpertCommentName)
         return CActionLogic::CollectPropertyValues(propertyName, index, list, characters);
     std::shared_ptr<CHierarchyObject> held;
     if (const ICommentPresetTarget* preset = FindPreset(minorCommentType, held))
@@ -193,7 +192,7 @@ void CInvokeCommentAction::CollectPropertyPairs(std::vector<std::pair<std::strin
 bool CInvokeSubtitleCommentAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return SetFieldDescription(classInfo->AddField(CreateStringListField(
-                                   "", "Ignored Languages",
+                                   "", kIgnoredLanguagesName,
                                    VELTO_FIELD_OFFSET(CInvokeSubtitleCommentAction, ignoredLanguages))),
                                "Defines list of languages for which this comment will NOT be invoked") != nullptr;
 }
@@ -230,15 +229,15 @@ CInvokeMajorCommentAction::CInvokeMajorCommentAction() {
 bool CInvokeMajorCommentAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CInvokeMajorCommentAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateReferenceField<CLabel>("", "Label", VELTO_FIELD_OFFSET(C, label))) != nullptr;
-    ok = classInfo->AddField(CreateStringField("", kComment, VELTO_FIELD_OFFSET(C, comment))) != nullptr && ok;
-    ok = classInfo->AddField(CreateFloatField("", "Typing time", VELTO_FIELD_OFFSET(C, typingTime))) != nullptr && ok;
-    ok = classInfo->AddField(CreateFloatField("", "Fade out delay", VELTO_FIELD_OFFSET(C, fadeOutDelay))) != nullptr &&
+    bool ok = classInfo->AddField(CreateReferenceField<CLabel>("", kLabelName, VELTO_FIELD_OFFSET(C, label))) != nullptr;
+    ok = classInfo->AddField(CreateStringField("", kCommentName, VELTO_FIELD_OFFSET(C, comment))) != nullptr && ok;
+    ok = classInfo->AddField(CreateFloatField("", kTypingTimeName, VELTO_FIELD_OFFSET(C, typingTime))) != nullptr && ok;
+    ok = classInfo->AddField(CreateFloatField("", kFadeOutDelayName, VELTO_FIELD_OFFSET(C, fadeOutDelay))) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateStringField("", "Major Comment Type", VELTO_FIELD_OFFSET(C, majorCommentType))) !=
+    ok = classInfo->AddField(CreateStringField("", kMajorCommentTypeName, VELTO_FIELD_OFFSET(C, majorCommentType))) !=
              nullptr &&
          ok;
-    return AddVoiceFlagFields(classInfo, VELTO_FIELD_OFFSET(C, objectFlags_)) && ok;
+    return AddVoiceFlagFields(classInfo, kPlayVoiceoverName, VELTO_FIELD_OFFSET(C, objectFlags_)) && ok;
 }
 
 void CInvokeMajorCommentAction::SetVoiceFlags(bool play, bool stopOnLocationLeave) {
@@ -271,7 +270,7 @@ bool CInvokeMajorCommentAction::Execute() {
 
 bool CInvokeMajorCommentAction::CollectPropertyValues(const std::string& propertyName, std::int32_t index,
                                                       std::vector<std::string>& list, const std::string& characters) {
-    if (propertyName != kComment)
+    if (propertyName != kCommentName)
         return CActionLogic::CollectPropertyValues(propertyName, index, list, characters);
     const std::shared_ptr<CLabel> target = label.Lock();
     if (!target)

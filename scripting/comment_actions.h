@@ -20,6 +20,13 @@ class IOptimizeHooks;
 
 class CInvokeCommentAction : public CActionLogic {
 public:
+    static constexpr const char* kCommentName = "Comment";
+    static constexpr const char* kMinorCommentTypeName = "Minor Comment Type";
+    static constexpr const char* kExpertCommentName = "Expert Comment";
+    static constexpr const char* kTypeName = "type";
+    static constexpr const char* kFadeOutDelayName = "Fade out delay";
+    static constexpr const char* kPlayVoiceoverName = "Play voiceover";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -52,6 +59,8 @@ protected:
 // Skipped, answering false, when the current language is one of "Ignored Languages".
 class CInvokeSubtitleCommentAction : public CInvokeCommentAction {
 public:
+    static constexpr const char* kIgnoredLanguagesName = "Ignored Languages";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -78,6 +87,13 @@ public:
 
 class CInvokeMajorCommentAction : public CActionLogic {
 public:
+    static constexpr const char* kLabelName = "Label";
+    static constexpr const char* kCommentName = "Comment";
+    static constexpr const char* kFadeOutDelayName = "Fade out delay";
+    static constexpr const char* kTypingTimeName = "Typing time";
+    static constexpr const char* kMajorCommentTypeName = "Major Comment Type";
+    static constexpr const char* kPlayVoiceoverName = "Play voiceover";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

@@ -79,7 +79,7 @@ bool CCustomAction::Trigger(bool probe) {
 bool CTriggerAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return SetFieldDescription(classInfo->AddField(CreateReferenceField<CCustomAction>(
-                                   "", "Custom action", VELTO_FIELD_OFFSET(CTriggerAction, customAction))),
+                                   "", kCustomActionName, VELTO_FIELD_OFFSET(CTriggerAction, customAction))),
                                "Select a CustomAction to be fired by this action.") != nullptr;
 }
 

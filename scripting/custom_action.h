@@ -35,6 +35,8 @@ private:
 // CTriggerAction: fires the custom action it refers to, passing a probe on.
 class CTriggerAction : public CActionLogic {
 public:
+    static constexpr const char* kCustomActionName = "Custom action";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

@@ -59,8 +59,8 @@ IActiveWidgetsFilter* WidgetsFilter() {
 bool CInvokeCutsceneAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CInvokeCutsceneAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target)));
-    ok = Add(classInfo, ok, CreateReferenceField<CPanel>("", "Movie", VELTO_FIELD_OFFSET(C, movie)));
+    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", kTargetName, VELTO_FIELD_OFFSET(C, target)));
+    ok = Add(classInfo, ok, CreateReferenceField<CPanel>("", kMovieName, VELTO_FIELD_OFFSET(C, movie)));
     ok = Add(classInfo, ok,
              CreateBoolField("", "Treat as full screen element", VELTO_FIELD_OFFSET(C, treatAsFullScreen)),
              "When selected, no objects behind object will render.");
@@ -103,17 +103,17 @@ bool CInvokeCutsceneAction::Execute() {
 bool CPlayCursorAnimationAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CPlayCursorAnimationAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target)));
-    ok = Add(classInfo, ok, CreateReferenceField<CWidget>("", "Cursor Following widget", VELTO_FIELD_OFFSET(C, follower)));
-    ok = Add(classInfo, ok, CreateBoolField("", "Follow the cursor", VELTO_FIELD_OFFSET(C, followCursor)));
-    ok = Add(classInfo, ok, CreateBoolField("", "Block Item Drop", VELTO_FIELD_OFFSET(C, blockItemDrop)));
-    ok = Add(classInfo, ok, CreateBoolField("", "Block screen", VELTO_FIELD_OFFSET(C, blockScreen)));
+    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", kTargetName, VELTO_FIELD_OFFSET(C, target)));
+    ok = Add(classInfo, ok, CreateReferenceField<CWidget>("", kCursorFollowingWidgetName, VELTO_FIELD_OFFSET(C, follower)));
+    ok = Add(classInfo, ok, CreateBoolField("", kFollowTheCursorName, VELTO_FIELD_OFFSET(C, followCursor)));
+    ok = Add(classInfo, ok, CreateBoolField("", kBlockItemDropName, VELTO_FIELD_OFFSET(C, blockItemDrop)));
+    ok = Add(classInfo, ok, CreateBoolField("", kBlockScreenName, VELTO_FIELD_OFFSET(C, blockScreen)));
     ok = Add(classInfo, ok,
-             CreateFlagField("", "Reverse Animation", VELTO_FIELD_OFFSET(C, objectFlags_), kReverseAnimation));
+             CreateFlagField("", kReverseAnimationName, VELTO_FIELD_OFFSET(C, objectFlags_), kReverseAnimation));
     ok = Add(classInfo, ok,
              CreateReferenceVectorField<CHierarchyObject2D>("", "Affected Objects", VELTO_FIELD_OFFSET(C, affectedObjects)));
     ok = Add(classInfo, ok,
-             ApplyFieldFlags(CreateBoolField("", "Playing", VELTO_FIELD_OFFSET(C, playing)), kFieldFlagReported));
+             ApplyFieldFlags(CreateBoolField("", kPlayingName, VELTO_FIELD_OFFSET(C, playing)), kFieldFlagReported));
     classInfo->AddFunction(MakeFunctionDef(kShowCursor, &C::ShowCursor));
     return ok;
 }

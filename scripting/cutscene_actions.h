@@ -18,6 +18,9 @@ class CWidget;
 // when it started. The scenario's "OnEnd" takes the black bars away, connected once.
 class CInvokeCutsceneAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kMovieName = "Movie";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -38,6 +41,14 @@ public:
 // destroyed while playing, so the screen is never left blocked.
 class CPlayCursorAnimationAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kCursorFollowingWidgetName = "Cursor Following widget";
+    static constexpr const char* kPlayingName = "Playing";
+    static constexpr const char* kFollowTheCursorName = "Follow the cursor";
+    static constexpr const char* kBlockItemDropName = "Block Item Drop";
+    static constexpr const char* kBlockScreenName = "Block screen";
+    static constexpr const char* kReverseAnimationName = "Reverse Animation";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

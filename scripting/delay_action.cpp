@@ -19,18 +19,18 @@ const std::string kActions = "Actions";
 
 bool CDelayAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateFloatField("", "Delay", VELTO_FIELD_OFFSET(CDelayAction, delay))) != nullptr;
+    bool ok = classInfo->AddField(CreateFloatField("", kDelayName, VELTO_FIELD_OFFSET(CDelayAction, delay))) != nullptr;
     const auto reported = [&](std::shared_ptr<CClassField> field) {
         ok = ApplyFieldFlags(classInfo->AddField(std::move(field)), kFieldFlagReported) != nullptr && ok;
     };
-    reported(CreateFloatField("", "Interval const", VELTO_FIELD_OFFSET(CDelayAction, intervalConst)));
-    reported(CreateFloatField("", "Interval var", VELTO_FIELD_OFFSET(CDelayAction, intervalVar)));
-    reported(CreateIntField("", "Replay number", VELTO_FIELD_OFFSET(CDelayAction, replayNumber)));
-    reported(CreateFlagField("", "Looped", VELTO_FIELD_OFFSET(CDelayAction, objectFlags_), kLooped));
+    reported(CreateFloatField("", kIntervalConstName, VELTO_FIELD_OFFSET(CDelayAction, intervalConst)));
+    reported(CreateFloatField("", kIntervalVarName, VELTO_FIELD_OFFSET(CDelayAction, intervalVar)));
+    reported(CreateIntField("", kReplayNumberName, VELTO_FIELD_OFFSET(CDelayAction, replayNumber)));
+    reported(CreateFlagField("", kLoopedName, VELTO_FIELD_OFFSET(CDelayAction, objectFlags_), kLooped));
     ok = AddActionGroupField(classInfo, "", kActions) != nullptr && ok;
-    reported(CreateFloatField("", "m_TimeLeftToFire", VELTO_FIELD_OFFSET(CDelayAction, timeLeftToFire)));
-    reported(CreateFlagField("", "m_Counting", VELTO_FIELD_OFFSET(CDelayAction, objectFlags_), kCounting));
-    reported(CreateIntField("", "m_ReplaysLeft", VELTO_FIELD_OFFSET(CDelayAction, replaysLeft)));
+    reported(CreateFloatField("", kMTimeLeftToFireName, VELTO_FIELD_OFFSET(CDelayAction, timeLeftToFire)));
+    reported(CreateFlagField("", kMCountingName, VELTO_FIELD_OFFSET(CDelayAction, objectFlags_), kCounting));
+    reported(CreateIntField("", kMReplaysLeftName, VELTO_FIELD_OFFSET(CDelayAction, replaysLeft)));
     return ok;
 }
 

@@ -11,6 +11,14 @@ namespace Velto {
 
 class CDelayAction : public CActionLogic {
 public:
+    static constexpr const char* kDelayName = "Delay";
+    static constexpr const char* kIntervalConstName = "Interval const";
+    static constexpr const char* kIntervalVarName = "Interval var";
+    static constexpr const char* kReplayNumberName = "Replay number";
+    static constexpr const char* kLoopedName = "Looped";
+    static constexpr const char* kMTimeLeftToFireName = "m_TimeLeftToFire";
+    static constexpr const char* kMCountingName = "m_Counting";
+    static constexpr const char* kMReplaysLeftName = "m_ReplaysLeft";
     static constexpr std::uint32_t kLooped = 0x80;
     static constexpr std::uint32_t kCounting = 0x4000000;
     // Visits of one delay within a probe that still probe its group.

@@ -29,8 +29,8 @@ bool Add(const std::shared_ptr<CClassTypeInfo>& classInfo, bool ok, std::shared_
     return classInfo->AddField(field) != nullptr && ok;
 }
 
-std::shared_ptr<CClassField> ParticleField(std::uint16_t offset) {
-    return CreateReferenceField<CHierarchyObject>("", "Particle", offset);
+std::shared_ptr<CClassField> ParticleField(const char* name, std::uint16_t offset) {
+    return CreateReferenceField<CHierarchyObject>("", name, offset);
 }
 
 // The interface of what the reference names, when it is of the class.
@@ -50,7 +50,7 @@ int DrawTenThousandth() { return EngineRand() % 10000; }
 
 bool CPlayFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return Add(classInfo, true, ParticleField(VELTO_FIELD_OFFSET(CPlayFXAction, particle)),
+    return Add(classInfo, true, ParticleField(kParticleName, VELTO_FIELD_OFFSET(CPlayFXAction, particle)),
                "Target ParticleEffect to be played by this action.");
 }
 
@@ -66,9 +66,9 @@ bool CPlayFXAction::Execute() {
 bool CStopFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CStopFXAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, ParticleField(VELTO_FIELD_OFFSET(C, particle)),
+    bool ok = Add(classInfo, true, ParticleField(kParticleName, VELTO_FIELD_OFFSET(C, particle)),
                   "Select a ParticleEffect to be stopped by this action.");
-    ok = Add(classInfo, ok, CreateBoolField("", "Stop only emitters", VELTO_FIELD_OFFSET(C, stopOnlyEmitters)),
+    ok = Add(classInfo, ok, CreateBoolField("", kStopOnlyEmittersName, VELTO_FIELD_OFFSET(C, stopOnlyEmitters)),
              "When selected, only particle emitters will be stopped. Already generated particles will remain in "
              "the game until they expire.");
     return ok;
@@ -89,7 +89,7 @@ bool CStopFXAction::Execute() {
 bool CCollapseFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CCollapseFXAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, ParticleField(VELTO_FIELD_OFFSET(C, particle)),
+    bool ok = Add(classInfo, true, ParticleField("Particle", VELTO_FIELD_OFFSET(C, particle)),
                   "Target ParticleEffect to collapse by this action.");
     ok = Add(classInfo, ok, CreateObject2DRefField("", "Reference Point Object", VELTO_FIELD_OFFSET(C, referencePoint)),
              "Collapse effect center point (pivot position will be used)");
@@ -115,15 +115,15 @@ bool CCollapseFXAction::Execute() {
 bool CTriggerWaverAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CTriggerWaverAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Waver", VELTO_FIELD_OFFSET(C, waver)));
-    ok = Add(classInfo, ok, CreateBoolField("", "Activate", VELTO_FIELD_OFFSET(C, activate)));
-    ok = Add(classInfo, ok, CreateBoolField("", "Change Amplitude", VELTO_FIELD_OFFSET(C, changeAmplitude)));
-    ok = Add(classInfo, ok, CreateBoolField("", "Change Frequency", VELTO_FIELD_OFFSET(C, changeFrequency)));
-    ok = Add(classInfo, ok, CreateBoolField("", "Clear waver changes", VELTO_FIELD_OFFSET(C, clearChanges)));
-    ok = Add(classInfo, ok, CreateFloatField("", "Amplitude", VELTO_FIELD_OFFSET(C, amplitude)));
-    ok = Add(classInfo, ok, CreateFloatField("", "Frequency", VELTO_FIELD_OFFSET(C, frequency)));
-    ok = Add(classInfo, ok, CreateFloatField("", "Change Time", VELTO_FIELD_OFFSET(C, changeTime)));
-    ok = Add(classInfo, ok, CreateFloatField("", "Change Delay", VELTO_FIELD_OFFSET(C, changeDelay)));
+    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", kWaverName, VELTO_FIELD_OFFSET(C, waver)));
+    ok = Add(classInfo, ok, CreateBoolField("", kActivateName, VELTO_FIELD_OFFSET(C, activate)));
+    ok = Add(classInfo, ok, CreateBoolField("", kChangeAmplitudeName, VELTO_FIELD_OFFSET(C, changeAmplitude)));
+    ok = Add(classInfo, ok, CreateBoolField("", kChangeFrequencyName, VELTO_FIELD_OFFSET(C, changeFrequency)));
+    ok = Add(classInfo, ok, CreateBoolField("", kClearWaverChangesName, VELTO_FIELD_OFFSET(C, clearChanges)));
+    ok = Add(classInfo, ok, CreateFloatField("", kAmplitudeName, VELTO_FIELD_OFFSET(C, amplitude)));
+    ok = Add(classInfo, ok, CreateFloatField("", kFrequencyName, VELTO_FIELD_OFFSET(C, frequency)));
+    ok = Add(classInfo, ok, CreateFloatField("", kChangeTimeName, VELTO_FIELD_OFFSET(C, changeTime)));
+    ok = Add(classInfo, ok, CreateFloatField("", kChangeDelayName, VELTO_FIELD_OFFSET(C, changeDelay)));
     return ok;
 }
 
@@ -153,13 +153,13 @@ bool CTriggerWaverAction::Execute() {
 bool CTriggerFaderAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CTriggerFaderAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateBoolField("", "Activate", VELTO_FIELD_OFFSET(C, activate)));
-    ok = Add(classInfo, ok, CreateReferenceField<CFader>("", "Fader", VELTO_FIELD_OFFSET(C, fader)));
-    ok = Add(classInfo, ok, CreateBoolField("", "Set Damping", VELTO_FIELD_OFFSET(C, setDamping)));
-    ok = Add(classInfo, ok, CreateFloatField("", "Damping Time", VELTO_FIELD_OFFSET(C, dampingTime)));
-    ok = Add(classInfo, ok, CreateBoolField("", "Set Fade", VELTO_FIELD_OFFSET(C, setFade)));
-    ok = Add(classInfo, ok, CreateFloatField("", "Minimum Fade", VELTO_FIELD_OFFSET(C, minimumFade)));
-    ok = Add(classInfo, ok, CreateFloatField("", "Maximum Fade", VELTO_FIELD_OFFSET(C, maximumFade)));
+    bool ok = Add(classInfo, true, CreateBoolField("", kActivateName, VELTO_FIELD_OFFSET(C, activate)));
+    ok = Add(classInfo, ok, CreateReferenceField<CFader>("", kFaderName, VELTO_FIELD_OFFSET(C, fader)));
+    ok = Add(classInfo, ok, CreateBoolField("", kSetDampingName, VELTO_FIELD_OFFSET(C, setDamping)));
+    ok = Add(classInfo, ok, CreateFloatField("", kDampingTimeName, VELTO_FIELD_OFFSET(C, dampingTime)));
+    ok = Add(classInfo, ok, CreateBoolField("", kSetFadeName, VELTO_FIELD_OFFSET(C, setFade)));
+    ok = Add(classInfo, ok, CreateFloatField("", kMinimumFadeName, VELTO_FIELD_OFFSET(C, minimumFade)));
+    ok = Add(classInfo, ok, CreateFloatField("", kMaximumFadeName, VELTO_FIELD_OFFSET(C, maximumFade)));
     return ok;
 }
 
@@ -225,7 +225,7 @@ bool CChangeClothParams::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     CClassTypeInfo::BeginGroup("");
     bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target)));
     ok = Add(classInfo, ok,
-             CreateStringField("", "Points Description Relative", VELTO_FIELD_OFFSET(C, pointsDescription)));
+             CreateStringField("", kPointsDescriptionRelativeName, VELTO_FIELD_OFFSET(C, pointsDescription)));
     return ok;
 }
 

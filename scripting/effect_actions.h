@@ -15,6 +15,8 @@ namespace Velto {
 // Emitters stopped before run again, and a stopped effect starts.
 class CPlayFXAction : public CActionLogic {
 public:
+    static constexpr const char* kParticleName = "Particle";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -25,6 +27,9 @@ public:
 
 class CStopFXAction : public CActionLogic {
 public:
+    static constexpr const char* kParticleName = "Particle";
+    static constexpr const char* kStopOnlyEmittersName = "Stop only emitters";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -52,6 +57,16 @@ public:
 // Without a change flag it only switches the waver (and empties its queue when asked).
 class CTriggerWaverAction : public CActionLogic {
 public:
+    static constexpr const char* kActivateName = "Activate";
+    static constexpr const char* kChangeFrequencyName = "Change Frequency";
+    static constexpr const char* kChangeAmplitudeName = "Change Amplitude";
+    static constexpr const char* kChangeTimeName = "Change Time";
+    static constexpr const char* kChangeDelayName = "Change Delay";
+    static constexpr const char* kFrequencyName = "Frequency";
+    static constexpr const char* kAmplitudeName = "Amplitude";
+    static constexpr const char* kClearWaverChangesName = "Clear waver changes";
+    static constexpr const char* kWaverName = "Waver";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -70,6 +85,14 @@ public:
 
 class CTriggerFaderAction : public CActionLogic {
 public:
+    static constexpr const char* kActivateName = "Activate";
+    static constexpr const char* kSetDampingName = "Set Damping";
+    static constexpr const char* kSetFadeName = "Set Fade";
+    static constexpr const char* kDampingTimeName = "Damping Time";
+    static constexpr const char* kMinimumFadeName = "Minimum Fade";
+    static constexpr const char* kMaximumFadeName = "Maximum Fade";
+    static constexpr const char* kFaderName = "Fader";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -104,6 +127,8 @@ public:
 
 class CChangeClothParams : public CActionLogic {
 public:
+    static constexpr const char* kPointsDescriptionRelativeName = "Points Description Relative";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

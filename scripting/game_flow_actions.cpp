@@ -35,8 +35,6 @@ constexpr std::int32_t kCollectorsEdition = 1;
 // The project's content type outside every game content.
 constexpr int kNoContentType = 4;
 
-const std::string kStopConditions = "Stop Conditions";
-
 struct SConnection {
     const char* event;
     const char* function;
@@ -278,7 +276,7 @@ void CPlayGameAction::DisconnectDifficultyDialog(const std::shared_ptr<CRttiClas
 bool CSetDifficultyAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return ApplyFieldFlags(classInfo->AddField(CreateIntField(
-                               "", "Difficulty", VELTO_FIELD_OFFSET(CSetDifficultyAction, difficulty))),
+                               "", kDifficultyName, VELTO_FIELD_OFFSET(CSetDifficultyAction, difficulty))),
                            kFieldFlag40) != nullptr;
 }
 
@@ -306,9 +304,9 @@ bool CPushGameProgressAction::Execute() {
 bool CFastForwardAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     bool ok = SetFieldDescription(classInfo->AddField(CreateBoolField(
-                                      "", "With Resources", VELTO_FIELD_OFFSET(CFastForwardAction, withResources))),
+                                      "", kWithResourcesName, VELTO_FIELD_OFFSET(CFastForwardAction, withResources))),
                                   "When selected, the game will load resources in fast forward mode.") != nullptr;
-    ok = SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", kStopConditions)),
+    ok = SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", kStopConditionsName)),
                                        kFieldFlagEditorKind1),
                        FindClassListProvider("CCondition")) != nullptr &&
          ok;
@@ -323,7 +321,7 @@ bool CFastForwardAction::Execute() {
     return project->StartFastForward(GetSelf(), withResources);
 }
 
-bool CFastForwardAction::AreStopConditionsMet() { return CheckConditionGroup(kStopConditions, 1); }
+bool CFastForwardAction::AreStopConditionsMet() { return CheckConditionGroup(kStopConditionsName, 1); }
 
 // The bonus-chapter notice, achievements and extras.
 
@@ -346,7 +344,7 @@ bool CCollectAchievementAction::RegisterMembers(const std::shared_ptr<CClassType
     CClassTypeInfo::BeginGroup("");
     return SetFieldDescription(
                classInfo->AddField(CreateReferenceField<CHierarchyObject>(
-                   "", "Achievement", VELTO_FIELD_OFFSET(CCollectAchievementAction, achievement))),
+                   "", kAchievementName, VELTO_FIELD_OFFSET(CCollectAchievementAction, achievement))),
                "Select EventAchievement object which should be collected while this action is fired.") != nullptr;
 }
 
@@ -376,8 +374,8 @@ bool CShowExtrasPageAction::Execute() {
 bool COpenURLAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = COpenURLAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateStringField("", "URL", VELTO_FIELD_OFFSET(C, url))) != nullptr;
-    ok = classInfo->AddField(CreateBoolField("", "Internal Browser", VELTO_FIELD_OFFSET(C, internalBrowser))) !=
+    bool ok = classInfo->AddField(CreateStringField("", kURLName, VELTO_FIELD_OFFSET(C, url))) != nullptr;
+    ok = classInfo->AddField(CreateBoolField("", kInternalBrowserName, VELTO_FIELD_OFFSET(C, internalBrowser))) !=
              nullptr &&
          ok;
     return ok;

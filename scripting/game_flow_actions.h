@@ -75,6 +75,8 @@ private:
 // False without an active profile.
 class CSetDifficultyAction : public CActionLogic {
 public:
+    static constexpr const char* kDifficultyName = "Difficulty";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -99,6 +101,9 @@ public:
 // "Stop Conditions" all hold.
 class CFastForwardAction : public CActionLogic {
 public:
+    static constexpr const char* kStopConditionsName = "Stop Conditions";
+    static constexpr const char* kWithResourcesName = "With Resources";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -124,6 +129,8 @@ public:
 
 class CCollectAchievementAction : public CActionLogic {
 public:
+    static constexpr const char* kAchievementName = "Achievement";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -149,6 +156,9 @@ public:
 // platform's opener, which takes only http, https and mailto links. Always true.
 class COpenURLAction : public CActionLogic {
 public:
+    static constexpr const char* kURLName = "URL";
+    static constexpr const char* kInternalBrowserName = "Internal Browser";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

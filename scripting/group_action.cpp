@@ -6,17 +6,13 @@ namespace Velto {
 
 VELTO_RTTI_CLASS(CGroupAction, CActionLogic, "CGroupAction", 0);
 
-namespace {
-const std::string kActions = "Actions";
-} // namespace
-
 bool CGroupAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddActionGroupField(classInfo, "Events", kActions) != nullptr;
+    return AddActionGroupField(classInfo, "Events", kActionsName) != nullptr;
 }
 
 bool CGroupAction::Execute() {
-    RunEventActions(kActions);
+    RunEventActions(kActionsName);
     return true;
 }
 

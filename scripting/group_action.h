@@ -7,6 +7,8 @@ namespace Velto {
 
 class CGroupAction : public CActionLogic {
 public:
+    static constexpr const char* kActionsName = "Actions";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

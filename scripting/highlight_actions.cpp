@@ -34,8 +34,8 @@ IHighlightTarget* AsHighlight(const std::shared_ptr<CHierarchyObject>& object) {
     return AsScriptTarget<IHighlightTarget>(object, kHighLightExClass);
 }
 
-std::shared_ptr<CClassField> HighlightField(std::uint16_t offset, const char* description) {
-    return SetFieldDescription(CreateReferenceField<CHierarchyObject>("", "Highlight", offset), description);
+std::shared_ptr<CClassField> HighlightField(const char* name, std::uint16_t offset, const char* description) {
+    return SetFieldDescription(CreateReferenceField<CHierarchyObject>("", name, offset), description);
 }
 
 // The widget that the spot's "Target" names.
@@ -61,7 +61,7 @@ void WriteRadius(CHierarchyObject& spot, float radius) {
 
 bool CInvokeHLAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return classInfo->AddField(HighlightField(VELTO_FIELD_OFFSET(CInvokeHLAction, highlight),
+    return classInfo->AddField(HighlightField(kHighlightName, VELTO_FIELD_OFFSET(CInvokeHLAction, highlight),
                                               "Target Highlight object to be shown by this action.")) != nullptr;
 }
 
@@ -76,7 +76,7 @@ bool CInvokeHLAction::Execute() {
 
 bool CCloseHLAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return classInfo->AddField(HighlightField(VELTO_FIELD_OFFSET(CCloseHLAction, highlight),
+    return classInfo->AddField(HighlightField(kHighlightName, VELTO_FIELD_OFFSET(CCloseHLAction, highlight),
                                               "Target Highlight object to be closed by this action.")) != nullptr;
 }
 

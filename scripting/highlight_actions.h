@@ -10,6 +10,8 @@ namespace Velto {
 // True also for an object that is no highlight, which is left alone.
 class CInvokeHLAction : public CActionLogic {
 public:
+    static constexpr const char* kHighlightName = "Highlight";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -21,6 +23,8 @@ public:
 // A highlight whose label is still being typed completes the text and stays open.
 class CCloseHLAction : public CActionLogic {
 public:
+    static constexpr const char* kHighlightName = "Highlight";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

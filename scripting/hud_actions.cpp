@@ -10,14 +10,15 @@ namespace Velto {
 
 VELTO_RTTI_CLASS(CHideTutorialAction, CActionLogic, "CHideTutorialAction", 0);
 VELTO_RTTI_CLASS(CEnableMapElementsAction, CActionLogic, "CEnableMapElementsAction", 0);
+VELTO_RTTI_CLASS(CDecCounterAction, CActionLogic, "CDecCounterAction", 0);
 
 bool CHideTutorialAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CHideTutorialAction;
     CClassTypeInfo::BeginGroup("");
     bool ok = classInfo->AddField(
-                  CreateReferenceField<CHierarchyObject>("", "Tutorial", VELTO_FIELD_OFFSET(C, tutorial))) != nullptr;
-    ok = classInfo->AddField(CreateBoolField("", "Finish", VELTO_FIELD_OFFSET(C, finish))) != nullptr && ok;
-    return ApplyFieldFlags(classInfo->AddField(CreateBoolField("", "Show", VELTO_FIELD_OFFSET(C, show))),
+                  CreateReferenceField<CHierarchyObject>("", kTutorialName, VELTO_FIELD_OFFSET(C, tutorial))) != nullptr;
+    ok = classInfo->AddField(CreateBoolField("", kFinishName, VELTO_FIELD_OFFSET(C, finish))) != nullptr && ok;
+    return ApplyFieldFlags(classInfo->AddField(CreateBoolField("", kShowName, VELTO_FIELD_OFFSET(C, show))),
                            kFieldFlagReported) != nullptr &&
            ok;
 }
@@ -62,5 +63,24 @@ bool CEnableMapElementsAction::Execute() {
     gameMap->EnableElement(enable, mapObjects.Lock(), markAsVisited);
     return true;
 }
+
+bool CDecCounterAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    return classInfo->AddField(CreateReferenceField<CHierarchyObject>(
+               "", kTargetName, VELTO_FIELD_OFFSET(CDecCounterAction, target))) != nullptr;
+}
+
+bool CDecCounterAction::Execute() {
+    if (target.IsNull())
+        return false;
+    const std::shared_ptr<CHierarchyObject> object = ResolveNamedClass(target, kCounterClass);
+    ICounterTarget* counter = AsScriptTarget<ICounterTarget>(object, kCounterClass);
+    if (counter == nullptr)
+        return false;
+    counter->Decrement();
+    return true;
+}
+
+void CDecCounterAction::OnNotification(const std::shared_ptr<CClassField>&) {}
 
 } // namespace Velto

@@ -1,6 +1,6 @@
 #pragma once
-// The actions on HUD objects: a tutorial step shown or hidden, and map locations and
-// connectors enabled.
+// The actions on HUD objects: a tutorial step shown or hidden, map locations and
+// connectors enabled, and a counter counted down.
 #include "reflection/reference_ptr.h"
 #include "scripting/action_logic.h"
 
@@ -10,6 +10,10 @@ namespace Velto {
 // stored "Show" shows its step.
 class CHideTutorialAction : public CActionLogic {
 public:
+    static constexpr const char* kTutorialName = "Tutorial";
+    static constexpr const char* kShowName = "Show";
+    static constexpr const char* kFinishName = "Finish";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -35,6 +39,22 @@ public:
     reference_ptr<CHierarchyObject> map;
     bool enable = true;
     bool markAsVisited = false;
+};
+
+// False for an empty "Target" or one that names no counter.
+class CDecCounterAction : public CActionLogic {
+public:
+    static constexpr const char* kTargetName = "Target";
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    bool Execute() override;
+    // A change of a field does not notify the object.
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
+
+    reference_ptr<CHierarchyObject> target;
 };
 
 } // namespace Velto

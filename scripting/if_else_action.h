@@ -7,6 +7,10 @@ namespace Velto {
 
 class CIfElseAction : public CActionLogic {
 public:
+    static constexpr const char* kOnTrueActionsName = "On True Actions";
+    static constexpr const char* kOnFalseActionsName = "On False Actions";
+    static constexpr const char* kConditionsName = "Conditions";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

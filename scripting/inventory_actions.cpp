@@ -39,7 +39,7 @@ void SetInventoryLookup(InventoryLookup lookup) { InventoryLookupSlot() = lookup
 bool CBlockInventoryAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return classInfo->AddField(
-               CreateBoolField("", "Block", VELTO_FIELD_OFFSET(CBlockInventoryAction, block))) != nullptr;
+               CreateBoolField("", kBlockName, VELTO_FIELD_OFFSET(CBlockInventoryAction, block))) != nullptr;
 }
 
 bool CBlockInventoryAction::Execute() {
@@ -61,8 +61,8 @@ bool CBlockInventoryAction::Execute() {
 bool CFreezeInventoryAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CFreezeInventoryAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateBoolField("", "Freeze", VELTO_FIELD_OFFSET(C, freeze))) != nullptr;
-    ok = classInfo->AddField(CreateBoolField("", "As Slided in", VELTO_FIELD_OFFSET(C, asSlidedIn))) != nullptr && ok;
+    bool ok = classInfo->AddField(CreateBoolField("", kFreezeName, VELTO_FIELD_OFFSET(C, freeze))) != nullptr;
+    ok = classInfo->AddField(CreateBoolField("", kAsSlidedInName, VELTO_FIELD_OFFSET(C, asSlidedIn))) != nullptr && ok;
     return ok;
 }
 

@@ -9,6 +9,8 @@ namespace Velto {
 // Blocks are the action's own: only the same action, run with "Block" cleared, lifts one.
 class CBlockInventoryAction : public CActionLogic {
 public:
+    static constexpr const char* kBlockName = "Block";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -20,6 +22,9 @@ public:
 
 class CFreezeInventoryAction : public CActionLogic {
 public:
+    static constexpr const char* kFreezeName = "Freeze";
+    static constexpr const char* kAsSlidedInName = "As Slided in";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

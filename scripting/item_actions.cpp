@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All "
                                      "image formats (*.dds *.jpg *.jpeg *.png)";
-const std::string kActionsGroup = "Actions";
 
 IItemTarget* AsItem(const std::shared_ptr<CHierarchyObject>& object) {
     return AsScriptTarget<IItemTarget>(object, kItemClass);
@@ -48,15 +47,15 @@ std::shared_ptr<CRttiClass> ReferencedByProperty(const CRttiClass& object, const
 bool CAddItemAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CAddItemAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddTargetField(classInfo, "Target", VELTO_FIELD_OFFSET(C, target));
-    ok = classInfo->AddField(CreateBoolField("", "Instant Collect", VELTO_FIELD_OFFSET(C, instantCollect))) != nullptr &&
+    bool ok = AddTargetField(classInfo, kTargetName, VELTO_FIELD_OFFSET(C, target));
+    ok = classInfo->AddField(CreateBoolField("", kInstantCollectName, VELTO_FIELD_OFFSET(C, instantCollect))) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateBoolField("", "Collect From Cursor Position",
+    ok = classInfo->AddField(CreateBoolField("", kCollectFromCursorPositionName,
                                              VELTO_FIELD_OFFSET(C, collectFromCursorPosition))) != nullptr &&
          ok;
     // The name is spelled so in every saved project.
     ok = SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField(
-                                                "", "Custom Pick Tetxure", VELTO_FIELD_OFFSET(C, customPickTexture))),
+                                                "", kCustomPickTetxureName, VELTO_FIELD_OFFSET(C, customPickTexture))),
                                             kFieldFlagFileName),
                             kImageFilter) != nullptr &&
          ok;
@@ -114,7 +113,7 @@ bool CAddItemAction::Execute() {
 
 bool CSwapStaticAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddTargetField(classInfo, "Target", VELTO_FIELD_OFFSET(CSwapStaticAction, target));
+    return AddTargetField(classInfo, kTargetName, VELTO_FIELD_OFFSET(CSwapStaticAction, target));
 }
 
 bool CSwapStaticAction::Execute() {
@@ -136,7 +135,7 @@ bool CSwapStaticAction::IsGameProgress() { return ResolveNamedClass(target, kGam
 
 bool CDestroyItemAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddTargetField(classInfo, "Target", VELTO_FIELD_OFFSET(CDestroyItemAction, target));
+    return AddTargetField(classInfo, kTargetName, VELTO_FIELD_OFFSET(CDestroyItemAction, target));
 }
 
 bool CDestroyItemAction::Execute() {
@@ -160,7 +159,7 @@ bool CDestroyItemAction::Execute() {
 
 bool CDropItemAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddTargetField(classInfo, "Target", VELTO_FIELD_OFFSET(CDropItemAction, target));
+    return AddTargetField(classInfo, kTargetName, VELTO_FIELD_OFFSET(CDropItemAction, target));
 }
 
 bool CDropItemAction::Execute() {
@@ -182,15 +181,15 @@ bool CDropItemAction::Execute() {
 bool CUseItemAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CUseItemAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddTargetField(classInfo, "Target", VELTO_FIELD_OFFSET(C, target));
+    bool ok = AddTargetField(classInfo, kTargetName, VELTO_FIELD_OFFSET(C, target));
     // Chosen from a list in the editor.
-    ok = ApplyFieldFlags(classInfo->AddField(CreateIntField("", "Action", VELTO_FIELD_OFFSET(C, action))),
+    ok = ApplyFieldFlags(classInfo->AddField(CreateIntField("", kActionName, VELTO_FIELD_OFFSET(C, action))),
                          kFieldFlag40) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateBoolField("", "Deactivate Owner", VELTO_FIELD_OFFSET(C, deactivateOwner))) !=
+    ok = classInfo->AddField(CreateBoolField("", kDeactivateOwnerName, VELTO_FIELD_OFFSET(C, deactivateOwner))) !=
              nullptr &&
          ok;
-    ok = AddActionGroupField(classInfo, "Events", kActionsGroup) != nullptr && ok;
+    ok = AddActionGroupField(classInfo, "Events", kActionsName) != nullptr && ok;
     return ok;
 }
 
@@ -216,7 +215,7 @@ bool CUseItemAction::Execute() {
         if (auto* gameObject = AsScriptTarget<IGameObjectTarget>(owner, kGameObjectClass))
             gameObject->DisableInput();
     }
-    RunEventActions(kActionsGroup);
+    RunEventActions(kActionsName);
     return true;
 }
 
@@ -224,7 +223,7 @@ bool CUseItemAction::ProbeProgress() {
     if (!IsTargetCarried())
         return false;
     // The group's runs probe as well: the probe mode is still on.
-    RunEventActions(kActionsGroup);
+    RunEventActions(kActionsName);
     return true;
 }
 
@@ -233,8 +232,8 @@ bool CUseItemAction::ProbeProgress() {
 bool CInsertItemToBox::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CInsertItemToBox;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddTargetField(classInfo, "Item", VELTO_FIELD_OFFSET(C, item));
-    ok = AddTargetField(classInfo, "ItemBox", VELTO_FIELD_OFFSET(C, itemBox)) && ok;
+    bool ok = AddTargetField(classInfo, kItemName, VELTO_FIELD_OFFSET(C, item));
+    ok = AddTargetField(classInfo, kItemBoxName, VELTO_FIELD_OFFSET(C, itemBox)) && ok;
     return ok;
 }
 

@@ -17,6 +17,11 @@ namespace Velto {
 // Gives the player an item object lying in a scene, or an item.
 class CAddItemAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kInstantCollectName = "Instant Collect";
+    static constexpr const char* kCollectFromCursorPositionName = "Collect From Cursor Position";
+    static constexpr const char* kCustomPickTetxureName = "Custom Pick Tetxure";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -38,6 +43,8 @@ public:
 // Puts an item, or the item of an item object, into the bar without a flight.
 class CSwapStaticAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -54,6 +61,8 @@ public:
 // still answers true.
 class CDestroyItemAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -65,6 +74,8 @@ public:
 // Puts the carried item back into the bar; a target that resolves must be the carried item.
 class CDropItemAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -77,6 +88,10 @@ public:
 // owner game object's input off, then runs "Actions".
 class CUseItemAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kActionName = "Action";
+    static constexpr const char* kDeactivateOwnerName = "Deactivate Owner";
+    static constexpr const char* kActionsName = "Actions";
     enum ItemAction : std::int32_t { kRemove = 0, kDropBack = 1 };
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -102,6 +117,9 @@ private:
 // The box's answer; the inventory is the box's business.
 class CInsertItemToBox : public CActionLogic {
 public:
+    static constexpr const char* kItemName = "Item";
+    static constexpr const char* kItemBoxName = "ItemBox";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

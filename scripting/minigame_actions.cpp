@@ -35,7 +35,7 @@ Interface* Resolve(const reference_ptr<CHierarchyObject>& reference, const CName
 
 bool CStartMGAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, "Minigame", VELTO_FIELD_OFFSET(CStartMGAction, minigame),
+    return AddReference(classInfo, kMinigameName, VELTO_FIELD_OFFSET(CStartMGAction, minigame),
                         "Select a Minigame to be started by this action.");
 }
 
@@ -66,7 +66,7 @@ bool CResetMGAction::Execute() {
 
 bool CFinishMinigameAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, "Target", VELTO_FIELD_OFFSET(CFinishMinigameAction, target));
+    return AddReference(classInfo, kTargetName, VELTO_FIELD_OFFSET(CFinishMinigameAction, target));
 }
 
 bool CFinishMinigameAction::IsGameProgress() {
@@ -83,7 +83,7 @@ bool CFinishMinigameAction::Execute() {
 
 bool CStartNextMgStageAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, "Stage minigame", VELTO_FIELD_OFFSET(CStartNextMgStageAction, stageMinigame));
+    return AddReference(classInfo, kStageMinigameName, VELTO_FIELD_OFFSET(CStartNextMgStageAction, stageMinigame));
 }
 
 bool CStartNextMgStageAction::IsGameProgress() {

@@ -9,6 +9,8 @@ namespace Velto {
 
 class CStartMGAction : public CActionLogic {
 public:
+    static constexpr const char* kMinigameName = "Minigame";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -32,6 +34,8 @@ public:
 // True whether or not the target resolves; progress only when it does.
 class CFinishMinigameAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -44,6 +48,8 @@ public:
 // The minigame's answer: false when no further stage was started.
 class CStartNextMgStageAction : public CActionLogic {
 public:
+    static constexpr const char* kStageMinigameName = "Stage minigame";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

@@ -152,7 +152,7 @@ bool CHighlightObjectAction::Execute() {
 bool CDestroyKyveObjectAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return classInfo->AddField(CreateReferenceField<CHierarchyObject>(
-               "", "Target", VELTO_FIELD_OFFSET(CDestroyKyveObjectAction, target))) != nullptr;
+               "", kTargetName, VELTO_FIELD_OFFSET(CDestroyKyveObjectAction, target))) != nullptr;
 }
 
 } // namespace Velto

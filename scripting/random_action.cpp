@@ -11,7 +11,7 @@ VELTO_RTTI_CLASS(CRandomAction, CActionLogic, "CRandomAction", 0);
 
 bool CRandomAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddActionGroupField(classInfo, "Events", "Actions") != nullptr;
+    return AddActionGroupField(classInfo, "Events", kActionsName) != nullptr;
 }
 
 bool CRandomAction::Execute() {

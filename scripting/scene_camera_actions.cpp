@@ -104,7 +104,7 @@ bool CUnblockZoomingAction::Execute() { return SetBlocked(target, false); }
 bool CSwapBackgroundAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return Add(classInfo, true,
-               CreateReferenceField<CWideScene2D>("", kTarget, VELTO_FIELD_OFFSET(CSwapBackgroundAction, target)));
+               CreateReferenceField<CWideScene2D>("", kTargetName, VELTO_FIELD_OFFSET(CSwapBackgroundAction, target)));
 }
 
 bool CSwapBackgroundAction::Execute() {

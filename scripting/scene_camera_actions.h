@@ -63,6 +63,8 @@ public:
 // "Current Background" goes from 0 to 1 and back, through the property so the scene shows it.
 class CSwapBackgroundAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

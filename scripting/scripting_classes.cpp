@@ -25,6 +25,7 @@
 #include "scripting/interface_conditions.h"
 #include "scripting/inventory_actions.h"
 #include "scripting/item_actions.h"
+#include "scripting/item_v2_actions.h"
 #include "scripting/log_debug_info_action.h"
 #include "scripting/minigame_actions.h"
 #include "scripting/object_conditions.h"
@@ -48,19 +49,39 @@
 namespace Velto {
 
 void RegisterScriptingClasses() {
-    // Actions, in the catalogue's order.
+    // The action catalogue, in its order; the property-changing actions come last there.
+    CShowExtrasPageAction::StaticClassInfo();
+    CDestroyItemV2Action::StaticClassInfo();
+    CRedefineItemV2InstanceAction::StaticClassInfo();
+    CCreateItemV2InstanceAction::StaticClassInfo();
     CActionLogic::StaticClassInfo();
     CSetStateAction::StaticClassInfo();
     CActivateAction::StaticClassInfo();
     CDeactivateAction::StaticClassInfo();
     CHideAction::StaticClassInfo();
     CShowAction::StaticClassInfo();
+    CCollectAchievementAction::StaticClassInfo();
+    CInvokeCutsceneAction::StaticClassInfo();
+    CInvokeCommentAction::StaticClassInfo();
+    CInvokeSubtitleCommentAction::StaticClassInfo();
+    CPlayFXAction::StaticClassInfo();
+    CStopFXAction::StaticClassInfo();
+    CCollapseFXAction::StaticClassInfo();
+    CDecZoomCounterAction::StaticClassInfo();
     CStopAnimAction::StaticClassInfo();
     CSetScenarioTimeAction::StaticClassInfo();
     CSwitchAction::StaticClassInfo();
+    CAddItemAction::StaticClassInfo();
     CDelayAction::StaticClassInfo();
+    CDestroyItemAction::StaticClassInfo();
     CDestroyKyveObjectAction::StaticClassInfo();
+    CDropItemAction::StaticClassInfo();
+    CDropItemV2Action::StaticClassInfo();
     CPlayAnimationAction::StaticClassInfo();
+    CPlayCursorAnimationAction::StaticClassInfo();
+    CStartMGAction::StaticClassInfo();
+    CResetMGAction::StaticClassInfo();
+    CStartNextMgStageAction::StaticClassInfo();
     CSetSwitchTargetAction::StaticClassInfo();
     CPlaySoundAction::StaticClassInfo();
     CPlayUniqueSoundAction::StaticClassInfo();
@@ -68,35 +89,83 @@ void RegisterScriptingClasses() {
     CTriggerAction::StaticClassInfo();
     CCustomAction::StaticClassInfo();
     CRandomAction::StaticClassInfo();
+    CInvokeHLAction::StaticClassInfo();
     CChangeAETypeAction::StaticClassInfo();
+    CTriggerWaverAction::StaticClassInfo();
+    CTriggerFaderAction::StaticClassInfo();
     CForcePlaylistAction::StaticClassInfo();
     CStopSongAction::StaticClassInfo();
     CStopSongForTimeAction::StaticClassInfo();
+    CCloseHLAction::StaticClassInfo();
+    CInvokeMajorCommentAction::StaticClassInfo();
+    CInvokeLipsyncMajorCommentAction::StaticClassInfo();
+    CInvokeLipsyncCommentAction::StaticClassInfo();
     CCallFunctionAction::StaticClassInfo();
+    CUnlockDiaryEntryAction::StaticClassInfo();
+    COpenCloseDiaryAction::StaticClassInfo();
+    CUnlockDiaryObjectiveAction::StaticClassInfo();
+    CCompleteDiaryObjectiveAction::StaticClassInfo();
+    CShowDiaryTabAction::StaticClassInfo();
     CLogDebugInfoAction::StaticClassInfo();
+    CSwitchDiaryPageAction::StaticClassInfo();
+    CChangeDiaryPageAction::StaticClassInfo();
     CGroupAction::StaticClassInfo();
+    CForceImpulseAction::StaticClassInfo();
     CResetRadioGroupAction::StaticClassInfo();
+    CChangeClothParams::StaticClassInfo();
     CMoveObjectAction::StaticClassInfo();
+    CSuddenZoomAction::StaticClassInfo();
+    CInsertItemToBox::StaticClassInfo();
     CSetAmbientVolumeAction::StaticClassInfo();
     CSetMusicVolumeMultiplerAction::StaticClassInfo();
+    CBlockInventoryAction::StaticClassInfo();
+    CPushGameProgressAction::StaticClassInfo();
+    CSetDifficultyAction::StaticClassInfo();
     CToggleButtonAction::StaticClassInfo();
     CSolveAction::StaticClassInfo();
+    CHideTutorialAction::StaticClassInfo();
+    CFastForwardAction::StaticClassInfo();
+    CBlockZoomingAction::StaticClassInfo();
+    CUnblockZoomingAction::StaticClassInfo();
+    CUnzoomAction::StaticClassInfo();
+    CZoomToPointAction::StaticClassInfo();
+    CFinishMinigameAction::StaticClassInfo();
     CSendValueAction::StaticClassInfo();
+    CRenderToTextureAction::StaticClassInfo();
+    CSwapBackgroundAction::StaticClassInfo();
     CStopLocationAmbientsAction::StaticClassInfo();
     CStartLocationAmbientsAction::StaticClassInfo();
     CIfElseAction::StaticClassInfo();
+    CActivateDiaryButtonAction::StaticClassInfo();
+    COpenURLAction::StaticClassInfo();
+    CSaveSoundtrackAction::StaticClassInfo();
+    CSaveWallpaperAction::StaticClassInfo();
+    CResetHoInstancesAction::StaticClassInfo();
+    CSwapStaticAction::StaticClassInfo();
+    CFreezeInventoryAction::StaticClassInfo();
     CJumpToAnimationTimeAction::StaticClassInfo();
+    CStartSuddenZoomAction::StaticClassInfo();
+    CUseItemAction::StaticClassInfo();
+    CEnableMapElementsAction::StaticClassInfo();
     CToggleGlimmeringAction::StaticClassInfo();
     CSwapLocationPlaylistAction::StaticClassInfo();
     CRefreshLocationPlaylistAction::StaticClassInfo();
+    CFinishIHOSInstanceAction::StaticClassInfo();
+    CStartIHOSInstanceAction::StaticClassInfo();
+    CSetInventoryAutoHidingAction::StaticClassInfo();
+    CMoveHLSpotAction::StaticClassInfo();
     CHighlightObjectAction::StaticClassInfo();
+    CPlayGameAction::StaticClassInfo();
+    CCheckBonusChapterUnlockedAction::StaticClassInfo();
     CIncrementAEStateAction::StaticClassInfo();
     CDecrementAEStateAction::StaticClassInfo();
+    CDecCounterAction::StaticClassInfo();
     CChangePropertyColorAction::StaticClassInfo();
     CChangePropertyPivotAction::StaticClassInfo();
     CChangePropertyPositionAction::StaticClassInfo();
     CChangePropertyRotationAction::StaticClassInfo();
     CChangePropertyScaleAction::StaticClassInfo();
+    // The other action classes of this library.
     CStartTimerAction::StaticClassInfo();
     CStopTimerAction::StaticClassInfo();
     CPauseTimerAction::StaticClassInfo();
@@ -107,80 +176,9 @@ void RegisterScriptingClasses() {
     CShowToolBoxAction::StaticClassInfo();
     CHideToolBoxAction::StaticClassInfo();
     CInvokeRotorStartingAnimAction::StaticClassInfo();
-
-    // Item, item-box and inventory actions.
-    CAddItemAction::StaticClassInfo();
-    CSwapStaticAction::StaticClassInfo();
-    CDestroyItemAction::StaticClassInfo();
-    CDropItemAction::StaticClassInfo();
-    CUseItemAction::StaticClassInfo();
-    CInsertItemToBox::StaticClassInfo();
-    CBlockInventoryAction::StaticClassInfo();
-    CFreezeInventoryAction::StaticClassInfo();
-    CSetInventoryAutoHidingAction::StaticClassInfo();
-    // Game flow and copying out.
-    CPlayGameAction::StaticClassInfo();
-    CSetDifficultyAction::StaticClassInfo();
-    CPushGameProgressAction::StaticClassInfo();
-    CFastForwardAction::StaticClassInfo();
-    CCheckBonusChapterUnlockedAction::StaticClassInfo();
-    CCollectAchievementAction::StaticClassInfo();
-    CShowExtrasPageAction::StaticClassInfo();
-    COpenURLAction::StaticClassInfo();
-    CSaveSoundtrackAction::StaticClassInfo();
-    CSaveWallpaperAction::StaticClassInfo();
-
-    // Comment, diary, tutorial and map actions.
-    CInvokeCommentAction::StaticClassInfo();
-    CInvokeSubtitleCommentAction::StaticClassInfo();
-    CInvokeLipsyncCommentAction::StaticClassInfo();
-    CInvokeMajorCommentAction::StaticClassInfo();
-    CInvokeLipsyncMajorCommentAction::StaticClassInfo();
-    CActivateDiaryButtonAction::StaticClassInfo();
-    COpenCloseDiaryAction::StaticClassInfo();
-    CChangeDiaryPageAction::StaticClassInfo();
-    CSwitchDiaryPageAction::StaticClassInfo();
-    CShowDiaryTabAction::StaticClassInfo();
-    CUnlockDiaryEntryAction::StaticClassInfo();
-    CUnlockDiaryObjectiveAction::StaticClassInfo();
-    CCompleteDiaryObjectiveAction::StaticClassInfo();
-    CHideTutorialAction::StaticClassInfo();
-    CEnableMapElementsAction::StaticClassInfo();
-
-    // Camera, background, render-texture, zoom-effect, zoom-counter, cut-scene and
-    // cursor-animation actions.
-    CInvokeCutsceneAction::StaticClassInfo();
-    CDecZoomCounterAction::StaticClassInfo();
-    CPlayCursorAnimationAction::StaticClassInfo();
-    CSuddenZoomAction::StaticClassInfo();
-    CBlockZoomingAction::StaticClassInfo();
-    CUnblockZoomingAction::StaticClassInfo();
-    CUnzoomAction::StaticClassInfo();
-    CZoomToPointAction::StaticClassInfo();
-    CRenderToTextureAction::StaticClassInfo();
-    CSwapBackgroundAction::StaticClassInfo();
-    CStartSuddenZoomAction::StaticClassInfo();
-
-    // Effect, physics, highlight and minigame actions.
-    CPlayFXAction::StaticClassInfo();
-    CStopFXAction::StaticClassInfo();
-    CCollapseFXAction::StaticClassInfo();
-    CTriggerWaverAction::StaticClassInfo();
-    CTriggerFaderAction::StaticClassInfo();
-    CForceImpulseAction::StaticClassInfo();
-    CChangeClothParams::StaticClassInfo();
-    CInvokeHLAction::StaticClassInfo();
-    CCloseHLAction::StaticClassInfo();
-    CMoveHLSpotAction::StaticClassInfo();
-    CStartMGAction::StaticClassInfo();
-    CResetMGAction::StaticClassInfo();
-    CFinishMinigameAction::StaticClassInfo();
-    CStartNextMgStageAction::StaticClassInfo();
-
-    // Conditions, in theirs.
+    // The condition catalogue, in its order.
     CIsItemPickedV2Condition::StaticClassInfo();
     CCondition::StaticClassInfo();
-    // Objects, items, scene progress and game state.
     CIsActiveCondition::StaticClassInfo();
     CItemInInvCondition::StaticClassInfo();
     CItemPickedCondition::StaticClassInfo();
@@ -208,15 +206,12 @@ void RegisterScriptingClasses() {
     CIsTutorialFinishedCondition::StaticClassInfo();
     CIsToggledCondition::StaticClassInfo();
     CIsCheckboxCheckedCondition::StaticClassInfo();
-    // Main menu and item boxes.
     CIsInMainMenuCondition::StaticClassInfo();
     CIsOpenedFromMainMenuCondition::StaticClassInfo();
     CItemInBoxCondition::StaticClassInfo();
     CSliderPositionCondition::StaticClassInfo();
-    // Difficulty.
     CIsDifficultyAboveCondition::StaticClassInfo();
     CIsDifficultyBelowCondition::StaticClassInfo();
-    // Combinations.
     CCustomCondition::StaticClassInfo();
     CCheckCustomCondition::StaticClassInfo();
     CGroupCondition::StaticClassInfo();

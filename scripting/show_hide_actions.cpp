@@ -21,10 +21,10 @@ VELTO_RTTI_CLASS(CDeactivateAction, CActionLogic, "CDeactivateAction", 0);
 
 // The shared part.
 
-bool CWidgetListAction::RegisterTargets(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+bool CWidgetListAction::RegisterTargets(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* targetName) {
     CClassTypeInfo::BeginGroup("");
     return classInfo->AddField(CreateReferenceVectorField<CWidget>(
-               "", "Target", VELTO_FIELD_OFFSET(CWidgetListAction, targets))) != nullptr;
+               "", targetName, VELTO_FIELD_OFFSET(CWidgetListAction, targets))) != nullptr;
 }
 
 void CWidgetListAction::OnCreated(bool createdWhileLoading) {
@@ -34,7 +34,7 @@ void CWidgetListAction::OnCreated(bool createdWhileLoading) {
     const std::shared_ptr<IHierarchy> hierarchy = GetHierarchy();
     if (!hierarchy || !hierarchy->IsEditorMode())
         return;
-    if (const std::shared_ptr<IProperty> property = FindProperty("Target", ""))
+    if (const std::shared_ptr<IProperty> property = FindProperty(kTargetName, ""))
         property->ResizeElements(1);
 }
 
@@ -63,13 +63,13 @@ std::shared_ptr<CWidget> CWidgetListAction::OwnerWidget() {
 
 bool CShowAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CShowAction;
-    bool ok = RegisterTargets(classInfo);
-    ok = classInfo->AddField(CreateFlagField("", "Do fade", VELTO_FIELD_OFFSET(C, objectFlags_), kDoFade)) != nullptr &&
+    bool ok = RegisterTargets(classInfo, kTargetName);
+    ok = classInfo->AddField(CreateFlagField("", kDoFadeName, VELTO_FIELD_OFFSET(C, objectFlags_), kDoFade)) != nullptr &&
          ok;
     ok = classInfo->AddField(
              CreateFlagField("", "Set alpha to one", VELTO_FIELD_OFFSET(C, objectFlags_), kSetAlphaToOne)) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateFloatField("", "Fade time", VELTO_FIELD_OFFSET(C, fadeTime))) != nullptr && ok;
+    ok = classInfo->AddField(CreateFloatField("", kFadeTimeName, VELTO_FIELD_OFFSET(C, fadeTime))) != nullptr && ok;
     return ok;
 }
 
@@ -111,10 +111,10 @@ bool CShowAction::IsGameProgress() { return !WorkList().empty(); }
 
 bool CHideAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CHideAction;
-    bool ok = RegisterTargets(classInfo);
-    ok = classInfo->AddField(CreateFlagField("", "Do fade", VELTO_FIELD_OFFSET(C, objectFlags_), kDoFade)) != nullptr &&
+    bool ok = RegisterTargets(classInfo, kTargetName);
+    ok = classInfo->AddField(CreateFlagField("", kDoFadeName, VELTO_FIELD_OFFSET(C, objectFlags_), kDoFade)) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateFloatField("", "Fade time", VELTO_FIELD_OFFSET(C, fadeTime))) != nullptr && ok;
+    ok = classInfo->AddField(CreateFloatField("", kFadeTimeName, VELTO_FIELD_OFFSET(C, fadeTime))) != nullptr && ok;
     return ok;
 }
 
@@ -138,11 +138,11 @@ bool CHideAction::Execute() {
 // Activate and deactivate.
 
 bool CActivateAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    return RegisterTargets(classInfo);
+    return RegisterTargets(classInfo, kTargetName);
 }
 
 bool CDeactivateAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    return RegisterTargets(classInfo);
+    return RegisterTargets(classInfo, kTargetName);
 }
 
 void CInputSwitchAction::Switch(CWidget& widget) const {

@@ -15,6 +15,8 @@ namespace Velto {
 class CWidgetListAction : public CActionLogic {
 public:
     static constexpr std::uint32_t kDoFade = 0x2000000;
+    // Each action registers its own constant of the same text.
+    static constexpr const char* kTargetName = "Target";
 
     // Made in an editor hierarchy outside a load, the list gets one empty entry to fill in.
     void OnCreated(bool createdWhileLoading) override;
@@ -22,7 +24,7 @@ public:
     std::vector<reference_ptr<CWidget>> targets;
 
 protected:
-    static bool RegisterTargets(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    static bool RegisterTargets(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* targetName);
     bool IsFadeOn() const { return (objectFlags_ & kDoFade) != 0; }
     // The widgets of the entries that resolve.
     std::vector<std::shared_ptr<CWidget>> ResolvedTargets() const;
@@ -33,6 +35,9 @@ protected:
 
 class CShowAction : public CWidgetListAction {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kDoFadeName = "Do fade";
+    static constexpr const char* kFadeTimeName = "Fade time";
     static constexpr std::uint32_t kSetAlphaToOne = 0x40000000;
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -52,6 +57,10 @@ private:
 
 class CHideAction : public CWidgetListAction {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kDoFadeName = "Do fade";
+    static constexpr const char* kFadeTimeName = "Fade time";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -81,6 +90,7 @@ private:
 
 class CActivateAction : public CInputSwitchAction {
 public:
+    static constexpr const char* kTargetName = "Target";
     CActivateAction() : CInputSwitchAction(true) {}
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -89,6 +99,7 @@ public:
 
 class CDeactivateAction : public CInputSwitchAction {
 public:
+    static constexpr const char* kTargetName = "Target";
     CDeactivateAction() : CInputSwitchAction(false) {}
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;

@@ -33,21 +33,11 @@ VELTO_RTTI_CLASS(CStopLocationAmbientsAction, CActionLogic, "CStopLocationAmbien
 
 namespace {
 
-const std::string kSound = "Sound";
-const std::string kPan = "Pan";
-const std::string kPitch = "Pitch";
-const std::string kVolume = "Volume";
-const std::string kGroupId = "Group ID";
-const std::string kUseFade = "Use Fade";
 const std::string kSilenceTime = "Silence time";
-const std::string kFadeTime = "Fade Time";
 const std::string kPlaylist = "Playlist";
-const std::string kStopOnLocationLeave = "Stop On Location Leave";
 const std::string kLocation = "Location";
 const std::string kForceNewTrack = "Force New Track";
 const std::string kReplaceImmediately = "Replace Immediately";
-const std::string kTarget = "Target";
-const std::string kDestroySounds = "Destroy Sounds";
 const char* const kSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 
 std::shared_ptr<CSoundManager> SoundManager() {
@@ -67,10 +57,10 @@ ILocationTarget* ResolveLocation(const reference_ptr<CHierarchyObject>& referenc
     return AsScriptTarget<ILocationTarget>(outHeld, kLocationClass);
 }
 
-std::shared_ptr<CClassField> AddSoundNameField(const std::shared_ptr<CClassTypeInfo>& classInfo,
+std::shared_ptr<CClassField> AddSoundNameField(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* name,
                                                std::uint16_t offset) {
     // Chosen in the editor from the game's sound files.
-    return SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField("", kSound, offset)),
+    return SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField("", name, offset)),
                                               kFieldFlagFileName),
                               kSoundFilter);
 }
@@ -82,10 +72,10 @@ std::shared_ptr<CClassField> AddSoundNameField(const std::shared_ptr<CClassTypeI
 bool CPlaySoundAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CPlaySoundAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddSoundNameField(classInfo, VELTO_FIELD_OFFSET(C, sound)) != nullptr;
-    ok = classInfo->AddField(CreateFloatField("", kPan, VELTO_FIELD_OFFSET(C, pan))) != nullptr && ok;
-    ok = classInfo->AddField(CreateFloatField("", kPitch, VELTO_FIELD_OFFSET(C, pitch))) != nullptr && ok;
-    ok = classInfo->AddField(CreateFloatField("", kVolume, VELTO_FIELD_OFFSET(C, volume))) != nullptr && ok;
+    bool ok = AddSoundNameField(classInfo, kSoundName, VELTO_FIELD_OFFSET(C, sound)) != nullptr;
+    ok = classInfo->AddField(CreateFloatField("", kPanName, VELTO_FIELD_OFFSET(C, pan))) != nullptr && ok;
+    ok = classInfo->AddField(CreateFloatField("", kPitchName, VELTO_FIELD_OFFSET(C, pitch))) != nullptr && ok;
+    ok = classInfo->AddField(CreateFloatField("", kVolumeName, VELTO_FIELD_OFFSET(C, volume))) != nullptr && ok;
     return ok;
 }
 
@@ -136,11 +126,11 @@ void CPlaySoundAction::OnNotification(const std::shared_ptr<CClassField>& field)
     if (!field)
         return;
     const std::string& name = field->GetName();
-    if (name == kPan)
+    if (name == kPanName)
         pan = std::clamp(pan, -1.0f, 1.0f);
-    else if (name == kPitch)
+    else if (name == kPitchName)
         pitch = std::clamp(pitch, 0.5f, 2.0f);
-    else if (name == kVolume)
+    else if (name == kVolumeName)
         volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
@@ -148,7 +138,7 @@ void CPlaySoundAction::OnNotification(const std::shared_ptr<CClassField>& field)
 
 bool CPlayUniqueSoundAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return classInfo->AddField(CreateIntField("", kGroupId, VELTO_FIELD_OFFSET(CPlayUniqueSoundAction, groupId))) !=
+    return classInfo->AddField(CreateIntField("", kGroupIDName, VELTO_FIELD_OFFSET(CPlayUniqueSoundAction, groupId))) !=
            nullptr;
 }
 
@@ -167,8 +157,8 @@ bool CPlayUniqueSoundAction::Execute() {
 bool CStopSoundAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CStopSoundAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddSoundNameField(classInfo, VELTO_FIELD_OFFSET(C, sound)) != nullptr;
-    ok = classInfo->AddField(CreateBoolField("", kUseFade, VELTO_FIELD_OFFSET(C, useFade))) != nullptr && ok;
+    bool ok = AddSoundNameField(classInfo, kSoundName, VELTO_FIELD_OFFSET(C, sound)) != nullptr;
+    ok = classInfo->AddField(CreateBoolField("", kUseFadeName, VELTO_FIELD_OFFSET(C, useFade))) != nullptr && ok;
     return ok;
 }
 
@@ -206,7 +196,7 @@ bool CStopSongForTimeAction::Execute() {
 
 bool CSetMusicVolumeMultiplerAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return classInfo->AddField(CreateFloatField("", kVolume,
+    return classInfo->AddField(CreateFloatField("", kVolumeName,
                                                 VELTO_FIELD_OFFSET(CSetMusicVolumeMultiplerAction, volume))) != nullptr;
 }
 
@@ -221,8 +211,8 @@ bool CSetMusicVolumeMultiplerAction::Execute() {
 bool CSetAmbientVolumeAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CSetAmbientVolumeAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateFloatField("", kVolume, VELTO_FIELD_OFFSET(C, volume))) != nullptr;
-    ok = classInfo->AddField(CreateFloatField("", kFadeTime, VELTO_FIELD_OFFSET(C, fadeTime))) != nullptr && ok;
+    bool ok = classInfo->AddField(CreateFloatField("", kVolumeName, VELTO_FIELD_OFFSET(C, volume))) != nullptr;
+    ok = classInfo->AddField(CreateFloatField("", kFadeTimeName, VELTO_FIELD_OFFSET(C, fadeTime))) != nullptr && ok;
     return ok;
 }
 
@@ -237,10 +227,10 @@ bool CSetAmbientVolumeAction::Execute() {
 bool CForcePlaylistAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CForcePlaylistAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateReferenceField<CProject_MusicPlaylist>("", kPlaylist,
+    bool ok = classInfo->AddField(CreateReferenceField<CProject_MusicPlaylist>("", kPlaylistName,
                                                                                VELTO_FIELD_OFFSET(C, playlist))) !=
               nullptr;
-    ok = classInfo->AddField(CreateBoolField("", kStopOnLocationLeave, VELTO_FIELD_OFFSET(C, stopOnLocationLeave))) !=
+    ok = classInfo->AddField(CreateBoolField("", kStopOnLocationLeaveName, VELTO_FIELD_OFFSET(C, stopOnLocationLeave))) !=
              nullptr &&
          ok;
     return ok;
@@ -304,7 +294,7 @@ bool CSwapLocationPlaylistAction::Execute() {
 bool CStartLocationAmbientsAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return classInfo->AddField(CreateReferenceField<CHierarchyObject>(
-               "", kTarget, VELTO_FIELD_OFFSET(CStartLocationAmbientsAction, target))) != nullptr;
+               "", kTargetName, VELTO_FIELD_OFFSET(CStartLocationAmbientsAction, target))) != nullptr;
 }
 
 bool CStartLocationAmbientsAction::Execute() {
@@ -319,9 +309,9 @@ bool CStartLocationAmbientsAction::Execute() {
 bool CStopLocationAmbientsAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CStopLocationAmbientsAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>("", kTarget, VELTO_FIELD_OFFSET(C, target))) !=
+    bool ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>("", kTargetName, VELTO_FIELD_OFFSET(C, target))) !=
               nullptr;
-    ok = classInfo->AddField(CreateBoolField("", kDestroySounds, VELTO_FIELD_OFFSET(C, destroySounds))) != nullptr &&
+    ok = classInfo->AddField(CreateBoolField("", kDestroySoundsName, VELTO_FIELD_OFFSET(C, destroySounds))) != nullptr &&
          ok;
     return ok;
 }

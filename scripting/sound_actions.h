@@ -19,6 +19,11 @@ class CSoundInstance;
 // pending, the hierarchy finishes its animations at once or the project auto-plays.
 class CPlaySoundAction : public CActionLogic {
 public:
+    static constexpr const char* kSoundName = "Sound";
+    static constexpr const char* kPanName = "Pan";
+    static constexpr const char* kPitchName = "Pitch";
+    static constexpr const char* kVolumeName = "Volume";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -49,6 +54,8 @@ private:
 // Of the sounds started under one "Group ID", only the last keeps playing.
 class CPlayUniqueSoundAction : public CPlaySoundAction {
 public:
+    static constexpr const char* kGroupIDName = "Group ID";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -60,6 +67,9 @@ public:
 
 class CStopSoundAction : public CActionLogic {
 public:
+    static constexpr const char* kSoundName = "Sound";
+    static constexpr const char* kUseFadeName = "Use Fade";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -93,6 +103,8 @@ public:
 
 class CSetMusicVolumeMultiplerAction : public CActionLogic {
 public:
+    static constexpr const char* kVolumeName = "Volume";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -105,6 +117,9 @@ public:
 // A "Fade Time" of 0 sets the ambient volume at once.
 class CSetAmbientVolumeAction : public CActionLogic {
 public:
+    static constexpr const char* kVolumeName = "Volume";
+    static constexpr const char* kFadeTimeName = "Fade Time";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -118,6 +133,9 @@ public:
 // Forces the playlist on the music manager and starts the music.
 class CForcePlaylistAction : public CActionLogic {
 public:
+    static constexpr const char* kPlaylistName = "Playlist";
+    static constexpr const char* kStopOnLocationLeaveName = "Stop On Location Leave";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -156,6 +174,8 @@ public:
 
 class CStartLocationAmbientsAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -167,6 +187,9 @@ public:
 
 class CStopLocationAmbientsAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kDestroySoundsName = "Destroy Sounds";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

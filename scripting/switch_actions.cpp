@@ -27,7 +27,7 @@ bool CSwitchAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& class
     using C = CSwitchAction;
     CClassTypeInfo::BeginGroup("");
     bool ok =
-        classInfo->AddField(CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target))) !=
+        classInfo->AddField(CreateReferenceField<CHierarchyObject>("", kTargetName, VELTO_FIELD_OFFSET(C, target))) !=
         nullptr;
     ok = classInfo->AddField(
              CreateBoolField("", "Allow Switch On Save", VELTO_FIELD_OFFSET(C, allowSwitchOnSave))) != nullptr &&
@@ -60,8 +60,8 @@ bool CSetSwitchTargetAction::RegisterMembers(const std::shared_ptr<CClassTypeInf
     using C = CSetSwitchTargetAction;
     CClassTypeInfo::BeginGroup("");
     bool ok = classInfo->AddField(
-                  CreateReferenceField<CHierarchyObject>("", "Switcher", VELTO_FIELD_OFFSET(C, switcher))) != nullptr;
-    ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>("", "New Target",
+                  CreateReferenceField<CHierarchyObject>("", kSwitcherName, VELTO_FIELD_OFFSET(C, switcher))) != nullptr;
+    ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>("", kNewTargetName,
                                                                     VELTO_FIELD_OFFSET(C, newTarget))) != nullptr &&
          ok;
     return ok;

@@ -9,6 +9,8 @@ namespace Velto {
 
 class CSwitchAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -24,6 +26,9 @@ public:
 
 class CSetSwitchTargetAction : public CActionLogic {
 public:
+    static constexpr const char* kSwitcherName = "Switcher";
+    static constexpr const char* kNewTargetName = "New Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

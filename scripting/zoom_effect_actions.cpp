@@ -50,10 +50,10 @@ SCloseUp FindCloseUp(const CHierarchyObject& action, const reference_ptr<CHierar
 bool CSuddenZoomAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CSuddenZoomAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateObject2DRefField("", "Zoom target", VELTO_FIELD_OFFSET(C, zoomTarget)));
-    ok = Add(classInfo, ok, CreateVec2Field("", "Start scale", VELTO_FIELD_OFFSET(C, startScale)));
-    ok = Add(classInfo, ok, CreateVec2Field("", "End scale", VELTO_FIELD_OFFSET(C, endScale)));
-    ok = Add(classInfo, ok, CreateFloatField("", "Zoom time", VELTO_FIELD_OFFSET(C, zoomTime)));
+    bool ok = Add(classInfo, true, CreateObject2DRefField("", kZoomTargetName, VELTO_FIELD_OFFSET(C, zoomTarget)));
+    ok = Add(classInfo, ok, CreateVec2Field("", kStartScaleName, VELTO_FIELD_OFFSET(C, startScale)));
+    ok = Add(classInfo, ok, CreateVec2Field("", kEndScaleName, VELTO_FIELD_OFFSET(C, endScale)));
+    ok = Add(classInfo, ok, CreateFloatField("", kZoomTimeName, VELTO_FIELD_OFFSET(C, zoomTime)));
     return ok;
 }
 
@@ -85,7 +85,7 @@ void CSuddenZoomAction::Update(float seconds) {
 bool CStartSuddenZoomAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return Add(classInfo, true,
-               CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(CStartSuddenZoomAction, target)));
+               CreateReferenceField<CHierarchyObject>("", kTargetName, VELTO_FIELD_OFFSET(CStartSuddenZoomAction, target)));
 }
 
 bool CStartSuddenZoomAction::Execute() {

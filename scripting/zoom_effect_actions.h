@@ -13,6 +13,11 @@ namespace Velto {
 // starts over.
 class CSuddenZoomAction : public CActionLogic {
 public:
+    static constexpr const char* kZoomTargetName = "Zoom target";
+    static constexpr const char* kStartScaleName = "Start scale";
+    static constexpr const char* kEndScaleName = "End scale";
+    static constexpr const char* kZoomTimeName = "Zoom time";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -37,6 +42,8 @@ private:
 // Answers the effect's start: false while it runs.
 class CStartSuddenZoomAction : public CActionLogic {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

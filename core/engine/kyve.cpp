@@ -30,6 +30,7 @@
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_class.h"
 #include "reflection/rtti_system.h"
+#include "scripting/schema_selection.h"
 #include "video/movie_source.h"
 
 namespace Velto {
@@ -97,6 +98,8 @@ std::shared_ptr<IHierarchy> CKyve::CreateHierarchy(bool editorMode, bool binaryA
 std::shared_ptr<CDropDownList> CKyve::CreateDropDownList(std::int32_t kind) { return Velto::CreateDropDownList(kind); }
 
 std::shared_ptr<CClassTypeInfo> CKyve::FindClass(const std::string& name) { return Velto::FindClass(name); }
+
+std::shared_ptr<CSchemaSelection> CKyve::CreateSchemaSelection() { return CSchemaSelection::Create(); }
 
 std::shared_ptr<CRttiClass> CKyve::FindObjectByGuid(const KYVE_GUID& guid) { return Velto::FindObjectByGuid(guid); }
 

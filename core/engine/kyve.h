@@ -35,6 +35,7 @@ public:
     std::shared_ptr<CEventReporter> GetEventReporter() override { return eventReporter_; }
     std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t kind) override;
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string& name) override;
+    std::shared_ptr<CSchemaSelection> CreateSchemaSelection() override;
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases_; }
     std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) override;
     void SetActive(bool active) override;

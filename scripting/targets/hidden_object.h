@@ -3,8 +3,11 @@
 #include "scripting/targets/script_target.h"
 
 #include <memory>
+#include <vector>
 
 namespace Velto {
+
+class IHierarchy;
 
 inline const CNamedClass kHOItemBaseClass("CHOItemBase");
 inline const CNamedClass kHOInstanceClass("CHOInstance");
@@ -22,6 +25,9 @@ class IHOInstanceTarget {
 public:
     // The objects found (with the extra count when asked) reach the number required.
     virtual bool IsComplete(bool withExtra) const = 0;
+    // While active (being played) or already flagged only marks the reset as pending;
+    // otherwise clears its found count, play state and flags and resets its items.
+    virtual void Reset() = 0;
 
 protected:
     ~IHOInstanceTarget() = default;
@@ -41,5 +47,17 @@ inline std::shared_ptr<CHierarchyObject> GetCurrentHOInstance() {
     const CurrentHOInstanceSource source = CurrentHOInstanceSourceSlot();
     return source != nullptr ? source() : nullptr;
 }
+
+// The loaded hidden-object instances ("CHOInstance"), handed out by a source the
+// hidden-object code installs; none while no source is installed.
+using LoadedHOInstancesSource = std::vector<std::shared_ptr<CHierarchyObject>> (*)();
+
+inline LoadedHOInstancesSource& LoadedHOInstancesSourceSlot() {
+    static LoadedHOInstancesSource source = nullptr;
+    return source;
+}
+
+// Resets every loaded instance that lives in the hierarchy; whether one did.
+bool ResetHOInstancesOfHierarchy(const IHierarchy* hierarchy);
 
 } // namespace Velto

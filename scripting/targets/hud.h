@@ -17,6 +17,16 @@ inline const CNamedClass kCommentClass("CComment");
 inline const CNamedClass kCommentPresetClass("CCommentPreset");
 inline const CNamedClass kGameMapClass("CGameMap");
 inline const CNamedClass kHudClass("CHUD");
+inline const CNamedClass kCounterClass("CCounter");
+
+class ICounterTarget {
+public:
+    // A count above 0 goes down by one; reaching 0 runs its event group "OnExpired".
+    virtual void Decrement() = 0;
+
+protected:
+    ~ICounterTarget() = default;
+};
 
 // The HUD's black bars of cut scenes; they go through its registered "HideBlackbars".
 class IHudTarget {

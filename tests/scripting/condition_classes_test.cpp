@@ -18,6 +18,7 @@
 #include "scripting/targets/zooms.h"
 #include "scripting_test_support.h"
 #include "support/diary_target_doubles.h"
+#include "support/item_v2_target_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@
 namespace Velto::Test {
 namespace {
 
-// Stand-ins under the real class names, until those classes land.
+// Stand-ins under the real class names, until those classes land (the hidden-object
+// instance and the item classes are the shared ones).
 class CMinigameStandIn : public CHierarchyObject, public IMinigameTarget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -41,17 +43,6 @@ public:
     bool finished = false;
 };
 
-class CHOInstanceStandIn : public CHierarchyObject, public IHOInstanceTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    bool IsComplete(bool withExtra) const override { return found + (withExtra ? extra : 0) >= required; }
-    int found = 0;
-    int extra = 0;
-    int required = 3;
-};
-
 class CCutsceneInvokerStandIn : public CHierarchyObject, public ICutsceneInvokerTarget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -60,22 +51,6 @@ public:
     bool IsAlreadyPlayed() const override { return played; }
     void Start() override {}
     bool played = false;
-};
-
-class CItemV2DefStandIn : public CHierarchyObject {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-};
-
-class CItemV2InstanceStandIn : public CHierarchyObject, public IItemV2InstanceTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    std::shared_ptr<CHierarchyObject> GetDefinition() const override { return definition.lock(); }
-    std::weak_ptr<CHierarchyObject> definition;
 };
 
 // Of none of the classes the conditions ask for.
@@ -91,10 +66,7 @@ public:
 };
 
 VELTO_RTTI_CLASS(CMinigameStandIn, CHierarchyObject, "CBaseMinigame", 0);
-VELTO_RTTI_CLASS(CHOInstanceStandIn, CHierarchyObject, "CHOInstance", 0);
 VELTO_RTTI_CLASS(CCutsceneInvokerStandIn, CHierarchyObject, "CCutsceneInvoker", 0);
-VELTO_RTTI_CLASS(CItemV2DefStandIn, CHierarchyObject, "CItemV2Def", 0);
-VELTO_RTTI_CLASS(CItemV2InstanceStandIn, CHierarchyObject, "CItemV2Instance", 0);
 VELTO_RTTI_CLASS(COtherObject, CHierarchyObject, "CTestOtherObject", 0);
 
 // The sources the hidden-object code and the second item system install.
@@ -111,6 +83,7 @@ class ConditionClassesTest : public ScriptingFixture {
 protected:
     void SetUp() override {
         RegisterDiaryTargetDoubles();
+        RegisterItemV2TargetDoubles();
         ScriptingFixture::SetUp();
         CurrentHOInstanceSourceSlot() = [] { return CurrentInstance(); };
         HeldItemV2SourceSlot() = [] { return HeldItem(); };
@@ -228,8 +201,8 @@ TEST_F(ConditionClassesTest, ObjectiveStatesMatchWholeValues) {
 }
 
 TEST_F(ConditionClassesTest, AHiddenObjectSceneBeingPlayedIsNotPassed) {
-    const auto instance = DynamicCast<CHOInstanceStandIn>(Make("Instance", nullptr, "CHOInstance"));
-    const auto other = DynamicCast<CHOInstanceStandIn>(Make("Other", nullptr, "CHOInstance"));
+    const auto instance = DynamicCast<CHOInstanceDouble>(Make("Instance", nullptr, "CHOInstance"));
+    const auto other = DynamicCast<CHOInstanceDouble>(Make("Other", nullptr, "CHOInstance"));
     const auto condition = DynamicCast<CHOPassedCondition>(Make("Condition", nullptr, "CHOPassedCondition"));
     condition->hoInstance = instance;
     struct Case {
@@ -263,7 +236,7 @@ TEST_F(ConditionClassesTest, AHiddenObjectSceneBeingPlayedIsNotPassed) {
 TEST_F(ConditionClassesTest, TheHeldSecondSystemItemAndItsProgressOpinion) {
     const auto definition = Make("Key", nullptr, "CItemV2Def");
     const auto otherDefinition = Make("Coin", nullptr, "CItemV2Def");
-    const auto instance = DynamicCast<CItemV2InstanceStandIn>(Make("Key 1", nullptr, "CItemV2Instance"));
+    const auto instance = DynamicCast<CItemV2InstanceDouble>(Make("Key 1", nullptr, "CItemV2Instance"));
     const auto condition = DynamicCast<CIsItemPickedV2Condition>(Make("Condition", nullptr, "CIsItemPickedV2Condition"));
     struct Case {
         const char* label;

@@ -109,16 +109,22 @@ public:
     void AddInputListener(const std::shared_ptr<CHierarchyObject>&, const std::set<std::int32_t>&) override {}
     void RemoveInputListener(const CHierarchyObject*) override {}
     bool GrabWidget(const std::shared_ptr<CHierarchyObject>&) override { return false; }
-    void RequestReset() override {}
+    void RequestReset() override { ++cancelRequests; }
     std::int32_t BeginSequence(const vec2&, bool) override { return 0; }
     bool UpdateSequenceTarget(std::int32_t, const vec2&) override { return false; }
     void CollectSequenceGestures(std::int32_t, std::set<std::int32_t>&) override {}
     bool IsSequenceTracked(std::int32_t) override { return false; }
     void EndSequence(std::int32_t) override {}
     void DrawDebugInfo() override {}
-    void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>&) override {}
+    void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>& outGestures) override {
+        outGestures.insert(outGestures.end(), activeGestures.begin(), activeGestures.end());
+    }
 
     CActiveWidgetsFilter filter;
+    // What GetActiveGestures hands out, and the count of RequestReset (the cancel of all
+    // pointer input at the next update).
+    std::vector<std::shared_ptr<SActiveGesturesInfo>> activeGestures;
+    int cancelRequests = 0;
     std::vector<const CHierarchyObject*> forgotten;
 
 private:

@@ -56,6 +56,7 @@ public:
     std::shared_ptr<CEventReporter> eventReporter;
     std::shared_ptr<CEventReporter> GetEventReporter() override { return eventReporter; }
     std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t) override { return nullptr; }
+    std::shared_ptr<CSchemaSelection> CreateSchemaSelection() override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
     std::shared_ptr<IKyveAtlasManager> GetAtlasManager() override { return atlases; }
     // Empty unless a test sets it.

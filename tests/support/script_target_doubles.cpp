@@ -6,11 +6,10 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CItemV2OwnerDouble, CWidget, "CItemV2Owner", 4);
 VELTO_RTTI_CLASS(CHOItemBaseDouble, CPanel, "CHOItemBase", 0);
 
 void RegisterScriptTargetDoubles() {
-    CItemV2OwnerDouble::StaticClassInfo();
+    RegisterItemV2OwnerDouble();
     CHOItemBaseDouble::StaticClassInfo();
     RegisterItemTargetDoubles();
     RegisterEffectTargetDoubles();

@@ -10,6 +10,7 @@
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/zooms.h"
 #include "support/item_target_doubles.h"
+#include "support/item_v2_owner_double.h"
 #include "widgets/panel.h"
 #include "widgets/widget.h"
 
@@ -18,18 +19,6 @@
 #include <vector>
 
 namespace Velto::Test {
-
-// "CItemV2Owner".
-class CItemV2OwnerDouble : public CWidget, public IItemV2OwnerTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    void SetActive(bool active) override { calls.push_back(active ? "set active" : "set inactive"); }
-
-    std::vector<std::string> calls;
-};
 
 // "CHOItemBase".
 class CHOItemBaseDouble : public CPanel, public IHOItemTarget {

@@ -17,6 +17,7 @@
 #include "reflection/drop_down_list.h"
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_cast.h"
+#include "scripting/schema_selection.h"
 #include "engine_fixture.h"
 
 namespace Velto {
@@ -555,6 +556,18 @@ TEST(CoreWithoutServicesTest, DropDownFactoryMakesTheValueKindsOnly) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->GetKind(), 11);
     EXPECT_EQ(list->GetEntryCount(), 0);
+}
+
+TEST(CoreWithoutServicesTest, SchemaSelectionFactoryMakesNewEmptySelections) {
+    CKyve core(nullptr, false);
+    const std::shared_ptr<CSchemaSelection> first = core.CreateSchemaSelection();
+    const std::shared_ptr<CSchemaSelection> second = core.CreateSchemaSelection();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->GetObjectCount(), 0u);
+    EXPECT_EQ(first->GetPropertyCount(), 0u);
+    EXPECT_FALSE(first->GetClassTypeInfo());
 }
 
 } // namespace
