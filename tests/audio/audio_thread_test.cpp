@@ -41,6 +41,13 @@ protected:
         system_->SetFileSystem(files_);
         system_->AddDecoder(std::make_shared<PatternDecoder>());
     }
+    // The audio thread may hold the last reference for the rest of its pass; the next test's
+    // system can only become current once this one is gone.
+    void TearDown() override {
+        std::weak_ptr<ClockedAudioSystem> gone = system_;
+        system_.reset();
+        EXPECT_TRUE(WaitFor([&] { return gone.expired() && !GetCurrentAudioSystem(); }));
+    }
 
     std::shared_ptr<ClockedAudioSystem> system_;
     std::shared_ptr<MemoryAudioFileSystem> files_;
