@@ -106,6 +106,8 @@ void BM_PanelUpdate1000(benchmark::State& state) {
             if (i >= kPlaying && i < kPlaying + kFading)
                 fading.push_back(panel);
         }
+        // Each fading panel starts as if its fade-in had just ended.
+        std::vector<bool> fadingIn(fading.size(), true);
         Reference reference;
         double ours = 0.0;
         double theirs = 0.0;
@@ -118,10 +120,17 @@ void BM_PanelUpdate1000(benchmark::State& state) {
         }
         for (auto _ : state) {
             state.PauseTiming();
-            // Fades restart when they end.
-            for (const auto& panel : fading)
-                if (!panel->IsFading())
-                    panel->FadeOut(1000.0f);
+            // A fade that ends turns round: a fade-out started again from nothing would end
+            // at once, every frame.
+            for (std::size_t i = 0; i < fading.size(); ++i) {
+                if (fading[i]->IsFading())
+                    continue;
+                fadingIn[i] = !fadingIn[i];
+                if (fadingIn[i])
+                    fading[i]->FadeIn(1000.0f);
+                else
+                    fading[i]->FadeOut(1000.0f);
+            }
             state.ResumeTiming();
             const long long before = allocations.load(std::memory_order_relaxed);
             auto start = std::chrono::steady_clock::now();
