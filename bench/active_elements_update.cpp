@@ -20,34 +20,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<long long> allocations{0};
-
-// Out of line, so the compiler pairs no inlined free with the replaced new.
-[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size != 0 ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void CountedFree(void* pointer) { std::free(pointer); }
-} // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* pointer) noexcept { CountedFree(pointer); }
-void operator delete[](void* pointer) noexcept { CountedFree(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { CountedFree(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { CountedFree(pointer); }
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -94,12 +72,12 @@ void BM_ActiveElementsUpdate(benchmark::State& state) {
         long long frames = 0;
         long long ourAllocations = 0;
         for (auto _ : state) {
-            const long long before = allocations.load(std::memory_order_relaxed);
+            const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             for (const auto& element : elements)
                 element->Update(kFrame);
             oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            ourAllocations += allocations.load(std::memory_order_relaxed) - before;
+            ourAllocations += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
             for (const auto& panel : panels)
                 panel->Update(kFrame);

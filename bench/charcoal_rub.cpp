@@ -24,37 +24,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace {
-std::atomic<long long> allocations{0};
-
-// Out of line, so the compiler pairs no inlined free with the replaced new.
-[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size != 0 ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void CountedFree(void* pointer) { std::free(pointer); }
-} // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* pointer) noexcept { CountedFree(pointer); }
-void operator delete[](void* pointer) noexcept { CountedFree(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { CountedFree(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { CountedFree(pointer); }
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -209,12 +188,12 @@ void RunRub(benchmark::State& state, int gridW, int gridH, bool withHitmap) {
             target->ClearCoverage();
             std::fill(plain.begin(), plain.end(), std::uint8_t{0});
             target->BeginRub(StrokePoint(stroke, 0));
-            const long long before = allocations.load(std::memory_order_relaxed);
+            const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             for (int i = 1; i < kRubsPerStroke; ++i)
                 target->Rub(StrokePoint(stroke, i));
             ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            allocated += allocations.load(std::memory_order_relaxed) - before;
+            allocated += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
             for (int i = 1; i < kRubsPerStroke; ++i)
                 plainTotal += PlainRub(plain, gridW, gridH, StrokePoint(stroke, i - 1), StrokePoint(stroke, i), radius,

@@ -6,12 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,22 +19,7 @@
 #include "gfx/gfx_scene.h"
 #include "gfx/image_2d.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-// Counting replacements of the global allocation functions; GCC cannot see that they pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "bench/allocation_count.h"
 
 namespace {
 
@@ -88,14 +71,14 @@ void BM_FramePassUpdate(benchmark::State& state) {
         scene.renderer->AddScene(nullptr, nullptr, scene.scene);
         scene.renderer->Update();
     }
-    const long before = allocations.load();
+    const long before = AllocationCount();
     for (auto _ : state) {
         scene.Recolour(frame++);
         scene.renderer->AddScene(nullptr, nullptr, scene.scene);
         scene.renderer->Update();
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FramePassUpdate)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

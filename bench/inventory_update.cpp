@@ -25,29 +25,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-// All kept out of line: inlined into one another's callers, the compiler would take the free
-// of a block from the replaced new for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -163,11 +148,11 @@ void BM_InventoryUpdate(benchmark::State& state) {
             state.PauseTiming();
             Drive(kind, bar);
             state.ResumeTiming();
-            const long long before = allocations.load(std::memory_order_relaxed);
+            const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             ours->Update(kFrameSeconds);
             oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            allocated += allocations.load(std::memory_order_relaxed) - before;
+            allocated += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
             theirs->Update(kFrameSeconds);
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

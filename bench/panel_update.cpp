@@ -15,27 +15,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -132,11 +119,11 @@ void BM_PanelUpdate1000(benchmark::State& state) {
                     fading[i]->FadeOut(1000.0f);
             }
             state.ResumeTiming();
-            const long long before = allocations.load(std::memory_order_relaxed);
+            const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             root->Update(kFrameSeconds);
             ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            allocated += allocations.load(std::memory_order_relaxed) - before;
+            allocated += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
             reference.Step(kFrameSeconds);
             benchmark::DoNotOptimize(reference.alpha.data());

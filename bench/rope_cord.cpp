@@ -9,26 +9,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -128,12 +115,12 @@ void BM_RopeStep(benchmark::State& state) {
         t += 0.01f;
         const float endX = 400.0f + 50.0f * std::sin(t);
         const float endY = 100.0f + 50.0f * std::cos(t);
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = AllocationCount();
         auto start = std::chrono::steady_clock::now();
         cord.Step({0.0f, 0.0f}, endX, endY, kStep);
         cord.BuildStrip(*strip, false);
         ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += AllocationCount() - before;
         start = std::chrono::steady_clock::now();
         reference.Step(endX, endY, kStep);
         benchmark::DoNotOptimize(reference.x.data());

@@ -17,36 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::atomic<std::uint64_t> allocationCount{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// The replaced new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -151,17 +128,17 @@ void BM_SceneFrameWithAMovingCamera(benchmark::State& state) {
     double ours = 0.0;
     double still = 0.0;
     for (auto _ : state) {
-        const std::uint64_t allocationsBefore = allocationCount.load(std::memory_order_relaxed);
+        const std::uint64_t allocationsBefore = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         movingFrame();
         ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += allocationCount.load(std::memory_order_relaxed) - allocationsBefore;
+        allocations += AllocationCount() - allocationsBefore;
         state.PauseTiming();
-        const std::uint64_t stillAllocationsBefore = allocationCount.load(std::memory_order_relaxed);
+        const std::uint64_t stillAllocationsBefore = AllocationCount();
         const auto stillStart = std::chrono::steady_clock::now();
         stillFrame();
         still += std::chrono::duration<double>(std::chrono::steady_clock::now() - stillStart).count();
-        allocations += allocationCount.load(std::memory_order_relaxed) - stillAllocationsBefore;
+        allocations += AllocationCount() - stillAllocationsBefore;
         state.ResumeTiming();
     }
     const double iterations = static_cast<double>(state.iterations());

@@ -20,36 +20,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::atomic<std::uint64_t> allocationCount{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// The replaced new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -199,11 +176,11 @@ void BM_RunEventActions(benchmark::State& state) {
     std::uint64_t allocations = 0;
     std::uint64_t calls = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocationCount.load(std::memory_order_relaxed);
+        const std::uint64_t before = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(owner->RunEventActions("OnClick"));
         const auto middle = std::chrono::steady_clock::now();
-        allocations += allocationCount.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCount() - before;
         benchmark::DoNotOptimize(RunPlain(plain));
         const auto end = std::chrono::steady_clock::now();
         ours += std::chrono::duration<double>(middle - start).count();
@@ -229,7 +206,7 @@ void BM_ProbeSweep(benchmark::State& state) {
     std::uint64_t allocations = 0;
     std::uint64_t sweeps = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocationCount.load(std::memory_order_relaxed);
+        const std::uint64_t before = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         ResetActionProbe();
         SetActionProbeMode(true);
@@ -240,7 +217,7 @@ void BM_ProbeSweep(benchmark::State& state) {
         SetActionProbeMode(false);
         benchmark::DoNotOptimize(WasProgressFoundInProbe());
         const auto middle = std::chrono::steady_clock::now();
-        allocations += allocationCount.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCount() - before;
         bool any = false;
         for (const auto& group : plain)
             any = ProbePlain(group) || any;

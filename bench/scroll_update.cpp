@@ -19,27 +19,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -123,10 +110,10 @@ void BM_ScrollAreaGlideOver200Labels(benchmark::State& state) {
             area->StartGlide(area->GetScrollPosition(), direction * 900.0f);
         }
         state.ResumeTiming();
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = AllocationCount();
         // The area's update runs its content's too.
         counters.ours += Timed([&] { area->Update(kFrameSeconds); });
-        counters.allocated += allocations.load(std::memory_order_relaxed) - before;
+        counters.allocated += AllocationCount() - before;
         const float y = content->GetPosition().y;
         counters.theirs += Timed([&] {
             twin->SetPosition({0.0f, y});
@@ -161,12 +148,12 @@ void BM_CarouselOf20UnderADrag(benchmark::State& state) {
         x -= 7.0f;
         drag.position.x = x;
         drag.velocity = {-420.0f, 0.0f};
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = AllocationCount();
         counters.ours += Timed([&] {
             carousel->DragUpdate(drag);
             carousel->Update(kFrameSeconds);
         });
-        counters.allocated += allocations.load(std::memory_order_relaxed) - before;
+        counters.allocated += AllocationCount() - before;
         // The same two pages to the same places.
         const float page = carousel->GetPage();
         const float p = std::fmod(std::fmod(page, float(kImages)) + kImages, float(kImages));

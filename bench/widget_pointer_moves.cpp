@@ -21,31 +21,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
-namespace {
-std::atomic<std::int64_t> allocations{0};
-} // namespace
-
-// Every heap allocation of the program is counted.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -236,12 +221,12 @@ void BM_PointerMoves1000Widgets(benchmark::State& state) {
         std::int64_t allocated = 0;
         std::int64_t agree = 0;
         for (auto _ : state) {
-            const std::int64_t before = allocations.load();
+            const std::int64_t before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             for (const vec2& point : scene.moves)
                 benchmark::DoNotOptimize(scene.hierarchy->HitTest(point, false));
             ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            allocated += allocations.load() - before;
+            allocated += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
             for (const vec2& point : scene.moves)
                 benchmark::DoNotOptimize(ReferenceSearch(scene.flat, point));
