@@ -12,7 +12,7 @@ VELTO_RTTI_CLASS(CCondition, CHierarchyObject, "CCondition", CCondition::kClassF
 bool CCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return classInfo->AddField(
-               CreateFlagField("", "Reverse", VELTO_FIELD_OFFSET(CCondition, objectFlags_), kReverse)) != nullptr;
+               CreateFlagField("", kReverseName, VELTO_FIELD_OFFSET(CCondition, objectFlags_), kReverse)) != nullptr;
 }
 
 bool CCondition::Evaluate() { return Check() != IsReversed(); }

@@ -11,6 +11,7 @@ namespace Velto {
 
 class CCondition : public CHierarchyObject {
 public:
+    static constexpr const char* kReverseName = "Reverse";
     static constexpr std::uint32_t kReverse = 0x00800000;
     static constexpr std::uint32_t kClassFlags = 64;
     // GetProgressOverride's verdicts.

@@ -14,8 +14,6 @@ VELTO_RTTI_CLASS(CCheckCustomCondition, CCondition, "CCheckCustomCondition", 0);
 
 namespace {
 
-const std::string kConditions = "Conditions";
-
 class EvaluationScope {
 public:
     explicit EvaluationScope(bool& running) : running_(running) { running_ = true; }
@@ -31,10 +29,10 @@ private:
 
 bool CCustomCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    const bool flagAdded = classInfo->AddField(CreateFlagField("", "All conditions must be true",
+    const bool flagAdded = classInfo->AddField(CreateFlagField("", kAllConditionsMustBeTrueName,
                                                                VELTO_FIELD_OFFSET(CCustomCondition, objectFlags_),
                                                                kAllConditionsMustBeTrue)) != nullptr;
-    return AddConditionGroupField(classInfo) != nullptr && flagAdded;
+    return AddConditionGroupField(classInfo, kConditionsName) != nullptr && flagAdded;
 }
 
 void CCustomCondition::SetAllConditionsRequired(bool on) {
@@ -47,13 +45,13 @@ void CCustomCondition::SetAllConditionsRequired(bool on) {
 bool CCustomCondition::Evaluate() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     EvaluationScope scope(evaluating_);
-    return CheckConditionGroup(kConditions, AreAllConditionsRequired() ? 1 : 0);
+    return CheckConditionGroup(kConditionsName, AreAllConditionsRequired() ? 1 : 0);
 }
 
 bool CCheckCustomCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return SetFieldDescription(classInfo->AddField(CreateReferenceField<CCustomCondition>(
-                                   "", "Target", VELTO_FIELD_OFFSET(CCheckCustomCondition, target))),
+                                   "", kTargetName, VELTO_FIELD_OFFSET(CCheckCustomCondition, target))),
                                "Custom Condition to be checked") != nullptr;
 }
 

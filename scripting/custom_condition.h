@@ -11,6 +11,8 @@ namespace Velto {
 
 class CCustomCondition : public CHierarchyObject {
 public:
+    static constexpr const char* kAllConditionsMustBeTrueName = "All conditions must be true";
+    static constexpr const char* kConditionsName = "Conditions";
     static constexpr std::uint32_t kAllConditionsMustBeTrue = 0x20000000;
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -31,6 +33,8 @@ private:
 
 class CCheckCustomCondition : public CCondition {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

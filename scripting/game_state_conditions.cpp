@@ -26,13 +26,6 @@ VELTO_RTTI_CLASS(CIsDifficultyBelowCondition, CCondition, "CIsDifficultyBelowCon
 
 namespace {
 
-// Each class keeps its own property names, even where the texts repeat.
-const std::string kProgressContentType = "Content Type";
-const std::string kCompareMethod = "Compare Method";
-const std::string kReferenceValue = "Reference Value";
-const std::string kSaveContentType = "Content Type";
-const std::string kDifficultyLevel = "Difficulty Level";
-
 std::shared_ptr<IProfileTarget> ActiveProfile() {
     const std::shared_ptr<IProfileManagerTarget> manager = GetProfileManagerTarget();
     return manager ? manager->GetActiveProfileTarget() : nullptr;
@@ -65,10 +58,12 @@ bool CIsExpertModeOn::Check() {
 bool CGameProgressCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CGameProgressCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateIntField("", kCompareMethod, VELTO_FIELD_OFFSET(C, compareMethod))) != nullptr;
-    ok = classInfo->AddField(CreateIntField("", kProgressContentType, VELTO_FIELD_OFFSET(C, contentType))) != nullptr &&
+    bool ok =
+        classInfo->AddField(CreateIntField("", kCompareMethodName, VELTO_FIELD_OFFSET(C, compareMethod))) != nullptr;
+    ok = classInfo->AddField(CreateIntField("", kContentTypeName, VELTO_FIELD_OFFSET(C, contentType))) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateIntField("", kReferenceValue, VELTO_FIELD_OFFSET(C, referenceValue))) != nullptr &&
+    ok = classInfo->AddField(CreateIntField("", kReferenceValueName, VELTO_FIELD_OFFSET(C, referenceValue))) !=
+             nullptr &&
          ok;
     return ok;
 }
@@ -111,7 +106,7 @@ bool CFirstRunCondition::Check() {
 
 bool CSaveExistsCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return classInfo->AddField(CreateIntField("", kSaveContentType,
+    return classInfo->AddField(CreateIntField("", kContentTypeName,
                                               VELTO_FIELD_OFFSET(CSaveExistsCondition, contentType))) != nullptr;
 }
 
@@ -154,15 +149,23 @@ bool CIsOpenedFromMainMenuCondition::Check() {
     return IsReversed();
 }
 
-bool CDifficultyCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+bool CDifficultyCondition::RegisterLevel(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* levelName) {
     CClassTypeInfo::BeginGroup("");
-    return classInfo->AddField(CreateIntField("", kDifficultyLevel, VELTO_FIELD_OFFSET(CDifficultyCondition, level))) !=
+    return classInfo->AddField(CreateIntField("", levelName, VELTO_FIELD_OFFSET(CDifficultyCondition, level))) !=
            nullptr;
+}
+
+bool CIsDifficultyAboveCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return RegisterLevel(classInfo, kDifficultyLevelName);
 }
 
 bool CIsDifficultyAboveCondition::Check() {
     const std::shared_ptr<IProfileTarget> profile = ActiveProfile();
     return profile && profile->GetDifficulty() > level;
+}
+
+bool CIsDifficultyBelowCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return RegisterLevel(classInfo, kDifficultyLevelName);
 }
 
 bool CIsDifficultyBelowCondition::Check() {

@@ -27,6 +27,9 @@ public:
 // The profile's progress counter compared with "Reference Value". False without a profile.
 class CGameProgressCondition : public CCondition {
 public:
+    static constexpr const char* kCompareMethodName = "Compare Method";
+    static constexpr const char* kContentTypeName = "Content Type";
+    static constexpr const char* kReferenceValueName = "Reference Value";
     enum CompareMethod : std::int32_t { kLess = 0, kLessOrEqual = 1, kEqual = 2, kGreaterOrEqual = 3, kGreater = 4 };
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -72,6 +75,8 @@ bool SaveGameExists(std::int32_t content);
 // 2 extras, others as 0), or else its backup, exists and its package verifies.
 class CSaveExistsCondition : public CCondition {
 public:
+    static constexpr const char* kContentTypeName = "Content Type";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -109,22 +114,29 @@ public:
 // The two difficulty comparisons share "Difficulty Level"; false without a profile.
 class CDifficultyCondition : public CCondition {
 public:
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-
     std::int32_t level = 0;
+
+protected:
+    static bool RegisterLevel(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* levelName);
 };
 
 class CIsDifficultyAboveCondition : public CDifficultyCondition {
 public:
+    static constexpr const char* kDifficultyLevelName = "Difficulty Level";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
     bool Check() override;
 };
 
 class CIsDifficultyBelowCondition : public CDifficultyCondition {
 public:
+    static constexpr const char* kDifficultyLevelName = "Difficulty Level";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
     bool Check() override;
 };
 

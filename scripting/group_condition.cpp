@@ -11,24 +11,28 @@ namespace Velto {
 VELTO_RTTI_CLASS(CGroupCondition, CCondition, "CGroupCondition", 0);
 
 namespace {
-const std::string kConditions = "Conditions";
+const std::string kHolderConditions = "Conditions";
 } // namespace
 
+std::shared_ptr<CClassField> AddConditionGroupField(const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                                    const std::string& name) {
+    return SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", name)), kFieldFlagEditorKind1),
+                         FindClassListProvider("CCondition"));
+}
+
 std::shared_ptr<CClassField> AddConditionGroupField(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    return SetFieldExtra(
-        ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", kConditions)), kFieldFlagEditorKind1),
-        FindClassListProvider("CCondition"));
+    return AddConditionGroupField(classInfo, kHolderConditions);
 }
 
 bool CGroupCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     const bool flagAdded =
-        SetFieldDescription(classInfo->AddField(CreateFlagField("", "All conditions must be true",
+        SetFieldDescription(classInfo->AddField(CreateFlagField("", kAllConditionsMustBeTrueName,
                                                                 VELTO_FIELD_OFFSET(CGroupCondition, objectFlags_),
                                                                 kAllConditionsMustBeTrue)),
                             "If set to true all of the sub conditions must be true in order for this condition to be "
                             "true. In other case it is enough for one of subconditions to be true.") != nullptr;
-    return AddConditionGroupField(classInfo) != nullptr && flagAdded;
+    return AddConditionGroupField(classInfo, kConditionsName) != nullptr && flagAdded;
 }
 
 void CGroupCondition::SetAllConditionsRequired(bool on) {
@@ -38,6 +42,6 @@ void CGroupCondition::SetAllConditionsRequired(bool on) {
         objectFlags_ &= ~kAllConditionsMustBeTrue;
 }
 
-bool CGroupCondition::Check() { return CheckConditionGroup(kConditions, AreAllConditionsRequired() ? 1 : 0); }
+bool CGroupCondition::Check() { return CheckConditionGroup(kConditionsName, AreAllConditionsRequired() ? 1 : 0); }
 
 } // namespace Velto

@@ -5,11 +5,14 @@
 #include "scripting/condition.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Velto {
 
 class CGroupCondition : public CCondition {
 public:
+    static constexpr const char* kAllConditionsMustBeTrueName = "All conditions must be true";
+    static constexpr const char* kConditionsName = "Conditions";
     static constexpr std::uint32_t kAllConditionsMustBeTrue = 0x20000000;
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -23,8 +26,11 @@ public:
     void SetAllConditionsRequired(bool on);
 };
 
-// The "Conditions" entry of condition holders: valueless, flag 0x80, the
-// editor's list of condition classes.
+// A condition group entry: valueless, flag 0x80, the editor's list of
+// condition classes.
+std::shared_ptr<CClassField> AddConditionGroupField(const std::shared_ptr<CClassTypeInfo>& classInfo,
+                                                    const std::string& name);
+// The "Conditions" entry of the holders outside the condition catalogue.
 std::shared_ptr<CClassField> AddConditionGroupField(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
 } // namespace Velto

@@ -19,13 +19,6 @@ VELTO_RTTI_CLASS(CSliderPositionCondition, CCondition, "CSliderPositionCondition
 
 namespace {
 
-const std::string kActiveTutorial = "Tutorial";
-const std::string kFinishedTutorial = "Tutorial";
-const std::string kToggleButton = "Toggle button";
-const std::string kCheckbox = "Checkbox";
-const std::string kSlider = "Slider";
-const std::string kSliderValue = "Slider value";
-
 const ITutorialObjectTarget* ResolveTutorial(const reference_ptr<CHierarchyObject>& reference,
                                              std::shared_ptr<CHierarchyObject>& outHeld) {
     outHeld = ResolveNamedClass(reference, kTutorialObjectClass);
@@ -37,7 +30,7 @@ const ITutorialObjectTarget* ResolveTutorial(const reference_ptr<CHierarchyObjec
 bool CIsTutorialActiveCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return classInfo->AddField(CreateReferenceField<CHierarchyObject>(
-               "", kActiveTutorial, VELTO_FIELD_OFFSET(CIsTutorialActiveCondition, tutorial))) != nullptr;
+               "", kTutorialName, VELTO_FIELD_OFFSET(CIsTutorialActiveCondition, tutorial))) != nullptr;
 }
 
 bool CIsTutorialActiveCondition::Check() {
@@ -49,7 +42,7 @@ bool CIsTutorialActiveCondition::Check() {
 bool CIsTutorialFinishedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return classInfo->AddField(CreateReferenceField<CHierarchyObject>(
-               "", kFinishedTutorial, VELTO_FIELD_OFFSET(CIsTutorialFinishedCondition, tutorial))) != nullptr;
+               "", kTutorialName, VELTO_FIELD_OFFSET(CIsTutorialFinishedCondition, tutorial))) != nullptr;
 }
 
 bool CIsTutorialFinishedCondition::Check() {
@@ -61,7 +54,7 @@ bool CIsTutorialFinishedCondition::Check() {
 bool CIsToggledCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return SetFieldDescription(classInfo->AddField(CreateReferenceField<CToggleButton>(
-                                   "", kToggleButton, VELTO_FIELD_OFFSET(CIsToggledCondition, toggleButton))),
+                                   "", kToggleButtonName, VELTO_FIELD_OFFSET(CIsToggledCondition, toggleButton))),
                                "A ToggleButton object to be checked by this condition.") != nullptr;
 }
 
@@ -73,7 +66,7 @@ bool CIsToggledCondition::Check() {
 bool CIsCheckboxCheckedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return classInfo->AddField(CreateReferenceField<CCheckbox>(
-               "", kCheckbox, VELTO_FIELD_OFFSET(CIsCheckboxCheckedCondition, checkbox))) != nullptr;
+               "", kCheckboxName, VELTO_FIELD_OFFSET(CIsCheckboxCheckedCondition, checkbox))) != nullptr;
 }
 
 bool CIsCheckboxCheckedCondition::Check() {
@@ -84,8 +77,9 @@ bool CIsCheckboxCheckedCondition::Check() {
 bool CSliderPositionCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CSliderPositionCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateReferenceField<CSlider>("", kSlider, VELTO_FIELD_OFFSET(C, slider))) != nullptr;
-    ok = classInfo->AddField(CreateIntField("", kSliderValue, VELTO_FIELD_OFFSET(C, sliderValue))) != nullptr && ok;
+    bool ok =
+        classInfo->AddField(CreateReferenceField<CSlider>("", kSliderName, VELTO_FIELD_OFFSET(C, slider))) != nullptr;
+    ok = classInfo->AddField(CreateIntField("", kSliderValueName, VELTO_FIELD_OFFSET(C, sliderValue))) != nullptr && ok;
     return ok;
 }
 

@@ -16,6 +16,8 @@ class CToggleButton;
 
 class CIsTutorialActiveCondition : public CCondition {
 public:
+    static constexpr const char* kTutorialName = "Tutorial";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -27,6 +29,8 @@ public:
 
 class CIsTutorialFinishedCondition : public CCondition {
 public:
+    static constexpr const char* kTutorialName = "Tutorial";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -37,6 +41,8 @@ public:
 
 class CIsToggledCondition : public CCondition {
 public:
+    static constexpr const char* kToggleButtonName = "Toggle button";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -47,6 +53,8 @@ public:
 
 class CIsCheckboxCheckedCondition : public CCondition {
 public:
+    static constexpr const char* kCheckboxName = "Checkbox";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -58,6 +66,9 @@ public:
 // The slider's "Current state" equals "Slider value".
 class CSliderPositionCondition : public CCondition {
 public:
+    static constexpr const char* kSliderName = "Slider";
+    static constexpr const char* kSliderValueName = "Slider value";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

@@ -27,19 +27,6 @@ VELTO_RTTI_CLASS(CCompareStatesCondition, CCondition, "CCompareStatesCondition",
 
 namespace {
 
-// Each class keeps its own property names, even where the texts repeat.
-const std::string kActiveTarget = "Target";
-const std::string kStateItem = "Item";
-const std::string kPickedItem = "Item";
-const std::string kItemDefinition = "Item Definition";
-const std::string kCompletedTarget = "Target";
-const std::string kBoxItem = "Item";
-const std::string kItemBox = "ItemBox";
-const std::string kActiveElement = "Active Element";
-const std::string kStateName = "State name";
-const std::string kEqual = "Equal";
-const std::string kTargetA = "Target A";
-const std::string kTargetB = "Target B";
 const char* const kItemDescription = "An Item object to be checked by this condition.";
 
 std::shared_ptr<CClassField> AddReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const std::string& name,
@@ -68,7 +55,7 @@ std::shared_ptr<CHierarchyObject> CarriedItem(bool& outHasInventory) {
 bool CIsActiveCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return SetFieldDescription(classInfo->AddField(CreateReferenceField<CWidget>(
-                                   "", kActiveTarget, VELTO_FIELD_OFFSET(CIsActiveCondition, target))),
+                                   "", kTargetName, VELTO_FIELD_OFFSET(CIsActiveCondition, target))),
                                "Select a target to be checked by this condition.") != nullptr;
 }
 
@@ -95,9 +82,9 @@ bool CIsActiveCondition::Check() {
 
 // Item state.
 
-bool CItemStateCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+bool CItemStateCondition::RegisterItem(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* itemName) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kStateItem, VELTO_FIELD_OFFSET(CItemStateCondition, item), kItemDescription) !=
+    return AddReference(classInfo, itemName, VELTO_FIELD_OFFSET(CItemStateCondition, item), kItemDescription) !=
            nullptr;
 }
 
@@ -110,6 +97,10 @@ bool CItemStateCondition::ReadItemState(std::int32_t& outState) const {
     return true;
 }
 
+bool CItemInInvCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return RegisterItem(classInfo, kItemName);
+}
+
 bool CItemInInvCondition::Check() {
     std::int32_t state = 0;
     if (!ReadItemState(state))
@@ -117,11 +108,19 @@ bool CItemInInvCondition::Check() {
     return state == 1 || state == 2;
 }
 
+bool CItemUsedUpCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return RegisterItem(classInfo, kItemName);
+}
+
 bool CItemUsedUpCondition::Check() {
     std::int32_t state = 0;
     if (!ReadItemState(state))
         return IsReversed();
     return state == -1;
+}
+
+bool CItemOnMapCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return RegisterItem(classInfo, kItemName);
 }
 
 bool CItemOnMapCondition::Check() {
@@ -136,8 +135,8 @@ bool CItemOnMapCondition::Check() {
 bool CItemPickedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CItemPickedCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kPickedItem, VELTO_FIELD_OFFSET(C, item), kItemDescription) != nullptr;
-    ok = SetFieldDescription(classInfo->AddField(CreateBoolField("", "Is bad Item condition",
+    bool ok = AddReference(classInfo, kItemName, VELTO_FIELD_OFFSET(C, item), kItemDescription) != nullptr;
+    ok = SetFieldDescription(classInfo->AddField(CreateBoolField("", kIsBadItemConditionName,
                                                                  VELTO_FIELD_OFFSET(C, isBadItemCondition))),
                              "When selected, the action to which this condition is attached will not be treated "
                              "as a GPA.") != nullptr &&
@@ -167,8 +166,8 @@ std::int32_t CItemPickedCondition::GetProgressOverride() {
 bool CIsItemPickedV2Condition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CIsItemPickedV2Condition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kItemDefinition, VELTO_FIELD_OFFSET(C, itemDefinition)) != nullptr;
-    ok = classInfo->AddField(CreateBoolField("", "Not GPA", VELTO_FIELD_OFFSET(C, notGpa))) != nullptr && ok;
+    bool ok = AddReference(classInfo, kItemDefinitionName, VELTO_FIELD_OFFSET(C, itemDefinition)) != nullptr;
+    ok = classInfo->AddField(CreateBoolField("", kNotGPAName, VELTO_FIELD_OFFSET(C, notGpa))) != nullptr && ok;
     return ok;
 }
 
@@ -195,7 +194,7 @@ std::int32_t CIsItemPickedV2Condition::GetProgressOverride() {
 
 bool CItemIsCompletedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kCompletedTarget, VELTO_FIELD_OFFSET(CItemIsCompletedCondition, target)) !=
+    return AddReference(classInfo, kTargetName, VELTO_FIELD_OFFSET(CItemIsCompletedCondition, target)) !=
            nullptr;
 }
 
@@ -216,8 +215,8 @@ bool CItemIsCompletedCondition::Check() {
 bool CItemInBoxCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CItemInBoxCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kItemBox, VELTO_FIELD_OFFSET(C, itemBox)) != nullptr;
-    ok = AddReference(classInfo, kBoxItem, VELTO_FIELD_OFFSET(C, item)) != nullptr && ok;
+    bool ok = AddReference(classInfo, kItemBoxName, VELTO_FIELD_OFFSET(C, itemBox)) != nullptr;
+    ok = AddReference(classInfo, kItemName, VELTO_FIELD_OFFSET(C, item)) != nullptr && ok;
     return ok;
 }
 
@@ -237,9 +236,9 @@ bool CItemInBoxCondition::Check() {
 bool CIsAEInStateCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CIsAEInStateCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kActiveElement, VELTO_FIELD_OFFSET(C, activeElement),
+    bool ok = AddReference(classInfo, kActiveElementName, VELTO_FIELD_OFFSET(C, activeElement),
                            "An ActiveElement object to be checked by this condition.") != nullptr;
-    ok = classInfo->AddField(CreateStringField("", kStateName, VELTO_FIELD_OFFSET(C, stateName))) != nullptr && ok;
+    ok = classInfo->AddField(CreateStringField("", kStateNameName, VELTO_FIELD_OFFSET(C, stateName))) != nullptr && ok;
     return ok;
 }
 
@@ -258,22 +257,22 @@ void CIsAEInStateCondition::OnLoaded() {
 
 void CIsAEInStateCondition::OnNotification(const std::shared_ptr<CClassField>& field) {
     CCondition::OnNotification(field);
-    if (field && field->GetName() == kActiveElement)
+    if (field && field->GetName() == kActiveElementName)
         RefreshStateNameProperty();
 }
 
 void CIsAEInStateCondition::RefreshStateNameProperty() {
     // The choices are the editor's; it hears that "State name" changed and lists them anew.
     if (IEditorModeListner* listener = GetEditorModeListener())
-        listener->OnPropertyChanged(GetSelf(), FindProperty(kStateName, ""));
+        listener->OnPropertyChanged(GetSelf(), FindProperty(kStateNameName, ""));
 }
 
 bool CCompareStatesCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CCompareStatesCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateBoolField("", kEqual, VELTO_FIELD_OFFSET(C, equal))) != nullptr;
-    ok = AddReference(classInfo, kTargetA, VELTO_FIELD_OFFSET(C, targetA)) != nullptr && ok;
-    ok = AddReference(classInfo, kTargetB, VELTO_FIELD_OFFSET(C, targetB)) != nullptr && ok;
+    bool ok = classInfo->AddField(CreateBoolField("", kEqualName, VELTO_FIELD_OFFSET(C, equal))) != nullptr;
+    ok = AddReference(classInfo, kTargetAName, VELTO_FIELD_OFFSET(C, targetA)) != nullptr && ok;
+    ok = AddReference(classInfo, kTargetBName, VELTO_FIELD_OFFSET(C, targetB)) != nullptr && ok;
     return ok;
 }
 

@@ -20,6 +20,8 @@ class CWidget;
 // object answers its activity, any other widget whether its input is on.
 class CIsActiveCondition : public CCondition {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -31,11 +33,10 @@ public:
 // The three conditions on an item's state share "Item".
 class CItemStateCondition : public CCondition {
 public:
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-
     reference_ptr<CHierarchyObject> item;
 
 protected:
+    static bool RegisterItem(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* itemName);
     // The item's state; false (and outState untouched) when "Item" gives nothing.
     bool ReadItemState(std::int32_t& outState) const;
 };
@@ -43,28 +44,40 @@ protected:
 // In a slot or carried out of the bar.
 class CItemInInvCondition : public CItemStateCondition {
 public:
+    static constexpr const char* kItemName = "Item";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
     bool Check() override;
 };
 
 class CItemUsedUpCondition : public CItemStateCondition {
 public:
+    static constexpr const char* kItemName = "Item";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
     bool Check() override;
 };
 
 class CItemOnMapCondition : public CItemStateCondition {
 public:
+    static constexpr const char* kItemName = "Item";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
     bool Check() override;
 };
 
 // The item is the one the player carries. Also fails in both senses without an inventory.
 class CItemPickedCondition : public CCondition {
 public:
+    static constexpr const char* kItemName = "Item";
+    static constexpr const char* kIsBadItemConditionName = "Is bad Item condition";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -80,6 +93,9 @@ public:
 // nothing is held.
 class CIsItemPickedV2Condition : public CCondition {
 public:
+    static constexpr const char* kItemDefinitionName = "Item Definition";
+    static constexpr const char* kNotGPAName = "Not GPA";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -94,6 +110,8 @@ public:
 // An empty "Target" asks about the carried item.
 class CItemIsCompletedCondition : public CCondition {
 public:
+    static constexpr const char* kTargetName = "Target";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -106,6 +124,9 @@ public:
 // gives nothing answers a plain false.
 class CItemInBoxCondition : public CCondition {
 public:
+    static constexpr const char* kItemBoxName = "ItemBox";
+    static constexpr const char* kItemName = "Item";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -120,6 +141,9 @@ public:
 // it lists the new element's states.
 class CIsAEInStateCondition : public CCondition {
 public:
+    static constexpr const char* kActiveElementName = "Active Element";
+    static constexpr const char* kStateNameName = "State name";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -136,6 +160,10 @@ public:
 // The two elements' state names are equal ("Equal" on) or differ (off).
 class CCompareStatesCondition : public CCondition {
 public:
+    static constexpr const char* kEqualName = "Equal";
+    static constexpr const char* kTargetAName = "Target A";
+    static constexpr const char* kTargetBName = "Target B";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

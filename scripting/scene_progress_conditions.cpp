@@ -26,14 +26,6 @@ VELTO_RTTI_CLASS(CIsLocationVisitedCondition, CCondition, "CIsLocationVisitedCon
 
 namespace {
 
-const std::string kMinigame = "Minigame";
-const std::string kHoInstance = "Ho instance";
-const std::string kCutscene = "Cutscene";
-const std::string kZoom = "Zoom";
-const std::string kObjectiveTarget = "Target";
-const std::string kObjectiveState = "Objective state";
-const std::string kLocation = "Location";
-
 std::shared_ptr<CClassField> AddReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const std::string& name,
                                           std::uint16_t offset, const char* description) {
     return SetFieldDescription(classInfo->AddField(CreateReferenceField<CHierarchyObject>("", name, offset)),
@@ -52,7 +44,7 @@ Interface* Resolve(const reference_ptr<CHierarchyObject>& reference, const CName
 
 bool CMinigamePassedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kMinigame, VELTO_FIELD_OFFSET(CMinigamePassedCondition, minigame),
+    return AddReference(classInfo, kMinigameName, VELTO_FIELD_OFFSET(CMinigamePassedCondition, minigame),
                         "A Minigame object to be checked by this condition.") != nullptr;
 }
 
@@ -64,7 +56,7 @@ bool CMinigamePassedCondition::Check() {
 
 bool CHOPassedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kHoInstance, VELTO_FIELD_OFFSET(CHOPassedCondition, hoInstance),
+    return AddReference(classInfo, kHoInstanceName, VELTO_FIELD_OFFSET(CHOPassedCondition, hoInstance),
                         "Select a HOInstance object to be checked by this condition.") != nullptr;
 }
 
@@ -81,7 +73,7 @@ bool CHOPassedCondition::Check() {
 
 bool CCutscenePlayedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kCutscene, VELTO_FIELD_OFFSET(CCutscenePlayedCondition, cutscene),
+    return AddReference(classInfo, kCutsceneName, VELTO_FIELD_OFFSET(CCutscenePlayedCondition, cutscene),
                         "Select a CutsceneInvoker object to be checked by this condition.") != nullptr;
 }
 
@@ -91,10 +83,14 @@ bool CCutscenePlayedCondition::Check() {
     return target != nullptr ? target->IsAlreadyPlayed() : IsReversed();
 }
 
-bool CZoomCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+bool CZoomCondition::RegisterZoom(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* zoomName) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kZoom, VELTO_FIELD_OFFSET(CZoomCondition, zoom),
+    return AddReference(classInfo, zoomName, VELTO_FIELD_OFFSET(CZoomCondition, zoom),
                         "A ZoomContent object to be checked by this condition.") != nullptr;
+}
+
+bool CZoomFinishedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return RegisterZoom(classInfo, kZoomName);
 }
 
 bool CZoomFinishedCondition::Check() {
@@ -103,10 +99,18 @@ bool CZoomFinishedCondition::Check() {
     return target != nullptr ? target->IsExpired() : IsReversed();
 }
 
+bool CZoomShownCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return RegisterZoom(classInfo, kZoomName);
+}
+
 bool CZoomShownCondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
     const IZoomContentTarget* target = Resolve<IZoomContentTarget>(zoom, kZoomContentClass, keepAlive);
     return target != nullptr ? target->WasShown() : IsReversed();
+}
+
+bool CZoomCurrentlyOpenCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    return RegisterZoom(classInfo, kZoomName);
 }
 
 bool CZoomCurrentlyOpenCondition::Check() {
@@ -117,10 +121,11 @@ bool CZoomCurrentlyOpenCondition::Check() {
 bool CObjectiveStateCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CObjectiveStateCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kObjectiveTarget, VELTO_FIELD_OFFSET(C, target),
+    bool ok = AddReference(classInfo, kTargetName, VELTO_FIELD_OFFSET(C, target),
                            "A DiaryObjective object to be checked by this condition.") != nullptr;
-    ok = SetFieldDescription(classInfo->AddField(CreateIntField("", kObjectiveState, VELTO_FIELD_OFFSET(C, objectiveState))),
-                             "Objective state") != nullptr &&
+    ok = SetFieldDescription(
+             classInfo->AddField(CreateIntField("", kObjectiveStateName, VELTO_FIELD_OFFSET(C, objectiveState))),
+             "Objective state") != nullptr &&
          ok;
     return ok;
 }
@@ -133,7 +138,7 @@ bool CObjectiveStateCondition::Check() {
 
 bool CIsLocationVisitedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kLocation, VELTO_FIELD_OFFSET(CIsLocationVisitedCondition, location),
+    return AddReference(classInfo, kLocationName, VELTO_FIELD_OFFSET(CIsLocationVisitedCondition, location),
                         "A Project_Location target to be checked by this condition.") != nullptr;
 }
 

@@ -13,6 +13,8 @@ namespace Velto {
 // The minigame's "Finished" flag.
 class CMinigamePassedCondition : public CCondition {
 public:
+    static constexpr const char* kMinigameName = "Minigame";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -24,6 +26,8 @@ public:
 // The instance is complete and is not the one being played.
 class CHOPassedCondition : public CCondition {
 public:
+    static constexpr const char* kHoInstanceName = "Ho instance";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -35,6 +39,8 @@ public:
 // The invoker's "Already played" flag.
 class CCutscenePlayedCondition : public CCondition {
 public:
+    static constexpr const char* kCutsceneName = "Cutscene";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -46,38 +52,51 @@ public:
 // The three conditions on a zoom content share "Zoom".
 class CZoomCondition : public CCondition {
 public:
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-
     reference_ptr<CHierarchyObject> zoom;
+
+protected:
+    static bool RegisterZoom(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* zoomName);
 };
 
 // Its "Expired Counter" is 0, even for a zoom never opened.
 class CZoomFinishedCondition : public CZoomCondition {
 public:
+    static constexpr const char* kZoomName = "Zoom";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
     bool Check() override;
 };
 
 // Its "Shown" flag.
 class CZoomShownCondition : public CZoomCondition {
 public:
+    static constexpr const char* kZoomName = "Zoom";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
     bool Check() override;
 };
 
 // It is visible, which it always is while forced shown.
 class CZoomCurrentlyOpenCondition : public CZoomCondition {
 public:
+    static constexpr const char* kZoomName = "Zoom";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
     bool Check() override;
 };
 
 // The objective's state (0 locked, 1 unlocked, 2 completed) equals "Objective state".
 class CObjectiveStateCondition : public CCondition {
 public:
+    static constexpr const char* kTargetName = "Target";
+    static constexpr const char* kObjectiveStateName = "Objective state";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -92,6 +111,8 @@ public:
 // both senses.
 class CIsLocationVisitedCondition : public CCondition {
 public:
+    static constexpr const char* kLocationName = "Location";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

@@ -15,15 +15,16 @@ VELTO_RTTI_CLASS(CVarCondition, CCondition, "CVarCondition", 0);
 bool CVarCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     bool ok = SetFieldDescription(
-                  classInfo->AddField(CreateStringField("", "Var name", VELTO_FIELD_OFFSET(CVarCondition, varName))),
+                  classInfo->AddField(CreateStringField("", kVarNameName, VELTO_FIELD_OFFSET(CVarCondition, varName))),
                   "Provide a name for the var in game.json to be checked.") != nullptr;
     ok = SetFieldDescription(classInfo->AddField(CreateBoolField(
-                                 "", "Check if var is set", VELTO_FIELD_OFFSET(CVarCondition, checkIfVarIsSet))),
+                                 "", kCheckIfVarIsSetName, VELTO_FIELD_OFFSET(CVarCondition, checkIfVarIsSet))),
                              "If marked variable is tested only for empty/not empty - ignores Value field") !=
              nullptr &&
          ok;
-    ok = SetFieldDescription(classInfo->AddField(CreateBoolField("", "Value", VELTO_FIELD_OFFSET(CVarCondition, value))),
-                             "Variable value is compared with it.") != nullptr &&
+    ok = SetFieldDescription(
+             classInfo->AddField(CreateBoolField("", kValueName, VELTO_FIELD_OFFSET(CVarCondition, value))),
+             "Variable value is compared with it.") != nullptr &&
          ok;
     return ok;
 }

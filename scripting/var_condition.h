@@ -10,6 +10,10 @@ namespace Velto {
 
 class CVarCondition : public CCondition {
 public:
+    static constexpr const char* kVarNameName = "Var name";
+    static constexpr const char* kCheckIfVarIsSetName = "Check if var is set";
+    static constexpr const char* kValueName = "Value";
+
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
