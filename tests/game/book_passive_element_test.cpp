@@ -4,20 +4,14 @@
 #include "game/book_passive_element.h"
 
 #include "core/value_text.h"
-#include "hierarchy/input_target_hook.h"
 #include "input/gesture_event_info.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
-#include "platform/win32/window_hooks.h"
 #include "reflection/class_field.h"
 #include "support/game_kit.h"
+#include "support/input_road.h"
 #include "widgets/book.h"
 #include "widgets/book_page.h"
-
-#include <cstdlib>
 
 namespace Velto::Test {
 namespace {
@@ -250,77 +244,30 @@ TEST_F(BookPassiveElementTest, OutsideAnyPageOrWithItsPageGoneDragsDoNothing) {
 
 // The player's drag by SDL events on SDL's offscreen driver, through the window procedure,
 // the input service and the widgets input manager.
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kWindowClass = u"BookPassiveElementInputRoadTest";
-
 class BookPassiveElementInputRoadTest : public BookPassiveElementTest {
 protected:
     void SetUp() override {
         BookPassiveElementTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kWindowClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kWindowClass, u"book element", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
-                                  800, 600, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        core.input = input_;
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy));
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        if (hierarchy)
-            hierarchy->Clear();
-        core.input.reset();
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kWindowClass, nullptr);
+        road.Close(hierarchy.get());
         BookPassiveElementTest::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
-        hierarchy->Update(kFrameTime);
-    }
+    void Frame() { road.Frame(hierarchy, kFrameTime); }
     void Move(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false));
+        ASSERT_TRUE(road.Move(x, y));
         Frame();
     }
     // A left-button drag along the row in steps of 10 pixels, one frame each.
     void DragAlong(int fromX, int toX, int y) {
         Move(fromX, y);
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, fromX, y));
+        ASSERT_TRUE(road.Press(fromX, y));
         Frame();
         const int step = toX < fromX ? -10 : 10;
         for (int x = fromX + step; step < 0 ? x >= toX : x <= toX; x += step)
             Move(x, y);
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, toX, y));
+        ASSERT_TRUE(road.Release(toX, y));
         Frame();
     }
     void Settle() {
@@ -328,9 +275,7 @@ protected:
             Frame();
     }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 TEST_F(BookPassiveElementInputRoadTest, AMouseDragAcrossTheSealTurnsItsPage) {

@@ -9,20 +9,15 @@
 #include "game/charcoal_target.h"
 #include "game/charcoal_target_hint_hook.h"
 #include "audio/sound/sound_tree.h"
-#include "hierarchy/input_target_hook.h"
 #include "hierarchy/sound_hook.h"
 #include "input/gesture_event_info.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
 #include "reflection/class_field.h"
 #include "reflection/field_property.h"
 #include "io/memory_stream_reader.h"
 #include "support/game_kit.h"
 #include "support/gfx_doubles.h"
+#include "support/input_road.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,80 +115,27 @@ private:
     std::unique_ptr<RendererInstallation> installed_;
 };
 
-inline Win32LowLevelInputSource*& CharcoalRoadSource() {
-    static Win32LowLevelInputSource* source = nullptr;
-    return source;
-}
-
-inline LRESULT CharcoalRoadProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Win32LowLevelInputSource* source = CharcoalRoadSource();
-    if (source && source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 class CharcoalRoadKit : public CharcoalKit {
 protected:
-    static constexpr const char16_t* kWindowClass = u"CharcoalRoadKit";
-
     void SetUp() override {
         CharcoalKit::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = CharcoalRoadProc;
-        windowClass.lpszClassName = kWindowClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kWindowClass, u"charcoal", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800,
-                                  600, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        core.input = input_;
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        CharcoalRoadSource() = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy));
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        CharcoalRoadSource() = nullptr;
-        if (hierarchy)
-            hierarchy->Clear();
-        core.input.reset();
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kWindowClass, nullptr);
+        road.Close(hierarchy.get());
         CharcoalKit::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
-        hierarchy->Update(kFrameTime);
-    }
+    void Frame() { road.Frame(hierarchy, kFrameTime); }
     void Move(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false));
+        ASSERT_TRUE(road.Move(x, y));
         Frame();
     }
     void Press(int x, int y, bool down) {
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, down, 1, x, y));
+        ASSERT_TRUE(down ? road.Press(x, y) : road.Release(x, y));
         Frame();
     }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 } // namespace Velto::Test

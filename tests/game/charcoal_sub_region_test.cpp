@@ -305,7 +305,7 @@ TEST_F(CharcoalRoadTest, ADragOfThePieceFinishesTheTargetAndFiresTheRegionsRubbe
 
     // Down the left edge of the plate and back up, in rows 20 pixels apart, rubbing left to right.
     Move(110, 170);
-    ASSERT_TRUE(PushMouseMotionEvent(window_, 110, 170, false));
+    ASSERT_TRUE(road.Move(110, 170));
     Press(110, 170, true);
     float finishedAt = -1.0f;
     int x = 110;

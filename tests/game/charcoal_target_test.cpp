@@ -6,11 +6,6 @@
 #include "game/charcoal_target.h"
 
 #include "hierarchy/gfx_interfaces.h"
-#include "hierarchy/input_target_hook.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
 #include "hierarchy/sound_hook.h"
 #include "input/gesture_event_info.h"
 #include "io/memory_stream_reader.h"
@@ -22,11 +17,11 @@
 #include "support/game_audio_doubles.h"
 #include "support/game_kit.h"
 #include "support/gfx_doubles.h"
+#include "support/input_road.h"
 #include "support/test_support.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 #include <tuple>
 
@@ -575,82 +570,33 @@ TEST_F(CharcoalTargetTest, HitMapsCountTheVerticesPilReadsAsWhite) {
 
 // A drag with the mouse across the target, by SDL events on SDL's offscreen driver, through the
 // window procedure, the input service and the widgets input manager.
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kWindowClass = u"CharcoalInputRoadTest";
-
 class CharcoalInputRoadTest : public CharcoalTargetTest {
 protected:
     void SetUp() override {
         CharcoalTargetTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kWindowClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kWindowClass, u"charcoal", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800,
-                                  600, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        core.input = input_;
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy));
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        if (hierarchy)
-            hierarchy->Clear();
-        core.input.reset();
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kWindowClass, nullptr);
+        road.Close(hierarchy.get());
         CharcoalTargetTest::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
-        hierarchy->Update(kFrameTime);
-    }
+    void Frame() { road.Frame(hierarchy, kFrameTime); }
     void Move(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false));
+        ASSERT_TRUE(road.Move(x, y));
         Frame();
     }
     // A left-button drag along the row in steps of 20 pixels, one frame each.
     void DragAcross(int fromX, int toX, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, fromX, y, false));
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, fromX, y));
+        ASSERT_TRUE(road.Move(fromX, y));
+        ASSERT_TRUE(road.Press(fromX, y));
         Frame();
         for (int x = fromX + 20; x <= toX; x += 20)
             Move(x, y);
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, toX, y));
+        ASSERT_TRUE(road.Release(toX, y));
         Frame();
     }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 TEST_F(CharcoalInputRoadTest, ADragAcrossTheTargetRaisesTheCoverageAlongItsPath) {

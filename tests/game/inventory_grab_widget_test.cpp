@@ -6,17 +6,11 @@
 
 #include "game/inv_open_behavior.h"
 #include "game/inventory.h"
-#include "hierarchy/input_target_hook.h"
 #include "input/gesture_event_info.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"
 #include "support/game_kit.h"
-
-#include <cstdlib>
+#include "support/input_road.h"
 
 namespace Velto::Test {
 
@@ -156,69 +150,22 @@ TEST_F(GrabWidgetTest, ExpectsTapThenDrag) {
 
 // SDL mouse events through the window procedure, the input service and the widgets input
 // manager, on SDL's offscreen driver.
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"GrabWidgetInputRoadTest";
-
 class GrabWidgetInputRoadTest : public GrabWidgetTest {
 protected:
     void SetUp() override {
         GrabWidgetTest::SetUp();
         ASSERT_TRUE(InitAllTypes());
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kClass, u"grab", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
-                                  nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        core.input = input_;
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy));
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        core.input.reset();
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kClass, nullptr);
+        road.Close();
         GrabWidgetTest::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
-        hierarchy->Update(kFrameTime);
-    }
-    void Button(bool down, int x, int y) { ASSERT_TRUE(PushMouseButtonEvent(window_, 1, down, 1, x, y)); }
-    void Move(int x, int y) { ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false)); }
+    void Frame() { road.Frame(hierarchy, kFrameTime); }
+    void Button(bool down, int x, int y) { ASSERT_TRUE(down ? road.Press(x, y) : road.Release(x, y)); }
+    void Move(int x, int y) { ASSERT_TRUE(road.Move(x, y)); }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 TEST_F(GrabWidgetInputRoadTest, ADragPastTheMiddleOpensTheBarWhichThenClosesByItself) {

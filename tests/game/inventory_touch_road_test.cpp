@@ -11,14 +11,12 @@
 #include "game/item_box.h"
 #include "game/item_flight.h"
 #include "game/item_object.h"
-#include "hierarchy/input_target_hook.h"
 #include "input/core_services.h"
 #include "input/new_input.h"
 #include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
 #include "reflection/field_property.h"
 #include "support/game_kit.h"
+#include "support/input_road.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,15 +26,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"InventoryTouchRoadTest";
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 constexpr long long kFingerId = 5;
@@ -45,25 +34,8 @@ class InventoryTouchRoadTest : public GameKit {
 protected:
     void SetUp() override {
         GameKit::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SetTouchDeviceOverride(true);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kClass, u"touch carry", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
-                                  kWindowWidth, kWindowHeight, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        core.input = input_;
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy, kWindowWidth, kWindowHeight));
         ASSERT_TRUE(CoreInputHasTouch());
 
         bar = Make<CInventory>("Inventory");
@@ -95,34 +67,13 @@ protected:
         TakeLog();
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        if (hierarchy)
-            hierarchy->Clear();
-        core.input.reset();
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kClass, nullptr);
+        road.Close(hierarchy.get());
         SetTouchDeviceOverride(false);
         GameKit::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
-        hierarchy->Update(kFrameTime);
-    }
+    void Frame() { road.Frame(hierarchy, kFrameTime); }
     void Finger(FingerEventKind kind, int x, int y) {
-        ASSERT_TRUE(PushFingerEvent(window_, kind, kFingerId, static_cast<float>(x) / kWindowWidth,
-                                    static_cast<float>(y) / kWindowHeight));
+        ASSERT_TRUE(road.Finger(kind, kFingerId, x, y));
         Frame();
     }
     void Tap(int x, int y) {
@@ -145,9 +96,7 @@ protected:
     }
     bool Logged(const std::string& line) const { return std::find(hudLog.begin(), hudLog.end(), line) != hudLog.end(); }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
     Log hudLog;
     RecordingGameHud hud{hudLog};
     std::shared_ptr<CInventory> bar;
@@ -177,7 +126,7 @@ TEST_F(InventoryTouchRoadTest, ATapTakesTheCoinAsAHighlightedIconAndASecondTapPu
     EXPECT_FALSE(icon->IsVisibleLocal());
     EXPECT_EQ(bar->GetHighlightedDragWidget(), nullptr);
     EXPECT_EQ(hud.contextObject, nullptr);
-    EXPECT_EQ(input_->GetWidgetsInputManager()->GetFilter().GetActiveFilterName(), "NO FILTER");
+    EXPECT_EQ(road.input()->GetWidgetsInputManager()->GetFilter().GetActiveFilterName(), "NO FILTER");
 }
 
 TEST_F(InventoryTouchRoadTest, ADragCarriesTheIconUnderTheFingerWithTheItemsNameAndDropsItIntoTheBox) {

@@ -4,30 +4,14 @@
 #include "game/item_object.h"
 
 #include "game/item.h"
-#include "hierarchy/input_target_hook.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
 #include "support/game_kit.h"
+#include "support/input_road.h"
 #include "support/item_doubles.h"
-
-#include <cstdlib>
 
 namespace Velto::Test {
 namespace {
 
 using Log = std::vector<std::string>;
-
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"ItemObjectInputRoadTest";
 
 class ItemObjectInputRoadTest : public GameKit {
 protected:
@@ -35,58 +19,23 @@ protected:
         GameKit::SetUp();
         RegisterItemDoubles();
         ASSERT_TRUE(InitAllTypes());
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kClass, u"items", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
-                                  nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        core.input = input_;
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy));
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        core.input.reset();
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kClass, nullptr);
+        road.Close();
         GameKit::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
     Log Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
-        hierarchy->Update(kFrameTime);
+        road.Frame(hierarchy, kFrameTime);
         return TakeLog();
     }
-    void Move(int x, int y) { ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false)); }
+    void Move(int x, int y) { ASSERT_TRUE(road.Move(x, y)); }
     void Click(int x, int y) {
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, x, y));
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, x, y));
+        ASSERT_TRUE(road.Press(x, y));
+        ASSERT_TRUE(road.Release(x, y));
     }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 TEST_F(ItemObjectInputRoadTest, HoverShowsPickUpAndAClickCollectsTheItem) {

@@ -4,21 +4,16 @@
 // drop cancels the pointer input, when a scene starts or finishes, which instances a reset
 // reaches, the counter's count-down, and each class's registered and saved form.
 #include "hierarchy/hierarchy_object_2d.h"
-#include "hierarchy/input_target_hook.h"
 #include "input/gesture_event_info.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
 #include "scripting/hud_actions.h"
 #include "scripting/item_v2_actions.h"
 #include "script_targets_fixture.h"
 #include "support/action_surface.h"
 #include "support/fake_input.h"
 #include "support/input_doubles.h"
+#include "support/input_road.h"
 #include "support/item_v2_target_doubles.h"
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -461,72 +456,23 @@ TEST_F(ItemV2ActionsTest, EachClassRoundTripsThroughBothObjectForms) {
 
 // The drop action over the real input road: SDL mouse events on SDL's offscreen driver reach
 // the window procedure, the input service and the widgets input manager.
-Win32LowLevelInputSource*& RoadSource() {
-    static Win32LowLevelInputSource* source = nullptr;
-    return source;
-}
-
-LRESULT RoadProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Win32LowLevelInputSource* source = RoadSource();
-    if (source && source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 class ItemV2DropRoadTest : public ItemV2ActionsTest {
 protected:
-    static constexpr const char16_t* kWindowClass = u"ItemV2DropRoad";
-
     void SetUp() override {
         ItemV2ActionsTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = RoadProc;
-        windowClass.lpszClassName = kWindowClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kWindowClass, u"drop", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
-                                  nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        core.input = input_;
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        RoadSource() = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy));
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        RoadSource() = nullptr;
-        core.input.reset();
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kWindowClass, nullptr);
+        road.Close();
         ItemV2ActionsTest::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    void Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
-        hierarchy->Update(1.0f / 60.0f);
-    }
+    void Frame() { road.Frame(hierarchy, 1.0f / 60.0f); }
     void Move(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false));
+        ASSERT_TRUE(road.Move(x, y));
         Frame();
     }
     void Press(int x, int y, bool down) {
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, down, 1, x, y));
+        ASSERT_TRUE(down ? road.Press(x, y) : road.Release(x, y));
         Frame();
     }
     std::shared_ptr<CItemV2WidgetDouble> MakeItemWidget() {
@@ -537,9 +483,7 @@ protected:
         return widget;
     }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 TEST_F(ItemV2DropRoadTest, ADraggedItemWidgetIsDroppedAtTheNextUpdate) {

@@ -2,13 +2,7 @@
 // through the window procedure, the input service and the widgets input manager.
 #include "button_test_support.h"
 
-#include <cstdlib>
-
-#include "hierarchy/input_target_hook.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
+#include "support/input_road.h"
 #include "support/input_script.h"
 
 namespace Velto::Test {
@@ -16,59 +10,19 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"ButtonInputRoadTest";
-
 class ButtonInputRoadTest : public ButtonFixture {
 protected:
     void SetUp() override {
         ButtonFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kClass, u"buttons", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
-                                  nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(nullptr, hierarchy));
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kClass, nullptr);
+        road.Close();
         ButtonFixture::TearDown();
-    }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
     }
     // The log of one frame; the move-over events left out.
     Log Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
+        road.Process(hierarchy);
         hierarchy->Update(0.0f);
         Log kept;
         for (const std::string& line : TakeLog())
@@ -76,12 +30,10 @@ protected:
                 kept.push_back(line);
         return kept;
     }
-    void Move(int x, int y) { ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false)); }
-    void Button(bool down, int x, int y) { ASSERT_TRUE(PushMouseButtonEvent(window_, 1, down, 1, x, y)); }
+    void Move(int x, int y) { ASSERT_TRUE(road.Move(x, y)); }
+    void Button(bool down, int x, int y) { ASSERT_TRUE(PushMouseButtonEvent(road.window(), 1, down, 1, x, y)); }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 TEST_F(ButtonInputRoadTest, HoverPressAndReleaseClickOnceAndReleasingOutsideDoesNot) {

@@ -3,81 +3,36 @@
 // modifiers Enter looks at are the input service's own.
 #include "edit_box_fixture.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "hierarchy/input_target_hook.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
+#include "support/input_road.h"
 
 namespace Velto::Test {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"EditBoxInputRoadTest";
-
 class EditBoxInputRoadTest : public EditBoxFixture {
 protected:
     void SetUp() override {
         EditBoxFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kClass, u"edit box", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
-                                  nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        core.input = input_;
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy));
         Frame();
         box->SetActive(true);
     }
     void TearDown() override {
-        core.input.reset();
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kClass, nullptr);
+        road.Close();
         EditBoxFixture::TearDown();
     }
     void Frame() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        input_->ProcessInput(hierarchy);
+        road.Process(hierarchy);
     }
     void Press(int virtualKey) {
-        ASSERT_TRUE(PushKeyEvent(window_, virtualKey, true));
-        ASSERT_TRUE(PushKeyEvent(window_, virtualKey, false));
+        ASSERT_TRUE(PushKeyEvent(road.window(), virtualKey, true));
+        ASSERT_TRUE(PushKeyEvent(road.window(), virtualKey, false));
     }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 }  // namespace
@@ -89,7 +44,7 @@ TEST_F(EditBoxInputRoadTest, TypedTextGivesWhatTheDirectCallsGive) {
     for (const char* text : texts) {
         box->Clear();
         direct->Clear();
-        ASSERT_TRUE(PushTextInputEvent(window_, text));
+        ASSERT_TRUE(PushTextInputEvent(road.window(), text));
         Frame();
         direct->SetActive(true);
         for (const char *cursor = text, *end = text + std::strlen(text); cursor < end;)
@@ -103,14 +58,14 @@ TEST_F(EditBoxInputRoadTest, TypedTextGivesWhatTheDirectCallsGive) {
     // A two-byte character of the set arrives as one code point.
     box->Clear();
     box->SetValidCharset("a\xC3\xA9");
-    ASSERT_TRUE(PushTextInputEvent(window_, "a\xC3\xA9" "a"));
+    ASSERT_TRUE(PushTextInputEvent(road.window(), "a\xC3\xA9" "a"));
     Frame();
     EXPECT_EQ(box->GetText(), "a\xC3\xA9" "a");
     EXPECT_EQ(box->GetCaretIndex(), 3);
 }
 
 TEST_F(EditBoxInputRoadTest, EditingKeysArriveAsTheEngineCodes) {
-    ASSERT_TRUE(PushTextInputEvent(window_, "abcd"));
+    ASSERT_TRUE(PushTextInputEvent(road.window(), "abcd"));
     Frame();
     Press(VK_LEFT);
     Press(VK_LEFT);
@@ -142,28 +97,28 @@ TEST_F(EditBoxInputRoadTest, EnterAcceptsOnlyWithNoModifierHeld) {
     };
     for (const auto& each : cases) {
         if (each.modifier != 0) {
-            ASSERT_TRUE(PushKeyEvent(window_, each.modifier, true));
+            ASSERT_TRUE(PushKeyEvent(road.window(), each.modifier, true));
         }
         Press(VK_RETURN);
         if (each.modifier != 0) {
-            ASSERT_TRUE(PushKeyEvent(window_, each.modifier, false));
+            ASSERT_TRUE(PushKeyEvent(road.window(), each.modifier, false));
         }
         Frame();
         EXPECT_EQ(TakeEvents(), each.events) << each.label;
-        EXPECT_EQ(input_->GetModifiers(), 0) << each.label << ": let go again";
+        EXPECT_EQ(road.input()->GetModifiers(), 0) << each.label << ": let go again";
     }
 }
 
 TEST_F(EditBoxInputRoadTest, ACoveredDialogLeavesTheKeysToOthers) {
     const auto other = Make<CStandInDialog>("Other");
     hierarchy->OpenDialog(other, 0.0f);
-    ASSERT_TRUE(PushTextInputEvent(window_, "abc"));
+    ASSERT_TRUE(PushTextInputEvent(road.window(), "abc"));
     Press(VK_RETURN);
     Frame();
     EXPECT_EQ(box->GetText(), "");
     EXPECT_EQ(TakeEvents(), Lines{});
     hierarchy->RemoveOpenDialog(other);
-    ASSERT_TRUE(PushTextInputEvent(window_, "abc"));
+    ASSERT_TRUE(PushTextInputEvent(road.window(), "abc"));
     Frame();
     EXPECT_EQ(box->GetText(), "abc");
 }

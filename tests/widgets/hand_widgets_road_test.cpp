@@ -3,14 +3,8 @@
 // the widgets input manager.
 #include "panel_test_support.h"
 
-#include <cstdlib>
-
-#include "hierarchy/input_target_hook.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
 #include "support/hierarchy_doubles.h"
+#include "support/input_road.h"
 #include "widgets/drag_widget.h"
 #include "widgets/slider.h"
 #include "widgets/tool_box.h"
@@ -18,15 +12,6 @@
 namespace Velto::Test {
 namespace {
 
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"HandWidgetsRoadTest";
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 
@@ -34,78 +19,47 @@ class HandWidgetsRoadTest : public PanelFixture {
 protected:
     void SetUp() override {
         PanelFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SetTouchDeviceOverride(true);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kClass, u"hand widgets", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
-                                  kWindowWidth, kWindowHeight, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        core.input = input_;
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy, kWindowWidth, kWindowHeight));
         owner_ = MakeFakeOwner();
         owner_->mechanicsSounds = {"Set sound"};
         hierarchy->SetOwner(owner_);
         Frame();
     }
     void TearDown() override {
-        core.input.reset();
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kClass, nullptr);
+        road.Close();
         SetTouchDeviceOverride(false);
         owner_.reset();
         PanelFixture::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
     void Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
+        road.Process(hierarchy);
     }
     void Click(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false));
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, x, y));
+        ASSERT_TRUE(road.Move(x, y));
+        ASSERT_TRUE(road.Press(x, y));
         Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, x, y));
+        ASSERT_TRUE(road.Release(x, y));
         Frame();
     }
     // A left-button drag in steps of 10 pixels down, one frame each.
     void DragDown(int x, int fromY, int toY) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, x, fromY, false));
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, x, fromY));
+        ASSERT_TRUE(road.Move(x, fromY));
+        ASSERT_TRUE(road.Press(x, fromY));
         Frame();
         for (int y = fromY + 10; y <= toY; y += 10) {
-            ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false));
+            ASSERT_TRUE(road.Move(x, y));
             Frame();
         }
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, x, toY));
+        ASSERT_TRUE(road.Release(x, toY));
         Frame();
     }
     void Finger(int x, int y) {
         const float fx = static_cast<float>(x) / kWindowWidth;
         const float fy = static_cast<float>(y) / kWindowHeight;
-        ASSERT_TRUE(PushFingerEvent(window_, FingerEventKind::Down, 7, fx, fy));
+        ASSERT_TRUE(PushFingerEvent(road.window(), FingerEventKind::Down, 7, fx, fy));
         Frame();
-        ASSERT_TRUE(PushFingerEvent(window_, FingerEventKind::Up, 7, fx, fy));
+        ASSERT_TRUE(PushFingerEvent(road.window(), FingerEventKind::Up, 7, fx, fy));
         Frame();
     }
     template <class Object>
@@ -148,9 +102,7 @@ protected:
         return box;
     }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
     std::shared_ptr<FakeHierarchyOwner> owner_;
     std::vector<std::string> actions_;
 };
@@ -169,18 +121,18 @@ TEST_F(HandWidgetsRoadTest, AClickAndAKnobDragMoveTheSliderAsTheDirectCallsDo) {
 
     // The knob now rests at the bottom, 400..420: take it up to y 240 (l 0.467, state 1).
     actions_.clear();
-    ASSERT_TRUE(PushMouseMotionEvent(window_, 110, 405, false));
-    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, 110, 405));
+    ASSERT_TRUE(road.Move(110, 405));
+    ASSERT_TRUE(road.Press(110, 405));
     Frame();
     for (int y = 395; y >= 240; y -= 10) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, 110, y, false));
+        ASSERT_TRUE(road.Move(110, y));
         Frame();
     }
-    ASSERT_TRUE(PushMouseMotionEvent(window_, 110, 240, false));
+    ASSERT_TRUE(road.Move(110, 240));
     Frame();
     EXPECT_TRUE(slider->IsDragging());
     EXPECT_NEAR(slider->GetSliderPanel()->GetPositionAbsolute().y, 240.0f, 0.5f) << "the knob follows the track";
-    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, 110, 240));
+    ASSERT_TRUE(road.Release(110, 240));
     Frame();
     EXPECT_FALSE(slider->IsDragging());
     EXPECT_EQ(slider->GetCurrentState(), 1);

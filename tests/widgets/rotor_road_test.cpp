@@ -4,29 +4,15 @@
 #include "panel_test_support.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "core/clock.h"
-#include "hierarchy/input_target_hook.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
 #include "support/hierarchy_doubles.h"
+#include "support/input_road.h"
 #include "widgets/rotor.h"
 
 namespace Velto::Test {
 namespace {
 
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"RotorRoadTest";
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 
@@ -34,75 +20,44 @@ class RotorRoadTest : public PanelFixture {
 protected:
     void SetUp() override {
         PanelFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SetTouchDeviceOverride(true);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kClass, u"rotor", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
-                                  kWindowWidth, kWindowHeight, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        core.input = input_;
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy, kWindowWidth, kWindowHeight));
         owner_ = MakeFakeOwner();
         owner_->mechanicsSounds = {"Set sound"};
         hierarchy->SetOwner(owner_);
         Frame();
     }
     void TearDown() override {
-        core.input.reset();
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kClass, nullptr);
+        road.Close();
         SetTouchDeviceOverride(false);
         ClearMillisecondsOverride();
         owner_.reset();
         PanelFixture::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
     // One frame of 16 ms on the test's clock: the drag speed comes from it.
     void Frame() {
         now_ += 16;
         SetMillisecondsOverride(now_);
-        Pump();
-        input_->ProcessInput(hierarchy);
+        road.Process(hierarchy);
     }
     void Click(int x, int y) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, x, y, false));
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, x, y));
+        ASSERT_TRUE(road.Move(x, y));
+        ASSERT_TRUE(road.Press(x, y));
         Frame();
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, x, y));
+        ASSERT_TRUE(road.Release(x, y));
         Frame();
     }
     // A left-button drag along y 300 from x by step pixels a frame, count frames; the button
     // comes up in the frame of the last move, as in a flick.
     void DragAcross(int x, int step, int count) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, x, 300, false));
-        ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, x, 300));
+        ASSERT_TRUE(road.Move(x, 300));
+        ASSERT_TRUE(road.Press(x, 300));
         Frame();
         for (int i = 0; i < count; ++i) {
             x += step;
-            ASSERT_TRUE(PushMouseMotionEvent(window_, x, 300, false));
+            ASSERT_TRUE(road.Move(x, 300));
             if (i + 1 == count) {
-                ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, x, 300));
+                ASSERT_TRUE(road.Release(x, 300));
             }
             Frame();
         }
@@ -136,9 +91,7 @@ protected:
     std::shared_ptr<FakeHierarchyOwner> owner_;
     std::vector<std::string> actions_;
     std::uint32_t now_ = 1000;
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 TEST_F(RotorRoadTest, ASlowDragTurnsTheRingAndSnapsToTheNearestSlot) {

@@ -4,78 +4,28 @@
 // its content.
 #include "scroll_test_support.h"
 
-#include <cstdlib>
-
-#include "hierarchy/input_target_hook.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
+#include "support/input_road.h"
 #include "widgets/scroll_area.h"
 #include "widgets/scroll_bar.h"
 
 namespace Velto::Test {
 namespace {
 
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"ScrollInputRoadTest";
-
 class ScrollInputRoadTest : public ScrollFixture {
 protected:
     void SetUp() override {
         ScrollFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kClass, u"scroll", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
-                                  nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        core.input = input_;
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy));
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        core.input.reset();
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kClass, nullptr);
+        road.Close();
         ScrollFixture::TearDown();
     }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
     void Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
+        road.Process(hierarchy);
     }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 TEST_F(ScrollInputRoadTest, AClickOnTheArrowStepsTheBarAndADragMovesTheContent) {
@@ -97,11 +47,11 @@ TEST_F(ScrollInputRoadTest, AClickOnTheArrowStepsTheBarAndADragMovesTheContent) 
     area->Update(0.0f);
     ASSERT_TRUE(area->IsInputRegistered());
 
-    ASSERT_TRUE(PushMouseMotionEvent(window_, 308, 195, false));
+    ASSERT_TRUE(road.Move(308, 195));
     Frame();
-    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, 308, 195));
+    ASSERT_TRUE(road.Press(308, 195));
     Frame();
-    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, 308, 195));
+    ASSERT_TRUE(road.Release(308, 195));
     Frame();
     EXPECT_FLOAT_EQ(bar->GetValue(), 0.1f) << "the bottom arrow";
     EXPECT_TRUE(area->IsGliding()) << "the area follows the bar";
@@ -110,17 +60,17 @@ TEST_F(ScrollInputRoadTest, AClickOnTheArrowStepsTheBarAndADragMovesTheContent) 
     const float settled = area->GetScrollPosition();
     EXPECT_GT(settled, 0.0f);
 
-    ASSERT_TRUE(PushMouseMotionEvent(window_, 150, 180, false));
+    ASSERT_TRUE(road.Move(150, 180));
     Frame();
-    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, 150, 180));
+    ASSERT_TRUE(road.Press(150, 180));
     Frame();
     for (int y = 170; y >= 140; y -= 10) {
-        ASSERT_TRUE(PushMouseMotionEvent(window_, 150, y, false));
+        ASSERT_TRUE(road.Move(150, y));
         Frame();
     }
     EXPECT_TRUE(area->IsDragging());
     EXPECT_FLOAT_EQ(area->GetScrollPosition(), std::min(settled + 40.0f, 200.0f));
-    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, 150, 140));
+    ASSERT_TRUE(road.Release(150, 140));
     Frame();
     EXPECT_FALSE(area->IsDragging());
 }

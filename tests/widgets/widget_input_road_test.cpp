@@ -3,13 +3,7 @@
 // pointer; and what the input-target search makes of the input flags.
 #include "widget_test_support.h"
 
-#include <cstdlib>
-
-#include "hierarchy/input_target_hook.h"
-#include "input/new_input.h"
-#include "input/widgets_input_manager.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
+#include "support/input_road.h"
 #include "support/input_script.h"
 #include "reflection/function_def_impl.h"
 
@@ -17,16 +11,6 @@ namespace Velto::Test {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* kClass = u"WidgetInputRoadTest";
 
 std::string HitName(CHierarchy& hierarchy, const vec2& position) {
     const auto hit = hierarchy.HitTest(position, false);
@@ -37,45 +21,15 @@ class WidgetInputRoadTest : public WidgetFixture {
 protected:
     void SetUp() override {
         WidgetFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = SourceFirstProc;
-        windowClass.lpszClassName = kClass;
-        ASSERT_NE(RegisterClassExW(&windowClass), 0);
-        window_ = CreateWindowExW(0, kClass, u"widgets", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 800, 600,
-                                  nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
-        input_ = std::make_shared<CNewInput>();
-        ASSERT_TRUE(input_->Init(input_));
-        source_ = Win32LowLevelInputSource::Create(window_);
-        input_->SetSource(source_);
-        g_source = source_.get();
-        SetInputTargetHook(&input_->GetTargetHook());
-        input_->GetWidgetsInputManager()->SetRoot(hierarchy);
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(road.Open(nullptr, hierarchy));
     }
     void TearDown() override {
-        SetInputTargetHook(nullptr);
-        g_source = nullptr;
-        input_.reset();
-        source_.reset();
-        if (IsWindow(window_))
-            DestroyWindow(window_);
-        UnregisterClassW(kClass, nullptr);
+        road.Close();
         WidgetFixture::TearDown();
-    }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
     }
     // The recorder's log of one frame, hover events left out.
     Lines Frame() {
-        Pump();
-        input_->ProcessInput(hierarchy);
+        road.Process(hierarchy);
         Lines kept;
         for (const std::string& line : TakeLog())
             if (line != "OnMouseEnter" && line != "OnMouseMoveOver" && line != "OnMouseLeave")
@@ -83,9 +37,7 @@ protected:
         return kept;
     }
 
-    HWND window_ = nullptr;
-    std::shared_ptr<CNewInput> input_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
+    InputRoad road;
 };
 
 }  // namespace
@@ -96,11 +48,11 @@ TEST_F(WidgetInputRoadTest, ALeftClickFromSdlEventsFiresTheClickEventsInOrder) {
     button->SetWidth(200.0f);
     button->SetHeight(100.0f);
     recorder->Watch(button);
-    ASSERT_TRUE(PushMouseMotionEvent(window_, 150, 120, false));
+    ASSERT_TRUE(road.Move(150, 120));
     EXPECT_EQ(Frame(), Lines{});
-    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, true, 1, 150, 120));
+    ASSERT_TRUE(road.Press(150, 120));
     EXPECT_EQ(Frame(), (Lines{"OnMouseButtonDown", "OnMouseLeftButtonDown"}));
-    ASSERT_TRUE(PushMouseButtonEvent(window_, 1, false, 1, 150, 120));
+    ASSERT_TRUE(road.Release(150, 120));
     EXPECT_EQ(Frame(), (Lines{"OnMouseButtonUp", "OnMouseLeftButtonUp", "OnMouseClick", "OnMouseLeftClick",
                               "OnClick(150:120)"}));
 }
