@@ -167,6 +167,14 @@ cat > "$out/Sounds/MenuCorner.snd" <<'SND'
 </CSoundInstance>
 SND
 
+# The garden's intro movie, its second step: two seconds of a sun rising over a green hill,
+# 256 x 192 at 15 frames a second (WebM, VP8, one thread so the bytes do not depend on the machine).
+if [ ! -f "$out/Movies/garden_intro.webm" ]; then
+  $quiet -f lavfi -i "color=c=0x87CEEB:size=256x192:rate=15" -f lavfi -i "color=c=0xF2CC4D:size=56x56:rate=15" \
+    -filter_complex "[0][1]overlay=x=100:y='150-n*3',drawbox=x=0:y=140:w=256:h=52:color=0x3A7D3A:t=fill,format=yuv420p" \
+    -frames:v 30 -c:v libvpx -b:v 150k -auto-alt-ref 0 -threads 1 "$out/Movies/garden_intro.webm"
+fi
+
 # The garden's lamp and door: a bright chime for the lamp going on, a falling one for it
 # going off, and a dull double knock for the locked door (each about a second, so that a
 # headless run sees it playing), each with its sound script.

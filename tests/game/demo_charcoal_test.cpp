@@ -74,13 +74,7 @@ protected:
 TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    for (int frame = 0; frame < 200 && Current() == "DSplash"; ++frame)
-        Frame();
-    ASSERT_EQ(Current(), "DMainMenu");
-    Click(646, 358);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; }));
-    for (int frame = 0; frame < 12; ++frame)
-        Frame();
+    ASSERT_TRUE(IntoTheGarden()) << Current();
     const auto plate = Find<CCharcoalTarget>("Scene.Stone plate");
     const auto stick = Find<CCharcoal>("Scene.Charcoal stick");
     const auto digit = Find<CCharcoalSubRegion>("Scene.Stone plate.Sub Regions_First digit");

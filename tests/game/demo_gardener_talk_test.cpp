@@ -56,12 +56,7 @@ constexpr const char* kTalk = "Scene.Gardener talk";
 TEST_F(DemoGardenerTalkTest, TheGardenerTalksOfTheFountainAndOfTheCoinOnceItLiesOnThePedestal) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    for (int frame = 0; frame < 200 && Current() == "DSplash"; ++frame)
-        Frame();
-    ASSERT_EQ(Current(), "DMainMenu");
-    Click(646, 358);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; }));
-    Settle();
+    ASSERT_TRUE(IntoTheGarden()) << Current();
     const auto list = Find<CM2DialogList>(kTalk);
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->IsVisible()) << "hidden until the talk button opens it";

@@ -68,11 +68,7 @@ protected:
 TEST_F(DemoHoseTest, TheNozzleSwingsBackUnlessItIsDroppedOnTheBucket) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash()) << Current();
-    Click(646, 358);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; }));
-    for (int frame = 0; frame < 12; ++frame)
-        Frame();
+    ASSERT_TRUE(IntoTheGarden()) << Current();
     const auto hose = Find<CRopeObject>("Scene.Hose");
     const auto spout = Find<CPanel>("Scene.Spout");
     const auto bucket = Find<CActiveElement>("Scene.Bucket");

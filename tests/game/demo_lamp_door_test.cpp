@@ -45,11 +45,7 @@ class DemoLampDoorTest : public Velto::Test::DemoGame {};
 TEST_F(DemoLampDoorTest, TheDoorOpensOnlyOnceTheLampIsLit) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash()) << Current();
-    Click(646, 358);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; }));
-    for (int frame = 0; frame < 12; ++frame)
-        Frame();
+    ASSERT_TRUE(IntoTheGarden()) << Current();
     const auto glow = Find<CPanel>("Scene.Lamp glow");
     const auto lampSwitch = Find<CToggleButton>("Scene.Lamp switch");
     ASSERT_TRUE(glow && lampSwitch);

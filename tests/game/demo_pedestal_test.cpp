@@ -48,11 +48,7 @@ class DemoPedestalTest : public Velto::Test::DemoGame {};
 TEST_F(DemoPedestalTest, TheCoinKnocksOnTheKeyholeThenRestsOnThePedestal) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(PastTheSplash()) << Current();
-    Click(646, 358);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; }));
-    for (int frame = 0; frame < 12; ++frame)
-        Frame();
+    ASSERT_TRUE(IntoTheGarden()) << Current();
     Click(512, 444);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }));
     for (int frame = 0; frame < 12; ++frame)

@@ -32,6 +32,7 @@
 #include "core/random.h"
 #include "core/service_creators.h"
 #include "core/utf8.h"
+#include "game/cutscene_invoker.h"
 #include "game/game_classes.h"
 #include "game/game_objects_library.h"
 #include "game/project.h"
@@ -162,6 +163,17 @@ protected:
             Frame();
         return Current() == "DMainMenu";
     }
+    // Clicks through the garden's intro that the first entry plays, a step a click.
+    bool PastTheIntro() {
+        const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
+        const auto intro = scene ? std::dynamic_pointer_cast<CCutsceneInvoker>(scene->FindObjectByPath("Scene.Intro"))
+                                 : nullptr;
+        for (int step = 0; intro && step < 2 && intro->IsPlaying(); ++step) {
+            Click(512, 200);
+            Frame();
+        }
+        return intro && !intro->IsPlaying();
+    }
     bool HasHud() const {
         const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
         return scene && scene->FindObjectByPath("HUDScene");
@@ -192,9 +204,11 @@ TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContin
     EXPECT_EQ(Current(), "DMainMenu");
     ASSERT_TRUE(FramesUntil("Garden"));
     EXPECT_TRUE(HasHud());
-    // Once the half-second fade-in is over: the garden, its arrow and the HUD.
+    // Once the half-second fade-in is over and the intro clicked through: the garden, its
+    // arrows and the HUD.
     for (int frame = 0; frame < 12; ++frame)
         Frame();
+    ASSERT_TRUE(PastTheIntro());
     project_->Render();
     const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
     Velto::Test::ExpectGoldenFrame(
@@ -273,6 +287,7 @@ TEST_F(DemoSwitchTest, TheSwitchersSoundAndTheArrowsBlinkBeforeTheFade) {
     ASSERT_TRUE(FramesUntil("Garden"));
     for (int frame = 0; frame < 12; ++frame)
         Frame();
+    ASSERT_TRUE(PastTheIntro());
 
     struct Arrow {
         const char* path;

@@ -10,6 +10,7 @@
 #include "core/platform_helpers.h"
 #include "core/service_creators.h"
 #include "core/utf8.h"
+#include "game/cutscene_invoker.h"
 #include "game/game_classes.h"
 #include "game/game_objects_library.h"
 #include "game/inventory.h"
@@ -174,7 +175,7 @@ bool DemoGame::PastTheSplash() {
     return Current() == "DMainMenu";
 }
 
-bool DemoGame::IntoTheGarden() {
+bool DemoGame::IntoTheGardenIntro() {
     if (!PastTheSplash())
         return false;
     Click(646, 358);
@@ -183,6 +184,19 @@ bool DemoGame::IntoTheGarden() {
     Settle();
     return true;
 }
+
+bool DemoGame::PastTheIntro() {
+    const auto intro = Find<CCutsceneInvoker>("Scene.Intro");
+    if (!intro)
+        return false;
+    // Two steps; the invoker covers the screen, so the sky takes the clicks.
+    for (int step = 0; step < 2 && intro->IsPlaying(); ++step)
+        Click(512, 200);
+    Frame();
+    return !intro->IsPlaying();
+}
+
+bool DemoGame::IntoTheGarden() { return IntoTheGardenIntro() && PastTheIntro(); }
 
 bool DemoGame::IntoTheHall() {
     if (!IntoTheGarden())

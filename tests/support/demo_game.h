@@ -49,7 +49,12 @@ protected:
     bool FramesUntil(const std::function<bool()>& condition, int frames = 40);
     // The splash plays its two logos (five seconds) and its end switches to the menu.
     bool PastTheSplash();
-    // Past the splash and the main menu into the garden, its fade-in over.
+    // Past the splash and the main menu into the garden, its fade-in over; the intro that
+    // the first entry plays is left playing.
+    bool IntoTheGardenIntro();
+    // Clicks through the garden's intro while it plays, a step a click; true once it is over.
+    bool PastTheIntro();
+    // Into the garden and past its intro.
     bool IntoTheGarden();
     // On through the garden's arrow into the hall, its fade-in over.
     bool IntoTheHall();
