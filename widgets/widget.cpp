@@ -420,12 +420,16 @@ void CWidget::OnFadeStarted() {}
 void CWidget::OnFadeEnded() {}
 
 void CWidget::OnFadeFinished(bool fadedIn) {
+    // Made once: the names are too long for a string's inline buffer, so a literal would
+    // allocate at every fade's end.
+    static const std::string kFadeInFinished = "OnFadeInFinished";
+    static const std::string kFadeOutFinished = "OnFadeOutFinished";
     OnFadeEnded();
     if (fadedIn) {
-        FireTrigger("OnFadeInFinished");
+        FireTrigger(kFadeInFinished);
         FadeInFinished();
     } else {
-        FireTrigger("OnFadeOutFinished");
+        FireTrigger(kFadeOutFinished);
         FadeOutFinished();
     }
 }
