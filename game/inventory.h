@@ -191,6 +191,7 @@ public:
 protected:
     // A new flight under the flight root for the item; empty outside a hierarchy.
     std::shared_ptr<CItemFlight> CreateItemFlight(const std::shared_ptr<CItem>& item);
+    void SetUpFlight(CItemFlight& flight, const std::shared_ptr<CItem>& item, const vec2& start, float startScale);
     // Where a flight out of the carry starts: the carry position a drop left, else the pointer.
     vec2 TakeFlightStart();
     // The first empty slot in strip order, else a new one; empty when none can be made.

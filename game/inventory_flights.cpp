@@ -61,6 +61,20 @@ std::shared_ptr<CItemFlight> CInventory::CreateItemFlight(const std::shared_ptr<
         into->NewObject(kFlightNamePrefix + (item ? item->GetName() : std::string()), "CItemFlight", root));
 }
 
+// The settings every flight of the bar shares; the legs are the caller's.
+void CInventory::SetUpFlight(CItemFlight& flight, const std::shared_ptr<CItem>& item, const vec2& start,
+                             float startScale) {
+    flight.SetStartScale(startScale, startScale);
+    flight.SetSpeedSinMultiplier(speedMultiplier_);
+    flight.SetMinFlightTime(minFlightTime_);
+    flight.SetSpeed(averageSpeed_);
+    flight.SetStartPosition(start.x, start.y);
+    flight.SetContent(item, true);
+    const std::shared_ptr<CHierarchyObject> particle = particle_.Lock();
+    flight.SetParticleTemplate(particle);
+    flight.SetParticleEnabled(particle != nullptr);
+}
+
 vec2 CInventory::TakeFlightStart() {
     const vec2 start = hasCarryStart_ ? carryStart_ : CurrentPointer();
     hasCarryStart_ = false;
@@ -77,20 +91,12 @@ void CInventory::StartCollectFlight(const std::shared_ptr<CItem>& item, const st
     const std::shared_ptr<CItemFlight> flight = CreateItemFlight(item);
     if (!flight)
         return;
-    flight->SetStartScale(startScale_, startScale_);
-    flight->SetSpeedSinMultiplier(speedMultiplier_);
-    flight->SetMinFlightTime(minFlightTime_);
-    flight->SetSpeed(averageSpeed_);
     const CHierarchyObject2D* from = source ? source->AsObject2D() : nullptr;
     const vec2 start = from != nullptr ? from->GetPositionAbsolute() : vec2{0.0f, 768.0f};
-    flight->SetStartPosition(start.x, start.y);
+    SetUpFlight(*flight, item, start, startScale_);
     flight->SetStartRotation(from != nullptr ? from->GetRotationAbsolute() : 0.0f);
-    flight->SetContent(item, true);
     if (!textureName.empty())
         flight->SetTexture(textureName);
-    const std::shared_ptr<CHierarchyObject> particle = particle_.Lock();
-    flight->SetParticleTemplate(particle);
-    flight->SetParticleEnabled(particle != nullptr);
     flight->AddPointLeg(GetPausePosition(), 1.0f, 1.0f, pauseTime_);
     flight->AddTargetLeg(slot, slot->GetItemFitScale(item), 0.0f);
     flight->Start();
@@ -105,16 +111,7 @@ void CInventory::StartPanelFlight(const std::shared_ptr<CItem>& item, const std:
     const std::shared_ptr<CItemFlight> flight = CreateItemFlight(item);
     if (!flight)
         return;
-    flight->SetStartScale(1.0f, 1.0f);
-    flight->SetSpeedSinMultiplier(speedMultiplier_);
-    flight->SetMinFlightTime(minFlightTime_);
-    flight->SetSpeed(averageSpeed_);
-    const vec2 start = GetPanelStartPosition();
-    flight->SetStartPosition(start.x, start.y);
-    flight->SetContent(item, true);
-    const std::shared_ptr<CHierarchyObject> particle = particle_.Lock();
-    flight->SetParticleTemplate(particle);
-    flight->SetParticleEnabled(particle != nullptr);
+    SetUpFlight(*flight, item, GetPanelStartPosition(), 1.0f);
     flight->AddTargetLeg(slot, slot->GetItemFitScale(item), 0.0f);
     // The panel's flights are drawn one level further out, above the panel itself.
     if (const std::shared_ptr<CHierarchyObject> root = flight->GetParent())
@@ -137,15 +134,7 @@ void CInventory::StartDropAnimation(const std::shared_ptr<CItem>& item) {
         OnDropAnimEnded();
         return;
     }
-    flight->SetStartScale(1.0f, 1.0f);
-    flight->SetSpeedSinMultiplier(speedMultiplier_);
-    flight->SetMinFlightTime(minFlightTime_);
-    flight->SetSpeed(averageSpeed_);
-    flight->SetStartPosition(start.x, start.y);
-    flight->SetContent(item, true);
-    const std::shared_ptr<CHierarchyObject> particle = particle_.Lock();
-    flight->SetParticleTemplate(particle);
-    flight->SetParticleEnabled(particle != nullptr);
+    SetUpFlight(*flight, item, start, 1.0f);
     flight->AddTargetLeg(slot, slot->GetItemFitScale(item), 0.0f);
     flight->ConnectTrigger("OnFinished", GetSelf(), "OnDropAnimEnded", false);
     flight->Start();
@@ -165,15 +154,7 @@ void CInventory::StartReturnToMapFlight(const std::shared_ptr<CItem>& item) {
         item->OnReturnedToMap();
         return;
     }
-    flight->SetStartScale(1.0f, 1.0f);
-    flight->SetSpeedSinMultiplier(speedMultiplier_);
-    flight->SetMinFlightTime(minFlightTime_);
-    flight->SetSpeed(averageSpeed_);
-    flight->SetStartPosition(start.x, start.y);
-    flight->SetContent(item, true);
-    const std::shared_ptr<CHierarchyObject> particle = particle_.Lock();
-    flight->SetParticleTemplate(particle);
-    flight->SetParticleEnabled(particle != nullptr);
+    SetUpFlight(*flight, item, start, 1.0f);
     flight->AddTargetLeg(place, ScaleInScene(*place), 0.0f);
     flight->ConnectTrigger("OnFinished", item, "OnReturnedToMap", false);
     flight->Start();
