@@ -24,18 +24,6 @@
 #include "widgets/widget.h"
 
 namespace Velto::Test {
-namespace {
-
-Win32LowLevelInputSource* g_source = nullptr;
-
-// The program's window procedure in short: the input source hears every message first.
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-}  // namespace
 
 void DemoGame::SetUp() {
     ASSERT_EQ(RunTool("cp -r '" VELTO_DEMO_DIR "/.' '" + dir_.Path().string() + "/'"), 0);
@@ -56,16 +44,14 @@ void DemoGame::TearDown() {
     }
     if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
         core->GetInput()->SetSource(nullptr);
-    g_source = nullptr;
+    SourceFirstWindow::SetSource(nullptr);
     source_.reset();
     DestroyEngineCore();
     EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr) << "the core let the game's library go";
     ClearMillisecondsOverride();
     GetServiceCreators() = SServiceCreators{};
-    if (host_.window && IsWindow(host_.window))
-        DestroyWindow(host_.window);
-    if (registered_)
-        UnregisterClassW(windowClass_.c_str(), nullptr);
+    window_.Close();
+    host_.window = nullptr;
     SetModulePathOverride(u"");
     if (savedDataHome_.empty())
         unsetenv("XDG_DATA_HOME");
@@ -74,17 +60,7 @@ void DemoGame::TearDown() {
 }
 
 bool DemoGame::Start() {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    windowClass_ = Utf8ToWide(test ? test->test_suite_name() : "DemoGame");
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = SourceFirstProc;
-    windowClass.lpszClassName = windowClass_.c_str();
-    registered_ = RegisterClassExW(&windowClass) != 0;
-    if (!registered_)
-        return false;
-    host_.window = CreateWindowExW(0, windowClass_.c_str(), u"demo", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                   nullptr, nullptr, nullptr);
+    host_.window = window_.Open(u"demo", WS_POPUP | WS_VISIBLE, 1024, 768);
     if (!host_.window)
         return false;
     host_.width = 1024;
@@ -114,7 +90,7 @@ bool DemoGame::Start() {
     if (!core->GetInput())
         return false;
     source_ = Win32LowLevelInputSource::Create(host_.window);
-    g_source = source_.get();
+    SourceFirstWindow::SetSource(source_.get());
     core->GetInput()->SetSource(source_);
     return true;
 }

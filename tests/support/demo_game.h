@@ -16,6 +16,7 @@
 #include "hierarchy/hierarchy.h"
 #include "reflection/rtti_cast.h"
 #include "support/golden_frames.h"
+#include "support/source_first_window.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -77,8 +78,7 @@ protected:
     std::uint32_t clock_ = 0;
 
 private:
-    std::u16string windowClass_;
-    bool registered_ = false;
+    SourceFirstWindow window_;
     std::string savedDataHome_;
 };
 

@@ -8,42 +8,16 @@
 #include "input/widgets_input_manager.h"
 
 namespace Velto::Test {
-namespace {
-
-// The source of the open road; the window procedure has no other way to reach it.
-Win32LowLevelInputSource* g_source = nullptr;
-
-LRESULT SourceFirstProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (g_source && g_source->HandleMessage(window, message, wParam, lParam))
-        return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-std::u16string SuiteName() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = test ? test->test_suite_name() : "InputRoad";
-    return {name.begin(), name.end()};
-}
-
-} // namespace
 
 void InputRoad::Open(NullEngineCore* core, const std::shared_ptr<CHierarchy>& hierarchy, int width, int height) {
-    ASSERT_EQ(g_source, nullptr) << "another input road is open";
+    ASSERT_EQ(SourceFirstWindow::GetSource(), nullptr) << "another input road is open";
     ASSERT_TRUE(hierarchy);
     open_ = true;
     core_ = core;
     width_ = width;
     height_ = height;
-    class_ = SuiteName();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = SourceFirstProc;
-    windowClass.lpszClassName = class_.c_str();
-    ASSERT_NE(RegisterClassExW(&windowClass), 0);
-    registered_ = true;
-    window_ = CreateWindowExW(0, class_.c_str(), class_.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
-                              width, height, nullptr, nullptr, nullptr, nullptr);
+    window_ = windowHolder_.Open(nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, width, height);
     ASSERT_NE(window_, nullptr);
     input_ = std::make_shared<CNewInput>();
     ASSERT_TRUE(input_->Init(input_));
@@ -51,7 +25,7 @@ void InputRoad::Open(NullEngineCore* core, const std::shared_ptr<CHierarchy>& hi
         core->input = input_;
     source_ = Win32LowLevelInputSource::Create(window_);
     input_->SetSource(source_);
-    g_source = source_.get();
+    SourceFirstWindow::SetSource(source_.get());
     SetInputTargetHook(&input_->GetTargetHook());
     input_->GetWidgetsInputManager()->SetRoot(hierarchy);
     Pump();
@@ -61,20 +35,16 @@ void InputRoad::Close(CHierarchy* clearing) {
     if (!open_)
         return;
     SetInputTargetHook(nullptr);
-    if (g_source == source_.get())
-        g_source = nullptr;
+    if (SourceFirstWindow::GetSource() == source_.get())
+        SourceFirstWindow::SetSource(nullptr);
     if (clearing)
         clearing->Clear();
     if (core_)
         core_->input.reset();
     input_.reset();
     source_.reset();
-    if (window_ && IsWindow(window_))
-        DestroyWindow(window_);
+    windowHolder_.Close();
     window_ = nullptr;
-    if (registered_)
-        UnregisterClassW(class_.c_str(), nullptr);
-    registered_ = false;
     core_ = nullptr;
     open_ = false;
 }

@@ -11,6 +11,7 @@
 #include "input/win32_low_level_input_source.h"
 #include "platform/win32/window_hooks.h"
 #include "support/null_engine_core.h"
+#include "support/source_first_window.h"
 
 namespace Velto::Test {
 
@@ -47,8 +48,7 @@ public:
 private:
     bool open_ = false;
     NullEngineCore* core_ = nullptr;
-    std::u16string class_;
-    bool registered_ = false;
+    SourceFirstWindow windowHolder_;
     int width_ = 0;
     int height_ = 0;
     HWND window_ = nullptr;
