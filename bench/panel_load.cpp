@@ -6,10 +6,13 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,10 +94,27 @@ public:
         const auto found = Pictures().find(path);
         if (found == Pictures().end())
             return nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            opened_.insert(path);
+        }
         return std::make_shared<CMemoryStreamReader>(found->second.data(),
                                                      static_cast<std::uint32_t>(found->second.size()), path.c_str());
     }
     bool FileExists(const std::string& path) override { return Pictures().count(path) != 0; }
+
+    // The pictures opened since the last call: a load that found a texture kept
+    // somewhere would open fewer than it shows.
+    std::size_t TakeOpenedCount() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::size_t count = opened_.size();
+        opened_.clear();
+        return count;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> opened_;
 };
 
 class WindowHost final : public IHost {
@@ -111,6 +131,9 @@ private:
 double decodeMilliseconds = 0.0;
 
 void BM_DecodePicturesAlone(benchmark::State& state) {
+    // Made before timing: writing the 200 PNGs costs several decodes, and where the first
+    // one-iteration run is already long enough to be the one reported it would count.
+    Pictures();
     SetGfxFileAccess(std::make_shared<MemoryPictures>());
     double total = 0.0;
     for (auto _ : state) {
@@ -135,7 +158,8 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
     HWND window = CreateSdlWindow("panel load", kWidth, kHeight, false);
     CKyve core(nullptr, false);
     SetEngineCore(&core);
-    SetGfxFileAccess(std::make_shared<MemoryPictures>());
+    const auto pictures = std::make_shared<MemoryPictures>();
+    SetGfxFileAccess(pictures);
     RegisterDirect3D9Renderer();
     WindowHost host(window);
     std::shared_ptr<CGfxRenderer> gfx = window ? CreateGfxRenderer(&host, &core, 0, false) : nullptr;
@@ -169,6 +193,8 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
     }
     double total = 0.0;
     std::size_t loaded = 0;
+    std::size_t opened = kPanels;
+    pictures->TakeOpenedCount();
     for (auto _ : state) {
         state.PauseTiming();
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
@@ -181,6 +207,7 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
         hierarchy->Enter();
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
+        opened = std::min(opened, pictures->TakeOpenedCount());
         loaded = 0;
         for (CHierarchyObject* child : hierarchy->GetRoot()->GetChildren()) {
             const auto panel = DynamicCast<CPanel>(child->GetSelf());
@@ -196,6 +223,8 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
     }
     if (loaded != kPanels)
         state.SkipWithError("not every panel has its picture");
+    else if (opened != kPanels)
+        state.SkipWithError("a timed load did not read every picture");
     const double loadMilliseconds = total / static_cast<double>(state.iterations());
     state.counters["load_ms"] = loadMilliseconds;
     if (decodeMilliseconds > 0.0)
