@@ -128,7 +128,17 @@ private:
     HWND window_;
 };
 
-double decodeMilliseconds = 0.0;
+// Every picture through the engine's decoder once; negative when one does not decode.
+double DecodeAllMilliseconds() {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& entry : Pictures()) {
+        const std::shared_ptr<Image32BitLoader> picture = LoadImage32Bit(entry.first, false);
+        if (!picture)
+            return -1.0;
+        benchmark::DoNotOptimize(picture.get());
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 void BM_DecodePicturesAlone(benchmark::State& state) {
     // Made before timing: writing the 200 PNGs costs several decodes, and where the first
@@ -137,20 +147,15 @@ void BM_DecodePicturesAlone(benchmark::State& state) {
     SetGfxFileAccess(std::make_shared<MemoryPictures>());
     double total = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (const auto& entry : Pictures()) {
-            const std::shared_ptr<Image32BitLoader> picture = LoadImage32Bit(entry.first, false);
-            if (!picture) {
-                state.SkipWithError("a picture did not decode");
-                break;
-            }
-            benchmark::DoNotOptimize(picture.get());
+        const double milliseconds = DecodeAllMilliseconds();
+        if (milliseconds < 0.0) {
+            state.SkipWithError("a picture did not decode");
+            break;
         }
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += milliseconds;
     }
     SetGfxFileAccess(nullptr);
-    decodeMilliseconds = total / static_cast<double>(state.iterations());
-    state.counters["decode_ms"] = decodeMilliseconds;
+    state.counters["decode_ms"] = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DecodePicturesAlone)->Unit(benchmark::kMillisecond);
 
@@ -192,11 +197,20 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
         source->Clear();
     }
     double total = 0.0;
+    double decodeTotal = 0.0;
     std::size_t loaded = 0;
     std::size_t opened = kPanels;
-    pictures->TakeOpenedCount();
     for (auto _ : state) {
         state.PauseTiming();
+        // The reference in the same loop, so the ratio compares runs under the same machine load.
+        const double decoded = DecodeAllMilliseconds();
+        if (decoded < 0.0) {
+            state.SkipWithError("a picture did not decode");
+            state.ResumeTiming();
+            break;
+        }
+        decodeTotal += decoded;
+        pictures->TakeOpenedCount();
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         CMemoryStreamReader reader(saved.data(), static_cast<std::uint32_t>(saved.size()), "panels");
         state.ResumeTiming();
@@ -221,14 +235,17 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
         gfx->GetRenderer()->ClearTextureCache();
         state.ResumeTiming();
     }
-    if (loaded != kPanels)
+    if (state.error_occurred()) {
+        // Already refused above.
+    } else if (loaded != kPanels) {
         state.SkipWithError("not every panel has its picture");
-    else if (opened != kPanels)
+    } else if (opened != kPanels) {
         state.SkipWithError("a timed load did not read every picture");
-    const double loadMilliseconds = total / static_cast<double>(state.iterations());
-    state.counters["load_ms"] = loadMilliseconds;
-    if (decodeMilliseconds > 0.0)
-        state.counters["load_over_decode"] = loadMilliseconds / decodeMilliseconds;
+    }
+    state.counters["load_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["decode_ms"] = decodeTotal / static_cast<double>(state.iterations());
+    if (decodeTotal > 0.0)
+        state.counters["load_over_decode"] = total / decodeTotal;
     SetGfxRenderer(nullptr);
     gfx->Shutdown();
     gfx.reset();
@@ -236,7 +253,6 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
     SetEngineCore(nullptr);
     DestroyWindow(window);
 }
-// After the decode, so its time is there to compare with.
 BENCHMARK(BM_LoadPanelHierarchy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
