@@ -9,6 +9,11 @@
 #include "io/dynamic_buffer.h"
 
 namespace Velto {
+namespace {
+
+constexpr std::uint32_t kDirectDecodeMinimum = 4096;
+
+} // namespace
 
 CCompressedStreamReader::CCompressedStreamReader(std::shared_ptr<IStreamReader> source,
                                                  std::shared_ptr<IDynamicBuffer> workBuffer)
@@ -130,7 +135,9 @@ std::uint32_t CCompressedStreamReader::Read(void* buffer, std::uint32_t count) {
                 break;
             }
             // A request that takes the whole block has it decoded into its own buffer: no copy.
-            const bool whole = wanted >= rawSize;
+            // Small blocks are copied still, so that a fixed-width read keeps its target as it
+            // was when the block is refused.
+            const bool whole = rawSize >= kDirectDecodeMinimum && wanted >= rawSize;
             if (!LoadBlock(compressedSize, rawSize, whole ? out : nullptr))
                 break;
             if (whole) {

@@ -288,6 +288,19 @@ TEST(CompressedStreamTest, WholeBlockReadsAndSeeksBackIntoThemDeliverTheSameByte
             EXPECT_FALSE(reader.HasError());
         }
     }
+
+    // The second block claims one byte less than it decodes to: a read of everything ends
+    // after the first block.
+    Bytes damaged = stream;
+    const std::size_t second = 12 + 8 + Word(stream, 12);
+    const std::uint32_t shorter = kBlock - 1;
+    std::memcpy(damaged.data() + second + 4, &shorter, 4);
+    CCompressedStreamReader reader(std::make_shared<CMemoryStreamReader>(damaged));
+    Bytes all(size);
+    ASSERT_EQ(reader.Read(all.data(), size), kBlock);
+    EXPECT_TRUE(std::equal(all.begin(), all.begin() + kBlock, plain.begin()));
+    EXPECT_TRUE(reader.HasError());
+    EXPECT_EQ(reader.Read(all.data(), size), 0u);
 }
 
 TEST(CompressedStreamTest, AnotherWritersStreamsReadBackAndOursReadThere) {
