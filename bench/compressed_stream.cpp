@@ -55,7 +55,8 @@ const Fixture& Data() {
 std::uint64_t ReadStream(const Fixture& f, std::vector<std::uint8_t>& out, std::shared_ptr<IDynamicBuffer> work) {
     CCompressedStreamReader reader(std::make_shared<CMemoryStreamReader>(f.stream), std::move(work));
     std::uint64_t total = 0;
-    while (std::uint32_t got = reader.Read(out.data(), kReadChunk))
+    const auto chunk = static_cast<std::uint32_t>(out.size());
+    while (std::uint32_t got = reader.Read(out.data(), chunk))
         total += got;
     return total;
 }
@@ -89,9 +90,9 @@ void BM_Lz4DecompressSafe(benchmark::State& state) {
 BENCHMARK(BM_Lz4DecompressSafe)->Unit(benchmark::kMillisecond);
 
 // Both in one loop, so the ratio compares runs under the same machine conditions.
-void BM_StreamOverRawDecoder(benchmark::State& state) {
+void StreamOverRawDecoder(benchmark::State& state, std::uint32_t readChunk) {
     const Fixture& f = Data();
-    std::vector<std::uint8_t> out(kReadChunk);
+    std::vector<std::uint8_t> out(readChunk);
     std::vector<std::uint8_t> block(0x40000);
     auto work = std::make_shared<CDynamicBuffer>();
     double streamSeconds = 0;
@@ -111,6 +112,12 @@ void BM_StreamOverRawDecoder(benchmark::State& state) {
     state.counters["stream_over_lz4"] = streamSeconds / rawSeconds;
     state.counters["ratio_pct"] = 100.0 * f.stream.size() / kPlainSize;
 }
+
+void BM_StreamOverRawDecoder(benchmark::State& state) { StreamOverRawDecoder(state, kReadChunk); }
 BENCHMARK(BM_StreamOverRawDecoder)->Unit(benchmark::kMillisecond);
+
+// Reads of a whole block each, as a load that takes the stream into memory at once makes them.
+void BM_WholeBlockReadsOverRawDecoder(benchmark::State& state) { StreamOverRawDecoder(state, 0x40000); }
+BENCHMARK(BM_WholeBlockReadsOverRawDecoder)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,10 +6,13 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,10 +94,27 @@ public:
         const auto found = Pictures().find(path);
         if (found == Pictures().end())
             return nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            opened_.insert(path);
+        }
         return std::make_shared<CMemoryStreamReader>(found->second.data(),
                                                      static_cast<std::uint32_t>(found->second.size()), path.c_str());
     }
     bool FileExists(const std::string& path) override { return Pictures().count(path) != 0; }
+
+    // The pictures opened since the last call: a load that found a texture kept
+    // somewhere would open fewer than it shows.
+    std::size_t TakeOpenedCount() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::size_t count = opened_.size();
+        opened_.clear();
+        return count;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> opened_;
 };
 
 class WindowHost final : public IHost {
@@ -108,26 +128,34 @@ private:
     HWND window_;
 };
 
-double decodeMilliseconds = 0.0;
+// Every picture through the engine's decoder once; negative when one does not decode.
+double DecodeAllMilliseconds() {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& entry : Pictures()) {
+        const std::shared_ptr<Image32BitLoader> picture = LoadImage32Bit(entry.first, false);
+        if (!picture)
+            return -1.0;
+        benchmark::DoNotOptimize(picture.get());
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 void BM_DecodePicturesAlone(benchmark::State& state) {
+    // Made before timing: writing the 200 PNGs costs several decodes, and where the first
+    // one-iteration run is already long enough to be the one reported it would count.
+    Pictures();
     SetGfxFileAccess(std::make_shared<MemoryPictures>());
     double total = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (const auto& entry : Pictures()) {
-            const std::shared_ptr<Image32BitLoader> picture = LoadImage32Bit(entry.first, false);
-            if (!picture) {
-                state.SkipWithError("a picture did not decode");
-                break;
-            }
-            benchmark::DoNotOptimize(picture.get());
+        const double milliseconds = DecodeAllMilliseconds();
+        if (milliseconds < 0.0) {
+            state.SkipWithError("a picture did not decode");
+            break;
         }
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += milliseconds;
     }
     SetGfxFileAccess(nullptr);
-    decodeMilliseconds = total / static_cast<double>(state.iterations());
-    state.counters["decode_ms"] = decodeMilliseconds;
+    state.counters["decode_ms"] = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DecodePicturesAlone)->Unit(benchmark::kMillisecond);
 
@@ -135,7 +163,8 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
     HWND window = CreateSdlWindow("panel load", kWidth, kHeight, false);
     CKyve core(nullptr, false);
     SetEngineCore(&core);
-    SetGfxFileAccess(std::make_shared<MemoryPictures>());
+    const auto pictures = std::make_shared<MemoryPictures>();
+    SetGfxFileAccess(pictures);
     RegisterDirect3D9Renderer();
     WindowHost host(window);
     std::shared_ptr<CGfxRenderer> gfx = window ? CreateGfxRenderer(&host, &core, 0, false) : nullptr;
@@ -168,9 +197,20 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
         source->Clear();
     }
     double total = 0.0;
+    double decodeTotal = 0.0;
     std::size_t loaded = 0;
+    std::size_t opened = kPanels;
     for (auto _ : state) {
         state.PauseTiming();
+        // The reference in the same loop, so the ratio compares runs under the same machine load.
+        const double decoded = DecodeAllMilliseconds();
+        if (decoded < 0.0) {
+            state.SkipWithError("a picture did not decode");
+            state.ResumeTiming();
+            break;
+        }
+        decodeTotal += decoded;
+        pictures->TakeOpenedCount();
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         CMemoryStreamReader reader(saved.data(), static_cast<std::uint32_t>(saved.size()), "panels");
         state.ResumeTiming();
@@ -181,6 +221,7 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
         hierarchy->Enter();
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
+        opened = std::min(opened, pictures->TakeOpenedCount());
         loaded = 0;
         for (CHierarchyObject* child : hierarchy->GetRoot()->GetChildren()) {
             const auto panel = DynamicCast<CPanel>(child->GetSelf());
@@ -194,12 +235,17 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
         gfx->GetRenderer()->ClearTextureCache();
         state.ResumeTiming();
     }
-    if (loaded != kPanels)
+    if (state.error_occurred()) {
+        // Already refused above.
+    } else if (loaded != kPanels) {
         state.SkipWithError("not every panel has its picture");
-    const double loadMilliseconds = total / static_cast<double>(state.iterations());
-    state.counters["load_ms"] = loadMilliseconds;
-    if (decodeMilliseconds > 0.0)
-        state.counters["load_over_decode"] = loadMilliseconds / decodeMilliseconds;
+    } else if (opened != kPanels) {
+        state.SkipWithError("a timed load did not read every picture");
+    }
+    state.counters["load_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["decode_ms"] = decodeTotal / static_cast<double>(state.iterations());
+    if (decodeTotal > 0.0)
+        state.counters["load_over_decode"] = total / decodeTotal;
     SetGfxRenderer(nullptr);
     gfx->Shutdown();
     gfx.reset();
@@ -207,7 +253,6 @@ void BM_LoadPanelHierarchy(benchmark::State& state) {
     SetEngineCore(nullptr);
     DestroyWindow(window);
 }
-// After the decode, so its time is there to compare with.
 BENCHMARK(BM_LoadPanelHierarchy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -105,6 +105,14 @@ void BM_PanelUpdate1000(benchmark::State& state) {
             root->Update(kFrameSeconds);
             reference.Step(kFrameSeconds);
         }
+        // A fade's end hides or shows its panel, and the first hide of the program makes what
+        // every later one reuses. One instant round of both leaves each panel as it was.
+        for (const auto& panel : fading)
+            panel->FadeOut(0.0f);
+        root->Update(kFrameSeconds);
+        for (const auto& panel : fading)
+            panel->FadeIn(0.0f);
+        root->Update(kFrameSeconds);
         for (auto _ : state) {
             state.PauseTiming();
             // A fade that ends turns round: a fade-out started again from nothing would end

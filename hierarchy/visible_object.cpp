@@ -8,6 +8,8 @@
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 
+#include <utility>
+
 namespace Velto {
 
 VELTO_RTTI_CLASS(CVisibleObject, CHierarchyObject, "CVisibleObject", 4);
@@ -103,12 +105,18 @@ void CVisibleObject::CollectVisibleSubtree(std::vector<std::shared_ptr<CHierarch
 }
 
 void CVisibleObject::UpdateSubtreeVisibility() {
-    std::vector<std::shared_ptr<CHierarchyObject>> list;
+    // Every hide and show walks here (a fade's end among them): the list's memory is kept per
+    // thread, so a warm frame allocates nothing. A nested walk takes a list of its own.
+    thread_local std::vector<std::shared_ptr<CHierarchyObject>> spareList;
+    std::vector<std::shared_ptr<CHierarchyObject>> list = std::exchange(spareList, {});
     CollectVisibleSubtree(list);
     for (const auto& object : list) {
         if (CVisibleObject* visible = object ? object->AsVisibleObject() : nullptr)
             visible->UpdateGfxVisibility();
     }
+    list.clear();
+    if (list.capacity() > spareList.capacity())
+        spareList = std::move(list);
 }
 
 } // namespace Velto

@@ -9,6 +9,11 @@
 #include "io/dynamic_buffer.h"
 
 namespace Velto {
+namespace {
+
+constexpr std::uint32_t kDirectDecodeMinimum = 4096;
+
+} // namespace
 
 CCompressedStreamReader::CCompressedStreamReader(std::shared_ptr<IStreamReader> source,
                                                  std::shared_ptr<IDynamicBuffer> workBuffer)
@@ -51,7 +56,7 @@ bool CCompressedStreamReader::ReadBlockHeader(std::uint32_t& compressedSize, std
     return got == 8;
 }
 
-bool CCompressedStreamReader::LoadBlock(std::uint32_t compressedSize, std::uint32_t rawSize) {
+bool CCompressedStreamReader::LoadBlock(std::uint32_t compressedSize, std::uint32_t rawSize, std::uint8_t* destination) {
     blockStart_ += currentLength_;
     currentLength_ = 0;
     offset_ = 0;
@@ -67,30 +72,55 @@ bool CCompressedStreamReader::LoadBlock(std::uint32_t compressedSize, std::uint3
         Fail("block sizes out of range");
         return false;
     }
-    std::uint8_t* decoded = buffer_->GetData();
+    blockSourcePosition_ = sourcePosition;
+    blockCompressedSize_ = compressedSize;
+    blockInBuffer_ = destination == nullptr;
+    if (!Decode(compressedSize, rawSize, destination ? destination : buffer_->GetData()))
+        return false;
+    currentLength_ = rawSize;
+    return true;
+}
+
+bool CCompressedStreamReader::Decode(std::uint32_t compressedSize, std::uint32_t rawSize, std::uint8_t* destination) {
     // A source in memory is decoded where it lies; any other is read into the work buffer.
     const std::uint8_t* input = source_->ReadInPlace(compressedSize);
     if (input == nullptr) {
-        std::uint8_t* copy = decoded + blockSize_;
+        std::uint8_t* copy = buffer_->GetData() + blockSize_;
         if (source_->Read(copy, compressedSize) != compressedSize) {
             Fail("block cut short");
             return false;
         }
         input = copy;
     }
-    if (Lz4Decompress(input, static_cast<int>(compressedSize), decoded, static_cast<int>(rawSize)) !=
+    if (Lz4Decompress(input, static_cast<int>(compressedSize), destination, static_cast<int>(rawSize)) !=
         static_cast<int>(compressedSize)) {
         Fail("block does not decode");
         return false;
     }
-    currentLength_ = rawSize;
     return true;
+}
+
+bool CCompressedStreamReader::RedecodeIntoBuffer() {
+    // The block went straight to a caller; a seek back into it needs it here after all.
+    const std::uint32_t resume = source_->Tell();
+    source_->Seek(blockSourcePosition_);
+    const bool decoded = Decode(blockCompressedSize_, currentLength_, buffer_->GetData());
+    source_->Seek(resume);
+    blockInBuffer_ = decoded;
+    return decoded;
 }
 
 std::uint32_t CCompressedStreamReader::Read(void* buffer, std::uint32_t count) {
     if (!source_ || error_)
         return 0;
     auto* out = static_cast<std::uint8_t*>(buffer);
+    // Most reads lie inside the decoded block.
+    if (count > 0 && count <= currentLength_ - offset_ && blockInBuffer_) {
+        std::memcpy(out, buffer_->GetData() + offset_, count);
+        offset_ += count;
+        position_ += count;
+        return count;
+    }
     std::uint32_t wanted = count;
     while (wanted > 0) {
         if (offset_ >= currentLength_) {
@@ -104,8 +134,21 @@ std::uint32_t CCompressedStreamReader::Read(void* buffer, std::uint32_t count) {
                 Fail("blocks end before the total size");
                 break;
             }
-            if (!LoadBlock(compressedSize, rawSize))
+            // A request that takes the whole block has it decoded into its own buffer: no copy.
+            // Small blocks are copied still, so that a fixed-width read keeps its target as it
+            // was when the block is refused.
+            const bool whole = rawSize >= kDirectDecodeMinimum && wanted >= rawSize;
+            if (!LoadBlock(compressedSize, rawSize, whole ? out : nullptr))
                 break;
+            if (whole) {
+                out += rawSize;
+                offset_ = rawSize;
+                position_ += rawSize;
+                wanted -= rawSize;
+                continue;
+            }
+        } else if (!blockInBuffer_ && !RedecodeIntoBuffer()) {
+            break;
         }
         const std::uint32_t take = std::min(wanted, currentLength_ - offset_);
         std::memcpy(out, buffer_->GetData() + offset_, take);
@@ -142,7 +185,7 @@ void CCompressedStreamReader::Seek(std::uint32_t target) {
             break;
         }
         if (target < blockStart_ + rawSize) {
-            if (LoadBlock(compressedSize, rawSize)) {
+            if (LoadBlock(compressedSize, rawSize, nullptr)) {
                 position_ = target;
                 offset_ = target - blockStart_;
             }

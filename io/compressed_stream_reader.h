@@ -46,7 +46,10 @@ public:
 
 private:
     bool ReadBlockHeader(std::uint32_t& compressedSize, std::uint32_t& rawSize);
-    bool LoadBlock(std::uint32_t compressedSize, std::uint32_t rawSize);
+    // Decodes into `destination` when given (the block is then not kept), else into the work buffer.
+    bool LoadBlock(std::uint32_t compressedSize, std::uint32_t rawSize, std::uint8_t* destination);
+    bool Decode(std::uint32_t compressedSize, std::uint32_t rawSize, std::uint8_t* destination);
+    bool RedecodeIntoBuffer();
     void Fail(const char* what);
 
     std::shared_ptr<IStreamReader> source_;
@@ -58,6 +61,10 @@ private:
     std::uint32_t offset_ = 0;
     std::uint32_t position_ = 0;
     std::uint32_t blockStart_ = 0;
+    // Where the current block's stored bytes lie in the source, to decode it again.
+    std::uint32_t blockSourcePosition_ = 0;
+    std::uint32_t blockCompressedSize_ = 0;
+    bool blockInBuffer_ = true;
     bool error_ = false;
 };
 

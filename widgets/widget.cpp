@@ -56,6 +56,11 @@ CFieldHandle noInputField;
 CFieldHandle enabledField;
 CFieldHandle activeAreaOffsetField;
 
+// Made at start: the names are too long for a string's inline buffer, so a literal would
+// allocate at every fade's end, and a first use inside a frame would allocate there.
+const std::string kFadeInFinishedEvent = "OnFadeInFinished";
+const std::string kFadeOutFinishedEvent = "OnFadeOutFinished";
+
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 } // namespace
@@ -420,16 +425,12 @@ void CWidget::OnFadeStarted() {}
 void CWidget::OnFadeEnded() {}
 
 void CWidget::OnFadeFinished(bool fadedIn) {
-    // Made once: the names are too long for a string's inline buffer, so a literal would
-    // allocate at every fade's end.
-    static const std::string kFadeInFinished = "OnFadeInFinished";
-    static const std::string kFadeOutFinished = "OnFadeOutFinished";
     OnFadeEnded();
     if (fadedIn) {
-        FireTrigger(kFadeInFinished);
+        FireTrigger(kFadeInFinishedEvent);
         FadeInFinished();
     } else {
-        FireTrigger(kFadeOutFinished);
+        FireTrigger(kFadeOutFinishedEvent);
         FadeOutFinished();
     }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto::Test {
@@ -23,10 +24,16 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
-    void UpdateGfxVisibility() override { gfxUpdates.push_back(GetName()); }
+    void UpdateGfxVisibility() override {
+        gfxUpdates.push_back(GetName());
+        // Hiding another object here starts a subtree walk inside the running one.
+        if (const std::shared_ptr<CVisibleObject> other = std::exchange(hideWhenUpdated, nullptr))
+            other->Hide();
+    }
     void Heard() { ++heard; }
 
     int heard = 0;
+    std::shared_ptr<CVisibleObject> hideWhenUpdated;
 };
 
 VELTO_RTTI_CLASS(CLoggingVisible, CVisibleObject, "CLoggingVisible", 0);
@@ -105,6 +112,36 @@ TEST_F(VisibleObjectTest, HidingUpdatesItselfTwiceAndEachVisibleDescendantOnce) 
     gfxUpdates.clear();
     top->Hide();
     EXPECT_EQ(gfxUpdates, (std::vector<std::string>{"Top", "Top", "A", "A1", "B"}));
+}
+
+TEST_F(VisibleObjectTest, AWalkStartedDuringAWalkLeavesTheOuterWalkWhole) {
+    const auto top = MakeVisible("Top");
+    const auto a = MakeVisible("A", top);
+    MakeVisible("A1", a);
+    MakeVisible("B", top);
+    const auto other = MakeVisible("Other");
+    MakeVisible("O1", other);
+    MakeVisible("O2", other);
+    a->hideWhenUpdated = other;
+    gfxUpdates.clear();
+    top->Hide();
+    EXPECT_EQ(gfxUpdates, (std::vector<std::string>{"Top", "Top", "A", "Other", "Other", "O1", "O2", "A1", "B"}));
+    EXPECT_FALSE(other->IsVisibleLocal());
+
+    // Later walks, of a smaller and of a larger subtree, still see exactly their own objects.
+    top->ShowNow();
+    const std::vector<std::pair<std::shared_ptr<CLoggingVisible>, std::vector<std::string>>> walks = {
+        {a, {"A", "A", "A1"}},
+        {top, {"Top", "Top", "A", "A1", "B"}},
+    };
+    for (const auto& [object, expected] : walks) {
+        gfxUpdates.clear();
+        object->Hide();
+        object->ShowNow();
+        std::vector<std::string> twice = expected;
+        twice.insert(twice.end(), expected.begin(), expected.end());
+        EXPECT_EQ(gfxUpdates, twice) << object->GetName();
+    }
 }
 
 TEST_F(VisibleObjectTest, MovesAndLoadsRefreshTheGraphicsVisibility) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -233,6 +234,73 @@ TEST(CompressedStreamTest, ReadsAcrossBlocksAndSeeks) {
     reader.SeekRelative(0x7FFFFFFF);
     EXPECT_TRUE(reader.IsEof());
     EXPECT_FALSE(reader.HasError());
+}
+
+// Reads that take whole blocks get them decoded straight into the caller's buffer; a seek
+// back into such a block must still find its bytes, from a source in memory or any other.
+TEST(CompressedStreamTest, WholeBlockReadsAndSeeksBackIntoThemDeliverTheSameBytes) {
+    constexpr std::uint32_t kBlock = 0x40000;
+    const std::uint32_t size = 3 * kBlock + 7;
+    const Bytes plain = Sample(size, 11);
+    const Bytes stream = Compress(plain);
+    constexpr std::int64_t kNoSeek = -1;
+    struct Step {
+        std::int64_t seekTo;
+        std::uint32_t count;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"the whole stream in one read", {{kNoSeek, size + 100}}},
+        {"block-sized reads", {{kNoSeek, kBlock}, {kNoSeek, kBlock}, {kNoSeek, kBlock}, {kNoSeek, kBlock}}},
+        {"back into a block read whole", {{kNoSeek, kBlock}, {5, 100}, {kNoSeek, kBlock}, {kNoSeek, 10}}},
+        {"to a block's end, then a whole block and a byte",
+         {{kBlock - 10, 10}, {kNoSeek, kBlock + 1}, {kBlock + 3, 50}, {kNoSeek, 2 * kBlock}}},
+        {"two whole blocks, then back into the second and the first",
+         {{kNoSeek, 2 * kBlock}, {kBlock + 100, kBlock}, {kNoSeek, 4}, {0, 10}}},
+        {"the short last block whole, then its end again", {{kNoSeek, 3 * kBlock}, {kNoSeek, 7}, {size - 3, 3}, {kNoSeek, 1}}},
+        {"a seek to the end after a whole block", {{kNoSeek, kBlock}, {size, 10}, {kBlock - 1, 2}}},
+    };
+    for (const bool inMemory : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inMemory ? ", in memory" : ", through reads"));
+            std::shared_ptr<IStreamReader> source = std::make_shared<CountingReader>(stream);
+            if (inMemory)
+                source = std::make_shared<CMemoryStreamReader>(stream);
+            CCompressedStreamReader reader(source);
+            std::uint32_t position = 0;
+            for (const Step& step : c.steps) {
+                if (step.seekTo != kNoSeek) {
+                    reader.Seek(static_cast<std::uint32_t>(step.seekTo));
+                    position = static_cast<std::uint32_t>(step.seekTo);
+                }
+                // Bytes past what a read delivers stay as they were.
+                Bytes part(step.count + 16, 0xA5);
+                const std::uint32_t expected = std::min(step.count, size - position);
+                ASSERT_EQ(reader.Read(part.data(), step.count), expected) << "at " << position;
+                EXPECT_TRUE(std::equal(part.begin(), part.begin() + expected, plain.begin() + position))
+                    << "at " << position;
+                EXPECT_TRUE(std::all_of(part.begin() + expected, part.end(), [](std::uint8_t b) { return b == 0xA5; }));
+                position += expected;
+                EXPECT_EQ(reader.Tell(), position);
+            }
+            EXPECT_FALSE(reader.HasError());
+        }
+    }
+
+    // The second block claims one byte less than it decodes to: a read of everything ends
+    // after the first block.
+    Bytes damaged = stream;
+    const std::size_t second = 12 + 8 + Word(stream, 12);
+    const std::uint32_t shorter = kBlock - 1;
+    std::memcpy(damaged.data() + second + 4, &shorter, 4);
+    CCompressedStreamReader reader(std::make_shared<CMemoryStreamReader>(damaged));
+    Bytes all(size);
+    ASSERT_EQ(reader.Read(all.data(), size), kBlock);
+    EXPECT_TRUE(std::equal(all.begin(), all.begin() + kBlock, plain.begin()));
+    EXPECT_TRUE(reader.HasError());
+    EXPECT_EQ(reader.Read(all.data(), size), 0u);
 }
 
 TEST(CompressedStreamTest, AnotherWritersStreamsReadBackAndOursReadThere) {
