@@ -127,7 +127,6 @@ HRESULT GlDevice::RecordDraw(D3DPRIMITIVETYPE type, bool indexed, UINT first, UI
         return RecordDraw(type, indexed, first, primitiveCount);
     }
     if (batch_.form == SPendingBatch::EForm::Range) {
-        batch_.vertices.clear();
         batch_.gatheredCount = 0;
         batch_.form = SPendingBatch::EForm::Gathered;
         GatherRange(batch_.first, batch_.count, nullptr);
@@ -148,9 +147,21 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
     std::size_t available = stream_->buffer.Size() - std::min<std::size_t>(streamOffset_, stream_->buffer.Size());
     const std::uint8_t* indices = batch_.indexed ? indices_->buffer.Bytes() : nullptr;
     bool wide = batch_.indexed && indices_->format == D3DFMT_INDEX32;
-    std::size_t base = batch_.vertices.size();
-    batch_.vertices.resize(base + static_cast<std::size_t>(count) * stride);
+    // The storage only grows; the batch uses its first gatheredCount vertices.
+    std::size_t base = static_cast<std::size_t>(batch_.gatheredCount) * stride;
+    std::size_t bytes = static_cast<std::size_t>(count) * stride;
+    if (batch_.vertices.size() < base + bytes)
+        batch_.vertices.resize(std::max(base + bytes, batch_.vertices.size() * 2));
     std::uint8_t* out = batch_.vertices.data() + base;
+    std::size_t start = static_cast<std::size_t>(first) * stride;
+    if (!indices && start + bytes <= available) {
+        std::memcpy(out, source + start, bytes);
+        if (world)
+            for (UINT i = 0; i < count; ++i)
+                TransformPosition(out + i * stride, *world);
+        batch_.gatheredCount += count;
+        return;
+    }
     for (UINT i = 0; i < count; ++i, out += stride) {
         std::size_t vertex = first + i;
         if (indices && wide) {
@@ -175,7 +186,8 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
 
 void GlDevice::ApplyWorldToGathered(const D3DMATRIX& world) {
     std::size_t stride = streamStride_;
-    for (std::size_t at = 0; at + stride <= batch_.vertices.size(); at += stride)
+    std::size_t used = static_cast<std::size_t>(batch_.gatheredCount) * stride;
+    for (std::size_t at = 0; at + stride <= used; at += stride)
         TransformPosition(batch_.vertices.data() + at, world);
 }
 
@@ -195,8 +207,8 @@ void GlDevice::FlushBatch() {
         if (!batchBuffer_)
             Gl::GenBuffers(1, &batchBuffer_);
         Gl::BindBuffer(GL_ARRAY_BUFFER, batchBuffer_);
-        Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size()), batch_.vertices.data(),
-                       GL_STREAM_DRAW);
+        std::size_t used = static_cast<std::size_t>(batch_.gatheredCount) * streamStride_;
+        Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used), batch_.vertices.data(), GL_STREAM_DRAW);
         SetVertexPointers(0, static_cast<GLsizei>(streamStride_));
         streamDirty_ = true;
         if (batch_.worldApplied && program_) {

@@ -976,16 +976,17 @@ void cD3D9BaseRenderer::DetachTexture(cD3D9Texture* texture) {
     }
 }
 
+// A not-a-number compares unequal to everything, itself included, so != alone
+// already counts it as a difference.
 bool cD3D9BaseRenderer::ColorDiffers(const color& a, const color& b) {
-    auto differs = [](float x, float y) { return x != y || std::isnan(x) || std::isnan(y); };
-    return differs(a.r, b.r) || differs(a.g, b.g) || differs(a.b, b.b) || differs(a.a, b.a);
+    return (a.r != b.r) | (a.g != b.g) | (a.b != b.b) | (a.a != b.a);
 }
 
 bool cD3D9BaseRenderer::MatrixDiffers(const Matrix4x4& a, const Matrix4x4& b) {
+    bool differs = false;
     for (int i = 0; i < 16; ++i)
-        if (a.m[i] != b.m[i] || std::isnan(a.m[i]) || std::isnan(b.m[i]))
-            return true;
-    return false;
+        differs |= a.m[i] != b.m[i];
+    return differs;
 }
 
 void cD3D9BaseRenderer::ForceRenderState() {
