@@ -53,13 +53,22 @@ std::uint64_t FvfVertexSize(DWORD fvf) {
 // Positions have three floats, so only a world matrix that keeps w at 1 can be applied to them.
 bool KeepsW(const D3DMATRIX& m) { return m.m[0][3] == 0 && m.m[1][3] == 0 && m.m[2][3] == 0 && m.m[3][3] == 1; }
 
-void TransformPosition(std::uint8_t* vertex, const D3DMATRIX& m) {
+// A world matrix's rows as four-float vectors: p.x * row 0 + p.y * row 1 + p.z * row 2
+// + row 3 takes the same products and sums, in the same order, as the row-vector
+// formula one column at a time, so the positions come out bit for bit the same.
+using Float4 = float __attribute__((vector_size(16)));
+
+struct SWorldRows {
+    explicit SWorldRows(const D3DMATRIX& m) { std::memcpy(rows, m.m, sizeof(rows)); }
+    Float4 rows[4];
+};
+static_assert(sizeof(SWorldRows) == sizeof(D3DMATRIX));
+
+void TransformPosition(std::uint8_t* vertex, const SWorldRows& world) {
     float p[3];
     std::memcpy(p, vertex, sizeof(p));
-    float out[3];
-    for (int j = 0; j < 3; ++j)
-        out[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + m.m[3][j];
-    std::memcpy(vertex, out, sizeof(out));
+    const Float4 out = p[0] * world.rows[0] + p[1] * world.rows[1] + p[2] * world.rows[2] + world.rows[3];
+    std::memcpy(vertex, &out, sizeof(p));
 }
 
 } // namespace
@@ -156,9 +165,11 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
     std::size_t start = static_cast<std::size_t>(first) * stride;
     if (!indices && start + bytes <= available) {
         std::memcpy(out, source + start, bytes);
-        if (world)
+        if (world) {
+            const SWorldRows rows(*world);
             for (UINT i = 0; i < count; ++i)
-                TransformPosition(out + i * stride, *world);
+                TransformPosition(out + i * stride, rows);
+        }
         batch_.gatheredCount += count;
         return;
     }
@@ -179,7 +190,7 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
         std::memcpy(out, source + at, copied);
         std::memset(out + copied, 0, stride - copied);
         if (world)
-            TransformPosition(out, *world);
+            TransformPosition(out, SWorldRows(*world));
     }
     batch_.gatheredCount += count;
 }
@@ -187,8 +198,9 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
 void GlDevice::ApplyWorldToGathered(const D3DMATRIX& world) {
     std::size_t stride = streamStride_;
     std::size_t used = static_cast<std::size_t>(batch_.gatheredCount) * stride;
+    const SWorldRows rows(world);
     for (std::size_t at = 0; at + stride <= used; at += stride)
-        TransformPosition(batch_.vertices.data() + at, world);
+        TransformPosition(batch_.vertices.data() + at, rows);
 }
 
 void GlDevice::FlushBatch() {
