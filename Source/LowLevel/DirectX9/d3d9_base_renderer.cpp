@@ -983,10 +983,16 @@ bool cD3D9BaseRenderer::ColorDiffers(const color& a, const color& b) {
 }
 
 bool cD3D9BaseRenderer::MatrixDiffers(const Matrix4x4& a, const Matrix4x4& b) {
-    bool differs = false;
-    for (int i = 0; i < 16; ++i)
-        differs |= a.m[i] != b.m[i];
-    return differs;
+    using Float4 = float __attribute__((vector_size(16)));
+    using Int4 = int __attribute__((vector_size(16)));
+    Int4 differs{};
+    for (int row = 0; row < 4; ++row) {
+        Float4 x, y;
+        std::memcpy(&x, a.m + 4 * row, sizeof(x));
+        std::memcpy(&y, b.m + 4 * row, sizeof(y));
+        differs |= x != y;
+    }
+    return (differs[0] | differs[1] | differs[2] | differs[3]) != 0;
 }
 
 void cD3D9BaseRenderer::ForceRenderState() {
