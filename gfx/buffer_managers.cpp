@@ -14,6 +14,10 @@ std::weak_ptr<CGfxVertexBufferManager>& VertexInstance() {
     return instance;
 }
 
+// The vertex instance again, without a reference: the ranges ask for it at every
+// draw. It is cleared when that manager goes, as the weak reference expires.
+CGfxVertexBufferManager* currentVertexManager = nullptr;
+
 std::weak_ptr<CGfxIndexBufferManager>& IndexInstance() {
     static std::weak_ptr<CGfxIndexBufferManager> instance;
     return instance;
@@ -177,12 +181,12 @@ bool SGfxVertexRange::Allocate(int vertexType, int vertexCount) {
 void SGfxVertexRange::Release() { ReleaseRange(*this, CGfxVertexBufferManager::GetInstance()); }
 
 bool SGfxVertexRange::IsValid() const {
-    const std::shared_ptr<CGfxVertexBufferManager> manager = CGfxVertexBufferManager::GetInstance();
+    CGfxVertexBufferManager* manager = currentVertexManager;
     return manager && SlotMatches(manager->GetSlots(), slotIndex, slotId) && manager->GetSlots()[slotIndex].buffer;
 }
 
 std::shared_ptr<IVertexBuffer> SGfxVertexRange::GetBuffer() const {
-    const std::shared_ptr<CGfxVertexBufferManager> manager = CGfxVertexBufferManager::GetInstance();
+    CGfxVertexBufferManager* manager = currentVertexManager;
     if (!manager || !SlotMatches(manager->GetSlots(), slotIndex, slotId))
         return nullptr;
     return manager->GetSlots()[slotIndex].buffer;
@@ -200,8 +204,14 @@ std::shared_ptr<IVertexDef> SGfxVertexRange::GetVertexDef() const {
 
 CGfxVertexBufferManager::CGfxVertexBufferManager() : capacities_{{21, 32767}, {37, 4095}} {}
 
+CGfxVertexBufferManager::~CGfxVertexBufferManager() {
+    if (currentVertexManager == this)
+        currentVertexManager = nullptr;
+}
+
 void CGfxVertexBufferManager::SetInstance(const std::shared_ptr<CGfxVertexBufferManager>& manager) {
     VertexInstance() = manager;
+    currentVertexManager = manager.get();
 }
 
 std::shared_ptr<CGfxVertexBufferManager> CGfxVertexBufferManager::GetInstance() { return VertexInstance().lock(); }

@@ -94,6 +94,9 @@ struct SGfxIndexRange {
 class CGfxVertexBufferManager {
 public:
     CGfxVertexBufferManager();
+    ~CGfxVertexBufferManager();
+    CGfxVertexBufferManager(const CGfxVertexBufferManager&) = delete;
+    CGfxVertexBufferManager& operator=(const CGfxVertexBufferManager&) = delete;
 
     bool Allocate(int vertexType, int count, SGfxVertexRange& handle);
     void ReleaseAll();

@@ -20,8 +20,10 @@ void CGfxDrawList::Collect(const std::vector<CGfxObject*>& source) {
 }
 
 void CGfxDrawList::Sort() {
-    std::sort(objects.begin(), objects.end(),
-              [](const CGfxObject* a, const CGfxObject* b) { return a->GetSortKey() < b->GetSortKey(); });
+    auto before = [](const CGfxObject* a, const CGfxObject* b) { return a->GetSortKey() < b->GetSortKey(); };
+    // Scenes mostly collect in key order already, frame after frame.
+    if (!std::is_sorted(objects.begin(), objects.end(), before))
+        std::sort(objects.begin(), objects.end(), before);
 }
 
 bool CGfxDrawList::PrepareAll(const std::shared_ptr<IRenderer>& renderer) {

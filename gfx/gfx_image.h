@@ -49,7 +49,9 @@ public:
     bool ResetContent();
     // The renderer's default texture when the image has none.
     std::shared_ptr<ITexture> GetColorTexture();
-    std::shared_ptr<ITexture> GetAlphaTexture() const { return alphaTexture_; }
+    // The image's own texture, empty when it has none; no reference is taken.
+    const std::shared_ptr<ITexture>& GetOwnColorTexture() const { return colorTexture_; }
+    const std::shared_ptr<ITexture>& GetAlphaTexture() const { return alphaTexture_; }
 
     const std::string& GetName() const { return name_; }
     bool IsExternal() const { return external_; }

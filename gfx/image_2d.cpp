@@ -136,7 +136,11 @@ bool CGfxImage2D::RebuildVertices() {
 }
 
 bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
-    if (!renderer || (!vertices_.IsValid() && !element_))
+    if (!renderer)
+        return false;
+    // The range is valid exactly when it names a buffer; looked up once per draw.
+    const std::shared_ptr<IVertexBuffer> buffer = element_ ? nullptr : vertices_.GetBuffer();
+    if (!buffer && !element_)
         return false;
     const SSavedStates saved = SaveStates(*renderer, true);
     const Matrix4 world = Matrix4::Multiply(Matrix4::MakeScale(width_, height_, 1.0f), GetWorldMatrix());
@@ -152,16 +156,18 @@ bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
     if (element_) {
         element_->DrawTo(renderer);
     } else {
-        std::shared_ptr<ITexture> colorTexture;
         if (handle_) {
-            if (const std::shared_ptr<ITexture> companion = handle_->GetAlphaTexture())
+            if (const std::shared_ptr<ITexture>& companion = handle_->GetAlphaTexture())
                 SetUpAlphaCompanion(*renderer, companion);
-            colorTexture = handle_->GetColorTexture();
-        } else if (const std::shared_ptr<CGfxRenderer> gfx = CGfxRenderer::GetInstance()) {
-            colorTexture = gfx->GetDefaultTexture();
+            if (const std::shared_ptr<ITexture>& own = handle_->GetOwnColorTexture())
+                renderer->SetTexture(0, own);
+            else
+                renderer->SetTexture(0, handle_->GetColorTexture());
+        } else {
+            const std::shared_ptr<CGfxRenderer> gfx = CGfxRenderer::GetInstance();
+            renderer->SetTexture(0, gfx ? gfx->GetDefaultTexture() : nullptr);
         }
-        renderer->SetTexture(0, colorTexture);
-        renderer->SetVertexBuffer(vertices_.GetBuffer());
+        renderer->SetVertexBuffer(buffer);
         renderer->Render(PrimTriangleList, vertices_.offset, 2);
     }
     RestoreStates(*renderer, saved);

@@ -1,6 +1,7 @@
 #include "hierarchy/matrix4.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Velto {
 
@@ -54,14 +55,19 @@ Matrix4 Matrix4::MakeScale(float x, float y, float z) {
 }
 
 Matrix4 Matrix4::Multiply(const Matrix4& a, const Matrix4& b) {
+    // Row i of the product is 0 + a(i, 0) * row 0 of b + ... + a(i, 3) * row 3 of b:
+    // per element the same products added in the same order as the dot products,
+    // so the result is the same bit for bit, four columns at a time.
+    using Float4 = float __attribute__((vector_size(16)));
+    Float4 rows[4];
+    std::memcpy(rows, b.m, sizeof(rows));
     Matrix4 out;
     for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a(i, k) * b(k, j);
-            out(i, j) = sum;
-        }
+        Float4 sum = Float4{} + a(i, 0) * rows[0];
+        sum += a(i, 1) * rows[1];
+        sum += a(i, 2) * rows[2];
+        sum += a(i, 3) * rows[3];
+        std::memcpy(out.m + 4 * i, &sum, sizeof(sum));
     }
     return out;
 }

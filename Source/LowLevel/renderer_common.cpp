@@ -44,6 +44,11 @@ const color* StoreColor(color& stored, const color& value, color& previous, bool
     return &previous;
 }
 
+template <class T>
+bool SameOwner(const std::weak_ptr<T>& stored, const std::shared_ptr<T>& value) {
+    return !stored.owner_before(value) && !value.owner_before(stored);
+}
+
 const Matrix4x4* StoreMatrix(Matrix4x4& stored, const Matrix4x4& value, Matrix4x4& previous, bool& changedFlag) {
     if (MatrixEquals(stored, value))
         return &stored;
@@ -230,9 +235,13 @@ void cRendererCommon::SetTexture(int stage, const std::shared_ptr<ITexture>& tex
     if (!ValidStage(stage))
         return;
     SStageState& entry = state_.stages[stage];
+    // The same object under the same owner, which keeps it alive: nothing changes.
+    if (texture && entry.texturePointer == texture.get() && SameOwner(entry.texture, texture))
+        return;
     if (entry.texture.lock() != texture) {
         state_.stateChanged = true;
         entry.texture = texture;
+        entry.texturePointer = texture.get();
     }
 }
 
@@ -300,9 +309,13 @@ ITexture* cRendererCommon::GetStageTexture(int stage) {
 }
 
 bool cRendererCommon::SetVertexBuffer(const std::shared_ptr<IVertexBuffer>& buffer) {
+    // Storing the same reference again would only touch its counts.
+    if (buffer && state_.vertexBufferPointer == buffer.get() && SameOwner(state_.vertexBuffer, buffer))
+        return true;
     if (state_.vertexBuffer.lock() != buffer)
         state_.stateChanged = true;
     state_.vertexBuffer = buffer;
+    state_.vertexBufferPointer = buffer.get();
     return true;
 }
 

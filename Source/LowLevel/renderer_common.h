@@ -189,6 +189,8 @@ protected:
         int colorOp = StageModulate;
         int alphaOp = StageModulate;
         std::weak_ptr<ITexture> texture;
+        // What the weak reference points at, so a repeated set is seen without locking it.
+        const ITexture* texturePointer = nullptr;
         int wrapU = WrapClamp;
         int wrapV = WrapClamp;
         int colorArgs[2] = {ArgTexture, ArgCurrent};
@@ -220,6 +222,7 @@ protected:
         float tintFactor = 0.9f;
         int alphaFunc = CmpAlways;
         std::weak_ptr<IVertexBuffer> vertexBuffer;
+        const IVertexBuffer* vertexBufferPointer = nullptr;
         std::weak_ptr<IIndexBuffer> indexBuffer;
         std::weak_ptr<IRendererRes> auxiliary;
         int viewport[4] = {0, 0, 0, 0};

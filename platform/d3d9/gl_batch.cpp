@@ -53,13 +53,22 @@ std::uint64_t FvfVertexSize(DWORD fvf) {
 // Positions have three floats, so only a world matrix that keeps w at 1 can be applied to them.
 bool KeepsW(const D3DMATRIX& m) { return m.m[0][3] == 0 && m.m[1][3] == 0 && m.m[2][3] == 0 && m.m[3][3] == 1; }
 
-void TransformPosition(std::uint8_t* vertex, const D3DMATRIX& m) {
+// A world matrix's rows as four-float vectors: p.x * row 0 + p.y * row 1 + p.z * row 2
+// + row 3 takes the same products and sums, in the same order, as the row-vector
+// formula one column at a time, so the positions come out bit for bit the same.
+using Float4 = float __attribute__((vector_size(16)));
+
+struct SWorldRows {
+    explicit SWorldRows(const D3DMATRIX& m) { std::memcpy(rows, m.m, sizeof(rows)); }
+    Float4 rows[4];
+};
+static_assert(sizeof(SWorldRows) == sizeof(D3DMATRIX));
+
+void TransformPosition(std::uint8_t* vertex, const SWorldRows& world) {
     float p[3];
     std::memcpy(p, vertex, sizeof(p));
-    float out[3];
-    for (int j = 0; j < 3; ++j)
-        out[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + m.m[3][j];
-    std::memcpy(vertex, out, sizeof(out));
+    const Float4 out = p[0] * world.rows[0] + p[1] * world.rows[1] + p[2] * world.rows[2] + world.rows[3];
+    std::memcpy(vertex, &out, sizeof(p));
 }
 
 } // namespace
@@ -127,7 +136,6 @@ HRESULT GlDevice::RecordDraw(D3DPRIMITIVETYPE type, bool indexed, UINT first, UI
         return RecordDraw(type, indexed, first, primitiveCount);
     }
     if (batch_.form == SPendingBatch::EForm::Range) {
-        batch_.vertices.clear();
         batch_.gatheredCount = 0;
         batch_.form = SPendingBatch::EForm::Gathered;
         GatherRange(batch_.first, batch_.count, nullptr);
@@ -148,9 +156,23 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
     std::size_t available = stream_->buffer.Size() - std::min<std::size_t>(streamOffset_, stream_->buffer.Size());
     const std::uint8_t* indices = batch_.indexed ? indices_->buffer.Bytes() : nullptr;
     bool wide = batch_.indexed && indices_->format == D3DFMT_INDEX32;
-    std::size_t base = batch_.vertices.size();
-    batch_.vertices.resize(base + static_cast<std::size_t>(count) * stride);
+    // The storage only grows; the batch uses its first gatheredCount vertices.
+    std::size_t base = static_cast<std::size_t>(batch_.gatheredCount) * stride;
+    std::size_t bytes = static_cast<std::size_t>(count) * stride;
+    if (batch_.vertices.size() < base + bytes)
+        batch_.vertices.resize(std::max(base + bytes, batch_.vertices.size() * 2));
     std::uint8_t* out = batch_.vertices.data() + base;
+    std::size_t start = static_cast<std::size_t>(first) * stride;
+    if (!indices && start + bytes <= available) {
+        std::memcpy(out, source + start, bytes);
+        if (world) {
+            const SWorldRows rows(*world);
+            for (UINT i = 0; i < count; ++i)
+                TransformPosition(out + i * stride, rows);
+        }
+        batch_.gatheredCount += count;
+        return;
+    }
     for (UINT i = 0; i < count; ++i, out += stride) {
         std::size_t vertex = first + i;
         if (indices && wide) {
@@ -168,15 +190,17 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
         std::memcpy(out, source + at, copied);
         std::memset(out + copied, 0, stride - copied);
         if (world)
-            TransformPosition(out, *world);
+            TransformPosition(out, SWorldRows(*world));
     }
     batch_.gatheredCount += count;
 }
 
 void GlDevice::ApplyWorldToGathered(const D3DMATRIX& world) {
     std::size_t stride = streamStride_;
-    for (std::size_t at = 0; at + stride <= batch_.vertices.size(); at += stride)
-        TransformPosition(batch_.vertices.data() + at, world);
+    std::size_t used = static_cast<std::size_t>(batch_.gatheredCount) * stride;
+    const SWorldRows rows(world);
+    for (std::size_t at = 0; at + stride <= used; at += stride)
+        TransformPosition(batch_.vertices.data() + at, rows);
 }
 
 void GlDevice::FlushBatch() {
@@ -195,8 +219,8 @@ void GlDevice::FlushBatch() {
         if (!batchBuffer_)
             Gl::GenBuffers(1, &batchBuffer_);
         Gl::BindBuffer(GL_ARRAY_BUFFER, batchBuffer_);
-        Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.vertices.size()), batch_.vertices.data(),
-                       GL_STREAM_DRAW);
+        std::size_t used = static_cast<std::size_t>(batch_.gatheredCount) * streamStride_;
+        Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used), batch_.vertices.data(), GL_STREAM_DRAW);
         SetVertexPointers(0, static_cast<GLsizei>(streamStride_));
         streamDirty_ = true;
         if (batch_.worldApplied && program_) {

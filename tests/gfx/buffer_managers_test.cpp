@@ -58,6 +58,26 @@ TEST_F(BufferManagerTest, RangesShareOneBufferUntilItIsFull) {
     EXPECT_EQ(c.offset, 0) << "the freed range is reused";
 }
 
+TEST_F(BufferManagerTest, RangesLoseTheirBufferWithTheManager) {
+    MakeRenderer();
+    const std::shared_ptr<CGfxVertexBufferManager> previous = CGfxVertexBufferManager::GetInstance();
+    auto own = std::make_shared<CGfxVertexBufferManager>();
+    CGfxVertexBufferManager::SetInstance(own);
+    SGfxVertexRange range;
+    ASSERT_TRUE(range.Allocate(kGfxVertexType2D, 6));
+    ASSERT_TRUE(range.IsValid());
+    CGfxVertexBufferManager::SetInstance(previous);
+    EXPECT_FALSE(range.IsValid()) << "the other manager has no such slot";
+    CGfxVertexBufferManager::SetInstance(own);
+    EXPECT_TRUE(range.IsValid());
+    own.reset();
+    EXPECT_FALSE(CGfxVertexBufferManager::GetInstance());
+    EXPECT_FALSE(range.IsValid());
+    EXPECT_FALSE(range.GetBuffer());
+    EXPECT_FALSE(range.Write(0, 0, nullptr));
+    CGfxVertexBufferManager::SetInstance(previous);
+}
+
 TEST_F(BufferManagerTest, OversizedRequests) {
     MakeRenderer();
     SGfxIndexRange indices;

@@ -976,16 +976,23 @@ void cD3D9BaseRenderer::DetachTexture(cD3D9Texture* texture) {
     }
 }
 
+// A not-a-number compares unequal to everything, itself included, so != alone
+// already counts it as a difference.
 bool cD3D9BaseRenderer::ColorDiffers(const color& a, const color& b) {
-    auto differs = [](float x, float y) { return x != y || std::isnan(x) || std::isnan(y); };
-    return differs(a.r, b.r) || differs(a.g, b.g) || differs(a.b, b.b) || differs(a.a, b.a);
+    return (a.r != b.r) | (a.g != b.g) | (a.b != b.b) | (a.a != b.a);
 }
 
 bool cD3D9BaseRenderer::MatrixDiffers(const Matrix4x4& a, const Matrix4x4& b) {
-    for (int i = 0; i < 16; ++i)
-        if (a.m[i] != b.m[i] || std::isnan(a.m[i]) || std::isnan(b.m[i]))
-            return true;
-    return false;
+    using Float4 = float __attribute__((vector_size(16)));
+    using Int4 = int __attribute__((vector_size(16)));
+    Int4 differs{};
+    for (int row = 0; row < 4; ++row) {
+        Float4 x, y;
+        std::memcpy(&x, a.m + 4 * row, sizeof(x));
+        std::memcpy(&y, b.m + 4 * row, sizeof(y));
+        differs |= x != y;
+    }
+    return (differs[0] | differs[1] | differs[2] | differs[3]) != 0;
 }
 
 void cD3D9BaseRenderer::ForceRenderState() {

@@ -1,5 +1,7 @@
 #include "Source/LowLevel/DirectX9/d3d9_renderer.h"
 
+#include <cmath>
+
 #include "Source/LowLevel/DirectX9/d3d9_texture.h"
 #include "Source/LowLevel/Null/renderer_factory.h"
 
@@ -161,6 +163,7 @@ void cD3D9Renderer::ResetTextureStages() {
     applied_.alphaFunc = CmpAlways;
     applied_.blendOp = BlendOpAdd;
     applied_.dirty = false;
+    settled_ = false;
     applied_.halfPixelOffset = false;
     applied_.view = Matrix4x4{};
     applied_.world = Matrix4x4{};
@@ -196,6 +199,20 @@ void cD3D9Renderer::CommitRenderState() {
     }
     if (!state_.stateChanged && !state_.transformsChanged && !applied_.dirty)
         return;
+    // The transforms changed flag is never cleared, so most draws get here with
+    // nothing but a new world matrix. When the last commit left the mirror equal to
+    // the cache and nothing was set since, only the matrices (last in the order)
+    // and the stage textures' lifetimes can differ.
+    if (settled_ && !state_.stateChanged && !applied_.dirty && !BoundTextureGone()) {
+        if (MatrixDiffers(state_.projection, applied_.projection))
+            DoSetProjTransform(state_.projection);
+        if (MatrixDiffers(state_.view, applied_.view))
+            DoSetViewTransform(state_.view);
+        if (MatrixDiffers(state_.world, applied_.world))
+            DoSetWorldTransform(state_.world);
+        applied_.dirty = false;
+        return;
+    }
     for (int stage = 0; stage < stageCount_; ++stage) {
         const SStageState& wanted = state_.stages[stage];
         SAppliedStage& sent = applied_.stages[stage];
@@ -274,6 +291,32 @@ void cD3D9Renderer::CommitRenderState() {
         DoSetWorldTransform(state_.world);
     ClearStateChanged();
     applied_.dirty = false;
+    settled_ = MirrorMatchesCache();
+}
+
+bool cD3D9Renderer::BoundTextureGone() const {
+    // A texture that dies without a device texture is not detached from the mirror.
+    for (int stage = 0; stage < stageCount_; ++stage)
+        if (applied_.stages[stage].texture && state_.stages[stage].texture.expired())
+            return true;
+    return false;
+}
+
+bool cD3D9Renderer::MirrorMatchesCache() const {
+    // A NaN compares as different at every commit, so it is re-sent each time; an
+    // applier that could not bind a texture or buffer leaves a difference to retry.
+    auto nan = [](const color& value) {
+        return std::isnan(value.r) || std::isnan(value.g) || std::isnan(value.b) || std::isnan(value.a);
+    };
+    for (int stage = 0; stage < stageCount_; ++stage) {
+        const SStageState& wanted = state_.stages[stage];
+        const ITexture* sent = applied_.stages[stage].texture;
+        if (nan(wanted.constColor) || sent != wanted.texture.lock().get())
+            return false;
+    }
+    if (std::isnan(state_.alphaRef) || nan(state_.clearColor) || nan(state_.blendColor) || nan(state_.ambientColor))
+        return false;
+    return state_.vertexBuffer.lock() == applied_.vertexBuffer && state_.indexBuffer.lock() == applied_.indexBuffer;
 }
 
 } // namespace Velto

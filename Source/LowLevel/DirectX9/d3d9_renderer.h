@@ -40,7 +40,12 @@ private:
         D3DCOLOR packedConstColor = 0xFFFFFFFF;
         color constColor{1, 1, 1, 1};
     };
+    bool BoundTextureGone() const;
+    bool MirrorMatchesCache() const;
+
     SFixedStage fixed_[kMaxTextureStages];
+    // The last commit left every state but the transforms equal to the cache.
+    bool settled_ = false;
     bool lighting_ = false;
     bool compositionEnabled_ = false;
 };

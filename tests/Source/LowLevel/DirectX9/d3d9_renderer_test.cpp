@@ -84,6 +84,63 @@ TEST_F(D3D9RendererTest, SecondDrawWithoutChangesSendsNoState) {
     renderer_->EndScene();
 }
 
+// Most draws change nothing but the world matrix; what reaches the device then is
+// still what comparing every state would send.
+TEST_F(D3D9RendererTest, WorldOnlyDrawsSendWhatTheFullComparisonWould) {
+    ASSERT_TRUE(Start());
+    auto buffer = Quad();
+    SceneWithOneDraw(buffer);
+    Matrix4x4 world;
+    auto moveAndDraw = [&](float x) {
+        world.m[12] = x;
+        renderer_->SetWorldTransform(world);
+        device_.Clear();
+        renderer_->Render(PrimTriangleList, 0, 2);
+    };
+    auto sentAlphaRef = [&] {
+        std::size_t count = 0;
+        for (const SRecordedCall& call : device_.Named("SetRenderState"))
+            count += call.args[0] == D3DRS_ALPHAREF;
+        return count;
+    };
+
+    moveAndDraw(1.0f);
+    std::vector<SRecordedCall> sent = device_.Named("SetTransform");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args[0], D3DTS_WORLD);
+    EXPECT_FLOAT_EQ(sent[0].matrix.m[3][0], 1.0f);
+    EXPECT_EQ(StateCalls(), 1u);
+    moveAndDraw(1.0f);
+    EXPECT_EQ(StateCalls(), 0u);
+
+    // A not-a-number differs from itself, so it goes out before every draw.
+    renderer_->SetAlphaRefVal(std::nanf(""));
+    for (float x : {2.0f, 3.0f}) {
+        moveAndDraw(x);
+        EXPECT_EQ(sentAlphaRef(), 1u) << x;
+    }
+    renderer_->SetAlphaRefVal(0.0f);
+    moveAndDraw(4.0f);
+    EXPECT_EQ(sentAlphaRef(), 1u);
+    moveAndDraw(5.0f);
+    EXPECT_EQ(StateCalls(), 1u);
+
+    // A texture that never got a device texture is not detached when it goes; the
+    // next draw unbinds it all the same.
+    {
+        auto texture = std::make_shared<cD3D9Texture>();
+        renderer_->SetTexture(0, texture);
+        moveAndDraw(6.0f);
+        EXPECT_EQ(device_.Count("SetTexture"), 1u);
+    }
+    moveAndDraw(7.0f);
+    EXPECT_TRUE(device_.Has("SetTexture", {0, 0}));
+    EXPECT_EQ(StateCalls(), 2u);
+    moveAndDraw(8.0f);
+    EXPECT_EQ(StateCalls(), 1u);
+    renderer_->EndScene();
+}
+
 TEST_F(D3D9RendererTest, StageCommandsFollowTheStageRules) {
     ASSERT_TRUE(Start());
     auto buffer = Quad();
