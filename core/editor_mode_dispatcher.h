@@ -20,6 +20,7 @@ public:
     void OnObjectMovedForward(const Object& object) override;
     void OnObjectRenamed(const Object& object) override;
     void ShowMessage(std::int32_t kind, const std::string& title, const std::string& text) override;
+    bool HearsChanges() const override { return !suppressed_ && !listeners_.empty(); }
 
     // Purges expired entries, then appends the listener unless it is already there.
     void AddListener(const std::shared_ptr<IEditorModeListner>& listener);

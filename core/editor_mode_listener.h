@@ -31,6 +31,9 @@ public:
     virtual void OnObjectMovedForward(const Object& object) = 0;
     virtual void OnObjectRenamed(const Object& object) = 0;
     virtual void ShowMessage(std::int32_t kind, const std::string& title, const std::string& text) = 0;
+    // False when the change reports above would reach nobody, so a sender may skip
+    // building their arguments.
+    virtual bool HearsChanges() const { return true; }
 };
 
 // The listener the reports go to; null (nothing hears them) until one is set. Read from any

@@ -1,17 +1,21 @@
 #pragma once
-// An open-addressing table keyed by KYVE_GUID: linear probing over a
-// power-of-two array, erasure by shifting the run back (no erased markers to
-// probe past). Growth moves the values, so counted pointers are never copied
-// (their counts never touched) when the table grows. The all-zero identifier
-// marks a free slot and cannot be a key. Not locked: the owner locks.
+// A table keyed by KYVE_GUID in two parts: a small open-addressing index
+// (linear probing over a power-of-two array of 8-byte slots, erasure by
+// shifting the run back, no erased markers) and a dense array of the entries
+// it points at. The index holds each key's 32-bit hash, so probing and growth
+// never touch the entries, and at 8 bytes a slot it stays in cache where an
+// array of whole entries would not. Erased entries are reused, newest first,
+// so entries made and erased together stay together. Growth moves the values,
+// so counted pointers are never copied (their counts never touched). The
+// all-zero identifier cannot be a key. Not locked: the owner locks.
 #include "core/kyve_guid.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Velto {
 
@@ -27,16 +31,24 @@ public:
     V* Find(const KYVE_GUID& key) {
         if (size_ == 0 || IsFree(key))
             return nullptr;
-        for (std::size_t at = Home(key);; at = (at + 1) & mask_) {
-            Slot& slot = slots_[at];
-            if (IsFree(slot.key))
+        const std::uint32_t hash = Hash(key);
+        for (std::size_t at = Home(hash);; at = (at + 1) & mask_) {
+            const Slot slot = slots_[at];
+            if (slot.entry == 0)
                 return nullptr;
-            if (GuidEquals(slot.key, key))
-                return &slot.value;
+            if (slot.hash == hash && GuidEquals(entries_[slot.entry - 1].key, key))
+                return &entries_[slot.entry - 1].value;
         }
     }
     const V* Find(const KYVE_GUID& key) const { return const_cast<GuidTable*>(this)->Find(key); }
     bool Contains(const KYVE_GUID& key) const { return Find(key) != nullptr; }
+
+    // Starts loading the key's index slot, so a look-up made a little later finds it in
+    // cache. Inlined: on its own the compiler takes it for a pure function and drops the call.
+    [[gnu::always_inline]] void Prefetch(const KYVE_GUID& key) const {
+        if (slots_ != nullptr)
+            __builtin_prefetch(&slots_[Home(Hash(key))]);
+    }
 
     // Inserts or replaces. The replaced value is released after the table is
     // consistent again, so its destructor may use the table.
@@ -49,7 +61,17 @@ public:
         }
         if ((size_ + 1) * 10 > capacity_ * 7)
             Grow();
-        Place(key, std::move(value));
+        std::uint32_t index;
+        if (freeEntries_.empty()) {
+            index = static_cast<std::uint32_t>(entries_.size());
+            entries_.push_back(Entry{key, std::move(value)});
+        } else {
+            index = freeEntries_.back();
+            freeEntries_.pop_back();
+            entries_[index].key = key;
+            entries_[index].value = std::move(value);
+        }
+        Place(Slot{Hash(key), index + 1});
         ++size_;
     }
 
@@ -57,43 +79,58 @@ public:
     bool Erase(const KYVE_GUID& key) {
         if (size_ == 0 || IsFree(key))
             return false;
-        std::size_t at = Home(key);
+        const std::uint32_t hash = Hash(key);
+        std::size_t at = Home(hash);
         for (;; at = (at + 1) & mask_) {
-            if (IsFree(slots_[at].key))
+            const Slot slot = slots_[at];
+            if (slot.entry == 0)
                 return false;
-            if (GuidEquals(slots_[at].key, key))
+            if (slot.hash == hash && GuidEquals(entries_[slot.entry - 1].key, key))
                 break;
         }
-        [[maybe_unused]] V released = std::move(slots_[at].value);
+        const std::uint32_t index = slots_[at].entry - 1;
+        // Room first, so nothing below can throw half-way.
+        if (freeEntries_.size() == freeEntries_.capacity())
+            freeEntries_.reserve(freeEntries_.empty() ? 16 : freeEntries_.size() * 2);
+        [[maybe_unused]] V released = std::move(entries_[index].value);
+        entries_[index].key = KYVE_GUID{};
+        entries_[index].value = V();
+        freeEntries_.push_back(index);
         std::size_t hole = at;
-        for (std::size_t next = (at + 1) & mask_; !IsFree(slots_[next].key); next = (next + 1) & mask_) {
-            // The entry may fill the hole when the hole lies between its home slot and itself.
-            const std::size_t home = Home(slots_[next].key);
+        for (std::size_t next = (at + 1) & mask_; slots_[next].entry != 0; next = (next + 1) & mask_) {
+            // The slot may fill the hole when the hole lies between its home and itself.
+            const std::size_t home = Home(slots_[next].hash);
             if (((next - home) & mask_) >= ((next - hole) & mask_)) {
-                slots_[hole].key = slots_[next].key;
-                slots_[hole].value = std::move(slots_[next].value);
+                slots_[hole] = slots_[next];
                 hole = next;
             }
         }
-        slots_[hole].key = KYVE_GUID{};
-        slots_[hole].value = V();
+        slots_[hole] = Slot{};
         --size_;
         return true;
     }
 
-    // Frees the array too; the values are released after the table is empty.
+    // Frees the arrays too; the values are released after the table is empty.
     void clear() {
-        std::unique_ptr<Slot[]> released = std::move(slots_);
+        std::vector<Entry> released = std::move(entries_);
+        entries_ = {};
+        freeEntries_ = {};
+        slots_.reset();
         capacity_ = 0;
         mask_ = 0;
         size_ = 0;
-        shift_ = 64;
+        shift_ = 32;
     }
 
 private:
-    struct Slot {
+    struct Entry {
         KYVE_GUID key{};
         V value{};
+    };
+    // entry is the entry's index plus one; 0 marks a free slot.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0;
     };
 
     static bool IsFree(const KYVE_GUID& key) {
@@ -103,19 +140,20 @@ private:
     }
 
     // The 16 GUID bytes mixed, top bits taken; the trailing word is left out.
-    std::size_t Home(const KYVE_GUID& key) const {
+    static std::uint32_t Hash(const KYVE_GUID& key) {
         std::uint64_t words[2];
         std::memcpy(words, &key.guid, sizeof(words));
         const std::uint64_t mixed = (words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull)) * 0xD6E8FEB86659FD93ull;
-        return static_cast<std::size_t>(mixed >> shift_);
+        return static_cast<std::uint32_t>(mixed >> 32);
     }
 
-    void Place(const KYVE_GUID& key, V&& value) {
-        std::size_t at = Home(key);
-        while (!IsFree(slots_[at].key))
+    std::size_t Home(std::uint32_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
+
+    void Place(Slot slot) {
+        std::size_t at = Home(slot.hash);
+        while (slots_[at].entry != 0)
             at = (at + 1) & mask_;
-        slots_[at].key = key;
-        slots_[at].value = std::move(value);
+        slots_[at] = slot;
     }
 
     void Grow() {
@@ -125,18 +163,23 @@ private:
         slots_ = std::make_unique<Slot[]>(capacity);
         capacity_ = capacity;
         mask_ = capacity - 1;
-        shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+        unsigned bits = 0;
+        while ((std::size_t{1} << bits) < capacity)
+            ++bits;
+        shift_ = 32 - bits;
         for (std::size_t index = 0; index < oldCapacity; ++index) {
-            if (!IsFree(old[index].key))
-                Place(old[index].key, std::move(old[index].value));
+            if (old[index].entry != 0)
+                Place(old[index]);
         }
     }
 
     std::unique_ptr<Slot[]> slots_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> freeEntries_;
     std::size_t capacity_ = 0;
     std::size_t mask_ = 0;
     std::size_t size_ = 0;
-    unsigned shift_ = 64;
+    unsigned shift_ = 32;
 };
 
 } // namespace Velto

@@ -17,7 +17,13 @@ static_assert(sizeof(KYVE_GUID) == 20);
 // All 20 bytes take part, the trailing word too. Inline: the dense tables call it
 // on every probe, against their empty and erased markers too.
 inline bool GuidEquals(const KYVE_GUID& a, const KYVE_GUID& b) {
-    return std::memcmp(&a, &b, sizeof(KYVE_GUID)) == 0;
+    static_assert(sizeof(GUID) == 16);
+    // Two words and the trailing word: a memcmp call per probe was a tenth of a creation.
+    std::uint64_t left[2];
+    std::uint64_t right[2];
+    std::memcpy(left, &a.guid, sizeof(left));
+    std::memcpy(right, &b.guid, sizeof(right));
+    return ((left[0] ^ right[0]) | (left[1] ^ right[1]) | (a.trailing ^ b.trailing)) == 0;
 }
 inline bool operator==(const KYVE_GUID& a, const KYVE_GUID& b) { return GuidEquals(a, b); }
 

@@ -132,6 +132,9 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const KYVE_GUID& guid
     ScopedLock lock(HierarchyCreationLock());
     if (!classInfo || !selfHeld_ || IsNullGuid(guid) || IsReservedGuid(guid))
         return nullptr;
+    // Both tables are probed at random places; their slots load while the names are checked.
+    objects_.Prefetch(guid);
+    PrefetchObjectGuid(guid);
     const std::string finalName = HasChildNamed(parent, name) ? MakeUniqueName(parent.get(), name) : name;
     const KYVE_GUID objectGuid = createdWhileLoading ? FreshGuidForLoad(guid) : guid;
     // Only a class change gives an owned identifier again, to the replacement;
@@ -343,17 +346,19 @@ void CHierarchy::DeleteObject(const std::shared_ptr<CHierarchyObject>& object) {
 void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
                                bool alreadyDetached) {
     // An object without its self pointer is being destroyed already.
-    if (!object || !object->LockSelf())
+    if (!object || object->IsSelfGone())
         return;
     if (IInputServiceHook* input = GetInputServiceHook())
         input->ForgetObject(*object);
     if (IEditorModeListner* listener = GetEditorModeListener())
         listener->OnObjectDeleted(object);
     while (object->GetChildCount() > 0) {
-        const std::shared_ptr<CHierarchyObject> child = object->GetChild(0);
+        PrefetchNextToDestroy(object->GetChildren());
+        CHierarchyObject* const first = object->GetChildren().front();
+        const std::shared_ptr<CHierarchyObject> child = first->GetSelf();
         DestroyObject(child, true, false);
         // A child that refused must not stall the loop.
-        if (object->GetChildCount() > 0 && object->GetChild(0) == child)
+        if (object->GetChildCount() > 0 && object->GetChildren().front() == first)
             object->RemoveChildAt(0);
     }
     if (!alreadyDetached)
@@ -365,6 +370,18 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, 
     const std::shared_ptr<CHierarchyObject>* found = objects_.Find(guid);
     if (found != nullptr && *found == object)
         objects_.Erase(guid);
+}
+
+// Children go first to last: the next one's table slots and the one after's object
+// load while the first is destroyed.
+void CHierarchy::PrefetchNextToDestroy(const std::vector<CHierarchyObject*>& children) const {
+    if (children.size() > 2)
+        __builtin_prefetch(children[2]);
+    if (children.size() > 1) {
+        const KYVE_GUID& guid = children[1]->GetGuid();
+        objects_.Prefetch(guid);
+        PrefetchObjectGuid(guid);
+    }
 }
 
 void CHierarchy::RunPendingDeletions() {
@@ -449,6 +466,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::ChangeObjectClass(const std::share
 
     const std::shared_ptr<CClassTypeInfo>& newClass = replacement->GetClassTypeInfo();
     while (object->GetChildCount() > 0) {
+        PrefetchNextToDestroy(object->GetChildren());
         const std::shared_ptr<CHierarchyObject> child = object->GetChild(0);
         const bool moves = !child->IsHidden() || (newClass && ClassTakesHiddenChild(*newClass, child->GetName()));
         // A child the replacement cannot take (its name is used there) is dropped like a hidden one.

@@ -429,6 +429,7 @@ private:
     // Children first, first child first. An entry of the object table that
     // holds another object under the identifier (a replacement) is kept.
     void DestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister, bool alreadyDetached);
+    void PrefetchNextToDestroy(const std::vector<CHierarchyObject*>& children) const;
     void CollectForFinishing(std::vector<std::weak_ptr<CHierarchyObject>>& list);
     void RunPendingDeletions();
 

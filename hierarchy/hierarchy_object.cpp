@@ -21,6 +21,7 @@
 #include "reflection/rtti_system.h"
 
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <string_view>
 
@@ -30,7 +31,56 @@ VELTO_RTTI_CLASS(CHierarchyObject, CRttiClass, "CHierarchyObject", 0);
 
 namespace {
 
-std::atomic<std::int64_t> liveObjects{0};
+// The live-object count is kept per thread: each thread adds into a word that only it
+// writes, so building an object takes no locked instruction (one right after the
+// constructor's stores waited for all of them to reach memory). Words are never freed; a
+// word whose thread has ended is taken over, balance and all, by the next thread to count.
+struct SLiveCountWord {
+    std::atomic<std::int64_t> balance{0};
+    std::atomic<bool> taken{true};
+    SLiveCountWord* next = nullptr;
+};
+std::atomic<SLiveCountWord*> liveCountWords{nullptr};
+// Counts made on a thread after it gave its word back (destructors run at its exit).
+std::atomic<std::int64_t> lateLiveCount{0};
+
+SLiveCountWord* TakeLiveCountWord() {
+    for (SLiveCountWord* word = liveCountWords.load(std::memory_order_acquire); word; word = word->next) {
+        bool expected = false;
+        if (word->taken.compare_exchange_strong(expected, true, std::memory_order_acq_rel))
+            return word;
+    }
+    auto* word = new SLiveCountWord;
+    SLiveCountWord* head = liveCountWords.load(std::memory_order_relaxed);
+    do {
+        word->next = head;
+    } while (!liveCountWords.compare_exchange_weak(head, word, std::memory_order_release, std::memory_order_relaxed));
+    return word;
+}
+
+struct SThreadLiveCount {
+    SLiveCountWord* word = nullptr;
+    ~SThreadLiveCount();
+};
+thread_local SThreadLiveCount threadLiveCount;
+thread_local bool threadLiveCountGiven = false;
+
+SThreadLiveCount::~SThreadLiveCount() {
+    threadLiveCountGiven = true;
+    if (word != nullptr)
+        word->taken.store(false, std::memory_order_release);
+}
+
+void AddLiveObjects(std::int64_t delta) {
+    if (threadLiveCountGiven) {
+        lateLiveCount.fetch_add(delta, std::memory_order_relaxed);
+        return;
+    }
+    SThreadLiveCount& own = threadLiveCount;
+    if (own.word == nullptr)
+        own.word = TakeLiveCountWord();
+    own.word->balance.store(own.word->balance.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
 
 // Classes of higher layers, recognised by their registered names.
 bool IsOfNamedClass(const CHierarchyObject& object, std::string_view className) {
@@ -81,6 +131,22 @@ std::shared_ptr<CHierarchyObject> FinishInputTarget(CHierarchyObject& object, bo
     return object.GetSelf();
 }
 
+// Names are mostly short and of equal length under one parent ("Item1234"): two
+// overlapping word compares instead of a library call per sibling.
+bool SameName(const std::string& a, const std::string& b) {
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    if (size < 8 || size > 16)
+        return std::memcmp(a.data(), b.data(), size) == 0;
+    std::uint64_t headA, headB, tailA, tailB;
+    std::memcpy(&headA, a.data(), 8);
+    std::memcpy(&headB, b.data(), 8);
+    std::memcpy(&tailA, a.data() + size - 8, 8);
+    std::memcpy(&tailB, b.data() + size - 8, 8);
+    return ((headA ^ headB) | (tailA ^ tailB)) == 0;
+}
+
 std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
     return object ? object->GetSelf() : nullptr;
 }
@@ -97,11 +163,16 @@ bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
 
 std::int32_t CHierarchyObject::GetChildCountForScript() const { return static_cast<std::int32_t>(GetChildCount()); }
 
-CHierarchyObject::CHierarchyObject() { liveObjects.fetch_add(1, std::memory_order_relaxed); }
+CHierarchyObject::CHierarchyObject() { AddLiveObjects(1); }
 
-CHierarchyObject::~CHierarchyObject() { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
+CHierarchyObject::~CHierarchyObject() { AddLiveObjects(-1); }
 
-std::int64_t CHierarchyObject::GetLiveObjectCount() { return liveObjects.load(std::memory_order_relaxed); }
+std::int64_t CHierarchyObject::GetLiveObjectCount() {
+    std::int64_t count = lateLiveCount.load(std::memory_order_relaxed);
+    for (const SLiveCountWord* word = liveCountWords.load(std::memory_order_acquire); word; word = word->next)
+        count += word->balance.load(std::memory_order_relaxed);
+    return count;
+}
 
 std::string CHierarchyObject::GetName() const { return name_; }
 
@@ -131,7 +202,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::FindChild(const std::string&
     for (CHierarchyObject* child : children_) {
         // The stored name is read in place: a copy through GetName per child per creation
         // was most of the unique-name check.
-        const bool matches = child->storedNameIsName_ ? child->name_ == name : child->GetName() == name;
+        const bool matches = child->storedNameIsName_ ? SameName(child->name_, name) : child->GetName() == name;
         if (matches)
             return child->GetSelf();
     }
@@ -274,7 +345,8 @@ void CHierarchyObject::RemoveChild(const CHierarchyObject* child) {
 
 void CHierarchyObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
     parent_ = parent.get();
-    if (IEditorModeListner* listener = GetEditorModeListener())
+    IEditorModeListner* listener = GetEditorModeListener();
+    if (listener != nullptr && listener->HearsChanges())
         listener->OnObjectReparented(GetSelf(), parent, parent ? parent->GetHierarchy() : nullptr);
 }
 
@@ -319,12 +391,17 @@ void CHierarchyObject::Destroy() {
     {
         ScopedLock lock(ChildListLock());
         children = children_;
+        // A leaf's list is emptied under the same hold.
+        if (children.empty()) {
+            SnapshotForEdit();
+            children_.clear();
+        }
     }
-    for (CHierarchyObject* child : children) {
-        if (hierarchy_ != nullptr)
-            hierarchy_->DeleteObjectByGuid(child->GetGuid());
-    }
-    {
+    if (!children.empty()) {
+        for (CHierarchyObject* child : children) {
+            if (hierarchy_ != nullptr)
+                hierarchy_->DeleteObjectByGuid(child->GetGuid());
+        }
         ScopedLock lock(ChildListLock());
         SnapshotForEdit();
         children_.clear();

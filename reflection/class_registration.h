@@ -22,15 +22,43 @@
 
 namespace Velto {
 
-// Frees an object made by a create function and counts it out of its class
-// (one deleter type for every class, so no per-class control block code).
+// Counts an object made by a create function out of its class and destroys it;
+// the memory goes with its shared count (one deleter type for every class, so
+// no per-class control block code).
 struct CountingDeleter {
     CClassTypeInfo* const* plainPointer;
     void operator()(CRttiClass* object) const {
         if (*plainPointer != nullptr)
             (*plainPointer)->DecInstanceCount();
-        delete object;
+        object->~CRttiClass();
     }
+};
+
+// Places an object's shared count in the same heap block as the object, right
+// behind it, and frees the block when the count goes: one allocation an object.
+template <class U>
+struct ObjectBlockAllocator {
+    using value_type = U;
+    // Room behind the object for the shared count.
+    static constexpr std::size_t kCountRoom = 64;
+
+    void* block;
+    std::size_t countOffset;
+
+    ObjectBlockAllocator(void* objectBlock, std::size_t offset) : block(objectBlock), countOffset(offset) {}
+    template <class W>
+    ObjectBlockAllocator(const ObjectBlockAllocator<W>& other) : block(other.block), countOffset(other.countOffset) {}
+
+    U* allocate(std::size_t count) {
+        static_assert(sizeof(U) <= kCountRoom && alignof(U) <= alignof(std::max_align_t));
+        if (count != 1)
+            throw std::bad_alloc();
+        return reinterpret_cast<U*>(static_cast<char*>(block) + countOffset);
+    }
+    void deallocate(U*, std::size_t) { ::operator delete(block); }
+
+    template <class W>
+    bool operator==(const ObjectBlockAllocator<W>& other) const { return block == other.block; }
 };
 
 template <class T, class Base>
@@ -42,7 +70,18 @@ struct ClassRegistration {
     static inline CClassTypeInfo* plainPointer = nullptr;
 
     static std::shared_ptr<CRttiClass> Create(const KYVE_GUID& guid, const std::string& name) {
-        std::shared_ptr<CRttiClass> object(static_cast<CRttiClass*>(new T()), CountingDeleter{&plainPointer});
+        constexpr std::size_t kCountOffset =
+            (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+        void* block = ::operator new(kCountOffset + ObjectBlockAllocator<char>::kCountRoom);
+        T* made;
+        try {
+            made = ::new (block) T();
+        } catch (...) {
+            ::operator delete(block);
+            throw;
+        }
+        std::shared_ptr<CRttiClass> object(static_cast<CRttiClass*>(made), CountingDeleter{&plainPointer},
+                                           ObjectBlockAllocator<char>(block, kCountOffset));
         object->AttachSelf(object, guid);
         object->SetName(name);
         return object;

@@ -26,10 +26,11 @@ ObjectGuidTable& Table() {
     return table;
 }
 
-// Raised after every change, under the lock; read without it.
+// Raised after every change, under the lock; read without it. Only the lock holder
+// writes it, so a plain add will do.
 std::atomic<std::uint64_t> generation{1};
 
-void Changed() { generation.fetch_add(1, std::memory_order_release); }
+void Changed() { generation.store(generation.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
 
 // The process-wide re-entrant lock: a hierarchy load holds it around the whole load.
 class RegistryLock {
@@ -82,6 +83,11 @@ bool IsGuidRegistered(const KYVE_GUID& guid) {
         return false;
     RegistryLock lock;
     return Table().Contains(guid);
+}
+
+void PrefetchObjectGuid(const KYVE_GUID& guid) {
+    RegistryLock lock;
+    Table().Prefetch(guid);
 }
 
 std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) {

@@ -22,6 +22,9 @@ void UnregisterObjectGuid(const std::shared_ptr<CRttiClass>& object);
 // The entry is made when missing and points at no object.
 bool ReserveGuid(const KYVE_GUID& guid);
 bool IsGuidRegistered(const KYVE_GUID& guid);
+// A hint only: starts loading the GUID's entry, so that registering, erasing or finding
+// it a little later does not wait for memory.
+void PrefetchObjectGuid(const KYVE_GUID& guid);
 // The live object registered under the GUID; empty when absent or destroyed.
 std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid);
 // The same, with the registry's generation at the look-up.

@@ -42,6 +42,14 @@ public:
         return it == map_.end() ? V() : it->second;
     }
 
+    // The held shared pointer itself, no counted copy; null when absent.
+    const V* FindEntry(std::string_view name) const {
+        if (IsReserved(name))
+            return nullptr;
+        auto it = map_.find(name);
+        return it == map_.end() ? nullptr : &it->second;
+    }
+
     // The held member itself, no counted copy; null when absent.
     typename V::element_type* FindPointer(std::string_view name) const {
         if (IsReserved(name))

@@ -11,9 +11,10 @@
 
 namespace Velto {
 
-// T's description, copied from its static holder; never looked up by name.
+// T's description, held by its static holder; never looked up by name. No counted
+// copy: every checked cast asks for it.
 template <class T>
-std::shared_ptr<CClassTypeInfo> ClassInfoOf() {
+const std::shared_ptr<CClassTypeInfo>& ClassInfoOf() {
     return T::StaticClassInfo();
 }
 

@@ -231,6 +231,8 @@ public:
 
     // Empty while no shared pointer owns the object.
     std::shared_ptr<CRttiClass> LockSelf() const { return self_.lock(); }
+    // LockSelf would answer empty; a plain read, no counted copy.
+    bool IsSelfGone() const { return self_.expired(); }
 
     std::uint32_t GetFlags() const { return flags_; }
     void SetFlags(std::uint32_t mask, bool on) { flags_ = on ? (flags_ | mask) : (flags_ & ~mask); }

@@ -105,15 +105,16 @@ void cRTTISystemImpl::ResetBookkeeping(CTypeInfo* type) {
     type->registered_ = false;
 }
 
+// One counted copy, the answer's: objects are created by class name.
 std::shared_ptr<CClassTypeInfo> cRTTISystemImpl::FindClass(std::string_view name) const {
-    const std::shared_ptr<CTypeInfo> type = classMap_.Find(name);
-    if (type && type->AsClass() != nullptr)
-        return std::static_pointer_cast<CClassTypeInfo>(type);
+    const std::shared_ptr<CTypeInfo>* type = classMap_.FindEntry(name);
+    if (type != nullptr && *type && (*type)->AsClass() != nullptr)
+        return std::static_pointer_cast<CClassTypeInfo>(*type);
     for (const ClassAlias& alias : kClassAliases) {
         if (alias.oldName == name) {
-            const std::shared_ptr<CTypeInfo> current = classMap_.Find(alias.currentName);
-            if (current && current->AsClass() != nullptr)
-                return std::static_pointer_cast<CClassTypeInfo>(current);
+            const std::shared_ptr<CTypeInfo>* current = classMap_.FindEntry(alias.currentName);
+            if (current != nullptr && *current && (*current)->AsClass() != nullptr)
+                return std::static_pointer_cast<CClassTypeInfo>(*current);
             return nullptr;
         }
     }

@@ -52,6 +52,14 @@ std::shared_ptr<CFunctionType> CTrigger::GetSignature() const {
 
 namespace {
 
+struct CallerHold {
+    explicit CallerHold(CallerBase* held) : caller(held) { caller->AddRef(); }
+    ~CallerHold() { caller->Release(); }
+    CallerHold(const CallerHold&) = delete;
+    CallerHold& operator=(const CallerHold&) = delete;
+    CallerBase* caller;
+};
+
 // The trigger of one event signature; Sig is the connections' Function signature.
 template <class Sig>
 class CTriggerImpl final : public CTrigger {
@@ -132,8 +140,13 @@ public:
             return kFireTooFewArguments;
         int called = 0;
         for (std::size_t i = 0; i < connections_.size(); ++i) {
-            const Connection connection = connections_[i];
-            if (connection.CallIfValid(count, arguments))
+            // An unbound connection has nothing to call. A bound one's caller is held through
+            // the call, as a copy of the connection would hold it.
+            CallerBase* caller = connections_[i].GetCaller(false);
+            if (caller == nullptr)
+                continue;
+            const CallerHold hold(caller);
+            if (caller->CallIfValid(count, arguments))
                 ++called;
         }
         return called > 0 ? kFireCalled : kFireNothingCallable;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <tuple>
+#include <vector>
 
 namespace Velto {
 namespace {
@@ -104,6 +105,34 @@ TEST(GuidTableTest, ReleasedValuesSeeAConsistentTable) {
     table.Set(first, nullptr);
     EXPECT_TRUE(sawOther);
     EXPECT_EQ(table.size(), 2u);
+}
+
+// An erased value goes at once, not when its entry is reused; erased entries are
+// reused by later keys, and every key stays findable through growth.
+TEST(GuidTableTest, ErasedValuesGoAtOnceAndTheirEntriesServeLaterKeys) {
+    GuidTable<std::shared_ptr<int>> table;
+    std::vector<std::weak_ptr<int>> watched;
+    for (std::uint32_t data1 = 1; data1 <= 1000; ++data1) {
+        auto value = std::make_shared<int>(static_cast<int>(data1));
+        watched.push_back(value);
+        table.Set(MakeKey(data1, 0), std::move(value));
+    }
+    for (std::uint32_t data1 = 1; data1 <= 1000; data1 += 2)
+        ASSERT_TRUE(table.Erase(MakeKey(data1, 0)));
+    for (std::uint32_t data1 = 1; data1 <= 1000; ++data1)
+        EXPECT_EQ(watched[data1 - 1].expired(), data1 % 2 == 1) << data1;
+    for (std::uint32_t data1 = 1001; data1 <= 3000; ++data1)
+        table.Set(MakeKey(data1, 0), std::make_shared<int>(static_cast<int>(data1)));
+    EXPECT_EQ(table.size(), 2500u);
+    for (std::uint32_t data1 = 1; data1 <= 3000; ++data1) {
+        const std::shared_ptr<int>* found = table.Find(MakeKey(data1, 0));
+        if (data1 <= 1000 && data1 % 2 == 1) {
+            EXPECT_EQ(found, nullptr) << data1;
+        } else {
+            ASSERT_NE(found, nullptr) << data1;
+            EXPECT_EQ(**found, static_cast<int>(data1));
+        }
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Velto::Test {
@@ -447,6 +448,34 @@ TEST_F(HierarchyObjectTest, DestroyDetachesAndStopsReferences) {
     EXPECT_FALSE(FindObjectByGuid(lampGuid));
     EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 0u);
     EXPECT_FALSE(hierarchy->FindOwnedObject(lampGuid));
+}
+
+// Objects made on some threads are freed on others, by threads that come and go, so
+// later threads take over the counts of ended ones: the count ends where it began.
+TEST(HierarchyObjectLiveCountTest, BalancesAcrossThreadsThatComeAndGo) {
+    constexpr int kThreads = 4;
+    constexpr int kObjects = 300;
+    const std::int64_t before = CHierarchyObject::GetLiveObjectCount();
+    const auto& classInfo = CHierarchyObject::StaticClassInfo();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::vector<std::shared_ptr<CRttiClass>>> made(kThreads);
+        std::vector<std::thread> makers;
+        for (int t = 0; t < kThreads; ++t) {
+            makers.emplace_back([&, t] {
+                for (int i = 0; i < kObjects; ++i)
+                    made[t].push_back(classInfo->CreateInstance(KYVE_GUID{}, "made"));
+            });
+        }
+        for (auto& maker : makers)
+            maker.join();
+        EXPECT_EQ(CHierarchyObject::GetLiveObjectCount(), before + kThreads * kObjects) << "round " << round;
+        std::vector<std::thread> freers;
+        for (int t = 0; t < kThreads; ++t)
+            freers.emplace_back([&made, t] { made[(t + 1) % kThreads].clear(); });
+        for (auto& freer : freers)
+            freer.join();
+        EXPECT_EQ(CHierarchyObject::GetLiveObjectCount(), before) << "round " << round;
+    }
 }
 
 } // namespace
