@@ -4,6 +4,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/object_2d_flight.h"
+#include "hierarchy/pass_prefetch.h"
 
 #include <algorithm>
 #include <utility>
@@ -156,8 +157,13 @@ void CHierarchyObject2D::Render() {
     if (colorDirty_)
         GetColorAbsolute();
     // Replaces the base pass.
-    for (CHierarchyObject* child : GetChildren())
-        child->Render();
+    const std::vector<CHierarchyObject*>& children = GetChildren();
+    CHierarchyObject* const* const end = children.data() + children.size();
+    CPassPrefetch::Start(children.data(), end);
+    for (CHierarchyObject* const* cursor = children.data(); cursor != end; ++cursor) {
+        CPassPrefetch::Advance(cursor, end);
+        (*cursor)->Render();
+    }
 }
 
 void CHierarchyObject2D::UpdateGfxVisibility() {
