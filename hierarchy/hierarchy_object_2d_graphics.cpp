@@ -12,7 +12,13 @@
 namespace Velto {
 
 // Out of line: the graphics objects and the flight are complete only here.
-CHierarchyObject2D::~CHierarchyObject2D() = default;
+CHierarchyObject2D::~CHierarchyObject2D() {
+    // In this order whatever the members' order: the flight, the scene link, then the list,
+    // whose graphics objects held by nobody else go and leave their scene.
+    flight_.reset();
+    scene_.reset();
+    gfxObjects_.clear();
+}
 
 bool CHierarchyObject2D::IsHierarchyClearing() const {
     const CHierarchy* hierarchy = GetOwningHierarchy();
