@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_root.h"
 #include "hierarchy/input_target_hook.h"
 #include "hierarchy/iteration_record.h"
+#include "hierarchy/pass_prefetch.h"
 #include "hierarchy/widget_input.h"
 #include "hierarchy/sound_hook.h"
 #include "reflection/class_field.h"
@@ -120,12 +121,10 @@ struct ScopedSearchList {
     std::vector<CHierarchyObject*>& list;
 };
 
-// The end of an input-target search once no child took the point: the object itself when
-// it is a widget under the point that takes input.
-std::shared_ptr<CHierarchyObject> FinishInputTarget(CHierarchyObject& object, bool selfHit, bool& outFound) {
-    if (!selfHit || !IsWidget(object))
-        return nullptr;
-    if (IsInputPassedOver(object))
+// The end of an input-target search under the point once no child took it: the object
+// itself when it is a widget that takes input.
+std::shared_ptr<CHierarchyObject> FinishInputTarget(CHierarchyObject& object, bool& outFound) {
+    if (!IsWidget(object) || IsInputPassedOver(object))
         return nullptr;
     outFound = true;
     return object.GetSelf();
@@ -145,6 +144,34 @@ bool SameName(const std::string& a, const std::string& b) {
     std::memcpy(&tailA, a.data() + size - 8, 8);
     std::memcpy(&tailB, b.data() + size - 8, 8);
     return ((headA ^ headB) | (tailA ^ tailB)) == 0;
+}
+
+std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(CHierarchyObject& object, const vec2& position,
+                                                               bool all, bool selfHit, bool& outFound) {
+    // A copy: the search may run code that edits the list. The copies are kept per nesting
+    // depth between searches, so a warm pointer move allocates nothing.
+    ScopedSearchList scoped;
+    std::vector<CHierarchyObject*>& children = scoped.list;
+    children.assign(object.GetChildren().begin(), object.GetChildren().end());
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        CHierarchyObject* child = *it;
+        if (all || (child->IsVisible() && child->IsEnabled())) {
+            bool found = false;
+            std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, all, found);
+            if (found) {
+                outFound = true;
+                return target;
+            }
+            continue;
+        }
+        if (child->IsVisible() && child->ContainsPoint(position)) {
+            if (IsWidget(*child) && IsInputPassedOver(*child))
+                continue;
+            outFound = true;
+            return nullptr;
+        }
+    }
+    return selfHit ? FinishInputTarget(object, outFound) : nullptr;
 }
 
 std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
@@ -422,7 +449,9 @@ void CHierarchyObject::Update(float seconds) {
     record->snapshotTaken = false;
     record->cursor = children_.data();
     record->end = children_.data() + children_.size();
+    CPassPrefetch::Start(record->cursor, record->end);
     while (record->cursor != record->end) {
+        CPassPrefetch::Advance(record->cursor, record->end);
         (*record->cursor)->Update(seconds);
         ++record->cursor;
     }
@@ -476,33 +505,10 @@ bool CHierarchyObject::IsEnabled() const { return true; }
 std::shared_ptr<CHierarchyObject> CHierarchyObject::FindInputTarget(const vec2& position, bool all,
                                                                     bool& outFound) {
     const bool selfHit = ContainsPoint(position);
-    // Most objects searched are leaves: they need no copy of an empty list.
+    // Most objects searched are leaves, and most of those miss: they need nothing more.
     if (children_.empty())
-        return FinishInputTarget(*this, selfHit, outFound);
-    // A copy: the search may run code that edits the list. The copies are kept per nesting
-    // depth between searches, so a warm pointer move allocates nothing.
-    ScopedSearchList scoped;
-    std::vector<CHierarchyObject*>& children = scoped.list;
-    children.assign(children_.begin(), children_.end());
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CHierarchyObject* child = *it;
-        if (all || (child->IsVisible() && child->IsEnabled())) {
-            bool found = false;
-            std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, all, found);
-            if (found) {
-                outFound = true;
-                return target;
-            }
-            continue;
-        }
-        if (child->IsVisible() && child->ContainsPoint(position)) {
-            if (IsWidget(*child) && IsInputPassedOver(*child))
-                continue;
-            outFound = true;
-            return nullptr;
-        }
-    }
-    return FinishInputTarget(*this, selfHit, outFound);
+        return selfHit ? FinishInputTarget(*this, outFound) : nullptr;
+    return SearchChildrenForInputTarget(*this, position, all, selfHit, outFound);
 }
 
 void CHierarchyObject::OnKeyDown(std::int32_t, std::uint32_t, bool&) {}

@@ -32,6 +32,17 @@ struct SIterationRecord;
 // GetChildIndex of an object that is not a child.
 constexpr std::size_t kNotAChild = static_cast<std::size_t>(-1);
 
+// Asks the processor for the cache line holding the address; no state changes. An asm
+// statement where there is one: GCC drops calls of inline helpers whose only effect is
+// the prefetch builtin.
+inline void PrefetchLine(const void* address) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
 class CHierarchyObject : public CRttiClass {
 public:
     CHierarchyObject();
@@ -239,6 +250,18 @@ public:
     // The check pass: false when the object reported a fault of its own; true here.
     virtual bool Validate(IValidationReport& report);
 
+    // Asks for the lines of the links the passes read first (hierarchy/pass_prefetch.h).
+    void PrefetchLinks() const {
+        PrefetchLine(this);
+        PrefetchLine(&iteration_);
+        PrefetchLine(&children_);
+    }
+    // The list of children itself, once the links have arrived.
+    void PrefetchChildList() const {
+        if (!children_.empty())
+            PrefetchLine(children_.data());
+    }
+
     CHierarchyObject2D* AsObject2D() const { return self2D_; }
     CVisibleObject* AsVisibleObject() const { return selfVisible_; }
 
@@ -263,12 +286,14 @@ private:
 
     std::string name_;
     bool storedNameIsName_ = true;
+    // The links every pass and pointer search reads, last, so they share cache lines with
+    // the hot members that a 2D object puts first.
+    SIterationRecord* iteration_ = nullptr;
     CHierarchy* hierarchy_ = nullptr;
     CHierarchyObject* parent_ = nullptr;
-    std::vector<CHierarchyObject*> children_;
-    SIterationRecord* iteration_ = nullptr;
-    CHierarchyObject2D* self2D_ = nullptr;
     CVisibleObject* selfVisible_ = nullptr;
+    CHierarchyObject2D* self2D_ = nullptr;
+    std::vector<CHierarchyObject*> children_;
 };
 
 // CollectNamedGroup keeping, in both steps, the members of the class or a

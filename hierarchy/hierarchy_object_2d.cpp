@@ -219,15 +219,18 @@ Matrix4 CHierarchyObject2D::GetWorldMatrix() const {
     return worldMatrix_;
 }
 
-const Matrix4& CHierarchyObject2D::GetInverseWorldMatrix() const {
+void CHierarchyObject2D::RefreshInverseColumns() const {
     // Only a dirty matrix needs the call; a clean one would just be copied out and dropped.
     if (matrixDirty_)
         GetWorldMatrix();
     if (inverseDirty_) {
-        inverseWorldMatrix_ = Matrix4::Inverse(worldMatrix_);
+        const Matrix4 inverse = Matrix4::Inverse(worldMatrix_);
+        for (int row = 0; row < 4; ++row) {
+            inverseColumns_.x[row] = inverse(row, 0);
+            inverseColumns_.y[row] = inverse(row, 1);
+        }
         inverseDirty_ = false;
     }
-    return inverseWorldMatrix_;
 }
 
 Matrix4 CHierarchyObject2D::ComputeWorldMatrixUncached() const {
@@ -403,13 +406,17 @@ void CHierarchyObject2D::MovePivotWorld(const vec2& worldDelta) {
 }
 
 vec2 CHierarchyObject2D::WorldToLocal(const vec2& point, bool keepOrigin) const {
-    const vec2 local = Point(point, GetInverseWorldMatrix());
+    // TransformPoint's sums through the inverse, the zero z term kept so the results match it bit for bit.
+    const SInverseColumns& inverse = GetInverseColumns();
+    constexpr float z = 0.0f;
+    const vec2 local{point.x * inverse.x[0] + point.y * inverse.x[1] + z * inverse.x[2] + inverse.x[3],
+                     point.x * inverse.y[0] + point.y * inverse.y[1] + z * inverse.y[2] + inverse.y[3]};
     return keepOrigin ? local : Sub(local, pivot_);
 }
 
 vec2 CHierarchyObject2D::WorldVectorToLocal(const vec2& vector) const {
-    const Matrix4& inverse = GetInverseWorldMatrix();
-    return {vector.x * inverse(0, 0) + vector.y * inverse(1, 0), vector.x * inverse(0, 1) + vector.y * inverse(1, 1)};
+    const SInverseColumns& inverse = GetInverseColumns();
+    return {vector.x * inverse.x[0] + vector.y * inverse.x[1], vector.x * inverse.y[0] + vector.y * inverse.y[1]};
 }
 
 vec2 CHierarchyObject2D::LocalToWorld(const vec2& point, bool keepOrigin) const {
@@ -490,7 +497,8 @@ void CHierarchyObject2D::RefreshTexts() {}
 
 bool CHierarchyObject2D::ContainsPoint(const vec2& worldPoint) const {
     const vec2 local = WorldToLocal(worldPoint, true);
-    return local.x > 0.0f && local.x < width_ && local.y > 0.0f && local.y < height_;
+    // Without branches: most objects tested miss, on no side in particular.
+    return (local.x > 0.0f) & (local.x < width_) & (local.y > 0.0f) & (local.y < height_);
 }
 
 bool CHierarchyObject2D::Intersects(const std::shared_ptr<CHierarchyObject2D>& other, bool fullyInside) const {

@@ -160,6 +160,23 @@ public:
     void DestroyGfxObject(const std::shared_ptr<IGfxObject2D>& object) { RemoveGfxObject(object); }
     void DestroyAllGfxObjects();
     const std::vector<std::shared_ptr<IGfxObject2D>>& GetGfxObjects() const { return gfxObjects_; }
+    // Ask for the lines a pass reads, ahead of it (hierarchy/pass_prefetch.h): the members,
+    // the list of graphics objects, the first graphics objects themselves.
+    void PrefetchPassMembers() const {
+        PrefetchLine(&inverseColumns_);
+        PrefetchLine(&gfxObjects_);
+        PrefetchLine(&parent2D_);
+    }
+    void PrefetchGfxList() const {
+        if (!gfxObjects_.empty())
+            PrefetchLine(gfxObjects_.data());
+    }
+    void PrefetchGfxObjects() const {
+        const std::size_t count = gfxObjects_.size() < 2 ? gfxObjects_.size() : 2;
+        for (std::size_t index = 0; index < count; ++index)
+            if (const IGfxObject2D* object = gfxObjects_[index].get())
+                PrefetchLine(object);
+    }
     std::shared_ptr<IGfxScene2D> GetGfxScene() const { return scene_.lock(); }
 
     // Moves the graphics objects into the scene; nothing, the children not
@@ -221,36 +238,50 @@ private:
     void ScriptSetPivot(const vec2& value) { SetPivot(value); }
     void ScriptSetScale(const vec2& value) { SetScale(value); }
 
+    // What WorldToLocal reads of the inverse world matrix, in the order of its sums: the
+    // first column's rows 0 to 3, then the second column's.
+    struct SInverseColumns {
+        float x[4] = {1, 0, 0, 0};
+        float y[4] = {0, 1, 0, 0};
+    };
+
     Matrix4 LocalMatrix() const;
     // Recomputed with the world matrix; hit tests convert every pointer event.
-    const Matrix4& GetInverseWorldMatrix() const;
+    const SInverseColumns& GetInverseColumns() const {
+        if (matrixDirty_ || inverseDirty_)
+            RefreshInverseColumns();
+        return inverseColumns_;
+    }
+    void RefreshInverseColumns() const;
     void ApplyMark(std::uint32_t mask);
     void SetFlagBit(std::uint32_t bit, bool on, const char* fieldName);
 
-    vec2 position_{};
-    float rotation_ = 0.0f;
-    vec2 pivot_{};
-    vec2 scale_{1.0f, 1.0f};
+    // First: what the passes and the pointer search read of every object, next to the
+    // hierarchy object's links; the rest is read only when something changed.
+    mutable SInverseColumns inverseColumns_;
     float width_ = 100.0f;
     float height_ = 100.0f;
-    color color_{1.0f, 1.0f, 1.0f, 1.0f};
-    mutable vec2 absolutePosition_{};
-    mutable float absoluteRotation_ = 0.0f;
-    mutable color combinedColor_{1.0f, 1.0f, 1.0f, 1.0f};
-    vec2 previousPivot_{};
-    CHierarchyObject2D* parent2D_ = nullptr;
-    mutable Matrix4 worldMatrix_;
-    mutable Matrix4 inverseWorldMatrix_;
     mutable bool inverseDirty_ = true;
     mutable bool matrixDirty_ = true;
     mutable bool rotationDirty_ = true;
     mutable bool positionDirty_ = true;
     mutable bool colorDirty_ = true;
-    std::vector<std::shared_ptr<IGfxObject2D>> gfxObjects_;
     std::int32_t layer_ = 0;
-    std::int32_t gfxParam_ = kDefaultGfxParam;
-    std::weak_ptr<IGfxScene2D> scene_;
+    std::vector<std::shared_ptr<IGfxObject2D>> gfxObjects_;
     std::shared_ptr<CObject2DFlight> flight_;
+    CHierarchyObject2D* parent2D_ = nullptr;
+    std::int32_t gfxParam_ = kDefaultGfxParam;
+    vec2 position_{};
+    float rotation_ = 0.0f;
+    vec2 pivot_{};
+    vec2 scale_{1.0f, 1.0f};
+    color color_{1.0f, 1.0f, 1.0f, 1.0f};
+    mutable vec2 absolutePosition_{};
+    mutable float absoluteRotation_ = 0.0f;
+    mutable color combinedColor_{1.0f, 1.0f, 1.0f, 1.0f};
+    vec2 previousPivot_{};
+    mutable Matrix4 worldMatrix_;
+    std::weak_ptr<IGfxScene2D> scene_;
 };
 
 // The parametric test; parallel or degenerate segments never cross, touching ends do.

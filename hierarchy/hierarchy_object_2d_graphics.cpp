@@ -4,6 +4,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/object_2d_flight.h"
+#include "hierarchy/pass_prefetch.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,7 +12,13 @@
 namespace Velto {
 
 // Out of line: the graphics objects and the flight are complete only here.
-CHierarchyObject2D::~CHierarchyObject2D() = default;
+CHierarchyObject2D::~CHierarchyObject2D() {
+    // In this order whatever the members' order: the flight, the scene link, then the list,
+    // whose graphics objects held by nobody else go and leave their scene.
+    flight_.reset();
+    scene_.reset();
+    gfxObjects_.clear();
+}
 
 bool CHierarchyObject2D::IsHierarchyClearing() const {
     const CHierarchy* hierarchy = GetOwningHierarchy();
@@ -156,8 +163,13 @@ void CHierarchyObject2D::Render() {
     if (colorDirty_)
         GetColorAbsolute();
     // Replaces the base pass.
-    for (CHierarchyObject* child : GetChildren())
-        child->Render();
+    const std::vector<CHierarchyObject*>& children = GetChildren();
+    CHierarchyObject* const* const end = children.data() + children.size();
+    CPassPrefetch::Start(children.data(), end);
+    for (CHierarchyObject* const* cursor = children.data(); cursor != end; ++cursor) {
+        CPassPrefetch::Advance(cursor, end);
+        (*cursor)->Render();
+    }
 }
 
 void CHierarchyObject2D::UpdateGfxVisibility() {

@@ -133,11 +133,6 @@ void CWidget::FireTriggerWithPointer(const std::string& name, void* argument) {
     trigger->Fire(2, elements);
 }
 
-bool CWidget::IsEditorHierarchy() const {
-    const CHierarchy* hierarchy = GetOwningHierarchy();
-    return hierarchy != nullptr && hierarchy->IsEditorMode();
-}
-
 // Gesture hooks.
 void CWidget::DragStart(SDragGestureEventInfo&) {}
 void CWidget::DragUpdate(SDragGestureEventInfo& info) {
@@ -232,12 +227,6 @@ void CWidget::SetActiveAreaOffset(const vec2& offset) {
 }
 
 void CWidget::AdjustZoomParameters(SZoomTransition&) {}
-
-bool CWidget::ContainsPoint(const vec2& worldPoint) const {
-    if (IsNoInput() && !IsEditorHierarchy())
-        return true;
-    return HitTest(worldPoint.x, worldPoint.y);
-}
 
 // Pointer and buttons.
 void CWidget::MouseEnter(const std::shared_ptr<CHierarchyObject>&, const vec2&) { FireTrigger("OnMouseEnter"); }

@@ -193,6 +193,8 @@ private:
 
     void FireTriggerWithPointer(const std::string& name, void* argument);
     bool IsEditorHierarchy() const;
+    // HitTestArea's answer for a local point inside the widened rectangle.
+    bool HitTestInside(const vec2& local, const vec2& offset, float width, float height, bool force) const;
     // True when the bit changed.
     bool SetFlag(std::uint32_t bit, bool on);
     void StartFade(float seconds, bool fadeIn);
@@ -200,10 +202,11 @@ private:
     // Called by the fader as it ends.
     void OnFadeFinished(bool fadedIn);
 
+    // Read by every hit test, so first, nearest the 2D object's hot members.
+    vec2 activeAreaOffset_{};
     // Loaded by the first hit test that needs it.
     mutable std::shared_ptr<CHitMap> hitmap_;
     std::string hitmapFile_;
-    vec2 activeAreaOffset_{};
     std::string tag_;
     // Shared so that a fade's finished event may start the next fade while it runs.
     std::shared_ptr<CWidgetFader> fader_;

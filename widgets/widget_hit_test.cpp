@@ -5,6 +5,7 @@
 #include "core/config/porting_manager.h"
 #include "core/kyve.h"
 #include "core/platform_helpers.h"
+#include "hierarchy/hierarchy.h"
 #include "io/file_system.h"
 #include "scene/hitmap_image.h"
 
@@ -13,6 +14,18 @@
 
 namespace Velto {
 
+// Here beside the hit test, which asks it for every pointer event.
+bool CWidget::IsEditorHierarchy() const {
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    return hierarchy != nullptr && hierarchy->IsEditorMode();
+}
+
+bool CWidget::ContainsPoint(const vec2& worldPoint) const {
+    if (IsNoInput() && !IsEditorHierarchy())
+        return true;
+    return HitTest(worldPoint.x, worldPoint.y);
+}
+
 bool CWidget::HitTest(float x, float y) const { return HitTestArea({x, y}, activeAreaOffset_, false); }
 
 bool CWidget::HitTestArea(const vec2& worldPoint, const vec2& offset, bool force) const {
@@ -20,8 +33,14 @@ bool CWidget::HitTestArea(const vec2& worldPoint, const vec2& offset, bool force
     const vec2 o = IsEditorHierarchy() ? vec2{} : offset;
     const float width = GetWidth();
     const float height = GetHeight();
-    if (!(-o.x < local.x && local.x < o.x + width && -o.y < local.y && local.y < o.y + height))
-        return false;
+    // All four tests at once: a pointer misses most widgets, on no side in particular, so
+    // separate branches would be mispredicted.
+    const bool inside =
+        (-o.x < local.x) & (local.x < o.x + width) & (-o.y < local.y) & (local.y < o.y + height);
+    return inside && HitTestInside(local, o, width, height, force);
+}
+
+bool CWidget::HitTestInside(const vec2& local, const vec2& o, float width, float height, bool force) const {
     // A widened area is a rectangle unless the caller asks for the hit map as well.
     const bool large = std::fabs(o.x) > 0.1f || std::fabs(o.y) > 0.1f;
     if (large && !force)

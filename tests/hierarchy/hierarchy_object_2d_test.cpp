@@ -285,6 +285,59 @@ TEST_F(Object2DTest, WorldAndLocalRoundTripForRandomTransforms) {
     }
 }
 
+// The cached inverse behind the conversions towards local: every answer equals the one
+// worked out through Matrix4::Inverse of the current world matrix, also right after an
+// ancestor moved and for a singular matrix.
+TEST_F(Object2DTest, LocalConversionsMatchTheInverseOfTheCurrentWorldMatrix) {
+    const auto parent = Make2D("P");
+    const auto child = Make2D("C", parent);
+    child->SetWidth(30.0f);
+    child->SetHeight(20.0f);
+    const auto expectLikeInverse = [&](const std::string& label) {
+        const Matrix4 inverse = Matrix4::Inverse(child->GetWorldMatrix());
+        for (const vec2& p : {vec2{0, 0}, vec2{12.5f, -3.25f}, vec2{-40, 77}, vec2{1e4f, -1e4f}}) {
+            const vec3 local = TransformPoint({p.x, p.y, 0.0f}, inverse);
+            const vec2 kept = child->WorldToLocal(p, true);
+            EXPECT_EQ(kept.x, local.x) << label;
+            EXPECT_EQ(kept.y, local.y) << label;
+            const vec2 fromPivot = child->WorldToLocal(p, false);
+            EXPECT_EQ(fromPivot.x, local.x - child->GetPivot().x) << label;
+            EXPECT_EQ(fromPivot.y, local.y - child->GetPivot().y) << label;
+            const vec2 vector = child->WorldVectorToLocal(p);
+            EXPECT_EQ(vector.x, p.x * inverse(0, 0) + p.y * inverse(1, 0)) << label;
+            EXPECT_EQ(vector.y, p.x * inverse(0, 1) + p.y * inverse(1, 1)) << label;
+            const bool inside = local.x > 0.0f && local.x < 30.0f && local.y > 0.0f && local.y < 20.0f;
+            EXPECT_EQ(child->ContainsPoint(p), inside) << label;
+        }
+    };
+    struct Step {
+        const char* label;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"untouched", [] {}},
+        {"child turned and scaled",
+         [&] {
+             child->SetRotation(0.9f);
+             child->SetScale({1.5f, -0.75f});
+             child->SetPosition({3.0f, 4.0f});
+         }},
+        {"parent moved after the child was asked", [&] { parent->SetPosition({-25.0f, 60.0f}); }},
+        {"parent turned", [&] { parent->SetRotation(-2.1f); }},
+        {"parent pivot", [&] { parent->SetPivot({7.0f, 9.0f}); }},
+        {"zero scale: singular", [&] { parent->SetScale({0.0f, 1.0f}); }},
+        {"scale back", [&] { parent->SetScale({2.0f, 0.5f}); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        expectLikeInverse(step.label);
+    }
+    // A point inside only by the current matrix: a stale inverse would miss it.
+    parent->SetPosition({500.0f, 500.0f});
+    EXPECT_TRUE(child->ContainsPoint(child->LocalToWorld({15.0f, 10.0f}, true)));
+    EXPECT_FALSE(child->ContainsPoint(child->LocalToWorld({-1.0f, 10.0f}, true)));
+}
+
 TEST(Matrix4Test, InverseAndProducts) {
     const Matrix4 m = Matrix4::Multiply(
         Matrix4::Multiply(Matrix4::MakeScale(2, 3, 1), Matrix4::MakeRotationZ(0.7f)),
