@@ -45,14 +45,14 @@ char* LowestMatch(char* word, std::uint64_t matches) { return word + std::countr
 
 // The first byte equal to a or b in [from, end), or null. Eight bytes are
 // looked at a time: names, values and texts are short, and many.
-char* FindEither(char* from, char* end, char a, char b) {
+[[gnu::always_inline]] inline char* FindEither(char* from, char* end, char a, char b) {
     char* at = from;
     if constexpr (std::endian::native == std::endian::little) {
         const std::uint64_t first = kLowBits * static_cast<unsigned char>(a);
         const std::uint64_t second = kLowBits * static_cast<unsigned char>(b);
         for (; end - at >= 8; at += 8) {
             const std::uint64_t word = LoadWord(at);
-            const std::uint64_t matches = MatchBytes(word, first) | MatchBytes(word, second);
+            const std::uint64_t matches = MatchBytes(word, first) | (a == b ? 0 : MatchBytes(word, second));
             if (matches != 0) return LowestMatch(at, matches);
         }
     }
@@ -63,9 +63,9 @@ char* FindEither(char* from, char* end, char a, char b) {
 }
 
 // The first c in [from, end), or null; a long run is left to memchr.
-char* Find(char* from, char* end, char c) {
+[[gnu::always_inline]] inline char* Find(char* from, char* end, char c) {
     constexpr std::ptrdiff_t kNear = 64;
-    if (end - from <= kNear) return from < end ? FindEither(from, end, c, c) : nullptr;
+    if (end - from <= kNear) return FindEither(from, end, c, c);
     if (char* near = FindEither(from, from + kNear, c, c)) return near;
     return static_cast<char*>(std::memchr(from + kNear, c, static_cast<std::size_t>(end - from - kNear)));
 }
@@ -354,7 +354,10 @@ bool CXMLSaxParser::ReadAttributes(SXMLSaxEvent& event) {
         std::size_t at = list.size();
         int order = 1;
         while (at > 0 && (order = CompareNames(attributeName, list[at - 1].first)) < 0) --at;
-        if (at == 0 || order != 0) list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), {attributeName, value});
+        if (at == 0 || order != 0) {
+            list.emplace_back(attributeName, value);
+            for (std::size_t slot = list.size() - 1; slot > at; --slot) std::swap(list[slot], list[slot - 1]);
+        }
     }
 }
 
