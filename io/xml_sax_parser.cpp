@@ -1,6 +1,7 @@
 #include "io/xml_sax_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -15,6 +16,26 @@ namespace {
 bool IsSpace(char c) { return static_cast<unsigned char>(c) < 0x21; }
 
 bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+
+// What ends an element name and an attribute name, one table lookup a byte.
+// A zero byte is whitespace, so the zero after the buffer stops either scan.
+constexpr unsigned char kEndsElementName = 1;
+constexpr unsigned char kEndsAttributeName = 2;
+constexpr auto kNameEnds = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 0x21; ++c) table[c] = kEndsElementName | kEndsAttributeName;
+    table['/'] |= kEndsElementName;
+    table['>'] |= kEndsElementName;
+    table['='] |= kEndsAttributeName;
+    return table;
+}();
+
+// The first byte at or after from whose class is in ends; the buffer's
+// closing zero bounds the scan.
+char* ScanName(char* from, unsigned char ends) {
+    while ((kNameEnds[static_cast<unsigned char>(*from)] & ends) == 0) ++from;
+    return from;
+}
 
 // strcmp's order (unsigned bytes), inline for the short names of attributes.
 int CompareNames(const char* a, const char* b) {
@@ -279,8 +300,7 @@ bool CXMLSaxParser::NextMarkup(SXMLSaxEvent& event) {
             return true;
         }
 
-        char* cursor = after;
-        while (cursor < end && !IsSpace(*cursor) && *cursor != '/' && *cursor != '>') ++cursor;
+        char* cursor = ScanName(after, kEndsElementName);
         if (cursor >= end) return Fail(event);
         const char terminator = *cursor;
         *cursor = '\0';
@@ -325,7 +345,7 @@ bool CXMLSaxParser::ReadAttributes(SXMLSaxEvent& event) {
         }
 
         const char* attributeName = cursor;
-        while (cursor < end && *cursor != '=' && !IsSpace(*cursor)) ++cursor;
+        cursor = ScanName(cursor, kEndsAttributeName);
         if (cursor >= end) return Fail(event);
         const bool sawEquals = *cursor == '=';
         *cursor++ = '\0';
