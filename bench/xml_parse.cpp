@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -97,6 +98,26 @@ void BM_TreeAgainstPugixml(benchmark::State& state) {
     state.counters["tree_vs_pugixml"] = reference / ours;
 }
 BENCHMARK(BM_TreeAgainstPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The tree parse followed by what a loader does: every node asked for through
+// GetChild and its name and one attribute read, then the tree let go.
+void BM_ParseTreeAndVisitEveryNode(benchmark::State& state) {
+    const std::string& xml = Document();
+    for (auto _ : state) {
+        CMemoryStreamReader reader(DocumentBytes(), "bench.xml");
+        std::vector<std::shared_ptr<IXMLNode>> pending{LoadXML(&reader)};
+        std::size_t bytes = 0;
+        while (!pending.empty()) {
+            const std::shared_ptr<IXMLNode> node = std::move(pending.back());
+            pending.pop_back();
+            bytes += std::strlen(node->GetName()) + std::strlen(node->GetAttribute("NAME"));
+            for (int i = node->GetChildCount(); i-- > 0;) pending.push_back(node->GetChild(i));
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(xml.size()) * state.iterations());
+}
+BENCHMARK(BM_ParseTreeAndVisitEveryNode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SaxEvents(benchmark::State& state) {
     const std::string& xml = Document();

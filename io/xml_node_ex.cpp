@@ -1,8 +1,12 @@
 #include "io/xml_node_ex.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "io/stream_writer.h"
 #include "io/xml_sax_parser.h"
@@ -64,109 +68,268 @@ private:
 
 } // namespace
 
-void CXMLNodeEx::String::Copy(std::string_view text) {
-    if (text.empty()) {
-        Reset();
-        return;
+// The parsed document and the memory of its tree. The node the parse began
+// on holds it, and so does the count of every node shared since; the last one
+// to go frees it. A node never shared has nothing of its own to free, so it
+// simply goes with the store.
+class XmlTreeStore {
+public:
+    CXMLSaxParser parser;
+
+    void Retain() { holds_.fetch_add(1, std::memory_order_relaxed); }
+    void Release() {
+        if (holds_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
-    // Copied before the old string is freed, so a node's own text may be passed in.
-    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
-    std::memcpy(copy.get(), text.data(), text.size());
-    copy[text.size()] = '\0';
-    text_ = copy.get();
-    owned_ = std::move(copy);
+
+    // Memory freed only with the store.
+    void* Allocate(std::size_t bytes) {
+        bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
+        if (static_cast<std::size_t>(end_ - cursor_) < bytes) NewBlock(bytes);
+        void* memory = cursor_;
+        cursor_ += bytes;
+        return memory;
+    }
+    template <class T>
+    T* AllocateArray(std::size_t count) {
+        return static_cast<T*>(Allocate(count * sizeof(T)));
+    }
+    CXMLNodeEx* NewNode() {
+        auto* node = ::new (Allocate(sizeof(CXMLNodeEx))) CXMLNodeEx();
+        node->textPool_.Set(this, false);
+        return node;
+    }
+
+private:
+    static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+    static constexpr std::size_t kFirstBlock = 4096;
+    static constexpr std::size_t kLargestBlock = 1u << 20;
+
+    struct Block {
+        Block* previous;
+    };
+    static constexpr std::size_t kHeader = (sizeof(Block) + kAlignment - 1) & ~(kAlignment - 1);
+
+    ~XmlTreeStore() {
+        while (blocks_) {
+            Block* previous = blocks_->previous;
+            ::operator delete(blocks_);
+            blocks_ = previous;
+        }
+    }
+
+    void NewBlock(std::size_t bytes) {
+        const std::size_t size = std::max(bytes + kHeader, nextBlockSize_);
+        nextBlockSize_ = std::min(2 * nextBlockSize_, kLargestBlock);
+        auto* block = static_cast<Block*>(::operator new(size));
+        block->previous = blocks_;
+        blocks_ = block;
+        cursor_ = reinterpret_cast<char*>(block) + kHeader;
+        end_ = reinterpret_cast<char*>(block) + size;
+    }
+
+    std::atomic<std::size_t> holds_{0};
+    Block* blocks_ = nullptr;
+    char* cursor_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t nextBlockSize_ = kFirstBlock;
+};
+
+namespace {
+
+// Places the count of a shared node in the node's store, which it then holds.
+template <class T>
+struct StoreAllocator {
+    using value_type = T;
+
+    explicit StoreAllocator(XmlTreeStore* into) : store(into) {}
+    template <class U>
+    StoreAllocator(const StoreAllocator<U>& other) : store(other.store) {}
+
+    T* allocate(std::size_t count) {
+        void* memory = store->Allocate(count * sizeof(T));
+        store->Retain();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T*, std::size_t) { store->Release(); }
+    template <class U>
+    bool operator==(const StoreAllocator<U>& other) const {
+        return store == other.store;
+    }
+
+    XmlTreeStore* store;
+};
+
+// The node's memory stays with the store.
+struct DestroyInStore {
+    void operator()(CXMLNodeEx* node) const { node->~CXMLNodeEx(); }
+};
+
+} // namespace
+
+bool CXMLNodeEx::IsPooled(const char* text) const {
+    const XmlTreeStore* store = textPool_.Get();
+    return store && store->parser.InBuffer(text);
 }
+
+void CXMLNodeEx::FreeString(const char* text) const {
+    if (text && !IsPooled(text)) delete[] text;
+}
+
+void CXMLNodeEx::ReplaceString(const char*& slot, std::string_view text) {
+    char* copy = nullptr;
+    if (!text.empty()) {
+        copy = new char[text.size() + 1];
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+    }
+    FreeString(slot);
+    slot = copy;
+}
+
+const CXMLNodeEx::Child& CXMLNodeEx::Share(Child& child) const {
+    // The tree's own entry becomes the first count; the store lives on while it is held.
+    if (child.use_count() == 0) child = Child(child.get(), DestroyInStore{}, StoreAllocator<CXMLNodeEx>(textPool_.Get()));
+    return child;
+}
+
+namespace {
+
+// Moves the children that were ever shared out of the list, the last first, and
+// empties it; the others were never seen outside the tree and go with their store.
+template <class List, class Pending>
+void TakeSharedChildren(List& children, Pending& pending) {
+    for (std::size_t i = children.size(); i-- > 0;) {
+        if (children[i].use_count() != 0) pending.push_back(std::move(children[i]));
+    }
+    children.clear();
+}
+
+} // namespace
 
 CXMLNodeEx::~CXMLNodeEx() {
     // Subtrees nobody else holds are taken apart here, one level at a time,
     // so that destroying a deep tree does not recurse.
-    std::vector<std::shared_ptr<CXMLNodeEx>> pending = std::move(children_);
-    while (!pending.empty()) {
-        std::shared_ptr<CXMLNodeEx> node = std::move(pending.back());
-        pending.pop_back();
-        if (node.use_count() == 1) {
-            for (auto& child : node->children_) pending.push_back(std::move(child));
-            node->children_.clear();
+    if (!children_.empty()) {
+        std::vector<Child> pending;
+        TakeSharedChildren(children_, pending);
+        while (!pending.empty()) {
+            Child node = std::move(pending.back());
+            pending.pop_back();
+            if (node.use_count() == 1 && !node->children_.empty()) TakeSharedChildren(node->children_, pending);
         }
     }
+    ClearOwnData();
 }
 
+// The children are taken out first: their list may lie in the store the text pool holds.
 void CXMLNodeEx::ClearOwnData() {
-    name_.Reset();
-    text_.Reset();
+    children_.clear();
+    FreeString(name_);
+    name_ = nullptr;
+    FreeString(text_);
+    text_ = nullptr;
+    for (const Attribute& attribute : attributes_) {
+        FreeString(attribute.name);
+        FreeString(attribute.value);
+    }
     attributes_.clear();
-    textPool_.reset();
+    if (textPool_.Holds()) textPool_.Get()->Release();
+    textPool_.Set(nullptr, false);
 }
 
 void CXMLNodeEx::Clear() {
+    std::vector<Child> pending;
+    TakeSharedChildren(children_, pending);
     ClearOwnData();
-    std::vector<std::shared_ptr<CXMLNodeEx>> pending = std::move(children_);
-    children_.clear();
     while (!pending.empty()) {
-        std::shared_ptr<CXMLNodeEx> node = std::move(pending.back());
+        Child node = std::move(pending.back());
         pending.pop_back();
+        TakeSharedChildren(node->children_, pending);
         node->ClearOwnData();
-        for (auto& child : node->children_) pending.push_back(std::move(child));
-        node->children_.clear();
     }
 }
 
 void CXMLNodeEx::Parse(IStreamReader* stream, std::uint32_t count) {
     Clear();
-    auto parser = std::make_shared<CXMLSaxParser>();
-    if (!parser->Begin(stream, count)) return;
-    textPool_ = parser;
+    auto* store = new XmlTreeStore;
+    store->Retain();
+    if (!store->parser.Begin(stream, count)) {
+        store->Release();
+        return;
+    }
+    textPool_.Set(store, true);
 
-    auto take = [](CXMLNodeEx& node, const SXMLSaxEvent& event) {
-        node.name_.Pool(event.name);
-        node.attributes_.reserve(event.attributes.size());
-        for (const auto& [name, value] : event.attributes) {
-            Attribute attribute;
-            attribute.first.Pool(name);
+    auto take = [store](CXMLNodeEx& node, const SXMLSaxEvent& event) {
+        node.name_ = event.name;
+        const std::size_t attributeCount = event.attributes.size();
+        if (attributeCount == 0) return;
+        Attribute* list = store->AllocateArray<Attribute>(attributeCount);
+        for (std::size_t i = 0; i < attributeCount; ++i) {
+            const auto& [name, value] = event.attributes[i];
             // An empty value is stored as none, as SetAttribute does.
-            attribute.second.Pool(value && *value ? value : nullptr);
-            node.attributes_.push_back(std::move(attribute));
+            list[i] = Attribute{name, value && *value ? value : nullptr};
         }
+        node.attributes_.AdoptStored(list, static_cast<std::uint32_t>(attributeCount));
     };
 
-    std::vector<CXMLNodeEx*> stack{this};
-    CXMLNodeEx* current = this;
+    // The children of the open elements, innermost last; each open element
+    // knows where its own begin, and takes them into the store when it closes.
+    // This node's are at the bottom: it is current only when no other element is open.
+    std::vector<CXMLNodeEx*> openChildren;
+    struct Open {
+        CXMLNodeEx* node;
+        std::size_t firstChild;
+    };
+    auto adoptChildren = [&](CXMLNodeEx& node, std::size_t firstChild) {
+        const std::size_t childCount = openChildren.size() - firstChild;
+        if (childCount == 0) return;
+        Child* list = store->AllocateArray<Child>(childCount);
+        for (std::size_t i = 0; i < childCount; ++i) ::new (static_cast<void*>(list + i)) Child(Child(), openChildren[firstChild + i]);
+        openChildren.resize(firstChild);
+        node.children_.AdoptStored(list, static_cast<std::uint32_t>(childCount));
+    };
+    std::vector<Open> stack{{this, 0}};
+    auto pop = [&] {
+        const Open open = stack.back();
+        stack.pop_back();
+        if (open.node != this) adoptChildren(*open.node, open.firstChild);
+    };
+
     bool first = true;
+    bool more = true;
     SXMLSaxEvent event;
-    while (parser->NextEvent(event)) {
+    while (more && store->parser.NextEvent(event)) {
         switch (event.kind) {
         case SXMLSaxEvent::ElementStart:
             if (first) {
                 first = false;
                 take(*this, event);
-                stack.push_back(this);
-                current = this;
+                stack.push_back({this, 0});
             } else {
-                auto child = std::make_shared<CXMLNodeEx>();
-                child->textPool_ = parser;
-                take(*child, event);
-                current->children_.push_back(child);
-                current = child.get();
-                stack.push_back(current);
+                CXMLNodeEx* node = store->NewNode();
+                take(*node, event);
+                openChildren.push_back(node);
+                stack.push_back({node, openChildren.size()});
             }
             break;
-        case SXMLSaxEvent::Text: {
-            if (stack.empty()) return;
-            current->text_.Pool(event.text && *event.text ? event.text : nullptr);
-            const bool last = stack.size() == 1;
-            stack.pop_back();
-            if (last) return;
-            current = stack.back();
+        case SXMLSaxEvent::Text:
+            if (stack.empty()) {
+                more = false;
+                break;
+            }
+            stack.back().node->text_ = event.text && *event.text ? event.text : nullptr;
+            more = stack.size() > 1;
+            pop();
             break;
-        }
         case SXMLSaxEvent::ElementEnd:
-            if (!stack.empty()) stack.pop_back();
-            current = stack.empty() ? this : stack.back();
+            if (!stack.empty()) pop();
             break;
         default:
             break;
         }
     }
+    while (!stack.empty()) pop();
+    adoptChildren(*this, 0);
 }
 
 void CXMLNodeEx::WriteXML(IStreamWriter* writer) {
@@ -182,17 +345,17 @@ void CXMLNodeEx::WriteXML(IStreamWriter* writer) {
 
     // Writes the start of a node; an element with children stays open on the stack.
     auto open = [&](const CXMLNodeEx& node, int depth) {
-        if (!node.name_.Get()) return;
+        if (!node.name_) return;
         out.Indent(depth);
         out.Append("<");
-        out.Append(node.name_.Get());
-        const bool hasText = node.text_.Get() != nullptr;
+        out.Append(node.name_);
+        const bool hasText = node.text_ != nullptr;
         const bool hasChildren = !node.children_.empty();
-        for (const auto& [name, value] : node.attributes_) {
+        for (const Attribute& attribute : node.attributes_) {
             out.Append(" ");
-            out.Append(name.OrEmpty());
+            out.Append(attribute.name ? attribute.name : "");
             out.Append("=\"");
-            out.AppendAttributeValue(value.Get());
+            out.AppendAttributeValue(attribute.value);
             out.Append("\"");
         }
         if (!hasText && !hasChildren) {
@@ -200,14 +363,14 @@ void CXMLNodeEx::WriteXML(IStreamWriter* writer) {
             return;
         }
         out.Append(">");
-        if (hasText) out.Append(node.text_.Get());
+        if (hasText) out.Append(node.text_);
         if (hasChildren) {
             out.Append("\n");
             stack.push_back({&node, 0, depth});
             return;
         }
         out.Append("</");
-        out.Append(node.name_.Get());
+        out.Append(node.name_);
         out.Append(">\n");
     };
 
@@ -222,7 +385,7 @@ void CXMLNodeEx::WriteXML(IStreamWriter* writer) {
         }
         out.Indent(top.depth);
         out.Append("</");
-        out.Append(top.node->name_.Get());
+        out.Append(top.node->name_);
         out.Append(">\n");
         stack.pop_back();
     }
@@ -230,7 +393,7 @@ void CXMLNodeEx::WriteXML(IStreamWriter* writer) {
 
 std::shared_ptr<IXMLNode> CXMLNodeEx::CreateChild() {
     auto child = std::make_shared<CXMLNodeEx>();
-    children_.push_back(child);
+    children_.push_back(Child(child));
     return child;
 }
 
@@ -238,62 +401,63 @@ int CXMLNodeEx::GetChildCount() const { return static_cast<int>(children_.size()
 
 std::shared_ptr<IXMLNode> CXMLNodeEx::GetChild(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) return nullptr;
-    return children_[static_cast<std::size_t>(index)];
+    return Share(children_[static_cast<std::size_t>(index)]);
 }
 
 std::shared_ptr<IXMLNode> CXMLNodeEx::FindChild(const char* name) const {
     if (!name) return nullptr;
-    for (const auto& child : children_) {
-        const char* childName = child->name_.Get();
-        if (childName && std::strcmp(childName, name) == 0) return child;
+    for (Child& child : children_) {
+        const char* childName = child->name_;
+        if (childName && std::strcmp(childName, name) == 0) return Share(child);
     }
     return nullptr;
 }
 
 void CXMLNodeEx::RemoveChild(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) return;
-    auto position = children_.begin() + index;
-    (*position)->Clear();
+    Child* position = children_.begin() + index;
+    // A child never shared is seen by nobody; it goes with the store as it is.
+    if (position->use_count() != 0) (*position)->Clear();
     children_.erase(position);
 }
 
-void CXMLNodeEx::SetText(std::string_view text) { text_.Copy(text); }
+void CXMLNodeEx::SetText(std::string_view text) { ReplaceString(text_, text); }
 
-void CXMLNodeEx::SetName(std::string_view name) { name_.Copy(name); }
+void CXMLNodeEx::SetName(std::string_view name) { ReplaceString(name_, name); }
 
 void CXMLNodeEx::SetAttribute(std::string_view name, std::string_view value) {
     if (name.empty()) return;
     const std::string key(name);
     auto it = std::lower_bound(attributes_.begin(), attributes_.end(), key, [](const Attribute& entry, const std::string& wanted) {
-        return std::strcmp(entry.first.OrEmpty(), wanted.c_str()) < 0;
+        return std::strcmp(entry.name ? entry.name : "", wanted.c_str()) < 0;
     });
-    if (it == attributes_.end() || key != it->first.OrEmpty()) {
-        Attribute attribute;
-        attribute.first.Copy(key);
+    if (it == attributes_.end() || key != (it->name ? it->name : "")) {
+        Attribute attribute{nullptr, nullptr};
+        ReplaceString(attribute.name, key);
         it = attributes_.insert(it, std::move(attribute));
     }
-    it->second.Copy(value);
+    ReplaceString(it->value, value);
 }
 
 const CXMLNodeEx::Attribute* CXMLNodeEx::FindAttribute(const char* name) const {
     if (!name) return nullptr;
     auto it = std::lower_bound(attributes_.begin(), attributes_.end(), name, [](const Attribute& entry, const char* wanted) {
-        return std::strcmp(entry.first.OrEmpty(), wanted) < 0;
+        return std::strcmp(entry.name ? entry.name : "", wanted) < 0;
     });
-    if (it == attributes_.end() || std::strcmp(it->first.OrEmpty(), name) != 0) return nullptr;
-    return &*it;
+    if (it == attributes_.end() || std::strcmp(it->name ? it->name : "", name) != 0) return nullptr;
+    return it;
 }
 
-const char* CXMLNodeEx::GetText() const { return text_.OrEmpty(); }
-bool CXMLNodeEx::HasNoText() const { return text_.Get() == nullptr; }
-const char* CXMLNodeEx::GetName() const { return name_.OrEmpty(); }
-bool CXMLNodeEx::NameIs(const std::string& name) const { return Equal(name_.Get(), name.c_str()); }
-bool CXMLNodeEx::NameIs(const char* name) const { return Equal(name_.Get(), name); }
+const char* CXMLNodeEx::GetText() const { return text_ ? text_ : ""; }
+bool CXMLNodeEx::HasNoText() const { return text_ == nullptr; }
+const char* CXMLNodeEx::GetName() const { return name_ ? name_ : ""; }
+bool CXMLNodeEx::NameIs(const std::string& name) const { return Equal(name_, name.c_str()); }
+bool CXMLNodeEx::NameIs(const char* name) const { return Equal(name_, name); }
 
 const char* CXMLNodeEx::GetAttribute(const std::string& name) const { return GetAttribute(name.c_str()); }
 const char* CXMLNodeEx::GetAttribute(const char* name) const {
     const Attribute* attribute = FindAttribute(name);
-    return attribute ? attribute->second.OrEmpty() : "";
+    return attribute && attribute->value ? attribute->value : "";
 }
 
 bool CXMLNodeEx::HasAttribute(const std::string& name) const { return FindAttribute(name.c_str()) != nullptr; }

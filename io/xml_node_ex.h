@@ -1,16 +1,18 @@
 #pragma once
-// The node tree built from parser events. A parsed tree shares its parser's
-// buffer as a text pool: its strings point into it, and only strings set later
-// are copied onto the heap.
+// The node tree built from parser events. A parsed tree lives in one store:
+// the parser's buffer, which its strings point into, and the memory of its
+// nodes and their attribute and child lists. Only strings set later, and
+// lists that grow later, are copied onto the heap.
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
-#include <vector>
 
 #include "io/xml_node.h"
 
 namespace Velto {
 
-class CXMLSaxParser;
+class XmlTreeStore;
 
 class CXMLNodeEx final : public IXMLNode {
 public:
@@ -44,33 +46,112 @@ public:
     void Clear();
 
 private:
-    // Either a string inside the text pool or a heap copy owned here.
-    class String {
+    // Each name and value lies in the text pool or is a heap copy owned by the node.
+    struct Attribute {
+        const char* name;
+        const char* value;
+    };
+    // A child nobody has asked for yet is held by the tree alone, without a
+    // count (use_count 0): it is shared on first request, and otherwise dies
+    // with its store.
+    using Child = std::shared_ptr<CXMLNodeEx>;
+
+    // A list whose elements lie either in a tree store, which frees that memory
+    // as a whole, or in a heap block of its own once the list grows.
+    template <class T>
+    class List {
     public:
-        void Pool(const char* text) {
-            owned_.reset();
-            text_ = text;
+        List() = default;
+        ~List() { clear(); }
+        List(const List&) = delete;
+        List& operator=(const List&) = delete;
+
+        // Takes over count elements constructed in store memory.
+        void AdoptStored(T* elements, std::uint32_t count) {
+            clear();
+            data_ = elements;
+            size_ = count;
         }
-        void Copy(std::string_view text);
-        void Reset() { Pool(nullptr); }
-        const char* Get() const { return text_; }
-        const char* OrEmpty() const { return text_ ? text_ : ""; }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        T* begin() const { return data_; }
+        T* end() const { return data_ + size_; }
+        T& operator[](std::size_t index) const { return data_[index]; }
+
+        void push_back(T&& value) {
+            Reserve(static_cast<std::size_t>(size_) + 1);
+            ::new (static_cast<void*>(data_ + size_)) T(std::move(value));
+            ++size_;
+        }
+        T* insert(T* position, T&& value) {
+            const std::size_t index = static_cast<std::size_t>(position - data_);
+            push_back(std::move(value));
+            for (std::size_t at = size_ - 1; at > index; --at) std::swap(data_[at], data_[at - 1]);
+            return data_ + index;
+        }
+        void erase(T* position) {
+            for (T* at = position; at + 1 < end(); ++at) *at = std::move(at[1]);
+            data_[--size_].~T();
+        }
+        void clear() {
+            for (T& element : *this) element.~T();
+            if (heapCapacity_ != 0) ::operator delete(data_);
+            data_ = nullptr;
+            size_ = 0;
+            heapCapacity_ = 0;
+        }
 
     private:
-        const char* text_ = nullptr;
-        std::unique_ptr<char[]> owned_;
-    };
-    using Attribute = std::pair<String, String>;
+        void Reserve(std::size_t wanted) {
+            if (wanted <= heapCapacity_) return;
+            std::size_t capacity = size_ < 2 ? 4 : 2 * static_cast<std::size_t>(size_);
+            if (capacity < wanted) capacity = wanted;
+            T* fresh = static_cast<T*>(::operator new(capacity * sizeof(T)));
+            for (std::uint32_t at = 0; at < size_; ++at) {
+                ::new (static_cast<void*>(fresh + at)) T(std::move(data_[at]));
+                data_[at].~T();
+            }
+            if (heapCapacity_ != 0) ::operator delete(data_);
+            data_ = fresh;
+            heapCapacity_ = static_cast<std::uint32_t>(capacity);
+        }
 
+        T* data_ = nullptr;
+        std::uint32_t size_ = 0;
+        // 0 while the elements (if any) lie in store memory.
+        std::uint32_t heapCapacity_ = 0;
+    };
+
+    // The store of this node's pooled strings and of its children not yet
+    // shared. The node a parse began on holds it; a node inside it does not,
+    // since whatever keeps that node alive keeps its store.
+    class TextPool {
+    public:
+        XmlTreeStore* Get() const { return reinterpret_cast<XmlTreeStore*>(bits_ & ~std::uintptr_t{1}); }
+        bool Holds() const { return (bits_ & 1) != 0; }
+        void Set(XmlTreeStore* store, bool hold) { bits_ = reinterpret_cast<std::uintptr_t>(store) | (hold ? 1 : 0); }
+
+    private:
+        std::uintptr_t bits_ = 0;
+    };
+
+    bool IsPooled(const char* text) const;
+    void FreeString(const char* text) const;
+    // A heap copy, or none for empty text; the old string is freed after the copy is made.
+    void ReplaceString(const char*& slot, std::string_view text);
     void ClearOwnData();
+    const Child& Share(Child& child) const;
     const Attribute* FindAttribute(const char* name) const;
 
-    std::shared_ptr<CXMLSaxParser> textPool_;
-    String name_;
-    String text_;
+    TextPool textPool_;
+    const char* name_ = nullptr;
+    const char* text_ = nullptr;
     // Sorted by name as unsigned bytes.
-    std::vector<Attribute> attributes_;
-    std::vector<std::shared_ptr<CXMLNodeEx>> children_;
+    List<Attribute> attributes_;
+    // Sharing a child changes its entry, also through the const getters.
+    mutable List<Child> children_;
+
+    friend class XmlTreeStore;
 };
 
 // A node parsed from the rest of the stream; returned whether or not the parse built anything.

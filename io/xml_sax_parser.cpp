@@ -1,6 +1,8 @@
 #include "io/xml_sax_parser.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -14,6 +16,80 @@ namespace {
 bool IsSpace(char c) { return static_cast<unsigned char>(c) < 0x21; }
 
 bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+
+// What ends an element name and an attribute name, one table lookup a byte.
+// A zero byte is whitespace, so the zero after the buffer stops either scan.
+constexpr unsigned char kEndsElementName = 1;
+constexpr unsigned char kEndsAttributeName = 2;
+constexpr auto kNameEnds = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 0x21; ++c) table[c] = kEndsElementName | kEndsAttributeName;
+    table['/'] |= kEndsElementName;
+    table['>'] |= kEndsElementName;
+    table['='] |= kEndsAttributeName;
+    return table;
+}();
+
+// The first byte at or after from whose class is in ends; the buffer's
+// closing zero bounds the scan.
+char* ScanName(char* from, unsigned char ends) {
+    while ((kNameEnds[static_cast<unsigned char>(*from)] & ends) == 0) ++from;
+    return from;
+}
+
+// strcmp's order (unsigned bytes), inline for the short names of attributes.
+int CompareNames(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
+}
+
+constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// The high bit of every byte of the word equal to the pattern's byte. Bytes
+// above the lowest match may be marked wrongly, so only the lowest is used.
+std::uint64_t MatchBytes(std::uint64_t word, std::uint64_t pattern) {
+    const std::uint64_t difference = word ^ pattern;
+    return (difference - kLowBits) & ~difference & kHighBits;
+}
+
+std::uint64_t LoadWord(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof(word));
+    return word;
+}
+
+char* LowestMatch(char* word, std::uint64_t matches) { return word + std::countr_zero(matches) / 8; }
+
+// The first byte equal to a or b in [from, end), or null. Eight bytes are
+// looked at a time: names, values and texts are short, and many.
+[[gnu::always_inline]] inline char* FindEither(char* from, char* end, char a, char b) {
+    char* at = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t first = kLowBits * static_cast<unsigned char>(a);
+        const std::uint64_t second = kLowBits * static_cast<unsigned char>(b);
+        for (; end - at >= 8; at += 8) {
+            const std::uint64_t word = LoadWord(at);
+            const std::uint64_t matches = MatchBytes(word, first) | (a == b ? 0 : MatchBytes(word, second));
+            if (matches != 0) return LowestMatch(at, matches);
+        }
+    }
+    for (; at < end; ++at) {
+        if (*at == a || *at == b) return at;
+    }
+    return nullptr;
+}
+
+// The first c in [from, end), or null; a long run is left to memchr.
+[[gnu::always_inline]] inline char* Find(char* from, char* end, char c) {
+    constexpr std::ptrdiff_t kNear = 64;
+    if (end - from <= kNear) return FindEither(from, end, c, c);
+    if (char* near = FindEither(from, from + kNear, c, c)) return near;
+    return static_cast<char*>(std::memchr(from + kNear, c, static_cast<std::size_t>(end - from - kNear)));
+}
 
 // Encodes a code point as UTF-8; false for surrogates and values beyond U+10FFFF.
 bool AppendUtf8(std::uint32_t codePoint, char*& out) {
@@ -66,11 +142,11 @@ bool DecodeReference(std::string_view reference, char*& out) {
 }
 
 // Decodes the standard entities and character references of an attribute
-// value in place (a decoded form is never longer than its reference) and
-// terminates the result. Anything that is not a known reference stays as it is.
-void DecodeAttributeValue(char* begin, char* end) {
-    char* in = static_cast<char*>(std::memchr(begin, '&', static_cast<std::size_t>(end - begin)));
-    if (!in) return;
+// value in place from its first '&' (a decoded form is never longer than its
+// reference) and terminates the result. Anything that is not a known reference
+// stays as it is.
+void DecodeAttributeValue(char* firstAmpersand, char* end) {
+    char* in = firstAmpersand;
     char* out = in;
     while (in < end) {
         if (*in == '&') {
@@ -149,86 +225,88 @@ bool CXMLSaxParser::NextEvent(SXMLSaxEvent& event) {
     event.Clear();
     if (!buffer_) return false;
     char* const buffer = buffer_.get();
+    char* const end = buffer + size_;
 
     if (state_ == AfterEmptyElement) {
         event.kind = SXMLSaxEvent::ElementEnd;
         event.name = lastElementName_;
-        const void* close = std::memchr(buffer + position_, '>', size_ - position_);
-        position_ = close ? static_cast<std::uint32_t>(static_cast<const char*>(close) - buffer) + 1 : size_;
+        const char* close = Find(buffer + position_, end, '>');
+        position_ = close ? static_cast<std::uint32_t>(close - buffer) + 1 : size_;
         state_ = BetweenMarkup;
         return true;
     }
 
     if (state_ == InsideElement) {
-        std::uint32_t cursor = position_;
-        while (cursor < size_ && IsSpace(buffer[cursor])) ++cursor;
+        char* cursor = buffer + position_;
+        while (cursor < end && IsSpace(*cursor)) ++cursor;
         state_ = BetweenMarkup;
-        if (cursor < size_ && buffer[cursor] != '<') {
+        if (cursor < end && *cursor != '<') {
             // The text keeps its leading whitespace and ends the element's content:
             // the '<' after it is cleared, so the markup it began is passed over.
             event.kind = SXMLSaxEvent::Text;
             event.text = buffer + position_;
-            void* open = std::memchr(buffer + cursor, '<', size_ - cursor);
+            char* open = Find(cursor, end, '<');
             if (open) {
-                *static_cast<char*>(open) = '\0';
-                position_ = static_cast<std::uint32_t>(static_cast<char*>(open) - buffer);
+                *open = '\0';
+                position_ = static_cast<std::uint32_t>(open - buffer);
             } else {
                 position_ = size_;
             }
             return true;
         }
-        position_ = cursor;
+        position_ = static_cast<std::uint32_t>(cursor - buffer);
     }
     return NextMarkup(event);
 }
 
 bool CXMLSaxParser::NextMarkup(SXMLSaxEvent& event) {
     char* const buffer = buffer_.get();
-    const std::string_view whole(buffer, size_);
+    char* const end = buffer + size_;
     for (;;) {
         if (position_ >= size_) return false;
-        const std::size_t open = whole.find('<', position_);
-        if (open == std::string_view::npos) {
+        char* const open = Find(buffer + position_, end, '<');
+        if (!open) {
             position_ = size_;
             return false;
         }
-        const std::size_t after = open + 1;
-        const char next = after < size_ ? buffer[after] : '\0';
+        char* const after = open + 1;
+        const char next = after < end ? *after : '\0';
 
         if (next == '?') {
-            const std::size_t close = whole.find('>', after + 1);
-            if (close == std::string_view::npos) {
+            const char* close = Find(after + 1, end, '>');
+            if (!close) {
                 position_ = size_;
                 return false;
             }
-            position_ = static_cast<std::uint32_t>(close + 1);
+            position_ = static_cast<std::uint32_t>(close - buffer) + 1;
             continue;
         }
         if (next == '!') {
-            const bool section = after + 1 < size_ && buffer[after + 1] == '[';
-            const std::size_t close = section ? whole.find('>', after + 2) : whole.find("-->", after + 1);
+            const bool section = after + 1 < end && after[1] == '[';
+            const std::string_view whole(buffer, size_);
+            const std::size_t from = static_cast<std::size_t>(after - buffer);
+            const std::size_t close = section ? whole.find('>', from + 2) : whole.find("-->", from + 1);
             if (close == std::string_view::npos) return Fail(event);
             position_ = static_cast<std::uint32_t>(close + (section ? 1 : 3));
             continue;
         }
         if (next == '/') {
-            const std::size_t close = whole.find('>', after + 1);
-            if (close == std::string_view::npos) return Fail(event);
-            buffer[close] = '\0';
+            char* close = Find(after + 1, end, '>');
+            if (!close) return Fail(event);
+            *close = '\0';
             event.kind = SXMLSaxEvent::ElementEnd;
-            event.name = buffer + after + 1;
-            position_ = static_cast<std::uint32_t>(close + 1);
+            event.name = after + 1;
+            position_ = static_cast<std::uint32_t>(close - buffer) + 1;
             return true;
         }
 
-        std::size_t cursor = after;
-        while (cursor < size_ && !IsSpace(buffer[cursor]) && buffer[cursor] != '/' && buffer[cursor] != '>') ++cursor;
-        if (cursor >= size_) return Fail(event);
-        const char terminator = buffer[cursor];
-        buffer[cursor] = '\0';
+        char* cursor = ScanName(after, kEndsElementName);
+        if (cursor >= end) return Fail(event);
+        const char terminator = *cursor;
+        *cursor = '\0';
         event.kind = SXMLSaxEvent::ElementStart;
-        event.name = buffer + after;
-        position_ = static_cast<std::uint32_t>(cursor + 1);
+        event.name = after;
+        position_ = static_cast<std::uint32_t>(cursor - buffer) + 1;
         if (terminator == '>') {
             state_ = InsideElement;
             return true;
@@ -244,13 +322,16 @@ bool CXMLSaxParser::NextMarkup(SXMLSaxEvent& event) {
 
 bool CXMLSaxParser::ReadAttributes(SXMLSaxEvent& event) {
     char* const buffer = buffer_.get();
-    auto skipSpace = [&](std::uint32_t& cursor) {
-        while (cursor < size_ && IsSpace(buffer[cursor])) ++cursor;
+    char* const end = buffer + size_;
+    char* cursor = buffer + position_;
+    auto skipSpace = [end](char*& at) {
+        while (at < end && IsSpace(*at)) ++at;
     };
     for (;;) {
-        skipSpace(position_);
-        if (position_ >= size_) return Fail(event);
-        const char c = buffer[position_];
+        skipSpace(cursor);
+        position_ = static_cast<std::uint32_t>(cursor - buffer);
+        if (cursor >= end) return Fail(event);
+        const char c = *cursor;
         if (c == '>') {
             ++position_;
             state_ = InsideElement;
@@ -263,32 +344,40 @@ bool CXMLSaxParser::ReadAttributes(SXMLSaxEvent& event) {
             return true;
         }
 
-        const char* attributeName = buffer + position_;
-        std::uint32_t cursor = position_;
-        while (cursor < size_ && buffer[cursor] != '=' && !IsSpace(buffer[cursor])) ++cursor;
-        if (cursor >= size_) return Fail(event);
-        const bool sawEquals = buffer[cursor] == '=';
-        buffer[cursor++] = '\0';
+        const char* attributeName = cursor;
+        cursor = ScanName(cursor, kEndsAttributeName);
+        if (cursor >= end) return Fail(event);
+        const bool sawEquals = *cursor == '=';
+        *cursor++ = '\0';
         if (!sawEquals) {
             skipSpace(cursor);
-            if (cursor >= size_ || buffer[cursor] != '=') return Fail(event);
+            if (cursor >= end || *cursor != '=') return Fail(event);
             ++cursor;
         }
         skipSpace(cursor);
-        if (cursor >= size_ || (buffer[cursor] != '"' && buffer[cursor] != '\'')) return Fail(event);
-        const char quote = buffer[cursor++];
-        char* value = buffer + cursor;
-        char* close = static_cast<char*>(std::memchr(value, quote, size_ - cursor));
+        if (cursor >= end || (*cursor != '"' && *cursor != '\'')) return Fail(event);
+        const char quote = *cursor++;
+        char* value = cursor;
+        char* close = FindEither(cursor, end, quote, '&');
+        char* ampersand = nullptr;
+        if (close && *close == '&') {
+            ampersand = close;
+            close = Find(close + 1, end, quote);
+        }
         if (!close) return Fail(event);
         *close = '\0';
-        DecodeAttributeValue(value, close);
-        position_ = static_cast<std::uint32_t>(close - buffer) + 1;
+        if (ampersand) DecodeAttributeValue(ampersand, close);
+        cursor = close + 1;
 
+        // Kept sorted; a repeated name keeps its first value.
         auto& list = event.attributes;
-        auto it = std::lower_bound(list.begin(), list.end(), attributeName,
-                                   [](const auto& entry, const char* key) { return NameLess(entry.first, key); });
-        // A repeated name keeps its first value.
-        if (it == list.end() || std::strcmp(it->first, attributeName) != 0) list.insert(it, {attributeName, value});
+        std::size_t at = list.size();
+        int order = 1;
+        while (at > 0 && (order = CompareNames(attributeName, list[at - 1].first)) < 0) --at;
+        if (at == 0 || order != 0) {
+            list.emplace_back(attributeName, value);
+            for (std::size_t slot = list.size() - 1; slot > at; --slot) std::swap(list[slot], list[slot - 1]);
+        }
     }
 }
 

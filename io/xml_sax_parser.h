@@ -45,6 +45,12 @@ public:
 
     const std::string& GetName() const { return name_; }
     bool HasError() const { return error_; }
+    // Whether the text lies in the document buffer, as every string of an event does.
+    bool InBuffer(const char* text) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(text);
+        const auto begin = reinterpret_cast<std::uintptr_t>(buffer_.get());
+        return buffer_ && at >= begin && at <= begin + size_;
+    }
 
 private:
     enum State : int { BetweenMarkup = 0, AfterEmptyElement = 1, InsideElement = 2 };

@@ -233,6 +233,89 @@ TEST(XmlNodeTree, ParsedStringsOutliveTheParseAndTheRoot) {
     EXPECT_STREQ(child->GetAttribute("a"), "v");
 }
 
+// A grandchild held alone keeps the document its strings lie in, and every
+// request for a child answers the same node.
+TEST(XmlNodeTree, HeldGrandchildOutlivesItsTree) {
+    auto root = ParseText("<r><c><g k=\"v\">deep</g></c><d/></r>");
+    EXPECT_EQ(root->GetChild(1), root->GetChild(1));
+    EXPECT_EQ(root->FindChild("d"), root->GetChild(1));
+    auto grandchild = root->GetChild(0)->GetChild(0);
+    std::weak_ptr<IXMLNode> child = root->GetChild(0);
+    root.reset();
+    EXPECT_TRUE(child.expired());
+    EXPECT_STREQ(grandchild->GetName(), "g");
+    EXPECT_STREQ(grandchild->GetText(), "deep");
+    EXPECT_STREQ(grandchild->GetAttribute("k"), "v");
+}
+
+// Parsed names, values and child lists edited in place, a parse into a child,
+// then a second parse of the root: the holders of the old nodes see them empty.
+TEST(XmlNodeTree, EditsAndReparsesOfAParsedTree) {
+    support::ByteStringReader first("<r a='1' b='2'><c n='x'>one</c><d/><e/></r>");
+    CXMLNodeEx root;
+    root.Parse(&first, 0);
+    auto c = root.GetChild(0);
+    auto d = root.GetChild(1);
+    support::ByteStringReader second("<s><t>two</t></s>");
+    d->Parse(&second, 0);
+    auto t = d->GetChild(0);
+    c->SetAttribute("n", "y");
+    c->SetAttribute("m", "z");
+    c->CreateChild()->SetName("new");
+    c->SetText("once");
+    root.SetName("R");
+    root.SetAttribute("a", "");
+    root.RemoveChild(2);
+    EXPECT_EQ(WriteText(root),
+              "<R a=\"\" b=\"2\">\n\t<c m=\"z\" n=\"y\">once\n\t\t<new/>\n\t</c>\n\t<s>\n\t\t<t>two</t>\n\t</s>\n</R>\n");
+
+    support::ByteStringReader third("<q/>");
+    root.Parse(&third, 0);
+    EXPECT_STREQ(root.GetName(), "q");
+    EXPECT_EQ(root.GetChildCount(), 0);
+    EXPECT_FALSE(root.HasAttribute("b"));
+    for (const auto& node : {c, d, t}) {
+        EXPECT_STREQ(node->GetName(), "");
+        EXPECT_EQ(node->GetChildCount(), 0);
+        EXPECT_TRUE(node->HasNoText());
+    }
+    EXPECT_FALSE(c->HasAttribute("m"));
+}
+
+// Values and texts of every short length, with a reference at every place in
+// them and the document at every alignment, come back exactly.
+TEST(XmlNodeParse, ValuesAndTextsOfEveryLengthAndPlacement) {
+    for (std::size_t length = 0; length <= 24; ++length) {
+        // A reference before byte `at`, none when at is beyond the value.
+        for (std::size_t at = 0; at <= length + 1; ++at) {
+            std::string raw;
+            std::string decoded;
+            for (std::size_t i = 0; i <= length; ++i) {
+                if (i == at) {
+                    raw += i % 2 ? "&lt;" : "&#65;";
+                    decoded += i % 2 ? '<' : 'A';
+                }
+                if (i == length) break;
+                raw += static_cast<char>('a' + i % 26);
+                decoded += static_cast<char>('a' + i % 26);
+            }
+            for (std::size_t shift = 0; shift < 8; ++shift) {
+                const std::string xml =
+                    std::string(shift, ' ') + "<r><e d=\"" + raw + "\" s='" + raw + "'>" + raw + "</e><f/></r>";
+                auto root = ParseText(xml);
+                auto element = root->GetChild(0);
+                ASSERT_TRUE(element) << xml;
+                EXPECT_EQ(element->GetAttribute("d"), decoded) << xml;
+                EXPECT_EQ(element->GetAttribute("s"), decoded) << xml;
+                EXPECT_EQ(element->GetText(), raw) << xml;
+                EXPECT_EQ(element->HasNoText(), raw.empty()) << xml;
+                ASSERT_EQ(root->GetChildCount(), 2) << xml;
+                EXPECT_TRUE(root->GetChild(1)->NameIs("f")) << xml;
+            }
+        }
+    }
+}
+
 TEST(XmlNodeTree, DeepNestingDoesNotExhaustTheStack) {
     constexpr int kDepth = 100000;
     std::string xml;
