@@ -58,9 +58,9 @@ std::vector<std::uint32_t> BackgroundPixels() {
 }
 
 // Mesa's software GL does not wait for a frame at the swap of an offscreen
-// surface, so SDL's frames were not all drawn inside the timed loop, while the
-// back end's Present (a blit of its back buffer) waits for its own. Both cases
-// wait for every frame, so both measure the drawing.
+// surface, so frames could be counted before they were drawn. Every case waits for
+// each frame (the back end's Present also blits its back buffer, which waits for it),
+// so every case measures the drawing.
 void WaitForFrame() {
     static auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     if (finish)
@@ -241,7 +241,14 @@ void BM_SdlRendererSprites(benchmark::State& state) {
             SDL_RenderCopyF(renderer, sprite, nullptr, &rect);
         }
         SDL_RenderPresent(renderer);
-        WaitForFrame();
+        // In a process where only SDL has drawn, the glFinish found by name does not
+        // wait for SDL's context (frames came out at 2.5 ms against 8.7 ms once waited
+        // for), so the frame is waited for through SDL itself: reading a pixel back
+        // finishes every draw before it.
+        std::uint32_t pixel = 0;
+        SDL_Rect corner{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
         ++frame;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
