@@ -204,12 +204,7 @@ void cD3D9Renderer::CommitRenderState() {
     // the cache and nothing was set since, only the matrices (last in the order)
     // and the stage textures' lifetimes can differ.
     if (settled_ && !state_.stateChanged && !applied_.dirty && !BoundTextureGone()) {
-        if (MatrixDiffers(state_.projection, applied_.projection))
-            DoSetProjTransform(state_.projection);
-        if (MatrixDiffers(state_.view, applied_.view))
-            DoSetViewTransform(state_.view);
-        if (MatrixDiffers(state_.world, applied_.world))
-            DoSetWorldTransform(state_.world);
+        CommitMatrices();
         applied_.dirty = false;
         return;
     }
@@ -283,15 +278,19 @@ void cD3D9Renderer::CommitRenderState() {
         DoSetIndexBuffer(indexBuffer);
     if (!std::equal(state_.viewport, state_.viewport + 4, applied_.viewport))
         DoSetViewport(state_.viewport);
+    CommitMatrices();
+    ClearStateChanged();
+    applied_.dirty = false;
+    settled_ = MirrorMatchesCache();
+}
+
+void cD3D9Renderer::CommitMatrices() {
     if (MatrixDiffers(state_.projection, applied_.projection))
         DoSetProjTransform(state_.projection);
     if (MatrixDiffers(state_.view, applied_.view))
         DoSetViewTransform(state_.view);
     if (MatrixDiffers(state_.world, applied_.world))
         DoSetWorldTransform(state_.world);
-    ClearStateChanged();
-    applied_.dirty = false;
-    settled_ = MirrorMatchesCache();
 }
 
 bool cD3D9Renderer::BoundTextureGone() const {

@@ -41,6 +41,8 @@ private:
         color constColor{1, 1, 1, 1};
     };
     bool BoundTextureGone() const;
+    // Projection, view and world, in that order, where they differ from what was sent.
+    void CommitMatrices();
     bool MirrorMatchesCache() const;
 
     SFixedStage fixed_[kMaxTextureStages];
