@@ -5,18 +5,13 @@
 // reuses its overlay.
 #include "core/engine/kyve.h"
 #include "game/active_element.h"
-#include "game/game_classes.h"
 #include "game/object_highlight_settings.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_classes.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
-#include "scene/scene_classes.h"
-#include "scripting/scripting_classes.h"
 #include "widgets/panel.h"
-#include "widgets/widgets_classes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_classes_setup.h"
 #include "bench/allocation_count.h"
 
 namespace Velto {
@@ -36,12 +32,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 void BM_ActiveElementsUpdate(benchmark::State& state) {
     CKyve core(nullptr, false);
     SetEngineCore(&core);
-    RegisterHierarchyClasses();
-    RegisterSceneClasses();
-    RegisterWidgetsClasses();
-    RegisterScriptingClasses();
-    RegisterGameClasses();
-    InitAllTypes();
+    RegisterClassesUpToGame();
     {
         const std::shared_ptr<CGfxRenderer> renderer = CreateGfxRenderer(nullptr, &core, 1, false);
         SetGfxRenderer(renderer);

@@ -6,20 +6,15 @@
 // (0 expected).
 #include "core/engine/kyve.h"
 #include "game/charcoal_target.h"
-#include "game/game_classes.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_classes.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "io/data_file_source.h"
 #include "io/memory_stream_reader.h"
 #include "scene/hitmap_image.h"
-#include "scene/scene_classes.h"
-#include "scripting/scripting_classes.h"
-#include "widgets/widgets_classes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/game_classes_setup.h"
 #include "bench/allocation_count.h"
 
 namespace Velto {
@@ -152,12 +148,7 @@ std::uint32_t PlainRub(std::vector<std::uint8_t>& grid, int w, int h, vec2 p0, v
 void RunRub(benchmark::State& state, int gridW, int gridH, bool withHitmap) {
     CKyve core(nullptr, false);
     SetEngineCore(&core);
-    RegisterHierarchyClasses();
-    RegisterSceneClasses();
-    RegisterWidgetsClasses();
-    RegisterScriptingClasses();
-    RegisterGameClasses();
-    InitAllTypes();
+    RegisterClassesUpToGame();
     {
         const std::shared_ptr<CGfxRenderer> renderer = CreateGfxRenderer(nullptr, &core, 1, false);
         SetGfxRenderer(renderer);

@@ -4,24 +4,19 @@
 // update pass over a tree of the same shape whose bar and slots are plain panels. Also
 // counts the heap allocations of a frame at rest (0 expected).
 #include "core/engine/kyve.h"
-#include "game/game_classes.h"
 #include "game/inv_open_behavior.h"
 #include "game/inventory.h"
 #include "game/inventory_slot.h"
 #include "game/item.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_classes.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "scene/key.h"
 #include "scene/scenario.h"
-#include "scene/scene_classes.h"
 #include "scene/track.h"
-#include "scripting/scripting_classes.h"
 #include "support/gfx_doubles.h"
 #include "widgets/panel.h"
-#include "widgets/widgets_classes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_classes_setup.h"
 #include "bench/allocation_count.h"
 
 namespace Velto {
@@ -124,12 +120,7 @@ void BM_InventoryUpdate(benchmark::State& state) {
     SetEngineCore(&core);
     auto renderer = std::make_shared<Test::RecordingGfxRenderer>();
     SetGfxRenderer(renderer);
-    RegisterHierarchyClasses();
-    RegisterSceneClasses();
-    RegisterWidgetsClasses();
-    RegisterScriptingClasses();
-    RegisterGameClasses();
-    InitAllTypes();
+    RegisterClassesUpToGame();
     {
         const std::shared_ptr<CHierarchy> ours = CreateHierarchy(false, false);
         const std::shared_ptr<CHierarchy> theirs = CreateHierarchy(false, false);

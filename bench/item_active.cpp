@@ -3,18 +3,15 @@
 // list), a quarter sit in the bar and a quarter in boxes. The reference, in the same run, is a
 // plain loop over 50 weak pointers per item making the same comparison.
 #include "core/engine/kyve.h"
-#include "game/game_classes.h"
 #include "game/item.h"
 #include "game/item_box.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_classes.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
-#include "scene/scene_classes.h"
-#include "scripting/scripting_classes.h"
-#include "widgets/widgets_classes.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/game_classes_setup.h"
 
 #include <chrono>
 #include <memory>
@@ -47,12 +44,7 @@ bool PlainIsActive(const std::vector<std::weak_ptr<PlainBox>>& boxes, const void
 void BM_ItemIsActive(benchmark::State& state) {
     CKyve core(nullptr, false);
     SetEngineCore(&core);
-    RegisterHierarchyClasses();
-    RegisterSceneClasses();
-    RegisterWidgetsClasses();
-    RegisterScriptingClasses();
-    RegisterGameClasses();
-    InitAllTypes();
+    RegisterClassesUpToGame();
     {
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();

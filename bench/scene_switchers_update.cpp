@@ -3,18 +3,15 @@
 // switchers' instance and particle check), beside the same location with those switchers as
 // plain panels, in the same run: microseconds per frame and the ratio.
 #include "core/engine/kyve.h"
-#include "game/game_classes.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_classes.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
-#include "scene/scene_classes.h"
-#include "scripting/scripting_classes.h"
 #include "support/gfx_doubles.h"
 #include "widgets/panel.h"
-#include "widgets/widgets_classes.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/game_classes_setup.h"
 
 #include <chrono>
 #include <memory>
@@ -48,12 +45,7 @@ void BM_SceneSwitchersUpdate(benchmark::State& state) {
     SetEngineCore(&core);
     auto renderer = std::make_shared<Test::RecordingGfxRenderer>();
     SetGfxRenderer(renderer);
-    RegisterHierarchyClasses();
-    RegisterSceneClasses();
-    RegisterWidgetsClasses();
-    RegisterScriptingClasses();
-    RegisterGameClasses();
-    InitAllTypes();
+    RegisterClassesUpToGame();
     {
         const std::shared_ptr<CHierarchy> ours = CreateHierarchy(false, false);
         const std::shared_ptr<CHierarchy> theirs = CreateHierarchy(false, false);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/d3d9/gl_device.h"
 
@@ -162,14 +163,15 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
     if (batch_.vertices.size() < base + bytes)
         batch_.vertices.resize(std::max(base + bytes, batch_.vertices.size() * 2));
     std::uint8_t* out = batch_.vertices.data() + base;
+    std::optional<SWorldRows> rows;
+    if (world)
+        rows.emplace(*world);
     std::size_t start = static_cast<std::size_t>(first) * stride;
     if (!indices && start + bytes <= available) {
         std::memcpy(out, source + start, bytes);
-        if (world) {
-            const SWorldRows rows(*world);
+        if (rows)
             for (UINT i = 0; i < count; ++i)
-                TransformPosition(out + i * stride, rows);
-        }
+                TransformPosition(out + i * stride, *rows);
         batch_.gatheredCount += count;
         return;
     }
@@ -189,8 +191,8 @@ void GlDevice::GatherRange(UINT first, UINT count, const D3DMATRIX* world) {
         std::size_t copied = at < available ? std::min(stride, available - at) : 0;
         std::memcpy(out, source + at, copied);
         std::memset(out + copied, 0, stride - copied);
-        if (world)
-            TransformPosition(out, SWorldRows(*world));
+        if (rows)
+            TransformPosition(out, *rows);
     }
     batch_.gatheredCount += count;
 }
