@@ -50,6 +50,25 @@ public:
             __builtin_prefetch(&slots_[Home(Hash(key))]);
     }
 
+    // Where the index slots lie, packed in one word so that a thread without the owner's
+    // lock can read a consistent pair from an atomic the owner refreshes after each change.
+    // 0 while there is no index.
+    std::uint64_t SlotLocator() const {
+        return slots_ == nullptr ? 0
+                                 : reinterpret_cast<std::uintptr_t>(slots_.get()) |
+                                       (static_cast<std::uint64_t>(shift_) << kLocatorShiftAt);
+    }
+    // Prefetches the key's slot through a locator that may be stale: the address is only
+    // ever prefetched, which never faults, so an index freed since costs a wasted load.
+    [[gnu::always_inline]] static void PrefetchAt(std::uint64_t locator, const KYVE_GUID& key) {
+        if (locator == 0)
+            return;
+        const unsigned shift = static_cast<unsigned>(locator >> kLocatorShiftAt);
+        const std::uintptr_t base = static_cast<std::uintptr_t>(locator & ((std::uint64_t{1} << kLocatorShiftAt) - 1));
+        const std::uintptr_t home = static_cast<std::uintptr_t>(Hash(key) >> shift);
+        __builtin_prefetch(reinterpret_cast<const void*>(base + home * sizeof(Slot)));
+    }
+
     // Inserts or replaces. The replaced value is released after the table is
     // consistent again, so its destructor may use the table.
     void Set(const KYVE_GUID& key, V value) {
@@ -146,6 +165,9 @@ private:
         const std::uint64_t mixed = (words[0] ^ (words[1] * 0x9E3779B97F4A7C15ull)) * 0xD6E8FEB86659FD93ull;
         return static_cast<std::uint32_t>(mixed >> 32);
     }
+
+    // User-space addresses stay below 2^56 on every target we build for.
+    static constexpr unsigned kLocatorShiftAt = 56;
 
     std::size_t Home(std::uint32_t hash) const { return static_cast<std::size_t>(hash >> shift_); }
 

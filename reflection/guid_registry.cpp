@@ -30,7 +30,17 @@ ObjectGuidTable& Table() {
 // writes it, so a plain add will do.
 std::atomic<std::uint64_t> generation{1};
 
+// Where the table's index lies, for prefetches made without the lock; refreshed under the
+// lock whenever the index may have moved.
+std::atomic<std::uint64_t> slotLocator{0};
+
 void Changed() { generation.store(generation.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+
+void IndexMayHaveMoved() {
+    const std::uint64_t locator = Table().SlotLocator();
+    if (slotLocator.load(std::memory_order_relaxed) != locator)
+        slotLocator.store(locator, std::memory_order_relaxed);
+}
 
 // The process-wide re-entrant lock: a hierarchy load holds it around the whole load.
 class RegistryLock {
@@ -52,6 +62,7 @@ bool RegisterObjectGuid(const std::shared_ptr<CRttiClass>& object) {
         return false;
     RegistryLock lock;
     Table().Set(object->GetGuid(), object);
+    IndexMayHaveMoved();
     Changed();
     return true;
 }
@@ -74,6 +85,7 @@ bool ReserveGuid(const KYVE_GUID& guid) {
         return false;
     RegistryLock lock;
     Table().Set(guid, std::weak_ptr<CRttiClass>());
+    IndexMayHaveMoved();
     Changed();
     return true;
 }
@@ -85,9 +97,9 @@ bool IsGuidRegistered(const KYVE_GUID& guid) {
     return Table().Contains(guid);
 }
 
+// No lock: a hint that runs twice per object made and destroyed.
 void PrefetchObjectGuid(const KYVE_GUID& guid) {
-    RegistryLock lock;
-    Table().Prefetch(guid);
+    ObjectGuidTable::PrefetchAt(slotLocator.load(std::memory_order_relaxed), guid);
 }
 
 std::shared_ptr<CRttiClass> FindObjectByGuid(const KYVE_GUID& guid) {
@@ -109,6 +121,7 @@ std::uint64_t GetGuidRegistryGeneration() { return generation.load(std::memory_o
 void ClearGuidRegistry() {
     RegistryLock lock;
     Table().clear();
+    IndexMayHaveMoved();
     Changed();
 }
 

@@ -27,7 +27,7 @@ KYVE_GUID GuidOf(std::uint32_t loader, std::uint32_t index) {
 }
 
 // Loader threads register trees of objects while the main thread resolves
-// their GUIDs, as background loads do.
+// and prefetches their GUIDs, as background loads and creations do.
 TEST(GuidRegistryThreadsTest, ConcurrentRegisterAndLookUp) {
     ClearGuidRegistry();
     constexpr std::uint32_t kLoaders = 3;
@@ -59,6 +59,8 @@ TEST(GuidRegistryThreadsTest, ConcurrentRegisterAndLookUp) {
                 if (object && object != made[loader][i])
                     ++wrong;
                 IsGuidRegistered(GuidOf(loader + kLoaders, i));
+                // Takes no lock, so it must read only what the writers publish for it.
+                PrefetchObjectGuid(GuidOf(loader, i + 1));
             }
         }
     }
