@@ -130,21 +130,35 @@ std::shared_ptr<CHierarchyObject> FinishInputTarget(CHierarchyObject& object, bo
     return object.GetSelf();
 }
 
-// Names are mostly short and of equal length under one parent ("Item1234"): two
-// overlapping word compares instead of a library call per sibling.
-bool SameName(const std::string& a, const std::string& b) {
-    const std::size_t size = a.size();
-    if (size != b.size())
-        return false;
-    if (size < 8 || size > 16)
-        return std::memcmp(a.data(), b.data(), size) == 0;
-    std::uint64_t headA, headB, tailA, tailB;
-    std::memcpy(&headA, a.data(), 8);
-    std::memcpy(&headB, b.data(), 8);
-    std::memcpy(&tailA, a.data() + size - 8, 8);
-    std::memcpy(&tailB, b.data() + size - 8, 8);
-    return ((headA ^ headB) | (tailA ^ tailB)) == 0;
-}
+// Names are mostly short and of equal length under one parent ("Item1234"): the
+// searched name's length and two overlapping words are read once, so each sibling
+// costs a length test and two word compares instead of a library call.
+class SiblingNameProbe {
+public:
+    explicit SiblingNameProbe(const std::string& name) : name_(name), size_(name.size()) {
+        if (size_ >= 8 && size_ <= 16) {
+            std::memcpy(&head_, name.data(), 8);
+            std::memcpy(&tail_, name.data() + size_ - 8, 8);
+        }
+    }
+
+    bool Matches(const std::string& stored) const {
+        if (stored.size() != size_)
+            return false;
+        if (size_ < 8 || size_ > 16)
+            return std::memcmp(stored.data(), name_.data(), size_) == 0;
+        std::uint64_t head, tail;
+        std::memcpy(&head, stored.data(), 8);
+        std::memcpy(&tail, stored.data() + size_ - 8, 8);
+        return ((head ^ head_) | (tail ^ tail_)) == 0;
+    }
+
+private:
+    const std::string& name_;
+    const std::size_t size_;
+    std::uint64_t head_ = 0;
+    std::uint64_t tail_ = 0;
+};
 
 std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(CHierarchyObject& object, const vec2& position,
                                                                bool all, bool selfHit, bool& outFound) {
@@ -226,10 +240,11 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::GetParent() const { return S
 std::size_t CHierarchyObject::GetChildCount() const { return children_.size(); }
 
 std::shared_ptr<CHierarchyObject> CHierarchyObject::FindChild(const std::string& name) const {
+    const SiblingNameProbe probe(name);
     for (CHierarchyObject* child : children_) {
         // The stored name is read in place: a copy through GetName per child per creation
         // was most of the unique-name check.
-        const bool matches = child->storedNameIsName_ ? SameName(child->name_, name) : child->GetName() == name;
+        const bool matches = child->storedNameIsName_ ? probe.Matches(child->name_) : child->GetName() == name;
         if (matches)
             return child->GetSelf();
     }

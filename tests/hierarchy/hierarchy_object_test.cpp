@@ -280,6 +280,45 @@ TEST_F(HierarchyObjectTest, TreeQueries) {
     EXPECT_FALSE(room->IsSameClassAs(nullptr));
 }
 
+// Sibling names are compared by length and then in words where they fit: every byte
+// must still count, at each length around the word sizes.
+TEST_F(HierarchyObjectTest, FindChildComparesEveryByteOfTheName) {
+    struct Case {
+        const char* stored;
+        const char* searched;
+        bool found;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"A", "A", true},
+        {"Lamp123", "Lamp124", false},
+        {"Lamp1234", "Lamp1234", true},
+        {"Lamp1234", "Xamp1234", false},
+        {"Lamp1234", "Lamp1235", false},
+        {"Lamp12345", "Lamp12345", true},
+        {"Lamp12345", "Lamp1X345", false},
+        {"RoomLampBulb", "RoomLamXBulb", false},
+        {"RoomLampBulbAB12", "RoomLampBulbAB12", true},
+        {"RoomLampBulbAB12", "RoomLampXulbAB12", false},
+        {"RoomLampBulbAB12", "RoomLampBulbAB1X", false},
+        {"RoomLampBulbAB12", "RoomLampBulbAB1", false},
+        {"RoomLampBulbAB123", "RoomLampBulbAB123", true},
+        {"RoomLampBulbAB123", "RoomLampXulbAB123", false},
+        {"RoomLampBulbAB123", "RoomLampBulbAB12X", false},
+        {"RoomLampBulbFilament", "RoomLampBulbFilament", true},
+        {"RoomLampBulbFilament", "RoomLampBulbXilament", false},
+    };
+    const auto root = hierarchy->GetRoot();
+    int index = 0;
+    for (const Case& each : cases) {
+        const auto parent = Make("Parent" + std::to_string(index++), root);
+        const auto child = Make("Other", parent);
+        child->SetName(each.stored);
+        EXPECT_EQ(parent->FindChild(each.searched), each.found ? child : nullptr)
+            << "'" << each.stored << "' for '" << each.searched << "'";
+    }
+}
+
 TEST_F(HierarchyObjectTest, RenameKeepsSiblingNamesApart) {
     RecordingEditorModeListener listener;
     const auto root = hierarchy->GetRoot();
