@@ -231,14 +231,25 @@ std::string LockFileName(const std::string& name) {
 
 KernelObject* AsObject(HANDLE handle) { return static_cast<KernelObject*>(handle); }
 
+// A plain mutex with its holder and depth beside it: entering again on the holding
+// thread is a compare and an add, where a recursive mutex made a library call of each.
+// Only the holder writes owner and depth; another thread never reads its own tag there.
 struct SectionState {
-    std::recursive_mutex mutex;
+    std::mutex mutex;
+    std::atomic<const void*> owner{nullptr};
+    unsigned depth = 0;
 };
 static_assert(sizeof(SectionState) <= sizeof(CRITICAL_SECTION::storage));
 static_assert(alignof(SectionState) <= 16);
 
 SectionState* AsSection(CRITICAL_SECTION* section) {
     return std::launder(reinterpret_cast<SectionState*>(section->storage));
+}
+
+// One address per live thread.
+const void* ThreadTag() {
+    static thread_local const char tag = 0;
+    return &tag;
 }
 
 } // namespace
@@ -384,9 +395,39 @@ BOOL ReleaseMutex(HANDLE mutex) {
 
 void InitializeCriticalSection(CRITICAL_SECTION* section) { new (section->storage) SectionState(); }
 void DeleteCriticalSection(CRITICAL_SECTION* section) { AsSection(section)->~SectionState(); }
-void EnterCriticalSection(CRITICAL_SECTION* section) { AsSection(section)->mutex.lock(); }
-BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) { return AsSection(section)->mutex.try_lock() ? TRUE : FALSE; }
-void LeaveCriticalSection(CRITICAL_SECTION* section) { AsSection(section)->mutex.unlock(); }
+void EnterCriticalSection(CRITICAL_SECTION* section) {
+    SectionState* state = AsSection(section);
+    const void* self = ThreadTag();
+    if (state->owner.load(std::memory_order_relaxed) == self) {
+        ++state->depth;
+        return;
+    }
+    state->mutex.lock();
+    state->owner.store(self, std::memory_order_relaxed);
+    state->depth = 1;
+}
+
+BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) {
+    SectionState* state = AsSection(section);
+    const void* self = ThreadTag();
+    if (state->owner.load(std::memory_order_relaxed) == self) {
+        ++state->depth;
+        return TRUE;
+    }
+    if (!state->mutex.try_lock())
+        return FALSE;
+    state->owner.store(self, std::memory_order_relaxed);
+    state->depth = 1;
+    return TRUE;
+}
+
+void LeaveCriticalSection(CRITICAL_SECTION* section) {
+    SectionState* state = AsSection(section);
+    if (--state->depth != 0)
+        return;
+    state->owner.store(nullptr, std::memory_order_relaxed);
+    state->mutex.unlock();
+}
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* outCount) {
     timespec ts;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace Velto {
 namespace {
@@ -107,6 +108,52 @@ TEST(CriticalSectionTest, ReentrantForOwnerAndExclusiveAcrossThreads) {
     section.Leave();
     other.join();
     EXPECT_TRUE(otherGotIn);
+}
+
+// Nested entries on several threads at once: a hole in the exclusion loses counts (and
+// shows as a race under the thread sanitizer); a depth kept wrong deadlocks or unlocks early.
+TEST(CriticalSectionTest, NestedEntriesStayExclusiveAcrossThreads) {
+    CriticalSection section;
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 2000;
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                ScopedLock outer(section);
+                {
+                    ScopedLock inner(section);
+                    ++counter;
+                }
+                ++counter;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(counter, 2L * kThreads * kRounds);
+}
+
+TEST(CriticalSectionTest, TryEnterTakesAFreeOrOwnSectionOnly) {
+    CRITICAL_SECTION section;
+    InitializeCriticalSection(&section);
+    ASSERT_TRUE(TryEnterCriticalSection(&section));
+    EXPECT_TRUE(TryEnterCriticalSection(&section)) << "the holder enters again";
+    bool otherGotIn = true;
+    std::thread([&] { otherGotIn = TryEnterCriticalSection(&section) != FALSE; }).join();
+    EXPECT_FALSE(otherGotIn);
+    LeaveCriticalSection(&section);
+    std::thread([&] { otherGotIn = TryEnterCriticalSection(&section) != FALSE; }).join();
+    EXPECT_FALSE(otherGotIn) << "entered twice, left once";
+    LeaveCriticalSection(&section);
+    std::thread([&] {
+        otherGotIn = TryEnterCriticalSection(&section) != FALSE;
+        if (otherGotIn)
+            LeaveCriticalSection(&section);
+    }).join();
+    EXPECT_TRUE(otherGotIn);
+    DeleteCriticalSection(&section);
 }
 
 TEST(SyncEventTest, ResetModesAndTimeouts) {
