@@ -10,6 +10,9 @@
 #include <sparsehash/dense_hash_map>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Velto {
@@ -45,6 +48,8 @@ public:
     ~cRTTISystemImpl();
 
     std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name) const;
+    // The map's entry for a class of the name or of an old name of it; null when none.
+    const std::shared_ptr<CTypeInfo>* FindClassEntry(std::string_view name) const;
     std::shared_ptr<CTypeInfo> FindType(std::string_view name) const { return classMap_.Find(name); }
     bool RegisterType(const std::shared_ptr<CTypeInfo>& type);
     bool UnregisterType(const std::shared_ptr<CTypeInfo>& type);
@@ -77,16 +82,33 @@ cRTTISystemImpl& TheRttiSystem() {
 
 [[maybe_unused]] const bool g_rttiSystemMade = (TheRttiSystem(), true);
 
+// Raised on every change of the class map and when the registry comes or goes, so a
+// thread's last look-up is trusted only while nothing changed since.
+std::atomic<std::uint64_t> classMapGeneration{1};
+
+void ClassMapChanged() { classMapGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+// Objects are made many of one class in a row: each thread keeps its last class found
+// by name, and the entry it found it in (entries stay put while the map is unchanged).
+struct LastClassFound {
+    std::uint64_t generation = 0;
+    std::string name;
+    const std::shared_ptr<CTypeInfo>* entry = nullptr;
+};
+thread_local LastClassFound lastClassFound;
+
 } // namespace
 
 cRTTISystemImpl::cRTTISystemImpl() {
     signatures_.set_empty_key(FunctionSignatureRecord{});
     g_rttiSystem = this;
+    ClassMapChanged();
 }
 
 cRTTISystemImpl::~cRTTISystemImpl() {
     g_rttiSystem = nullptr;
     classMap_.Clear();
+    ClassMapChanged();
     while (!registered_.empty()) {
         ResetBookkeeping(registered_.back().get());
         registered_.pop_back();
@@ -107,14 +129,28 @@ void cRTTISystemImpl::ResetBookkeeping(CTypeInfo* type) {
 
 // One counted copy, the answer's: objects are created by class name.
 std::shared_ptr<CClassTypeInfo> cRTTISystemImpl::FindClass(std::string_view name) const {
+    LastClassFound& last = lastClassFound;
+    const std::uint64_t generation = classMapGeneration.load(std::memory_order_acquire);
+    if (last.generation == generation && last.name == name)
+        return std::static_pointer_cast<CClassTypeInfo>(*last.entry);
+    const std::shared_ptr<CTypeInfo>* entry = FindClassEntry(name);
+    if (entry == nullptr)
+        return nullptr;
+    last.generation = generation;
+    last.name.assign(name);
+    last.entry = entry;
+    return std::static_pointer_cast<CClassTypeInfo>(*entry);
+}
+
+const std::shared_ptr<CTypeInfo>* cRTTISystemImpl::FindClassEntry(std::string_view name) const {
     const std::shared_ptr<CTypeInfo>* type = classMap_.FindEntry(name);
     if (type != nullptr && *type && (*type)->AsClass() != nullptr)
-        return std::static_pointer_cast<CClassTypeInfo>(*type);
+        return type;
     for (const ClassAlias& alias : kClassAliases) {
         if (alias.oldName == name) {
             const std::shared_ptr<CTypeInfo>* current = classMap_.FindEntry(alias.currentName);
             if (current != nullptr && *current && (*current)->AsClass() != nullptr)
-                return std::static_pointer_cast<CClassTypeInfo>(*current);
+                return current;
             return nullptr;
         }
     }
@@ -152,6 +188,7 @@ bool cRTTISystemImpl::RegisterType(const std::shared_ptr<CTypeInfo>& type) {
     }
     type->registered_ = true;
     classMap_.Set(type->name_, type);
+    ClassMapChanged();
     registered_.push_back(type);
     return true;
 }
@@ -161,8 +198,10 @@ bool cRTTISystemImpl::UnregisterType(const std::shared_ptr<CTypeInfo>& type) {
         return false;
     if (!type->registered_)
         return true;
-    if (classMap_.Find(type->name_) == type)
+    if (classMap_.Find(type->name_) == type) {
         classMap_.Erase(type->name_);
+        ClassMapChanged();
+    }
 
     std::vector<std::shared_ptr<CTypeInfo>> derived;
     for (CTypeInfo* child = type->firstDerived_; child != nullptr; child = child->nextSibling_)

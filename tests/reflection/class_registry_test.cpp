@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace Velto::Test {
 
@@ -338,6 +340,42 @@ TEST_F(ClassRegistryTest, UnregisterRenumbersTheRemainingTypes) {
     EXPECT_EQ(root->GetDescendantCount(), 3);
     EXPECT_EQ(leftChild->GetDistanceTo(root.get()), 2);
     ExpectDenseNumbering();
+}
+
+// Each thread remembers its last class found by name; the memory must never outlive a
+// change of the registry, on that thread or another.
+TEST_F(ClassRegistryTest, RepeatedLookUpsFollowRegistrationChanges) {
+    const auto left = FindClass("CExitLeft");
+    const auto leftChild = FindClass("CExitLeftChild");
+    ASSERT_TRUE(left && leftChild);
+    EXPECT_EQ(FindClass("CExitLeftChild"), leftChild) << "asked again";
+    EXPECT_EQ(FindClass("CExitLeftChil"), nullptr) << "a prefix of the last name";
+    EXPECT_EQ(FindClass("CExitLeftChildX"), nullptr);
+    EXPECT_EQ(FindClass("CScene2D"), FindClass("CNonWideScene2D")) << "an old name, twice";
+    EXPECT_EQ(FindClass("CScene2D")->GetName(), "CNonWideScene2D");
+
+    std::promise<void> looked;
+    std::promise<void> unregistered;
+    std::shared_ptr<CClassTypeInfo> before;
+    std::shared_ptr<CClassTypeInfo> after = leftChild;
+    std::thread other([&] {
+        before = FindClass("CExitLeftChild");
+        looked.set_value();
+        unregistered.get_future().wait();
+        after = FindClass("CExitLeftChild");
+    });
+    looked.get_future().wait();
+    EXPECT_EQ(FindClass("CExitLeftChild"), leftChild);
+    ASSERT_TRUE(UnregisterType(left));
+    EXPECT_EQ(FindClass("CExitLeftChild"), nullptr) << "the last name found, taken out";
+    unregistered.set_value();
+    other.join();
+    EXPECT_EQ(before, leftChild);
+    EXPECT_EQ(after, nullptr) << "on the other thread";
+
+    EXPECT_TRUE(InitAllTypes());
+    EXPECT_EQ(FindClass("CExitLeftChild"), leftChild);
+    EXPECT_EQ(FindClass("CExitLeft"), left);
 }
 
 TEST_F(ClassRegistryTest, SignaturesAreInternedAndBounded) {
