@@ -66,8 +66,7 @@ bool CClassTypeInfo::SetUpBase() {
 std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const KYVE_GUID& guid, const std::string& name) {
     if (create_ == nullptr || (classFlags_ & kClassNotCreatable))
         return nullptr;
-    createdCount_.fetch_add(1, std::memory_order_relaxed);
-    liveCount_.fetch_add(1, std::memory_order_relaxed);
+    instanceCounts_.fetch_add((std::uint64_t{1} << 32) | 1, std::memory_order_relaxed);
     return create_(guid, name);
 }
 

@@ -57,7 +57,7 @@ public:
     // Empty, and nothing counted, for a class without a create function or
     // with kClassNotCreatable.
     std::shared_ptr<CRttiClass> CreateInstance(const KYVE_GUID& guid, const std::string& name);
-    void DecInstanceCount() { liveCount_.fetch_sub(1, std::memory_order_relaxed); }
+    void DecInstanceCount() { instanceCounts_.fetch_sub(1, std::memory_order_relaxed); }
     // False when a field of a freshly built prototype is not at its default.
     bool VerifyDefaults(void* buffer, std::size_t bufferSize);
     bool InitClass(CRttiClass* prototype);
@@ -104,8 +104,13 @@ public:
 
     std::uint32_t GetClassFlags() const { return classFlags_; }
     const std::string& GetConsoleName() const { return consoleName_; }
-    std::int32_t GetCreatedCount() const { return createdCount_.load(std::memory_order_relaxed); }
-    std::int32_t GetLiveCount() const { return liveCount_.load(std::memory_order_relaxed); }
+    std::int32_t GetCreatedCount() const {
+        const std::uint64_t counts = instanceCounts_.load(std::memory_order_relaxed);
+        // Undo the borrow a live count below zero took from the created half.
+        const std::uint64_t live = static_cast<std::uint64_t>(static_cast<std::int64_t>(LiveHalf(counts)));
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>((counts - live) >> 32));
+    }
+    std::int32_t GetLiveCount() const { return LiveHalf(instanceCounts_.load(std::memory_order_relaxed)); }
     bool IsCreatable() const { return create_ != nullptr && !(classFlags_ & kClassNotCreatable); }
 
 private:
@@ -145,9 +150,12 @@ private:
     std::once_flag defaultObjectOnce_;
     void* defaultObjectBuffer_ = nullptr;
     CRttiClass* defaultObject_ = nullptr;
-    // Changed by every thread that creates or frees objects.
-    std::atomic<std::int32_t> createdCount_{0};
-    std::atomic<std::int32_t> liveCount_{0};
+    static std::int32_t LiveHalf(std::uint64_t counts) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(counts));
+    }
+    // Changed by every thread that creates or frees objects: the created count in the
+    // high half and the live count in the low half, so a creation is one locked add.
+    std::atomic<std::uint64_t> instanceCounts_{0};
 };
 
 std::shared_ptr<CClassTypeInfo> MakeClassTypeInfo(const std::string& name, std::size_t objectSize,

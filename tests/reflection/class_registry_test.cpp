@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Velto::Test {
 
@@ -270,6 +271,30 @@ TEST_F(ClassRegistryTest, CreateInstanceCountsAndRefuses) {
     }));
     const auto byLive = ListClassesByLive();
     EXPECT_NE(std::find(byLive.begin(), byLive.end(), counted), byLive.end());
+}
+
+// Both counts share one word; a live count taken below zero must not show in the other.
+TEST_F(ClassRegistryTest, CreatedAndLiveCountsStayApart) {
+    auto bare = MakeClassTypeInfo("CCountsApart", 8, nullptr, nullptr, nullptr, 0);
+    bare->DecInstanceCount();
+    bare->DecInstanceCount();
+    EXPECT_EQ(bare->GetLiveCount(), -2);
+    EXPECT_EQ(bare->GetCreatedCount(), 0);
+
+    const auto counted = FindClass("CCountedObject");
+    ASSERT_TRUE(counted);
+    const std::int32_t created = counted->GetCreatedCount();
+    const std::int32_t live = counted->GetLiveCount();
+    std::vector<std::shared_ptr<CRttiClass>> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(counted->CreateInstance(KYVE_GUID{}, ""));
+    made.clear();
+    counted->DecInstanceCount();
+    EXPECT_EQ(counted->GetCreatedCount(), created + 3);
+    EXPECT_EQ(counted->GetLiveCount(), live - 1);
+    auto again = counted->CreateInstance(KYVE_GUID{}, "");
+    EXPECT_EQ(counted->GetCreatedCount(), created + 4);
+    EXPECT_EQ(counted->GetLiveCount(), live);
 }
 
 TEST_F(ClassRegistryTest, OnlyALargeClassGetsACountedPrototype) {
