@@ -39,8 +39,9 @@ struct CountingDeleter {
 template <class U>
 struct ObjectBlockAllocator {
     using value_type = U;
-    // Room behind the object for the shared count.
-    static constexpr std::size_t kCountRoom = 64;
+    // Room behind the object for the shared count (its record with this allocator and
+    // the deleter is 48 bytes; allocate checks).
+    static constexpr std::size_t kCountRoom = 48;
 
     void* block;
     std::size_t countOffset;
