@@ -74,11 +74,19 @@ public:
     void Set(const KYVE_GUID& key, V value) {
         if (IsFree(key))
             return;
-        if (V* existing = Find(key)) {
-            std::swap(*existing, value);
-            return;
+        const std::uint32_t hash = Hash(key);
+        // One walk of the run finds the key or the free slot the key would go to.
+        std::size_t at = 0;
+        if (size_ != 0) {
+            for (at = Home(hash); slots_[at].entry != 0; at = (at + 1) & mask_) {
+                if (slots_[at].hash == hash && GuidEquals(entries_[slots_[at].entry - 1].key, key)) {
+                    std::swap(entries_[slots_[at].entry - 1].value, value);
+                    return;
+                }
+            }
         }
-        if ((size_ + 1) * 10 > capacity_ * 7)
+        const bool grows = (size_ + 1) * 10 > capacity_ * 7;
+        if (grows)
             Grow();
         std::uint32_t index;
         if (freeEntries_.empty()) {
@@ -90,7 +98,10 @@ public:
             entries_[index].key = key;
             entries_[index].value = std::move(value);
         }
-        Place(Slot{Hash(key), index + 1});
+        if (grows || size_ == 0)
+            Place(Slot{hash, index + 1});
+        else
+            slots_[at] = Slot{hash, index + 1};
         ++size_;
     }
 
