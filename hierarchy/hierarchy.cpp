@@ -111,7 +111,11 @@ KYVE_GUID CHierarchy::MakeObjectGuid() const {
 
 std::shared_ptr<CHierarchyObject> CHierarchy::NewObject(const std::string& name, const std::string& className,
                                                         const std::shared_ptr<CHierarchyObject>& parent) {
-    return ReportMissingClass(*this, MakeObjectGuid(), name, className, parent, false);
+    const KYVE_GUID guid = MakeObjectGuid();
+    // The registry's slot is at a random place: its load starts before the class look-up
+    // and the lock, not only once the creation runs.
+    PrefetchObjectGuid(guid);
+    return ReportMissingClass(*this, guid, name, className, parent, false);
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::NewObjectOfClass(const std::string& name,
@@ -372,13 +376,14 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, 
         objects_.Erase(guid);
 }
 
-// Children go first to last: the next one's table slots and the one after's object
-// load while the first is destroyed.
+// Children go first to last: the table slots of the one after next and the object
+// after that load while the first is destroyed: one child ahead is too short a lead
+// for slots at random places.
 void CHierarchy::PrefetchNextToDestroy(const std::vector<CHierarchyObject*>& children) const {
-    if (children.size() > 2)
-        __builtin_prefetch(children[2]);
-    if (children.size() > 1) {
-        const KYVE_GUID& guid = children[1]->GetGuid();
+    if (children.size() > 3)
+        __builtin_prefetch(children[3]);
+    if (children.size() > 2) {
+        const KYVE_GUID& guid = children[2]->GetGuid();
         objects_.Prefetch(guid);
         PrefetchObjectGuid(guid);
     }
