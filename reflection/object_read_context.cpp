@@ -52,6 +52,17 @@ std::shared_ptr<T> CIdTable<T>::Find(std::uint32_t id) const {
     return found == sparse_.end() ? nullptr : found->second;
 }
 
+template <class T>
+T* CIdTable<T>::PeekSparse(std::uint32_t id) const {
+    const auto found = sparse_.find(id);
+    return found == sparse_.end() ? nullptr : found->second.get();
+}
+
+template class CIdTable<CClassTypeInfo>;
+template class CIdTable<CTriggerDef>;
+template class CIdTable<CClassField>;
+template class CIdTable<CFunctionDef>;
+
 bool FieldMatchesStoredKind(const CClassField& field, std::uint16_t storedKind) {
     const std::uint16_t kind = static_cast<std::uint16_t>(field.GetValueKind() & 0xFF);
     if (storedKind == (kind | (field.IsVector() ? kValueKindVectorMark : 0)))
@@ -167,6 +178,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
     if (!fields)
         return false;
     std::sort(listedFields_.begin(), listedFields_.end());
+    fieldOwners_.assign(fields_.GetDenseSize(), nullptr);
     return readSection(functions_, 12, true, [&](std::uint32_t& id, auto& thing) {
         std::uint32_t ownerId = 0;
         std::string signature;
@@ -181,7 +193,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
 bool CObjectReadContext::BeginChunk(std::uint8_t expectedKind, std::uint8_t& outVersion) {
     if (!reader_)
         return false;
-    const std::uint32_t start = reader_->Tell();
+    const std::uint32_t start = view_->Tell();
     const std::uint32_t limit = CurrentLimit();
     std::uint8_t kind = 0;
     std::uint8_t version = 0;
@@ -190,11 +202,11 @@ bool CObjectReadContext::BeginChunk(std::uint8_t expectedKind, std::uint8_t& out
     // A chunk that cannot hold its envelope or overruns its parent ends the parent.
     if (!envelope || size < kChunkEnvelopeSize || size > limit - start) {
         damaged_ = true;
-        reader_->Seek(limit);
+        view_->SeekStream(limit);
         return false;
     }
     if (kind != expectedKind || stack_.size() >= kMaxChunkDepth) {
-        reader_->Seek(start + size);
+        view_->SeekStream(start + size);
         return false;
     }
     stack_.push_back({kind, version, size, start});
@@ -209,13 +221,10 @@ bool CObjectReadContext::EndChunk() {
     const Chunk chunk = stack_.back();
     stack_.pop_back();
     view_->SetLimit(CurrentLimit());
-    reader_->Seek(chunk.start + chunk.size);
+    view_->SeekStream(chunk.start + chunk.size);
     return true;
 }
 
-bool CObjectReadContext::ReadU8(std::uint8_t& out) { return view_ && view_->ReadU8(out) == 1; }
-bool CObjectReadContext::ReadU16(std::uint16_t& out) { return view_ && view_->ReadU16(out) == 2; }
-bool CObjectReadContext::ReadU32(std::uint32_t& out) { return view_ && view_->ReadU32(out) == 4; }
 
 bool CObjectReadContext::ReadString(std::string& out) {
     if (!view_)
@@ -246,6 +255,23 @@ std::shared_ptr<CClassTypeInfo> CObjectReadContext::ReadTypeRef() {
 std::shared_ptr<CClassField> CObjectReadContext::ReadFieldRef() {
     std::uint32_t id = 0;
     return ReadU32(id) ? fields_.Find(id) : nullptr;
+}
+
+CClassField* CObjectReadContext::ReadFieldRefOf(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    std::uint32_t id = 0;
+    if (!ReadU32(id))
+        return nullptr;
+    CClassField* field = fields_.Peek(id);
+    if (field == nullptr || !classInfo)
+        return nullptr;
+    const bool cached = id < fieldOwners_.size();
+    if (cached && fieldOwners_[id] == classInfo)
+        return field;
+    if (classInfo->FindField(field->GetQualifiedName()).get() != field)
+        return nullptr;
+    if (cached)
+        fieldOwners_[id] = classInfo;
+    return field;
 }
 
 std::shared_ptr<CClassField> CObjectReadContext::FindField(std::uint32_t id) const { return fields_.Find(id); }
