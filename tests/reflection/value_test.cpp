@@ -253,6 +253,28 @@ TEST(ValueTest, MeasuringInPlaceMatchesMeasuringThroughTheStream) {
             EXPECT_EQ(after[0], after[1]) << row.name << (bounded ? " (bounded)" : "");
         }
     }
+    // The typed form, which answers a fixed-size value over bytes in place by itself.
+    for (std::uint32_t limit = 0; limit <= 12; ++limit) {
+        for (std::uint32_t start = 0; start <= 12; start += 3) {
+            std::uint32_t bytes[2] = {77, 77};
+            bool whole[2] = {};
+            std::uint32_t after[2] = {};
+            for (const bool inPlace : {true, false}) {
+                const std::vector<std::uint8_t> source(12, 0x5A);
+                CMemoryStreamReader memory(source);
+                ForwardingReader forwarding(memory);
+                CBoundedStreamReader view(inPlace ? static_cast<IStreamReader&>(memory) : forwarding, limit);
+                memory.Seek(start);
+                whole[inPlace] = MeasureStoredValue<vec2>(view, false, bytes[inPlace]);
+                after[inPlace] = memory.Tell();
+            }
+            const std::string where = "start " + std::to_string(start) + ", limit " + std::to_string(limit);
+            EXPECT_EQ(whole[0], whole[1]) << where;
+            EXPECT_EQ(whole[1], start + 8 <= limit) << where;
+            EXPECT_EQ(bytes[0], bytes[1]) << where;
+            EXPECT_EQ(after[0], after[1]) << where;
+        }
+    }
 }
 
 } // namespace
