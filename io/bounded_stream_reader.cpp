@@ -1,11 +1,16 @@
 #include "io/bounded_stream_reader.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Velto {
 
+// The memory reader is final, so its exact type is the test: cheaper than a
+// cast that fails for the views made over other views, one per field record.
 CBoundedStreamReader::CBoundedStreamReader(IStreamReader& stream, std::uint32_t limit)
-    : stream_(stream), memory_(dynamic_cast<CMemoryStreamReader*>(&stream)), limit_(0) {
+    : stream_(stream),
+      memory_(typeid(stream) == typeid(CMemoryStreamReader) ? static_cast<CMemoryStreamReader*>(&stream) : nullptr),
+      limit_(0) {
     SetLimit(limit);
 }
 

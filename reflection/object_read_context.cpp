@@ -1,6 +1,7 @@
 #include "reflection/object_read_context.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "io/stream_reader.h"
 #include "reflection/class_field.h"
@@ -195,10 +196,13 @@ bool CObjectReadContext::BeginChunk(std::uint8_t expectedKind, std::uint8_t& out
         return false;
     const std::uint32_t start = view_->Tell();
     const std::uint32_t limit = CurrentLimit();
-    std::uint8_t kind = 0;
-    std::uint8_t version = 0;
+    // Kind, version and a 32-bit size, in one read: a short one ends where reading them in turn would.
+    std::uint8_t bytes[kChunkEnvelopeSize] = {};
+    const bool envelope = view_->Read(bytes, kChunkEnvelopeSize) == kChunkEnvelopeSize;
+    const std::uint8_t kind = bytes[0];
+    const std::uint8_t version = bytes[1];
     std::uint32_t size = 0;
-    const bool envelope = ReadU8(kind) && ReadU8(version) && ReadU32(size);
+    std::memcpy(&size, bytes + 2, 4);
     // A chunk that cannot hold its envelope or overruns its parent ends the parent.
     if (!envelope || size < kChunkEnvelopeSize || size > limit - start) {
         damaged_ = true;

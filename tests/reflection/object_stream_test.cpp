@@ -665,6 +665,36 @@ TEST_F(ObjectStreamTest, DamagedRecordsReadTheSameInPlaceAndThroughTheStream) {
     }
 }
 
+// An envelope cut by its parent's end, at each of its bytes: the chunk is refused
+// as damage and the reader stands at the parent's end, over either kind of stream.
+TEST_F(ObjectStreamTest, CutEnvelopesEndTheirParent) {
+    for (std::size_t kept = 0; kept < kChunkEnvelopeSize; ++kept) {
+        const std::string envelope = Bytes().U8(3).U8(1).U32(6).data.substr(0, kept);
+        const Bytes chunks = Bytes().Chunk(4, 2, Bytes().U16(7).Raw(envelope)).U8(0xEE);
+        const std::string stream = Stream(chunks, Bytes(), 0, Bytes(), 0, Bytes(), 0);
+        for (const bool inPlace : {true, false}) {
+            auto memory = std::make_shared<CMemoryStreamReader>(stream.data(), static_cast<std::uint32_t>(stream.size()));
+            std::shared_ptr<IStreamReader> reader = memory;
+            if (!inPlace)
+                reader = std::make_shared<ForwardingReader>(*memory);
+            CObjectReadContext context;
+            ASSERT_TRUE(context.BeginRead(reader));
+            std::uint8_t version = 0;
+            std::uint16_t word = 0;
+            ASSERT_TRUE(context.BeginChunk(4, version));
+            ASSERT_TRUE(context.ReadU16(word));
+            EXPECT_FALSE(context.BeginChunk(3, version)) << kept << " bytes";
+            EXPECT_TRUE(context.IsDamaged()) << kept << " bytes";
+            EXPECT_EQ(memory->Tell(), 12u + 6u + 2u + kept) << kept << " bytes: at the parent's end";
+            EXPECT_EQ(context.GetDepth(), 1u);
+            EXPECT_TRUE(context.EndChunk());
+            std::uint8_t after = 0;
+            EXPECT_TRUE(context.ReadU8(after));
+            EXPECT_EQ(after, 0xEE) << kept << " bytes";
+        }
+    }
+}
+
 TEST_F(ObjectStreamTest, DictionaryFailures) {
     const struct {
         const char* name;
