@@ -54,6 +54,17 @@ std::shared_ptr<T> CIdTable<T>::Find(std::uint32_t id) const {
 }
 
 template <class T>
+const std::shared_ptr<T>& CIdTable<T>::FindHeld(std::uint32_t id) const {
+    static const std::shared_ptr<T> none;
+    if (id >= bound_)
+        return none;
+    if (id < dense_.size())
+        return dense_[id];
+    const auto found = sparse_.find(id);
+    return found == sparse_.end() ? none : found->second;
+}
+
+template <class T>
 T* CIdTable<T>::PeekSparse(std::uint32_t id) const {
     const auto found = sparse_.find(id);
     return found == sparse_.end() ? nullptr : found->second.get();
@@ -284,9 +295,9 @@ bool CObjectReadContext::IsFieldListed(std::uint32_t id) const {
     return id < fields_.GetBound() && std::binary_search(listedFields_.begin(), listedFields_.end(), id);
 }
 
-std::shared_ptr<CTriggerDef> CObjectReadContext::ReadTriggerDefRef() {
+const std::shared_ptr<CTriggerDef>& CObjectReadContext::ReadTriggerDefRef() {
     std::uint16_t id = 0;
-    return ReadU16(id) ? triggers_.Find(id) : nullptr;
+    return triggers_.FindHeld(ReadU16(id) ? id : triggers_.GetBound());
 }
 
 std::shared_ptr<CFunctionDef> CObjectReadContext::ReadFunctionRef() {

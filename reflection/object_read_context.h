@@ -39,6 +39,8 @@ public:
             return nullptr;
         return id < dense_.size() ? dense_[id].get() : PeekSparse(id);
     }
+    // As Find, as a reference into the table (or to an empty pointer): no count is taken.
+    const std::shared_ptr<T>& FindHeld(std::uint32_t id) const;
     std::uint32_t GetBound() const { return bound_; }
     std::size_t GetDenseSize() const { return dense_.size(); }
 
@@ -87,7 +89,8 @@ public:
     CClassField* PeekField(std::uint32_t id) const { return fields_.Peek(id); }
     // The dictionary has an entry for the id, resolved or not.
     bool IsFieldListed(std::uint32_t id) const;
-    std::shared_ptr<CTriggerDef> ReadTriggerDefRef();
+    // The context holds what it answers: valid while the context stands.
+    const std::shared_ptr<CTriggerDef>& ReadTriggerDefRef();
     std::shared_ptr<CFunctionDef> ReadFunctionRef() override;
 
     // The stream as values read it: it ends at the current chunk's end.

@@ -153,7 +153,7 @@ void ReadTriggerList(CRttiClass& object, CObjectReadContext& context, std::uint3
     for (std::uint32_t i = 0; version == kTriggerListVersion && i < count && context.BytesLeft() >= 4; ++i) {
         // A definition this program lacks, or one of another class, is passed
         // over by its connection chunks; the next entry starts after them.
-        const std::shared_ptr<CTriggerDef> definition = context.ReadTriggerDefRef();
+        const std::shared_ptr<CTriggerDef>& definition = context.ReadTriggerDefRef();
         const std::shared_ptr<CTrigger> trigger = definition ? object.GetOrCreateTriggerByDef(definition) : nullptr;
         const bool read = trigger ? trigger->LoadConnections(context) : SkipSavedConnections(context);
         if (!read)
