@@ -240,7 +240,6 @@ bool CObjectReadContext::EndChunk() {
     return true;
 }
 
-
 bool CObjectReadContext::ReadString(std::string& out) {
     if (!view_)
         return false;
