@@ -42,6 +42,22 @@ std::uint32_t CMemoryStreamReader::Read(void* buffer, std::uint32_t count) {
     return got;
 }
 
+std::uint32_t CMemoryStreamReader::ReadBeforeSlow(std::uint32_t limit, void* buffer, std::uint32_t count) {
+    const std::uint32_t allowed = position_ < limit ? std::min(count, limit - position_) : 0;
+    return allowed > 0 ? Read(buffer, allowed) : 0;
+}
+
+std::uint32_t CMemoryStreamReader::ReadUpTo(std::uint32_t count, std::string& out) {
+    if (count == 0) {
+        out.clear();
+        return 0;
+    }
+    const std::uint32_t got = std::min(count, Left());
+    out.assign(reinterpret_cast<const char*>(source_->data()) + position_, got);
+    position_ += got;
+    return got;
+}
+
 const std::uint8_t* CMemoryStreamReader::ReadInPlace(std::uint32_t count) {
     if (count > Left())
         return nullptr;
@@ -81,13 +97,7 @@ void CMemoryStreamReader::SeekRelative(std::int32_t delta) {
     position_ = std::min(position_ + static_cast<std::uint32_t>(delta), GetSize());
 }
 
-void CMemoryStreamReader::Seek(std::uint32_t position) {
-    position_ = std::min(position, GetSize());
-}
-
-std::uint32_t CMemoryStreamReader::Tell() { return position_; }
 bool CMemoryStreamReader::IsEof() { return Left() == 0; }
-std::uint32_t CMemoryStreamReader::GetSize() { return static_cast<std::uint32_t>(source_->size()); }
 const char* CMemoryStreamReader::GetName() { return name_.c_str(); }
 
 } // namespace Velto

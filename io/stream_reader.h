@@ -35,6 +35,13 @@ public:
     // valid until the stream changes. Null, and nothing read, when the reader has no such
     // view or fewer than count bytes are left.
     virtual const std::uint8_t* ReadInPlace(std::uint32_t) { return nullptr; }
+    // For such a reader: the bytes from the position to GetSize() in place, not read
+    // past, valid until the stream changes. Null when the reader has no such view or
+    // its position or size is not one a Seek to Tell() would leave as it is.
+    virtual const std::uint8_t* PeekInPlace(std::uint32_t& outCount) {
+        outCount = 0;
+        return nullptr;
+    }
 };
 
 // Reads up to count bytes, growing the destination as bytes arrive, so a stored

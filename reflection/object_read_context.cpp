@@ -1,6 +1,7 @@
 #include "reflection/object_read_context.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "io/stream_reader.h"
 #include "reflection/class_field.h"
@@ -51,6 +52,28 @@ std::shared_ptr<T> CIdTable<T>::Find(std::uint32_t id) const {
     const auto found = sparse_.find(id);
     return found == sparse_.end() ? nullptr : found->second;
 }
+
+template <class T>
+const std::shared_ptr<T>& CIdTable<T>::FindHeld(std::uint32_t id) const {
+    static const std::shared_ptr<T> none;
+    if (id >= bound_)
+        return none;
+    if (id < dense_.size())
+        return dense_[id];
+    const auto found = sparse_.find(id);
+    return found == sparse_.end() ? none : found->second;
+}
+
+template <class T>
+T* CIdTable<T>::PeekSparse(std::uint32_t id) const {
+    const auto found = sparse_.find(id);
+    return found == sparse_.end() ? nullptr : found->second.get();
+}
+
+template class CIdTable<CClassTypeInfo>;
+template class CIdTable<CTriggerDef>;
+template class CIdTable<CClassField>;
+template class CIdTable<CFunctionDef>;
 
 bool FieldMatchesStoredKind(const CClassField& field, std::uint16_t storedKind) {
     const std::uint16_t kind = static_cast<std::uint16_t>(field.GetValueKind() & 0xFF);
@@ -167,6 +190,7 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
     if (!fields)
         return false;
     std::sort(listedFields_.begin(), listedFields_.end());
+    fieldOwners_.assign(fields_.GetDenseSize(), nullptr);
     return readSection(functions_, 12, true, [&](std::uint32_t& id, auto& thing) {
         std::uint32_t ownerId = 0;
         std::string signature;
@@ -181,20 +205,23 @@ bool CObjectReadContext::ReadDictionary(std::uint32_t position) {
 bool CObjectReadContext::BeginChunk(std::uint8_t expectedKind, std::uint8_t& outVersion) {
     if (!reader_)
         return false;
-    const std::uint32_t start = reader_->Tell();
+    const std::uint32_t start = view_->Tell();
     const std::uint32_t limit = CurrentLimit();
-    std::uint8_t kind = 0;
-    std::uint8_t version = 0;
+    // Kind, version and a 32-bit size, in one read: a short one ends where reading them in turn would.
+    std::uint8_t bytes[kChunkEnvelopeSize] = {};
+    const bool envelope = view_->Read(bytes, kChunkEnvelopeSize) == kChunkEnvelopeSize;
+    const std::uint8_t kind = bytes[0];
+    const std::uint8_t version = bytes[1];
     std::uint32_t size = 0;
-    const bool envelope = ReadU8(kind) && ReadU8(version) && ReadU32(size);
+    std::memcpy(&size, bytes + 2, 4);
     // A chunk that cannot hold its envelope or overruns its parent ends the parent.
     if (!envelope || size < kChunkEnvelopeSize || size > limit - start) {
         damaged_ = true;
-        reader_->Seek(limit);
+        view_->SeekStream(limit);
         return false;
     }
     if (kind != expectedKind || stack_.size() >= kMaxChunkDepth) {
-        reader_->Seek(start + size);
+        view_->SeekStream(start + size);
         return false;
     }
     stack_.push_back({kind, version, size, start});
@@ -209,13 +236,9 @@ bool CObjectReadContext::EndChunk() {
     const Chunk chunk = stack_.back();
     stack_.pop_back();
     view_->SetLimit(CurrentLimit());
-    reader_->Seek(chunk.start + chunk.size);
+    view_->SeekStream(chunk.start + chunk.size);
     return true;
 }
-
-bool CObjectReadContext::ReadU8(std::uint8_t& out) { return view_ && view_->ReadU8(out) == 1; }
-bool CObjectReadContext::ReadU16(std::uint16_t& out) { return view_ && view_->ReadU16(out) == 2; }
-bool CObjectReadContext::ReadU32(std::uint32_t& out) { return view_ && view_->ReadU32(out) == 4; }
 
 bool CObjectReadContext::ReadString(std::string& out) {
     if (!view_)
@@ -248,15 +271,32 @@ std::shared_ptr<CClassField> CObjectReadContext::ReadFieldRef() {
     return ReadU32(id) ? fields_.Find(id) : nullptr;
 }
 
+CClassField* CObjectReadContext::ReadFieldRefOf(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    std::uint32_t id = 0;
+    if (!ReadU32(id))
+        return nullptr;
+    CClassField* field = fields_.Peek(id);
+    if (field == nullptr || !classInfo)
+        return nullptr;
+    const bool cached = id < fieldOwners_.size();
+    if (cached && fieldOwners_[id] == classInfo)
+        return field;
+    if (classInfo->FindField(field->GetQualifiedName()).get() != field)
+        return nullptr;
+    if (cached)
+        fieldOwners_[id] = classInfo;
+    return field;
+}
+
 std::shared_ptr<CClassField> CObjectReadContext::FindField(std::uint32_t id) const { return fields_.Find(id); }
 
 bool CObjectReadContext::IsFieldListed(std::uint32_t id) const {
     return id < fields_.GetBound() && std::binary_search(listedFields_.begin(), listedFields_.end(), id);
 }
 
-std::shared_ptr<CTriggerDef> CObjectReadContext::ReadTriggerDefRef() {
+const std::shared_ptr<CTriggerDef>& CObjectReadContext::ReadTriggerDefRef() {
     std::uint16_t id = 0;
-    return ReadU16(id) ? triggers_.Find(id) : nullptr;
+    return triggers_.FindHeld(ReadU16(id) ? id : triggers_.GetBound());
 }
 
 std::shared_ptr<CFunctionDef> CObjectReadContext::ReadFunctionRef() {

@@ -33,9 +33,20 @@ public:
     }
     void Build(const std::vector<std::pair<std::uint32_t, std::shared_ptr<T>>>& entries);
     std::shared_ptr<T> Find(std::uint32_t id) const;
+    // As Find, without taking a count: the table keeps the thing alive.
+    T* Peek(std::uint32_t id) const {
+        if (id >= bound_)
+            return nullptr;
+        return id < dense_.size() ? dense_[id].get() : PeekSparse(id);
+    }
+    // As Find, as a reference into the table (or to an empty pointer): no count is taken.
+    const std::shared_ptr<T>& FindHeld(std::uint32_t id) const;
     std::uint32_t GetBound() const { return bound_; }
+    std::size_t GetDenseSize() const { return dense_.size(); }
 
 private:
+    T* PeekSparse(std::uint32_t id) const;
+
     std::uint32_t bound_ = 0;
     std::vector<std::shared_ptr<T>> dense_;
     std::unordered_map<std::uint32_t, std::shared_ptr<T>> sparse_;
@@ -59,25 +70,34 @@ public:
 
     // True when the whole value was there; a string cut by the chunk's end
     // answers false and holds the bytes there were.
-    bool ReadU8(std::uint8_t& out) override;
-    bool ReadU16(std::uint16_t& out) override;
-    bool ReadU32(std::uint32_t& out);
+    bool ReadU8(std::uint8_t& out) override { return view_ && view_->ReadU8(out) == 1; }
+    bool ReadU16(std::uint16_t& out) override { return view_ && view_->ReadU16(out) == 2; }
+    bool ReadU32(std::uint32_t& out) { return view_ && view_->ReadU32(out) == 4; }
     bool ReadString(std::string& out);
     // 16 bytes; the trailing word is 0.
     bool ReadGuid(KYVE_GUID& out) override;
 
     std::shared_ptr<CClassTypeInfo> ReadTypeRef();
     std::shared_ptr<CClassField> ReadFieldRef();
+    // Reads a field reference and answers its field when the class has that
+    // very field under its name (a stream can name a field of another class,
+    // whose offsets are not this object's); null otherwise. The context holds it.
+    CClassField* ReadFieldRefOf(const std::shared_ptr<CClassTypeInfo>& classInfo);
     // The field the dictionary resolved for an id, without reading.
     std::shared_ptr<CClassField> FindField(std::uint32_t id) const;
+    // As FindField; the context holds it.
+    CClassField* PeekField(std::uint32_t id) const { return fields_.Peek(id); }
     // The dictionary has an entry for the id, resolved or not.
     bool IsFieldListed(std::uint32_t id) const;
-    std::shared_ptr<CTriggerDef> ReadTriggerDefRef();
+    // The context holds what it answers: valid while the context stands.
+    const std::shared_ptr<CTriggerDef>& ReadTriggerDefRef();
     std::shared_ptr<CFunctionDef> ReadFunctionRef() override;
 
     // The stream as values read it: it ends at the current chunk's end.
     // Only valid between BeginRead and the context's destruction.
     IStreamReader& GetReader();
+    // The same stream with its own type, for calls that need not be virtual.
+    CBoundedStreamReader& GetView() { return *view_; }
     bool HasReader() const { return reader_ != nullptr; }
     // A chunk's envelope was cut short or overran its parent: the bytes are
     // damaged, not merely of another program build.
@@ -105,6 +125,9 @@ private:
     CIdTable<CClassField> fields_;
     CIdTable<CFunctionDef> functions_;
     std::vector<std::uint32_t> listedFields_;
+    // Per dense field id, the class last found to have that field: a class's
+    // field names are looked up once per read, not once per object.
+    std::vector<std::shared_ptr<CClassTypeInfo>> fieldOwners_;
     bool damaged_ = false;
 };
 

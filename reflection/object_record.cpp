@@ -79,21 +79,24 @@ void ReadOtherShape(const CClassField& field, CRttiClass& object, IStreamReader&
 // shapes, each entry starts with a field id the dictionary lists, and the
 // last ends where the list's chunk ends.
 bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::uint32_t entries) {
-    IStreamReader& reader = context.GetReader();
+    CBoundedStreamReader& reader = context.GetView();
     const std::uint32_t start = reader.Tell();
     const std::uint32_t end = reader.GetSize();
     bool parses = true;
     for (; entries > 0; --entries) {
         std::uint32_t id = 0;
         reader.Seek(position);
-        if (position > end || end - position < 4 || reader.ReadU32(id) != 4 || !context.IsFieldListed(id)) {
+        if (position > end || end - position < 4 || reader.ReadU32(id) != 4) {
             parses = false;
             break;
         }
-        const std::shared_ptr<CClassField> field = context.FindField(id);
-        // The list is not read past an entry this build cannot place.
-        if (!field)
+        // Every id the dictionary resolved is listed in it.
+        const CClassField* field = context.PeekField(id);
+        if (field == nullptr) {
+            parses = context.IsFieldListed(id);
+            // The list is not read past an entry this build cannot place.
             break;
+        }
         std::uint32_t bytes = 0;
         if (!field->MeasureStored(reader, field->IsVector(), bytes)) {
             parses = false;
@@ -119,13 +122,6 @@ bool StoredInOtherShape(CObjectReadContext& context, const CClassField& field, s
         return false;
     return field.MeasureStored(reader, !field.IsVector(), outBytes) &&
            ListParsesToEnd(context, position + outBytes, entriesAfter);
-}
-
-// The field the object's own class has under the entry: a stream can name a
-// field of another class, whose offsets are not this object's.
-bool FieldBelongsTo(const CRttiClass& object, const std::shared_ptr<CClassField>& field) {
-    const std::shared_ptr<CClassTypeInfo>& info = object.GetClassTypeInfo();
-    return field && info && info->FindField(field->GetQualifiedName()) == field;
 }
 
 // Entries past what the chunk can hold end the list.
@@ -157,7 +153,7 @@ void ReadTriggerList(CRttiClass& object, CObjectReadContext& context, std::uint3
     for (std::uint32_t i = 0; version == kTriggerListVersion && i < count && context.BytesLeft() >= 4; ++i) {
         // A definition this program lacks, or one of another class, is passed
         // over by its connection chunks; the next entry starts after them.
-        const std::shared_ptr<CTriggerDef> definition = context.ReadTriggerDefRef();
+        const std::shared_ptr<CTriggerDef>& definition = context.ReadTriggerDefRef();
         const std::shared_ptr<CTrigger> trigger = definition ? object.GetOrCreateTriggerByDef(definition) : nullptr;
         const bool read = trigger ? trigger->LoadConnections(context) : SkipSavedConnections(context);
         if (!read)
@@ -295,13 +291,14 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
     std::uint8_t listVersion = 0;
     if (fieldCount != 0 && context.BeginChunk(kChunkFieldList, listVersion)) {
         if (listVersion == kFieldListVersion) {
-            IStreamReader& reader = context.GetReader();
+            CBoundedStreamReader& reader = context.GetView();
+            const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
             // The usual case: every stored shape is this build's.
             const bool shapesFit = ListParsesToEnd(context, reader.Tell(), fieldCount);
-            for (std::uint32_t i = 0; i < fieldCount && context.BytesLeft() >= 4; ++i) {
+            for (std::uint32_t i = 0; i < fieldCount && reader.BytesLeft() >= 4; ++i) {
                 // An entry this program cannot place ends the list: its value has no length.
-                const std::shared_ptr<CClassField> field = context.ReadFieldRef();
-                if (!FieldBelongsTo(*this, field))
+                CClassField* field = context.ReadFieldRefOf(info);
+                if (field == nullptr)
                     break;
                 std::uint32_t storedBytes = 0;
                 if (!shapesFit && StoredInOtherShape(context, *field, fieldCount - i - 1, storedBytes))

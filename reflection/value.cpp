@@ -1,5 +1,7 @@
 #include "reflection/value.h"
 
+#include <cstring>
+
 #include "core/value_text.h"
 #include "io/guid_stream.h"
 #include "io/stream_reader.h"
@@ -180,12 +182,19 @@ std::uint32_t BytesLeft(IStreamReader& reader) {
 void SkipToEnd(IStreamReader& reader) { reader.Seek(reader.GetSize()); }
 
 bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t elementSize, std::uint32_t& outBytes) {
-    const std::uint32_t start = reader.Tell();
-    const std::uint64_t left = BytesLeft(reader);
+    // Bytes in place are measured without moving the reader.
+    std::uint32_t viewCount = 0;
+    const std::uint8_t* view = reader.PeekInPlace(viewCount);
+    const std::uint32_t start = view != nullptr ? 0 : reader.Tell();
+    const std::uint64_t left = view != nullptr ? viewCount : BytesLeft(reader);
     std::uint64_t bytes = 0;
     auto u32At = [&](std::uint64_t offset, std::uint32_t& out) {
         if (offset + 4 > left)
             return false;
+        if (view != nullptr) {
+            std::memcpy(&out, view + offset, 4);
+            return true;
+        }
         reader.Seek(start + static_cast<std::uint32_t>(offset));
         return reader.ReadU32(out) == 4;
     };
@@ -213,7 +222,8 @@ bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t eleme
     } else {
         whole = element();
     }
-    reader.Seek(start);
+    if (view == nullptr)
+        reader.Seek(start);
     outBytes = static_cast<std::uint32_t>(bytes);
     return whole;
 }

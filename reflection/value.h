@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/math_types.h"
+#include "io/stream_reader.h"
 #include "reflection/guid_replacer.h"
 #include "reflection/reference_ptr.h"
 
@@ -175,7 +176,16 @@ constexpr std::int32_t StoredElementSize() {
 
 template <class T>
 bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::uint32_t& outBytes) {
-    return MeasureStoredValue(reader, asVector, StoredElementSize<T>(), outBytes);
+    constexpr std::int32_t kSize = StoredElementSize<T>();
+    if constexpr (kSize > 0) {
+        // The common case, one fixed-size value over bytes in place, needs only their count.
+        std::uint32_t inPlace = 0;
+        if (!asVector && reader.PeekInPlace(inPlace) != nullptr) {
+            outBytes = static_cast<std::uint32_t>(kSize);
+            return static_cast<std::uint32_t>(kSize) <= inPlace;
+        }
+    }
+    return MeasureStoredValue(reader, asVector, kSize, outBytes);
 }
 
 // A reference takes the trailing word and loses its cache; other types ignore it.

@@ -14,8 +14,11 @@
 #include "reflection/rtti_system.h"
 #include "reflection/typed_field.h"
 #include "stream_sample_classes.h"
+#include "support/byte_streams.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 
 namespace Velto::Test {
@@ -565,6 +568,131 @@ TEST_F(ObjectStreamTest, FieldsOfAnotherClassAreNeverReadIntoAnObject) {
     auto object = Make<CStreamSample>();
     EXPECT_TRUE(LoadRecord(Stream(chunks, classes, 1, Bytes(), 0, fields, 1), *object));
     EXPECT_EQ(object->count, 0);
+}
+
+// One read context meets a field of the derived class first in a derived
+// object and then in a record read into its base: the base object must still
+// refuse it, and the derived object after it must still take it.
+TEST_F(ObjectStreamTest, FieldOwnershipIsCheckedForEachObjectsClassWithinOneRead) {
+    auto sample = Make<CStreamDerived>();
+    sample->count = 5;
+    sample->level = 9;
+    sample->tags = {"t"};
+    auto writer = std::make_shared<CMemoryStreamWriter>();
+    CObjectWriteContext writeContext;
+    ASSERT_TRUE(writeContext.BeginWrite(writer));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(sample->WriteObject(writeContext));
+    ASSERT_TRUE(writeContext.EndWrite());
+
+    auto reader = std::make_shared<CMemoryStreamReader>(writer->GetBytes());
+    CObjectReadContext context;
+    ASSERT_TRUE(context.BeginRead(reader));
+    CGuidReplacer replacer;
+    const auto first = Make<CStreamDerived>();
+    const auto base = Make<CStreamSample>();
+    const auto sibling = Make<CStreamCustom>();
+    const auto last = Make<CStreamDerived>();
+    for (CRttiClass* object : {static_cast<CRttiClass*>(first.get()), static_cast<CRttiClass*>(base.get()),
+                               static_cast<CRttiClass*>(sibling.get()), static_cast<CRttiClass*>(last.get())})
+        ASSERT_TRUE(object->ReadObject(context, replacer));
+    EXPECT_EQ(first->level, 9);
+    EXPECT_EQ(first->tags, std::vector<std::string>{"t"});
+    EXPECT_EQ(base->count, 5) << "the base's own fields are read";
+    EXPECT_EQ(sibling->count, 5);
+    EXPECT_EQ(last->level, 9) << "the derived class is asked again after the others";
+    EXPECT_EQ(last->tags, std::vector<std::string>{"t"});
+    EXPECT_EQ(last->count, 5);
+}
+
+// Damage anywhere in a record reads the same through a memory stream, whose
+// values are read in place, as through a stream that offers no such view.
+TEST_F(ObjectStreamTest, DamagedRecordsReadTheSameInPlaceAndThroughTheStream) {
+    auto sample = Make<CStreamDerived>();
+    const auto other = Make<CStreamSample>();
+    sample->count = 5;
+    sample->label = "label";
+    sample->position = {-1.0f, 0.25f};
+    sample->steps = {3, 1, 4};
+    sample->target = reference_ptr<CRttiClass>(other->GetGuid());
+    sample->level = 9;
+    sample->tags = {"x", "", "yz"};
+    sample->ConnectTrigger("OnClick", other, "Ping", false);
+    const std::string good = SaveRecord(*sample);
+    std::uint32_t dictionary = 0;
+    std::memcpy(&dictionary, good.data() + 4, 4);
+
+    struct Outcome {
+        bool read = false;
+        bool damaged = false;
+        std::uint32_t position = 0;
+        std::string saved;
+    };
+    auto load = [](const std::string& bytes, bool inPlace) {
+        auto memory = std::make_shared<CMemoryStreamReader>(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        std::shared_ptr<IStreamReader> reader = memory;
+        if (!inPlace)
+            reader = std::make_shared<ForwardingReader>(*memory);
+        Outcome outcome;
+        CObjectReadContext context;
+        if (!context.BeginRead(reader))
+            return outcome;
+        CGuidReplacer replacer;
+        const auto copy = Make<CStreamDerived>();
+        outcome.read = copy->ReadObject(context, replacer);
+        outcome.damaged = context.IsDamaged();
+        outcome.position = memory->Tell();
+        outcome.saved = SaveRecord(*copy);
+        return outcome;
+    };
+    const auto sameBothWays = [&](const std::string& bytes, const std::string& what) {
+        const Outcome inPlace = load(bytes, true);
+        const Outcome through = load(bytes, false);
+        EXPECT_EQ(inPlace.read, through.read) << what;
+        EXPECT_EQ(inPlace.damaged, through.damaged) << what;
+        EXPECT_EQ(inPlace.position, through.position) << what;
+        EXPECT_EQ(inPlace.saved, through.saved) << what;
+    };
+    sameBothWays(good, "undamaged");
+    ASSERT_EQ(load(good, true).saved, good);
+    for (std::uint32_t at = 12; at < dictionary; ++at) {
+        for (const char mark : {'\x00', '\xFF', '\x7F'}) {
+            std::string bytes = good;
+            // Each byte takes each mark, or 1 where it held the mark already.
+            bytes[at] = bytes[at] == mark ? '\x01' : mark;
+            sameBothWays(bytes, "byte " + std::to_string(at) + " set to " + std::to_string(bytes[at] & 0xFF));
+        }
+    }
+}
+
+// An envelope cut by its parent's end, at each of its bytes: the chunk is refused
+// as damage and the reader stands at the parent's end, over either kind of stream.
+TEST_F(ObjectStreamTest, CutEnvelopesEndTheirParent) {
+    for (std::size_t kept = 0; kept < kChunkEnvelopeSize; ++kept) {
+        const std::string envelope = Bytes().U8(3).U8(1).U32(6).data.substr(0, kept);
+        const Bytes chunks = Bytes().Chunk(4, 2, Bytes().U16(7).Raw(envelope)).U8(0xEE);
+        const std::string stream = Stream(chunks, Bytes(), 0, Bytes(), 0, Bytes(), 0);
+        for (const bool inPlace : {true, false}) {
+            auto memory = std::make_shared<CMemoryStreamReader>(stream.data(), static_cast<std::uint32_t>(stream.size()));
+            std::shared_ptr<IStreamReader> reader = memory;
+            if (!inPlace)
+                reader = std::make_shared<ForwardingReader>(*memory);
+            CObjectReadContext context;
+            ASSERT_TRUE(context.BeginRead(reader));
+            std::uint8_t version = 0;
+            std::uint16_t word = 0;
+            ASSERT_TRUE(context.BeginChunk(4, version));
+            ASSERT_TRUE(context.ReadU16(word));
+            EXPECT_FALSE(context.BeginChunk(3, version)) << kept << " bytes";
+            EXPECT_TRUE(context.IsDamaged()) << kept << " bytes";
+            EXPECT_EQ(memory->Tell(), 12u + 6u + 2u + kept) << kept << " bytes: at the parent's end";
+            EXPECT_EQ(context.GetDepth(), 1u);
+            EXPECT_TRUE(context.EndChunk());
+            std::uint8_t after = 0;
+            EXPECT_TRUE(context.ReadU8(after));
+            EXPECT_EQ(after, 0xEE) << kept << " bytes";
+        }
+    }
 }
 
 TEST_F(ObjectStreamTest, DictionaryFailures) {

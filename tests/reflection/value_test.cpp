@@ -1,10 +1,14 @@
 #include "reflection/value.h"
 
 #include "core/value_text.h"
+#include "io/bounded_stream_reader.h"
+#include "io/memory_stream_reader.h"
 #include "reflection/guid_replacer.h"
+#include "support/byte_streams.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -193,6 +197,84 @@ TEST(ValueTest, ReplacerOrdersByBytesAndKeepsTheLastEntry) {
     // Data1's lowest byte comes first in memory.
     EXPECT_TRUE(GuidLess(MakeGuid(0x0200), MakeGuid(0x0001)));
     EXPECT_FALSE(GuidLess(MakeGuid(1), MakeGuid(1)));
+}
+
+// Measuring the stored value in place (a memory stream, or a bounded view of
+// one) finds what measuring through reads and seeks finds, and leaves the
+// reader where that does.
+TEST(ValueTest, MeasuringInPlaceMatchesMeasuringThroughTheStream) {
+    auto words = [](std::initializer_list<std::uint32_t> values) {
+        std::vector<std::uint8_t> bytes;
+        for (std::uint32_t v : values) {
+            const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+            bytes.insert(bytes.end(), p, p + 4);
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t start;
+        std::uint32_t limit;  // of the bounded view
+        bool asVector;
+        std::int32_t elementSize;
+    } cases[] = {
+        {"a scalar that fits", words({1, 2, 3}), 4, 12, false, 8},
+        {"a scalar cut by the limit", words({1, 2, 3}), 4, 10, false, 8},
+        {"a scalar at the end", words({1, 2}), 8, 8, false, 4},
+        {"a string", words({4, 0x64636261, 9}), 0, 12, false, -1},
+        {"a string cut by the limit", words({8, 0x64636261, 9}), 0, 11, false, -1},
+        {"a string length cut by the limit", words({8, 0x64636261}), 0, 3, false, -1},
+        {"a vector of words", words({3, 7, 8, 9}), 0, 16, true, 4},
+        {"a vector whose count outruns the stream", words({30000, 7, 8}), 0, 12, true, 4},
+        {"a vector of strings", words({2, 1, 0x41, 0, 5}), 0, 20, true, -1},
+        {"a vector of strings cut inside one", words({2, 1, 0x41, 9, 5}), 0, 20, true, -1},
+        {"an empty vector", words({0, 5}), 0, 8, true, 4},
+        {"a vector of sizeless elements", words({1000000, 5}), 0, 8, true, 0},
+        {"a position past the limit", words({1, 2, 3}), 10, 8, false, 4},
+    };
+    for (const auto& row : cases) {
+        for (const bool bounded : {false, true}) {
+            std::uint32_t bytes[2] = {77, 77};
+            bool whole[2] = {};
+            std::uint32_t after[2] = {};
+            for (const bool inPlace : {true, false}) {
+                CMemoryStreamReader memory(row.bytes);
+                ForwardingReader forwarding(memory);
+                IStreamReader& under = inPlace ? static_cast<IStreamReader&>(memory) : forwarding;
+                CBoundedStreamReader view(under, row.limit);
+                IStreamReader& reader = bounded ? static_cast<IStreamReader&>(view) : under;
+                memory.Seek(row.start);
+                whole[inPlace] = MeasureStoredValue(reader, row.asVector, row.elementSize, bytes[inPlace]);
+                after[inPlace] = memory.Tell();
+            }
+            EXPECT_EQ(whole[0], whole[1]) << row.name << (bounded ? " (bounded)" : "");
+            EXPECT_EQ(bytes[0], bytes[1]) << row.name << (bounded ? " (bounded)" : "");
+            EXPECT_EQ(after[0], after[1]) << row.name << (bounded ? " (bounded)" : "");
+        }
+    }
+    // The typed form, which answers a fixed-size value over bytes in place by itself.
+    for (std::uint32_t limit = 0; limit <= 12; ++limit) {
+        for (std::uint32_t start = 0; start <= 12; start += 3) {
+            std::uint32_t bytes[2] = {77, 77};
+            bool whole[2] = {};
+            std::uint32_t after[2] = {};
+            for (const bool inPlace : {true, false}) {
+                const std::vector<std::uint8_t> source(12, 0x5A);
+                CMemoryStreamReader memory(source);
+                ForwardingReader forwarding(memory);
+                CBoundedStreamReader view(inPlace ? static_cast<IStreamReader&>(memory) : forwarding, limit);
+                memory.Seek(start);
+                whole[inPlace] = MeasureStoredValue<vec2>(view, false, bytes[inPlace]);
+                after[inPlace] = memory.Tell();
+            }
+            const std::string where = "start " + std::to_string(start) + ", limit " + std::to_string(limit);
+            EXPECT_EQ(whole[0], whole[1]) << where;
+            EXPECT_EQ(whole[1], start + 8 <= limit) << where;
+            EXPECT_EQ(bytes[0], bytes[1]) << where;
+            EXPECT_EQ(after[0], after[1]) << where;
+        }
+    }
 }
 
 } // namespace

@@ -58,6 +58,34 @@ private:
     std::uint32_t position_ = 0;
 };
 
+// Passes every call to another reader but hides its type and its in-place
+// views, so a reader layered over it takes its general path: the same bytes
+// read both ways must give the same results.
+class ForwardingReader final : public IStreamReader {
+public:
+    explicit ForwardingReader(IStreamReader& inner) : inner_(inner) {}
+
+    std::uint32_t ReadU32(std::uint32_t& out) override { return inner_.ReadU32(out); }
+    std::uint32_t ReadU16(std::uint16_t& out) override { return inner_.ReadU16(out); }
+    std::uint32_t ReadU8(std::uint8_t& out) override { return inner_.ReadU8(out); }
+    std::uint32_t ReadU8(std::int8_t& out) override { return inner_.ReadU8(out); }
+    std::uint32_t ReadString(std::string& out) override { return inner_.ReadString(out); }
+    std::uint32_t Read64(double& out) override { return inner_.Read64(out); }
+    std::uint32_t Read32(std::int32_t& out) override { return inner_.Read32(out); }
+    std::uint32_t Read32(float& out) override { return inner_.Read32(out); }
+    std::uint32_t ReadBool(bool& out) override { return inner_.ReadBool(out); }
+    std::uint32_t Read(void* buffer, std::uint32_t count) override { return inner_.Read(buffer, count); }
+    void SeekRelative(std::int32_t delta) override { inner_.SeekRelative(delta); }
+    void Seek(std::uint32_t position) override { inner_.Seek(position); }
+    std::uint32_t Tell() override { return inner_.Tell(); }
+    bool IsEof() override { return inner_.IsEof(); }
+    std::uint32_t GetSize() override { return inner_.GetSize(); }
+    const char* GetName() override { return inner_.GetName(); }
+
+private:
+    IStreamReader& inner_;
+};
+
 // Little-endian building blocks for binary fixtures.
 std::string LeU32(std::uint32_t value);
 std::string LeF32(float value);
