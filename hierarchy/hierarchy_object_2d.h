@@ -92,8 +92,16 @@ public:
     virtual void RotateBy(float delta);
     virtual void MovePivotWorld(const vec2& worldDelta);
 
-    // keepOrigin: measured from the upper-left corner, else from the pivot.
-    virtual vec2 WorldToLocal(const vec2& point, bool keepOrigin) const;
+    // keepOrigin: measured from the upper-left corner, else from the pivot. Final and
+    // inline: the pointer search converts every event for every widget it tests.
+    virtual vec2 WorldToLocal(const vec2& point, bool keepOrigin) const final {
+        // TransformPoint's sums through the inverse, the zero z term kept so the results match it bit for bit.
+        const SInverseColumns& inverse = GetInverseColumns();
+        constexpr float z = 0.0f;
+        const vec2 local{point.x * inverse.x[0] + point.y * inverse.x[1] + z * inverse.x[2] + inverse.x[3],
+                         point.x * inverse.y[0] + point.y * inverse.y[1] + z * inverse.y[2] + inverse.y[3]};
+        return keepOrigin ? local : vec2{local.x - pivot_.x, local.y - pivot_.y};
+    }
     virtual vec2 WorldVectorToLocal(const vec2& vector) const;
     virtual vec2 LocalToWorld(const vec2& point, bool keepOrigin) const;
     virtual vec2 LocalVectorToWorld(const vec2& vector) const;
