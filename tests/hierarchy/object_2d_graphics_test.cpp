@@ -247,11 +247,13 @@ TEST_F(Object2DGraphicsTest, PassesReachExactlyTheListedGraphicsObjectsWhateverT
     };
     const Step steps[] = {
         {"first made", [&] { made.push_back(object->CreateImage2D()); }},
-        {"second made", [&] { made.push_back(object->CreateText2D()); }},
-        {"first destroyed", [&] { object->DestroyGfxObject(made[0]); }},
-        {"last destroyed", [&] { object->DestroyGfxObject(made[1]); }},
-        {"made again", [&] { made.push_back(object->CreateCustom2D()); }},
+        {"the only one destroyed", [&] { object->DestroyGfxObject(made[0]); }},
+        {"made again", [&] { made.push_back(object->CreateText2D()); }},
+        {"second made", [&] { made.push_back(object->CreateCustom2D()); }},
+        {"first of two destroyed", [&] { object->DestroyGfxObject(made[1]); }},
+        {"last destroyed", [&] { object->DestroyGfxObject(made[2]); }},
         {"a stranger destroyed", [&] { object->DestroyGfxObject(std::make_shared<RecordingGfxObject>("image")); }},
+        {"one made", [&] { made.push_back(object->CreateImage2D()); }},
         {"all destroyed", [&] { object->DestroyAllGfxObjects(); }},
         {"two made after", [&] {
              made.push_back(object->CreateImage2D());
