@@ -405,15 +405,6 @@ void CHierarchyObject2D::MovePivotWorld(const vec2& worldDelta) {
         SetPivot(Add(pivot_, WorldVectorToLocal(worldDelta)));
 }
 
-vec2 CHierarchyObject2D::WorldToLocal(const vec2& point, bool keepOrigin) const {
-    // TransformPoint's sums through the inverse, the zero z term kept so the results match it bit for bit.
-    const SInverseColumns& inverse = GetInverseColumns();
-    constexpr float z = 0.0f;
-    const vec2 local{point.x * inverse.x[0] + point.y * inverse.x[1] + z * inverse.x[2] + inverse.x[3],
-                     point.x * inverse.y[0] + point.y * inverse.y[1] + z * inverse.y[2] + inverse.y[3]};
-    return keepOrigin ? local : Sub(local, pivot_);
-}
-
 vec2 CHierarchyObject2D::WorldVectorToLocal(const vec2& vector) const {
     const SInverseColumns& inverse = GetInverseColumns();
     return {vector.x * inverse.x[0] + vector.y * inverse.x[1], vector.x * inverse.y[0] + vector.y * inverse.y[1]};

@@ -92,8 +92,16 @@ public:
     virtual void RotateBy(float delta);
     virtual void MovePivotWorld(const vec2& worldDelta);
 
-    // keepOrigin: measured from the upper-left corner, else from the pivot.
-    virtual vec2 WorldToLocal(const vec2& point, bool keepOrigin) const;
+    // keepOrigin: measured from the upper-left corner, else from the pivot. Final and
+    // inline: the pointer search converts every event for every widget it tests.
+    virtual vec2 WorldToLocal(const vec2& point, bool keepOrigin) const final {
+        // TransformPoint's sums through the inverse, the zero z term kept so the results match it bit for bit.
+        const SInverseColumns& inverse = GetInverseColumns();
+        constexpr float z = 0.0f;
+        const vec2 local{point.x * inverse.x[0] + point.y * inverse.x[1] + z * inverse.x[2] + inverse.x[3],
+                         point.x * inverse.y[0] + point.y * inverse.y[1] + z * inverse.y[2] + inverse.y[3]};
+        return keepOrigin ? local : vec2{local.x - pivot_.x, local.y - pivot_.y};
+    }
     virtual vec2 WorldVectorToLocal(const vec2& vector) const;
     virtual vec2 LocalToWorld(const vec2& point, bool keepOrigin) const;
     virtual vec2 LocalVectorToWorld(const vec2& vector) const;
@@ -168,10 +176,14 @@ public:
         PrefetchLine(&parent2D_);
     }
     void PrefetchGfxList() const {
-        if (!gfxObjects_.empty())
+        if (soleGfxObject_ == nullptr && !gfxObjects_.empty())
             PrefetchLine(gfxObjects_.data());
     }
     void PrefetchGfxObjects() const {
+        if (soleGfxObject_ != nullptr) {
+            PrefetchLine(soleGfxObject_);
+            return;
+        }
         const std::size_t count = gfxObjects_.size() < 2 ? gfxObjects_.size() : 2;
         for (std::size_t index = 0; index < count; ++index)
             if (const IGfxObject2D* object = gfxObjects_[index].get())
@@ -255,6 +267,18 @@ private:
     void RefreshInverseColumns() const;
     void ApplyMark(std::uint32_t mask);
     void SetFlagBit(std::uint32_t bit, bool on, const char* fieldName);
+    // After every change of the list of graphics objects.
+    void SyncSoleGfxObject() { soleGfxObject_ = gfxObjects_.size() == 1 ? gfxObjects_.front().get() : nullptr; }
+    // Calls the operation on each graphics object, in list order.
+    template <class Operation>
+    void ForEachGfxObject(Operation operation) const {
+        if (soleGfxObject_ != nullptr) {
+            operation(*soleGfxObject_);
+            return;
+        }
+        for (const auto& object : gfxObjects_)
+            operation(*object);
+    }
 
     // First: what the passes and the pointer search read of every object, next to the
     // hierarchy object's links; the rest is read only when something changed.
@@ -267,6 +291,9 @@ private:
     mutable bool positionDirty_ = true;
     mutable bool colorDirty_ = true;
     std::int32_t layer_ = 0;
+    // The only graphics object when there is exactly one, else null: most objects have one,
+    // and the passes then reach it without reading the list's own block.
+    IGfxObject2D* soleGfxObject_ = nullptr;
     std::vector<std::shared_ptr<IGfxObject2D>> gfxObjects_;
     std::shared_ptr<CObject2DFlight> flight_;
     CHierarchyObject2D* parent2D_ = nullptr;

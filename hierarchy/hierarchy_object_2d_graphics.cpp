@@ -17,6 +17,7 @@ CHierarchyObject2D::~CHierarchyObject2D() {
     // whose graphics objects held by nobody else go and leave their scene.
     flight_.reset();
     scene_.reset();
+    soleGfxObject_ = nullptr;
     gfxObjects_.clear();
 }
 
@@ -38,6 +39,7 @@ std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddGfxObject(std::shared_ptr<I
     object->SetOwner(GetSelf());
     object->SetGroup(static_cast<std::uint32_t>(gfxParam_));
     gfxObjects_.push_back(object);
+    SyncSoleGfxObject();
     // The scene link is left alone: it follows attachment (SetParent) and the scene passed down.
     bool inScene = false;
     if (const std::shared_ptr<IGfxScene2D> scene = FindEnclosingGfxScene(inScene))
@@ -90,20 +92,26 @@ void CHierarchyObject2D::RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& ob
     if (IsHierarchyClearing())
         return;
     const auto found = std::find(gfxObjects_.begin(), gfxObjects_.end(), object);
-    if (found != gfxObjects_.end())
-        gfxObjects_.erase(found);
+    if (found == gfxObjects_.end())
+        return;
+    // Not left pointing at an object the erase may destroy.
+    soleGfxObject_ = nullptr;
+    gfxObjects_.erase(found);
+    SyncSoleGfxObject();
 }
 
 void CHierarchyObject2D::DestroyAllGfxObjects() {
     if (!IsHierarchyClearing() && GetScene())
         SetScene(nullptr, false);
+    soleGfxObject_ = nullptr;
     gfxObjects_.clear();
 }
 
 void CHierarchyObject2D::Destroy() {
-    if (IsHierarchyClearing())
+    if (IsHierarchyClearing()) {
+        soleGfxObject_ = nullptr;
         gfxObjects_.clear();
-    else
+    } else
         DestroyAllGfxObjects();
     CVisibleObject::Destroy();
 }
@@ -144,8 +152,7 @@ void CHierarchyObject2D::UpdateGfxLayer(bool) {
     IGfxRenderer* renderer = GetGfxRendererPointer();
     if (renderer == nullptr)
         return;
-    for (const auto& object : gfxObjects_)
-        object->SetOrder(static_cast<std::uint32_t>(renderer->NextId()));
+    ForEachGfxObject([renderer](IGfxObject2D& object) { object.SetOrder(static_cast<std::uint32_t>(renderer->NextId())); });
 }
 
 void CHierarchyObject2D::Render() {
@@ -236,8 +243,7 @@ void CHierarchyObject2D::Update(float seconds) {
         GetWorldMatrix();
     if (colorDirty_)
         GetColorAbsolute();
-    for (const auto& object : gfxObjects_)
-        object->Update(seconds);
+    ForEachGfxObject([seconds](IGfxObject2D& object) { object.Update(seconds); });
     CVisibleObject::Update(seconds);
 }
 

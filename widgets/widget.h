@@ -67,8 +67,9 @@ public:
     virtual std::int32_t GetTagAsInt() const;
     virtual void SetTag(const std::string& tag);
     virtual bool IsTagEmpty() const;
-    // HitTestArea with the widget's own active-area offset, not exact.
-    virtual bool HitTest(float x, float y) const;
+    // HitTestArea with the widget's own active-area offset, not exact. Final: the pointer
+    // search reaches it for every widget it tests.
+    virtual bool HitTest(float x, float y) const final;
     // The "Visible" bit alone: a notification on a change, no "OnShow" or "OnHide".
     virtual void SetVisible(bool visible);
     bool IsInputEnabled() const override;

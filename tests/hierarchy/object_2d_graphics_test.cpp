@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -234,6 +235,49 @@ TEST_F(Object2DGraphicsTest, DestroyingGraphicsObjects) {
     EXPECT_TRUE(object->GetGfxObjects().empty());
     EXPECT_TRUE(GfxOf(*scene).objects.size() == 1 && GfxOf(*scene).Holds(image)) << "only the one held outside";
     EXPECT_EQ(object->GetGfxScene(), nullptr) << "the link is forgotten";
+}
+
+TEST_F(Object2DGraphicsTest, PassesReachExactlyTheListedGraphicsObjectsWhateverTheListWentThrough) {
+    const auto object = Make2D("Door");
+    // Every object ever made stays alive here, so a pass reaching one no longer listed shows.
+    std::vector<std::shared_ptr<IGfxObject2D>> made;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first made", [&] { made.push_back(object->CreateImage2D()); }},
+        {"the only one destroyed", [&] { object->DestroyGfxObject(made[0]); }},
+        {"made again", [&] { made.push_back(object->CreateText2D()); }},
+        {"second made", [&] { made.push_back(object->CreateCustom2D()); }},
+        {"first of two destroyed", [&] { object->DestroyGfxObject(made[1]); }},
+        {"last destroyed", [&] { object->DestroyGfxObject(made[2]); }},
+        {"a stranger destroyed", [&] { object->DestroyGfxObject(std::make_shared<RecordingGfxObject>("image")); }},
+        {"one made", [&] { made.push_back(object->CreateImage2D()); }},
+        {"all destroyed", [&] { object->DestroyAllGfxObjects(); }},
+        {"two made after", [&] {
+             made.push_back(object->CreateImage2D());
+             made.push_back(object->CreateImage2D());
+         }},
+        {"one of two left", [&] { object->DestroyGfxObject(made.back()); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        std::vector<int> updatesBefore;
+        for (const auto& each : made)
+            updatesBefore.push_back(Recorded(each)->updates);
+        hierarchy->Update(0.5f);
+        hierarchy->Render();
+        const auto& listed = object->GetGfxObjects();
+        std::int32_t order = object->GetLayer();
+        for (std::size_t index = 0; index < made.size(); ++index) {
+            const bool isListed = std::find(listed.begin(), listed.end(), made[index]) != listed.end();
+            EXPECT_EQ(Recorded(made[index])->updates - updatesBefore[index], isListed ? 1 : 0)
+                << step.name << ", object " << index;
+        }
+        for (const auto& each : listed)
+            EXPECT_EQ(Recorded(each)->order, ++order) << step.name << ": numbered in list order";
+    }
 }
 
 TEST_F(Object2DGraphicsTest, ClearingTheHierarchyOnlyEmptiesTheLists) {
