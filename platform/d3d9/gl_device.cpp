@@ -108,6 +108,26 @@ bool SetD3D9DeviceLossForTesting(IDirect3DDevice9* device, ED3D9DeviceLoss loss)
     return true;
 }
 
+bool ReadD3D9WindowForTesting(IDirect3DDevice9* device, std::uint8_t* outBytes, std::size_t size) {
+    auto* glDevice = dynamic_cast<GlDevice*>(device);
+    return glDevice && glDevice->ReadWindow(outBytes, size);
+}
+
+bool GlDevice::ReadWindow(std::uint8_t* outBytes, std::size_t size) {
+    std::size_t pitch = static_cast<std::size_t>(swapChain_->Width()) * 4;
+    if (!outBytes || size < pitch * swapChain_->Height())
+        return false;
+    MakeCurrent();
+    FlushBatch();
+    Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The window's first row is the bottom one.
+    for (UINT row = 0; row < swapChain_->Height(); ++row)
+        Gl::ReadPixels(0, static_cast<GLint>(swapChain_->Height() - 1 - row), static_cast<GLsizei>(swapChain_->Width()),
+                       1, GL_BGRA, GL_UNSIGNED_BYTE, outBytes + row * pitch);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, renderTarget_->Framebuffer());
+    return true;
+}
+
 GlDevice* GlDevice::Create(HWND window, D3DPRESENT_PARAMETERS* parameters, HRESULT& outResult) {
     auto* device = new GlDevice();
     if (!device->Initialise(window, parameters, outResult)) {
@@ -193,6 +213,8 @@ GlDevice::~GlDevice() {
         if (batchBuffer_)
             Gl::DeleteBuffers(1, &batchBuffer_);
         Gl::DeleteVertexArrays(1, &vertexArray_);
+        if (copyVertexArray_)
+            Gl::DeleteVertexArrays(1, &copyVertexArray_);
         std::lock_guard<std::mutex> guard(share_->lock);
         share_->alive = false;
         share_->device = nullptr;
@@ -426,13 +448,46 @@ HRESULT GlDevice::PresentSwapChain(GlSwapChain& swapChain, HWND destWindow) {
     Gl::Disable(GL_SCISSOR_TEST);
     bool sameSize = drawableWidth == width && drawableHeight == height;
     // The back buffer's first row is the top one; the window's is the bottom one.
-    Gl::BlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
-                        sameSize ? GL_NEAREST : GL_LINEAR);
+    if (!sameSize || !DrawIntoWindow(swapChain))
+        Gl::BlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
+                            sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
     if (window != window_)
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     Gl::BindFramebuffer(GL_FRAMEBUFFER, renderTarget_->Framebuffer());
     return D3D_OK;
+}
+
+// A flipped blit copies the picture on the calling thread; a draw of it is shared out
+// to GL's rasteriser threads like every other draw. Each pixel is fetched unfiltered,
+// so the window receives the same bytes.
+bool GlDevice::DrawIntoWindow(GlSwapChain& swapChain) {
+    GLuint program = programs_.CopyProgram();
+    if (!program || !swapChain.Texture())
+        return false;
+    Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    Gl::Viewport(0, 0, static_cast<GLsizei>(swapChain.Width()), static_cast<GLsizei>(swapChain.Height()));
+    Gl::Disable(GL_BLEND);
+    Gl::Disable(GL_CULL_FACE);
+    Gl::PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    Gl::UseProgram(program);
+    Gl::Uniform1i(programs_.CopyHeight(), static_cast<GLint>(swapChain.Height()));
+    Gl::ActiveTexture(GL_TEXTURE0);
+    Gl::BindTexture(GL_TEXTURE_2D, swapChain.Texture());
+    // No vertex arrays: the device's may point at buffers too short for the triangle.
+    if (!copyVertexArray_)
+        Gl::GenVertexArrays(1, &copyVertexArray_);
+    Gl::BindVertexArray(copyVertexArray_);
+    Gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    Gl::BindVertexArray(vertexArray_);
+    // The device's own state back as its caches remember it.
+    Gl::BindTexture(GL_TEXTURE_2D, boundTextures_[0]);
+    program_ = nullptr;
+    ApplyBlend();
+    ApplyRaster();
+    Gl::Viewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
+                 static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
+    return true;
 }
 
 HRESULT GlDevice::GetSwapChain(UINT index, IDirect3DSwapChain9** outSwapChain) {

@@ -215,6 +215,8 @@ public:
     // Device thread; the picture is lost.
     void Resize(UINT width, UINT height);
     GLuint Framebuffer();
+    // The texture behind Framebuffer(); 0 before that made it.
+    GLuint Texture() const { return texture_; }
 
 private:
     std::shared_ptr<GlContextShare> share_;
@@ -285,6 +287,7 @@ public:
     // Presents a swap chain of this device; any thread that owns the device.
     HRESULT PresentSwapChain(GlSwapChain& swapChain, HWND destWindow);
     void MakeCurrent();
+    bool ReadWindow(std::uint8_t* outBytes, std::size_t size);
 
 private:
     GlDevice() = default;
@@ -303,6 +306,8 @@ private:
     void ApplyWorldToGathered(const D3DMATRIX& world);
     void FlushBatch();
     void DropBatch();
+    // Draws a back buffer into the window's framebuffer of its size; false when it cannot.
+    bool DrawIntoWindow(GlSwapChain& swapChain);
 
     // Consecutive draws with the same device state wait here and reach GL as one
     // draw. While they use one world matrix and follow each other in the stream
@@ -348,6 +353,7 @@ private:
     DWORD fvf_ = 0;
 
     GLuint vertexArray_ = 0;
+    GLuint copyVertexArray_ = 0;
     GLuint samplers_[kGlStageCount] = {};
     GLuint emptyTexture_ = 0;
     GlProgramCache programs_;
