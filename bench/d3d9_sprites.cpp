@@ -59,7 +59,8 @@ std::vector<std::uint32_t> BackgroundPixels() {
 
 // Mesa's software GL does not wait for a frame at the swap of an offscreen
 // surface, so frames could be counted before they were drawn. Every case waits for
-// each frame, so every case measures the drawing.
+// each frame (the back end's Present also blits its back buffer, which waits for it),
+// so every case measures the drawing.
 void WaitForFrame() {
     static auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     if (finish)
@@ -198,7 +199,6 @@ void BM_GraphicsLayerSprites(benchmark::State& state) {
         }
         gfx->AddScene(nullptr, nullptr, scene);
         gfx->Update();
-        WaitForFrame();
         ++frame;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -213,8 +213,6 @@ GlDevice::~GlDevice() {
         if (batchBuffer_)
             Gl::DeleteBuffers(1, &batchBuffer_);
         Gl::DeleteVertexArrays(1, &vertexArray_);
-        if (copyVertexArray_)
-            Gl::DeleteVertexArrays(1, &copyVertexArray_);
         std::lock_guard<std::mutex> guard(share_->lock);
         share_->alive = false;
         share_->device = nullptr;
@@ -448,46 +446,13 @@ HRESULT GlDevice::PresentSwapChain(GlSwapChain& swapChain, HWND destWindow) {
     Gl::Disable(GL_SCISSOR_TEST);
     bool sameSize = drawableWidth == width && drawableHeight == height;
     // The back buffer's first row is the top one; the window's is the bottom one.
-    if (!sameSize || !DrawIntoWindow(swapChain))
-        Gl::BlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
-                            sameSize ? GL_NEAREST : GL_LINEAR);
+    Gl::BlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
+                        sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
     if (window != window_)
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     Gl::BindFramebuffer(GL_FRAMEBUFFER, renderTarget_->Framebuffer());
     return D3D_OK;
-}
-
-// A flipped blit copies the picture on the calling thread; a draw of it is shared out
-// to GL's rasteriser threads like every other draw. Each pixel is fetched unfiltered,
-// so the window receives the same bytes.
-bool GlDevice::DrawIntoWindow(GlSwapChain& swapChain) {
-    GLuint program = programs_.CopyProgram();
-    if (!program || !swapChain.Texture())
-        return false;
-    Gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    Gl::Viewport(0, 0, static_cast<GLsizei>(swapChain.Width()), static_cast<GLsizei>(swapChain.Height()));
-    Gl::Disable(GL_BLEND);
-    Gl::Disable(GL_CULL_FACE);
-    Gl::PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    Gl::UseProgram(program);
-    Gl::Uniform1i(programs_.CopyHeight(), static_cast<GLint>(swapChain.Height()));
-    Gl::ActiveTexture(GL_TEXTURE0);
-    Gl::BindTexture(GL_TEXTURE_2D, swapChain.Texture());
-    // No vertex arrays: the device's may point at buffers too short for the triangle.
-    if (!copyVertexArray_)
-        Gl::GenVertexArrays(1, &copyVertexArray_);
-    Gl::BindVertexArray(copyVertexArray_);
-    Gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    Gl::BindVertexArray(vertexArray_);
-    // The device's own state back as its caches remember it.
-    Gl::BindTexture(GL_TEXTURE_2D, boundTextures_[0]);
-    program_ = nullptr;
-    ApplyBlend();
-    ApplyRaster();
-    Gl::Viewport(static_cast<GLint>(viewport_.X), static_cast<GLint>(viewport_.Y),
-                 static_cast<GLsizei>(viewport_.Width), static_cast<GLsizei>(viewport_.Height));
-    return true;
 }
 
 HRESULT GlDevice::GetSwapChain(UINT index, IDirect3DSwapChain9** outSwapChain) {

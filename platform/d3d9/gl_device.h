@@ -215,8 +215,6 @@ public:
     // Device thread; the picture is lost.
     void Resize(UINT width, UINT height);
     GLuint Framebuffer();
-    // The texture behind Framebuffer(); 0 before that made it.
-    GLuint Texture() const { return texture_; }
 
 private:
     std::shared_ptr<GlContextShare> share_;
@@ -306,8 +304,6 @@ private:
     void ApplyWorldToGathered(const D3DMATRIX& world);
     void FlushBatch();
     void DropBatch();
-    // Draws a back buffer into the window's framebuffer of its size; false when it cannot.
-    bool DrawIntoWindow(GlSwapChain& swapChain);
 
     // Consecutive draws with the same device state wait here and reach GL as one
     // draw. While they use one world matrix and follow each other in the stream
@@ -353,7 +349,6 @@ private:
     DWORD fvf_ = 0;
 
     GLuint vertexArray_ = 0;
-    GLuint copyVertexArray_ = 0;
     GLuint samplers_[kGlStageCount] = {};
     GLuint emptyTexture_ = 0;
     GlProgramCache programs_;

@@ -217,60 +217,11 @@ SGlProgram* GlProgramCache::Get(const SGlProgramKey& key) {
     return &program;
 }
 
-GLuint GlProgramCache::CopyProgram() {
-    if (copyProgram_ || copyFailed_)
-        return copyProgram_;
-    // One triangle over the whole target; the picture's rows are read from the bottom up.
-    GLuint vertex = Compile(GL_VERTEX_SHADER, R"(#version 330 core
-void main() {
-    gl_Position = vec4(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0, 0.0, 1.0);
-}
-)");
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, R"(#version 330 core
-uniform sampler2D u_picture;
-uniform int u_height;
-out vec4 o_color;
-void main() {
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
-    o_color = texelFetch(u_picture, ivec2(pixel.x, u_height - 1 - pixel.y), 0);
-}
-)");
-    GLuint id = vertex && fragment ? Gl::CreateProgram() : 0;
-    if (id) {
-        Gl::AttachShader(id, vertex);
-        Gl::AttachShader(id, fragment);
-        Gl::LinkProgram(id);
-        GLint linked = 0;
-        Gl::GetProgramiv(id, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            Gl::DeleteProgram(id);
-            id = 0;
-        }
-    }
-    if (vertex)
-        Gl::DeleteShader(vertex);
-    if (fragment)
-        Gl::DeleteShader(fragment);
-    if (!id) {
-        copyFailed_ = true;
-        return 0;
-    }
-    copyProgram_ = id;
-    copyHeight_ = Gl::GetUniformLocation(id, "u_height");
-    Gl::UseProgram(id);
-    Gl::Uniform1i(Gl::GetUniformLocation(id, "u_picture"), 0);
-    return id;
-}
-
 void GlProgramCache::Clear() {
     for (auto& [key, program] : programs_)
         if (program.id)
             Gl::DeleteProgram(program.id);
     programs_.clear();
-    if (copyProgram_)
-        Gl::DeleteProgram(copyProgram_);
-    copyProgram_ = 0;
-    copyFailed_ = false;
     if (vertexShader_)
         Gl::DeleteShader(vertexShader_);
     vertexShader_ = 0;

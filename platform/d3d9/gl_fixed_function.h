@@ -59,20 +59,12 @@ public:
     ~GlProgramCache();
     // Null when the program does not build (logged once per key to stderr).
     SGlProgram* Get(const SGlProgramKey& key);
-    // Draws a whole target's picture into another of its size, bottom row first, each
-    // pixel fetched as it is; 0 when it does not build. Its picture is on texture unit 0
-    // and the uniform CopyHeight() holds the picture's height.
-    GLuint CopyProgram();
-    GLint CopyHeight() const { return copyHeight_; }
     // Drops every program; the context must be current.
     void Clear();
 
 private:
     std::unordered_map<std::string, SGlProgram> programs_;
     GLuint vertexShader_ = 0;
-    GLuint copyProgram_ = 0;
-    GLint copyHeight_ = -1;
-    bool copyFailed_ = false;
 };
 
 } // namespace Velto
