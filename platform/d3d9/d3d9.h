@@ -2,6 +2,7 @@
 // The part of the Direct3D 9 interface the renderer back end calls, declared with
 // its documented values. Two devices implement it: the OpenGL 3.3 device in this
 // folder (gl_*.cpp) and the recording device of the logic tests.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/com/com.h"
@@ -396,5 +397,8 @@ void SetD3D9DecodeBlockTexturesForTesting(bool on);
 // draws of one state into one (on by default; off, each draw reaches GL alone).
 std::uint64_t GetD3D9DrawCallsForTesting(IDirect3DDevice9* device);
 bool SetD3D9BatchingForTesting(IDirect3DDevice9* device, bool on);
+// What the device's window shows over the back buffer's area: B, G, R, X bytes, top
+// row first, width x height x 4 of them; false when outBytes is too small.
+bool ReadD3D9WindowForTesting(IDirect3DDevice9* device, std::uint8_t* outBytes, std::size_t size);
 
 } // namespace Velto

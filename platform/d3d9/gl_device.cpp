@@ -108,6 +108,26 @@ bool SetD3D9DeviceLossForTesting(IDirect3DDevice9* device, ED3D9DeviceLoss loss)
     return true;
 }
 
+bool ReadD3D9WindowForTesting(IDirect3DDevice9* device, std::uint8_t* outBytes, std::size_t size) {
+    auto* glDevice = dynamic_cast<GlDevice*>(device);
+    return glDevice && glDevice->ReadWindow(outBytes, size);
+}
+
+bool GlDevice::ReadWindow(std::uint8_t* outBytes, std::size_t size) {
+    std::size_t pitch = static_cast<std::size_t>(swapChain_->Width()) * 4;
+    if (!outBytes || size < pitch * swapChain_->Height())
+        return false;
+    MakeCurrent();
+    FlushBatch();
+    Gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The window's first row is the bottom one.
+    for (UINT row = 0; row < swapChain_->Height(); ++row)
+        Gl::ReadPixels(0, static_cast<GLint>(swapChain_->Height() - 1 - row), static_cast<GLsizei>(swapChain_->Width()),
+                       1, GL_BGRA, GL_UNSIGNED_BYTE, outBytes + row * pitch);
+    Gl::BindFramebuffer(GL_FRAMEBUFFER, renderTarget_->Framebuffer());
+    return true;
+}
+
 GlDevice* GlDevice::Create(HWND window, D3DPRESENT_PARAMETERS* parameters, HRESULT& outResult) {
     auto* device = new GlDevice();
     if (!device->Initialise(window, parameters, outResult)) {

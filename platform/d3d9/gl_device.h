@@ -285,6 +285,7 @@ public:
     // Presents a swap chain of this device; any thread that owns the device.
     HRESULT PresentSwapChain(GlSwapChain& swapChain, HWND destWindow);
     void MakeCurrent();
+    bool ReadWindow(std::uint8_t* outBytes, std::size_t size);
 
 private:
     GlDevice() = default;

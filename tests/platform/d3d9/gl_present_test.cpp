@@ -1,0 +1,263 @@
+// Present of the OpenGL device: the window shows the back buffer's bytes whatever
+// drew them, and the device's state survives the copy into the window.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+
+namespace Velto {
+namespace {
+
+constexpr UINT kWidth = 64;
+constexpr UINT kHeight = 48;
+
+struct SVertex {
+    float x, y, z;
+    D3DCOLOR color;
+    float u, v;
+};
+constexpr DWORD kVertexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+D3DMATRIX PixelProjection(UINT width, UINT height) {
+    // Pixels of the viewport, y down, with D3D9's pixel centres at integer corners.
+    D3DMATRIX projection{};
+    projection.m[0][0] = 2.0f / static_cast<float>(width);
+    projection.m[1][1] = -2.0f / static_cast<float>(height);
+    projection.m[2][2] = 1.0f;
+    projection.m[3][0] = -1.0f - 1.0f / static_cast<float>(width);
+    projection.m[3][1] = 1.0f + 1.0f / static_cast<float>(height);
+    projection.m[3][3] = 1.0f;
+    return projection;
+}
+
+std::vector<SVertex> Quad(float left, float top, float right, float bottom, D3DCOLOR topColor,
+                          D3DCOLOR bottomColor) {
+    return {{left, top, 0, topColor, 0, 0},       {right, top, 0, topColor, 1, 0},
+            {right, bottom, 0, bottomColor, 1, 1}, {left, top, 0, topColor, 0, 0},
+            {right, bottom, 0, bottomColor, 1, 1}, {left, bottom, 0, bottomColor, 0, 1}};
+}
+
+// One window of the back buffer's size and its device.
+class Screen {
+public:
+    Screen() {
+        window_ = CreateSdlWindow("gl present test", kWidth, kHeight, false);
+        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        if (!window_ || !d3d_)
+            return;
+        D3DPRESENT_PARAMETERS parameters{};
+        parameters.BackBufferWidth = kWidth;
+        parameters.BackBufferHeight = kHeight;
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters.BackBufferCount = 1;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.hDeviceWindow = window_;
+        parameters.Windowed = TRUE;
+        parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        if (d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                               &device_) != D3D_OK)
+            device_ = nullptr;
+    }
+    ~Screen() {
+        for (IDirect3DVertexBuffer9* buffer : buffers_)
+            buffer->Release();
+        if (texture_)
+            texture_->Release();
+        if (device_)
+            device_->Release();
+        if (d3d_)
+            d3d_->Release();
+        if (window_)
+            DestroyWindow(window_);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    IDirect3DDevice9* Device() const { return device_; }
+
+    void Prepare() {
+        D3DMATRIX projection = PixelProjection(kWidth, kHeight);
+        device_->SetTransform(D3DTS_PROJECTION, &projection);
+        device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+        device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+        device_->SetFVF(kVertexFvf);
+    }
+
+    // A 4 x 4 texture of distinct, partly transparent texels.
+    IDirect3DTexture9* Texture() {
+        if (texture_)
+            return texture_;
+        EXPECT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_, nullptr), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        EXPECT_EQ(texture_->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                static_cast<std::uint32_t*>(locked.pBits)[y * (locked.Pitch / 4) + x] =
+                    static_cast<std::uint32_t>((0x40 + 0x30 * x) << 24 | (0x10 * y + 0x20) << 16 | (0x3F * x) << 8 |
+                                               (0xFF - 0x40 * y));
+        texture_->UnlockRect(0);
+        return texture_;
+    }
+
+    // Triangles as given, in a scene of their own.
+    void Draw(const std::vector<SVertex>& vertices) {
+        IDirect3DVertexBuffer9* buffer = nullptr;
+        UINT bytes = static_cast<UINT>(vertices.size() * sizeof(SVertex));
+        ASSERT_EQ(device_->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, kVertexFvf, D3DPOOL_MANAGED, &buffer, nullptr),
+                  D3D_OK);
+        void* data = nullptr;
+        ASSERT_EQ(buffer->Lock(0, bytes, &data, 0), D3D_OK);
+        std::memcpy(data, vertices.data(), bytes);
+        buffer->Unlock();
+        buffers_.push_back(buffer);
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        device_->SetStreamSource(0, buffer, 0, sizeof(SVertex));
+        EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(vertices.size() / 3)), D3D_OK);
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+    }
+
+    // B, G, R, X bytes of the back buffer, top row first.
+    std::vector<std::uint8_t> BackBuffer() {
+        IDirect3DSwapChain9* swapChain = nullptr;
+        IDirect3DSurface9* backBuffer = nullptr;
+        device_->GetSwapChain(0, &swapChain);
+        swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+        IDirect3DSurface9* memory = nullptr;
+        device_->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &memory, nullptr);
+        EXPECT_EQ(device_->GetRenderTargetData(backBuffer, memory), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        memory->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+        const auto* bytes = static_cast<const std::uint8_t*>(locked.pBits);
+        std::vector<std::uint8_t> pixels(bytes, bytes + kWidth * kHeight * 4);
+        memory->UnlockRect();
+        memory->Release();
+        backBuffer->Release();
+        swapChain->Release();
+        return pixels;
+    }
+
+    std::vector<std::uint8_t> Window() {
+        std::vector<std::uint8_t> pixels(kWidth * kHeight * 4);
+        EXPECT_TRUE(ReadD3D9WindowForTesting(device_, pixels.data(), pixels.size()));
+        return pixels;
+    }
+
+private:
+    HWND window_ = nullptr;
+    IDirect3D9* d3d_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
+    IDirect3DTexture9* texture_ = nullptr;
+    std::vector<IDirect3DVertexBuffer9*> buffers_;
+};
+
+// The first pixel whose colour differs (the X byte is left out: a window may have no alpha).
+std::string FirstColourDifference(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual) {
+    for (std::size_t i = 0; i + 3 < expected.size() && i + 3 < actual.size(); i += 4)
+        if (std::memcmp(&expected[i], &actual[i], 3) != 0) {
+            char text[96];
+            std::snprintf(text, sizeof(text), "pixel (%zu, %zu): %02x%02x%02x against %02x%02x%02x", i / 4 % kWidth,
+                          i / 4 / kWidth, expected[i + 2], expected[i + 1], expected[i], actual[i + 2],
+                          actual[i + 1], actual[i]);
+            return text;
+        }
+    return expected.size() == actual.size() ? "" : "sizes differ";
+}
+
+TEST(GlPresentTest, TheWindowShowsTheBackBufferByteForByte) {
+    Screen screen;
+    ASSERT_NE(screen.Device(), nullptr);
+    IDirect3DDevice9* device = screen.Device();
+    struct SCase {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const SCase cases[] = {
+        {"a clear of a viewport's rectangles",
+         [&] {
+             device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+             D3DVIEWPORT9 viewport{8, 4, 20, 30, 0.0f, 1.0f};
+             device->SetViewport(&viewport);
+             const D3DRECT rects[] = {{0, 0, 12, 9}, {20, 25, 60, 47}};
+             device->Clear(2, rects, D3DCLEAR_TARGET, 0xFF80FF00, 1.0f, 0);
+         }},
+        {"colours running across and down, blended",
+         [&] {
+             device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+             screen.Draw(Quad(3, 1, 40, 30, 0xFFFF0000, 0xFF0000FF));
+             device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+             device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+             device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+             screen.Draw(Quad(20.5f, 10.25f, 63, 47, 0x2000FF00, 0xE0FFFFFF));
+             device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+         }},
+        {"a texture filtered across the target",
+         [&] {
+             device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
+             device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+             device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+             device->SetTexture(0, screen.Texture());
+             screen.Draw(Quad(0, 0, 64, 48, 0xFFFFFFFF, 0xFF80C0FF));
+             device->SetTexture(0, nullptr);
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.Prepare();
+        c.draw();
+        D3DVIEWPORT9 whole{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+        device->SetViewport(&whole);
+        const std::vector<std::uint8_t> picture = screen.BackBuffer();
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(FirstColourDifference(picture, screen.Window()), "");
+        EXPECT_EQ(FirstColourDifference(picture, screen.BackBuffer()), "") << "Present leaves the back buffer alone";
+    }
+}
+
+TEST(GlPresentTest, DrawsAfterAPresentSeeTheStateSetBeforeIt) {
+    // The same drawing on two devices, one of them presenting between its draws.
+    Screen presenting;
+    Screen still;
+    ASSERT_NE(presenting.Device(), nullptr);
+    ASSERT_NE(still.Device(), nullptr);
+    std::vector<std::uint8_t> firstDraw;
+    for (Screen* screen : {&presenting, &still}) {
+        IDirect3DDevice9* device = screen->Device();
+        screen->Prepare();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040, 1.0f, 0);
+        D3DVIEWPORT9 viewport{6, 5, 40, 30, 0.0f, 1.0f};
+        device->SetViewport(&viewport);
+        D3DMATRIX projection = PixelProjection(40, 30);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        device->SetTexture(0, screen->Texture());
+        screen->Draw(Quad(2, 2, 30, 20, 0xFFFFFFFF, 0x80FFFFFF));
+        firstDraw = screen->BackBuffer();
+    }
+    ASSERT_EQ(presenting.Device()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    // The first triangle is clockwise on the screen and drawn; the second is culled.
+    const std::vector<SVertex> second = {{-10, 8, 0, 0xC0FFFFFF, 0, 0},  {38, 8, 0, 0xC0FFFFFF, 1, 0},
+                                         {38, 40, 0, 0x40FFFFFF, 1, 1},  {-10, 8, 0, 0xFFFFFFFF, 0, 0},
+                                         {-10, 40, 0, 0xFFFF0000, 0, 1}, {38, 40, 0, 0xFFFF0000, 1, 1}};
+    presenting.Draw(second);
+    still.Draw(second);
+    const std::vector<std::uint8_t> expected = still.BackBuffer();
+    EXPECT_NE(FirstColourDifference(firstDraw, expected), "") << "the second draw changes the picture";
+    EXPECT_EQ(FirstColourDifference(expected, presenting.BackBuffer()), "");
+}
+
+} // namespace
+} // namespace Velto
