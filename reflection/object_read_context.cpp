@@ -208,12 +208,27 @@ bool CObjectReadContext::BeginChunk(std::uint8_t expectedKind, std::uint8_t& out
     const std::uint32_t start = view_->Tell();
     const std::uint32_t limit = CurrentLimit();
     // Kind, version and a 32-bit size, in one read: a short one ends where reading them in turn would.
-    std::uint8_t bytes[kChunkEnvelopeSize] = {};
-    const bool envelope = view_->Read(bytes, kChunkEnvelopeSize) == kChunkEnvelopeSize;
-    const std::uint8_t kind = bytes[0];
-    const std::uint8_t version = bytes[1];
+    // Over memory the envelope is decoded where it lies: a copy through a small
+    // buffer stalls the load of the size.
+    std::uint8_t kind = 0;
+    std::uint8_t version = 0;
     std::uint32_t size = 0;
-    std::memcpy(&size, bytes + 2, 4);
+    bool envelope = false;
+    std::uint32_t available = 0;
+    const std::uint8_t* inPlace = view_->PeekInPlace(available);
+    if (inPlace != nullptr && available >= kChunkEnvelopeSize) {
+        kind = inPlace[0];
+        version = inPlace[1];
+        std::memcpy(&size, inPlace + 2, 4);
+        view_->SeekStream(start + kChunkEnvelopeSize);
+        envelope = true;
+    } else {
+        std::uint8_t bytes[kChunkEnvelopeSize] = {};
+        envelope = view_->Read(bytes, kChunkEnvelopeSize) == kChunkEnvelopeSize;
+        kind = bytes[0];
+        version = bytes[1];
+        std::memcpy(&size, bytes + 2, 4);
+    }
     // A chunk that cannot hold its envelope or overruns its parent ends the parent.
     if (!envelope || size < kChunkEnvelopeSize || size > limit - start) {
         damaged_ = true;

@@ -695,6 +695,45 @@ TEST_F(ObjectStreamTest, CutEnvelopesEndTheirParent) {
     }
 }
 
+// An empty chunk whose envelope ends exactly at its parent's end opens, or is
+// passed over when of another kind, over either kind of stream; no damage.
+TEST_F(ObjectStreamTest, EnvelopeEndingAtItsParentsEnd) {
+    const struct {
+        std::uint8_t expected;
+        bool opens;
+    } cases[] = {{3, true}, {5, false}};
+    const Bytes chunks = Bytes().Chunk(4, 2, Bytes().U16(7).U8(3).U8(9).U32(6)).U8(0xEE);
+    const std::string stream = Stream(chunks, Bytes(), 0, Bytes(), 0, Bytes(), 0);
+    for (const auto& c : cases) {
+        for (const bool inPlace : {true, false}) {
+            auto memory = std::make_shared<CMemoryStreamReader>(stream.data(), static_cast<std::uint32_t>(stream.size()));
+            std::shared_ptr<IStreamReader> reader = memory;
+            if (!inPlace)
+                reader = std::make_shared<ForwardingReader>(*memory);
+            CObjectReadContext context;
+            ASSERT_TRUE(context.BeginRead(reader));
+            std::uint8_t version = 0;
+            std::uint16_t word = 0;
+            ASSERT_TRUE(context.BeginChunk(4, version));
+            ASSERT_TRUE(context.ReadU16(word));
+            std::uint8_t inner = 0;
+            EXPECT_EQ(context.BeginChunk(c.expected, inner), c.opens) << int{c.expected} << " in place " << inPlace;
+            EXPECT_FALSE(context.IsDamaged());
+            EXPECT_EQ(memory->Tell(), 12u + 6u + 2u + 6u);
+            EXPECT_EQ(context.GetDepth(), c.opens ? 2u : 1u);
+            if (c.opens) {
+                EXPECT_EQ(inner, 9);
+                EXPECT_EQ(context.BytesLeft(), 0u);
+                EXPECT_TRUE(context.EndChunk());
+            }
+            EXPECT_TRUE(context.EndChunk());
+            std::uint8_t after = 0;
+            EXPECT_TRUE(context.ReadU8(after));
+            EXPECT_EQ(after, 0xEE);
+        }
+    }
+}
+
 TEST_F(ObjectStreamTest, DictionaryFailures) {
     const struct {
         const char* name;
