@@ -435,7 +435,8 @@ TEST_F(HierarchyObjectTest, FindInputTargetSeesEachChildsOwnVisibility) {
         const auto front = DynamicCast<CWidget>(sized(Make("Front", plain, "CWidget")));
         c.setUp(*back, *front, *override);
         bool found = false;
-        const auto target = tree->GetRoot()->FindInputTarget(vec2{50.0f, 50.0f}, false, found);
+        // From the plain object: a hidden outer's own search would skip the list.
+        const auto target = plain->FindInputTarget(vec2{50.0f, 50.0f}, false, found);
         EXPECT_EQ(target ? target->GetName() : std::string(), c.expected) << c.label;
         EXPECT_EQ(found, c.found) << c.label;
         EXPECT_FALSE(unmatched->IsVisible()) << c.label;
