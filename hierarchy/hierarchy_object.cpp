@@ -13,6 +13,7 @@
 #include "hierarchy/pass_prefetch.h"
 #include "hierarchy/widget_input.h"
 #include "hierarchy/sound_hook.h"
+#include "hierarchy/visible_object.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
@@ -160,6 +161,16 @@ private:
     std::uint64_t tail_ = 0;
 };
 
+// The nearest visible object's visibility from this object upwards: what a child's own walk
+// reads once its flag is set.
+bool InheritedVisibility(const CHierarchyObject& object) {
+    for (const CHierarchyObject* up = &object; up != nullptr; up = up->GetParentObject()) {
+        if (const CVisibleObject* visible = up->AsVisibleObject())
+            return visible->IsVisible();
+    }
+    return true;
+}
+
 std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(CHierarchyObject& object, const vec2& position,
                                                                bool all, bool selfHit, bool& outFound) {
     // A copy: the search may run code that edits the list. The copies are kept per nesting
@@ -167,9 +178,22 @@ std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(CHierarchyObject&
     ScopedSearchList scoped;
     std::vector<CHierarchyObject*>& children = scoped.list;
     children.assign(object.GetChildren().begin(), object.GetChildren().end());
+    // What the children's visibility walk reads above them, asked once per list: the search
+    // only asks questions, so the answer holds for the whole list.
+    enum class EInherited { Unknown, Hidden, Shown } inherited = EInherited::Unknown;
+    const auto isVisible = [&](const CHierarchyObject& child) {
+        const CVisibleObject* visible = child.AsVisibleObject();
+        if (visible == nullptr || !visible->HasPlainVisibility() || child.GetParentObject() != &object)
+            return child.IsVisible();
+        if (!visible->IsVisibleLocal())
+            return false;
+        if (inherited == EInherited::Unknown)
+            inherited = InheritedVisibility(object) ? EInherited::Shown : EInherited::Hidden;
+        return inherited == EInherited::Shown;
+    };
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         CHierarchyObject* child = *it;
-        if (all || (child->IsVisible() && child->IsEnabled())) {
+        if (all || (isVisible(*child) && child->IsEnabled())) {
             bool found = false;
             std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, all, found);
             if (found) {
@@ -178,7 +202,7 @@ std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(CHierarchyObject&
             }
             continue;
         }
-        if (child->IsVisible() && child->ContainsPoint(position)) {
+        if (isVisible(*child) && child->ContainsPoint(position)) {
             if (IsWidget(*child) && IsInputPassedOver(*child))
                 continue;
             outFound = true;

@@ -141,7 +141,10 @@ constexpr HandleAxes kHandles[8] = {
 
 } // namespace
 
-CHierarchyObject2D::CHierarchyObject2D() { SetSelfAsObject2D(this); }
+CHierarchyObject2D::CHierarchyObject2D() {
+    SetSelfAsObject2D(this);
+    MarkPlainVisibility<CHierarchyObject2D>();
+}
 
 void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
     if (mask & kMarkMatrix)

@@ -31,6 +31,7 @@ bool CVisibleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
 
 CVisibleObject::CVisibleObject() {
     SetSelfAsVisibleObject(this);
+    MarkPlainVisibility<CVisibleObject>();
     objectFlags_ |= kVisible;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Velto {
@@ -32,6 +34,10 @@ public:
 
     bool IsVisible() const override;
     bool IsVisibleLocal() const { return (objectFlags_ & kVisible) != 0; }
+    // True when IsVisible is this class's walk for the object's own type: then it equals
+    // IsVisibleLocal() and the nearest visible ancestor's IsVisible(). A type derived from
+    // the marked one may override IsVisible and is asked instead.
+    bool HasPlainVisibility() const { return plainVisibilityType_ == &typeid(*this); }
 
     void SetParent(const std::shared_ptr<CHierarchyObject>& parent) override;
     void OnAncestorChanged(const std::shared_ptr<CHierarchyObject>& movedObject, std::int32_t depth) override;
@@ -43,11 +49,21 @@ public:
     void UpdateSubtreeVisibility();
 
 protected:
+    // For a class's constructor: its objects' visibility is the walk above.
+    template <class Self>
+    void MarkPlainVisibility() {
+        static_assert(std::is_same_v<decltype(&Self::IsVisible), bool (CVisibleObject::*)() const>,
+                      "a class that overrides IsVisible must not be marked");
+        plainVisibilityType_ = &typeid(Self);
+    }
+
     // The notification of the named field of this object's class.
     void PostFieldNotification(const char* fieldName);
 
 private:
     void ChangeVisibleFlag(bool visible);
+
+    const std::type_info* plainVisibilityType_ = nullptr;
 };
 
 } // namespace Velto

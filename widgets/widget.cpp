@@ -111,6 +111,7 @@ bool CWidget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
 }
 
 CWidget::CWidget() {
+    MarkPlainVisibility<CWidget>();
     objectFlags_ |= kEnabled;
     objectFlags_ &= ~kFitWidescreen;
 }

@@ -30,7 +30,9 @@ bool CWidget::HitTest(float x, float y) const { return HitTestArea({x, y}, activ
 
 bool CWidget::HitTestArea(const vec2& worldPoint, const vec2& offset, bool force) const {
     const vec2 local = WorldToLocal(worldPoint, true);
-    const vec2 o = IsEditorHierarchy() ? vec2{} : offset;
+    // A zero offset is zero in the editor too: the hierarchy is asked only for a real one.
+    const bool noOffset = (offset.x == 0.0f) & (offset.y == 0.0f);
+    const vec2 o = !noOffset && IsEditorHierarchy() ? vec2{} : offset;
     const float width = GetWidth();
     const float height = GetHeight();
     // All four tests at once: a pointer misses most widgets, on no side in particular, so

@@ -1,6 +1,8 @@
 #include "hierarchy/hierarchy_object.h"
 
+#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_root.h"
+#include "hierarchy/visible_object.h"
 #include "hierarchy_test_support.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -376,6 +378,86 @@ TEST_F(HierarchyObjectTest, FindInputTargetSettlesOnTheFrontWidget) {
         const auto target = tree->GetRoot()->FindInputTarget(vec2{50.0f, 50.0f}, c.all, found);
         EXPECT_EQ(target ? target->GetName() : std::string(), c.expected) << c.label;
         EXPECT_EQ(found, c.found) << c.label;
+    }
+}
+
+// The search asks a list's inherited visibility once; every answer must still be each child's
+// own IsVisible, for classes that override it and through plain objects in between.
+TEST_F(HierarchyObjectTest, FindInputTargetSeesEachChildsOwnVisibility) {
+    enum class EOuter { Shown2D, Hidden2D, UnmatchedLocalized };
+    struct Case {
+        const char* label;
+        EOuter outer;
+        std::function<void(CWidget& back, CWidget& front, CRecordingWidget& override)> setUp;
+        const char* expected; // "" for an empty result
+        bool found;
+    };
+    const auto none = [](CWidget&, CWidget&, CRecordingWidget&) {};
+    const Case cases[] = {
+        {"shown: front wins", EOuter::Shown2D, none, "Front", true},
+        {"hidden front: the override says shown", EOuter::Shown2D,
+         [](CWidget&, CWidget& front, CRecordingWidget&) { front.Hide(); }, "Override", true},
+        {"hidden front and override: the unmatched one is skipped too", EOuter::Shown2D,
+         [](CWidget&, CWidget& front, CRecordingWidget& override) {
+             front.Hide();
+             override.visible = false;
+         },
+         "Back", true},
+        {"disabled front absorbs", EOuter::Shown2D,
+         [](CWidget&, CWidget& front, CRecordingWidget&) { front.SetEnabled(false); }, "", true},
+        {"hidden outer: only the override shows", EOuter::Hidden2D, none, "Override", true},
+        {"hidden outer: a disabled front is hidden and does not absorb", EOuter::Hidden2D,
+         [](CWidget&, CWidget& front, CRecordingWidget&) { front.SetEnabled(false); }, "Override", true},
+        {"hidden outer, override hidden: nothing", EOuter::Hidden2D,
+         [](CWidget&, CWidget&, CRecordingWidget& override) { override.visible = false; }, "", false},
+        {"unmatched outer hides like a flag", EOuter::UnmatchedLocalized, none, "Override", true},
+        {"unmatched outer, override hidden: nothing", EOuter::UnmatchedLocalized,
+         [](CWidget&, CWidget&, CRecordingWidget& override) { override.visible = false; }, "", false},
+    };
+    const auto sized = [](const std::shared_ptr<CHierarchyObject>& object) {
+        const auto object2D = DynamicCast<CHierarchyObject2D>(object);
+        object2D->SetWidth(100.0f);
+        object2D->SetHeight(100.0f);
+        return object2D;
+    };
+    for (const Case& c : cases) {
+        const auto tree = MakeHierarchy();
+        hierarchy = tree;
+        // Outer, then a plain object the children's walk passes over, then the list.
+        const auto outer = sized(Make("Outer", tree->GetRoot(),
+                                      c.outer == EOuter::UnmatchedLocalized ? "CLocalizedWidget" : "CHierarchyObject2D"));
+        if (c.outer == EOuter::Hidden2D)
+            outer->Hide();
+        const auto plain = Make("Plain", outer);
+        const auto back = DynamicCast<CWidget>(sized(Make("Back", plain, "CWidget")));
+        const auto unmatched = sized(Make("Unmatched", plain, "CLocalizedWidget"));
+        const auto override = Widget("Override", plain);
+        const auto front = DynamicCast<CWidget>(sized(Make("Front", plain, "CWidget")));
+        c.setUp(*back, *front, *override);
+        bool found = false;
+        // From the plain object: a hidden outer's own search would skip the list.
+        const auto target = plain->FindInputTarget(vec2{50.0f, 50.0f}, false, found);
+        EXPECT_EQ(target ? target->GetName() : std::string(), c.expected) << c.label;
+        EXPECT_EQ(found, c.found) << c.label;
+        EXPECT_FALSE(unmatched->IsVisible()) << c.label;
+    }
+}
+
+// Only an object of exactly a marked class skips the virtual IsVisible.
+TEST_F(HierarchyObjectTest, PlainVisibilityBelongsToTheMarkedClassesOnly) {
+    const struct {
+        const char* className;
+        bool plain;
+    } cases[] = {
+        {"CHierarchyObject2D", true},
+        {"CWidget", true},
+        {"CLocalizedWidget", false},
+        {"CRecordingWidget", false},
+    };
+    for (const auto& c : cases) {
+        const auto object = Make(c.className, hierarchy->GetRoot(), c.className);
+        ASSERT_TRUE(object && object->AsVisibleObject()) << c.className;
+        EXPECT_EQ(object->AsVisibleObject()->HasPlainVisibility(), c.plain) << c.className;
     }
 }
 
