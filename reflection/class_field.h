@@ -91,6 +91,9 @@ public:
     // reader's position, read as one value or as a vector; false when the
     // stream cannot hold it. The reader is put back.
     virtual bool MeasureStored(IStreamReader& reader, bool asVector, std::uint32_t& outBytes) const;
+    // What MeasureStored answers in the field's own shape when that is a
+    // fixed byte count whatever the stream holds; 0 when it must measure.
+    std::uint32_t GetFixedStoredSize() const { return fixedStoredSize_; }
     virtual std::uint32_t WriteBinary(const void* object, IStreamWriter& writer) const;
 
     // Element operations of vector fields; they check their index.
@@ -166,6 +169,7 @@ protected:
     std::uint32_t bitMask_ = 0;
     std::uint32_t nameHash_;
     std::uint32_t key_;
+    std::uint32_t fixedStoredSize_ = 0;
     float step_ = 1.0f;
     std::uint16_t offset_;
     std::uint16_t secondOffset_;

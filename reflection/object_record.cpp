@@ -97,8 +97,10 @@ bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::u
             // The list is not read past an entry this build cannot place.
             break;
         }
-        std::uint32_t bytes = 0;
-        if (!field->MeasureStored(reader, field->IsVector(), bytes)) {
+        // A fixed-size value only needs the bytes to be there, which spares a call per entry.
+        std::uint32_t bytes = field->GetFixedStoredSize();
+        const bool fits = bytes != 0 ? bytes <= end - position - 4 : field->MeasureStored(reader, field->IsVector(), bytes);
+        if (!fits) {
             parses = false;
             break;
         }

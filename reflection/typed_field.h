@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "reflection/class_field.h"
@@ -62,7 +63,11 @@ template <class T, int Access = 0>
 class cClassSimpleFieldImpl : public cClassSimpleFieldImplBase<T> {
 public:
     static_assert(Access == 0 || std::is_same_v<T, vec2>);
-    using cClassSimpleFieldImplBase<T>::cClassSimpleFieldImplBase;
+    template <class... Args>
+    explicit cClassSimpleFieldImpl(Args&&... args) : cClassSimpleFieldImplBase<T>(std::forward<Args>(args)...) {
+        if constexpr (StoredElementSize<T>() > 0)
+            this->fixedStoredSize_ = static_cast<std::uint32_t>(StoredElementSize<T>());
+    }
 
     bool IsDefault(const void* object) const override {
         if (object == nullptr)

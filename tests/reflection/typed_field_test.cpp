@@ -8,6 +8,7 @@
 #include "reflection/rtti_system.h"
 #include "reflection/type_info.h"
 #include "reflection_test_support.h"
+#include "support/byte_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,54 @@ TEST_F(TypedFieldTest, VectorCountBeyondTheStreamIsRefused) {
     EXPECT_EQ(Field("Numbers")->ReadBinary(&object, cutReader), 0u);
     EXPECT_EQ(cutReader.Tell(), cut.size());
     EXPECT_EQ(object.numbers, (std::vector<std::int32_t>{7}));
+}
+
+// A field's fixed stored size stands in for measuring its value: with any count
+// of bytes left, in place or through a stream, it must answer as measuring would,
+// and a field whose value is not one fixed size (or has no binary form) has none.
+TEST_F(TypedFieldTest, FixedStoredSizeAnswersAsMeasuringDoes) {
+    const struct {
+        const char* field;
+        std::uint32_t fixed;
+    } expected[] = {
+        {"Toggle", 1}, {"Count", 4}, {"Word", 4}, {"Ratio", 4}, {"Position", 8}, {"Position3", 12},
+        {"Tint", 16}, {"Target", 20}, {"Record.Position", 8}, {"Title", 0}, {"Rotation", 0},
+        {"Numbers", 0}, {"Names", 0}, {"Points", 0}, {"Targets", 0}, {"Locked", 0},
+    };
+    for (const auto& e : expected) {
+        const auto field = Field(e.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetFixedStoredSize(), e.fixed) << e.field;
+    }
+    EXPECT_EQ(CreateValuelessField("", "Nothing")->GetFixedStoredSize(), 0u);
+
+    const auto info = ClassInfoOf<CTypedFieldHolder>();
+    // A few bytes before the value, so the count left is not the reader's size.
+    constexpr std::uint32_t kBefore = 3;
+    for (std::size_t i = 0; i < info->GetFieldCount(); ++i) {
+        const auto field = info->GetField(i);
+        const std::uint32_t fixed = field->GetFixedStoredSize();
+        if (fixed == 0)
+            continue;
+        // Left short by one (a damaged size), exactly enough, and more.
+        for (const std::uint32_t left : {0u, fixed - 1, fixed, fixed + 1, fixed + 7}) {
+            const std::vector<std::uint8_t> bytes(kBefore + left, 0x11);
+            for (const bool inPlace : {true, false}) {
+                CMemoryStreamReader memory(bytes);
+                ForwardingReader forwarding(memory);
+                IStreamReader& reader = inPlace ? static_cast<IStreamReader&>(memory) : forwarding;
+                reader.Seek(kBefore);
+                std::uint32_t measured = 0;
+                const bool fits = field->MeasureStored(reader, field->IsVector(), measured);
+                const std::string what = field->GetQualifiedName() + " with " + std::to_string(left) +
+                                         (inPlace ? " bytes in place" : " bytes through a stream");
+                EXPECT_EQ(fits, fixed <= left) << what;
+                if (fits)
+                    EXPECT_EQ(measured, fixed) << what;
+                EXPECT_EQ(reader.Tell(), kBefore) << what;
+            }
+        }
+    }
 }
 
 TEST_F(TypedFieldTest, TextForms) {
