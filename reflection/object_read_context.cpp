@@ -45,12 +45,7 @@ void CIdTable<T>::Build(const Entries<T>& entries) {
 
 template <class T>
 std::shared_ptr<T> CIdTable<T>::Find(std::uint32_t id) const {
-    if (id >= bound_)
-        return nullptr;
-    if (id < dense_.size())
-        return dense_[id];
-    const auto found = sparse_.find(id);
-    return found == sparse_.end() ? nullptr : found->second;
+    return FindHeld(id);
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "gl_test_device.h"
 
 namespace Velto {
 namespace {
@@ -36,15 +37,7 @@ public:
         ASSERT_NE(window_, nullptr);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d_, nullptr);
-        D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferWidth = kWidth;
-        parameters.BackBufferHeight = kHeight;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.BackBufferCount = 1;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = window_;
-        parameters.Windowed = TRUE;
-        parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        D3DPRESENT_PARAMETERS parameters = WindowedParameters(window_, kWidth, kHeight);
         ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
                                      &device_),
                   D3D_OK);
@@ -125,17 +118,9 @@ public:
 
     // The back buffer as A8R8G8B8 values, top row first.
     std::vector<D3DCOLOR> ReadBack() {
-        IDirect3DSurface9* backBuffer = BackBuffer();
-        IDirect3DSurface9* memory = nullptr;
-        device_->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &memory, nullptr);
-        EXPECT_EQ(device_->GetRenderTargetData(backBuffer, memory), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        memory->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+        const std::vector<std::uint8_t> bytes = ReadBackBufferBytes(device_, kWidth, kHeight);
         std::vector<D3DCOLOR> pixels(kWidth * kHeight);
-        std::memcpy(pixels.data(), locked.pBits, pixels.size() * 4);
-        memory->UnlockRect();
-        memory->Release();
-        backBuffer->Release();
+        std::memcpy(pixels.data(), bytes.data(), bytes.size());
         for (D3DCOLOR& pixel : pixels)
             pixel |= 0xFF000000;
         return pixels;

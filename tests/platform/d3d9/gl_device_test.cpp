@@ -7,6 +7,7 @@
 
 #include "platform/d3d9/block_decoder.h"
 #include "platform/d3d9/d3d9.h"
+#include "gl_test_device.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -60,18 +61,7 @@ protected:
             DestroyWindow(window_);
     }
 
-    D3DPRESENT_PARAMETERS Parameters() const {
-        D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferWidth = kWidth;
-        parameters.BackBufferHeight = kHeight;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.BackBufferCount = 1;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = window_;
-        parameters.Windowed = TRUE;
-        parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        return parameters;
-    }
+    D3DPRESENT_PARAMETERS Parameters() const { return WindowedParameters(window_, kWidth, kHeight); }
 
     IDirect3DVertexBuffer9* Quad(float left, float top, float right, float bottom, D3DCOLOR color) {
         SVertex vertices[6] = {{left, top, 0, color, 0, 0},     {right, top, 0, color, 1, 0},
@@ -97,24 +87,7 @@ protected:
     }
 
     // B, G, R, X bytes of the back buffer, top row first.
-    std::vector<std::uint8_t> ReadBack() {
-        IDirect3DSurface9* backBuffer = nullptr;
-        IDirect3DSwapChain9* swapChain = nullptr;
-        device_->GetSwapChain(0, &swapChain);
-        swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        IDirect3DSurface9* memory = nullptr;
-        device_->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &memory, nullptr);
-        EXPECT_EQ(device_->GetRenderTargetData(backBuffer, memory), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        memory->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        std::vector<std::uint8_t> pixels(static_cast<const std::uint8_t*>(locked.pBits),
-                                         static_cast<const std::uint8_t*>(locked.pBits) + kWidth * kHeight * 4);
-        memory->UnlockRect();
-        memory->Release();
-        backBuffer->Release();
-        swapChain->Release();
-        return pixels;
-    }
+    std::vector<std::uint8_t> ReadBack() { return ReadBackBufferBytes(device_, kWidth, kHeight); }
 
     static D3DCOLOR PixelAt(const std::vector<std::uint8_t>& pixels, UINT x, UINT y) {
         const std::uint8_t* p = &pixels[(y * kWidth + x) * 4];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "gl_test_device.h"
 
 namespace Velto {
 namespace {
@@ -50,15 +51,7 @@ public:
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
         if (!window_ || !d3d_)
             return;
-        D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferWidth = kWidth;
-        parameters.BackBufferHeight = kHeight;
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.BackBufferCount = 1;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.hDeviceWindow = window_;
-        parameters.Windowed = TRUE;
-        parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        D3DPRESENT_PARAMETERS parameters = WindowedParameters(window_, kWidth, kHeight);
         if (d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
                                &device_) != D3D_OK)
             device_ = nullptr;
@@ -123,25 +116,7 @@ public:
         ASSERT_EQ(device_->EndScene(), D3D_OK);
     }
 
-    // B, G, R, X bytes of the back buffer, top row first.
-    std::vector<std::uint8_t> BackBuffer() {
-        IDirect3DSwapChain9* swapChain = nullptr;
-        IDirect3DSurface9* backBuffer = nullptr;
-        device_->GetSwapChain(0, &swapChain);
-        swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-        IDirect3DSurface9* memory = nullptr;
-        device_->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &memory, nullptr);
-        EXPECT_EQ(device_->GetRenderTargetData(backBuffer, memory), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        memory->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        const auto* bytes = static_cast<const std::uint8_t*>(locked.pBits);
-        std::vector<std::uint8_t> pixels(bytes, bytes + kWidth * kHeight * 4);
-        memory->UnlockRect();
-        memory->Release();
-        backBuffer->Release();
-        swapChain->Release();
-        return pixels;
-    }
+    std::vector<std::uint8_t> BackBuffer() { return ReadBackBufferBytes(device_, kWidth, kHeight); }
 
     std::vector<std::uint8_t> Window() {
         std::vector<std::uint8_t> pixels(kWidth * kHeight * 4);

@@ -1,0 +1,52 @@
+// What the OpenGL device's tests share: a windowed device's parameters and the
+// back buffer read back to memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+
+namespace Velto {
+
+// One discarding back buffer of the window's size, presented at once.
+inline D3DPRESENT_PARAMETERS WindowedParameters(HWND window, UINT width, UINT height) {
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = width;
+    parameters.BackBufferHeight = height;
+    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    parameters.BackBufferCount = 1;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = window;
+    parameters.Windowed = TRUE;
+    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return parameters;
+}
+
+// B, G, R, X bytes of the back buffer, top row first.
+inline std::vector<std::uint8_t> ReadBackBufferBytes(IDirect3DDevice9* device, UINT width, UINT height) {
+    IDirect3DSwapChain9* swapChain = nullptr;
+    IDirect3DSurface9* backBuffer = nullptr;
+    device->GetSwapChain(0, &swapChain);
+    swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    swapChain->Release();
+    IDirect3DSurface9* memory = nullptr;
+    device->CreateOffscreenPlainSurface(width, height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &memory, nullptr);
+    EXPECT_EQ(device->GetRenderTargetData(backBuffer, memory), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    memory->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (UINT row = 0; row < height; ++row)
+        std::memcpy(&pixels[static_cast<std::size_t>(row) * width * 4],
+                    static_cast<const std::uint8_t*>(locked.pBits) + static_cast<std::size_t>(row) * locked.Pitch,
+                    static_cast<std::size_t>(width) * 4);
+    memory->UnlockRect();
+    memory->Release();
+    backBuffer->Release();
+    return pixels;
+}
+
+} // namespace Velto
