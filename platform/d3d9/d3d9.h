@@ -396,6 +396,9 @@ void SetD3D9DecodeBlockTexturesForTesting(bool on);
 // Draws the OpenGL device has handed to GL, and whether it merges consecutive
 // draws of one state into one (on by default; off, each draw reaches GL alone).
 std::uint64_t GetD3D9DrawCallsForTesting(IDirect3DDevice9* device);
+// Times the OpenGL device has flushed its draws to GL because GL had finished the
+// ones before.
+std::uint64_t GetD3D9HandOversForTesting(IDirect3DDevice9* device);
 bool SetD3D9BatchingForTesting(IDirect3DDevice9* device, bool on);
 // What the device's window shows over the back buffer's area: B, G, R, X bytes, top
 // row first, width x height x 4 of them; false when outBytes is too small.

@@ -235,6 +235,23 @@ void GlDevice::FlushBatch() {
     }
     ++drawCalls_;
     batch_.form = SPendingBatch::EForm::Empty;
+    HandOverIfIdle();
+}
+
+// Mesa's software GL starts drawing only when its commands are flushed, so a frame
+// would be drawn only after all of it was recorded. Handing each draw over while GL
+// is idle lets it draw the first batches (a background, say) while the next ones are
+// recorded; draws sent while it is busy wait for the next hand-over, so it is not
+// flushed once per small batch.
+void GlDevice::HandOverIfIdle() {
+    if (handedOver_) {
+        if (Gl::ClientWaitSync(handedOver_, 0, 0) == GL_TIMEOUT_EXPIRED)
+            return;
+        Gl::DeleteSync(handedOver_);
+    }
+    handedOver_ = Gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    Gl::Flush();
+    ++handOvers_;
 }
 
 void GlDevice::DropBatch() { batch_.form = SPendingBatch::EForm::Empty; }
@@ -275,6 +292,11 @@ void GlContextShare::BeforeChange(const GlTexture* texture) {
 std::uint64_t GetD3D9DrawCallsForTesting(IDirect3DDevice9* device) {
     auto* glDevice = dynamic_cast<GlDevice*>(device);
     return glDevice ? glDevice->DrawCalls() : 0;
+}
+
+std::uint64_t GetD3D9HandOversForTesting(IDirect3DDevice9* device) {
+    auto* glDevice = dynamic_cast<GlDevice*>(device);
+    return glDevice ? glDevice->HandOvers() : 0;
 }
 
 bool SetD3D9BatchingForTesting(IDirect3DDevice9* device, bool on) {

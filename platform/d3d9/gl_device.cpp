@@ -213,6 +213,8 @@ GlDevice::~GlDevice() {
         if (batchBuffer_)
             Gl::DeleteBuffers(1, &batchBuffer_);
         Gl::DeleteVertexArrays(1, &vertexArray_);
+        if (handedOver_)
+            Gl::DeleteSync(handedOver_);
         std::lock_guard<std::mutex> guard(share_->lock);
         share_->alive = false;
         share_->device = nullptr;

@@ -279,6 +279,7 @@ public:
     void SetLoss(ED3D9DeviceLoss loss) { loss_ = loss; }
     void SetBatching(bool on);
     std::uint64_t DrawCalls() const { return drawCalls_; }
+    std::uint64_t HandOvers() const { return handOvers_; }
     // Draws a pending batch first when it reads the resource.
     void FlushIfReading(const GlBuffer* buffer);
     void FlushIfReading(const GlTexture* texture);
@@ -304,6 +305,7 @@ private:
     void ApplyWorldToGathered(const D3DMATRIX& world);
     void FlushBatch();
     void DropBatch();
+    void HandOverIfIdle();
 
     // Consecutive draws with the same device state wait here and reach GL as one
     // draw. While they use one world matrix and follow each other in the stream
@@ -367,6 +369,9 @@ private:
     bool batching_ = true;
     GLuint batchBuffer_ = 0;
     std::uint64_t drawCalls_ = 0;
+    // Marks the end of the last draws handed over to GL; null once they are known done.
+    GLsync handedOver_ = nullptr;
+    std::uint64_t handOvers_ = 0;
 };
 
 // out = a x b, row vectors as in D3D9.

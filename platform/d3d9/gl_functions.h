@@ -74,7 +74,11 @@ namespace Velto::Gl {
     X(PFNGLGENSAMPLERSPROC, GenSamplers)                                                          \
     X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                                                    \
     X(PFNGLBINDSAMPLERPROC, BindSampler)                                                          \
-    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)
+    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)                                              \
+    X(PFNGLFLUSHPROC, Flush)                                                                      \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                                              \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                    \
+    X(PFNGLDELETESYNCPROC, DeleteSync)
 
 #define VELTO_GL_DECLARE(type, name) extern type name;
 VELTO_GL_FUNCTIONS(VELTO_GL_DECLARE)

@@ -127,6 +127,7 @@ public:
     }
 
     std::uint64_t Draws() { return GetD3D9DrawCallsForTesting(device_); }
+    std::uint64_t HandOvers() { return GetD3D9HandOversForTesting(device_); }
 
     HWND window_ = nullptr;
     IDirect3D9* d3d_ = nullptr;
@@ -300,6 +301,30 @@ TEST_F(GlBatchTest, WhatEndsABatchAndWhatEachDrawSees) {
         for (const SProbe& probe : c.probes)
             EXPECT_EQ(pixels[probe.y * kWidth + probe.x], probe.color) << "at " << probe.x << ", " << probe.y;
     }
+}
+
+// GL draws nothing until it is flushed. A batch drawn once GL has finished what it
+// had is flushed at once, so GL draws it while the next ones are recorded; a read-back
+// waits for everything, so GL has finished after one.
+TEST_F(GlBatchTest, ABatchDrawnOnceGlHasFinishedIsFlushedAtOnce) {
+    PutQuad(0, 0, 0, kRed);
+    PutQuad(1, 20, 0, kGreen);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    for (int slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        ReadBack();
+        const std::uint64_t before = HandOvers();
+        EXPECT_EQ(DrawQuad(slot), D3D_OK);
+        EXPECT_EQ(HandOvers(), before) << "a pending batch is not drawn yet";
+        // A differing state ends the batch.
+        device_->SetRenderState(D3DRS_CULLMODE, slot == 0 ? D3DCULL_CCW : D3DCULL_NONE);
+        EXPECT_EQ(HandOvers(), before + 1);
+    }
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+    const std::vector<D3DCOLOR> pixels = ReadBack();
+    EXPECT_EQ(pixels[4 * kWidth + 4], kRed);
+    EXPECT_EQ(pixels[4 * kWidth + 24], kGreen);
+    EXPECT_EQ(pixels[4 * kWidth + 14], kBlack);
 }
 
 } // namespace
