@@ -605,6 +605,14 @@ TEST_F(ObjectStreamTest, FieldOwnershipIsCheckedForEachObjectsClassWithinOneRead
     EXPECT_EQ(last->count, 5);
 }
 
+// The memory reader itself, read in place, or a reader over it that hides its in-place
+// views, so the reading takes its general path.
+std::shared_ptr<IStreamReader> ReaderOver(const std::shared_ptr<CMemoryStreamReader>& memory, bool inPlace) {
+    if (inPlace)
+        return memory;
+    return std::make_shared<ForwardingReader>(*memory);
+}
+
 // Damage anywhere in a record reads the same through a memory stream, whose
 // values are read in place, as through a stream that offers no such view.
 TEST_F(ObjectStreamTest, DamagedRecordsReadTheSameInPlaceAndThroughTheStream) {
@@ -630,9 +638,7 @@ TEST_F(ObjectStreamTest, DamagedRecordsReadTheSameInPlaceAndThroughTheStream) {
     };
     auto load = [](const std::string& bytes, bool inPlace) {
         auto memory = std::make_shared<CMemoryStreamReader>(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        std::shared_ptr<IStreamReader> reader = memory;
-        if (!inPlace)
-            reader = std::make_shared<ForwardingReader>(*memory);
+        const std::shared_ptr<IStreamReader> reader = ReaderOver(memory, inPlace);
         Outcome outcome;
         CObjectReadContext context;
         if (!context.BeginRead(reader))
@@ -674,9 +680,7 @@ TEST_F(ObjectStreamTest, CutEnvelopesEndTheirParent) {
         const std::string stream = Stream(chunks, Bytes(), 0, Bytes(), 0, Bytes(), 0);
         for (const bool inPlace : {true, false}) {
             auto memory = std::make_shared<CMemoryStreamReader>(stream.data(), static_cast<std::uint32_t>(stream.size()));
-            std::shared_ptr<IStreamReader> reader = memory;
-            if (!inPlace)
-                reader = std::make_shared<ForwardingReader>(*memory);
+            const std::shared_ptr<IStreamReader> reader = ReaderOver(memory, inPlace);
             CObjectReadContext context;
             ASSERT_TRUE(context.BeginRead(reader));
             std::uint8_t version = 0;
@@ -707,9 +711,7 @@ TEST_F(ObjectStreamTest, EnvelopeEndingAtItsParentsEnd) {
     for (const auto& c : cases) {
         for (const bool inPlace : {true, false}) {
             auto memory = std::make_shared<CMemoryStreamReader>(stream.data(), static_cast<std::uint32_t>(stream.size()));
-            std::shared_ptr<IStreamReader> reader = memory;
-            if (!inPlace)
-                reader = std::make_shared<ForwardingReader>(*memory);
+            const std::shared_ptr<IStreamReader> reader = ReaderOver(memory, inPlace);
             CObjectReadContext context;
             ASSERT_TRUE(context.BeginRead(reader));
             std::uint8_t version = 0;

@@ -17,13 +17,6 @@ constexpr UINT kWidth = 64;
 constexpr UINT kHeight = 48;
 constexpr int kSlots = 8;
 
-struct SVertex {
-    float x, y, z;
-    D3DCOLOR color;
-    float u, v;
-};
-constexpr DWORD kVertexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
 constexpr D3DCOLOR kBlack = 0xFF000000;
 constexpr D3DCOLOR kRed = 0xFFFF0000;
 constexpr D3DCOLOR kGreen = 0xFF00FF00;
@@ -41,14 +34,7 @@ public:
         ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
                                      &device_),
                   D3D_OK);
-        // Pixels of the target, y down, shifted to D3D9's pixel centres.
-        D3DMATRIX projection{};
-        projection.m[0][0] = 2.0f / kWidth;
-        projection.m[1][1] = -2.0f / kHeight;
-        projection.m[2][2] = 1.0f;
-        projection.m[3][0] = -1.0f - 1.0f / kWidth;
-        projection.m[3][1] = 1.0f + 1.0f / kHeight;
-        projection.m[3][3] = 1.0f;
+        D3DMATRIX projection = PixelProjection(kWidth, kHeight);
         device_->SetTransform(D3DTS_PROJECTION, &projection);
         device_->SetRenderState(D3DRS_LIGHTING, FALSE);
         device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);

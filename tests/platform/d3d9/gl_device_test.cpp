@@ -16,13 +16,6 @@ namespace {
 constexpr UINT kWidth = 64;
 constexpr UINT kHeight = 48;
 
-struct SVertex {
-    float x, y, z;
-    D3DCOLOR color;
-    float u, v;
-};
-constexpr DWORD kVertexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
 class GlDeviceTest : public testing::Test {
 protected:
     void SetUp() override {

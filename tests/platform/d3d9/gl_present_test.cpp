@@ -17,25 +17,6 @@ namespace {
 constexpr UINT kWidth = 64;
 constexpr UINT kHeight = 48;
 
-struct SVertex {
-    float x, y, z;
-    D3DCOLOR color;
-    float u, v;
-};
-constexpr DWORD kVertexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-D3DMATRIX PixelProjection(UINT width, UINT height) {
-    // Pixels of the viewport, y down, with D3D9's pixel centres at integer corners.
-    D3DMATRIX projection{};
-    projection.m[0][0] = 2.0f / static_cast<float>(width);
-    projection.m[1][1] = -2.0f / static_cast<float>(height);
-    projection.m[2][2] = 1.0f;
-    projection.m[3][0] = -1.0f - 1.0f / static_cast<float>(width);
-    projection.m[3][1] = 1.0f + 1.0f / static_cast<float>(height);
-    projection.m[3][3] = 1.0f;
-    return projection;
-}
-
 std::vector<SVertex> Quad(float left, float top, float right, float bottom, D3DCOLOR topColor,
                           D3DCOLOR bottomColor) {
     return {{left, top, 0, topColor, 0, 0},       {right, top, 0, topColor, 1, 0},

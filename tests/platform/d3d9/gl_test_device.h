@@ -1,5 +1,5 @@
-// What the OpenGL device's tests share: a windowed device's parameters and the
-// back buffer read back to memory.
+// What the OpenGL device's tests share: their vertex, a windowed device's parameters,
+// a pixel projection and the back buffer read back to memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,25 @@
 #include "platform/d3d9/d3d9.h"
 
 namespace Velto {
+
+struct SVertex {
+    float x, y, z;
+    D3DCOLOR color;
+    float u, v;
+};
+constexpr DWORD kVertexFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// Pixels of the viewport, y down, with D3D9's pixel centres at integer corners.
+inline D3DMATRIX PixelProjection(UINT width, UINT height) {
+    D3DMATRIX projection{};
+    projection.m[0][0] = 2.0f / static_cast<float>(width);
+    projection.m[1][1] = -2.0f / static_cast<float>(height);
+    projection.m[2][2] = 1.0f;
+    projection.m[3][0] = -1.0f - 1.0f / static_cast<float>(width);
+    projection.m[3][1] = 1.0f + 1.0f / static_cast<float>(height);
+    projection.m[3][3] = 1.0f;
+    return projection;
+}
 
 // One discarding back buffer of the window's size, presented at once.
 inline D3DPRESENT_PARAMETERS WindowedParameters(HWND window, UINT width, UINT height) {
