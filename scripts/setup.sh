@@ -12,7 +12,7 @@ packages=(
   libsparsehash-dev libpcre2-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-lz4 libxml2-utils jq imagemagick sox vorbis-tools ffmpeg xvfb xdotool
-  libjpeg-turbo-progs
+  libjpeg-turbo-progs openssl
   libpng-dev
   libpugixml-dev
   python3-pil

@@ -1,5 +1,7 @@
 #include "platform/com/com.h"
 
+#include "platform/com/chacha20.h"
+
 #include <pthread.h>
 #include <sys/random.h>
 
@@ -11,30 +13,67 @@
 namespace Velto {
 namespace {
 
-// One getrandom call fills bytes for many GUIDs: a call per GUID dominated object creation.
-// Each thread draws from its own buffer, so no lock and no two threads share bytes.
-constexpr std::size_t kBufferedGuids = 256;
+// GUID bytes come from a ChaCha20 keystream under a key of 32 random bytes: the system
+// generates its random bytes several times slower, and its call for each buffer of GUID
+// bytes was a large share of object creation. Each refill draws one buffer of keystream; its first 32 bytes become the next refill's
+// key and are never handed out, so the bytes already handed out cannot be worked back
+// from what the thread still holds. The key comes fresh from the system every so many
+// refills. Each thread draws from its own buffer, so no lock and no two threads share bytes.
+constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t kRefillBlocks = 64;
+constexpr std::size_t kRefillBytes = kRefillBlocks * 64;
+constexpr unsigned kRefillsPerSystemKey = 64;
+static_assert((kRefillBytes - kKeyBytes) % sizeof(GUID) == 0);
 
-// A forked child must not hand out the bytes its parent still holds: the fork bumps the
-// generation and every buffer made before it is dropped.
+// A forked child must not hand out the bytes its parent still holds, nor draw the keystream
+// the parent will: the fork bumps the generation and every buffer and key made before it is
+// dropped.
 std::atomic<unsigned> forkGeneration{0};
 
 void OnForkChild() { forkGeneration.fetch_add(1, std::memory_order_relaxed); }
 
+bool SystemRandom(void* out, std::size_t size) {
+    auto* bytes = static_cast<unsigned char*>(out);
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = getrandom(bytes + filled, size - filled, 0);
+        if (got <= 0)
+            return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 struct GuidBytes {
-    unsigned char bytes[kBufferedGuids * sizeof(GUID)];
+    unsigned char bytes[kRefillBytes];
     std::size_t used = sizeof(bytes);
+    std::uint32_t key[kKeyBytes / 4] = {};
+    // Refills left under keys that follow from the last one the system gave; 0 asks it anew.
+    unsigned refillsLeft = 0;
     unsigned generation = 0;
 
+    ~GuidBytes() { Forget(); }
+
+    void Forget() {
+        std::memset(bytes, 0, sizeof(bytes));
+        std::memset(key, 0, sizeof(key));
+        used = sizeof(bytes);
+        refillsLeft = 0;
+    }
+
     bool Refill() {
-        std::size_t filled = 0;
-        while (filled < sizeof(bytes)) {
-            ssize_t got = getrandom(bytes + filled, sizeof(bytes) - filled, 0);
-            if (got <= 0)
+        if (refillsLeft == 0) {
+            if (!SystemRandom(key, sizeof(key)))
                 return false;
-            filled += static_cast<std::size_t>(got);
+            refillsLeft = kRefillsPerSystemKey;
         }
-        used = 0;
+        --refillsLeft;
+        // Each key is used for one refill only, so the counter always starts at 0.
+        static constexpr std::uint32_t kNonce[3] = {0, 0, 0};
+        ChaCha20Keystream(key, 0, kNonce, bytes, kRefillBlocks);
+        std::memcpy(key, bytes, kKeyBytes);
+        std::memset(bytes, 0, kKeyBytes);
+        used = kKeyBytes;
         return true;
     }
 
@@ -44,7 +83,7 @@ struct GuidBytes {
         const unsigned current = forkGeneration.load(std::memory_order_relaxed);
         if (generation != current) {
             generation = current;
-            used = sizeof(bytes);
+            Forget();
         }
         if (used + sizeof(GUID) > sizeof(bytes) && !Refill())
             return false;
