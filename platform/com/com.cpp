@@ -52,7 +52,9 @@ struct GuidBytes {
     unsigned refillsLeft = 0;
     unsigned generation = 0;
 
-    ~GuidBytes() { Forget(); }
+    // No destructor: a GUID drawn while another thread-local object is destroyed at thread
+    // exit still finds this one whole. What a dead thread leaves here are bytes it never
+    // handed out and the key to more of them.
 
     void Forget() {
         std::memset(bytes, 0, sizeof(bytes));
