@@ -269,6 +269,11 @@ private:
     void SetFlagBit(std::uint32_t bit, bool on, const char* fieldName);
     // After every change of the list of graphics objects.
     void SyncSoleGfxObject() { soleGfxObject_ = gfxObjects_.size() == 1 ? gfxObjects_.front().get() : nullptr; }
+    // Empties the list; the sole pointer goes first, never left at an object the clear destroys.
+    void ClearGfxList() {
+        soleGfxObject_ = nullptr;
+        gfxObjects_.clear();
+    }
     // Calls the operation on each graphics object, in list order.
     template <class Operation>
     void ForEachGfxObject(Operation operation) const {

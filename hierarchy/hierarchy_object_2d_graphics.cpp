@@ -17,8 +17,7 @@ CHierarchyObject2D::~CHierarchyObject2D() {
     // whose graphics objects held by nobody else go and leave their scene.
     flight_.reset();
     scene_.reset();
-    soleGfxObject_ = nullptr;
-    gfxObjects_.clear();
+    ClearGfxList();
 }
 
 bool CHierarchyObject2D::IsHierarchyClearing() const {
@@ -103,15 +102,13 @@ void CHierarchyObject2D::RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& ob
 void CHierarchyObject2D::DestroyAllGfxObjects() {
     if (!IsHierarchyClearing() && GetScene())
         SetScene(nullptr, false);
-    soleGfxObject_ = nullptr;
-    gfxObjects_.clear();
+    ClearGfxList();
 }
 
 void CHierarchyObject2D::Destroy() {
-    if (IsHierarchyClearing()) {
-        soleGfxObject_ = nullptr;
-        gfxObjects_.clear();
-    } else
+    if (IsHierarchyClearing())
+        ClearGfxList();
+    else
         DestroyAllGfxObjects();
     CVisibleObject::Destroy();
 }

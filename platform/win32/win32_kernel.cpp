@@ -252,6 +252,20 @@ const void* ThreadTag() {
     return &tag;
 }
 
+// Entering again on the holding thread only counts; true when it was that.
+bool Reenter(SectionState& state, const void* self) {
+    if (state.owner.load(std::memory_order_relaxed) != self)
+        return false;
+    ++state.depth;
+    return true;
+}
+
+// After the mutex is taken.
+void Claim(SectionState& state, const void* self) {
+    state.owner.store(self, std::memory_order_relaxed);
+    state.depth = 1;
+}
+
 } // namespace
 
 HANDLE CreateThread(SECURITY_ATTRIBUTES*, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
@@ -396,28 +410,22 @@ BOOL ReleaseMutex(HANDLE mutex) {
 void InitializeCriticalSection(CRITICAL_SECTION* section) { new (section->storage) SectionState(); }
 void DeleteCriticalSection(CRITICAL_SECTION* section) { AsSection(section)->~SectionState(); }
 void EnterCriticalSection(CRITICAL_SECTION* section) {
-    SectionState* state = AsSection(section);
+    SectionState& state = *AsSection(section);
     const void* self = ThreadTag();
-    if (state->owner.load(std::memory_order_relaxed) == self) {
-        ++state->depth;
+    if (Reenter(state, self))
         return;
-    }
-    state->mutex.lock();
-    state->owner.store(self, std::memory_order_relaxed);
-    state->depth = 1;
+    state.mutex.lock();
+    Claim(state, self);
 }
 
 BOOL TryEnterCriticalSection(CRITICAL_SECTION* section) {
-    SectionState* state = AsSection(section);
+    SectionState& state = *AsSection(section);
     const void* self = ThreadTag();
-    if (state->owner.load(std::memory_order_relaxed) == self) {
-        ++state->depth;
+    if (Reenter(state, self))
         return TRUE;
-    }
-    if (!state->mutex.try_lock())
+    if (!state.mutex.try_lock())
         return FALSE;
-    state->owner.store(self, std::memory_order_relaxed);
-    state->depth = 1;
+    Claim(state, self);
     return TRUE;
 }
 
