@@ -168,12 +168,12 @@ public:
     void DestroyGfxObject(const std::shared_ptr<IGfxObject2D>& object) { RemoveGfxObject(object); }
     void DestroyAllGfxObjects();
     const std::vector<std::shared_ptr<IGfxObject2D>>& GetGfxObjects() const { return gfxObjects_; }
-    // Ask for the lines a pass reads, ahead of it (hierarchy/pass_prefetch.h): the members,
-    // the list of graphics objects, the first graphics objects themselves.
+    // Ask for the lines a pass reads, ahead of it (hierarchy/pass_prefetch.h): the members
+    // from the sole graphics object to the dirty marks, the list of graphics objects, the
+    // first graphics objects themselves.
     void PrefetchPassMembers() const {
-        PrefetchLine(&inverseColumns_);
-        PrefetchLine(&gfxObjects_);
-        PrefetchLine(&parent2D_);
+        PrefetchLine(&soleGfxObject_);
+        PrefetchLine(&colorDirty_);
     }
     void PrefetchGfxList() const {
         if (soleGfxObject_ == nullptr && !gfxObjects_.empty())
@@ -285,22 +285,23 @@ private:
             operation(*object);
     }
 
-    // First: what the passes and the pointer search read of every object, next to the
-    // hierarchy object's links; the rest is read only when something changed.
-    mutable SInverseColumns inverseColumns_;
-    float width_ = 100.0f;
-    float height_ = 100.0f;
+    // First, next to the hierarchy object's links: what the update and render passes read
+    // of every object, then what the pointer search adds; the rest is read only when
+    // something changed. A pass over a clean object reads two or three lines of it.
+    // The only graphics object when there is exactly one, else null: most objects have one,
+    // and the passes then reach it without reading the list's own block.
+    IGfxObject2D* soleGfxObject_ = nullptr;
+    std::shared_ptr<CObject2DFlight> flight_;
+    std::int32_t layer_ = 0;
     mutable bool inverseDirty_ = true;
     mutable bool matrixDirty_ = true;
     mutable bool rotationDirty_ = true;
     mutable bool positionDirty_ = true;
     mutable bool colorDirty_ = true;
-    std::int32_t layer_ = 0;
-    // The only graphics object when there is exactly one, else null: most objects have one,
-    // and the passes then reach it without reading the list's own block.
-    IGfxObject2D* soleGfxObject_ = nullptr;
+    float width_ = 100.0f;
+    float height_ = 100.0f;
+    mutable SInverseColumns inverseColumns_;
     std::vector<std::shared_ptr<IGfxObject2D>> gfxObjects_;
-    std::shared_ptr<CObject2DFlight> flight_;
     CHierarchyObject2D* parent2D_ = nullptr;
     std::int32_t gfxParam_ = kDefaultGfxParam;
     vec2 position_{};
