@@ -69,30 +69,41 @@ void BM_ParseTree(benchmark::State& state) {
 BENCHMARK(BM_ParseTree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The reference: the engine's tree parse and pugixml's DOM parse (default options: the
-// tree with attributes, entity and end-of-line handling) of the same bytes, alternated in
-// one loop so both meet the same machine; "tree_vs_pugixml" above 1 is the engine faster.
+// tree with attributes, entity and end-of-line handling) of the same bytes, in one loop so
+// both meet the same machine; "tree_vs_pugixml" above 1 is the engine faster. Each side
+// parses in a run of its own, after one untimed parse. Parses alternated one by one each
+// reuse or fault in again the heap pages the other side just freed, so each side is timed
+// with the other's allocations: the reference then runs half as fast again as when it
+// parses alone, the tree a quarter slower.
 void BM_TreeAgainstPugixml(benchmark::State& state) {
+    constexpr int kTimedParses = 3;
     const std::string& xml = Document();
+    const auto parseOurs = [] {
+        CMemoryStreamReader reader(DocumentBytes(), "bench.xml");
+        auto root = LoadXML(&reader);
+        benchmark::DoNotOptimize(root->GetChildCount());
+    };
+    const auto parseTheirs = [&] {
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
+        if (!result) state.SkipWithError("pugixml refused the document");
+        benchmark::DoNotOptimize(document.first_child().first_child());
+    };
+    // Seconds of kTimedParses parses after an untimed one.
+    const auto timeRun = [](const auto& parse) {
+        parse();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kTimedParses; ++i)
+            parse();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     double ours = 0;
     double reference = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        {
-            CMemoryStreamReader reader(DocumentBytes(), "bench.xml");
-            auto root = LoadXML(&reader);
-            benchmark::DoNotOptimize(root->GetChildCount());
-        }
-        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        start = std::chrono::steady_clock::now();
-        {
-            pugi::xml_document document;
-            const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
-            if (!result) state.SkipWithError("pugixml refused the document");
-            benchmark::DoNotOptimize(document.first_child().first_child());
-        }
-        reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ours += timeRun(parseOurs);
+        reference += timeRun(parseTheirs);
     }
-    const double bytes = static_cast<double>(xml.size()) * static_cast<double>(state.iterations());
+    const double bytes = static_cast<double>(xml.size()) * kTimedParses * static_cast<double>(state.iterations());
     state.counters["tree_MBps"] = bytes / ours / 1e6;
     state.counters["pugixml_MBps"] = bytes / reference / 1e6;
     state.counters["tree_vs_pugixml"] = reference / ours;
