@@ -9,9 +9,10 @@
 
 namespace Velto {
 
+std::atomic<IKyve*> KyveDetail::engineCore{nullptr};
+
 namespace {
 
-std::atomic<IKyve*> engineCore{nullptr};
 std::atomic<std::uint32_t> debugFlags{0};
 
 std::mutex& CallbackLock() {
@@ -34,9 +35,7 @@ std::string& StartupErrorText() {
 
 } // namespace
 
-IKyve* GetEngineCore() { return engineCore.load(std::memory_order_acquire); }
-
-void SetEngineCore(IKyve* core) { engineCore.store(core, std::memory_order_release); }
+void SetEngineCore(IKyve* core) { KyveDetail::engineCore.store(core, std::memory_order_release); }
 
 void RegisterShutdownCallback(std::function<void()> callback) {
     if (!callback)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_core.h"
 #include "core/font_definition.h"
 #include "core/kyve_guid.h"
 
@@ -191,11 +192,6 @@ public:
     virtual std::shared_ptr<CRenderWindow> CreateRenderWindow(void* windowHandle) = 0;
 };
 
-// The core while one exists; null before creation and after destruction. Read without a
-// lock: it changes only at start-up and shut-down, on the main thread.
-IKyve* GetEngineCore();
-// For the engine core's creation and destruction only.
-void SetEngineCore(IKyve* core);
 
 // Run once each, in registration order, when the core is destroyed; one registered while
 // the list runs runs too. Safe from any thread.

@@ -18,10 +18,9 @@ std::shared_ptr<IGfxRenderer>& InstalledRenderer() {
     return renderer;
 }
 
-// Mirrors the installed renderer for the hot path.
-std::atomic<IGfxRenderer*> installedPointer{nullptr};
-
 } // namespace
+
+std::atomic<IGfxRenderer*> GfxHookDetail::rendererPointer{nullptr};
 
 void SetGfxRenderer(const std::shared_ptr<IGfxRenderer>& renderer) {
     std::shared_ptr<IGfxRenderer> previous;
@@ -29,7 +28,7 @@ void SetGfxRenderer(const std::shared_ptr<IGfxRenderer>& renderer) {
         std::lock_guard<std::mutex> lock(RendererMutex());
         previous = std::move(InstalledRenderer());
         InstalledRenderer() = renderer;
-        installedPointer.store(renderer.get(), std::memory_order_release);
+        GfxHookDetail::rendererPointer.store(renderer.get(), std::memory_order_release);
     }
 }
 
@@ -38,12 +37,6 @@ std::shared_ptr<IGfxRenderer> GetGfxRenderer() {
         return nullptr;
     std::lock_guard<std::mutex> lock(RendererMutex());
     return InstalledRenderer();
-}
-
-IGfxRenderer* GetGfxRendererPointer() {
-    if (GetEngineCore() == nullptr)
-        return nullptr;
-    return installedPointer.load(std::memory_order_acquire);
 }
 
 } // namespace Velto

@@ -2,8 +2,10 @@
 // Where the hierarchy finds the graphics layer, which lies above it: the
 // installed graphics renderer and the graphics scene of a 2D scene. The
 // interfaces themselves are in hierarchy/gfx_interfaces.h.
+#include "core/engine_core.h"
 #include "hierarchy/gfx_interfaces.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Velto {
@@ -22,8 +24,17 @@ public:
 void SetGfxRenderer(const std::shared_ptr<IGfxRenderer>& renderer);
 // Empty without an engine core or without an installed renderer.
 std::shared_ptr<IGfxRenderer> GetGfxRenderer();
+namespace GfxHookDetail {
+// Mirrors the installed renderer.
+extern std::atomic<IGfxRenderer*> rendererPointer;
+} // namespace GfxHookDetail
+
 // The same without taking a reference, for the per-object steps of a render
 // pass, which holds the renderer for the pass.
-IGfxRenderer* GetGfxRendererPointer();
+inline IGfxRenderer* GetGfxRendererPointer() {
+    if (GetEngineCore() == nullptr)
+        return nullptr;
+    return GfxHookDetail::rendererPointer.load(std::memory_order_acquire);
+}
 
 } // namespace Velto

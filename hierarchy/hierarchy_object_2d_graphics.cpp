@@ -168,6 +168,8 @@ void CHierarchyObject2D::Render() {
         GetColorAbsolute();
     // Replaces the base pass.
     const std::vector<CHierarchyObject*>& children = GetChildren();
+    if (children.empty())
+        return;
     CHierarchyObject* const* const end = children.data() + children.size();
     CPassPrefetch::Start(children.data(), end);
     for (CHierarchyObject* const* cursor = children.data(); cursor != end; ++cursor) {
@@ -241,7 +243,9 @@ void CHierarchyObject2D::Update(float seconds) {
     if (colorDirty_)
         GetColorAbsolute();
     ForEachGfxObject([seconds](IGfxObject2D& object) { object.Update(seconds); });
-    CVisibleObject::Update(seconds);
+    // The base walks the children; most objects, leaves, skip the call.
+    if (!GetChildren().empty())
+        CVisibleObject::Update(seconds);
 }
 
 bool CHierarchyObject2D::FlyTo(const vec2& from, const vec2& to, float value, bool absolute, std::int32_t kind,
