@@ -92,10 +92,11 @@ protected:
     }
     // The grid as a save brings it: a 32-bit count, then the bytes.
     static void LoadGrid(CCharcoalTarget& target, const std::vector<std::uint8_t>& grid) {
-        std::vector<std::uint8_t> saved(4);
+        std::vector<std::uint8_t> saved;
+        saved.reserve(4 + grid.size());
         const auto count = static_cast<std::uint32_t>(grid.size());
         for (int k = 0; k < 4; ++k)
-            saved[k] = static_cast<std::uint8_t>(count >> (8 * k));
+            saved.push_back(static_cast<std::uint8_t>(count >> (8 * k)));
         saved.insert(saved.end(), grid.begin(), grid.end());
         CMemoryStreamReader reader(saved);
         const std::shared_ptr<CClassField> field = target.GetClassTypeInfo()->FindField("GridData");
