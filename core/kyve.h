@@ -192,7 +192,6 @@ public:
     virtual std::shared_ptr<CRenderWindow> CreateRenderWindow(void* windowHandle) = 0;
 };
 
-
 // Run once each, in registration order, when the core is destroyed; one registered while
 // the list runs runs too. Safe from any thread.
 void RegisterShutdownCallback(std::function<void()> callback);

@@ -19,16 +19,16 @@ public:
     virtual std::shared_ptr<IGfxScene2D> GetGfxScene() const = 0;
 };
 
-// The graphics layer installs its renderer once the engine core has made
-// it; empty removes it.
-void SetGfxRenderer(const std::shared_ptr<IGfxRenderer>& renderer);
-// Empty without an engine core or without an installed renderer.
-std::shared_ptr<IGfxRenderer> GetGfxRenderer();
 namespace GfxHookDetail {
 // Mirrors the installed renderer.
 extern std::atomic<IGfxRenderer*> rendererPointer;
 } // namespace GfxHookDetail
 
+// The graphics layer installs its renderer once the engine core has made
+// it; empty removes it.
+void SetGfxRenderer(const std::shared_ptr<IGfxRenderer>& renderer);
+// Empty without an engine core or without an installed renderer.
+std::shared_ptr<IGfxRenderer> GetGfxRenderer();
 // The same without taking a reference, for the per-object steps of a render
 // pass, which holds the renderer for the pass.
 inline IGfxRenderer* GetGfxRendererPointer() {

@@ -477,9 +477,7 @@ void CHierarchyObject::Destroy() {
     ClearFlags(kObjectInHierarchy);
 }
 
-void CHierarchyObject::Update(float seconds) {
-    if (children_.empty())
-        return;
+void CHierarchyObject::UpdateChildren(float seconds) {
     // Without a hierarchy there is no pool; such a walk borrows its own record.
     SIterationRecord ownRecord;
     CIterationRecordPool* pool = hierarchy_ ? &hierarchy_->GetIterationRecordPool() : nullptr;

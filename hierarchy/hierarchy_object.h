@@ -122,8 +122,12 @@ public:
 
     // Passes.
     // Every child present when the walk starts, in that order, whatever the
-    // children's updates add or remove.
-    void Update(float seconds) override;
+    // children's updates add or remove. Inline, so that the leaves most objects are
+    // make no call when a subclass's update ends with the base's.
+    void Update(float seconds) override {
+        if (!children_.empty())
+            UpdateChildren(seconds);
+    }
     // The live list, first child first; child lists must not change meanwhile.
     void Render() override;
     // The graphics scene the subtree draws into; the base owns no graphics
@@ -280,6 +284,8 @@ protected:
     void MarkNameAnsweredElsewhere() { storedNameIsName_ = false; }
 
 private:
+    // The update walk over a list that is not empty.
+    void UpdateChildren(float seconds);
     // Before the live list changes while a walk of it runs.
     void SnapshotForEdit();
     void RemoveChildAtLocked(std::size_t index);

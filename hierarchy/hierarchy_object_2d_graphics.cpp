@@ -243,9 +243,7 @@ void CHierarchyObject2D::Update(float seconds) {
     if (colorDirty_)
         GetColorAbsolute();
     ForEachGfxObject([seconds](IGfxObject2D& object) { object.Update(seconds); });
-    // The base walks the children; most objects, leaves, skip the call.
-    if (!GetChildren().empty())
-        CVisibleObject::Update(seconds);
+    CVisibleObject::Update(seconds);
 }
 
 bool CHierarchyObject2D::FlyTo(const vec2& from, const vec2& to, float value, bool absolute, std::int32_t kind,

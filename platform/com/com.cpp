@@ -15,10 +15,11 @@ namespace {
 
 // GUID bytes come from a ChaCha20 keystream under a key of 32 random bytes: the system
 // generates its random bytes several times slower, and its call for each buffer of GUID
-// bytes was a large share of object creation. Each refill draws one buffer of keystream; its first 32 bytes become the next refill's
-// key and are never handed out, so the bytes already handed out cannot be worked back
-// from what the thread still holds. The key comes fresh from the system every so many
-// refills. Each thread draws from its own buffer, so no lock and no two threads share bytes.
+// bytes was a large share of object creation. Each refill draws one buffer of keystream;
+// its first 32 bytes become the next refill's key and are never handed out, so the bytes
+// already handed out cannot be worked back from what the thread still holds. The key
+// comes fresh from the system every so many refills. Each thread draws from its own
+// buffer, so no lock and no two threads share bytes.
 constexpr std::size_t kKeyBytes = 32;
 constexpr std::size_t kRefillBlocks = 64;
 constexpr std::size_t kRefillBytes = kRefillBlocks * 64;
