@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "app/host_engine.h"
+#include "config/device_catalogue.h"
+#include "core/config_interface.h"
 #include "core/host_project.h"
-#include "core/config.h"
-#include "core/config/device_catalogue.h"
 #include "core/log.h"
 #include "core/utf8.h"
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core/config.h"
-#include "core/engine/console_hooks.h"
-#include "core/engine/engine_core.h"
-#include "core/kyve.h"
-#include "game/game_classes.h"
-#include "game/game_objects_library.h"
-#include "game/project.h"
-#include "game/project_loader.h"
+#include "core/config_interface.h"
+#include "core/kyve_interface.h"
+#include "engine/console_hooks.h"
+#include "engine/engine_core.h"
+#include "game/objects/game_classes.h"
+#include "game/objects/game_objects_library.h"
+#include "game/project/project.h"
+#include "game/project/project_loader.h"
 #include "hierarchy/hierarchy.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"

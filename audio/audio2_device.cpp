@@ -6,7 +6,7 @@
 #include "audio/ds_audio_system.h"
 #include "audio/null_device.h"
 #include "core/host.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "io/file_system.h"
 #include "io/stream_reader.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/config.h"
+#include "core/config_interface.h"
 #include "io/file_system.h"
 
 namespace Velto::Bench {

@@ -1,9 +1,27 @@
-# velto_library(<name> [DEPS <targets...>] [SOURCES_GLOB_RECURSE])
-# One static library per source folder: every .cpp/.c of the folder.
+# velto_library(<name> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [SUBFOLDERS <folders...>])
+# One static library per source folder: every .cpp/.c of the folder, and of the subfolders
+# named (a library that spans one folder per subsystem, as game/ does).
 function(velto_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SUBFOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(sub IN LISTS ARG_SUBFOLDERS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.c)
+  endforeach()
+  file(GLOB found CONFIGURE_DEPENDS ${patterns})
+  # Objects go into the archive ordered by file name, whatever their folder, so that moving
+  # a file between a library's folders leaves the link, and the order in which classes
+  # register at start-up, as it was.
+  set(keyed)
+  foreach(source IN LISTS found)
+    get_filename_component(file_name ${source} NAME)
+    list(APPEND keyed "${file_name}|${source}")
+  endforeach()
+  list(SORT keyed)
+  set(sources)
+  foreach(entry IN LISTS keyed)
+    string(REGEX REPLACE "^[^|]*\\|" "" source "${entry}")
+    list(APPEND sources ${source})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -28,15 +46,20 @@ function(velto_list_tests target labels serial)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# velto_test_suite(<folder> LIBS <targets...> [THREADED <files...>] [SERIAL_THREADED])
-# Every *_test.cpp in the folder becomes part of one executable; the files
+# velto_test_suite(<folder> LIBS <targets...> [SUBFOLDERS <folders...>] [THREADED <files...>]
+#                  [SERIAL_THREADED])
+# Every *_test.cpp in the folder (and in the subfolders named) becomes part of one executable; the files
 # named under THREADED go into a second one labelled 'threads', which the
 # thread-sanitizer build runs. SERIAL_THREADED runs that second one's tests
 # alone: they listen to a real-time device that must not starve.
 function(velto_test_suite folder)
-  cmake_parse_arguments(ARG "SERIAL_THREADED" "" "LIBS;THREADED;DATA_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL_THREADED" "" "LIBS;THREADED;DATA_DEPS;SUBFOLDERS" ${ARGN})
   string(REPLACE "/" "_" id ${folder})
-  file(GLOB all_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(sub IN LISTS ARG_SUBFOLDERS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*_test.cpp)
+  endforeach()
+  file(GLOB all_tests CONFIGURE_DEPENDS ${patterns})
   set(threaded)
   foreach(f IN LISTS ARG_THREADED)
     list(APPEND threaded ${CMAKE_CURRENT_SOURCE_DIR}/${f})

@@ -1,7 +1,7 @@
 #pragma once
 // What the console commands ask of the running project. The project lives in the game
 // layer, above the engine's console, so the interface is declared here and the engine
-// installs the loaded project (core/engine/console_hooks.h).
+// installs the loaded project (engine/console_hooks.h).
 #include <memory>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "core/device_type_info.h"
+#include "core/device_type_info_interface.h"
 
 #include <iterator>
 

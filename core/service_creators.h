@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 
 namespace Velto {
 

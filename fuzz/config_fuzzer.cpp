@@ -1,7 +1,7 @@
 // The configuration file: parsed as the store parses it, then a few typed reads.
 #include <string>
 
-#include "core/config/config.h"
+#include "config/config.h"
 #include "fuzz_support.h"
 #include "io/xml_node_ex.h"
 

@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/engine/font_definitions.h"
+#include "engine/font_definitions.h"
 #include "fuzz_support.h"
 #include "support/fake_data_files.h"
 

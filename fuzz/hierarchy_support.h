@@ -3,9 +3,9 @@
 // hierarchy, scripting and game class registered once, and a fresh hierarchy per input.
 #include <memory>
 
-#include "core/engine/kyve.h"
+#include "engine/kyve.h"
 #include "fuzz_support.h"
-#include "game/game_classes.h"
+#include "game/objects/game_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "reflection/rtti_system.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Source/LowLevel/renderer.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/utf8.h"
 #include "gfx/gfx_renderer.h"
 

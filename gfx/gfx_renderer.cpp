@@ -9,7 +9,7 @@
 #include "Source/LowLevel/texture_container.h"
 #include "core/clock.h"
 #include "core/host.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "gfx/animated_custom_2d.h"
 #include "gfx/buffer_managers.h"
 #include "gfx/custom_2d.h"

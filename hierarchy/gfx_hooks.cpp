@@ -1,6 +1,6 @@
 #include "hierarchy/gfx_hooks.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 
 #include <atomic>
 #include <mutex>

@@ -2,7 +2,7 @@
 // Where the hierarchy finds the graphics layer, which lies above it: the
 // installed graphics renderer and the graphics scene of a 2D scene. The
 // interfaces themselves are in hierarchy/gfx_interfaces.h.
-#include "core/engine_core.h"
+#include "core/engine_core_access.h"
 #include "hierarchy/gfx_interfaces.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 // Copies of a subtree under a parent (through the raw form or the XML form)
 // and the instantiation of the owner's templates.
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy/hierarchy_object.h"

@@ -1,7 +1,7 @@
 #include "hierarchy/hierarchy_object.h"
 
 #include "core/editor_mode_listener.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/thread.h"
 #include "hierarchy/delayed_call.h"
 #include "hierarchy/hierarchy.h"
@@ -11,16 +11,16 @@
 #include "hierarchy/input_target_hook.h"
 #include "hierarchy/iteration_record.h"
 #include "hierarchy/pass_prefetch.h"
-#include "hierarchy/widget_input.h"
 #include "hierarchy/sound_hook.h"
 #include "hierarchy/visible_object.h"
+#include "hierarchy/widget_input.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
-#include "reflection/typed_field.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "reflection/typed_field.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The render passes, the input broadcasts, the render companions, the
 // collection of open dialogs by class and the report of missing text keys.
 #include "core/clock.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/thread.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy.h"

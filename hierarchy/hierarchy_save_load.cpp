@@ -1,6 +1,6 @@
 // Saving a tree in the object-stream and raw record forms and loading it
 // back, and the tail every load shares (references, OnLoaded, activation).
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/thread.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_load_options.h"

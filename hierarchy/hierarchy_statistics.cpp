@@ -2,7 +2,7 @@
 // game with its statistics report, and the collectors of the resource reports.
 #include "hierarchy/hierarchy_statistics.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/string_utils.h"
 #include "core/thread.h"
 #include "hierarchy/hierarchy.h"

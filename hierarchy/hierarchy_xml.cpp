@@ -1,7 +1,7 @@
 // The XML form of a tree: "HIERARCHY" > "OBJECT" elements with the name,
 // class, identifier and hidden flag as attributes, the fields in "SCHEMA"
 // and the children as nested "OBJECT" elements.
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/thread.h"
 #include "core/value_text.h"
 #include "hierarchy/hierarchy.h"

@@ -1,6 +1,6 @@
 #include "input/core_services.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "input/cursor.h"
 #include "input/input.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "input/cursor_impl.h"
 #include "input/cursor_object.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/host.h"
-#include "core/kyve.h"
-#include "input/cursor.h"
 #include "Source/LowLevel/gfx_file_system.h"
+#include "core/host.h"
+#include "core/kyve_interface.h"
+#include "input/cursor.h"
 #include "io/image_data.h"
 #include "io/image_readers.h"
 #include "io/kyve_image_parser.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/kyve.h"
+#include "Source/LowLevel/gfx_file_system.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
 #include "input/input.h"
-#include "Source/LowLevel/gfx_file_system.h"
 #include "io/kyve_atlas_manager.h"
 #include "reflection/class_registration.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"

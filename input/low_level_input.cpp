@@ -1,7 +1,7 @@
 #include "input/low_level_input.h"
 
 #include "core/clock.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "input/input.h"
 #include "input/low_level_input_source.h"
 

@@ -1,13 +1,13 @@
 #include "input/new_input.h"
 
 #include "core/clock.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "input/cursor.h"
+#include "input/gesture_recognizer.h"
+#include "input/gesture_sequence.h"
 #include "input/key_codes.h"
 #include "input/low_level_input.h"
 #include "input/low_level_input_source.h"
-#include "input/gesture_recognizer.h"
-#include "input/gesture_sequence.h"
 #include "input/touch_used_hook.h"
 #include "input/widgets_input_manager.h"
 

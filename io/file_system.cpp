@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/config.h"
+#include "core/config_interface.h"
 #include "core/path_utils.h"
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/config.h"
+#include "core/config_interface.h"
 #include "core/string_utils.h"
 #include "core/value_text.h"
 #include "io/data_file_source.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/device_type_info.h"
+#include "core/device_type_info_interface.h"
 #include "core/random.h"
 #include "core/string_utils.h"
 #include "io/data_file_source.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/io_manager.h"
+#include "core/io_manager_interface.h"
 #include "core/thread.h"
 
 namespace Velto {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/porting_manager.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
+#include "core/porting_manager_interface.h"
 #include "io/xml_node.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"

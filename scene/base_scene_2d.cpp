@@ -1,7 +1,7 @@
 #include "scene/base_scene_2d.h"
 
-#include "core/device_type_info.h"
-#include "core/kyve.h"
+#include "core/device_type_info_interface.h"
+#include "core/kyve_interface.h"
 #include "core/value_text.h"
 #include "gfx/render_targets.h"
 #include "hierarchy/hierarchy.h"

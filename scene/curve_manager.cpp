@@ -1,7 +1,7 @@
 #include "scene/curve_manager.h"
 
-#include "core/config.h"
-#include "core/kyve.h"
+#include "core/config_interface.h"
+#include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"
 #include "io/data_file_source.h"

@@ -4,7 +4,7 @@
 #include <bit>
 #include <climits>
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "io/data_file_source.h"
 #include "io/file_system.h"
 #include "io/image_data.h"

@@ -1,6 +1,6 @@
 #include "scene/scenario_ref.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scene/scenario.h"

@@ -1,6 +1,6 @@
 #include "scene/text_overlay.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "io/locale_system.h"
 #include "reflection/class_field.h"

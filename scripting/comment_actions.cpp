@@ -1,6 +1,6 @@
 #include "scripting/comment_actions.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/optimize_hooks.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -8,7 +8,7 @@
 #include "reflection/typed_field.h"
 #include "scripting/edition_suffix.h"
 #include "scripting/targets/hud.h"
-#include "scripting/targets/project.h"
+#include "scripting/targets/project_targets.h"
 #include "widgets/comment_label.h"
 #include "widgets/label.h"
 #include "widgets/lipsync.h"

@@ -1,6 +1,6 @@
 #include "scripting/copy_out_actions.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/path_utils.h"
 #include "io/file_system.h"

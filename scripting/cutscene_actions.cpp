@@ -1,6 +1,6 @@
 #include "scripting/cutscene_actions.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "input/active_widgets_filter.h"
 #include "input/core_services.h"
 #include "input/cursor.h"
@@ -16,7 +16,7 @@
 #include "scene/scenario.h"
 #include "scripting/targets/game_objects.h"
 #include "scripting/targets/hud.h"
-#include "scripting/targets/inventory.h"
+#include "scripting/targets/inventory_targets.h"
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/zooms.h"
 #include "widgets/panel.h"

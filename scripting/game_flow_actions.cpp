@@ -1,7 +1,7 @@
 #include "scripting/game_flow_actions.h"
 
 #include "audio/music/music_manager.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "hierarchy/hierarchy.h"
 #include "io/json_manager.h"
@@ -13,7 +13,7 @@
 #include "reflection/typed_field.h"
 #include "scripting/game_state_conditions.h"
 #include "scripting/targets/dialogs.h"
-#include "scripting/targets/project.h"
+#include "scripting/targets/project_targets.h"
 
 namespace Velto {
 

@@ -3,7 +3,7 @@
 // content and difficulty dialogs as needed), the profile's difficulty and progress,
 // fast-forward, the bonus-chapter notice, event achievements, extras pages and web links.
 // The project, the profiles and the dialogs are classes of the layers above, reached
-// through scripting/targets/project.h and scripting/targets/dialogs.h. None waits for what
+// through scripting/targets/project_targets.h and scripting/targets/dialogs.h. None waits for what
 // it starts; a dialog reports back through the functions the action connects to it.
 #include "reflection/reference_ptr.h"
 #include "scripting/action_logic.h"

@@ -1,12 +1,12 @@
 #include "scripting/game_state_conditions.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "io/file_system.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
-#include "scripting/targets/project.h"
+#include "scripting/targets/project_targets.h"
 
 #include <string>
 

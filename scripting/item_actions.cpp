@@ -7,7 +7,7 @@
 #include "reflection/guid_registry.h"
 #include "reflection/typed_field.h"
 #include "scripting/targets/game_objects.h"
-#include "scripting/targets/inventory.h"
+#include "scripting/targets/inventory_targets.h"
 
 namespace Velto {
 

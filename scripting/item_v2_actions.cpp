@@ -1,6 +1,6 @@
 #include "scripting/item_v2_actions.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "input/gesture_event_info.h"

@@ -7,7 +7,7 @@
 #include "reflection/typed_field.h"
 #include "scripting/active_element_actions.h"
 #include "scripting/targets/game_objects.h"
-#include "scripting/targets/inventory.h"
+#include "scripting/targets/inventory_targets.h"
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/zooms.h"
 #include "widgets/widget.h"

@@ -8,7 +8,7 @@
 #include "scripting/targets/diary.h"
 #include "scripting/targets/hidden_object.h"
 #include "scripting/targets/minigames.h"
-#include "scripting/targets/project.h"
+#include "scripting/targets/project_targets.h"
 #include "scripting/targets/zooms.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "audio/music/project_music_playlist.h"
 #include "audio/sound/sound_manager.h"
 #include "audio/sound/sound_tree.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "reflection/class_field.h"

@@ -1,6 +1,6 @@
 #include "scripting/var_condition.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/value_text.h"
 #include "io/json_manager.h"
 #include "reflection/class_field.h"

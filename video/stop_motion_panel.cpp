@@ -4,7 +4,7 @@
 
 #include "Source/LowLevel/renderer.h"
 #include "Source/LowLevel/renderer_utils.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/random.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_object.h"

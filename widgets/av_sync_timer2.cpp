@@ -3,7 +3,7 @@
 #include "audio/audio_device.h"
 #include "audio/sound/sound_tree.h"
 #include "audio/sound_low.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 
 #include <utility>
 #include <vector>

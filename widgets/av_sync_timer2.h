@@ -2,7 +2,7 @@
 // CAVSyncTimer2: the clock of a movie panel's own soundtrack. It reads the playing
 // position of the soundtrack's voice, shifted by an offset, and stands still (never
 // stepping back) while the sound is gone, stopped or its voice cannot be read.
-#include "core/av_sync_timer.h"
+#include "core/av_sync_timer_interface.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "widgets/base_label.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/validation_report.h"
 #include "io/locale_system.h"

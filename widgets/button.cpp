@@ -1,6 +1,6 @@
 #include "widgets/button.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"

@@ -1,6 +1,6 @@
 #include "widgets/edit_box.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/utf8.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"

@@ -1,6 +1,6 @@
 #include "widgets/label_typing_effect.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/utf8.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "io/locale_system.h"

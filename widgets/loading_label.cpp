@@ -1,6 +1,6 @@
 #include "widgets/loading_label.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/utf8.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "io/locale_system.h"

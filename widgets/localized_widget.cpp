@@ -1,6 +1,6 @@
 #include "widgets/localized_widget.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/string_utils.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"

@@ -3,7 +3,7 @@
 #include "audio/audio_device.h"
 #include "audio/music/av_sync_timer.h"
 #include "audio/music/music_manager.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"

@@ -4,7 +4,7 @@
 #include "audio/sound/sound_manager.h"
 #include "audio/sound/sound_tree.h"
 #include "audio/sound_low.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy_owner.h"

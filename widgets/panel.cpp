@@ -1,6 +1,6 @@
 #include "widgets/panel.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"
 #include "hierarchy/gfx_interfaces.h"

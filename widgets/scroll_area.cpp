@@ -1,7 +1,7 @@
 #include "widgets/scroll_area.h"
 
 #include "core/clock.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_event_info.h"
 #include "input/input.h"

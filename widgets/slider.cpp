@@ -1,6 +1,6 @@
 #include "widgets/slider.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "input/gesture_event_info.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"

@@ -1,7 +1,7 @@
 #include "widgets/splash_screen.h"
 
 #include "core/host.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/value_text.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy_owner.h"

@@ -1,6 +1,6 @@
 #include "widgets/text_lines.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/utf8.h"
 #include "hierarchy/gfx_interfaces.h"
 

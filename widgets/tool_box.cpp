@@ -1,6 +1,6 @@
 #include "widgets/tool_box.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_event_info.h"
 #include "input/input.h"

@@ -1,7 +1,7 @@
 #include "widgets/version_label.h"
 
 #include "core/host_project.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "io/json_manager.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"

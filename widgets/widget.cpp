@@ -1,6 +1,6 @@
 #include "widgets/widget.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_event_info.h"
 #include "reflection/class_field.h"

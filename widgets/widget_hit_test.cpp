@@ -2,8 +2,8 @@
 // first need, and the margin that grows a small widget towards a physical size.
 #include "widgets/widget.h"
 
-#include "core/config/porting_manager.h"
-#include "core/kyve.h"
+#include "config/porting_manager.h"
+#include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "hierarchy/hierarchy.h"
 #include "io/file_system.h"

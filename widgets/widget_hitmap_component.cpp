@@ -1,6 +1,6 @@
 #include "widgets/widget_hitmap_component.h"
 
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/string_utils.h"
 #include "io/file_system.h"

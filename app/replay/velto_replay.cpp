@@ -34,7 +34,7 @@
 #include "core/platform_helpers.h"
 #include "core/random.h"
 #include "core/utf8.h"
-#include "game/project_game_content.h"
+#include "game/project/project_game_content.h"
 #include "gfx/gfx_renderer.h"
 #include "platform/com/com.h"
 #include "platform/win32/window_hooks.h"

@@ -2,7 +2,7 @@
 
 #include "audio/audio_device.h"
 #include "audio/music/music_manager.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 
 namespace Velto {
 

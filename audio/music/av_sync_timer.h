@@ -1,7 +1,7 @@
 #pragma once
 // The clock a movie with a soundtrack follows: IAVSyncTimer, and CAVSyncTimer, which
 // reads the playing position of the music manager's current song, shifted by an offset.
-#include "core/av_sync_timer.h"
+#include "core/av_sync_timer_interface.h"
 
 namespace Velto {
 

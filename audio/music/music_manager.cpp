@@ -3,8 +3,8 @@
 #include "audio/music/project_music_playlist.h"
 #include "audio/music/project_song.h"
 #include "audio/sound_low.h"
-#include "core/device_type_info.h"
-#include "core/kyve.h"
+#include "core/device_type_info_interface.h"
+#include "core/kyve_interface.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "audio/audio_device.h"
 #include "audio/sound/sound_log.h"
 #include "audio/sound_low.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/value_text.h"
 #include "io/file_system.h"
 #include "io/xml_node.h"

@@ -2,8 +2,8 @@
 
 #include "audio/sound/sound_log.h"
 #include "audio/sound/sound_tree.h"
-#include "core/device_type_info.h"
-#include "core/kyve.h"
+#include "core/device_type_info_interface.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/sound_hook.h"
 #include "io/file_system.h"

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/engine/engine_core.h"
-#include "core/engine/kyve.h"
 #include "core/service_creators.h"
-#include "game/game_classes.h"
-#include "game/project.h"
+#include "engine/engine_core.h"
+#include "engine/kyve.h"
+#include "game/objects/game_classes.h"
+#include "game/project/project.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "io/file_system_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/device_type_info.h"
+#include "core/device_type_info_interface.h"
 
 namespace Velto {
 namespace {

@@ -3,7 +3,7 @@
 // attached only then), every class is registered, and a hierarchy is made
 // through the core. The scripting classes are registered as well: the
 // groups run real actions and conditions.
-#include "core/engine/kyve.h"
+#include "engine/kyve.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "hierarchy/hierarchy_object.h"

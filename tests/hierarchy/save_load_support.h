@@ -4,9 +4,9 @@
 // life-cycle hooks; and a fixture whose engine core has a real file system
 // over a temporary game folder. The class is defined in
 // hierarchy_save_load_test.cpp.
-#include "core/engine/engine_core.h"
 #include "core/service_creators.h"
-#include "core/engine/kyve.h"
+#include "engine/engine_core.h"
+#include "engine/kyve.h"
 #include "hierarchy/hierarchy_load_options.h"
 #include "hierarchy_test_support.h"
 #include "io/file_system_fixture.h"

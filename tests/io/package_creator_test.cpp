@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/device_type_info.h"
+#include "core/device_type_info_interface.h"
 #include "core/string_utils.h"
 #include "io/file_stream_reader.h"
 #include "io/file_system.h"

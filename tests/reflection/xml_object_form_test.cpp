@@ -1,6 +1,6 @@
 #include "reflection/xml_object_form.h"
 
-#include "core/config/porting_manager.h"
+#include "config/porting_manager.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
 #include "io/xml_node_ex.h"

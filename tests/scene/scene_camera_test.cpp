@@ -3,7 +3,7 @@
 // the settings the texture system reads.
 #include "scene/scene_fixture.h"
 
-#include "core/device_type_info.h"
+#include "core/device_type_info_interface.h"
 #include "input/gesture_event_info.h"
 #include "reflection/field_property.h"
 #include "scene/wide_scene_2d.h"

@@ -1,4 +1,4 @@
-#include "game/logic_object.h"
+#include "game/objects/logic_object.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/script_hook.h"
 #include "reflection/class_field.h"

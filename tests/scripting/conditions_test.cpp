@@ -1,9 +1,9 @@
 // Group conditions, custom conditions with the checks that refer to them,
 // and conditions on values of "game.json".
-#include "core/engine/engine_core.h"
-#include "core/engine/kyve.h"
 #include "core/log.h"
 #include "core/service_creators.h"
+#include "engine/engine_core.h"
+#include "engine/kyve.h"
 #include "io/file_system_fixture.h"
 #include "io/json_manager.h"
 #include "reflection/class_field.h"

@@ -9,7 +9,7 @@
 #include "reflection/rtti_system.h"
 #include "scene/scene_classes.h"
 #include "scripting/scripting_classes.h"
-#include "scripting/targets/project.h"
+#include "scripting/targets/project_targets.h"
 #include "support/diary_target_doubles.h"
 #include "support/hud_target_doubles.h"
 #include "support/null_engine_core.h"

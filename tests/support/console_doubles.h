@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "audio/audio_device.h"
-#include "core/engine/console_hooks.h"
 #include "core/kyve_guid.h"
+#include "engine/console_hooks.h"
 #include "reflection/class_type_info.h"
 #include "reflection/guid_registry.h"
 #include "reflection/rtti_class.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "game/project.h"
+#include "game/project/project.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/rtti_cast.h"
 #include "support/golden_frames.h"

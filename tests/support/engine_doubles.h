@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/config/config.h"
+#include "config/config.h"
 #include "core/host.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/service_creators.h"
 #include "io/json_manager.h"
 #include "io/load_info.h"

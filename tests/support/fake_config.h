@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "core/config.h"
+#include "core/config_interface.h"
 
 namespace Velto::Test {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the profile manager's and the input source's porting hooks. Each registers
 // itself for its lifetime.
-#include "core/config/porting_hooks.h"
+#include "config/porting_hooks.h"
 
 namespace Velto::Test {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Recording doubles of the sound and music managers as the game objects meet them through
-// the engine core (game/game_audio.h): the real manager classes with the operations the
+// the engine core (game/objects/game_audio.h): the real manager classes with the operations the
 // game calls replaced, each call written into a shared log ("%g" for numbers). The sound
 // manager hands out recording sound instances that play until ended.
 #include "audio/music/music_manager.h"

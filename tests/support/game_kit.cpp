@@ -1,9 +1,9 @@
 #include "support/game_kit.h"
 
-#include "game/game_classes.h"
-#include "game/game_objects_library.h"
-#include "hierarchy/hierarchy_classes.h"
 #include "core/value_text.h"
+#include "game/objects/game_classes.h"
+#include "game/objects/game_objects_library.h"
+#include "hierarchy/hierarchy_classes.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_system.h"

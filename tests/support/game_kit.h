@@ -2,7 +2,7 @@
 // The game suites' kit: a fixture that makes a play or an editor hierarchy with every class
 // up to the game layer registered, owned by a fake project that records named sound plays,
 // and drives updates at a fixed frame time; an action that writes its event into the kit's
-// log; recording doubles of the game's service interfaces (game/game_services.h) and of the
+// log; recording doubles of the game's service interfaces (game/objects/game_services.h) and of the
 // cursor's layers; and a scope that runs the action probe. Every double writes into one
 // shared log, so a test sees the order of calls across services and events. Later game
 // suites extend this kit.
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_services.h"
+#include "game/objects/game_services.h"
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
 #include "reflection/rtti_cast.h"

@@ -3,9 +3,9 @@
 // it and accepts or refuses collections as told, an inventory slot that records its refreshes
 // and docking effects, and an owner with the two functions items call on their owners. Each
 // writes into the game kit's log.
-#include "game/inventory.h"
-#include "game/item.h"
-#include "game/item_object.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_object.h"
 #include "input/gesture_event_info.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"

@@ -1,10 +1,10 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the classes of the classic
-// item system that the scripts reach through scripting/targets/inventory.h and that are not
+// item system that the scripts reach through scripting/targets/inventory_targets.h and that are not
 // built yet: the inventory's new-object panel. Registered by
 // RegisterItemTargetDoubles; a stand-in gives way when its real class lands.
 #include "reflection/reference_ptr.h"
-#include "scripting/targets/inventory.h"
+#include "scripting/targets/inventory_targets.h"
 #include "widgets/base_label.h"
 #include "widgets/panel.h"
 

@@ -1,9 +1,9 @@
 #include "support/mini_project.h"
 
-#include "core/engine/engine_core.h"
-#include "game/game_classes.h"
-#include "game/project.h"
-#include "game/project_loader.h"
+#include "engine/engine_core.h"
+#include "game/objects/game_classes.h"
+#include "game/project/project.h"
+#include "game/project/project_loader.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "reflection/rtti_system.h"

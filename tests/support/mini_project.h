@@ -14,8 +14,8 @@
 //   Achievements (CProject_Achievements)
 //   Settings (CProject_Settings, no "HIDDEN" in the file)
 //     Tap settings (CProject_TapSettings, "Miss Tap Count In Game" 5)
-#include "core/engine/kyve.h"
 #include "core/service_creators.h"
+#include "engine/kyve.h"
 #include "io/file_system_fixture.h"
 
 #include <memory>

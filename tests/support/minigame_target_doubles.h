@@ -3,7 +3,7 @@
 // scripts reach through scripting/targets/minigames.h and that are not built yet. Both are
 // game objects, so they own the actions placed under them. Registered by
 // RegisterMinigameTargetDoubles; a stand-in gives way when its real class lands.
-#include "game/game_object.h"
+#include "game/objects/game_object.h"
 #include "scripting/targets/minigames.h"
 
 #include <string>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/font_definition.h"
-#include "core/kyve.h"
-#include "core/porting_manager.h"
+#include "core/kyve_interface.h"
+#include "core/porting_manager_interface.h"
 
 namespace Velto::Test {
 

@@ -4,7 +4,7 @@
 // same path must have the original's class and the same text for every named property. The
 // core gives the loaded objects new GUIDs, so a reference counts as kept when it names an
 // object of the same name.
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "io/memory_stream_reader.h"

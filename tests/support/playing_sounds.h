@@ -2,7 +2,7 @@
 // Whether a copy of a sound script plays now in the engine core's sound manager.
 #include "audio/sound/sound_manager.h"
 #include "audio/sound/sound_tree.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 
 #include <memory>
 #include <string>

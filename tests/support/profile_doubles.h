@@ -1,7 +1,7 @@
 #pragma once
 // A profile manager of the test's own: it records the monitor registrations and the
 // global achievement record, and tells its monitors what the test asks.
-#include "game/profile_manager.h"
+#include "game/profiles/profile_manager.h"
 
 #include <memory>
 #include <string>

@@ -2,17 +2,17 @@
 // Stand-ins for the classes the project's dialog management and input hooks meet before
 // they land: the dialog ("CDialog", with "CInGameMenuDialog", "CQuestionQuitDialog" and
 // "CInfoBadScreenSizeDialog" below it) and the extras page container ("CExtrasPageContainer"),
-// registered under those names in tests/game/project_dialogs_test.cpp, beside a cut-scene
+// registered under those names in tests/game/project/project_dialogs_test.cpp, beside a cut-scene
 // invoker whose playing the test sets and switchers that log the project's notices.
 // Everything they are asked to do goes to one log ("<object> <call>"). The dialog's hide
 // completes at once, unless a test holds its fade.
 #include "audio/sound/sound_manager.h"
-#include "game/cutscene_invoker.h"
-#include "game/game_services.h"
-#include "game/hierarchy_switcher.h"
-#include "game/scene_switchers.h"
-#include "game/inventory.h"
-#include "game/project_peers.h"
+#include "game/inventory/inventory.h"
+#include "game/objects/game_services.h"
+#include "game/project/project_peers.h"
+#include "game/zoom/cutscene_invoker.h"
+#include "game/zoom/hierarchy_switcher.h"
+#include "game/zoom/scene_switchers.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/open_dialog.h"

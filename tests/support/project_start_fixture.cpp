@@ -1,7 +1,7 @@
 #include "support/project_start_fixture.h"
 
 #include "core/value_text.h"
-#include "game/project.h"
+#include "game/project/project.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "input/input_classes.h"

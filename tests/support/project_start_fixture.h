@@ -6,8 +6,8 @@
 // scene and an object counting its OnEnter calls; the HUD's file holds "HUDScene". The
 // preload's task is the test's: it starts, refuses to start or runs on its own thread.
 #include "core/async_task.h"
-#include "core/engine/default_services.h"
-#include "core/io_manager.h"
+#include "core/io_manager_interface.h"
+#include "engine/default_services.h"
 #include "hierarchy/hierarchy_object.h"
 #include "support/mini_project.h"
 

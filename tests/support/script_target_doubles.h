@@ -3,7 +3,7 @@
 // scripts reach through scripting/targets/ that are not built yet. Each derives from the
 // real class's base and logs the interface calls it takes. Registered by
 // RegisterScriptTargetDoubles; a stand-in gives way when its real class lands.
-#include "game/game_object.h"
+#include "game/objects/game_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "scripting/targets/game_objects.h"
 #include "scripting/targets/hidden_object.h"

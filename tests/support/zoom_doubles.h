@@ -1,12 +1,12 @@
 #pragma once
 // Stand-ins for the HUD and event tracking as the game project meets them, registered
 // under the real class names ("CHUD", "CEventTrackingSession") in
-// tests/game/project_zoom_test.cpp, and a zoom scene that
+// tests/game/project/project_zoom_test.cpp, and a zoom scene that
 // records the project's calls ("CTestRecordingZoomScene"). The zoom-scene list and the
 // feature pack install themselves for their lifetime.
 #include "core/feature_pack.h"
-#include "core/kyve.h"
-#include "game/zoom_scene.h"
+#include "core/kyve_interface.h"
+#include "game/zoom/zoom_scene.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/function_def_impl.h"
 #include "scene/zoom_peers.h"

@@ -27,7 +27,7 @@
 #include "support/golden_frames.h"
 #include "support/null_engine_core.h"
 #include "support/test_support.h"
-#include "video/movie_panel.h"
+#include "video/gfx_movie_panel.h"
 #include "video/movie_source.h"
 #include "video/yuv_to_rgb.h"
 

@@ -1,5 +1,5 @@
 // The movie element over a scripted decoder and the recording renderer.
-#include "video/movie_panel.h"
+#include "video/gfx_movie_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Source/LowLevel/renderer_resources.h"
-#include "core/av_sync_timer.h"
+#include "core/av_sync_timer_interface.h"
 #include "gfx/gfx_renderer.h"
 #include "support/recording_renderer.h"
 #include "video/movie_decoder.h"

@@ -17,7 +17,7 @@
 #include "support/null_engine_core.h"
 #include "support/recording_renderer.h"
 #include "video/dxva_decoder.h"
-#include "video/movie_panel.h"
+#include "video/gfx_movie_panel.h"
 #include "video/ogg_decoder.h"
 #include "video/stop_motion_panel.h"
 #include "video/webm_decoder.h"

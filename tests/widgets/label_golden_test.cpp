@@ -8,19 +8,19 @@
 #include <string>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
-#include "core/engine/engine_core.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/service_creators.h"
 #include "core/utf8.h"
+#include "engine/engine_core.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/field_property.h"
 #include "scene/wide_scene_2d.h"
 #include "support/golden_frames.h"
-#include "support/wide_scene_golden.h"
 #include "support/scene_owner_double.h"
 #include "support/test_support.h"
+#include "support/wide_scene_golden.h"
 #include "widgets/label.h"
 
 namespace Velto::Test {

@@ -12,7 +12,7 @@
 #include "Source/LowLevel/Null/null_renderer.h"
 #include "audio/audio2_device.h"
 #include "audio/audio_device.h"
-#include "core/av_sync_timer.h"
+#include "core/av_sync_timer_interface.h"
 #include "gfx/animated_element.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/gfx_scene.h"

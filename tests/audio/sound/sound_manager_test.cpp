@@ -1,7 +1,7 @@
 #include "audio/sound/sound_log.h"
 #include "audio/sound/sound_manager.h"
 #include "audio/sound/sound_tree.h"
-#include "core/device_type_info.h"
+#include "core/device_type_info_interface.h"
 #include "hierarchy/sound_hook.h"
 #include "io/xml_node_ex.h"
 

@@ -11,15 +11,15 @@
 #include <thread>
 #include <vector>
 
-#include "core/engine/engine_core.h"
 #include "core/host.h"
-#include "core/kyve.h"
+#include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "core/service_creators.h"
 #include "core/utf8.h"
-#include "game/game_classes.h"
-#include "game/project.h"
-#include "game/project_loader.h"
+#include "engine/engine_core.h"
+#include "game/objects/game_classes.h"
+#include "game/project/project.h"
+#include "game/project/project_loader.h"
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
 #include "platform/win32/win32_cursor.h"

@@ -1,0 +1,86 @@
+#pragma once
+// CInventorySlot: one place of the inventory strip holding one item. It shows the item's
+// slot icon through its display panel and, for items of several pieces or copies, a counter
+// in its bottom-right corner; it is the widget the player takes the item out of.
+#include "core/math_types.h"
+#include "game/inventory/item.h"
+#include "game/inventory/slot_base.h"
+#include "reflection/reference_ptr.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace Velto {
+
+class CInventory;
+class IGfxText2D;
+
+class CInventorySlot : public CSlotBase, public IItemSlot {
+public:
+    static constexpr const char* kDockParticlePrefix = "____ITEM__DOCK__PARTCLE_";
+
+    CInventorySlot();
+    ~CInventorySlot() override;
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // Script "UseObject" and "UseOnObject"; the carried-item paths answer them.
+    virtual void UseObject(std::shared_ptr<CHierarchyObject> unused);
+    virtual void UseOnObject(std::shared_ptr<CHierarchyObject> item);
+    // The counter's bottom-right corner on the slot's, inset by "Counter Offset".
+    virtual void PositionCounter();
+
+    bool HasItem() const override { return GetItem() != nullptr; }
+    std::shared_ptr<CItem> GetItem() const { return item_.Lock(); }
+    // The owner bar as an inventory, or empty.
+    std::shared_ptr<CInventory> GetInventory() const;
+    bool IsItemFlying() const;
+    // Font, text and colour of the counter.
+    void UpdateCounter();
+    // The scale at which the item's flight shows its slot icon at the texture's own size;
+    // (1, 1) without an item or for an item without a size.
+    vec2 GetItemFitScale(const std::shared_ptr<CItem>& item) const;
+    // Takes the item: the slot becomes its owner and its state 1. False while the slot holds
+    // another item.
+    bool PutItem(const std::shared_ptr<CItem>& item);
+    // Gives the item up; empty when the slot is empty.
+    std::shared_ptr<CItem> TakeItem();
+    const std::shared_ptr<IGfxText2D>& GetCounterText() const { return counterText_; }
+    const vec2& GetCounterOffset() const { return counterOffset_; }
+    void SetCounterOffset(const vec2& offset) { counterOffset_ = offset; }
+
+    // IItemSlot.
+    void RefreshItem() override;
+    void StartDockEffect() override;
+
+    void Update(float seconds) override;
+    void OnEnter() override;
+    void Render() override;
+    void UpdateGfxVisibility() override;
+    void UpdateGfxObjects() override;
+    void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
+    // The gestures go to the inventory, which carries the slot's item out of the bar. A
+    // cancelled grab puts it back at once.
+    void DragStart(SDragGestureEventInfo& info) override;
+    void DragUpdate(SDragGestureEventInfo& info) override;
+    void DragEnd(SDragGestureEventInfo& info) override;
+    void DragCancel(SDragGestureEventInfo& info) override;
+    void GrabStart(SGrabGestureEventInfo& info) override;
+    void GrabUpdate(SGrabGestureEventInfo& info) override;
+    void GrabEnd(SGrabGestureEventInfo& info) override;
+    void GrabCancel(SGrabGestureEventInfo& info) override;
+    // Older files store "Counter margin", the horizontal inset alone.
+    bool ApplyUnknownProperty(const std::string& name, const std::string& group, const std::string& text) override;
+
+protected:
+    reference_ptr<CItem> item_;
+    bool contentFlight_ = false;
+    bool counterRefreshPending_ = true;
+    std::shared_ptr<IGfxText2D> counterText_;
+    vec2 counterOffset_{};
+};
+
+} // namespace Velto

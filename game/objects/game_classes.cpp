@@ -1,0 +1,206 @@
+#include "game/objects/game_classes.h"
+
+#include "game/inventory/grabbed_item_icon.h"
+#include "game/inventory/inv_open_behavior.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_grab_widget.h"
+#include "game/inventory/inventory_slide_area.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_box.h"
+#include "game/inventory/item_flight.h"
+#include "game/inventory/item_logic_settings.h"
+#include "game/inventory/item_object.h"
+#include "game/inventory/movable_panel.h"
+#include "game/inventory/object_flight_action.h"
+#include "game/inventory/slot_base.h"
+#include "game/objects/active_element.h"
+#include "game/objects/ambient_sound.h"
+#include "game/objects/eye_object.h"
+#include "game/objects/flick_listener.h"
+#include "game/objects/game_map_pointer.h"
+#include "game/objects/game_object.h"
+#include "game/objects/game_services.h"
+#include "game/objects/hint_logic_object_hook.h"
+#include "game/objects/image_button.h"
+#include "game/objects/key_trigger.h"
+#include "game/objects/level_actions.h"
+#include "game/objects/location.h"
+#include "game/objects/logic_object.h"
+#include "game/objects/no_input_button.h"
+#include "game/objects/object_highlight_settings.h"
+#include "game/objects/passive_element.h"
+#include "game/profiles/profile_manager.h"
+#include "game/project/mechanics_sound.h"
+#include "game/project/player_finished_game_action.h"
+#include "game/project/progress_controller.h"
+#include "game/project/project.h"
+#include "game/project/project_achievements.h"
+#include "game/project/project_game_content.h"
+#include "game/project/project_nodes.h"
+#include "game/project/project_resources.h"
+#include "game/project/project_settings.h"
+#include "game/zoom/book_page_switcher.h"
+#include "game/zoom/cutscene_invoker.h"
+#include "game/zoom/fullscreen_zoom_logic.h"
+#include "game/zoom/hierarchy_switcher.h"
+#include "game/zoom/ho_switcher.h"
+#include "game/zoom/popup_switcher.h"
+#include "game/zoom/scene_switchers.h"
+#include "game/zoom/sudden_zoom.h"
+#include "game/zoom/zoom_background.h"
+#include "game/zoom/zoom_close_button.h"
+#include "game/zoom/zoom_content.h"
+#include "game/zoom/zoom_group.h"
+#include "game/zoom/zoom_scene.h"
+#include "game/zoom/zoom_switcher.h"
+#include "scripting/targets/hud.h"
+#include "scripting/targets/inventory_targets.h"
+#include "widgets/widgets_project_hook.h"
+
+namespace Velto {
+namespace {
+
+// Widgets read the game resolution of the loaded project.
+class CGameWidgetsProjectHook final : public IWidgetsProjectHook {
+public:
+    SGameResolution GetGameResolution() override {
+        const SIntSize size = CProject::GetGameResolution();
+        return {size.width, size.height};
+    }
+};
+
+std::shared_ptr<CHierarchyObject> FindGameInventory() { return CInventory::GetInstance(); }
+
+} // namespace
+
+// The project classes in their registration order.
+void RegisterGameClasses() {
+    CProject_Dashboard::StaticClassInfo();
+    CProject_Achievements::StaticClassInfo();
+    CProject_CutScene::StaticClassInfo();
+    CProject_CutSceneWorkingThread::StaticClassInfo();
+    CProject_CustomMap::StaticClassInfo();
+    CProject_GameContent::StaticClassInfo();
+    CProject_Group::StaticClassInfo();
+    CProject_Hierarchy::StaticClassInfo();
+    CProject_HOGame::StaticClassInfo();
+    CProject_Location::StaticClassInfo();
+    CProject_Items::StaticClassInfo();
+    CProject_MiniGame::StaticClassInfo();
+    CProject::StaticClassInfo();
+    CProject_Diary::StaticClassInfo();
+    CProject_Zoom::StaticClassInfo();
+    CProject_InGameMenu::StaticClassInfo();
+    CProject_HUD::StaticClassInfo();
+    CProject_ResourcesRoot::StaticClassInfo();
+    CProject_Resources::StaticClassInfo();
+    CProject_TextureResources::StaticClassInfo();
+    CProject_TextureResourcesUsed::StaticClassInfo();
+    CProject_TextureResourcesUnused::StaticClassInfo();
+    CProject_Resource::StaticClassInfo();
+    CProject_FontResource::StaticClassInfo();
+    CProject_SoundResource::StaticClassInfo();
+    CProject_VideoResource::StaticClassInfo();
+    CProject_TextureResource::StaticClassInfo();
+    CProject_LocalizedTextResource::StaticClassInfo();
+    CPlatformGroupBinding::StaticClassInfo();
+    CProject_PortingSettings::StaticClassInfo();
+    CProject_StrategyGuide::StaticClassInfo();
+    CProject_Extras::StaticClassInfo();
+    CProject_Dialogs::StaticClassInfo();
+    CProject_Templates::StaticClassInfo();
+    CProject_TapSettings::StaticClassInfo();
+    CProject_Settings::StaticClassInfo();
+    CProject_StartupMap::StaticClassInfo();
+    CPlayerFinishedGameAction::StaticClassInfo();
+    CLogicObject::StaticClassInfo();
+    CGameObject::StaticClassInfo();
+    CHierarchySwitcher::StaticClassInfo();
+    CInventoryBase::StaticClassInfo();
+    CInventory::StaticClassInfo();
+    CInvOpenBehavior::StaticClassInfo();
+    CInvOpenBehaviorScenario::StaticClassInfo();
+    CInvOpenBehaviorColor::StaticClassInfo();
+    CInvOpenBehaviorMove::StaticClassInfo();
+    CInvOpenBehaviorItemsBlock::StaticClassInfo();
+    CBookPageSwitcher::StaticClassInfo();
+    // Zoom scenes and their contents.
+    CZoomScene::StaticClassInfo();
+    CZoomContent::StaticClassInfo();
+    CMiniZoomContent::StaticClassInfo();
+    CPopUpContent::StaticClassInfo();
+    CZoomBackground::StaticClassInfo();
+    CZoomCloseButton::StaticClassInfo();
+    CZoomSwitcher::StaticClassInfo();
+    CPopupSwitcher::StaticClassInfo();
+    CSGPopupSwitcher::StaticClassInfo();
+    // Scene switchers, zoom groups and cut scenes.
+    CLocationSwitcher::StaticClassInfo();
+    CBackSwitcher::StaticClassInfo();
+    CFullscreenZoomSwitcher::StaticClassInfo();
+    CMinigameSwitcher::StaticClassInfo();
+    CHOSwitcher::StaticClassInfo();
+    CExitGameSwitcher::StaticClassInfo();
+    CForceNewGameSwitcher::StaticClassInfo();
+    CZoomGroup::StaticClassInfo();
+    CFullscreenZoomLogic::StaticClassInfo();
+    CCutsceneInvoker::StaticClassInfo();
+    CCutsceneInvokerLooped::StaticClassInfo();
+    SetZoomSceneList(&GetZoomSceneListPeer());
+    // Locations, their sounds and the small scene objects.
+    CAmbientSound::StaticClassInfo();
+    CZoomAmbientSound::StaticClassInfo();
+    CMechanicsSound::StaticClassInfo();
+    CProject_MechanicsSounds::StaticClassInfo();
+    CLocationPlaylist::StaticClassInfo();
+    CLocation::StaticClassInfo();
+    CImageButton::StaticClassInfo();
+    CEyeObject::StaticClassInfo();
+    CSuddenZoom::StaticClassInfo();
+    CGameMapPointer::StaticClassInfo();
+    CItem::StaticClassInfo();
+    CItemObject::StaticClassInfo();
+    // Slots, their moves and the flights of items into them.
+    CObjectFlightAction::StaticClassInfo();
+    CMovablePanel::StaticClassInfo();
+    CSlotBase::StaticClassInfo();
+    CInventorySlot::StaticClassInfo();
+    CItemFlight::StaticClassInfo();
+    // Item boxes, the item logic settings and the place of the carried item.
+    CItemBox::StaticClassInfo();
+    CItemLogicSettings::StaticClassInfo();
+    CGrabbedItemIcon::StaticClassInfo();
+    // The bar's handles and the small trigger objects.
+    CInventoryGrabWidget::StaticClassInfo();
+    CNoInputButton::StaticClassInfo();
+    CInventorySlideArea::StaticClassInfo();
+    CFlickListener::StaticClassInfo();
+    CKeyTrigger::StaticClassInfo();
+    CLevelActions::StaticClassInfo();
+    // Active and passive elements, the settings of their hover highlight, and the progress
+    // controllers.
+    CObjectHighlightSettings::StaticClassInfo();
+    CActiveElementState::StaticClassInfo();
+    CActiveElement::StaticClassInfo();
+    CPassiveElement::StaticClassInfo();
+    CProgressControler::StaticClassInfo();
+    CScenarioProgressControler::StaticClassInfo();
+    CColorProgressControler::StaticClassInfo();
+    CHierarchySwitchController::StaticClassInfo();
+    // The base of the hint hooks of the game's own objects.
+    CHintLogicObjectHook::StaticClassInfo();
+    static CGameWidgetsProjectHook widgetsHook;
+    SetWidgetsProjectHook(&widgetsHook);
+    // The item and inventory actions reach the one inventory through it.
+    SetInventoryLookup(&FindGameInventory);
+    // The cut-scene action finds the HUD and its black bars through it.
+    HudInstanceLookupSlot() = [] {
+        IGameHud* hud = GetGameHud();
+        return hud != nullptr ? hud->GetHudObject() : nullptr;
+    };
+    // Where the conditions find the profiles.
+    ProfileManagerTargetSourceSlot() = [] { return std::shared_ptr<IProfileManagerTarget>(GetProfileManager()); };
+}
+
+} // namespace Velto

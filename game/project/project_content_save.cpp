@@ -1,0 +1,415 @@
+// A game content's load, save and unload: its scene hierarchies packed into one saved
+// package per profile and content kind, with a verified backup beside it.
+#include "game/profiles/profile_manager.h"
+#include "game/project/project.h"
+#include "game/project/project_achievements.h"
+#include "game/project/project_constants.h"
+#include "game/project/project_game_content.h"
+
+#include "core/io_manager_interface.h"
+#include "core/kyve_interface.h"
+#include "core/log.h"
+#include "hierarchy/achievement_event.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_load_options.h"
+#include "input/active_widgets_filter.h"
+#include "input/input.h"
+#include "input/widgets_input_manager.h"
+#include "io/compressed_stream_reader.h"
+#include "io/dynamic_buffer.h"
+#include "io/file_system.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "io/package_factory.h"
+#include "io/package_file.h"
+#include "io/xml_sax_parser.h"
+#include "reflection/rtti_cast.h"
+
+#include <vector>
+
+namespace Velto {
+
+namespace {
+
+constexpr const char* kHUDScene = "HUDScene";
+constexpr const char* kCustomMapClass = "CProject_CustomMap";
+constexpr const char* kDeveloperProfile = "developer";
+constexpr const char* kBinaryExtension = ".kyvebin";
+constexpr const char* kXmlExtension = ".kyvemap";
+// Beside the save, until the verified package replaces it.
+constexpr const char* kScratchSuffix = "_new";
+
+// Achievement events of a content.
+constexpr std::int32_t kContentEvent = 4;
+constexpr std::int32_t kContentLoaded = 1;
+constexpr std::int32_t kContentLeft = 2;
+constexpr std::int32_t kContentStarted = 3;
+constexpr std::int32_t kContentFinished = 4;
+
+std::shared_ptr<CProfileManager> ProfileManager() {
+    IKyve* core = GetEngineCore();
+    return core ? core->GetProfileManager() : nullptr;
+}
+
+std::shared_ptr<CProfile> ActiveProfile() {
+    const std::shared_ptr<CProfileManager> manager = ProfileManager();
+    return manager ? manager->GetActiveProfile() : nullptr;
+}
+
+std::shared_ptr<IFileSystem> FileSystem() {
+    IKyve* core = GetEngineCore();
+    return core ? core->GetFileSystem() : nullptr;
+}
+
+bool FileExists(const std::string& name) {
+    const std::shared_ptr<IFileSystem> files = FileSystem();
+    return files && files->Exists(name);
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    const std::string tail = suffix;
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool IsZoomListingNode(const CHierarchyObject& node) {
+    return node.IsKindOf(CProject_Location::StaticClassInfo().get()) ||
+           node.IsKindOf(CProject_MiniGame::StaticClassInfo().get()) ||
+           node.IsKindOf(CProject_HOGame::StaticClassInfo().get());
+}
+
+// The whole compressed stream decodes, block by block, to the size its header states.
+bool DecodesWhole(const std::vector<std::uint8_t>& bytes, const std::shared_ptr<IDynamicBuffer>& workBuffer) {
+    auto source = std::make_shared<CMemoryStreamReader>(bytes);
+    CCompressedStreamReader stream(source, workBuffer);
+    std::vector<std::uint8_t> chunk(0x10000);
+    while (!stream.HasError() && !stream.IsEof())
+        if (stream.Read(chunk.data(), static_cast<std::uint32_t>(chunk.size())) == 0)
+            break;
+    return !stream.HasError() && stream.IsEof();
+}
+
+bool VerifyContents(const SPackageFileContents& contents, const std::vector<std::string>* names) {
+    if (names != nullptr) {
+        if (names->size() != contents.entries.size())
+            return false;
+        for (std::size_t i = 0; i < names->size(); ++i)
+            if ((*names)[i] != contents.entries[i].name)
+                return false;
+    }
+    const auto workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
+    for (const SPackageFileEntry& entry : contents.entries) {
+        if (EndsWith(entry.name, kBinaryExtension) && !DecodesWhole(entry.bytes, workBuffer))
+            return false;
+        if (EndsWith(entry.name, kXmlExtension) &&
+            !IsWholeXmlDocument(entry.bytes.data(), entry.bytes.size(), "HIERARCHY"))
+            return false;
+    }
+    return true;
+}
+
+const char* OutcomeText(ERestoreOutcome outcome) {
+    switch (outcome) {
+    case ERestoreOutcome::FromSave: return "restored from the save";
+    case ERestoreOutcome::FromBackup: return "restored from the backup";
+    case ERestoreOutcome::NoSave: return "no saved game";
+    case ERestoreOutcome::Damaged: return "the save and its backup are damaged";
+    case ERestoreOutcome::NotAsked: break;
+    }
+    return "fresh";
+}
+
+} // namespace
+
+std::string CProject::GetSaveFileName(int contentKind, bool backup) {
+    const std::shared_ptr<CProfileManager> manager = ProfileManager();
+    if (!manager)
+        return std::string();
+    std::shared_ptr<CProfile> profile = manager->GetActiveProfile();
+    if (!profile)
+        profile = manager->CreateProfile(kDeveloperProfile);
+    if (!profile)
+        return std::string();
+    return backup ? profile->GetSaveBackupName(contentKind) : profile->GetSaveName(contentKind);
+}
+
+void CProject::MarkGameContentFinished() {
+    if (const std::shared_ptr<CProject_GameContent> content = DynamicCast<CProject_GameContent>(currentGameContent_))
+        content->SetFinished(true);
+}
+
+void CProject_GameContent::ResetPlayTime() {
+    playTime_.store(0);
+    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+        profile->SetPlayTime(contentType_, 0);
+}
+
+std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadContent(bool restore) {
+    SContentLoadPlan plan;
+    if (!BeginLoadContent(restore, plan))
+        return continueNode_;
+    LoadContentFiles(plan);
+    return FinishLoadContent();
+}
+
+bool CProject_GameContent::BeginLoadContent(bool restore, SContentLoadPlan& outPlan) {
+    outPlan = SContentLoadPlan();
+    playTime_.store(0);
+    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+        playTime_.store(profile->GetPlayTime(contentType_));
+    if (loaded_)
+        return false;
+    IKyve* core = GetEngineCore();
+    if (const std::shared_ptr<IInput> input = core ? core->GetInput() : nullptr)
+        if (const std::shared_ptr<IWidgetsInputManager> widgets = input->GetWidgetsInputManager())
+            widgets->GetFilter().SetForceNoFilter(false);
+    if (const std::shared_ptr<IIOManager> io = core ? core->GetIOManager() : nullptr)
+        io->WaitUntilIdle();
+    progress_.store(0.0f, std::memory_order_relaxed);
+    restoreOutcome_ = ERestoreOutcome::NotAsked;
+    if (!restore)
+        return true;
+    const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
+    const std::shared_ptr<CProfileManager> manager = ProfileManager();
+    const std::string saveName = project ? project->GetSaveFileName(contentType_, false) : std::string();
+    if (saveName.empty() || !manager) {
+        // Without a save name every profile would share "<profile folder>.kyv".
+        VELTO_LOG(LogWarning, "The active profile has no save name: content %s starts afresh", GetName().c_str());
+        restoreOutcome_ = ERestoreOutcome::NoSave;
+        return true;
+    }
+    outPlan.folder = manager->GetProfileFolder();
+    outPlan.saveName = saveName;
+    outPlan.backupName = project->GetSaveFileName(contentType_, true);
+    return true;
+}
+
+void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
+    std::string prefix;
+    bool restoring = false;
+    if (!plan.saveName.empty()) {
+        const std::shared_ptr<IFileSystem> files = FileSystem();
+        const std::string savePath = plan.folder + plan.saveName;
+        const std::string backupPath = plan.folder + plan.backupName;
+        // A damaged file is never mounted, deleted or copied: only a verified new save replaces it.
+        if (files && VerifySavedPackage(savePath) && files->MountPackage(savePath, true))
+            restoreOutcome_ = ERestoreOutcome::FromSave;
+        else if (files && !plan.backupName.empty() && VerifySavedPackage(backupPath) &&
+                 files->MountPackage(backupPath, true))
+            restoreOutcome_ = ERestoreOutcome::FromBackup;
+        else if (PackageFileExists(savePath) || (!plan.backupName.empty() && PackageFileExists(backupPath)))
+            restoreOutcome_ = ERestoreOutcome::Damaged;
+        else
+            restoreOutcome_ = ERestoreOutcome::NoSave;
+        restoring = restoreOutcome_ == ERestoreOutcome::FromSave || restoreOutcome_ == ERestoreOutcome::FromBackup;
+        // The backup holds the save's entry names.
+        if (restoring)
+            prefix = plan.saveName + "_";
+        VELTO_LOG(restoreOutcome_ == ERestoreOutcome::Damaged ? LogWarning : LogInfo, "Content %s: %s (%s)",
+                  GetName().c_str(), OutcomeText(restoreOutcome_), savePath.c_str());
+    }
+
+    SHierarchyLoadOptions options;
+    options.workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
+    CHierarchy* own = GetOwningHierarchy();
+    const std::shared_ptr<CHierarchyObject> owner = own ? own->GetOwner() : nullptr;
+    bool hudSearch = true;
+    foundNode_.reset();
+    const float step = registry_.empty() ? 0.0f : 1.0f / static_cast<float>(registry_.size());
+    float progress = 0.0f;
+    for (auto& [position, entry] : registry_) {
+        if (!entry.hierarchy && entry.node && entry.node->GetClassName() != kCustomMapClass) {
+            std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+            hierarchy->SetOwner(owner);
+            // A scene the save lacks (added to the game after it was written) starts fresh
+            // rather than empty.
+            const std::string saved = prefix + entry.fileName;
+            const bool fromSave =
+                restoring && (FileExists(ResolveHierarchyFileName(saved)) || FileExists(saved));
+            hierarchy->LoadFile(fromSave ? saved : entry.fileName, nullptr, options);
+            if (IsZoomListingNode(*entry.node)) {
+                // Built again from the node at every load.
+                entry.zoomFiles.clear();
+                if (fromSave)
+                    RegisterZoomGroups(hierarchy, entry.node, entry.zoomFiles);
+                else
+                    CreateZoomGroups(hierarchy, entry.node, entry.zoomFiles, options);
+            }
+            entry.hierarchy = hierarchy;
+            if (hudSearch)
+                if (const std::shared_ptr<CHierarchyObject> hud = hierarchy->FindObjectByPath(kHUDScene)) {
+                    hudSearch = false;
+                    foundNode_ = entry.node;
+                    hudScene_ = hud;
+                }
+        }
+        progress += step;
+        progress_.store(progress, std::memory_order_relaxed);
+    }
+
+    if (hudSearch && !hudFile_.empty()) {
+        topFile_ = prefix + hudFile_;
+        if (!FileExists(topFile_) && !FileExists(ResolveHierarchyFileName(topFile_)))
+            topFile_ = hudFile_;
+        LoadTopScene();
+        // A saved top scene holds the HUD itself: without it the HUD would never be attached.
+        if (!GetHUDScene() && topHierarchy_)
+            hudScene_ = topHierarchy_->FindObjectByPath(kHUDScene);
+    }
+}
+
+std::shared_ptr<CProject_Hierarchy> CProject_GameContent::FinishLoadContent() {
+    loaded_ = true;
+    RestartLastTick();
+    bool startsNow = false;
+    if (const std::shared_ptr<CProfile> profile = ActiveProfile()) {
+        if (!profile->IsGameStarted(contentType_)) {
+            // Tells the profile monitors; the extras content keeps no flag, so every load starts it.
+            profile->SetGameStarted(contentType_);
+            startsNow = true;
+        }
+    }
+    if (startsNow)
+        ResetPlayTime();
+    const std::shared_ptr<CHierarchyObject> self = GetSelf();
+    const float seconds = static_cast<float>(playTime_.load()) * 0.001f;
+    PostAchievementEvent(self, kContentEvent, kContentLoaded, self, seconds);
+    if (startsNow)
+        PostAchievementEvent(self, kContentEvent, kContentStarted, self, seconds);
+    continueNode_ = std::move(foundNode_);
+    foundNode_.reset();
+    return continueNode_;
+}
+
+void CProject_GameContent::UnloadContent() {
+    for (auto& [position, entry] : registry_) {
+        if (!entry.hierarchy)
+            continue;
+        entry.hierarchy->Deactivate();
+        entry.hierarchy->Clear();
+        entry.hierarchy.reset();
+    }
+    continueNode_.reset();
+    zoomGroups_.clear();
+    hudScene_.reset();
+    // A top scene never attached would otherwise hold itself after the content is gone.
+    DropTopHierarchy();
+    const bool wasFinished = finished_;
+    loaded_ = false;
+    finished_ = false;
+    const std::shared_ptr<CHierarchyObject> self = GetSelf();
+    if (wasFinished) {
+        if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+            profile->ClearGameStarted(contentType_);
+        PostAchievementEvent(self, kContentEvent, kContentFinished, self, -1.0f);
+    }
+    PostAchievementEvent(self, kContentEvent, kContentLeft, self, -1.0f);
+    if (const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner()))
+        if (const std::shared_ptr<CProject_Achievements> achievements = project->GetAchievements())
+            achievements->UpdateAchievements();
+    progress_.store(0.0f, std::memory_order_relaxed);
+}
+
+void CProject_GameContent::SaveContent(bool deferred) {
+    SContentSavePlan plan;
+    if (!PrepareSaveContent(deferred, plan))
+        return;
+    WriteSaveContent(plan);
+    // The play time and flags the save went with reach the profile files too.
+    if (const std::shared_ptr<CProfileManager> manager = ProfileManager())
+        manager->SaveProfiles();
+}
+
+bool CProject_GameContent::PrepareSaveContent(bool deferred, SContentSavePlan& outPlan) {
+    outPlan = SContentSavePlan();
+    const std::shared_ptr<CProfileManager> manager = ProfileManager();
+    if (manager)
+        if (const std::shared_ptr<CProfile> profile = manager->GetActiveProfile())
+            profile->SetPlayTime(contentType_, playTime_.load());
+    if (finished_ || saveDisabled_ || deferred)
+        return false;
+    const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
+    const std::string saveName = project ? project->GetSaveFileName(contentType_, false) : std::string();
+    if (saveName.empty() || !manager) {
+        VELTO_LOG(LogWarning, "The active profile has no save name: content %s is not saved", GetName().c_str());
+        return false;
+    }
+    outPlan.folder = manager->GetProfileFolder();
+    outPlan.saveName = saveName;
+    outPlan.backupName = project->GetSaveFileName(contentType_, true);
+    outPlan.backupsEnabled = manager->AreBackupsEnabled();
+    return true;
+}
+
+ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan) {
+    saveOutcome_ = ESaveOutcome::Failed;
+    const std::shared_ptr<IFileSystem> files = FileSystem();
+    if (!files || plan.saveName.empty())
+        return saveOutcome_;
+    const std::string scratchName = plan.saveName + kScratchSuffix;
+    const std::string scratch = plan.folder + scratchName;
+    const std::string target = plan.folder + plan.saveName;
+    const std::string backup = plan.folder + plan.backupName;
+    auto fail = [&](const char* what) {
+        DeletePackageFile(scratch);
+        VELTO_LOG(LogWarning, "Could not save content %s (%s): %s; the previous save and backup are kept",
+                  GetName().c_str(), target.c_str(), what);
+        return saveOutcome_ = ESaveOutcome::Failed;
+    };
+
+    std::vector<std::string> names;
+    {
+        const std::shared_ptr<IPackageFactory> package = files->CreatePackageFactory(scratchName, plan.folder);
+        if (!package)
+            return fail("no package writer");
+        if (topHierarchy_) {
+            std::vector<std::uint8_t> bytes;
+            CMemoryStreamWriter writer(bytes);
+            names.push_back(plan.saveName + "_" + hudFile_);
+            if (!topHierarchy_->SaveToXmlStream(writer) ||
+                !package->AddStream(std::make_shared<CMemoryStreamReader>(bytes, names.back().c_str())))
+                return fail("the top scene was not written");
+        }
+        const auto workBuffer = std::make_shared<CDynamicBuffer>(kContentWorkBufferSize);
+        for (const auto& [position, entry] : registry_) {
+            if (!entry.hierarchy)
+                continue;
+            auto writer = std::make_shared<CMemoryStreamWriter>();
+            names.push_back(ResolveHierarchyFileName(plan.saveName + "_" + entry.fileName));
+            if (!entry.hierarchy->SaveCompressed(writer, workBuffer) ||
+                !package->AddStream(std::make_shared<CMemoryStreamReader>(writer->GetBytes(), names.back().c_str())))
+                return fail("a scene was not written");
+        }
+        if (!package->Finish())
+            return fail("the package was not finished");
+    }
+
+    SPackageFileContents contents;
+    if (!ReadPackageFileContents(scratch, contents) || !VerifyContents(contents, &names))
+        return fail("the written package did not read back");
+    // The old file's package, mounted by a restore, must not answer for the new one.
+    files->UnmountPackage(target);
+    if (!ReplacePackageFile(scratch, target))
+        return fail("the new package could not replace the save");
+
+    saveOutcome_ = ESaveOutcome::Saved;
+    if (plan.backupName.empty())
+        return saveOutcome_;
+    files->UnmountPackage(backup);
+    if (plan.backupsEnabled) {
+        if (!WritePackageFileCopy(contents.fileBytes, backup)) {
+            VELTO_LOG(LogWarning, "Could not write the backup %s; the previous backup is kept", backup.c_str());
+            saveOutcome_ = ESaveOutcome::SavedBackupKept;
+        }
+    } else {
+        // Only now that a verified save is in place.
+        DeletePackageFile(backup);
+    }
+    return saveOutcome_;
+}
+
+bool CProject_GameContent::VerifySavedPackage(const std::string& path, const std::vector<std::string>* names) {
+    SPackageFileContents contents;
+    return ReadPackageFileContents(path, contents) && VerifyContents(contents, names);
+}
+
+} // namespace Velto

@@ -1,0 +1,157 @@
+// The garden wall's stone plate, rubbed with the charcoal stick, played through: the engine
+// core on a copy of demo/ with the Direct3D 9 back end over the OpenGL device (headless on
+// Mesa), the game's object library made right after the core as the program makes it, SDL's
+// dummy audio device, and mouse drags pushed as SDL events that reach the Win32 input source
+// through the window procedure. Game time is set per frame, so a loaded machine cannot turn
+// a drag into something else. The rubbing runs from the first visit; the stick dropped off
+// the plate goes back to its place; the lamp lights once the first digit shows; at three
+// quarters of the plate's face the plate finishes, shows its frame and takes no more input.
+// The rubbed plate, read back from the renderer, equals a reviewed golden in tests/data/demo
+// (VELTO_WRITE_GOLDENS=1 writes it).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/clock.h"
+#include "core/host.h"
+#include "core/kyve_interface.h"
+#include "core/platform_helpers.h"
+#include "core/service_creators.h"
+#include "core/utf8.h"
+#include "engine/engine_core.h"
+#include "game/charcoal/charcoal.h"
+#include "game/charcoal/charcoal_sub_region.h"
+#include "game/charcoal/charcoal_target.h"
+#include "game/objects/game_classes.h"
+#include "game/objects/game_objects_library.h"
+#include "game/project/project.h"
+#include "game/project/project_loader.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy.h"
+#include "input/input.h"
+#include "input/win32_low_level_input_source.h"
+#include "platform/win32/window_hooks.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+#include "support/demo_game.h"
+#include "support/golden_frames.h"
+#include "support/playing_sounds.h"
+#include "support/test_support.h"
+#include "widgets/panel.h"
+
+namespace Velto {
+namespace {
+
+// The plate lies at (56, 64), 256 x 144; its first digit covers (112, 98) to (176, 174); the
+// stick lies beside it at (328, 164), 72 x 18.
+constexpr int kStickX = 364;
+constexpr int kStickY = 173;
+
+class DemoCharcoalTest : public Velto::Test::DemoGame {
+protected:
+    // Picks the stick up where it lies.
+    void GrabStick() {
+        MoveTo(kStickX, kStickY);
+        Button(kStickX, kStickY, true);
+    }
+    // Back and forth across the rectangle in rows 8 pixels apart, a frame per 8 pixels; stops
+    // early once the condition holds.
+    void Scrub(int left, int top, int right, int bottom, const std::function<bool()>& done) {
+        bool rightward = true;
+        for (int y = top; y <= bottom && !done(); y += 8, rightward = !rightward) {
+            for (int step = 0; step <= (right - left) / 8 && !done(); ++step)
+                MoveTo(rightward ? left + 8 * step : right - 8 * step, y);
+        }
+    }
+};
+
+TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheGarden()) << Current();
+    const auto plate = Find<CCharcoalTarget>("Scene.Stone plate");
+    const auto stick = Find<CCharcoal>("Scene.Charcoal stick");
+    const auto digit = Find<CCharcoalSubRegion>("Scene.Stone plate.Sub Regions_First digit");
+    const auto lamp = Find<CPanel>("Scene.Plate lamp lit");
+    const auto frame = Find<CPanel>("Scene.Plate frame");
+    ASSERT_TRUE(plate && stick && digit && lamp && frame);
+    // The first visit started the rubbing; the hit map counts only the plate's face.
+    EXPECT_TRUE(plate->IsRunning());
+    EXPECT_TRUE(stick->IsActive());
+    EXPECT_EQ(stick->GetMinigame(), plate);
+    EXPECT_GT(plate->GetTotalMaxCoverage(), 0);
+    EXPECT_LT(plate->GetTotalMaxCoverage(), 255 * static_cast<int>(plate->GetGridData().size()));
+    EXPECT_FALSE(plate->IsVertexCounted(0)) << "the frame's corner does not count";
+    ASSERT_EQ(plate->GetSubRegions().size(), 1u);
+    EXPECT_GT(digit->GetSum(), 0);
+    EXPECT_FALSE(lamp->IsVisible());
+    EXPECT_FALSE(frame->IsVisible());
+
+    // Dropped off the plate, the stick goes back to its place and nothing is rubbed.
+    const vec2 home = stick->GetPositionAbsolute();
+    GrabStick();
+    for (int x = kStickX + 16; x <= 620; x += 32)
+        MoveTo(x, 284);
+    EXPECT_NE(stick->GetPositionAbsolute().x, home.x) << "the stick follows the drag";
+    Button(620, 284, false);
+    EXPECT_EQ(stick->GetPositionAbsolute().x, home.x);
+    EXPECT_EQ(stick->GetPositionAbsolute().y, home.y);
+    EXPECT_EQ(plate->GetRevealedShare(), 0.0f);
+
+    // Over the plate the scraping plays; over the first digit the lamp lights once the digit
+    // shows, long before the plate is done.
+    GrabStick();
+    MoveTo(300, 174);
+    MoveTo(290, 174);
+    // Checked at once: the mixer plays it in real time, which a loaded machine runs through.
+    EXPECT_TRUE(Velto::Test::IsSoundScriptPlaying("Charcoal_Scrape.snd"));
+    Scrub(112, 102, 176, 170, [&] { return lamp->IsVisible(); });
+    EXPECT_TRUE(FramesUntil([&] { return lamp->IsVisible(); }, 2));
+    EXPECT_TRUE(digit->IsFinished());
+    EXPECT_FALSE(plate->IsFinished());
+    EXPECT_LT(plate->GetRevealedShare(), 0.75f);
+
+    // The whole face: at three quarters the plate finishes, shows its frame and stops there.
+    Scrub(64, 74, 304, 200, [&] { return plate->IsFinished(); });
+    ASSERT_TRUE(plate->IsFinished());
+    EXPECT_FALSE(plate->IsRunning());
+    EXPECT_GE(plate->GetRevealedShare(), 0.75f);
+    EXPECT_LT(plate->GetRevealedShare(), 0.9f) << "it finished at its required share";
+    const float finishedShare = plate->GetRevealedShare();
+    const vec2 dropped = stick->GetPositionAbsolute();
+    Button(200, 134, false);
+    EXPECT_TRUE(FramesUntil([&] { return frame->IsVisible() && !frame->IsFading(); }, 20));
+    EXPECT_FALSE(stick->IsActive());
+    EXPECT_TRUE(plate->IsNoInput());
+    EXPECT_TRUE(stick->IsNoInput());
+    EXPECT_NEAR(stick->GetPositionAbsolute().x, dropped.x, 8.0f) << "dropped on the plate, it stays";
+
+    project_->Render();
+    const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
+    Velto::Test::ExpectGoldenFrame(
+        Velto::Test::ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
+                                        : nullptr),
+        Velto::Test::DataFile("demo/garden_plate_rubbed_1024x768.png"), dir_.File("plate.rgba"), "Rubbed plate", 2);
+
+    // Done, the plate takes no more rubbing: the stick does not move and nothing changes.
+    const vec2 rest = stick->GetPositionAbsolute();
+    const std::array<vec2, 4> corners = stick->GetWorldCorners();
+    const int x = static_cast<int>((corners[0].x + corners[3].x) / 2.0f);
+    const int y = static_cast<int>((corners[0].y + corners[3].y) / 2.0f);
+    MoveTo(x, y);
+    Button(x, y, true);
+    for (int step = 1; step <= 6; ++step)
+        MoveTo(x - 16 * step, y);
+    Button(x - 96, y, false);
+    EXPECT_EQ(stick->GetPositionAbsolute().x, rest.x);
+    EXPECT_EQ(plate->GetRevealedShare(), finishedShare);
+}
+
+} // namespace
+} // namespace Velto

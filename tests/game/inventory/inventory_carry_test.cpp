@@ -1,0 +1,406 @@
+// Carrying an item out of the bar and using it on scene objects: the selection and where the
+// carried item is drawn, the input filter while it is carried, the judgement of a use with
+// its notice and report, the drop after a wrong use, hints on items, the cheat collect, the
+// item logic settings and the grabbed-item icon.
+#include "game/inventory/inventory.h"
+
+#include "core/event_reporter.h"
+#include "game/inventory/grabbed_item_icon.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_box.h"
+#include "game/inventory/item_logic_settings.h"
+#include "game/profiles/profile.h"
+#include "game/profiles/profile_manager.h"
+#include "hierarchy/delayed_call.h"
+#include "input/widgets_input_manager.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_property.h"
+#include "reflection/function_def_impl.h"
+#include "scripting/action_probe.h"
+#include "scripting/item_actions.h"
+#include "scripting/object_conditions.h"
+#include "support/fake_input.h"
+#include "support/game_kit.h"
+#include "support/item_doubles.h"
+#include "widgets/panel.h"
+
+namespace Velto::Test {
+
+using Names = std::vector<std::string>;
+
+// "CCarryTestTarget": a scene object whose hint answers a test sets; its "UseOnObject"
+// writes the used item and that item's state into the log.
+class CCarryTestTarget : public CGameObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        return classInfo->AddFunction(MakeFunctionDef("UseOnObject", &CCarryTestTarget::UseOnObject)) != nullptr;
+    }
+    void UseOnObject(std::shared_ptr<CHierarchyObject> item) override {
+        const auto used = DynamicCast<CItem>(item);
+        ItemLog("use " + NameOf(item) + " state " + std::to_string(used ? used->GetObjectState() : -9) +
+                (IsActionProbeMode() ? " (probe)" : ""));
+    }
+    bool AcceptsSelectedItem() const override { return accepts; }
+    void TryItemHint() override {
+        ItemLog(std::string("try hint") + (IsActionProbeMode() ? " (probe)" : ""));
+        if (progresses)
+            MarkProgressFoundInProbe();
+    }
+
+    bool accepts = false;
+    bool progresses = false;
+};
+
+VELTO_RTTI_CLASS(CCarryTestTarget, CGameObject, "CCarryTestTarget", 0);
+
+namespace {
+
+class RecordingReporter final : public CEventReporter {
+public:
+    void ReportItemGoodUse(const std::string& path, const std::string& hierarchy, std::int32_t ms) override {
+        reports.push_back("itemgooduse " + path + " " + hierarchy + " " + std::to_string(ms));
+    }
+    Names reports;
+};
+
+class InventoryCarryTest : public GameKit {
+protected:
+    void SetUp() override {
+        GameKit::SetUp();
+        RegisterItemDoubles();
+        CCarryTestTarget::StaticClassInfo();
+        ASSERT_TRUE(InitAllTypes());
+        input = std::make_shared<FakeInput>();
+        core.input = input;
+        bar = Make<CInventory>("Inventory");
+        ASSERT_TRUE(bar);
+    }
+    void TearDown() override {
+        bar.reset();
+        core.input.reset();
+        core.eventReporter.reset();
+        GameKit::TearDown();
+    }
+    // An item in a new slot of the bar.
+    std::shared_ptr<CItem> InBar(const std::string& name) {
+        const auto item = Make<CItem>(name);
+        const auto slot = Make<CInventorySlot>(name + " slot", bar);
+        EXPECT_TRUE(slot->PutItem(item));
+        return item;
+    }
+    IActiveWidgetsFilter& Filter() { return input->manager->GetFilter(); }
+
+    std::shared_ptr<FakeInput> input;
+    std::shared_ptr<CInventory> bar;
+};
+
+TEST_F(InventoryCarryTest, SelectingCarriesTheItemUnderTheCarryFilterAndDroppingPutsItBack) {
+    const auto coin = InBar("Coin");
+    const auto slot = DynamicCast<CInventorySlot>(coin->GetInventorySlot());
+    const auto plain = Make<CPanel>("Background");
+    const auto box = Make<CItemBox>("Box");
+    ASSERT_TRUE(slot && plain && box);
+    LogEvent(bar, "OnItemPickFromInv");
+    LogEvent(slot, "OnSelectItem");
+    EXPECT_EQ(Filter().GetActiveFilterName(), "NO FILTER");
+
+    bar->SelectItem(coin);
+    EXPECT_EQ(TakeLog(), (Names{"OnSelectItem", "OnItemPickFromInv"}));
+    EXPECT_EQ(bar->GetSelectedItem(), coin);
+    EXPECT_EQ(coin->GetObjectState(), CItem::kCarried);
+    EXPECT_TRUE(bar->IsAnimating()) << "a carried item keeps the bar busy";
+    EXPECT_EQ(owner->playedSounds, Names{"Item_Pick_from_Inventory"});
+    EXPECT_EQ(Filter().GetActiveFilterName(), "3");
+    EXPECT_FALSE(Filter().IsWidgetAllowed(plain.get())) << "plain widgets are refused";
+    EXPECT_TRUE(Filter().IsWidgetAllowed(box.get()));
+    EXPECT_TRUE(Filter().IsWidgetAllowed(slot.get()));
+    EXPECT_TRUE(Filter().IsWidgetAllowed(coin.get()));
+
+    bar->DropItem(true, false);
+    EXPECT_EQ(Filter().GetActiveFilterName(), "NO FILTER");
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
+    EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
+    EXPECT_EQ(slot->GetItem(), coin);
+
+    // A blocked bar gives nothing out.
+    bar->AddBlocker(plain);
+    bar->SelectItem(coin);
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
+}
+
+TEST_F(InventoryCarryTest, TheDragPositionFollowsTheSelectionMode) {
+    const auto coin = InBar("Coin");
+    coin->GetHotspotOffset() = {10.0f, 5.0f};
+    input->pointer = {300.0f, 200.0f};
+    const auto placed = Make<CPanel>("Placed");
+    placed->SetPosition({40.0f, 70.0f});
+    const struct {
+        std::int32_t mode;
+        bool selected;
+        bool shown;
+        vec2 expected;
+    } cases[] = {
+        {0, true, false, {290.0f, 195.0f}}, {0, false, false, {300.0f, 200.0f}},
+        {1, true, false, {290.0f, 195.0f}}, {1, false, false, {300.0f, 200.0f}},
+        {2, true, false, {0.0f, 0.0f}},     {2, true, true, {40.0f, 70.0f}},
+        {3, true, false, {0.0f, 0.0f}},     {3, true, true, {40.0f, 70.0f}},
+        {4, true, true, {0.0f, 0.0f}},      {4, false, false, {0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.selected ? " selected" : "")
+                                        << (c.shown ? " shown" : ""));
+        bar->SetSelectionMode(c.mode);
+        bar->SetSelectedItem(c.selected ? coin : nullptr);
+        bar->SetDraggedItemVisible(false);
+        if (c.shown) {
+            bar->SetDraggedItemVisible(true);
+            ASSERT_TRUE(bar->GetDragPanel());
+            bar->GetDragPanel()->SetPositionAbsolute({40.0f, 70.0f});
+        }
+        const vec2 position = c.shown || c.mode < 2 ? bar->GetDragPosition() : vec2{};
+        if (!c.shown && c.mode >= 2) {
+            // No panel made yet, or no highlighted widget remembered.
+            EXPECT_EQ(bar->GetDragPosition().x, c.mode == 2 && bar->GetDragPanel() ? 40.0f : 0.0f);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(position.x, c.expected.x);
+        EXPECT_FLOAT_EQ(position.y, c.expected.y);
+    }
+    bar->SetSelectedItem(nullptr);
+}
+
+TEST_F(InventoryCarryTest, ModeOneShowsTheItemAsTheCursorAndModeThreeHighlightsThePanel) {
+    const auto coin = InBar("Coin");
+    const std::shared_ptr<IProperty> icon = coin->FindProperty("Icon Image", "");
+    ASSERT_TRUE(icon && icon->SetString("coin.png"));
+    coin->GetHotspotOffset() = {4.0f, 6.0f};
+    bar->SetSelectionMode(1);
+    bar->SelectItem(coin);
+    const SCursorDesc shown = cursor->GetCursor(CInventory::kCarriedCursorLayer);
+    EXPECT_EQ(shown.name, coin->GetIcon());
+    EXPECT_FLOAT_EQ(shown.hotSpot.x, 4.0f);
+    bar->DropItem(true, false);
+    EXPECT_EQ(cursor->layers.count(CInventory::kCarriedCursorLayer), 0u);
+
+    bar->SetSelectionMode(3);
+    bar->SelectItem(coin);
+    const std::shared_ptr<CPanel> panel = bar->GetDragPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->GetName(), CInventory::kDragPanelName);
+    EXPECT_EQ(panel->GetParent(), bar) << "no grabbed-item icon";
+    EXPECT_TRUE(panel->IsVisibleLocal());
+    EXPECT_TRUE(panel->IsNoInput());
+    EXPECT_EQ(bar->GetHighlightedDragWidget(), panel);
+    // The highlighted panel stays on the slot that holds the carried item.
+    coin->GetInventorySlot()->SetPosition({128.0f, 16.0f});
+    bar->Update(kFrameTime);
+    EXPECT_FLOAT_EQ(panel->GetPositionAbsolute().x, coin->GetInventorySlot()->GetPositionAbsolute().x);
+    bar->DropItem(true, false);
+    EXPECT_FALSE(panel->IsVisibleLocal());
+    EXPECT_EQ(bar->GetHighlightedDragWidget(), nullptr);
+}
+
+TEST_F(InventoryCarryTest, FinishUseJudgesQueuesANoticeAndReportsGoodUses) {
+    const auto reporter = std::make_shared<RecordingReporter>();
+    core.eventReporter = reporter;
+    const auto coin = InBar("Coin");
+    const auto target = Make<CCarryTestTarget>("Chest");
+    RunFrames(64);
+    const struct {
+        const char* label;
+        bool accepts, progresses;
+        bool good;
+        Names log;
+    } cases[] = {
+        {"accepted without a probe", true, false, true, {}},
+        {"the probe finds progress", false, true, true, {"try hint (probe)"}},
+        {"neither", false, false, false, {"try hint (probe)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        target->accepts = c.accepts;
+        target->progresses = c.progresses;
+        owner->queue->calls.clear();
+        reporter->reports.clear();
+        TakeLog();
+        EXPECT_EQ(bar->FinishUse(target, coin), c.good);
+        EXPECT_EQ(TakeLog(), c.log);
+        EXPECT_FALSE(IsActionProbeMode()) << "no outer probe";
+        ASSERT_EQ(owner->queue->calls.size(), 1u);
+        EXPECT_EQ(owner->queue->calls[0]->GetTarget(), bar);
+        EXPECT_FALSE(owner->queue->calls[0]->HasDelay()) << "delay -1: the queue's own";
+        owner->queue->RunAll();
+        EXPECT_EQ(bar->GetLastUseNotice().kind, 6);
+        EXPECT_EQ(bar->GetLastUseNotice().code, c.good ? 1024 : 1280);
+        EXPECT_EQ(bar->GetLastUseNotice().flags, 7);
+        EXPECT_EQ(bar->GetLastUseNoticeItem(), coin);
+        EXPECT_EQ(reporter->reports,
+                  c.good ? Names{"itemgooduse " + coin->GetFullPath() + " " + hierarchy->GetName() + " 1000"} : Names{});
+    }
+
+    // Inside an outer probe the probe stays on, with what it found so far.
+    target->accepts = false;
+    target->progresses = false;
+    ActionProbeScope outer;
+    MarkProgressFoundInProbe();
+    EXPECT_FALSE(bar->FinishUse(target, coin));
+    EXPECT_TRUE(IsActionProbeMode());
+    EXPECT_TRUE(outer.ProgressFound());
+}
+
+TEST_F(InventoryCarryTest, AWrongUseDropsTheItemBackOnlyWithTheSettingOn) {
+    const auto coin = InBar("Coin");
+    const auto target = Make<CCarryTestTarget>("Chest");
+    const auto settings = Make<CItemLogicSettings>("Item logic");
+    ASSERT_EQ(CItemLogicSettings::GetCurrent(), settings.get());
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop);
+        settings->dropItemOnWrongMove = drop;
+        TakeLog();
+        bar->UseItemOnObject(coin, target);
+        EXPECT_EQ(TakeLog(), (Names{"try hint (probe)", "use Coin state 2"}))
+            << "taken out of the bar, judged, then used while still carried";
+        EXPECT_EQ(bar->GetSelectedItem(), drop ? nullptr : coin);
+        EXPECT_EQ(coin->GetObjectState(), drop ? CItem::kInBar : CItem::kCarried);
+        bar->DropItem(true, false);
+    }
+
+    // A target without "UseOnObject" gets nothing: no judgement, no notice, no drop.
+    const auto plain = Make<CGameObject>("Plain");
+    owner->queue->calls.clear();
+    bar->UseItemOnObject(coin, plain);
+    EXPECT_TRUE(owner->queue->calls.empty());
+    EXPECT_EQ(bar->GetSelectedItem(), coin);
+    bar->DropItem(true, false);
+
+    // ApplyItem of a scene object goes the same way.
+    settings->dropItemOnWrongMove = false;
+    TakeLog();
+    target->ApplyItem(coin);
+    EXPECT_EQ(TakeLog(), (Names{"try hint (probe)", "use Coin state 2"}));
+    bar->DropItem(true, false);
+}
+
+TEST_F(InventoryCarryTest, AnItemThatCannotBeInTheBarIsClickedOutOfItsOwnerFirst) {
+    const auto lever = Make<CItem>("Lever");
+    lever->SetCollectable(false);
+    const auto holder = Make<CItemBox>("Holder");
+    holder->itemPattern = "Lever";
+    holder->OnLoaded();
+    ASSERT_TRUE(holder->InsertItem(lever));
+    const auto target = Make<CCarryTestTarget>("Machine");
+
+    // The holder's click takes the lever back onto the pointer; then the use goes on.
+    TakeLog();
+    bar->UseItemOnObject(lever, target);
+    EXPECT_EQ(TakeLog(), (Names{"try hint (probe)", "use Lever state 2"}));
+    EXPECT_EQ(bar->GetSelectedItem(), lever);
+    EXPECT_TRUE(bar->PutDownCarriedItem(lever));
+    EXPECT_EQ(lever->GetObjectState(), CItem::kInWorld);
+
+    // An owner whose click does not carry the item stops the use.
+    const auto stray = Make<CItem>("Stray");
+    stray->SetCollectable(false);
+    bar->UseItemOnObject(stray, target);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
+}
+
+TEST_F(InventoryCarryTest, HintsOnAnItemOpenTheBarEvenWithoutASlot) {
+    LogEvent(bar, "OnHint");
+    const auto loose = Make<CItem>("Loose");
+    bar->ShowItemHint(loose);
+    EXPECT_EQ(TakeLog(), Names{"OnHint"});
+    EXPECT_TRUE(bar->IsCountdownRunning()) << "open for the auto-hide delay";
+    bar->ShowItemHint(nullptr);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(InventoryCarryTest, TheCheatCollectVisitsConditionsBeforeActionsOnlyWithTheFlag) {
+    for (const char* name : {"Slot 1", "Slot 2", "Slot 3"})
+        Make<CInventorySlot>(name, bar);
+    const auto fromAction = Make<CItem>("From action");
+    const auto fromCondition = Make<CItem>("From condition");
+    const auto bad = Make<CItem>("Bad");
+    for (const auto& item : {fromAction, fromCondition, bad})
+        LogEvent(item, "OnFlightEnd")->label = item->GetName() + " collected";
+    const auto use = Make<CUseItemAction>("Use");
+    ASSERT_TRUE(use);
+    use->target = fromAction;
+    const auto picked = Make<CItemPickedCondition>("Picked");
+    picked->item = fromCondition;
+    const auto badPicked = Make<CItemPickedCondition>("Bad picked");
+    badPicked->item = bad;
+    badPicked->isBadItemCondition = true;
+
+    const auto manager = std::make_shared<CProfileManager>();
+    const auto setCheat = [&](bool on) {
+        const auto profile = CreateProfileObject(manager);
+        profile->SetName(on ? "r8vdnw" : "Ann");
+        manager->SetActiveProfile(profile);
+        ASSERT_EQ(IsCheatFlagSet(), on);
+    };
+    setCheat(false);
+    TakeLog();
+    bar->CollectAllReferencedItems();
+    EXPECT_TRUE(TakeLog().empty());
+    setCheat(true);
+    bar->CollectAllReferencedItems();
+    EXPECT_EQ(TakeLog(), (Names{"From condition collected", "From action collected"}));
+    EXPECT_EQ(fromCondition->GetObjectState(), CItem::kInBar);
+    EXPECT_EQ(bad->GetObjectState(), CItem::kInWorld) << "a bad-item condition names no needed item";
+    setCheat(false);
+}
+
+TEST_F(InventoryCarryTest, TheSettingsCreatedLastAreCurrentUntilDestroyed) {
+    EXPECT_FALSE(CItemLogicSettings::IsDropItemOnWrongMove()) << "none loaded";
+    const auto a = Make<CItemLogicSettings>("A");
+    a->dropItemOnWrongMove = true;
+    const auto b = Make<CItemLogicSettings>("B");
+    EXPECT_EQ(CItemLogicSettings::GetCurrent(), b.get());
+    EXPECT_FALSE(CItemLogicSettings::IsDropItemOnWrongMove());
+    a->Destroy();
+    EXPECT_EQ(CItemLogicSettings::GetCurrent(), b.get()) << "A was not current";
+    b->Destroy();
+    EXPECT_EQ(CItemLogicSettings::GetCurrent(), nullptr);
+    EXPECT_FALSE(CItemLogicSettings::IsDropItemOnWrongMove());
+}
+
+TEST_F(InventoryCarryTest, TheDragPanelGoesUnderTheGrabbedItemIconsParent) {
+    const auto layer = Make<CPanel>("Carried layer");
+    const auto icon = Make<CGrabbedItemIcon>("Icon", layer);
+    ASSERT_EQ(GetGrabbedItemIcon(), icon);
+    icon->OnLoaded();
+    EXPECT_FALSE(icon->IsVisibleLocal());
+    EXPECT_TRUE(icon->IsNoInput());
+    bar->EnsureDragPanel();
+    ASSERT_TRUE(bar->GetDragPanel());
+    EXPECT_EQ(bar->GetDragPanel()->GetParent(), layer);
+
+    // An icon whose hierarchy goes stops being current.
+    const auto other = CreateHierarchy(false, false);
+    other->SetOwner(owner);
+    auto second = DynamicCast<CGrabbedItemIcon>(other->NewObjectOfClass("Second", ClassInfoOf<CGrabbedItemIcon>(), nullptr));
+    ASSERT_EQ(GetGrabbedItemIcon(), second);
+    second.reset();
+    other->Clear();
+    EXPECT_EQ(GetGrabbedItemIcon(), nullptr) << "the earlier icon does not come back";
+}
+
+class GrabbedItemIconEditorTest : public GameKit {
+protected:
+    GrabbedItemIconEditorTest() : GameKit(HierarchyKind::Editor) {}
+};
+
+TEST_F(GrabbedItemIconEditorTest, StaysVisibleAndTakesInputInTheEditor) {
+    const auto icon = Make<CGrabbedItemIcon>("Icon");
+    icon->OnLoaded();
+    EXPECT_TRUE(icon->IsVisibleLocal());
+    EXPECT_FALSE(icon->IsNoInput());
+}
+
+} // namespace
+} // namespace Velto::Test

@@ -1,0 +1,313 @@
+// Inventory slots and movable panels: registration with the nearest bar, the display panel,
+// the counter's place, the legacy counter margin, the gestures a slot expects, the icon fit
+// scale against pictures made by ImageMagick, and the object-flight action behind every move.
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/inventory/item.h"
+#include "game/inventory/object_flight_action.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/matrix4.h"
+#include "io/xml_node_ex.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_property.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/guid_replacer.h"
+#include "support/game_kit.h"
+#include "support/gfx_doubles.h"
+#include "support/gfx_file_access_double.h"
+#include "support/test_support.h"
+
+#include <algorithm>
+
+namespace Velto::Test {
+
+// "CSlotTestFinishRecorder": its "Finished" writes "finished" into the kit's log.
+class CSlotTestFinishRecorder : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        return classInfo->AddFunction(MakeFunctionDef("Finished", &CSlotTestFinishRecorder::Finished)) != nullptr;
+    }
+    void Finished() {
+        if (GameKitLog* log = ActiveGameKitLog())
+            log->push_back("finished");
+    }
+};
+
+VELTO_RTTI_CLASS(CSlotTestFinishRecorder, CHierarchyObject, "CSlotTestFinishRecorder", 0);
+
+namespace {
+
+bool Holds(const std::vector<std::shared_ptr<CSlotBase>>& slots, const std::shared_ptr<CSlotBase>& slot) {
+    return std::find(slots.begin(), slots.end(), slot) != slots.end();
+}
+
+class InventorySlotTest : public GameKit {
+protected:
+    void SetUp() override {
+        GameKit::SetUp();
+        bar = Make<CInventory>("Inventory");
+        strip = Make<CPanel>("Strip", bar);
+        ASSERT_TRUE(bar && strip);
+    }
+
+    std::shared_ptr<CInventorySlot> MakeSlot(const std::string& name, float size = 64.0f) {
+        auto slot = Make<CInventorySlot>(name, strip);
+        slot->SetWidth(size);
+        slot->SetHeight(size);
+        return slot;
+    }
+
+    std::shared_ptr<CSlotTestFinishRecorder> WatchFinish(const std::shared_ptr<CHierarchyObject>& object) {
+        auto recorder = Make<CSlotTestFinishRecorder>("Recorder");
+        EXPECT_TRUE(object->ConnectTrigger("OnFinished", recorder, "Finished", false));
+        return recorder;
+    }
+
+    std::shared_ptr<CInventory> bar;
+    std::shared_ptr<CPanel> strip;
+};
+
+TEST_F(InventorySlotTest, SlotsRegisterWithTheNearestBarAndMoveBetweenBars) {
+    const auto slot = MakeSlot("Slot");
+    EXPECT_EQ(slot->GetOwnerBar(), bar);
+    EXPECT_TRUE(Holds(bar->GetSlots(), slot));
+
+    const auto other = Make<CInventory>("Other Inventory");
+    ASSERT_TRUE(hierarchy->ReparentObject(slot, other, false));
+    EXPECT_FALSE(Holds(bar->GetSlots(), slot));
+    EXPECT_TRUE(Holds(other->GetSlots(), slot));
+    EXPECT_EQ(slot->GetOwnerBar(), other);
+    EXPECT_EQ(other->GetSlots().size(), 1u);
+
+    // Outside any bar a slot is a plain panel in no strip.
+    const auto loose = Make<CPanel>("Loose");
+    ASSERT_TRUE(hierarchy->ReparentObject(slot, loose, false));
+    EXPECT_TRUE(other->GetSlots().empty());
+    EXPECT_FALSE(slot->GetOwnerBar());
+
+    // A destroyed slot leaves its bar's list.
+    const auto doomed = MakeSlot("Doomed");
+    ASSERT_TRUE(Holds(bar->GetSlots(), doomed));
+    hierarchy->DeleteObject(doomed);
+    EXPECT_FALSE(Holds(bar->GetSlots(), doomed));
+}
+
+TEST_F(InventorySlotTest, DisplayPanelIsMadeOnlyWhenNoneResolves) {
+    const auto slot = MakeSlot("Slot", 48.0f);
+    slot->OnEnter();
+    const std::shared_ptr<CPanel> made = slot->GetDisplayPanel();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetName(), CSlotBase::kDisplayPanelName);
+    EXPECT_EQ(made->GetParent(), slot);
+    EXPECT_EQ(made->GetWidth(), 48.0f);
+    EXPECT_EQ(made->GetHeight(), 48.0f);
+    EXPECT_EQ(made->GetPivot().x, 24.0f);
+    EXPECT_EQ(made->GetPivot().y, 24.0f);
+    EXPECT_TRUE(made->IsNoInput());
+    EXPECT_EQ(made->GetAlphaBlendMode(), 1u);
+    slot->OnEnter();
+    EXPECT_EQ(slot->GetChildCount(), 1u) << "entering again makes no second panel";
+
+    const auto preset = MakeSlot("Preset");
+    const auto own = Make<CPanel>("Own Picture", preset);
+    const std::shared_ptr<IProperty> property = preset->FindProperty("m_DisplayPanel", "");
+    ASSERT_TRUE(property && property->SetGuid(own->GetGuid()));
+    preset->OnEnter();
+    EXPECT_EQ(preset->GetDisplayPanel(), own);
+    EXPECT_FALSE(preset->FindChild(CSlotBase::kDisplayPanelName));
+}
+
+TEST_F(InventorySlotTest, CounterSitsInTheBottomRightCornerInsetByTheOffset) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installed(renderer);
+    const auto slot = MakeSlot("Slot");
+    slot->SetCounterOffset({4.0f, 2.0f});
+    slot->OnEnter();
+    ASSERT_TRUE(slot->GetCounterText());
+    RecordingGfxObject* text = Recorded(std::dynamic_pointer_cast<IGfxObject2D>(slot->GetCounterText()));
+    ASSERT_NE(text, nullptr);
+    text->width = 20.0f;
+    text->textHeight = 10.0f;
+    slot->PositionCounter();
+    EXPECT_EQ(text->matrix.m[12], 40.0f);
+    EXPECT_EQ(text->matrix.m[13], 52.0f);
+
+    // The counter follows the item's pieces and the inventory's font.
+    const auto item = Make<CItem>("Gear");
+    ASSERT_TRUE(item->FindProperty("Type", "")->SetInt(CItem::kMultiPart));
+    ASSERT_TRUE(item->FindProperty("Parts Needed", "")->SetInt(3));
+    ASSERT_TRUE(slot->PutItem(item));
+    slot->UpdateCounter();
+    EXPECT_EQ(text->text, "0/3");
+    EXPECT_EQ(text->fontName, "Default");
+}
+
+TEST_F(InventorySlotTest, LegacyCounterMarginBecomesTheHorizontalOffset) {
+    const auto slot = MakeSlot("Slot");
+    const std::shared_ptr<IXMLNode> schema = CreateXMLNode();
+    schema->SetName("SCHEMA");
+    const std::shared_ptr<IXMLNode> property = schema->CreateChild();
+    property->SetName("PROPERTY");
+    property->SetAttribute("NAME", "Counter margin");
+    property->SetText("7");
+    slot->ReadXml(*schema, CGuidReplacer());
+    EXPECT_EQ(slot->GetCounterOffset().x, 7.0f);
+    EXPECT_EQ(slot->GetCounterOffset().y, 0.0f);
+}
+
+TEST_F(InventorySlotTest, SlotsExpectDragAndGrabOnlyWhileTheirItemCanBeTaken) {
+    const auto slot = MakeSlot("Slot");
+    const auto gestures = [&] {
+        std::set<std::int32_t> kinds;
+        slot->GetExpectedGestures(kinds);
+        return kinds;
+    };
+    using Kinds = std::set<std::int32_t>;
+    EXPECT_EQ(gestures(), Kinds{0}) << "no item";
+    const auto item = Make<CItem>("Key");
+    ASSERT_TRUE(slot->PutItem(item));
+    EXPECT_EQ(item->GetObjectState(), CItem::kInBar);
+    EXPECT_EQ(item->GetInventorySlot(), slot);
+    bar->SetItemsOpen(true);
+    EXPECT_EQ(gestures(), (Kinds{1, 2}));
+    bar->SetItemsOpen(false);
+    EXPECT_EQ(gestures(), Kinds{0}) << "a partly open bar";
+    bar->SetItemsOpen(true);
+    slot->MoveTo({10.0f, 0.0f}, 100.0f, true);
+    EXPECT_EQ(gestures(), Kinds{0}) << "a moving slot";
+    RunFrames(64);
+    EXPECT_EQ(gestures(), (Kinds{1, 2}));
+    bar->AddBlocker(strip);
+    EXPECT_EQ(gestures(), Kinds{0}) << "a blocked bar";
+}
+
+// The null renderer reads the sizes of the pictures ImageMagick made.
+TEST_F(InventorySlotTest, ItemFitScaleShowsTheIconAtItsTextureSize) {
+    TempDir dir;
+    ASSERT_EQ(RunTool("convert -size 64x64 xc:orange '" + dir.File("icon.png") + "'"), 0);
+    ScopedFolderAccess access(dir.Path());
+    const std::shared_ptr<CGfxRenderer> renderer = CreateGfxRenderer(nullptr, &core, 1, false);
+    ASSERT_TRUE(renderer);
+    RendererInstallation installed(renderer);
+
+    const auto slot = MakeSlot("Slot", 80.0f);
+    const auto item = Make<CItem>("Lamp");
+    const auto scaleOf = [&](float width, float height, const char* icon) {
+        item->SetWidth(width);
+        item->SetHeight(height);
+        item->FindProperty("Icon Image", "")->SetString(icon);
+        return slot->GetItemFitScale(item);
+    };
+    const struct {
+        const char* name;
+        float width, height;
+        const char* icon;
+        float expected;
+    } rows[] = {
+        {"64 x 64 icon, 100 x 50 item", 100.0f, 50.0f, "icon.png", 0.64f},
+        {"missing icon fits the 80 x 80 slot", 100.0f, 50.0f, "missing.png", 0.8f},
+        {"no width", 0.0f, 50.0f, "icon.png", 1.0f},
+        {"no height", 100.0f, 0.0f, "icon.png", 1.0f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const vec2 scale = scaleOf(row.width, row.height, row.icon);
+        EXPECT_FLOAT_EQ(scale.x, row.expected);
+        EXPECT_FLOAT_EQ(scale.y, row.expected);
+    }
+    const vec2 none = slot->GetItemFitScale(nullptr);
+    EXPECT_EQ(none.x, 1.0f);
+    EXPECT_EQ(none.y, 1.0f);
+    renderer->Shutdown();
+}
+
+TEST_F(InventorySlotTest, ObjectFlightMovesAtItsSpeedAndSnapsInThePassingFrame) {
+    const auto target = Make<CPanel>("Target");
+    const auto action = Make<CObjectFlightAction>("Flight");
+    WatchFinish(action);
+    action->SetTargetObject(target);
+    action->SetDestinationPos({250.0f, 0.0f});
+    action->Start();
+    ASSERT_TRUE(action->IsAnimating());
+    RunFrames(64);
+    EXPECT_FLOAT_EQ(target->GetPositionAbsolute().x, 100.0f);
+    RunFrames(64);
+    EXPECT_FLOAT_EQ(target->GetPositionAbsolute().x, 200.0f);
+    hierarchy->Update(0.4f);
+    EXPECT_FLOAT_EQ(target->GetPositionAbsolute().x, 240.0f);
+    EXPECT_TRUE(TakeLog().empty());
+    hierarchy->Update(0.4f);
+    EXPECT_EQ(target->GetPositionAbsolute().x, 250.0f);
+    EXPECT_FALSE(action->IsFlying());
+    EXPECT_EQ(TakeLog(), GameKitLog{"finished"});
+}
+
+// A speed of 0 or below, or a target that has gone, would leave the move running for ever.
+TEST_F(InventorySlotTest, ObjectFlightThatCannotMoveFinishesOnItsNextUpdate) {
+    const struct {
+        const char* name;
+        float speed;
+        bool dropTarget;
+        bool placed;
+    } rows[] = {
+        {"speed 0", 0.0f, false, true},
+        {"negative speed", -50.0f, false, true},
+        {"target gone", 100.0f, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto target = Make<CPanel>(std::string("Target ") + row.name);
+        const auto action = Make<CObjectFlightAction>(std::string("Flight ") + row.name);
+        const auto recorder = WatchFinish(action);
+        action->SetTargetObject(target);
+        action->SetDestinationPos({30.0f, 40.0f});
+        action->SetFlightSpeed(row.speed);
+        action->Start();
+        if (row.dropTarget) {
+            hierarchy->DeleteObject(target);
+            target.reset();
+        }
+        RunFrames(1);
+        EXPECT_FALSE(action->IsFlying());
+        EXPECT_EQ(TakeLog(), GameKitLog{"finished"});
+        if (row.placed) {
+            EXPECT_EQ(target->GetPosition().x, 30.0f);
+        }
+        hierarchy->DeleteObject(recorder);
+    }
+}
+
+TEST_F(InventorySlotTest, RelativeMoveWhileMovingAddsToThePreviousGoal) {
+    const auto slot = MakeSlot("Slot");
+    slot->SetPosition({10.0f, 5.0f});
+    const std::shared_ptr<CObjectFlightAction> first = slot->MoveTo({80.0f, 0.0f}, 160.0f, true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetName(), CMovablePanel::kFlightActionName);
+    EXPECT_FALSE(first->IsAbsoluteMode());
+    EXPECT_TRUE(first->DestroysOnFinish());
+    RunFrames(16);
+    EXPECT_FLOAT_EQ(slot->GetPosition().x, 50.0f);
+    const std::shared_ptr<CObjectFlightAction> second = slot->MoveTo({80.0f, 0.0f}, 160.0f, true);
+    EXPECT_EQ(second, first) << "one action per panel";
+    EXPECT_EQ(slot->GetTargetPosition().x, 170.0f);
+    EXPECT_EQ(first->GetDestinationPos().x, 170.0f);
+    RunFrames(128);
+    EXPECT_EQ(slot->GetPosition().x, 170.0f);
+    EXPECT_EQ(slot->GetPosition().y, 5.0f);
+    // The finished action destroys itself and the panel stops moving.
+    EXPECT_FALSE(slot->IsMoving());
+    EXPECT_FALSE(slot->FindChild(CMovablePanel::kFlightActionName));
+    EXPECT_EQ(slot->GetTargetPosition().x, 170.0f);
+    // A slot is disabled while it moves.
+    slot->MoveTo({-20.0f, 0.0f}, 100.0f, false);
+    RunFrames(1);
+    EXPECT_FALSE(slot->IsEnabled());
+    RunFrames(200);
+    EXPECT_TRUE(slot->IsEnabled());
+    EXPECT_EQ(slot->GetPosition().x, -20.0f);
+}
+
+} // namespace
+} // namespace Velto::Test

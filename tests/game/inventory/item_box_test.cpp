@@ -1,0 +1,207 @@
+// Item boxes: which items a box accepts, the items it holds and gives back, its display panel
+// and cursor, and the items an active box keeps active.
+#include "game/inventory/item_box.h"
+
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/inventory/item.h"
+#include "reflection/field_property.h"
+#include "support/game_kit.h"
+#include "widgets/panel.h"
+
+namespace Velto::Test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ItemBoxTest : public GameKit {
+protected:
+    std::shared_ptr<CItemBox> MakeBox(const std::string& name) {
+        auto box = Make<CItemBox>(name);
+        box->SetWidth(60.0f);
+        box->SetHeight(40.0f);
+        box->OnLoaded();
+        return box;
+    }
+    // An item lying in the scene's world, not collectable, so the inventory carries it as it is.
+    std::shared_ptr<CItem> SceneItem(const std::string& name) {
+        auto item = Make<CItem>(name);
+        item->SetCollectable(false);
+        return item;
+    }
+    // A bar of one slot holding the item.
+    std::shared_ptr<CInventory> BarWith(const std::shared_ptr<CItem>& item) {
+        bar = Make<CInventory>("Inventory");
+        slot = Make<CInventorySlot>("Slot", bar);
+        if (item) {
+            EXPECT_TRUE(slot->PutItem(item));
+        }
+        return bar;
+    }
+
+    std::shared_ptr<CInventory> bar;
+    std::shared_ptr<CInventorySlot> slot;
+};
+
+TEST_F(ItemBoxTest, AcceptsByPatternGoodPatternOrReference) {
+    const auto box = MakeBox("Keyhole");
+    const auto key = Make<CItem>("Key");
+    const auto red = Make<CItem>("Key_Red");
+    const auto ke = Make<CItem>("Ke");
+    const auto lower = Make<CItem>("key");
+    const auto gem = Make<CItem>("Gem");
+    const auto coin = Make<CItem>("Coin");
+    const struct {
+        const char* label;
+        std::string pattern, goodPattern;
+        bool coinInsertable;
+        std::vector<std::pair<std::shared_ptr<CItem>, bool>> answers;
+    } cases[] = {
+        {"pattern Key", "Key", "", false, {{key, true}, {red, true}, {ke, true}, {lower, false}, {gem, false}}},
+        {"only a good pattern", "", "Gem", false, {{gem, true}, {key, false}, {coin, false}}},
+        {"by reference", "", "", true, {{coin, true}, {key, false}, {gem, false}}},
+        {"nothing set", "", "", false, {{key, false}, {gem, false}, {coin, false}, {nullptr, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        box->itemPattern = c.pattern;
+        box->goodItemPattern = c.goodPattern;
+        box->insertableItems.clear();
+        if (c.coinInsertable)
+            box->insertableItems.emplace_back(coin);
+        for (const auto& [item, accepted] : c.answers)
+            EXPECT_EQ(box->AcceptsItem(item), accepted) << NameOf(item);
+    }
+
+    // With nothing set the box is never the place for the carried item.
+    const auto inventory = BarWith(key);
+    inventory->SetSelectedItem(key);
+    EXPECT_FALSE(box->AcceptsSelectedItem());
+    box->goodItemPattern = "Key";
+    EXPECT_TRUE(box->AcceptsSelectedItem()) << "the carried key is the good item";
+    box->insertedItem = red;
+    EXPECT_FALSE(box->AcceptsSelectedItem()) << "the box holds its good item already";
+}
+
+TEST_F(ItemBoxTest, AStateZeroItemHeldByAnActiveBoxIsActive) {
+    const auto box = MakeBox("Pedestal");
+    const auto statue = SceneItem("Statue");
+    statue->Hide();
+    ASSERT_EQ(statue->GetObjectState(), CItem::kInWorld);
+    EXPECT_FALSE(statue->IsActive()) << "hidden and in no box";
+    box->insertedItem = statue;
+    EXPECT_TRUE(statue->IsActive());
+    box->Hide();
+    EXPECT_FALSE(statue->IsActive()) << "the box is not active";
+    box->ShowNow();
+    box->insertedItem = reference_ptr<CItem>();
+    statue->ShowNow();
+    EXPECT_TRUE(statue->IsActive()) << "its own visibility and input";
+    statue->SetNoInput(true);
+    EXPECT_FALSE(statue->IsActive());
+}
+
+TEST_F(ItemBoxTest, InsertingShowsTheItemAndRunsTheEvents) {
+    const auto box = MakeBox("Keyhole");
+    box->goodItemPattern = "Key";
+    box->itemPattern = "Coin";
+    for (const char* event : {"Good Item Inserted", "Item Inserted", "Unfit Item Clicked", "Item Removed"})
+        LogEvent(box, event);
+    const auto key = SceneItem("Key");
+    const auto gem = SceneItem("Gem");
+    const auto coins = SceneItem("Coins");
+    const std::shared_ptr<IProperty> type = coins->FindProperty("Type", "");
+    ASSERT_TRUE(type && type->SetInt(CItem::kMultiInstance));
+
+    EXPECT_FALSE(box->InsertItem(gem));
+    EXPECT_EQ(TakeLog(), Names{"Unfit Item Clicked"});
+    EXPECT_FALSE(box->InsertItem(coins)) << "copies never go into a box";
+    EXPECT_TRUE(TakeLog().empty());
+
+    ASSERT_TRUE(box->InsertItem(key));
+    EXPECT_EQ(TakeLog(), (Names{"Good Item Inserted", "Item Inserted"}));
+    EXPECT_EQ(box->GetInsertedItem(), key);
+    EXPECT_EQ(key->GetOwnerSlot(), box);
+    EXPECT_TRUE(box->HasGoodItem());
+
+    // A second box does not take an item the first one holds, and leaves the item as it was.
+    const auto other = MakeBox("Other");
+    other->itemPattern = "Key";
+    key->SetCollectable(true);
+    EXPECT_FALSE(other->InsertItem(key));
+    EXPECT_EQ(key->GetOwnerSlot(), box);
+    EXPECT_TRUE(key->IsCollectable());
+    EXPECT_EQ(box->FindOtherBoxHolding(key), nullptr);
+    EXPECT_EQ(other->FindOtherBoxHolding(key), box);
+}
+
+TEST_F(ItemBoxTest, ARefusedTakeBackKeepsTheItemAfterGoodItemRemoved) {
+    const auto box = MakeBox("Pedestal");
+    box->goodItemPattern = "Statue";
+    const auto statue = SceneItem("Statue");
+    ASSERT_TRUE(box->InsertItem(statue));
+    const auto coin = Make<CItem>("Coin");
+    const auto inventory = BarWith(coin);
+    inventory->SelectItem(coin);
+    ASSERT_EQ(inventory->GetSelectedItem(), coin);
+    LogEvent(box, "Good Item Removed");
+    LogEvent(box, "Item Removed");
+    TakeLog();
+
+    box->MouseClick(0, box->GetPositionAbsolute());
+    EXPECT_EQ(TakeLog(), Names{"Good Item Removed"});
+    EXPECT_EQ(box->GetInsertedItem(), statue) << "the player carries the coin";
+
+    inventory->DropItem(true, false);
+    box->MouseClick(0, box->GetPositionAbsolute());
+    EXPECT_EQ(TakeLog(), (Names{"Good Item Removed", "Item Removed"}));
+    EXPECT_EQ(box->GetInsertedItem(), nullptr);
+    EXPECT_EQ(inventory->GetSelectedItem(), statue);
+    EXPECT_EQ(statue->GetObjectState(), CItem::kCarried);
+
+    // An empty box clicked opens its close-up.
+    LogEvent(box, "OnCloseUp");
+    box->MouseClick(0, box->GetPositionAbsolute());
+    EXPECT_EQ(TakeLog(), Names{"OnCloseUp"});
+}
+
+TEST_F(ItemBoxTest, TheDisplayPanelShowsTheItemOnceItLandsInTheProductOfTheColours) {
+    const auto box = MakeBox("Frame");
+    const std::shared_ptr<CPanel> panel = box->GetDisplayPanel();
+    ASSERT_TRUE(panel) << "made on load";
+    EXPECT_EQ(panel->GetName(), CItemBox::kDisplayPanelName);
+    EXPECT_EQ(panel->GetParent(), box);
+    EXPECT_FLOAT_EQ(panel->GetWidth(), 60.0f);
+    EXPECT_TRUE(panel->IsNoInput());
+    box->itemPattern = "Picture";
+    const auto picture = SceneItem("Picture");
+    picture->OnFlightStart();
+    ASSERT_TRUE(box->InsertItem(picture));
+    box->Update(kFrameTime);
+    EXPECT_FALSE(panel->IsVisibleLocal()) << "still flying in";
+    picture->OnFlightEnd();
+    box->Update(kFrameTime);
+    EXPECT_TRUE(panel->IsVisibleLocal());
+
+    box->SetColor({1.0f, 0.5f, 1.0f, 0.5f});
+    picture->SetColor({0.5f, 1.0f, 1.0f, 0.5f});
+    box->UpdateGfxObjects();
+    EXPECT_FLOAT_EQ(panel->GetColor().a, 0.25f);
+    EXPECT_FLOAT_EQ(panel->GetColor().r, 0.5f);
+    EXPECT_FLOAT_EQ(panel->GetColor().g, 0.5f);
+}
+
+TEST_F(ItemBoxTest, TheCursorShowsCloseUpWhenEmptyAndHandWhenFull) {
+    const auto box = MakeBox("Keyhole");
+    box->itemPattern = "Key";
+    box->MouseEnter(nullptr, {0.0f, 0.0f});
+    EXPECT_EQ(cursor->NameOnLayer(CItemBox::kCursorLayer), "Close Up");
+    ASSERT_TRUE(box->InsertItem(SceneItem("Key")));
+    box->UpdateCursor();
+    EXPECT_EQ(cursor->NameOnLayer(CItemBox::kCursorLayer), "Hand");
+    box->MouseLeave(nullptr);
+    EXPECT_EQ(cursor->layers.count(CItemBox::kCursorLayer), 0u);
+}
+
+} // namespace
+} // namespace Velto::Test

@@ -1,0 +1,96 @@
+// The game's object library: one at a time, named "Game", gone with its last owner, and
+// every class of its list known to the class registry once it exists.
+#include "game/objects/game_objects_library.h"
+
+#include "reflection/rtti_system.h"
+#include "support/null_engine_core.h"
+
+#include <gtest/gtest.h>
+
+namespace Velto::Test {
+namespace {
+
+TEST(GameObjectsLibraryTest, OneLibraryNamedGameUntilItsLastOwnerLetsGo) {
+    NullEngineCore core;
+    std::shared_ptr<IObjectLibrary> library = GameObjectsLibrary::Create(&core);
+    ASSERT_TRUE(library);
+    EXPECT_STREQ(library->GetLibraryName(), "Game");
+    EXPECT_FALSE(GameObjectsLibrary::Create(&core)) << "a second library while the first lives";
+    EXPECT_EQ(GameObjectsLibrary::GetInstance(), library);
+    EXPECT_EQ(GameObjectsLibrary::GetHost(), &core);
+
+    // The core's list is the other owner.
+    std::shared_ptr<IObjectLibrary> coreList = library;
+    library.reset();
+    EXPECT_EQ(GameObjectsLibrary::GetHost(), &core);
+    coreList.reset();
+    EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr);
+    EXPECT_FALSE(GameObjectsLibrary::GetInstance());
+
+    library = GameObjectsLibrary::Create(&core);
+    EXPECT_TRUE(library) << "a new one once the old one is gone";
+}
+
+// The library's list in its order; classes that other work builds are marked so, and each
+// gets its check when it lands.
+TEST(GameObjectsLibraryTest, EveryListedClassIsKnownOnceTheLibraryExists) {
+    enum Where { Here, Elsewhere };
+    const struct {
+        const char* name;
+        Where where;
+    } classes[] = {
+        {"CAaa", Here},
+        {"CMorvandelInventory", Elsewhere},
+        {"CMosaic", Elsewhere},
+        {"CEvidence", Elsewhere},
+        {"CEvidencePin", Elsewhere},
+        {"CEvidenceObject", Elsewhere},
+        {"CDeduction", Elsewhere},
+        {"CM2NonGPAShowAction", Elsewhere},
+        {"CSetEvidenceBlockAction", Elsewhere},
+        {"CAddEvidenceAction", Elsewhere},
+        {"CDeductionPossibleCondition", Elsewhere},
+        {"CIsEvidenceSetCondition", Elsewhere},
+        {"CDedFinishedCondition", Elsewhere},
+        {"CEvidCollectedCondition", Elsewhere},
+        {"CPairMatchingMGConfig", Elsewhere},
+        {"CPairMatchingMGElement", Elsewhere},
+        {"CPairMatchingMinigame", Elsewhere},
+        {"CPairMatchingMGReshuffleAction", Elsewhere},
+        {"CTreeReliefMGBallHome", Elsewhere},
+        {"CTreeReliefMGGap", Elsewhere},
+        {"CTreeReliefMGWall", Elsewhere},
+        {"CTreeReliefMGBall", Elsewhere},
+        {"CTreeReliefMinigame", Elsewhere},
+        {"CTreeReliefMGLabyrinth", Elsewhere},
+        {"CGLPathpointM2", Elsewhere},
+        {"CGearsLabyrinthGearM2", Elsewhere},
+        {"CGearsLabyrinthHandleM2", Elsewhere},
+        {"CGearsLabyrinthMinigameM2", Elsewhere},
+        {"CLabyrinthMinigame", Elsewhere},
+        {"CLabyrinthMGToken", Elsewhere},
+        {"CMorvandel2CheatedItemBox", Here},
+        {"CM2DialogList", Here},
+        {"CM2DialogOption", Here},
+        {"CM2DialogListHintHook", Here},
+        {"CCharcoalTarget", Here},
+        {"CCharcoal", Here},
+        {"CCharcoalSubRegion", Here},
+        {"CCharcoalTargetHintHook", Here},
+        {"CRopeObject", Here},
+        {"CRopeHintHook", Here},
+        {"CBookPassiveElement", Here},
+    };
+    NullEngineCore core;
+    const std::shared_ptr<IObjectLibrary> library = GameObjectsLibrary::Create(&core);
+    ASSERT_TRUE(library);
+    for (const auto& c : classes) {
+        if (c.where == Elsewhere)
+            continue;
+        const std::shared_ptr<CClassTypeInfo> found = FindClass(c.name);
+        ASSERT_TRUE(found) << c.name;
+    }
+}
+
+} // namespace
+} // namespace Velto::Test

@@ -1,0 +1,909 @@
+// A game content's load, save and unload over the mini project: the saved package and
+// its backup in a per-test profile folder, read back by independent tools, restored,
+// damaged, and written with faults injected into the platform's write layer.
+#include "game/project/project_game_content.h"
+
+#include "core/log.h"
+#include "core/random.h"
+#include "game/profiles/profile_manager.h"
+#include "game/project/project.h"
+#include "game/project/project_achievements.h"
+#include "game/project/project_peers.h"
+#include "game/project/project_zoom_fixture.h"
+#include "hierarchy/achievement_event.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "io/memory_stream_writer.h"
+#include "io/package_file.h"
+#include "platform/win32/safe_file_write.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_property.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Velto {
+
+// Records the content's progress whenever a scene holding it is loaded.
+class CProgressProbe : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    static std::weak_ptr<CProject_GameContent>& Content() {
+        static std::weak_ptr<CProject_GameContent> content;
+        return content;
+    }
+    static std::vector<float>& Seen() {
+        static std::vector<float> seen;
+        return seen;
+    }
+    void OnLoaded() override {
+        CHierarchyObject::OnLoaded();
+        if (const auto content = Content().lock())
+            Seen().push_back(content->GetProgress());
+    }
+};
+VELTO_RTTI_CLASS(CProgressProbe, CHierarchyObject, "CProgressProbe", 0);
+
+namespace Test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TestProfileManager : public CProfileManager {
+public:
+    bool AreBackupsEnabled() const override { return backups; }
+    void Deselect() { ClearActiveProfile(); }
+    bool backups = true;
+    std::vector<std::string> told;
+};
+
+class TellingMonitor : public CProfileMonitorBase {
+public:
+    explicit TellingMonitor(std::vector<std::string>& told) : told_(told) {}
+    void OnGameStarted(const std::shared_ptr<CProfile>&, std::int32_t kind) override {
+        told_.push_back("started " + std::to_string(kind));
+    }
+    void OnGameStartedCleared(const std::shared_ptr<CProfile>&, std::int32_t kind) override {
+        told_.push_back("cleared " + std::to_string(kind));
+    }
+
+private:
+    std::vector<std::string>& told_;
+};
+
+// Stands in for the achievement container: every event it is handed is finished.
+class RecordingContainer : public IAchievementContainerPeer {
+public:
+    std::int32_t HandleEvent(const AchievementEvent& event) override {
+        std::ostringstream text;
+        text << event.eventId << "/" << event.eventKind << " at " << event.time;
+        handled.push_back(text.str());
+        return kAchievementEventFinished;
+    }
+    void PublishCompletion() override {}
+    void ResetUnfinished() override {}
+    void ApplyGlobalCompletion() override {}
+    std::vector<std::string> handled;
+};
+
+// Installs the write layer's fault hook for one scope.
+class FaultScope {
+public:
+    explicit FaultScope(FileWriteFaultHook hook) { SetFileWriteFaultHook(std::move(hook)); }
+    ~FaultScope() { SetFileWriteFaultHook(nullptr); }
+};
+
+// Warnings of the engine's log for one scope.
+class WarningCapture {
+public:
+    WarningCapture() {
+        previous_ = SetLogSink([this](int level, const char*, int, const char*, const std::string& message) {
+            if (level >= LogWarning)
+                warnings.push_back(message);
+        });
+    }
+    ~WarningCapture() { SetLogSink(previous_); }
+    std::vector<std::string> warnings;
+
+private:
+    LogSink previous_;
+};
+
+std::string Base(const char* path) { return fs::path(path ? path : "").filename().string(); }
+
+class ContentSaveTest : public ProjectZoomFixture {
+protected:
+    void SetUp() override {
+        manager = std::make_shared<TestProfileManager>();
+        const std::shared_ptr<TestProfileManager> held = manager;
+        mini.Creators().profileManager.create = [held](const SServiceContext&) { return held; };
+        ProjectZoomFixture::SetUp();
+        profiles = mini.Folder().Program() + "profile/";
+        fs::create_directories(profiles);
+        manager->SetProfileFolder(profiles);
+        monitor = std::make_shared<TellingMonitor>(manager->told);
+        manager->AddProfileMonitor(monitor);
+        store = project->GetAchievements();
+        ASSERT_TRUE(store);
+        container = std::make_shared<RecordingContainer>();
+        store->SetContainer(container);
+
+        // A close-up listed by A, its group at the top of A's scene.
+        PutFile("close.kyvemap", {"Close-up"});
+        const auto a = mini.Node("Main game.A");
+        const auto close = mini.GetHierarchy()->NewObject("Close", "CProject_Zoom", a);
+        ASSERT_TRUE(close);
+        ASSERT_TRUE(close->FindProperty("Filename", "")->SetString("close.kyvemap"));
+        SetReference(*a, "Zoom Root", nullptr);
+        PutFile("hud.kyvemap", {"TopScene2D", "HUDScene", ">Panel"});
+        mainGame->PrepareContentRegistry();
+        // A HUD part, found by the top scene's build rather than by the registry.
+        PutFile("hud_part.kyvemap", {"Part"});
+        const auto part = mini.GetHierarchy()->NewObject("Part", "CProject_Hierarchy", mini.Node("Main game.HUD"));
+        ASSERT_TRUE(part);
+        ASSERT_TRUE(part->FindProperty("Filename", "")->SetString("hud_part.kyvemap"));
+
+        project->SetGameContentOfKind(0, mainGame);
+        profile = manager->CreateProfile("Ann");
+        profile->SetSaveIndex(3);
+    }
+    void TearDown() override {
+        SetFileWriteFaultHook(nullptr);
+        for (const auto& content : contents)
+            content->UnloadContent();
+        if (mainGame)
+            mainGame->UnloadContent();
+        if (manager && monitor)
+            manager->RemoveProfileMonitor(monitor);
+        ProjectZoomFixture::TearDown();
+    }
+
+    std::string SavePath() const { return profiles + "Save_03.kyv"; }
+    std::string BackupPath() const { return profiles + "Save_03_bak.kyv"; }
+    // The saves and what their writers leave; the profile files themselves are not counted.
+    std::set<std::string> ProfileFiles() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(profiles)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".prf"))
+                continue;
+            names.insert(name);
+        }
+        return names;
+    }
+    // Scratch packages and temporaries of the writers.
+    std::vector<std::string> LeftOvers() const {
+        std::vector<std::string> left;
+        for (const std::string& name : ProfileFiles())
+            if (name.find("_new") != std::string::npos || name.front() == '.' ||
+                name.find(".tmp") != std::string::npos)
+                left.push_back(name);
+        return left;
+    }
+    std::shared_ptr<CHierarchy> SceneOf(const std::string& path) const {
+        const auto node = mini.Node(path);
+        const auto* entry = node ? mainGame->FindEntry(*node) : nullptr;
+        return entry ? entry->hierarchy : nullptr;
+    }
+    // The HUD moves into B's scene, as the player stands in B.
+    void EnterB() {
+        const auto scene = SceneOf("Main game.B");
+        ASSERT_TRUE(scene);
+        project->SetSceneHierarchy(scene);
+        project->SetCurrentNode(mini.Node("Main game.B"));
+        project->SetCurrentGameContent(mainGame);
+        project->AttachTopScenes(false, false);
+        ASSERT_TRUE(scene->FindObjectByPath("HUDScene"));
+    }
+    // Entries of a package as the independent reader lists them: name -> bytes.
+    std::vector<std::pair<std::string, std::string>> ReadEntries(const std::string& package) const {
+        const TempDir out;
+        const std::string listing = out.File("listing");
+        const std::string command = "/usr/bin/python3 '" + DataFile("io/read_package.py") + "' '" + package +
+                                    "' --form scrambled > '" + listing + "'";
+        EXPECT_EQ(RunTool(command), 0) << command;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::istringstream lines(ReadFileBytes(listing));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string name, size, hex;
+            std::getline(fields, name, '\t');
+            std::getline(fields, size, '\t');
+            std::getline(fields, hex);
+            std::string bytes;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            entries.emplace_back(name, bytes);
+        }
+        return entries;
+    }
+    static std::string ObjectStreamOf(CHierarchy& hierarchy) {
+        auto writer = std::make_shared<CMemoryStreamWriter>();
+        EXPECT_TRUE(hierarchy.Save(writer));
+        return std::string(writer->GetBytes().begin(), writer->GetBytes().end());
+    }
+    static void FlipByte(const std::string& path, std::size_t at) {
+        std::string bytes = ReadFileBytes(path);
+        ASSERT_LT(at, bytes.size());
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+        WriteFileBytes(path, bytes);
+    }
+    // A second save differs from the first by one object in A's scene.
+    void ChangeSceneA() {
+        const auto scene = SceneOf("Main game.A");
+        ASSERT_TRUE(scene);
+        ASSERT_TRUE(scene->NewObject("Picked up", "CHierarchyObject", scene->GetRoot()));
+    }
+    std::vector<std::string> Handled() {
+        store->UpdateAchievements();
+        std::vector<std::string> handled = container->handled;
+        container->handled.clear();
+        return handled;
+    }
+
+    std::shared_ptr<TestProfileManager> manager;
+    std::shared_ptr<TellingMonitor> monitor;
+    std::shared_ptr<CProject_Achievements> store;
+    std::shared_ptr<RecordingContainer> container;
+    std::shared_ptr<CProfile> profile;
+    std::string profiles;
+    std::vector<std::shared_ptr<CProject_GameContent>> contents;
+};
+
+TEST_F(ContentSaveTest, ProgressStepsOverEveryEntrySkippedOnesIncluded) {
+    const auto content = AddContent("Progress", 1);
+    ASSERT_TRUE(content);
+    contents.push_back(content);
+    struct Node {
+        const char* name;
+        const char* className;
+    } nodes[] = {{"P1", "CProject_Location"},
+                 {"Custom", "CProject_CustomMap"},
+                 {"P2", "CProject_Hierarchy"},
+                 {"P3", "CProject_MiniGame"}};
+    for (const Node& node : nodes) {
+        const std::string file = std::string(node.name) + ".kyvemap";
+        PutFile(file, {"Probe:CProgressProbe"});
+        const auto made = mini.GetHierarchy()->NewObject(node.name, node.className, content);
+        ASSERT_TRUE(made) << node.className;
+        ASSERT_TRUE(made->FindProperty("Filename", "")->SetString(file));
+    }
+    content->PrepareContentRegistry();
+    ASSERT_EQ(content->GetRegistry().size(), 4u);
+    CProgressProbe::Content() = content;
+    CProgressProbe::Seen().clear();
+    content->LoadContent(false);
+    CProgressProbe::Content().reset();
+    // The custom map loads on demand: its quarter counts all the same.
+    EXPECT_EQ(CProgressProbe::Seen(), (std::vector<float>{0.0f, 0.5f, 0.75f}));
+    EXPECT_FLOAT_EQ(content->GetProgress(), 1.0f);
+    for (const auto& [position, entry] : content->GetRegistry())
+        EXPECT_EQ(entry.hierarchy == nullptr, entry.node->GetName() == "Custom") << entry.node->GetName();
+    content->UnloadContent();
+    EXPECT_EQ(content->GetProgress(), 0.0f);
+
+    // An empty registry loads only the top scene and stays at 0.
+    const auto empty = AddContent("Empty", 1);
+    contents.push_back(empty);
+    const auto hud = mini.GetHierarchy()->NewObject("Empty HUD", "CProject_HUD", empty);
+    ASSERT_TRUE(hud->FindProperty("Filename", "")->SetString("hud.kyvemap"));
+    empty->PrepareContentRegistry();
+    EXPECT_TRUE(empty->GetRegistry().empty());
+    EXPECT_FALSE(empty->LoadContent(false));
+    EXPECT_EQ(empty->GetProgress(), 0.0f);
+    ASSERT_TRUE(empty->GetTopHierarchy());
+    EXPECT_TRUE(empty->GetHUDScene());
+}
+
+TEST_F(ContentSaveTest, TheSaveHoldsTheScenesInRegistryOrderAndItsBackupIsACopy) {
+    EXPECT_FALSE(mainGame->LoadContent(false));
+    mainGame->SaveContent(false);
+    EXPECT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    EXPECT_TRUE(LeftOvers().empty());
+
+    const auto entries = ReadEntries(SavePath());
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : entries)
+        names.push_back(name);
+    // The HUD is detached, so the top scene goes first, in the XML form.
+    EXPECT_EQ(names, (std::vector<std::string>{"Save_03_hud.kyvemap", "Save_03_a.kyvebin", "Save_03_b.kyvebin",
+                                               "Save_03_loading.kyvebin"}));
+    const TempDir scratch;
+    ASSERT_FALSE(entries.empty());
+    WriteFileBytes(scratch.File("top.xml"), entries[0].second);
+    EXPECT_EQ(RunTool("xmllint --noout '" + scratch.File("top.xml") + "'"), 0);
+    EXPECT_NE(entries[0].second.find("HUDScene"), std::string::npos);
+
+    // Each scene decodes, with an independent LZ4 decoder, to the object stream of its hierarchy.
+    const char* scenes[] = {"Main game.A", "Main game.B", "Main game.Loading"};
+    for (std::size_t i = 0; i < 3 && i + 1 < entries.size(); ++i) {
+        const std::string stream = scratch.File("scene" + std::to_string(i));
+        const std::string plain = stream + ".plain";
+        WriteFileBytes(stream, entries[i + 1].second);
+        ASSERT_EQ(RunTool("/usr/bin/python3 '" + DataFile("io/compressed_stream.py") + "' read '" + stream + "' '" +
+                          plain + "'"),
+                  0)
+            << scenes[i];
+        const auto scene = SceneOf(scenes[i]);
+        ASSERT_TRUE(scene) << scenes[i];
+        EXPECT_EQ(ReadFileBytes(plain), ObjectStreamOf(*scene)) << scenes[i];
+    }
+    EXPECT_EQ(RunTool("cmp -s '" + SavePath() + "' '" + BackupPath() + "'"), 0);
+
+    // With the HUD in B's scene there is no top-scene entry; with backups off the backup goes.
+    EnterB();
+    manager->backups = false;
+    mainGame->SaveContent(false);
+    EXPECT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    EXPECT_EQ(ReadEntries(SavePath()).size(), 3u);
+    EXPECT_FALSE(fs::exists(BackupPath()));
+    EXPECT_TRUE(LeftOvers().empty());
+}
+
+TEST_F(ContentSaveTest, ARestoreContinuesWhereTheHUDWasSaved) {
+    mainGame->LoadContent(false);
+    EnterB();
+    ChangeSceneA();
+    mainGame->SaveContent(false);
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+
+    const auto node = mainGame->LoadContent(true);
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    EXPECT_EQ(node, mini.Node("Main game.B"));
+    EXPECT_EQ(mainGame->GetContinueNode(), node);
+    const auto hudScene = mainGame->GetHUDScene();
+    ASSERT_TRUE(hudScene);
+    EXPECT_EQ(hudScene->GetOwningHierarchy(), SceneOf("Main game.B").get());
+    // No top scene is built: the HUD came back inside B.
+    EXPECT_FALSE(mainGame->GetTopHierarchy());
+    EXPECT_TRUE(SceneOf("Main game.A")->FindObjectByPath("Picked up"));
+    // Restored zoom groups are those the scene holds; none is loaded again.
+    const auto group = mainGame->GetZoomGroup("close.kyvemap");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetOwningHierarchy(), SceneOf("Main game.A").get());
+    const auto groups = SceneOf("Main game.A")->CollectObjectsOfClass(FindClass("CZoomGroup"));
+    EXPECT_EQ(groups ? groups->GetCount() : 0u, 1u);
+}
+
+TEST_F(ContentSaveTest, ASceneTheSaveLacksStartsFresh) {
+    mainGame->LoadContent(false);
+    EnterB();
+    mainGame->SaveContent(false);
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+    // The game gained a location after the save was written.
+    PutFile("c.kyvemap", {"Fresh thing"});
+    const auto c = mini.GetHierarchy()->NewObject("C", "CProject_Location", mini.Node("Main game"));
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->FindProperty("Filename", "")->SetString("c.kyvemap"));
+    mainGame->PrepareContentRegistry();
+
+    EXPECT_EQ(mainGame->LoadContent(true), mini.Node("Main game.B"));
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    const auto scene = SceneOf("Main game.C");
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->FindObjectByPath("Fresh thing"));
+}
+
+TEST_F(ContentSaveTest, AZoomRootInAnotherTreeIsNotTheGroupsParent) {
+    // A's "Zoom Root" names a node of the project tree, not an object of A's scene.
+    const auto a = mini.Node("Main game.A");
+    SetReference(*a, "Zoom Root", mini.Node("Main game.Zoom").get());
+    mainGame->LoadContent(false);
+    const auto group = mainGame->GetZoomGroup("close.kyvemap");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetOwningHierarchy(), SceneOf("Main game.A").get());
+    EXPECT_TRUE(mini.Node("Main game.Zoom")->GetChildren().empty());
+    // Clearing the scene leaves nothing of it in the project tree (the sanitizer checks the rest).
+    mainGame->UnloadContent();
+    EXPECT_TRUE(mini.Node("Main game.Zoom")->GetChildren().empty());
+}
+
+TEST_F(ContentSaveTest, ASavedTopSceneIsRestoredWithoutItsPartsLoadedAgain) {
+    mainGame->LoadContent(false);
+    ASSERT_TRUE(mainGame->GetTopHierarchy());
+    mainGame->SaveContent(false);
+    mainGame->UnloadContent();
+
+    EXPECT_FALSE(mainGame->LoadContent(true));
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    EXPECT_EQ(mainGame->GetTopFile(), "Save_03_hud.kyvemap");
+    const auto top = mainGame->GetTopHierarchy();
+    ASSERT_TRUE(top);
+    const auto parts = top->FindObjectByPath("HUDScene");
+    ASSERT_TRUE(parts);
+    std::vector<std::string> names;
+    for (const CHierarchyObject* child : parts->GetChildren())
+        names.push_back(child->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Panel", "Part"}));
+    // The HUD of the saved top scene is the one that attaches to the next scene.
+    EXPECT_EQ(mainGame->GetHUDScene(), parts);
+    EnterB();
+}
+
+TEST_F(ContentSaveTest, ADamagedSaveRestoresFromTheBackup) {
+    mainGame->LoadContent(false);
+    EnterB();
+    mainGame->SaveContent(false);
+    const std::string good = ReadFileBytes(SavePath());
+    ASSERT_FALSE(good.empty());
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> damage;
+    } cases[] = {
+        {"a byte flipped", [](const std::string& path) { FlipByte(path, ReadFileBytes(path).size() / 2); }},
+        {"truncated", [](const std::string& path) { WriteFileBytes(path, ReadFileBytes(path).substr(0, 700)); }},
+        {"only its trailer lost",
+         [](const std::string& path) {
+             const std::string bytes = ReadFileBytes(path);
+             WriteFileBytes(path, bytes.substr(0, bytes.size() - 8));
+         }},
+        {"empty", [](const std::string& path) { WriteFileBytes(path, ""); }},
+        {"missing", [](const std::string& path) { fs::remove(path); }},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(SavePath(), good);
+        c.damage(SavePath());
+        const std::string damaged = ReadFileBytes(SavePath());
+        const auto node = mainGame->LoadContent(true);
+        EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromBackup) << c.name;
+        EXPECT_EQ(node, mini.Node("Main game.B")) << c.name;
+        // A damaged file is kept as it is for whoever looks at it.
+        EXPECT_EQ(ReadFileBytes(SavePath()), damaged) << c.name;
+        mainGame->UnloadContent();
+    }
+    // Only a verified new save replaces the damaged one; the backup follows it.
+    mainGame->LoadContent(true);
+    ASSERT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromBackup);
+    mainGame->SaveContent(false);
+    EXPECT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(profiles + "Save_03"));
+    EXPECT_EQ(ReadFileBytes(BackupPath()), ReadFileBytes(SavePath()));
+    mainGame->UnloadContent();
+    EXPECT_EQ(mainGame->LoadContent(true), mini.Node("Main game.B"));
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+}
+
+TEST_F(ContentSaveTest, BothFilesDamagedLoadFreshAndStayAsTheyWere) {
+    mainGame->LoadContent(false);
+    EnterB();
+    mainGame->SaveContent(false);
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+    FlipByte(SavePath(), 400);
+    FlipByte(BackupPath(), 900);
+    const std::string save = ReadFileBytes(SavePath());
+    const std::string backup = ReadFileBytes(BackupPath());
+
+    WarningCapture log;
+    EXPECT_FALSE(mainGame->LoadContent(true));
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::Damaged);
+    EXPECT_FALSE(log.warnings.empty());
+    // Fresh: the HUD comes from the game data, the zoom group is new.
+    EXPECT_EQ(mainGame->GetTopFile(), "hud.kyvemap");
+    EXPECT_TRUE(mainGame->GetZoomGroup("close.kyvemap"));
+    EXPECT_EQ(ReadFileBytes(SavePath()), save);
+    EXPECT_EQ(ReadFileBytes(BackupPath()), backup);
+}
+
+TEST_F(ContentSaveTest, WithoutASaveTheContentLoadsFresh) {
+    EXPECT_FALSE(mainGame->LoadContent(true));
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::NoSave);
+    EXPECT_FALSE(mainGame->GetContinueNode());
+    const auto group = mainGame->GetZoomGroup("close.kyvemap");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetChildren().size(), 1u);
+    EXPECT_EQ(group->GetChildren()[0]->GetName(), "Close-up");
+    EXPECT_EQ(mainGame->GetTopFile(), "hud.kyvemap");
+    EXPECT_TRUE(ProfileFiles().empty());
+}
+
+TEST_F(ContentSaveTest, ARoundTripSavesTheSameBytes) {
+    mainGame->LoadContent(false);
+    EnterB();
+    EngineSeedRand(77);
+    mainGame->SaveContent(false);
+    ASSERT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    const std::string first = ReadFileBytes(SavePath());
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+
+    mainGame->LoadContent(true);
+    ASSERT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    EngineSeedRand(77);
+    mainGame->SaveContent(false);
+    EXPECT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    EXPECT_EQ(ReadFileBytes(SavePath()), first);
+}
+
+TEST_F(ContentSaveTest, AFinishedOrSaveDisabledContentStoresOnlyThePlayTime) {
+    mainGame->LoadContent(false);
+    project->SetCurrentGameContent(mainGame);
+    project->MarkGameContentFinished();
+    EXPECT_TRUE(mainGame->IsFinished());
+    mainGame->SetPlayTime(4321);
+    mainGame->SaveContent(false);
+    EXPECT_EQ(profile->GetPlayTime(0), 4321u);
+    EXPECT_TRUE(ProfileFiles().empty());
+
+    mainGame->SetFinished(false);
+    ASSERT_TRUE(mainGame->FindProperty("Save Disabled", "")->SetBool(true));
+    mainGame->SetPlayTime(5000);
+    mainGame->SaveContent(false);
+    EXPECT_EQ(profile->GetPlayTime(0), 5000u);
+    // Deferred: the saving job writes it later.
+    ASSERT_TRUE(mainGame->FindProperty("Save Disabled", "")->SetBool(false));
+    mainGame->SetPlayTime(6000);
+    mainGame->SaveContent(true);
+    EXPECT_EQ(profile->GetPlayTime(0), 6000u);
+    EXPECT_TRUE(ProfileFiles().empty());
+}
+
+TEST_F(ContentSaveTest, LoadingTwiceAnswersTheFirstNodeAndLoadsNothing) {
+    mainGame->LoadContent(false);
+    EnterB();
+    mainGame->SaveContent(false);
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+
+    profile->SetPlayTime(0, 9000);
+    const auto first = mainGame->LoadContent(true);
+    ASSERT_EQ(first, mini.Node("Main game.B"));
+    const auto sceneA = SceneOf("Main game.A");
+    profile->SetPlayTime(0, 12000);
+    EXPECT_EQ(mainGame->LoadContent(false), first);
+    EXPECT_EQ(SceneOf("Main game.A"), sceneA);
+    // Only the play time is refreshed from the profile.
+    EXPECT_EQ(mainGame->GetPlayTime(), 12000u);
+}
+
+TEST_F(ContentSaveTest, LoadAndUnloadTellTheStoreAndTheProfile) {
+    profile->SetPlayTime(0, 2500);
+    mainGame->LoadContent(false);
+    // The first load starts the game: the play time starts again from 0.
+    EXPECT_EQ(Handled(), (std::vector<std::string>{"4/1 at 0", "4/3 at 0"}));
+    EXPECT_TRUE(profile->IsGameStarted(0));
+    EXPECT_EQ(profile->GetPlayTime(0), 0u);
+    EXPECT_EQ(manager->told, (std::vector<std::string>{"started 0"}));
+    mainGame->UnloadContent();
+    // The store stamps the time of an event posted without one.
+    EXPECT_EQ(container->handled, (std::vector<std::string>{"4/2 at 0"}));
+    container->handled.clear();
+
+    profile->SetPlayTime(0, 2500);
+    mainGame->LoadContent(false);
+    EXPECT_EQ(Handled(), (std::vector<std::string>{"4/1 at 2.5"}));
+    EXPECT_TRUE(mainGame->IsLoaded());
+    project->SetCurrentGameContent(mainGame);
+    project->MarkGameContentFinished();
+    project->SetCurrentGameContent(nullptr);
+    mainGame->UnloadContent();
+    // The update ran inside the unload: the events are handled, finished first.
+    ASSERT_EQ(container->handled.size(), 2u);
+    EXPECT_EQ(container->handled[0].substr(0, 4), "4/4 ");
+    EXPECT_EQ(container->handled[1].substr(0, 4), "4/2 ");
+    EXPECT_FALSE(profile->IsGameStarted(0));
+    EXPECT_EQ(manager->told, (std::vector<std::string>{"started 0", "cleared 0"}));
+    EXPECT_FALSE(mainGame->IsLoaded());
+    EXPECT_FALSE(mainGame->IsFinished());
+    EXPECT_FALSE(SceneOf("Main game.A"));
+    EXPECT_FALSE(mainGame->GetZoomGroup("close.kyvemap"));
+}
+
+TEST_F(ContentSaveTest, TheExtrasCountEveryLoadAsAStart) {
+    const auto extras = AddContent("Extras", 2);
+    contents.push_back(extras);
+    extras->PrepareContentRegistry();
+    for (int load = 0; load < 2; ++load) {
+        extras->SetPlayTime(7000);
+        extras->LoadContent(false);
+        EXPECT_EQ(Handled(), (std::vector<std::string>{"4/1 at 0", "4/3 at 0"})) << load;
+        extras->UnloadContent();
+        container->handled.clear();
+    }
+    EXPECT_FALSE(profile->IsGameStarted(2));
+    EXPECT_TRUE(manager->told.empty());
+}
+
+TEST_F(ContentSaveTest, WithoutAProfileDeveloperIsCreatedOnce) {
+    manager->Deselect();
+    mainGame->LoadContent(false);
+    mainGame->SaveContent(false);
+    mainGame->SaveContent(false);
+    int developers = 0;
+    for (const auto& known : manager->GetProfiles())
+        developers += known->GetName() == "developer" ? 1 : 0;
+    EXPECT_EQ(developers, 1);
+    ASSERT_TRUE(manager->GetActiveProfile());
+    EXPECT_EQ(manager->GetActiveProfile()->GetName(), "developer");
+    // Ann holds index 3; the developer takes the lowest free one.
+    EXPECT_TRUE(fs::exists(profiles + "Save_01.kyv"));
+    EXPECT_TRUE(fs::exists(profiles + "Save_01_bak.kyv"));
+}
+
+TEST_F(ContentSaveTest, AnEmptySaveNameWritesAndMountsNothing) {
+    profile->SetSaveIndex(-1);
+    mainGame->LoadContent(false);
+    {
+        WarningCapture log;
+        mainGame->SaveContent(false);
+        EXPECT_EQ(log.warnings.size(), 1u);
+    }
+    EXPECT_TRUE(ProfileFiles().empty());
+    EXPECT_FALSE(fs::exists(mini.Folder().Program() + "profile.kyv"));
+    mainGame->UnloadContent();
+    // A package that would be "<profile folder>.kyv" is never looked at.
+    WriteFileBytes(mini.Folder().Program() + "profile.kyv", "not a package");
+    WarningCapture log;
+    mainGame->LoadContent(true);
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::NoSave);
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("no save name"), std::string::npos);
+    EXPECT_EQ(mainGame->GetTopFile(), "hud.kyvemap");
+}
+
+TEST_F(ContentSaveTest, AFailedSaveNeverTouchesTheGoodCopies) {
+    mainGame->LoadContent(false);
+    EnterB();
+    mainGame->SaveContent(false);
+    ASSERT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    ChangeSceneA();
+    const std::string save = ReadFileBytes(SavePath());
+    const std::string backup = ReadFileBytes(BackupPath());
+    ASSERT_EQ(save, backup);
+
+    const std::string scratch = "Save_03_new.kyv";
+    struct Case {
+        const char* name;
+        // The fault: true fails the step. Writes to the scratch package are counted.
+        std::function<bool(const SFileWriteStep& step, int& scratchWrites)> fault;
+        ESaveOutcome outcome;
+    } cases[] = {
+        {"an entry write",
+         [&](const SFileWriteStep& step, int& writes) {
+             return step.step == EFileWriteStep::Write && Base(step.target) == scratch && ++writes == 5;
+         },
+         ESaveOutcome::Failed},
+        {"the package's creation",
+         [&](const SFileWriteStep& step, int&) {
+             return step.step == EFileWriteStep::Create && Base(step.target) == scratch;
+         },
+         ESaveOutcome::Failed},
+        {"Finish",
+         [&](const SFileWriteStep& step, int&) {
+             return step.step == EFileWriteStep::Sync && Base(step.target) == scratch;
+         },
+         ESaveOutcome::Failed},
+        {"the read-back",
+         [&](const SFileWriteStep& step, int&) {
+             // A byte of the finished scratch package turns on its way to the disk.
+             if (step.step == EFileWriteStep::Replace && Base(step.target) == scratch)
+                 FlipByte(step.source, 600);
+             return false;
+         },
+         ESaveOutcome::Failed},
+        {"the replacing rename",
+         [&](const SFileWriteStep& step, int&) {
+             return step.step == EFileWriteStep::Replace && Base(step.target) == "Save_03.kyv";
+         },
+         ESaveOutcome::Failed},
+        {"the backup copy",
+         [&](const SFileWriteStep& step, int&) {
+             return step.step == EFileWriteStep::Write && Base(step.target) == "Save_03_bak.kyv";
+         },
+         ESaveOutcome::SavedBackupKept},
+        {"the backup's rename",
+         [&](const SFileWriteStep& step, int&) {
+             return step.step == EFileWriteStep::Replace && Base(step.target) == "Save_03_bak.kyv";
+         },
+         ESaveOutcome::SavedBackupKept},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(SavePath(), save);
+        WriteFileBytes(BackupPath(), backup);
+        int writes = 0;
+        {
+            FaultScope fault([&](const SFileWriteStep& step) { return c.fault(step, writes); });
+            mainGame->SaveContent(false);
+        }
+        EXPECT_EQ(mainGame->GetSaveOutcome(), c.outcome) << c.name;
+        if (c.outcome == ESaveOutcome::Failed) {
+            EXPECT_EQ(ReadFileBytes(SavePath()), save) << c.name;
+        } else {
+            const std::string written = ReadFileBytes(SavePath());
+            EXPECT_NE(written, save) << c.name;
+            EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(profiles + "Save_03")) << c.name;
+        }
+        EXPECT_EQ(ReadFileBytes(BackupPath()), backup) << c.name;
+        EXPECT_EQ(LeftOvers(), std::vector<std::string>()) << c.name;
+    }
+    // Without a fault the new save and its backup go in place.
+    mainGame->SaveContent(false);
+    EXPECT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    EXPECT_NE(ReadFileBytes(SavePath()), save);
+    EXPECT_EQ(ReadFileBytes(BackupPath()), ReadFileBytes(SavePath()));
+}
+
+TEST_F(ContentSaveTest, TheFilePartsRunOnAWorkerAndTouchNoProfileOrStore) {
+    manager->Deselect();
+    SContentLoadPlan load;
+    ASSERT_TRUE(mainGame->BeginLoadContent(true, load));
+    // The main thread made the developer profile and resolved the names.
+    ASSERT_TRUE(manager->GetActiveProfile());
+    EXPECT_EQ(load.saveName, "Save_01");
+    EXPECT_EQ(load.backupName, "Save_01_bak");
+    const auto developer = manager->GetActiveProfile();
+    std::thread([&] { mainGame->LoadContentFiles(load); }).join();
+    EXPECT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::NoSave);
+    EXPECT_FALSE(mainGame->IsLoaded());
+    EXPECT_FALSE(developer->IsGameStarted(0));
+    EXPECT_TRUE(store->GetQueue().empty());
+    EXPECT_TRUE(manager->told.empty());
+    EXPECT_FALSE(mainGame->FinishLoadContent());
+    EXPECT_TRUE(developer->IsGameStarted(0));
+    EXPECT_EQ(store->GetQueue().size(), 2u);
+
+    EnterB();
+    mainGame->SetPlayTime(3000);
+    SContentSavePlan save;
+    ASSERT_TRUE(mainGame->PrepareSaveContent(false, save));
+    EXPECT_EQ(developer->GetPlayTime(0), 3000u);
+    ESaveOutcome outcome = ESaveOutcome::NotWritten;
+    std::thread([&] { outcome = mainGame->WriteSaveContent(save); }).join();
+    EXPECT_EQ(outcome, ESaveOutcome::Saved);
+    EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(profiles + "Save_01"));
+    EXPECT_EQ(RunTool("cmp -s '" + profiles + "Save_01.kyv' '" + profiles + "Save_01_bak.kyv'"), 0);
+}
+
+// The counter of the crash driver: an object of B's scene whose name carries it.
+constexpr const char* kCounterPrefix = "Counter ";
+
+std::string CounterIn(CHierarchy& scene) {
+    const std::shared_ptr<CHierarchyObject> root = scene.GetRoot();
+    for (std::size_t i = 0; root && i < root->GetChildCount(); ++i)
+        if (const auto child = root->GetChild(i); child && child->GetName().rfind(kCounterPrefix, 0) == 0)
+            return child->GetName().substr(std::strlen(kCounterPrefix));
+    return "none";
+}
+
+// Run only as the child of the crash-safety test (it is told where by the environment): saves
+// the content with the counter at 1, 2, 3, ... and appends each number to the report once its
+// save has returned, until it is killed.
+TEST_F(ContentSaveTest, DISABLED_CrashDriverSavesACounterUntilKilled) {
+    const char* folder = std::getenv("VELTO_CRASH_PROFILES");
+    const char* report = std::getenv("VELTO_CRASH_REPORT");
+    if (!folder || !report)
+        GTEST_SKIP() << "the crash-safety test's child";
+    manager->SetProfileFolder(folder);
+    mainGame->LoadContent(false);
+    EnterB();
+    const auto scene = SceneOf("Main game.B");
+    const std::shared_ptr<CHierarchyObject> counter = scene->NewObject("Counter 0", "CHierarchyObject", scene->GetRoot());
+    ASSERT_TRUE(counter);
+    const int out = ::open(report, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    for (int i = 1;; ++i) {
+        counter->SetName(kCounterPrefix + std::to_string(i));
+        mainGame->SaveContent(false);
+        ASSERT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+        const std::string line = std::to_string(i) + "\n";
+        ASSERT_EQ(::write(out, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+}
+
+// The driver above is killed with SIGKILL at seeded random moments; after each kill the save
+// (or, when it fails its checks, the backup) restores with the last reported counter or the one
+// being written, and no file under either name is ever partly written.
+TEST_F(ContentSaveTest, SavesKilledAtAnyMomentLeaveTheLastOrTheNextCounter) {
+    const TempDir crash;
+    const std::string folder = crash.File("profile") + "/";
+    fs::create_directories(folder);
+    const std::string report = crash.File("report.txt");
+    std::mt19937 random(20261217);
+    constexpr int kRuns = 4;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string reportedBefore = ReadFileBytes(report);
+        const long before = std::count(reportedBefore.begin(), reportedBefore.end(), '\n');
+        const long waitLines = before + 1 + static_cast<long>(random() % 3);
+        // Up to a few saves' time past the report: kills fall inside the writes and renames too.
+        const auto extra = std::chrono::microseconds(random() % 300000);
+
+        const std::string filter = "--gtest_filter=ContentSaveTest.DISABLED_CrashDriverSavesACounterUntilKilled";
+        const std::string environmentFolder = "VELTO_CRASH_PROFILES=" + folder;
+        const std::string environmentReport = "VELTO_CRASH_REPORT=" + report;
+        std::vector<std::string> arguments = {"/proc/self/exe", filter, "--gtest_also_run_disabled_tests"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment = {environmentFolder, environmentReport};
+        for (char** entry = environ; *entry; ++entry)
+            if (std::strncmp(*entry, "VELTO_CRASH_", 12) != 0)
+                environment.emplace_back(*entry);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        // Until the driver has reported enough saves (or has ended, which fails below).
+        bool ended = false;
+        int status = 0;
+        for (;;) {
+            const std::string lines = ReadFileBytes(report);
+            if (std::count(lines.begin(), lines.end(), '\n') >= waitLines)
+                break;
+            if (waitpid(child, &status, WNOHANG) == child) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(ended) << "the driver ended by itself with status " << status;
+        std::this_thread::sleep_for(extra);
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::string lines = ReadFileBytes(report);
+        const long reported = std::count(lines.begin(), lines.end(), '\n');
+        for (const char* name : {"Save_03", "Save_03_bak"}) {
+            if (PackageFileExists(folder + name)) {
+                EXPECT_TRUE(CProject_GameContent::VerifySavedPackage(folder + name)) << name << " is partly written";
+            }
+        }
+        manager->SetProfileFolder(folder);
+        ASSERT_EQ(mainGame->LoadContent(true), mini.Node("Main game.B"));
+        const ERestoreOutcome outcome = mainGame->GetRestoreOutcome();
+        EXPECT_TRUE(outcome == ERestoreOutcome::FromSave || outcome == ERestoreOutcome::FromBackup);
+        const auto scene = SceneOf("Main game.B");
+        ASSERT_TRUE(scene);
+        // The driver counts from 1 in every run: the last it reported in this run, or the next.
+        const long inRun = reported - before;
+        const std::string restored = CounterIn(*scene);
+        EXPECT_TRUE(restored == std::to_string(inRun) || restored == std::to_string(inRun + 1))
+            << "restored " << restored << " after " << inRun << " reported saves";
+        mainGame->UnloadContent();
+        project->SetSceneHierarchy(nullptr);
+    }
+}
+
+} // namespace
+} // namespace Test
+} // namespace Velto
