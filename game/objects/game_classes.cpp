@@ -1,5 +1,7 @@
 #include "game/objects/game_classes.h"
 
+#include "game/effects/physics_2d.h"
+#include "game/effects/waver.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/inventory/inventory.h"
@@ -190,6 +192,15 @@ void RegisterGameClasses() {
     CHierarchySwitchController::StaticClassInfo();
     // The base of the hint hooks of the game's own objects.
     CHintLogicObjectHook::StaticClassInfo();
+    // Wavers and the spring-mass bodies.
+    CWaverBase::StaticClassInfo();
+    CWaver::StaticClassInfo();
+    CWaver2::StaticClassInfo();
+    CWaverElement::StaticClassInfo();
+    CPhysicsObject2D::StaticClassInfo();
+    CPhysicsBody2D::StaticClassInfo();
+    CPhysicsBodyPoint2D::StaticClassInfo();
+    CSpringJoint2D::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.
