@@ -42,11 +42,20 @@ protected:
         rig.body->OnLoaded();
         return rig;
     }
+    void TearDown() override {
+        // A hierarchy keeps itself alive until it is cleared.
+        for (const std::shared_ptr<CHierarchy>& copy : copies_)
+            copy->Clear();
+        copies_.clear();
+        GameKit::TearDown();
+    }
     std::shared_ptr<CHierarchy> Copy() {
         std::shared_ptr<CHierarchy> copy = CreateHierarchy(false, false);
         copy->SetOwner(owner);
+        copies_.push_back(copy);
         return copy;
     }
+    std::vector<std::shared_ptr<CHierarchy>> copies_;
 };
 
 TEST_F(Physics2DTest, ABodyMovesItsPanelOneStepPerFrame) {
