@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Source/LowLevel/renderer.h"
@@ -155,6 +156,8 @@ public:
     bool RemoveIdleImages() override;
     void ClearScreen(bool clearColor, bool clearDepth) override;
     int TakePresentTime() override;
+    // The same time in performance-counter ticks, unrounded (for measuring whole frames).
+    std::int64_t TakePresentTicks() { return std::exchange(presentTicks_, 0); }
     bool RaiseDrawFloor(std::uint32_t group, std::uint32_t order) override;
     bool ForwardToLowLevel(int a, int b) override;
     std::int32_t NextId() override { return drawOrder_++; }
@@ -323,6 +326,7 @@ private:
     bool presentThroughDesignTexture_ = false;
     bool lowLevelReady_ = false;
     int presentTime_ = 0;
+    std::int64_t presentTicks_ = 0;
     std::uint32_t drawFloorKey_ = 0;
     std::int64_t lastTick_ = 0;
     std::int32_t framesPresented_ = 0;

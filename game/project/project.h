@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -512,6 +513,8 @@ private:
     int closeRequests_ = 0;
     // "Active" of each switcher class, looked up once: the scan runs every frame.
     std::map<const CClassTypeInfo*, std::shared_ptr<CClassField>> activeFields_;
+    // Its view on each switcher, made once; a view whose object is gone is made again.
+    std::unordered_map<const CHierarchyObject*, std::shared_ptr<IProperty>> activeProperties_;
 
     // What the preload's job loads, its own until the main thread takes it over.
     struct SPreload;

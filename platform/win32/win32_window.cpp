@@ -1192,10 +1192,11 @@ BOOL ClientToScreen(HWND window, POINT* point) {
 }
 
 HWND WindowFromPoint(POINT point) {
-    std::set<HWND> windows;
+    // A copy in the set's order, kept per thread: input asks on every frame.
+    thread_local std::vector<HWND> windows;
     {
         std::lock_guard<std::mutex> guard(WindowsLock());
-        windows = LiveWindows();
+        windows.assign(LiveWindows().begin(), LiveWindows().end());
     }
     auto holds = [&point](HWND window) {
         if (window->destroying || !(SDL_GetWindowFlags(window->window) & SDL_WINDOW_SHOWN) ||
