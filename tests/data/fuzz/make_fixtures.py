@@ -49,3 +49,23 @@ with open('curve_pack/nan_bounds.curves', 'wb') as f:
 with open('curve_pack/infinite_bounds.curves', 'wb') as f:
     f.write(struct.pack('<I', 3) + spline(b'ok', 4, (0, 1, 0, 1), line) +
             spline(b'inf', 4, (-inf, 1, 0, inf), line) + spline(b'after', 4, (0, 1, 0, 1), line))
+
+# An object stream whose record stores a key's quaternion "Rotation" (no value bytes) in
+# the other shape, a vector, claiming 0xFFFFFFFF elements, before a "Time Offset" of 2.5.
+def chunk(kind, version, body):
+    return struct.pack('<BBI', kind, version, len(body) + 6) + body
+
+def text(s):
+    return struct.pack('<I', len(s)) + s
+
+fields = struct.pack('<II', 10, 0xFFFFFFFF) + struct.pack('<If', 11, 2.5)
+record = chunk(4, 2, struct.pack('<HH', 2, 0) + chunk(1, 3, fields) + b'\0')
+dictionary = struct.pack('<II', 1, 1000) + struct.pack('<I', 40) + text(b'CKeyQuaternion')
+dictionary += struct.pack('<II', 0, 1000)
+dictionary += struct.pack('<II', 2, 1000)
+dictionary += struct.pack('<II', 10, 40) + text(b'Rotation') + struct.pack('<H', 17)
+dictionary += struct.pack('<II', 11, 40) + text(b'Time Offset') + struct.pack('<H', 9)
+dictionary += struct.pack('<II', 0, 1000)
+position = 12 + len(record)
+with open('object_stream/quaternion_claims_four_billion.bin', 'wb') as f:
+    f.write(struct.pack('<III', 0x12345678, position, position + len(dictionary)) + record + dictionary)
