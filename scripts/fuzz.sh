@@ -35,7 +35,7 @@ for dir in fuzz/seeds/* tests/data/fuzz/*/; do
   seed "$(basename "$dir")" "$dir"/*
 done
 seed image_dds tests/data/lowlevel_d3d9/*.dds
-seed texture_dds tests/data/lowlevel_d3d9/*.dds tests/data/fuzz/dds/*
+seed texture_dds tests/data/lowlevel_d3d9/*.dds tests/data/fuzz/dds/* tests/data/fuzz/image32/*
 seed image_png tests/data/lowlevel_d3d9/alpha.png tests/data/lowlevel_d3d9/dxt.png
 seed compressed_stream tests/data/io/small_blocks.vcs
 seed locale_workbook tests/data/io/libreoffice_sheet.xml

@@ -69,3 +69,8 @@ dictionary += struct.pack('<II', 0, 1000)
 position = 12 + len(record)
 with open('object_stream/quaternion_claims_four_billion.bin', 'wb') as f:
     f.write(struct.pack('<III', 0x12345678, position, position + len(dictionary)) + record + dictionary)
+
+# A 601 x 1 binary PPM of 16-bit samples (maxval 6161) with a few bytes: the picture library
+# converts such files with its 8-bit routine and reads past its buffer.
+with open('image32/sixteen_bit.ppm', 'wb') as f:
+    f.write(b'P6601 01 6161 6161 ')
