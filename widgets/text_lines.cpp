@@ -53,7 +53,7 @@ std::string WithoutEndOfTextMarks(const std::string& text) {
         // The library stops at a sequence cut by the end, without a fault.
         if (length > size - at)
             break;
-        const auto bits = [&](std::size_t i) { return static_cast<std::uint32_t>(text[at + i]) & 0x3Fu; };
+        const auto bits = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]) & 0x3Fu; };
         std::uint32_t code = 0;
         if (length == 3)
             code = ((lead & 0x0Fu) << 12) | (bits(1) << 6) | bits(2);

@@ -104,8 +104,9 @@ TEST(TextLinesTest, TheLibrarysEndOfTextMarkBreaksAsAnyOtherCharacter) {
     for (const Case& c : cases) {
         const std::string text = ReadFileBytes(DataFile(std::string("fuzz/label_layout/") + c.file));
         ASSERT_EQ(text.size(), c.bytes) << c.file;
-        if (c.likeText != nullptr)
+        if (c.likeText != nullptr) {
             EXPECT_EQ(BreaksAfterCharacters(text), BreaksAfterCharacters(c.likeText)) << c.file;
+        }
         std::vector<std::string> lines;
         SplitTextLines(text, lines);
         EXPECT_EQ(lines, c.split) << c.file;
