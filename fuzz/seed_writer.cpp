@@ -1,6 +1,7 @@
 // Writes the seed files that only the engine or its test fixtures make: saved
 // hierarchies in every form (the demo project and a small tree with a trigger),
-// compressed streams, atlas tables, load descriptions and the texture fixtures.
+// compressed streams, atlas tables, load descriptions, the texture fixtures, lip-sync
+// binaries and a curve pack.
 // Usage: fuzz_seed_writer <seed folder>; one subfolder per harness.
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "support/test_support.h"
 #include "support/texture_fixtures.h"
 #include "audio/caf_builder.h"
+#include "scene/curve.h"
+#include "widgets/lip_data.h"
 
 namespace {
 
@@ -180,6 +183,31 @@ void WriteAacCaf() {
     Put("audio_caff", "aac.caf", Velto::Test::AacCaf(stream, 8000, 1, 2400, false));
 }
 
+// The binary lip-sync forms and a curve pack, as the engine's writers make them.
+void WriteLipSyncAndCurves() {
+    Velto::CMemoryStreamWriter timeline;
+    Velto::WriteLipTimelineBinary({{0, Velto::MouthCodeOf("AI")}, {120, Velto::MouthCodeOf("Th")},
+                                   {300, Velto::kClosedMouth}},
+                                  timeline);
+    Put("lip_sync", "line.lipbtex", timeline.GetBytes());
+    Velto::CMemoryStreamWriter character;
+    Velto::WriteCharacterBinary({{Velto::MouthCodeOf("AI"), "mouth_ai.png"}, {Velto::MouthCodeOf("E"), "mouth_ai.png"},
+                                 {Velto::kClosedMouth, "mouth_x.png"}},
+                                character);
+    Put("lip_sync", "hero.lipbcha", character.GetBytes());
+
+    Velto::CMemoryStreamWriter pack;
+    pack.Write32(std::int32_t{2});
+    for (const char* name : {"Fade", "Bounce"}) {
+        Velto::CCatmulRomSpline spline(name, "seed.curves");
+        for (const Velto::vec2& point : {Velto::vec2{0.0f, 0.0f}, Velto::vec2{0.4f, 1.2f}, Velto::vec2{1.0f, 1.0f}})
+            spline.AddPoint(point);
+        spline.Bake(16);
+        spline.Save(pack);
+    }
+    Put("curve_pack", "seed.curves", pack.GetBytes());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,5 +222,6 @@ int main(int argc, char** argv) {
     WriteLoadInfos();
     WriteTextures();
     WriteAacCaf();
+    WriteLipSyncAndCurves();
     return 0;
 }

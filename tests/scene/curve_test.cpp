@@ -8,6 +8,7 @@
 #include "scene/curve_manager.h"
 #include "support/byte_streams.h"
 #include "support/fake_data_files.h"
+#include "support/test_support.h"
 
 namespace Velto::Test {
 namespace {
@@ -242,6 +243,36 @@ TEST(CurvePackTest, DamagedPacksStopAtTheFirstBadRecord) {
             for (int k = 0; k < manager.GetCurveCount(); ++k)
                 manager.GetCurve(k)->EvaluateFast(0.5f);
         }
+}
+
+// Packs the fuzzer found (tests/data/fuzz/curve_pack): a record whose stored bounds are NaN
+// or infinite is damaged, so the pack keeps only the record before it.
+TEST(CurvePackTest, BoundsThatAreNoNumbersRefuseTheRecord) {
+    for (const char* name : {"nan_bounds.curves", "infinite_bounds.curves"}) {
+        SCOPED_TRACE(name);
+        auto files = Files();
+        files->Add("p.curves", ReadFileBytes(DataFile(std::string("fuzz/curve_pack/") + name)));
+        auto manager = Manager(files);
+        manager.LoadPack("p.curves");
+        ASSERT_EQ(manager.GetCurveCount(), 1);
+        EXPECT_EQ(manager.GetCurve(0)->GetName(), "ok");
+        EXPECT_FLOAT_EQ(manager.GetCurve(0)->EvaluateFast(1.0f), 1.0f);
+    }
+    // Finite bounds too far apart for their span to be a float read the table's ends.
+    auto files = Files();
+    std::string wide = Record("wide", 4, 2);
+    const std::string bounds = LeF32(-3e38f) + LeF32(3e38f);
+    wide.replace(20, 8, bounds);
+    files->Add("w.curves", LeU32(1) + wide);
+    auto manager = Manager(files);
+    manager.LoadPack("w.curves");
+    ASSERT_EQ(manager.GetCurveCount(), 1);
+    const auto curve = std::dynamic_pointer_cast<CCurve>(manager.GetCurve(0));
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->GetMinX(), -3e38f);
+    for (float x : {-1e38f, 0.0f, 2.9e38f})
+        EXPECT_EQ(curve->EvaluateFast(x), curve->GetSamples().front()) << x;
+    EXPECT_EQ(curve->EvaluateFast(3e38f), curve->GetSamples().back());
 }
 
 TEST(CurveManagerTest, OneManagerLivesAtATime) {
