@@ -179,7 +179,8 @@ protected:
 
 private:
     void Adopt(const std::shared_ptr<CProfile>& profile);
-    bool IsDuplicate(const CProfile& profile) const;
+    // The listed profile the loaded one repeats; empty when none.
+    std::shared_ptr<CProfile> FindDuplicate(const CProfile& profile) const;
     bool WriteGlobalFile(const std::string& folder);
     void LoadProfileFiles(const std::string& folder, int lastNumber, int activeIndex);
     bool IsCheatName(const std::string& name) const;
@@ -200,8 +201,12 @@ private:
     int maxProfiles_;
     std::string globalUserId_;
     std::vector<std::string> cheatNames_{"r8vdnw", "tomlyxe"};
-    // The file numbers read or written by this manager: the only ones a save may delete.
-    std::set<int> knownNumbers_;
+    // The file numbers read or written by this manager (the only ones a save may delete), each
+    // with the profile whose bytes it holds; an expired pointer: a profile no longer listed.
+    std::map<int, std::weak_ptr<CProfile>> fileHolders_;
+    // The next number a save may write: one whose bytes belong to no listed profile that has
+    // yet to reach its own number; 0 when every number left is held so.
+    int NextNumberToWrite(const std::set<int>& pending) const;
 };
 
 // The engine core's profile manager; empty before start-up and after shut-down.
