@@ -50,6 +50,8 @@ std::shared_ptr<CProfileManager> GetProfileManager() {
 
 bool IsCheatFlagSet() { return g_cheatFlag; }
 
+bool CProfileManager::IsCheatMode() const { return IsCheatFlagSet(); }
+
 int CProfileManager::MaxProfilesFromSetting(const std::string& text) {
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 10);
@@ -65,6 +67,8 @@ bool CProfileManager::BackupsDisabledBySetting(const std::string& text) {
 CProfileManager::~CProfileManager() {
     if (GetLeftHandedModeHook() == this)
         SetLeftHandedModeHook(nullptr);
+    if (GetCheatModeHook() == this)
+        SetCheatModeHook(nullptr);
 }
 
 std::shared_ptr<CProfile> CProfileManager::FindProfile(const CProfile* profile) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config/porting_hooks.h"
+#include "input/cheat_mode_hook.h"
 #include "game/profile.h"
 #include "scripting/targets/project.h"
 
@@ -45,6 +46,7 @@ class CProject;
 
 class CProfileManager : public std::enable_shared_from_this<CProfileManager>,
                         public ILeftHandedModeHook,
+                        public ICheatModeHook,
                         public IProfileManagerTarget {
 public:
     // backupsEnabled: false when "game.json" sets "disable_profile_backups";
@@ -169,6 +171,8 @@ public:
 
     // The active profile's; false without one.
     bool IsLeftHandedMode() const override { return activeProfile_ && activeProfile_->IsLeftHandedMode(); }
+    // The process-wide cheat flag, for the input layer.
+    bool IsCheatMode() const override;
 
 protected:
     // No profile active, told to nobody (tests and deletion).
