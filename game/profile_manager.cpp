@@ -463,7 +463,7 @@ void CProfileManager::StartEventTracking() {
 
 bool CProfileManager::WriteGlobalFile(const std::string& folder) {
     const std::shared_ptr<CProject> project = GetProject();
-    const bool fullscreen = project ? project->IsFullscreen() : fullscreen_;
+    const bool fullscreen = project ? project->GetRecordedFullscreen() : fullscreen_;
     const bool aspect = project ? project->IsAspectCorrection() : aspectCorrection_;
     std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n";
     auto put = [&bytes](const char* key, const std::string& value) {
