@@ -314,11 +314,14 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             if (config && config->GetString("CHEAT_PROFILE_NAMES", cheatNames))
                 manager->SetCheatProfileNames(cheatNames);
             SetLeftHandedModeHook(manager.get());
+            SetCheatModeHook(manager.get());
             return manager;
         };
         creators.profileManager.shutdown = [](const std::shared_ptr<CProfileManager>& manager) {
             if (GetLeftHandedModeHook() == manager.get())
                 SetLeftHandedModeHook(nullptr);
+            if (GetCheatModeHook() == manager.get())
+                SetCheatModeHook(nullptr);
         };
     }
 }

@@ -64,6 +64,10 @@ public:
     std::string GetName() override { return CHierarchyRoot::GetName(); }
     SWindowSize GetWindowSize() override;
     bool IsFullscreen() override { return fullscreen_; }
+    // What the global profile keeps: the player's choice (the one it recorded, then each switch
+    // the player makes), or full screen that a real display shows; never a switch forced by a
+    // window too large for a display nobody sees.
+    bool GetRecordedFullscreen() const;
     // Until the load step has sized the window, the design-sized window is taken to fit.
     bool CanRunWindowed() override { return windowSize_.width == 0 || windowFits_; }
     bool IsCE() override { return isCE_; }
@@ -586,6 +590,9 @@ private:
     std::uint8_t hierarchyOption_ = 0;
     bool tagFlag_ = false;
     bool fullscreen_ = false;
+    bool fullscreenChoice_ = false;
+    // The next switch is RequestFullscreen's for a window that does not fit, not a choice.
+    bool forcedSwitchPending_ = false;
     bool windowFits_ = false;
     bool fullscreenSwitchDisabled_ = false;
     bool aspectCorrection_ = false;

@@ -900,6 +900,9 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
     }
     bool popup = (window->style & WS_POPUP) && (window->style & WS_CAPTION) != WS_CAPTION;
     if (popup && !(flags & (SWP_NOMOVE | SWP_NOSIZE)) && CoversScreen(sdlWindow, x, y, width, height)) {
+        // Without a window manager the desktop full screen only takes the display's size where
+        // the window stands: it goes to the display's origin first.
+        SDL_SetWindowPosition(sdlWindow, x, y);
         SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         if (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN)

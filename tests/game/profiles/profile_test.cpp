@@ -483,18 +483,54 @@ TEST_F(ProfileTest, SaveFilesAreCheckedPerContentAndDeletedAllSix) {
         put(profile->GetSaveBackupName(content), Missing);
     }
 
-    // A damaged save marks a loaded profile corrupted.
-    profile->SetName("Ann");
-    ASSERT_TRUE(Write(*profile));
-    put("SaveCE_07", Truncated);
-    EXPECT_EQ(Load(EProfileLoad::Corrupted)->GetName(), "Ann");
-
     for (std::int32_t content = 0; content <= 2; ++content)
         put(profile->GetSaveName(content), Valid);
     put("SaveExtras_07_bak", Valid);
     profile->DeleteSaveFiles(folder);
     for (const char* name : {"Save_07", "SaveCE_07", "SaveExtras_07", "Save_07_bak", "SaveCE_07_bak", "SaveExtras_07_bak"})
         EXPECT_FALSE(fs::exists(folder + name + ".kyv")) << name;
+}
+
+// A content whose save and backup are both damaged costs that game only: the profile loads
+// sound and can be chosen, that content's counters start afresh, the other contents keep
+// theirs, and the damaged files stay byte for byte.
+TEST_F(ProfileTest, DamagedSavesStartThatGameAfreshAndLeaveTheProfileChoosable) {
+    const auto saved = Sample();
+    saved->SetSaveIndex(7);
+    saved->SetGameStarted(0);
+    ASSERT_TRUE(Write(*saved));
+    for (std::int32_t damaged = 0; damaged <= 2; ++damaged) {
+        SCOPED_TRACE(damaged);
+        for (std::int32_t content = 0; content <= 2; ++content) {
+            PutSave(saved->GetSaveName(content));
+            PutSave(saved->GetSaveBackupName(content));
+        }
+        const std::string save = folder + saved->GetSaveName(damaged) + ".kyv";
+        const std::string backup = folder + saved->GetSaveBackupName(damaged) + ".kyv";
+        std::string bytes = Tools::ReadFileBytes(save);
+        bytes.resize(bytes.size() - 3);
+        Tools::WriteFileBytes(save, bytes);
+        bytes = Tools::ReadFileBytes(backup);
+        bytes[bytes.size() / 2] ^= 0x10;
+        Tools::WriteFileBytes(backup, bytes);
+        const std::string saveBytes = Tools::ReadFileBytes(save);
+        const std::string backupBytes = Tools::ReadFileBytes(backup);
+
+        const auto loaded = Load(EProfileLoad::Loaded);
+        EXPECT_FALSE(loaded->IsCorrupted());
+        for (std::int32_t content = 0; content <= 1; ++content) {
+            SCOPED_TRACE(content);
+            const bool afresh = content == damaged;
+            EXPECT_EQ(loaded->IsGameStarted(content), afresh ? false : saved->IsGameStarted(content));
+            EXPECT_EQ(loaded->GetProgress(content), afresh ? 0 : saved->GetProgress(content));
+            EXPECT_EQ(loaded->GetPlayedTime(content), afresh ? 0 : saved->GetPlayedTime(content));
+        }
+        EXPECT_TRUE(loaded->IsCEContentEnabled() && loaded->IsExtrasEnabled()) << "unlocks are the player's";
+        EXPECT_EQ(Tools::ReadFileBytes(save), saveBytes);
+        EXPECT_EQ(Tools::ReadFileBytes(backup), backupBytes);
+        manager->SetActiveProfile(loaded);
+        EXPECT_EQ(manager->GetActiveProfile(), loaded);
+    }
 }
 
 TEST_F(ProfileTest, BackupsOffDeleteTheBackup) {
