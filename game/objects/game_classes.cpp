@@ -1,5 +1,8 @@
 #include "game/objects/game_classes.h"
 
+#include "game/diary/diary_objective.h"
+#include "game/diary/diary_page_generation_area.h"
+#include "game/diary/diary_page_generator.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/inventory/inventory.h"
@@ -190,6 +193,11 @@ void RegisterGameClasses() {
     CHierarchySwitchController::StaticClassInfo();
     // The base of the hint hooks of the game's own objects.
     CHintLogicObjectHook::StaticClassInfo();
+    // The diary: objectives and their styles, the page generator and its areas.
+    CDiaryObjective::StaticClassInfo();
+    CDiaryObjectiveStyle::StaticClassInfo();
+    CDiaryPageGenerator::StaticClassInfo();
+    CDiaryPageGenerationArea::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.
