@@ -20,6 +20,20 @@
 
 namespace Velto::Test {
 
+struct SDiaryText {
+    const char* key;
+    const char* text;
+};
+// The demo's objectives (demo/Game/text.xml), titles and descriptions in turn.
+inline constexpr SDiaryText kDemoObjectiveTexts[] = {
+    {"OBJ_GARDEN_DOOR", "Open the garden door"},
+    {"OBJ_GARDEN_DOOR_DESC", "The door to the garden is locked. The old gardener may know where the key is kept."},
+    {"OBJ_FIND_KEY", "Find the key"},
+    {"OBJ_FIND_KEY_DESC", "The key lies hidden somewhere in the hall."},
+    {"OBJ_STONE_PLATE", "Rub the stone plate"},
+    {"OBJ_STONE_PLATE_DESC", "A stone plate by the stairs bears a faint pattern. Rub it with charcoal."},
+};
+
 // The events the generator runs on its tab.
 inline constexpr const char* kTabPageEvents[] = {"OnFirstPageReached", "OnFirstPageLeaved", "OnLastPageReached",
                                                  "OnLastPageLeaved"};
