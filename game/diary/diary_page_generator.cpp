@@ -218,7 +218,8 @@ void CDiaryPageGenerator::page_area::SetVisible(bool visible) {
 }
 
 bool CDiaryPageGenerator::single_page::TryAdd(
-    const std::shared_ptr<CObjective>& entry, const std::vector<reference_ptr<CDiaryPageGenerationArea>>& generatorAreas) {
+    const std::shared_ptr<CObjective>& entry,
+    const std::vector<reference_ptr<CDiaryPageGenerationArea>>& generatorAreas) {
     if (!areas.empty() && areas.back().TryAdd(entry))
         return true;
     // Every area not yet opened is offered in turn, so an entry that only a later, larger
@@ -234,14 +235,6 @@ bool CDiaryPageGenerator::single_page::TryAdd(
 void CDiaryPageGenerator::single_page::SetVisible(bool visible) {
     for (page_area& area : areas)
         area.SetVisible(visible);
-}
-
-bool CDiaryPageGenerator::single_page::IsEmpty() const {
-    for (const page_area& area : areas) {
-        if (!area.entries.empty())
-            return false;
-    }
-    return true;
 }
 
 // The generator.
@@ -269,8 +262,8 @@ bool CDiaryPageGenerator::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     style("Inactive title font style", VELTO_FIELD_OFFSET(C, inactiveTitleStyle_));
     style("Active desc font style", VELTO_FIELD_OFFSET(C, activeDescStyle_));
     style("Inactive desc font style", VELTO_FIELD_OFFSET(C, inactiveDescStyle_));
-    add(classInfo->AddField(
-        CreateReferenceField<CLabel>("", "Completed objective label", VELTO_FIELD_OFFSET(C, completedObjectiveLabel_))));
+    add(classInfo->AddField(CreateReferenceField<CLabel>("", "Completed objective label",
+                                                         VELTO_FIELD_OFFSET(C, completedObjectiveLabel_))));
     key("Completed objective label prefix", VELTO_FIELD_OFFSET(C, completedObjectiveLabelPrefix_));
     add(classInfo->AddField(
         CreateReferenceField<CLabel>("", "Added objective label", VELTO_FIELD_OFFSET(C, addedObjectiveLabel_))));
@@ -333,10 +326,6 @@ std::shared_ptr<CHierarchyObject> CDiaryPageGenerator::FindTab() {
     return nullptr;
 }
 
-void CDiaryPageGenerator::RunTabEvent(const std::shared_ptr<CHierarchyObject>& tab, const char* event) {
-    tab->RunEventActions(event);
-}
-
 void CDiaryPageGenerator::SortEntries() {
     std::vector<std::shared_ptr<CObjective>> sorted;
     sorted.reserve(entries_.size());
@@ -382,8 +371,8 @@ void CDiaryPageGenerator::ShowPage(std::int32_t index, std::int32_t previousPage
     const std::int32_t count = GetPageCount();
     if (count == 0) {
         if (const std::shared_ptr<CHierarchyObject> tab = FindTab()) {
-            RunTabEvent(tab, "OnFirstPageReached");
-            RunTabEvent(tab, "OnLastPageReached");
+            tab->RunEventActions("OnFirstPageReached");
+            tab->RunEventActions("OnLastPageReached");
         }
         return;
     }
@@ -401,13 +390,13 @@ void CDiaryPageGenerator::ShowPage(std::int32_t index, std::int32_t previousPage
     const std::int32_t lastBefore = previousPageCount >= 0 ? previousPageCount - 1 : last;
     // The stored event names, kept as projects spell them.
     if ((previous == last || previous == lastBefore) && index != last)
-        RunTabEvent(tab, "OnLastPageLeaved");
+        tab->RunEventActions("OnLastPageLeaved");
     if (previous == 0 && index != 0)
-        RunTabEvent(tab, "OnFirstPageLeaved");
+        tab->RunEventActions("OnFirstPageLeaved");
     if (index == 0)
-        RunTabEvent(tab, "OnFirstPageReached");
+        tab->RunEventActions("OnFirstPageReached");
     if (index == last)
-        RunTabEvent(tab, "OnLastPageReached");
+        tab->RunEventActions("OnLastPageReached");
 }
 
 } // namespace Velto

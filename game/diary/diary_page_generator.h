@@ -111,7 +111,6 @@ public:
         bool TryAdd(const std::shared_ptr<CObjective>& entry,
                     const std::vector<reference_ptr<CDiaryPageGenerationArea>>& generatorAreas);
         void SetVisible(bool visible);
-        bool IsEmpty() const;
     };
 
     CDiaryPageGenerator();
@@ -151,8 +150,6 @@ public:
     void Destroy() override;
 
 private:
-    void RunTabEvent(const std::shared_ptr<CHierarchyObject>& tab, const char* event);
-
     std::int32_t currentPageIndex_ = -1;
     std::int32_t requestedPageIndex_ = 0;
     reference_ptr<CDiaryObjectiveStyle> activeDescStyle_;

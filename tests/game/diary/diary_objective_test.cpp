@@ -71,7 +71,10 @@ TEST_F(DiaryObjectiveTest, TextsAreDrawnInTheStyleFontsOfTheEdition) {
         {"Title", 0, true, {"DiaryObjectiveTitleActive_SE", "DiaryObjectiveTitleInactive_SE"}},
         {"Title", 7, true, {"DiaryObjectiveTitleActive", "DiaryObjectiveTitleInactive"}},
         {"Title", -1, true, {"DiaryObjectiveTitleActive", "DiaryObjectiveTitleInactive"}},
-        {"Description", 2, true, {"DiaryObjectiveDescriptionActive_Extras", "DiaryObjectiveDescriptionInactive_Extras"}},
+        {"Description",
+         2,
+         true,
+         {"DiaryObjectiveDescriptionActive_Extras", "DiaryObjectiveDescriptionInactive_Extras"}},
         {"Description", 7, true, {"DiaryObjectiveDescriptionActive", "DiaryObjectiveDescriptionInactive"}},
         // The base's answer: an objective has no "Font Name".
         {"Associated live tile graphic", 1, false, {}},

@@ -198,7 +198,12 @@ TEST_F(DiaryPageGeneratorTest, EntriesFillTheAreasOfSuccessivePages) {
          {40, 40, 40, 40, 40},
          {{0, 0, 0}, {0, 0, 40}, {0, 1, 0}, {0, 1, 40}, {1, 0, 0}},
          2},
-        {"extra space 10 leaves no room for a third", {100, 100}, 10, {40, 40, 40}, {{0, 0, 0}, {0, 0, 50}, {0, 1, 0}}, 1},
+        {"extra space 10 leaves no room for a third",
+         {100, 100},
+         10,
+         {40, 40, 40},
+         {{0, 0, 0}, {0, 0, 50}, {0, 1, 0}},
+         1},
         {"an exact fit fits", {80}, 0, {40, 40, 40}, {{0, 0, 0}, {0, 0, 40}, {1, 0, 0}}, 2},
         // Only the second, larger area takes these; once it is open the first stays empty.
         {"a tall entry goes to a later, larger area",
@@ -207,7 +212,12 @@ TEST_F(DiaryPageGeneratorTest, EntriesFillTheAreasOfSuccessivePages) {
          {60, 60, 40},
          {{0, 1, 0}, {1, 1, 0}, {1, 1, 60}},
          2},
-        {"an entry taller than every area is on no page", {100}, 0, {40, 120, 40}, {{0, 0, 0}, {-1, -1, 0}, {0, 0, 40}}, 1},
+        {"an entry taller than every area is on no page",
+         {100},
+         0,
+         {40, 120, 40},
+         {{0, 0, 0}, {-1, -1, 0}, {0, 0, 40}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -416,8 +426,9 @@ TEST_F(DiaryPageGeneratorTest, TheRecordHoldsFiveGuidsAndTheExtraSpaceAndReadsBa
               0);
     const auto line = [&](const std::shared_ptr<CObjective>& entry, const std::string& panel, const char* extra) {
         return FormatGuid(entry->GetTitleLabel()->GetGuid()) + " " +
-               FormatGuid(entry->GetDescriptionLabel()->GetGuid()) + " " + FormatGuid(entry->GetObjective()->GetGuid()) +
-               " " + FormatGuid(generator->GetGuid()) + " " + panel + " " + extra + "\n";
+               FormatGuid(entry->GetDescriptionLabel()->GetGuid()) + " " +
+               FormatGuid(entry->GetObjective()->GetGuid()) + " " + FormatGuid(generator->GetGuid()) + " " + panel +
+               " " + extra + "\n";
     };
     const std::string zeros = "0:0:0:0:0:0:0:0:0:0:0";
     EXPECT_EQ(ReadFileBytes(dir.File("decoded.txt")),
@@ -445,7 +456,8 @@ TEST_F(DiaryPageGeneratorTest, TheRecordHoldsFiveGuidsAndTheExtraSpaceAndReadsBa
     CMemoryStreamWriter again;
     ASSERT_TRUE(withPanel->Write(again));
     const std::vector<std::uint8_t> panelGone = again.GetBytes();
-    EXPECT_EQ(std::vector<std::uint8_t>(panelGone.begin() + 64, panelGone.begin() + 80), std::vector<std::uint8_t>(16, 0));
+    EXPECT_EQ(std::vector<std::uint8_t>(panelGone.begin() + 64, panelGone.begin() + 80),
+              std::vector<std::uint8_t>(16, 0));
     EXPECT_EQ(std::vector<std::uint8_t>(panelGone.begin(), panelGone.begin() + 64),
               std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 64));
     CObjective kept(door, generator, false);
