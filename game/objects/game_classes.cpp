@@ -1,5 +1,8 @@
 #include "game/objects/game_classes.h"
 
+#include "game/diary/diary_objective.h"
+#include "game/diary/diary_page_generation_area.h"
+#include "game/diary/diary_page_generator.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/inventory/grabbed_item_icon.h"
@@ -201,6 +204,11 @@ void RegisterGameClasses() {
     CPhysicsBody2D::StaticClassInfo();
     CPhysicsBodyPoint2D::StaticClassInfo();
     CSpringJoint2D::StaticClassInfo();
+    // The diary: objectives and their styles, the page generator and its areas.
+    CDiaryObjective::StaticClassInfo();
+    CDiaryObjectiveStyle::StaticClassInfo();
+    CDiaryPageGenerator::StaticClassInfo();
+    CDiaryPageGenerationArea::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.

@@ -12,42 +12,17 @@
 
 #include "core/event_reporter.h"
 #include "core/kyve_interface.h"
+#include "game/diary/diary_objective.h"
 #include "game/profiles/profile_manager.h"
 #include "io/locale_system.h"
 #include "io/memory_stream_reader.h"
 #include "io/package_creator.h"
 #include "platform/win32/safe_file_write.h"
-#include "reflection/class_registration.h"
-#include "reflection/field_offset.h"
+#include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
-#include "reflection/typed_field.h"
 #include "support/null_engine_core.h"
 #include "support/test_support.h"
-
-namespace Velto::Test {
-
-// The three properties a diary objective shows a live tile.
-class CDiaryObjectiveStandIn : public CRttiClass {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-    std::string description;
-    bool liveTile = false;
-    std::string graphic;
-};
-VELTO_RTTI_CLASS(CDiaryObjectiveStandIn, CRttiClass, "CDiaryObjective", 0);
-
-bool CDiaryObjectiveStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CDiaryObjectiveStandIn;
-    classInfo->AddField(CreateStringField("", "Description", VELTO_FIELD_OFFSET(C, description)));
-    classInfo->AddField(CreateBoolField("", "Use in live tile", VELTO_FIELD_OFFSET(C, liveTile)));
-    classInfo->AddField(CreateStringField("", "Associated live tile graphic", VELTO_FIELD_OFFSET(C, graphic)));
-    return true;
-}
-
-} // namespace Velto::Test
 
 namespace Velto {
 namespace {
@@ -381,11 +356,10 @@ TEST_F(ProfileTest, LiveTileObjectivesAreAddedAndRemovedByDescription) {
     ASSERT_TRUE(InitAllTypes());
     auto objective = [](const char* description, bool liveTile, const char* graphic) {
         // Made by its class, so its properties can reach it.
-        auto made = DynamicCast<Tools::CDiaryObjectiveStandIn>(
-            ClassInfoOf<Tools::CDiaryObjectiveStandIn>()->CreateInstance(KYVE_GUID{}, ""));
-        made->description = description;
-        made->liveTile = liveTile;
-        made->graphic = graphic;
+        auto made = DynamicCast<CDiaryObjective>(ClassInfoOf<CDiaryObjective>()->CreateInstance(KYVE_GUID{}, ""));
+        EXPECT_TRUE(made->FindProperty("Description", "")->SetString(description));
+        EXPECT_TRUE(made->FindProperty("Use in live tile", "")->SetBool(liveTile));
+        EXPECT_TRUE(made->FindProperty("Associated live tile graphic", "")->SetString(graphic));
         return made;
     };
     const auto profile = CreateProfileObject(manager);
