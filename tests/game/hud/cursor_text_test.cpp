@@ -6,7 +6,6 @@
 #include "game/hud/hud.h"
 
 #include "game/profiles/profile.h"
-#include "gfx/gfx_fixture.h"
 #include "gfx/gfx_font.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"

@@ -300,7 +300,7 @@ TEST_F(CutsceneInvokerTest, UnderTheGamesHudTheStartWaitsForTheBarsToComeInAndTh
             const GameKitLog events = TakeEvents();
             return std::count(events.begin(), events.end(), "OnScenarioPlay");
         };
-        EXPECT_FALSE(hud->IsActive() && withBars);
+        EXPECT_EQ(hud->IsActive(), !withBars) << "the HUD takes no input while the bars come in";
         if (withBars) {
             EXPECT_TRUE(showBars->IsPlaying());
             RunFrames(3);
@@ -312,8 +312,7 @@ TEST_F(CutsceneInvokerTest, UnderTheGamesHudTheStartWaitsForTheBarsToComeInAndTh
         invoker->SkipCutscene();
         EXPECT_TRUE(hud->AreBlackbarsHidden());
         EXPECT_TRUE(hud->IsActive());
-        if (withBars)
-            EXPECT_TRUE(hideBars->IsPlaying());
+        EXPECT_TRUE(!withBars || hideBars->IsPlaying());
         hierarchy->DeleteObject(invoker);
         hierarchy->DeleteObject(hud);
         steps.clear();
