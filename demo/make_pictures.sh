@@ -373,3 +373,9 @@ convert -size 80x80 xc:none -fill '#A8B2BD' -stroke '#4A4E69' -strokewidth 3 \
   -draw 'polygon 6,14 74,14 66,77 14,77' -fill '#3D85C6' -draw 'ellipse 40,14 34,8 0,360' \
   -stroke none -fill '#9FC5E8' -draw 'ellipse 30,12 10,3 0,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time bucket_full.png
+
+# The background of the HUD's cursor text, 64 x 32: a dark rounded box with a light edge,
+# stretched behind the text.
+convert -size 64x32 xc:none -fill '#14182B' -stroke '#8D99AE' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 62,30 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:cursor_text_back.png

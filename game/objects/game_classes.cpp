@@ -5,6 +5,7 @@
 #include "game/diary/diary_page_generator.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
+#include "game/hud/hud.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/inventory/inventory.h"
@@ -59,7 +60,6 @@
 #include "game/zoom/zoom_group.h"
 #include "game/zoom/zoom_scene.h"
 #include "game/zoom/zoom_switcher.h"
-#include "scripting/targets/hud.h"
 #include "scripting/targets/inventory_targets.h"
 #include "widgets/widgets_project_hook.h"
 
@@ -209,15 +209,12 @@ void RegisterGameClasses() {
     CDiaryObjectiveStyle::StaticClassInfo();
     CDiaryPageGenerator::StaticClassInfo();
     CDiaryPageGenerationArea::StaticClassInfo();
+    // The HUD; loading one publishes it to the game services, the scripts and the widgets.
+    CHUD::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.
     SetInventoryLookup(&FindGameInventory);
-    // The cut-scene action finds the HUD and its black bars through it.
-    HudInstanceLookupSlot() = [] {
-        IGameHud* hud = GetGameHud();
-        return hud != nullptr ? hud->GetHudObject() : nullptr;
-    };
     // Where the conditions find the profiles.
     ProfileManagerTargetSourceSlot() = [] { return std::shared_ptr<IProfileManagerTarget>(GetProfileManager()); };
 }
