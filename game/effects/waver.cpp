@@ -214,6 +214,27 @@ void CWaverWaveOwner::LoadWave() {
     wave_.appliedAmplitude = wave_.amplitude;
 }
 
+bool CWaverWaveOwner::StepWave(float seconds, bool hasTargets, float& outValue) {
+    if (InEditor(*this) || !IsActive())
+        return false;
+    const float oldTime = wave_.time;
+    wave_.time += seconds * wave_.frequency;
+    // Without targets the queued transitions wait.
+    if (!hasTargets)
+        return false;
+    AdvanceTransitions(seconds);
+    if (wave_.amplitude != wave_.appliedAmplitude && wave_.initialised) {
+        wave_.appliedAmplitude = wave_.amplitude;
+        if (wave_.blend == 0.0f)
+            wave_.blend = 1.0f;
+    }
+    if (wave_.amplitude != wave_.appliedAmplitude)
+        return false;
+    outValue = wave_.Next(oldTime);
+    wave_.lastValue = outValue;
+    return true;
+}
+
 bool CWaverWaveOwner::HasTransitions(float& remainingSeconds) const {
     for (const SWaverTransition& transition : wave_.transitions)
         remainingSeconds = std::min(remainingSeconds, transition.delay);
@@ -290,22 +311,9 @@ void CWaver::StopAnimations() { FinishTransitions(); }
 
 void CWaver::Update(float seconds) {
     CWaverWaveOwner::Update(seconds);
-    if (InEditor(*this) || !IsActive())
+    float value = 0.0f;
+    if (!StepWave(seconds, !elements_.empty(), value))
         return;
-    const float oldTime = wave_.time;
-    wave_.time += seconds * wave_.frequency;
-    if (elements_.empty())
-        return;
-    AdvanceTransitions(seconds);
-    if (wave_.amplitude != wave_.appliedAmplitude && wave_.initialised) {
-        wave_.appliedAmplitude = wave_.amplitude;
-        if (wave_.blend == 0.0f)
-            wave_.blend = 1.0f;
-    }
-    if (wave_.amplitude != wave_.appliedAmplitude)
-        return;
-    const float value = wave_.Next(oldTime);
-    wave_.lastValue = value;
     for (const std::weak_ptr<CWaverElement>& weak : elements_) {
         if (const std::shared_ptr<CWaverElement> element = weak.lock())
             element->Apply(value, wave_.affect);
@@ -360,22 +368,9 @@ void CWaver2::Update(float seconds) {
     CWaverWaveOwner::Update(seconds);
     if (seconds <= 0.0f)
         return;
-    if (InEditor(*this) || !IsActive())
+    float value = 0.0f;
+    if (!StepWave(seconds, !objects.empty(), value))
         return;
-    const float oldTime = wave_.time;
-    wave_.time += seconds * wave_.frequency;
-    if (objects.empty())
-        return;
-    AdvanceTransitions(seconds);
-    if (wave_.amplitude != wave_.appliedAmplitude && wave_.initialised) {
-        wave_.appliedAmplitude = wave_.amplitude;
-        if (wave_.blend == 0.0f)
-            wave_.blend = 1.0f;
-    }
-    if (wave_.amplitude != wave_.appliedAmplitude)
-        return;
-    const float value = wave_.Next(oldTime);
-    wave_.lastValue = value;
     const CHierarchy* hierarchy = GetOwningHierarchy();
     if (hierarchy != nullptr && hierarchy->IsFinishingAnimations())
         return;

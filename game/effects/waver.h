@@ -147,6 +147,9 @@ protected:
     void AdvanceTransitions(float seconds);
     // Steps 3 to 5 of a load: the automatic change, the random phases, the first amplitude.
     void LoadWave();
+    // One frame of the wave: the phase, the transitions and the amplitude hand-over; false
+    // when nothing is to be applied this frame.
+    bool StepWave(float seconds, bool hasTargets, float& outValue);
     bool HasTransitions(float& remainingSeconds) const;
     void FinishTransitions();
 

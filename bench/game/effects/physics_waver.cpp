@@ -4,12 +4,8 @@
 // of b2LinearStiffness, gravity off, one velocity and one position iteration); and 100 wavers
 // of 4 elements each against a plain loop evaluating the same three sines and writing the
 // same positions. Also counts the heap allocations of our frames (0 expected).
-#include "engine/kyve.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
-#include "gfx/gfx_renderer.h"
-#include "hierarchy/gfx_hooks.h"
-#include "hierarchy/hierarchy.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "widgets/panel.h"
@@ -128,13 +124,9 @@ struct Box2DChain {
 };
 
 void BM_SpringChainStep(benchmark::State& state) {
-    CKyve core(nullptr, false);
-    SetEngineCore(&core);
-    RegisterClassesUpToGame();
     {
-        const std::shared_ptr<CGfxRenderer> renderer = CreateGfxRenderer(nullptr, &core, 1, false);
-        SetGfxRenderer(renderer);
-        const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+        SGameBenchWorld world;
+        const std::shared_ptr<CHierarchy>& hierarchy = world.hierarchy;
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
         std::vector<std::shared_ptr<CPhysicsObject2D>> objects;
         std::vector<std::shared_ptr<CPhysicsBodyPoint2D>> bodies;
@@ -195,21 +187,13 @@ void BM_SpringChainStep(benchmark::State& state) {
         state.counters["allocations_per_step"] = static_cast<double>(allocated) / static_cast<double>(steps);
         objects.clear();
         bodies.clear();
-        hierarchy->Clear();
-        SetGfxRenderer(nullptr);
-        renderer->Shutdown();
     }
-    SetEngineCore(nullptr);
 }
 
 void BM_WaversUpdate(benchmark::State& state) {
-    CKyve core(nullptr, false);
-    SetEngineCore(&core);
-    RegisterClassesUpToGame();
     {
-        const std::shared_ptr<CGfxRenderer> renderer = CreateGfxRenderer(nullptr, &core, 1, false);
-        SetGfxRenderer(renderer);
-        const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+        SGameBenchWorld world;
+        const std::shared_ptr<CHierarchy>& hierarchy = world.hierarchy;
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
         std::vector<std::shared_ptr<CWaver>> wavers;
         std::vector<std::shared_ptr<CPanel>> targets;
@@ -272,11 +256,7 @@ void BM_WaversUpdate(benchmark::State& state) {
         state.counters["allocations_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
         wavers.clear();
         targets.clear();
-        hierarchy->Clear();
-        SetGfxRenderer(nullptr);
-        renderer->Shutdown();
     }
-    SetEngineCore(nullptr);
 }
 
 BENCHMARK(BM_SpringChainStep)->Unit(benchmark::kMicrosecond);

@@ -42,20 +42,6 @@ protected:
         rig.body->OnLoaded();
         return rig;
     }
-    void TearDown() override {
-        // A hierarchy keeps itself alive until it is cleared.
-        for (const std::shared_ptr<CHierarchy>& copy : copies_)
-            copy->Clear();
-        copies_.clear();
-        GameKit::TearDown();
-    }
-    std::shared_ptr<CHierarchy> Copy() {
-        std::shared_ptr<CHierarchy> copy = CreateHierarchy(false, false);
-        copy->SetOwner(owner);
-        copies_.push_back(copy);
-        return copy;
-    }
-    std::vector<std::shared_ptr<CHierarchy>> copies_;
 };
 
 TEST_F(Physics2DTest, ABodyMovesItsPanelOneStepPerFrame) {
@@ -115,7 +101,7 @@ TEST_F(Physics2DTest, TheMassComesBackFromASaveAndNoMassDoesNotMove) {
     SRig rig = MakeBody("Heavy", {0.0f, 0.0f});
     ASSERT_TRUE(rig.body->FindProperty("Mass", "")->SetFloat(4.0f));
     EXPECT_EQ(rig.body->GetInverseMass(), 0.25f);
-    ExpectObjectFormsRoundTrip(*hierarchy, "Heavy.PhysicsBody.Body", {"Mass", "Velocity"}, [this] { return Copy(); });
+    ExpectObjectFormsRoundTrip(*hierarchy, "Heavy.PhysicsBody.Body", {"Mass", "Velocity"}, [this] { return MakeSecondHierarchy(); });
 
     // Loads do not notify: the load itself works out the inverse mass.
     const auto loaded = Make<CPhysicsBodyPoint2D>("Loaded");

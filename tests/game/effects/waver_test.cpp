@@ -94,20 +94,6 @@ protected:
         rig.element->object = rig.target;
         return rig;
     }
-    void TearDown() override {
-        // A hierarchy keeps itself alive until it is cleared.
-        for (const std::shared_ptr<CHierarchy>& copy : copies_)
-            copy->Clear();
-        copies_.clear();
-        GameKit::TearDown();
-    }
-    std::shared_ptr<CHierarchy> Copy() {
-        std::shared_ptr<CHierarchy> copy = CreateHierarchy(false, false);
-        copy->SetOwner(owner);
-        copies_.push_back(copy);
-        return copy;
-    }
-    std::vector<std::shared_ptr<CHierarchy>> copies_;
     // Parents before children, as a hierarchy load runs them.
     static void Load(const SRig& rig) {
         rig.waver->OnLoaded();
@@ -318,7 +304,7 @@ TEST_F(WaverTest, TheLegacyRotationAmplitudeIsUpgradedOnceAndKept) {
     rig.waver->OnLoaded();
     EXPECT_NEAR(rig.waver->GetWave().amplitude, 11.46f, 0.01f) << "a second load does not upgrade again";
     ExpectObjectFormsRoundTrip(*hierarchy, "Waver", {"Amplitude", "Rotation Fixed"},
-                               [this] { return Copy(); });
+                               [this] { return MakeSecondHierarchy(); });
 
     SRig moving = MakeRig();
     SetFlag(*moving.waver, "Rotation", "Affect", true);
@@ -344,7 +330,7 @@ TEST_F(WaverTest, AnElementCapturesItsRestStateOnceAndKeepsIt) {
     rig.waver->Update(kFrame);
     EXPECT_NEAR(rig.target->GetPosition().x, 10.0f, 3.0f);
     ExpectObjectFormsRoundTrip(*hierarchy, "Waver.Objects.Element", {"Saved Pos", "Saved Size", "Target Saved"},
-                               [this] { return Copy(); });
+                               [this] { return MakeSecondHierarchy(); });
 }
 
 TEST_F(WaverTest, TheSecondWaverCapturesAtLoadAndGoesBackToRestWhenAnimationsFinish) {
