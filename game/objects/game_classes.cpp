@@ -1,5 +1,6 @@
 #include "game/objects/game_classes.h"
 
+#include "game/dialogs/dialog_classes.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/inventory/inventory.h"
@@ -190,6 +191,8 @@ void RegisterGameClasses() {
     CHierarchySwitchController::StaticClassInfo();
     // The base of the hint hooks of the game's own objects.
     CHintLogicObjectHook::StaticClassInfo();
+    // The dialogs and the actions that show and hide them.
+    RegisterDialogClasses();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.

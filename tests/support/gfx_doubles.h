@@ -383,6 +383,7 @@ public:
     bool RaiseDrawFloor(std::uint32_t, std::uint32_t) override { return false; }
     bool ForwardToLowLevel(int, int) override { return false; }
     std::int32_t NextId() override { return 0; }
+    bool MarkFullscreenOccluder(std::int32_t, std::int32_t) override { return false; }
     void SetNextId(std::int32_t) override {}
     void SwitchToNullRenderer() override {}
     void RestoreRendererType() override {}
