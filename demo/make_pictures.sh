@@ -197,6 +197,8 @@ convert -size 40x24 xc:none -fill '#C9A227' -stroke '#3A2618' -strokewidth 2 -dr
 # colour, and two 512 x 256 logos (the engine's and the demo's) drawn over it. The splash
 # draws its logos without blending, so they are painted on the white of their entries.
 convert -size 8x8 xc:white -depth 8 -strip -define png:exclude-chunks=date,time splash_white.png
+# The white 4 x 4 texture that a dialog's screen background tints over the whole screen.
+convert -size 4x4 xc:white -depth 8 -strip -define png:exclude-chunks=date,time _whiteTex.png
 convert -size 512x256 xc:white -fill '#1C2541' -draw 'circle 128,128 128,40' \
   -fill '#F2CC8F' -draw 'polygon 128,64 168,176 88,176' \
   -fill '#1C2541' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 64 \
