@@ -177,6 +177,23 @@ convert -size 8x8 xc:'#3A2618' -fill '#C9A227' -draw 'rectangle 3,0 4,7' \
   -depth 8 -strip -define png:exclude-chunks=date,time menu_frame_edge_down.png
 convert -size 8x8 xc:'#10162C90' \
   -depth 8 -strip -define png:exclude-chunks=date,time menu_frame_back.png
+# The dialogs' frames in the menu frame's style: a dark translucent back, a gold edge with a
+# gold knot at each corner; the quit question's 440 x 240 and the notices' 440 x 200.
+dialog_frame() {
+  local width=$1 height=$2 name=$3
+  local right=$((width - 1)) bottom=$((height - 1))
+  convert -size "${width}x${height}" xc:none \
+    -fill '#10162CE8' -stroke '#C9A227' -strokewidth 4 -draw "roundrectangle 2,2 $((right - 2)),$((bottom - 2)) 14,14" \
+    -stroke '#3A2618' -strokewidth 2 -fill '#3A2618' \
+    -draw "circle 14,14 14,5" -draw "circle $((right - 14)),14 $((right - 14)),5" \
+    -draw "circle 14,$((bottom - 14)) 14,$((bottom - 5))" -draw "circle $((right - 14)),$((bottom - 14)) $((right - 14)),$((bottom - 5))" \
+    -stroke none -fill '#F2CC8F' \
+    -draw "circle 14,14 14,9" -draw "circle $((right - 14)),14 $((right - 14)),9" \
+    -draw "circle 14,$((bottom - 14)) 14,$((bottom - 9))" -draw "circle $((right - 14)),$((bottom - 14)) $((right - 14)),$((bottom - 9))" \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$name"
+}
+dialog_frame 440 240 question_frame.png
+dialog_frame 440 200 info_frame.png
 # The glow behind the main menu's title, 480 x 96: a warm ellipse fading out to its edges.
 convert -size 480x96 xc:none -fill '#F2CC8F' -draw 'ellipse 240,48 200,30 0,360' -blur 0x14 \
   -depth 8 -strip -define png:exclude-chunks=date,time title_glow.png
