@@ -122,6 +122,22 @@ TEST_F(QuestionDialogTest, TheOkAndCancelButtonsCloseWithTheirOutcome) {
     EXPECT_EQ(TakeLog(), (Lines{"Q OnCancel", "Q OnCancel actions", "Q OnDialogHide"}));
 }
 
+TEST_F(QuestionDialogTest, WithoutOkAndCancelWidgetsTheExitWidgetStillCancels) {
+    const auto question = MakeDialog<CQuestionDialog>(dialogs, "Q", "CQuestionDialog");
+    const auto exit = Add<CWidget>(dialogs, "Exit", "CWidget", question);
+    question->exitWidget = exit;
+    // A dangling OK widget and no Cancel widget are passed over.
+    const auto gone = Add<CWidget>(dialogs, "Gone", "CWidget");
+    question->okWidget = gone;
+    dialogs->DeleteObjectByGuid(gone->GetGuid());
+    question->OnLoaded();
+    EXPECT_EQ(Connections(*exit), 2);
+    question->Show(scene, 0.0f);
+    TakeLog();
+    exit->MouseClick(0, {});
+    EXPECT_EQ(TakeLog(), (Lines{"Q OnCancel", "Q OnCancel actions", "Q OnDialogHide"}));
+}
+
 TEST_F(QuestionDialogTest, OnTheDesktopReversedButtonsStayWhereTheyAre) {
     const auto question = MakeDialog<CQuestionDialog>(dialogs, "Q", "CQuestionDialog");
     const auto ok = Add<CWidget>(dialogs, "OK", "CWidget", question);
