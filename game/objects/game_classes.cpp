@@ -1,5 +1,6 @@
 #include "game/objects/game_classes.h"
 
+#include "game/dialogs/dialog_classes.h"
 #include "game/diary/diary_objective.h"
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
@@ -211,6 +212,8 @@ void RegisterGameClasses() {
     CDiaryPageGenerationArea::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
+    // The dialogs and the actions that show and hide them.
+    RegisterDialogClasses();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.

@@ -353,10 +353,11 @@ TEST_F(ProgramTest, AHeadlessStartLeavesTheNextWindowedStartInAWindowOnTheScreen
     EXPECT_GT(looks, 0) << "the window was seen";
 }
 
-// The main menu's "Quit" through the real X input: clicks at its middle (those before the
-// menu is up skip the splash logos) until the program ends by itself, which it does with 0; a
-// program still running after two minutes of clicks is ended and the run fails with 4.
-TEST_F(ProgramTest, ClickingQuitInTheMainMenuEndsTheProgramWithZero) {
+// The main menu's "Exit" through the real X input: clicks at its middle (those before the
+// menu is up skip the splash logos), each followed by Return, which accepts the quit question
+// once the click has shown it, until the program ends by itself, which it does with 0; a
+// program still running after two minutes of tries is ended and the run fails with 4.
+TEST_F(ProgramTest, ExitAndTheAcceptedQuitQuestionInTheMainMenuEndTheProgramWithZero) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
     int status = RunScript(
@@ -367,11 +368,47 @@ TEST_F(ProgramTest, ClickingQuitInTheMainMenuEndsTheProgramWithZero) {
         "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
         "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
         "tries=0; while kill -0 $pid 2>/dev/null && [ $tries -lt 1200 ]; "
-        "do xdotool mousemove --window $id 512 498 click 1 2>/dev/null; sleep 0.1; tries=$((tries+1)); done; "
+        "do xdotool mousemove --window $id 512 498 click 1 2>/dev/null; sleep 0.1; xdotool key Return 2>/dev/null; "
+        "sleep 0.1; tries=$((tries+1)); done; "
         "if kill -0 $pid 2>/dev/null; then kill -TERM $pid; wait $pid; exit 4; fi; wait $pid'\\''");
     if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     EXPECT_EQ(status, 0) << Output("err.txt");
+}
+
+// On an 800 x 600 screen the demo's 1024 x 768 window cannot be had: Alt+Enter out of full
+// screen shows the bad-screen-size notice instead. Screenshots of the screen are taken until
+// the notice's dark frame covers a good part of it (at most a minute); the counts of its
+// colour before the key and at the end go to counts.txt.
+TEST_F(ProgramTest, AltEnterOnAScreenTooSmallForTheWindowShowsTheBadScreenSizeNotice) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    // Pixels of the frame's colour, the dark blue over the dimmed screen.
+    const std::string count =
+        "convert $1 -alpha off -colorspace sRGB -fx \"abs(r-19/255)<0.03 && abs(g-25/255)<0.03 && "
+        "abs(b-45/255)<0.03 ? 1 : 0\" -format \"%[fx:round(mean*w*h)]\" info:";
+    int status = RunScript(
+        "'" VELTO_XVFB_RUN "' 800x600x24 bash -c '\\''"
+        "count() { " + count + "; }; "
+        "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
+        "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
+        "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "import -window root before.png; count before.png > counts.txt; echo >> counts.txt; "
+        "xdotool mousemove --window $id 100 100 key alt+Return; "
+        "tries=0; while kill -0 $pid 2>/dev/null && [ $tries -lt 200 ]; do "
+        "import -window root after.png; n=$(count after.png); [ \"$n\" -gt 20000 ] && break; "
+        "sleep 0.2; tries=$((tries+1)); done; "
+        "count after.png >> counts.txt; kill -TERM $pid; wait $pid'\\''");
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    ASSERT_EQ(status, 0) << Output("err.txt");
+    const std::string counts = Output("counts.txt");
+    const std::size_t line = counts.find('\n');
+    ASSERT_NE(line, std::string::npos) << counts;
+    EXPECT_LT(std::stol(counts.substr(0, line)), 1000) << counts;
+    EXPECT_GT(std::stol(counts.substr(line + 1)), 20000) << counts;
 }
 
 // A player's first session: clicks through the real X input at the main menu's Play arrow

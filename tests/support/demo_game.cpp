@@ -136,6 +136,12 @@ void DemoGame::Button(int x, int y, bool down) {
     Frame();
 }
 
+void DemoGame::Key(int virtualKey) {
+    ASSERT_TRUE(PushKeyEvent(host_.window, virtualKey, true));
+    ASSERT_TRUE(PushKeyEvent(host_.window, virtualKey, false));
+    Frame();
+}
+
 std::string DemoGame::Current() const {
     return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
 }

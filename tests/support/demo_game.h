@@ -46,6 +46,8 @@ protected:
     void MoveTo(int x, int y);
     // The left button down or up at (x, y), then a frame.
     void Button(int x, int y, bool down);
+    // A press and release of the virtual key, then a frame.
+    void Key(int virtualKey);
     std::string Current() const;
     bool FramesUntil(const std::function<bool()>& condition, int frames = 40);
     // The splash plays its two logos (five seconds) and its end switches to the menu.
