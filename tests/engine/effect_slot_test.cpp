@@ -31,13 +31,14 @@ TEST_F(EffectSlotTest, TheCoreKeepsTheEffectCacheAndListsEffectTextures) {
     EXPECT_EQ(GetEffectManager(), manager);
 
     std::vector<std::string> files{"before"};
-    EXPECT_TRUE(core->GetReferencedFiles("Effects/Fire.VeltoEffect", files));
+    // The file map finds game files by their bare names, wherever they lie under the root.
+    EXPECT_TRUE(core->GetReferencedFiles("Fire.VeltoEffect", files));
     EXPECT_EQ(files, (std::vector<std::string>{"before", "lamp_glow.png", "charcoal_dust.png"}));
     ASSERT_EQ(manager->GetEffectCount(), 1u) << "pre-loaded";
-    EXPECT_EQ(manager->GetEffect("EFFECTS/FIRE", false)->GetEmitters().size(), 2u);
+    EXPECT_EQ(manager->GetEffect("FIRE", false)->GetEmitters().size(), 2u);
     // An effect that cannot be found lists nothing and stays cached empty.
     files.clear();
-    EXPECT_TRUE(core->GetReferencedFiles("effects/none.kyve_effect", files));
+    EXPECT_TRUE(core->GetReferencedFiles("none.kyve_effect", files));
     EXPECT_TRUE(files.empty());
     EXPECT_EQ(manager->GetEffectCount(), 2u);
 

@@ -152,16 +152,17 @@ TEST_F(EffectManagerTest, ADamagedStreamWarnsOnceWithItsPath) {
 }
 
 TEST_F(EffectManagerTest, TheDemoEffectsLoadFromTheDemoData) {
+    // Game files go by their bare names.
     const std::filesystem::path game = std::filesystem::path(VELTO_DEMO_DIR) / "Game";
     CEffectManager demo;
-    demo.SetFileSource(std::make_shared<DiskDataFiles>(game));
+    demo.SetFileSource(std::make_shared<DiskDataFiles>(game / "Effects"));
     struct Case {
         const char* path;
         std::vector<std::string> textures;
     };
     const Case cases[] = {
-        {"Effects/charcoal_dust.veltoeffect", {"charcoal_dust.png"}},
-        {"Effects/fire.kyve_effect", {"lamp_glow.png", "charcoal_dust.png"}},
+        {"charcoal_dust.veltoeffect", {"charcoal_dust.png"}},
+        {"fire.kyve_effect", {"lamp_glow.png", "charcoal_dust.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -174,7 +175,7 @@ TEST_F(EffectManagerTest, TheDemoEffectsLoadFromTheDemoData) {
         }
         EXPECT_EQ(textures, c.textures);
     }
-    EXPECT_FLOAT_EQ(demo.GetEffect("Effects/fire", false)->GetStartOffset(), 0.5f);
+    EXPECT_FLOAT_EQ(demo.GetEffect("FIRE", false)->GetStartOffset(), 0.5f);
     // The committed files are what the script writes now.
     for (const char* name : {"charcoal_dust.veltoeffect", "fire.veltoeffect"})
         EXPECT_EQ(ReadFileBytes((game / "Effects" / name).string()), EffectFixture(std::string("demo_") + name))
