@@ -180,12 +180,11 @@ void EmitterStep(const CEffectInstance2D& instance, SParticleEffectState& state,
         container.accumulator -= whole;
         const std::int64_t room =
             std::max<std::int64_t>(0, std::int64_t{record.maxParticles} - static_cast<std::int64_t>(container.states.size()));
+        // Compared as floats first: a huge or endless accumulator is only ever the room.
         std::int32_t births = 0;
-        if (!(whole > 0.0f))
-            births = 0;
-        else if (whole >= static_cast<float>(room))
+        if (whole >= static_cast<float>(room))
             births = static_cast<std::int32_t>(room);
-        else
+        else if (whole > 0.0f)
             births = static_cast<std::int32_t>(whole);
         if (active && !wasActive)
             births = std::max(births, 1);
