@@ -40,6 +40,9 @@ float CCurve::EvaluateFast(float x) {
         return samples_[count - 1];
     const float offset = x - minX;
     const float pos = static_cast<float>(count - 1) * offset / (maxX - minX);
+    // A stored range that is not finite, or runs backwards, gives no place in the table.
+    if (!(pos >= 0.0f && pos <= static_cast<float>(count - 1)))
+        return pos > 0.0f ? samples_[count - 1] : samples_[0];
     const std::size_t k = std::min(static_cast<std::size_t>(pos), count - 2);
     const float f = pos - static_cast<float>(k);
     return (1.0f - f) * samples_[k] + f * samples_[k + 1];

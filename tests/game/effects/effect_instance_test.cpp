@@ -1,16 +1,19 @@
 // Effect instances driving a playback state: sub-steps of at most 0.05 s, the change report
 // after a reset and after edits, the object's motion in its own frame, pre-warming (also by a
 // start offset too large to step through), the document's edits of the emitter list, and
-// containers that keep their room across resets.
+// containers that keep their room across resets; and the fuzzer's findings replayed.
 #include "game/effects/effect_instance.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/random.h"
+#include "effect_fixtures.h"
 #include "hierarchy/matrix4.h"
 
 namespace Velto::Test {
@@ -206,6 +209,36 @@ TEST(EffectInstance, ResetEmptiesTheContainersAndKeepsTheirRoom) {
     EXPECT_EQ(play.state.containers[0].accumulator, 0.0f);
     EXPECT_EQ(play.state.time, 0.0f);
     EXPECT_EQ(play.state.containers[0].render.data(), room);
+}
+
+// Streams the fuzzer found harmful, replayed as it plays them: read, and when the particle
+// counts are modest, a second of play under a scaled, moving matrix.
+TEST(EffectInstance, RegressionStreamsReadAndPlayWithoutHarm) {
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DataFile("effects"))) {
+        if (entry.path().extension() != ".veltoeffect")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string bytes = ReadFileBytes(entry.path().string());
+        CEffectInstance2D effect;
+        ++replayed;
+        if (!effect.ReadEffectStream(*MemoryStream(bytes)))
+            continue;
+        bool playable = true;
+        for (const SEmitterData& record : effect.GetEmitters())
+            playable = playable && record.maxParticles <= 500 && std::fabs(record.particleFrequency) < 1e4f;
+        if (!playable)
+            continue;
+        SParticleEffectState state;
+        Matrix4 world = Matrix4::MakeScale(2.0f, 1.5f, 1.0f);
+        effect.ResetState(state, world);
+        state.alive = true;
+        for (int frame = 0; frame < 60; ++frame) {
+            world.m[12] += 3.0f;
+            effect.Advance(state, world, 1.0f / 60.0f);
+        }
+    }
+    EXPECT_GT(replayed, 0);
 }
 
 } // namespace
