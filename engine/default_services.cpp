@@ -16,6 +16,7 @@
 #include "core/service_creators.h"
 #include "core/value_text.h"
 #include "engine/keep_alive.h"
+#include "game/effects/effect_manager.h"
 #include "game/profiles/profile_manager.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
@@ -241,6 +242,7 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             return curves;
         };
     }
+    Fill(creators.particles, [](const SServiceContext&) { return CreateEffectManager(); });
     if (!creators.releaseHitMaps)
         creators.releaseHitMaps = DestroyHitmapCache;
     if (!creators.loadFonts) {

@@ -40,9 +40,10 @@ float CCurve::EvaluateFast(float x) {
         return samples_[count - 1];
     const float offset = x - minX;
     const float pos = static_cast<float>(count - 1) * offset / (maxX - minX);
-    // Bounds far apart can overflow the span; such a position reads the first sample.
-    if (!(pos >= 0.0f && pos < static_cast<float>(count)))
-        return samples_[0];
+    // A stored range that is not finite, runs backwards or is too wide for its span to be a
+    // float gives no place in the table: such a position reads the nearer end.
+    if (!(pos >= 0.0f && pos <= static_cast<float>(count - 1)))
+        return pos > 0.0f ? samples_[count - 1] : samples_[0];
     const std::size_t k = std::min(static_cast<std::size_t>(pos), count - 2);
     const float f = pos - static_cast<float>(k);
     return (1.0f - f) * samples_[k] + f * samples_[k + 1];

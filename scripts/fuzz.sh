@@ -48,6 +48,16 @@ seed sound_script demo/Game/Sounds/*.snd
 seed hitmap_image demo/Game/pictures/plate_hitmap.bmp
 seed replay_script demo/replay/*.replay
 
+# Compiled particle effects by the struct writer of the demo's effects (the megabyte streams at
+# the emitter cap stay out, so the inputs stay small), and the effects' regression fixtures.
+mkdir -p "$tools/effects"
+/usr/bin/python3 tests/data/effects/make_fixtures.py "$tools/effects"
+rm -f "$tools"/effects/count_*cap.veltoeffect
+seed effect_stream "$tools"/effects/*.veltoeffect demo/Game/Effects/*.veltoeffect
+for regression in tests/data/effects/*.veltoeffect; do
+  [ -e "$regression" ] && seed effect_stream "$regression"
+done
+
 # Images by ImageMagick and libjpeg-turbo's tools.
 convert -size 24x16 gradient:red-blue "$tools/g.png"
 convert -size 8x8 gradient: -alpha set -channel A -fx "i/w" +channel "$tools/ga.png"

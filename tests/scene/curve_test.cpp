@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/kits/regex/regex_pattern.h"
 #include "scene/curve_manager.h"
@@ -197,6 +199,39 @@ TEST(CurvePackTest, FindingIgnoresCaseWhilePackKeysDoNot) {
     EXPECT_EQ(manager.GetCurveCount(), 1);
     manager.RemoveCurve("fade");
     EXPECT_EQ(manager.GetCurveCount(), 1);
+}
+
+// Loaded ranges are kept as stored; the table is read at one of its ends when a stored range
+// leaves x no place in it.
+TEST(CurveTest, StoredRangesThatAreNotFiniteReadAnEndOfTheTable) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float minX;
+        float maxX;
+        bool last;
+    } cases[] = {
+        {"no end", 0.0f, nan, false},
+        {"no start", nan, 1.0f, false},
+        {"endless both ways", -inf, inf, false},
+        {"endless", 0.0f, inf, false},
+        {"backwards", 0.6f, -5.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string body = LeText("range") + LeU32(8) + LeF32(c.minX) + LeF32(c.maxX) + LeF32(0) + LeF32(1) +
+                                 LeU32(2) + LeF32(0) + LeF32(2) + LeF32(1) + LeF32(3);
+        ByteStringReader reader(body);
+        CCatmulRomSpline curve("", "");
+        ASSERT_TRUE(curve.Load(reader));
+        ASSERT_EQ(curve.GetSamples().size(), 8u);
+        const float value = curve.EvaluateFast(0.7f);
+        EXPECT_EQ(std::memcmp(&value, c.last ? &curve.GetSamples().back() : &curve.GetSamples().front(),
+                              sizeof value),
+                  0)
+            << value;
+    }
 }
 
 TEST(CurvePackTest, DamagedPacksStopAtTheFirstBadRecord) {
