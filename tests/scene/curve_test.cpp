@@ -201,16 +201,16 @@ TEST(CurvePackTest, FindingIgnoresCaseWhilePackKeysDoNot) {
     EXPECT_EQ(manager.GetCurveCount(), 1);
 }
 
-// Loaded ranges are kept as stored; the table is read at one of its ends when a stored range
-// leaves x no place in it.
-TEST(CurveTest, StoredRangesThatAreNotFiniteReadAnEndOfTheTable) {
+// A stored range that is not finite is refused as damaged; one that runs backwards loads as
+// stored, and the table is read at the end nearer to where x falls.
+TEST(CurveTest, StoredRangesThatAreNotFiniteAreRefusedAndBackwardsOnesReadAnEnd) {
     const float nan = std::nanf("");
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         const char* what;
         float minX;
         float maxX;
-        bool last;
+        bool loads;
     } cases[] = {
         {"no end", 0.0f, nan, false},
         {"no start", nan, 1.0f, false},
@@ -224,13 +224,12 @@ TEST(CurveTest, StoredRangesThatAreNotFiniteReadAnEndOfTheTable) {
                                  LeU32(2) + LeF32(0) + LeF32(2) + LeF32(1) + LeF32(3);
         ByteStringReader reader(body);
         CCatmulRomSpline curve("", "");
-        ASSERT_TRUE(curve.Load(reader));
+        ASSERT_EQ(curve.Load(reader), c.loads);
+        if (!c.loads)
+            continue;
         ASSERT_EQ(curve.GetSamples().size(), 8u);
         const float value = curve.EvaluateFast(0.7f);
-        EXPECT_EQ(std::memcmp(&value, c.last ? &curve.GetSamples().back() : &curve.GetSamples().front(),
-                              sizeof value),
-                  0)
-            << value;
+        EXPECT_EQ(std::memcmp(&value, &curve.GetSamples().back(), sizeof value), 0) << value;
     }
 }
 
