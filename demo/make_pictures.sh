@@ -398,3 +398,20 @@ convert -size 80x80 xc:none -fill '#A8B2BD' -stroke '#4A4E69' -strokewidth 3 \
 convert -size 64x32 xc:none -fill '#14182B' -stroke '#8D99AE' -strokewidth 2 \
   -draw 'roundrectangle 1,1 62,30 10,10' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:cursor_text_back.png
+
+# The garden's two hedge trees: a trunk, 24 x 120, and a crown of foliage, 160 x 128, that
+# sways on its own above the trunk; and the hall's lantern, 64 x 176, hanging by its chain
+# from the ceiling, which swings about the chain's top.
+convert -size 24x120 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 2 \
+  -draw 'polygon 6,0 18,0 21,119 3,119' \
+  -depth 8 -strip -define png:exclude-chunks=date,time tree_trunk.png
+convert -size 160x128 xc:none -fill '#2E6B2E' -stroke '#1E4620' -strokewidth 3 \
+  -draw 'circle 52,76 52,30' -draw 'circle 108,76 108,30' -draw 'circle 80,50 80,4' \
+  -stroke none -fill '#3F8A3A' -draw 'circle 70,44 70,24' -draw 'circle 112,70 112,54' \
+  -depth 8 -strip -define png:exclude-chunks=date,time tree_foliage.png
+convert -size 64x176 xc:none -fill none -stroke '#3A2618' -strokewidth 3 -draw 'line 32,0 32,70' \
+  -fill '#3A2618' -stroke none -draw 'polygon 18,70 46,70 52,82 12,82' \
+  -fill '#FFE08A' -stroke '#3A2618' -strokewidth 3 -draw 'polygon 14,82 50,82 46,156 18,156' \
+  -stroke '#3A2618' -strokewidth 2 -draw 'line 32,82 32,156' \
+  -fill '#3A2618' -stroke none -draw 'rectangle 10,156 54,168' \
+  -depth 8 -strip -define png:exclude-chunks=date,time lantern.png

@@ -305,10 +305,11 @@ float ShownShare(const SPicture& frame, const SPicture& picture, const SPictureP
 // over the dimmed garden, the lit lamp, the open chest and door, the items in the bar and on
 // the pedestal, the talk's options) is where the scene files put it.
 TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
-    // The garden's sky between the stone plate and the menu arrow holds no object.
-    constexpr int kSkyX = 420, kSkyY = 140, kSkyWidth = 400, kSkyHeight = 150;
-    // The hall's wall right of the door.
-    constexpr int kWallX = 620, kWallY = 60, kWallWidth = 380, kWallHeight = 460;
+    // The garden's sky between the two swaying tree crowns (at their widest 526 and 617)
+    // holds no object.
+    constexpr int kSkyX = 540, kSkyY = 140, kSkyWidth = 72, kSkyHeight = 150;
+    // The hall's wall right of the door, below the swinging lantern.
+    constexpr int kWallX = 620, kWallY = 230, kWallWidth = 380, kWallHeight = 290;
     // The garden's hedge left of the close-up and of the map's pop-up.
     constexpr int kHedgeX = 0, kHedgeY = 300, kHedgeWidth = 260, kHedgeHeight = 100;
     // The first slot of the risen bar: the bar at 648, its slots 22 below, the first slot's
