@@ -24,7 +24,8 @@ SHintRandomState& State() {
     return state;
 }
 
-int Modulo(int value, int n) { return ((value % n) + n) % n; }
+// Never negative; in 64 bits, as value % n + n can pass INT_MAX.
+int Modulo(std::int64_t value, int n) { return static_cast<int>(((value % n) + n) % n); }
 
 } // namespace
 

@@ -15,13 +15,13 @@
 #include "game/zoom/ho_switcher.h"
 #include "game/zoom/scene_switchers.h"
 #include "game/zoom/zoom_content.h"
-#include "game/zoom/zoom_scene.h"
 #include "game/zoom/zoom_switcher.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/rtti_cast.h"
 #include "scripting/action_probe.h"
 #include "scripting/named_class.h"
+#include "scene/zoom_peers.h"
 #include "scripting/targets/minigames.h"
 
 #include <algorithm>
@@ -337,7 +337,8 @@ std::shared_ptr<CHierarchyObjectCollection> CPAHintLogic::GetSceneObjects(const 
 }
 
 bool CPAHintLogic::FindCloseZoomHint() {
-    if (probeMode_ || !IsZoomOpen())
+    // The open close-up as the one who closes it (the project's hint step) finds it.
+    if (probeMode_ || !GetOpenZoomContent())
         return false;
     AddResult(Record(SHintData::kCloseZoom));
     return true;
