@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/hints/pa_hint_logic.h"
+#include "game/hud/pa_hint_logic.h"
 #include "game/charcoal/charcoal_target.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"

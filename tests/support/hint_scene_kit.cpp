@@ -1,6 +1,6 @@
 #include "support/hint_scene_kit.h"
 
-#include "game/hints/hint_random.h"
+#include "game/hud/hint_random.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/rtti_system.h"
 

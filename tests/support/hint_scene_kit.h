@@ -6,8 +6,8 @@
 // system's inventories), hidden-object and interactive instances, item-system instances and
 // pick-ups, minigames, hooks and the map look-up. An action that counts as progress counts
 // its probes and runs, so a test sees which scenes were tried and that nothing ran.
-#include "game/hints/hint_map_lookup.h"
-#include "game/hints/pa_hint_logic.h"
+#include "game/hud/hint_map_lookup.h"
+#include "game/hud/pa_hint_logic.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"

@@ -1,7 +1,7 @@
-#include "game/hints/pa_hint_logic.h"
+#include "game/hud/pa_hint_logic.h"
 
-#include "game/hints/hint_map_lookup.h"
-#include "game/hints/hint_random.h"
+#include "game/hud/hint_map_lookup.h"
+#include "game/hud/hint_random.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_v2_peers.h"

@@ -4,7 +4,7 @@
 // hooks with real actions, and a query asked from inside a running search.
 #include "game/charcoal/charcoal_target.h"
 #include "game/charcoal/charcoal_target_hint_hook.h"
-#include "game/hints/pa_hint_logic.h"
+#include "game/hud/pa_hint_logic.h"
 #include "game/objects/m2_dialog_list.h"
 #include "game/rope/rope_hint_hook.h"
 #include "game/rope/rope_object.h"

@@ -2,8 +2,8 @@
 // the far record and the start scene's switcher for a far one, the switcher order, loops and
 // unloaded targets, unfinished interactive scenes, the map-aware mode, the close-zoom and map
 // fallbacks, what every search puts back, and repeatable orders with shuffle off or seeded.
-#include "game/hints/hint_random.h"
-#include "game/hints/pa_hint_logic.h"
+#include "game/hud/hint_random.h"
+#include "game/hud/pa_hint_logic.h"
 #include "game/zoom/scene_switchers.h"
 #include "support/hint_scene_kit.h"
 #include "support/zoom_doubles.h"

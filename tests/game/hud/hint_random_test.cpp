@@ -1,6 +1,6 @@
 // The hint random source: the deterministic sequence against a reference written in python3,
 // seeds of any value folded into range, and answers always in [0, n).
-#include "game/hints/hint_random.h"
+#include "game/hud/hint_random.h"
 
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "game/hints/hint_map_lookup.h"
+#include "game/hud/hint_map_lookup.h"
 
 namespace Velto {
 namespace {

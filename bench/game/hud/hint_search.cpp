@@ -10,7 +10,7 @@
 // each scene it reaches, and for HasHintIn the same count of virtual calls over flat lists.
 // Also prints the allocations per search after the first one.
 #include "engine/kyve.h"
-#include "game/hints/pa_hint_logic.h"
+#include "game/hud/pa_hint_logic.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"

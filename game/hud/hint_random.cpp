@@ -1,4 +1,4 @@
-#include "game/hints/hint_random.h"
+#include "game/hud/hint_random.h"
 
 #include "core/random.h"
 
