@@ -54,23 +54,50 @@ public:
     virtual std::shared_ptr<CHierarchyObject> GetCutsceneButtonRef() { return nullptr; }
 };
 
-// One hint as the hint search hands it to auto-play: what to do (kind 0 to 14) and the
-// objects it is about.
+// One result of the hint search: what to do (kind 0 to 14) and the objects it is about.
+// Each kind sets only the references it names.
 struct SHintData {
+    enum EKind : int {
+        kPickUp = 0,
+        kActivate = 1,
+        kItemOnObject = 2,
+        kMinigame = 3,
+        kHiddenObjects = 4,
+        kHierarchySwitcher = 5,
+        kZoomSwitcher = 6,
+        kMinigameSwitcher = 7,
+        kCloseZoom = 8,
+        kMap = 9,
+        kItemV2OnObject = 10,
+        kItemOnHook = 11,
+        kItemV2OnHook = 12,
+        kHook = 13,
+        kPickUpItemV2 = 14,
+    };
+
+    SHintData() = default;
+    explicit SHintData(int hintKind) : kind(hintKind) {}
+
     int kind = 0;
+    // An inventory item (kinds 2, 11).
     std::shared_ptr<CHierarchyObject> item;
-    std::shared_ptr<CHierarchyObject> secondObject;
-    std::shared_ptr<CHierarchyObject> targetA;
-    std::shared_ptr<CHierarchyObject> targetB;
-    std::shared_ptr<CHierarchyObject> targetC;
-    // A hidden-object instance.
-    std::shared_ptr<CHierarchyObject> instance;
-    std::shared_ptr<CHierarchyObject> unused;
-    std::shared_ptr<CHierarchyObject> map;
-    // A hint hook of a logic object.
+    // An instance of the second item system (kinds 10, 12, 14).
+    std::shared_ptr<CHierarchyObject> itemV2;
+    // The game object to pick up (kind 0).
+    std::shared_ptr<CHierarchyObject> pickupObject;
+    // The game object to use, or to use the item on (kinds 1, 2, 10).
+    std::shared_ptr<CHierarchyObject> object;
+    std::shared_ptr<CHierarchyObject> minigame;
+    // The hidden-object instance to play and the item in it to point at (kind 4).
+    std::shared_ptr<CHierarchyObject> hoInstance;
+    std::shared_ptr<CHierarchyObject> hoItem;
+    // The game map that stands for the start scene's hierarchy (kind 9).
+    std::shared_ptr<CHierarchyObject> mapLocation;
+    // A hint hook of a logic object (kinds 11 to 13).
     std::shared_ptr<CHierarchyObject> hook;
-    std::shared_ptr<CHierarchyObject> targetD;
-    std::shared_ptr<CHierarchyObject> targetE;
+    // The start scene's switcher to take first (kinds 6, and 5 and 7).
+    std::shared_ptr<CHierarchyObject> zoomSwitcher;
+    std::shared_ptr<CHierarchyObject> hierarchySwitcher;
 };
 
 class IHintService {

@@ -93,27 +93,27 @@ bool CProject::RunAutoPlayStep() {
 void CProject::ExecuteHint(const SHintData& hint) {
     switch (hint.kind) {
     case 0:
-        ApplyHintItem(hint.targetA, hint.item);
+        ApplyHintItem(hint.pickupObject, hint.item);
         break;
     case 1:
     case 2:
-        ApplyHintItem(hint.targetB, hint.item);
+        ApplyHintItem(hint.object, hint.item);
         break;
     case 3:
-        ApplyHintItem(hint.targetC, hint.item);
+        ApplyHintItem(hint.minigame, hint.item);
         break;
     case 4:
         // Solving a hidden-object scene outright is a tester's aid.
         if (IsCheatFlagSet())
-            if (auto* instance = dynamic_cast<ICheatSolvePeer*>(hint.instance.get()))
+            if (auto* instance = dynamic_cast<ICheatSolvePeer*>(hint.hoInstance.get()))
                 instance->CheatSolve();
         break;
     case 5:
     case 7:
-        ApplyHintItem(hint.targetE, hint.item);
+        ApplyHintItem(hint.hierarchySwitcher, hint.item);
         break;
     case 6:
-        ApplyHintItem(hint.targetD, hint.item);
+        ApplyHintItem(hint.zoomSwitcher, hint.item);
         break;
     case 8:
         // The open close-up's zoom scene hides.
@@ -124,13 +124,13 @@ void CProject::ExecuteHint(const SHintData& hint) {
             }
         break;
     case 9:
-        if (auto* map = dynamic_cast<IGameMapAutoPlayPeer*>(hint.map.get()))
+        if (auto* map = dynamic_cast<IGameMapAutoPlayPeer*>(hint.mapLocation.get()))
             map->AutoPlayStep();
         break;
     case 10:
         // The target's item-use event, run for the second object.
-        if (auto* target = dynamic_cast<IHintTargetPeer*>(hint.targetB.get()))
-            target->TryUseItem(hint.secondObject);
+        if (auto* target = dynamic_cast<IHintTargetPeer*>(hint.object.get()))
+            target->TryUseItem(hint.itemV2);
         break;
     case 11:
         if (auto* hook = dynamic_cast<IHintLogicObjectHookPeer*>(hint.hook.get()))
@@ -138,7 +138,7 @@ void CProject::ExecuteHint(const SHintData& hint) {
         break;
     case 12:
         if (auto* hook = dynamic_cast<IHintLogicObjectHookPeer*>(hint.hook.get()))
-            hook->ApplyHintObject(hint.secondObject);
+            hook->ApplyHintObject(hint.itemV2);
         break;
     case 13:
         if (auto* hook = dynamic_cast<IHintLogicObjectHookPeer*>(hint.hook.get()))

@@ -74,12 +74,16 @@ public:
     virtual bool PausesGame() const = 0;
 };
 
-// A minigame as the HUD and the skip question reach it; the minigame base implements it.
+// A minigame as the HUD, the skip question and the hint search reach it; the minigame base implements it.
 class IMinigamePeer {
 public:
     virtual ~IMinigamePeer() = default;
     // Skips only when the minigame allows it at that moment.
     virtual void RequestSkip() {}
+    // The player can play it now.
+    virtual bool CanInteract() const { return false; }
+    // "StartOnEnter": it starts when its scene is entered.
+    virtual bool GetStartOnEnter() const { return false; }
 };
 
 // The skip question as the HUD's skip button hands it the minigame it asks about.

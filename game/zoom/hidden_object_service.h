@@ -5,6 +5,7 @@
 // is empty, the contents find no inventory and no instance, and no check runs.
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace Velto {
 
@@ -17,6 +18,8 @@ public:
     virtual void NotifyEffects() = 0;
     // Busy, active and its instance not complete: its effects run what is pending.
     virtual void RunPendingEffects() = 0;
+    // The instance it plays now; empty when none.
+    virtual std::shared_ptr<CHierarchyObject> GetCurrentInstance() { return nullptr; }
 };
 
 class IHiddenObjectService {
@@ -29,6 +32,10 @@ public:
     // The loaded interactive hidden-object instances ("CIHOSInstance"); empty past the end.
     virtual std::size_t GetRegisteredIHOSInstanceCount() { return 0; }
     virtual std::shared_ptr<CHierarchyObject> GetRegisteredIHOSInstance(std::size_t /*index*/) { return nullptr; }
+    // The registered hidden-object instances ("CHOInstance"), in registry order.
+    virtual std::vector<std::shared_ptr<CHierarchyObject>> GetRegisteredHOInstances() { return {}; }
+    // The second item system's inventory registered under the index (0 to 2); empty when none.
+    virtual std::shared_ptr<CHierarchyObject> GetItemV2Inventory(int /*index*/) { return nullptr; }
     // Once a frame, from the HUD's update: a pending rebuild of the hidden-object state runs,
     // then every loaded hidden-object instance checks itself.
     virtual void RunFrameCheck() {}

@@ -4,8 +4,12 @@
 // implements IHOInstancePeer and "CIHOSInstance" IIHOSInstancePeer beside their hierarchy
 // objects, and the switcher finds them by cast.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace Velto {
+
+class CHierarchyObject;
 
 class IHOInstancePeer {
 public:
@@ -19,6 +23,14 @@ public:
     // Its "Extras Instance" flag equals whether its scene's game content is the extras one.
     virtual bool MatchesGameContent() const = 0;
     virtual void StartHoGame() = 0;
+    // The hint goes to the minigame the scene leads to rather than to one of its items.
+    virtual bool HintsGoToMinigame() const { return false; }
+    // The item a hint points at in the scene; empty when none is left there.
+    virtual std::shared_ptr<CHierarchyObject> ChooseHintItem(bool /*forHint*/,
+                                                             const std::shared_ptr<CHierarchyObject>& /*scene*/,
+                                                             bool /*visibleOnly*/) {
+        return nullptr;
+    }
 };
 
 class IIHOSInstancePeer {
@@ -30,6 +42,8 @@ public:
     virtual bool IsFinished() const = 0;
     // False when finished or running.
     virtual bool Start() = 0;
+    // Appends the item instances (second item system) it holds for the player.
+    virtual void CollectHeldInstances(std::vector<std::shared_ptr<CHierarchyObject>>& /*out*/) {}
 };
 
 } // namespace Velto

@@ -209,14 +209,14 @@ protected:
         hint.kind = kind;
         if (withItem)
             hint.item = objects["Item"];
-        hint.secondObject = objects["Second"];
-        hint.targetA = objects["A"];
-        hint.targetB = objects["B"];
-        hint.targetC = objects["C"];
-        hint.targetD = objects["D"];
-        hint.targetE = objects["E"];
-        hint.instance = objects["Peers"];
-        hint.map = objects["Peers"];
+        hint.itemV2 = objects["Second"];
+        hint.pickupObject = objects["A"];
+        hint.object = objects["B"];
+        hint.minigame = objects["C"];
+        hint.zoomSwitcher = objects["D"];
+        hint.hierarchySwitcher = objects["E"];
+        hint.hoInstance = objects["Peers"];
+        hint.mapLocation = objects["Peers"];
         hint.hook = objects["Peers"];
         return hint;
     }
@@ -297,9 +297,9 @@ TEST_F(ProjectAutoPlayTest, AHintAtAMinigameSkipsItInsteadOfPlayingIt) {
     ASSERT_TRUE(minigame);
     // With an item (target A) and without one (target E): neither a use nor a click.
     SHintData withItem = Hint(0);
-    withItem.targetA = minigame;
+    withItem.pickupObject = minigame;
     SHintData withoutItem = Hint(5, false);
-    withoutItem.targetE = minigame;
+    withoutItem.hierarchySwitcher = minigame;
     for (const SHintData& hint : {withItem, withoutItem}) {
         SCOPED_TRACE(hint.kind);
         minigame->calls.clear();

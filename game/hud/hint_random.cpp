@@ -1,0 +1,51 @@
+#include "game/hud/hint_random.h"
+
+#include "core/random.h"
+
+#include <cstdint>
+
+namespace Velto {
+namespace {
+
+// Into [0, kHintSeedModulus) whatever the sign; in 64 bits, so INT_MIN folds too.
+int NormaliseSeed(std::int64_t seed) {
+    const std::int64_t folded = ((seed % kHintSeedModulus) + kHintSeedModulus) % kHintSeedModulus;
+    return static_cast<int>(folded);
+}
+
+struct SHintRandomState {
+    int seed = NormaliseSeed(EngineRand());
+    bool deterministic = false;
+};
+
+// Main thread only, like every hint search.
+SHintRandomState& State() {
+    static SHintRandomState state;
+    return state;
+}
+
+// Never negative; in 64 bits, as value % n + n can pass INT_MAX.
+int Modulo(std::int64_t value, int n) { return static_cast<int>(((value % n) + n) % n); }
+
+} // namespace
+
+int HintRandom(int n) {
+    if (n <= 0)
+        return 0;
+    SHintRandomState& state = State();
+    if (!state.deterministic)
+        return Modulo(EngineRand(), n);
+    // The product can exceed 32 bits for seeds restored from old saves: take it in 64.
+    state.seed = NormaliseSeed(static_cast<std::int64_t>(state.seed) * 32719 + 3);
+    return Modulo(state.seed, n);
+}
+
+void SetHintSeed(int seed) { State().seed = NormaliseSeed(seed); }
+
+int GetHintSeed() { return State().seed; }
+
+void SetHintRandomDeterministic(bool on) { State().deterministic = on; }
+
+bool IsHintRandomDeterministic() { return State().deterministic; }
+
+} // namespace Velto

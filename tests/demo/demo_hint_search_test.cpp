@@ -1,0 +1,135 @@
+// The hint search over the demo as the player tours it: at each step of the tour (clicks
+// pushed as SDL events through the real input path) the search, shuffle off, from the scene
+// the player looks at, must name one sensible next step; the table is written from the
+// demo's data. Every search leaves the bar's selection and the probe as they were.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/hud/pa_hint_logic.h"
+#include "game/charcoal/charcoal_target.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_box.h"
+#include "game/objects/active_element.h"
+#include "game/objects/game_services.h"
+#include "game/objects/hint_logic_object_hook.h"
+#include "game/project/project.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/rtti_cast.h"
+#include "scene/zoom_peers.h"
+#include "scripting/action_probe.h"
+#include "support/demo_game.h"
+#include "support/test_support.h"
+
+namespace Velto {
+namespace {
+
+class DemoHintSearchTest : public Velto::Test::DemoGame {
+protected:
+    // The search as the hint button would run it, the answer in names.
+    std::vector<std::string> Answer() {
+        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+        std::shared_ptr<CHierarchyObject> start = GetOpenZoomContent();
+        if (!start && scene)
+            start = scene->GetRoot();
+        const std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        const std::shared_ptr<CItem> selected = bar ? bar->GetSelectedItem() : nullptr;
+        HintPath path;
+        std::vector<std::string> lines;
+        if (logic_.FindHint(start, true, path, false))
+            for (const std::shared_ptr<SHintData>& record : path)
+                lines.push_back(Describe(*record));
+        EXPECT_EQ(bar ? bar->GetSelectedItem() : nullptr, selected);
+        EXPECT_FALSE(IsActionProbeMode());
+        return lines;
+    }
+    static std::string Describe(const SHintData& record) {
+        static const char* const kinds[] = {"PickUp",        "Activate",          "ItemOnObject", "Minigame",
+                                            "HiddenObjects", "HierarchySwitcher", "ZoomSwitcher", "MinigameSwitcher",
+                                            "CloseZoom",     "Map",               "ItemV2OnObject", "ItemOnHook",
+                                            "ItemV2OnHook",  "Hook",              "PickUpItemV2"};
+        std::string text = record.kind >= 0 && record.kind < 15 ? kinds[record.kind] : "?";
+        // A hook by what it stands for.
+        if (const auto hook = DynamicCast<CHintLogicObjectHook>(record.hook))
+            text += " " + hook->GetTargetName();
+        for (const auto* object : {&record.item, &record.pickupObject, &record.object, &record.zoomSwitcher,
+                                   &record.hierarchySwitcher})
+            if (*object)
+                text += " " + (*object)->GetName();
+        return text;
+    }
+    // A left-button drag in steps of at most 24 pixels, one frame each.
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        MoveTo(fromX, fromY);
+        Button(fromX, fromY, true);
+        const int steps = std::max(1, std::max(std::abs(toX - fromX), std::abs(toY - fromY)) / 24);
+        for (int step = 1; step <= steps; ++step)
+            MoveTo(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+        Button(toX, toY, false);
+    }
+
+    CPAHintLogic logic_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheGarden()) << Current();
+    // The first visit starts the rubbing: its hook comes before the talk's and the hose's.
+    EXPECT_EQ(Answer(), (Lines{"Hook Stone plate"}));
+
+    // The stick rubbed over the whole plate finishes it; the gardener has something to say.
+    const auto plate = Find<CCharcoalTarget>("Scene.Stone plate");
+    ASSERT_TRUE(plate);
+    MoveTo(364, 173);
+    Button(364, 173, true);
+    MoveTo(300, 174);
+    for (int y = 74, row = 0; y <= 200 && !plate->IsFinished(); y += 8, ++row)
+        for (int step = 0; step <= 30 && !plate->IsFinished(); ++step)
+            MoveTo(row % 2 == 0 ? 64 + 8 * step : 304 - 8 * step, y);
+    Button(300, 200, false);
+    ASSERT_TRUE(plate->IsFinished());
+    EXPECT_EQ(Answer(), (Lines{"Hook Gardener talk"}));
+
+    Click(512, 444);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }));
+    Settle();
+    const auto bar = Find<CInventory>("HUDScene.Inventory");
+    const auto key = Find<CItem>("HUDScene.Key");
+    const auto coin = Find<CItem>("HUDScene.Coin");
+    ASSERT_TRUE(bar && key && coin);
+    // The chest comes before picking up the coin.
+    EXPECT_EQ(Answer(), (Lines{"Activate Chest"}));
+
+    // The key goes to the door, not into the keyhole.
+    Click(200, 610);
+    ASSERT_TRUE(FramesUntil([&] { return key->GetObjectState() == CItem::kInBar && !key->IsFlying(); }, 200));
+    EXPECT_EQ(Answer(), (Lines{"ItemOnObject Key Door"}));
+
+    // The open chest has nothing more to give: the coin is next.
+    TakeFromTheBar(bar);
+    ASSERT_EQ(bar->GetSelectedItem(), key);
+    Click(512, 350);
+    ASSERT_EQ(key->GetObjectState(), CItem::kGone);
+    EXPECT_EQ(Answer(), (Lines{"PickUp Coin"}));
+
+    Click(620, 560);
+    ASSERT_TRUE(FramesUntil([&] { return coin->GetObjectState() == CItem::kInBar && !coin->IsFlying(); }, 200));
+    EXPECT_EQ(Answer(), (Lines{"ItemOnObject Coin Pedestal"}));
+
+    // The hall solved: back to the garden, where the gardener talks of the coin now.
+    TakeFromTheBar(bar);
+    ASSERT_EQ(bar->GetSelectedItem(), coin);
+    Click(820, 600);
+    ASSERT_EQ(Find<CItemBox>("Scene.Pedestal")->GetInsertedItem(), coin);
+    EXPECT_EQ(Answer(), (Lines{"Hook Gardener talk", "HierarchySwitcher To garden"}));
+}
+
+} // namespace
+} // namespace Velto
