@@ -6,6 +6,7 @@
 #include "minigames/framework/minigame_fixture.h"
 
 #include "core/in_game_console.h"
+#include "game/dialogs/question_skip_minigame_dialog.h"
 #include "game/profiles/profile.h"
 #include "game/zoom/zoom_content.h"
 #include "input/active_widgets_filter.h"
@@ -251,6 +252,19 @@ TEST_F(MinigameProtocolTest, RequestSkipIsRefusedUnlessTheMinigameAllowsIt) {
         EXPECT_EQ(std::find(trace.begin(), trace.end(), "trigger Minigame skipped") != trace.end(), c.skips);
         hierarchy->DeleteObjectByGuid(minigame->GetGuid());
     }
+}
+
+TEST_F(MinigameProtocolTest, TheSkipQuestionAcceptedAsksTheMinigameToSkip) {
+    const auto minigame = MakeMinigame();
+    const auto question = Make<CQuestionSkipMinigameDialog>("Skip question");
+    ASSERT_TRUE(question);
+    static_cast<ISkipMinigameDialogPeer&>(*question).SetMinigame(minigame);
+    // Refused while the minigame is idle, then skipped once it runs.
+    question->OnAccepted();
+    EXPECT_FALSE(minigame->IsFinished());
+    minigame->Activate();
+    question->OnAccepted();
+    EXPECT_TRUE(minigame->IsFinished());
 }
 
 TEST_F(MinigameProtocolTest, DontTouchHudKeepsTheHudAndTheInventoryOut) {
