@@ -341,8 +341,8 @@ bool CBaseMinigame::IsAnimating(float& remainingSeconds) const {
     return CGameObject::IsAnimating(remainingSeconds);
 }
 
-void CBaseMinigame::FinishAnimations() {
-    CGameObject::FinishAnimations();
+void CBaseMinigame::StopAnimations() {
+    CGameObject::StopAnimations();
     // A completed forwarder may start others; those are left to the next update.
     std::list<std::shared_ptr<CForwarder>> pending;
     pending.swap(forwarders_);

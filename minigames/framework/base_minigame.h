@@ -95,7 +95,9 @@ public:
     bool IsActive() const override { return active_; }
     bool IsAnimating(float& remainingSeconds) const override;
     using CGameObject::IsAnimating;
-    void FinishAnimations();
+    // The panel's animations stop, then every pending forwarder completes, the last first
+    // (FinishAnimations and the hierarchy's finishing of all animations come here).
+    void StopAnimations() override;
     void Update(float seconds) override;
     bool CollectPropertyValues(const std::string& propertyName, std::int32_t index, std::vector<std::string>& list,
                                const std::string& characters) override;

@@ -450,6 +450,12 @@ TEST_F(MinigameProtocolTest, ForwardersAreFedOnceAFrameAndKeepTheMinigameBusy) {
     EXPECT_TRUE(minigame->AreForwardersIdle());
     remaining = 5.0f;
     EXPECT_FALSE(minigame->IsAnimating(remaining));
+
+    // The hierarchy's finishing of every animation completes the forwarders too, and ends.
+    minigame->AddForwarder(std::make_shared<CountingForwarder>(steps, "third", 10.0f));
+    hierarchy->FinishAllAnimations(nullptr, 0);
+    EXPECT_EQ(steps.back(), "third complete");
+    EXPECT_TRUE(minigame->AreForwardersIdle());
 }
 
 TEST_F(MinigameProtocolTest, HelpTextKeysCarryTheEditionSuffix) {
