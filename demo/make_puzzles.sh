@@ -28,3 +28,12 @@ png -size 96x72 xc:'#1B2A49' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#3C4654' -draw 'circle 24,36 24,24' -fill '#FFD34E' -draw 'circle 48,36 48,24' \
   -fill '#3C4654' -draw 'circle 72,36 72,24' \
   lamps_thumb.png
+
+# The Extras' "Puzzles" button (a grid of four pieces) and the page its tiles stand on.
+cd "$out"
+png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E07A5F' -draw 'rectangle 24,12 46,34' -fill '#F2CC8F' -draw 'rectangle 50,12 72,34' \
+  -fill '#81B29A' -draw 'rectangle 24,38 46,60' -fill '#F4F1DE' -draw 'rectangle 50,38 72,60' \
+  puzzles_button.png
+png -size 760x560 xc:'#1C2541E8' -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'roundrectangle 2,2 757,557 20,20' \
+  puzzles_page.png

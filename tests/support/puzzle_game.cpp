@@ -71,6 +71,10 @@ bool PuzzleGame::WalkToPuzzle() {
     if (!FramesUntil([&] { return Current() == "DExtras"; }))
         return false;
     Settle();
+    // The "Puzzles" button shows the page of tiles.
+    Click(kPuzzlesButtonX, kPuzzlesButtonY);
+    if (!FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10))
+        return false;
     Click(tileX_, tileY_);
     if (!FramesUntil([&] { return Current() == node_; }, 80))
         return false;

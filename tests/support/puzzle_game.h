@@ -21,6 +21,9 @@ namespace Velto::Test {
 class PuzzleGame : public DemoGame {
 protected:
     static constexpr unsigned kSeed = 151;
+    // The centre of the Extras' "Puzzles" button.
+    static constexpr int kPuzzlesButtonX = 928;
+    static constexpr int kPuzzlesButtonY = 696;
 
     void RegisterObjectLibraries(IKyve* core) override;
     void RegisterTestClasses() override;

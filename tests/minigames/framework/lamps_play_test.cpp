@@ -19,7 +19,8 @@ constexpr int kLampX[] = {344, 512, 680};
 constexpr int kLampY = 310;
 // The lit lamp's glass, 36 pixels below the lamp's top.
 constexpr int kGlassY = 262 + 36;
-constexpr int kTileX = 928, kTileY = 696;
+// The first tile of the page: the page at (132, 60), the tile 32 in, 96 x 72.
+constexpr int kTileX = 132 + 32 + 48, kTileY = 60 + 32 + 36;
 constexpr int kResetX = 928, kResetY = 704;
 // "#FFD34E" and "#3C4654" of demo/make_puzzles.sh.
 constexpr std::array<int, 3> kLit{0xFF, 0xD3, 0x4E};
