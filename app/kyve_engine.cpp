@@ -14,6 +14,7 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
+#include "minigames/framework/minigames_objects_library.h"
 
 namespace Velto {
 
@@ -52,12 +53,15 @@ public:
             input->SetSource(source);
         return source;
     }
-    // The minigames' and the feature pack's libraries, which come before the game's, do not
-    // exist yet.
+    // The minigames' library comes before the game's; the feature pack's, which comes
+    // between them, does not exist yet.
     void RegisterObjectLibraries() override {
+        RegisterMinigameFrameworkClasses();
         RegisterGameClasses();
-        if (core_)
-            core_->RegisterObjectLibrary(GameObjectsLibrary::Create(core_));
+        if (!core_)
+            return;
+        core_->RegisterObjectLibrary(CreateMinigamesLibrary(core_));
+        core_->RegisterObjectLibrary(GameObjectsLibrary::Create(core_));
     }
     IConfig* GetConfig() override { return config_.get(); }
     std::string GetText(const char* key) override {

@@ -52,6 +52,22 @@ public:
     virtual std::shared_ptr<CHierarchyObject> GetCutsceneParent() { return nullptr; }
     virtual std::shared_ptr<CHierarchyObject> GetCutsceneSkipButton() { return nullptr; }
     virtual std::shared_ptr<CHierarchyObject> GetCutsceneButtonRef() { return nullptr; }
+    // Minigame mode: the HUD keeps the minigame weakly with its par time and the position of
+    // its skip-progress scenario (seconds), and shows the minigame's buttons.
+    virtual void SetMinigame(float /*parSeconds*/, const std::shared_ptr<CHierarchyObject>& /*minigame*/,
+                             float /*skipProgress*/) {}
+    // The minigame shown now; empty in the normal mode.
+    virtual std::shared_ptr<CHierarchyObject> GetMinigame() { return nullptr; }
+    // Back to the normal mode; suspending tells the mode managers that the minigame only left.
+    virtual void SetNormalMode(bool /*suspending*/) {}
+    virtual void SetHelpText(const std::string& /*textKey*/) {}
+    // False without a help label.
+    virtual bool GetHelpLabelText(std::string& /*outText*/) { return false; }
+    // The time of the "MG Progress Bar Scenario"; 0 without one.
+    virtual float GetSkipProgress() { return 0.0f; }
+    // The skip-progress scenario jumps to the kept par time.
+    virtual void FillSkipProgress() {}
+    virtual void DisableSkipMinigameButton() {}
 };
 
 // One result of the hint search: what to do (kind 0 to 14) and the objects it is about.
@@ -137,6 +153,8 @@ public:
     virtual void PlayCurrentVoice(bool /*play*/, bool /*halfVolume*/) {}
     // Forbidding stops the current voice.
     virtual void SetCommentVoiceAllowed(bool /*allowed*/) {}
+    // The first live comment of that name, in the order they registered; empty without one.
+    virtual std::shared_ptr<CHierarchyObject> FindLiveComment(const std::string& /*name*/) { return nullptr; }
 };
 
 // The one current used item that actions and conditions read while a use runs.

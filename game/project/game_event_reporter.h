@@ -14,6 +14,12 @@ public:
     virtual void ReportStartCutscene(const std::string& path) = 0;
     // "skipcutscene" with the path and the milliseconds since its start.
     virtual void ReportSkipCutscene(const std::string& path, std::uint32_t milliseconds) = 0;
+    // "startmg" with the minigame's full path.
+    virtual void ReportStartMinigame(const std::string& /*path*/) {}
+    // "finishmg" with the path and the minigame's elapsed milliseconds.
+    virtual void ReportFinishMinigame(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
+    // "skipmg" with the path and the elapsed milliseconds less the par time's.
+    virtual void ReportSkipMinigame(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
 };
 
 // Null while none is installed; the installer clears the slot before it goes away.

@@ -6,6 +6,7 @@
 #include "core/host_project.h"
 #include "game/project/project_display.h"
 #include "game/project/project_nodes.h"
+#include "game/project/project_peers.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "reflection/reference_ptr.h"
@@ -43,7 +44,8 @@ class CProject : public CHierarchyRoot,
                  public IHostProject,
                  public IHierarchyOwner,
                  public IConsoleProject,
-                 public IProjectTarget {
+                 public IProjectTarget,
+                 public IMinigameHost {
 public:
     // Content kind answered when the player is in no game content.
     static constexpr int kNoGameContent = 4;
@@ -384,7 +386,7 @@ public:
     // The current content's "Content Type", kNoGameContent without one.
     int GetGameContentType() const override;
     // The current content's play time in milliseconds, 0 without one.
-    std::uint32_t GetGameContentValue() const;
+    std::uint32_t GetGameContentValue() const override;
     IVeltoApp* GetApplication() const { return application_; }
 
     // Cheat jumps (game/project/project_cheats.cpp): the first node of the registry whose "Cheat" is

@@ -74,12 +74,23 @@ public:
     virtual bool PausesGame() const = 0;
 };
 
+// The project as a minigame reaches the owner of its hierarchy; the project implements it.
+class IMinigameHost {
+public:
+    virtual ~IMinigameHost() = default;
+    // The current game content's played time in milliseconds; 0 without one.
+    virtual std::uint32_t GetGameContentValue() const = 0;
+    virtual std::shared_ptr<CHierarchy> GetCurrentScene() const = 0;
+    // A save at the next location switch.
+    virtual void RequestSave() = 0;
+};
+
 // A minigame as the HUD, the skip question and the hint search reach it; the minigame base implements it.
 class IMinigamePeer {
 public:
     virtual ~IMinigamePeer() = default;
     // Skips only when the minigame allows it at that moment.
-    virtual void RequestSkip() {}
+    virtual void RequestSkip() = 0;
     // The player can play it now.
     virtual bool CanInteract() const { return false; }
     // "StartOnEnter": it starts when its scene is entered.
@@ -90,7 +101,7 @@ public:
 class ISkipMinigameDialogPeer {
 public:
     virtual ~ISkipMinigameDialogPeer() = default;
-    virtual void SetMinigame(const std::shared_ptr<CHierarchyObject>& minigame) { (void)minigame; }
+    virtual void SetMinigame(const std::shared_ptr<CHierarchyObject>& minigame) = 0;
 };
 
 // The extras pages' container: Escape goes back to the current page's "Parent Page".

@@ -1,5 +1,5 @@
-// The demo's pictures are made by demo/make_pictures.sh with ImageMagick and committed; the
-// script run again makes every one of them pixel for pixel.
+// The demo's pictures are made by demo/make_pictures.sh (the puzzles' by demo/make_puzzles.sh)
+// with ImageMagick and committed; each script run again makes every one of them pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +11,11 @@
 namespace Velto::Test {
 namespace {
 
-TEST(DemoAssetsTest, ThePictureScriptMakesTheCommittedPicturesAgain) {
-    if (RunTool("command -v convert >/dev/null") != 0)
-        GTEST_SKIP() << "ImageMagick is missing";
+// The script into a new folder, compared with the committed pictures below the folder.
+void ExpectScriptMakesCommittedPictures(const std::string& script, const std::string& committedFolder,
+                                        int atLeast) {
     TempDir made;
-    ASSERT_EQ(RunTool("'" VELTO_DEMO_DIR "/make_pictures.sh' '" + made.Path().string() + "' >/dev/null"), 0);
+    ASSERT_EQ(RunTool("'" VELTO_DEMO_DIR "/" + script + "' '" + made.Path().string() + "' >/dev/null"), 0);
     // Every picture the script makes, found in what it made, so that a new one is checked too.
     int pictures = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(made.Path())) {
@@ -25,14 +25,25 @@ TEST(DemoAssetsTest, ThePictureScriptMakesTheCommittedPicturesAgain) {
         SCOPED_TRACE(name);
         ++pictures;
         int width = 0, height = 0, madeWidth = 0, madeHeight = 0;
-        const auto committed = DecodePng(VELTO_DEMO_DIR "/Game/pictures/" + name, width, height);
+        const auto committed = DecodePng(committedFolder + name, width, height);
         const auto again = DecodePng(entry.path().string(), madeWidth, madeHeight);
         ASSERT_FALSE(committed.empty()) << "not committed";
         EXPECT_EQ(madeWidth, width);
         EXPECT_EQ(madeHeight, height);
         EXPECT_TRUE(again == committed);
     }
-    EXPECT_GE(pictures, 4);
+    EXPECT_GE(pictures, atLeast);
+}
+
+TEST(DemoAssetsTest, ThePictureScriptsMakeTheCommittedPicturesAgain) {
+    if (RunTool("command -v convert >/dev/null") != 0)
+        GTEST_SKIP() << "ImageMagick is missing";
+    {
+        SCOPED_TRACE("make_pictures.sh");
+        ExpectScriptMakesCommittedPictures("make_pictures.sh", VELTO_DEMO_DIR "/Game/pictures/", 4);
+    }
+    SCOPED_TRACE("make_puzzles.sh");
+    ExpectScriptMakesCommittedPictures("make_puzzles.sh", VELTO_DEMO_DIR "/Game/pictures/puzzles/", 5);
 }
 
 } // namespace

@@ -75,9 +75,7 @@ bool DemoGame::Start() {
     const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
     if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0)
         return false;
-    RegisterGameClasses();
-    // As the program does: the game's library right after the core.
-    core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
+    RegisterObjectLibraries(core);
     RegisterTestClasses();
     EXPECT_TRUE(InitAllTypes());
     CHierarchyFileLoads loads;
@@ -94,6 +92,27 @@ bool DemoGame::Start() {
     SourceFirstWindow::SetSource(source_.get());
     core->GetInput()->SetSource(source_);
     return true;
+}
+
+void DemoGame::RegisterObjectLibraries(IKyve* core) {
+    RegisterGameClasses();
+    core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
+}
+
+bool DemoGame::Restart() {
+    if (project_) {
+        project_->Shutdown(false);
+        project_.reset();
+    }
+    if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
+        core->GetInput()->SetSource(nullptr);
+    SourceFirstWindow::SetSource(nullptr);
+    source_.reset();
+    DestroyEngineCore();
+    GetServiceCreators() = SServiceCreators{};
+    window_.Close();
+    host_.window = nullptr;
+    return Start();
 }
 
 void DemoGame::Pump() {

@@ -21,6 +21,7 @@
 
 namespace Velto {
 class CInventory;
+class IKyve;
 class Win32LowLevelInputSource;
 }  // namespace Velto
 
@@ -35,6 +36,11 @@ protected:
     bool Start();
     // The test's own classes, registered before the types are initialised.
     virtual void RegisterTestClasses() {}
+    // As the program does: the object libraries right after the core (here only the game's).
+    virtual void RegisterObjectLibraries(IKyve* core);
+    // Closes the game as the player does (its saves written), then starts it again on the same
+    // data folder, back at the splash.
+    bool Restart();
 
     void Pump();
     void Frame();

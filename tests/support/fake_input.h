@@ -5,6 +5,7 @@
 #include "input/widgets_input_manager.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace Velto::Test {
@@ -63,7 +64,7 @@ public:
     bool IsAltDown() override { return false; }
     bool IsControlDown() override { return false; }
     bool IsShiftDown() override { return false; }
-    bool WasKeyPressed(std::int32_t) override { return false; }
+    bool WasKeyPressed(std::int32_t code) override { return pressed.count(code) != 0; }
     bool WasKeyReleased(std::int32_t) override { return false; }
     vec2 GetPointerPosition() override { return pointer; }
     vec2 GetLastInputPosition() override { return pointer; }
@@ -73,6 +74,8 @@ public:
     FakePositionsTransformer transformer;
     vec2 pointer{};
     bool touch = false;
+    // Engine key codes that WasKeyPressed answers true for.
+    std::set<std::int32_t> pressed;
 };
 
 } // namespace Velto::Test

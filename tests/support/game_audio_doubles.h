@@ -40,6 +40,10 @@ public:
         Record("end");
         playing = false;
     }
+    void Stop() override {
+        CSoundInstance::Stop();
+        playing = false;
+    }
 
     bool playing = true;
 

@@ -40,7 +40,7 @@ public:
 
 // An owner object outside any hierarchy; it answers from its fields. Made
 // with MakeFakeOwner (it needs its self pointer).
-class FakeHierarchyOwner final : public CHierarchyObject, public IHierarchyOwner {
+class FakeHierarchyOwner : public CHierarchyObject, public IHierarchyOwner {
 public:
     bool IsSwitchPending() override { return switchPending; }
     bool IsAutoPlaying() const override { return autoPlaying; }

@@ -13,7 +13,7 @@ VELTO_RTTI_CLASS(CTestHOInstance, CLogicObject, "CTestHintHOInstance", 0);
 VELTO_RTTI_CLASS(CTestIHOSInstance, CHierarchyObject, "CTestHintIHOSInstance", 0);
 VELTO_RTTI_CLASS(CTestItemV2Inventory, CHierarchyObject, "CTestItemV2Inventory", 0);
 VELTO_RTTI_CLASS(CTestItemV2Pickup, CHierarchyObject, "CItemV2Pickup", 0);
-VELTO_RTTI_CLASS(CTestHintMinigame, CBaseMinigameDouble, "CTestHintMinigame", 0);
+VELTO_RTTI_CLASS(CTestHintMinigame, CBaseMinigame, "CTestHintMinigame", 0);
 
 namespace {
 
@@ -57,7 +57,7 @@ std::vector<std::string> Describe(const HintPath& path) {
 
 void HintSceneKit::SetUp() {
     GameKit::SetUp();
-    CBaseMinigameDouble::StaticClassInfo();
+    CBaseMinigame::StaticClassInfo();
     CTestHintProgressAction::StaticClassInfo();
     CTestHintObject::StaticClassInfo();
     CTestHintHook::StaticClassInfo();

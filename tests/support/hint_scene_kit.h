@@ -33,7 +33,7 @@
 #include "scripting/action_probe.h"
 #include "scripting/item_actions.h"
 #include "support/game_kit.h"
-#include "support/minigame_target_doubles.h"
+#include "minigames/framework/base_minigame.h"
 
 #include <map>
 #include <memory>
@@ -179,7 +179,7 @@ public:
 };
 
 // "CTestHintMinigame": a minigame whose hint answers a test sets.
-class CTestHintMinigame : public CBaseMinigameDouble, public IMinigamePeer {
+class CTestHintMinigame : public CBaseMinigame {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;

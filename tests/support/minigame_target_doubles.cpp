@@ -4,34 +4,18 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CBaseMinigameDouble, CGameObject, "CBaseMinigame", 0);
-VELTO_RTTI_CLASS(CStageMinigameDouble, CBaseMinigameDouble, "CStageMinigame", 0);
-
-void CBaseMinigameDouble::Start() {
-    calls.push_back("start");
-    active = true;
-}
-
-void CBaseMinigameDouble::Reset() { calls.push_back("reset"); }
-
-void CBaseMinigameDouble::Finish() {
-    calls.push_back("finish");
-    if (!active || finished)
-        return;
-    finished = true;
-    active = false;
-}
+VELTO_RTTI_CLASS(CStageMinigameDouble, CBaseMinigame, "CStageMinigame", 0);
 
 bool CStageMinigameDouble::StartNextStage() {
     calls.push_back("next stage");
-    if (!active || finished || stagesLeft <= 0)
+    if (!IsActive() || IsFinished() || stagesLeft <= 0)
         return false;
     --stagesLeft;
     return true;
 }
 
 void RegisterMinigameTargetDoubles() {
-    CBaseMinigameDouble::StaticClassInfo();
+    CBaseMinigame::StaticClassInfo();
     CStageMinigameDouble::StaticClassInfo();
 }
 

@@ -10,7 +10,7 @@
 #include "scripting/condition.h"
 #include "scripting/game_flow_actions.h"
 #include "support/game_kit.h"
-#include "support/minigame_target_doubles.h"
+#include "minigames/framework/base_minigame.h"
 #include "support/recording_renderer.h"
 #include "support/zoom_doubles.h"
 #include "widgets/widget.h"
@@ -173,7 +173,7 @@ protected:
         CTestFastForward::StaticClassInfo();
         CTestRenderProbe::StaticClassInfo();
         CTestNotedProject::StaticClassInfo();
-        CBaseMinigameDouble::StaticClassInfo();
+        CBaseMinigame::StaticClassInfo();
         HintLog().clear();
         game = std::make_unique<SwitchProject>();
         std::string text = switch_fixture::ProjectText();
@@ -292,21 +292,21 @@ TEST_F(ProjectAutoPlayTest, TheCheatSolveNeedsTheCheatProfileAndAnUnknownKindSto
 }
 
 TEST_F(ProjectAutoPlayTest, AHintAtAMinigameSkipsItInsteadOfPlayingIt) {
-    const auto minigame = DynamicCast<CBaseMinigameDouble>(
-        game->project->GetCurrentScene()->NewObject("Minigame", "CBaseMinigame", sceneRoot));
-    ASSERT_TRUE(minigame);
-    // With an item (target A) and without one (target E): neither a use nor a click.
-    SHintData withItem = Hint(0);
-    withItem.pickupObject = minigame;
-    SHintData withoutItem = Hint(5, false);
-    withoutItem.hierarchySwitcher = minigame;
-    for (const SHintData& hint : {withItem, withoutItem}) {
-        SCOPED_TRACE(hint.kind);
-        minigame->calls.clear();
+    // With an item (target A) and without one (target E): neither a use nor a click, and the
+    // running minigame is skipped to its end.
+    for (const bool withItem : {true, false}) {
+        SCOPED_TRACE(withItem ? "with an item" : "without an item");
+        const auto minigame = DynamicCast<CBaseMinigame>(
+            game->project->GetCurrentScene()->NewObject("Minigame", "CBaseMinigame", sceneRoot));
+        ASSERT_TRUE(minigame);
+        minigame->Start();
+        ASSERT_TRUE(minigame->IsActive());
+        SHintData hint = withItem ? Hint(0) : Hint(5, false);
+        (withItem ? hint.pickupObject : hint.hierarchySwitcher) = minigame;
         hints.script.push_back({hint});
         game->project->StartAutoPlay();
         game->Updates(1);
-        EXPECT_EQ(minigame->calls, (std::vector<std::string>{"skip requested"}));
+        EXPECT_TRUE(minigame->IsFinished());
         EXPECT_TRUE(HintLog().empty());
         EXPECT_FALSE(game->project->IsAutoPlaying());
     }

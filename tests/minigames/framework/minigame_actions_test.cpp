@@ -1,10 +1,11 @@
-// The minigame actions on minigame stand-ins: start, reset (with its fallback to the owner),
-// finish and the next stage, their answers and what a probe counts as progress; and the
-// saved form of each class.
+// The minigame actions on the real minigame base (and a stand-in for the stage minigame):
+// start, reset (with its fallback to the owner), finish and the next stage, their answers and
+// what a probe counts as progress; and the saved form of each class.
 #include "game/objects/game_object.h"
 #include "scripting/minigame_actions.h"
 #include "support/action_surface.h"
 #include "support/game_kit.h"
+#include "support/hud_target_doubles.h"
 #include "support/minigame_target_doubles.h"
 #include "support/script_target_doubles.h"
 #include "widgets/panel.h"
@@ -17,12 +18,43 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// The "Minor" comment, where a minigame without its own reset says so.
+class MinorComment final : public InstalledService<ICommentService, &GetCommentService, &SetCommentService> {
+public:
+    using InstalledService::InstalledService;
+    void HideAllComments() override {}
+    void SetVoiceOversEnabled(bool) override {}
+    bool GetMinorCommentFont(std::string&) override { return false; }
+    std::shared_ptr<CHierarchyObject> FindLiveComment(const std::string& name) override {
+        return name == "Minor" ? comment : nullptr;
+    }
+    std::shared_ptr<CCommentDouble> comment;
+};
+
 class MinigameActionsTest : public GameKit {
 protected:
     void SetUp() override {
         RegisterScriptTargetDoubles();
+        RegisterHudTargetDoubles();
         GameKit::SetUp();
+        comments.comment = Make<CCommentDouble>("Minor comment");
     }
+
+    // What the minigame's state and the reset comment say happened.
+    Names CallsOf(const CBaseMinigame& minigame, bool wasActive, bool wasFinished) const {
+        Names calls;
+        if (!wasActive && minigame.IsActive())
+            calls.push_back("start");
+        if (!wasFinished && minigame.IsFinished())
+            calls.push_back("finish");
+        for (std::size_t i = resetsSeen_; i < comments.comment->shown.size(); ++i)
+            calls.push_back("reset");
+        return calls;
+    }
+    std::size_t Resets() const { return comments.comment->shown.size(); }
+
+    MinorComment comments{log};
+    std::size_t resetsSeen_ = 0;
 
     // The action's one reference, whatever its name.
     static bool Aim(CActionLogic& action, const std::shared_ptr<CHierarchyObject>& target) {
@@ -68,7 +100,7 @@ TEST_F(MinigameActionsTest, DriveTheNamedMinigame) {
         {"reset", Kind::Reset, Target::Minigame, true, {"reset"}, false},
         {"reset no minigame", Kind::Reset, Target::GameObject, false, {}, false},
         {"finish", Kind::Finish, Target::Minigame, true, {"finish"}, true},
-        {"finish a finished minigame", Kind::Finish, Target::FinishedMinigame, true, {"finish"}, true},
+        {"finish a finished minigame", Kind::Finish, Target::FinishedMinigame, true, {}, true},
         {"finish no minigame", Kind::Finish, Target::GameObject, true, {}, false},
         {"finish nothing", Kind::Finish, Target::Nothing, true, {}, false},
         {"next stage", Kind::NextStage, Target::StagedWithStage, true, {"next stage"}, true},
@@ -80,25 +112,29 @@ TEST_F(MinigameActionsTest, DriveTheNamedMinigame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::shared_ptr<CHierarchyObject> target;
-        Names* calls = nullptr;
-        bool* finished = nullptr;
+        std::shared_ptr<CBaseMinigame> minigame;
+        Names* stageCalls = nullptr;
         if (c.target == Target::StagedWithStage || c.target == Target::StagedWithoutStage) {
             const auto staged = Make<CStageMinigameDouble>("Staged");
-            staged->active = true;
             staged->stagesLeft = c.target == Target::StagedWithStage ? 1 : 0;
-            calls = &staged->calls;
-            finished = &staged->finished;
-            target = staged;
+            stageCalls = &staged->calls;
+            minigame = staged;
         } else if (c.target == Target::Minigame || c.target == Target::FinishedMinigame) {
-            const auto minigame = Make<CBaseMinigameDouble>("Minigame");
-            minigame->active = c.target == Target::Minigame;
-            minigame->finished = c.target == Target::FinishedMinigame;
-            calls = &minigame->calls;
-            finished = &minigame->finished;
-            target = minigame;
+            minigame = Make<CBaseMinigame>("Minigame");
         } else if (c.target == Target::GameObject) {
             target = Make<CGameObject>("Plain game object");
         }
+        // A started minigame, unless only a start is tried; a finished one is finished.
+        if (minigame) {
+            if (c.kind != Kind::Start)
+                minigame->Activate();
+            if (c.target == Target::FinishedMinigame)
+                minigame->Finish();
+            target = minigame;
+        }
+        const bool wasActive = minigame && minigame->IsActive();
+        const bool wasFinished = minigame && minigame->IsFinished();
+        resetsSeen_ = Resets();
 
         // A probe first: it only reports, and only finish and next stage count.
         const auto probed = std::static_pointer_cast<CActionLogic>(
@@ -110,19 +146,23 @@ TEST_F(MinigameActionsTest, DriveTheNamedMinigame) {
             EXPECT_TRUE(probed->Run());
             EXPECT_EQ(probe.ProgressFound(), c.progress);
         }
-        if (calls != nullptr) {
-            EXPECT_TRUE(calls->empty());
+        if (minigame) {
+            EXPECT_TRUE(CallsOf(*minigame, wasActive, wasFinished).empty());
+        }
+        if (stageCalls != nullptr) {
+            EXPECT_TRUE(stageCalls->empty());
         }
 
         const auto action = std::static_pointer_cast<CActionLogic>(
             hierarchy->NewObject("Action", ClassOf(c.kind), nullptr));
         ASSERT_TRUE(Aim(*action, target));
         EXPECT_EQ(action->Run(), c.answer);
-        if (calls != nullptr) {
-            EXPECT_EQ(*calls, c.calls);
-        }
-        if (finished != nullptr) {
-            EXPECT_EQ(*finished, c.kind == Kind::Finish || c.target == Target::FinishedMinigame);
+        if (minigame) {
+            Names calls = CallsOf(*minigame, wasActive, wasFinished);
+            if (stageCalls != nullptr)
+                calls.insert(calls.end(), stageCalls->begin(), stageCalls->end());
+            EXPECT_EQ(calls, c.calls);
+            EXPECT_EQ(minigame->IsFinished(), c.kind == Kind::Finish || c.target == Target::FinishedMinigame);
         }
     }
 }
@@ -151,13 +191,14 @@ TEST_F(MinigameActionsTest, ResetFallsBackToTheOwnerMinigame) {
         SCOPED_TRACE(c.label);
         const auto owner = hierarchy->NewObject("Owner", c.ownerClass, nullptr);
         ASSERT_TRUE(owner);
-        const auto other = Make<CBaseMinigameDouble>("Other minigame");
+        const auto other = Make<CBaseMinigame>("Other minigame");
+        resetsSeen_ = Resets();
         const auto action = Make<CResetMGAction>("Reset", owner);
         switch (c.named) {
         case Case::Empty:
             break;
         case Case::Deleted: {
-            const auto gone = Make<CBaseMinigameDouble>("Gone");
+            const auto gone = Make<CBaseMinigame>("Gone");
             action->minigame = gone;
             hierarchy->DeleteObjectByGuid(gone->GetGuid());
             break;
@@ -169,11 +210,9 @@ TEST_F(MinigameActionsTest, ResetFallsBackToTheOwnerMinigame) {
             action->minigame = other;
             break;
         }
+        // Each reset of a minigame without a board of its own says so on the comment.
         EXPECT_EQ(action->Run(), c.answer);
-        if (const auto ownerMinigame = std::dynamic_pointer_cast<CBaseMinigameDouble>(owner)) {
-            EXPECT_EQ(ownerMinigame->calls, Names(c.ownerResets, "reset"));
-        }
-        EXPECT_EQ(other->calls, Names(c.otherResets, "reset"));
+        EXPECT_EQ(Resets() - resetsSeen_, static_cast<std::size_t>(c.ownerResets + c.otherResets));
         EXPECT_FALSE(action->IsGameProgress());
     }
 }

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Makes the pictures of the Extras' puzzles with ImageMagick into demo/Game/pictures/puzzles
+# (or the folder given), one folder per puzzle. They are committed, so the game and its
+# goldens do not depend on the tool's version; run this only to change them.
+set -euo pipefail
+out="${1:-$(cd "$(dirname "$0")" && pwd)/Game/pictures/puzzles}"
+# The last argument is the file made.
+png() { convert "${@:1:$#-1}" -depth 8 -strip -define png:exclude-chunks=date,time "${@: -1}"; }
+
+# Lamps: three lamps to light on a dark panel.
+mkdir -p "$out/lamps"
+cd "$out/lamps"
+png -size 1024x768 gradient:'#101828'-'#2B3A55' \
+  -fill '#3A2F25' -draw 'rectangle 220,430 804,470' \
+  -fill '#22303F' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 240,200 784,420 24,24' \
+  lamps_back.png
+png -size 64x96 xc:none \
+  -fill '#5A5A5A' -draw 'rectangle 24,70 40,95' \
+  -fill '#3C4654' -stroke '#9AA5B1' -strokewidth 3 -draw 'ellipse 32,36 26,32 0,360' \
+  lamps_off.png
+png -size 64x96 xc:none \
+  -fill '#5A5A5A' -draw 'rectangle 24,70 40,95' \
+  -fill '#FFD34E' -stroke '#FFF3B0' -strokewidth 3 -draw 'ellipse 32,36 26,32 0,360' \
+  lamps_on.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' lamps_reset.png
+# The Extras tile: three small lamps, the middle one lit.
+png -size 96x72 xc:'#1B2A49' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#3C4654' -draw 'circle 24,36 24,24' -fill '#FFD34E' -draw 'circle 48,36 48,24' \
+  -fill '#3C4654' -draw 'circle 72,36 72,24' \
+  lamps_thumb.png
+
+# The Extras' "Puzzles" button (a grid of four pieces) and the page its tiles stand on.
+cd "$out"
+png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E07A5F' -draw 'rectangle 24,12 46,34' -fill '#F2CC8F' -draw 'rectangle 50,12 72,34' \
+  -fill '#81B29A' -draw 'rectangle 24,38 46,60' -fill '#F4F1DE' -draw 'rectangle 50,38 72,60' \
+  puzzles_button.png
+png -size 760x560 xc:'#1C2541E8' -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'roundrectangle 2,2 757,557 20,20' \
+  puzzles_page.png

@@ -1,0 +1,135 @@
+#include "support/puzzle_game.h"
+
+#include "core/random.h"
+#include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigames_objects_library.h"
+#include "reflection/class_registration.h"
+#include "reflection/function_def_impl.h"
+#include "support/golden_frames.h"
+#include "support/test_support.h"
+
+namespace Velto::Test {
+
+namespace {
+
+std::vector<std::string>& PuzzleLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+// Writes the minigame's triggers and events into the log.
+class CPuzzleLogRecorder : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        bool ok = true;
+        const auto function = [&](std::shared_ptr<CFunctionDef> definition) {
+            ok = classInfo->AddFunction(std::move(definition)) != nullptr && ok;
+        };
+        function(MakeFunctionDef("Started", &CPuzzleLogRecorder::Started));
+        function(MakeFunctionDef("Stopped", &CPuzzleLogRecorder::Stopped));
+        function(MakeFunctionDef("Finished", &CPuzzleLogRecorder::Finished));
+        function(MakeFunctionDef("Skipped", &CPuzzleLogRecorder::Skipped));
+        return ok;
+    }
+
+private:
+    void Started() { PuzzleLog().push_back("trigger Minigame started"); }
+    void Stopped() { PuzzleLog().push_back("trigger Minigame stopped"); }
+    void Finished() { PuzzleLog().push_back("trigger Minigame finished"); }
+    void Skipped() { PuzzleLog().push_back("trigger Minigame skipped"); }
+};
+
+VELTO_RTTI_CLASS(CPuzzleLogRecorder, CHierarchyObject, "CPuzzleLogRecorder", 0);
+
+} // namespace
+
+void PuzzleGame::RegisterObjectLibraries(IKyve* core) {
+    // As the program does: the minigames' library before the game's.
+    RegisterMinigameFrameworkClasses();
+    core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
+    DemoGame::RegisterObjectLibraries(core);
+}
+
+void PuzzleGame::RegisterTestClasses() { CPuzzleLogRecorder::StaticClassInfo(); }
+
+bool PuzzleGame::OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath) {
+    node_ = node;
+    tileX_ = tileX;
+    tileY_ = tileY;
+    minigamePath_ = minigamePath;
+    PuzzleLog().clear();
+    FixEngineRandSeed(kSeed);
+    return Start() && WalkToPuzzle();
+}
+
+bool PuzzleGame::WalkToPuzzle() {
+    if (!PastTheSplash())
+        return false;
+    Click(340, 664);
+    if (!FramesUntil([&] { return Current() == "DExtras"; }))
+        return false;
+    Settle();
+    // The "Puzzles" button shows the page of tiles.
+    Click(kPuzzlesButtonX, kPuzzlesButtonY);
+    if (!FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10))
+        return false;
+    Click(tileX_, tileY_);
+    if (!FramesUntil([&] { return Current() == node_; }, 80))
+        return false;
+    Settle();
+    const std::shared_ptr<CBaseMinigame> minigame = Minigame();
+    if (!minigame || !FramesUntil([&] { return minigame->IsActive() || minigame->IsFinished(); }))
+        return false;
+    Watch();
+    return true;
+}
+
+void PuzzleGame::Watch() {
+    const std::shared_ptr<CBaseMinigame> minigame = Minigame();
+    const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+    const std::shared_ptr<CHierarchyObject> recorder =
+        scene->NewObject("Puzzle log", "CPuzzleLogRecorder", nullptr);
+    ASSERT_TRUE(recorder);
+    for (const auto& [trigger, function] : {std::pair{"Minigame started", "Started"},
+                                            std::pair{"Minigame stopped", "Stopped"},
+                                            std::pair{"Minigame finished", "Finished"},
+                                            std::pair{"Minigame skipped", "Skipped"}})
+        EXPECT_TRUE(minigame->ConnectTrigger(trigger, recorder, function, false)) << trigger;
+}
+
+std::shared_ptr<CBaseMinigame> PuzzleGame::Minigame() const { return Find<CBaseMinigame>(minigamePath_); }
+
+const std::vector<std::string>& PuzzleGame::Log() const { return PuzzleLog(); }
+
+bool PuzzleGame::SaveAndReload() {
+    if (!Restart())
+        return false;
+    PuzzleLog().clear();
+    return WalkToPuzzle();
+}
+
+void PuzzleGame::ExpectFrame(const std::string& name) {
+    project_->Render();
+    ExpectGoldenFrame(ReadBack(), DataFile("puzzles/" + name + ".png"), dir_.File(name + ".rgba"), name, 3);
+}
+
+std::array<int, 3> PuzzleGame::PixelAt(int x, int y) {
+    project_->Render();
+    const SFrame frame = ReadBack();
+    const std::size_t at = (static_cast<std::size_t>(y) * frame.width + x) * 4;
+    if (x < 0 || y < 0 || x >= frame.width || at + 2 >= frame.rgba.size())
+        return {-1, -1, -1};
+    return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2]};
+}
+
+void PuzzleGame::Skip() {
+    // Stopgap until the HUD's minigame mode lands: its skip button is not shown yet, so the
+    // request the button makes is made here.
+    if (const std::shared_ptr<CBaseMinigame> minigame = Minigame())
+        minigame->RequestSkip();
+    Frame();
+}
+
+}  // namespace Velto::Test

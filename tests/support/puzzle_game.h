@@ -1,0 +1,58 @@
+// The road every puzzle's test follows: the demo started with the minigames' library as the
+// program makes it and a fixed rand() seed, then through the splash, the main menu and the
+// Extras to the puzzle's tile, until the puzzle's scene is current and its minigame runs.
+// Clicks are SDL events on the real input path; the log records the minigame's triggers and
+// events in order; a save and reload closes the game and opens the puzzle again.
+#pragma once
+
+#include "support/demo_game.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto {
+class CBaseMinigame;
+}
+
+namespace Velto::Test {
+
+class PuzzleGame : public DemoGame {
+protected:
+    static constexpr unsigned kSeed = 151;
+    // The centre of the Extras' "Puzzles" button.
+    static constexpr int kPuzzlesButtonX = 928;
+    static constexpr int kPuzzlesButtonY = 696;
+
+    void RegisterObjectLibraries(IKyve* core) override;
+    void RegisterTestClasses() override;
+
+    // False (the test skips) without a video driver or an OpenGL 3.3 device. The tile is the
+    // centre of its button on the Extras page; the minigame the path in the puzzle's scene.
+    bool OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath);
+    std::shared_ptr<CBaseMinigame> Minigame() const;
+    // Triggers as "trigger <name>", events as their names.
+    const std::vector<std::string>& Log() const;
+    // Closes the game, which writes the content's save, starts it again and reopens the puzzle.
+    bool SaveAndReload();
+    // The frame against tests/data/puzzles/<name>.png (VELTO_WRITE_GOLDENS=1 writes it).
+    void ExpectFrame(const std::string& name);
+    // The colour of the frame's pixel (red, green, blue), read back from the device.
+    std::array<int, 3> PixelAt(int x, int y);
+    // The HUD's skip button.
+    void Skip();
+    // The scene's "Reset" button at its centre.
+    void Reset(int x, int y) { Click(x, y); }
+
+private:
+    bool WalkToPuzzle();
+    void Watch();
+
+    std::string node_;
+    int tileX_ = 0;
+    int tileY_ = 0;
+    std::string minigamePath_;
+};
+
+}  // namespace Velto::Test
