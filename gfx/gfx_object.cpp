@@ -130,60 +130,11 @@ bool CGfxObject2D::DoSetBlendMode(std::int32_t mode) {
 }
 
 CGfxObject2D::SSavedStates CGfxObject2D::SaveStates(IRenderer& renderer, bool extended) {
-    SSavedStates saved{};
-    saved.zBuffer = renderer.IsZBufferEnabled();
-    saved.alphaTest = renderer.IsAlphaTestEnabled();
-    saved.alphaFunc = renderer.GetAlphaCmpFunc();
-    saved.alphaRef = renderer.GetAlphaRefVal();
-    saved.srcBlend = renderer.GetSrcBlend();
-    saved.dstBlend = renderer.GetDstBlend();
-    saved.blendOp = renderer.GetBlendOp();
-    saved.colorArg0 = renderer.GetColorArg(0, 0);
-    saved.colorArg1 = renderer.GetColorArg(1, 0);
-    saved.alphaArg1First = renderer.GetAlphaArg(1, 0);
-    saved.alphaArg1Second = renderer.GetAlphaArg(1, 1);
-    saved.colorOp1 = renderer.GetColorOp(1);
-    saved.alphaOp1 = renderer.GetAlphaOp(1);
-    saved.constColor0 = renderer.GetStageConstColor(0);
-    saved.extended = extended;
-    if (extended) {
-        saved.alphaArg0 = renderer.GetAlphaArg(0, 0);
-        saved.colorOp0 = renderer.GetColorOp(0);
-        saved.alphaOp0 = renderer.GetAlphaOp(0);
-        saved.wrapU0 = renderer.GetTextureWrapU(0);
-        saved.wrapV0 = renderer.GetTextureWrapV(0);
-        saved.wrapU1 = renderer.GetTextureWrapU(1);
-        saved.wrapV1 = renderer.GetTextureWrapV(1);
-    }
-    return saved;
+    return renderer.GetObjectDrawStates(extended);
 }
 
 void CGfxObject2D::RestoreStates(IRenderer& renderer, const SSavedStates& saved) {
-    renderer.EnableZBuffer(saved.zBuffer);
-    renderer.EnableAlphaTest(saved.alphaTest);
-    renderer.SetAlphaCmpFunc(saved.alphaFunc);
-    renderer.SetAlphaRefVal(saved.alphaRef);
-    renderer.SetSrcBlend(saved.srcBlend);
-    renderer.SetDstBlend(saved.dstBlend);
-    renderer.SetBlendOp(saved.blendOp);
-    renderer.SetColorArg(0, 0, saved.colorArg0);
-    renderer.SetColorArg(1, 0, saved.colorArg1);
-    renderer.SetAlphaArg(1, 0, saved.alphaArg1First);
-    renderer.SetAlphaArg(1, 1, saved.alphaArg1Second);
-    renderer.SetColorOp(1, saved.colorOp1);
-    renderer.SetAlphaOp(1, saved.alphaOp1);
-    renderer.SetStageConstColor(0, saved.constColor0);
-    if (saved.extended) {
-        renderer.SetAlphaArg(0, 0, saved.alphaArg0);
-        renderer.SetColorOp(0, saved.colorOp0);
-        renderer.SetAlphaOp(0, saved.alphaOp0);
-        renderer.SetTextureWrapU(0, saved.wrapU0);
-        renderer.SetTextureWrapV(0, saved.wrapV0);
-        renderer.SetTextureWrapU(1, saved.wrapU1);
-        renderer.SetTextureWrapV(1, saved.wrapV1);
-    }
-    renderer.EnableStage(1, false);
-    renderer.SetTexture(1, nullptr);
+    renderer.RestoreObjectDrawStates(saved);
 }
 
 void CGfxObject2D::ApplyBlendMode(IRenderer& renderer) {

@@ -125,17 +125,7 @@ protected:
     virtual void DoUpdate(float) {}
 
     // The textured draw protocol: the states a draw may change, kept before it and put back after.
-    struct SSavedStates {
-        bool zBuffer, alphaTest;
-        int alphaFunc;
-        float alphaRef;
-        int srcBlend, dstBlend, blendOp;
-        int colorArg0, colorArg1, alphaArg1First, alphaArg1Second, colorOp1, alphaOp1;
-        color constColor0;
-        // The image's own extra states.
-        bool extended;
-        int alphaArg0, colorOp0, alphaOp0, wrapU0, wrapV0, wrapU1, wrapV1;
-    };
+    using SSavedStates = SObjectDrawStates;
     static SSavedStates SaveStates(IRenderer& renderer, bool extended);
     static void RestoreStates(IRenderer& renderer, const SSavedStates& saved);
     // Blend mode step of the protocol.

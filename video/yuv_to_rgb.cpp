@@ -125,7 +125,7 @@ int RowPairSse2(std::uint8_t* d0, std::uint8_t* d1, const std::uint8_t* y0, cons
 }
 #endif
 
-SYuvKernels KernelsOf(EYuvPath path) {
+SYuvKernels PathKernelsOf(EYuvPath path) {
     switch (path) {
     case EYuvPath::Scalar:
         return {};
@@ -139,6 +139,18 @@ SYuvKernels KernelsOf(EYuvPath path) {
         return GetAvx2YuvKernels();
     }
     return {};
+}
+
+// A path without kernels of its own for the built-in table uses its table kernels for it.
+SYuvKernels KernelsOf(EYuvPath path) {
+    SYuvKernels kernels = PathKernelsOf(path);
+    if (kernels.builtInBgra420 == nullptr)
+        kernels.builtInBgra420 = kernels.bgra420;
+    if (kernels.builtInRgba420 == nullptr)
+        kernels.builtInRgba420 = kernels.rgba420;
+    if (kernels.builtInBgraNv12 == nullptr)
+        kernels.builtInBgraNv12 = kernels.bgraNv12;
+    return kernels;
 }
 
 EYuvPath BestPath() {
@@ -165,16 +177,19 @@ SPathState& PathState() {
     return state;
 }
 
-// chromaStep is 1 for separate planes and 2 for an interleaved one.
+// chromaStep is 1 for separate planes and 2 for an interleaved one. `kernel` serves the
+// built-in table, `customKernel` any other.
 template <Order order, int chromaStep>
 void Convert(std::uint8_t* dst, const std::uint8_t* yPlane, const std::uint8_t* uPlane, const std::uint8_t* vPlane,
              int width, int height, int yStride, int uvStride, int dstStride, const std::uint32_t* table,
-             bool wider, bool taller, YuvRowPairKernel kernel) {
+             bool wider, bool taller, YuvRowPairKernel kernel, YuvRowPairKernel customKernel) {
     if (width <= 0 || height <= 0)
         return;
     const std::uint32_t* yTable = table;
     const std::uint32_t* uTable = table + 256;
     const std::uint32_t* vTable = table + 512;
+    if (table != kTable.data())
+        kernel = customKernel;
     int row = 0;
     for (; row + 1 < height; row += 2) {
         const std::uint8_t* y0 = yPlane + static_cast<std::ptrdiff_t>(row) * yStride;
@@ -254,22 +269,25 @@ bool SetYuvPathForTesting(EYuvPath path) {
 void ConvertYuv420ToBgra(std::uint8_t* dst, const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v,
                          int width, int height, int yStride, int uvStride, int dstStride,
                          const std::uint32_t* table, bool wider, bool taller) {
+    const SYuvKernels& kernels = PathState().kernels;
     Convert<Order::Bgra, 1>(dst, y, u, v, width, height, yStride, uvStride, dstStride, table, wider, taller,
-                            PathState().kernels.bgra420);
+                            kernels.builtInBgra420, kernels.bgra420);
 }
 
 void ConvertYuv420ToRgba(std::uint8_t* dst, const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v,
                          int width, int height, int yStride, int uvStride, int dstStride,
                          const std::uint32_t* table, bool wider, bool taller) {
+    const SYuvKernels& kernels = PathState().kernels;
     Convert<Order::Rgba, 1>(dst, y, u, v, width, height, yStride, uvStride, dstStride, table, wider, taller,
-                            PathState().kernels.rgba420);
+                            kernels.builtInRgba420, kernels.rgba420);
 }
 
 void ConvertNv12ToBgra(std::uint8_t* dst, const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v,
                        int width, int height, int yStride, int uvStride, int dstStride,
                        const std::uint32_t* table, bool wider, bool taller) {
+    const SYuvKernels& kernels = PathState().kernels;
     Convert<Order::Bgra, 2>(dst, y, u, v, width, height, yStride, uvStride, dstStride, table, wider, taller,
-                            PathState().kernels.bgraNv12);
+                            kernels.builtInBgraNv12, kernels.bgraNv12);
 }
 
 } // namespace Velto

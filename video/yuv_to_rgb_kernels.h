@@ -14,6 +14,11 @@ struct SYuvKernels {
     YuvRowPairKernel bgra420 = nullptr;
     YuvRowPairKernel rgba420 = nullptr;
     YuvRowPairKernel bgraNv12 = nullptr;
+    // The same three for the built-in table only: its words worked out by integer
+    // arithmetic instead of looked up, which gathers make slow. Null where a path has none.
+    YuvRowPairKernel builtInBgra420 = nullptr;
+    YuvRowPairKernel builtInRgba420 = nullptr;
+    YuvRowPairKernel builtInBgraNv12 = nullptr;
 };
 
 // Built with AVX2 code generation; call only where the processor has it.

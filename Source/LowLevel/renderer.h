@@ -25,6 +25,11 @@ class IRenderer {
 public:
     virtual ~IRenderer() = default;
 
+    // One call each for what the getters and setters below do state by state: a frame
+    // draws thousands of objects. Restoring also turns stage 1 off and clears its texture.
+    virtual SObjectDrawStates GetObjectDrawStates(bool extended);
+    virtual void RestoreObjectDrawStates(const SObjectDrawStates& saved);
+
     virtual bool Init(void* windowData, int width, int height) = 0;
     virtual bool Shutdown() = 0;
     virtual void SetCallback(const std::shared_ptr<IRendererCallback>& callback) = 0;

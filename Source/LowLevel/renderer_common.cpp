@@ -112,6 +112,65 @@ void cRendererCommon::SetCallback(const std::shared_ptr<IRendererCallback>& call
     callback_ = callback;
 }
 
+SObjectDrawStates cRendererCommon::GetObjectDrawStates(bool extended) {
+    SObjectDrawStates saved;
+    saved.zBuffer = state_.zBuffer;
+    saved.alphaTest = state_.alphaTest;
+    saved.alphaFunc = state_.alphaFunc;
+    saved.alphaRef = state_.alphaRef;
+    saved.srcBlend = state_.srcBlend;
+    saved.dstBlend = state_.dstBlend;
+    saved.blendOp = state_.blendOp;
+    const SStageState& stage0 = StageForRead(0);
+    const SStageState& stage1 = StageForRead(1);
+    saved.colorArg0 = stage0.colorArgs[0];
+    saved.colorArg1 = stage1.colorArgs[0];
+    saved.alphaArg1First = stage1.alphaArgs[0];
+    saved.alphaArg1Second = stage1.alphaArgs[1];
+    saved.colorOp1 = stage1.colorOp;
+    saved.alphaOp1 = stage1.alphaOp;
+    saved.constColor0 = stage0.constColor;
+    saved.extended = extended;
+    if (extended) {
+        saved.alphaArg0 = stage0.alphaArgs[0];
+        saved.colorOp0 = stage0.colorOp;
+        saved.alphaOp0 = stage0.alphaOp;
+        saved.wrapU0 = stage0.wrapU;
+        saved.wrapV0 = stage0.wrapV;
+        saved.wrapU1 = stage1.wrapU;
+        saved.wrapV1 = stage1.wrapV;
+    }
+    return saved;
+}
+
+void cRendererCommon::RestoreObjectDrawStates(const SObjectDrawStates& saved) {
+    cRendererCommon::EnableZBuffer(saved.zBuffer);
+    cRendererCommon::EnableAlphaTest(saved.alphaTest);
+    cRendererCommon::SetAlphaCmpFunc(saved.alphaFunc);
+    cRendererCommon::SetAlphaRefVal(saved.alphaRef);
+    cRendererCommon::SetSrcBlend(saved.srcBlend);
+    cRendererCommon::SetDstBlend(saved.dstBlend);
+    cRendererCommon::SetBlendOp(saved.blendOp);
+    cRendererCommon::SetColorArg(0, 0, saved.colorArg0);
+    cRendererCommon::SetColorArg(1, 0, saved.colorArg1);
+    cRendererCommon::SetAlphaArg(1, 0, saved.alphaArg1First);
+    cRendererCommon::SetAlphaArg(1, 1, saved.alphaArg1Second);
+    cRendererCommon::SetColorOp(1, saved.colorOp1);
+    cRendererCommon::SetAlphaOp(1, saved.alphaOp1);
+    cRendererCommon::SetStageConstColor(0, saved.constColor0);
+    if (saved.extended) {
+        cRendererCommon::SetAlphaArg(0, 0, saved.alphaArg0);
+        cRendererCommon::SetColorOp(0, saved.colorOp0);
+        cRendererCommon::SetAlphaOp(0, saved.alphaOp0);
+        cRendererCommon::SetTextureWrapU(0, saved.wrapU0);
+        cRendererCommon::SetTextureWrapV(0, saved.wrapV0);
+        cRendererCommon::SetTextureWrapU(1, saved.wrapU1);
+        cRendererCommon::SetTextureWrapV(1, saved.wrapV1);
+    }
+    cRendererCommon::EnableStage(1, false);
+    cRendererCommon::SetTexture(1, nullptr);
+}
+
 bool cRendererCommon::EnableAlphaBlend(bool on) { return StoreIfChanged(state_.alphaBlend, on, state_.stateChanged); }
 bool cRendererCommon::EnableAlphaTest(bool on) { return StoreIfChanged(state_.alphaTest, on, state_.stateChanged); }
 bool cRendererCommon::EnableZBuffer(bool on) { return StoreIfChanged(state_.zBuffer, on, state_.stateChanged); }

@@ -37,6 +37,11 @@ public:
     void SetCallback(const std::shared_ptr<IRendererCallback>& callback) override;
     bool NeedsRecreation() override { return adapterChanged_; }
 
+    // The same calls made directly, not through the table: a back end that overrides one of
+    // the state setters or getters these use must override these two as well.
+    SObjectDrawStates GetObjectDrawStates(bool extended) override;
+    void RestoreObjectDrawStates(const SObjectDrawStates& saved) override;
+
     bool EnableAlphaBlend(bool on) override;
     bool EnableAlphaTest(bool on) override;
     bool EnableZBuffer(bool on) override;

@@ -1,7 +1,10 @@
 #pragma once
 // Values that cross the low-level renderer interface: enumerations, vertex-type
-// bits, texture format words, matrices, display modes and the statistics record.
+// bits, texture format words, matrices, display modes, the statistics record and the
+// states an object's draw puts back.
 #include <cstdint>
+
+#include "core/math_types.h"
 
 namespace Velto {
 
@@ -75,5 +78,20 @@ struct SRendererStatistics {
     std::uint32_t cacheCount = 0;
 };
 static_assert(sizeof(SRendererStatistics) == 49 * 4);
+
+// The states a 2D object's draw sets and afterwards puts back, so that it leaves the
+// renderer as it found it.
+struct SObjectDrawStates {
+    bool zBuffer = false;
+    bool alphaTest = false;
+    int alphaFunc = 0;
+    float alphaRef = 0.0f;
+    int srcBlend = 0, dstBlend = 0, blendOp = 0;
+    int colorArg0 = 0, colorArg1 = 0, alphaArg1First = 0, alphaArg1Second = 0, colorOp1 = 0, alphaOp1 = 0;
+    color constColor0{};
+    // An image's own extra states.
+    bool extended = false;
+    int alphaArg0 = 0, colorOp0 = 0, alphaOp0 = 0, wrapU0 = 0, wrapV0 = 0, wrapU1 = 0, wrapV1 = 0;
+};
 
 } // namespace Velto

@@ -152,5 +152,36 @@ TEST(YuvPaths, RandomFramesGiveTheScalarBytesAndTouchNothingElse) {
     }
 }
 
+// The built-in table's words may be worked out rather than looked up; a table of the
+// caller's own (here with the luma words reversed) is still read word by word on every path.
+TEST(YuvPaths, ACallersOwnTableIsReadOnEveryPath) {
+    const std::vector<EYuvPath> paths = VectorPaths();
+    if (paths.empty())
+        GTEST_SKIP() << "no vector path on this processor";
+    std::vector<std::uint32_t> table(YuvToRgbTable, YuvToRgbTable + 768);
+    for (int index = 0; index < 256; ++index)
+        table[static_cast<std::size_t>(index)] = YuvToRgbTable[255 - index];
+    constexpr int kWidth = 37, kHeight = 6;
+    std::mt19937 random(7);
+    std::vector<std::uint8_t> y(kWidth * kHeight), u((kWidth + 1) / 2 * kHeight / 2), v(u.size());
+    for (auto* plane : {&y, &u, &v})
+        for (std::uint8_t& b : *plane)
+            b = static_cast<std::uint8_t>(random() & 0xFF);
+    std::vector<std::uint8_t> fast(kWidth * kHeight * 4), slow(fast.size()), builtIn(fast.size());
+    PathRunner runner;
+    for (EYuvPath path : paths) {
+        for (Converter convert : {&ConvertYuv420ToBgra, &ConvertYuv420ToRgba}) {
+            runner.Both(path, [&](bool onPath) {
+                convert((onPath ? fast : slow).data(), y.data(), u.data(), v.data(), kWidth, kHeight, kWidth,
+                        (kWidth + 1) / 2, kWidth * 4, table.data(), false, false);
+            });
+            EXPECT_EQ(fast, slow) << NameOf(path);
+            convert(builtIn.data(), y.data(), u.data(), v.data(), kWidth, kHeight, kWidth, (kWidth + 1) / 2,
+                    kWidth * 4, YuvToRgbTable, false, false);
+            EXPECT_NE(fast, builtIn) << NameOf(path) << ": the reversed luma shows";
+        }
+    }
+}
+
 } // namespace
 } // namespace Velto

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "Source/LowLevel/renderer_utils.h"
 
@@ -177,6 +178,67 @@ TEST_F(RendererCommonTest, OutOfRangeStagesAnswerFixedValuesAndChangeNothing) {
     // Getters beyond the eight stages answer defaults instead of reading past the table.
     EXPECT_EQ(renderer.GetTextureWrapU(200), 1);
     EXPECT_EQ(renderer.GetStageTexture(8), nullptr);
+}
+
+// The renderer's own one-call take and restore of an object's draw states against the
+// interface's state-by-state form, with one texture stage and with two.
+TEST(RendererObjectDrawStates, TakeAndRestoreDoWhatTheSingleCallsDo) {
+    const auto scramble = [](cRendererCommon& r, int seed) {
+        r.EnableZBuffer(seed % 2 == 0);
+        r.EnableAlphaTest(seed % 3 == 0);
+        r.SetAlphaCmpFunc(seed % 8);
+        r.SetAlphaRefVal(0.25f * static_cast<float>(seed));
+        r.SetSrcBlend(seed % 11);
+        r.SetDstBlend((seed + 3) % 11);
+        r.SetBlendOp(seed % 5);
+        for (int stage = 0; stage < 2; ++stage) {
+            r.SetColorArg(stage, 0, (seed + stage) % 6);
+            r.SetAlphaArg(stage, 0, (seed + stage + 1) % 6);
+            r.SetAlphaArg(stage, 1, (seed + stage + 2) % 6);
+            r.SetColorOp(stage, (seed + stage) % 9);
+            r.SetAlphaOp(stage, (seed + stage + 4) % 9);
+            r.SetTextureWrapU(stage, (seed + stage) % 2);
+            r.SetTextureWrapV(stage, (seed + stage + 1) % 2);
+            r.EnableStage(stage, true);
+        }
+        r.SetStageConstColor(0, color{0.1f * static_cast<float>(seed % 10), 0.5f, 0.25f, 1.0f});
+    };
+    const auto same = [](const SObjectDrawStates& a, const SObjectDrawStates& b) {
+        return a.zBuffer == b.zBuffer && a.alphaTest == b.alphaTest && a.alphaFunc == b.alphaFunc &&
+               a.alphaRef == b.alphaRef && a.srcBlend == b.srcBlend && a.dstBlend == b.dstBlend &&
+               a.blendOp == b.blendOp && a.colorArg0 == b.colorArg0 && a.colorArg1 == b.colorArg1 &&
+               a.alphaArg1First == b.alphaArg1First && a.alphaArg1Second == b.alphaArg1Second &&
+               a.colorOp1 == b.colorOp1 && a.alphaOp1 == b.alphaOp1 && a.constColor0.r == b.constColor0.r &&
+               a.constColor0.g == b.constColor0.g && a.constColor0.b == b.constColor0.b &&
+               a.constColor0.a == b.constColor0.a && a.extended == b.extended && a.alphaArg0 == b.alphaArg0 &&
+               a.colorOp0 == b.colorOp0 && a.alphaOp0 == b.alphaOp0 && a.wrapU0 == b.wrapU0 &&
+               a.wrapV0 == b.wrapV0 && a.wrapU1 == b.wrapU1 && a.wrapV1 == b.wrapV1;
+    };
+    for (int stages : {1, 2}) {
+        for (bool extended : {false, true}) {
+            SCOPED_TRACE(std::to_string(stages) + (extended ? " stages, extended" : " stages"));
+            cTestRenderer fast, plain;
+            fast.Init(nullptr, 8, 8);
+            plain.Init(nullptr, 8, 8);
+            fast.SetStages(stages);
+            plain.SetStages(stages);
+            scramble(fast, 5);
+            scramble(plain, 5);
+            const SObjectDrawStates saved = fast.GetObjectDrawStates(extended);
+            EXPECT_TRUE(same(saved, plain.IRenderer::GetObjectDrawStates(extended)));
+            scramble(fast, 8);
+            scramble(plain, 8);
+            fast.ClearStateChanged();
+            plain.ClearStateChanged();
+            fast.RestoreObjectDrawStates(saved);
+            plain.IRenderer::RestoreObjectDrawStates(saved);
+            EXPECT_TRUE(same(fast.IRenderer::GetObjectDrawStates(true), plain.IRenderer::GetObjectDrawStates(true)));
+            EXPECT_EQ(fast.IsStateChanged(), plain.IsStateChanged());
+            EXPECT_EQ(fast.IsStageEnabled(1), plain.IsStageEnabled(1));
+            EXPECT_EQ(fast.IsStageEnabled(0), plain.IsStageEnabled(0));
+            EXPECT_EQ(fast.GetStageTexture(1), nullptr);
+        }
+    }
 }
 
 TEST_F(RendererCommonTest, ColorSettersHandBackThePreviousValue) {
