@@ -417,5 +417,49 @@ TEST_F(DiaryObjectivesTest, TheActiveProfileRemembersLiveTileObjectivesWhileThey
     core.profiles.reset();
 }
 
+TEST_F(DiaryObjectivesTest, TheLocalisationToolsGetTheFontsOfTheStylesAndLabels) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const auto answer = [&](bool (CDiaryPageGenerator::*query)(std::string&) const) {
+        std::string font = "(unchanged)";
+        return (generator.get()->*query)(font) ? font : "false " + font;
+    };
+    EXPECT_EQ(answer(&CDiaryPageGenerator::GetActiveTitleFont), "Default");
+    EXPECT_EQ(answer(&CDiaryPageGenerator::GetActiveDescriptionFont), "Default");
+    EXPECT_EQ(answer(&CDiaryPageGenerator::GetInactiveTitleFont), "false (unchanged)");
+    EXPECT_EQ(answer(&CDiaryPageGenerator::GetInactiveDescriptionFont), "false (unchanged)");
+    EXPECT_EQ(answer(&CDiaryPageGenerator::GetAddedLabelFont), "false (unchanged)");
+
+    std::vector<std::string> values;
+    EXPECT_FALSE(generator->CollectPropertyValues("Added objective label prefix", 0, values, "")) << "no label";
+    Pairs pairs;
+    generator->CollectPropertyPairs(pairs);
+    EXPECT_EQ(pairs, Pairs{});
+
+    const auto added = Make<CLabel>("Added", generator);
+    added->SetFontName("Announce");
+    const auto completed = Make<CLabel>("Completed", generator);
+    completed->SetFontName("Done");
+    Point("Added objective label", added);
+    Point("Completed objective label", completed);
+    Set("Added objective label prefix", "OBJ_NEW");
+    Set("Completed objective label prefix", "OBJ_DONE");
+    Set("Objective title hint", "HINT_NOTES");
+    EXPECT_EQ(answer(&CDiaryPageGenerator::GetAddedLabelFont), "Announce");
+    for (const auto& [property, font] : {std::pair{"Added objective label prefix", "Announce"},
+                                         std::pair{"Completed objective label prefix", "Done"}}) {
+        values.clear();
+        EXPECT_TRUE(generator->CollectPropertyValues(property, 0, values, ""));
+        EXPECT_EQ(values, std::vector<std::string>{font}) << property;
+    }
+    // The hint pairs with the HUD's cursor label once there is one.
+    generator->CollectPropertyPairs(pairs);
+    EXPECT_EQ(pairs, (Pairs{{"Done", "OBJ_DONE"}, {"Announce", "OBJ_NEW"}}));
+    RecordingGameHud hud(log);
+    hud.cursorLabelFont = "Small";
+    pairs.clear();
+    generator->CollectPropertyPairs(pairs);
+    EXPECT_EQ(pairs, (Pairs{{"Done", "OBJ_DONE"}, {"Announce", "OBJ_NEW"}, {"Small", "HINT_NOTES"}}));
+}
+
 } // namespace
 } // namespace Velto::Test
