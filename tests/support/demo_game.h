@@ -33,6 +33,9 @@ protected:
 
     // False (the test skips) without a video driver or an OpenGL 3.3 device.
     bool Start();
+    // The program's end: the project shut down (its game saved), the engine core and the
+    // window gone; the copy of demo/ and its data folder stay for the next Start.
+    void Stop();
     // The test's own classes, registered before the types are initialised.
     virtual void RegisterTestClasses() {}
 
