@@ -144,6 +144,10 @@ public:
     std::vector<std::string> GetRegisteredNames() const override;
     bool IsEditorMode() const override { return editorMode_; }
     bool IsBinaryAllowedInEditorMode() const override { return binaryAllowedInEditorMode_; }
+    // Set on the hierarchies the editor-side scans open only to inspect content; objects
+    // that build run-time state on load skip it there.
+    bool IsResourceScan() const { return resourceScan_; }
+    void SetResourceScan(bool scan) { resourceScan_ = scan; }
     float GetLastStep() const override { return lastStep_; }
     float GetTimeSinceEntered() const override { return timeSinceEntered_; }
     std::uint8_t GetGuidTag() const override { return guidTag_; }
@@ -452,6 +456,7 @@ private:
     float lastStep_ = 0.0f;
     bool editorMode_;
     bool binaryAllowedInEditorMode_;
+    bool resourceScan_ = false;
     bool active_ = false;
     std::weak_ptr<CHierarchyObject> owner_;
     bool collectionValid_ = true;

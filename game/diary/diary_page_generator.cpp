@@ -1,21 +1,34 @@
 #include "game/diary/diary_page_generator.h"
 
+#include "core/kyve_interface.h"
 #include "game/diary/diary_objective.h"
 #include "game/diary/diary_page_generation_area.h"
+#include "game/objects/game_services.h"
+#include "game/profiles/profile.h"
+#include "game/profiles/profile_manager.h"
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
+#include "input/cursor.h"
+#include "io/locale_system.h"
 #include "io/stream_reader.h"
 #include "io/stream_writer.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/function.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/guid_replacer.h"
 #include "reflection/image_file_filter.h"
+#include "reflection/object_record.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/trigger.h"
 #include "reflection/typed_field.h"
-#include "scripting/targets/diary.h"
+#include "scripting/action_logic.h"
+#include "scripting/named_class.h"
 #include "widgets/label.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Velto {
 
@@ -47,6 +60,32 @@ KYVE_GUID DecodeGuidPart(const std::uint8_t* in) {
     std::memcpy(guid.guid.Data4, in + 8, 8);
     return guid;
 }
+
+std::string LocalText(const std::string& key) {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<ILocaleSystem> locale = core != nullptr ? core->GetLocaleSystem() : nullptr;
+    return locale ? locale->GetText(key.c_str()) : std::string();
+}
+
+std::shared_ptr<CProfile> ActiveProfile() {
+    const std::shared_ptr<CProfileManager> manager = GetProfileManager();
+    return manager ? manager->GetActiveProfile() : nullptr;
+}
+
+std::shared_ptr<ICursor> EngineCursor() {
+    IKyve* core = GetEngineCore();
+    return core != nullptr ? core->GetCursor() : nullptr;
+}
+
+bool FontOf(const std::shared_ptr<CBaseLabel>& label, std::string& outFont) {
+    if (!label)
+        return false;
+    outFont = label->GetFontName();
+    return true;
+}
+
+// Whole pixels, halved rounding down, as the icon's placement counts them.
+float HalfPixels(float size) { return static_cast<float>(static_cast<std::int32_t>(size) / 2); }
 
 } // namespace
 
@@ -290,6 +329,14 @@ bool CDiaryPageGenerator::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     add(SetFieldDescription(
         classInfo->AddField(CreateFloatField("", "Entry extra space", VELTO_FIELD_OFFSET(C, entryExtraSpace_))),
         "Space added after each entry"));
+    for (const char* event : {"OnObjectiveAdded", "OnObjectiveCompleted"})
+        add(AddActionGroupField(classInfo, "Events", event));
+    const auto function = [&](std::shared_ptr<CFunctionDef> definition) {
+        ok = classInfo->AddFunction(std::move(definition)) != nullptr && ok;
+    };
+    function(MakeFunctionDef("OnObjectiveClicked", &C::OnObjectiveClicked));
+    function(MakeFunctionDef("OnHintHide", &C::OnHintHide));
+    function(MakeFunctionDef("OnHintShow", &C::OnHintShow));
     return ok;
 }
 
@@ -300,8 +347,331 @@ CDiaryPageGenerator::~CDiaryPageGenerator() = default;
 void CDiaryPageGenerator::Destroy() {
     CPanel::Destroy();
     entries_.clear();
+    savedEntries_.clear();
     pages_.clear();
     tab_ = reference_ptr<CHierarchyObject>();
+}
+
+// Showing and completing.
+
+std::shared_ptr<CObjective> CDiaryPageGenerator::FindEntry(const std::shared_ptr<CDiaryObjective>& objective) const {
+    for (const std::shared_ptr<CObjective>& entry : entries_) {
+        if (entry->IsFor(objective))
+            return entry;
+    }
+    return nullptr;
+}
+
+void CDiaryPageGenerator::DiscardEntry(const std::shared_ptr<CObjective>& entry) {
+    // The panel goes with the title, its parent.
+    for (const std::shared_ptr<CHierarchyObject>& object :
+         {std::static_pointer_cast<CHierarchyObject>(entry->GetTitleLabel()),
+          std::static_pointer_cast<CHierarchyObject>(entry->GetDescriptionLabel()),
+          std::static_pointer_cast<CHierarchyObject>(entry->GetStatePanel())}) {
+        if (!object)
+            continue;
+        if (CHierarchy* hierarchy = object->GetOwningHierarchy())
+            hierarchy->DeleteObject(object);
+    }
+}
+
+void CDiaryPageGenerator::Relayout(std::int32_t previousPageCount) {
+    pages_.clear();
+    Layout();
+    const std::int32_t count = GetPageCount();
+    if (count > 0 && currentPageIndex_ >= count)
+        ShowPage(count - 1, previousPageCount);
+}
+
+void CDiaryPageGenerator::PlaceStatePanel(const std::shared_ptr<CObjective>& entry, const std::string& image) const {
+    const std::shared_ptr<CPanel> panel = entry->GetStatePanel();
+    if (!panel)
+        return;
+    panel->SetTexture(image);
+    panel->FitSizeToTexture();
+    const float halfWidth = HalfPixels(panel->GetWidth());
+    panel->SetPivot({halfWidth, HalfPixels(panel->GetHeight())});
+    const std::shared_ptr<CLabel> title = entry->GetTitleLabel();
+    panel->SetPosition({-halfWidth, title ? HalfPixels(title->GetHeight()) : 0.0f});
+}
+
+namespace {
+
+// A loaded label comes with the connections it was saved with, their targets renumbered only
+// after the generator's load: one to this class's function already counts as bound.
+void BindOnce(CLabel& label, const char* trigger, const std::shared_ptr<CHierarchyObject>& generator,
+              const char* function) {
+    const std::shared_ptr<CFunctionDef> definition = generator->FindFunction(function);
+    if (const std::shared_ptr<CTrigger> existing = label.FindTrigger(trigger); existing && definition) {
+        for (int i = 0; i < existing->GetConnectionCount(); ++i) {
+            if (existing->GetConnection(i)->GetFunctionDefinition() == definition)
+                return;
+        }
+    }
+    label.ConnectTrigger(trigger, generator, function, false);
+}
+
+} // namespace
+
+void CDiaryPageGenerator::BindEntryEvents(const std::shared_ptr<CObjective>& entry) {
+    const std::shared_ptr<CHierarchyObject> self = GetSelf();
+    if (!self)
+        return;
+    if (const std::shared_ptr<CLabel> title = entry->GetTitleLabel()) {
+        BindOnce(*title, "OnClick", self, "OnObjectiveClicked");
+        BindOnce(*title, "OnMouseEnter", self, "OnHintShow");
+        BindOnce(*title, "OnMouseLeave", self, "OnHintHide");
+    }
+    if (descriptionAlsoSwitches_) {
+        if (const std::shared_ptr<CLabel> description = entry->GetDescriptionLabel())
+            BindOnce(*description, "OnClick", self, "OnObjectiveClicked");
+    }
+}
+
+void CDiaryPageGenerator::Announce(const reference_ptr<CLabel>& label, const std::string& prefix,
+                                   const std::shared_ptr<CObjective>& entry) const {
+    const std::shared_ptr<CLabel> target = label.Lock();
+    if (!target)
+        return;
+    target->SetText(LocalText(prefix) + LocalText(entry->GetTitleText()));
+}
+
+void CDiaryPageGenerator::AddObjective(const std::shared_ptr<CDiaryObjective>& objective) {
+    if (!objective || FindEntry(objective))
+        return;
+    const bool withIcon = !objectiveNotAccomplishedImage_.empty() || !objectiveAccomplishedImage_.empty();
+    const std::shared_ptr<CDiaryPageGenerator> self = DynamicCast<CDiaryPageGenerator>(GetSelf());
+    auto entry = std::make_shared<CObjective>(objective, self, withIcon);
+    entry->ApplyTitleStyle(activeTitleStyle_.Lock());
+    entry->ApplyDescriptionStyle(activeDescStyle_.Lock());
+    entry->SetExtraSpace(entryExtraSpace_);
+
+    // Admission is stricter than placement: an entry exactly as tall as an area is refused.
+    bool admitted = false;
+    for (const reference_ptr<CDiaryPageGenerationArea>& reference : areas_) {
+        const std::shared_ptr<CDiaryPageGenerationArea> area = reference.Lock();
+        if (!area)
+            continue;
+        entry->SetWidth(area->GetWidth());
+        if (entry->GetHeight() < area->GetHeight()) {
+            admitted = true;
+            break;
+        }
+    }
+    if (!admitted) {
+        // Left in place, the refused labels would be saved with the scene at every retry.
+        DiscardEntry(entry);
+        return;
+    }
+
+    const std::int32_t previousPageCount = GetPageCount();
+    if (sortObjectives_)
+        entries_.insert(entries_.begin(), entry);
+    else
+        entries_.push_back(entry);
+    Relayout(previousPageCount);
+    if (entry->GetStatePanel()) {
+        PlaceStatePanel(entry, objectiveNotAccomplishedImage_);
+        entry->GetStatePanel()->SetAlphaBlendMode(1);
+    }
+    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+        profile->AddLastObjective(objective);
+    BindEntryEvents(entry);
+    ShowPage(sortObjectives_ ? 0 : GetPageCount() - 1, previousPageCount);
+    if (const std::shared_ptr<CHierarchyObject> tab = FindTab()) {
+        if (auto* target = dynamic_cast<IDiaryTabTarget*>(tab.get()))
+            target->OnContentChanged(nullptr);
+    }
+    Announce(addedObjectiveLabel_, addedObjectiveLabelPrefix_, entry);
+    objective->BecomeUnlocked();
+    RunEventActions("OnObjectiveAdded");
+}
+
+void CDiaryPageGenerator::CompleteObjective(const std::shared_ptr<CDiaryObjective>& objective) {
+    const std::shared_ptr<CObjective> entry = FindEntry(objective);
+    if (!entry)
+        return;
+    entry->ApplyTitleStyle(inactiveTitleStyle_.Lock());
+    entry->ApplyDescriptionStyle(inactiveDescStyle_.Lock());
+    Announce(completedObjectiveLabel_, completedObjectiveLabelPrefix_, entry);
+    PlaceStatePanel(entry, objectiveAccomplishedImage_);
+    RunEventActions("OnObjectiveCompleted");
+    objective->BecomeCompleted();
+    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+        profile->RemoveLastObjective(objective);
+    Relayout(GetPageCount());
+}
+
+void CDiaryPageGenerator::UnlockObjective(const std::shared_ptr<CHierarchyObject>& objective) {
+    AddObjective(DynamicCast<CDiaryObjective>(objective));
+}
+
+void CDiaryPageGenerator::CompleteObjective(const std::shared_ptr<CHierarchyObject>& objective) {
+    CompleteObjective(DynamicCast<CDiaryObjective>(objective));
+}
+
+void CDiaryPageGenerator::OnObjectiveClicked(const SEventCallInfo& info) {
+    const std::shared_ptr<CLabel> sender = DynamicCast<CLabel>(info.sender);
+    if (!sender)
+        return;
+    for (const std::shared_ptr<CObjective>& entry : entries_) {
+        if (entry->GetTitleLabel() != sender && entry->GetDescriptionLabel() != sender)
+            continue;
+        const std::shared_ptr<CDiaryObjective> objective = entry->GetObjective();
+        const std::shared_ptr<CHierarchyObject> page = objective ? objective->GetAssociatedPage() : nullptr;
+        auto* target = dynamic_cast<IDiaryPageTarget*>(page.get());
+        if (target == nullptr)
+            return;
+        target->ShowInTab();
+        if (const std::shared_ptr<CWidget> control = changeToNotesControl_.Lock())
+            control->RunEventActions("OnClick");
+        return;
+    }
+}
+
+void CDiaryPageGenerator::OnHintShow() {
+    if (!objectiveTitleHint_.empty()) {
+        if (IGameHud* hud = GetGameHud())
+            hud->ShowCursorText(objectiveTitleHint_, objectiveTitleHintColor_, objectiveTitleHintBackgroundTexture_);
+    }
+    if (objectiveTitleCursor_ != 0) {
+        if (const std::shared_ptr<ICursor> cursor = EngineCursor())
+            cursor->SetCursor(kTitleCursorLayer, GetCursorTypeName(objectiveTitleCursor_));
+    }
+}
+
+void CDiaryPageGenerator::OnHintHide() {
+    if (!objectiveTitleHint_.empty()) {
+        if (IGameHud* hud = GetGameHud())
+            hud->HideCursorText();
+    }
+    if (objectiveTitleCursor_ != 0) {
+        if (const std::shared_ptr<ICursor> cursor = EngineCursor())
+            cursor->RemoveLayer(kTitleCursorLayer);
+    }
+}
+
+// Fonts for the localisation tools.
+
+bool CDiaryPageGenerator::GetActiveTitleFont(std::string& outFont) const {
+    return FontOf(activeTitleStyle_.Lock(), outFont);
+}
+
+bool CDiaryPageGenerator::GetInactiveTitleFont(std::string& outFont) const {
+    return FontOf(inactiveTitleStyle_.Lock(), outFont);
+}
+
+bool CDiaryPageGenerator::GetActiveDescriptionFont(std::string& outFont) const {
+    return FontOf(activeDescStyle_.Lock(), outFont);
+}
+
+bool CDiaryPageGenerator::GetInactiveDescriptionFont(std::string& outFont) const {
+    return FontOf(inactiveDescStyle_.Lock(), outFont);
+}
+
+bool CDiaryPageGenerator::GetAddedLabelFont(std::string& outFont) const {
+    return FontOf(addedObjectiveLabel_.Lock(), outFont);
+}
+
+bool CDiaryPageGenerator::CollectPropertyValues(const std::string& propertyName, std::int32_t index,
+                                                std::vector<std::string>& list, const std::string& characters) {
+    const reference_ptr<CLabel>* label = propertyName == "Completed objective label prefix" ? &completedObjectiveLabel_
+                                         : propertyName == "Added objective label prefix"   ? &addedObjectiveLabel_
+                                                                                            : nullptr;
+    if (label == nullptr)
+        return CPanel::CollectPropertyValues(propertyName, index, list, characters);
+    std::string font;
+    if (!FontOf(label->Lock(), font))
+        return false;
+    list.push_back(font);
+    return true;
+}
+
+void CDiaryPageGenerator::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    CPanel::CollectPropertyPairs(list);
+    std::string font;
+    if (FontOf(completedObjectiveLabel_.Lock(), font))
+        list.emplace_back(font, completedObjectiveLabelPrefix_);
+    if (FontOf(addedObjectiveLabel_.Lock(), font))
+        list.emplace_back(font, addedObjectiveLabelPrefix_);
+    if (IGameHud* hud = GetGameHud(); hud != nullptr && hud->GetCursorLabelFont(font))
+        list.emplace_back(font, objectiveTitleHint_);
+}
+
+// Loading and the saved entry list.
+
+void CDiaryPageGenerator::OnLoaded() {
+    CPanel::OnLoaded();
+    TakeSavedEntries();
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    if (hierarchy != nullptr && hierarchy->IsResourceScan())
+        return;
+    // Run-time only: a second load must not list the areas twice.
+    areas_.clear();
+    CollectAreas();
+    Relayout(-1);
+    ShowPage(GetPageCount() - 1, -1);
+}
+
+bool CDiaryPageGenerator::WriteCustomBytes(IStreamWriter& writer) const {
+    CPanel::WriteCustomBytes(writer);
+    if (entries_.empty())
+        return true;
+    const std::uint32_t header = WriteBlockHeader(writer, kStateBlockTag);
+    std::uint32_t size = writer.Write32(static_cast<std::uint32_t>(entries_.size()));
+    for (const std::shared_ptr<CObjective>& entry : entries_)
+        size += entry->Write(writer) ? CObjective::kRecordSize : 0;
+    PatchBlockSize(writer, header, size);
+    return true;
+}
+
+bool CDiaryPageGenerator::ReadEntries(IStreamReader& reader, std::uint32_t size, CGuidReplacer& replacer) {
+    std::uint32_t count = 0;
+    if (size < 4 || reader.ReadU32(count) != 4)
+        return false;
+    // The count must be what the payload holds, so a damaged save can neither run past its
+    // block nor make the list grow beyond the bytes that are there.
+    if (static_cast<std::uint64_t>(size) != 4 + static_cast<std::uint64_t>(count) * CObjective::kRecordSize)
+        return false;
+    std::vector<std::shared_ptr<CObjective>> read;
+    read.reserve(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        auto entry = std::make_shared<CObjective>();
+        if (!entry->Read(reader, &replacer))
+            return false;
+        read.push_back(std::move(entry));
+    }
+    savedEntries_ = std::move(read);
+    return true;
+}
+
+void CDiaryPageGenerator::TakeSavedEntries() {
+    std::vector<std::shared_ptr<CObjective>> saved = std::exchange(savedEntries_, {});
+    if (saved.empty())
+        return;
+    // No more records than objectives below could fill: more is a damaged block, skipped whole.
+    const std::shared_ptr<CHierarchyObjectCollection> objectives =
+        CollectDescendantsOfClass(CDiaryObjective::StaticClassInfo());
+    if (saved.size() > (objectives ? objectives->GetObjects().size() : 0))
+        return;
+    for (const std::shared_ptr<CObjective>& entry : saved) {
+        // A record that names no objective or no labels of this scene shows nothing.
+        if (!entry->GetObjective() || !entry->GetTitleLabel() || !entry->GetDescriptionLabel() || FindEntry(entry->GetObjective()))
+            continue;
+        entries_.push_back(entry);
+        BindEntryEvents(entry);
+    }
+}
+
+bool CDiaryPageGenerator::ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer) {
+    CPanel::ReadCustomBytes(reader, replacer);
+    const std::uint32_t size = ReadBlockHeader(reader, kStateBlockTag);
+    if (size == 0)
+        return true;
+    const std::uint32_t start = reader.Tell();
+    ReadEntries(reader, size, replacer);
+    reader.Seek(start + size);
+    return true;
 }
 
 void CDiaryPageGenerator::CollectAreas() {

@@ -7,6 +7,7 @@
 // page are visible, so flipping pages hides one set of labels and shows another.
 #include "core/math_types.h"
 #include "reflection/reference_ptr.h"
+#include "scripting/targets/diary.h"
 #include "widgets/panel.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ class CGuidReplacer;
 class CLabel;
 class IStreamReader;
 class IStreamWriter;
+struct SEventCallInfo;
 
 // One shown objective. Every reference is by GUID; each operation acts only on the objects
 // that still resolve.
@@ -90,8 +92,13 @@ private:
     float extraSpace_ = 0.0f;
 };
 
-class CDiaryPageGenerator : public CPanel {
+class CDiaryPageGenerator : public CPanel, public IDiaryPageGeneratorTarget {
 public:
+    // The tag of the saved entry list's block.
+    static constexpr std::uint32_t kStateBlockTag = 2;
+    // The cursor layer of "Objective title cursor".
+    static constexpr std::int32_t kTitleCursorLayer = 3;
+
     // The free space of one area while a page is filled: its entries, top to bottom.
     struct page_area {
         reference_ptr<CDiaryPageGenerationArea> area;
@@ -119,6 +126,41 @@ public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // Shows the objective: an entry laid out on the pages, the page holding it shown and the
+    // addition announced. Nothing for one already shown, or one that fits no area, whose
+    // labels go again.
+    void AddObjective(const std::shared_ptr<CDiaryObjective>& objective);
+    // Restyles a shown objective as completed; nothing for one not shown.
+    void CompleteObjective(const std::shared_ptr<CDiaryObjective>& objective);
+    // The scripts' objective actions: any object that is a CDiaryObjective.
+    void UnlockObjective(const std::shared_ptr<CHierarchyObject>& objective) override;
+    void CompleteObjective(const std::shared_ptr<CHierarchyObject>& objective) override;
+
+    // Bound to the entries' labels: a click opens the objective's associated page; the
+    // title's hover shows the hint and the title cursor, its leave hides them.
+    void OnObjectiveClicked(const SEventCallInfo& info);
+    void OnHintShow();
+    void OnHintHide();
+
+    // Font names for the localisation tools; false when the source is not set.
+    bool GetActiveTitleFont(std::string& outFont) const;
+    bool GetInactiveTitleFont(std::string& outFont) const;
+    bool GetActiveDescriptionFont(std::string& outFont) const;
+    bool GetInactiveDescriptionFont(std::string& outFont) const;
+    bool GetAddedLabelFont(std::string& outFont) const;
+    bool CollectPropertyValues(const std::string& propertyName, std::int32_t index, std::vector<std::string>& list,
+                               const std::string& characters) override;
+    void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
+
+    // The areas below, the pages laid out and the last one shown; nothing in the editor's
+    // resource scans.
+    void OnLoaded() override;
+    // The panel's state, then the entry list's block (none for an empty list). A block that
+    // does not hold what its header says is skipped whole and the list stays as it was; the
+    // records read join the list at OnLoaded, once the objects they name were loaded.
+    bool WriteCustomBytes(IStreamWriter& writer) const override;
+    bool ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer) override;
 
     // Shows the page at index and runs the tab's page events; previousPageCount is the count
     // before the pages were rebuilt, or -1. No pages: only the tab's first and last events.
@@ -150,6 +192,20 @@ public:
     void Destroy() override;
 
 private:
+    // Pages built again from the entries; a shown page that no longer exists gives way to
+    // the last one, so the diary never shows a blank page.
+    void Relayout(std::int32_t previousPageCount);
+    void PlaceStatePanel(const std::shared_ptr<CObjective>& entry, const std::string& image) const;
+    void BindEntryEvents(const std::shared_ptr<CObjective>& entry);
+    void Announce(const reference_ptr<CLabel>& label, const std::string& prefix,
+                  const std::shared_ptr<CObjective>& entry) const;
+    // The labels and panel of an entry that was never listed.
+    static void DiscardEntry(const std::shared_ptr<CObjective>& entry);
+    std::shared_ptr<CObjective> FindEntry(const std::shared_ptr<CDiaryObjective>& objective) const;
+    // The block's records, kept until the scene's objects they name exist (OnLoaded).
+    bool ReadEntries(IStreamReader& reader, std::uint32_t size, CGuidReplacer& replacer);
+    void TakeSavedEntries();
+
     std::int32_t currentPageIndex_ = -1;
     std::int32_t requestedPageIndex_ = 0;
     reference_ptr<CDiaryObjectiveStyle> activeDescStyle_;
@@ -158,6 +214,7 @@ private:
     reference_ptr<CDiaryObjectiveStyle> inactiveTitleStyle_;
     std::vector<reference_ptr<CDiaryPageGenerationArea>> areas_;
     std::vector<std::shared_ptr<CObjective>> entries_;
+    std::vector<std::shared_ptr<CObjective>> savedEntries_;
     std::vector<std::shared_ptr<single_page>> pages_;
     reference_ptr<CHierarchyObject> tab_;
     reference_ptr<CLabel> completedObjectiveLabel_;

@@ -361,16 +361,20 @@ void CProfile::SetPlayedTime(std::int32_t content, std::int32_t time) {
 void CProfile::AddLastObjective(const std::shared_ptr<CRttiClass>& objective) {
     if (!objective || !ReadBoolProperty(*objective, "Use in live tile"))
         return;
-    lastObjectives_.push_back(ReadTextProperty(*objective, "Description") + ":" +
-                              ReadTextProperty(*objective, "Associated live tile graphic"));
+    const std::string key = ReadTextProperty(*objective, "Description");
+    // The list's text form separates entries by '|' and a key from its graphic by ':'.
+    if (key.find_first_of("|:") != std::string::npos)
+        return;
+    lastObjectives_.push_back(key + ":" + ReadTextProperty(*objective, "Associated live tile graphic"));
 }
 
 void CProfile::RemoveLastObjective(const std::shared_ptr<CRttiClass>& objective) {
     if (!objective || !ReadBoolProperty(*objective, "Use in live tile"))
         return;
-    const std::string description = ReadTextProperty(*objective, "Description");
+    const std::string key = ReadTextProperty(*objective, "Description");
+    // The whole key: completing "OBJ_1" must leave "OBJ_10:...".
     const auto found = std::find_if(lastObjectives_.begin(), lastObjectives_.end(), [&](const std::string& entry) {
-        return entry.find(description) != std::string::npos;
+        return entry.substr(0, entry.find(':')) == key;
     });
     if (found != lastObjectives_.end())
         lastObjectives_.erase(found);

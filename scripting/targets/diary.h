@@ -11,6 +11,7 @@ inline const CNamedClass kDiaryObjectiveClass("CDiaryObjective");
 inline const CNamedClass kDiaryClass("CDiary");
 inline const CNamedClass kDiaryButtonClass("CDiaryButton");
 inline const CNamedClass kDiaryTabClass("CDiaryTab");
+inline const CNamedClass kDiaryPageClass("CDiaryPage");
 inline const CNamedClass kDiaryPageContentClass("CDiaryPageContent");
 inline const CNamedClass kDiaryPageGeneratorClass("CDiaryPageGenerator");
 
@@ -53,9 +54,20 @@ public:
     virtual void SwitchPages() = 0;
     // Its diary reference, pointed at its nearest CDiary ancestor first when null.
     virtual std::shared_ptr<CHierarchyObject> GetDiary() = 0;
+    // A page generator below changed what it shows; the page is empty then.
+    virtual void OnContentChanged(const std::shared_ptr<CHierarchyObject>& page) = 0;
 
 protected:
     ~IDiaryTabTarget() = default;
+};
+
+class IDiaryPageTarget {
+public:
+    // The page becomes its tab's current page.
+    virtual void ShowInTab() = 0;
+
+protected:
+    ~IDiaryPageTarget() = default;
 };
 
 class IDiaryPageContentTarget {

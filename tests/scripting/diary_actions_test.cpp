@@ -1,9 +1,11 @@
 // The diary, tutorial and map actions over recording stand-ins of the diary and HUD
-// classes and over the game's own objectives and objective styles: what each asks of its
+// classes and over the game's own objectives, objective styles and page generator: what each asks of its
 // target, the false of a reference that gives nothing (the true of the map action), the
 // diary and page generator they find and keep, the font pairs of the objective, the
 // tutorial action's start, and the saved form of each class.
 #include "game/diary/diary_objective.h"
+#include "game/diary/diary_page_generation_area.h"
+#include "game/diary/diary_page_generator.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
 #include "io/xml_node_ex.h"
@@ -37,6 +39,15 @@ protected:
         auto button = Make<CDiaryButtonDouble>(name + " button", diary, in);
         diary->diaryButton = button;
         return diary;
+    }
+    // A generator with one area tall enough for any objective.
+    std::shared_ptr<CDiaryPageGenerator> MakeGenerator(const std::string& name) {
+        auto generator = Make<CDiaryPageGenerator>(name);
+        auto area = Make<CDiaryPageGenerationArea>(name + " area", generator);
+        area->SetWidth(300.0f);
+        area->SetHeight(500.0f);
+        generator->CollectAreas();
+        return generator;
     }
     static std::shared_ptr<CDiaryButtonDouble> ButtonOf(const std::shared_ptr<CDiaryDouble>& diary) {
         return DynamicCast<CDiaryButtonDouble>(diary->GetDiaryButton());
@@ -172,7 +183,7 @@ TEST_F(DiaryActionsTest, OnlyAPageContentIsUnlocked) {
 }
 
 TEST_F(DiaryActionsTest, ObjectiveActionsFindTheGeneratorAboveAndKeepIt) {
-    const auto generator = Make<CDiaryPageGeneratorDouble>("Generator");
+    const auto generator = MakeGenerator("Generator");
     const auto section = Make<CWidget>("Section", generator);
     const auto group = Make<CWidget>("Group", section);
     const auto objective = Make<CDiaryObjective>("Objective", group);
@@ -184,15 +195,19 @@ TEST_F(DiaryActionsTest, ObjectiveActionsFindTheGeneratorAboveAndKeepIt) {
     complete->target = objective;
     EXPECT_TRUE(unlock->Run());
     EXPECT_TRUE(unlock->Run()) << "handed over again";
+    EXPECT_EQ(generator->GetEntries().size(), 1u);
+    EXPECT_EQ(objective->GetState(), CDiaryObjective::kUnlocked);
     EXPECT_TRUE(complete->Run());
-    EXPECT_EQ(generator->calls, (Names{"unlock Objective", "unlock Objective", "complete Objective"}));
+    EXPECT_EQ(objective->GetState(), CDiaryObjective::kCompleted);
 
     // Moved under another generator, the kept one still gets it.
-    const auto other = Make<CDiaryPageGeneratorDouble>("Other generator");
+    const auto other = MakeGenerator("Other generator");
     ASSERT_TRUE(hierarchy->ReparentObject(objective, other, false));
+    const auto second = Make<CDiaryObjective>("Second", other);
+    unlock->target = second;
     EXPECT_TRUE(unlock->Run());
-    EXPECT_EQ(generator->calls.back(), "unlock Objective");
-    EXPECT_EQ(other->calls, Names{});
+    EXPECT_EQ(generator->GetEntries().size(), 2u);
+    EXPECT_TRUE(other->GetEntries().empty());
 
     // An objective under no generator: false, and searched for again on the next run.
     const auto loose = Make<CDiaryObjective>("Loose");
@@ -201,7 +216,8 @@ TEST_F(DiaryActionsTest, ObjectiveActionsFindTheGeneratorAboveAndKeepIt) {
     EXPECT_FALSE(fresh->Run());
     ASSERT_TRUE(hierarchy->ReparentObject(loose, other, false));
     EXPECT_TRUE(fresh->Run());
-    EXPECT_EQ(other->calls, Names{"unlock Loose"});
+    ASSERT_EQ(other->GetEntries().size(), 1u);
+    EXPECT_EQ(other->GetEntries()[0]->GetObjective(), loose);
 
     // A target of another class is no objective.
     fresh->target = group;
@@ -209,19 +225,23 @@ TEST_F(DiaryActionsTest, ObjectiveActionsFindTheGeneratorAboveAndKeepIt) {
 }
 
 TEST_F(DiaryActionsTest, TheUnlockActionPairsTheObjectivesTextsWithTheGeneratorsStyles) {
-    const auto generator = Make<CDiaryPageGeneratorDouble>("Generator");
+    const auto generator = MakeGenerator("Generator");
     const auto style = [&](const std::string& name, const std::string& font) {
         auto label = Make<CDiaryObjectiveStyle>(name, generator);
         label->SetFontName(font);
         return label;
     };
-    generator->activeTitleStyle = style("Active title", "TitleOn");
-    generator->inactiveTitleStyle = style("Inactive title", "TitleOff");
-    generator->activeDescStyle = style("Active desc", "DescOn");
-    generator->inactiveDescStyle = style("Inactive desc", "DescOff");
+    const auto point = [&](const char* property, const std::shared_ptr<CHierarchyObject>& object) {
+        EXPECT_TRUE(generator->FindProperty(property, "")->SetGuid(object ? object->GetGuid() : KYVE_GUID{}))
+            << property;
+    };
+    point("Active title font style", style("Active title", "TitleOn"));
+    point("Inactive title font style", style("Inactive title", "TitleOff"));
+    point("Active desc font style", style("Active desc", "DescOn"));
+    point("Inactive desc font style", style("Inactive desc", "DescOff"));
     const auto added = Make<CLabel>("Added", generator);
     added->SetFontName("AddedFont");
-    generator->addedObjectiveLabel = added;
+    point("Added objective label", added);
     const auto objective = Make<CDiaryObjective>("Objective", Make<CWidget>("Page", generator));
     ASSERT_TRUE(objective->FindProperty("Title", "")->SetString("OBJ_TITLE"));
     ASSERT_TRUE(objective->FindProperty("Description", "")->SetString("OBJ_DESC"));
@@ -240,8 +260,8 @@ TEST_F(DiaryActionsTest, TheUnlockActionPairsTheObjectivesTextsWithTheGenerators
     EXPECT_TRUE(action->GetPageGenerator().IsNull()) << "the report keeps no generator";
 
     // A style that does not resolve is left out.
-    generator->inactiveTitleStyle = reference_ptr<CHierarchyObject>();
-    generator->addedObjectiveLabel = Make<CWidget>("Not a label");
+    point("Inactive title font style", nullptr);
+    point("Added objective label", Make<CWidget>("Not a label"));
     pairs.clear();
     action->CollectPropertyPairs(pairs);
     EXPECT_EQ(pairs, (Pairs{{"TitleOn", "OBJ_TITLE"}, {"DescOn", "OBJ_DESC"}, {"DescOff", "OBJ_DESC"}}));

@@ -72,9 +72,11 @@ inline std::string ActionSurfaceReferent(const IProperty& property) {
     return object != nullptr ? "reference to " + object->GetName() : "reference to nothing";
 }
 
-// makeHierarchy gives an empty hierarchy; without it a plain one is made.
+// makeHierarchy gives an empty hierarchy; without it a plain one is made. trailingFields
+// registered after the table's (events of a class that is no action) are left to the caller.
 inline void ExpectActionSurface(const ActionSurface& surface,
-                                const std::function<std::shared_ptr<CHierarchy>()>& makeHierarchy = {}) {
+                                const std::function<std::shared_ptr<CHierarchy>()>& makeHierarchy = {},
+                                std::size_t trailingFields = 0) {
     SCOPED_TRACE(surface.className);
     const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(surface.className);
     const std::shared_ptr<CClassTypeInfo> baseInfo = FindClass(surface.baseClassName);
@@ -83,7 +85,7 @@ inline void ExpectActionSurface(const ActionSurface& surface,
     EXPECT_EQ(classInfo->GetBaseType(), baseInfo);
     EXPECT_EQ(classInfo->GetClassFlags(), 0u);
     const std::size_t baseFields = baseInfo->GetFieldCount();
-    ASSERT_EQ(classInfo->GetFieldCount(), baseFields + surface.fields.size());
+    ASSERT_EQ(classInfo->GetFieldCount(), baseFields + surface.fields.size() + trailingFields);
 
     ActionSurfaceHierarchies hierarchies{makeHierarchy, {}};
     const std::shared_ptr<CHierarchy> saved = hierarchies.Make();

@@ -60,6 +60,21 @@ void DemoGame::TearDown() {
         setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
 }
 
+void DemoGame::Stop() {
+    if (project_) {
+        project_->Shutdown(false);
+        project_.reset();
+    }
+    if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
+        core->GetInput()->SetSource(nullptr);
+    SourceFirstWindow::SetSource(nullptr);
+    source_.reset();
+    DestroyEngineCore();
+    GetServiceCreators() = SServiceCreators{};
+    window_.Close();
+    host_.window = nullptr;
+}
+
 bool DemoGame::Start() {
     host_.window = window_.Open(u"demo", WS_POPUP | WS_VISIBLE, 1024, 768);
     if (!host_.window)

@@ -34,6 +34,9 @@ protected:
 
     // False (the test skips) without a video driver or an OpenGL 3.3 device.
     bool Start();
+    // The program's end: the project shut down (its game saved), the engine core and the
+    // window gone; the copy of demo/ and its data folder stay for the next Start.
+    void Stop();
     // The test's own classes, registered before the types are initialised.
     virtual void RegisterTestClasses() {}
     // As the program does: the object libraries right after the core (here only the game's).

@@ -11,7 +11,6 @@ VELTO_RTTI_CLASS(CDiaryDouble, CWidget, "CDiary", 0);
 VELTO_RTTI_CLASS(CDiaryButtonDouble, CWidget, "CDiaryButton", 0);
 VELTO_RTTI_CLASS(CDiaryTabDouble, CWidget, "CDiaryTab", 0);
 VELTO_RTTI_CLASS(CDiaryPageContentDouble, CWidget, "CDiaryPageContent", 0);
-VELTO_RTTI_CLASS(CDiaryPageGeneratorDouble, CWidget, "CDiaryPageGenerator", 0);
 
 bool CDiaryDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     return classInfo->AddField(CreateReferenceField<CHierarchyObject>(
@@ -87,34 +86,11 @@ void CDiaryPageContentDouble::Unlock() {
     calls.push_back("refresh");
 }
 
-bool CDiaryPageGeneratorDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CDiaryPageGeneratorDouble;
-    bool ok = true;
-    const auto reference = [&](const char* name, std::uint16_t offset) {
-        ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>("", name, offset)) != nullptr && ok;
-    };
-    reference("Active title font style", VELTO_FIELD_OFFSET(C, activeTitleStyle));
-    reference("Inactive title font style", VELTO_FIELD_OFFSET(C, inactiveTitleStyle));
-    reference("Active desc font style", VELTO_FIELD_OFFSET(C, activeDescStyle));
-    reference("Inactive desc font style", VELTO_FIELD_OFFSET(C, inactiveDescStyle));
-    reference("Added objective label", VELTO_FIELD_OFFSET(C, addedObjectiveLabel));
-    return ok;
-}
-
-void CDiaryPageGeneratorDouble::UnlockObjective(const std::shared_ptr<CHierarchyObject>& objective) {
-    calls.push_back("unlock " + objective->GetName());
-}
-
-void CDiaryPageGeneratorDouble::CompleteObjective(const std::shared_ptr<CHierarchyObject>& objective) {
-    calls.push_back("complete " + objective->GetName());
-}
-
 void RegisterDiaryTargetDoubles() {
     CDiaryDouble::StaticClassInfo();
     CDiaryButtonDouble::StaticClassInfo();
     CDiaryTabDouble::StaticClassInfo();
     CDiaryPageContentDouble::StaticClassInfo();
-    CDiaryPageGeneratorDouble::StaticClassInfo();
 }
 
 } // namespace Velto::Test

@@ -1,9 +1,10 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the diary classes the
-// scripts reach through scripting/targets/diary.h: the diary, its button, tabs, page
-// contents and page generator. Each logs the interface calls it takes into `calls`.
+// scripts reach through scripting/targets/diary.h: the diary, its button, tabs and page
+// contents. Each logs the interface calls it takes into `calls`.
 // Registered by RegisterDiaryTargetDoubles before InitAllTypes; a stand-in gives way when
-// its real class lands. The objectives and their styles are the game's own classes.
+// its real class lands. The objectives, their styles and the page generator are the
+// game's own classes.
 #include "reflection/reference_ptr.h"
 #include "scripting/targets/diary.h"
 #include "widgets/widget.h"
@@ -55,6 +56,7 @@ public:
     void ShowPreviousPage() override;
     void SwitchPages() override { calls.push_back("switch pages"); }
     std::shared_ptr<CHierarchyObject> GetDiary() override;
+    void OnContentChanged(const std::shared_ptr<CHierarchyObject>&) override { calls.push_back("content changed"); }
 
     reference_ptr<CHierarchyObject> diary;
     std::int32_t pages = 1;
@@ -70,22 +72,6 @@ public:
     void Unlock() override;
 
     bool unlocked = false;
-    std::vector<std::string> calls;
-};
-
-// "CDiaryPageGenerator" with its style references; logs "unlock X" and "complete X".
-class CDiaryPageGeneratorDouble : public CWidget, public IDiaryPageGeneratorTarget {
-public:
-    VELTO_DIARY_DOUBLE_BODY;
-
-    void UnlockObjective(const std::shared_ptr<CHierarchyObject>& objective) override;
-    void CompleteObjective(const std::shared_ptr<CHierarchyObject>& objective) override;
-
-    reference_ptr<CHierarchyObject> activeTitleStyle;
-    reference_ptr<CHierarchyObject> inactiveTitleStyle;
-    reference_ptr<CHierarchyObject> activeDescStyle;
-    reference_ptr<CHierarchyObject> inactiveDescStyle;
-    reference_ptr<CHierarchyObject> addedObjectiveLabel;
     std::vector<std::string> calls;
 };
 

@@ -76,7 +76,7 @@ TEST_F(DiaryDemoContentTest, TheHudHoldsTheDiaryObjectivesWithTheirFields) {
         EXPECT_TRUE(GuidEquals(guid, style->GetGuid()));
     }
 
-    generator->CollectAreas();
+    // Listed by the generator's load.
     Names areas;
     for (const auto& reference : generator->GetAreas()) {
         const auto area = reference.Lock();

@@ -3,7 +3,7 @@
 // that only a later area takes is placed there, one that fits nowhere is hidden), the
 // stable sort that puts completed objectives last, the page events run on the tab, the
 // 84-byte record read back and decoded by python3, the GUIDs' trailing word, and the
-// generator's registered fields.
+// generator's registered fields, events and functions.
 #include "diary_test_support.h"
 
 #include "core/value_text.h"
@@ -555,7 +555,8 @@ TEST_F(DiaryPageGeneratorTest, TheGeneratorRegistersItsFieldsInOrder) {
                           {"Description also switches",
                            "When checked, description label also switches to notes tab like title label", 0, 0, "0",
                            "1"},
-                          {"Entry extra space", "Space added after each entry", 0, 0, "0", "12.5"}}});
+                          {"Entry extra space", "Space added after each entry", 0, 0, "0", "12.5"}}},
+                        {}, 2);
     // The keys are edited as dictionary keys, the images with the image filter.
     const auto classInfo = CDiaryPageGenerator::StaticClassInfo();
     const std::size_t base = CPanel::StaticClassInfo()->GetFieldCount();
@@ -563,6 +564,16 @@ TEST_F(DiaryPageGeneratorTest, TheGeneratorRegistersItsFieldsInOrder) {
         EXPECT_NE(classInfo->GetField(base + key)->GetFlags() & kFieldFlagStringEditor14, 0u) << key;
     for (const std::size_t file : {9u, 10u, 13u})
         EXPECT_EQ(classInfo->GetField(base + file)->GetSecondText(), kImageFileFilter) << file;
+    // Then the two events, action groups of the "Events" group.
+    for (const std::size_t event : {18u, 19u}) {
+        const auto field = classInfo->GetField(base + event);
+        EXPECT_EQ(field->GetName(), event == 18u ? "OnObjectiveAdded" : "OnObjectiveCompleted");
+        EXPECT_EQ(field->GetGroupPrefix(), "Events");
+        EXPECT_NE(field->GetFlags() & kFieldFlagEditorKind1, 0u);
+    }
+    // The script-callable functions the entries' labels are bound to.
+    for (const char* function : {"OnObjectiveClicked", "OnHintHide", "OnHintShow"})
+        EXPECT_TRUE(generator->FindFunction(function)) << function;
     EXPECT_EQ(FindClass("CDiaryPageGenerationArea")->GetBaseType(), CWidget::StaticClassInfo());
     EXPECT_EQ(FindClass("CDiaryPageGenerationArea")->GetFieldCount(), CWidget::StaticClassInfo()->GetFieldCount());
 }

@@ -3,7 +3,8 @@
 // character and makes every line 20 px high (ascent 16, descent -4), so an objective's
 // labels are 20 px a line and an entry of a one-line title and a one-line description is 40
 // high; a page generator to fill; and stand-ins registered as "CDiaryTab" (with the tab's
-// four page events) and "CDiaryPage", which go when the diary's tabs and pages land.
+// four page events and its content notice) and "CDiaryPage" (shown in its tab), which go
+// when the diary's tabs and pages land.
 #include "game/diary/diary_objective.h"
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
@@ -38,7 +39,8 @@ inline constexpr SDiaryText kDemoObjectiveTexts[] = {
 inline constexpr const char* kTabPageEvents[] = {"OnFirstPageReached", "OnFirstPageLeaved", "OnLastPageReached",
                                                  "OnLastPageLeaved"};
 
-class CDiaryTabStandIn : public CWidget {
+// Logs "content changed" into the kit's log; its page queries answer one page.
+class CDiaryTabStandIn : public CWidget, public IDiaryTabTarget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -48,13 +50,30 @@ public:
             ok = AddActionGroupField(classInfo, "Events", event) != nullptr && ok;
         return ok;
     }
+
+    bool HasNextPage() const override { return false; }
+    bool HasPreviousPage() const override { return false; }
+    void ShowNextPage() override {}
+    void ShowPreviousPage() override {}
+    void SwitchPages() override {}
+    std::shared_ptr<CHierarchyObject> GetDiary() override { return nullptr; }
+    void OnContentChanged(const std::shared_ptr<CHierarchyObject>& page) override {
+        if (GameKitLog* log = ActiveGameKitLog())
+            log->push_back(page ? "content changed " + page->GetName() : "content changed");
+    }
 };
 VELTO_RTTI_CLASS_INLINE(CDiaryTabStandIn, CWidget, "CDiaryTab", 0);
 
-class CDiaryPageStandIn : public CWidget {
+// Logs "show <name> in tab" into the kit's log.
+class CDiaryPageStandIn : public CWidget, public IDiaryPageTarget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+
+    void ShowInTab() override {
+        if (GameKitLog* log = ActiveGameKitLog())
+            log->push_back("show " + GetName() + " in tab");
+    }
 };
 VELTO_RTTI_CLASS_INLINE(CDiaryPageStandIn, CWidget, "CDiaryPage", 0);
 

@@ -372,8 +372,30 @@ TEST_F(ProfileTest, LiveTileObjectivesAreAddedAndRemovedByDescription) {
     profile->RemoveLastObjective(objective("Nothing like it", true, ""));
     profile->RemoveLastObjective(nullptr);
     EXPECT_EQ(profile->GetLastObjectives().size(), 2u);
+    // Only the whole key before the first ':' matches.
     profile->RemoveLastObjective(objective("the door", true, ""));
+    EXPECT_EQ(profile->GetLastObjectives().size(), 2u);
+    profile->RemoveLastObjective(objective("Open the door", true, ""));
     EXPECT_EQ(profile->GetLastObjectives(), (std::vector<std::string>{"Find the key:key.png"}));
+}
+
+TEST_F(ProfileTest, CompletingAKeyLeavesLongerKeysItBeginsAndKeysThatWouldSplitTheListAreRefused) {
+    ASSERT_TRUE(InitAllTypes());
+    auto objective = [](const char* description, const char* graphic) {
+        auto made = DynamicCast<CDiaryObjective>(ClassInfoOf<CDiaryObjective>()->CreateInstance(KYVE_GUID{}, ""));
+        EXPECT_TRUE(made->FindProperty("Description", "")->SetString(description));
+        EXPECT_TRUE(made->FindProperty("Use in live tile", "")->SetBool(true));
+        EXPECT_TRUE(made->FindProperty("Associated live tile graphic", "")->SetString(graphic));
+        return made;
+    };
+    const auto profile = CreateProfileObject(manager);
+    for (const char* key : {"OBJ_10", "OBJ_1", "A|B", "A:B"})
+        profile->AddLastObjective(objective(key, "x"));
+    EXPECT_EQ(profile->GetLastObjectives(), (std::vector<std::string>{"OBJ_10:x", "OBJ_1:x"}));
+    profile->RemoveLastObjective(objective("OBJ_1", ""));
+    EXPECT_EQ(profile->GetLastObjectives(), (std::vector<std::string>{"OBJ_10:x"}));
+    // The text form still reads back as the one entry.
+    EXPECT_NE(profile->BuildDocument().find("<LastObjectives>OBJ_10:x|</LastObjectives>"), std::string::npos);
 }
 
 TEST(ProfileNames, SaveNamesFollowContentAndIndex) {
