@@ -92,6 +92,8 @@ public:
     }
     bool IsInitialised() const { return initialised_; }
     const std::vector<reference_ptr<CHierarchyObject>>& GetVisitedObjects() const { return visited_; }
+    std::size_t GetStoredObjectCount() const { return storedObjects_.size(); }
+    std::size_t GetStoredValueCount() const { return storedValues_.size(); }
 
     void OnAncestorChanged(const std::shared_ptr<CHierarchyObject>& movedObject, std::int32_t depth) override;
     void Destroy() override;
