@@ -401,6 +401,22 @@ void CProject_Achievements::DeleteProfileProgress(const std::shared_ptr<CProfile
     SyncProfile();
 }
 
+void CProject_Achievements::GainAchievements() {
+    if (!IsEnabled())
+        return;
+    SyncProfile();
+    const std::shared_ptr<CProfileManager> manager = ProfileManager();
+    if (manager) {
+        manager->ClearAchievementCompletion();
+        if (!profileKey_.empty() && profileKey_ != kNoProfileKey)
+            if (const std::shared_ptr<IFileSystem> files = FileSystem())
+                files->DeleteFile(manager->GetProfileFolder(), ProgressFileName(profileKey_));
+    }
+    LoadDefaultProgress();
+    if (const std::shared_ptr<IAchievementContainerPeer> container = GetContainer())
+        container->CompleteAll();
+}
+
 void CProject_Achievements::OnNotification(const std::shared_ptr<CClassField>& field) {
     CProject_Hierarchy::OnNotification(field);
     if (field && field->GetName() == kPrimaryType && IsEnabled())

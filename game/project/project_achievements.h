@@ -69,6 +69,9 @@ public:
     void PostEvent(const AchievementEvent& event);
     void UpdateAchievements();
     void DeleteProfileProgress(const std::shared_ptr<CProfile>& profile);
+    // The console's "gain achievements": the completion record emptied, the active profile's
+    // file deleted and the defaults loaded, then every achievement completed.
+    void GainAchievements();
 
     // "<two upper-case hex digits per byte>.ach".
     static std::string ProgressFileName(const std::string& key);
