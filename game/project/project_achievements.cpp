@@ -6,6 +6,7 @@
 #include "game/project/project_constants.h"
 #include "game/project/project_peers.h"
 #include "hierarchy/hierarchy.h"
+#include "io/file_path.h"
 #include "io/file_stream_reader.h"
 #include "io/file_system.h"
 #include "io/memory_stream_reader.h"
@@ -278,8 +279,11 @@ void CProject_Achievements::LoadDefaultProgress() {
 
 bool CProject_Achievements::WriteProgressFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     // The previous file stays untouched until the new one has been read back whole.
+    // The profile folder is an engine path ("program_data:..."); the writer takes the native one.
+    std::string native = ResolveFilePath(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
     TemporaryFileWriter writer;
-    if (Faults(ProgressWriteStep::Write) || !writer.Open(path.c_str()) || !writer.Write(bytes.data(), bytes.size()))
+    if (Faults(ProgressWriteStep::Write) || !writer.Open(native.c_str()) || !writer.Write(bytes.data(), bytes.size()))
         return false;
     std::string back;
     if (Faults(ProgressWriteStep::ReadBack) || !writer.ReadBack(back) || back.size() != bytes.size() ||
