@@ -342,7 +342,10 @@ void CAchievementContainer::CollectPropertyPairs(std::vector<std::pair<std::stri
 
 void CAchievementContainer::Initialize() {
     const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
-    if (const std::shared_ptr<CProject_Achievements> store = project ? project->GetAchievements() : nullptr)
+    const std::shared_ptr<CProject_Achievements> store = project ? project->GetAchievements() : nullptr;
+    // Only from the store's own hierarchy: the project's preload reads the defaults on a
+    // worker thread, and the store loads them again on the main thread once it has them.
+    if (store && store->GetAchievementsHierarchy().get() == GetOwningHierarchy())
         store->SetContainer(std::dynamic_pointer_cast<IAchievementContainerPeer>(GetSelf()));
 }
 

@@ -52,8 +52,12 @@ public:
     void Destroy() override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
 
-    // The hierarchy the project start loaded from "Filename".
-    void SetAchievementsHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { hierarchy_ = hierarchy; }
+    // The hierarchy the project start loaded from "Filename" (the defaults). The next update
+    // loads the active profile's file into it, whenever the profile became active.
+    void SetAchievementsHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
+        hierarchy_ = hierarchy;
+        profileKey_.clear();
+    }
     std::shared_ptr<CHierarchy> GetAchievementsHierarchy() const { return hierarchy_; }
     // The container calls these when it is set up in the hierarchy and when it goes.
     void SetContainer(const std::shared_ptr<IAchievementContainerPeer>& container) { container_ = container; }

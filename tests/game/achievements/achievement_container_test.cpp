@@ -356,6 +356,26 @@ TEST_F(AchievementContainerTest, TheProgressFileRoundTripsThroughAProfileSwitch)
     EXPECT_EQ(Get("A")->GetProgress(), 0.25f);
 }
 
+TEST_F(AchievementContainerTest, AHierarchyHandedOverWhileAnnIsActiveLoadsHerFile) {
+    Start({{"A"}, {"B", 2, 3}});
+    PostAchievementEvent(project_, 8, 1, Thing("hall"), -1.0f);
+    store_->UpdateAchievements();
+    store_->SaveProgress();
+    ASSERT_TRUE(Get("A")->IsCompleted());
+    // As the project's preload hands over the defaults it read, with Ann still active.
+    const auto preloaded = std::static_pointer_cast<CHierarchy>(mini_.Core().CreateHierarchy(false, false));
+    preloaded->SetOwner(project_);
+    ASSERT_TRUE(preloaded->LoadFile("achievements.kyvemap"));
+    hierarchy_->Clear();
+    hierarchy_ = preloaded;
+    store_->SetAchievementsHierarchy(preloaded);
+    store_->UpdateAchievements();
+    ASSERT_TRUE(Container());
+    EXPECT_EQ(Container()->GetOwningHierarchy(), preloaded.get());
+    EXPECT_TRUE(Get("A")->IsCompleted());
+    EXPECT_FALSE(Get("B")->IsCompleted());
+}
+
 TEST_F(AchievementContainerTest, KeepCompletedGlobalShowsAnnsCompletionUnderBob) {
     Start({{"A"}, {"B", 2, 3}}, "Ann", "", "Keep Completed Global");
     PostAchievementEvent(project_, 8, 1, Thing("hall"), -1.0f);
