@@ -246,6 +246,18 @@ TEST_F(AchievementContainerTest, APresentationCopiesTheFilledBannerUnderTheTarge
     EXPECT_FALSE(Container()->IsPresenting());
 }
 
+TEST_F(AchievementContainerTest, FontTextsPairEachLabelsFontWithEveryAchievementsText) {
+    Start({{"A"}, {"B"}});
+    MakeStage();
+    ASSERT_TRUE(title_->FindProperty("Font Name", "")->SetString("Title font"));
+    ASSERT_TRUE(description_->FindProperty("Font Name", "")->SetString(""));
+    std::vector<std::pair<std::string, std::string>> pairs;
+    Container()->CollectPropertyPairs(pairs);
+    // A label without a font lists nothing, nor does one that is not set.
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"Title font", "A title"},
+                                                                        {"Title font", "B title"}}));
+}
+
 TEST_F(AchievementContainerTest, TheNextPresentationStartsWhenTheCopyEnds) {
     Start({{"A"}, {"B"}});
     MakeStage();
