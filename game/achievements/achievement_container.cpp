@@ -159,8 +159,12 @@ std::int32_t CAchievementContainer::ProcessEvent(const AchievementEvent& event) 
     const bool isCollectedEvent = event.eventKind == kCollectedType && event.eventId == kAchievementCategory;
     bool stateChanged = false;
     for (const std::shared_ptr<CAchievement>& achievement : achievements) {
-        if (achievement->IsCompleted())
+        if (achievement->IsCompleted()) {
+            // A completion from outside an event (the console's, a restore) is saved with it.
+            if (achievement->TakeStateChanged())
+                stateChanged = true;
             continue;
+        }
         const std::int32_t state = achievement->HandleEvent(self, event);
         if (achievement->TakeStateChanged())
             stateChanged = true;

@@ -414,6 +414,18 @@ TEST_F(AchievementContainerTest, GainAchievementsCompletesEveryAchievement) {
     for (const AchievementEvent& event : store_->GetQueue())
         collected += event.eventId == 1 && event.eventKind == 5;
     EXPECT_EQ(collected, 2);
+    // The next update dispatches them and writes Ann's file with both completed.
+    const std::filesystem::path file = profiles_.Path() / CProject_Achievements::ProgressFileName("Ann");
+    ASSERT_FALSE(std::filesystem::exists(file));
+    store_->UpdateAchievements();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    manager_->Activate("Bob");
+    store_->UpdateAchievements();
+    EXPECT_FALSE(Get("A")->IsCompleted());
+    manager_->Activate("Ann");
+    store_->UpdateAchievements();
+    EXPECT_TRUE(Get("A")->IsCompleted());
+    EXPECT_TRUE(Get("B")->IsCompleted());
 }
 
 } // namespace
