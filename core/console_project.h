@@ -24,6 +24,8 @@ public:
     virtual std::shared_ptr<CRttiClass> HitTestAtPointer() = 0;
     // Reads the achievements node's container; nothing without the node.
     virtual void ReadAchievements() = 0;
+    // "gain achievements": every achievement of the active profile completed.
+    virtual void GainAchievements() {}
 };
 
 } // namespace Velto

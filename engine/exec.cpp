@@ -45,6 +45,8 @@ bool exec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
         MakeFunctionDef("helpers", &exec::Helpers, kFunctionKindConsole),
         MakeFunctionDef("exit", &exec::Exit, kFunctionKindConsole),
         MakeFunctionDef("achievlog", &exec::AchievementLog, kFunctionKindConsole),
+        MakeFunctionDef("gach", &exec::GainAchievements, kFunctionKindConsole),
+        MakeFunctionDef("gain", &exec::Gain, kFunctionKindConsole),
     };
     for (const auto& definition : commands)
         if (!classInfo->AddFunction(definition))
@@ -157,6 +159,16 @@ void exec::Helpers() {
 }
 
 void exec::Exit() { PostCloseToHost(GetPlatformHost()); }
+
+void exec::GainAchievements() {
+    if (IConsoleProject* project = GetConsoleProject())
+        project->GainAchievements();
+}
+
+void exec::Gain(const char* what) {
+    if (what != nullptr && std::string(what) == "achievements")
+        GainAchievements();
+}
 
 void exec::AchievementLog() {
     if (IConsoleProject* project = GetConsoleProject())

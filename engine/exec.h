@@ -38,6 +38,9 @@ public:
     static void Helpers();
     static void Exit();
     static void AchievementLog();
+    // "gach", and "gain achievements".
+    static void GainAchievements();
+    static void Gain(const char* what);
 };
 
 } // namespace Velto

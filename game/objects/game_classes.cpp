@@ -1,5 +1,7 @@
 #include "game/objects/game_classes.h"
 
+#include "game/achievements/achievement.h"
+#include "game/achievements/achievement_container.h"
 #include "game/dialogs/dialog_classes.h"
 #include "game/diary/diary_objective.h"
 #include "game/diary/diary_page_generation_area.h"
@@ -214,6 +216,9 @@ void RegisterGameClasses() {
     CHUD::StaticClassInfo();
     // The dialogs and the actions that show and hide them.
     RegisterDialogClasses();
+    // The achievement base and the container of the achievements hierarchy.
+    CAchievement::StaticClassInfo();
+    CAchievementContainer::StaticClassInfo();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.

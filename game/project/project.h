@@ -153,6 +153,7 @@ public:
     std::shared_ptr<CRttiClass> GetSceneRoot() override;
     std::shared_ptr<CRttiClass> HitTestAtPointer() override;
     void ReadAchievements() override;
+    void GainAchievements() override;
 
     // Project start (game/project/project_start.cpp).
     // "Game name" with "/Survey", else "/CE" with "is_ce", else "/SE".

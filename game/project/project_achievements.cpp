@@ -6,6 +6,7 @@
 #include "game/project/project_constants.h"
 #include "game/project/project_peers.h"
 #include "hierarchy/hierarchy.h"
+#include "io/file_path.h"
 #include "io/file_stream_reader.h"
 #include "io/file_system.h"
 #include "io/memory_stream_reader.h"
@@ -278,8 +279,11 @@ void CProject_Achievements::LoadDefaultProgress() {
 
 bool CProject_Achievements::WriteProgressFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     // The previous file stays untouched until the new one has been read back whole.
+    // The profile folder is an engine path ("program_data:..."); the writer takes the native one.
+    std::string native = ResolveFilePath(path);
+    std::replace(native.begin(), native.end(), '\\', '/');
     TemporaryFileWriter writer;
-    if (Faults(ProgressWriteStep::Write) || !writer.Open(path.c_str()) || !writer.Write(bytes.data(), bytes.size()))
+    if (Faults(ProgressWriteStep::Write) || !writer.Open(native.c_str()) || !writer.Write(bytes.data(), bytes.size()))
         return false;
     std::string back;
     if (Faults(ProgressWriteStep::ReadBack) || !writer.ReadBack(back) || back.size() != bytes.size() ||
@@ -399,6 +403,22 @@ void CProject_Achievements::DeleteProfileProgress(const std::shared_ptr<CProfile
     if (profile->GetName() == profileKey_)
         ClearLoaded();
     SyncProfile();
+}
+
+void CProject_Achievements::GainAchievements() {
+    if (!IsEnabled())
+        return;
+    SyncProfile();
+    const std::shared_ptr<CProfileManager> manager = ProfileManager();
+    if (manager) {
+        manager->ClearAchievementCompletion();
+        if (!profileKey_.empty() && profileKey_ != kNoProfileKey)
+            if (const std::shared_ptr<IFileSystem> files = FileSystem())
+                files->DeleteFile(manager->GetProfileFolder(), ProgressFileName(profileKey_));
+    }
+    LoadDefaultProgress();
+    if (const std::shared_ptr<IAchievementContainerPeer> container = GetContainer())
+        container->CompleteAll();
 }
 
 void CProject_Achievements::OnNotification(const std::shared_ptr<CClassField>& field) {

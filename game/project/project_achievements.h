@@ -52,8 +52,12 @@ public:
     void Destroy() override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
 
-    // The hierarchy the project start loaded from "Filename".
-    void SetAchievementsHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { hierarchy_ = hierarchy; }
+    // The hierarchy the project start loaded from "Filename" (the defaults). The next update
+    // loads the active profile's file into it, whenever the profile became active.
+    void SetAchievementsHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
+        hierarchy_ = hierarchy;
+        profileKey_.clear();
+    }
     std::shared_ptr<CHierarchy> GetAchievementsHierarchy() const { return hierarchy_; }
     // The container calls these when it is set up in the hierarchy and when it goes.
     void SetContainer(const std::shared_ptr<IAchievementContainerPeer>& container) { container_ = container; }
@@ -69,6 +73,9 @@ public:
     void PostEvent(const AchievementEvent& event);
     void UpdateAchievements();
     void DeleteProfileProgress(const std::shared_ptr<CProfile>& profile);
+    // The console's "gain achievements": the completion record emptied, the active profile's
+    // file deleted and the defaults loaded, then every achievement completed.
+    void GainAchievements();
 
     // "<two upper-case hex digits per byte>.ach".
     static std::string ProgressFileName(const std::string& key);

@@ -1,10 +1,11 @@
 #pragma once
 // What the project code asks of objects built in the layers above it (the achievement
-// container of the dialogs layer, the feature pack's services). Those layers implement
+// container of game/achievements, the feature pack's services). Those layers implement
 // these; tests script them.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Velto {
 
@@ -30,6 +31,8 @@ public:
     virtual void ResetUnfinished() = 0;
     // Every achievement the global record lists as completed becomes completed.
     virtual void ApplyGlobalCompletion() = 0;
+    // The console's "gain achievements": every achievement becomes completed.
+    virtual void CompleteAll() {}
 };
 
 // The feature pack's dashboard: it calls the registered callback when the player asks
@@ -40,11 +43,60 @@ public:
     virtual void RegisterCallback(std::function<void()> callback) = 0;
 };
 
+class IAchievementService;
+
+// One outside service's achievement, or the adapter that fans one achievement out to
+// several services.
+class IAchievement {
+public:
+    virtual ~IAchievement() = default;
+    // The service that made it; it takes the achievement back.
+    virtual std::shared_ptr<IAchievementService> GetService() const = 0;
+    virtual bool IsCompleted() const = 0;
+    virtual void SetProgress(float fraction) = 0;
+    virtual float GetProgress() const = 0;
+};
+
+// A service of one platform kind (0 the host's own, 1 and 2 the two named ones).
+class IPlatformService {
+public:
+    virtual ~IPlatformService() = default;
+    virtual std::int32_t GetPlatformKind() const = 0;
+};
+
+// The achievements one outside service keeps.
+class IAchievementService {
+public:
+    virtual ~IAchievementService() = default;
+    // Empty when the service refuses the identifier.
+    virtual std::shared_ptr<IAchievement> CreateAchievement(const std::string& identifier) = 0;
+    virtual void ReleaseAchievement(const std::shared_ptr<IAchievement>& achievement) = 0;
+};
+
+// Told the identifier of each achievement just collected.
+class IAchievementUnlockService {
+public:
+    virtual ~IAchievementUnlockService() = default;
+    virtual void Unlock(const std::string& identifier) = 0;
+};
+
 class IFeaturePackPeer {
 public:
     virtual ~IFeaturePackPeer() = default;
     // Empty when the feature pack offers no dashboard.
     virtual std::shared_ptr<IDashboardService> GetDashboardService() = 0;
+    // The first service of the platform kind; empty when the kind has none.
+    virtual std::shared_ptr<IPlatformService> GetServiceOfKind(std::int32_t kind) {
+        (void)kind;
+        return nullptr;
+    }
+    // The achievement service of the kind the service answers, of kind 0 for an empty one.
+    virtual std::shared_ptr<IAchievementService> GetAchievementServiceOf(
+        const std::shared_ptr<IPlatformService>& service) {
+        (void)service;
+        return nullptr;
+    }
+    virtual std::shared_ptr<IAchievementUnlockService> GetAchievementUnlockService() { return nullptr; }
 };
 
 // The process-wide feature pack as the project sees it; empty when there is none.

@@ -169,4 +169,9 @@ void CProject::ReadAchievements() {
         achievements->GetContainer();
 }
 
+void CProject::GainAchievements() {
+    if (const std::shared_ptr<CProject_Achievements> achievements = GetAchievements())
+        achievements->GainAchievements();
+}
+
 } // namespace Velto

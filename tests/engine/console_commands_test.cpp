@@ -320,6 +320,10 @@ TEST_F(ConsoleCommandsTest, ProjectCommandsReachTheProject) {
     EXPECT_TRUE(RunCommand("exec", "map", {"cellar"}));
     EXPECT_TRUE(RunCommand("exec", "map", {""}));
     EXPECT_TRUE(RunCommand("exec", "achievlog"));
+    EXPECT_TRUE(RunCommand("exec", "gach"));
+    EXPECT_TRUE(RunCommand("exec", "gain", {"achievements"}));
+    EXPECT_TRUE(RunCommand("exec", "gain", {"gold"}));
+    EXPECT_EQ(project_.achievementGains, 2);
     EXPECT_EQ(project_.saves, 1);
     EXPECT_EQ(project_.jumps, (Strings{"cellar"}));
     EXPECT_EQ(project_.achievementReads, 1);
@@ -415,7 +419,7 @@ TEST_F(ConsoleCommandsTest, CommandSetsAreRegisteredWithTheirConsoleNames) {
     const std::pair<const char*, Strings> commands[] = {
         {"exec",
          {"cd", "cdm", "ls", "ls", "savegame", "map", "language", "mem", "help", "debug", "helpers", "exit",
-          "achievlog"}},
+          "achievlog", "gach", "gain"}},
         {"CRTTISystemExec", {"logcreated", "loginstances"}},
         {"CSoundExec", {"mute", "mute", "unmute", "unmute", "reloadsounds"}},
         {"CRendererExec", {"Switch", "reset"}},

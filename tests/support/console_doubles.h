@@ -104,12 +104,14 @@ public:
     std::shared_ptr<CRttiClass> GetSceneRoot() override { return sceneRoot; }
     std::shared_ptr<CRttiClass> HitTestAtPointer() override { return underPointer; }
     void ReadAchievements() override { ++achievementReads; }
+    void GainAchievements() override { ++achievementGains; }
 
     std::shared_ptr<CRttiClass> sceneRoot;
     std::shared_ptr<CRttiClass> underPointer;
     int saves = 0;
     std::vector<std::string> jumps;
     int achievementReads = 0;
+    int achievementGains = 0;
 };
 
 // Only the fades are real; the device plays nothing.

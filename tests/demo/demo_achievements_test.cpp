@@ -1,0 +1,153 @@
+// The demo's achievements, played through the real program's road (the shared demo fixture:
+// headless on Mesa, SDL's dummy audio, the pointer as SDL events through the window
+// procedure). The demo's own achievements come with the achievement kinds, so the test adds
+// a small one at run time under the container that completes on entering a location.
+// Walking into the hall collects it: the HUD's banner slides in with its title, text and
+// icon (read back and compared with a reviewed golden in tests/data/demo;
+// VELTO_WRITE_GOLDENS=1 writes it) and slides out again; the profile's ".ach" file then
+// holds it as completed, and after a restart of the game entering the hall shows nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/kyve_interface.h"
+#include "game/achievements/achievement_container.h"
+#include "game/hud/hud.h"
+#include "game/profiles/profile_manager.h"
+#include "game/project/project_achievements.h"
+#include "reflection/field_property.h"
+#include "scene/scenario.h"
+#include "support/achievement_doubles.h"
+#include "support/demo_game.h"
+#include "support/golden_frames.h"
+#include "widgets/label.h"
+#include "widgets/panel.h"
+
+namespace Velto {
+namespace {
+
+class DemoAchievementsTest : public Velto::Test::DemoGame {
+protected:
+    void RegisterTestClasses() override { CTestAchievement::StaticClassInfo(); }
+
+    std::shared_ptr<CProject_Achievements> Store() const { return project_->GetAchievements(); }
+    std::shared_ptr<CAchievementContainer> Container() const {
+        const auto store = Store();
+        return store ? std::dynamic_pointer_cast<CAchievementContainer>(store->GetContainer()) : nullptr;
+    }
+    static std::shared_ptr<CProfileManager> Profiles() { return GetEngineCore()->GetProfileManager(); }
+    void UseAnn() {
+        const auto profiles = Profiles();
+        ASSERT_TRUE(profiles);
+        std::shared_ptr<CProfile> ann = profiles->FindProfileByName("Ann");
+        if (!ann)
+            ann = profiles->CreateProfile("Ann");
+        ASSERT_TRUE(ann);
+        profiles->SetActiveProfile(ann);
+    }
+    // Ann's file in the profile folder under the test's data folder; empty when there is none.
+    std::string AchievementFile() const {
+        const std::string name = CProject_Achievements::ProgressFileName("Ann");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.File("data")))
+            if (entry.path().filename() == name)
+                return entry.path().string();
+        return std::string();
+    }
+};
+
+TEST_F(DemoAchievementsTest, EnteringTheHallPresentsTheNewAchievementOnceAndItsFileKeepsIt) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    UseAnn();
+    ASSERT_TRUE(IntoTheGarden()) << Current();
+    const auto container = Container();
+    ASSERT_TRUE(container) << "the store holds the demo's container";
+    EXPECT_EQ(Store()->GetLoadedProfileKey(), "Ann");
+    const auto hierarchy = Store()->GetAchievementsHierarchy();
+    ASSERT_TRUE(hierarchy);
+    const auto hall = DynamicCast<CTestAchievement>(hierarchy->NewObject("Hall", "CTestAchievement", container));
+    ASSERT_TRUE(hall);
+    ASSERT_TRUE(hall->FindProperty("Title", "")->SetString("ACH_HALL"));
+    ASSERT_TRUE(hall->FindProperty("Description", "")->SetString("ACH_HALL_DESC"));
+    ASSERT_TRUE(hall->FindProperty("Icon Name", "")->SetString("coin.png"));
+    EXPECT_EQ(container->GetActiveAchievements().size(), 1u);
+
+    // Through the garden's arrow into the hall: the banner comes down under the HUD.
+    Click(512, 444);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
+    Settle();
+    EXPECT_TRUE(hall->IsCompleted());
+    const auto copy = container->GetPlayingPresentation();
+    ASSERT_TRUE(copy) << "the banner plays";
+    const auto hud = Find<CHUD>("HUDScene.HUD");
+    EXPECT_EQ(copy->GetParent(), hud);
+    const auto banner = DynamicCast<CPanel>(copy->FindChild("Banner"));
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(DynamicCast<CLabel>(banner->FindChild("Title"))->GetText(), "ACH_HALL");
+    EXPECT_EQ(DynamicCast<CPanel>(banner->FindChild("Icon"))->GetTextureName(), "coin.png");
+    EXPECT_EQ(banner->GetPosition().y, 40.0f) << "in and resting";
+    const auto templateTitle = Find<CLabel>("HUDScene.Achievement banner.Banner.Title");
+    ASSERT_TRUE(templateTitle);
+    EXPECT_EQ(templateTitle->GetText(), "");
+
+    project_->Render();
+    const Velto::Test::SFrame frame = ReadBack();
+    ASSERT_EQ(frame.width, 1024);
+    Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/hall_achievement_banner_1024x768.png"),
+                                   dir_.File("banner.rgba"), "Achievement banner", 3);
+    // Worked out apart from the renderer: the icon shows the coin picture unscaled at the
+    // banner's (30, 46), the banner resting at (292, 40).
+    int coinWidth = 0;
+    int coinHeight = 0;
+    const std::vector<std::uint8_t> coin =
+        Velto::Test::DecodePng(dir_.File("Game/pictures/coin.png"), coinWidth, coinHeight);
+    ASSERT_EQ(coinWidth, 48);
+    const std::size_t middle = (24u * 48u + 24u) * 4u;
+    ASSERT_EQ(coin[middle + 3], 255) << "an opaque middle";
+    const std::size_t shown = ((40u + 46u + 24u) * 1024u + (292u + 30u + 24u)) * 4u;
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(frame.rgba[shown + channel], coin[middle + channel], 3) << "channel " << channel;
+
+    // 2.5 s in all: then it is gone, copy and all.
+    Frames(50);
+    EXPECT_FALSE(container->GetPlayingPresentation());
+    EXPECT_FALSE(container->IsPresenting());
+    EXPECT_EQ(Find<CScenario>("HUDScene.HUD.Achievement banner"), nullptr);
+    for (std::size_t i = 0; i < hud->GetChildCount(); ++i)
+        EXPECT_FALSE(DynamicCast<CScenario>(hud->GetChild(i))) << hud->GetChild(i)->GetName();
+
+    // A save writes Ann's file; an outside parser finds the achievement completed in it.
+    Profiles()->SaveProfiles();
+    const std::string file = AchievementFile();
+    ASSERT_FALSE(file.empty());
+    const std::string check =
+        "python3 -c \"import sys, xml.etree.ElementTree as ET; "
+        "o = [e for e in ET.parse(sys.argv[1]).iter('OBJECT') if e.get('NAME') == 'Hall'][0]; "
+        "p = {q.get('NAME'): q.text for q in o.iter('PROPERTY')}; "
+        "sys.exit(0 if float(p['Progress']) == 1.0 else 3)\" '" +
+        file + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+
+    // The game again from the start, as the player starts it next time: "Play" goes on in the
+    // hall, where Ann left; her file loads and entering the hall presents nothing.
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(Start());
+    UseAnn();
+    ASSERT_TRUE(PastTheSplash()) << Current();
+    Click(646, 358);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
+    Settle();
+    ASSERT_TRUE(Container());
+    const auto again = DynamicCast<CTestAchievement>(Container()->FindChild("Hall"));
+    ASSERT_TRUE(again) << "the achievement came back from Ann's file";
+    EXPECT_TRUE(again->IsCompleted());
+    EXPECT_FALSE(Container()->GetPlayingPresentation());
+    EXPECT_TRUE(Container()->GetPresentationQueue().empty());
+}
+
+}  // namespace
+}  // namespace Velto
