@@ -110,6 +110,9 @@ public:
     virtual void PlayCurrentVoice(bool /*play*/, bool /*halfVolume*/) {}
     // Forbidding stops the current voice.
     virtual void SetCommentVoiceAllowed(bool /*allowed*/) {}
+    // Plays the named voice-over as the current comment's voice (only while comment voices
+    // are allowed when allowedOnly is set): the options dialog's volume sample.
+    virtual void PlayVoiceOver(const std::string& /*name*/, bool /*allowedOnly*/) {}
 };
 
 // The one current used item that actions and conditions read while a use runs.
