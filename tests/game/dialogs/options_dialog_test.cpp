@@ -1,7 +1,8 @@
 // The options dialog over the real music and sound managers: every bar and box applied at
 // once to the managers, the cursor and the active profile, the snapshot that Cancel puts
 // back, the difficulty written only on OK (or at once by the old expert box), its label, the
-// difficulty dialog it opens, and no wiring in an inspection hierarchy.
+// difficulty dialog it opens, the full-screen box that follows the project and snaps back
+// where no window fits, and no wiring in an inspection hierarchy.
 #include "game/dialogs/dialog_fixture.h"
 
 #include "audio/music/music_manager.h"
@@ -317,6 +318,46 @@ TEST_F(OptionsDialogTest, AnInspectionHierarchyGetsNoConnectionsAndNoSnapshot) {
     EXPECT_EQ(box->FindTrigger("OnCheckboxToggled"), nullptr);
     EXPECT_EQ(button->FindTrigger("OnClick"), nullptr);
     EXPECT_FLOAT_EQ(bar->GetValue(), 0.0f);
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+TEST_F(OptionsDialogTest, TheFullScreenBoxFollowsTheProjectAndSnapsBackWhereNoWindowFits) {
+    const auto dialog = Options("O", true);
+    const auto full = Add<CCheckbox>(dialogs, "Full", "CCheckbox", dialog);
+    const auto aspect = Add<CWidget>(dialogs, "Aspect", "CWidget", dialog);
+    dialog->fullscreenBox = full;
+    dialog->aspectCorrectionParent = aspect;
+    dialog->OnLoaded();
+    const bool before = project->IsFullscreen();
+    dialog->Show(scene, 0.0f);
+    EXPECT_EQ(full->IsChecked(), before);
+    // The aspect correction is offered only where the project has it.
+    EXPECT_EQ(aspect->IsVisibleLocal(), project->IsAspectCorrectionOptionAvailable());
+    // A switch made elsewhere shows in the box on the next frame.
+    project->CommitFullscreenSwitch(true);
+    ASSERT_NE(project->IsFullscreen(), before);
+    EXPECT_EQ(full->IsChecked(), before);
+    Step(scene, 0.05f);
+    EXPECT_EQ(full->IsChecked(), !before);
+    project->CommitFullscreenSwitch(true);
+    Step(scene, 0.05f);
+    Close(true);
+
+    // A desktop smaller than the window: unchecking tells the player and the box stays checked.
+    project->ComputeDesktopSizes({800, 600}, {800, 560}, false, "windows", false);
+    ASSERT_FALSE(project->CanRunWindowed());
+    dialog->Show(scene, 0.0f);
+    full->SetChecked(true);
+    TakeLog();
+    full->MouseClick(0, {});
+    EXPECT_TRUE(full->IsChecked());
+    const Lines log = TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "BadSize show 0.125"), log.end()) << ::testing::PrintToString(log);
 }
 
 } // namespace
