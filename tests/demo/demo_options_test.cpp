@@ -135,7 +135,8 @@ TEST_F(DemoOptionsTest, TheOptionsChangeLiveComeBackOnCancelAndKeepTheLevelForOk
         }
     }
 
-    EXPECT_GT(LoudestNext(), 300) << "the menu's song plays";
+    // Over the gap between two songs too.
+    EXPECT_TRUE(HeardUntil([](int loudest) { return loudest > 300; })) << "the menu's song plays";
 
     // The music bar to its left end: the song goes silent at once, the profile follows.
     const std::shared_ptr<CScrollBar> musicBar = options->musicBar.Lock();
