@@ -1,9 +1,8 @@
 // The dialog base: the stack of open dialogs closed from a dialog up with one outcome, the
 // order of a closing's events, the fades, the move into the scene the player sees and back
 // to exactly where the dialog stood (or no move into a scene holding a child of its name), a
-// second Show of an open dialog, the screen background
-// and the full-screen occluder as a recording renderer sees them, and the wiring of the
-// exit widget. Also holds the dialog fixture's set-up.
+// second Show of an open dialog, the screen background and the full-screen occluder as a
+// recording renderer sees them, and the wiring of the exit widget. Also holds the dialog fixture's set-up.
 #include "game/dialogs/dialog_fixture.h"
 
 #include "game/profiles/profile_manager.h"
