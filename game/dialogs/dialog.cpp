@@ -1,6 +1,7 @@
 #include "game/dialogs/dialog.h"
 
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "game/project/project.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
@@ -111,12 +112,22 @@ void CDialog::Show(const std::shared_ptr<CHierarchy>& over, float fadeSeconds) {
     // the stack, modal and unseen.
     if (own->IsDialogOpen(self.get()) || target->IsDialogOpen(self.get()))
         return;
-    RememberPlace();
     if (own != target.get()) {
+        const std::shared_ptr<CHierarchyObject> scene = FindTopScene(*target);
+        // A scene that has a child of the dialog's name cannot take it: shown anyway, the
+        // dialog would stay marked away, on no stack the player sees, and never open again.
+        if (scene && scene->FindChild(GetName())) {
+            VELTO_LOG(LogWarning, "Dialog \"%s\" is not shown: the scene \"%s\" has a child of that name",
+                      GetName().c_str(), scene->GetName().c_str());
+            return;
+        }
+        RememberPlace();
         homeHierarchy_ = own->GetSelfPointer();
         away_ = true;
-        if (const std::shared_ptr<CHierarchyObject> scene = FindTopScene(*target))
+        if (scene)
             own->ReparentObject(self, scene, false);
+    } else {
+        RememberPlace();
     }
     if (screenBackground_) {
         const SIntSize screen = CProject::GetScreenResolution();

@@ -36,7 +36,8 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     // Over the hierarchy the player sees, whatever hierarchy is given; nothing with an empty
-    // one, while the dialog is shown away from home, or while it is open already.
+    // one, while the dialog is shown away from home, while it is open already, or when the
+    // scene it would move into has a child of its name (a warning says so).
     void Show(const std::shared_ptr<CHierarchy>& over, float fadeSeconds) override;
     using CPanel::Show;
     // Closes the dialog and every dialog above it with the outcome (only the top one fades),

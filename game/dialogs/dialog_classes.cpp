@@ -3,7 +3,10 @@
 #include "game/dialogs/bonus_chapter_unlocked_dialog.h"
 #include "game/dialogs/dialog.h"
 #include "game/dialogs/dialog_actions.h"
+#include "game/dialogs/difficulty_level_dialog.h"
 #include "game/dialogs/info_dialog.h"
+#include "game/dialogs/options_dialog.h"
+#include "game/dialogs/play_game_difficulty_dialog.h"
 #include "game/dialogs/question_dialog.h"
 #include "game/dialogs/question_skip_minigame_dialog.h"
 
@@ -22,6 +25,10 @@ void RegisterDialogClasses() {
     CQuestionBackToMenuDialog::StaticClassInfo();
     CQuestionSkipMinigameDialog::StaticClassInfo();
     CBonusChapterUnlockedDialog::StaticClassInfo();
+    CDifficultyLevelDialog::StaticClassInfo();
+    CPlayGameDifficultyDialog::StaticClassInfo();
+    CPlayGameContentDialog::StaticClassInfo();
+    COptionsDialog::StaticClassInfo();
     CShowDialogAction::StaticClassInfo();
     CHideDialogAction::StaticClassInfo();
     CShowInGameMenuAction::StaticClassInfo();

@@ -155,6 +155,9 @@ public:
     virtual void SetCommentVoiceAllowed(bool /*allowed*/) {}
     // The first live comment of that name, in the order they registered; empty without one.
     virtual std::shared_ptr<CHierarchyObject> FindLiveComment(const std::string& /*name*/) { return nullptr; }
+    // Plays the named voice-over as the current comment's voice (only while comment voices
+    // are allowed when allowedOnly is set): the options dialog's volume sample.
+    virtual void PlayVoiceOver(const std::string& /*name*/, bool /*allowedOnly*/) {}
 };
 
 // The one current used item that actions and conditions read while a use runs.

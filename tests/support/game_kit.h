@@ -260,8 +260,8 @@ public:
     void SetCursorObject(const std::shared_ptr<CCursorObject>&) override {}
     std::string GetCursorImage(const std::string& name, bool) override { return name; }
     vec2 GetCursorSize() override { return vec2{32.0f, 32.0f}; }
-    bool GetUseCustomPresets() override { return false; }
-    void SetUseCustomPresets(bool) override {}
+    bool GetUseCustomPresets() override { return customPresets; }
+    void SetUseCustomPresets(bool use) override { customPresets = use; }
     void RefreshSystemCursor() override {}
     bool IsSystemCursor() override { return true; }
     void ForwardBackEndNotice() override {}
@@ -283,6 +283,7 @@ public:
 
     std::map<std::int32_t, SCursorDesc> layers;
     bool shown = true;
+    bool customPresets = false;
 
 private:
     SCursorDesc& Entry(std::int32_t layer) {

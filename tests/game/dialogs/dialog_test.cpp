@@ -1,8 +1,8 @@
 // The dialog base: the stack of open dialogs closed from a dialog up with one outcome, the
 // order of a closing's events, the fades, the move into the scene the player sees and back
-// to exactly where the dialog stood, a second Show of an open dialog, the screen background
-// and the full-screen occluder as a recording renderer sees them, and the wiring of the
-// exit widget. Also holds the dialog fixture's set-up.
+// to exactly where the dialog stood (or no move into a scene holding a child of its name), a
+// second Show of an open dialog, the screen background and the full-screen occluder as a
+// recording renderer sees them, and the wiring of the exit widget. Also holds the dialog fixture's set-up.
 #include "game/dialogs/dialog_fixture.h"
 
 #include "game/profiles/profile_manager.h"
@@ -278,6 +278,23 @@ TEST_F(DialogMoveTest, ADialogOfTheDialogHierarchyIsShownInTheCurrentSceneAtItsP
     // Until the fade-out has ended it stays where it is shown.
     EXPECT_EQ(dialog->GetParent(), scene2D);
     Step(scene, 0.2f);
+    ExpectAtHome();
+}
+
+TEST_F(DialogMoveTest, ASceneWithAChildOfTheDialogsNameLeavesItAtHomeAndFreeToShowLater) {
+    const auto clash = Add(scene, "D", "CHierarchyObject", scene2D);
+    dialog->Show(dialogs, 0.125f);
+    EXPECT_EQ(scene->GetOpenDialogCount(), 0u);
+    EXPECT_EQ(dialogs->GetOpenDialogCount(), 0u);
+    EXPECT_FALSE(dialog->IsFading());
+    ExpectAtHome();
+    EXPECT_EQ(TakeLog(), Lines{});
+    // Once the scene has no such child, it shows as any other.
+    scene->DeleteObject(clash);
+    dialog->Show(dialogs, 0.125f);
+    EXPECT_EQ(scene->GetTopDialog(), dialog);
+    Step(scene, 0.2f);
+    dialog->Hide(true, 0.0f);
     ExpectAtHome();
 }
 

@@ -25,6 +25,7 @@
 #include "support/object_round_trip.h"
 #include "support/profile_doubles.h"
 #include "game/dialogs/bonus_chapter_unlocked_dialog.h"
+#include "game/dialogs/play_game_difficulty_dialog.h"
 #include "support/project_dialog_doubles.h"
 #include "support/test_support.h"
 
@@ -54,19 +55,14 @@ public:
     }
 };
 
-// The play button's dialogs: the test fires their events.
-class CTestContentDialog : public CLoggingDialogOf<CDialog> {
+// The play button's dialogs, logging their showing and closing: the test fires their events.
+class CTestContentDialog : public CLoggingDialogOf<CPlayGameContentDialog> {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-        for (const char* event : {"OnSEClick", "OnCEClick"})
-            classInfo->AddTrigger(CreateVoidTriggerDef(event));
-        return true;
-    }
 };
 
-class CTestDifficultyDialog : public CLoggingDialogOf<CDialog> {
+class CTestDifficultyDialog : public CLoggingDialogOf<CPlayGameDifficultyDialog> {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -102,8 +98,8 @@ public:
 };
 
 VELTO_RTTI_CLASS(CTestPlayProject, CProject, "CTestPlayProject", 0);
-VELTO_RTTI_CLASS(CTestContentDialog, CDialog, "CPlayGameContentDialog", 0);
-VELTO_RTTI_CLASS(CTestDifficultyDialog, CDialog, "CPlayGameDifficultyDialog", 0);
+VELTO_RTTI_CLASS(CTestContentDialog, CPlayGameContentDialog, "CTestPlayGameContentDialog", 0);
+VELTO_RTTI_CLASS(CTestDifficultyDialog, CPlayGameDifficultyDialog, "CTestPlayGameDifficultyDialog", 0);
 VELTO_RTTI_CLASS(CTestBonusChapterDialog, CBonusChapterUnlockedDialog, "CTestBonusChapterUnlockedDialog", 0);
 VELTO_RTTI_CLASS(CTestEventAchievement, CHierarchyObject, "CEventAchievement", 0);
 VELTO_RTTI_CLASS(CTestExtrasPage, CHierarchyObject, "CExtrasPage", 0);
@@ -192,9 +188,9 @@ protected:
         for (const auto& old : {std::shared_ptr<CHierarchyObject>(content), std::shared_ptr<CHierarchyObject>(difficulty)})
             if (old)
                 dialogs->DeleteObjectByGuid(old->GetGuid());
-        content = DynamicCast<CTestContentDialog>(dialogs->NewObject("Content", "CPlayGameContentDialog", nullptr));
+        content = DynamicCast<CTestContentDialog>(dialogs->NewObject("Content", "CTestPlayGameContentDialog", nullptr));
         difficulty =
-            DynamicCast<CTestDifficultyDialog>(dialogs->NewObject("Difficulty", "CPlayGameDifficultyDialog", nullptr));
+            DynamicCast<CTestDifficultyDialog>(dialogs->NewObject("Difficulty", "CTestPlayGameDifficultyDialog", nullptr));
         ASSERT_TRUE(content && difficulty);
         play = DynamicCast<CPlayGameAction>(scene->NewObject("Play", "CPlayGameAction", nullptr));
         ASSERT_TRUE(play);
