@@ -66,6 +66,8 @@ TEST_F(HintFindersTest, OneCandidateOfEachKindIsFoundInTheFindersOrder) {
     const auto ho = Add<CTestHOInstance>("Search", hall);
     hiddenObjects.hoInstances.push_back(ho);
     const auto board = Add<CTestHintMinigame>("Board", hall);
+    // Not started yet, it counts as one the player meets on entering.
+    board->startOnEnter = true;
     const auto altar = Add<CTestHintObject>("Altar", hall);
     altar->wantedInstance = gem;
     altar->progress = ProgressAction("AltarProgress", altar);
