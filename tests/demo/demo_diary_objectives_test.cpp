@@ -38,7 +38,7 @@ protected:
         return entries;
     }
     std::string Announcement() const {
-        const auto label = Find<CLabel>("HUDScene.Diary objectives.Added objective");
+        const auto label = Find<CLabel>("HUDScene.Added objective");
         return label ? label->GetText() : "(no label)";
     }
     bool HasSave() const {
@@ -56,6 +56,8 @@ TEST_F(DemoDiaryObjectivesTest, TheGardenDoorsObjectiveIsAnnouncedCompletedAndRe
     ASSERT_TRUE(Generator());
     EXPECT_EQ(Entries(), std::vector<std::string>{"Garden door 1"});
     EXPECT_EQ(Announcement(), "New objective: Open the garden door");
+    // The announcement stands in the HUD along the top edge while the diary is closed.
+    EXPECT_TRUE(Shown("HUDScene.Added objective"));
     const auto entry = Generator()->GetEntries().front();
     EXPECT_EQ(entry->GetTitleText(), "OBJ_GARDEN_DOOR");
     EXPECT_EQ(Generator()->GetPageCount(), 1);
