@@ -40,7 +40,9 @@ float CCurve::EvaluateFast(float x) {
         return samples_[count - 1];
     const float offset = x - minX;
     const float pos = static_cast<float>(count - 1) * offset / (maxX - minX);
-    const std::size_t k = std::min(static_cast<std::size_t>(pos), count - 2);
+    // A damaged curve's range can overflow the product (or make it NaN): such a position reads
+    // the last segment instead of being cast, which no integer could hold.
+    const std::size_t k = pos < static_cast<float>(count - 2) ? static_cast<std::size_t>(pos) : count - 2;
     const float f = pos - static_cast<float>(k);
     return (1.0f - f) * samples_[k] + f * samples_[k + 1];
 }
