@@ -472,7 +472,16 @@ void Application::ApplyWindowStyle(bool fullscreen) {
         SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>(kFullscreenStyle));
         int width = project_ ? project_->GetFullscreenWidth() : 0;
         int height = project_ ? project_->GetFullscreenHeight() : 0;
-        SetWindowPos(window_, HWND_NOTOPMOST, 0, 0, width, height, SWP_SHOWWINDOW);
+        // Full screen starts at the origin of the window's display.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        int left = 0;
+        int top = 0;
+        if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+            left = monitor.rcMonitor.left;
+            top = monitor.rcMonitor.top;
+        }
+        SetWindowPos(window_, HWND_NOTOPMOST, left, top, width, height, SWP_SHOWWINDOW);
         return;
     }
     SetWindowLongW(window_, GWL_STYLE, static_cast<LONG>(kWindowedStyle));
@@ -491,7 +500,13 @@ void Application::ResizeWindow(int clientWidth, int clientHeight, bool centre) {
     monitor.cbSize = sizeof(monitor);
     int left = 0;
     int top = 0;
-    if (centre && GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONULL), &monitor)) {
+    const bool onMonitor = GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONULL), &monitor) != FALSE;
+    if (onMonitor && width >= monitor.rcMonitor.right - monitor.rcMonitor.left &&
+        height >= monitor.rcMonitor.bottom - monitor.rcMonitor.top) {
+        // A window the display's size anywhere but at its origin would lie partly off it.
+        left = monitor.rcMonitor.left;
+        top = monitor.rcMonitor.top;
+    } else if (centre && onMonitor) {
         left = monitor.rcWork.left + (monitor.rcWork.right - monitor.rcWork.left - width) / 2;
         top = monitor.rcWork.top + (monitor.rcWork.bottom - monitor.rcWork.top - height) / 2;
     } else {

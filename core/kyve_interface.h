@@ -17,6 +17,7 @@ namespace Velto {
 
 class CClassTypeInfo;
 class CDropDownList;
+class CEffectManager;
 class CEventReporter;
 class CMusicManager;
 class CProfileManager;
@@ -190,6 +191,13 @@ public:
     // The graphics renderer's render window for the native window; a window without one
     // (no renderer, or it could not take the handle) when that fails.
     virtual std::shared_ptr<CRenderWindow> CreateRenderWindow(void* windowHandle) = 0;
+    // The cache of particle effects; empty when it was not made.
+    virtual std::shared_ptr<CEffectManager> GetEffectManager() = 0;
+    // The particle-effect document of the file in a hierarchy of its own, whose root fills the
+    // effect instance of its name while it loads; empty for an empty name or a file that
+    // cannot be opened.
+    virtual std::shared_ptr<IHierarchy> LoadEffectFromFile(const std::string& fileName, std::int32_t guidTagFlag,
+                                                           bool hierarchyFlag) = 0;
 };
 
 // Run once each, in registration order, when the core is destroyed; one registered while

@@ -13,7 +13,7 @@
 
 namespace Velto {
 
-class CParticleRegistry;
+class CEffectManager;
 
 // What a creator may read while the core is being made.
 struct SServiceContext {
@@ -92,7 +92,8 @@ struct SServiceCreators {
     SServiceCreator<CTextureInformationManager> textureInformation;
     SServiceCreator<CResourceInformationManager> resourceInformation;
     SReloadableServiceCreator<ILocaleSystem> locale;
-    SServiceCreator<CParticleRegistry> particles;
+    // The cache of particle effects.
+    SServiceCreator<CEffectManager> particles;
     SReloadableServiceCreator<IKyveAtlasManager> atlases;
     SServiceCreator<CEventReporter> eventReporter;
     SRendererCreator renderer;

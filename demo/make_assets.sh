@@ -25,16 +25,6 @@ song song_b 262 392
 
 [ -f "$out/Sounds/click.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/click.wav" synth 0.03 square 1200 fade 0 0.03 0.02 vol 0.5
 
-# A looped sequence: the click, then three seconds before it comes again.
-cat > "$out/Sounds/Click.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance Looped="1">
-  <CSequenceContainer WaitAfter="3">
-    <CSample><CSampleFile FileName="click.wav"/></CSample>
-  </CSequenceContainer>
-</CSoundInstance>
-SND
-
 # The start scene's showcase: a short 320 x 240 clip in WebM (VP8) and one in Ogg (Theora)
 # under two base names, so each kind is chosen; the WebM one has a grey "_alpha" companion
 # made from an ImageMagick mask. 45 frames at 15 a second.

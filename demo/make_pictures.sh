@@ -177,6 +177,23 @@ convert -size 8x8 xc:'#3A2618' -fill '#C9A227' -draw 'rectangle 3,0 4,7' \
   -depth 8 -strip -define png:exclude-chunks=date,time menu_frame_edge_down.png
 convert -size 8x8 xc:'#10162C90' \
   -depth 8 -strip -define png:exclude-chunks=date,time menu_frame_back.png
+# The dialogs' frames in the menu frame's style: a dark translucent back, a gold edge with a
+# gold knot at each corner; the quit question's 440 x 240 and the notices' 440 x 200.
+dialog_frame() {
+  local width=$1 height=$2 name=$3
+  local right=$((width - 1)) bottom=$((height - 1))
+  convert -size "${width}x${height}" xc:none \
+    -fill '#10162CE8' -stroke '#C9A227' -strokewidth 4 -draw "roundrectangle 2,2 $((right - 2)),$((bottom - 2)) 14,14" \
+    -stroke '#3A2618' -strokewidth 2 -fill '#3A2618' \
+    -draw "circle 14,14 14,5" -draw "circle $((right - 14)),14 $((right - 14)),5" \
+    -draw "circle 14,$((bottom - 14)) 14,$((bottom - 5))" -draw "circle $((right - 14)),$((bottom - 14)) $((right - 14)),$((bottom - 5))" \
+    -stroke none -fill '#F2CC8F' \
+    -draw "circle 14,14 14,9" -draw "circle $((right - 14)),14 $((right - 14)),9" \
+    -draw "circle 14,$((bottom - 14)) 14,$((bottom - 9))" -draw "circle $((right - 14)),$((bottom - 14)) $((right - 14)),$((bottom - 9))" \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$name"
+}
+dialog_frame 440 240 question_frame.png
+dialog_frame 440 200 info_frame.png
 # The glow behind the main menu's title, 480 x 96: a warm ellipse fading out to its edges.
 convert -size 480x96 xc:none -fill '#F2CC8F' -draw 'ellipse 240,48 200,30 0,360' -blur 0x14 \
   -depth 8 -strip -define png:exclude-chunks=date,time title_glow.png
@@ -197,6 +214,8 @@ convert -size 40x24 xc:none -fill '#C9A227' -stroke '#3A2618' -strokewidth 2 -dr
 # colour, and two 512 x 256 logos (the engine's and the demo's) drawn over it. The splash
 # draws its logos without blending, so they are painted on the white of their entries.
 convert -size 8x8 xc:white -depth 8 -strip -define png:exclude-chunks=date,time splash_white.png
+# The white 4 x 4 texture that a dialog's screen background tints over the whole screen.
+convert -size 4x4 xc:white -depth 8 -strip -define png:exclude-chunks=date,time _whiteTex.png
 convert -size 512x256 xc:white -fill '#1C2541' -draw 'circle 128,128 128,40' \
   -fill '#F2CC8F' -draw 'polygon 128,64 168,176 88,176' \
   -fill '#1C2541' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 64 \
@@ -373,3 +392,9 @@ convert -size 80x80 xc:none -fill '#A8B2BD' -stroke '#4A4E69' -strokewidth 3 \
   -draw 'polygon 6,14 74,14 66,77 14,77' -fill '#3D85C6' -draw 'ellipse 40,14 34,8 0,360' \
   -stroke none -fill '#9FC5E8' -draw 'ellipse 30,12 10,3 0,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time bucket_full.png
+
+# The background of the HUD's cursor text, 64 x 32: a dark rounded box with a light edge,
+# stretched behind the text.
+convert -size 64x32 xc:none -fill '#14182B' -stroke '#8D99AE' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 62,30 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:cursor_text_back.png

@@ -16,6 +16,7 @@
 #include "core/service_creators.h"
 #include "core/value_text.h"
 #include "engine/keep_alive.h"
+#include "game/effects/effect_manager.h"
 #include "game/profiles/profile_manager.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
@@ -241,6 +242,7 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             return curves;
         };
     }
+    Fill(creators.particles, [](const SServiceContext&) { return CreateEffectManager(); });
     if (!creators.releaseHitMaps)
         creators.releaseHitMaps = DestroyHitmapCache;
     if (!creators.loadFonts) {
@@ -314,11 +316,14 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             if (config && config->GetString("CHEAT_PROFILE_NAMES", cheatNames))
                 manager->SetCheatProfileNames(cheatNames);
             SetLeftHandedModeHook(manager.get());
+            SetCheatModeHook(manager.get());
             return manager;
         };
         creators.profileManager.shutdown = [](const std::shared_ptr<CProfileManager>& manager) {
             if (GetLeftHandedModeHook() == manager.get())
                 SetLeftHandedModeHook(nullptr);
+            if (GetCheatModeHook() == manager.get())
+                SetCheatModeHook(nullptr);
         };
     }
 }

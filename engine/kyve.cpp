@@ -15,6 +15,8 @@
 #include "engine/font_definitions.h"
 #include "engine/keep_alive.h"
 #include "engine/resource_files.h"
+#include "game/effects/effect_instance.h"
+#include "game/effects/effect_manager.h"
 #include "gfx/render_targets.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/render_window.h"
@@ -94,6 +96,10 @@ std::shared_ptr<CRenderWindow> CKyve::CreateRenderWindow(void* windowHandle) {
 std::shared_ptr<IHierarchy> CKyve::CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) {
     return Velto::CreateHierarchy(editorMode, binaryAllowedInEditorMode);
 }
+
+// Stopgap until effect documents are read: no document, so an effect without a compiled
+// stream keeps no emitters.
+std::shared_ptr<IHierarchy> CKyve::LoadEffectFromFile(const std::string&, std::int32_t, bool) { return nullptr; }
 
 std::shared_ptr<CDropDownList> CKyve::CreateDropDownList(std::int32_t kind) { return Velto::CreateDropDownList(kind); }
 
@@ -218,6 +224,17 @@ SResourceServices CKyve::GetResourceServices() {
                 outFrames.push_back(sources[static_cast<std::size_t>(frame.source)]);
         return true;
     };
+    if (effectManager_) {
+        // Pre-loads the effect, then lists the texture of every emitter record in order.
+        services.effectTextures = [this](const std::string& path, std::vector<std::string>& outTextures) {
+            const std::shared_ptr<CEffectInstance2D> effect = effectManager_->GetEffect(path, true);
+            if (!effect)
+                return false;
+            for (const SEmitterData& record : effect->GetEmitters())
+                outTextures.push_back(record.texture);
+            return true;
+        };
+    }
     services.movies.files = fileSource_.get();
     services.movies.loadInfo = loadInfo_.get();
     services.movies.deviceName = [this]() -> std::optional<std::string> {
@@ -384,7 +401,7 @@ bool CKyve::CreateServices(const SEngineStartupInfo& startup, SServiceCreators& 
     Make(textureInformation_, creators.textureInformation, context);
     Make(resourceInformation_, creators.resourceInformation, context);
     Make(locale_, creators.locale, context);
-    Make(particles_, creators.particles, context);
+    Make(effectManager_, creators.particles, context);
     Make(atlases_, creators.atlases, context);
     RegisterEngineClasses();
     InstallAnimatedElementFactory();
@@ -441,7 +458,7 @@ void CKyve::ReleaseServices(SServiceCreators& creators) {
     Release(textureInformation_, creators.textureInformation);
     Release(resourceInformation_, creators.resourceInformation);
     Release(cursor_, creators.cursor);
-    Release(particles_, creators.particles);
+    Release(effectManager_, creators.particles);
     audioDevice_.reset();
     Release(renderer_, creators.renderer);
     Release(ioManager_, creators.ioManager);

@@ -11,7 +11,7 @@
 namespace Velto {
 
 class CFontDefinitions;
-class CParticleRegistry;
+class CEffectManager;
 class CPortingManager;
 class IDataFileSource;
 struct SResourceServices;
@@ -104,6 +104,9 @@ public:
     bool ResolveText(const std::string& key, std::string& outText) override;
     std::shared_ptr<IHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) override;
     std::shared_ptr<CRenderWindow> CreateRenderWindow(void* windowHandle) override;
+    std::shared_ptr<CEffectManager> GetEffectManager() override { return effectManager_; }
+    std::shared_ptr<IHierarchy> LoadEffectFromFile(const std::string& fileName, std::int32_t guidTagFlag,
+                                                   bool hierarchyFlag) override;
 
     // "UseAtlas"; an absent key is written as false.
     bool IsAtlasEnabled();
@@ -151,7 +154,7 @@ private:
     std::shared_ptr<CTextureInformationManager> textureInformation_;
     std::shared_ptr<CResourceInformationManager> resourceInformation_;
     std::shared_ptr<ILocaleSystem> locale_;
-    std::shared_ptr<CParticleRegistry> particles_;
+    std::shared_ptr<CEffectManager> effectManager_;
     std::shared_ptr<IKyveAtlasManager> atlases_;
     std::shared_ptr<CEventReporter> eventReporter_;
     std::shared_ptr<IGfxRenderer> renderer_;

@@ -20,8 +20,8 @@ struct SResourceServices {
     // An image parser from the engine core reads the animated image; false when it cannot,
     // else its frame files in frame order.
     std::function<bool(const std::string& path, std::vector<std::string>& outFrames)> imageFrames;
-    // The 2D particle-effect library, given the lower-cased path: false when the library is
-    // missing or the effect cannot be loaded, else each emitter's texture in emitter order.
+    // The particle-effect cache, given the lower-cased path: false without the cache, else the
+    // effect is loaded (once) and each emitter's texture listed in emitter order.
     std::function<bool(const std::string& lowerPath, std::vector<std::string>& outTextures)> effectTextures;
     // The sound manager's sample list: appends the samples the definitions of the file use.
     std::function<bool(const std::string& path, std::vector<std::string>& list)> soundSamples;

@@ -1,5 +1,6 @@
 // Object streams: the dictionary, then one object record into each of a few
-// classes with many kinds of fields, references and triggers.
+// classes with many kinds of fields, references and triggers, and a key whose quaternion
+// has no value bytes.
 #include "core/kyve_guid.h"
 #include "hierarchy_support.h"
 #include "reflection/class_type_info.h"
@@ -9,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Velto::Fuzz::Engine();
-    for (const char* name : {"CHierarchyObject2D", "CActionLogic"}) {
+    for (const char* name : {"CHierarchyObject2D", "CActionLogic", "CKeyQuaternion"}) {
         const auto info = Velto::FindClass(name);
         if (!info) continue;
         Velto::CObjectReadContext context;

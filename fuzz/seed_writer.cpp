@@ -1,6 +1,8 @@
 // Writes the seed files that only the engine or its test fixtures make: saved
 // hierarchies in every form (the demo project and a small tree with a trigger),
-// compressed streams, atlas tables, load descriptions and the texture fixtures.
+// compressed streams, atlas tables, load descriptions, the texture fixtures, lip-sync
+// binaries, a curve pack and the player's files (profiles, the global profile, achievement
+// progress, saved games).
 // Usage: fuzz_seed_writer <seed folder>; one subfolder per harness.
 #include <cstdio>
 #include <filesystem>
@@ -8,15 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "audio/caf_builder.h"
+#include "game/profiles/profile.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy_support.h"
 #include "io/compressed_stream_writer.h"
 #include "io/memory_stream_writer.h"
 #include "io/xml_node_ex.h"
+#include "player_fixtures.h"
+#include "scene/curve.h"
 #include "support/byte_streams.h"
 #include "support/test_support.h"
 #include "support/texture_fixtures.h"
-#include "audio/caf_builder.h"
+#include "widgets/lip_data.h"
 
 namespace {
 
@@ -180,6 +186,77 @@ void WriteAacCaf() {
     Put("audio_caff", "aac.caf", Velto::Test::AacCaf(stream, 8000, 1, 2400, false));
 }
 
+// The binary lip-sync forms and a curve pack, as the engine's writers make them.
+void WriteLipSyncAndCurves() {
+    Velto::CMemoryStreamWriter timeline;
+    Velto::WriteLipTimelineBinary({{0, Velto::MouthCodeOf("AI")}, {120, Velto::MouthCodeOf("Th")},
+                                   {300, Velto::kClosedMouth}},
+                                  timeline);
+    Put("lip_sync", "line.lipbtex", timeline.GetBytes());
+    Velto::CMemoryStreamWriter character;
+    Velto::WriteCharacterBinary({{Velto::MouthCodeOf("AI"), "mouth_ai.png"}, {Velto::MouthCodeOf("E"), "mouth_ai.png"},
+                                 {Velto::kClosedMouth, "mouth_x.png"}},
+                                character);
+    Put("lip_sync", "hero.lipbcha", character.GetBytes());
+
+    Velto::CMemoryStreamWriter pack;
+    pack.Write32(std::int32_t{2});
+    for (const char* name : {"Fade", "Bounce"}) {
+        Velto::CCatmulRomSpline spline(name, "seed.curves");
+        for (const Velto::vec2& point : {Velto::vec2{0.0f, 0.0f}, Velto::vec2{0.4f, 1.2f}, Velto::vec2{1.0f, 1.0f}})
+            spline.AddPoint(point);
+        spline.Bake(16);
+        spline.Save(pack);
+    }
+    Put("curve_pack", "seed.curves", pack.GetBytes());
+// The player-file harnesses take a first byte that places the input (see each harness).
+std::string Placed(int mode, const std::string& bytes) { return std::string(1, static_cast<char>(mode)) + bytes; }
+
+void WritePlayerFiles() {
+    Velto::Fuzz::Engine();
+    const std::string ann = Velto::Fuzz::ProfileDocument("Ann", 1);
+    Velto::CProfile odd("A & <B> \"C\"\r", 12);
+    odd.SetDifficulty(2);
+    odd.SetLeftHandedMode(true);
+    odd.SetPlayedTime(1, -7);
+    odd.EnableCEContent();
+    const std::string oddDocument = odd.BuildDocument();
+    for (int mode = 0; mode < 4; ++mode) {
+        Put("profile", "ann_" + std::to_string(mode), Placed(mode, ann));
+        Put("profile", "odd_" + std::to_string(mode), Placed(mode, oddDocument));
+    }
+    Put("profile", "no_keys", Placed(0, "<root>\n\t<Player_name>Cid</Player_name>\n</root>\n"));
+    Put("global_profile", "two", Velto::Fuzz::GlobalProfileDocument(2, 1));
+    Put("global_profile", "none_active", Velto::Fuzz::GlobalProfileDocument(250, -1));
+    Put("global_profile", "tabbed", "<root>\n\t<Fullscreen>1</Fullscreen>\n\t<Profiles_count>3</Profiles_count>\n"
+                                    "\t<Achievement_Completion>a|true|b</Achievement_Completion>\n</root>\n");
+    {
+        Velto::Fuzz::ScopedHierarchy progress;
+        auto root = progress->NewObject("achievements", "CHierarchyRoot", nullptr);
+        auto list = progress->NewObject("List", "CHierarchyObject", root);
+        progress->NewObject("First door", "CHierarchyObject", list);
+        progress->NewObject("Last coin", "CHierarchyObject", list);
+        Velto::Test::ByteStringWriter writer;
+        if (progress->SaveToXmlStream(writer))
+            Put("achievement_progress", "progress", writer.Bytes());
+    }
+    {
+        Velto::Fuzz::ScopedHierarchy scene;
+        auto root = scene->NewObject("hall", "CHierarchyRoot", nullptr);
+        auto scene2d = scene->NewObject("Scene", "CBaseScene2D", root);
+        scene->NewObject("Door", "CActiveElement", scene2d);
+        scene->NewObject("Pedestal", "CItemBox", scene2d);
+        const std::string package = Velto::Fuzz::SavedGamePackage(*scene, "Save_01", "hall.kyvebin");
+        const std::string replay = Velto::Test::ReadFileBytes(Velto::Test::DataFile("replay/Save_01.kyv"));
+        for (int mode = 0; mode < 3; ++mode) {
+            if (!package.empty())
+                Put("saved_game", "hall_" + std::to_string(mode), Placed(mode, package));
+            if (!replay.empty())
+                Put("saved_game", "replay_" + std::to_string(mode), Placed(mode, replay));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,5 +271,7 @@ int main(int argc, char** argv) {
     WriteLoadInfos();
     WriteTextures();
     WriteAacCaf();
+    WriteLipSyncAndCurves();
+    WritePlayerFiles();
     return 0;
 }

@@ -383,6 +383,7 @@ void CGfxRenderer::RenderTarget(const std::shared_ptr<CGfxRenderTarget>& target)
     renderer_->EndScene();
     const std::int64_t after = GetPerformanceCounter();
     const std::int64_t frequency = GetPerformanceFrequency();
+    presentTicks_ += after - before;
     if (frequency != 0)
         presentTime_ += static_cast<int>((after - before) * 1000 / frequency);
     if (target == mainWindow_)

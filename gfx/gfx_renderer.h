@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Source/LowLevel/renderer.h"
@@ -155,9 +156,15 @@ public:
     bool RemoveIdleImages() override;
     void ClearScreen(bool clearColor, bool clearDepth) override;
     int TakePresentTime() override;
+    // The same time in performance-counter ticks, unrounded (for measuring whole frames).
+    std::int64_t TakePresentTicks() { return std::exchange(presentTicks_, 0); }
     bool RaiseDrawFloor(std::uint32_t group, std::uint32_t order) override;
     bool ForwardToLowLevel(int a, int b) override;
     std::int32_t NextId() override { return drawOrder_++; }
+    // The frame's draw floor, which the cut scenes raise too.
+    bool MarkFullscreenOccluder(std::int32_t gfxParam, std::int32_t order) override {
+        return RaiseDrawFloor(static_cast<std::uint32_t>(gfxParam), static_cast<std::uint32_t>(order));
+    }
     void SetNextId(std::int32_t value) override { drawOrder_ = value; }
     void SwitchToNullRenderer() override { SetRendererType(-1); }
     void RestoreRendererType() override { SetRendererType(lastRealType_); }
@@ -323,6 +330,7 @@ private:
     bool presentThroughDesignTexture_ = false;
     bool lowLevelReady_ = false;
     int presentTime_ = 0;
+    std::int64_t presentTicks_ = 0;
     std::uint32_t drawFloorKey_ = 0;
     std::int64_t lastTick_ = 0;
     std::int32_t framesPresented_ = 0;

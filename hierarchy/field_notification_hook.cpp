@@ -5,13 +5,16 @@
 
 namespace Velto {
 
+// Every property write passes here: the class forest's kind test, then a plain cast.
 void CFieldNotificationHook::OnNotification(CRttiClass& object, const std::shared_ptr<CClassField>& field) {
-    if (auto* hierarchyObject = dynamic_cast<CHierarchyObject*>(&object))
-        hierarchyObject->OnNotification(field);
+    if (object.IsKindOf(CHierarchyObject::StaticClassInfo().get()))
+        static_cast<CHierarchyObject&>(object).OnNotification(field);
 }
 
 std::uint32_t CFieldNotificationHook::GetGuidTag(const CRttiClass& object) {
-    const auto* hierarchyObject = dynamic_cast<const CHierarchyObject*>(&object);
+    const auto* hierarchyObject = object.IsKindOf(CHierarchyObject::StaticClassInfo().get())
+                                      ? static_cast<const CHierarchyObject*>(&object)
+                                      : nullptr;
     const CHierarchy* hierarchy = hierarchyObject ? hierarchyObject->GetOwningHierarchy() : nullptr;
     return hierarchy ? hierarchy->GetGuidTag() : 0;
 }

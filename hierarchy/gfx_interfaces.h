@@ -414,6 +414,10 @@ public:
     virtual bool ForwardToLowLevel(int a, int b) = 0;
     // The draw-order counter, then increments it.
     virtual std::int32_t NextId() = 0;
+    // Nothing drawn before a full-screen dialog is drawn in this frame: the key made of the
+    // gfx parameter (top 4 bits) and the order number (low 28 bits) is kept when it is the
+    // frame's largest so far, and drawables of lower keys are skipped. True when kept.
+    virtual bool MarkFullscreenOccluder(std::int32_t gfxParam, std::int32_t order) = 0;
     virtual void SetNextId(std::int32_t value) = 0;
     virtual void SwitchToNullRenderer() = 0;
     virtual void RestoreRendererType() = 0;

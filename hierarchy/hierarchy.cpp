@@ -405,6 +405,13 @@ void CHierarchy::RunPendingDeletions() {
         if (elsewhere && elsewhere->GetOwningHierarchy() != nullptr)
             elsewhere->GetOwningHierarchy()->DeleteObjectByGuid(*it);
     }
+    // The lists' storage goes back for the next frame's deletions, unless new ones came meanwhile.
+    replaced.clear();
+    if (pendingReplaced_.empty())
+        pendingReplaced_.swap(replaced);
+    pending.clear();
+    if (pendingDeletions_.empty())
+        pendingDeletions_.swap(pending);
 }
 
 namespace {

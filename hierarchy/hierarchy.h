@@ -252,6 +252,7 @@ public:
     void RemoveOpenDialog(const std::shared_ptr<CHierarchyObject>& dialog);
     std::shared_ptr<CHierarchyObject> GetTopDialog() const;
     std::size_t GetOpenDialogCount() const { return openDialogs_.size(); }
+    bool IsDialogOpen(const CHierarchyObject* dialog) const;
     // From the top down to the target (every dialog without one); only the
     // top may fade over the given seconds. The dialogs stay on the stack
     // until they finish hiding.

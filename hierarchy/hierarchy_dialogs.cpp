@@ -114,6 +114,15 @@ void CHierarchy::RemoveOpenDialog(const std::shared_ptr<CHierarchyObject>& dialo
     }
 }
 
+bool CHierarchy::IsDialogOpen(const CHierarchyObject* dialog) const {
+    if (dialog == nullptr)
+        return false;
+    for (const auto& entry : openDialogs_)
+        if (entry.lock().get() == dialog)
+            return true;
+    return false;
+}
+
 std::shared_ptr<CHierarchyObject> CHierarchy::GetTopDialog() const {
     return openDialogs_.empty() ? nullptr : openDialogs_.back().lock();
 }

@@ -595,8 +595,14 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::GetHierarchyOwner() const {
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const {
+    if (parent_ == nullptr)
+        return nullptr;
+    // Looked up once for the walk: every top-level object asks on every matrix rebuild.
+    const std::shared_ptr<CClassTypeInfo> sceneClass = FindClass("CBaseScene2D");
+    if (!sceneClass)
+        return nullptr;
     for (CHierarchyObject* up = parent_; up != nullptr; up = up->parent_) {
-        if (IsOfNamedClass(*up, "CBaseScene2D"))
+        if (up->IsKindOf(sceneClass.get()))
             return up->GetSelf();
     }
     return nullptr;

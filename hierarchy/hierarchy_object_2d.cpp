@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace Velto {
@@ -206,10 +207,19 @@ Matrix4 CHierarchyObject2D::GetParentMatrix() const {
 
 Matrix4 CHierarchyObject2D::LocalMatrix() const {
     const vec2 q = parent2D_ ? parent2D_->GetPivot() : vec2{};
+    const SLocalMatrixInputs inputs{pivot_, scale_, rotation_, position_, q};
+    // The same bits make the same matrix (NaNs and signed zeros included).
+    static_assert(sizeof(SLocalMatrixInputs) == 9 * sizeof(float), "compared as bytes: no padding");
+    if (localMatrixKept_ && std::memcmp(&inputs, &localInputs_, sizeof inputs) == 0)
+        return localMatrix_;
     Matrix4 local = Matrix4::Multiply(Matrix4::MakeTranslation({-pivot_.x, -pivot_.y, 0.0f}),
                                       Matrix4::MakeScale(scale_.x, scale_.y, 1.0f));
     local = Matrix4::Multiply(local, Matrix4::MakeRotationZ(rotation_));
-    return Matrix4::Multiply(local, Matrix4::MakeTranslation({position_.x + q.x, position_.y + q.y, 0.0f}));
+    local = Matrix4::Multiply(local, Matrix4::MakeTranslation({position_.x + q.x, position_.y + q.y, 0.0f}));
+    localInputs_ = inputs;
+    localMatrix_ = local;
+    localMatrixKept_ = true;
+    return local;
 }
 
 Matrix4 CHierarchyObject2D::GetWorldMatrix() const {

@@ -315,6 +315,18 @@ private:
     vec2 previousPivot_{};
     mutable Matrix4 worldMatrix_;
     std::weak_ptr<IGfxScene2D> scene_;
+    // What the local matrix was last made from, and the matrix: a camera or parent move
+    // marks every object's matrix, and most objects' own transform is then unchanged.
+    struct SLocalMatrixInputs {
+        vec2 pivot;
+        vec2 scale;
+        float rotation = 0.0f;
+        vec2 position;
+        vec2 parentPivot;
+    };
+    mutable SLocalMatrixInputs localInputs_;
+    mutable Matrix4 localMatrix_;
+    mutable bool localMatrixKept_ = false;
 };
 
 // The parametric test; parallel or degenerate segments never cross, touching ends do.

@@ -1,5 +1,6 @@
 // The named groups of a hierarchy object: event actions, condition groups,
 // timers, and the collection of descendants by class.
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -18,14 +19,6 @@ bool IsOfNamedClass(const CHierarchyObject& object, std::string_view className) 
     return classInfo && object.IsKindOf(classInfo.get());
 }
 
-bool Qualifies(const CHierarchyObject& object, const CClassTypeInfo* classInfo) {
-    return classInfo == nullptr || object.IsKindOf(classInfo);
-}
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::shared_ptr<CClassField> FindOwnClassField(const CHierarchyObject& object, const std::string& qualifiedName) {
     const std::shared_ptr<CClassTypeInfo>& classInfo = object.GetClassTypeInfo();
     return classInfo ? classInfo->FindField(qualifiedName) : nullptr;
@@ -40,25 +33,6 @@ void SetFieldValue(CHierarchyObject& object, const std::string& name, T value) {
 const std::string kTimersGroup = "Timers";
 const std::string kTimerPrefix = "Timers_";
 
-// Members of a named group: the children of its holder, then the object's children named
-// "<group>_..."; visits them in that order without allocating.
-template <class Visit>
-void ForEachNamedGroupMember(CHierarchyObject& object, const std::string& group, const CClassTypeInfo* classInfo,
-                             Visit&& visit) {
-    if (const std::shared_ptr<CHierarchyObject> holder = object.FindChild(group)) {
-        for (CHierarchyObject* member : holder->GetChildren()) {
-            if (Qualifies(*member, classInfo))
-                visit(*member);
-        }
-    }
-    for (CHierarchyObject* child : object.GetChildren()) {
-        const std::string& name = child->GetName();
-        if (name.size() > group.size() && name[group.size()] == '_' && StartsWith(name, group) &&
-            Qualifies(*child, classInfo))
-            visit(*child);
-    }
-}
-
 } // namespace
 
 std::shared_ptr<CHierarchyObjectCollection> CollectNamedGroupOfClass(const std::shared_ptr<CHierarchyObject>& object,
@@ -67,8 +41,10 @@ std::shared_ptr<CHierarchyObjectCollection> CollectNamedGroupOfClass(const std::
     auto collection = std::make_shared<CHierarchyObjectCollection>();
     if (!object || !field)
         return collection;
-    ForEachNamedGroupMember(*object, field->GetName(), classInfo,
-                            [&](CHierarchyObject& member) { collection->PushBack(member.GetSelf()); });
+    const CGroupSnapshot group(*object, field->GetName(), classInfo);
+    collection->Reserve(group.GetMembers().size());
+    for (const auto& member : group.GetMembers())
+        collection->PushBack(member);
     return collection;
 }
 
@@ -85,16 +61,12 @@ bool CHierarchyObject::RunEventActions(const std::string& name) {
     const std::shared_ptr<CClassTypeInfo> actionClass = FindClass("CActionLogic");
     if (hook == nullptr || !actionClass)
         return false;
-    // Events fire every frame for many objects and most have no actions: look before
-    // taking the snapshot that keeps the members alive while actions change the tree.
-    bool any = false;
-    ForEachNamedGroupMember(*this, field->GetName(), actionClass.get(), [&](CHierarchyObject&) { any = true; });
-    if (!any)
-        return false;
-    const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), field);
+    // The snapshot keeps the actions alive while they change the tree; the members of
+    // other classes would only be skipped.
+    const CGroupSnapshot group(*this, field->GetName(), actionClass.get());
     bool ran = false;
-    for (const auto& member : group->GetObjects()) {
-        if (member && member->IsKindOf(actionClass.get()) && hook->RunAction(*member))
+    for (const auto& member : group.GetMembers()) {
+        if (member && hook->RunAction(*member))
             ran = true;
     }
     return ran;
@@ -104,15 +76,21 @@ bool CHierarchyObject::CheckConditionGroup(const std::string& groupName, std::in
     const std::shared_ptr<CClassField> field = FindOwnClassField(*this, groupName);
     if (!field)
         return true;
-    const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), field);
-    if (group->GetCount() == 0)
+    IScriptHook* hook = GetScriptHook();
+    const std::shared_ptr<CClassTypeInfo> conditionClass = FindClass("CCondition");
+    if (!conditionClass) {
+        // Without the class no member is a condition; only an empty group holds.
+        const CGroupSnapshot group(*this, field->GetName(), nullptr);
+        return group.GetGroupSize() == 0 || mode == 1;
+    }
+    // Members of other classes count towards an empty group, and are skipped.
+    const CGroupSnapshot group(*this, field->GetName(), conditionClass.get());
+    if (group.GetGroupSize() == 0)
         return true;
     if (mode != 0 && mode != 1)
         return false;
-    IScriptHook* hook = GetScriptHook();
-    const std::shared_ptr<CClassTypeInfo> conditionClass = FindClass("CCondition");
-    for (const auto& member : group->GetObjects()) {
-        if (!member || hook == nullptr || !conditionClass || !member->IsKindOf(conditionClass.get()))
+    for (const auto& member : group.GetMembers()) {
+        if (!member || hook == nullptr)
             continue;
         const bool holds = hook->EvaluateCondition(*member);
         if (mode == 1 && !holds)

@@ -142,18 +142,17 @@ void ICursorImpl::Animate(float seconds) {
         return;
     const std::int32_t start = frame_;
     accumulated_ += seconds;
-    // A step of many cycles skips the whole cycles first; the loop only walks the last one.
+    // A frame of no (or negative) duration is passed over without time; each cycle takes at
+    // least the current frame's 0.0001 s, and a step of many cycles skips the whole ones first.
     float cycle = 0.0f;
     for (float duration : animation_.durations)
         cycle += std::max(duration, 0.0f);
-    if (cycle > 0.0f && accumulated_ > 2.0f * cycle)
+    if (accumulated_ > 2.0f * cycle)
         accumulated_ = std::fmod(accumulated_, cycle);
+    // Only the frame a step starts on holds the animation; a short one inside the step is walked past.
     while (animation_.durations[static_cast<std::size_t>(frame_)] <= accumulated_) {
-        accumulated_ -= animation_.durations[static_cast<std::size_t>(frame_)];
+        accumulated_ -= std::max(animation_.durations[static_cast<std::size_t>(frame_)], 0.0f);
         frame_ = (frame_ + 1) % static_cast<std::int32_t>(count);
-        // A frame this short holds the animation.
-        if (animation_.durations[static_cast<std::size_t>(frame_)] < kShortestFrame)
-            break;
     }
     if (frame_ != start)
         SetCursorHandle(animation_.handles[static_cast<std::size_t>(frame_)]);

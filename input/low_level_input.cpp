@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/kyve_interface.h"
 #include "input/input.h"
+#include "input/cheat_mode_hook.h"
 #include "input/low_level_input_source.h"
 
 namespace Velto {
@@ -131,8 +132,10 @@ void CLowLevelInput::OnDeactivated() {
     resumePending_ = false;
 }
 
-// Stopgap: the profile manager's cheat flag, once there is one.
-bool CLowLevelInput::IsCheatMode() { return false; }
+bool CLowLevelInput::IsCheatMode() {
+    const ICheatModeHook* hook = GetCheatModeHook();
+    return hook != nullptr && hook->IsCheatMode();
+}
 
 void CLowLevelInput::TakeEvents(std::vector<SLowLevelEvent>& outEvents) {
     std::lock_guard<std::mutex> guard(lock_);

@@ -63,7 +63,7 @@ public:
     void OnTouchCancel(std::int32_t id, const vec2& position, bool primary) override;
     void OnActivated() override;
     void OnDeactivated() override;
-    // False until the profile manager exists.
+    // The profile manager's cheat flag, through the hook it installs; false without one.
     bool IsCheatMode() override;
 
     // Under the lock: the caller's list is emptied and swapped with the queue.

@@ -64,7 +64,7 @@ SFileMapEntry* CFileMap::AddEntry(const std::string& path, std::uint32_t size,
     record.next = &sentinel_;
     sentinel_.previous->next = &record;
     sentinel_.previous = &record;
-    table_.insert(&record);
+    Answer(&record);
     return &record;
 }
 
@@ -77,7 +77,7 @@ void CFileMap::UpdateEntry(SFileMapEntry* record, const std::string& path, std::
     const bool rekey = replacement.key != record->key;
     const bool answering = table_.find(record) != table_.end() && *table_.find(record) == record;
     if (rekey && answering)
-        table_.erase(record);
+        StopAnswering(record);
     record->path = std::move(replacement.path);
     record->baseName = replacement.baseName;
     record->key = std::move(replacement.key);
@@ -86,7 +86,7 @@ void CFileMap::UpdateEntry(SFileMapEntry* record, const std::string& path, std::
     record->package = std::move(package);
     record->offset = offset;
     if (rekey && answering)
-        table_.insert(record);
+        Answer(record);
 }
 
 void CFileMap::RemoveEntry(SFileMapEntry* record) {
@@ -98,14 +98,37 @@ void CFileMap::RemoveEntry(SFileMapEntry* record) {
     record->next = nullptr;
     const auto found = table_.find(record);
     if (found != table_.end() && *found == record)
-        table_.erase(found);
+        StopAnswering(record);
 }
 
 void CFileMap::Clear() {
     table_.clear();
+    signature_ = 0;
     pool_.clear();
     sentinel_.previous = &sentinel_;
     sentinel_.next = &sentinel_;
+}
+
+namespace {
+
+std::uint64_t NameSignature(const std::string& key) {
+    // A finaliser spreads the library's hash over all 64 bits before the sum.
+    std::uint64_t x = std::hash<std::string>()(key) + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+} // namespace
+
+void CFileMap::Answer(SFileMapEntry* record) {
+    if (table_.insert(record).second)
+        signature_ += NameSignature(record->key);
+}
+
+void CFileMap::StopAnswering(SFileMapEntry* record) {
+    if (table_.erase(record) != 0)
+        signature_ -= NameSignature(record->key);
 }
 
 void CFileMap::ForEachRecord(const std::function<void(const SFileMapEntry&)>& visit) const {

@@ -59,6 +59,9 @@ public:
 
     // How many names the table answers for.
     std::size_t GetNameCount() const { return table_.size(); }
+    // The same for the same set of names however the table was built (a sum of the names'
+    // 64-bit hashes): it changes when a name comes or goes.
+    std::uint64_t GetNamesSignature() const { return signature_; }
     bool IsEmpty() const { return table_.empty(); }
     // Every record of the list, oldest first.
     void ForEachRecord(const std::function<void(const SFileMapEntry&)>& visit) const;
@@ -71,12 +74,15 @@ private:
         bool operator()(const SFileMapEntry* a, const SFileMapEntry* b) const { return a->key == b->key; }
     };
     static bool FillRecord(SFileMapEntry& record, const std::string& path);
+    void Answer(SFileMapEntry* record);
+    void StopAnswering(SFileMapEntry* record);
 
     google::dense_hash_set<SFileMapEntry*, KeyHash, KeyEqual> table_;
     std::deque<SFileMapEntry> pool_;
     SFileMapEntry sentinel_;
     SFileMapEntry emptyMarker_;
     SFileMapEntry deletedMarker_;
+    std::uint64_t signature_ = 0;
 };
 
 } // namespace Velto

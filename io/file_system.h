@@ -57,6 +57,9 @@ public:
     virtual std::shared_ptr<IPackageFactory> CreatePackageFactory(const std::string& name,
                                                                   const std::string& folder) = 0;
     virtual bool Exists(const std::string& name) = 0;
+    // Changes when a name comes into the map or leaves it, and not when a rebuild finds the
+    // same names: a caller may remember a missing name until it changes.
+    virtual std::uint64_t GetMapSignature() = 0;
     // A copy: the record may go with the next refresh. Empty when not mapped.
     virtual std::string GetFullPath(const std::string& name) = 0;
     // Rebuilds the map; with a writer, the duplicated-files report goes to it.
@@ -145,6 +148,7 @@ public:
     std::shared_ptr<IPackageFactory> CreatePackageFactory(const std::string& name,
                                                           const std::string& folder) override;
     bool Exists(const std::string& name) override;
+    std::uint64_t GetMapSignature() override;
     std::string GetFullPath(const std::string& name) override;
     void Refresh(std::shared_ptr<IStreamWriter> reportWriter) override;
     bool CreateMappedFolder(const std::string& path) override;

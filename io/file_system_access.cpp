@@ -125,6 +125,11 @@ bool CFileSystem::Exists(const std::string& name) {
     return record != nullptr;
 }
 
+std::uint64_t CFileSystem::GetMapSignature() {
+    ReadLock hold(lock_);
+    return map_.GetNamesSignature();
+}
+
 std::string CFileSystem::GetFullPath(const std::string& name) {
     const SFileMapEntry* record = nullptr;
     ReadLock hold = FindForRead(name, record);

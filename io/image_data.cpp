@@ -1,5 +1,9 @@
 #include "io/image_data.h"
 
+#include <climits>
+
+#include <stb_image.h>
+
 namespace Velto {
 
 void SImageData::Allocate(std::int32_t imageWidth, std::int32_t imageHeight, std::uint32_t bytesPerPixel) {
@@ -11,6 +15,12 @@ void SImageData::Allocate(std::int32_t imageWidth, std::int32_t imageHeight, std
 
 bool IsSaneImageSize(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+bool IsSixteenBitPnm(const std::uint8_t* bytes, std::size_t size) {
+    if (size < 2 || size > INT_MAX || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6'))
+        return false;
+    return stbi_is_16_bit_from_memory(bytes, static_cast<int>(size)) != 0;
 }
 
 } // namespace Velto

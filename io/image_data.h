@@ -1,5 +1,6 @@
 #pragma once
 // Decoded images in memory, as the image readers hand them out.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,5 +33,11 @@ struct SImageData : SImageHeader {
 
 // True for sides 1..kMaxImageSide.
 bool IsSaneImageSize(std::int64_t width, std::int64_t height);
+
+// True for a binary PNM picture ("P5" or "P6") of 16 bits a sample. The picture library
+// converts those with its 8-bit routine and then reads twice the bytes it made, past the end
+// of its own buffer, whenever the channels asked for differ from the file's; so they are
+// refused before it sees them.
+bool IsSixteenBitPnm(const std::uint8_t* bytes, std::size_t size);
 
 } // namespace Velto

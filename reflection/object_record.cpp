@@ -1,6 +1,8 @@
 #include "reflection/object_record.h"
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "io/bounded_stream_reader.h"
@@ -112,18 +114,98 @@ bool ListParsesToEnd(CObjectReadContext& context, std::uint32_t position, std::u
     return parses;
 }
 
+// The walk of one field list with this build's shapes, kept for every position it passed.
+// Telling a list in another shape apart asks again from each entry's successor; without
+// what was learnt, a damaged list of n entries would take n * n steps to refuse.
+class CFieldListWalk {
+public:
+    explicit CFieldListWalk(CObjectReadContext& context) : context_(context) {}
+
+    // As ListParsesToEnd.
+    bool ParsesToEnd(std::uint32_t position, std::uint32_t entries) {
+        CBoundedStreamReader& reader = context_.GetView();
+        const std::uint32_t start = reader.Tell();
+        const SStop stop = Walk(position);
+        reader.Seek(start);
+        return (stop.kind == EStop::Listed && stop.steps < entries) ||
+               (stop.kind == EStop::End && stop.steps == entries);
+    }
+
+private:
+    // Where a walk stops: at the list's end, at an entry the dictionary lists but this
+    // build cannot place (the list parses), or at a damaged entry.
+    enum class EStop : std::uint8_t { End, Listed, Broken };
+    struct SStop {
+        std::uint32_t steps = 0;
+        EStop kind = EStop::Broken;
+    };
+
+    SStop Walk(std::uint32_t position) {
+        std::vector<std::uint32_t> passed;
+        SStop stop;
+        for (;;) {
+            if (const auto known = stops_.find(position); known != stops_.end()) {
+                stop = known->second;
+                break;
+            }
+            std::uint32_t next = 0;
+            if (!Step(position, next, stop.kind)) {
+                stops_[position] = stop;
+                break;
+            }
+            passed.push_back(position);
+            position = next;
+        }
+        for (auto at = passed.rbegin(); at != passed.rend(); ++at) {
+            ++stop.steps;
+            stops_[*at] = stop;
+        }
+        return stop;
+    }
+
+    // The entry at the position: false with where the walk stops there, else its successor.
+    bool Step(std::uint32_t position, std::uint32_t& outNext, EStop& outStop) {
+        CBoundedStreamReader& reader = context_.GetView();
+        const std::uint32_t end = reader.GetSize();
+        outStop = EStop::Broken;
+        if (position == end) {
+            outStop = EStop::End;
+            return false;
+        }
+        std::uint32_t id = 0;
+        reader.Seek(position);
+        if (position > end || end - position < 4 || reader.ReadU32(id) != 4)
+            return false;
+        const CClassField* field = context_.PeekField(id);
+        if (field == nullptr) {
+            if (context_.IsFieldListed(id))
+                outStop = EStop::Listed;
+            return false;
+        }
+        std::uint32_t bytes = field->GetFixedStoredSize();
+        const bool fits = bytes != 0 ? bytes <= end - position - 4 : field->MeasureStored(reader, field->IsVector(), bytes);
+        if (!fits)
+            return false;
+        outNext = position + 4 + bytes;
+        return true;
+    }
+
+    CObjectReadContext& context_;
+    std::unordered_map<std::uint32_t, SStop> stops_;
+};
+
 // The bytes of the value at the reader when only the other shape than the
 // field's lets the rest of the list parse; 0 bytes and false otherwise, and
 // where the stream cannot tell the field's own shape is read.
-bool StoredInOtherShape(CObjectReadContext& context, const CClassField& field, std::uint32_t entriesAfter,
-                        std::uint32_t& outBytes) {
+bool StoredInOtherShape(CObjectReadContext& context, CFieldListWalk& walk, const CClassField& field,
+                        std::uint32_t entriesAfter, std::uint32_t& outBytes) {
     IStreamReader& reader = context.GetReader();
     const std::uint32_t position = reader.Tell();
     std::uint32_t own = 0;
-    if (field.MeasureStored(reader, field.IsVector(), own) && ListParsesToEnd(context, position + own, entriesAfter))
+    if (field.MeasureStored(reader, field.IsVector(), own) && walk.ParsesToEnd(position + own, entriesAfter))
         return false;
     return field.MeasureStored(reader, !field.IsVector(), outBytes) &&
-           ListParsesToEnd(context, position + outBytes, entriesAfter);
+           walk.ParsesToEnd(position + outBytes, entriesAfter);
 }
 
 // Entries past what the chunk can hold end the list.
@@ -297,13 +379,16 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
             const std::shared_ptr<CClassTypeInfo>& info = GetClassTypeInfo();
             // The usual case: every stored shape is this build's.
             const bool shapesFit = ListParsesToEnd(context, reader.Tell(), fieldCount);
+            std::optional<CFieldListWalk> walk;
+            if (!shapesFit)
+                walk.emplace(context);
             for (std::uint32_t i = 0; i < fieldCount && reader.BytesLeft() >= 4; ++i) {
                 // An entry this program cannot place ends the list: its value has no length.
                 CClassField* field = context.ReadFieldRefOf(info);
                 if (field == nullptr)
                     break;
                 std::uint32_t storedBytes = 0;
-                if (!shapesFit && StoredInOtherShape(context, *field, fieldCount - i - 1, storedBytes))
+                if (walk && StoredInOtherShape(context, *walk, *field, fieldCount - i - 1, storedBytes))
                     ReadOtherShape(*field, *this, reader, storedBytes);
                 else
                     field->ReadBinary(this, reader);

@@ -1,5 +1,6 @@
 #include "reflection/value.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/value_text.h"
@@ -214,10 +215,15 @@ bool MeasureStoredValue(IStreamReader& reader, bool asVector, std::int32_t eleme
         std::uint32_t count = 0;
         whole = u32At(0, count);
         bytes = 4;
-        const std::uint64_t fewest = elementSize < 0 ? 4 : static_cast<std::uint64_t>(elementSize);
+        // A count is bounded by the bytes after it even for elements that take none (the
+        // vector's read refuses more than that), and fixed-size elements are measured by
+        // arithmetic: a walk would take a step per claimed element, bytes or not.
+        const std::uint64_t fewest = elementSize < 0 ? 4 : std::max<std::uint64_t>(elementSize, 1);
         if (whole && count * fewest > left - bytes)
             whole = false;
-        for (std::uint32_t i = 0; whole && i < count; ++i)
+        if (whole && elementSize >= 0)
+            bytes += static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(elementSize);
+        for (std::uint32_t i = 0; whole && elementSize < 0 && i < count; ++i)
             whole = element();
     } else {
         whole = element();

@@ -40,9 +40,11 @@ float CCurve::EvaluateFast(float x) {
         return samples_[count - 1];
     const float offset = x - minX;
     const float pos = static_cast<float>(count - 1) * offset / (maxX - minX);
-    // A damaged curve's range can overflow the product (or make it NaN): such a position reads
-    // the last segment instead of being cast, which no integer could hold.
-    const std::size_t k = pos < static_cast<float>(count - 2) ? static_cast<std::size_t>(pos) : count - 2;
+    // A stored range that is not finite, runs backwards or is too wide for its span to be a
+    // float gives no place in the table: such a position reads the nearer end.
+    if (!(pos >= 0.0f && pos <= static_cast<float>(count - 1)))
+        return pos > 0.0f ? samples_[count - 1] : samples_[0];
+    const std::size_t k = std::min(static_cast<std::size_t>(pos), count - 2);
     const float f = pos - static_cast<float>(k);
     return (1.0f - f) * samples_[k] + f * samples_[k + 1];
 }
@@ -87,6 +89,9 @@ bool CCatmulRomSpline::Load(IStreamReader& reader) {
         return false;
     if (reader.Read32(minX_) != 4 || reader.Read32(maxX_) != 4 || reader.Read32(minY_) != 4 ||
         reader.Read32(maxY_) != 4 || reader.Read32(count) != 4)
+        return false;
+    // The table is looked up by the position between the bounds: they must be numbers.
+    if (!std::isfinite(minX_) || !std::isfinite(maxX_) || !std::isfinite(minY_) || !std::isfinite(maxY_))
         return false;
     // The points must be in the stream before they are allocated.
     if (count < 0 || static_cast<std::uint64_t>(count) * 8 > BytesLeft(reader))

@@ -374,9 +374,33 @@ std::int32_t CHitmapImage::GetSolidCount() const {
 bool CHitmapImage::GetNthSolid(std::int32_t n, std::int32_t& x, std::int32_t& y) const {
     x = 0;
     y = 0;
-    if (n < 0 || rowCounts_.empty())
+    if (n < 0 || rowCounts_.empty() || static_cast<std::uint32_t>(n) >= rowCounts_.back())
         return false;
-    const std::uint32_t wanted = static_cast<std::uint32_t>(n);
+    std::call_once(solidsListed_, [this] { ListSolids(); });
+    if (solids_.empty())
+        return FindNthSolid(static_cast<std::uint32_t>(n), x, y);
+    const std::uint32_t packed = solids_[static_cast<std::size_t>(n)];
+    x = static_cast<std::int32_t>(packed & 0xFFFFu);
+    y = static_cast<std::int32_t>(packed >> 16);
+    return true;
+}
+
+void CHitmapImage::ListSolids() const {
+    if (rowCounts_.empty() || header_->width > 0x10000 || header_->height > 0x10000)
+        return;
+    solids_.reserve(rowCounts_.back());
+    const std::uint32_t rowBytes = GetRowBytes();
+    for (std::int32_t row = 0; row < header_->height; ++row) {
+        const std::uint8_t* bytes = bits_.data() + static_cast<std::size_t>(rowBytes) * row;
+        for (std::uint32_t k = 0; k < rowBytes; k += 4)
+            for (std::uint32_t word = WordAt(bytes + k); word != 0; word &= word - 1) {
+                const auto column = k * 8 + 31 - static_cast<std::uint32_t>(std::countr_zero(word));
+                solids_.push_back(column | static_cast<std::uint32_t>(row) << 16);
+            }
+    }
+}
+
+bool CHitmapImage::FindNthSolid(std::uint32_t wanted, std::int32_t& x, std::int32_t& y) const {
     const auto row = std::upper_bound(rowCounts_.begin(), rowCounts_.end(), wanted);
     if (row == rowCounts_.end())
         return false;

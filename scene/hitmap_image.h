@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,9 @@ public:
 
     std::int32_t GetSolidCount() const;
     // The n-th solid pixel: rows from the top, 32-pixel words from the left, and inside a word
-    // from its rightmost solid pixel leftward. False when n is not below the solid count.
+    // from its rightmost solid pixel leftward. False when n is not below the solid count. The
+    // first call lists the solid pixels once (emitters ask for many), so maps that only answer
+    // hit tests never carry the list.
     bool GetNthSolid(std::int32_t n, std::int32_t& x, std::int32_t& y) const;
 
 private:
@@ -53,11 +56,16 @@ private:
     void BuildSmooth(const SImageData& image, int factor);
     void SetSize(std::int32_t width, std::int32_t height);
     void CountRows();
+    void ListSolids() const;
+    bool FindNthSolid(std::uint32_t n, std::int32_t& x, std::int32_t& y) const;
 
     std::shared_ptr<SImageHeader> header_;
     std::vector<std::uint8_t> bits_;
     bool valid_ = false;
     std::vector<std::uint32_t> rowCounts_;
+    // x in the low 16 bits, y in the high ones; empty for a map too wide or tall to pack.
+    mutable std::vector<std::uint32_t> solids_;
+    mutable std::once_flag solidsListed_;
 };
 
 class CHitMap {

@@ -32,7 +32,7 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     bool IsKey() const override { return true; }
-    float GetTimeOffset() const override { return time_; }
+    float GetTimeOffset() const final { return time_; }
     // Posts a change of "Time Offset" (which re-sorts the parent track) unless
     // the time is already the stored one.
     void SetTimeOffset(float seconds) override;

@@ -1,7 +1,7 @@
 #include "scene/scenario.h"
 
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/script_hook.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -353,14 +353,12 @@ bool CScenario::RunEventActions(const std::string& name) {
     const std::shared_ptr<CClassField> field = classInfo ? classInfo->FindField("Events." + name) : nullptr;
     if (!field)
         return false;
-    const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), field);
     IScriptHook* hook = GetScriptHook();
     const std::shared_ptr<CClassTypeInfo> actionClass = FindClass("CActionLogic");
     if (hook != nullptr && actionClass) {
-        for (const auto& member : group->GetObjects()) {
-            if (member && member->IsKindOf(actionClass.get()))
-                hook->RunAction(*member);
-        }
+        const CGroupSnapshot group(*this, field->GetName(), actionClass.get());
+        for (const auto& member : group.GetMembers())
+            hook->RunAction(*member);
     }
     return true;
 }

@@ -31,8 +31,33 @@ bool TrackGet(const CTrack& track, std::uint32_t index, vec2& out) { return trac
 bool TrackGet(const CTrack& track, std::uint32_t index, vec3& out) { return track.GetKeyVec3(index, out); }
 bool TrackGet(const CTrack& track, std::uint32_t index, color& out) { return track.GetKeyColor(index, out); }
 
-// The key-children path: every key's value is gathered for a blend, so a key
-// that gives no value of the property's type makes the frame's write a no-op.
+// Key values read one at a time, as the blend asks for them: the blend reads
+// at most four.
+template <class T>
+struct KeyChildValues {
+    const CTrack& track;
+    std::uint32_t count;
+    std::size_t size() const { return count; }
+    T operator[](std::size_t index) const {
+        T value{};
+        TrackGet(track, static_cast<std::uint32_t>(index), value);
+        return value;
+    }
+};
+
+template <class T>
+bool EveryKeyGives(const CTrack& track) {
+    const std::uint32_t count = track.GetKeyCount();
+    for (std::uint32_t each = 0; each < count; ++each) {
+        T read{};
+        if (!TrackGet(track, each, read))
+            return false;
+    }
+    return true;
+}
+
+// The key-children path: a key that gives no value of the property's type
+// makes a blended frame's write a no-op.
 template <class T>
 bool ApplyFromKeyChildren(const CTrack& track, IProperty& property, std::uint32_t index, float fraction) {
     const std::uint32_t count = track.GetKeyCount();
@@ -41,15 +66,9 @@ bool ApplyFromKeyChildren(const CTrack& track, IProperty& property, std::uint32_
         return false;
     T value{};
     if (fraction != 0.0f) {
-        std::vector<T> values;
-        values.reserve(count);
-        for (std::uint32_t each = 0; each < count; ++each) {
-            T read{};
-            if (!TrackGet(track, each, read))
-                return false;
-            values.push_back(std::move(read));
-        }
-        if (!InterpolateKeyValues<T>(values, mode, index, fraction, value))
+        if (!track.KeysGiveValueKind(property.GetValueKind()))
+            return false;
+        if (!InterpolateKeyValues<T>(KeyChildValues<T>{track, count}, mode, index, fraction, value))
             return false;
     } else if (!TrackGet(track, index, value)) {
         return false;
@@ -147,18 +166,49 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
     const std::shared_ptr<CHierarchyObject> object = GetTargetObject();
     if (!object || property_.empty())
         return nullptr;
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = property_.find('.', start);
-        parts.push_back(property_.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-        if (dot == std::string::npos)
-            break;
-        start = dot + 1;
+    // The same control block is the same object: no lock needed to compare.
+    const bool sameObject = !propertyObject_.owner_before(object) && !object.owner_before(propertyObject_);
+    if (targetProperty_ && sameObject && propertyName_ == property_)
+        return targetProperty_;
+    const std::size_t dot = property_.find('.');
+    if (dot != std::string::npos && property_.find('.', dot + 1) == std::string::npos)
+        targetProperty_ = object->FindProperty(property_.substr(dot + 1), property_.substr(0, dot));
+    else
+        targetProperty_ = object->FindProperty(property_.substr(0, dot), "");
+    propertyObject_ = object;
+    propertyName_ = property_;
+    return targetProperty_;
+}
+
+bool CTrack::KeysGiveValueKind(std::int32_t kind) const {
+    if (checkedKeyKind_ == kind)
+        return keysGiveCheckedKind_;
+    bool gives = false;
+    switch (kind) {
+    case kValueFloat:
+        gives = EveryKeyGives<float>(*this);
+        break;
+    case kValueBool:
+        gives = EveryKeyGives<bool>(*this);
+        break;
+    case kValueString:
+        gives = EveryKeyGives<std::string>(*this);
+        break;
+    case kValueVec2:
+        gives = EveryKeyGives<vec2>(*this);
+        break;
+    case kValueVec3:
+        gives = EveryKeyGives<vec3>(*this);
+        break;
+    case kValueColor:
+        gives = EveryKeyGives<color>(*this);
+        break;
+    default:
+        break;
     }
-    if (parts.size() == 2)
-        return object->FindProperty(parts[1], parts[0]);
-    return object->FindProperty(parts[0], "");
+    checkedKeyKind_ = kind;
+    keysGiveCheckedKind_ = gives;
+    return gives;
 }
 
 void CTrack::SetTargetObject(const std::shared_ptr<CHierarchyObject>& object) {
@@ -195,15 +245,23 @@ std::shared_ptr<CAction> CTrack::GetLastAction() const {
 std::int32_t CTrack::FindKeyIndex(float t) {
     if (needsSort_)
         SortKeys();
-    const auto count = static_cast<std::int32_t>(GetKeyCount());
+    const std::uint32_t count = CTrack::GetKeyCount();
     if (count <= 1)
-        return count - 1;
-    for (std::uint32_t index = 1; index < GetKeyCount(); ++index) {
-        float time = 0.0f;
-        if (GetKeyTime(index, time) && t < time)
-            return static_cast<std::int32_t>(index) - 1;
+        return static_cast<std::int32_t>(count) - 1;
+    // The same search over either form, each read without a virtual call.
+    if (const CTrackData* store = compactKeys_.get()) {
+        for (std::uint32_t index = 1; index < count; ++index) {
+            float time = 0.0f;
+            if (store->GetTime(index, time) && t < time)
+                return static_cast<std::int32_t>(index) - 1;
+        }
+    } else {
+        for (std::uint32_t index = 1; index < count; ++index) {
+            if (t < keys_[index]->GetTimeOffset())
+                return static_cast<std::int32_t>(index) - 1;
+        }
     }
-    return count - 1;
+    return static_cast<std::int32_t>(count) - 1;
 }
 
 std::int32_t CTrack::FindActionIndex(float t) {
@@ -459,17 +517,17 @@ bool CTrack::ApplyKeyValue(std::uint32_t index, float fraction) {
 }
 
 bool CTrack::ApplyValueAtTime(float t) {
-    const std::uint32_t count = GetKeyCount();
+    const std::uint32_t count = CTrack::GetKeyCount();
     if (count == 0)
         return false;
     if (count == 1)
         return ApplyKeyValue(0, 0.0f);
     const auto index = static_cast<std::uint32_t>(std::max(FindKeyIndex(t), 0));
-    if (index + 1 >= GetKeyCount())
+    if (index + 1 >= CTrack::GetKeyCount())
         return ApplyLastKey();
     float t0 = 0.0f;
     float t1 = 0.0f;
-    if (!GetKeyTime(index, t0) || !GetKeyTime(index + 1, t1))
+    if (!CTrack::GetKeyTime(index, t0) || !CTrack::GetKeyTime(index + 1, t1))
         return false;
     float fraction = 0.0f;
     if (t1 - t0 > 0.0f)
@@ -538,10 +596,12 @@ void CTrack::RemoveChildAt(std::size_t index) {
         Forget(keys_, children[index]);
         Forget(actions_, children[index]);
     }
+    ForgetKeyKind();
     CHierarchyObject::RemoveChildAt(index);
 }
 
 void CTrack::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
+    ForgetKeyKind();
     if (child && child->IsKindOf(CKey::StaticClassInfo()))
         InsertByTime(keys_, static_cast<CKey*>(child.get()), needsSort_);
     else if (child && child->IsKindOf(CAction::StaticClassInfo()))
@@ -558,14 +618,14 @@ void CTrack::Update(float seconds) {
     if (forward_) {
         time_ += seconds;
         if (currentKey_ == -1) {
-            if (!GetKeyTime(0, keyTime) || keyTime > time_)
+            if (!CTrack::GetKeyTime(0, keyTime) || keyTime > time_)
                 return;
             currentKey_ = FindKeyIndex(time_);
         }
-        while (static_cast<std::uint32_t>(currentKey_ + 1) < GetKeyCount() &&
-               GetKeyTime(static_cast<std::uint32_t>(currentKey_ + 1), keyTime) && keyTime <= time_)
+        while (static_cast<std::uint32_t>(currentKey_ + 1) < CTrack::GetKeyCount() &&
+               CTrack::GetKeyTime(static_cast<std::uint32_t>(currentKey_ + 1), keyTime) && keyTime <= time_)
             ++currentKey_;
-        if (static_cast<std::uint32_t>(currentKey_ + 1) >= GetKeyCount()) {
+        if (static_cast<std::uint32_t>(currentKey_ + 1) >= CTrack::GetKeyCount()) {
             playing_ = false;
             ApplyLastKey();
             return;
@@ -573,11 +633,11 @@ void CTrack::Update(float seconds) {
     } else {
         time_ -= seconds;
         if (currentKey_ == -1) {
-            if (GetKeyCount() == 0 || !GetKeyTime(GetKeyCount() - 1, keyTime) || keyTime < time_)
+            if (CTrack::GetKeyCount() == 0 || !CTrack::GetKeyTime(CTrack::GetKeyCount() - 1, keyTime) || keyTime < time_)
                 return;
             currentKey_ = FindKeyIndex(time_);
         }
-        while (currentKey_ >= 0 && GetKeyTime(static_cast<std::uint32_t>(currentKey_), keyTime) && keyTime >= time_)
+        while (currentKey_ >= 0 && CTrack::GetKeyTime(static_cast<std::uint32_t>(currentKey_), keyTime) && keyTime >= time_)
             --currentKey_;
         if (currentKey_ < 0) {
             playing_ = false;
@@ -592,6 +652,8 @@ void CTrack::Destroy() {
     compactKeys_.reset();
     keys_.clear();
     actions_.clear();
+    ForgetKeyKind();
+    targetProperty_.reset();
     CHierarchyObject::Destroy();
 }
 
@@ -622,6 +684,7 @@ void CTrack::ConvertKeysToStore() {
             hierarchy->DeleteObject(child);
     }
     keys_.clear();
+    ForgetKeyKind();
 }
 
 bool CTrack::WriteCustomData(CObjectWriteContext& context) const {
@@ -655,6 +718,7 @@ bool CTrack::ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer) {
     reader.Seek(start + size);
     if (store)
         compactKeys_ = std::move(store);
+    ForgetKeyKind();
     return true;
 }
 

@@ -34,8 +34,9 @@ public:
     virtual std::uint32_t GetKeyCount() const;
     // The key child in time order; empty out of range and with a store.
     virtual std::shared_ptr<CKey> GetKey(std::uint32_t index);
-    // Looked up anew on every call: "Group.Name" names Name in Group, any
-    // other text its first part in the empty group.
+    // "Group.Name" names Name in Group, any other text its first part in the
+    // empty group. Resolved once and kept while the target object and the
+    // name stay the same.
     virtual std::shared_ptr<IProperty> GetTargetProperty() const;
     virtual void SetTargetObject(const std::shared_ptr<CHierarchyObject>& object);
     virtual void SetTargetProperty(const std::string& name, const std::string& group);
@@ -112,6 +113,10 @@ public:
     bool WriteCustomBytes(IStreamWriter& writer) const override;
     bool ReadCustomBytes(IStreamReader& reader, CGuidReplacer& replacer) override;
 
+    // Whether every key child gives a value of the kind (reflection value
+    // kind); kept until the key children change.
+    bool KeysGiveValueKind(std::int32_t kind) const;
+
     bool IsPlaying() const { return playing_; }
     float GetTime() const { return time_; }
     std::int32_t GetCurrentKey() const { return currentKey_; }
@@ -136,6 +141,18 @@ protected:
     bool needsSort_ = true;
     bool playing_ = false;
     std::shared_ptr<CTrackData> compactKeys_;
+
+private:
+    void ForgetKeyKind() const { checkedKeyKind_ = -1; }
+
+    // The last resolved target property, the object it was resolved on and
+    // the name it was resolved from.
+    mutable std::shared_ptr<IProperty> targetProperty_;
+    mutable std::weak_ptr<CHierarchyObject> propertyObject_;
+    mutable std::string propertyName_;
+    // The value kind last checked against every key child (-1 none), and the answer.
+    mutable std::int32_t checkedKeyKind_ = -1;
+    mutable bool keysGiveCheckedKind_ = false;
 };
 
 } // namespace Velto

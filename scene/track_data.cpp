@@ -246,13 +246,6 @@ bool CTrackData::SetBlendMode(std::uint32_t index, std::int32_t mode) {
     return true;
 }
 
-bool CTrackData::GetTime(std::uint32_t index, float& out) const {
-    if (index >= records_.size())
-        return false;
-    out = records_[index].time;
-    return true;
-}
-
 bool CTrackData::SetTime(std::uint32_t index, float time) {
     if (index >= records_.size())
         return false;

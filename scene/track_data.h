@@ -63,7 +63,12 @@ public:
 
     bool GetBlendMode(std::uint32_t index, std::int32_t& out) const;
     bool SetBlendMode(std::uint32_t index, std::int32_t mode);
-    bool GetTime(std::uint32_t index, float& out) const;
+    bool GetTime(std::uint32_t index, float& out) const {
+        if (index >= records_.size())
+            return false;
+        out = records_[index].time;
+        return true;
+    }
     // Does not re-sort.
     bool SetTime(std::uint32_t index, float time);
 

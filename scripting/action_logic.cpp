@@ -1,6 +1,6 @@
 #include "scripting/action_logic.h"
 
-#include "hierarchy/hierarchy_object_collection.h"
+#include "hierarchy/group_snapshot.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/drop_down_list.h"
@@ -86,11 +86,11 @@ std::shared_ptr<CHierarchyObject> CActionLogic::FindOwnerLogicObject() {
 
 bool CActionLogic::IsProgressInProbe() {
     const bool own = IsGameProgress();
-    const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), ConditionsField().Get());
     std::int32_t opinions = 0;
-    for (const auto& member : group->GetObjects()) {
-        if (const std::shared_ptr<CCondition> condition = DynamicCast<CCondition>(member))
-            opinions |= condition->GetProgressOverride();
+    if (const std::shared_ptr<CClassField> field = ConditionsField().Get()) {
+        const CGroupSnapshot group(*this, field->GetName(), ClassInfoOf<CCondition>().get());
+        for (const auto& member : group.GetMembers())
+            opinions |= static_cast<CCondition&>(*member).GetProgressOverride();
     }
     if (opinions == CCondition::kNoOpinion)
         return own;
@@ -111,11 +111,11 @@ std::shared_ptr<CClassField> AddActionGroupField(const std::shared_ptr<CClassTyp
 }
 
 void RunActionsOfGroup(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CClassField>& field) {
-    const std::shared_ptr<CHierarchyObjectCollection> group = CHierarchyObject::CollectNamedGroup(object, field);
-    for (const auto& member : group->GetObjects()) {
-        if (const std::shared_ptr<CActionLogic> action = DynamicCast<CActionLogic>(member))
-            action->Run();
-    }
+    if (!object || !field)
+        return;
+    const CGroupSnapshot group(*object, field->GetName(), ClassInfoOf<CActionLogic>().get());
+    for (const auto& member : group.GetMembers())
+        static_cast<CActionLogic&>(*member).Run();
 }
 
 void CActionLogic::Render() {}

@@ -7,7 +7,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
 #include "scripting/edition_suffix.h"
-#include "scripting/targets/hud.h"
+#include "scripting/targets/hud_targets.h"
 #include "scripting/targets/project_targets.h"
 #include "widgets/comment_label.h"
 #include "widgets/label.h"

@@ -15,7 +15,7 @@
 #include "scene/object_2d_ref.h"
 #include "scene/scenario.h"
 #include "scripting/targets/game_objects.h"
-#include "scripting/targets/hud.h"
+#include "scripting/targets/hud_targets.h"
 #include "scripting/targets/inventory_targets.h"
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/zooms.h"

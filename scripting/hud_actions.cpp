@@ -4,7 +4,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
-#include "scripting/targets/hud.h"
+#include "scripting/targets/hud_targets.h"
 
 namespace Velto {
 

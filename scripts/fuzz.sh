@@ -35,7 +35,7 @@ for dir in fuzz/seeds/* tests/data/fuzz/*/; do
   seed "$(basename "$dir")" "$dir"/*
 done
 seed image_dds tests/data/lowlevel_d3d9/*.dds
-seed texture_dds tests/data/lowlevel_d3d9/*.dds tests/data/fuzz/dds/*
+seed texture_dds tests/data/lowlevel_d3d9/*.dds tests/data/fuzz/dds/* tests/data/fuzz/image32/*
 seed image_png tests/data/lowlevel_d3d9/alpha.png tests/data/lowlevel_d3d9/dxt.png
 seed compressed_stream tests/data/io/small_blocks.vcs
 seed locale_workbook tests/data/io/libreoffice_sheet.xml
@@ -44,6 +44,19 @@ seed xml_sax tests/data/io/libreoffice_sheet.xml demo/fonts.kyvefont
 seed config demo/velto_game.kyve
 seed font_definitions demo/fonts.kyvefont
 seed hierarchy_xml demo/Game/project_test.kyveproject
+seed sound_script demo/Game/Sounds/*.snd
+seed hitmap_image demo/Game/pictures/plate_hitmap.bmp
+seed replay_script demo/replay/*.replay
+
+# Compiled particle effects by the struct writer of the demo's effects (the megabyte streams at
+# the emitter cap stay out, so the inputs stay small), and the effects' regression fixtures.
+mkdir -p "$tools/effects"
+/usr/bin/python3 tests/data/effects/make_fixtures.py "$tools/effects"
+rm -f "$tools"/effects/count_*cap.veltoeffect
+seed effect_stream "$tools"/effects/*.veltoeffect demo/Game/Effects/*.veltoeffect
+for regression in tests/data/effects/*.veltoeffect; do
+  [ -e "$regression" ] && seed effect_stream "$regression"
+done
 
 # Images by ImageMagick and libjpeg-turbo's tools.
 convert -size 24x16 gradient:red-blue "$tools/g.png"
@@ -62,6 +75,7 @@ convert -size 9x5 gradient: -alpha set BMP:"$tools/argb.bmp"
 convert -size 20x10 xc:white -fill black -draw 'rectangle 0,0 9,4' -type bilevel BMP3:"$tools/hit.bmp"
 seed image_bmp "$tools"/*.bmp
 seed hitmap_bmp "$tools/hit.bmp"
+seed hitmap_image "$tools/hit.bmp"
 convert -size 8x8 gradient: -define dds:compression=dxt1 -define dds:mipmaps=0 "$tools/dxt1.dds"
 convert -size 8x4 gradient: -alpha set -define dds:compression=dxt5 "$tools/dxt5.dds"
 convert -size 4x4 gradient: -alpha set -define dds:compression=none "$tools/argb.dds"

@@ -11,6 +11,9 @@ cores=${CORES:-0,1}
 [ -z "$(git -C "$repo" status --porcelain --untracked-files=no)" ] || [ $# -gt 0 ] ||
   echo "measure_build: the checkout has uncommitted changes; measuring $commit without them"
 
+# GNU time reports the run's CPU time; Debian's "time" package, installed when missing.
+"$repo/scripts/setup.sh" time
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/velto-measure.XXXXXX")
 log="$work.log"
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT

@@ -15,6 +15,7 @@ packages=(
   libjpeg-turbo-progs openssl
   libpng-dev
   libpugixml-dev
+  libbox2d-dev
   python3-pil
   python3-numpy
   fonts-dejavu-core freetype2-demos fonttools

@@ -1,6 +1,7 @@
 #include "video/stop_motion_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Source/LowLevel/renderer.h"
 #include "Source/LowLevel/renderer_utils.h"
@@ -164,23 +165,34 @@ bool CGfxStopMotionPanel::Advance(float seconds) {
     if (!playing || paused || frames_.empty())
         return true;
     timeInFrame_ += seconds;
-    // Frames of no duration would never let the loop end: at most one pass over
-    // the animation per update.
-    for (std::uint32_t steps = 0; steps < frameCount && timeInFrame_ >= frames_[position].duration; ++steps) {
+    // Each pass over the frames is checked: frames of no duration would never use the time
+    // up, and a step of many passes only needs what is left after the whole ones.
+    std::uint32_t stepsInPass = 0;
+    float timeOfPass = 0.0f;
+    while (timeInFrame_ >= frames_[position].duration) {
+        const float duration = std::max(frames_[position].duration, 0.0f);
         frameChanged = true;
-        timeInFrame_ -= std::max(frames_[position].duration, 0.0f);
+        timeInFrame_ -= duration;
+        timeOfPass += duration;
         if (++position >= frameCount) {
-            if (looping) {
-                position = 0;
-                looped = true;
-            } else {
+            if (!looping) {
                 timeInFrame_ = 0.0f;
                 position = frameCount - 1;
                 playing = false;
                 finished = true;
                 break;
             }
+            position = 0;
+            looped = true;
         }
+        if (++stepsInPass < frameCount)
+            continue;
+        if (!(timeOfPass > 0.0f))
+            break;
+        if (timeInFrame_ >= timeOfPass)
+            timeInFrame_ = std::fmod(timeInFrame_, timeOfPass);
+        stepsInPass = 0;
+        timeOfPass = 0.0f;
     }
     const float duration = frames_[position].duration;
     blendFactor_ = duration > 0.0f ? timeInFrame_ / duration : 0.0f;

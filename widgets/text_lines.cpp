@@ -39,6 +39,36 @@ void FindCharacterStarts(const std::string& text, std::vector<std::size_t>& outS
     outStarts.push_back(text.size());
 }
 
+// libunibreak ends its walk where its decoder gives U+FFFF, its end-of-text mark, and then
+// fails an assertion. The decoder takes a sequence's length from the lead byte and the low
+// six bits of each byte after it, so malformed bytes can give that value too. Such a
+// sequence is handed over with its last bit cleared, as U+FFFE: another code point without
+// a character, which breaks the same way. Empty when the text needs no change.
+std::string WithoutEndOfTextMarks(const std::string& text) {
+    std::string mapped;
+    const std::size_t size = text.size();
+    for (std::size_t at = 0; at < size;) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0xC2 || lead > 0xF4 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        // The library stops at a sequence cut by the end, without a fault.
+        if (length > size - at)
+            break;
+        const auto bits = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]) & 0x3Fu; };
+        std::uint32_t code = 0;
+        if (length == 3)
+            code = ((lead & 0x0Fu) << 12) | (bits(1) << 6) | bits(2);
+        else if (length == 4)
+            code = ((lead & 0x07u) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
+        if (code == 0xFFFF) {
+            if (mapped.empty())
+                mapped = text;
+            mapped[at + length - 1] = static_cast<char>(mapped[at + length - 1] & ~1);
+        }
+        at += length;
+    }
+    return mapped;
+}
+
 void DropTrailingLineFeeds(std::vector<std::string>& lines) {
     for (std::string& line : lines) {
         if (!line.empty() && line.back() == '\n')
@@ -53,7 +83,9 @@ void ComputeLineBreaks(const std::string& text, const std::string& language, std
     outBreaks.assign(text.size(), LINEBREAK_NOBREAK);
     if (text.empty())
         return;
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(),
+    const std::string mapped = WithoutEndOfTextMarks(text);
+    const std::string& searched = mapped.empty() ? text : mapped;
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(searched.data()), searched.size(),
                         language.empty() ? nullptr : language.c_str(), outBreaks.data());
 }
 

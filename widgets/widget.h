@@ -179,7 +179,8 @@ public:
     // The further offset that grows the widened hit area towards a physical size on screen.
     vec2 GetMinimalHitMargin(float centimetres, float dpi) const;
     vec2 GetMinimalHitMargin(float centimetres) const;
-    // Drops the hit map, then takes the named one from the hit-map cache when the file exists.
+    // Drops the hit map, then takes the named one from the hit-map cache when the file exists;
+    // looks even for a name a hit test found missing.
     void LoadHitmap() { LoadHitmapNow(); }
 
 protected:
@@ -190,6 +191,8 @@ protected:
 
 private:
     void LoadHitmapNow() const;
+    // LoadHitmapNow, unless the name was missing and the file map has not changed since.
+    void LoadHitmapForHitTest() const;
     friend class CWidgetFader;
 
     void FireTriggerWithPointer(const std::string& name, void* argument);
@@ -209,6 +212,10 @@ private:
     mutable std::shared_ptr<CHitMap> hitmap_;
     std::string hitmapFile_;
     std::string tag_;
+    // A hit-map name the file map lacked, and the map's names signature then: hit tests look
+    // for it again only once the map has changed (with auto-refresh a look rebuilds the map).
+    mutable std::string missingHitmapFile_;
+    mutable std::uint64_t missingHitmapSignature_ = 0;
     // Shared so that a fade's finished event may start the next fade while it runs.
     std::shared_ptr<CWidgetFader> fader_;
     std::unique_ptr<CWidgetHighlighter> highlighter_;

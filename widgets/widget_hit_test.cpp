@@ -48,7 +48,7 @@ bool CWidget::HitTestInside(const vec2& local, const vec2& o, float width, float
     if (large && !force)
         return true;
     if (!hitmap_ && !hitmapFile_.empty())
-        LoadHitmapNow();
+        LoadHitmapForHitTest();
     if (!hitmap_)
         return true;
     // The bounds above keep both spans positive.
@@ -64,9 +64,26 @@ void CWidget::LoadHitmapNow() const {
         return;
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
-    if (!files || !files->Exists(hitmapFile_))
+    if (!files)
         return;
+    if (!files->Exists(hitmapFile_)) {
+        // Read after the look, which may have rebuilt the map.
+        missingHitmapFile_ = hitmapFile_;
+        missingHitmapSignature_ = files->GetMapSignature();
+        return;
+    }
+    missingHitmapFile_.clear();
     hitmap_ = GetHitmapCache().Get(hitmapFile_);
+}
+
+void CWidget::LoadHitmapForHitTest() const {
+    if (!missingHitmapFile_.empty() && missingHitmapFile_ == hitmapFile_) {
+        IKyve* core = GetEngineCore();
+        const std::shared_ptr<IFileSystem> files = core ? core->GetFileSystem() : nullptr;
+        if (files && files->GetMapSignature() == missingHitmapSignature_)
+            return;
+    }
+    LoadHitmapNow();
 }
 
 vec2 CWidget::GetMinimalHitMargin(float centimetres) const {

@@ -7,6 +7,7 @@
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/texture_decoders.h"
 #include "Source/LowLevel/texture_readers.h"
+#include "io/image_data.h"
 
 namespace Velto {
 
@@ -82,7 +83,8 @@ bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
     int width = 0, height = 0, components = 0;
     const auto* memory = reinterpret_cast<const stbi_uc*>(stream.GetMemory());
     // Sizes are checked before stb allocates the picture.
-    if (!stbi_info_from_memory(memory, static_cast<int>(size), &width, &height, &components))
+    if (IsSixteenBitPnm(memory, size) ||
+        !stbi_info_from_memory(memory, static_cast<int>(size), &width, &height, &components))
         return false;
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
         return false;

@@ -1,5 +1,6 @@
 #include "app/replay/replay_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <utility>
@@ -13,6 +14,9 @@ namespace {
 
 // SDL's text events hold at most 31 bytes and a NUL.
 constexpr std::size_t kMaxTextBytes = 31;
+// What separates tokens, and all a blank line holds: the C locale's white space but the
+// line feed, which ends the line.
+constexpr char kBlank[] = " \t\r\v\f";
 
 bool ParseInt(const std::string& token, int& out) {
     if (token.empty())
@@ -42,10 +46,12 @@ bool IsValidUtf8(const std::string& text) {
 
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> tokens;
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token)
-        tokens.push_back(token);
+    for (std::size_t at = text.find_first_not_of(kBlank); at != std::string::npos;
+         at = text.find_first_not_of(kBlank, at)) {
+        const std::size_t end = text.find_first_of(kBlank, at);
+        tokens.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
     return tokens;
 }
 
@@ -99,13 +105,12 @@ std::string ParseLine(const std::string& line, SReplayEvent& event) {
     } else if (verb == "text") {
         event.verb = EReplayVerb::Text;
         // The rest of the line after one separator, spaces inside included.
-        std::size_t at = line.find_first_not_of(" \t");
-        at = line.find_first_of(" \t", at);
-        at = line.find_first_not_of(" \t", at);
-        at = line.find_first_of(" \t", at);
+        std::size_t at = line.find_first_not_of(kBlank);
+        at = line.find_first_of(kBlank, at);
+        at = line.find_first_not_of(kBlank, at);
+        at = line.find_first_of(kBlank, at);
         std::string text = at != std::string::npos ? line.substr(at + 1) : std::string();
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-            text.pop_back();
+        text.erase(std::min(text.size(), text.find_last_not_of(kBlank) + 1));
         if (text.empty())
             return "\"text\" takes the text to type";
         if (!IsValidUtf8(text) || text.size() > kMaxTextBytes)
@@ -141,7 +146,7 @@ bool ParseReplayScript(const std::string& text, const std::string& fileName, SRe
         ++lineNumber;
         if (const std::size_t comment = line.find('#'); comment != std::string::npos)
             line.erase(comment);
-        if (line.find_first_not_of(" \t\r") == std::string::npos)
+        if (line.find_first_not_of(kBlank) == std::string::npos)
             continue;
         SReplayEvent event;
         event.line = lineNumber;

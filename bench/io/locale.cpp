@@ -1,13 +1,11 @@
 // The locale system on a generated 10,000-row dictionary: loading it, looking up every key
 // on first use (expansion included) and again, and building the character set. References
-// are the same look-ups in a std::unordered_map and python3's ElementTree reading the file.
+// are the same look-ups in a std::unordered_map, and for the load, pugixml parsing the same
+// bytes in this process and filling an std::unordered_map with every row's key and text.
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -84,21 +82,16 @@ std::shared_ptr<CLocaleSystem> LoadedSystem() {
     return system;
 }
 
-double g_loadSeconds = 0;
 double g_warmNsPerText = 0;
-double g_referenceNsPerLookup = 0;
 
 void BM_LoadDictionary(benchmark::State& state) {
     SLocaleServices services;
     services.files = &g_files;
     auto system = CreateLocaleSystem(services);
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         system->LoadTexts({"dict.xml"});
         benchmark::DoNotOptimize(system->TextExists(Key(0)));
     }
-    g_loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                    static_cast<double>(state.iterations());
     if (!system->TextExists(Key(kRows - 1))) state.SkipWithError("dictionary did not load");
     state.SetBytesProcessed(static_cast<std::int64_t>(DictionaryBytes().size()) * state.iterations());
 }
@@ -160,7 +153,6 @@ void BM_UnorderedMapReference(benchmark::State& state) {
         (static_cast<double>(state.iterations()) * kRows);
     state.counters["ns_per_lookup"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRows,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    g_referenceNsPerLookup = referenceNs;
     if (g_warmNsPerText > 0) state.counters["GetText_vs_unordered_map"] = g_warmNsPerText / referenceNs;
 }
 BENCHMARK(BM_UnorderedMapReference)->Unit(benchmark::kMillisecond);
@@ -176,39 +168,43 @@ void BM_CharacterSet(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterSet)->Unit(benchmark::kMillisecond);
 
-// python3's ElementTree reading the same workbook, timed as a whole process (start-up
-// included); "load_vs_python" is how many times faster the engine's load is.
-void BM_PythonElementTreeReference(benchmark::State& state) {
-    const std::string path = (std::filesystem::temp_directory_path() / "velto_locale_bench.xml").string();
-    {
-        std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(DictionaryBytes().data()),
-                   static_cast<std::streamsize>(DictionaryBytes().size()));
-    }
-    const std::string command =
-        "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])\" '" + path + "'";
-    double total = 0;
+// The load beside its reference in the same run: the same bytes parsed by pugixml and every
+// row's two cells put into a hash map; "load_vs_pugixml" is how many times longer the
+// engine's load takes.
+void BM_LoadAgainstPugixml(benchmark::State& state) {
+    SLocaleServices services;
+    services.files = &g_files;
+    auto system = CreateLocaleSystem(services);
+    const std::vector<std::uint8_t>& bytes = DictionaryBytes();
+    std::unordered_map<std::string, std::string> table;
+    double ours = 0.0;
+    double theirs = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("python3 failed");
-            return;
+        auto start = std::chrono::steady_clock::now();
+        system->LoadTexts({"dict.xml"});
+        benchmark::DoNotOptimize(system->TextExists(Key(0)));
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        table.clear();
+        pugi::xml_document document;
+        document.load_buffer(bytes.data(), bytes.size());
+        for (const pugi::xml_node row : document.child("Workbook").child("Worksheet").child("Table").children("Row")) {
+            const pugi::xml_node key = row.child("Cell");
+            const pugi::xml_node text = key.next_sibling("Cell");
+            table.emplace(key.child("Data").text().get(), text.child("Data").text().get());
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        total += seconds;
-        state.SetIterationTime(seconds);
+        benchmark::DoNotOptimize(table.size());
+        theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const double pythonSeconds = total / static_cast<double>(state.iterations());
-    if (g_loadSeconds > 0) {
-        state.counters["load_vs_python"] = pythonSeconds / g_loadSeconds;
-        std::printf("Load of %d rows: engine %.2f ms, python3 ElementTree %.2f ms, ratio %.2f\n", kRows,
-                    g_loadSeconds * 1e3, pythonSeconds * 1e3, pythonSeconds / g_loadSeconds);
+    if (table.size() != static_cast<std::size_t>(kRows) || !system->TextExists(Key(kRows - 1))) {
+        state.SkipWithError("a load missed rows");
+        return;
     }
-    if (g_warmNsPerText > 0 && g_referenceNsPerLookup > 0)
-        std::printf("Look-up: GetText %.1f ns, std::unordered_map %.1f ns, ratio %.2f\n", g_warmNsPerText,
-                    g_referenceNsPerLookup, g_warmNsPerText / g_referenceNsPerLookup);
-    std::filesystem::remove(path);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = ours * 1e3 / iterations;
+    state.counters["pugixml_ms"] = theirs * 1e3 / iterations;
+    state.counters["load_vs_pugixml"] = ours / theirs;
 }
-BENCHMARK(BM_PythonElementTreeReference)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_LoadAgainstPugixml)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,9 @@
 // One update pass over 1,000 panels: 100 of them fading, 20 faders wavering and 50 playing a
 // stop-motion animation over quiet logging images (the graphics layer's own cost stays out). The
-// reference does the same arithmetic over plain arrays: the fade step, the fader's three sines
-// and the frame step. Also counts the heap allocations of a warm frame (0 expected).
+// reference does the same work in plain C++: it visits 1,000 panel records in tree order, each
+// with a drawable of its own on the heap, and does the fade step, the fader's three sines and
+// the frame step where a panel has them, writing the alpha and the frame into the drawable.
+// Also counts the heap allocations of a warm frame (0 expected).
 #include "engine/kyve.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
@@ -33,33 +35,58 @@ constexpr int kFaders = 20;
 constexpr int kPlaying = 50;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+// What a panel's image holds of the pass's results.
+struct PlainDrawable {
+    float alpha = 1.0f;
+    unsigned frame = 0;
+};
+
+struct PlainPanel {
+    bool fading = false;
+    bool fader = false;
+    bool playing = false;
+    float alpha = 1.0f;
+    float rate = 0.0f;
+    float time = 0.0f;
+    float clock = 0.0f;
+    unsigned frame = 0;
+    std::unique_ptr<PlainDrawable> image = std::make_unique<PlainDrawable>();
+};
+
 struct Reference {
-    std::vector<float> alpha = std::vector<float>(kFading, 1.0f);
-    std::vector<float> rate = std::vector<float>(kFading, -0.001f);
-    std::vector<float> faderTime = std::vector<float>(kFaders, 0.0f);
-    std::vector<float> faderAlpha = std::vector<float>(kFaders, 0.0f);
-    std::vector<float> clock = std::vector<float>(kPlaying, 0.0f);
-    std::vector<unsigned> frame = std::vector<unsigned>(kPlaying, 0u);
+    std::vector<PlainPanel> panels = std::vector<PlainPanel>(kPanels);
+
+    Reference() {
+        for (int i = 0; i < kPanels; ++i) {
+            PlainPanel& panel = panels[static_cast<std::size_t>(i)];
+            panel.playing = i < kPlaying;
+            panel.fading = i >= kPlaying && i < kPlaying + kFading;
+            panel.rate = -0.001f;
+            panel.fader = i >= kPanels - kFaders;
+        }
+    }
 
     void Step(float dt) {
-        for (int i = 0; i < kFading; ++i)
-            alpha[static_cast<std::size_t>(i)] =
-                std::clamp(alpha[static_cast<std::size_t>(i)] + rate[static_cast<std::size_t>(i)] * dt, 0.0f, 1.0f);
-        for (int i = 0; i < kFaders; ++i) {
-            float& t = faderTime[static_cast<std::size_t>(i)];
-            t += dt;
-            const float g = t * 6.2831853f;
-            const float r = 0.5f;
-            const float w = std::sin(g) + r * std::sin(1.0f + g * 0.5f) + r * r * std::sin(2.0f + g * 0.33333f);
-            faderAlpha[static_cast<std::size_t>(i)] = (w / (r * r + r + 1.0f) + 1.0f) * 0.5f;
-        }
-        for (int i = 0; i < kPlaying; ++i) {
-            float& c = clock[static_cast<std::size_t>(i)];
-            c += dt;
-            while (c >= 0.1f) {
-                c -= 0.1f;
-                unsigned& f = frame[static_cast<std::size_t>(i)];
-                f = f + 1 < 5 ? f + 1 : 0;
+        for (PlainPanel& panel : panels) {
+            if (panel.fading) {
+                panel.alpha = std::clamp(panel.alpha + panel.rate * dt, 0.0f, 1.0f);
+                panel.image->alpha = panel.alpha;
+            }
+            if (panel.fader) {
+                panel.time += dt;
+                const float g = panel.time * 6.2831853f;
+                const float r = 0.5f;
+                const float w = std::sin(g) + r * std::sin(1.0f + g * 0.5f) + r * r * std::sin(2.0f + g * 0.33333f);
+                panel.alpha = (w / (r * r + r + 1.0f) + 1.0f) * 0.5f;
+                panel.image->alpha = panel.alpha;
+            }
+            if (panel.playing) {
+                panel.clock += dt;
+                while (panel.clock >= 0.1f) {
+                    panel.clock -= 0.1f;
+                    panel.frame = panel.frame + 1 < 5 ? panel.frame + 1 : 0;
+                }
+                panel.image->frame = panel.frame;
             }
         }
     }
@@ -134,7 +161,7 @@ void BM_PanelUpdate1000(benchmark::State& state) {
             allocated += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
             reference.Step(kFrameSeconds);
-            benchmark::DoNotOptimize(reference.alpha.data());
+            benchmark::DoNotOptimize(reference.panels.data());
             theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++frames;
         }

@@ -7,6 +7,8 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/matrix4.h"
+#include "input/core_services.h"
+#include "input/cursor.h"
 #include "input/gesture_event_info.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -59,6 +61,27 @@ void CInventorySlot::UseObject(std::shared_ptr<CHierarchyObject>) {
     if (!item || !item->IsShownInSlot() || !inventory || inventory->HasSelectedItem())
         return;
     inventory->SelectItem(item);
+    if (IGameHud* hud = GetGameHud())
+        hud->HideCursorTextEx(false);
+}
+
+void CInventorySlot::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) {
+    CSlotBase::MouseEnter(previous, position);
+    const std::shared_ptr<CItem> item = GetItem();
+    const std::shared_ptr<CInventory> inventory = GetInventory();
+    if (!item || !item->IsShownInSlot() || !inventory || !inventory->AreItemsOpen() || inventory->IsHiddenOrBlocked() ||
+        inventory->HasSelectedItem())
+        return;
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
+        cursor->SetCursor(kCursorLayer, "Hand");
+    if (IGameHud* hud = GetGameHud())
+        hud->ShowCursorTextEx(item->GetDisplayName(), false, color{1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+void CInventorySlot::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
+    CSlotBase::MouseLeave(next);
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
+        cursor->SetCursor(kCursorLayer, std::string());
     if (IGameHud* hud = GetGameHud())
         hud->HideCursorTextEx(false);
 }

@@ -19,6 +19,7 @@ class IGfxText2D;
 class CInventorySlot : public CSlotBase, public IItemSlot {
 public:
     static constexpr const char* kDockParticlePrefix = "____ITEM__DOCK__PARTCLE_";
+    static constexpr std::int32_t kCursorLayer = 11;
 
     CInventorySlot();
     ~CInventorySlot() override;
@@ -62,6 +63,10 @@ public:
     void UpdateGfxVisibility() override;
     void UpdateGfxObjects() override;
     void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
+    // While nothing is carried, the pointer over a usable item shows the hand and the item's
+    // name in the HUD's cursor text.
+    void MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) override;
+    void MouseLeave(const std::shared_ptr<CHierarchyObject>& next) override;
     // The gestures go to the inventory, which carries the slot's item out of the bar. A
     // cancelled grab puts it back at once.
     void DragStart(SDragGestureEventInfo& info) override;

@@ -1,5 +1,12 @@
 #include "game/objects/game_classes.h"
 
+#include "game/dialogs/dialog_classes.h"
+#include "game/diary/diary_objective.h"
+#include "game/diary/diary_page_generation_area.h"
+#include "game/diary/diary_page_generator.h"
+#include "game/effects/physics_2d.h"
+#include "game/effects/waver.h"
+#include "game/hud/hud.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/inventory/inventory.h"
@@ -54,7 +61,6 @@
 #include "game/zoom/zoom_group.h"
 #include "game/zoom/zoom_scene.h"
 #include "game/zoom/zoom_switcher.h"
-#include "scripting/targets/hud.h"
 #include "scripting/targets/inventory_targets.h"
 #include "widgets/widgets_project_hook.h"
 
@@ -190,15 +196,28 @@ void RegisterGameClasses() {
     CHierarchySwitchController::StaticClassInfo();
     // The base of the hint hooks of the game's own objects.
     CHintLogicObjectHook::StaticClassInfo();
+    // Wavers and the spring-mass bodies.
+    CWaverBase::StaticClassInfo();
+    CWaver::StaticClassInfo();
+    CWaver2::StaticClassInfo();
+    CWaverElement::StaticClassInfo();
+    CPhysicsObject2D::StaticClassInfo();
+    CPhysicsBody2D::StaticClassInfo();
+    CPhysicsBodyPoint2D::StaticClassInfo();
+    CSpringJoint2D::StaticClassInfo();
+    // The diary: objectives and their styles, the page generator and its areas.
+    CDiaryObjective::StaticClassInfo();
+    CDiaryObjectiveStyle::StaticClassInfo();
+    CDiaryPageGenerator::StaticClassInfo();
+    CDiaryPageGenerationArea::StaticClassInfo();
+    // The HUD; loading one publishes it to the game services, the scripts and the widgets.
+    CHUD::StaticClassInfo();
+    // The dialogs and the actions that show and hide them.
+    RegisterDialogClasses();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.
     SetInventoryLookup(&FindGameInventory);
-    // The cut-scene action finds the HUD and its black bars through it.
-    HudInstanceLookupSlot() = [] {
-        IGameHud* hud = GetGameHud();
-        return hud != nullptr ? hud->GetHudObject() : nullptr;
-    };
     // Where the conditions find the profiles.
     ProfileManagerTargetSourceSlot() = [] { return std::shared_ptr<IProfileManagerTarget>(GetProfileManager()); };
 }

@@ -14,14 +14,18 @@ namespace Velto {
 
 class CHierarchyObject;
 
+// The game's HUD (game/hud/hud.h), which installs itself when it is loaded.
 class IGameHud {
 public:
     virtual ~IGameHud() = default;
-    // The HUD's "Cursor context label"; nothing for an empty text.
-    virtual void ShowCursorTextEx(const std::string& text, bool extraEffect, const color& tint) = 0;
-    virtual void HideCursorTextEx(bool extraEffect) = 0;
-    virtual void ShowCursorText(const std::string& text, const color& tint, const std::string& styleName) = 0;
+    // The HUD's "Cursor context label" shows the key's text beside the pointer; nothing for
+    // an empty text. On top, the label draws over everything until a hide on top.
+    virtual void ShowCursorTextEx(const std::string& text, bool onTop, const color& tint) = 0;
+    virtual void HideCursorTextEx(bool onTop) = 0;
+    // An empty background leaves the label's own.
+    virtual void ShowCursorText(const std::string& text, const color& tint, const std::string& background) = 0;
     virtual void HideCursorText() = 0;
+    // The text stands beside this object instead of the pointer while it lives; empty clears.
     virtual void SetContextObject(const std::shared_ptr<CHierarchyObject>& object) = 0;
     // The "Bad Use Item Action" resolved; empty when unset.
     virtual std::shared_ptr<CHierarchyObject> GetBadUseItemAction() = 0;
@@ -42,7 +46,7 @@ public:
         return false;
     }
     virtual void HideBlackbars() {}
-    // "Hide Blackbars EnterLocation": the bars go when the next location is entered.
+    // "Hide Blackbars EnterLocation": the bars go when the HUD is next entered.
     virtual void SetHideBlackbarsOnEnterLocation(bool /*hide*/) {}
     // "Cutscene parent", "Cutscene Skip button" and "Cutscene Button Ref", resolved.
     virtual std::shared_ptr<CHierarchyObject> GetCutsceneParent() { return nullptr; }

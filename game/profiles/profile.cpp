@@ -9,6 +9,7 @@
 
 #include "core/event_reporter.h"
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/platform_helpers.h"
 #include "core/utf8.h"
 #include "game/profiles/profile_manager.h"
@@ -510,28 +511,43 @@ EProfileLoad CProfile::LoadFromStreams(IStreamReader* main, IStreamReader* backu
     } else {
         return EProfileLoad::Absent;
     }
-    if (CheckSaveFiles())
-        corrupted_ = true;
+    // A content whose saves are all damaged costs the player that game only: the profile stays
+    // choosable, the content starts afresh, and the files stay for whoever can mend them
+    // until a new save replaces them.
+    for (std::int32_t content = 0; content <= 2; ++content) {
+        if (!IsSaveDamaged(content))
+            continue;
+        VELTO_LOG(LogWarning, "The saves \"%s\" of profile \"%s\" are damaged; that game starts afresh",
+                  GetSaveName(content).c_str(), name_.c_str());
+        if (HasCounters(content)) {
+            gameStarted_[content] = false;
+            progress_[content] = 0;
+            playedTime_[content] = 0;
+        }
+    }
     return corrupted_ ? EProfileLoad::Corrupted : result;
 }
 
-bool CProfile::CheckSaveFiles() const {
+bool CProfile::IsSaveDamaged(std::int32_t content) const {
     if (saveIndex_ < 0)
         return false;
     const std::string folder = ProfileFolder();
-    for (std::int32_t content = 0; content <= 2; ++content) {
-        bool anyExists = false;
-        bool anyPasses = false;
-        for (const std::string& name : {GetSaveName(content), GetSaveBackupName(content)}) {
-            if (anyPasses || !PackageFileExists(folder + name))
-                continue;
-            anyExists = true;
-            SPackageFileContents contents;
-            anyPasses = ReadPackageFileContents(folder + name, contents);
-        }
-        if (anyExists && !anyPasses)
-            return true;
+    bool anyExists = false;
+    for (const std::string& name : {GetSaveName(content), GetSaveBackupName(content)}) {
+        if (!PackageFileExists(folder + name))
+            continue;
+        anyExists = true;
+        SPackageFileContents contents;
+        if (ReadPackageFileContents(folder + name, contents))
+            return false;
     }
+    return anyExists;
+}
+
+bool CProfile::CheckSaveFiles() const {
+    for (std::int32_t content = 0; content <= 2; ++content)
+        if (IsSaveDamaged(content))
+            return true;
     return false;
 }
 

@@ -157,6 +157,8 @@ public:
     EProfileLoad LoadFromStreams(IStreamReader* main, IStreamReader* backup);
     // True when, for some content, the save or its backup exists and neither passes.
     bool CheckSaveFiles() const;
+    // Whether that content's save or its backup exists and neither passes.
+    bool IsSaveDamaged(std::int32_t content) const;
     // Deletes the six save packages in the folder; missing ones are fine.
     void DeleteSaveFiles(const std::string& folder) const;
     std::int32_t ComputeHash() const;

@@ -50,6 +50,8 @@ std::shared_ptr<CProfileManager> GetProfileManager() {
 
 bool IsCheatFlagSet() { return g_cheatFlag; }
 
+bool CProfileManager::IsCheatMode() const { return IsCheatFlagSet(); }
+
 int CProfileManager::MaxProfilesFromSetting(const std::string& text) {
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 10);
@@ -65,6 +67,8 @@ bool CProfileManager::BackupsDisabledBySetting(const std::string& text) {
 CProfileManager::~CProfileManager() {
     if (GetLeftHandedModeHook() == this)
         SetLeftHandedModeHook(nullptr);
+    if (GetCheatModeHook() == this)
+        SetCheatModeHook(nullptr);
 }
 
 std::shared_ptr<CProfile> CProfileManager::FindProfile(const CProfile* profile) const {
@@ -356,10 +360,11 @@ std::shared_ptr<CProfile> CProfileManager::GetProfile(int index) const {
     return profiles_[static_cast<std::size_t>(index)];
 }
 
-bool CProfileManager::IsDuplicate(const CProfile& profile) const {
-    return std::any_of(profiles_.begin(), profiles_.end(), [&profile](const std::shared_ptr<CProfile>& earlier) {
-        return earlier->GetName() == profile.GetName() && earlier->GetSaveIndex() == profile.GetSaveIndex();
-    });
+std::shared_ptr<CProfile> CProfileManager::FindDuplicate(const CProfile& profile) const {
+    for (const std::shared_ptr<CProfile>& earlier : profiles_)
+        if (earlier->GetName() == profile.GetName() && earlier->GetSaveIndex() == profile.GetSaveIndex())
+            return earlier;
+    return nullptr;
 }
 
 void CProfileManager::LoadProfileFiles(const std::string& folder, int lastNumber, int activeIndex) {
@@ -371,10 +376,12 @@ void CProfileManager::LoadProfileFiles(const std::string& folder, int lastNumber
             profile->LoadFromFiles(folder + fileName, folder + ProfileFileName(number, true));
         if (result == EProfileLoad::Absent)
             continue;
-        knownNumbers_.insert(number);
         // A save that stopped between two files leaves one profile under two numbers.
-        if (IsDuplicate(*profile))
+        if (const std::shared_ptr<CProfile> earlier = FindDuplicate(*profile)) {
+            fileHolders_[number] = earlier;
             continue;
+        }
+        fileHolders_[number] = profile;
         if (result == EProfileLoad::Corrupted)
             VELTO_LOG(LogWarning, "The profile file \"%s%s\" is damaged; the profile is kept but not selected",
                       folder.c_str(), fileName.c_str());
@@ -456,7 +463,7 @@ void CProfileManager::StartEventTracking() {
 
 bool CProfileManager::WriteGlobalFile(const std::string& folder) {
     const std::shared_ptr<CProject> project = GetProject();
-    const bool fullscreen = project ? project->IsFullscreen() : fullscreen_;
+    const bool fullscreen = project ? project->GetRecordedFullscreen() : fullscreen_;
     const bool aspect = project ? project->IsAspectCorrection() : aspectCorrection_;
     std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n";
     auto put = [&bytes](const char* key, const std::string& value) {
@@ -485,23 +492,50 @@ bool CProfileManager::WriteGlobalFile(const std::string& folder) {
     return writer.Commit();
 }
 
+int CProfileManager::NextNumberToWrite(const std::set<int>& pending) const {
+    for (const int number : pending) {
+        const auto held = fileHolders_.find(number);
+        const std::shared_ptr<CProfile> holder = held == fileHolders_.end() ? nullptr : held->second.lock();
+        if (!holder || holder == profiles_[static_cast<std::size_t>(number - 1)])
+            return number;
+        const auto listed = std::find(profiles_.begin(), profiles_.end(), holder);
+        if (listed == profiles_.end())
+            return number;
+        const auto own = fileHolders_.find(static_cast<int>(listed - profiles_.begin()) + 1);
+        if (own != fileHolders_.end() && own->second.lock() == holder)
+            return number;
+    }
+    return 0;
+}
+
 bool CProfileManager::SaveProfiles() {
     if (!GetProject())
         return false;
     const std::string folder = GetProfileFolder();
     CreateDirectoryTree(Utf8ToWide(NativePath(folder)));
     const int count = GetProfileCount();
-    // From the highest number down: a profile moving up a number is written to its new file
-    // before its old file is overwritten, so a save that stops anywhere loses nobody.
-    for (int number = count; number >= 1; --number) {
+    // A number is overwritten only once the profile it holds has reached its new number, so a
+    // save that stops anywhere reloads the list as it was or as it is: after a deletion the
+    // numbers are written upwards, after a creation downwards.
+    std::set<int> pending;
+    for (int number = 1; number <= count; ++number)
+        pending.insert(number);
+    while (!pending.empty()) {
+        int number = NextNumberToWrite(pending);
+        // Only a reordered list could hold its numbers in a ring; the list is never reordered.
+        if (number == 0)
+            number = *pending.begin();
+        pending.erase(number);
+        const std::shared_ptr<CProfile>& profile = profiles_[static_cast<std::size_t>(number - 1)];
         const std::string fileName = ProfileFileName(number, false);
-        knownNumbers_.insert(number);
-        if (!profiles_[static_cast<std::size_t>(number - 1)]->WriteValues(fileName, ProfileFileName(number, true),
-                                                                         folder)) {
-            VELTO_LOG(LogError, "The profile file \"%s%s\" could not be written; the lower numbers keep their files",
+        if (!profile->WriteValues(fileName, ProfileFileName(number, true), folder)) {
+            VELTO_LOG(LogError, "The profile file \"%s%s\" could not be written; the other numbers keep their files",
                       folder.c_str(), fileName.c_str());
+            // The file may hold either profile now: what it held before still counts as there.
+            fileHolders_.try_emplace(number);
             return false;
         }
+        fileHolders_[number] = profile;
     }
     if (!WriteGlobalFile(folder)) {
         VELTO_LOG(LogError, "The global profile file \"%s%s\" could not be written", folder.c_str(),
@@ -509,10 +543,10 @@ bool CProfileManager::SaveProfiles() {
         return false;
     }
     // Only now may files that no profile holds go; and only those this manager read or wrote.
-    for (auto known = knownNumbers_.upper_bound(count); known != knownNumbers_.end();) {
-        DeleteFileW(Utf8ToWide(NativePath(folder + ProfileFileName(*known, false))).c_str());
-        DeleteFileW(Utf8ToWide(NativePath(folder + ProfileFileName(*known, true))).c_str());
-        known = knownNumbers_.erase(known);
+    for (auto known = fileHolders_.upper_bound(count); known != fileHolders_.end();) {
+        DeleteFileW(Utf8ToWide(NativePath(folder + ProfileFileName(known->first, false))).c_str());
+        DeleteFileW(Utf8ToWide(NativePath(folder + ProfileFileName(known->first, true))).c_str());
+        known = fileHolders_.erase(known);
     }
     for (const std::shared_ptr<IProfileMonitor>& monitor : MonitorsSnapshot())
         monitor->OnProfilesSaved();

@@ -11,6 +11,7 @@
 
 #include "config/porting_hooks.h"
 #include "game/profiles/profile.h"
+#include "input/cheat_mode_hook.h"
 #include "scripting/targets/project_targets.h"
 
 namespace Velto {
@@ -45,6 +46,7 @@ class CProject;
 
 class CProfileManager : public std::enable_shared_from_this<CProfileManager>,
                         public ILeftHandedModeHook,
+                        public ICheatModeHook,
                         public IProfileManagerTarget {
 public:
     // backupsEnabled: false when "game.json" sets "disable_profile_backups";
@@ -169,6 +171,8 @@ public:
 
     // The active profile's; false without one.
     bool IsLeftHandedMode() const override { return activeProfile_ && activeProfile_->IsLeftHandedMode(); }
+    // The process-wide cheat flag, for the input layer.
+    bool IsCheatMode() const override;
 
 protected:
     // No profile active, told to nobody (tests and deletion).
@@ -179,7 +183,8 @@ protected:
 
 private:
     void Adopt(const std::shared_ptr<CProfile>& profile);
-    bool IsDuplicate(const CProfile& profile) const;
+    // The listed profile the loaded one repeats; empty when none.
+    std::shared_ptr<CProfile> FindDuplicate(const CProfile& profile) const;
     bool WriteGlobalFile(const std::string& folder);
     void LoadProfileFiles(const std::string& folder, int lastNumber, int activeIndex);
     bool IsCheatName(const std::string& name) const;
@@ -200,8 +205,12 @@ private:
     int maxProfiles_;
     std::string globalUserId_;
     std::vector<std::string> cheatNames_{"r8vdnw", "tomlyxe"};
-    // The file numbers read or written by this manager: the only ones a save may delete.
-    std::set<int> knownNumbers_;
+    // The file numbers read or written by this manager (the only ones a save may delete), each
+    // with the profile whose bytes it holds; an expired pointer: a profile no longer listed.
+    std::map<int, std::weak_ptr<CProfile>> fileHolders_;
+    // The next number a save may write: one whose bytes belong to no listed profile that has
+    // yet to reach its own number; 0 when every number left is held so.
+    int NextNumberToWrite(const std::set<int>& pending) const;
 };
 
 // The engine core's profile manager; empty before start-up and after shut-down.

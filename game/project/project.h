@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,6 +64,10 @@ public:
     std::string GetName() override { return CHierarchyRoot::GetName(); }
     SWindowSize GetWindowSize() override;
     bool IsFullscreen() override { return fullscreen_; }
+    // What the global profile keeps: the player's choice (the one it recorded, then each switch
+    // the player makes), or full screen that a real display shows; never a switch forced by a
+    // window too large for a display nobody sees.
+    bool GetRecordedFullscreen() const;
     // Until the load step has sized the window, the design-sized window is taken to fit.
     bool CanRunWindowed() override { return windowSize_.width == 0 || windowFits_; }
     bool IsCE() override { return isCE_; }
@@ -512,6 +517,8 @@ private:
     int closeRequests_ = 0;
     // "Active" of each switcher class, looked up once: the scan runs every frame.
     std::map<const CClassTypeInfo*, std::shared_ptr<CClassField>> activeFields_;
+    // Its view on each switcher, made once; a view whose object is gone is made again.
+    std::unordered_map<const CHierarchyObject*, std::shared_ptr<IProperty>> activeProperties_;
 
     // What the preload's job loads, its own until the main thread takes it over.
     struct SPreload;
@@ -583,6 +590,9 @@ private:
     std::uint8_t hierarchyOption_ = 0;
     bool tagFlag_ = false;
     bool fullscreen_ = false;
+    bool fullscreenChoice_ = false;
+    // The next switch is RequestFullscreen's for a window that does not fit, not a choice.
+    bool forcedSwitchPending_ = false;
     bool windowFits_ = false;
     bool fullscreenSwitchDisabled_ = false;
     bool aspectCorrection_ = false;

@@ -13,6 +13,7 @@
 #include "input/input.h"
 #include "io/load_info.h"
 #include "platform/win32/win32_window.h"
+#include "platform/win32/window_hooks.h"
 #include "reflection/rtti_cast.h"
 
 #include <algorithm>
@@ -334,10 +335,12 @@ bool CProject::IsAspectCorrectionOptionAvailable() const {
 void CProject::RequestFullscreen(bool wanted) {
     if (fullscreenSwitchDisabled_)
         return;
+    fullscreenChoice_ = wanted;
     const bool target = !windowFits_ || wanted;
     RefreshDisplayMetrics();
     if (fullscreen_ == target)
         return;
+    forcedSwitchPending_ = target != wanted;
     if (application_ != nullptr && application_->RequestFullscreenToggle())
         return;
     CommitFullscreenSwitch(SwitchRendererFullscreen());
@@ -350,10 +353,16 @@ bool CProject::SwitchRendererFullscreen() {
 
 void CProject::CommitFullscreenToggle(bool switched) { CommitFullscreenSwitch(switched); }
 
+bool CProject::GetRecordedFullscreen() const { return fullscreenChoice_ || (fullscreen_ && !IsHeadlessVideo()); }
+
 void CProject::CommitFullscreenSwitch(bool switched) {
+    const bool forced = forcedSwitchPending_;
+    forcedSwitchPending_ = false;
     if (!switched)
         return;
     fullscreen_ = !fullscreen_;
+    if (!forced)
+        fullscreenChoice_ = fullscreen_;
     // The new window mode may have dropped the window's cursor.
     if (IKyve* core = GetEngineCore())
         if (const std::shared_ptr<ICursor> cursor = core->GetCursor())

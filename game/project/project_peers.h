@@ -74,6 +74,21 @@ public:
     virtual bool PausesGame() const = 0;
 };
 
+// A minigame as the HUD and the skip question reach it; the minigame base implements it.
+class IMinigamePeer {
+public:
+    virtual ~IMinigamePeer() = default;
+    // Skips only when the minigame allows it at that moment.
+    virtual void RequestSkip() {}
+};
+
+// The skip question as the HUD's skip button hands it the minigame it asks about.
+class ISkipMinigameDialogPeer {
+public:
+    virtual ~ISkipMinigameDialogPeer() = default;
+    virtual void SetMinigame(const std::shared_ptr<CHierarchyObject>& minigame) { (void)minigame; }
+};
+
 // The extras pages' container: Escape goes back to the current page's "Parent Page".
 class IExtrasPageContainerPeer {
 public:

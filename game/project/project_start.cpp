@@ -2,9 +2,6 @@
 // few loaded at once and a background preload of the rest; then the first scene.
 #include "game/project/project.h"
 
-#include "audio/music/music_manager.h"
-#include "audio/music/project_music_playlist.h"
-#include "audio/sound/sound_manager.h"
 #include "core/async_task.h"
 #include "core/in_game_console.h"
 #include "core/io_manager_interface.h"
@@ -50,31 +47,6 @@ struct CProject::SPreload {
 
 namespace {
 
-std::shared_ptr<CProject_MusicPlaylist> FindFirstPlaylist(const std::shared_ptr<CHierarchyObject>& node) {
-    if (!node)
-        return nullptr;
-    if (auto playlist = DynamicCast<CProject_MusicPlaylist>(std::shared_ptr<CRttiClass>(node)))
-        return playlist;
-    for (std::size_t index = 0; index < node->GetChildCount(); ++index)
-        if (auto found = FindFirstPlaylist(node->GetChild(index)))
-            return found;
-    return nullptr;
-}
-
-// Stopgap until locations start their playlists and buttons play their clicks: the demo's
-// first playlist becomes current and its click script repeats. The location and button
-// work removes it.
-void StartDemoSounds(const std::shared_ptr<CHierarchyObject>& project) {
-    if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
-        if (const std::shared_ptr<CProject_MusicPlaylist> playlist = FindFirstPlaylist(project)) {
-            music->PlayPlaylist(playlist, true, false);
-            music->PlayNext();
-        }
-    // Game files are found by their base name.
-    if (const std::shared_ptr<CSoundManager> sound = CSoundManager::GetInstance())
-        sound->PlaySound("Click.snd");
-}
-
 bool IsMainMenuLike(const CProject_Hierarchy& node) {
     return node.IsMainMenu() || std::string_view(node.GetName()).find("MainMenu") != std::string_view::npos;
 }
@@ -93,7 +65,6 @@ void CProject::Start() {
     PrepareProfiles();
     BuildNodeRegistry();
     StartPreload();
-    StartDemoSounds(DynamicCast<CHierarchyObject>(LockSelf()));
 }
 
 void CProject::PrepareProfiles() {

@@ -156,6 +156,19 @@ void CProject::CheckSwitchRequests() {
         StartSwitch();
 }
 
+namespace {
+
+bool ReadActiveFrom(const std::shared_ptr<IProperty>& property, std::shared_ptr<IProperty>* outProperty) {
+    bool active = false;
+    if (!property || !property->GetBool(active) || !active)
+        return false;
+    if (outProperty != nullptr)
+        *outProperty = property;
+    return true;
+}
+
+} // namespace
+
 bool CProject::ReadSwitcherActive(CHierarchyObject& switcher, std::shared_ptr<IProperty>* outProperty) {
     const CClassTypeInfo* classInfo = switcher.GetClassTypeInfo().get();
     auto found = activeFields_.find(classInfo);
@@ -163,18 +176,23 @@ bool CProject::ReadSwitcherActive(CHierarchyObject& switcher, std::shared_ptr<IP
         found = activeFields_.emplace(classInfo, classInfo ? classInfo->FindField("Active") : nullptr).first;
     if (!found->second)
         return false;
-    std::shared_ptr<IProperty> property = CreateFieldProperty(switcher, found->second);
-    bool active = false;
-    if (!property || !property->GetBool(active) || !active)
-        return false;
-    if (outProperty != nullptr)
-        *outProperty = std::move(property);
-    return true;
+    std::shared_ptr<IProperty>& view = activeProperties_[&switcher];
+    if (!view || view->GetObject().get() != static_cast<const CRttiClass*>(&switcher)) {
+        // Views of switchers that are gone go once they outnumber the live ones.
+        if (activeProperties_.size() > 2 * switchers_.size() + 16)
+            std::erase_if(activeProperties_, [](const auto& entry) { return !entry.second || !entry.second->GetObject(); });
+        std::shared_ptr<IProperty>& made = activeProperties_[&switcher];
+        made = CreateFieldProperty(switcher, found->second);
+        return ReadActiveFrom(made, outProperty);
+    }
+    return ReadActiveFrom(view, outProperty);
 }
 
 bool CProject::RunSwitcherCheck(bool contentOnly, bool reset, SSwitchRecord& outRecord) {
     // While a background job is polled the player stays in the loading cut scene.
-    if (FindTrigger(kUpdateWorkingThread))
+    // Made once: the check runs every frame, and the name is too long to be kept inline.
+    static const std::string kUpdateWorkingThreadName = kUpdateWorkingThread;
+    if (FindTrigger(kUpdateWorkingThreadName))
         return false;
     for (const std::weak_ptr<CHierarchyObject>& entry : switchers_) {
         const std::shared_ptr<CHierarchyObject> object = entry.lock();

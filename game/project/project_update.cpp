@@ -32,7 +32,9 @@ void CProject::Update(double frameTime) {
     }
     UpdateProjectTree(dt);
     dialogOpen_ = autoPlay_ ? false : UpdateDialogs(dt);
-    FireTrigger("UpdateWorkingThread");
+    // Made once: the name is too long to be kept inline.
+    static const std::string kUpdateWorkingThread = "UpdateWorkingThread";
+    FireTrigger(kUpdateWorkingThread);
     const CHierarchy* tree = GetOwningHierarchy();
     if (tree == nullptr || !tree->IsEditorMode()) {
         // Waits and fades of sounds stand still while a dialog is shown; the music goes on.
@@ -87,12 +89,17 @@ void CProject::UpdateMusicManager(float seconds) {
     if (!music)
         return;
     // Playlists synced with cutscenes ask whether a dialog is shown; the weak link lets a
-    // project that goes away answer no.
+    // project that goes away answer no. Set again only when another project set it last:
+    // the query's function is made on the heap.
+    static std::weak_ptr<CRttiClass> queryOwner;
     std::weak_ptr<CRttiClass> self = LockSelf();
-    SetMusicDialogQuery([self] {
-        const std::shared_ptr<CRttiClass> project = self.lock();
-        return project && static_cast<CProject*>(project.get())->IsDialogOpen();
-    });
+    if (queryOwner.owner_before(self) || self.owner_before(queryOwner) || queryOwner.expired()) {
+        queryOwner = self;
+        SetMusicDialogQuery([self] {
+            const std::shared_ptr<CRttiClass> project = self.lock();
+            return project && static_cast<CProject*>(project.get())->IsDialogOpen();
+        });
+    }
     music->Update(seconds);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the zoom contents ask of the hidden-object scenes, which are built later: the active
-// hidden-object inventory and whether an object is a hidden-object instance. The
-// hidden-object code installs its implementation; until then the slot is empty and the
-// contents find no inventory and no instance.
+// What the zoom contents and the HUD ask of the hidden-object scenes, which are built later:
+// the active hidden-object inventory, whether an object is a hidden-object instance, and the
+// per-frame check. The hidden-object code installs its implementation; until then the slot
+// is empty, the contents find no inventory and no instance, and no check runs.
 #include <cstddef>
 #include <memory>
 
@@ -29,6 +29,9 @@ public:
     // The loaded interactive hidden-object instances ("CIHOSInstance"); empty past the end.
     virtual std::size_t GetRegisteredIHOSInstanceCount() { return 0; }
     virtual std::shared_ptr<CHierarchyObject> GetRegisteredIHOSInstance(std::size_t /*index*/) { return nullptr; }
+    // Once a frame, from the HUD's update: a pending rebuild of the hidden-object state runs,
+    // then every loaded hidden-object instance checks itself.
+    virtual void RunFrameCheck() {}
 };
 
 // Null while none is installed; the installer clears the slot before it goes away.

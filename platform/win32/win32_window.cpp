@@ -900,6 +900,9 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
     }
     bool popup = (window->style & WS_POPUP) && (window->style & WS_CAPTION) != WS_CAPTION;
     if (popup && !(flags & (SWP_NOMOVE | SWP_NOSIZE)) && CoversScreen(sdlWindow, x, y, width, height)) {
+        // Without a window manager the desktop full screen only takes the display's size where
+        // the window stands: it goes to the display's origin first.
+        SDL_SetWindowPosition(sdlWindow, x, y);
         SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         if (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN)
@@ -1192,10 +1195,11 @@ BOOL ClientToScreen(HWND window, POINT* point) {
 }
 
 HWND WindowFromPoint(POINT point) {
-    std::set<HWND> windows;
+    // A copy in the set's order, kept per thread: input asks on every frame.
+    thread_local std::vector<HWND> windows;
     {
         std::lock_guard<std::mutex> guard(WindowsLock());
-        windows = LiveWindows();
+        windows.assign(LiveWindows().begin(), LiveWindows().end());
     }
     auto holds = [&point](HWND window) {
         if (window->destroying || !(SDL_GetWindowFlags(window->window) & SDL_WINDOW_SHOWN) ||

@@ -2,13 +2,15 @@
 // every frame it captures equals its reviewed golden in tests/data/replay, as does the saved
 // game the shutdown writes; a second run gives the same frames and save; a script started
 // from that save continues in the hall as the tour left it, and every frame of it equals its
-// golden too. VELTO_WRITE_GOLDENS=1 writes the goldens and the golden save afresh. Bad
-// scripts stop the driver before the game starts.
+// golden too. VELTO_WRITE_GOLDENS=1 writes the goldens and the golden save afresh. The golden
+// save is read back scene by scene and must hold what the tour did. Bad scripts stop the
+// driver before the game starts.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +19,16 @@
 #include <utility>
 #include <vector>
 
+#include "game/objects/active_element.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_box.h"
+#include "io/memory_stream_reader.h"
+#include "io/package_file.h"
+#include "support/game_kit.h"
 #include "support/golden_frames.h"
 #include "support/test_support.h"
+#include "widgets/toggle_button.h"
 
 namespace Velto {
 namespace {
@@ -201,6 +211,278 @@ TEST_F(ReplayTest, BadScriptsStopTheDriverBeforeTheGameStarts) {
     EXPECT_EQ(Replay(VELTO_REPLAY_PATH, folder_.File("missing.replay"), folder_.File("out")), 2);
     EXPECT_EQ(Errors(), folder_.File("missing.replay") + ": cannot be read\n");
     EXPECT_FALSE(fs::exists(folder_.File("out")));
+}
+
+// A picture as ImageMagick reads it, RGBA rows from the top; empty when it cannot.
+struct SPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+SPicture ReadPicture(const std::string& path, const std::string& scratch) {
+    SPicture picture;
+    if (Velto::Test::RunTool("identify -format '%w %h' '" + path + "' > '" + scratch + ".size' && convert '" + path +
+                             "' -depth 8 rgba:'" + scratch + "'") != 0)
+        return picture;
+    std::istringstream size(Velto::Test::ReadFileBytes(scratch + ".size"));
+    size >> picture.width >> picture.height;
+    const std::string bytes = Velto::Test::ReadFileBytes(scratch);
+    if (picture.width <= 0 || bytes.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
+        return SPicture{};
+    picture.rgba.assign(bytes.begin(), bytes.end());
+    return picture;
+}
+
+// Where a scene places one of the demo's pictures in a replay frame, taken from the scene
+// files, and how much of it the frame must show: the share of the picture's opaque pixels
+// (of the crop, when one is given) that the frame holds within 8 of the picture's colour
+// times the dimming of a shade over it (a fade caught midway: the best dimming from `dim` to
+// `dimTo`). A moving object is looked for within `search` pixels of its place.
+struct SPictureProbe {
+    const char* frame;
+    const char* picture;
+    int x;
+    int y;
+    int cropX = 0;
+    int cropY = 0;
+    int cropWidth = 0;
+    int cropHeight = 0;
+    float dim = 1.0f;
+    int search = 0;
+    float minShare = 0.85f;
+    float maxShare = 1.0f;
+    float dimTo = 0.0f;
+};
+
+// The share of the probe's pixels the frame shows at the best place within its search and
+// at the best dimming.
+float ShownShare(const SPicture& frame, const SPicture& picture, const SPictureProbe& probe, int& outDx, int& outDy,
+                 float& outDim) {
+    const int width = probe.cropWidth > 0 ? probe.cropWidth : picture.width - probe.cropX;
+    const int height = probe.cropHeight > 0 ? probe.cropHeight : picture.height - probe.cropY;
+    float best = -1.0f;
+    const int dims = probe.dimTo > probe.dim ? static_cast<int>((probe.dimTo - probe.dim) * 100.0f + 0.5f) : 0;
+    for (int step = 0; step <= dims; ++step)
+    for (int dy = -probe.search; dy <= probe.search; ++dy) {
+        for (int dx = -probe.search; dx <= probe.search; ++dx) {
+            const float dim = probe.dim + 0.01f * static_cast<float>(step);
+            int opaque = 0;
+            int shown = 0;
+            for (int row = 0; row < height; ++row) {
+                for (int column = 0; column < width; ++column) {
+                    const std::size_t source =
+                        (static_cast<std::size_t>(probe.cropY + row) * picture.width + probe.cropX + column) * 4;
+                    if (picture.rgba[source + 3] != 255)
+                        continue;
+                    ++opaque;
+                    const int x = probe.x + dx + column;
+                    const int y = probe.y + dy + row;
+                    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+                        continue;
+                    const std::size_t target = (static_cast<std::size_t>(y) * frame.width + x) * 4;
+                    bool close = true;
+                    for (int channel = 0; channel < 3 && close; ++channel)
+                        close = std::abs(static_cast<float>(frame.rgba[target + channel]) -
+                                         static_cast<float>(picture.rgba[source + channel]) * dim) <= 8.0f;
+                    shown += close ? 1 : 0;
+                }
+            }
+            const float share = opaque > 0 ? static_cast<float>(shown) / static_cast<float>(opaque) : 0.0f;
+            if (share > best) {
+                best = share;
+                outDx = dx;
+                outDy = dy;
+                outDim = dim;
+            }
+        }
+    }
+    return best;
+}
+
+// Every replay golden against the pictures its scenes place, as ImageMagick reads them rather
+// than as the renderer draws them: what each step of the tour and of its continuation shows (the menu, the close-ups
+// over the dimmed garden, the lit lamp, the open chest and door, the items in the bar and on
+// the pedestal, the talk's options) is where the scene files put it.
+TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
+    // The garden's sky between the stone plate and the menu arrow holds no object.
+    constexpr int kSkyX = 420, kSkyY = 140, kSkyWidth = 400, kSkyHeight = 150;
+    // The hall's wall right of the door.
+    constexpr int kWallX = 620, kWallY = 60, kWallWidth = 380, kWallHeight = 460;
+    // The garden's hedge left of the close-up and of the map's pop-up.
+    constexpr int kHedgeX = 0, kHedgeY = 300, kHedgeWidth = 260, kHedgeHeight = 100;
+    // The first slot of the risen bar: the bar at 648, its slots 22 below, the first slot's
+    // middle 55 in and 45 down, a 48-pixel item centred on it.
+    constexpr int kSlotOneX = 172 + 55 - 24, kSlotOneY = 648 + 22 + 45 - 24;
+    // Items and item boxes stand centred on their places: the pedestal's at 820,600.
+    constexpr int kPedestalCoinX = 820 - 24, kPedestalCoinY = 600 - 24;
+    const SPictureProbe probes[] = {
+        {"main_menu", "button_up.png", 412, 470},
+        {"extras", "gallery.png", 0, 0, 0, 0, 1024, 600},
+        {"main_menu_again", "button_up.png", 412, 470},
+        {"play_fading", "button_up.png", 412, 470, 0, 0, 0, 0, 0.3f, 0, 0.85f, 1.0f, 0.7f},
+        {"intro_caption", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight, 0.2f},
+        {"intro_movie", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight, 0.2f},
+        {"intro_movie", "garden.png", 384, 288, 384, 288, 256, 192, 0.2f, 0, 0.0f, 0.2f},
+        {"garden", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight},
+        {"garden", "door.png", 640, 390},
+        {"garden", "switch_off.png", 300, 536},
+        {"drawer_closeup", "drawer_closeup.png", 272, 200, 0, 0, 480, 100},
+        {"drawer_closeup", "garden.png", kHedgeX, kHedgeY, kHedgeX, kHedgeY, kHedgeWidth, kHedgeHeight, 0.4f},
+        {"drawer_closed", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight},
+        {"drawer_closed", "drawer.png", 860, 640},
+        {"map_growing", "garden.png", kHedgeX, kHedgeY, kHedgeX, kHedgeY, kHedgeWidth, kHedgeHeight, 0.45f, 0, 0.85f,
+         1.0f, 0.95f},
+        {"map", "map.png", 272, 184},
+        {"map", "garden.png", kHedgeX, kHedgeY, kHedgeX, kHedgeY, kHedgeWidth, kHedgeHeight, 0.4f},
+        {"map_closed", "map_thumb.png", 904, 48},
+        {"map_closed", "garden.png", kHedgeX, kHedgeY, kHedgeX, kHedgeY, kHedgeWidth, kHedgeHeight},
+        {"gardener_talk", "dialog_option.png", 180, 76},
+        {"gardener_talk", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight, 1.0f, 0, 0.0f, 0.7f},
+        {"gardener_fountain", "dialog_option.png", 180, 76},
+        {"gardener_goodbye", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight},
+        {"lamp_lit", "switch_on.png", 300, 536},
+        {"hall", "hall.png", kWallX, kWallY, kWallX, kWallY, kWallWidth, kWallHeight},
+        {"hall", "coin.png", 620 - 24, 560 - 24},
+        {"hall", "chest.png", 120, 560},
+        {"hall", "hall_door.png", 432, 180},
+        {"coin_flying", "coin.png", 620 - 24, 560 - 24, 0, 0, 0, 0, 1.0f, 0, 0.0f, 0.3f},
+        {"coin_flying", "hall.png", kWallX, kWallY, kWallX, kWallY, kWallWidth, kWallHeight - 200},
+        {"chest_glow", "chest.png", 120, 560, 0, 0, 0, 0, 1.0f, 0, 0.0f, 0.5f},
+        {"chest_opens", "chest.png", 120, 560, 0, 0, 160, 90, 1.0f, 0, 0.0f, 0.5f},
+        {"chest_opens", "chest_open.png", 120, 560, 0, 0, 160, 90, 1.0f, 0, 0.0f, 0.5f},
+        {"painting_caption", "painting.png", 140, 140},
+        {"painting_caption", "hall.png", 60, 270, 60, 270, 320, 28, 1.0f, 0, 0.0f, 0.9f},
+        {"coin_in_bar", "coin.png", kSlotOneX, kSlotOneY, 0, 0, 0, 0, 1.0f, 8},
+        // Carried, the coin is centred on the pointer.
+        {"coin_carried", "coin.png", 400 - 24, 450 - 24},
+        // Flying back from the keyhole, partly over it.
+        {"keyhole_refuses", "coin.png", 300, 400, 0, 0, 0, 0, 1.0f, 24, 0.75f},
+        {"key_in_bar", "coin.png", kSlotOneX, kSlotOneY, 0, 0, 0, 0, 1.0f, 8},
+        {"key_in_bar", "hall_door.png", 432, 180},
+        {"door_open", "hall_door_open.png", 432, 180},
+        {"door_open", "coin.png", kSlotOneX, kSlotOneY, 0, 0, 0, 0, 1.0f, 8},
+        {"coin_on_pedestal", "coin.png", kPedestalCoinX, kPedestalCoinY},
+        {"closing", "coin.png", kPedestalCoinX, kPedestalCoinY},
+        {"closing", "hall_door_open.png", 432, 180},
+        {"continued_hall", "hall_door_open.png", 432, 180},
+        {"continued_hall", "chest_open.png", 120, 560, 0, 0, 160, 90},
+        {"continued_hall", "coin.png", kPedestalCoinX, kPedestalCoinY},
+        {"continued_garden", "switch_on.png", 300, 536},
+        {"continued_talk", "dialog_option.png", 180, 76},
+        {"continued_talk", "dialog_option.png", 180, 124},
+        {"continued_talk", "dialog_option.png", 180, 172},
+        {"gardener_coin", "dialog_option.png", 180, 124},
+        {"gardener_fountain_again", "dialog_option.png", 180, 76},
+    };
+    std::vector<std::string> captures = CapturesOf(kTour);
+    for (const std::string& name : CapturesOf(kContinue))
+        captures.push_back(name);
+    ASSERT_EQ(captures.size(), 33u);
+    for (const std::string& name : captures)
+        EXPECT_TRUE(std::any_of(std::begin(probes), std::end(probes),
+                                [&name](const SPictureProbe& probe) { return name == probe.frame; }))
+            << name << " has no probe";
+    Velto::Test::TempDir scratch;
+    std::map<std::string, SPicture> frames;
+    std::map<std::string, SPicture> pictures;
+    const auto picture = [&](const std::string& path) -> const SPicture& {
+        auto found = pictures.find(path);
+        if (found == pictures.end())
+            found = pictures.emplace(path, ReadPicture(path, scratch.File("picture.rgba"))).first;
+        return found->second;
+    };
+    for (const SPictureProbe& probe : probes) {
+        SCOPED_TRACE(std::string(probe.frame) + " " + probe.picture);
+        auto framed = frames.find(probe.frame);
+        if (framed == frames.end()) {
+            SPicture decoded;
+            decoded.rgba = Velto::Test::DecodePng(Velto::Test::DataFile(std::string("replay/") + probe.frame + ".png"),
+                                                  decoded.width, decoded.height);
+            framed = frames.emplace(probe.frame, std::move(decoded)).first;
+        }
+        const SPicture& frame = framed->second;
+        const SPicture& source = picture(std::string(VELTO_DEMO_DIR "/Game/pictures/") + probe.picture);
+        ASSERT_EQ(frame.width, 1024);
+        ASSERT_EQ(frame.height, 768);
+        ASSERT_FALSE(source.rgba.empty());
+        int dx = 0, dy = 0;
+        float dim = probe.dim;
+        const float share = ShownShare(frame, source, probe, dx, dy, dim);
+        EXPECT_GE(share, probe.minShare) << "at " << dx << "," << dy << " dimmed to " << dim;
+        EXPECT_LE(share, probe.maxShare) << "at " << dx << "," << dy << " dimmed to " << dim;
+    }
+}
+
+// The golden save read back as the game would: each of its scenes loads, and they hold what
+// the tour did. The hall, where the game continues, carries the HUD with an empty bar: the key
+// was used on the door, which stands open with the chest, and the coin lies in the pedestal.
+// In the garden the lamp is lit.
+class ReplaySaveTest : public Velto::Test::GameKit {
+protected:
+    std::shared_ptr<CHierarchy> LoadScene(const SPackageFileContents& contents, const std::string& name) {
+        for (const SPackageFileEntry& entry : contents.entries) {
+            if (entry.name != name)
+                continue;
+            std::shared_ptr<CHierarchy> scene = CreateHierarchy(false, false);
+            scene->SetOwner(owner);
+            CMemoryStreamReader reader(entry.bytes.data(), static_cast<std::uint32_t>(entry.bytes.size()));
+            EXPECT_TRUE(scene->LoadFromMemory(reader, true)) << name;
+            scenes_.push_back(scene);
+            return scene;
+        }
+        ADD_FAILURE() << "the save has no " << name;
+        return nullptr;
+    }
+    void TearDown() override {
+        for (const auto& scene : scenes_)
+            scene->Clear();
+        scenes_.clear();
+        GameKit::TearDown();
+    }
+    std::vector<std::shared_ptr<CHierarchy>> scenes_;
+};
+
+TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
+    SPackageFileContents contents;
+    ASSERT_TRUE(ReadPackageFileContents(Velto::Test::DataFile("replay/Save_01"), contents));
+    std::vector<std::string> names;
+    for (const SPackageFileEntry& entry : contents.entries)
+        names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Save_01_garden.kyvebin", "Save_01_hall.kyvebin"}));
+    const auto hall = LoadScene(contents, "Save_01_hall.kyvebin");
+    const auto garden = LoadScene(contents, "Save_01_garden.kyvebin");
+    ASSERT_TRUE(hall && garden);
+
+    // The scene the game continues in holds the HUD.
+    EXPECT_TRUE(hall->FindObjectByPath("HUDScene"));
+    EXPECT_FALSE(garden->FindObjectByPath("HUDScene"));
+    const auto bar = DynamicCast<CInventory>(hall->FindObjectByPath("HUDScene.Inventory"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->GetItems().empty()) << "the key is used up and the coin is on the pedestal";
+    const auto pedestal = DynamicCast<CItemBox>(hall->FindObjectByPath("Scene.Pedestal"));
+    ASSERT_TRUE(pedestal);
+    ASSERT_TRUE(pedestal->GetInsertedItem());
+    EXPECT_EQ(pedestal->GetInsertedItem()->GetName(), "Coin");
+    EXPECT_FALSE(DynamicCast<CItemBox>(hall->FindObjectByPath("Scene.Keyhole")) &&
+                 DynamicCast<CItemBox>(hall->FindObjectByPath("Scene.Keyhole"))->GetInsertedItem());
+
+    const struct {
+        const char* path;
+        const char* state;
+    } elements[] = {{"Scene.Door", "Open"}, {"Scene.Chest", "Open"}};
+    for (const auto& element : elements) {
+        const auto object = DynamicCast<CActiveElement>(hall->FindObjectByPath(element.path));
+        ASSERT_TRUE(object) << element.path;
+        EXPECT_EQ(object->GetStateName(), element.state) << element.path;
+    }
+    const auto doorway = hall->FindObjectByPath("Scene.Doorway");
+    ASSERT_TRUE(doorway);
+    EXPECT_TRUE(doorway->IsVisible()) << "the open door leads back to the garden";
+
+    const auto lampSwitch = DynamicCast<CToggleButton>(garden->FindObjectByPath("Scene.Lamp switch"));
+    ASSERT_TRUE(lampSwitch);
+    EXPECT_TRUE(lampSwitch->IsToggled()) << "the lamp was lit, so the garden's door opens";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -278,13 +279,17 @@ TEST_F(ProgramTest, TheWindowSizeFollowsTheRealDisplay) {
     }
 }
 
-// Alt+Enter through the real X input: the window takes the display's size, and the second
-// press gives the windowed size back. Each state is awaited by its size or the program's end
-// (at most two minutes, so a switch that never comes fails instead of hanging).
+// Alt+Enter through the real X input: the window takes the display's size at its origin, and
+// the second press gives the windowed size and place back. Each state is awaited by its size
+// or the program's end (at most two minutes, so a switch that never comes fails instead of
+// hanging).
 TEST_F(ProgramTest, AltEnterSwitchesToTheDisplaySizeAndBack) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
     const std::string size = "xwininfo -id $id | awk \"/Width:/{w=\\$2}/Height:/{h=\\$2}END{print w \\\"x\\\" h}\"";
+    const std::string place =
+        "xwininfo -id $id | awk \"/Absolute upper-left X/{x=\\$4}/Absolute upper-left Y/{y=\\$4}"
+        "/Width:/{w=\\$2}/Height:/{h=\\$2}END{print w \\\"x\\\" h \\\"+\\\" x \\\"+\\\" y}\"";
     int status = RunScript(
         "'" VELTO_XVFB_RUN "' 1600x900x24 bash -c '\\''"
         "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
@@ -292,29 +297,67 @@ TEST_F(ProgramTest, AltEnterSwitchesToTheDisplaySizeAndBack) {
         "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
         "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
         "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
-        "size() { " + size + "; }; "
-        "size > sizes.txt; "
+        "size() { " + size + "; }; place() { " + place + "; }; "
+        "place > sizes.txt; "
         // Without a window manager the keyboard follows the pointer.
         "xdotool mousemove --window $id 100 100 key alt+Return; "
-        "tries=0; until [ \"$(size)\" = 1600x900 ] || [ $tries -ge 1200 ] || ! kill -0 $pid 2>/dev/null; "
+        "tries=0; until [ \"$(place)\" = 1600x900+0+0 ] || [ $tries -ge 1200 ] || ! kill -0 $pid 2>/dev/null; "
         "do sleep 0.1; tries=$((tries+1)); done; "
-        "size >> sizes.txt; import -window root full.png; "
+        "place >> sizes.txt; import -window root full.png; "
         "xdotool key alt+Return; "
         "tries=0; until [ \"$(size)\" = 1024x768 ] || [ $tries -ge 1200 ] || ! kill -0 $pid 2>/dev/null; "
         "do sleep 0.1; tries=$((tries+1)); done; "
-        "size >> sizes.txt; kill -TERM $pid; wait $pid'\\''");
+        "place >> sizes.txt; kill -TERM $pid; wait $pid'\\''");
     if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     ASSERT_EQ(status, 0) << Output("err.txt");
-    EXPECT_EQ(Output("sizes.txt"), "1024x768\n1600x900\n1024x768\n");
+    // Centred in the display's 1600x900, then at its origin, then back where it was.
+    EXPECT_EQ(Output("sizes.txt"), "1024x768+288+66\n1600x900+0+0\n1024x768+288+66\n");
     ASSERT_EQ(RunScript("identify -format \"%wx%h\" full.png"), 0);
     EXPECT_EQ(Output("out.txt"), "1600x900");
 }
 
-// The main menu's "Quit" through the real X input: clicks at its middle (those before the
-// menu is up skip the splash logos) until the program ends by itself, which it does with 0; a
-// program still running after two minutes of clicks is ended and the run fails with 4.
-TEST_F(ProgramTest, ClickingQuitInTheMainMenuEndsTheProgramWithZero) {
+// A first start on no display (SDL's offscreen driver, whose display is as large as the
+// window) must not make the next start in a window full screen: under Xvfb at 1280x1024 the
+// window then keeps the demo's 1024x768 and lies wholly on the screen, in every look taken
+// until the program ends after its first frames.
+TEST_F(ProgramTest, AHeadlessStartLeavesTheNextWindowedStartInAWindowOnTheScreen) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    ASSERT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0) << Output("err.txt");
+    const std::string global =
+        Velto::Test::ReadFileBytes(folder_.File("data/Velto/Velto Demo/SE/profile/GlobalProfile.prf"));
+    EXPECT_NE(global.find("<Fullscreen>0</Fullscreen>"), std::string::npos) << global;
+    const std::string place =
+        "xwininfo -id $id 2>/dev/null | awk \"/Absolute upper-left X/{x=\\$4}/Absolute upper-left Y/{y=\\$4}"
+        "/Width:/{w=\\$2}/Height:/{h=\\$2}/IsViewable/{v=1}END{if (v) print x, y, w, h}\"";
+    int status = RunScript(
+        "'" VELTO_XVFB_RUN "' 1280x1024x24 bash -c '\\''"
+        "SDL_VIDEODRIVER=x11 VELTO_EXIT_AFTER_FRAMES=120 \"$GAME\" & pid=$!; "
+        "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
+        "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done; "
+        "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
+        "while kill -0 $pid 2>/dev/null; do " + place + " >> places.txt; sleep 0.05; done; wait $pid'\\''");
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    ASSERT_EQ(status, 0) << Output("err.txt");
+    std::istringstream places(Output("places.txt"));
+    int looks = 0;
+    for (int x, y, width, height; places >> x >> y >> width >> height; ++looks) {
+        SCOPED_TRACE(looks);
+        EXPECT_EQ(width, 1024);
+        EXPECT_EQ(height, 768);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= 1280 && y + height <= 1024)
+            << width << "x" << height << "+" << x << "+" << y;
+    }
+    EXPECT_GT(looks, 0) << "the window was seen";
+}
+
+// The main menu's "Exit" through the real X input: clicks at its middle (those before the
+// menu is up skip the splash logos), each followed by Return, which accepts the quit question
+// once the click has shown it, until the program ends by itself, which it does with 0; a
+// program still running after two minutes of tries is ended and the run fails with 4.
+TEST_F(ProgramTest, ExitAndTheAcceptedQuitQuestionInTheMainMenuEndTheProgramWithZero) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
     int status = RunScript(
@@ -325,11 +368,47 @@ TEST_F(ProgramTest, ClickingQuitInTheMainMenuEndsTheProgramWithZero) {
         "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
         "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
         "tries=0; while kill -0 $pid 2>/dev/null && [ $tries -lt 1200 ]; "
-        "do xdotool mousemove --window $id 512 498 click 1 2>/dev/null; sleep 0.1; tries=$((tries+1)); done; "
+        "do xdotool mousemove --window $id 512 498 click 1 2>/dev/null; sleep 0.1; xdotool key Return 2>/dev/null; "
+        "sleep 0.1; tries=$((tries+1)); done; "
         "if kill -0 $pid 2>/dev/null; then kill -TERM $pid; wait $pid; exit 4; fi; wait $pid'\\''");
     if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
     EXPECT_EQ(status, 0) << Output("err.txt");
+}
+
+// On an 800 x 600 screen the demo's 1024 x 768 window cannot be had: Alt+Enter out of full
+// screen shows the bad-screen-size notice instead. Screenshots of the screen are taken until
+// the notice's dark frame covers a good part of it (at most a minute); the counts of its
+// colour before the key and at the end go to counts.txt.
+TEST_F(ProgramTest, AltEnterOnAScreenTooSmallForTheWindowShowsTheBadScreenSizeNotice) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    // Pixels of the frame's colour, the dark blue over the dimmed screen.
+    const std::string count =
+        "convert $1 -alpha off -colorspace sRGB -fx \"abs(r-19/255)<0.03 && abs(g-25/255)<0.03 && "
+        "abs(b-45/255)<0.03 ? 1 : 0\" -format \"%[fx:round(mean*w*h)]\" info:";
+    int status = RunScript(
+        "'" VELTO_XVFB_RUN "' 800x600x24 bash -c '\\''"
+        "count() { " + count + "; }; "
+        "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
+        "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
+        "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "import -window root before.png; count before.png > counts.txt; echo >> counts.txt; "
+        "xdotool mousemove --window $id 100 100 key alt+Return; "
+        "tries=0; while kill -0 $pid 2>/dev/null && [ $tries -lt 200 ]; do "
+        "import -window root after.png; n=$(count after.png); [ \"$n\" -gt 20000 ] && break; "
+        "sleep 0.2; tries=$((tries+1)); done; "
+        "count after.png >> counts.txt; kill -TERM $pid; wait $pid'\\''");
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    ASSERT_EQ(status, 0) << Output("err.txt");
+    const std::string counts = Output("counts.txt");
+    const std::size_t line = counts.find('\n');
+    ASSERT_NE(line, std::string::npos) << counts;
+    EXPECT_LT(std::stol(counts.substr(0, line)), 1000) << counts;
+    EXPECT_GT(std::stol(counts.substr(line + 1)), 20000) << counts;
 }
 
 // A player's first session: clicks through the real X input at the main menu's Play arrow

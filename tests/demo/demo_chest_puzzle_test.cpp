@@ -1,11 +1,11 @@
 // The hall's chest puzzle, played through: the engine core on a copy of demo/ with the
 // Direct3D 9 back end over the OpenGL device (headless on Mesa), SDL's dummy audio device, a
 // temporary data folder, and mouse clicks pushed as SDL events that reach the Win32 input
-// source through the window procedure. The chest glows under the pointer (read back and
-// compared with a reviewed golden in tests/data/demo; VELTO_WRITE_GOLDENS=1 writes it), gives
-// the key into the bar and opens; the key taken from the bar opens the door, and the doorway
-// behind it leads to the garden. The coin used on the door leaves it closed and goes back into
-// the bar. The painting shows its caption.
+// source through the window procedure. The chest glows under the pointer and names itself in
+// the HUD's cursor text (read back and compared with a reviewed golden in tests/data/demo;
+// VELTO_WRITE_GOLDENS=1 writes it), gives the key into the bar and opens; the key taken from
+// the bar opens the door, and the doorway behind it leads to the garden. The coin used on the
+// door leaves it closed and goes back into the bar. The painting shows its caption.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

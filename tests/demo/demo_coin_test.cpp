@@ -49,7 +49,7 @@ TEST_F(DemoCoinTest, ClickedCoinFliesIntoTheFirstSlotWhileTheBarRises) {
     const auto coin = DynamicCast<CItem>(hierarchy->FindObjectByPath("HUDScene.Coin"));
     const auto coinObject = DynamicCast<CItemObject>(hall->FindObjectByPath("Scene.Coin"));
     ASSERT_TRUE(coin && coinObject);
-    EXPECT_EQ(coin->GetItemName(), "Coin");
+    EXPECT_EQ(coin->GetItemName(), "ITEM_COIN") << "a key of the demo's texts";
     EXPECT_EQ(coinObject->GetItem(), coin);
     EXPECT_TRUE(std::filesystem::exists(VELTO_DEMO_DIR "/Game/pictures/" + coin->GetSlotIcon()));
     hierarchy->Enter();

@@ -1,6 +1,6 @@
-// The demo's locations and mechanics sounds: the hall and the garden, loaded from their own
-// files beside the demo project, play their music and ambience when entered and stop the
-// ambience when left; the project's mechanics-sound table names a committed tone for every
+// The demo's locations and mechanics sounds: the hall, the garden and the main menu, loaded
+// from their own files beside the demo project, play their music and ambience when entered and
+// stop the ambience when left; the project's mechanics-sound table names a committed tone for every
 // mechanics name.
 #include "audio/music/music_classes.h"
 #include "game/objects/ambient_sound.h"
@@ -52,16 +52,20 @@ protected:
 TEST_F(DemoLocationTest, EachLocationPlaysItsOwnSounds) {
     const struct {
         const char* file;
+        std::size_t ambientSounds;
         GameKitLog enter;
         GameKitLog leave;
     } cases[] = {
-        {"scenes/hall.kyvemap",
+        {"scenes/hall.kyvemap", 1,
          {"sound volume 0.8 over 1", "play playlist Hall playlist replace", "start playback", "play script Hum.snd",
           "Hum.snd volume 0.6", "Hum.snd pitch 1", "Hum.snd pan 0"},
          {"sound volume 1 over 1", "music volume 1", "Hum.snd end", "end temporary playlist"}},
-        {"scenes/garden.kyvemap",
+        {"scenes/garden.kyvemap", 1,
          {"play script Birds.snd", "Birds.snd volume 0.7", "Birds.snd pitch 1", "Birds.snd pan 0"},
          {"sound volume 1 over 1", "music volume 1", "Birds.snd end", "end temporary playlist"}},
+        {"scenes/main_menu.kyvemap", 0,
+         {"play playlist Demo playlist", "start playback"},
+         {"sound volume 1 over 1", "music volume 1", "end temporary playlist"}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.file);
@@ -72,8 +76,9 @@ TEST_F(DemoLocationTest, EachLocationPlaysItsOwnSounds) {
         ASSERT_TRUE(location);
         std::vector<std::shared_ptr<CAmbientSound>> ambience;
         location->GetAmbientSounds(ambience);
-        ASSERT_EQ(ambience.size(), 1u);
-        EXPECT_TRUE(std::filesystem::exists(VELTO_DEMO_DIR "/Game/Sounds/" + ambience[0]->sound));
+        ASSERT_EQ(ambience.size(), row.ambientSounds);
+        for (const auto& ambient : ambience)
+            EXPECT_TRUE(std::filesystem::exists(VELTO_DEMO_DIR "/Game/Sounds/" + ambient->sound));
         TakeLog();
         scene->Enter();
         EXPECT_EQ(TakeLog(), row.enter);

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "audio/music/music_manager.h"
+#include "audio/music/project_music_playlist.h"
 #include "core/clock.h"
 #include "core/host.h"
 #include "core/kyve_interface.h"
@@ -36,6 +38,7 @@
 #include "scripting/action_logic.h"
 #include "support/golden_frames.h"
 #include "support/input_script.h"
+#include "support/playing_sounds.h"
 #include "support/test_support.h"
 #include "widgets/button.h"
 #include "widgets/checkbox.h"
@@ -309,8 +312,9 @@ TEST_F(DemoMainMenuTest, TheMenuWidgetsAnswerThePointer) {
 
 // The menu box's frame, the title label and the glow behind it: the frame has its nine
 // pictures, the title is a label in the "Title" font, and the glow wavers at first, then
-// settles at its lowest alpha once its damping time is over, so the menu comes to rest.
-TEST_F(DemoMainMenuTest, TheTitleGlowsThenSettlesInsideAFramedMenu) {
+// settles at its lowest alpha once its damping time is over, so the menu comes to rest. All
+// the while the menu plays its own playlist, and nothing clicks on its own.
+TEST_F(DemoMainMenuTest, TheTitleGlowsThenSettlesInsideAFramedMenuToItsOwnMusic) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     const auto frame = Widget<CFrame>("main_menu.Scene.Menu frame");
@@ -326,12 +330,19 @@ TEST_F(DemoMainMenuTest, TheTitleGlowsThenSettlesInsideAFramedMenu) {
     const std::shared_ptr<CHierarchyObject> scene = glow->GetParent();
     ASSERT_TRUE(scene);
     EXPECT_LT(scene->GetChildIndex(glow.get()), scene->GetChildIndex(title.get())) << "the glow is drawn behind the title";
+    const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    ASSERT_TRUE(music);
     float lowest = 1.0f, highest = 0.0f;
+    bool clicked = false;
     for (int frameCount = 0; frameCount < 250; ++frameCount) {
         project_->Update(0.016);
         lowest = std::min(lowest, glow->GetColor().a);
         highest = std::max(highest, glow->GetColor().a);
+        clicked = clicked || Velto::Test::IsSoundScriptPlaying("Click.snd");
     }
+    ASSERT_TRUE(music->GetCurrentPlaylist());
+    EXPECT_EQ(std::string(music->GetCurrentPlaylist()->GetName()), "Demo playlist");
+    EXPECT_FALSE(clicked) << "no sound plays unasked";
     EXPECT_GT(highest - lowest, 0.3f) << "the glow wavers in its first seconds";
     const float settled = glow->GetColor().a;
     EXPECT_NEAR(settled, 0.45f, 0.02f);

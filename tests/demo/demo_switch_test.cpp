@@ -45,6 +45,7 @@
 #include "io/package_file.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_system.h"
+#include "scene/scenario.h"
 #include "support/golden_frames.h"
 #include "support/input_script.h"
 #include "support/playing_sounds.h"
@@ -163,7 +164,8 @@ protected:
             Frame();
         return Current() == "DMainMenu";
     }
-    // Clicks through the garden's intro that the first entry plays, a step a click.
+    // Clicks through the garden's intro that the first entry plays, a step a click, and waits
+    // for the black bars to go.
     bool PastTheIntro() {
         const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
         const auto intro = scene ? std::dynamic_pointer_cast<CCutsceneInvoker>(scene->FindObjectByPath("Scene.Intro"))
@@ -172,7 +174,14 @@ protected:
             Click(512, 200);
             Frame();
         }
-        return intro && !intro->IsPlaying();
+        if (!intro || intro->IsPlaying())
+            return false;
+        // The HUD's black bars slide out after it.
+        const auto bars =
+            std::dynamic_pointer_cast<CScenario>(scene->FindObjectByPath("HUDScene.HUD.Blackbars.HideScenario"));
+        for (int frame = 0; bars && frame < 40 && bars->IsPlaying(); ++frame)
+            Frame();
+        return !bars || !bars->IsPlaying();
     }
     bool HasHud() const {
         const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;

@@ -16,6 +16,8 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/input_service_hook.h"
 #include "hierarchy/input_target_hook.h"
+#include "game/profiles/profile_manager.h"
+#include "input/cheat_mode_hook.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
 #include "input/widgets_input_manager.h"
@@ -224,6 +226,29 @@ TEST_F(EngineServicesTest, TheInputServiceAnswersTheHierarchyWhileTheCoreLives) 
     DestroyEngineCore();
     EXPECT_EQ(GetInputServiceHook(), nullptr);
     EXPECT_EQ(GetInputTargetHook(), nullptr);
+}
+
+// The input layer reads the profile manager's cheat flag through the hook the manager
+// installs while the core lives: a cheat name selected turns it on, another name off.
+TEST_F(EngineServicesTest, TheLowLevelInputAnswersTheProfileManagersCheatFlag) {
+    IKyve* core = CreateEngineCore(startup_);
+    ASSERT_NE(core, nullptr);
+    auto* input = dynamic_cast<CNewInput*>(core->GetInput().get());
+    const std::shared_ptr<CProfileManager> profiles = core->GetProfileManager();
+    ASSERT_TRUE(input && profiles);
+    EXPECT_EQ(GetCheatModeHook(), profiles.get());
+    const struct {
+        const char* name;
+        bool cheat;
+    } cases[] = {{"Ann", false}, {"R8vdnw", true}, {"Bob", false}, {"tomlyxe", true}, {"Cid", false}};
+    for (const auto& c : cases) {
+        const std::shared_ptr<CProfile> profile = CreateProfileObject(profiles);
+        profile->SetName(c.name);
+        profiles->SetActiveProfile(profile);
+        EXPECT_EQ(input->GetLowLevelInput()->IsCheatMode(), c.cheat) << c.name;
+    }
+    DestroyEngineCore();
+    EXPECT_EQ(GetCheatModeHook(), nullptr);
 }
 
 } // namespace

@@ -145,14 +145,23 @@ TEST_F(GfxImageTest, UsageHandlesLoadOnceAndUnloadAtTheLastCopy) {
     EXPECT_EQ(LowLevel().loads.size(), 2u) << "a new image is made and loaded";
 }
 
+// The test holds the image past its manager, so a release that still unloaded would take
+// its texture away.
 TEST_F(GfxImageTest, HandleReleasesAfterShutDownTouchNothing) {
     MakePicture("late.png", "");
+    const std::shared_ptr<CGfxImage> image = Images().GetResource("late.png");
     auto handle = Images().GetHandle("late.png");
     ASSERT_TRUE(handle->HasColorTexture());
     renderer_->Shutdown();
     renderer_.reset();
     handle.reset();
-    SUCCEED() << "no unload on a released image";
+    EXPECT_TRUE(image->HasColorTexture()) << "the release after shut-down unloaded the image";
+
+    // Before shut-down the same release unloads it.
+    MakeRenderer(0, false, &core_);
+    const std::shared_ptr<CGfxImage> second = Images().GetResource("late.png");
+    Images().GetHandle("late.png").reset();
+    EXPECT_FALSE(second->HasColorTexture());
 }
 
 TEST_F(GfxImageTest, PlaceholdersAreFilledOnlyWhenEmpty) {

@@ -73,13 +73,21 @@ TEST_F(GfxRendererTest, ConsoleCommands) {
     EXPECT_TRUE(renderer_->IsVSyncEnabled()) << "the kept value stays";
 }
 
-TEST_F(GfxRendererTest, DrawFloorOnlyRises) {
+TEST_F(GfxRendererTest, DrawFloorAndFullscreenOccluderOnlyRiseWithinAFrame) {
     MakeRenderer();
     EXPECT_TRUE(renderer_->RaiseDrawFloor(1, 5));
     EXPECT_FALSE(renderer_->RaiseDrawFloor(1, 5));
     EXPECT_FALSE(renderer_->RaiseDrawFloor(0, 268435455));
     EXPECT_TRUE(renderer_->RaiseDrawFloor(2, 0));
     EXPECT_EQ(renderer_->GetDrawFloorKey(), 0x20000000u);
+    renderer_->Update();
+    EXPECT_EQ(renderer_->GetDrawFloorKey(), 0u);
+    // A full-screen dialog's occluder is the same floor: the group in the top 4 bits, the low
+    // 28 bits of the order number.
+    EXPECT_TRUE(renderer_->MarkFullscreenOccluder(13, 0x10000007));
+    EXPECT_EQ(renderer_->GetDrawFloorKey(), 0xD0000007u);
+    EXPECT_FALSE(renderer_->MarkFullscreenOccluder(7, 900));
+    EXPECT_FALSE(renderer_->RaiseDrawFloor(13, 6));
     renderer_->Update();
     EXPECT_EQ(renderer_->GetDrawFloorKey(), 0u);
 }

@@ -106,20 +106,64 @@ TEST_F(DejaVuFace, BadInputLeavesNothingBuilt) {
     EXPECT_FALSE(RasterizeGlyphs("NoSuchFace.ttf", 24, LatinSet(), true, font));
 }
 
-TEST(TruncatedFace, EveryCutIsRefusedOrReadSafely) {
+// FreeType checks the tables a face needs against the file's size when it opens it, so a
+// cut into them is refused. DejaVu Sans ends with its hinting program, which a face can do
+// without: a cut there is read, and each glyph is what FreeType alone renders from the same
+// bytes (not the whole face's: without the program 'g' is a row taller).
+TEST(TruncatedFace, CutsIntoNeededTablesAreRefusedAndOthersReadAsFreeTypeReadsThem) {
     Velto::Test::TempDir dir;
     const std::string bytes = Velto::Test::ReadFileBytes(std::string(kDejaVuFolder) + "/DejaVuSans.ttf");
     if (bytes.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     Velto::Test::ScopedFolderAccess access(dir.Path());
     const std::vector<std::uint32_t> set = {'A', 'g', 0x2019};
-    for (std::size_t cut : {std::size_t{0}, std::size_t{11}, std::size_t{200}, std::size_t{4096}, bytes.size() / 3,
-                            bytes.size() - 1}) {
-        Velto::Test::WriteFileBytes(dir.File("cut.ttf"), bytes.substr(0, cut));
+    struct Case {
+        const char* name;
+        std::size_t cut;
+        bool read;
+    };
+    const Case cases[] = {{"empty", 0, false},
+                          {"inside the header", 11, false},
+                          {"inside the table directory", 200, false},
+                          {"after the first tables", 4096, false},
+                          {"a third, inside the outlines", bytes.size() / 3, false},
+                          {"inside the hinting program", bytes.size() - 1000, true},
+                          {"all but the last byte", bytes.size() - 1, true}};
+    for (const Case& c : cases) {
+        const std::string cut = bytes.substr(0, c.cut);
+        Velto::Test::WriteFileBytes(dir.File("cut.ttf"), cut);
         SRasterizedFont font;
-        if (RasterizeGlyphs("cut.ttf", 16, set, true, font)) {
-            std::vector<std::vector<std::uint32_t>> pixels;
-            RenderGlyphPages("cut.ttf", font, pixels);
+        ASSERT_EQ(RasterizeGlyphs("cut.ttf", 16, set, true, font), c.read) << c.name;
+        std::vector<std::vector<std::uint32_t>> pixels;
+        ASSERT_EQ(RenderGlyphPages("cut.ttf", font, pixels), c.read) << c.name;
+        if (!c.read) {
+            EXPECT_TRUE(font.glyphs.empty()) << c.name;
+            continue;
         }
+        FT_Library library = nullptr;
+        ASSERT_EQ(FT_Init_FreeType(&library), 0);
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(cut.data()),
+                                     static_cast<FT_Long>(cut.size()), 0, &face), 0) << c.name;
+        FT_Set_Char_Size(face, 0, 16 * 64, 96, 96);
+        ASSERT_EQ(font.glyphs.size(), set.size()) << c.name;
+        for (std::uint32_t codePoint : set) {
+            const SGlyphInfo& glyph = font.glyphs.at(codePoint);
+            ASSERT_EQ(glyph.state, kGlyphReady) << c.name << " U+" << std::hex << codePoint;
+            ASSERT_EQ(FT_Load_Char(face, codePoint, FT_LOAD_RENDER), 0);
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            ASSERT_EQ(glyph.width, static_cast<int>(bitmap.width)) << c.name << " U+" << std::hex << codePoint;
+            ASSERT_EQ(glyph.height, static_cast<int>(bitmap.rows)) << c.name << " U+" << std::hex << codePoint;
+            EXPECT_EQ(glyph.top, face->glyph->bitmap_top) << c.name;
+            EXPECT_EQ(glyph.advance, face->glyph->advance.x >> 6) << c.name;
+            const int pageWidth = font.pages[glyph.page].width;
+            for (int row = 0; row < glyph.height; ++row)
+                for (int col = 0; col < glyph.width; ++col)
+                    ASSERT_EQ(pixels[glyph.page][(glyph.y + row) * pageWidth + glyph.x + col] >> 24,
+                              bitmap.buffer[row * bitmap.pitch + col])
+                        << c.name << " U+" << std::hex << codePoint << " at " << col << "," << row;
+        }
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
     }
 }
 

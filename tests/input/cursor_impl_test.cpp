@@ -3,6 +3,7 @@
 // the simulator, and damaged pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -123,22 +124,36 @@ TEST_F(CursorImplTest, AnimationStepsThroughFrameDurations) {
     EXPECT_EQ(backEnd.GetCurrentFrame(), 1);
     EXPECT_EQ(backEnd.GetCurrentHandle(), handles[1]);
 
-    // A frame shorter than 0.0001 s holds the animation there.
+    // A frame shorter than 0.0001 s is walked past inside a step: 0.15 - 0.1 - 0.00001 leaves
+    // 0.04999 s on frame 2.
     SCursorCacheEntry held{3, 2, 2, handles, {0.1f, 0.00001f, 0.1f}};
     backEnd.SetAnimation(held);
     backEnd.Animate(0.15f);
+    EXPECT_EQ(backEnd.GetCurrentFrame(), 2);
+    EXPECT_NEAR(backEnd.GetAccumulatedTime(), 0.04999f, 1e-6f);
+    EXPECT_EQ(backEnd.GetCurrentHandle(), handles[2]);
+    // A step that ends exactly on it leaves the animation there for good.
+    backEnd.SetAnimation(held);
+    backEnd.Animate(0.1f);
     EXPECT_EQ(backEnd.GetCurrentFrame(), 1);
     backEnd.Animate(5.0f);
     EXPECT_EQ(backEnd.GetCurrentFrame(), 1);
+    EXPECT_EQ(backEnd.GetCurrentHandle(), handles[1]);
 
     // Nothing moves while the arrow is shown, however long the step.
     backEnd.SetAnimation(entry);
     backEnd.SetSystemCursorInUse(true);
     backEnd.Animate(1e30f);
     EXPECT_EQ(backEnd.GetCurrentFrame(), 0);
-    backEnd.SetSystemCursorInUse(false);
-    backEnd.Animate(1e30f);
-    EXPECT_GE(backEnd.GetCurrentFrame(), 0);
+    EXPECT_EQ(backEnd.GetAccumulatedTime(), 0.0f);
+    // 2^100 s over a cycle of 0.25 + 0.5 s: 2^102 = 1 (mod 3), so 0.25 s are left after the
+    // whole cycles, which end the first frame exactly.
+    SCursorCacheEntry exact{2, 2, 2, {handles[0], handles[1]}, {0.25f, 0.5f}};
+    backEnd.SetAnimation(exact);
+    backEnd.Animate(std::ldexp(1.0f, 100));
+    EXPECT_EQ(backEnd.GetCurrentFrame(), 1);
+    EXPECT_EQ(backEnd.GetAccumulatedTime(), 0.0f);
+    EXPECT_EQ(backEnd.GetCurrentHandle(), handles[1]);
     for (HCURSOR handle : handles)
         DestroyCursor(handle);
 }

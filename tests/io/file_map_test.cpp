@@ -53,5 +53,36 @@ TEST(FileMapTest, NamesWithoutAPlaceInAKeyNeverEnter) {
     EXPECT_EQ(map.GetNameCount(), 1u);
 }
 
+TEST(FileMapTest, TheNamesSignatureFollowsTheSetOfNamesNotHowItWasBuilt) {
+    CFileMap map;
+    const std::uint64_t empty = map.GetNamesSignature();
+    map.AddEntry("Game/a.png", 1, nullptr, 0);
+    SFileMapEntry* b = map.AddEntry("Game/b.png", 1, nullptr, 0);
+    const std::uint64_t ab = map.GetNamesSignature();
+    EXPECT_NE(ab, empty);
+    // A second record of a known name, or a move of one, answers for no new name.
+    map.AddEntry("Other/A.PNG", 2, nullptr, 0);
+    map.UpdateEntry(b, "Moved/b.png", 3, nullptr, 0);
+    EXPECT_EQ(map.GetNamesSignature(), ab);
+
+    // The same names built again in another order sign the same.
+    map.Clear();
+    EXPECT_EQ(map.GetNamesSignature(), empty);
+    map.AddEntry("x/b.png", 1, nullptr, 0);
+    SFileMapEntry* a = map.AddEntry("y/a.png", 1, nullptr, 0);
+    EXPECT_EQ(map.GetNamesSignature(), ab);
+
+    // A name that comes, goes or is renamed changes it.
+    SFileMapEntry* c = map.AddEntry("c.png", 1, nullptr, 0);
+    EXPECT_NE(map.GetNamesSignature(), ab);
+    map.RemoveEntry(c);
+    EXPECT_EQ(map.GetNamesSignature(), ab);
+    map.UpdateEntry(a, "y/d.png", 1, nullptr, 0);
+    EXPECT_NE(map.GetNamesSignature(), ab);
+    map.RemoveEntry(a);
+    map.RemoveEntry(map.FindEntry("b.png"));
+    EXPECT_EQ(map.GetNamesSignature(), empty);
+}
+
 } // namespace
 } // namespace Velto

@@ -344,6 +344,12 @@ TEST(JpegReader, RefusesWhatItCannotRead) {
         {"empty", ""}, {"not a JPEG", "hello, world"}, {"sides beyond the limit", huge}, {"16000x16000 in a small file", large},
         {"cut after the header", jpeg.substr(0, 200)}};
     for (const auto& [name, file] : cases) EXPECT_FALSE(LoadJpegImage(MakeStringStream(file))) << name;
+
+    // A grey PNM of 16 bits a sample, which the library hands on to the 8-bit reader and then
+    // reads past its buffer while making the three channels asked for.
+    Velto::Test::TempDir dir;
+    ASSERT_EQ(RunTool("convert -size 1024x1024 gradient: -depth 16 pgm:'" + dir.File("grey.pgm") + "'"), 0);
+    EXPECT_FALSE(LoadJpegImage(MakeStringStream(ReadFileBytes(dir.File("grey.pgm")))));
 }
 
 // ---- PNG --------------------------------------------------------------------

@@ -514,6 +514,63 @@ TEST_F(ObjectStreamTest, ReaderEvolution) {
     EXPECT_EQ(custom->note, "xy");
 }
 
+// Counts the seeks of the reader under the object stream's view.
+class SeekCountingReader final : public IStreamReader {
+public:
+    explicit SeekCountingReader(const std::string& bytes)
+        : memory_(bytes.data(), static_cast<std::uint32_t>(bytes.size())) {}
+    std::uint32_t ReadU32(std::uint32_t& out) override { return memory_.ReadU32(out); }
+    std::uint32_t ReadU16(std::uint16_t& out) override { return memory_.ReadU16(out); }
+    std::uint32_t ReadU8(std::uint8_t& out) override { return memory_.ReadU8(out); }
+    std::uint32_t ReadU8(std::int8_t& out) override { return memory_.ReadU8(out); }
+    std::uint32_t ReadString(std::string& out) override { return memory_.ReadString(out); }
+    std::uint32_t Read64(double& out) override { return memory_.Read64(out); }
+    std::uint32_t Read32(std::int32_t& out) override { return memory_.Read32(out); }
+    std::uint32_t Read32(float& out) override { return memory_.Read32(out); }
+    std::uint32_t ReadBool(bool& out) override { return memory_.ReadBool(out); }
+    std::uint32_t Read(void* buffer, std::uint32_t count) override { return memory_.Read(buffer, count); }
+    void SeekRelative(std::int32_t delta) override { memory_.SeekRelative(delta); }
+    void Seek(std::uint32_t position) override {
+        ++seeks;
+        memory_.Seek(position);
+    }
+    std::uint32_t Tell() override { return memory_.Tell(); }
+    bool IsEof() override { return memory_.IsEof(); }
+    std::uint32_t GetSize() override { return memory_.GetSize(); }
+    const char* GetName() override { return "counting"; }
+
+    std::uint64_t seeks = 0;
+
+private:
+    CMemoryStreamReader memory_;
+};
+
+// A list whose shapes do not fit (its last entry is damaged) is told apart entry by entry,
+// each asking whether the rest parses: that is learnt once per position, so the reads grow
+// with the entries, not with their square.
+TEST_F(ObjectStreamTest, ADamagedListIsToldApartInStepsProportionalToItsEntries) {
+    const Bytes sampleClass = Bytes().U32(40).Str("CStreamSample");
+    const Bytes fields = Bytes().U32(10).U32(40).Str("Count").U16(7);
+    for (const std::uint32_t entries : {10u, 2000u}) {
+        Bytes list;
+        for (std::uint32_t i = 0; i < entries; ++i)
+            list.U32(10).U32(i + 1);
+        list.U32(99).U32(0);
+        Bytes body;
+        body.U16(static_cast<std::uint16_t>(entries + 1)).U16(0).Chunk(1, 3, list).U8(0);
+        const std::string stream = Stream(Bytes().Chunk(4, 2, body), sampleClass, 1, Bytes(), 0, fields, 1);
+        auto reader = std::make_shared<SeekCountingReader>(stream);
+        auto object = Make<CStreamSample>();
+        CObjectReadContext context;
+        ASSERT_TRUE(context.BeginRead(reader));
+        reader->seeks = 0;
+        CGuidReplacer replacer;
+        EXPECT_TRUE(object->ReadObject(context, replacer));
+        EXPECT_EQ(object->count, static_cast<std::int32_t>(entries)) << "the last whole entry is read";
+        EXPECT_LE(reader->seeks, 12u * entries + 40u) << entries << " entries";
+    }
+}
+
 // Trigger entries whose definition or function this build lacks.
 TEST_F(ObjectStreamTest, TriggerEvolution) {
     const KYVE_GUID target = CreateGuid();

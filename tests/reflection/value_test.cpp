@@ -199,6 +199,37 @@ TEST(ValueTest, ReplacerOrdersByBytesAndKeepsTheLastEntry) {
     EXPECT_FALSE(GuidLess(MakeGuid(1), MakeGuid(1)));
 }
 
+// A stored vector's bytes are its count's word and count times a fixed element size; no
+// count is more than the bytes after it, even of elements that take none.
+TEST(ValueTest, StoredVectorsAreMeasuredWithinTheBytesThere) {
+    const struct {
+        const char* name;
+        std::vector<std::uint32_t> words;
+        std::int32_t elementSize;
+        bool whole;
+        std::uint32_t bytes;
+    } cases[] = {
+        {"three words", {3, 7, 8, 9}, 4, true, 16},
+        {"a count past the bytes", {4, 7, 8, 9}, 4, false, 4},
+        {"a count whose bytes overflow 32 bits", {0x40000001, 7}, 4, false, 4},
+        {"sizeless elements within the bytes after", {2, 0}, 0, true, 4},
+        {"four billion sizeless elements", {0xFFFFFFFF, 0}, 0, false, 4},
+        {"a count only", {0}, 8, true, 4},
+    };
+    for (const auto& row : cases) {
+        std::vector<std::uint8_t> bytes(row.words.size() * 4);
+        std::memcpy(bytes.data(), row.words.data(), bytes.size());
+        CMemoryStreamReader memory(bytes);
+        ForwardingReader forwarding(memory);
+        for (IStreamReader* reader : {static_cast<IStreamReader*>(&memory), static_cast<IStreamReader*>(&forwarding)}) {
+            std::uint32_t measured = 77;
+            EXPECT_EQ(MeasureStoredValue(*reader, true, row.elementSize, measured), row.whole) << row.name;
+            EXPECT_EQ(measured, row.bytes) << row.name;
+            EXPECT_EQ(memory.Tell(), 0u) << row.name;
+        }
+    }
+}
+
 // Measuring the stored value in place (a memory stream, or a bounded view of
 // one) finds what measuring through reads and seeks finds, and leaves the
 // reader where that does.

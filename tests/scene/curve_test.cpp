@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/kits/regex/regex_pattern.h"
 #include "scene/curve_manager.h"
 #include "support/byte_streams.h"
 #include "support/fake_data_files.h"
+#include "support/test_support.h"
 
 namespace Velto::Test {
 namespace {
@@ -198,6 +201,38 @@ TEST(CurvePackTest, FindingIgnoresCaseWhilePackKeysDoNot) {
     EXPECT_EQ(manager.GetCurveCount(), 1);
 }
 
+// A stored range that is not finite is refused as damaged; one that runs backwards loads as
+// stored, and the table is read at the end nearer to where x falls.
+TEST(CurveTest, StoredRangesThatAreNotFiniteAreRefusedAndBackwardsOnesReadAnEnd) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float minX;
+        float maxX;
+        bool loads;
+    } cases[] = {
+        {"no end", 0.0f, nan, false},
+        {"no start", nan, 1.0f, false},
+        {"endless both ways", -inf, inf, false},
+        {"endless", 0.0f, inf, false},
+        {"backwards", 0.6f, -5.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string body = LeText("range") + LeU32(8) + LeF32(c.minX) + LeF32(c.maxX) + LeF32(0) + LeF32(1) +
+                                 LeU32(2) + LeF32(0) + LeF32(2) + LeF32(1) + LeF32(3);
+        ByteStringReader reader(body);
+        CCatmulRomSpline curve("", "");
+        ASSERT_EQ(curve.Load(reader), c.loads);
+        if (!c.loads)
+            continue;
+        ASSERT_EQ(curve.GetSamples().size(), 8u);
+        const float value = curve.EvaluateFast(0.7f);
+        EXPECT_EQ(std::memcmp(&value, &curve.GetSamples().back(), sizeof value), 0) << value;
+    }
+}
+
 TEST(CurvePackTest, DamagedPacksStopAtTheFirstBadRecord) {
     const std::string good = Record("ok", 4, 2);
     const std::string unknown = LeU32(7) + LeU32(3) + "xyz";
@@ -242,6 +277,36 @@ TEST(CurvePackTest, DamagedPacksStopAtTheFirstBadRecord) {
             for (int k = 0; k < manager.GetCurveCount(); ++k)
                 manager.GetCurve(k)->EvaluateFast(0.5f);
         }
+}
+
+// Packs the fuzzer found (tests/data/fuzz/curve_pack): a record whose stored bounds are NaN
+// or infinite is damaged, so the pack keeps only the record before it.
+TEST(CurvePackTest, BoundsThatAreNoNumbersRefuseTheRecord) {
+    for (const char* name : {"nan_bounds.curves", "infinite_bounds.curves"}) {
+        SCOPED_TRACE(name);
+        auto files = Files();
+        files->Add("p.curves", ReadFileBytes(DataFile(std::string("fuzz/curve_pack/") + name)));
+        auto manager = Manager(files);
+        manager.LoadPack("p.curves");
+        ASSERT_EQ(manager.GetCurveCount(), 1);
+        EXPECT_EQ(manager.GetCurve(0)->GetName(), "ok");
+        EXPECT_FLOAT_EQ(manager.GetCurve(0)->EvaluateFast(1.0f), 1.0f);
+    }
+    // Finite bounds too far apart for their span to be a float read the table's ends.
+    auto files = Files();
+    std::string wide = Record("wide", 4, 2);
+    const std::string bounds = LeF32(-3e38f) + LeF32(3e38f);
+    wide.replace(20, 8, bounds);
+    files->Add("w.curves", LeU32(1) + wide);
+    auto manager = Manager(files);
+    manager.LoadPack("w.curves");
+    ASSERT_EQ(manager.GetCurveCount(), 1);
+    const auto curve = std::dynamic_pointer_cast<CCurve>(manager.GetCurve(0));
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->GetMinX(), -3e38f);
+    for (float x : {-1e38f, 0.0f, 2.9e38f})
+        EXPECT_EQ(curve->EvaluateFast(x), curve->GetSamples().front()) << x;
+    EXPECT_EQ(curve->EvaluateFast(3e38f), curve->GetSamples().back());
 }
 
 TEST(CurveManagerTest, OneManagerLivesAtATime) {

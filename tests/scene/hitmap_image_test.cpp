@@ -274,6 +274,23 @@ TEST(HitmapQueryTest, NthSolidWalksWordsRightToLeftThenRowsDown) {
     EXPECT_FALSE(map.GetNthSolid(-1, x, y));
 }
 
+// Too wide to pack into the pixel list: the rows answer, in the same order.
+TEST(HitmapQueryTest, MapsTooWideForThePixelListAnswerTheSame) {
+    const int width = 0x10000 + 8000;
+    CHitMap map(MapOf(width, 2, {{5, 0}, {66000, 0}, {70000, 1}, {3, 1}, {0, 1}}));
+    const std::pair<int, int> expected[] = {{5, 0}, {66000, 0}, {3, 1}, {0, 1}, {70000, 1}};
+    ASSERT_EQ(map.GetSolidCount(), 5);
+    for (int n = 0; n < 5; ++n) {
+        std::int32_t x = -1;
+        std::int32_t y = -1;
+        ASSERT_TRUE(map.GetNthSolid(n, x, y)) << n;
+        EXPECT_EQ(std::pair(x, y), expected[n]) << n;
+    }
+    std::int32_t x = -1;
+    std::int32_t y = -1;
+    EXPECT_FALSE(map.GetNthSolid(5, x, y));
+}
+
 TEST(HitmapQueryTest, LargeSolidMapsCountEveryPixel) {
     SImageData data;
     data.Allocate(300, 300, 4);

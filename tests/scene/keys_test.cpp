@@ -1,7 +1,13 @@
 // Key frames: the blend modes of every key class applied on their own, and
 // what a change of a key's time does to its track.
+#include "io/memory_stream_reader.h"
 #include "reflection/class_registration.h"
+#include "reflection/guid_replacer.h"
+#include "reflection/object_read_context.h"
 #include "scene_fixture.h"
+#include "support/test_support.h"
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -186,6 +192,27 @@ TEST_F(KeysTest, ANewTimeResortsTheTrackAndTheSameTimeDoesNothing) {
     // An edit through the property re-sorts as well.
     ASSERT_TRUE(first->FindProperty("Time Offset", "")->SetFloat(0.5f));
     EXPECT_EQ(track->GetKey(0), first);
+}
+
+// A stream the fuzzer found (tests/data/fuzz/object_stream): a quaternion key's "Rotation",
+// which has no value bytes, stored as a vector whose count is changed here, before a "Time
+// Offset" of 2.5. The vector's elements take no bytes, yet a count beyond the bytes after it
+// is damage that ends the list, found without a step per claimed element.
+TEST_F(KeysTest, AQuaternionStoredAsAVectorIsMeasuredWithinTheBytesThere) {
+    const std::string fixture = ReadFileBytes(DataFile("fuzz/object_stream/quaternion_claims_four_billion.bin"));
+    ASSERT_EQ(fixture.size(), 146u);
+    const std::pair<std::uint32_t, float> cases[] = {{0xFFFFFFFFu, 0.0f}, {9, 0.0f}, {2, 2.5f}, {0, 2.5f}};
+    for (const auto& [count, timeOffset] : cases) {
+        std::string bytes = fixture;
+        std::memcpy(bytes.data() + 32, &count, 4);
+        auto key = Make<CKey>("CKeyQuaternion", "Key");
+        CObjectReadContext context;
+        ASSERT_TRUE(context.BeginRead(
+            std::make_shared<CMemoryStreamReader>(bytes.data(), static_cast<std::uint32_t>(bytes.size()))));
+        CGuidReplacer replacer;
+        EXPECT_TRUE(key->ReadObject(context, replacer)) << count;
+        EXPECT_EQ(key->GetTimeOffset(), timeOffset) << count;
+    }
 }
 
 } // namespace

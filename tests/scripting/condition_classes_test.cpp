@@ -1,7 +1,8 @@
 // The registered surface and saved forms of the game-state, object and scene-progress
 // conditions, and the scene-progress and second-item-system conditions over stand-ins for
-// the classes they ask (minigames, hidden-object instances, cut-scene invokers, diary
-// objectives, item definitions and instances).
+// the classes they ask (minigames, hidden-object instances, cut-scene invokers, item
+// definitions and instances) and over the game's own diary objective.
+#include "game/diary/diary_objective.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
 #include "io/xml_node_ex.h"
@@ -17,7 +18,6 @@
 #include "scripting/targets/minigames.h"
 #include "scripting/targets/zooms.h"
 #include "scripting_test_support.h"
-#include "support/diary_target_doubles.h"
 #include "support/item_v2_target_doubles.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +82,6 @@ std::shared_ptr<CHierarchyObject>& HeldItem() {
 class ConditionClassesTest : public ScriptingFixture {
 protected:
     void SetUp() override {
-        RegisterDiaryTargetDoubles();
         RegisterItemV2TargetDoubles();
         ScriptingFixture::SetUp();
         CurrentHOInstanceSourceSlot() = [] { return CurrentInstance(); };
@@ -114,6 +113,14 @@ struct Answers {
     bool reversed;
 };
 
+// The objective's state, as a saved game or its generator sets it.
+void SetObjectiveState(CHierarchyObject& objective, std::int32_t state) {
+    const std::shared_ptr<IProperty> property = objective.FindProperty("Stan zadania", "");
+    ASSERT_TRUE(property);
+    EXPECT_TRUE(property->SetInt(state));
+    ASSERT_EQ(dynamic_cast<const CDiaryObjective&>(objective).GetState(), state);
+}
+
 Answers EvaluateBothWays(CCondition& condition) {
     condition.SetReversed(false);
     const bool plain = condition.Evaluate();
@@ -143,8 +150,8 @@ TEST_F(ConditionClassesTest, SceneProgressOfMinigamesCutscenesAndObjectives) {
          [](CHierarchyObject& o) { static_cast<CCutsceneInvokerStandIn&>(o).played = false; }},
         {"CObjectiveStateCondition", "CDiaryObjective",
          [](CCondition& c) -> reference_ptr<CHierarchyObject>& { return static_cast<CObjectiveStateCondition&>(c).target; },
-         [](CHierarchyObject& o) { static_cast<CDiaryObjectiveDouble&>(o).state = 0; },
-         [](CHierarchyObject& o) { static_cast<CDiaryObjectiveDouble&>(o).state = 1; }},
+         [](CHierarchyObject& o) { SetObjectiveState(o, 0); },
+         [](CHierarchyObject& o) { SetObjectiveState(o, 1); }},
     };
     struct Row {
         const char* label;
@@ -183,7 +190,8 @@ TEST_F(ConditionClassesTest, SceneProgressOfMinigamesCutscenesAndObjectives) {
 }
 
 TEST_F(ConditionClassesTest, ObjectiveStatesMatchWholeValues) {
-    const auto objective = DynamicCast<CDiaryObjectiveDouble>(Make("Objective", nullptr, "CDiaryObjective"));
+    const auto objective = DynamicCast<CDiaryObjective>(Make("Objective", nullptr, "CDiaryObjective"));
+    ASSERT_TRUE(objective);
     const auto condition = DynamicCast<CObjectiveStateCondition>(Make("Condition", nullptr, "CObjectiveStateCondition"));
     condition->target = objective;
     struct Case {
@@ -195,7 +203,7 @@ TEST_F(ConditionClassesTest, ObjectiveStatesMatchWholeValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.asked) + " against " + std::to_string(c.state));
         condition->objectiveState = c.asked;
-        objective->state = c.state;
+        SetObjectiveState(*objective, c.state);
         EXPECT_EQ(condition->Evaluate(), c.holds);
     }
 }

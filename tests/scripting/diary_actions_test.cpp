@@ -1,7 +1,9 @@
 // The diary, tutorial and map actions over recording stand-ins of the diary and HUD
-// classes: what each asks of its target, the false of a reference that gives nothing (the
-// true of the map action), the diary and page generator they find and keep, the font pairs
-// of the objective, the tutorial action's start, and the saved form of each class.
+// classes and over the game's own objectives and objective styles: what each asks of its
+// target, the false of a reference that gives nothing (the true of the map action), the
+// diary and page generator they find and keep, the font pairs of the objective, the
+// tutorial action's start, and the saved form of each class.
+#include "game/diary/diary_objective.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
 #include "io/xml_node_ex.h"
@@ -173,7 +175,7 @@ TEST_F(DiaryActionsTest, ObjectiveActionsFindTheGeneratorAboveAndKeepIt) {
     const auto generator = Make<CDiaryPageGeneratorDouble>("Generator");
     const auto section = Make<CWidget>("Section", generator);
     const auto group = Make<CWidget>("Group", section);
-    const auto objective = Make<CDiaryObjectiveDouble>("Objective", group);
+    const auto objective = Make<CDiaryObjective>("Objective", group);
     const auto unlock = Make<CUnlockDiaryObjectiveAction>("Unlock");
     const auto complete = Make<CCompleteDiaryObjectiveAction>("Complete");
     EXPECT_FALSE(unlock->Run());
@@ -193,7 +195,7 @@ TEST_F(DiaryActionsTest, ObjectiveActionsFindTheGeneratorAboveAndKeepIt) {
     EXPECT_EQ(other->calls, Names{});
 
     // An objective under no generator: false, and searched for again on the next run.
-    const auto loose = Make<CDiaryObjectiveDouble>("Loose");
+    const auto loose = Make<CDiaryObjective>("Loose");
     const auto fresh = Make<CUnlockDiaryObjectiveAction>("Fresh");
     fresh->target = loose;
     EXPECT_FALSE(fresh->Run());
@@ -209,7 +211,7 @@ TEST_F(DiaryActionsTest, ObjectiveActionsFindTheGeneratorAboveAndKeepIt) {
 TEST_F(DiaryActionsTest, TheUnlockActionPairsTheObjectivesTextsWithTheGeneratorsStyles) {
     const auto generator = Make<CDiaryPageGeneratorDouble>("Generator");
     const auto style = [&](const std::string& name, const std::string& font) {
-        auto label = Make<CDiaryObjectiveStyleDouble>(name, generator);
+        auto label = Make<CDiaryObjectiveStyle>(name, generator);
         label->SetFontName(font);
         return label;
     };
@@ -220,9 +222,9 @@ TEST_F(DiaryActionsTest, TheUnlockActionPairsTheObjectivesTextsWithTheGenerators
     const auto added = Make<CLabel>("Added", generator);
     added->SetFontName("AddedFont");
     generator->addedObjectiveLabel = added;
-    const auto objective = Make<CDiaryObjectiveDouble>("Objective", Make<CWidget>("Page", generator));
-    objective->title = "OBJ_TITLE";
-    objective->description = "OBJ_DESC";
+    const auto objective = Make<CDiaryObjective>("Objective", Make<CWidget>("Page", generator));
+    ASSERT_TRUE(objective->FindProperty("Title", "")->SetString("OBJ_TITLE"));
+    ASSERT_TRUE(objective->FindProperty("Description", "")->SetString("OBJ_DESC"));
 
     const auto action = Make<CUnlockDiaryObjectiveAction>("Unlock");
     Pairs pairs;

@@ -6,7 +6,7 @@
 #include "reflection/field_property.h"
 #include "reflection/rtti_system.h"
 #include "scripting/interface_conditions.h"
-#include "scripting/targets/hud.h"
+#include "scripting/targets/hud_targets.h"
 #include "scripting_test_support.h"
 #include "support/hud_target_doubles.h"
 #include "support/object_round_trip.h"

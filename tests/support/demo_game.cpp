@@ -20,6 +20,7 @@
 #include "input/win32_low_level_input_source.h"
 #include "platform/win32/window_hooks.h"
 #include "reflection/rtti_system.h"
+#include "scene/scenario.h"
 #include "support/playing_sounds.h"
 #include "widgets/widget.h"
 
@@ -135,6 +136,12 @@ void DemoGame::Button(int x, int y, bool down) {
     Frame();
 }
 
+void DemoGame::Key(int virtualKey) {
+    ASSERT_TRUE(PushKeyEvent(host_.window, virtualKey, true));
+    ASSERT_TRUE(PushKeyEvent(host_.window, virtualKey, false));
+    Frame();
+}
+
 std::string DemoGame::Current() const {
     return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
 }
@@ -169,7 +176,11 @@ bool DemoGame::PastTheIntro() {
     for (int step = 0; step < 2 && intro->IsPlaying(); ++step)
         Click(512, 200);
     Frame();
-    return !intro->IsPlaying();
+    if (intro->IsPlaying())
+        return false;
+    // The HUD's black bars slide out after it.
+    const auto bars = Find<CScenario>("HUDScene.HUD.Blackbars.HideScenario");
+    return !bars || FramesUntil([&] { return !bars->IsPlaying(); });
 }
 
 bool DemoGame::IntoTheGarden() { return IntoTheGardenIntro() && PastTheIntro(); }

@@ -46,6 +46,8 @@ protected:
     void MoveTo(int x, int y);
     // The left button down or up at (x, y), then a frame.
     void Button(int x, int y, bool down);
+    // A press and release of the virtual key, then a frame.
+    void Key(int virtualKey);
     std::string Current() const;
     bool FramesUntil(const std::function<bool()>& condition, int frames = 40);
     // The splash plays its two logos (five seconds) and its end switches to the menu.
@@ -53,7 +55,8 @@ protected:
     // Past the splash and the main menu into the garden, its fade-in over; the intro that
     // the first entry plays is left playing.
     bool IntoTheGardenIntro();
-    // Clicks through the garden's intro while it plays, a step a click; true once it is over.
+    // Clicks through the garden's intro while it plays, a step a click; true once it is over
+    // and the black bars are out.
     bool PastTheIntro();
     // Into the garden and past its intro.
     bool IntoTheGarden();

@@ -12,8 +12,6 @@ VELTO_RTTI_CLASS(CDiaryButtonDouble, CWidget, "CDiaryButton", 0);
 VELTO_RTTI_CLASS(CDiaryTabDouble, CWidget, "CDiaryTab", 0);
 VELTO_RTTI_CLASS(CDiaryPageContentDouble, CWidget, "CDiaryPageContent", 0);
 VELTO_RTTI_CLASS(CDiaryPageGeneratorDouble, CWidget, "CDiaryPageGenerator", 0);
-VELTO_RTTI_CLASS(CDiaryObjectiveDouble, CHierarchyObject, "CDiaryObjective", 0);
-VELTO_RTTI_CLASS(CDiaryObjectiveStyleDouble, CBaseLabel, "CDiaryObjectiveStyle", 0);
 
 bool CDiaryDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     return classInfo->AddField(CreateReferenceField<CHierarchyObject>(
@@ -111,23 +109,12 @@ void CDiaryPageGeneratorDouble::CompleteObjective(const std::shared_ptr<CHierarc
     calls.push_back("complete " + objective->GetName());
 }
 
-bool CDiaryObjectiveDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CDiaryObjectiveDouble;
-    const bool title = classInfo->AddField(CreateStringField("", "Title", VELTO_FIELD_OFFSET(C, title))) != nullptr;
-    return classInfo->AddField(CreateStringField("", "Description", VELTO_FIELD_OFFSET(C, description))) != nullptr &&
-           title;
-}
-
-bool CDiaryObjectiveStyleDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
 void RegisterDiaryTargetDoubles() {
     CDiaryDouble::StaticClassInfo();
     CDiaryButtonDouble::StaticClassInfo();
     CDiaryTabDouble::StaticClassInfo();
     CDiaryPageContentDouble::StaticClassInfo();
     CDiaryPageGeneratorDouble::StaticClassInfo();
-    CDiaryObjectiveDouble::StaticClassInfo();
-    CDiaryObjectiveStyleDouble::StaticClassInfo();
 }
 
 } // namespace Velto::Test

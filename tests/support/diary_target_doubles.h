@@ -1,12 +1,11 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the diary classes the
 // scripts reach through scripting/targets/diary.h: the diary, its button, tabs, page
-// contents, page generator, objectives and objective styles. Each logs the interface
-// calls it takes into `calls`. Registered by RegisterDiaryTargetDoubles before
-// InitAllTypes; a stand-in gives way when its real class lands.
+// contents and page generator. Each logs the interface calls it takes into `calls`.
+// Registered by RegisterDiaryTargetDoubles before InitAllTypes; a stand-in gives way when
+// its real class lands. The objectives and their styles are the game's own classes.
 #include "reflection/reference_ptr.h"
 #include "scripting/targets/diary.h"
-#include "widgets/base_label.h"
 #include "widgets/widget.h"
 
 #include <cstdint>
@@ -88,24 +87,6 @@ public:
     reference_ptr<CHierarchyObject> inactiveDescStyle;
     reference_ptr<CHierarchyObject> addedObjectiveLabel;
     std::vector<std::string> calls;
-};
-
-// "CDiaryObjective": "Title", "Description" and the state the conditions read.
-class CDiaryObjectiveDouble : public CHierarchyObject, public IDiaryObjectiveTarget {
-public:
-    VELTO_DIARY_DOUBLE_BODY;
-
-    std::int32_t GetState() const override { return state; }
-
-    std::string title;
-    std::string description;
-    std::int32_t state = 0;
-};
-
-// "CDiaryObjectiveStyle": a label of the diary.
-class CDiaryObjectiveStyleDouble : public CBaseLabel {
-public:
-    VELTO_DIARY_DOUBLE_BODY;
 };
 
 #undef VELTO_DIARY_DOUBLE_BODY

@@ -7,8 +7,6 @@
 namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CParticleEffect2DDouble, CHierarchyObject2D, "CParticleEffect2D", 0);
-VELTO_RTTI_CLASS(CWaverBaseDouble, CHierarchyObject, "CWaverBase", 0);
-VELTO_RTTI_CLASS(CPhysicsObject2DDouble, CHierarchyObject2D, "CPhysicsObject2D", 0);
 VELTO_RTTI_CLASS(CCloth2DDouble, CHierarchyObject2D, "CCloth2D", 0);
 VELTO_RTTI_CLASS(CHighLightDouble, CWidget, "CHighLight", 0);
 VELTO_RTTI_CLASS(CHighLightExDouble, CWidget, "CHighLightEx", 0);
@@ -41,21 +39,6 @@ void CParticleEffect2DDouble::ResumeAndPlay() {
 void CParticleEffect2DDouble::Collapse(const vec2& worldPoint, float duration, float particleLifetime) {
     calls.push_back("collapse to " + std::to_string(worldPoint.x) + "," + std::to_string(worldPoint.y) + " over " +
                     std::to_string(duration) + " lifetime " + std::to_string(particleLifetime));
-}
-
-void CWaverBaseDouble::SetActive(bool on) {
-    calls.push_back(on ? "active" : "inactive");
-    active = on;
-}
-
-void CWaverBaseDouble::ClearChanges() {
-    calls.push_back("clear");
-    changes.clear();
-}
-
-void CWaverBaseDouble::AddChange(SWaverChange change, float delay) {
-    calls.push_back("add");
-    changes.emplace_back(change, delay);
 }
 
 void CHighLightDouble::Invoke() {
@@ -107,8 +90,6 @@ bool CHighLightSpotDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
 
 void RegisterEffectTargetDoubles() {
     CParticleEffect2DDouble::StaticClassInfo();
-    CWaverBaseDouble::StaticClassInfo();
-    CPhysicsObject2DDouble::StaticClassInfo();
     CCloth2DDouble::StaticClassInfo();
     CHighLightDouble::StaticClassInfo();
     CHighLightExDouble::StaticClassInfo();

@@ -1,7 +1,7 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the effect and physics
 // classes the scripts reach through scripting/targets/effects.h and that are not built yet:
-// particle effects, wavers, physics objects, cloth, the two highlights and the highlight
+// particle effects, cloth, the two highlights and the highlight
 // spot. Each keeps the little state its interface promises and logs the calls it takes.
 // Registered by RegisterEffectTargetDoubles; a stand-in gives way when its real class lands.
 #include "hierarchy/hierarchy_object.h"
@@ -32,34 +32,6 @@ public:
     bool playing = false;
     bool emittersStopped = false;
     std::vector<std::string> calls;
-};
-
-// "CWaverBase": the active state and the queue of pending changes with their delays.
-class CWaverBaseDouble : public CHierarchyObject, public IWaverTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    void SetActive(bool on) override;
-    void ClearChanges() override;
-    void AddChange(SWaverChange change, float delay) override;
-
-    bool active = false;
-    std::vector<std::pair<SWaverChange, float>> changes;
-    std::vector<std::string> calls;
-};
-
-// "CPhysicsObject2D": every impulse it was given.
-class CPhysicsObject2DDouble : public CHierarchyObject2D, public IPhysicsObjectTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    void ApplyImpulse(const vec2& impulse) override { impulses.push_back(impulse); }
-
-    std::vector<vec2> impulses;
 };
 
 // "CCloth2D": the last relative point description.

@@ -75,7 +75,17 @@ void GameKit::SetUp() {
     hierarchy->SetOwner(owner);
 }
 
+std::shared_ptr<CHierarchy> GameKit::MakeSecondHierarchy() {
+    std::shared_ptr<CHierarchy> second = CreateHierarchy(false, false);
+    second->SetOwner(owner);
+    secondHierarchies_.push_back(second);
+    return second;
+}
+
 void GameKit::TearDown() {
+    for (const std::shared_ptr<CHierarchy>& second : secondHierarchies_)
+        second->Clear();
+    secondHierarchies_.clear();
     if (hierarchy)
         hierarchy->Clear();
     hierarchy.reset();

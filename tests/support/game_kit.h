@@ -325,6 +325,9 @@ protected:
                                                   const std::string& event);
     // The hierarchy's update, count times at the fixed frame time.
     void RunFrames(int count);
+    // Another play hierarchy of the kit's owner (a saved form is read into it), cleared at
+    // tear-down: a hierarchy keeps itself alive until it is cleared.
+    std::shared_ptr<CHierarchy> MakeSecondHierarchy();
     GameKitLog TakeLog() { return std::exchange(log, {}); }
     // A recorder in the hierarchy watching the object's triggers of those names.
     std::shared_ptr<CGameKitTriggerRecorder> WatchTriggers(const std::shared_ptr<CHierarchyObject>& object,
@@ -338,6 +341,7 @@ protected:
 
 private:
     HierarchyKind kind_;
+    std::vector<std::shared_ptr<CHierarchy>> secondHierarchies_;
 };
 
 // The same fixture over both kinds of hierarchy.

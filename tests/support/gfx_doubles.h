@@ -50,9 +50,14 @@ public:
     const Matrix4* GetMatrix() override { return &matrix; }
     bool SetMatrix(const Matrix4& value) override {
         matrix = value;
+        absolute = false;
         return true;
     }
-    bool SetAbsoluteMatrix(const Matrix4& value) override { return SetMatrix(value); }
+    bool SetAbsoluteMatrix(const Matrix4& value) override {
+        matrix = value;
+        absolute = true;
+        return true;
+    }
     std::uint32_t GetOrder() override { return static_cast<std::uint32_t>(order); }
     bool SetOrder(std::uint32_t value) override {
         order = static_cast<std::int32_t>(value);
@@ -204,6 +209,8 @@ public:
     std::int32_t group = 0;
     color tint{};
     Matrix4 matrix;
+    // The matrix is the world matrix itself, not one relative to the owner's.
+    bool absolute = false;
     // What the picture's size reads as.
     float imageWidth = 0.0f;
     float imageHeight = 0.0f;
@@ -383,6 +390,7 @@ public:
     bool RaiseDrawFloor(std::uint32_t, std::uint32_t) override { return false; }
     bool ForwardToLowLevel(int, int) override { return false; }
     std::int32_t NextId() override { return 0; }
+    bool MarkFullscreenOccluder(std::int32_t, std::int32_t) override { return false; }
     void SetNextId(std::int32_t) override {}
     void SwitchToNullRenderer() override {}
     void RestoreRendererType() override {}
@@ -407,6 +415,10 @@ public:
     void SetNextId(std::int32_t value) override {
         nextId = value;
         calls.push_back("SetNextId " + std::to_string(value));
+    }
+    bool MarkFullscreenOccluder(std::int32_t gfxParam, std::int32_t order) override {
+        occluders.emplace_back(gfxParam, order);
+        return true;
     }
     bool Update() override {
         ++frames;
@@ -447,6 +459,8 @@ public:
     vec2 cursorHotSpot{};
     std::vector<std::string> calls;
     std::vector<std::weak_ptr<RecordingGfxObject>> made;
+    // (gfx parameter, order number) of each full-screen occluder marked.
+    std::vector<std::pair<std::int32_t, std::int32_t>> occluders;
 };
 
 // The recording object behind a graphics object the hierarchy handed out.

@@ -1,10 +1,10 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the HUD classes the
-// scripts reach through scripting/targets/hud.h (tutorial steps, comments, comment
+// scripts reach through scripting/targets/hud_targets.h (tutorial steps, comments, comment
 // presets, the game map with its locations and connectors), and the comment services.
 // Each logs the interface calls it takes. Registered by RegisterHudTargetDoubles before
 // InitAllTypes; a stand-in gives way when its real class lands.
-#include "scripting/targets/hud.h"
+#include "scripting/targets/hud_targets.h"
 #include "widgets/widget.h"
 
 #include <map>

@@ -5,7 +5,7 @@
 // RegisterItemV2TargetDoubles before InitAllTypes; a stand-in gives way when its real class
 // lands. ItemV2Services installs the held-instance and loaded-instances sources.
 #include "scripting/targets/hidden_object.h"
-#include "scripting/targets/hud.h"
+#include "scripting/targets/hud_targets.h"
 #include "scripting/targets/item_v2.h"
 #include "support/item_v2_owner_double.h"
 #include "widgets/widget.h"

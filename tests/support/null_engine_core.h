@@ -152,6 +152,15 @@ public:
     void FadeInAudio(float) override {}
     bool IsDeviceSimulation() override { return false; }
     std::shared_ptr<IHierarchy> CreateHierarchy(bool, bool) override { return nullptr; }
+    std::shared_ptr<CEffectManager> effectManager;
+    std::shared_ptr<CEffectManager> GetEffectManager() override { return effectManager; }
+    // The file names asked for, in order; no document unless a test sets one up.
+    std::vector<std::string> effectDocumentsAsked;
+    std::function<std::shared_ptr<IHierarchy>(const std::string& fileName)> loadEffectDocument;
+    std::shared_ptr<IHierarchy> LoadEffectFromFile(const std::string& fileName, std::int32_t, bool) override {
+        effectDocumentsAsked.push_back(fileName);
+        return loadEffectDocument ? loadEffectDocument(fileName) : nullptr;
+    }
     bool ResolveText(const std::string& key, std::string& outText) override {
         outText = key;
         return false;

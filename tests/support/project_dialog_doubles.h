@@ -1,12 +1,15 @@
 #pragma once
-// Stand-ins for the classes the project's dialog management and input hooks meet before
-// they land: the dialog ("CDialog", with "CInGameMenuDialog", "CQuestionQuitDialog" and
-// "CInfoBadScreenSizeDialog" below it) and the extras page container ("CExtrasPageContainer"),
-// registered under those names in tests/game/project/project_dialogs_test.cpp, beside a cut-scene
-// invoker whose playing the test sets and switchers that log the project's notices.
-// Everything they are asked to do goes to one log ("<object> <call>"). The dialog's hide
-// completes at once, unless a test holds its fade.
+// What the project's dialog management and input hooks meet in their tests: logging
+// subclasses of the game's dialogs under test names ("CTestDialog", "CTestInGameMenuDialog",
+// "CTestQuestionQuitDialog", "CTestInfoBadScreenSizeDialog"), a stand-in for the extras page
+// container ("CExtrasPageContainer"), a cut-scene invoker whose playing the test sets and
+// switchers that log the project's notices, registered in
+// tests/game/project/project_dialogs_test.cpp. Everything they are asked to do goes to one log
+// ("<object> <call>").
 #include "audio/sound/sound_manager.h"
+#include "game/dialogs/dialog.h"
+#include "game/dialogs/info_dialog.h"
+#include "game/dialogs/question_dialog.h"
 #include "game/inventory/inventory.h"
 #include "game/objects/game_services.h"
 #include "game/project/project_peers.h"
@@ -14,8 +17,6 @@
 #include "game/zoom/hierarchy_switcher.h"
 #include "game/zoom/scene_switchers.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_object_2d.h"
-#include "hierarchy/open_dialog.h"
 #include "scene/cutscene_peers.h"
 
 #include <cstdio>
@@ -36,81 +37,83 @@ inline std::string SecondsText(float seconds) {
     return text;
 }
 
-class CDialogStandIn : public CHierarchyObject2D, public IOpenDialog, public IProjectDialog {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-
-    void Show(const std::shared_ptr<CHierarchy>& over, float fadeSeconds) override {
-        if (!over)
-            return;
-        StandInLog().push_back(GetName() + " show " + SecondsText(fadeSeconds));
-        shownOver_ = over;
-        over->OpenDialog(GetSelf(), fadeSeconds);
-    }
-    void Hide(bool cancelled, float fadeSeconds) override {
-        StandInLog().push_back(GetName() + (cancelled ? " cancel " : " accept ") + SecondsText(fadeSeconds));
-        if (const std::shared_ptr<CHierarchy> over = shownOver_.lock())
-            over->CloseOpenDialogs(GetSelf(), cancelled, fadeSeconds);
-    }
-    bool ClosesOnBackKey() const override { return closesOnBack; }
-    bool ClosesOnEnterKey() const override { return closesOnEnter; }
-    bool PausesGame() const override { return pausesGame; }
-
-    void FadeIn(float) override { fading = holdFadeIn; }
-    // The fade-out ends at once: the dialog leaves the stack and fires "OnHide".
-    void FadeOut(float) override {
-        fading = false;
-        const std::shared_ptr<CHierarchyObject> self = GetSelf();
-        if (const std::shared_ptr<CHierarchy> over = shownOver_.lock())
-            over->RemoveOpenDialog(self);
-        FireTrigger("OnHide");
-    }
-    bool IsFading() const override { return fading; }
-    void OnCancelHook() override {}
-    void OnAcceptHook() override {}
-
-    int FireTrigger(const std::string& name) override {
-        if (name == "OnCancel" || name == "OnAccept")
-            StandInLog().push_back(GetName() + " " + name);
-        return CHierarchyObject2D::FireTrigger(name);
-    }
-    void Update(float seconds) override {
-        StandInLog().push_back(GetName() + " update " + SecondsText(seconds));
-        CHierarchyObject2D::Update(seconds);
-    }
-
+// A dialog class of the game that logs what the project asks of it ("<name> show 0.125",
+// "<name> accept 0.125", "<name> OnCancel", "<name> update 0.5") and answers the key and
+// pause questions as the test sets them. Its fades end at once, unless a test holds the
+// fade-in.
+struct SLoggedDialogAnswers {
+    virtual ~SLoggedDialogAnswers() = default;
     bool closesOnBack = true;
     bool closesOnEnter = true;
     bool pausesGame = false;
-    // The next fade-in keeps the dialog fading until the test clears it.
+    // The next fade-in keeps the dialog fading until the test ends it (StopFade).
     bool holdFadeIn = false;
-    bool fading = false;
-
-private:
-    std::weak_ptr<CHierarchy> shownOver_;
 };
 
-class CInGameMenuStandIn : public CDialogStandIn {
+template <class Base>
+class CLoggingDialogOf : public Base, public SLoggedDialogAnswers {
+public:
+    void Show(const std::shared_ptr<CHierarchy>& over, float fadeSeconds) override {
+        if (!over)
+            return;
+        StandInLog().push_back(this->GetName() + " show " + SecondsText(fadeSeconds));
+        Base::Show(over, fadeSeconds);
+    }
+    using Base::Show;
+    void Hide(bool cancelled, float fadeSeconds) override {
+        StandInLog().push_back(this->GetName() + (cancelled ? " cancel " : " accept ") + SecondsText(fadeSeconds));
+        Base::Hide(cancelled, fadeSeconds);
+    }
+    using Base::Hide;
+    bool CancelsOnEscape() const override { return closesOnBack; }
+    bool AcceptsOnEnter() const override { return closesOnEnter; }
+    bool CountsAsOpenDialog() const override { return pausesGame; }
+    void FadeIn(float seconds) override {
+        Base::FadeIn(seconds);
+        if (!holdFadeIn)
+            this->StopFade();
+    }
+    void FadeOut(float) override { Base::FadeOut(0.0f); }
+    int FireTrigger(const std::string& name) override {
+        if (name == "OnCancel" || name == "OnAccept")
+            StandInLog().push_back(this->GetName() + " " + name);
+        return Base::FireTrigger(name);
+    }
+    void Update(float seconds) override {
+        StandInLog().push_back(this->GetName() + " update " + SecondsText(seconds));
+        Base::Update(seconds);
+    }
+};
+
+inline SLoggedDialogAnswers& AnswersOf(CDialog& dialog) { return dynamic_cast<SLoggedDialogAnswers&>(dialog); }
+
+// "CTestDialog".
+class CLoggingDialog : public CLoggingDialogOf<CDialog> {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
 
-class CQuestionQuitStandIn : public CDialogStandIn {
+// "CTestInGameMenuDialog": the project's in-game menu once its "In Game Menu Class Name"
+// names it.
+class CLoggingInGameMenu : public CLoggingDialogOf<CDialog> {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
 
-class CInfoBadScreenSizeStandIn : public CDialogStandIn {
+// "CTestQuestionQuitDialog".
+class CLoggingQuitQuestion : public CLoggingDialogOf<CQuestionQuitDialog> {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+
+// "CTestInfoBadScreenSizeDialog".
+class CLoggingBadScreenSizeInfo : public CLoggingDialogOf<CInfoBadScreenSizeDialog> {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
 };
 
 // The real invoker whose playing the test sets. "CTestCutsceneInvoker".

@@ -1,16 +1,13 @@
 #pragma once
-// Stand-ins for the HUD and event tracking as the game project meets them, registered
-// under the real class names ("CHUD", "CEventTrackingSession") in
-// tests/game/project/project_zoom_test.cpp, and a zoom scene that
-// records the project's calls ("CTestRecordingZoomScene"). The zoom-scene list and the
-// feature pack install themselves for their lifetime.
+// A stand-in for event tracking as the game project meets it, registered under the real
+// class name ("CEventTrackingSession") in tests/game/project/project_zoom_test.cpp, and a
+// zoom scene that records the project's calls ("CTestRecordingZoomScene"). The zoom-scene
+// list and the feature pack install themselves for their lifetime.
 #include "core/feature_pack.h"
 #include "core/kyve_interface.h"
 #include "game/zoom/zoom_scene.h"
 #include "hierarchy/hierarchy_object.h"
-#include "reflection/function_def_impl.h"
 #include "scene/zoom_peers.h"
-#include "scripting/targets/hud.h"
 
 #include <memory>
 #include <string>
@@ -38,20 +35,6 @@ public:
         calls.push_back("hide");
         SetVisible(false);
     }
-
-    std::vector<std::string> calls;
-};
-
-// Also the black bars as the cut-scene action reaches them: shown, and "HideBlackbars".
-class CHUDStandIn : public CHierarchyObject, public IHudTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-        return classInfo->AddFunction(MakeFunctionDef("HideBlackbars", &CHUDStandIn::HideBlackbars)) != nullptr;
-    }
-    void ShowBlackbars() override { calls.push_back("show bars"); }
-    void HideBlackbars() { calls.push_back("hide bars"); }
 
     std::vector<std::string> calls;
 };

@@ -96,6 +96,43 @@ TEST_F(StopMotionTest, LoopingWrapsToTheFirstFrame) {
     EXPECT_FALSE(panel->looped);
 }
 
+// One step longer than a pass over the frames goes on until the time is used: three
+// frames of 0.1 s, so the frame is (step div 0.1) mod 3 and the blend factor the
+// remainder over 0.1.
+TEST_F(StopMotionTest, ALongStepGoesOnThroughTheFramesUntilItsTimeIsUsed) {
+    struct Case {
+        const char* name;
+        float step;
+        bool looping;
+        std::uint32_t frame;
+        float blend;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"two passes and a half frame", 0.75f, true, 1, 0.5f, false},
+        {"just over two passes", 0.65f, true, 0, 0.5f, false},
+        {"thirty-three passes", 10.05f, true, 1, 0.5f, false},
+        {"past the end without looping", 0.75f, false, 2, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        const auto panel = Open("<frame source=\"a.png\"/><frame source=\"b.png\"/><frame source=\"a.png\"/>",
+                                "blendframes=\"1\"");
+        ASSERT_TRUE(panel->Play(c.looping));
+        panel->Update(c.step);
+        EXPECT_EQ(panel->position, c.frame) << c.name;
+        EXPECT_NEAR(panel->GetBlendFactor(), c.blend, 1e-3f) << c.name;
+        EXPECT_EQ(panel->finished, c.finished) << c.name;
+        EXPECT_EQ(panel->looped, c.looping) << c.name;
+        if (c.finished)
+            continue;
+        // b = 0.5: both quads get alpha 1 - 0.25 = 0.75 of 255.
+        const std::vector<SRecordedDraw>& draws = Draw(*panel);
+        ASSERT_EQ(draws.size(), 2u) << c.name;
+        EXPECT_EQ(draws[0].vertices[0].diffuse >> 24, 191u) << c.name;
+        EXPECT_EQ(draws[1].vertices[0].diffuse >> 24, 191u) << c.name;
+    }
+}
+
 TEST_F(StopMotionTest, PositionsAndSecondsConvertThroughTheDurations) {
     const auto panel = ThreeFrames();
     EXPECT_EQ(panel->SecondsToPosition(0.15f), 1u);
@@ -174,7 +211,8 @@ TEST_F(StopMotionTest, FramesWithoutDurationEndInsteadOfSpinning) {
     panel->SetFrames(frames);
     ASSERT_TRUE(panel->Play(true));
     panel->Update(0.1f);
-    EXPECT_TRUE(panel->playing) << "at most one pass over the frames per update";
+    EXPECT_TRUE(panel->playing) << "a pass that uses no time ends the update";
+    EXPECT_EQ(panel->position, 0u);
     EXPECT_EQ(panel->GetBlendFactor(), 0.0f);
     panel->SetLooping(false);
     panel->Update(0.1f);

@@ -1,7 +1,8 @@
 // A book drawn by the real renderer while it turns: the engine core on the Direct3D 9 back end
 // over OpenGL (headless on Mesa), the demo's help pages over its wide background, the leaving
 // page squeezed towards the spine. The frame read back equals a reviewed golden in
-// tests/data/widgets; VELTO_WRITE_GOLDENS=1 writes it.
+// tests/data/widgets; VELTO_WRITE_GOLDENS=1 writes it. Apart from the golden, each page's picture
+// is found where the flip puts it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,7 @@
 #include "reflection/class_field.h"
 #include "reflection/field_property.h"
 #include "scene/wide_scene_2d.h"
+#include "support/golden_checks.h"
 #include "support/golden_frames.h"
 #include "support/scene_owner_double.h"
 #include "support/test_support.h"
@@ -77,8 +79,31 @@ TEST_F(BookGoldenTest, TheLeavingPageNarrowsTowardsTheSpine) {
     for (const auto& page : pages_)
         page->Update(0.25f);
     ASSERT_FLOAT_EQ(pages_[2]->GetScale().x, 0.5f);
-    ExpectGoldenFrame(RenderWindow(), DataFile("widgets/book_turning_256x192.png"), dir_.File("frame.rgba"),
-                      "book_turning", kTolerance);
+    const SFrame frame = RenderWindow();
+    ExpectGoldenFrame(frame, DataFile("widgets/book_turning_256x192.png"), dir_.File("frame.rgba"), "book_turning",
+                      kTolerance);
+
+    // Apart from the golden: the spine at 512, pages of 300 x 400 from 184, drawn at a quarter.
+    // Page 1 hangs left of the spine whole; page 2, half as wide, leaves from the spine over
+    // page 4, whose right half shows beyond it.
+    const std::string folder = dir_.File("Game/pictures/");
+    const struct {
+        const char* picture;
+        SPicturePlacement at;
+        int fewest;
+    } pages[] = {
+        {"help_page_1.png", {53, 46, 128, 146}, 5000},
+        {"help_page_2.png", {128, 46, 165.5, 146}, 2000},
+        {"help_page_4.png", {128, 46, 203, 146, 0, 0, 1, 1, SBox{166, 0, 256, 192}}, 2000},
+    };
+    for (const auto& page : pages) {
+        const SPicture picture = ReadPicture(folder + page.picture, dir_.File("page.rgba"));
+        ASSERT_EQ(picture.width, 300) << page.picture;
+        EXPECT_GT(ExpectPictureBlended(frame, frame, picture, page.at, Blended(EBlend::Normal), kTolerance,
+                                       page.picture),
+                  page.fewest)
+            << page.picture;
+    }
 }
 
 } // namespace

@@ -253,7 +253,7 @@ TEST_F(ButtonTest, CursorRequestedAtLayerThreeAndEighteenInsideADialog) {
     auto button = MakeButton("Button", "up.png");
     ASSERT_TRUE(SetProperty(*button, "Cursor", std::string("Hand")));
     button->OnLoaded();
-    auto dialog = Make<CStandInDialog>("Dialog");
+    auto dialog = Make<CDialog>("Dialog");
     auto inDialog = MakeButton("InDialog", "up.png", "", "", dialog);
     ASSERT_TRUE(SetProperty(*inDialog, "Cursor", std::string("Hand")));
     inDialog->OnLoaded();

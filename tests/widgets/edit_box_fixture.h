@@ -1,34 +1,21 @@
 #pragma once
 // The edit box suites' fixture: the widget fixture with a renderer whose text drawables
-// measure 10 pixels a code point ("|" 4), a stand-in "CDialog" that joins the open-dialog
-// stack, one box in an open dialog, and a log that the "OnAccept" event and the actions of
-// the box's groups write to.
+// measure 10 pixels a code point ("|" 4), one box in a dialog of the game's dialog class
+// open on the hierarchy's stack, and a log that the "OnAccept" event and the actions of the
+// box's groups write to.
 #include "widget_test_support.h"
 
 #include <string>
 #include <vector>
 
 #include "core/utf8.h"
+#include "game/dialogs/dialog.h"
 #include "hierarchy/gfx_hooks.h"
-#include "hierarchy/open_dialog.h"
 #include "scripting/action_logic.h"
 #include "support/gfx_doubles.h"
 #include "widgets/edit_box.h"
 
 namespace Velto::Test {
-
-// Stands in for the dialog class until that lands: only its class name and the stack matter.
-class CStandInDialog : public CWidget, public IOpenDialog {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    void FadeIn(float) override {}
-    void FadeOut(float) override {}
-    bool IsFading() const override { return false; }
-    void OnCancelHook() override {}
-    void OnAcceptHook() override {}
-};
 
 // Logs "OnAccept" through its registered function.
 class CEditBoxLog : public CHierarchyObject {
@@ -157,7 +144,7 @@ protected:
     void SetUp() override {
         WidgetFixture::SetUp();
         SetGfxRenderer(renderer);
-        dialog = Make<CStandInDialog>("Dialog");
+        dialog = Make<CDialog>("Dialog");
         ASSERT_TRUE(dialog);
         hierarchy->OpenDialog(dialog, 0.0f);
         ASSERT_EQ(hierarchy->GetTopDialog(), dialog);
@@ -188,7 +175,7 @@ protected:
     std::vector<std::string> TakeEvents() { return std::exchange(events->log, {}); }
 
     std::shared_ptr<FixedAdvanceRenderer> renderer = std::make_shared<FixedAdvanceRenderer>();
-    std::shared_ptr<CStandInDialog> dialog;
+    std::shared_ptr<CDialog> dialog;
     std::shared_ptr<CEditBox> box;
     std::shared_ptr<CEditBoxLog> events;
 };

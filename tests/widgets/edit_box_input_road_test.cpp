@@ -110,7 +110,7 @@ TEST_F(EditBoxInputRoadTest, EnterAcceptsOnlyWithNoModifierHeld) {
 }
 
 TEST_F(EditBoxInputRoadTest, ACoveredDialogLeavesTheKeysToOthers) {
-    const auto other = Make<CStandInDialog>("Other");
+    const auto other = Make<CDialog>("Other");
     hierarchy->OpenDialog(other, 0.0f);
     ASSERT_TRUE(PushTextInputEvent(road.window(), "abc"));
     Press(VK_RETURN);

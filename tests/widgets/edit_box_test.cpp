@@ -19,7 +19,6 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CStandInDialog, CWidget, "CDialog", 0);
 VELTO_RTTI_CLASS(CEditBoxLog, CHierarchyObject, "CTestEditBoxLog", 0);
 VELTO_RTTI_CLASS(CEditBoxAction, CActionLogic, "CTestEditBoxAction", 0);
 
@@ -306,7 +305,7 @@ TEST_F(EditBoxTest, ReplaceOnInputClearsOnTheFirstCharacterOrDeletionAndArrowsDr
 }
 
 TEST_F(EditBoxTest, OnlyAnActiveVisibleBoxInTheTopDialogTakesKeys) {
-    const auto other = Make<CStandInDialog>("Other");
+    const auto other = Make<CDialog>("Other");
     const auto loose = Make<CEditBox>("Loose");
     loose->SetActive(true);
     const auto nested = Make<CWidget>("Panel", dialog);
@@ -372,7 +371,7 @@ TEST_F(EditBoxTest, ActivationShowsTheCaretAtTheEndAndItBlinksEveryHalfSecond) {
 
 TEST_F(EditBoxTest, AnEditorHierarchyBlinksByUpdates) {
     const auto editor = MakeEditorHierarchy();
-    const auto editorDialog = Make<CStandInDialog>("Dialog", nullptr, editor.get());
+    const auto editorDialog = Make<CDialog>("Dialog", nullptr, editor.get());
     const auto editorBox = Make<CEditBox>("Box", editorDialog, editor.get());
     editorBox->SetActive(true);
     const auto& caret = static_cast<FixedAdvanceText&>(*editorBox->GetCaretObject());

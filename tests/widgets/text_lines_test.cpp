@@ -69,6 +69,59 @@ TEST(TextLinesTest, LibraryEndsEveryTextWithAMandatoryBreak) {
     EXPECT_EQ(breaks[2], kBreakAllowed);
 }
 
+// The break class after each character, as the engine's decoder walks the text.
+std::vector<char> BreaksAfterCharacters(const std::string& text) {
+    std::vector<char> breaks;
+    ComputeLineBreaks(text, "", breaks);
+    std::vector<char> after;
+    const char* const end = text.data() + text.size();
+    for (const char* cursor = text.data(); cursor < end;) {
+        Utf8DecodeNext(cursor, end);
+        after.push_back(breaks[static_cast<std::size_t>(cursor - text.data()) - 1]);
+    }
+    return after;
+}
+
+// Texts the fuzzer found (tests/data/fuzz/label_layout): U+FFFF, a code point without a
+// character that any label or edit box may hold, is libunibreak's end-of-text mark, and
+// malformed bytes that its decoder reads as U+FFFF. Each breaks as the same text with an
+// ordinary letter in its place.
+TEST(TextLinesTest, TheLibrarysEndOfTextMarkBreaksAsAnyOtherCharacter) {
+    struct Case {
+        const char* file;
+        std::size_t bytes;
+        const char* likeText;
+        std::vector<std::string> split;
+        float width;
+        std::vector<std::string> wrapped;
+    };
+    const Case cases[] = {
+        {"noncharacter_ffff.txt", 22, "Hello x world\nagain!", {"Hello \xEF\xBF\xBF world", "again!"}, 60.0f,
+         {"Hello ", "\xEF\xBF\xBF ", "world", "again!"}},
+        {"decodes_as_ffff.txt", 7, nullptr, {"a\xEF??b c"}, 30.0f, {"a\xEF??b ", "c"}},
+    };
+    FixedAdvanceFont font;
+    for (const Case& c : cases) {
+        const std::string text = ReadFileBytes(DataFile(std::string("fuzz/label_layout/") + c.file));
+        ASSERT_EQ(text.size(), c.bytes) << c.file;
+        if (c.likeText != nullptr) {
+            EXPECT_EQ(BreaksAfterCharacters(text), BreaksAfterCharacters(c.likeText)) << c.file;
+        }
+        std::vector<std::string> lines;
+        SplitTextLines(text, lines);
+        EXPECT_EQ(lines, c.split) << c.file;
+        WrapTextLines(text, c.width, font, "", lines);
+        EXPECT_EQ(lines, c.wrapped) << c.file;
+    }
+    // Alone, and as a four-byte sequence the library decodes without a check.
+    for (const std::string& text : {std::string("\xEF\xBF\xBF"), std::string("ab\xF0\x8F\xBF\xBF c")}) {
+        std::vector<char> breaks;
+        ComputeLineBreaks(text, "", breaks);
+        ASSERT_EQ(breaks.size(), text.size());
+        EXPECT_EQ(breaks.back(), kBreakMandatory) << "the end of the text";
+    }
+}
+
 // One line of the standard's test file: its code points and after which of them a break
 // is allowed (the end always).
 struct BreakSample {

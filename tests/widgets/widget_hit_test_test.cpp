@@ -187,10 +187,11 @@ TEST_F(WidgetHitTest, MissingBrokenAndUnsafeFilesLeaveTheRectangleToDecide) {
         EXPECT_TRUE(widget->HitTest(blackColumn.x, blackColumn.y)) << name;
         EXPECT_FALSE(widget->GetHitmap()) << name;
     }
-    // A missing file is asked for again at the next test, and then it counts.
+    // A missing file is asked for again once the file map has changed, and then it counts.
     const auto late = MakeHitWidget("late.bmp");
     EXPECT_TRUE(late->HitTest(blackColumn.x, blackColumn.y));
     MakeMask(game, "late", "P1\n4 1\n1 0 1 0\n");
+    core.fileSystem->Refresh(nullptr);
     EXPECT_FALSE(late->HitTest(blackColumn.x, blackColumn.y));
     EXPECT_TRUE(late->GetHitmap());
     // A name changed later keeps the loaded map until the next load.
@@ -198,6 +199,37 @@ TEST_F(WidgetHitTest, MissingBrokenAndUnsafeFilesLeaveTheRectangleToDecide) {
     EXPECT_FALSE(late->HitTest(blackColumn.x, blackColumn.y));
     late->LoadHitmap();
     EXPECT_TRUE(late->HitTest(blackColumn.x, blackColumn.y));
+}
+
+// With auto-refresh every look for a missing name rebuilds the map from disk: a widget
+// remembers the miss, so a file that appears on disk counts only after the map has changed.
+TEST_F(WidgetHitTest, AMissingHitMapIsLookedForAgainOnlyAfterTheFileMapChanges) {
+    StartFileSystem(true);
+    const vec2 blackColumn{55.0f, 50.0f};
+    const auto widget = MakeHitWidget("late.bmp");
+    EXPECT_TRUE(widget->HitTest(blackColumn.x, blackColumn.y));
+    MakeMask(game, "late", "P1\n4 1\n1 0 1 0\n");
+    // Nothing looked: the map is the one built at the miss.
+    for (int test = 0; test < 3; ++test)
+        EXPECT_TRUE(widget->HitTest(blackColumn.x, blackColumn.y)) << test;
+    EXPECT_FALSE(widget->GetHitmap());
+    // Another name's miss rebuilds the map, which now holds the file: the next test looks.
+    EXPECT_FALSE(core.fileSystem->Exists("unrelated_missing.bmp"));
+    EXPECT_FALSE(widget->HitTest(blackColumn.x, blackColumn.y));
+    EXPECT_TRUE(widget->GetHitmap());
+
+    // A new name is looked for at once, and an explicit load always looks.
+    const auto other = MakeHitWidget("later.bmp");
+    EXPECT_TRUE(other->HitTest(blackColumn.x, blackColumn.y));
+    other->SetHitmapFile("late.bmp");
+    EXPECT_FALSE(other->HitTest(blackColumn.x, blackColumn.y));
+    other->SetHitmapFile("later.bmp");
+    other->LoadHitmap();
+    MakeMask(game, "later", "P1\n4 1\n1 0 1 0\n");
+    EXPECT_TRUE(other->HitTest(blackColumn.x, blackColumn.y));
+    other->LoadHitmap();
+    EXPECT_TRUE(other->GetHitmap());
+    EXPECT_FALSE(other->HitTest(blackColumn.x, blackColumn.y));
 }
 
 TEST_F(WidgetHitTest, NoInputIsTransparentOutsideTheEditorOnly) {

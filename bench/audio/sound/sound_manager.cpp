@@ -1,8 +1,9 @@
 // The frame hitch of starting a sound: `PlaySound` of a 200 KB Vorbis effect and of a
-// 5 MB WAV (each call makes an unshared copy and loads its sample on the main thread),
-// beside `PlayCopyOf` of the same definitions (a shared copy, nothing loaded). Both are
-// timed in the same run over the real audio device on SDL's dummy driver; each case
-// prints milliseconds per call and the ratio PlaySound / PlayCopyOf.
+// 5 MB WAV (each call makes an unshared copy and loads its whole sample, under 5 MB of PCM,
+// on the main thread). The reference in the same run does the same load the plain way: the
+// effect decoded whole by libvorbisfile into a fresh PCM buffer, the WAV read whole into a
+// fresh buffer. Also prints `PlayCopyOf` of the same definitions (a shared copy, nothing
+// loaded) as a cost per call. Over the real audio device on SDL's dummy driver.
 #include "audio/audio_device.h"
 #include "audio/sound/sound_manager.h"
 #include "audio/sound/sound_tree.h"
@@ -13,8 +14,11 @@
 #include "support/null_engine_core.h"
 
 #include <benchmark/benchmark.h>
+#include <vorbis/vorbisfile.h>
 
 #include <chrono>
+#include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +91,36 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The plain load: every PCM byte of the file in a buffer made for it. False on a failed read.
+bool LoadPlain(const std::filesystem::path& path, bool vorbis, std::vector<char>& outPcm) {
+    if (vorbis) {
+        OggVorbis_File file;
+        if (ov_fopen(path.c_str(), &file) != 0)
+            return false;
+        const vorbis_info* info = ov_info(&file, -1);
+        const ogg_int64_t frames = ov_pcm_total(&file, -1);
+        outPcm = std::vector<char>(static_cast<std::size_t>(frames) * static_cast<std::size_t>(info->channels) * 2);
+        std::size_t filled = 0;
+        int section = 0;
+        while (filled < outPcm.size()) {
+            const long got = ov_read(&file, outPcm.data() + filled, static_cast<int>(outPcm.size() - filled), 0, 2, 1,
+                                     &section);
+            if (got <= 0)
+                break;
+            filled += static_cast<std::size_t>(got);
+        }
+        ov_clear(&file);
+        return filled > 0;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    outPcm = std::vector<char>(static_cast<std::size_t>(std::filesystem::file_size(path)));
+    const bool read = std::fread(outPcm.data(), 1, outPcm.size(), file) == outPcm.size();
+    std::fclose(file);
+    return read;
+}
+
 void PlaySoundBesideCopy(benchmark::State& state, const char* script, const char* file) {
     Data();
     CSoundManager manager;
@@ -96,8 +130,12 @@ void PlaySoundBesideCopy(benchmark::State& state, const char* script, const char
         return;
     }
     state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(Data().root / "Game" / file)) / 1024.0;
+    const std::filesystem::path path = Data().root / "Game" / file;
+    const bool vorbis = path.extension() == ".ogg";
+    std::vector<char> pcm;
     double played = 0;
     double copied = 0;
+    double plain = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         std::shared_ptr<CSoundInstance> copy = manager.PlaySound(script);
@@ -112,11 +150,21 @@ void PlaySoundBesideCopy(benchmark::State& state, const char* script, const char
         benchmark::DoNotOptimize(copy.get());
         manager.StopAllSounds();
         copy.reset();
+
+        start = std::chrono::steady_clock::now();
+        const bool loaded = LoadPlain(path, vorbis, pcm);
+        plain += Seconds(start);
+        benchmark::DoNotOptimize(pcm.data());
+        if (!loaded) {
+            state.SkipWithError("the reference could not read the file");
+            return;
+        }
     }
     const double calls = static_cast<double>(state.iterations());
     state.counters["play_sound_ms"] = played * 1e3 / calls;
     state.counters["play_copy_of_ms"] = copied * 1e3 / calls;
-    state.counters["play_sound_over_play_copy_of"] = played / (copied > 0 ? copied : 1e-12);
+    state.counters["reference_ms"] = plain * 1e3 / calls;
+    state.counters["play_sound_over_reference"] = played / plain;
 }
 
 void BM_VorbisEffect(benchmark::State& state) { PlaySoundBesideCopy(state, "Effect.snd", "effect.ogg"); }

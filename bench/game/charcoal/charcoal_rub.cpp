@@ -1,19 +1,20 @@
 // CCharcoalTarget::Rub on a running 640 x 360 target: the default 32 x 18 grid without and with
 // a hit map, and a 128 x 72 grid. Every rub stamps the grid along its segment, sums the counted
 // bytes and rewrites the reveal mesh (null low-level renderer) in its update mode. The
-// reference, in the same run, is a plain loop doing the same segment-distance stamp and sum
-// over a flat byte array, without hit map and mesh. Also counts the heap allocations per rub
-// (0 expected).
+// reference, in the same run, is a plain loop doing the same work over flat arrays: the same
+// segment-distance stamp, the sum of the bytes the hit map counts (the same mask, taken from
+// the same hit map at start) and the rewrite of every vertex's position, colour and texture
+// coordinate. Also counts the heap allocations per rub (0 expected).
 #include "engine/kyve.h"
 #include "game/charcoal/charcoal_target.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy.h"
-#include "io/data_file_source.h"
-#include "io/memory_stream_reader.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
+#include "io/data_file_source.h"
+#include "io/memory_stream_reader.h"
 #include "scene/hitmap_image.h"
 
 #include <benchmark/benchmark.h>
@@ -28,8 +29,8 @@
 #include <utility>
 #include <vector>
 
-#include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -122,28 +123,68 @@ float PlainSegmentDistance(float vx, float vy, float x0, float y0, float x1, flo
     return std::fabs(nx * vx + ny * vy - (nx * x1 + ny * y1));
 }
 
-std::uint32_t PlainRub(std::vector<std::uint8_t>& grid, int w, int h, vec2 p0, vec2 q, float radius, float amount) {
-    if (p0.x == q.x && p0.y == q.y)
-        return 0;
-    const float cw = kWidth / static_cast<float>(w);
-    const float ch = kHeight / static_cast<float>(h);
-    std::uint32_t total = 0;
-    std::size_t index = 0;
-    for (int i = 0; i <= h; ++i) {
-        for (int j = 0; j <= w; ++j, ++index) {
-            const float d = std::clamp(PlainSegmentDistance(static_cast<float>(j) * cw, static_cast<float>(i) * ch, p0.x,
-                                                            p0.y, q.x, q.y),
-                                       0.0f, radius);
-            const float f = (radius - d) / radius;
-            if (f > 0.0f) {
-                const float stamped = static_cast<float>(grid[index]) + std::trunc(f * amount);
-                grid[index] = static_cast<std::uint8_t>(std::clamp(stamped, 0.0f, 255.0f));
-            }
-            total += grid[index];
-        }
+// The reveal mesh's vertex as the plain loop writes it.
+struct PlainVertex {
+    float x, y;
+    float r, g, b, a;
+    float u, v;
+};
+
+struct PlainTarget {
+    std::vector<std::uint8_t> grid;
+    std::vector<std::uint8_t> counted;
+    std::vector<PlainVertex> mesh;
+    int w = 0;
+    int h = 0;
+
+    PlainTarget(int gridW, int gridH, const CHitMap* hitMap) : w(gridW), h(gridH) {
+        const std::size_t vertices = static_cast<std::size_t>(w + 1) * static_cast<std::size_t>(h + 1);
+        grid.assign(vertices, 0);
+        counted.assign(vertices, 1);
+        mesh.resize(vertices);
+        if (hitMap == nullptr)
+            return;
+        std::size_t index = 0;
+        for (int i = 0; i <= h; ++i)
+            for (int j = 0; j <= w; ++j, ++index)
+                counted[index] = hitMap->TestHitmapAt(static_cast<float>(j) / static_cast<float>(w),
+                                                      static_cast<float>(i) / static_cast<float>(h))
+                                     ? 1
+                                     : 0;
     }
-    return total;
-}
+
+    std::uint32_t Rub(vec2 p0, vec2 q, float radius, float amount) {
+        if (p0.x == q.x && p0.y == q.y)
+            return 0;
+        const float cw = kWidth / static_cast<float>(w);
+        const float ch = kHeight / static_cast<float>(h);
+        std::uint32_t total = 0;
+        std::size_t index = 0;
+        for (int i = 0; i <= h; ++i) {
+            for (int j = 0; j <= w; ++j, ++index) {
+                const float d = std::clamp(PlainSegmentDistance(static_cast<float>(j) * cw, static_cast<float>(i) * ch,
+                                                                p0.x, p0.y, q.x, q.y),
+                                           0.0f, radius);
+                const float f = (radius - d) / radius;
+                if (f > 0.0f) {
+                    const float stamped = static_cast<float>(grid[index]) + std::trunc(f * amount);
+                    grid[index] = static_cast<std::uint8_t>(std::clamp(stamped, 0.0f, 255.0f));
+                }
+                if (counted[index] != 0)
+                    total += grid[index];
+            }
+        }
+        const float du = 1.0f / static_cast<float>(w);
+        const float dv = 1.0f / static_cast<float>(h);
+        index = 0;
+        for (int i = 0; i <= h; ++i)
+            for (int j = 0; j <= w; ++j, ++index)
+                mesh[index] = {static_cast<float>(j) * cw, static_cast<float>(i) * ch, 1.0f, 1.0f, 1.0f,
+                               static_cast<float>(grid[index]) / 255.0f, static_cast<float>(j) * du,
+                               static_cast<float>(i) * dv};
+        return total;
+    }
+};
 
 void RunRub(benchmark::State& state, int gridW, int gridH, bool withHitmap) {
     CKyve core(nullptr, false);
@@ -165,7 +206,7 @@ void RunRub(benchmark::State& state, int gridW, int gridH, bool withHitmap) {
             target->hitmapTexture = kHitmapName;
         target->OnLoaded();
         target->Start();
-        std::vector<std::uint8_t> plain(static_cast<std::size_t>(gridW + 1) * (gridH + 1), 0);
+        PlainTarget plain(gridW, gridH, withHitmap ? GetHitmapCache().Get(kHitmapName).get() : nullptr);
         const float radius = target->brushRadius;
         const float amount = target->brushStrength * 255.0f;
         double ours = 0.0;
@@ -177,7 +218,7 @@ void RunRub(benchmark::State& state, int gridW, int gridH, bool withHitmap) {
         for (auto _ : state) {
             // Each stroke starts on a clear grid, so the target keeps running.
             target->ClearCoverage();
-            std::fill(plain.begin(), plain.end(), std::uint8_t{0});
+            std::fill(plain.grid.begin(), plain.grid.end(), std::uint8_t{0});
             target->BeginRub(StrokePoint(stroke, 0));
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
@@ -187,10 +228,10 @@ void RunRub(benchmark::State& state, int gridW, int gridH, bool withHitmap) {
             allocated += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
             for (int i = 1; i < kRubsPerStroke; ++i)
-                plainTotal += PlainRub(plain, gridW, gridH, StrokePoint(stroke, i - 1), StrokePoint(stroke, i), radius,
-                                       amount);
+                plainTotal += plain.Rub(StrokePoint(stroke, i - 1), StrokePoint(stroke, i), radius, amount);
             theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             benchmark::DoNotOptimize(plainTotal);
+            benchmark::DoNotOptimize(plain.mesh.data());
             rubs += kRubsPerStroke - 1;
             ++stroke;
             if (!target->IsRunning()) {

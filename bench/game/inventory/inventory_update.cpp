@@ -1,8 +1,8 @@
 // The inventory bar's update pass with 30 slots (half of them holding an item): at rest,
 // while the strip scrolls one slot after another, and while the bar opens and closes with a
-// scenario behaviour of four colour tracks. The reference, in the same run, is the same
-// update pass over a tree of the same shape whose bar and slots are plain panels. Also
-// counts the heap allocations of a frame at rest (0 expected).
+// scenario behaviour of four colour tracks. No plain program does the bar's work, so each
+// case prints what it costs: microseconds per frame and nanoseconds per slot, and the heap
+// allocations per frame (0 expected).
 #include "engine/kyve.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/inventory/inventory.h"
@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/allocation_count.h"
 
 namespace Velto {
 namespace {
@@ -50,24 +50,23 @@ struct Strip {
     std::shared_ptr<CPanel> panel;
 };
 
-Strip MakeStrip(CHierarchy& hierarchy, bool plain) {
+Strip MakeStrip(CHierarchy& hierarchy) {
     const std::shared_ptr<CHierarchyObject> root = hierarchy.GetRoot();
     Strip strip;
-    strip.bar = hierarchy.NewObject("Inventory", plain ? "CPanel" : "CInventory", root);
+    strip.bar = hierarchy.NewObject("Inventory", "CInventory", root);
     strip.panel = DynamicCast<CPanel>(hierarchy.NewObject("Slots", "CPanel", strip.bar));
     strip.panel->SetWidth(480.0f);
     strip.panel->SetHeight(80.0f);
-    if (!plain)
-        SetProperty(strip.bar, "Slots panel", [&](IProperty& p) { return p.SetGuid(strip.panel->GetGuid()); });
+    SetProperty(strip.bar, "Slots panel", [&](IProperty& p) { return p.SetGuid(strip.panel->GetGuid()); });
     for (int i = 0; i < kSlots; ++i) {
         auto slot = DynamicCast<CPanel>(
-            hierarchy.NewObject("Slot " + std::to_string(i), plain ? "CPanel" : "CInventorySlot", strip.panel));
+            hierarchy.NewObject("Slot " + std::to_string(i), "CInventorySlot", strip.panel));
         slot->SetWidth(64.0f);
         slot->SetHeight(64.0f);
         slot->SetPivot({32.0f, 32.0f});
         slot->SetPosition({40.0f + 80.0f * static_cast<float>(i), 40.0f});
         slot->OnEnter();
-        if (!plain && i % 2 == 0) {
+        if (i % 2 == 0) {
             auto item = DynamicCast<CItem>(hierarchy.NewObject("Item " + std::to_string(i), "CItem", root));
             DynamicCast<CInventorySlot>(slot)->PutItem(item);
         }
@@ -123,16 +122,13 @@ void BM_InventoryUpdate(benchmark::State& state) {
     RegisterClassesUpToGame();
     {
         const std::shared_ptr<CHierarchy> ours = CreateHierarchy(false, false);
-        const std::shared_ptr<CHierarchy> theirs = CreateHierarchy(false, false);
-        const Strip bar = MakeStrip(*ours, false);
-        const Strip plain = MakeStrip(*theirs, true);
+        const Strip bar = MakeStrip(*ours);
         if (kind == kOpening)
             AddScenarioBehaviour(*ours, bar);
         // Warm: the first frames sort the strip and settle visibility.
         for (int frame = 0; frame < 3; ++frame)
             ours->Update(kFrameSeconds);
         double oursSeconds = 0.0;
-        double theirsSeconds = 0.0;
         long long frames = 0;
         long long allocated = 0;
         for (auto _ : state) {
@@ -140,22 +136,16 @@ void BM_InventoryUpdate(benchmark::State& state) {
             Drive(kind, bar);
             state.ResumeTiming();
             const long long before = AllocationCount();
-            auto start = std::chrono::steady_clock::now();
+            const auto start = std::chrono::steady_clock::now();
             ours->Update(kFrameSeconds);
             oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             allocated += AllocationCount() - before;
-            start = std::chrono::steady_clock::now();
-            theirs->Update(kFrameSeconds);
-            theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++frames;
         }
         state.counters["us_per_frame"] = oursSeconds / static_cast<double>(frames) * 1e6;
-        state.counters["reference_us_per_frame"] = theirsSeconds / static_cast<double>(frames) * 1e6;
-        state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
-        if (kind == kAtRest)
-            state.counters["allocations_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
+        state.counters["ns_per_slot"] = oursSeconds / static_cast<double>(frames) / kSlots * 1e9;
+        state.counters["allocations_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
         ours->Clear();
-        theirs->Clear();
     }
     SetGfxRenderer(nullptr);
     SetEngineCore(nullptr);

@@ -30,13 +30,9 @@ constexpr int kObjects = 200;
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_ActiveElementsUpdate(benchmark::State& state) {
-    CKyve core(nullptr, false);
-    SetEngineCore(&core);
-    RegisterClassesUpToGame();
     {
-        const std::shared_ptr<CGfxRenderer> renderer = CreateGfxRenderer(nullptr, &core, 1, false);
-        SetGfxRenderer(renderer);
-        const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+        SGameBenchWorld world;
+        const std::shared_ptr<CHierarchy>& hierarchy = world.hierarchy;
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
         const auto settings = DynamicCast<CObjectHighlightSettings>(
             hierarchy->NewObject("Highlight settings", "CObjectHighlightSettings", root));
@@ -83,11 +79,7 @@ void BM_ActiveElementsUpdate(benchmark::State& state) {
             static_cast<double>(ourAllocations) / static_cast<double>(frames);
         elements.clear();
         panels.clear();
-        hierarchy->Clear();
-        SetGfxRenderer(nullptr);
-        renderer->Shutdown();
     }
-    SetEngineCore(nullptr);
 }
 
 BENCHMARK(BM_ActiveElementsUpdate)->Unit(benchmark::kMicrosecond);

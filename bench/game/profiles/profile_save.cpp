@@ -1,11 +1,15 @@
 // Saving three player profiles and the global profile file through the profile manager,
-// beside writing the same four files' bytes with plain write, fsync and rename in the same
-// run. Both write into temporary folders of their own.
+// beside the same files written the same safe way with plain POSIX calls in the same run:
+// each to a fresh temporary file, read back and compared, parsed as XML (pugixml), flushed
+// to disk, renamed into place and the folder synced; every profile also to its "_bak" copy
+// when the manager keeps one. Both write into temporary folders of their own.
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,24 +41,50 @@ std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The plain reference: each file to a temporary name, written, flushed to disk and renamed.
-bool WritePlain(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& files) {
-    for (const auto& [name, bytes] : files) {
-        const std::string target = folder + name;
-        const std::string temporary = target + ".tmp";
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0)
+// The plain reference: one file the way the manager writes it, step by step.
+bool WriteVerifiedPlain(const std::string& folder, const std::string& name, const std::string& bytes) {
+    const std::string target = folder + name;
+    const std::string temporary = target + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::string back(bytes.size(), '\0');
+    bool good = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                ::pread(fd, back.data(), back.size(), 0) == static_cast<ssize_t>(back.size()) && back == bytes;
+    pugi::xml_document document;
+    good = good && document.load_buffer(back.data(), back.size()) && document.first_child();
+    good = good && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!good || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return false;
+    const bool synced = ::fsync(folderFd) == 0;
+    ::close(folderFd);
+    return synced;
+}
+
+struct PlainFile {
+    std::string name;
+    std::string bytes;
+    bool backup;
+};
+
+bool WritePlain(const std::string& folder, const std::vector<PlainFile>& files) {
+    for (const PlainFile& file : files) {
+        if (!WriteVerifiedPlain(folder, file.name, file.bytes))
             return false;
-        const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                             ::fsync(fd) == 0;
-        ::close(fd);
-        if (!written || ::rename(temporary.c_str(), target.c_str()) != 0)
+        if (file.backup && !WriteVerifiedPlain(folder, file.name.substr(0, file.name.size() - 4) + "_bak.prf",
+                                               file.bytes))
             return false;
     }
     return true;
 }
 
-void BM_SaveProfilesBesidePlainWrites(benchmark::State& state) {
+void BM_SaveProfilesBesidePlainSafeWrites(benchmark::State& state) {
     CKyve core(nullptr, false);
     SetEngineCore(&core);
     RegisterHierarchyClasses();
@@ -78,9 +108,14 @@ void BM_SaveProfilesBesidePlainWrites(benchmark::State& state) {
         SetEngineCore(nullptr);
         return;
     }
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const char* name : {"GlobalProfile.prf", "Profile_01.prf", "Profile_02.prf", "Profile_03.prf"})
-        files.emplace_back(name, ReadBytes(ours + name));
+    // The manager's order: the profiles from the highest number down, then the global file.
+    std::vector<PlainFile> files;
+    for (const char* name : {"Profile_03.prf", "Profile_02.prf", "Profile_01.prf", "GlobalProfile.prf"}) {
+        const std::string stem = std::string(name).substr(0, std::string(name).size() - 4);
+        files.push_back({name, ReadBytes(ours + name), fs::exists(ours + stem + "_bak.prf")});
+    }
+    state.counters["files_written"] = static_cast<double>(
+        std::count_if(files.begin(), files.end(), [](const PlainFile& file) { return file.backup; }) + files.size());
     double oursSeconds = 0.0;
     double plainSeconds = 0.0;
     for (auto _ : state) {
@@ -97,14 +132,14 @@ void BM_SaveProfilesBesidePlainWrites(benchmark::State& state) {
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["save_ms"] = oursSeconds * 1e3 / iterations;
-    state.counters["plain_ms"] = plainSeconds * 1e3 / iterations;
-    state.counters["ours_over_plain"] = oursSeconds / plainSeconds;
+    state.counters["reference_ms"] = plainSeconds * 1e3 / iterations;
+    state.counters["ours_over_reference"] = oursSeconds / plainSeconds;
     manager.reset();
     std::error_code ignored;
     fs::remove_all(ours, ignored);
     fs::remove_all(plain, ignored);
     SetEngineCore(nullptr);
 }
-BENCHMARK(BM_SaveProfilesBesidePlainWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveProfilesBesidePlainSafeWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,8 +1,8 @@
 // One rope step and its strip rewrite (the graphics layer's own custom shape, in update mode),
 // at the rope object's defaults (15 joints, 8 passes) and at the most it allows (500 joints,
-// 50 passes, links reaching 4). The reference is the same relaxation and damped Verlet step
-// over flat arrays, without the strip. Also counts the heap allocations of the update path
-// (0 expected).
+// 50 passes, links reaching 4). The reference is the same relaxation, damped Verlet step,
+// edge offsets and strip rewrite (two vertices of position and texture coordinate per
+// particle) over flat arrays. Also counts the heap allocations of the update path (0 expected).
 #include "game/rope/rope_object_cord.h"
 #include "gfx/custom_2d.h"
 
@@ -28,6 +28,10 @@ struct Reference {
     std::vector<float> x, y, px, py;
     std::vector<int> a, b;
     std::vector<float> rest;
+    std::vector<float> normalX, normalY;
+    // x, y, u, v of the strip's two vertices per particle.
+    std::vector<float> strip;
+    float half = 10.0f;
     int passes = 0;
     float ax = 10.0f;
     float ay = 20.0f / 3.0f;
@@ -39,6 +43,9 @@ struct Reference {
         }
         px = x;
         py = y;
+        normalX.resize(x.size());
+        normalY.resize(x.size());
+        strip.resize(x.size() * 8);
         const auto add = [&](int i, int k) {
             a.push_back(i);
             b.push_back(k);
@@ -93,6 +100,40 @@ struct Reference {
             x[i] += vx + ax * dt;
             y[i] += vy + ay * dt;
         }
+        Edges();
+    }
+
+    void Edges() {
+        const std::size_t n = x.size();
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            float dx = x[i + 1] - x[i];
+            float dy = y[i + 1] - y[i];
+            const float length = std::sqrt(dx * dx + dy * dy);
+            if (length != 0.0f) {
+                dx /= length;
+                dy /= length;
+            }
+            normalX[i] = -dy * half;
+            normalY[i] = dx * half;
+        }
+        normalX[n - 1] = normalX[n - 2];
+        normalY[n - 1] = normalY[n - 2];
+        const float last = static_cast<float>(n - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t before = i == 0 ? 0 : i - 1;
+            const float ox = 0.5f * (normalX[before] + normalX[i]);
+            const float oy = 0.5f * (normalY[before] + normalY[i]);
+            const float u = static_cast<float>(i) / last;
+            float* vertex = &strip[i * 8];
+            vertex[0] = x[i] - ox;
+            vertex[1] = y[i] - oy;
+            vertex[2] = u;
+            vertex[3] = 0.0f;
+            vertex[4] = x[i] + ox;
+            vertex[5] = y[i] + oy;
+            vertex[6] = u;
+            vertex[7] = 1.0f;
+        }
     }
 };
 
@@ -123,7 +164,7 @@ void BM_RopeStep(benchmark::State& state) {
         allocated += AllocationCount() - before;
         start = std::chrono::steady_clock::now();
         reference.Step(endX, endY, kStep);
-        benchmark::DoNotOptimize(reference.x.data());
+        benchmark::DoNotOptimize(reference.strip.data());
         theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++steps;
     }

@@ -1,5 +1,5 @@
-// Texture files whose headers claim far more than they hold, found by fuzzing
-// (tests/data/fuzz): each is refused before a buffer of the claimed size exists.
+// Texture files whose headers claim far more than they hold, or that the picture library
+// mishandles, found by fuzzing (tests/data/fuzz): each is refused before the library reads it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +21,11 @@ TEST(DamagedTextureFile, ImagePixelsMustFitTheBytesPresent) {
     Velto::Test::TempDir dir;
     // A solid 1-bit picture is as dense as sound files get; it still loads.
     ASSERT_EQ(Velto::Test::RunTool("convert -size 1024x1024 xc:black -depth 1 '" + dir.File("solid.png") + "'"), 0);
+    // Binary PNM pictures of 8 and 16 bits a sample, whole; only the first load.
+    ASSERT_EQ(Velto::Test::RunTool("convert -size 64x32 gradient: -depth 8 ppm:'" + dir.File("eight.ppm") + "'"), 0);
+    ASSERT_EQ(Velto::Test::RunTool("convert -size 2048x1024 gradient: -depth 16 ppm:'" + dir.File("sixteen.ppm") +
+                                   "' && convert -size 2048x1024 gradient: -depth 16 pgm:'" + dir.File("grey.pgm") + "'"),
+              0);
     struct Case {
         std::string bytes;
         int width;
@@ -28,6 +33,12 @@ TEST(DamagedTextureFile, ImagePixelsMustFitTheBytesPresent) {
         // TGA header of 16384 x 16384 with one pixel: not a gigabyte of stb's zeros.
         {Velto::Test::ReadFileBytes(Velto::Test::DataFile("fuzz/image32/huge_tga.tga")), 0},
         {Velto::Test::ReadFileBytes(dir.File("solid.png")), 1024},
+        // 16 bits a sample (found by fuzzing, and whole files): the library would read twice
+        // the bytes of the RGBA picture it made.
+        {Velto::Test::ReadFileBytes(Velto::Test::DataFile("fuzz/image32/sixteen_bit.ppm")), 0},
+        {Velto::Test::ReadFileBytes(dir.File("sixteen.ppm")), 0},
+        {Velto::Test::ReadFileBytes(dir.File("grey.pgm")), 0},
+        {Velto::Test::ReadFileBytes(dir.File("eight.ppm")), 64},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.bytes.empty());

@@ -168,27 +168,59 @@ TEST_F(SoundTreeTest, UnknownElementsAreLoggedAndTheRestLoads) {
         << log_->Bytes();
 }
 
-TEST_F(SoundTreeTest, DamagedScriptsGiveThePartThatWasRead) {
-    const char* cases[] = {
-        "",
-        "no xml at all",
-        R"(<S><CSample><F FileName="a.wav")",
-        R"(<S><CSample><F FileName="a.wav"/></CSample><CSoundContainer Delay="1">)",
-        R"(<S Volume="0.5"><CSample></S></CSample>)",
-        "<S>\x01\x02<</S>",
-    };
-    for (const char* text : cases) {
-        std::shared_ptr<IXMLNode> root = Parse(text);
-        if (!root)
+// A tree's nodes in order, each sample with its file names in brackets and each container's
+// children in parentheses.
+std::string Shape(ISoundComponent& node) {
+    std::string shape;
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        const std::shared_ptr<ISoundComponent> child = node.GetChild(i);
+        if (!child)
             continue;
+        shape += shape.empty() ? "" : " ";
+        shape += child->GetTypeName();
+        if (const auto sample = std::dynamic_pointer_cast<CSample>(child)) {
+            shape += "[";
+            for (const auto& file : sample->GetFiles())
+                shape += (shape.back() == '[' ? "" : ",") + file->GetFileName();
+            shape += "]";
+        } else if (child->GetChildCount() > 0) {
+            shape += "(" + Shape(*child) + ")";
+        }
+    }
+    return shape;
+}
+
+// The XML reader keeps every element that was open or closed before the damage and drops a
+// tag that was cut; the tree holds what those elements describe and plays without a fault.
+TEST_F(SoundTreeTest, DamagedScriptsGiveThePartThatWasRead) {
+    struct Case {
+        const char* text;
+        const char* shape;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"", "", {}},
+        {"no xml at all", "", {}},
+        {R"(<S><CSample><F FileName="a.wav")", "CSample[]", {}},
+        {R"(<S><CSample><F FileName="a.wav"/></CSample><CSoundContainer Delay="1">)", "CSample[a.wav] CSoundContainer",
+         {"a.wav"}},
+        {R"(<S Volume="0.5"><CSample></S></CSample>)", "CSample[]", {}},
+        {R"(<S><CRandomContainer><CSample><F FileName="b.ogg"/></CSample></CRandomContainer><CSample><F FileNa)",
+         "CRandomContainer(CSample[b.ogg]) CSample[]", {"b.ogg"}},
+        {"<S>\x01\x02<</S>", "", {}},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<IXMLNode> root = Parse(c.text);
+        ASSERT_TRUE(root) << c.text;
         auto instance = std::make_shared<CSoundInstance>();
-        instance->LoadFromXml(root.get());
+        EXPECT_TRUE(instance->LoadFromXml(root.get())) << c.text;
+        EXPECT_EQ(Shape(*instance), c.shape) << c.text;
         instance->Play();
         for (int i = 0; i < 5; ++i)
             instance->Update(0.1f);
         std::vector<std::string> names;
         instance->CollectFileNames(names);
-        EXPECT_LE(names.size(), 1u) << text;
+        EXPECT_EQ(names, c.files) << c.text;
     }
     EXPECT_FALSE(CSoundInstance().LoadFromXml(nullptr));
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the damaged files the regression suite replays: each is a small file whose
-header claims far more than it holds. Run from this folder; the outputs are committed."""
+"""Writes the damaged files the regression suite replays, one folder per reader (the fuzz
+harness of the same name starts from them): most are small files whose header claims far
+more than they hold. Run from this folder; the outputs are committed."""
 import struct
 import lz4.block
 
@@ -32,3 +33,44 @@ with open('dds/huge_dxt1.dds', 'wb') as f:
 # 32-bit image loader (textures from any stb format) must not allocate the picture.
 with open('image32/huge_tga.tga', 'wb') as f:
     f.write(struct.pack('<BBBHHBHHHHBB', 0, 0, 2, 0, 0, 0, 0, 0, 16384, 16384, 32, 0x28) + b'\x10\x20\x30\xff')
+
+# Curve packs: a good spline record, then one whose stored bounds are not numbers (the
+# reader stops there), then one that is never reached.
+def spline(name, samples, bounds, points):
+    body = struct.pack('<I', len(name)) + name + struct.pack('<i4fI', samples, *bounds, len(points))
+    body += b''.join(struct.pack('<2f', *p) for p in points)
+    return struct.pack('<ii', 1, 8 * len(points) + 52) + body
+
+line = [(0.0, 0.0), (1.0, 1.0)]
+nan, inf = float('nan'), float('inf')
+with open('curve_pack/nan_bounds.curves', 'wb') as f:
+    f.write(struct.pack('<I', 3) + spline(b'ok', 4, (0, 1, 0, 1), line) +
+            spline(b'nan', 4, (0, nan, 0, 1), line) + spline(b'after', 4, (0, 1, 0, 1), line))
+with open('curve_pack/infinite_bounds.curves', 'wb') as f:
+    f.write(struct.pack('<I', 3) + spline(b'ok', 4, (0, 1, 0, 1), line) +
+            spline(b'inf', 4, (-inf, 1, 0, inf), line) + spline(b'after', 4, (0, 1, 0, 1), line))
+
+# An object stream whose record stores a key's quaternion "Rotation" (no value bytes) in
+# the other shape, a vector, claiming 0xFFFFFFFF elements, before a "Time Offset" of 2.5.
+def chunk(kind, version, body):
+    return struct.pack('<BBI', kind, version, len(body) + 6) + body
+
+def text(s):
+    return struct.pack('<I', len(s)) + s
+
+fields = struct.pack('<II', 10, 0xFFFFFFFF) + struct.pack('<If', 11, 2.5)
+record = chunk(4, 2, struct.pack('<HH', 2, 0) + chunk(1, 3, fields) + b'\0')
+dictionary = struct.pack('<II', 1, 1000) + struct.pack('<I', 40) + text(b'CKeyQuaternion')
+dictionary += struct.pack('<II', 0, 1000)
+dictionary += struct.pack('<II', 2, 1000)
+dictionary += struct.pack('<II', 10, 40) + text(b'Rotation') + struct.pack('<H', 17)
+dictionary += struct.pack('<II', 11, 40) + text(b'Time Offset') + struct.pack('<H', 9)
+dictionary += struct.pack('<II', 0, 1000)
+position = 12 + len(record)
+with open('object_stream/quaternion_claims_four_billion.bin', 'wb') as f:
+    f.write(struct.pack('<III', 0x12345678, position, position + len(dictionary)) + record + dictionary)
+
+# A 601 x 1 binary PPM of 16-bit samples (maxval 6161) with a few bytes: the picture library
+# converts such files with its 8-bit routine and reads past its buffer.
+with open('image32/sixteen_bit.ppm', 'wb') as f:
+    f.write(b'P6601 01 6161 6161 ')

@@ -18,6 +18,7 @@
 #include "support/test_support.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Velto::Test {
 
@@ -68,6 +69,40 @@ protected:
     std::shared_ptr<CInventory> bar;
     std::shared_ptr<CPanel> strip;
 };
+
+TEST_F(InventorySlotTest, HoveringAUsableItemShowsTheHandAndItsNameWhileNothingIsCarried) {
+    RecordingGameHud hud(log);
+    const auto slot = MakeSlot("Slot");
+    const auto coin = Make<CItem>("Coin");
+    ASSERT_TRUE(coin->FindProperty("Item name", "")->SetString("ITEM_COIN"));
+    const auto key = Make<CItem>("Key");
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+        bool shown;
+    } cases[] = {
+        {"a usable item", [] {}, [] {}, true},
+        {"an empty slot", [&] { slot->TakeItem(); }, [] {}, false},
+        {"the items closed", [&] { bar->SetItemsOpen(false); }, [&] { bar->SetItemsOpen(true); }, false},
+        {"a blocked bar", [&] { bar->AddBlocker(key); }, [&] { bar->RemoveBlocker(key); }, false},
+        {"an item carried", [&] { bar->SelectItem(coin); }, [&] { bar->DropItem(true, false); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!slot->GetItem())
+            ASSERT_TRUE(slot->PutItem(coin));
+        c.arrange();
+        TakeLog();
+        slot->MouseEnter(nullptr, vec2{});
+        EXPECT_EQ(cursor->NameOnLayer(CInventorySlot::kCursorLayer), c.shown ? "Hand" : "");
+        EXPECT_EQ(TakeLog(), c.shown ? GameKitLog{"hud show cursor text ITEM_COIN"} : GameKitLog{});
+        slot->MouseLeave(nullptr);
+        EXPECT_EQ(cursor->NameOnLayer(CInventorySlot::kCursorLayer), "");
+        EXPECT_EQ(TakeLog(), GameKitLog{"hud hide cursor text"});
+        c.undo();
+    }
+}
 
 TEST_F(InventorySlotTest, SlotsRegisterWithTheNearestBarAndMoveBetweenBars) {
     const auto slot = MakeSlot("Slot");

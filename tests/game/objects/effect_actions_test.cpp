@@ -2,6 +2,8 @@
 // the real fader switched and retuned, impulses of fixed and drawn strength and direction,
 // cloth descriptions; and the saved form of each class.
 #include "core/random.h"
+#include "game/effects/physics_2d.h"
+#include "game/effects/waver.h"
 #include "io/memory_stream_reader.h"
 #include "io/xml_node_ex.h"
 #include "scripting/effect_actions.h"
@@ -27,6 +29,13 @@ protected:
     void SetUp() override {
         RegisterScriptTargetDoubles();
         GameKit::SetUp();
+    }
+    // A physics object with a point body set as its body.
+    std::pair<std::shared_ptr<CPhysicsObject2D>, std::shared_ptr<CPhysicsBodyPoint2D>> MakeBody() {
+        const auto body = Make<CPhysicsObject2D>("Body");
+        const auto point = Make<CPhysicsBodyPoint2D>("Point");
+        body->SetBody(point);
+        return {body, point};
     }
 };
 
@@ -143,26 +152,23 @@ TEST_F(EffectActionsTest, SwitchesWaversAndQueuesOneChange) {
         bool changeAmplitude;
         bool changeFrequency;
         bool clearChanges;
-        Names calls;
         // The queue after the run; it held one earlier change before.
         std::size_t queued;
         std::uint32_t newMask;
     };
     const Case cases[] = {
-        {"off without change flags only deactivates", false, false, false, false, {"inactive"}, 1, 0},
-        {"clearing without change flags empties the queue", true, false, false, true, {"active", "clear"}, 0, 0},
-        {"both flags queue one record with mask 3", true, true, true, false, {"active", "add"}, 2, 3},
-        {"the queue is emptied before the new record", true, true, true, true, {"active", "clear", "add"}, 1, 3},
-        {"amplitude alone", true, true, false, false, {"active", "add"}, 2, 2},
-        {"frequency alone", false, false, true, false, {"inactive", "add"}, 2, 1},
+        {"off without change flags only deactivates", false, false, false, false, 1, 0},
+        {"clearing without change flags empties the queue", true, false, false, true, 0, 0},
+        {"both flags queue one record with mask 3", true, true, true, false, 2, 3},
+        {"the queue is emptied before the new record", true, true, true, true, 1, 3},
+        {"amplitude alone", true, true, false, false, 2, 2},
+        {"frequency alone", false, false, true, false, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto waver = Make<CWaverBaseDouble>("Waver");
-        waver->active = !c.activate;
-        SWaverChange earlier;
-        earlier.mask = 3;
-        waver->changes.emplace_back(earlier, 9.0f);
+        const auto waver = Make<CWaver>("Waver");
+        waver->SetActive(!c.activate);
+        waver->AddTransition(1.0f, 0.0f, 0.0f, 3, 9.0f);
         const auto action = Make<CTriggerWaverAction>("Trigger");
         action->waver = waver;
         action->activate = c.activate;
@@ -174,18 +180,22 @@ TEST_F(EffectActionsTest, SwitchesWaversAndQueuesOneChange) {
         action->changeTime = 2.0f;
         action->changeDelay = 0.5f;
         EXPECT_TRUE(action->Run());
-        EXPECT_EQ(waver->calls, c.calls);
-        EXPECT_EQ(waver->active, c.activate);
-        ASSERT_EQ(waver->changes.size(), c.queued);
+        EXPECT_EQ(waver->IsActive(), c.activate);
+        const std::vector<SWaverTransition>& queue = waver->GetWave().transitions;
+        ASSERT_EQ(queue.size(), c.queued);
+        if (c.queued > 0 && c.newMask == 0) {
+            EXPECT_EQ(queue.back().delay, 9.0f) << "the earlier change stays";
+        }
         if (c.newMask == 0)
             continue;
-        const auto& [change, delay] = waver->changes.back();
+        const SWaverTransition& change = queue.back();
         EXPECT_EQ(change.mask, c.newMask);
-        EXPECT_EQ(change.time, 2.0f);
-        EXPECT_EQ(delay, 0.5f);
+        EXPECT_EQ(change.remaining, 2.0f);
+        EXPECT_EQ(change.delay, 0.5f);
+        EXPECT_FALSE(change.started);
         // A field whose bit is clear stays unset.
-        EXPECT_EQ(change.amplitude, (c.newMask & SWaverChange::kAmplitude) != 0 ? 4.5f : 0.0f);
-        EXPECT_EQ(change.frequency, (c.newMask & SWaverChange::kFrequency) != 0 ? 0.75f : 0.0f);
+        EXPECT_EQ(change.targetAmplitude, (c.newMask & SWaverChange::kAmplitude) != 0 ? 4.5f : 0.0f);
+        EXPECT_EQ(change.targetFrequency, (c.newMask & SWaverChange::kFrequency) != 0 ? 0.75f : 0.0f);
     }
 
     const auto missing = Make<CTriggerWaverAction>("Missing");
@@ -257,15 +267,16 @@ TEST_F(EffectActionsTest, FixedImpulsesHaveExactlyTheValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto body = Make<CPhysicsObject2DDouble>("Body");
+        const auto [body, point] = MakeBody();
         const auto action = Make<CForceImpulseAction>("Push");
         action->target = body;
         action->value = 250.0f;
         action->direction = c.direction;
         EXPECT_TRUE(action->Run());
-        ASSERT_EQ(body->impulses.size(), 1u);
-        EXPECT_NEAR(body->impulses[0].x, c.impulse.x, 1e-3f);
-        EXPECT_NEAR(body->impulses[0].y, c.impulse.y, 1e-3f);
+        ASSERT_EQ(point->GetOneShotForces().size(), 1u);
+        EXPECT_NEAR(point->GetOneShotForces()[0].x, c.impulse.x, 1e-3f);
+        EXPECT_NEAR(point->GetOneShotForces()[0].y, c.impulse.y, 1e-3f);
+        EXPECT_TRUE(point->IsAwake()) << "an impulse wakes the body";
         EXPECT_FALSE(action->IsGameProgress());
     }
 
@@ -309,7 +320,7 @@ TEST_F(EffectActionsTest, DrawnImpulsesFollowTheSeededGenerator) {
         for (const unsigned seed : {1u, 7u, 2024u, 31337u, 4000000000u}) {
             SCOPED_TRACE(std::string(c.label) + ", seed " + std::to_string(seed));
             const Draw draw = expected(seed, c.randomValue, c.randomDirection, c.minValue, c.maxValue);
-            const auto body = Make<CPhysicsObject2DDouble>("Body");
+            const auto [body, point] = MakeBody();
             const auto action = Make<CForceImpulseAction>("Push");
             action->target = body;
             action->randomizeValue = c.randomValue;
@@ -320,8 +331,8 @@ TEST_F(EffectActionsTest, DrawnImpulsesFollowTheSeededGenerator) {
             action->direction = vec2{0.0f, 5.0f};
             EngineSeedRand(seed);
             EXPECT_TRUE(action->Run());
-            ASSERT_EQ(body->impulses.size(), 1u);
-            const vec2 impulse = body->impulses[0];
+            ASSERT_EQ(point->GetOneShotForces().size(), 1u);
+            const vec2 impulse = point->GetOneShotForces()[0];
             const float tolerance = 1e-4f * std::max(1.0f, draw.strength);
             EXPECT_NEAR(impulse.x, draw.unit.x * draw.strength, tolerance);
             EXPECT_NEAR(impulse.y, draw.unit.y * draw.strength, tolerance);
@@ -361,7 +372,7 @@ TEST_F(EffectActionsTest, GivesTheClothItsNewDescription) {
 constexpr const char* kHandWrittenScene = R"(<HIERARCHY>
   <OBJECT CLASSNAME="CHierarchyRoot" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:1" NAME="root">
     <OBJECT CLASSNAME="CFader" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:2" NAME="Candle"/>
-    <OBJECT CLASSNAME="CWaverBase" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:3" NAME="Flag"/>
+    <OBJECT CLASSNAME="CWaver" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:3" NAME="Flag"/>
     <OBJECT CLASSNAME="CTriggerFaderAction" GUID="2718281828:4590:4523:53:60:28:74:71:78:2:4" NAME="Flicker">
       <SCHEMA>
         <PROPERTY NAME="Fader">2718281828:4590:4523:53:60:28:74:71:78:2:2</PROPERTY>
@@ -389,7 +400,7 @@ TEST_F(EffectActionsTest, HandWrittenSceneRunsItsActions) {
     ASSERT_TRUE(node);
     ASSERT_TRUE(hierarchy->LoadFromXml(*node));
     const auto candle = DynamicCast<CFader>(hierarchy->FindObjectByPath("Candle"));
-    const auto flag = DynamicCast<CWaverBaseDouble>(hierarchy->FindObjectByPath("Flag"));
+    const auto flag = DynamicCast<CWaver>(hierarchy->FindObjectByPath("Flag"));
     const auto flicker = DynamicCast<CActionLogic>(hierarchy->FindObjectByPath("Flicker"));
     const auto calm = DynamicCast<CActionLogic>(hierarchy->FindObjectByPath("Calm the flag"));
     ASSERT_TRUE(candle && flag && flicker && calm);
@@ -400,12 +411,13 @@ TEST_F(EffectActionsTest, HandWrittenSceneRunsItsActions) {
     EXPECT_EQ(candle->GetMaxFade(), 0.75f);
 
     EXPECT_TRUE(calm->Run());
-    EXPECT_TRUE(flag->active);
-    ASSERT_EQ(flag->changes.size(), 1u);
-    EXPECT_EQ(flag->changes[0].first.mask, SWaverChange::kAmplitude);
-    EXPECT_EQ(flag->changes[0].first.amplitude, 0.5f);
-    EXPECT_EQ(flag->changes[0].first.time, 3.0f);
-    EXPECT_EQ(flag->changes[0].second, 0.0f);
+    EXPECT_TRUE(flag->IsActive());
+    const std::vector<SWaverTransition>& queue = flag->GetWave().transitions;
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0].mask, SWaverChange::kAmplitude);
+    EXPECT_EQ(queue[0].targetAmplitude, 0.5f);
+    EXPECT_EQ(queue[0].remaining, 3.0f);
+    EXPECT_EQ(queue[0].delay, 0.0f);
 }
 
 const ActionSurface kSurfaces[] = {

@@ -540,54 +540,76 @@ TEST_F(ProfileListTest, ADamagedGlobalFileNeverCostsAProfile) {
     }
 }
 
+struct SaveStopCase {
+    const char* name;
+    int profiles;
+    // -1: a profile "Zed" is created; otherwise the list position deleted.
+    int deleted;
+};
+
+void PrintTo(const SaveStopCase& c, std::ostream* out) { *out << c.name; }
+
+class ProfileSaveStopTest : public ProfileListTest, public ::testing::WithParamInterface<SaveStopCase> {};
+
 // A save stopped at every file step in turn, once as a single disk error and once as a power
-// cut (no step after it succeeds): a fresh manager finds every profile, old or new.
-TEST_F(ProfileListTest, ASaveStoppedAtAnyStepLosesNoProfile) {
-    enum class Change { Create, Delete };
+// cut (no step after it succeeds): a fresh manager finds the list as it was or as it became,
+// in order.
+TEST_P(ProfileSaveStopTest, ReloadsTheOldListOrTheNew) {
+    const SaveStopCase& c = GetParam();
+    const std::vector<std::string> allNames = {"Ann", "Bob", "Cid", "Dan", "Eve"};
     const std::string seed = dir_.Path().string() + "/seed/";
     {
         auto manager = Make();
-        for (const char* name : {"Ann", "Bob", "Cid"})
-            manager->CreateProfile(name);
+        for (int i = 0; i < c.profiles; ++i)
+            manager->CreateProfile(allNames[static_cast<std::size_t>(i)]);
         fs::copy(folder_, seed);
     }
-    for (const Change change : {Change::Create, Change::Delete}) {
-        for (const bool powerCut : {false, true}) {
-            int total = 0;
-            for (int stopAt = 0;; ++stopAt) {
-                SCOPED_TRACE(std::string(change == Change::Create ? "create" : "delete") +
-                             (powerCut ? " power cut" : " one error") + " at step " + std::to_string(stopAt));
-                fs::remove_all(folder_);
-                fs::copy(seed, folder_);
-                auto manager = Reload();
-                int step = 0;
-                SetFileWriteFaultHook([&](const SFileWriteStep&) {
-                    ++step;
-                    return powerCut ? step > stopAt : step == stopAt + 1;
-                });
-                if (change == Change::Create)
-                    manager->CreateProfile("Dan");
-                else
-                    manager->DeleteProfile(manager->FindProfileByName("Bob"));
-                SetFileWriteFaultHook(nullptr);
-                std::set<std::string> names;
-                std::vector<std::string> listed = Names(*Reload());
-                names.insert(listed.begin(), listed.end());
-                EXPECT_EQ(names.size(), listed.size());
-                for (const char* kept : {"Ann", "Cid"})
-                    EXPECT_TRUE(names.count(kept)) << kept;
-                if (change == Change::Create) {
-                    EXPECT_TRUE(names.count("Bob"));
-                }
-                if (step <= stopAt) {
-                    total = step;
-                    break;
-                }
+    const std::vector<std::string> before = Names(*Reload());
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(c.profiles));
+    std::vector<std::string> after = before;
+    if (c.deleted < 0)
+        after.insert(after.begin(), "Zed");
+    else
+        after.erase(after.begin() + c.deleted);
+    for (const bool powerCut : {false, true}) {
+        int total = 0;
+        for (int stopAt = 0;; ++stopAt) {
+            SCOPED_TRACE(std::string(powerCut ? "power cut" : "one error") + " at step " + std::to_string(stopAt));
+            fs::remove_all(folder_);
+            fs::copy(seed, folder_);
+            auto manager = Reload();
+            int step = 0;
+            SetFileWriteFaultHook([&](const SFileWriteStep&) {
+                ++step;
+                return powerCut ? step > stopAt : step == stopAt + 1;
+            });
+            if (c.deleted < 0)
+                manager->CreateProfile("Zed");
+            else
+                manager->DeleteProfile(manager->GetProfile(c.deleted));
+            SetFileWriteFaultHook(nullptr);
+            const std::vector<std::string> listed = Names(*Reload());
+            EXPECT_TRUE(listed == before || listed == after) << "reloaded " << ::testing::PrintToString(listed);
+            if (step <= stopAt) {
+                total = step;
+                break;
             }
-            EXPECT_GT(total, 4);
         }
+        // Every profile file, its backup and the global file were stopped at in turn.
+        EXPECT_GE(total, 4 * (2 * static_cast<int>(after.size()) + 1));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, ProfileSaveStopTest,
+                         ::testing::Values(SaveStopCase{"CreateBeforeThree", 3, -1},
+                                           SaveStopCase{"DeleteFirstOfThree", 3, 0},
+                                           SaveStopCase{"DeleteMiddleOfThree", 3, 1},
+                                           SaveStopCase{"DeleteLastOfThree", 3, 2},
+                                           SaveStopCase{"CreateBeforeFive", 5, -1},
+                                           SaveStopCase{"DeleteFirstOfFive", 5, 0},
+                                           SaveStopCase{"DeleteMiddleOfFive", 5, 2},
+                                           SaveStopCase{"DeleteLastOfFive", 5, 4}),
+                         [](const ::testing::TestParamInfo<SaveStopCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace Velto

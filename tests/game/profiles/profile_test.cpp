@@ -12,42 +12,17 @@
 
 #include "core/event_reporter.h"
 #include "core/kyve_interface.h"
+#include "game/diary/diary_objective.h"
 #include "game/profiles/profile_manager.h"
 #include "io/locale_system.h"
 #include "io/memory_stream_reader.h"
 #include "io/package_creator.h"
 #include "platform/win32/safe_file_write.h"
-#include "reflection/class_registration.h"
-#include "reflection/field_offset.h"
+#include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
-#include "reflection/typed_field.h"
 #include "support/null_engine_core.h"
 #include "support/test_support.h"
-
-namespace Velto::Test {
-
-// The three properties a diary objective shows a live tile.
-class CDiaryObjectiveStandIn : public CRttiClass {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-    std::string description;
-    bool liveTile = false;
-    std::string graphic;
-};
-VELTO_RTTI_CLASS(CDiaryObjectiveStandIn, CRttiClass, "CDiaryObjective", 0);
-
-bool CDiaryObjectiveStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CDiaryObjectiveStandIn;
-    classInfo->AddField(CreateStringField("", "Description", VELTO_FIELD_OFFSET(C, description)));
-    classInfo->AddField(CreateBoolField("", "Use in live tile", VELTO_FIELD_OFFSET(C, liveTile)));
-    classInfo->AddField(CreateStringField("", "Associated live tile graphic", VELTO_FIELD_OFFSET(C, graphic)));
-    return true;
-}
-
-} // namespace Velto::Test
 
 namespace Velto {
 namespace {
@@ -381,11 +356,10 @@ TEST_F(ProfileTest, LiveTileObjectivesAreAddedAndRemovedByDescription) {
     ASSERT_TRUE(InitAllTypes());
     auto objective = [](const char* description, bool liveTile, const char* graphic) {
         // Made by its class, so its properties can reach it.
-        auto made = DynamicCast<Tools::CDiaryObjectiveStandIn>(
-            ClassInfoOf<Tools::CDiaryObjectiveStandIn>()->CreateInstance(KYVE_GUID{}, ""));
-        made->description = description;
-        made->liveTile = liveTile;
-        made->graphic = graphic;
+        auto made = DynamicCast<CDiaryObjective>(ClassInfoOf<CDiaryObjective>()->CreateInstance(KYVE_GUID{}, ""));
+        EXPECT_TRUE(made->FindProperty("Description", "")->SetString(description));
+        EXPECT_TRUE(made->FindProperty("Use in live tile", "")->SetBool(liveTile));
+        EXPECT_TRUE(made->FindProperty("Associated live tile graphic", "")->SetString(graphic));
         return made;
     };
     const auto profile = CreateProfileObject(manager);
@@ -483,18 +457,54 @@ TEST_F(ProfileTest, SaveFilesAreCheckedPerContentAndDeletedAllSix) {
         put(profile->GetSaveBackupName(content), Missing);
     }
 
-    // A damaged save marks a loaded profile corrupted.
-    profile->SetName("Ann");
-    ASSERT_TRUE(Write(*profile));
-    put("SaveCE_07", Truncated);
-    EXPECT_EQ(Load(EProfileLoad::Corrupted)->GetName(), "Ann");
-
     for (std::int32_t content = 0; content <= 2; ++content)
         put(profile->GetSaveName(content), Valid);
     put("SaveExtras_07_bak", Valid);
     profile->DeleteSaveFiles(folder);
     for (const char* name : {"Save_07", "SaveCE_07", "SaveExtras_07", "Save_07_bak", "SaveCE_07_bak", "SaveExtras_07_bak"})
         EXPECT_FALSE(fs::exists(folder + name + ".kyv")) << name;
+}
+
+// A content whose save and backup are both damaged costs that game only: the profile loads
+// sound and can be chosen, that content's counters start afresh, the other contents keep
+// theirs, and the damaged files stay byte for byte.
+TEST_F(ProfileTest, DamagedSavesStartThatGameAfreshAndLeaveTheProfileChoosable) {
+    const auto saved = Sample();
+    saved->SetSaveIndex(7);
+    saved->SetGameStarted(0);
+    ASSERT_TRUE(Write(*saved));
+    for (std::int32_t damaged = 0; damaged <= 2; ++damaged) {
+        SCOPED_TRACE(damaged);
+        for (std::int32_t content = 0; content <= 2; ++content) {
+            PutSave(saved->GetSaveName(content));
+            PutSave(saved->GetSaveBackupName(content));
+        }
+        const std::string save = folder + saved->GetSaveName(damaged) + ".kyv";
+        const std::string backup = folder + saved->GetSaveBackupName(damaged) + ".kyv";
+        std::string bytes = Tools::ReadFileBytes(save);
+        bytes.resize(bytes.size() - 3);
+        Tools::WriteFileBytes(save, bytes);
+        bytes = Tools::ReadFileBytes(backup);
+        bytes[bytes.size() / 2] ^= 0x10;
+        Tools::WriteFileBytes(backup, bytes);
+        const std::string saveBytes = Tools::ReadFileBytes(save);
+        const std::string backupBytes = Tools::ReadFileBytes(backup);
+
+        const auto loaded = Load(EProfileLoad::Loaded);
+        EXPECT_FALSE(loaded->IsCorrupted());
+        for (std::int32_t content = 0; content <= 1; ++content) {
+            SCOPED_TRACE(content);
+            const bool afresh = content == damaged;
+            EXPECT_EQ(loaded->IsGameStarted(content), afresh ? false : saved->IsGameStarted(content));
+            EXPECT_EQ(loaded->GetProgress(content), afresh ? 0 : saved->GetProgress(content));
+            EXPECT_EQ(loaded->GetPlayedTime(content), afresh ? 0 : saved->GetPlayedTime(content));
+        }
+        EXPECT_TRUE(loaded->IsCEContentEnabled() && loaded->IsExtrasEnabled()) << "unlocks are the player's";
+        EXPECT_EQ(Tools::ReadFileBytes(save), saveBytes);
+        EXPECT_EQ(Tools::ReadFileBytes(backup), backupBytes);
+        manager->SetActiveProfile(loaded);
+        EXPECT_EQ(manager->GetActiveProfile(), loaded);
+    }
 }
 
 TEST_F(ProfileTest, BackupsOffDeleteTheBackup) {

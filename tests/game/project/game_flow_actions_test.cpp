@@ -24,6 +24,7 @@
 #include "support/game_kit.h"
 #include "support/object_round_trip.h"
 #include "support/profile_doubles.h"
+#include "game/dialogs/bonus_chapter_unlocked_dialog.h"
 #include "support/project_dialog_doubles.h"
 #include "support/test_support.h"
 
@@ -54,46 +55,28 @@ public:
 };
 
 // The play button's dialogs: the test fires their events.
-class CTestContentDialog : public CDialogStandIn, public IDialogTarget {
+class CTestContentDialog : public CLoggingDialogOf<CDialog> {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-        for (const char* event : {"OnSEClick", "OnCEClick", "OnDialogHide", "OnDialogHiden"})
+        for (const char* event : {"OnSEClick", "OnCEClick"})
             classInfo->AddTrigger(CreateVoidTriggerDef(event));
         return true;
     }
-    void Show(const std::shared_ptr<CHierarchy>& over, float fadeSeconds) override {
-        CDialogStandIn::Show(over, fadeSeconds);
-    }
 };
 
-class CTestDifficultyDialog : public CDialogStandIn, public IDialogTarget {
+class CTestDifficultyDialog : public CLoggingDialogOf<CDialog> {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-        for (const char* event : {"OnDialogHide", "OnDialogHiden"})
-            classInfo->AddTrigger(CreateVoidTriggerDef(event));
-        return true;
-    }
-    void Show(const std::shared_ptr<CHierarchy>& over, float fadeSeconds) override {
-        CDialogStandIn::Show(over, fadeSeconds);
-    }
 };
 
-// Records in the active profile that the notice was shown, as the real dialog does.
-class CTestBonusChapterDialog : public CDialogStandIn, public IDialogTarget {
+// The game's notice, logging its showing.
+class CTestBonusChapterDialog : public CLoggingDialogOf<CBonusChapterUnlockedDialog> {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    void Show(const std::shared_ptr<CHierarchy>& over, float fadeSeconds) override {
-        CDialogStandIn::Show(over, fadeSeconds);
-        if (const std::shared_ptr<CProfileManager> manager = GetProfileManager())
-            if (const std::shared_ptr<CProfile> profile = manager->GetActiveProfile())
-                profile->SetCEContentNotifyShown();
-    }
 };
 
 class CTestEventAchievement : public CHierarchyObject, public IEventAchievementTarget {
@@ -119,9 +102,9 @@ public:
 };
 
 VELTO_RTTI_CLASS(CTestPlayProject, CProject, "CTestPlayProject", 0);
-VELTO_RTTI_CLASS(CTestContentDialog, CDialogStandIn, "CPlayGameContentDialog", 0);
-VELTO_RTTI_CLASS(CTestDifficultyDialog, CDialogStandIn, "CPlayGameDifficultyDialog", 0);
-VELTO_RTTI_CLASS(CTestBonusChapterDialog, CDialogStandIn, "CBonusChapterUnlockedDialog", 0);
+VELTO_RTTI_CLASS(CTestContentDialog, CDialog, "CPlayGameContentDialog", 0);
+VELTO_RTTI_CLASS(CTestDifficultyDialog, CDialog, "CPlayGameDifficultyDialog", 0);
+VELTO_RTTI_CLASS(CTestBonusChapterDialog, CBonusChapterUnlockedDialog, "CTestBonusChapterUnlockedDialog", 0);
 VELTO_RTTI_CLASS(CTestEventAchievement, CHierarchyObject, "CEventAchievement", 0);
 VELTO_RTTI_CLASS(CTestExtrasPage, CHierarchyObject, "CExtrasPage", 0);
 
@@ -447,7 +430,7 @@ TEST_F(GameFlowActionsTest, DifficultyAndProgressGoToTheActiveProfile) {
 }
 
 TEST_F(GameFlowActionsTest, TheBonusChapterNoticeIsShownOncePerProfile) {
-    const auto notice = dialogs->NewObject("Notice", "CBonusChapterUnlockedDialog", nullptr);
+    const auto notice = dialogs->NewObject("Notice", "CTestBonusChapterUnlockedDialog", nullptr);
     ASSERT_TRUE(notice);
     const auto check = MakeInScene<CCheckBonusChapterUnlockedAction>("Check", "CCheckBonusChapterUnlockedAction");
     StandInLog().clear();

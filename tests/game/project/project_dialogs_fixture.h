@@ -86,10 +86,10 @@ protected:
     std::shared_ptr<CHierarchy> scene;
     std::shared_ptr<CHierarchyObject> scene2D;
     std::shared_ptr<CHierarchy> dialogs;
-    std::shared_ptr<CInGameMenuStandIn> menu;
-    std::shared_ptr<CDialogStandIn> options;
-    std::shared_ptr<CQuestionQuitStandIn> quit;
-    std::shared_ptr<CInfoBadScreenSizeStandIn> badSize;
+    std::shared_ptr<CLoggingInGameMenu> menu;
+    std::shared_ptr<CLoggingDialog> options;
+    std::shared_ptr<CLoggingQuitQuestion> quit;
+    std::shared_ptr<CLoggingBadScreenSizeInfo> badSize;
     std::vector<std::shared_ptr<CHierarchy>> made;
 };
 

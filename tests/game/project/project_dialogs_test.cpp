@@ -15,10 +15,10 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CDialogStandIn, CHierarchyObject2D, "CDialog", 0);
-VELTO_RTTI_CLASS(CInGameMenuStandIn, CDialogStandIn, "CInGameMenuDialog", 0);
-VELTO_RTTI_CLASS(CQuestionQuitStandIn, CDialogStandIn, "CQuestionQuitDialog", 0);
-VELTO_RTTI_CLASS(CInfoBadScreenSizeStandIn, CDialogStandIn, "CInfoBadScreenSizeDialog", 0);
+VELTO_RTTI_CLASS(CLoggingDialog, CDialog, "CTestDialog", 0);
+VELTO_RTTI_CLASS(CLoggingInGameMenu, CDialog, "CTestInGameMenuDialog", 0);
+VELTO_RTTI_CLASS(CLoggingQuitQuestion, CQuestionQuitDialog, "CTestQuestionQuitDialog", 0);
+VELTO_RTTI_CLASS(CLoggingBadScreenSizeInfo, CInfoBadScreenSizeDialog, "CTestInfoBadScreenSizeDialog", 0);
 VELTO_RTTI_CLASS(CCutsceneInvokerStandIn, CCutsceneInvoker, "CTestCutsceneInvoker", 0);
 VELTO_RTTI_CLASS(CExtrasPageContainerStandIn, CHierarchyObject, "CExtrasPageContainer", 0);
 VELTO_RTTI_CLASS(CTestTouchSwitcher, CHierarchySwitcher, "CTestTouchSwitcher", 0);
@@ -26,12 +26,6 @@ VELTO_RTTI_CLASS(CTestDerivedLocationSwitcher, CLocationSwitcher, "CTestDerivedL
 VELTO_RTTI_CLASS(CTestInventory, CInventory, "CTestInventory", 0);
 VELTO_RTTI_CLASS(CTestDialogProject, CProject, "CTestDialogProject", 0);
 VELTO_RTTI_CLASS(CDialogEventRecorder, CHierarchyObject, "CTestDialogEventRecorder", 0);
-
-bool CDialogStandIn::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    classInfo->AddTrigger(CreateVoidTriggerDef("OnCancel"));
-    classInfo->AddTrigger(CreateVoidTriggerDef("OnAccept"));
-    return true;
-}
 
 bool CDialogEventRecorder::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CDialogEventRecorder;
@@ -70,10 +64,12 @@ void ProjectDialogsFixture::SetUp() {
         ASSERT_TRUE(project->ConnectTrigger(event, recorder, function, false)) << event;
 
     dialogs = Make();
-    menu = Add<CInGameMenuStandIn>(dialogs, "Menu", "CInGameMenuDialog");
-    options = Add<CDialogStandIn>(dialogs, "Options", "CDialog");
-    quit = Add<CQuestionQuitStandIn>(dialogs, "Quit", "CQuestionQuitDialog");
-    badSize = Add<CInfoBadScreenSizeStandIn>(dialogs, "BadSize", "CInfoBadScreenSizeDialog");
+    // The project's in-game menu is the logging one.
+    ASSERT_TRUE(project->FindProperty("In Game Menu Class Name", "")->SetString("CTestInGameMenuDialog"));
+    menu = Add<CLoggingInGameMenu>(dialogs, "Menu", "CTestInGameMenuDialog");
+    options = Add<CLoggingDialog>(dialogs, "Options", "CTestDialog");
+    quit = Add<CLoggingQuitQuestion>(dialogs, "Quit", "CTestQuestionQuitDialog");
+    badSize = Add<CLoggingBadScreenSizeInfo>(dialogs, "BadSize", "CTestInfoBadScreenSizeDialog");
     project->RegisterDialogHierarchy(0, dialogs);
     Enter("Main game.A");
     TakeLog();
@@ -226,13 +222,13 @@ TEST_F(ProjectDialogsTest, TheDialogUpdateAdvancesTheDialogsTheProjectIsResponsi
     struct Case {
         const char* what;
         const char* node;
-        std::vector<std::shared_ptr<CDialogStandIn>> open;
+        std::vector<std::shared_ptr<CDialog>> open;
         bool pausing;
         float seconds;
         Lines updated;
         bool flag;
     };
-    const std::shared_ptr<CDialogStandIn> question = Add<CDialogStandIn>(dialogs, "Question", "CDialog");
+    const std::shared_ptr<CLoggingDialog> question = Add<CLoggingDialog>(dialogs, "Question", "CTestDialog");
     const Case cases[] = {
         {"the menu stack in game", "Main game.A", {options, menu, quit}, false, 0.5f,
          {"Menu update 0.5", "Quit update 0.5"}, true},
@@ -248,7 +244,7 @@ TEST_F(ProjectDialogsTest, TheDialogUpdateAdvancesTheDialogsTheProjectIsResponsi
         SCOPED_TRACE(c.what);
         Enter(c.node);
         for (const auto& dialog : c.open) {
-            dialog->pausesGame = c.pausing && dialog == c.open.front();
+            AnswersOf(*dialog).pausesGame = c.pausing && dialog == c.open.front();
             scene->OpenDialog(dialog, 0.0f);
         }
         TakeLog();
@@ -274,14 +270,14 @@ TEST_F(ProjectDialogsTest, DialogsAreFoundFromTheContentsTypeDownToTheMainGames)
     ASSERT_TRUE(collectors->FindProperty("Content Type", "")->SetInt(1));
     // The first registration of a type wins; an empty one is ignored.
     const auto second = Make();
-    Add(second, "Other menu", "CInGameMenuDialog");
+    Add(second, "Other menu", "CTestInGameMenuDialog");
     project->RegisterDialogHierarchy(0, second);
     project->RegisterDialogHierarchy(1, nullptr);
     EXPECT_EQ(project->GetDialogHierarchy(0), dialogs);
     EXPECT_FALSE(project->GetDialogHierarchy(1));
 
     const auto own = Make();
-    const auto ownMenu = Add(own, "CE menu", "CInGameMenuDialog");
+    const auto ownMenu = Add(own, "CE menu", "CTestInGameMenuDialog");
     Add(own, "Not a dialog", "CTestDialogEventRecorder");
     project->RegisterDialogHierarchy(1, own);
     struct Case {
@@ -291,9 +287,9 @@ TEST_F(ProjectDialogsTest, DialogsAreFoundFromTheContentsTypeDownToTheMainGames)
         std::shared_ptr<CHierarchyObject> expected;
     };
     const Case cases[] = {
-        {"main game menu", mainGame, "CInGameMenuDialog", menu},
-        {"outside the contents", nullptr, "CInGameMenuDialog", menu},
-        {"the content's own", collectors, "CInGameMenuDialog", ownMenu},
+        {"main game menu", mainGame, "CTestInGameMenuDialog", menu},
+        {"outside the contents", nullptr, "CTestInGameMenuDialog", menu},
+        {"the content's own", collectors, "CTestInGameMenuDialog", ownMenu},
         {"the quit question of type 0", collectors, "CQuestionQuitDialog", quit},
         {"a derived class counts", mainGame, "CDialog", menu},
         {"no dialog", collectors, "CTestDialogEventRecorder", nullptr},

@@ -329,6 +329,48 @@ TEST_F(ProjectDisplayStateTest, RequestFullscreenOverItsTable) {
     }
 }
 
+// The global profile keeps the player's choice: a switch forced on this headless display by
+// a window too large for it is not one, a switch the player makes afterwards is.
+TEST_F(ProjectDisplayStateTest, OnAHeadlessDisplayOnlyThePlayersChoiceIsRecorded) {
+    ASSERT_TRUE(IsHeadlessVideo());
+    struct Row {
+        const char* name;
+        bool fits;
+        bool wanted;
+        // Switches the player makes after the start.
+        int toggles;
+        bool fullscreenAfter;
+        bool recorded;
+    };
+    const Row rows[] = {
+        {"does not fit, not wanted", false, false, 0, true, false},
+        {"does not fit, wanted", false, true, 0, true, true},
+        {"fits, wanted", true, true, 0, true, true},
+        {"fits, not wanted", true, false, 0, false, false},
+        {"forced, then windowed by the player", false, false, 1, false, false},
+        {"forced, then windowed and full screen again", false, false, 2, true, true},
+        {"windowed, then full screen by the player", true, false, 1, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto renderer = std::make_shared<FullscreenRenderer>();
+        core.renderer = renderer;
+        TogglingApp app;
+        app.accepts = true;
+        auto project = MakeSizedProject(row.fits ? SIntSize{1920, 1050} : SIntSize{1366, 740});
+        project->SetApplication(&app);
+        project->ApplyDisplaySettings();
+        project->RequestFullscreen(row.wanted);
+        // The host's toggle of the request, then the player's own.
+        if (app.requests > 0)
+            project->CommitFullscreenToggle(true);
+        for (int toggle = 0; toggle < row.toggles; ++toggle)
+            project->CommitFullscreenToggle(true);
+        EXPECT_EQ(project->IsFullscreen(), row.fullscreenAfter);
+        EXPECT_EQ(project->GetRecordedFullscreen(), row.recorded);
+    }
+}
+
 // The cursor back end that only counts how often it set the window's cursor again.
 class CountingCursorBackEnd final : public ICursorImpl {
 public:

@@ -207,7 +207,7 @@ TEST_F(ProjectMusicTest, ASyncedPlaylistPausesWhileTheProjectShowsADialog) {
     hierarchies.push_back(scene);
     scene->SetOwner(project);
     project->SetSceneHierarchy(scene);
-    const auto dialog = DynamicCast<CDialogStandIn>(scene->NewObject("Pause", "CDialog", scene->GetRoot()));
+    const auto dialog = DynamicCast<CLoggingDialog>(scene->NewObject("Pause", "CTestDialog", scene->GetRoot()));
     ASSERT_TRUE(dialog);
     dialog->pausesGame = true;
     for (const Frame& frame : {Frame{false, true}, Frame{true, false}, Frame{true, false}, Frame{false, true}}) {

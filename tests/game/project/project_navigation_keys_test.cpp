@@ -255,8 +255,9 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
             closeUp.reset();
         }
         // The next case starts with a new scene and nothing open.
+        menu->holdFadeIn = false;
+        menu->StopFade();
         project->CloseSceneDialogs();
-        menu->holdFadeIn = menu->fading = false;
         menu->closesOnBack = menu->closesOnEnter = true;
         NewScene();
         zoomScenes.scenes.clear();

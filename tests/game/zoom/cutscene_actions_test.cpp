@@ -5,17 +5,20 @@
 // form of both classes.
 #include "scripting/cutscene_actions.h"
 
+#include "game/hud/hud.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/zoom/cutscene_invoker.h"
 #include "game/zoom/hierarchy_switcher.h"
 #include "input/shared_input_constants.h"
 #include "reflection/class_registration.h"
+#include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_system.h"
+#include "reflection/trigger.h"
 #include "scene/base_scene_2d.h"
 #include "scene/scenario.h"
-#include "scripting/targets/hud.h"
+#include "scripting/targets/hud_targets.h"
 #include "scripting/targets/item_v2.h"
 #include "support/action_surface.h"
 #include "support/fake_input.h"
@@ -72,7 +75,6 @@ class CutsceneActionsTest : public GameKit {
 protected:
     void SetUp() override {
         GameKit::SetUp();
-        CHUDStandIn::StaticClassInfo();
         CPlayablePanel::StaticClassInfo();
         CCountingSwitcher::StaticClassInfo();
         ASSERT_TRUE(InitAllTypes());
@@ -90,10 +92,20 @@ protected:
         core.input.reset();
         GameKit::TearDown();
     }
-    std::shared_ptr<CHUDStandIn> InstallHud() {
-        auto hud = Make<CHUDStandIn>("HUD");
+    // The game's HUD with bars that come and go at once (no scenarios of their own).
+    std::shared_ptr<CHUD> InstallHud() {
+        auto hud = Make<CHUD>("HUD");
+        bars = Make<CWidget>("Bars", hud);
+        bars->Hide();
+        const std::shared_ptr<IProperty> property = hud->FindProperty("Blackbars widget", "");
+        EXPECT_TRUE(property && property->SetGuid(bars->GetGuid()));
         InstalledHud() = hud;
         return hud;
+    }
+    // The connections of the scenario's "OnEnd".
+    static int EndConnections(const std::shared_ptr<CScenario>& scenario) {
+        const std::shared_ptr<CTrigger> end = scenario->FindTrigger("OnEnd");
+        return end ? end->GetConnectionCount() : 0;
     }
     std::shared_ptr<CScenario> MakeScenario(const std::string& name, float seconds) {
         auto scenario = Make<CScenario>(name);
@@ -111,6 +123,7 @@ protected:
 
     std::shared_ptr<FakeInput> input = std::make_shared<FakeInput>();
     HudInstanceLookup previousHudLookup = nullptr;
+    std::shared_ptr<CWidget> bars;
 };
 
 TEST_F(CutsceneActionsTest, ScenarioPlaysBetweenTheBlackBarsConnectedOnce) {
@@ -120,13 +133,15 @@ TEST_F(CutsceneActionsTest, ScenarioPlaysBetweenTheBlackBarsConnectedOnce) {
     EXPECT_TRUE(action->IsGameProgress());
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE(run);
-        hud->calls.clear();
         EXPECT_TRUE(action->Run());
         EXPECT_TRUE(scenario->IsPlaying());
-        EXPECT_EQ(hud->calls, (std::vector<std::string>{"show bars"}));
+        EXPECT_FALSE(hud->AreBlackbarsHidden());
+        EXPECT_TRUE(bars->IsVisible());
+        EXPECT_EQ(EndConnections(scenario), 1) << "one connection, one hide";
         RunFrames(6);
         EXPECT_FALSE(scenario->IsPlaying());
-        EXPECT_EQ(hud->calls, (std::vector<std::string>{"show bars", "hide bars"})) << "one connection, one hide";
+        EXPECT_TRUE(hud->AreBlackbarsHidden());
+        EXPECT_FALSE(bars->IsVisible());
     }
 
     // Without a HUD the scenario plays all the same.

@@ -5,6 +5,7 @@
 #include "game/zoom/cutscene_invoker.h"
 
 #include "core/clock.h"
+#include "game/hud/hud.h"
 #include "game/objects/game_services.h"
 #include "game/project/game_event_reporter.h"
 #include "game/project/project.h"
@@ -273,6 +274,49 @@ TEST_F(CutsceneInvokerTest, ADelayedStartWaitsForTheHudsBars) {
     EXPECT_EQ(std::count_if(started.begin(), started.end(),
                             [](const std::string& line) { return line.rfind("show bars", 0) == 0; }),
               0);
+}
+
+TEST_F(CutsceneInvokerTest, UnderTheGamesHudTheStartWaitsForTheBarsToComeInAndTheStopTakesThemOut) {
+    for (const bool withBars : {true, false}) {
+        SCOPED_TRACE(withBars ? "the HUD's bars" : "a HUD without bars");
+        const auto hud = Make<CHUD>("HUD");
+        std::shared_ptr<CScenario> showBars;
+        std::shared_ptr<CScenario> hideBars;
+        if (withBars) {
+            const auto bars = Make<CWidget>("Bars", hud);
+            for (auto* made : {&showBars, &hideBars}) {
+                *made = Make<CScenario>(made == &showBars ? "ShowScenario" : "HideScenario", bars);
+                (*made)->SetBit(CScenario::kForceTime, true);
+                (*made)->SetForcedTime(4.0f / 64.0f);
+            }
+            ASSERT_TRUE(hud->FindProperty("Blackbars widget", "")->SetGuid(bars->GetGuid()));
+        }
+        hud->OnLoaded();
+        ASSERT_EQ(GetGameHud(), static_cast<IGameHud*>(hud.get()));
+        auto invoker = MakeInvoker(Scenarios(1, 1.0f));
+        Set(invoker, "Delayed Start", true);
+        invoker->Start();
+        const auto started = [&] {
+            const GameKitLog events = TakeEvents();
+            return std::count(events.begin(), events.end(), "OnScenarioPlay");
+        };
+        EXPECT_EQ(hud->IsActive(), !withBars) << "the HUD takes no input while the bars come in";
+        if (withBars) {
+            EXPECT_TRUE(showBars->IsPlaying());
+            RunFrames(3);
+            EXPECT_EQ(started(), 0) << "the bars are still coming in";
+            RunFrames(3);
+        }
+        EXPECT_EQ(started(), 1);
+        EXPECT_TRUE(invoker->IsPlaying());
+        invoker->SkipCutscene();
+        EXPECT_TRUE(hud->AreBlackbarsHidden());
+        EXPECT_TRUE(hud->IsActive());
+        EXPECT_TRUE(!withBars || hideBars->IsPlaying());
+        hierarchy->DeleteObject(invoker);
+        hierarchy->DeleteObject(hud);
+        steps.clear();
+    }
 }
 
 TEST_F(CutsceneInvokerTest, ASkipRunsTheRemainingStepsInOrderAndReportsIt) {

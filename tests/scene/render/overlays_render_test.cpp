@@ -3,7 +3,8 @@
 // demo's background, a text overlay in the "Title" font whose caption comes from the
 // dictionary, and the title card as texture overlays in three blend modes. The frames read
 // back from the 256 x 192 window equal reviewed goldens in tests/data/scene;
-// VELTO_WRITE_GOLDENS=1 writes them.
+// VELTO_WRITE_GOLDENS=1 writes them. Apart from the goldens, each card is the title card's
+// pixels over the frame without the cards, by the rule of its blend mode.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "scene/text_overlay.h"
 #include "scene/texture_overlay.h"
 #include "scene/wide_scene_2d.h"
+#include "support/golden_checks.h"
 #include "support/golden_frames.h"
 #include "support/scene_owner_double.h"
 #include "support/test_support.h"
@@ -195,7 +197,31 @@ TEST_F(OverlaysRenderTest, ATextOverlayAndTextureOverlaysInThreeBlendModes) {
     normal->FindProperty("Color", "")->SetColor(color{1.0f, 0.6f, 0.6f, 0.8f});
     additive->FindProperty("Coords (Left)", "")->SetFloat(1.0f);
     additive->FindProperty("Coords (Right)", "")->SetFloat(0.0f);
-    ExpectGolden(RenderWindow(), "overlays");
+    const SFrame frame = RenderWindow();
+    ExpectGolden(frame, "overlays");
+
+    // Cards of 300 x 90 at y 300, drawn at a quarter. Opaque: the texel as it is. Normal: the
+    // texel times the colour (bytes 255, 153, 153, 204), over the background by its alpha.
+    // Additive: the texel times its alpha added to the background, mirrored.
+    for (const auto& card : {opaque, normal, additive})
+        card->Hide();
+    const SFrame background = RenderWindow();
+    for (const auto& card : {opaque, normal, additive})
+        card->ShowNow();
+    const SPicture picture = ReadPicture(dir_.File("Game/pictures/title_card.png"), dir_.File("card.rgba"));
+    ASSERT_EQ(picture.width, 400);
+    const struct {
+        const char* name;
+        SPicturePlacement at;
+        BlendRule blend;
+    } cards[] = {
+        {"opaque", {5, 75, 80, 97.5}, Blended(EBlend::Opaque)},
+        {"normal", {90.5, 75, 165.5, 97.5, 0, 0.5, 1, 1}, Blended(EBlend::Normal, {255, 153, 153, 204})},
+        {"additive", {176, 75, 251, 97.5, 1, 0, 0, 1}, Blended(EBlend::Additive)},
+    };
+    for (const auto& card : cards)
+        EXPECT_GT(ExpectPictureBlended(frame, background, picture, card.at, card.blend, kTolerance, card.name), 900)
+            << card.name;
 
     // "Color texture" and "Space Width" change nothing drawn; hiding takes the drawable away.
     opaque->FindProperty("Color texture", "")->SetString("cursor_hand.png");
@@ -203,7 +229,16 @@ TEST_F(OverlaysRenderTest, ATextOverlayAndTextureOverlaysInThreeBlendModes) {
     ExpectGolden(RenderWindow(), "overlays");
     opaque->Hide();
     additive->Hide();
-    ExpectGolden(RenderWindow(), "overlays_hidden");
+    const SFrame hidden = RenderWindow();
+    ExpectGolden(hidden, "overlays_hidden");
+    // Where the hidden cards were, the frame without cards; the normal card is unchanged.
+    EXPECT_GT(ExpectPictureBlended(hidden, background, picture, cards[1].at, cards[1].blend, kTolerance, "normal"),
+              900);
+    for (const SBox box : {SBox{5, 75, 80, 98}, SBox{176, 75, 251, 98}})
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(PixelOf(hidden, x, y)[c], PixelOf(background, x, y)[c]) << x << ", " << y;
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
     ~IHudTarget() = default;
 };
 
-// The one HUD, handed out by a look-up its layer installs; empty while there is none.
+// The one HUD, handed out by the look-up that a loaded HUD installs; empty while there is none.
 using HudInstanceLookup = std::shared_ptr<CHierarchyObject> (*)();
 
 inline HudInstanceLookup& HudInstanceLookupSlot() {

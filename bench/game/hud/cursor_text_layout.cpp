@@ -1,0 +1,90 @@
+// The HUD's per-frame cursor-text layout, its label shown beside a pointer that moves every
+// frame (and across the right half, where the text flips), against the plain update of a label
+// of the same size in the same run on the null renderer. Prints the ratio and the allocations
+// per frame of the HUD's update, which should be 0.
+#include "game/hud/hud.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/gfx_hooks.h"
+#include "hierarchy/hierarchy.h"
+#include "input/cursor.h"
+#include "reflection/field_property.h"
+#include "reflection/rtti_cast.h"
+#include "support/fake_input.h"
+#include "support/null_engine_core.h"
+#include "widgets/label.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "bench/allocation_count.h"
+#include "bench/game_classes_setup.h"
+
+namespace Velto {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_CursorTextLayout(benchmark::State& state) {
+    Test::NullEngineCore core;
+    SetEngineCore(&core);
+    RegisterClassesUpToGame();
+    {
+        const auto input = std::make_shared<Test::FakeInput>();
+        core.input = input;
+        core.cursor = std::make_shared<CCursor>(nullptr, false);
+        const std::shared_ptr<CGfxRenderer> renderer = CreateGfxRenderer(nullptr, &core, 1, false);
+        core.renderer = renderer;
+        SetGfxRenderer(renderer);
+        const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+        const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
+        const auto hud = DynamicCast<CHUD>(hierarchy->NewObject("HUD", "CHUD", root));
+        const auto label = DynamicCast<CLabel>(hierarchy->NewObject("Cursor text", "CLabel", hud));
+        hud->FindProperty("Cursor context label", "")->SetGuid(label->GetGuid());
+        const auto plain = DynamicCast<CLabel>(hierarchy->NewObject("Plain", "CLabel", root));
+        for (const auto& each : {label, plain}) {
+            each->SetWidth(120.0f);
+            each->SetHeight(20.0f);
+        }
+        plain->SetText("ITEM_COIN");
+        input->pointer = {100.0f, 300.0f};
+        hud->ShowCursorText("ITEM_COIN", color{1.0f, 1.0f, 1.0f, 1.0f}, std::string());
+        // The first frame of each makes what later frames reuse.
+        hud->Update(kFrame);
+        plain->Update(kFrame);
+        double oursSeconds = 0.0;
+        double theirsSeconds = 0.0;
+        long long frames = 0;
+        long long ourAllocations = 0;
+        for (auto _ : state) {
+            input->pointer.x = static_cast<float>(frames % 1024);
+            const long long before = AllocationCount();
+            auto start = std::chrono::steady_clock::now();
+            hud->Update(kFrame);
+            oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ourAllocations += AllocationCount() - before;
+            start = std::chrono::steady_clock::now();
+            plain->Update(kFrame);
+            theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++frames;
+        }
+        benchmark::DoNotOptimize(label->GetPositionAbsolute());
+        state.counters["us_per_frame"] = oursSeconds / static_cast<double>(frames) * 1e6;
+        state.counters["reference_us_per_frame"] = theirsSeconds / static_cast<double>(frames) * 1e6;
+        state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
+        state.counters["allocations_per_frame"] = static_cast<double>(ourAllocations) / static_cast<double>(frames);
+        hierarchy->Clear();
+        SetGfxRenderer(nullptr);
+        core.renderer.reset();
+        renderer->Shutdown();
+        core.input.reset();
+        core.cursor.reset();
+    }
+    SetEngineCore(nullptr);
+}
+
+BENCHMARK(BM_CursorTextLayout)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace Velto

@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Compiled particle effects (".veltoeffect") written with struct, apart from the engine's
+reader: little-endian words, one-byte flags, strings as a 32-bit length and the bytes.
+
+Run as a program, it writes the demo's effects into Game/Effects beside it (committed).
+Imported, it is the writer of the test fixtures (tests/data/effects/make_fixtures.py).
+"""
+import math
+import os
+import struct
+import sys
+
+CURRENT = 2
+
+
+def u32(value):
+    return struct.pack('<I', value & 0xFFFFFFFF)
+
+
+def i32(value):
+    return struct.pack('<i', value)
+
+
+def f32(value):
+    return struct.pack('<f', value)
+
+
+def flag(value):
+    return struct.pack('<?', bool(value))
+
+
+def text(value):
+    data = value.encode('utf-8') if isinstance(value, str) else value
+    return u32(len(data)) + data
+
+
+def spline(points, samples=32, name=''):
+    """A curve of kind 1 (a Catmull-Rom spline through the points), with its kind and length."""
+    xs = [x for x, _ in points]
+    ys = [y for _, y in points]
+    body = text(name) + i32(samples) + f32(min(xs)) + f32(max(xs)) + f32(min(ys)) + f32(max(ys))
+    body += i32(len(points)) + b''.join(f32(x) + f32(y) for x, y in points)
+    return i32(1) + i32(len(body)) + body
+
+
+def other_curve(kind, payload):
+    """A curve of a kind the engine does not know: only its length tells where it ends."""
+    return i32(kind) + i32(len(payload)) + payload
+
+
+def random_param(value, low=None, high=None, use_random=False, proportional=False):
+    return {'value': value, 'min': value if low is None else low, 'max': value if high is None else high,
+            'use_random': use_random, 'proportional': proportional}
+
+
+def curve_param(value, low=None, high=None, use_curve=False, use_random=False, proportional=False, curves=None):
+    """value, low and high are tuples of the group's components; curves holds one encoded
+    curve or None per component (a None leaves its mask bit clear)."""
+    return {'value': tuple(value), 'min': tuple(value if low is None else low),
+            'max': tuple(value if high is None else high), 'use_curve': use_curve, 'use_random': use_random,
+            'proportional': proportional, 'curves': list(curves or [None] * len(value))}
+
+
+def emitter(**fields):
+    """One emitter record with the engine's defaults, overridden by the fields given."""
+    record = {
+        'world_space': False, 'emit_on_edge': True, 'per_axis': True, 'explode_on_start': False,
+        'max_particles': 100, 'alpha_blend_mode': 1, 'direction_type': 0, 'shape': 0,
+        'rotation': 0.0, 'frequency': 10.0, 'start_offset': 0.0, 'duration': 1.0,
+        'position': (0.0, 0.0), 'field_size': (20.0, 20.0), 'texture': '',
+        'speed': random_param(1.0), 'direction': random_param(0.0), 'life': random_param(1.0),
+        'size': curve_param((10.0, 10.0)), 'gravity': curve_param((0.0, 0.0)),
+        'damping': curve_param((0.0, 0.0)), 'rotation_speed': curve_param((0.0,)),
+        'color': curve_param((1.0, 1.0, 1.0, 1.0)),
+    }
+    for key, value in fields.items():
+        if key not in record:
+            raise KeyError(key)
+        record[key] = value
+    return record
+
+
+def random_block(param):
+    return f32(param['value']) + f32(param['min']) + f32(param['max']) + flag(param['use_random']) + \
+        flag(param['proportional'])
+
+
+def curve_block(param, older, mask=None):
+    """The values, the three flags, in the older form a spare byte, the mask and the curves.
+    A mask given by hand is written as it stands, with the curves that are present."""
+    out = b''.join(f32(v) for v in param['value'] + param['min'] + param['max'])
+    out += flag(param['use_curve']) + flag(param['use_random']) + flag(param['proportional'])
+    if older:
+        out += b'\0'
+    curves = param['curves']
+    if mask is None:
+        mask = sum(1 << k for k, curve in enumerate(curves) if curve is not None)
+    out += i32(mask)
+    return out + b''.join(curve for curve in curves if curve is not None)
+
+
+def particle_blocks(record, older):
+    return b''.join(curve_block(record[name], older)
+                    for name in ('size', 'gravity', 'damping', 'rotation_speed', 'color'))
+
+
+def current_record(record):
+    out = flag(record['world_space']) + flag(record['emit_on_edge']) + flag(record['per_axis'])
+    out += flag(record['explode_on_start'])
+    out += i32(record['max_particles']) + u32(record['alpha_blend_mode']) + u32(record['direction_type'])
+    out += u32(record['shape'])
+    out += f32(record['rotation']) + f32(record['frequency']) + f32(record['start_offset'])
+    out += f32(record['duration'])
+    out += b''.join(f32(v) for v in record['position'] + record['field_size'])
+    out += text(record['texture'])
+    out += random_block(record['speed']) + random_block(record['direction']) + random_block(record['life'])
+    return out + particle_blocks(record, False)
+
+
+def older_record(record):
+    """The older form: the texture, a block of 108 bytes, the blocks with a spare byte.
+    It has no place for Explode On Start."""
+    block = bytearray(108)
+
+    def put_random(offset, param):
+        struct.pack_into('<fff??', block, offset, param['value'], param['min'], param['max'],
+                         param['use_random'], param['proportional'])
+
+    put_random(0, record['speed'])
+    put_random(16, record['direction'])
+    struct.pack_into('<fff?', block, 32, *record['position'], record['rotation'], record['world_space'])
+    struct.pack_into('<IIIi', block, 48, record['alpha_blend_mode'], record['direction_type'], record['shape'],
+                     record['max_particles'])
+    struct.pack_into('<fff?', block, 64, record['frequency'], record['start_offset'], record['duration'],
+                     record['emit_on_edge'])
+    struct.pack_into('<ff', block, 80, *record['field_size'])
+    put_random(88, record['life'])
+    struct.pack_into('<?', block, 104, record['per_axis'])
+    return text(record['texture']) + bytes(block) + particle_blocks(record, True)
+
+
+def record_bytes(record, version):
+    return current_record(record) if version >= 2 else older_record(record)
+
+
+def header(version, start_offset=0.0, genmap_size=(0.0, 0.0), genmap_name='', word=None):
+    """The opening word carries the version; the oldest streams open with the start offset."""
+    if word is None:
+        if version == 0:
+            return f32(start_offset)
+        word = 0xFFFF3700 | version
+    out = u32(word)
+    if version >= 1:
+        out += f32(start_offset) + f32(genmap_size[0]) + f32(genmap_size[1]) + text(genmap_name)
+    return out
+
+
+def effect(emitters, version=CURRENT, count=None, **header_fields):
+    out = header(version, **header_fields)
+    out += u32(len(emitters) if count is None else count)
+    return out + b''.join(record_bytes(record, version) for record in emitters)
+
+
+def fade(start=1.0, end=0.0):
+    return spline([(0.0, start), (1.0, end)])
+
+
+# The demo's effects. Angles are radians; the screen's y runs down, so pi points up.
+def charcoal_dust():
+    return effect([emitter(
+        texture='charcoal_dust.png', shape=2, emit_on_edge=False, field_size=(16.0, 16.0),
+        frequency=24.0, duration=0.0, max_particles=40, direction_type=0,
+        speed=random_param(20.0, 10.0, 30.0, use_random=True),
+        life=random_param(0.8, 0.6, 1.0, use_random=True),
+        size=curve_param((8.0, 8.0), (6.0, 6.0), (10.0, 10.0), use_random=True, proportional=True),
+        gravity=curve_param((0.0, 60.0)),
+        damping=curve_param((10.0, 10.0)),
+        rotation_speed=curve_param((0.0,), (-2.0,), (2.0,), use_random=True),
+        color=curve_param((0.3, 0.3, 0.3, 0.8), use_curve=True, curves=[None, None, None, fade()]))])
+
+
+def fire():
+    flames = emitter(
+        texture='lamp_glow.png', shape=3, emit_on_edge=False, field_size=(24.0, 8.0),
+        frequency=40.0, duration=0.0, max_particles=60, direction_type=2,
+        direction=random_param(math.pi, math.pi - 0.25, math.pi + 0.25, use_random=True),
+        speed=random_param(50.0, 40.0, 60.0, use_random=True),
+        life=random_param(0.7, 0.5, 0.9, use_random=True),
+        size=curve_param((14.0, 14.0), use_curve=True, curves=[fade(1.0, 0.3), fade(1.0, 0.3)]),
+        color=curve_param((1.0, 0.7, 0.2, 1.0), use_curve=True,
+                          curves=[None, fade(1.0, 0.4), fade(1.0, 0.0), fade()]))
+    smoke = emitter(
+        texture='charcoal_dust.png', shape=1, field_size=(12.0, 0.0),
+        frequency=8.0, start_offset=0.3, duration=0.0, max_particles=20, direction_type=2,
+        direction=random_param(math.pi, math.pi - 0.3, math.pi + 0.3, use_random=True),
+        speed=random_param(20.0, 15.0, 25.0, use_random=True),
+        life=random_param(1.5),
+        size=curve_param((10.0, 10.0), use_curve=True, curves=[fade(1.0, 2.5), fade(1.0, 2.5)]),
+        damping=curve_param((4.0, 4.0)),
+        color=curve_param((0.4, 0.4, 0.4, 0.5), use_curve=True, curves=[None, None, None, fade()]))
+    return effect([flames, smoke], start_offset=0.5)
+
+
+DEMO_EFFECTS = {'charcoal_dust.veltoeffect': charcoal_dust, 'fire.veltoeffect': fire}
+
+
+def main():
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'Game', 'Effects')
+    os.makedirs(folder, exist_ok=True)
+    for name, make in DEMO_EFFECTS.items():
+        with open(os.path.join(folder, name), 'wb') as out:
+            out.write(make())
+
+
+if __name__ == '__main__':
+    sys.exit(main())

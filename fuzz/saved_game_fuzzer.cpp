@@ -1,0 +1,84 @@
+// A saved game as the game reads it back: the profile's load checks its saves, then the
+// restore takes the save, or its backup when the save fails, once the package passes the
+// restore's check, and loads every scene it holds. The input is the save, the save beside a
+// sound backup, or the backup (the first byte chooses). Whatever the bytes, no file of the
+// player's is changed, deleted or added.
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "game/project/project_game_content.h"
+#include "io/package_file.h"
+#include "io/xml_node_ex.h"
+#include "player_fixtures.h"
+#include "player_world.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The sound backup: a small scene of the hall's kinds of objects.
+const std::string& SoundSave() {
+    static const std::string bytes = [] {
+        Velto::Fuzz::PlayerHierarchy scene;
+        auto root = scene->NewObject("hall", "CHierarchyRoot", nullptr);
+        auto scene2d = scene->NewObject("Scene", "CBaseScene2D", root);
+        scene->NewObject("Door", "CActiveElement", scene2d);
+        scene->NewObject("Pedestal", "CItemBox", scene2d);
+        return Velto::Fuzz::SavedGamePackage(*scene.Get(), "Save_01", "hall.kyvebin");
+    }();
+    return bytes;
+}
+
+// Each scene of the package as the restore loads it from the mounted package.
+void LoadScenes(const std::string& path) {
+    Velto::SPackageFileContents contents;
+    if (!Velto::ReadPackageFileContents(path, contents))
+        return;
+    for (const Velto::SPackageFileEntry& entry : contents.entries) {
+        Velto::Fuzz::PlayerHierarchy scene;
+        Velto::CMemoryStreamReader reader(entry.bytes.data(), static_cast<std::uint32_t>(entry.bytes.size()));
+        if (EndsWith(entry.name, ".kyvebin")) {
+            (void)scene->LoadFromMemory(reader, true);
+        } else if (EndsWith(entry.name, ".kyvemap")) {
+            if (const auto node = Velto::LoadXML(&reader))
+                (void)scene->LoadFromXml(*node);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    Velto::Fuzz::PlayerWorld& world = Velto::Fuzz::World();
+    static const std::string ann = Velto::Fuzz::ProfileDocument("Ann", 1);
+    const std::string input = Velto::Fuzz::Text(data + 1, size - 1);
+    Velto::Fuzz::FolderFiles files = {{"Profile_01.prf", ann}};
+    switch (data[0] % 3) {
+    case 0: files["Save_01.kyv"] = input; break;
+    case 1:
+        files["Save_01.kyv"] = input;
+        files["Save_01_bak.kyv"] = SoundSave();
+        break;
+    default: files["Save_01_bak.kyv"] = input; break;
+    }
+    world.folder.Fill(files);
+    {
+        const auto profile = Velto::CreateProfileObject(world.profiles);
+        (void)profile->LoadFromFiles(world.folder.Path() + "Profile_01.prf", world.folder.Path() + "Profile_01_bak.prf");
+        for (const char* name : {"Save_01", "Save_01_bak"}) {
+            const std::string path = world.folder.Path() + name;
+            if (Velto::CProject_GameContent::VerifySavedPackage(path)) {
+                LoadScenes(path);
+                break;
+            }
+            (void)Velto::PackageFileExists(path);
+        }
+    }
+    world.folder.ExpectUnchanged(files);
+    return 0;
+}

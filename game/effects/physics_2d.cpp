@@ -1,0 +1,279 @@
+#include "game/effects/physics_2d.h"
+
+#include "core/log.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/drop_down_list.h"
+#include "reflection/field_offset.h"
+#include "reflection/field_property.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/typed_field.h"
+
+#include <cmath>
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CPhysicsObject2D, CPanel, "CPhysicsObject2D", 0);
+VELTO_RTTI_CLASS(CPhysicsBody2D, CHierarchyObject, "CPhysicsBody2D", 0);
+VELTO_RTTI_CLASS(CPhysicsBodyPoint2D, CPhysicsBody2D, "CPhysicsBodyPoint2D", 0);
+VELTO_RTTI_CLASS(CSpringJoint2D, CHierarchyObject2D, "CSpringJoint2D", 0);
+
+namespace {
+
+constexpr const char* kBodyGroup = "PhysicsBody";
+
+bool InEditor(const CHierarchyObject& object) {
+    const CHierarchy* hierarchy = object.GetOwningHierarchy();
+    return hierarchy != nullptr && hierarchy->IsEditorMode();
+}
+
+float Distance(const vec2& a, const vec2& b) { return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)); }
+
+} // namespace
+
+void IntegrateEuler(float acceleration, float dt, float& position, float& velocity) {
+    position = position + velocity * dt;
+    velocity = velocity + acceleration * dt;
+}
+
+// --- CPhysicsObject2D ---
+
+bool CPhysicsObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    CClassTypeInfo::BeginGroup("");
+    return SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", kBodyGroup)),
+                                         kFieldFlagEditorKind1),
+                         FindClassListProvider("CPhysicsBody2D")) != nullptr;
+}
+
+CPhysicsObject2D::CPhysicsObject2D() = default;
+
+CPhysicsObject2D::~CPhysicsObject2D() = default;
+
+void CPhysicsObject2D::SetBody(const std::shared_ptr<CPhysicsBody2D>& body) { body_ = body; }
+
+void CPhysicsObject2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) {
+    if (const std::shared_ptr<CPhysicsBody2D> body = body_.lock())
+        body->AddJoint(joint);
+}
+
+void CPhysicsObject2D::AddForce(const vec2& force) {
+    if (const std::shared_ptr<CPhysicsBody2D> body = body_.lock())
+        body->AddForce(force);
+}
+
+void CPhysicsObject2D::AddConstantForce(const vec2& force) {
+    if (const std::shared_ptr<CPhysicsBody2D> body = body_.lock())
+        body->AddConstantForce(force);
+}
+
+void CPhysicsObject2D::Update(float seconds) {
+    if (seconds > 0.0f) {
+        if (const std::shared_ptr<CPhysicsBody2D> body = body_.lock()) {
+            const CHierarchy* hierarchy = GetOwningHierarchy();
+            body->Simulate(kStep, 60.0f, hierarchy != nullptr ? hierarchy->GetTotalTime() : 0.0f);
+        }
+    }
+    CPanel::Update(seconds);
+}
+
+void CPhysicsObject2D::OnLoaded() {
+    CPanel::OnLoaded();
+    const std::shared_ptr<CClassField> field = GetClassTypeInfo()->FindField(kBodyGroup);
+    const std::shared_ptr<CHierarchyObjectCollection> group = field ? CollectNamedGroup(GetSelf(), field) : nullptr;
+    if (!group || group->GetCount() == 0) {
+        body_.reset();
+        return;
+    }
+    if (group->GetCount() > 1)
+        VELTO_LOG(2, "Object %s has more than one physics body! Using first one!", GetFullPath().c_str());
+    body_ = DynamicCast<CPhysicsBody2D>(group->GetItem(0));
+}
+
+void CPhysicsObject2D::DragEnd(SDragGestureEventInfo&) {
+    if (const std::shared_ptr<CPhysicsBody2D> body = body_.lock())
+        body->Wake();
+}
+
+// --- CPhysicsBody2D ---
+
+CPhysicsBody2D::CPhysicsBody2D() = default;
+
+CPhysicsBody2D::~CPhysicsBody2D() = default;
+
+void CPhysicsBody2D::Simulate(float, float, float) {}
+
+void CPhysicsBody2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) { joints_.push_back(joint); }
+
+void CPhysicsBody2D::AddForce(const vec2& force) {
+    oneShotForces_.push_back(force);
+    Wake();
+}
+
+void CPhysicsBody2D::AddConstantForce(const vec2& force) {
+    constantForces_.push_back(force);
+    Wake();
+}
+
+void CPhysicsBody2D::OnLoaded() {
+    CHierarchyObject::OnLoaded();
+    CHierarchyObject* parent = GetParentObject();
+    // The body lies under the object's "PhysicsBody" group: its grandparent is the object.
+    if (parent != nullptr && parent->GetParentObject() != nullptr)
+        panel_ = DynamicCast<CHierarchyObject2D>(parent->GetParentObject()->GetSelf());
+    std::shared_ptr<CHierarchyObject2D> panel = panel_.lock();
+    if (!DynamicCast<CPhysicsObject2D>(panel) && parent != nullptr) {
+        panel = DynamicCast<CHierarchyObject2D>(parent->GetSelf());
+        panel_ = panel;
+    }
+    if (const std::shared_ptr<CPhysicsObject2D> object = DynamicCast<CPhysicsObject2D>(panel))
+        object->SetBody(DynamicCast<CPhysicsBody2D>(GetSelf()));
+    if (!InEditor(*this))
+        Wake();
+}
+
+// --- CPhysicsBodyPoint2D ---
+
+bool CPhysicsBodyPoint2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CPhysicsBodyPoint2D;
+    CClassTypeInfo::BeginGroup("");
+    bool ok = SetFieldDescription(classInfo->AddField(CreateFloatField("", "Mass", VELTO_FIELD_OFFSET(C, mass))),
+                                  "Mass of the object") != nullptr;
+    return SetFieldDescription(classInfo->AddField(CreateVec2Field("", "Velocity", VELTO_FIELD_OFFSET(C, velocity))),
+                               "Current velocity of the object") != nullptr &&
+           ok;
+}
+
+CPhysicsBodyPoint2D::CPhysicsBodyPoint2D() = default;
+
+CPhysicsBodyPoint2D::~CPhysicsBodyPoint2D() = default;
+
+void CPhysicsBodyPoint2D::UpdateInverseMass() {
+    if (mass > 0.0f) {
+        inverseMass_ = 1.0f / mass;
+        return;
+    }
+    // No finite inverse: such a body does not move.
+    if (inverseMass_ != 0.0f)
+        VELTO_LOG(2, "Object %s has a mass of %g; it will not move", GetFullPath().c_str(), mass);
+    inverseMass_ = 0.0f;
+}
+
+void CPhysicsBodyPoint2D::OnNotification(const std::shared_ptr<CClassField>& field) {
+    CPhysicsBody2D::OnNotification(field);
+    if (field && field->GetName() == "Mass")
+        UpdateInverseMass();
+}
+
+void CPhysicsBodyPoint2D::OnLoaded() {
+    CPhysicsBody2D::OnLoaded();
+    UpdateInverseMass();
+}
+
+void CPhysicsBodyPoint2D::Simulate(float step, float, float) {
+    if (!awake_)
+        return;
+    const std::shared_ptr<CHierarchyObject2D> panel = panel_.lock();
+    if (!panel)
+        return;
+    const float w = inverseMass_;
+    vec2 v = velocity;
+    for (const std::weak_ptr<CSpringJoint2D>& weak : joints_) {
+        const std::shared_ptr<CSpringJoint2D> joint = weak.lock();
+        if (!joint)
+            continue;
+        vec2 n = joint->GetDelta();
+        n.Normalize();
+        // n points from this body's end towards the other end.
+        if (const std::shared_ptr<CHierarchyObject2D> endB = joint->nodeB.Lock(); endB && endB->GetGuid() == panel->GetGuid())
+            n = {-n.x, -n.y};
+        const float u = v.x * n.x + v.y * n.y;
+        const float a = joint->GetAcceleration(w, u);
+        const vec2& position = panel->GetPositionAbsolute();
+        panel->SetPositionAbsolute({position.x + u * step * n.x, position.y + u * step * n.y});
+        v = {v.x + a * step * n.x, v.y + a * step * n.y};
+    }
+    if (!oneShotForces_.empty() || !constantForces_.empty()) {
+        vec2 force{0.0f, 0.0f};
+        for (const vec2& each : oneShotForces_)
+            force = {force.x + each.x, force.y + each.y};
+        for (const vec2& each : constantForces_)
+            force = {force.x + each.x, force.y + each.y};
+        vec2 position = panel->GetPositionAbsolute();
+        position = {position.x + step * v.x, position.y + step * v.y};
+        v = {v.x + step * w * force.x, v.y + step * w * force.y};
+        panel->SetPositionAbsolute(position);
+    }
+    oneShotForces_.clear();
+    if (v.x * v.x + v.y * v.y < 1e-6f)
+        awake_ = false;
+    velocity = v;
+}
+
+// --- CSpringJoint2D ---
+
+bool CSpringJoint2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CSpringJoint2D;
+    CClassTypeInfo::BeginGroup("");
+    bool ok = true;
+    const auto add = [&](const std::shared_ptr<CClassField>& field, const char* description) {
+        const std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        ok = added != nullptr && ok;
+        if (added && description != nullptr)
+            SetFieldDescription(added, description);
+    };
+    add(CreateFloatField("", "k", VELTO_FIELD_OFFSET(C, k)), "Spring constant");
+    add(CreateFloatField("", "b", VELTO_FIELD_OFFSET(C, b)), "Spring dumping factor");
+    add(CreateFloatField("", "x0", VELTO_FIELD_OFFSET(C, x0)), "Spring resting length");
+    add(CreateBoolField("", "Init rest from position", VELTO_FIELD_OFFSET(C, initRestFromPosition)),
+        "Tells to init spring rest distance from initial positions");
+    add(CreateBoolField("", "initialized", VELTO_FIELD_OFFSET(C, initialized)), nullptr);
+    add(CreateReferenceField<CHierarchyObject2D>("", "Node A", VELTO_FIELD_OFFSET(C, nodeA)),
+        "Object at the one end of the spring");
+    add(CreateReferenceField<CHierarchyObject2D>("", "Node B", VELTO_FIELD_OFFSET(C, nodeB)),
+        "Object at the secont end of the spring");
+    return ok;
+}
+
+CSpringJoint2D::CSpringJoint2D() = default;
+
+CSpringJoint2D::~CSpringJoint2D() = default;
+
+vec2 CSpringJoint2D::EndPosition(const reference_ptr<CHierarchyObject2D>& end) const {
+    if (const std::shared_ptr<CHierarchyObject2D> object = end.Lock())
+        return object->GetPositionAbsolute();
+    return GetPositionAbsolute();
+}
+
+vec2 CSpringJoint2D::GetDelta() const {
+    const vec2 a = EndPosition(nodeA);
+    const vec2 bEnd = EndPosition(nodeB);
+    return {bEnd.x - a.x, bEnd.y - a.y};
+}
+
+float CSpringJoint2D::GetAcceleration(float inverseMass, float speed) const {
+    const float distance = GetDelta().Length();
+    return k * inverseMass * (distance - x0) - b * speed;
+}
+
+void CSpringJoint2D::OnLoaded() {
+    CHierarchyObject2D::OnLoaded();
+    if (!InEditor(*this) && !initialized) {
+        const std::shared_ptr<CHierarchyObject2D> a = nodeA.Lock();
+        const std::shared_ptr<CHierarchyObject2D> bEnd = nodeB.Lock();
+        if (initRestFromPosition && (a || bEnd))
+            x0 = Distance(EndPosition(nodeA), EndPosition(nodeB));
+        if (const std::shared_ptr<IProperty> property = FindProperty("initialized", ""))
+            property->SetBool(true);
+        else
+            initialized = true;
+    }
+    const auto self = DynamicCast<CSpringJoint2D>(GetSelf());
+    if (const auto object = DynamicCast<CPhysicsObject2D>(nodeA.Lock()))
+        object->AddJoint(self);
+    if (const auto object = DynamicCast<CPhysicsObject2D>(nodeB.Lock()))
+        object->AddJoint(self);
+}
+
+} // namespace Velto

@@ -1,0 +1,138 @@
+#pragma once
+// A small point-mass physics layer for scene panels: a CPhysicsObject2D panel is moved by
+// the body under its "PhysicsBody" group, one explicit Euler step of 1/60 s per frame;
+// CSpringJoint2D objects join two 2D objects and pull the bodies at their ends along the
+// line between them. Bodies sleep at rest and wake on a force, a drag's end or a load.
+#include "core/math_types.h"
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "reflection/reference_ptr.h"
+#include "scripting/targets/effects.h"
+#include "widgets/panel.h"
+
+#include <memory>
+#include <vector>
+
+namespace Velto {
+
+class CPhysicsBody2D;
+class CSpringJoint2D;
+
+// One component: x += v·dt, then v += a·dt.
+void IntegrateEuler(float acceleration, float dt, float& position, float& velocity);
+
+class CPhysicsObject2D : public CPanel, public IPhysicsObjectTarget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    CPhysicsObject2D();
+    ~CPhysicsObject2D() override;
+
+    virtual void SetBody(const std::shared_ptr<CPhysicsBody2D>& body);
+    virtual void AddJoint(const std::shared_ptr<CSpringJoint2D>& joint);
+    virtual void AddForce(const vec2& force);
+    virtual void AddConstantForce(const vec2& force);
+
+    void ApplyImpulse(const vec2& impulse) override { AddForce(impulse); }
+
+    void Update(float seconds) override;
+    void OnLoaded() override;
+    // The drag itself moves the panel; its end only wakes the body.
+    void DragEnd(SDragGestureEventInfo& info) override;
+
+    std::shared_ptr<CPhysicsBody2D> GetBody() const { return body_.lock(); }
+
+    // One step per frame, whatever the frame's length.
+    static constexpr float kStep = 1.0f / 60.0f;
+
+private:
+    std::weak_ptr<CPhysicsBody2D> body_;
+};
+
+class CPhysicsBody2D : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+
+    CPhysicsBody2D();
+    ~CPhysicsBody2D() override;
+
+    // The base does nothing.
+    virtual void Simulate(float step, float stepsPerSecond, float elapsed);
+    virtual void AddJoint(const std::shared_ptr<CSpringJoint2D>& joint);
+    virtual void Wake() { awake_ = true; }
+    virtual void AddForce(const vec2& force);
+    virtual void AddConstantForce(const vec2& force);
+    void OnLoaded() override;
+
+    bool IsAwake() const { return awake_; }
+    const std::vector<vec2>& GetOneShotForces() const { return oneShotForces_; }
+    const std::vector<vec2>& GetConstantForces() const { return constantForces_; }
+    std::shared_ptr<CHierarchyObject2D> GetPanel() const { return panel_.lock(); }
+
+protected:
+    std::weak_ptr<CHierarchyObject2D> panel_;
+    std::vector<std::weak_ptr<CSpringJoint2D>> joints_;
+    bool awake_ = false;
+    // Summed into the next step, then emptied (the capacity stays).
+    std::vector<vec2> oneShotForces_;
+    std::vector<vec2> constantForces_;
+};
+
+class CPhysicsBodyPoint2D final : public CPhysicsBody2D {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    CPhysicsBodyPoint2D();
+    ~CPhysicsBodyPoint2D() override;
+
+    void Simulate(float step, float stepsPerSecond, float elapsed) override;
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
+    // Loads do not notify, so the inverse mass is worked out here too.
+    void OnLoaded() override;
+
+    float GetInverseMass() const { return inverseMass_; }
+
+    // Units per second, absolute.
+    vec2 velocity{0.0f, 0.0f};
+    float mass = 1.0f;
+
+private:
+    void UpdateInverseMass();
+
+    float inverseMass_ = 1.0f;
+};
+
+class CSpringJoint2D final : public CHierarchyObject2D {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    CSpringJoint2D();
+    ~CSpringJoint2D() override;
+
+    void OnLoaded() override;
+    // End B's absolute position minus end A's; a missing end is the joint's own position.
+    vec2 GetDelta() const;
+    // Along the direction to the other end: k·w·(d − x0) − b·u, so a stretched spring
+    // shortens, a compressed one lengthens, and the speed along it is damped.
+    float GetAcceleration(float inverseMass, float speed) const;
+
+    float k = 2.0f;
+    float b = 1.0f;
+    float x0 = 0.0f;
+    bool initRestFromPosition = true;
+    bool initialized = false;
+    reference_ptr<CHierarchyObject2D> nodeA;
+    reference_ptr<CHierarchyObject2D> nodeB;
+
+private:
+    vec2 EndPosition(const reference_ptr<CHierarchyObject2D>& end) const;
+};
+
+} // namespace Velto

@@ -1,0 +1,593 @@
+// Emission and simulation with the seeded generator: births per step (frequency, explode,
+// endless windows, the cap), birth offsets of every shape, birth directions, the World Space
+// transform under a scaled and turned matrix, damping, colour and size curves, attraction
+// (with a time of 0 as well), removal in birth order, births strung along the motion, and the
+// hit-map shape on an ImageMagick mask read back by python3-pil.
+#include "game/effects/particle_simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/random.h"
+#include "game/effects/effect_instance.h"
+#include "hierarchy/matrix4.h"
+#include "scene/curve.h"
+#include "scene/hitmap_image.h"
+#include "support/fake_data_files.h"
+#include "support/test_support.h"
+
+namespace Velto::Test {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+SEmitterData StillEmitter() {
+    SEmitterData record;
+    record.initialSpeed = {0.0f, 0.0f, 0.0f};
+    record.lifeTime = {100.0f, 100.0f, 100.0f};
+    return record;
+}
+
+std::shared_ptr<ICurve> Constant(float value) {
+    auto curve = std::make_shared<CCatmulRomSpline>("", "");
+    curve->AddPoint({0.0f, value});
+    return curve;
+}
+
+// One effect played step by step with a fixed seed.
+struct Playback {
+    CEffectInstance2D instance;
+    SParticleEffectState state;
+    Matrix4 world;
+
+    explicit Playback(const SEmitterData& record, unsigned int seed = 5) {
+        EngineSeedRand(seed);
+        instance.GetEmitters().push_back(record);
+        instance.ResetState(state, world);
+        state.alive = true;
+    }
+    SEmitterParticles& Container() { return state.containers[0]; }
+    // The particles born in one step of dt, with the ones that died in it counted back in (the
+    // births of a step live longer than it).
+    std::size_t Step(float dt = 0.05f) {
+        const std::size_t before = Container().states.size();
+        std::size_t dying = 0;
+        for (const SParticleState& particle : Container().states)
+            dying += particle.age + dt >= particle.lifeTime ? 1 : 0;
+        EmitterStep(instance, state, {}, world, dt);
+        return Container().states.size() + dying - before;
+    }
+    std::vector<std::size_t> Births(int steps, float dt = 0.05f) {
+        std::vector<std::size_t> births;
+        for (int k = 0; k < steps; ++k)
+            births.push_back(Step(dt));
+        return births;
+    }
+};
+
+// A container holding one particle of the given velocity, damping and colour.
+SEmitterParticles OneParticle(const vec3& velocity, const vec2& damping = {}, const color& tint = {1, 1, 1, 1}) {
+    SEmitterParticles container;
+    SParticleRenderData drawn;
+    drawn.red = tint.r;
+    drawn.green = tint.g;
+    drawn.blue = tint.b;
+    drawn.alpha = tint.a;
+    drawn.width = 10.0f;
+    drawn.height = 20.0f;
+    SParticleState particle;
+    particle.lifeTime = 10.0f;
+    particle.birthWidth = 10.0f;
+    particle.birthHeight = 20.0f;
+    particle.birthColor = tint;
+    particle.velocity = velocity;
+    particle.damping = damping;
+    container.render.push_back(drawn);
+    container.states.push_back(particle);
+    return container;
+}
+
+TEST(ParticleSimulation, BirthsPerStepFollowTheWindowAndTheCap) {
+    struct Case {
+        const char* name;
+        float frequency;
+        bool explode;
+        std::int32_t maxParticles;
+        float lifeTime;
+        std::vector<std::size_t> births;
+    };
+    const Case cases[] = {
+        // 0.5 a step: the first step forces one and keeps 0.5.
+        {"frequency 10", 10.0f, false, 100, 100.0f, {1, 1, 0, 1, 0, 1, 0, 1}},
+        {"frequency 30", 30.0f, false, 100, 100.0f, {1, 2, 1, 2, 1, 2}},
+        {"explode of 100", 0.0f, true, 100, 100.0f, {100, 0, 0, 0, 0}},
+        // Five live ones fill the cap until they die in the fourth step; new ones come after.
+        {"the cap", 1000.0f, false, 5, 0.19f, {5, 0, 0, 0, 5, 0}},
+        // Only the forced first particle.
+        {"no room at all", 1000.0f, false, 0, 100.0f, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SEmitterData record = StillEmitter();
+        record.particleFrequency = c.frequency;
+        record.explodeOnStart = c.explode;
+        record.maxParticles = c.maxParticles;
+        record.lifeTime = {c.lifeTime, c.lifeTime, c.lifeTime};
+        record.duration = 5.0f;
+        Playback play(record);
+        EXPECT_EQ(play.Births(static_cast<int>(c.births.size())), c.births);
+    }
+}
+
+TEST(ParticleSimulation, TheWindowClosesUnlessItsDurationIsZero) {
+    SEmitterData record = StillEmitter();
+    record.lifeTime = {0.1f, 0.1f, 0.1f};
+    record.duration = 0.0f;
+    Playback endless(record);
+    for (int k = 0; k < 1000; ++k)
+        endless.Step();
+    EXPECT_TRUE(endless.state.alive);
+    const std::vector<std::size_t> late = endless.Births(4);
+    EXPECT_EQ(late[0] + late[1] + late[2] + late[3], 2u) << "still emitting after 50 s";
+
+    record.duration = 0.5f;
+    Playback finite(record);
+    int steps = 0;
+    while (finite.state.alive && steps < 100) {
+        finite.Step();
+        ++steps;
+    }
+    // The window closes at 0.5 s, and its last particle lives at most 0.1 s more.
+    EXPECT_FALSE(finite.state.alive);
+    EXPECT_GE(steps, 10);
+    EXPECT_LE(steps, 13);
+    // An explode is over once its particles are.
+    record.explodeOnStart = true;
+    record.maxParticles = 3;
+    Playback burst(record);
+    burst.Births(3);
+    EXPECT_FALSE(burst.state.alive);
+}
+
+TEST(ParticleSimulation, StoppedEmittersOnlyLetTheirParticlesRunOut) {
+    SEmitterData record = StillEmitter();
+    record.duration = 0.0f;
+    record.lifeTime = {0.2f, 0.2f, 0.2f};
+    record.particleFrequency = 100.0f;
+    Playback play(record);
+    play.Births(4);
+    play.state.emittersStopped = true;
+    EXPECT_EQ(play.Births(1)[0], 0u);
+    int steps = 0;
+    while (!play.Container().states.empty() && steps++ < 10) {
+        EXPECT_TRUE(play.state.alive);
+        play.Step();
+    }
+    // The step in which the last one died ends the effect.
+    EXPECT_FALSE(play.state.alive);
+    // Not alive: nothing moves any more.
+    const float time = play.state.time;
+    play.Step();
+    EXPECT_EQ(play.state.time, time);
+}
+
+TEST(ParticleSimulation, BirthOffsetsLieOnTheirShape) {
+    struct Case {
+        const char* name;
+        std::uint32_t shape;
+        bool onEdge;
+        // True when the offset belongs to the shape of a field of 30 x 40.
+        bool (*fits)(const vec2& o);
+    };
+    const float w = 30.0f;
+    const float h = 40.0f;
+    static const auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const Case cases[] = {
+        {"point", kEmitterShapePoint, true, [](const vec2& o) { return o.x == 0.0f && o.y == 0.0f; }},
+        {"line", kEmitterShapeLine, true,
+         [](const vec2& o) { return near(o.y, o.x * 40.0f / 30.0f) && std::fabs(o.x) <= 15.0f; }},
+        // The circle's radius is half the field's diagonal, 25.
+        {"circle rim", kEmitterShapeCircle, true, [](const vec2& o) { return near(o.Length(), 25.0f); }},
+        {"circle", kEmitterShapeCircle, false, [](const vec2& o) { return o.Length() <= 25.0f + 1e-3f; }},
+        {"ellipse rim", kEmitterShapeEllipse, true,
+         [](const vec2& o) { return near((o.x / 15.0f) * (o.x / 15.0f) + (o.y / 20.0f) * (o.y / 20.0f), 1.0f); }},
+        {"rectangle outline", kEmitterShapeRectangle, true,
+         [](const vec2& o) {
+             return (near(std::fabs(o.x), 15.0f) && std::fabs(o.y) <= 20.0f + 1e-3f) ||
+                    (near(std::fabs(o.y), 20.0f) && std::fabs(o.x) <= 15.0f + 1e-3f);
+         }},
+        {"rectangle", kEmitterShapeRectangle, false,
+         [](const vec2& o) { return std::fabs(o.x) <= 15.0f && std::fabs(o.y) <= 20.0f; }},
+        // Without a map image: the rectangle of the source size, 16 x 8.
+        {"hit map without an image", kEmitterShapeHitMap, true,
+         [](const vec2& o) { return std::fabs(o.x) <= 8.0f && std::fabs(o.y) <= 4.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineSeedRand(11);
+        SEmitterData record = StillEmitter();
+        record.shape = c.shape;
+        record.emitOnEdge = c.onEdge;
+        record.fieldSize = {w, h};
+        SEmitterParticles container;
+        SpawnParticles(record, container, 300, {}, Matrix4::Identity(), {{16.0f, 8.0f}, nullptr});
+        ASSERT_EQ(container.render.size(), 300u);
+        float least = 0.0f;
+        float most = 0.0f;
+        for (const SParticleRenderData& drawn : container.render) {
+            const vec2 o{drawn.x, drawn.y};
+            EXPECT_TRUE(c.fits(o)) << o.x << ", " << o.y;
+            least = std::min(least, o.x + o.y);
+            most = std::max(most, o.x + o.y);
+        }
+        // Spread over the shape, not stuck in one place.
+        if (c.shape != kEmitterShapePoint) {
+            EXPECT_GT(most - least, 8.0f);
+        }
+    }
+}
+
+TEST(ParticleSimulation, BirthVelocitiesFollowTheDirectionType) {
+    struct Case {
+        const char* name;
+        std::uint32_t shape;
+        std::uint32_t type;
+        float angle;
+        vec2 fieldSize;
+        // Expected velocity for a birth offset o.
+        vec2 (*expected)(const vec2& o);
+    };
+    const Case cases[] = {
+        {"point, angle 0", kEmitterShapePoint, kDirectionOutward, 0.0f, {20, 20}, [](const vec2&) { return vec2{0, 5}; }},
+        {"point, angle pi/2", kEmitterShapePoint, kDirectionInward, kPi / 2, {20, 20},
+         [](const vec2&) { return vec2{-5, 0}; }},
+        {"outward", kEmitterShapeRectangle, kDirectionOutward, 1.0f, {20, 30},
+         [](const vec2& o) { return vec2{5 * o.x / o.Length(), 5 * o.y / o.Length()}; }},
+        {"inward", kEmitterShapeCircle, kDirectionInward, 1.0f, {20, 30},
+         [](const vec2& o) { return vec2{-5 * o.x / o.Length(), -5 * o.y / o.Length()}; }},
+        {"by angle", kEmitterShapeLine, kDirectionAngle, kPi, {20, 30}, [](const vec2&) { return vec2{0, -5}; }},
+        {"unknown type", kEmitterShapeLine, 7, 1.0f, {20, 30}, [](const vec2&) { return vec2{0, 5}; }},
+        // Born at the centre: no direction to go.
+        {"outward from the centre", kEmitterShapeRectangle, kDirectionOutward, 1.0f, {0, 0},
+         [](const vec2&) { return vec2{0, 0}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineSeedRand(3);
+        SEmitterData record = StillEmitter();
+        record.initialSpeed = {5.0f, 5.0f, 5.0f};
+        record.initialDirection = {c.angle, c.angle, c.angle};
+        record.shape = c.shape;
+        record.initialDirectionType = c.type;
+        record.emitOnEdge = false;
+        record.fieldSize = c.fieldSize;
+        SEmitterParticles container;
+        SpawnParticles(record, container, 20, {}, Matrix4::Identity(), {});
+        for (std::size_t k = 0; k < container.states.size(); ++k) {
+            const vec2 o{container.render[k].x, container.render[k].y};
+            const vec3& v = container.states[k].velocity;
+            const vec2 want = c.expected(o);
+            EXPECT_NEAR(v.x, want.x, 1e-4f);
+            EXPECT_NEAR(v.y, want.y, 1e-4f);
+            EXPECT_EQ(v.z, 0.0f);
+        }
+    }
+}
+
+TEST(ParticleSimulation, WorldSpaceBirthsTakeTheWorldTransform) {
+    // Scale 2, a quarter turn, then a move to (100, 50), written out: the x axis goes to (0, 2)
+    // and the y axis to (-2, 0).
+    Matrix4 world;
+    world.m[0] = 0.0f;
+    world.m[1] = 2.0f;
+    world.m[4] = -2.0f;
+    world.m[5] = 0.0f;
+    world.m[12] = 100.0f;
+    world.m[13] = 50.0f;
+    struct Case {
+        const char* name;
+        float rotation;
+        vec2 velocity;
+    };
+    // The emitter at (10, 0) lands at (10 * 0 + 100, 10 * 2 + 50); a size of 10 x 10 becomes
+    // 20 x 20 turned by a quarter. The velocity (0, 5), first turned by the emitter's own
+    // rotation, goes through the matrix without its move.
+    const Case cases[] = {
+        {"unturned emitter", 0.0f, {-10.0f, 0.0f}},
+        {"emitter turned a quarter", kPi / 2, {0.0f, -10.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SEmitterData record = StillEmitter();
+        record.worldSpace = true;
+        record.position = {10.0f, 0.0f};
+        record.rotation = c.rotation;
+        record.initialSpeed = {5.0f, 5.0f, 5.0f};
+        record.gravity.value = {0.0f, 3.0f};
+        record.dumpForce.value = {1.0f, 0.0f};
+        SEmitterParticles container;
+        SpawnParticles(record, container, 1, {}, world, {});
+        ASSERT_EQ(container.render.size(), 1u);
+        const SParticleRenderData& drawn = container.render[0];
+        const SParticleState& particle = container.states[0];
+        EXPECT_NEAR(drawn.x, 100.0f, 1e-4f);
+        EXPECT_NEAR(drawn.y, 70.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(drawn.width, 20.0f);
+        EXPECT_FLOAT_EQ(drawn.height, 20.0f);
+        EXPECT_FLOAT_EQ(particle.birthWidth, 20.0f);
+        EXPECT_FLOAT_EQ(drawn.angle, kPi / 2);
+        EXPECT_NEAR(particle.velocity.x, c.velocity.x, 1e-4f);
+        EXPECT_NEAR(particle.velocity.y, c.velocity.y, 1e-4f);
+        EXPECT_NEAR(particle.gravity.x, -6.0f, 1e-5f);
+        EXPECT_NEAR(particle.gravity.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(particle.damping.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(particle.damping.y, 2.0f, 1e-5f);
+    }
+}
+
+TEST(ParticleSimulation, DampingSlowsToRestAndNeverTurns) {
+    struct Case {
+        const char* name;
+        bool perAxis;
+        vec3 velocity;
+        vec2 damping;
+        vec2 after;
+    };
+    const Case cases[] = {
+        {"per axis, to rest", true, {5, 0, 0}, {100, 100}, {0, 0}},
+        {"along the motion, to rest", false, {5, 0, 0}, {100, 100}, {0, 0}},
+        // d = (0.5, 50) per axis; along the motion |d| = 50.0025 split as (5, 3) / |(5, 3)|.
+        {"per axis, one slowed", true, {5, -3, 0}, {10, 1000}, {4.5f, 0}},
+        {"along the motion, both stopped", false, {5, -3, 0}, {10, 1000}, {0, 0}},
+        {"negative damping does nothing", true, {-5, 3, 0}, {-100, -100}, {-5, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SEmitterData record;
+        record.perAxis = c.perAxis;
+        SEmitterParticles container = OneParticle(c.velocity, c.damping);
+        UpdateParticles(record, container, 0.05f);
+        ASSERT_EQ(container.states.size(), 1u);
+        EXPECT_NEAR(container.states[0].velocity.x, c.after.x, 1e-5f);
+        EXPECT_NEAR(container.states[0].velocity.y, c.after.y, 1e-5f);
+        // Moved with the new velocity.
+        EXPECT_NEAR(container.render[0].x, c.after.x * 0.05f, 1e-6f);
+    }
+}
+
+TEST(ParticleSimulation, CurvesMultiplyTheBirthValues) {
+    SEmitterData record;
+    record.color.useCurve = true;
+    record.color.curves[0] = Constant(2.0f);
+    record.color.curves[3] = Constant(0.5f);
+    record.size.useCurve = true;
+    record.size.curves[1] = Constant(0.25f);
+    record.rotationSpeed.useCurve = true;
+    record.rotationSpeed.curve = Constant(3.0f);
+    struct Case {
+        const char* name;
+        color birth;
+        color drawn;
+    };
+    const Case cases[] = {
+        // 1 x 2 clamps to 1; a missing curve counts as 1.
+        {"clamped", {1.0f, 0.5f, 0.2f, 1.0f}, {1.0f, 0.5f, 0.2f, 0.5f}},
+        {"doubled", {0.25f, 0.5f, 0.2f, 0.4f}, {0.5f, 0.5f, 0.2f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SEmitterParticles container = OneParticle({}, {}, c.birth);
+        container.states[0].rotationSpeed = 0.5f;
+        UpdateParticles(record, container, 0.1f);
+        const SParticleRenderData& drawn = container.render[0];
+        EXPECT_FLOAT_EQ(drawn.red, c.drawn.r);
+        EXPECT_FLOAT_EQ(drawn.green, c.drawn.g);
+        EXPECT_FLOAT_EQ(drawn.blue, c.drawn.b);
+        EXPECT_FLOAT_EQ(drawn.alpha, c.drawn.a);
+        EXPECT_FLOAT_EQ(drawn.width, 10.0f);
+        EXPECT_FLOAT_EQ(drawn.height, 5.0f);
+        EXPECT_FLOAT_EQ(drawn.angle, 0.5f * 3.0f * 0.1f);
+        // The birth values stay for the next frame's product.
+        EXPECT_FLOAT_EQ(container.states[0].birthColor.r, c.birth.r);
+    }
+}
+
+TEST(ParticleSimulation, AttractedParticlesReachTheTargetInTheTimeGiven) {
+    struct Case {
+        const char* name;
+        float time;
+    };
+    const Case cases[] = {{"one second", 1.0f}, {"a quarter", 0.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEffectInstance2D instance;
+        SEmitterData local;
+        local.lifeTime = {10.0f, 10.0f, 10.0f};
+        SEmitterData world = local;
+        world.worldSpace = true;
+        instance.GetEmitters() = {local, world};
+        SParticleEffectState state;
+        state.containers = {OneParticle({}), OneParticle({})};
+        state.containers[1].render[0].x = 40.0f;
+        AttractParticles(instance, state, {-20.0f, 10.0f}, {100.0f, 50.0f}, c.time, 0.5f);
+        EXPECT_TRUE(state.emittersStopped);
+        EXPECT_FLOAT_EQ(state.containers[0].states[0].age, 0.5f);
+        // From rest, x(T) = g T^2 / 2 = the way there; n explicit steps (velocity first) go
+        // (1 + 1/n) times as far.
+        const int steps = static_cast<int>(std::lround(c.time / 0.001f));
+        for (int k = 0; k < steps; ++k) {
+            UpdateParticles(local, state.containers[0], 0.001f);
+            UpdateParticles(world, state.containers[1], 0.001f);
+        }
+        const float over = 1.0f + 1.0f / static_cast<float>(steps);
+        EXPECT_NEAR(state.containers[0].render[0].x, 100.0f * over, 0.01f);
+        EXPECT_NEAR(state.containers[0].render[0].y, 50.0f * over, 0.01f);
+        EXPECT_NEAR(state.containers[1].render[0].x, 40.0f - 60.0f * over, 0.01f)
+            << "World Space aims at the world point";
+        EXPECT_NEAR(state.containers[1].render[0].y, 10.0f * over, 0.01f);
+    }
+}
+
+TEST(ParticleSimulation, AttractingInNoTimePutsTheParticlesThere) {
+    for (const float time : {0.0f, -1.0f, 1e-30f, std::nanf("")}) {
+        SCOPED_TRACE(time);
+        CEffectInstance2D instance;
+        instance.GetEmitters().resize(1);
+        instance.GetEmitters()[0].lifeTime = {10.0f, 10.0f, 10.0f};
+        SParticleEffectState state;
+        state.containers = {OneParticle({3.0f, 4.0f, 0.0f})};
+        AttractParticles(instance, state, {}, {100.0f, 50.0f}, time, 0.0f);
+        for (int k = 0; k < 3; ++k)
+            UpdateParticles(instance.GetEmitters()[0], state.containers[0], 0.05f);
+        ASSERT_EQ(state.containers[0].render.size(), 1u);
+        EXPECT_FLOAT_EQ(state.containers[0].render[0].x, 100.0f);
+        EXPECT_FLOAT_EQ(state.containers[0].render[0].y, 50.0f);
+        EXPECT_TRUE(state.emittersStopped);
+    }
+}
+
+TEST(ParticleSimulation, RemovalKeepsTheOrderOfTheOthers) {
+    SEmitterData record;
+    SEmitterParticles container;
+    const float lives[] = {1.0f, 0.3f, 1.0f, 0.3f, 0.3f, 1.0f};
+    for (std::size_t k = 0; k < std::size(lives); ++k) {
+        SEmitterParticles one = OneParticle({});
+        one.render[0].x = static_cast<float>(k);
+        one.states[0].lifeTime = lives[k];
+        container.render.push_back(one.render[0]);
+        container.states.push_back(one.states[0]);
+    }
+    UpdateParticles(record, container, 0.5f);
+    std::vector<float> left;
+    for (const SParticleRenderData& drawn : container.render)
+        left.push_back(drawn.x);
+    EXPECT_EQ(left, (std::vector<float>{0.0f, 2.0f, 5.0f}));
+    ASSERT_EQ(container.states.size(), 3u);
+    EXPECT_FLOAT_EQ(container.states[2].lifeTime, 1.0f);
+    // Removed in the step in which the age reaches the life time.
+    UpdateParticles(record, container, 0.5f);
+    EXPECT_TRUE(container.states.empty() && container.render.empty());
+}
+
+TEST(ParticleSimulation, BirthsOfOneStepAreStrungAlongTheMotion) {
+    SEmitterData record = StillEmitter();
+    record.explodeOnStart = true;
+    record.maxParticles = 3;
+    Playback play(record);
+    // The object moved by (30, 0) since the reset.
+    play.instance.Advance(play.state, Matrix4::MakeTranslation({30.0f, 0.0f, 0.0f}), 0.05f);
+    std::vector<float> xs;
+    for (const SParticleRenderData& drawn : play.Container().render)
+        xs.push_back(drawn.x);
+    EXPECT_EQ(xs, (std::vector<float>{0.0f, 10.0f, 20.0f}));
+}
+
+// A 16 x 16 mask with the rectangle (2, 2)-(5, 9) set, as ImageMagick writes the 1-bit BMP the
+// hit-map cache reads; python3-pil lists its set pixels.
+class HitMapEmission : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir();
+        const std::string bmp = dir_->File("map.bmp");
+        ASSERT_EQ(RunTool("convert -size 16x16 xc:black -fill white -draw \"rectangle 2,2 5,9\" -monochrome BMP3:'" +
+                          bmp + "'"),
+                  0);
+        WriteFileBytes(dir_->File("read.py"),
+                       "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('L')\n"
+                       "print(' '.join('%d,%d' % (x, y) for y in range(im.height) for x in range(im.width)"
+                       " if im.getpixel((x, y)) > 127))\n");
+        ASSERT_EQ(RunTool("/usr/bin/python3 '" + dir_->File("read.py") + "' '" + bmp + "' > '" +
+                          dir_->File("pixels.txt") + "'"),
+                  0);
+        std::istringstream pixels(ReadFileBytes(dir_->File("pixels.txt")));
+        std::string pixel;
+        while (pixels >> pixel) {
+            const std::size_t comma = pixel.find(',');
+            set_.emplace(std::stoi(pixel.substr(0, comma)), std::stoi(pixel.substr(comma + 1)));
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override {
+        auto files = std::make_shared<FakeDataFiles>();
+        files->Add("map.bmp", ReadFileBytes(dir_->File("map.bmp")));
+        files->Add("item.bmp", ReadFileBytes(dir_->File("map.bmp")));
+        GetHitmapCache().SetFileSource(files);
+    }
+    void TearDown() override { DestroyHitmapCache(); }
+
+    static TempDir* dir_;
+    static std::set<std::pair<int, int>> set_;
+};
+
+TempDir* HitMapEmission::dir_ = nullptr;
+std::set<std::pair<int, int>> HitMapEmission::set_;
+
+TEST_F(HitMapEmission, OffsetsFallOnSetPixels) {
+    ASSERT_EQ(set_.size(), 32u) << "PIL reads the 4 x 8 rectangle";
+    struct Case {
+        const char* name;
+        const char* shapeImage;
+        vec2 shapeSize;
+        // Births of the explode of 200: scaled by the share of set pixels, 32 / 256, and by the
+        // source's area over the effect's own map area.
+        std::size_t births;
+        float scale;
+    };
+    const Case cases[] = {
+        {"the effect's map", "", {}, 25, 1.0f},
+        {"the object's own image", "item.bmp", {32.0f, 32.0f}, 100, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SEmitterData record = StillEmitter();
+        record.shape = kEmitterShapeHitMap;
+        record.explodeOnStart = true;
+        record.maxParticles = 200;
+        Playback play(record);
+        play.instance.SetGenMapName("map.bmp");
+        play.instance.SetGenMapSize({16.0f, 16.0f});
+        play.state.shapeImage = c.shapeImage;
+        play.state.shapeSize = c.shapeSize;
+        EXPECT_EQ(play.Step(), c.births);
+        std::set<std::pair<int, int>> hit;
+        for (const SParticleRenderData& drawn : play.Container().render) {
+            // o = (x / 16 - 0.5) * size, so x = o / scale + 8 exactly.
+            const float x = drawn.x / c.scale + 8.0f;
+            const float y = drawn.y / c.scale + 8.0f;
+            ASSERT_EQ(x, std::floor(x));
+            ASSERT_EQ(y, std::floor(y));
+            const std::pair<int, int> pixel{static_cast<int>(x), static_cast<int>(y)};
+            EXPECT_TRUE(set_.count(pixel)) << pixel.first << ", " << pixel.second;
+            hit.insert(pixel);
+        }
+        EXPECT_GT(hit.size(), 10u) << "spread over the set pixels";
+    }
+}
+
+TEST_F(HitMapEmission, WithoutTheMapTheRectangleEmitsAtThePlainRate) {
+    SEmitterData record = StillEmitter();
+    record.shape = kEmitterShapeHitMap;
+    record.explodeOnStart = true;
+    record.maxParticles = 200;
+    Playback play(record);
+    play.instance.SetGenMapName("missing.bmp");
+    play.instance.SetGenMapSize({16.0f, 8.0f});
+    EXPECT_EQ(play.Step(), 200u);
+    for (const SParticleRenderData& drawn : play.Container().render) {
+        EXPECT_LE(std::fabs(drawn.x), 8.0f);
+        EXPECT_LE(std::fabs(drawn.y), 4.0f);
+    }
+}
+
+} // namespace
+} // namespace Velto::Test

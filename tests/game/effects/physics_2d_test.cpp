@@ -1,0 +1,237 @@
+// Spring-mass bodies: a panel moved by the body under its "PhysicsBody" group, one Euler step
+// of 1/60 s per frame, forces once or in every step, sleep and wake, springs that pull back
+// to their rest length and die away, the mass after a load, and the body group's warning.
+#include "game/effects/physics_2d.h"
+
+#include "core/log.h"
+#include "input/gesture_event_info.h"
+#include "reflection/field_property.h"
+#include "io/xml_node_ex.h"
+#include "support/game_kit.h"
+#include "support/object_round_trip.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class Physics2DTest : public GameKit {
+protected:
+    void SetUp() override {
+        GameKit::SetUp();
+        // The saved forms of the round trips write XML.
+        core.createXml = [] { return CreateXMLNode(); };
+    }
+    struct SRig {
+        std::shared_ptr<CPhysicsObject2D> object;
+        std::shared_ptr<CPhysicsBodyPoint2D> body;
+    };
+    // An object at the position with a point body under its "PhysicsBody" child, loaded
+    // parent first as a hierarchy load runs them.
+    SRig MakeBody(const std::string& name, vec2 position) {
+        SRig rig;
+        rig.object = Make<CPhysicsObject2D>(name);
+        rig.object->SetPosition(position);
+        const auto group = Make<CHierarchyObject>("PhysicsBody", rig.object);
+        rig.body = Make<CPhysicsBodyPoint2D>("Body", group);
+        rig.object->OnLoaded();
+        rig.body->OnLoaded();
+        return rig;
+    }
+};
+
+TEST_F(Physics2DTest, ABodyMovesItsPanelOneStepPerFrame) {
+    {
+        SCOPED_TRACE("a new body wakes at load and sleeps after its first still step");
+        SRig rig = MakeBody("Still", {0.0f, 0.0f});
+        EXPECT_EQ(rig.object->GetBody(), rig.body);
+        EXPECT_EQ(rig.body->GetPanel(), rig.object);
+        EXPECT_TRUE(rig.body->IsAwake());
+        rig.object->Update(kStep);
+        EXPECT_FALSE(rig.body->IsAwake());
+    }
+    {
+        SCOPED_TRACE("a velocity without forces or joints moves nothing; the body sleeps below 1e-6");
+        SRig rig = MakeBody("Drifting", {3.0f, 4.0f});
+        rig.body->velocity = {0.01f, 0.0f};
+        for (int frame = 0; frame < 5; ++frame) {
+            rig.object->Update(kStep);
+            EXPECT_EQ(rig.object->GetPosition().x, 3.0f);
+            EXPECT_TRUE(rig.body->IsAwake());
+        }
+        rig.body->velocity = {0.0005f, 0.0005f};
+        rig.object->Update(kStep);
+        EXPECT_FALSE(rig.body->IsAwake());
+    }
+    struct Case {
+        const char* label;
+        bool constant;
+        float frames[3];
+        // Velocity x after each of three steps, position x after them.
+        float velocities[3];
+        float position;
+    };
+    // A force of 60 on a mass of 1 adds 1 unit per second each step it acts; the position
+    // follows the velocity only in a step with a force.
+    const Case cases[] = {
+        {"a one-shot force acts once", false, {kStep, kStep, kStep}, {1, 1, 1}, 0.0f},
+        {"a constant force acts in every step", true, {kStep, kStep, kStep}, {1, 2, 3}, 3.0f * kStep},
+        {"dt 0 runs no step, any dt above 0 exactly one", true, {0.0f, 0.5f, 0.0f}, {0, 1, 1}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SRig rig = MakeBody(c.label, {0.0f, 0.0f});
+        if (c.constant)
+            rig.object->AddConstantForce({60.0f, 0.0f});
+        else
+            rig.object->AddForce({60.0f, 0.0f});
+        for (int i = 0; i < 3; ++i) {
+            rig.object->Update(c.frames[i]);
+            EXPECT_FLOAT_EQ(rig.body->velocity.x, c.velocities[i]) << "step " << i;
+        }
+        EXPECT_NEAR(rig.object->GetPosition().x, c.position, 1e-6f);
+    }
+}
+
+TEST_F(Physics2DTest, TheMassComesBackFromASaveAndNoMassDoesNotMove) {
+    SRig rig = MakeBody("Heavy", {0.0f, 0.0f});
+    ASSERT_TRUE(rig.body->FindProperty("Mass", "")->SetFloat(4.0f));
+    EXPECT_EQ(rig.body->GetInverseMass(), 0.25f);
+    ExpectObjectFormsRoundTrip(*hierarchy, "Heavy.PhysicsBody.Body", {"Mass", "Velocity"}, [this] { return MakeSecondHierarchy(); });
+
+    // Loads do not notify: the load itself works out the inverse mass.
+    const auto loaded = Make<CPhysicsBodyPoint2D>("Loaded");
+    loaded->mass = 4.0f;
+    loaded->OnLoaded();
+    EXPECT_EQ(loaded->GetInverseMass(), 0.25f);
+
+    std::vector<std::string> warnings;
+    const LogSink previous = SetLogSink([&](int level, const char*, int, const char*, const std::string& message) {
+        if (level == LogWarning)
+            warnings.push_back(message);
+    });
+    SRig still = MakeBody("Massless", {0.0f, 0.0f});
+    still.body->mass = 0.0f;
+    still.body->OnLoaded();
+    SetLogSink(previous);
+    EXPECT_EQ(still.body->GetInverseMass(), 0.0f);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Massless"), std::string::npos) << warnings[0];
+    still.object->AddConstantForce({600.0f, 0.0f});
+    for (int frame = 0; frame < 10; ++frame)
+        still.object->Update(kStep);
+    EXPECT_EQ(still.object->GetPosition().x, 0.0f);
+}
+
+TEST_F(Physics2DTest, TwoBodiesInTheGroupUseTheFirstAndSaySo) {
+    std::vector<std::string> warnings;
+    const LogSink previous = SetLogSink([&](int level, const char*, int, const char*, const std::string& message) {
+        if (level == LogWarning)
+            warnings.push_back(message);
+    });
+    const auto object = Make<CPhysicsObject2D>("Sign");
+    const auto group = Make<CHierarchyObject>("PhysicsBody", object);
+    const auto first = Make<CPhysicsBodyPoint2D>("First", group);
+    Make<CPhysicsBodyPoint2D>("Second", group);
+    object->OnLoaded();
+    SetLogSink(previous);
+    EXPECT_EQ(object->GetBody(), first);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Object " + object->GetFullPath() + " has more than one physics body! Using first one!");
+}
+
+TEST_F(Physics2DTest, ASpringPullsBackToItsRestLengthAndSettles) {
+    const auto anchor = Make<CPanel>("Anchor");
+    anchor->SetPosition({0.0f, 0.0f});
+    SRig rig = MakeBody("Weight", {0.0f, 100.0f});
+    const auto joint = Make<CSpringJoint2D>("Spring");
+    joint->nodeA = anchor;
+    joint->nodeB = rig.object;
+    joint->k = 40.0f;
+    joint->b = 4.0f;
+    joint->OnLoaded();
+    EXPECT_TRUE(joint->initialized);
+    EXPECT_FLOAT_EQ(joint->x0, 100.0f) << "the rest length comes from the ends' positions";
+    EXPECT_EQ(joint->GetAcceleration(1.0f, 0.0f), 0.0f) << "no spring term until the ends move";
+
+    // Stretched by 50 and released: the weight swings back, each swing smaller, and rests.
+    rig.object->SetPosition({0.0f, 150.0f});
+    rig.body->Wake();
+    std::vector<float> peaks;
+    float previousOffset = 50.0f;
+    float previousStep = 0.0f;
+    int settledAt = -1;
+    for (int step = 0; step < 600; ++step) {
+        rig.object->Update(kStep);
+        const float offset = rig.object->GetPosition().y - 100.0f;
+        const float change = offset - previousOffset;
+        if (step > 0 && (change > 0.0f) != (previousStep > 0.0f) && previousStep != 0.0f)
+            peaks.push_back(std::fabs(previousOffset));
+        previousStep = change;
+        previousOffset = offset;
+        if (settledAt < 0 && std::fabs(offset) < 0.5f && std::fabs(rig.body->velocity.y) < 0.5f)
+            settledAt = step;
+    }
+    EXPECT_GE(settledAt, 0) << "at rest within 600 steps";
+    EXPECT_NEAR(rig.object->GetPosition().y, 100.0f, 0.5f);
+    ASSERT_GE(peaks.size(), 2u) << "it swings";
+    for (std::size_t i = 1; i < peaks.size(); ++i)
+        EXPECT_LT(peaks[i], peaks[i - 1]) << "swing " << i << " is smaller than the one before";
+    EXPECT_LT(peaks.front(), 50.0f);
+}
+
+TEST_F(Physics2DTest, JointEndsAndTheDragEnd) {
+    {
+        SCOPED_TRACE("two ends at one place give no direction: the joint changes nothing");
+        SRig rig = MakeBody("Here", {5.0f, 5.0f});
+        const auto other = Make<CPanel>("There");
+        other->SetPosition({5.0f, 5.0f});
+        const auto joint = Make<CSpringJoint2D>("Spring");
+        joint->nodeA = rig.object;
+        joint->nodeB = other;
+        joint->initRestFromPosition = false;
+        joint->x0 = 20.0f;
+        joint->OnLoaded();
+        rig.body->velocity = {1.0f, 0.0f};
+        rig.object->Update(kStep);
+        EXPECT_EQ(rig.object->GetPosition().x, 5.0f);
+        EXPECT_EQ(rig.body->velocity.x, 1.0f);
+    }
+    {
+        SCOPED_TRACE("a missing end is the joint's own position, and a load measures only once");
+        const auto joint = Make<CSpringJoint2D>("Lonely");
+        joint->SetPosition({0.0f, 30.0f});
+        const auto end = Make<CPanel>("End");
+        end->SetPosition({40.0f, 0.0f});
+        joint->nodeB = end;
+        joint->OnLoaded();
+        EXPECT_FLOAT_EQ(joint->x0, 50.0f);
+        end->SetPosition({80.0f, 0.0f});
+        joint->OnLoaded();
+        EXPECT_FLOAT_EQ(joint->x0, 50.0f);
+    }
+    {
+        SCOPED_TRACE("the end of a drag wakes the body");
+        SRig rig = MakeBody("Dragged", {0.0f, 0.0f});
+        rig.object->Update(kStep);
+        ASSERT_FALSE(rig.body->IsAwake());
+        SDragGestureEventInfo info{};
+        rig.object->DragEnd(info);
+        EXPECT_TRUE(rig.body->IsAwake());
+    }
+}
+
+TEST(IntegrateEulerTest, ThePositionMovesBeforeTheVelocity) {
+    float position = 1.0f;
+    float velocity = 2.0f;
+    IntegrateEuler(10.0f, 0.5f, position, velocity);
+    EXPECT_EQ(position, 2.0f);
+    EXPECT_EQ(velocity, 7.0f);
+}
+
+} // namespace
+} // namespace Velto::Test

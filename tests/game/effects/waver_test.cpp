@@ -1,0 +1,402 @@
+// Wavers: the wave's values against numpy's float32 evaluation with the same roundings, the
+// properties they drive, queued transitions, the legacy rotation upgrade, the rest states
+// of both kinds of waver and the finish-animations pass.
+#include "game/effects/waver.h"
+
+#include "hierarchy/hierarchy_object_2d.h"
+#include "reflection/field_property.h"
+#include "io/xml_node_ex.h"
+#include "support/game_kit.h"
+#include "support/object_round_trip.h"
+#include "support/test_support.h"
+#include "widgets/panel.h"
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void SetFloat(CRttiClass& object, const char* name, float value) {
+    const std::shared_ptr<IProperty> property = object.FindProperty(name, "");
+    ASSERT_TRUE(property) << name;
+    ASSERT_TRUE(property->SetFloat(value)) << name;
+}
+
+void SetFlag(CRttiClass& object, const char* name, const char* group, bool value) {
+    const std::shared_ptr<IProperty> property = object.FindProperty(name, group);
+    ASSERT_TRUE(property) << name;
+    ASSERT_TRUE(property->SetBool(value)) << name;
+}
+
+std::vector<float> Floats(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<float> out;
+    double value = 0.0;
+    while (in >> value)
+        out.push_back(static_cast<float>(value));
+    return out;
+}
+
+// The wave as numpy evaluates it in float32 with the same roundings: one value per frame of
+// dt, the phase accumulating as time += f(dt * frequency).
+std::vector<float> NumpyWave(float phaseShift, float frequency, float randomize, float multiplier, float amplitude,
+                             float offset, float phase1, float phase2, float dt, int frames) {
+    TempDir dir;
+    std::ostringstream script;
+    script.precision(9);
+    script << "import numpy as np, sys\nf = np.float32\nd64 = np.float64\n"
+           << "ps, fr, r, m, A, off, p1, p2, dt = [f(x) for x in (" << phaseShift << ", " << frequency << ", "
+           << randomize << ", " << multiplier << ", " << amplitude << ", " << offset << ", " << phase1 << ", "
+           << phase2 << ", " << dt << ")]\n"
+           << "pi = f(3.1415927)\nt = f(0)\nout = []\n"
+           << "for i in range(" << frames << "):\n"
+           << "    t = f(t + f(dt * fr))\n"
+           << "    d = f((d64(ps) + d64(t)) * d64(pi) * 2.0)\n"
+           << "    s0 = f(np.sin(d64(d)))\n"
+           << "    s1 = f(np.sin(d64(f(d64(p1) + d64(d) * 0.5))))\n"
+           << "    s2 = f(np.sin(d64(f(d64(p2) + d64(d) * 0.33333))))\n"
+           << "    r2 = f(d64(r) * d64(r))\n"
+           << "    out.append(f((d64(s2) * d64(r2) + (d64(s0) + d64(s1) * d64(r))) * d64(m) * d64(A) + d64(off)))\n"
+           << "open(sys.argv[1], 'w').write(' '.join(repr(float(x)) for x in out))\n";
+    WriteFileBytes(dir.File("wave.py"), script.str());
+    EXPECT_EQ(RunTool("/usr/bin/python3 '" + dir.File("wave.py") + "' '" + dir.File("wave.txt") + "'"), 0);
+    return Floats(ReadFileBytes(dir.File("wave.txt")));
+}
+
+class WaverTest : public GameKit {
+protected:
+    void SetUp() override {
+        GameKit::SetUp();
+        // The saved forms of the round trips write XML.
+        core.createXml = [] { return CreateXMLNode(); };
+    }
+    struct SRig {
+        std::shared_ptr<CWaver> waver;
+        std::shared_ptr<CWaverElement> element;
+        std::shared_ptr<CPanel> target;
+    };
+    // A waver with one element under its "Objects" child, driving a panel at (10, 20).
+    SRig MakeRig() {
+        SRig rig;
+        rig.target = Make<CPanel>("Target");
+        rig.target->SetPosition({10.0f, 20.0f});
+        rig.target->SetWidth(40.0f);
+        rig.target->SetHeight(30.0f);
+        rig.target->SetColor({0.25f, 0.5f, 0.75f, 0.5f});
+        rig.waver = Make<CWaver>("Waver");
+        const auto objects = Make<CHierarchyObject>("Objects", rig.waver);
+        rig.element = Make<CWaverElement>("Element", objects);
+        rig.element->object = rig.target;
+        return rig;
+    }
+    // Parents before children, as a hierarchy load runs them.
+    static void Load(const SRig& rig) {
+        rig.waver->OnLoaded();
+        rig.element->OnLoaded();
+    }
+};
+
+TEST_F(WaverTest, TheWaveMatchesNumpysFloat32Evaluation) {
+    struct Case {
+        const char* label;
+        float randomize;
+        float amplitude;
+        float phaseShift;
+        float frequency;
+        float offset;
+    };
+    const Case cases[] = {
+        {"a plain sine", 0.0f, 3.0f, 0.25f, 0.5f, 1.0f},
+        {"both companions", 0.6f, 12.0f, 0.0f, 1.3f, 0.0f},
+        {"full randomness", 1.0f, 2.5f, 0.7f, 2.0f, -4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SRig rig = MakeRig();
+        SetFlag(*rig.waver, "X", "Affect", true);
+        SetFloat(*rig.waver, "Randomize", c.randomize);
+        SetFloat(*rig.waver, "Amplitude", c.amplitude);
+        SetFloat(*rig.waver, "Phase shift", c.phaseShift);
+        SetFloat(*rig.waver, "Frequency", c.frequency);
+        SetFloat(*rig.waver, "Amplitude Offset", c.offset);
+        Load(rig);
+        // The random phases are whatever the generator gave; numpy is told them.
+        const SWaverWave& wave = rig.waver->GetWave();
+        const std::vector<float> expected =
+            NumpyWave(c.phaseShift, c.frequency, c.randomize, wave.amplitudeMultiplier, c.amplitude, c.offset,
+                      wave.randomPhase1, wave.randomPhase2, kFrame, 30);
+        ASSERT_EQ(expected.size(), 30u);
+        for (int frame = 0; frame < 30; ++frame) {
+            rig.waver->Update(kFrame);
+            EXPECT_NEAR(rig.target->GetPosition().x, 10.0f + expected[frame], 2e-6f) << "frame " << frame;
+            EXPECT_EQ(rig.target->GetPosition().y, 20.0f) << "only X is driven";
+            if (c.randomize == 0.0f) {
+                const double t = (frame + 1) * static_cast<double>(kFrame) * c.frequency;
+                EXPECT_NEAR(expected[frame], c.amplitude * std::sin(2.0 * M_PI * (c.phaseShift + t)) + c.offset, 1e-4)
+                    << "Randomize 0 is A sin(2 pi (phase + t)) + offset";
+            }
+        }
+    }
+}
+
+TEST_F(WaverTest, ParametersAndTheDrivenProperties) {
+    {
+        SCOPED_TRACE("a multiplier never set through the properties puts out the offset only");
+        SRig rig = MakeRig();
+        rig.waver->Wave().amplitude = 5.0f;
+        rig.waver->Wave().frequency = 1.0f;
+        rig.waver->Wave().amplitudeOffset = 2.0f;
+        SetFlag(*rig.waver, "X", "Affect", true);
+        Load(rig);
+        for (int frame = 0; frame < 10; ++frame) {
+            rig.waver->Update(kFrame);
+            EXPECT_EQ(rig.target->GetPosition().x, 12.0f);
+        }
+    }
+    {
+        SCOPED_TRACE("Randomize 1.5 stores 1 with multiplier 1/3");
+        SRig rig = MakeRig();
+        SetFloat(*rig.waver, "Randomize", 1.5f);
+        EXPECT_EQ(rig.waver->GetWave().randomize, 1.0f);
+        EXPECT_FLOAT_EQ(rig.waver->GetWave().amplitudeMultiplier, 1.0f / 3.0f);
+    }
+    {
+        SCOPED_TRACE("Frequency 0 freezes the value");
+        SRig rig = MakeRig();
+        SetFlag(*rig.waver, "Y", "Affect", true);
+        SetFloat(*rig.waver, "Amplitude", 4.0f);
+        SetFloat(*rig.waver, "Phase shift", 0.1f);
+        Load(rig);
+        rig.waver->Update(kFrame);
+        const float first = rig.target->GetPosition().y;
+        EXPECT_NEAR(first, 20.0f + 4.0f * std::sin(2.0 * M_PI * 0.1), 1e-4);
+        for (int frame = 0; frame < 20; ++frame) {
+            rig.waver->Update(kFrame);
+            EXPECT_EQ(rig.target->GetPosition().y, first);
+        }
+    }
+    {
+        SCOPED_TRACE("X and Y move the target diagonally; Alpha keeps red, green and blue");
+        SRig rig = MakeRig();
+        SetFlag(*rig.waver, "X", "Affect", true);
+        SetFlag(*rig.waver, "Y", "Affect", true);
+        SetFlag(*rig.waver, "Alpha", "Affect", true);
+        SetFloat(*rig.waver, "Amplitude", 0.25f);
+        SetFloat(*rig.waver, "Frequency", 0.5f);
+        Load(rig);
+        EXPECT_EQ(rig.waver->GetWave().affect, kWaverAffectX | kWaverAffectY | kWaverAffectAlpha);
+        for (int frame = 0; frame < 12; ++frame) {
+            rig.waver->Update(kFrame);
+            const float value = rig.waver->GetWave().lastValue;
+            EXPECT_EQ(rig.target->GetPosition().x, 10.0f + value);
+            EXPECT_EQ(rig.target->GetPosition().y, 20.0f + value);
+            const color& colour = rig.target->GetColor();
+            EXPECT_EQ(colour.r, 0.25f);
+            EXPECT_EQ(colour.g, 0.5f);
+            EXPECT_EQ(colour.b, 0.75f);
+            EXPECT_EQ(colour.a, 0.5f + value);
+        }
+    }
+    {
+        SCOPED_TRACE("rotation counts in degrees; width, height and scale add the value");
+        SRig rig = MakeRig();
+        for (const char* name : {"Rotation", "Width", "Height", "Scale X"})
+            SetFlag(*rig.waver, name, "Affect", true);
+        SetFloat(*rig.waver, "Amplitude", 10.0f);
+        SetFloat(*rig.waver, "Phase shift", 0.25f);
+        Load(rig);
+        rig.waver->Update(0.0f);
+        const float value = rig.waver->GetWave().lastValue;
+        EXPECT_NEAR(value, 10.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(rig.target->GetRotation(), value * 0.017444445f);
+        EXPECT_EQ(rig.target->GetWidth(), 40.0f + value);
+        EXPECT_EQ(rig.target->GetHeight(), 30.0f + value);
+        EXPECT_EQ(rig.target->GetScale().x, 1.0f + value);
+        EXPECT_EQ(rig.target->GetScale().y, 1.0f) << "Scale Y is not driven";
+    }
+}
+
+TEST_F(WaverTest, TransitionsMoveAmplitudeAndFrequencyInTime) {
+    {
+        SCOPED_TRACE("Auto Change Time 2 keeps the values for 2 s, then moves over the next 2 s");
+        SRig rig = MakeRig();
+        SetFloat(*rig.waver, "Amplitude", 1.0f);
+        SetFloat(*rig.waver, "Frequency", 1.0f);
+        SetFloat(*rig.waver, "Auto Change Time", 2.0f);
+        SetFloat(*rig.waver, "New Amplitude", 3.0f);
+        SetFloat(*rig.waver, "New Frequency", 2.0f);
+        Load(rig);
+        ASSERT_EQ(rig.waver->GetWave().transitions.size(), 1u);
+        // Quarter-second frames: waiting through the frame that ends at 2 s, where the change
+        // starts with the whole frame; each frame then moves an eighth of the way.
+        const float amplitudes[] = {1, 1, 1, 1, 1, 1, 1, 1.25f, 1.5f, 1.75f, 2, 2.25f, 2.5f, 2.75f, 3, 3};
+        for (int frame = 0; frame < 16; ++frame) {
+            rig.waver->Update(0.25f);
+            EXPECT_FLOAT_EQ(rig.waver->GetWave().amplitude, amplitudes[frame]) << "frame " << frame;
+            EXPECT_FLOAT_EQ(rig.waver->GetWave().frequency, 1.0f + (amplitudes[frame] - 1.0f) / 2.0f)
+                << "frame " << frame;
+        }
+        EXPECT_TRUE(rig.waver->GetWave().transitions.empty());
+    }
+    {
+        SCOPED_TRACE("a duration of 0 jumps when its delay runs out and is removed in that frame");
+        SRig rig = MakeRig();
+        SetFloat(*rig.waver, "Amplitude", 1.0f);
+        Load(rig);
+        rig.waver->AddTransition(0.0f, 5.0f, 7.0f, 3, 0.5f);
+        rig.waver->Update(0.25f);
+        EXPECT_EQ(rig.waver->GetWave().amplitude, 1.0f);
+        EXPECT_EQ(rig.waver->GetWave().transitions.size(), 1u);
+        rig.waver->Update(0.25f);
+        EXPECT_EQ(rig.waver->GetWave().amplitude, 7.0f);
+        EXPECT_EQ(rig.waver->GetWave().frequency, 5.0f);
+        EXPECT_TRUE(rig.waver->GetWave().transitions.empty());
+    }
+    {
+        SCOPED_TRACE("of two amplitude transitions the later wins");
+        SRig rig = MakeRig();
+        SetFloat(*rig.waver, "Amplitude", 1.0f);
+        Load(rig);
+        rig.waver->AddTransition(1.0f, 0.0f, 5.0f, SWaverChange::kAmplitude, 0.0f);
+        rig.waver->AddTransition(1.0f, 0.0f, 9.0f, SWaverChange::kAmplitude, 0.0f);
+        rig.waver->Update(0.5f);
+        // The first goes halfway from 1 to 5 (3); the second starts from there, halfway to 9.
+        EXPECT_FLOAT_EQ(rig.waver->GetWave().amplitude, 6.0f);
+        rig.waver->Update(0.5f);
+        EXPECT_FLOAT_EQ(rig.waver->GetWave().amplitude, 9.0f);
+    }
+    {
+        SCOPED_TRACE("IsAnimating lowers the time to the smallest delay field");
+        SRig rig = MakeRig();
+        float remaining = 10.0f;
+        EXPECT_FALSE(rig.waver->IsAnimating(remaining));
+        EXPECT_EQ(remaining, 10.0f);
+        rig.waver->AddTransition(1.0f, 0.0f, 0.0f, 3, 3.0f);
+        rig.waver->AddTransition(1.0f, 0.0f, 0.0f, 3, 1.5f);
+        EXPECT_TRUE(rig.waver->IsAnimating(remaining));
+        EXPECT_EQ(remaining, 1.5f);
+    }
+    {
+        SCOPED_TRACE("a waver without elements leaves its transitions waiting");
+        const auto lonely = Make<CWaver>("Lonely");
+        lonely->OnLoaded();
+        lonely->AddTransition(0.0f, 0.0f, 4.0f, 3, 0.0f);
+        lonely->Update(1.0f);
+        EXPECT_EQ(lonely->GetWave().transitions.size(), 1u);
+    }
+}
+
+TEST_F(WaverTest, TheLegacyRotationAmplitudeIsUpgradedOnceAndKept) {
+    SRig rig = MakeRig();
+    SetFlag(*rig.waver, "Rotation", "Affect", true);
+    rig.waver->Wave().amplitude = 0.2f;
+    // Saved before "Rotation Fixed" existed: the flag is clear in the stored word.
+    rig.waver->SetExtraWord(rig.waver->GetExtraWord() & ~CWaverBase::kRotationFixed);
+    // Only a rotation: X, Y, sizes and scales would keep the old amplitude.
+    Load(rig);
+    EXPECT_NEAR(rig.waver->GetWave().amplitude, 0.2f / 3.14f * 180.0f, 1e-4f);
+    EXPECT_NEAR(rig.waver->GetWave().amplitude, 11.46f, 0.01f);
+    rig.waver->OnLoaded();
+    EXPECT_NEAR(rig.waver->GetWave().amplitude, 11.46f, 0.01f) << "a second load does not upgrade again";
+    ExpectObjectFormsRoundTrip(*hierarchy, "Waver", {"Amplitude", "Rotation Fixed"},
+                               [this] { return MakeSecondHierarchy(); });
+
+    SRig moving = MakeRig();
+    SetFlag(*moving.waver, "Rotation", "Affect", true);
+    SetFlag(*moving.waver, "X", "Affect", true);
+    moving.waver->Wave().amplitude = 0.2f;
+    moving.waver->SetExtraWord(moving.waver->GetExtraWord() & ~CWaverBase::kRotationFixed);
+    Load(moving);
+    EXPECT_EQ(moving.waver->GetWave().amplitude, 0.2f) << "a rotation with a move keeps its amplitude";
+}
+
+TEST_F(WaverTest, AnElementCapturesItsRestStateOnceAndKeepsIt) {
+    SRig rig = MakeRig();
+    SetFlag(*rig.waver, "X", "Affect", true);
+    SetFloat(*rig.waver, "Amplitude", 3.0f);
+    Load(rig);
+    EXPECT_TRUE(rig.element->targetSaved);
+    EXPECT_EQ(rig.element->savedPosition.x, 10.0f);
+    EXPECT_EQ(rig.element->savedSize.x, 40.0f);
+    // A saved game puts the target elsewhere; the stored rest state stays the rest.
+    rig.target->SetPosition({100.0f, 200.0f});
+    rig.element->OnLoaded();
+    EXPECT_EQ(rig.element->savedPosition.x, 10.0f);
+    rig.waver->Update(kFrame);
+    EXPECT_NEAR(rig.target->GetPosition().x, 10.0f, 3.0f);
+    ExpectObjectFormsRoundTrip(*hierarchy, "Waver.Objects.Element", {"Saved Pos", "Saved Size", "Target Saved"},
+                               [this] { return MakeSecondHierarchy(); });
+}
+
+TEST_F(WaverTest, TheSecondWaverCapturesAtLoadAndGoesBackToRestWhenAnimationsFinish) {
+    const auto target = Make<CPanel>("Target");
+    target->SetPosition({5.0f, 6.0f});
+    const auto waver = Make<CWaver2>("Waver2");
+    waver->objects.emplace_back();
+    waver->objects.back() = target;
+    SetFlag(*waver, "X", "Affect", true);
+    SetFloat(*waver, "Amplitude", 2.0f);
+    SetFloat(*waver, "Phase shift", 0.25f);
+    SetFloat(*waver, "Amplitude", 2.0f);
+    waver->OnLoaded();
+    ASSERT_EQ(waver->GetRestStates().size(), 1u);
+    EXPECT_EQ(waver->GetRestStates()[0].x, 5.0f);
+
+    waver->Update(0.0f);
+    EXPECT_EQ(target->GetPosition().x, 5.0f) << "dt 0 does nothing";
+    RunFrames(3);
+    EXPECT_NE(target->GetPosition().x, 5.0f);
+    float remaining = 0.0f;
+    EXPECT_TRUE(waver->IsAnimating(remaining)) << "applied since the last rest";
+
+    // Finished in key order: the waiting record with a delay sorts first (key 0), the one
+    // that starts at once by its duration (key 2), so the latter's amplitude is the one left.
+    waver->AddTransition(2.0f, 0.0f, 7.0f, SWaverChange::kAmplitude, 0.0f);
+    waver->AddTransition(1.0f, 0.0f, 4.0f, SWaverChange::kAmplitude, 5.0f);
+    hierarchy->FinishAllAnimations(waver);
+    EXPECT_EQ(target->GetPosition().x, 5.0f);
+    EXPECT_EQ(waver->GetWave().amplitude, 7.0f);
+    EXPECT_TRUE(waver->GetWave().transitions.empty());
+    EXPECT_FALSE(waver->IsAnimating(remaining));
+
+    // An entry added after the load has no rest state: it is left alone, never read past the end.
+    const auto late = Make<CPanel>("Late");
+    late->SetPosition({70.0f, 80.0f});
+    waver->objects.emplace_back();
+    waver->objects.back() = late;
+    RunFrames(5);
+    EXPECT_EQ(late->GetPosition().x, 70.0f);
+    EXPECT_NE(target->GetPosition().x, 5.0f);
+}
+
+TEST_F(WaverTest, InTheEditorNothingMoves) {
+    hierarchy->Clear();
+    hierarchy = CreateHierarchy(true, false);
+    hierarchy->SetOwner(owner);
+    SRig rig = MakeRig();
+    SetFlag(*rig.waver, "X", "Affect", true);
+    SetFloat(*rig.waver, "Amplitude", 3.0f);
+    SetFloat(*rig.waver, "Phase shift", 0.25f);
+    Load(rig);
+    EXPECT_FALSE(rig.element->targetSaved) << "no rest state is captured in the editor";
+    rig.waver->Update(kFrame);
+    EXPECT_EQ(rig.target->GetPosition().x, 10.0f);
+}
+
+TEST(WaverElementTest, ConstructInPlaceGivenNoMemoryMakesNothing) {
+    EXPECT_EQ(CWaverElement::ConstructInPlace(nullptr), nullptr);
+    alignas(CWaverElement) unsigned char memory[sizeof(CWaverElement)];
+    CWaverElement* element = CWaverElement::ConstructInPlace(memory);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->savedScale.x, 1.0f);
+    EXPECT_FALSE(element->targetSaved);
+    element->~CWaverElement();
+}
+
+} // namespace
+} // namespace Velto::Test
