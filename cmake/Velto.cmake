@@ -23,9 +23,26 @@ function(velto_library name)
     list(APPEND sources ${source})
   endforeach()
   add_library(${name} STATIC ${sources})
+  if(VELTO_UNITY_LIBRARIES)
+    velto_unity(${name} ${VELTO_UNITY_BATCH})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY VELTO_LIBRARIES ${name})
+endfunction()
+
+# velto_unity(<target> <batch size>): the target's sources compiled in batches (VELTO_UNITY).
+function(velto_unity target batch)
+  if(VELTO_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  endif()
+endfunction()
+
+# velto_compile_alone(<files...>): files of this folder's suite or library that keep a unit
+# of their own, because a file-local name of theirs is also one of another file's (see
+# scripts/check_unity.py). Renaming the name is the better fix where it is simple.
+function(velto_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # velto_list_tests(<target> <labels> <extra properties>)
@@ -70,12 +87,14 @@ function(velto_test_suite folder)
   endif()
   if(plain AND NOT VELTO_THREADED_TESTS_ONLY)
     add_executable(${id}_tests ${plain})
+    velto_unity(${id}_tests ${VELTO_UNITY_BATCH})
     target_link_libraries(${id}_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
     # Listing a large sanitized suite on a loaded machine can take longer than the default 5 s.
     velto_list_tests(${id}_tests "${id}" "")
   endif()
   if(threaded)
     add_executable(${id}_threaded_tests ${threaded})
+    velto_unity(${id}_threaded_tests ${VELTO_UNITY_BATCH})
     target_link_libraries(${id}_threaded_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
     set(serial)
     if(ARG_SERIAL_THREADED)

@@ -25,7 +25,7 @@ constexpr std::array<std::uint8_t, 30> kDistanceExtra = {
 constexpr std::array<std::uint8_t, 19> kCodeLengthOrder = {
     16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-std::uint64_t ByteSwap(std::uint64_t value) {
+[[maybe_unused]] std::uint64_t ByteSwap(std::uint64_t value) {
     std::uint64_t swapped = 0;
     for (int i = 0; i < 8; ++i) swapped = swapped << 8 | ((value >> (8 * i)) & 0xff);
     return swapped;

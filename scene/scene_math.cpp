@@ -1,7 +1,7 @@
 #include "scene/scene_math.h"
 
 #include "core/random.h"
-#include "gfx/temp_matrix.h"
+#include "gfx/gfx_resource.h"
 
 namespace Velto {
 
@@ -59,7 +59,7 @@ float Clamp(float value, float min, float max) {
 }
 
 float* MakeScaleMatrix(float sx, float sy, float sz) {
-    float* matrix = GetTempMatrix();
+    float* matrix = GetTempMatrix()->m;
     for (int element = 0; element < 16; ++element)
         matrix[element] = 0.0f;
     matrix[0] = sx;

@@ -21,6 +21,7 @@ packages=(
   fonts-dejavu-core freetype2-demos fonttools
   unicode-data
   espeak-ng
+  clang libclang-rt-14-dev llvm mold
   "$@"
 )
 

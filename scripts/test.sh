@@ -26,6 +26,7 @@ stage() {
   [ "$rc" -eq 0 ] || failed+=("$name")
   return "$rc"
 }
+quietly() { "$@" >/dev/null; }
 finish() {
   printf '%s\n' "${summary[@]}"
   printf 'test.sh: total %19s s on %s cores\n' "$(seconds_since "$start")" "$jobs"
@@ -36,10 +37,10 @@ finish() {
 }
 
 stage setup ./scripts/setup.sh || finish
-stage debug-config cmake --preset debug >/dev/null || finish
+stage debug-config quietly cmake --preset debug || finish
 stage debug-build cmake --build --preset debug -j "$jobs" || finish
 stage debug-tests ctest --preset debug -j "$jobs" || true
-stage tsan-config cmake --preset tsan >/dev/null || finish
+stage tsan-config quietly cmake --preset tsan || finish
 stage tsan-build cmake --build --preset tsan -j "$jobs" || finish
 stage tsan-tests env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$jobs" || true
 finish

@@ -25,8 +25,14 @@ std::shared_ptr<IRenderer> ContextRenderer() {
     return gfx ? gfx->GetRenderer() : nullptr;
 }
 
+// A finished movie of unknown length lies past what 32 bits of hundredths hold (it seeks to the
+// last of 2^32 - 1 frames): the count wraps there, as saved games have always recorded it,
+// through a 64-bit count that holds it; a time past even that reads 0.
 std::uint32_t ToHundredths(float seconds) {
-    return seconds > 0.0f ? static_cast<std::uint32_t>(seconds * 100.0f) : 0u;
+    const float hundredths = seconds * 100.0f;
+    if (!(hundredths > 0.0f) || hundredths >= 9223372036854775808.0f)
+        return 0u;
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hundredths));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -367,7 +368,12 @@ bool CWebmDecoder::Update(float time, bool absolute) {
     if (clock_ > newClock)
         Rewind();
     clock_ = newClock;
-    const std::int32_t targetMs = static_cast<std::int32_t>(clock_ * 1000);
+    // A finished animation seeks to the last of an unknown count of frames, hours past any end:
+    // such a time saturates instead of overflowing the millisecond count.
+    const float ms = clock_ * 1000.0f;
+    const std::int32_t targetMs = !(ms > -2147483648.0f) ? std::numeric_limits<std::int32_t>::min()
+                                  : ms >= 2147483648.0f  ? std::numeric_limits<std::int32_t>::max()
+                                                         : static_cast<std::int32_t>(ms);
     if (!main_->DecodeTo(targetMs, false))
         return false;
     if (!alpha_)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/win32/win32_files.h"
+
 namespace Velto {
 
 // Share flag of _wfsopen: others may read and write the file.
@@ -44,8 +46,8 @@ constexpr unsigned _A_NORMAL = 0x00;
 constexpr unsigned _A_RDONLY = 0x01;
 constexpr unsigned _A_HIDDEN = 0x02;
 constexpr unsigned _A_SUBDIR = 0x10;
-// Set beside _A_SUBDIR or alone for a symbolic link; the other bits describe its target.
-constexpr unsigned FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+// FILE_ATTRIBUTE_REPARSE_POINT (win32_files.h) is set beside _A_SUBDIR or alone for a
+// symbolic link; the other bits describe its target.
 
 struct _wfinddata64i32_t {
     unsigned attrib;

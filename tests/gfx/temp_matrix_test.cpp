@@ -1,4 +1,4 @@
-#include "gfx/temp_matrix.h"
+#include "gfx/gfx_resource.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +8,17 @@ namespace Velto {
 namespace {
 
 TEST(TempMatrixTest, EightIdentitiesHandedOutInTurn) {
-    std::set<float*> seen;
-    float* first = GetTempMatrix();
+    std::set<Matrix4x4*> seen;
+    Matrix4x4* first = GetTempMatrix();
     seen.insert(first);
     for (int taken = 1; taken < 8; ++taken)
         seen.insert(GetTempMatrix());
     EXPECT_EQ(seen.size(), 8u);
     EXPECT_EQ(GetTempMatrix(), first);
     // Nothing has written this process's matrices yet: each starts as the identity.
-    for (float* matrix : seen) {
+    for (const Matrix4x4* matrix : seen) {
         for (int element = 0; element < 16; ++element)
-            EXPECT_EQ(matrix[element], element % 5 == 0 ? 1.0f : 0.0f) << element;
+            EXPECT_EQ(matrix->m[element], element % 5 == 0 ? 1.0f : 0.0f) << element;
     }
 }
 

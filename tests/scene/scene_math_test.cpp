@@ -2,7 +2,7 @@
 // operations they build on.
 #include "core/math_types.h"
 #include "core/random.h"
-#include "gfx/temp_matrix.h"
+#include "gfx/gfx_resource.h"
 #include "scene/scene_math.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +126,7 @@ TEST(SceneMathTest, SlerpAndSquad) {
 }
 
 TEST(SceneMathTest, ScaleMatrixOverwritesAScratchMatrix) {
-    float* first = GetTempMatrix();
+    float* first = GetTempMatrix()->m;
     for (int element = 0; element < 16; ++element)
         first[element] = 9.0f;
     for (int taken = 0; taken < 7; ++taken)

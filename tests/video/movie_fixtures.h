@@ -28,7 +28,10 @@ inline bool MakeMovie(const TempDir& dir, const std::string& name, const std::st
                       bool withReference) {
     const std::string path = dir.File(name);
     const std::string quiet = "ffmpeg -nostdin -hide_banner -loglevel error -y ";
-    if (RunTool(quiet + args + " '" + path + "'") != 0)
+    // One encoder thread: libvpx codes a frame differently with each thread count, and ffmpeg
+    // takes as many threads as the process may use cores, so the frames compared (and those in
+    // the goldens) would otherwise depend on the machine.
+    if (RunTool(quiet + args + " -threads 1 '" + path + "'") != 0)
         return false;
     out.movies[name] = ReadFileBytes(path);
     if (!withReference)

@@ -42,8 +42,7 @@ const SMovieFixtures& FullSizeMovies() {
     static const SMovieFixtures movies = [] {
         SMovieFixtures f;
         TempDir dir;
-        // One encoder thread: the encode, and so the frames compared, must not depend on the machine.
-        const std::string pattern = "-f lavfi -i testsrc=size=256x192:rate=25 -frames:v 8 -threads 1 ";
+        const std::string pattern = "-f lavfi -i testsrc=size=256x192:rate=25 -frames:v 8 ";
         f.ok = MakeMovie(dir, "full.webm", pattern + "-c:v libvpx -b:v 1M -auto-alt-ref 0 ", f, true) &&
                MakeMovie(dir, "full.ogv", pattern + "-c:v libtheora -pix_fmt yuv420p -q:v 8 ", f, true);
         return f;

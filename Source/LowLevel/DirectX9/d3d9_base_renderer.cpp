@@ -831,7 +831,9 @@ void cD3D9BaseRenderer::DoSetAlphaCmpFunc(int func) {
 
 void cD3D9BaseRenderer::DoSetAlphaRefVal(float value) {
     applied_.alphaRef = value;
-    SetRenderStateChecked(D3DRS_ALPHAREF, static_cast<DWORD>(std::clamp(value, 0.0f, 1.0f) * 255.0f), __LINE__);
+    // NaN (an unset reference) counts as 0: clamping leaves it NaN, which no integer holds.
+    const float clamped = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    SetRenderStateChecked(D3DRS_ALPHAREF, static_cast<DWORD>(clamped * 255.0f), __LINE__);
 }
 
 void cD3D9BaseRenderer::DoSetTextureWrapU(int stage, int mode) {
