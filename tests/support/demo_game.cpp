@@ -115,18 +115,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
 }
 
 bool DemoGame::Restart() {
-    if (project_) {
-        project_->Shutdown(false);
-        project_.reset();
-    }
-    if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
-        core->GetInput()->SetSource(nullptr);
-    SourceFirstWindow::SetSource(nullptr);
-    source_.reset();
-    DestroyEngineCore();
-    GetServiceCreators() = SServiceCreators{};
-    window_.Close();
-    host_.window = nullptr;
+    Stop();
     return Start();
 }
 
