@@ -65,7 +65,9 @@ struct Movies {
 const Movies& TestMovies() {
     static const Movies movies = [] {
         Movies m;
-        m.dir = std::filesystem::temp_directory_path() / "velto_movie_bench";
+        // A folder of this run's own, so two runs at once never write each other's clips.
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        m.dir = std::filesystem::temp_directory_path() / ("velto_movie_bench_" + std::to_string(stamp));
         std::filesystem::create_directories(m.dir);
         m.webm = (m.dir / "clip.webm").string();
         m.ogv = (m.dir / "clip.ogv").string();
@@ -76,6 +78,14 @@ const Movies& TestMovies() {
                std::system((source + "-c:v libtheora -q:v 6 '" + m.ogv + "'").c_str()) == 0;
         return m;
     }();
+    // Gone with the run.
+    static const struct Sweep {
+        std::filesystem::path dir;
+        ~Sweep() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } sweep{movies.dir};
     return movies;
 }
 
