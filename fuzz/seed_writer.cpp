@@ -209,6 +209,8 @@ void WriteLipSyncAndCurves() {
         spline.Save(pack);
     }
     Put("curve_pack", "seed.curves", pack.GetBytes());
+}
+
 // The player-file harnesses take a first byte that places the input (see each harness).
 std::string Placed(int mode, const std::string& bytes) { return std::string(1, static_cast<char>(mode)) + bytes; }
 

@@ -26,9 +26,6 @@ namespace {
 constexpr const char* kPrimaryTypeName = "Primary Type";
 constexpr const char* kGameCenterIdName = "GameCenter ID";
 constexpr const char* kFacebookIdName = "Facebook ID";
-// The collected event.
-constexpr std::int32_t kAchievementCategory = 1;
-constexpr std::int32_t kCollectedType = 5;
 
 std::shared_ptr<CProfileManager> ProfileManager() {
     IKyve* core = GetEngineCore();

@@ -18,6 +18,10 @@ class IAchievement;
 class IAchievementService;
 struct AchievementEvent;
 
+// The event a completed achievement posts: category 1, type 5.
+inline constexpr std::int32_t kAchievementCategory = 1;
+inline constexpr std::int32_t kCollectedType = 5;
+
 class CAchievement : public CHierarchyObject {
 public:
     // What HandleEvent answers.

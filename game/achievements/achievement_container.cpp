@@ -27,11 +27,6 @@ namespace {
 
 constexpr std::int32_t kOpensContext = 1;
 constexpr std::int32_t kClosesContext = 2;
-// An achievement was collected: category 1, type 5.
-constexpr std::int32_t kAchievementCategory = 1;
-constexpr std::int32_t kCollectedType = 5;
-constexpr std::int32_t kExtrasContent = 2;
-constexpr std::int32_t kNoContent = 4;
 constexpr const char* kFontName = "Font Name";
 
 template <class T>
@@ -122,14 +117,14 @@ void CAchievementContainer::ReportUnlocked(const CAchievement& achievement) cons
 
 std::int32_t CAchievementContainer::ProcessEvent(const AchievementEvent& event) {
     const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
-    const std::int32_t contentKind = project ? project->GetGameContentType() : kNoContent;
-    if (!enabled_ || (!enabledInExtras_ && contentKind == kExtrasContent))
+    const std::int32_t contentKind = project ? project->GetGameContentType() : CProject::kNoGameContent;
+    if (!enabled_ || (!enabledInExtras_ && contentKind == CProject::kExtrasGameContent))
         return kRefused;
     bool contextsChanged = false;
     const auto matchesClose = [&event](const ContextEntry& entry) {
         return entry.category == event.eventId && entry.object == event.argument;
     };
-    if (contentKind != kNoContent) {
+    if (contentKind != CProject::kNoGameContent) {
         if (event.eventKind == kOpensContext) {
             if (contexts_.empty() || contexts_.back().front().category != event.eventId) {
                 contexts_.emplace_back();
@@ -184,7 +179,7 @@ std::int32_t CAchievementContainer::ProcessEvent(const AchievementEvent& event) 
         }
     }
 
-    if (contentKind != kNoContent && event.eventKind == kClosesContext && !contexts_.empty()) {
+    if (contentKind != CProject::kNoGameContent && event.eventKind == kClosesContext && !contexts_.empty()) {
         Context& top = contexts_.back();
         const auto found = std::find_if(top.begin(), top.end(), matchesClose);
         if (found != top.end())

@@ -33,11 +33,6 @@ constexpr const char* kLevelNames[3] = {" Casual ", "Advanced ", "Expert "};
 constexpr const char* kClickFunctions[3] = {"OnCasualClick", "OnAdvancedClick", "OnExpertClick"};
 constexpr const char* kCheckedFunctions[3] = {"OnCasualChecked", "OnAdvancedChecked", "OnExpertChecked"};
 
-std::shared_ptr<CProfile> ActiveProfile() {
-    const std::shared_ptr<CProfileManager> manager = GetProfileManager();
-    return manager ? manager->GetActiveProfile() : nullptr;
-}
-
 } // namespace
 
 bool SetCheckWidgetSilently(const std::shared_ptr<CWidget>& widget, bool checked) {
@@ -159,7 +154,7 @@ void CDifficultyLevelDialog::SelectLevel(std::int32_t level) {
 
 void CDifficultyLevelDialog::OnLoaded() {
     CDialog::OnLoaded();
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         difficulty = profile->GetDifficulty();
     if (IsInspectionHierarchy())
         return;
@@ -175,7 +170,7 @@ void CDifficultyLevelDialog::OnLoaded() {
 void CDifficultyLevelDialog::ShowNow() {
     CDialog::ShowNow();
     if (!openedFromOptions)
-        if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+        if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
             difficulty = profile->GetDifficulty();
     // A stored value of no level (the old expert box's 2) leaves the widgets as they are.
     if (DifficultyIndex(difficulty) >= 0)
@@ -190,7 +185,7 @@ void CDifficultyLevelDialog::OnOKClick() {
     const bool inGame = project != nullptr && project->GetGameContent() != nullptr;
     if (!openedFromOptions && !inGame) {
         RunEventActions("OnAcceptBeforeGameStart");
-        if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+        if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
             profile->SetDifficulty(difficulty);
     } else if (openedFromOptions && inGame) {
         RunEventActions("OnAcceptInGame");

@@ -26,11 +26,6 @@ VELTO_RTTI_CLASS(COptionsDialog, CDialog, "COptionsDialog", 0);
 
 namespace {
 
-std::shared_ptr<CProfile> ActiveProfile() {
-    const std::shared_ptr<CProfileManager> manager = GetProfileManager();
-    return manager ? manager->GetActiveProfile() : nullptr;
-}
-
 std::shared_ptr<ICursor> Cursor() {
     IKyve* core = GetEngineCore();
     return core != nullptr ? core->GetCursor() : nullptr;
@@ -171,7 +166,7 @@ void COptionsDialog::LoadSettings() {
         savedVoiceoversVolume_ = sound->GetVoiceVolume();
     }
     savedCustomCursor_ = IsCustomCursor();
-    const std::shared_ptr<CProfile> profile = ActiveProfile();
+    const std::shared_ptr<CProfile> profile = ActivePlayerProfile();
     savedDifficulty_ = profile ? profile->GetDifficulty() : kDifficultyCasual;
     savedVoiceoversEnabled_ = true;
     CProject* project = Project();
@@ -230,7 +225,7 @@ void COptionsDialog::OnMusicVolumeChange() {
         return;
     if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
         music->SetMusicVolume(bar->GetValue());
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetMusicVolume(bar->GetValue());
 }
 
@@ -240,7 +235,7 @@ void COptionsDialog::OnSoundVolumeChange() {
         return;
     if (const std::shared_ptr<CSoundManager> sound = CSoundManager::GetInstance())
         sound->SetSoundVolume(bar->GetValue());
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetSoundVolume(bar->GetValue());
 }
 
@@ -252,7 +247,7 @@ void COptionsDialog::OnVoiceoversVolumeChange() {
         return;
     if (const std::shared_ptr<CSoundManager> sound = CSoundManager::GetInstance())
         sound->SetVoiceVolume(bar->GetValue());
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetVoiceoversVolume(bar->GetValue());
 }
 
@@ -265,17 +260,17 @@ void COptionsDialog::OnVoiceoversVolumeSteady() {
 
 void COptionsDialog::OnCursorChecked(bool on) {
     SetCustomCursor(on);
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetCustomCursor(on);
 }
 
 void COptionsDialog::OnDifficultyChecked(bool on) {
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetDifficulty(on ? kDifficultyDeprecatedExpert : kDifficultyCasual);
 }
 
 void COptionsDialog::OnVoiceoversChecked(bool on) {
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetVoiceoversEnabled(on);
     SetCommentVoices(on);
 }
@@ -299,12 +294,12 @@ void COptionsDialog::OnSetAspectCorrectionChecked(bool on) {
 }
 
 void COptionsDialog::OnTutorialEnabledChecked(bool on) {
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetTutorialEnabled(on);
 }
 
 void COptionsDialog::OnLeftHandedChecked(bool on) {
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetLeftHandedMode(on);
 }
 
@@ -352,7 +347,7 @@ void COptionsDialog::UpdateDifficulty() {
         else if (const auto* play = dynamic_cast<const CPlayGameDifficultyDialog*>(difficultyDialog_.get()))
             difficulty_ = play->difficulty;
         difficultyDialog_.reset();
-    } else if (const std::shared_ptr<CProfile> profile = ActiveProfile()) {
+    } else if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile()) {
         difficulty_ = profile->GetDifficulty();
     }
     auto* label = dynamic_cast<CLabel*>(difficultyLabel.Lock().get());
@@ -396,14 +391,14 @@ void COptionsDialog::OnCancelClick() {
 void COptionsDialog::OnAccepted() {
     if (!changeDifficultyButton.Lock())
         return;
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetDifficulty(difficulty_);
 }
 
 void COptionsDialog::OnCancelled() { Cancel(); }
 
 void COptionsDialog::Cancel() {
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile()) {
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile()) {
         profile->SetMusicVolume(savedMusicVolume_);
         profile->SetSoundVolume(savedSoundVolume_);
         profile->SetVoiceoversVolume(savedVoiceoversVolume_);

@@ -14,15 +14,6 @@ namespace Velto {
 VELTO_RTTI_CLASS(CPlayGameDifficultyDialog, CQuestionDialog, "CPlayGameDifficultyDialog", 0);
 VELTO_RTTI_CLASS(CPlayGameContentDialog, CDialog, "CPlayGameContentDialog", 0);
 
-namespace {
-
-std::shared_ptr<CProfile> ActiveProfile() {
-    const std::shared_ptr<CProfileManager> manager = GetProfileManager();
-    return manager ? manager->GetActiveProfile() : nullptr;
-}
-
-} // namespace
-
 bool CPlayGameDifficultyDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CPlayGameDifficultyDialog;
     SDifficultyWidgets::Register(classInfo, VELTO_FIELD_OFFSET(C, levels));
@@ -61,7 +52,7 @@ void CPlayGameDifficultyDialog::Show(const std::shared_ptr<CHierarchy>& over, fl
     CQuestionDialog::Show(over, fadeSeconds);
     difficulty = kDifficultyCasual;
     openedFromOptions = false;
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         difficulty = profile->GetDifficulty();
     SelectDifficulty(difficulty);
 }
@@ -69,7 +60,7 @@ void CPlayGameDifficultyDialog::Show(const std::shared_ptr<CHierarchy>& over, fl
 void CPlayGameDifficultyDialog::OnAccepted() {
     if (openedFromOptions)
         return;
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->SetDifficulty(difficulty);
 }
 

@@ -67,11 +67,6 @@ std::string LocalText(const std::string& key) {
     return locale ? locale->GetText(key.c_str()) : std::string();
 }
 
-std::shared_ptr<CProfile> ActiveProfile() {
-    const std::shared_ptr<CProfileManager> manager = GetProfileManager();
-    return manager ? manager->GetActiveProfile() : nullptr;
-}
-
 std::shared_ptr<ICursor> EngineCursor() {
     IKyve* core = GetEngineCore();
     return core != nullptr ? core->GetCursor() : nullptr;
@@ -474,7 +469,7 @@ void CDiaryPageGenerator::AddObjective(const std::shared_ptr<CDiaryObjective>& o
         PlaceStatePanel(entry, objectiveNotAccomplishedImage_);
         entry->GetStatePanel()->SetAlphaBlendMode(1);
     }
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->AddLastObjective(objective);
     BindEntryEvents(entry);
     ShowPage(sortObjectives_ ? 0 : GetPageCount() - 1, previousPageCount);
@@ -497,7 +492,7 @@ void CDiaryPageGenerator::CompleteObjective(const std::shared_ptr<CDiaryObjectiv
     PlaceStatePanel(entry, objectiveAccomplishedImage_);
     RunEventActions("OnObjectiveCompleted");
     objective->BecomeCompleted();
-    if (const std::shared_ptr<CProfile> profile = ActiveProfile())
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
         profile->RemoveLastObjective(objective);
     Relayout(GetPageCount());
 }

@@ -48,6 +48,11 @@ std::shared_ptr<CProfileManager> GetProfileManager() {
     return core ? core->GetProfileManager() : nullptr;
 }
 
+std::shared_ptr<CProfile> ActivePlayerProfile() {
+    const std::shared_ptr<CProfileManager> manager = GetProfileManager();
+    return manager ? manager->GetActiveProfile() : nullptr;
+}
+
 bool IsCheatFlagSet() { return g_cheatFlag; }
 
 bool CProfileManager::IsCheatMode() const { return IsCheatFlagSet(); }

@@ -215,6 +215,8 @@ private:
 
 // The engine core's profile manager; empty before start-up and after shut-down.
 std::shared_ptr<CProfileManager> GetProfileManager();
+// The profile manager's active profile; empty without a manager or a profile.
+std::shared_ptr<CProfile> ActivePlayerProfile();
 // True while the active profile's name is one of the cheat names.
 bool IsCheatFlagSet();
 

@@ -49,6 +49,8 @@ class CProject : public CHierarchyRoot,
 public:
     // Content kind answered when the player is in no game content.
     static constexpr int kNoGameContent = 4;
+    // "Content Type" of the extras' own content.
+    static constexpr int kExtrasGameContent = 2;
     // Slots of the game-contents array: main game, collector's-edition part, extras.
     static constexpr int kGameContentSlots = 3;
 

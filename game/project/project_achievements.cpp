@@ -37,8 +37,6 @@ constexpr const char* kPrimaryType = "Primary Type";
 constexpr const char* kProgressExtension = ".ach";
 constexpr const char* kDamagedSuffix = ".damaged";
 constexpr int kDamagedNames = 10;
-// The extras content's kind.
-constexpr int kExtrasContent = 2;
 // What a changed profile value reports.
 constexpr std::int32_t kProfileValueEventId = 10;
 constexpr std::int32_t kProfileValueEventKind = 16;
@@ -318,7 +316,7 @@ void CProject_Achievements::PostEvent(const AchievementEvent& event) {
     if (!IsEnabled())
         return;
     const std::shared_ptr<CProject> project = GetProject();
-    if (project && project->GetGameContentType() == kExtrasContent)
+    if (project && project->GetGameContentType() == CProject::kExtrasGameContent)
         return;
     if (event.hasTime) {
         queue_.push_back(event);

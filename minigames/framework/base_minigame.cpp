@@ -522,12 +522,14 @@ void CBaseMinigame::OnCreated(bool createdWhileLoading) {
 void CBaseMinigame::Update(float seconds) {
     CGameObject::Update(seconds);
     // Every forwarder present now is fed once; those it starts wait for the next frame.
-    std::vector<std::shared_ptr<CForwarder>> present(forwarders_.begin(), forwarders_.end());
-    for (const std::shared_ptr<CForwarder>& forwarder : present) {
+    // The list may change while they are fed, so they are fed from a copy whose room stays.
+    feeding_.assign(forwarders_.begin(), forwarders_.end());
+    for (const std::shared_ptr<CForwarder>& forwarder : feeding_) {
         forwarder->Feed(seconds);
         if (forwarder->IsDone())
             forwarders_.remove(forwarder);
     }
+    feeding_.clear();
     if (IsInEditHierarchy() || !active_ || finished_ || !IsShownByHud())
         return;
     IKyve* core = GetEngineCore();

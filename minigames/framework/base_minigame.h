@@ -156,6 +156,8 @@ protected:
     void Initialise();
 
     std::list<std::shared_ptr<CForwarder>> forwarders_;
+    // Scratch of Update: the forwarders present at the frame's start.
+    std::vector<std::shared_ptr<CForwarder>> feeding_;
     float normalTime_ = 60.0f;
     float advancedTime_ = 90.0f;
     float expertTime_ = 120.0f;
