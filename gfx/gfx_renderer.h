@@ -161,10 +161,6 @@ public:
     bool RaiseDrawFloor(std::uint32_t group, std::uint32_t order) override;
     bool ForwardToLowLevel(int a, int b) override;
     std::int32_t NextId() override { return drawOrder_++; }
-    // The frame's draw floor, which the cut scenes raise too.
-    bool MarkFullscreenOccluder(std::int32_t gfxParam, std::int32_t order) override {
-        return RaiseDrawFloor(static_cast<std::uint32_t>(gfxParam), static_cast<std::uint32_t>(order));
-    }
     void SetNextId(std::int32_t value) override { drawOrder_ = value; }
     void SwitchToNullRenderer() override { SetRendererType(-1); }
     void RestoreRendererType() override { SetRendererType(lastRealType_); }

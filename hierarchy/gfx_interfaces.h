@@ -416,8 +416,11 @@ public:
     virtual std::int32_t NextId() = 0;
     // Nothing drawn before a full-screen dialog is drawn in this frame: the key made of the
     // gfx parameter (top 4 bits) and the order number (low 28 bits) is kept when it is the
-    // frame's largest so far, and drawables of lower keys are skipped. True when kept.
-    virtual bool MarkFullscreenOccluder(std::int32_t gfxParam, std::int32_t order) = 0;
+    // frame's largest so far, and drawables of lower keys are skipped: the draw floor. True
+    // when kept.
+    bool MarkFullscreenOccluder(std::int32_t gfxParam, std::int32_t order) {
+        return RaiseDrawFloor(static_cast<std::uint32_t>(gfxParam), static_cast<std::uint32_t>(order));
+    }
     virtual void SetNextId(std::int32_t value) = 0;
     virtual void SwitchToNullRenderer() = 0;
     virtual void RestoreRendererType() = 0;

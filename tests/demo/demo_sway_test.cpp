@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/demo_game.h"
+#include "support/golden_checks.h"
 #include "support/golden_frames.h"
 #include "widgets/panel.h"
 
@@ -88,8 +89,9 @@ TEST_F(DemoSwayTest, TheTreesSwayAndTheLanternSwingsAboutTheirRest) {
     const Velto::Test::SFrame frame = ReadBack();
     ASSERT_EQ(frame.width, 1024);
     const auto dark = [&](float x, float y) {
-        const std::size_t at = (static_cast<std::size_t>(std::lround(y)) * 1024 + std::lround(x)) * 4;
-        return frame.rgba[at] < 0x50 && frame.rgba[at + 1] < 0x40 && frame.rgba[at + 2] < 0x30;
+        const std::uint8_t* pixel =
+            Velto::Test::PixelOf(frame, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+        return pixel[0] < 0x50 && pixel[1] < 0x40 && pixel[2] < 0x30;
     };
     const float side = 60.0f * std::sin(angle);
     const float down = 40.0f + 60.0f * std::cos(angle);

@@ -39,20 +39,9 @@ void DemoGame::SetUp() {
 }
 
 void DemoGame::TearDown() {
-    if (project_) {
-        project_->Shutdown(false);
-        project_.reset();
-    }
-    if (IKyve* core = GetEngineCore(); core != nullptr && core->GetInput())
-        core->GetInput()->SetSource(nullptr);
-    SourceFirstWindow::SetSource(nullptr);
-    source_.reset();
-    DestroyEngineCore();
+    Stop();
     EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr) << "the core let the game's library go";
     ClearMillisecondsOverride();
-    GetServiceCreators() = SServiceCreators{};
-    window_.Close();
-    host_.window = nullptr;
     SetModulePathOverride(u"");
     if (savedDataHome_.empty())
         unsetenv("XDG_DATA_HOME");

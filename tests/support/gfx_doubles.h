@@ -390,7 +390,6 @@ public:
     bool RaiseDrawFloor(std::uint32_t, std::uint32_t) override { return false; }
     bool ForwardToLowLevel(int, int) override { return false; }
     std::int32_t NextId() override { return 0; }
-    bool MarkFullscreenOccluder(std::int32_t, std::int32_t) override { return false; }
     void SetNextId(std::int32_t) override {}
     void SwitchToNullRenderer() override {}
     void RestoreRendererType() override {}
@@ -416,8 +415,8 @@ public:
         nextId = value;
         calls.push_back("SetNextId " + std::to_string(value));
     }
-    bool MarkFullscreenOccluder(std::int32_t gfxParam, std::int32_t order) override {
-        occluders.emplace_back(gfxParam, order);
+    bool RaiseDrawFloor(std::uint32_t group, std::uint32_t order) override {
+        occluders.emplace_back(static_cast<std::int32_t>(group), static_cast<std::int32_t>(order));
         return true;
     }
     bool Update() override {

@@ -70,12 +70,9 @@ TEST_F(WebmDecoderTest, UpdatesFollowTheFrameTimingTable) {
 
 TEST_F(WebmDecoderTest, PastTheEndKeepsTheClockAndTheLastFrame) {
     auto decoder = Opened("plain.webm", FilesWith({"plain.webm"}));
-    float time = 0.0f;
     int updates = 0;
-    while (decoder->Update(0.04f, false) && updates < 50) {
-        time += 0.04f;
+    while (decoder->Update(0.04f, false) && updates < 50)
         ++updates;
-    }
     EXPECT_EQ(updates, 11);
     EXPECT_FLOAT_EQ(decoder->GetTime(), 0.48f);
     EXPECT_EQ(Luma(*decoder), Reference(11));
