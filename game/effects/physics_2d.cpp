@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
+#include "input/gesture_event_info.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/drop_down_list.h"
@@ -94,6 +95,11 @@ void CPhysicsObject2D::OnLoaded() {
 void CPhysicsObject2D::DragEnd(SDragGestureEventInfo&) {
     if (const std::shared_ptr<CPhysicsBody2D> body = body_.lock())
         body->Wake();
+}
+
+void CPhysicsObject2D::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
+    CPanel::GetExpectedGestures(kinds);
+    kinds.insert(kGestureDrag);
 }
 
 // --- CPhysicsBody2D ---

@@ -10,7 +10,9 @@
 #include "scripting/targets/effects.h"
 #include "widgets/panel.h"
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace Velto {
@@ -41,6 +43,8 @@ public:
     void OnLoaded() override;
     // The drag itself moves the panel; its end only wakes the body.
     void DragEnd(SDragGestureEventInfo& info) override;
+    // Taps as any widget, and drags: the player pulls the panel about.
+    void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
 
     std::shared_ptr<CPhysicsBody2D> GetBody() const { return body_.lock(); }
 

@@ -207,6 +207,16 @@ bool DemoGame::IntoTheHall() {
     return true;
 }
 
+bool DemoGame::IntoTheWorkshop() {
+    if (!IntoTheHall())
+        return false;
+    Click(960, 684);
+    if (!FramesUntil([&] { return Current() == "Workshop"; }))
+        return false;
+    Settle();
+    return true;
+}
+
 void DemoGame::TakeFromTheBar(const std::shared_ptr<CInventory>& bar) {
     ASSERT_TRUE(PushMouseMotionEvent(host_.window, 227, 760, false));
     ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() >= 1.0f; }, 80));

@@ -71,6 +71,8 @@ protected:
     bool IntoTheGarden();
     // On through the garden's arrow into the hall, its fade-in over.
     bool IntoTheHall();
+    // On through the hall's bottom-right arrow into the workshop, its fade-in over.
+    bool IntoTheWorkshop();
     // Over the bar it rises; the item's slot gives the item onto the cursor.
     void TakeFromTheBar(const std::shared_ptr<CInventory>& bar);
     SFrame ReadBack();
