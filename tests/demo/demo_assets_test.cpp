@@ -1,5 +1,6 @@
-// The demo's pictures are made by demo/make_pictures.sh (the puzzles' by demo/make_puzzles.sh)
-// with ImageMagick and committed; each script run again makes every one of them pixel for pixel.
+// The demo's pictures are made by demo/make_pictures.sh (the puzzles' by demo/make_puzzles.sh,
+// the workshop's by demo/make_workshop.sh) with ImageMagick and committed; each script run
+// again makes every one of them pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,8 +43,12 @@ TEST(DemoAssetsTest, ThePictureScriptsMakeTheCommittedPicturesAgain) {
         SCOPED_TRACE("make_pictures.sh");
         ExpectScriptMakesCommittedPictures("make_pictures.sh", VELTO_DEMO_DIR "/Game/pictures/", 4);
     }
-    SCOPED_TRACE("make_puzzles.sh");
-    ExpectScriptMakesCommittedPictures("make_puzzles.sh", VELTO_DEMO_DIR "/Game/pictures/puzzles/", 5);
+    {
+        SCOPED_TRACE("make_puzzles.sh");
+        ExpectScriptMakesCommittedPictures("make_puzzles.sh", VELTO_DEMO_DIR "/Game/pictures/puzzles/", 5);
+    }
+    SCOPED_TRACE("make_workshop.sh");
+    ExpectScriptMakesCommittedPictures("make_workshop.sh", VELTO_DEMO_DIR "/Game/pictures/workshop/", 6);
 }
 
 } // namespace

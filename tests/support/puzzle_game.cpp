@@ -59,9 +59,40 @@ bool PuzzleGame::OpenPuzzle(const std::string& node, int tileX, int tileY, const
     tileX_ = tileX;
     tileY_ = tileY;
     minigamePath_ = minigamePath;
+    inGame_ = false;
     PuzzleLog().clear();
     FixEngineRandSeed(kSeed);
     return Start() && WalkToPuzzle();
+}
+
+bool PuzzleGame::OpenWorkbench(const std::string& node, int benchX, int benchY, const std::string& minigamePath) {
+    node_ = node;
+    tileX_ = benchX;
+    tileY_ = benchY;
+    minigamePath_ = minigamePath;
+    inGame_ = true;
+    PuzzleLog().clear();
+    FixEngineRandSeed(kSeed);
+    return Start() && WalkToWorkbench(false);
+}
+
+bool PuzzleGame::WalkToWorkbench(bool resumed) {
+    if (resumed) {
+        // The menu's "Play" goes where the saved game left off.
+        if (!PastTheSplash())
+            return false;
+        Click(646, 358);
+        if (!FramesUntil([&] { return Current() == "Workshop"; }))
+            return false;
+        Settle();
+    } else if (!IntoTheWorkshop()) {
+        return false;
+    }
+    Click(tileX_, tileY_);
+    if (!FramesUntil([&] { return Current() == node_; }, 80))
+        return false;
+    Settle();
+    return AwaitMinigame();
 }
 
 bool PuzzleGame::WalkToPuzzle() {
@@ -79,6 +110,10 @@ bool PuzzleGame::WalkToPuzzle() {
     if (!FramesUntil([&] { return Current() == node_; }, 80))
         return false;
     Settle();
+    return AwaitMinigame();
+}
+
+bool PuzzleGame::AwaitMinigame() {
     const std::shared_ptr<CBaseMinigame> minigame = Minigame();
     if (!minigame || !FramesUntil([&] { return minigame->IsActive() || minigame->IsFinished(); }))
         return false;
@@ -107,7 +142,7 @@ bool PuzzleGame::SaveAndReload() {
     if (!Restart())
         return false;
     PuzzleLog().clear();
-    return WalkToPuzzle();
+    return inGame_ ? WalkToWorkbench(true) : WalkToPuzzle();
 }
 
 void PuzzleGame::ExpectFrame(const std::string& name) {

@@ -31,10 +31,15 @@ protected:
     // False (the test skips) without a video driver or an OpenGL 3.3 device. The tile is the
     // centre of its button on the Extras page; the minigame the path in the puzzle's scene.
     bool OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath);
+    // The same through the game: into the garden, the hall and the workshop, whose workbench
+    // (its centre) opens the node. After a save and reload the road starts where the saved
+    // game resumes, the workshop.
+    bool OpenWorkbench(const std::string& node, int benchX, int benchY, const std::string& minigamePath);
     std::shared_ptr<CBaseMinigame> Minigame() const;
     // Triggers as "trigger <name>", events as their names.
     const std::vector<std::string>& Log() const;
-    // Closes the game, which writes the content's save, starts it again and reopens the puzzle.
+    // Closes the game, which writes the content's save (the Extras' or the chapter's), starts
+    // it again and reopens the puzzle.
     bool SaveAndReload();
     // The frame against tests/data/puzzles/<name>.png (VELTO_WRITE_GOLDENS=1 writes it).
     void ExpectFrame(const std::string& name);
@@ -47,12 +52,15 @@ protected:
 
 private:
     bool WalkToPuzzle();
+    bool WalkToWorkbench(bool resumed);
+    bool AwaitMinigame();
     void Watch();
 
     std::string node_;
     int tileX_ = 0;
     int tileY_ = 0;
     std::string minigamePath_;
+    bool inGame_ = false;
 };
 
 }  // namespace Velto::Test

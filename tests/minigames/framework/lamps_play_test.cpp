@@ -2,11 +2,14 @@
 // tile opens its scene and starts the minigame, three clicks light the lamps and finish it,
 // the frame is the reviewed golden (its lamps checked against the lit lamp's own colour),
 // and after the game is closed and started again the puzzle is still finished, its lamps
-// still on. The reset button leaves the protocol alone; a skip finishes the board.
+// still on. The reset button leaves the protocol alone; a skip finishes the board. The
+// workshop's workbench holds a copy of the board: solved there, it opens the workshop's
+// cabinet, and the saved game keeps both.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "game/objects/active_element.h"
 #include "minigames/framework/base_minigame.h"
 #include "support/puzzle_game.h"
 #include "widgets/toggle_button.h"
@@ -25,6 +28,12 @@ constexpr int kResetX = 928, kResetY = 704;
 // "#FFD34E" and "#3C4654" of demo/make_puzzles.sh.
 constexpr std::array<int, 3> kLit{0xFF, 0xD3, 0x4E};
 constexpr std::array<int, 3> kDark{0x3C, 0x46, 0x54};
+// The workbench's centre in the workshop, its board's back arrow, and a point inside the
+// open cabinet, "#1E120A" (demo/make_workshop.sh).
+constexpr int kBenchX = 500, kBenchY = 520;
+constexpr int kBackX = 64, kBackY = 704;
+constexpr int kCabinetX = 790, kCabinetY = 330;
+constexpr std::array<int, 3> kCabinetOpen{0x1E, 0x12, 0x0A};
 
 class LampsPlayTest : public PuzzleGame {
 protected:
@@ -90,6 +99,57 @@ TEST_F(LampsPlayTest, ASkipFinishesTheBoard) {
     Skip();
     EXPECT_TRUE(minigame->IsFinished());
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
+}
+
+TEST_F(LampsPlayTest, TheWorkbenchBoardSolvedOpensTheWorkshopCabinetAndTheSavedGameKeepsBoth) {
+    if (!OpenWorkbench("Workbench", kBenchX, kBenchY, "Scene.Lamps"))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the workbench failed: " << Current();
+    const auto minigame = Minigame();
+    ASSERT_TRUE(minigame);
+    EXPECT_TRUE(minigame->IsActive());
+    // The workshop stays loaded with the chapter while the board shows; its cabinet is shut.
+    const auto chapter = project_->FindChild("Chapter1");
+    const auto workshopNode = chapter ? chapter->FindChild("Workshop") : nullptr;
+    const auto workshop = workshopNode ? project_->GetHierarchyOfNode(workshopNode) : nullptr;
+    ASSERT_TRUE(workshop);
+    const auto shut = DynamicCast<CActiveElement>(workshop->FindObjectByPath("Scene.Cabinet"));
+    ASSERT_TRUE(shut);
+    EXPECT_EQ(shut->GetStateName(), "Default");
+    for (int lamp = 0; lamp < 3; ++lamp)
+        Click(kLampX[lamp], kLampY);
+    EXPECT_EQ(shut->GetStateName(), "Open") << "the finish opened it";
+    EXPECT_TRUE(minigame->IsFinished());
+    EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
+    ExpectColour(PixelAt(kLampX[2], kGlassY), kLit);
+
+    // Back in the workshop the finish has opened the cabinet, which the frame shows.
+    Click(kBackX, kBackY);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; })) << Current();
+    Settle();
+    const auto cabinet = Find<CActiveElement>("Scene.Cabinet");
+    ASSERT_TRUE(cabinet);
+    EXPECT_EQ(cabinet, shut);
+    EXPECT_EQ(cabinet->GetStateName(), "Open");
+    ExpectColour(PixelAt(kCabinetX, kCabinetY), kCabinetOpen);
+
+    // The chapter's save holds the open cabinet and the finished board.
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("data/Velto/Velto Demo/SE/profile/Save_01.kyv")))
+        << "closing the game saved the chapter";
+    const auto reloaded = Minigame();
+    ASSERT_TRUE(reloaded);
+    EXPECT_TRUE(reloaded->IsFinished());
+    EXPECT_FALSE(reloaded->IsActive());
+    for (int lamp = 0; lamp < 3; ++lamp)
+        EXPECT_TRUE(LampOn(lamp)) << lamp;
+    EXPECT_TRUE(Log().empty()) << "a finished board is not started again";
+    Click(kBackX, kBackY);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; })) << Current();
+    Settle();
+    const auto reloadedCabinet = Find<CActiveElement>("Scene.Cabinet");
+    ASSERT_TRUE(reloadedCabinet);
+    EXPECT_EQ(reloadedCabinet->GetStateName(), "Open");
+    ExpectColour(PixelAt(kCabinetX, kCabinetY), kCabinetOpen);
 }
 
 } // namespace
