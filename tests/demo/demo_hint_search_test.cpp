@@ -129,6 +129,33 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     Click(820, 600);
     ASSERT_EQ(Find<CItemBox>("Scene.Pedestal")->GetInsertedItem(), coin);
     EXPECT_EQ(Answer(), (Lines{"Hook Gardener talk", "HierarchySwitcher To garden"}));
+
+    // The workshop, once the bar has sunk from over its arrow: the puzzle still open here is
+    // the board behind the workbench.
+    MoveTo(512, 300);
+    ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() <= 0.0f; }, 80));
+    Click(960, 684);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; }));
+    Settle();
+    EXPECT_EQ(Answer(), (Lines{"Minigame", "MinigameSwitcher Workbench"}));
+    Click(500, 520);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Workbench"; }, 80));
+    Settle();
+    EXPECT_EQ(Answer(), (Lines{"Minigame"}));
+    // Its three lamps lit, the board is done and the cabinet open: the talk in the garden is
+    // all that is left, back through the workshop and the hall.
+    for (const int x : {344, 512, 680})
+        Click(x, 310);
+    const auto cabinet = DynamicCast<CActiveElement>(
+        project_->GetHierarchyOfNode(project_->FindChild("Chapter1")->FindChild("Workshop"))
+            ->FindObjectByPath("Scene.Cabinet"));
+    ASSERT_TRUE(cabinet);
+    ASSERT_EQ(cabinet->GetStateName(), "Open");
+    EXPECT_EQ(Answer(), (Lines{"Hook Gardener talk", "HierarchySwitcher Back"}));
+    Click(64, 704);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; }));
+    Settle();
+    EXPECT_EQ(Answer(), (Lines{"Hook Gardener talk", "HierarchySwitcher To hall"}));
 }
 
 } // namespace

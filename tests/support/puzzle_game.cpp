@@ -2,7 +2,6 @@
 
 #include "core/random.h"
 #include "minigames/framework/base_minigame.h"
-#include "minigames/framework/minigames_objects_library.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"
 #include "support/golden_frames.h"
@@ -44,13 +43,6 @@ private:
 VELTO_RTTI_CLASS(CPuzzleLogRecorder, CHierarchyObject, "CPuzzleLogRecorder", 0);
 
 } // namespace
-
-void PuzzleGame::RegisterObjectLibraries(IKyve* core) {
-    // As the program does: the minigames' library before the game's.
-    RegisterMinigameFrameworkClasses();
-    core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
-    DemoGame::RegisterObjectLibraries(core);
-}
 
 void PuzzleGame::RegisterTestClasses() { CPuzzleLogRecorder::StaticClassInfo(); }
 

@@ -25,7 +25,6 @@ protected:
     static constexpr int kPuzzlesButtonX = 928;
     static constexpr int kPuzzlesButtonY = 696;
 
-    void RegisterObjectLibraries(IKyve* core) override;
     void RegisterTestClasses() override;
 
     // False (the test skips) without a video driver or an OpenGL 3.3 device. The tile is the
