@@ -98,6 +98,7 @@ bool PuzzleGame::WalkToPuzzle() {
     Click(kPuzzlesButtonX, kPuzzlesButtonY);
     if (!FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10))
         return false;
+    OnPuzzlesPage();
     Click(tileX_, tileY_);
     if (!FramesUntil([&] { return Current() == node_; }, 80))
         return false;

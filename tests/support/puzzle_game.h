@@ -26,6 +26,8 @@ protected:
     static constexpr int kPuzzlesButtonY = 696;
 
     void RegisterTestClasses() override;
+    // Called on the Extras' road once the page of tiles shows, before the tile's click.
+    virtual void OnPuzzlesPage() {}
 
     // False (the test skips) without a video driver or an OpenGL 3.3 device. The tile is the
     // centre of its button on the Extras page; the minigame the path in the puzzle's scene.

@@ -12,6 +12,7 @@
 #include "game/objects/active_element.h"
 #include "minigames/framework/base_minigame.h"
 #include "support/puzzle_game.h"
+#include "widgets/label.h"
 #include "widgets/toggle_button.h"
 
 namespace Velto::Test {
@@ -25,6 +26,8 @@ constexpr int kGlassY = 262 + 36;
 // The first tile of the page: the page at (132, 60), the tile 32 in, 96 x 72.
 constexpr int kTileX = 132 + 32 + 48, kTileY = 60 + 32 + 36;
 constexpr int kResetX = 928, kResetY = 704;
+// The tile's caption, 96 x 28 below the tile.
+constexpr int kCaptionLeft = 132 + 32, kCaptionTop = 60 + 108;
 // "#FFD34E" and "#3C4654" of demo/make_puzzles.sh.
 constexpr std::array<int, 3> kLit{0xFF, 0xD3, 0x4E};
 constexpr std::array<int, 3> kDark{0x3C, 0x46, 0x54};
@@ -42,6 +45,24 @@ protected:
         const auto lamp = Find<CToggleButton>("Scene.Lamps.Lamp " + std::to_string(index + 1));
         return lamp && lamp->IsToggled();
     }
+    // The tile's caption below it names the puzzle, its ink inside its own box.
+    void OnPuzzlesPage() override {
+        const auto caption = Find<CLabel>("Scene.Puzzles.Lamps caption");
+        ASSERT_TRUE(caption);
+        EXPECT_TRUE(Shown("Scene.Puzzles.Lamps caption"));
+        EXPECT_EQ(caption->ResolveText(), "Lamps");
+        project_->Render();
+        const SFrame frame = ReadBack();
+        ASSERT_EQ(frame.width, 1024);
+        ink_ = 0;
+        for (int y = kCaptionTop; y < kCaptionTop + 28; ++y)
+            for (int x = kCaptionLeft; x < kCaptionLeft + 96; ++x) {
+                const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * 1024 + x) * 4];
+                if (pixel[0] + pixel[1] + pixel[2] > 3 * 0xC0)
+                    ++ink_;
+            }
+    }
+    int ink_ = -1;
     void ExpectColour(const std::array<int, 3>& actual, const std::array<int, 3>& expected) {
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(actual[channel], expected[channel], 3) << "channel " << channel;
@@ -55,6 +76,7 @@ TEST_F(LampsPlayTest, ThreeClicksLightTheLampsAndTheBoardStaysSolvedOverASave) {
     ASSERT_TRUE(minigame);
     EXPECT_TRUE(minigame->IsActive());
     EXPECT_FALSE(minigame->GetStartOnEnter()) << "the entry started it";
+    EXPECT_GT(ink_, 20) << "the caption's light text under the tile";
 
     // The first lamp; the reset of a board without its own reset changes nothing of the protocol.
     Click(kLampX[0], kLampY);
