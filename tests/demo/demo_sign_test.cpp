@@ -1,7 +1,7 @@
 // The workshop's hanging sign, played: dragged down by SDL input and let go, its two springs
-// pull it back up past its rest and it swings to a stop at the rest where it hung. In mid-swing
-// the frame is the reviewed golden, and the sign's picture, as ImageMagick decodes it, stands
-// in it where its body has put it.
+// pull it back up past its rest and it swings to a stop at the rest where it hung; then the
+// workshop's arrow leads back to the hall. In mid-swing the frame is the reviewed golden, and
+// the sign's picture, as ImageMagick decodes it, stands in it where its body has put it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +79,10 @@ TEST_F(DemoSignTest, PulledDownAndLetGoTheSignSwingsBackAndSettlesAtItsRest) {
     const vec2 settled = sign->GetPositionAbsolute();
     EXPECT_NEAR(settled.x, kRestX, 1.0f);
     EXPECT_NEAR(settled.y, kRestY, 1.0f);
+
+    // The workshop's arrow leads back into the hall.
+    Click(64, 704);
+    EXPECT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
 }
 
 TEST_F(DemoSignTest, InMidSwingTheFrameShowsTheSignWhereItsBodyIs) {
