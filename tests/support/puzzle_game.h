@@ -1,6 +1,7 @@
 // The road every puzzle's test follows: the demo started with the minigames' library as the
 // program makes it and a fixed rand() seed, then through the splash, the main menu and the
-// Extras to the puzzle's tile, until the puzzle's scene is current and its minigame runs.
+// Extras to the puzzle's tile, until the puzzle's scene is current and its minigame runs; or,
+// for a puzzle in the game itself, through the garden and the hall to the workshop's bench.
 // Clicks are SDL events on the real input path; the log records the minigame's triggers and
 // events in order; a save and reload closes the game and opens the puzzle again.
 #pragma once
