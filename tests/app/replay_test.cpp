@@ -450,7 +450,9 @@ TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
     std::vector<std::string> names;
     for (const SPackageFileEntry& entry : contents.entries)
         names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Save_01_garden.kyvebin", "Save_01_hall.kyvebin"}));
+    // Every scene of the chapter, the workshop and its bench too, which the tour never enters.
+    EXPECT_EQ(names, (std::vector<std::string>{"Save_01_garden.kyvebin", "Save_01_hall.kyvebin",
+                                               "Save_01_workshop.kyvebin", "Save_01_workbench.kyvebin"}));
     const auto hall = LoadScene(contents, "Save_01_hall.kyvebin");
     const auto garden = LoadScene(contents, "Save_01_garden.kyvebin");
     ASSERT_TRUE(hall && garden);
