@@ -14,7 +14,7 @@ VELTO_RTTI_CLASS(CInGameMenuDialog, CDialog, "CInGameMenuDialog", 0);
 
 namespace {
 
-std::shared_ptr<CHierarchy> HierarchyOf(const CHierarchyObject& object) {
+std::shared_ptr<CHierarchy> MenuHierarchyOf(const CHierarchyObject& object) {
     CHierarchy* hierarchy = object.GetOwningHierarchy();
     return hierarchy != nullptr ? hierarchy->GetSelfPointer() : nullptr;
 }
@@ -60,7 +60,7 @@ void CInGameMenuDialog::OnContinueClick() {
 void CInGameMenuDialog::ShowChild(const char* className) {
     PlayClickSound();
     if (const std::shared_ptr<CDialog> child = FindDialogByClass(className))
-        child->Show(HierarchyOf(*this), kFadeSeconds);
+        child->Show(MenuHierarchyOf(*this), kFadeSeconds);
 }
 
 void CInGameMenuDialog::OnOptionsClick() { ShowChild("COptionsDialog"); }
@@ -74,7 +74,7 @@ void CInGameMenuDialog::OnQuitClick() {
         return;
     // Once: a question cancelled and asked again must not hide the menu once per asking.
     question->ConnectTriggerOnce("OnAccept", LockSelf(), "OnQuitToMenu", false);
-    question->Show(HierarchyOf(*this), kFadeSeconds);
+    question->Show(MenuHierarchyOf(*this), kFadeSeconds);
 }
 
 void CInGameMenuDialog::OnQuitToMenu(const SEventCallInfo& info) {
@@ -84,11 +84,11 @@ void CInGameMenuDialog::OnQuitToMenu(const SEventCallInfo& info) {
 }
 
 void CInGameMenuDialog::OnChildHide(const SEventCallInfo& info) {
-    std::shared_ptr<CHierarchy> over = HierarchyOf(*this);
+    std::shared_ptr<CHierarchy> over = MenuHierarchyOf(*this);
     if (info.sender) {
         info.sender->DisconnectTrigger("OnDialogHide", LockSelf(), "OnChildHide");
         if (const auto* sender = dynamic_cast<const CHierarchyObject*>(info.sender.get()))
-            over = HierarchyOf(*sender);
+            over = MenuHierarchyOf(*sender);
     }
     Show(over, kFadeSeconds);
 }

@@ -1,7 +1,7 @@
 // The demo's in-game menu as the player meets it, keys and clicks through the real input
 // road: Escape in the garden opens it over the dimmed garden, which stands still meanwhile
 // (a frame read back equals a reviewed golden in tests/data/demo, VELTO_WRITE_GOLDENS=1
-// writes it); Continue closes it; its Help turns four pages with their number below; its
+// writes it); Continue closes it; its Options open over it and close back to it; its Help turns four pages with their number below; its
 // back-to-menu question kept by No and taken by Yes, which leaves for the main menu with the
 // game saved; Escape opens it in the hall too. The main menu's Mode sets the profile's
 // difficulty and Enter does not close it.
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/dialogs/in_game_menu_dialog.h"
+#include "game/dialogs/options_dialog.h"
 #include "game/dialogs/page_actions.h"
 #include "game/dialogs/page_container.h"
 #include "game/dialogs/playing_mode_dialog.h"
@@ -113,9 +114,15 @@ TEST_F(DemoGameMenuTest, EscapeOpensTheMenuInALocationAndItsButtonsLeadOn) {
     Click(512, 298);
     ASSERT_TRUE(Closed());
 
-    // Help from the menu: four pages, turned twice.
+    // The options over the menu; Escape closes them and leaves the menu.
     Key(VK_ESCAPE);
     ASSERT_TRUE(Opened<CInGameMenuDialog>("Game menu"));
+    Click(512, 366);
+    ASSERT_TRUE(Opened<COptionsDialog>("Options dialog"));
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(FramesUntil([&] { return Top() == menu; }, 10));
+
+    // Help from the menu: four pages, turned twice.
     Click(512, 434);
     const auto help = Opened<CHelpDialog>("Help dialog");
     ASSERT_TRUE(help);
