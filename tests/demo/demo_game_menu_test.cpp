@@ -146,6 +146,7 @@ TEST_F(DemoGameMenuTest, EscapeOpensTheMenuInALocationAndItsButtonsLeadOn) {
     EXPECT_TRUE(FramesUntil([&] { return Top() == menu; }, 10));
     Click(512, 502);
     ASSERT_TRUE(Opened<CQuestionBackToMenuDialog>("Back question"));
+    ASSERT_FALSE(HasSave()) << "nothing saved the game before";
     Click(412, 452);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "DMainMenu"; }, 80)) << Current();
     EXPECT_TRUE(HasSave());
