@@ -125,8 +125,9 @@ TEST_F(InGameMenuTest, EnterLeavesTheMenuOpenEscapeCancelsItAndContinueAcceptsIt
     EXPECT_EQ(TakeLog(), (Lines{"M OnCancel", "M OnCancel actions", "M OnDialogHide", "M OnHide", "M OnDialogHiden",
                                 "sounds released", "event OnHideDialog"}));
     EXPECT_EQ(scene->GetOpenDialogCount(), 0u);
-    // The project's own connection to the menu went with the closing.
-    EXPECT_FALSE(gameMenu->FindTrigger("OnHide") && gameMenu->FindTrigger("OnHide")->GetConnectionCount() > 1);
+    // The project's own connection to the menu went with the closing; the log's is left.
+    const std::shared_ptr<CTrigger> onHide = gameMenu->FindTrigger("OnHide");
+    EXPECT_EQ(onHide ? onHide->GetConnectionCount() : 0, 1);
 
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     Click(buttons[0]);
