@@ -4,9 +4,13 @@
 #include "game/dialogs/dialog.h"
 #include "game/dialogs/dialog_actions.h"
 #include "game/dialogs/difficulty_level_dialog.h"
+#include "game/dialogs/in_game_menu_dialog.h"
 #include "game/dialogs/info_dialog.h"
 #include "game/dialogs/options_dialog.h"
+#include "game/dialogs/page_actions.h"
+#include "game/dialogs/page_container.h"
 #include "game/dialogs/play_game_difficulty_dialog.h"
+#include "game/dialogs/playing_mode_dialog.h"
 #include "game/dialogs/question_dialog.h"
 #include "game/dialogs/question_skip_minigame_dialog.h"
 
@@ -29,6 +33,19 @@ void RegisterDialogClasses() {
     CPlayGameDifficultyDialog::StaticClassInfo();
     CPlayGameContentDialog::StaticClassInfo();
     COptionsDialog::StaticClassInfo();
+    CInGameMenuDialog::StaticClassInfo();
+    CMoreInfoDialog::StaticClassInfo();
+    CHelpDialog::StaticClassInfo();
+    CExtrasDialog::StaticClassInfo();
+    CCollectibleDialog::StaticClassInfo();
+    CPlayingModeDialog::StaticClassInfo();
+    CPageContainer::StaticClassInfo();
+    CPage::StaticClassInfo();
+    CPageContainerAction::StaticClassInfo();
+    CShowNextPageAction::StaticClassInfo();
+    CShowPrevPageAction::StaticClassInfo();
+    CShowPageAction::StaticClassInfo();
+    CPageNumberLabel::StaticClassInfo();
     CShowDialogAction::StaticClassInfo();
     CHideDialogAction::StaticClassInfo();
     CShowInGameMenuAction::StaticClassInfo();

@@ -301,7 +301,7 @@ float ShownShare(const SPicture& frame, const SPicture& picture, const SPictureP
 }
 
 // Every replay golden against the pictures its scenes place, as ImageMagick reads them rather
-// than as the renderer draws them: what each step of the tour and of its continuation shows (the menu, the close-ups
+// than as the renderer draws them: what each step of the tour and of its continuation shows (the menus, the close-ups
 // over the dimmed garden, the lit lamp, the open chest and door, the items in the bar and on
 // the pedestal, the talk's options) is where the scene files put it.
 TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
@@ -328,6 +328,10 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"garden", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight},
         {"garden", "door.png", 640, 390},
         {"garden", "switch_off.png", 300, 536},
+        // The in-game menu's first button over the garden dimmed by black at 200/255.
+        {"game_menu", "button_up.png", 412, 270},
+        {"game_menu", "garden.png", kHedgeX, kHedgeY, kHedgeX, kHedgeY, kHedgeWidth, kHedgeHeight, 0.19f, 0, 0.85f,
+         1.0f, 0.24f},
         {"drawer_closeup", "drawer_closeup.png", 272, 200, 0, 0, 480, 100},
         {"drawer_closeup", "garden.png", kHedgeX, kHedgeY, kHedgeX, kHedgeY, kHedgeWidth, kHedgeHeight, 0.4f},
         {"drawer_closed", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight},
@@ -379,7 +383,7 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     std::vector<std::string> captures = CapturesOf(kTour);
     for (const std::string& name : CapturesOf(kContinue))
         captures.push_back(name);
-    ASSERT_EQ(captures.size(), 33u);
+    ASSERT_EQ(captures.size(), 34u);
     for (const std::string& name : captures)
         EXPECT_TRUE(std::any_of(std::begin(probes), std::end(probes),
                                 [&name](const SPictureProbe& probe) { return name == probe.frame; }))

@@ -288,6 +288,15 @@ TEST_F(DemoMainMenuTest, TheMenuWidgetsAnswerThePointer) {
     Send(WM_LBUTTONUP, 512, 358);
     EXPECT_EQ(log_, (Log{"Play.OnMouseLeftButtonDown", "Play.OnMouseLeftButtonUp", "Play.OnMouseClick",
                          "Play.OnMouseLeftClick", "Play.OnClick"}));
+    // A new game asks its difficulty first; closed unanswered, the menu takes the pointer again.
+    const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+    ASSERT_TRUE(scene && scene->GetTopDialog());
+    EXPECT_EQ(scene->GetTopDialog()->GetName(), "Difficulty dialog");
+    for (int frame = 0; frame < 10; ++frame)
+        project_->Update(0.016);
+    project_->CloseSceneDialogs();
+    project_->Update(0.016);
+    EXPECT_FALSE(scene->GetTopDialog());
 
     // A press on "Options" released outside it: no click.
     log_.clear();

@@ -1,0 +1,59 @@
+#include "game/dialogs/playing_mode_dialog.h"
+
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/typed_field.h"
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CPlayingModeDialog, CDialog, "CPlayingModeDialog", 0);
+VELTO_RTTI_CLASS(CMoreInfoDialog, CDialog, "CMoreInfoDialog", 0);
+VELTO_RTTI_CLASS(CHelpDialog, CDialog, "CHelpDialog", 0);
+VELTO_RTTI_CLASS(CExtrasDialog, CDialog, "CExtrasDialog", 0);
+VELTO_RTTI_CLASS(CCollectibleDialog, CDialog, "CCollectibleDialog", 0);
+
+bool CPlayingModeDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CPlayingModeDialog;
+    classInfo->AddField(CreateReferenceField<CWidget>("", "OK Widget", VELTO_FIELD_OFFSET(C, okWidget)));
+    classInfo->AddField(CreateReferenceField<CWidget>("", "Cancel Widget", VELTO_FIELD_OFFSET(C, cancelWidget)));
+    // The widgets' "OnClick" carries the click point; a call by name finds the plain forms.
+    classInfo->AddFunction(MakeFunctionDef("OnCancelClick", &C::OnCancelClickAt));
+    classInfo->AddFunction(MakeFunctionDef("OnCancelClick", &C::OnCancelClickScript));
+    classInfo->AddFunction(MakeFunctionDef("OnOKClick", &C::OnOKClickAt));
+    classInfo->AddFunction(MakeFunctionDef("OnOKClick", &C::OnOKClickScript));
+    return true;
+}
+
+void CPlayingModeDialog::OnCancelClick() {
+    PlayClickSound();
+    Hide(true, kFadeSeconds);
+}
+
+void CPlayingModeDialog::OnOKClick() {
+    PlayClickSound();
+    Hide(false, kFadeSeconds);
+}
+
+void CPlayingModeDialog::SwapButtons() {
+    SwapWidgetPositions(DynamicCast<CWidget>(okWidget.Lock()), DynamicCast<CWidget>(cancelWidget.Lock()));
+}
+
+void CPlayingModeDialog::OnLoaded() {
+    CDialog::OnLoaded();
+    if (IsInspectionHierarchy())
+        return;
+    ConnectWidget(DynamicCast<CWidget>(okWidget.Lock()), "OnOKClick");
+    ConnectWidget(DynamicCast<CWidget>(cancelWidget.Lock()), "OnCancelClick");
+}
+
+bool CCollectibleDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    SetFieldDescription(classInfo->AddField(CreateBoolField("", "Pausing game",
+                                                            VELTO_FIELD_OFFSET(CCollectibleDialog, pausingGame))),
+                        "When selected dialog will pause game when shown");
+    return true;
+}
+
+} // namespace Velto

@@ -1,0 +1,87 @@
+// The main menu's "Play" as the player meets it, clicks through the real input road: on a
+// fresh profile it asks the difficulty first, and Expert with OK leads through the loading
+// screen into the garden with the profile's "Difficulty" at 3; Cancel stays in the menu; once
+// the game is saved in the hall, "Play" asks nothing and goes on there.
+#include "support/demo_game.h"
+
+#include <memory>
+#include <string>
+
+#include "game/dialogs/in_game_menu_dialog.h"
+#include "game/dialogs/play_game_difficulty_dialog.h"
+#include "game/profiles/profile.h"
+#include "game/profiles/profile_manager.h"
+#include "platform/win32/window_hooks.h"
+
+namespace Velto::Test {
+namespace {
+
+class DemoPlayTest : public DemoGame {
+protected:
+    std::shared_ptr<CHierarchyObject> Top() const {
+        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+        return scene ? scene->GetTopDialog() : nullptr;
+    }
+    template <class T>
+    std::shared_ptr<T> Opened() {
+        const auto dialog = std::dynamic_pointer_cast<T>(Top());
+        return dialog && FramesUntil([&] { return !dialog->IsFading(); }, 10) ? dialog : nullptr;
+    }
+};
+
+TEST_F(DemoPlayTest, ANewGameAsksTheDifficultyAndAContinuedOneDoesNot) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash());
+    Settle();
+    const std::shared_ptr<CProfileManager> profiles = GetProfileManager();
+    ASSERT_TRUE(profiles);
+    ASSERT_FALSE(profiles->GetActiveProfile()) << "a fresh data folder";
+    ASSERT_TRUE(profiles->CreateProfile("Tester"));
+    const std::shared_ptr<CProfile> profile = profiles->GetActiveProfile();
+    ASSERT_TRUE(profile);
+    const int before = profile->GetDifficulty();
+    ASSERT_NE(before, 3);
+
+    // "Play": the question; Cancel keeps the menu and the level.
+    Click(512, 358);
+    ASSERT_TRUE(Opened<CPlayGameDifficultyDialog>());
+    Click(612, 488);
+    ASSERT_TRUE(FramesUntil([&] { return !Top(); }, 10));
+    Frames(10);
+    EXPECT_EQ(Current(), "DMainMenu");
+    EXPECT_EQ(profile->GetDifficulty(), before);
+
+    // Again: Expert, OK, through the loading screen into the garden.
+    Click(512, 358);
+    ASSERT_TRUE(Opened<CPlayGameDifficultyDialog>());
+    Click(652, 312);
+    Click(412, 488);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DLoading"; }, 40)) << Current();
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; }, 200)) << Current();
+    EXPECT_EQ(profile->GetDifficulty(), 3);
+    Settle();
+    ASSERT_TRUE(PastTheIntro());
+    Click(512, 444);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 80)) << Current();
+    Settle();
+
+    // Saved in the hall on the way back to the menu; "Play" goes on there at once.
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(Opened<CInGameMenuDialog>());
+    Click(512, 502);
+    ASSERT_TRUE(FramesUntil([&] { return Top() && Top()->GetName() == "Back question"; }, 10));
+    Frames(4);
+    Click(412, 452);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DMainMenu"; }, 80)) << Current();
+    Settle();
+    Click(512, 358);
+    Frame();
+    EXPECT_FALSE(Top()) << "no question for a saved game";
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DLoading"; }, 40)) << Current();
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 200)) << Current();
+    EXPECT_EQ(profile->GetDifficulty(), 3);
+}
+
+} // namespace
+} // namespace Velto::Test
