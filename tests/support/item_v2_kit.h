@@ -69,6 +69,8 @@ public:
 
 class ItemV2Kit : public GameKit {
 protected:
+    using GameKit::GameKit;
+
     void SetUp() override {
         CTestTypedItemV2Slot::StaticClassInfo();
         CTestPickingItemV2Slot::StaticClassInfo();

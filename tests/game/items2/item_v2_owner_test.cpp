@@ -10,6 +10,11 @@ namespace {
 
 class ItemV2OwnerTest : public ItemV2Kit {};
 
+class ItemV2OwnerEditorTest : public ItemV2Kit {
+protected:
+    ItemV2OwnerEditorTest() : ItemV2Kit(HierarchyKind::Editor) {}
+};
+
 } // namespace
 
 TEST_F(ItemV2OwnerTest, AcceptanceFollowsTheHeldInstanceTheOwnerAndTheTwoFlags) {
@@ -39,6 +44,13 @@ TEST_F(ItemV2OwnerTest, AcceptanceFollowsTheHeldInstanceTheOwnerAndTheTwoFlags) 
     for (const Case& each : cases)
         EXPECT_EQ(slot->CanAcceptItem(each.instance, each.allowReplace, each.ignoreCurrentOwner), each.accepted)
             << each.label;
+}
+
+TEST_F(ItemV2OwnerEditorTest, AnOwnerMadeInTheEditorDeclaresItsSoundsAndCentresItsPivot) {
+    const auto slot = MakeSlot("Slot");
+    EXPECT_EQ(owner->registeredSounds, (std::vector<std::string>{"Item_Finding", "Item_Static_Finding"}));
+    EXPECT_TRUE(slot->IsPivotInCenter());
+    EXPECT_FALSE(slot->IsInShownZoom()) << "not in a zoom";
 }
 
 TEST_F(ItemV2OwnerTest, AnInsertedItemSettlesCentredAtTheOwnersSizeAndStateOne) {
