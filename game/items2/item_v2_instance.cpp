@@ -47,9 +47,12 @@ std::shared_ptr<CHierarchyObject> HeldForScripts() { return GetHeldItemV2Instanc
 // Game objects select the used instance while their "OnUseItem" runs.
 class CUsedItemV2Service final : public IUsedItemService {
 public:
+    // An item of the first item system holds no instance of this one.
     void SetAsUsedItem(const std::shared_ptr<CHierarchyObject>& item) override {
         if (const std::shared_ptr<CItemV2Instance> instance = DynamicCast<CItemV2Instance>(item))
             instance->SelectAsHeld();
+        else
+            Selected().reset();
     }
     void ClearUsedItem() override { Selected().reset(); }
 };
