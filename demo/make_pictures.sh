@@ -415,3 +415,20 @@ convert -size 64x176 xc:none -fill none -stroke '#3A2618' -strokewidth 3 -draw '
   -stroke '#3A2618' -strokewidth 2 -draw 'line 32,82 32,156' \
   -fill '#3A2618' -stroke none -draw 'rectangle 10,156 54,168' \
   -depth 8 -strip -define png:exclude-chunks=date,time lantern.png
+
+# The hall's mantelpiece, 260 x 24, a stone shelf on the right wall; and the candle that stands
+# on it, 100 x 100 in both its states: a cream candle in a brass holder, unlit, then lit with a
+# flame and a glow.
+convert -size 260x24 xc:none -fill '#9A8F84' -stroke '#4A4038' -strokewidth 3 \
+  -draw 'rectangle 1,1 258,14' -draw 'rectangle 14,14 245,22' \
+  -depth 8 -strip -define png:exclude-chunks=date,time mantel.png
+convert -size 100x100 xc:none -fill '#F4EBD0' -stroke '#8C7A5B' -strokewidth 2 \
+  -draw 'rectangle 40,30 59,86' -stroke '#3A2618' -strokewidth 2 -draw 'line 50,30 50,22' \
+  -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 -draw 'ellipse 50,90 26,7 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time candle.png
+convert -size 100x100 xc:none -fill '#FFE08A60' -stroke none -draw 'circle 50,16 50,0' \
+  -fill '#F4EBD0' -stroke '#8C7A5B' -strokewidth 2 -draw 'rectangle 40,30 59,86' \
+  -stroke '#3A2618' -strokewidth 2 -draw 'line 50,30 50,22' \
+  -fill '#F6A623' -stroke '#E07A1F' -strokewidth 1 -draw 'ellipse 50,16 6,10 0,360' \
+  -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 -draw 'ellipse 50,90 26,7 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time candle_lit.png

@@ -39,14 +39,14 @@ void AddClassAndDerived(IDropDownList& list, const CClassTypeInfo& classInfo) {
 }
 
 // The base classes whose fields name a class-list provider.
-constexpr std::array<std::string_view, 20> kProviderClasses = {
+constexpr std::array<std::string_view, 21> kProviderClasses = {
     "CCondition",           "CActionLogic",       "CTimer",
     "CFrameDecorator",      "CWidgetComponent",   "CProject_SongLink",
     "CActiveElementState",  "CCommentPreset",     "CWaverElement",
     "CFluidWaveGenerator",  "CFluidSurfaceProbe", "CAmbientSound",
     "CLocationPlaylist",    "CMechanicsSound",    "CInvokeCutsceneAction",
     "CPhysicsBody2D",       "CMixColorsMGCompoundColor", "CMixColorsMGColorDescriptor",
-    "CInvOpenBehavior",     "CCharcoalSubRegion",
+    "CInvOpenBehavior",     "CCharcoalSubRegion", "CItemAppearancePreset",
 };
 
 template <std::size_t Index>

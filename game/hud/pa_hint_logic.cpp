@@ -5,6 +5,7 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_v2_peers.h"
+#include "game/items2/item_v2_inventory_registry.h"
 #include "game/objects/game_object.h"
 #include "game/objects/game_services.h"
 #include "game/objects/hint_logic_object_hook.h"
@@ -187,14 +188,14 @@ bool CPAHintLogic::FindHint(const std::shared_ptr<CHierarchyObject>& start, bool
 }
 
 void CPAHintLogic::CollectHeldItemV2Instances() {
-    IHiddenObjectService* service = GetHiddenObjectService();
-    if (service == nullptr)
-        return;
-    for (int index = 0; index < 3; ++index) {
-        const std::shared_ptr<CHierarchyObject> inventory = service->GetItemV2Inventory(index);
+    for (int kind = 0; kind < kItemV2InventoryKinds; ++kind) {
+        const std::shared_ptr<CHierarchyObject> inventory = GetRegisteredInventory(kind);
         if (auto* peer = dynamic_cast<IItemV2InventoryPeer*>(inventory.get()))
             peer->CollectHeldInstances(heldItemV2_);
     }
+    IHiddenObjectService* service = GetHiddenObjectService();
+    if (service == nullptr)
+        return;
     const std::size_t count = service->GetRegisteredIHOSInstanceCount();
     for (std::size_t index = 0; index < count; ++index) {
         const std::shared_ptr<CHierarchyObject> instance = service->GetRegisteredIHOSInstance(index);

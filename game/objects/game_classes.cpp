@@ -23,6 +23,11 @@
 #include "game/inventory/movable_panel.h"
 #include "game/inventory/object_flight_action.h"
 #include "game/inventory/slot_base.h"
+#include "game/items2/item_v2_appearance.h"
+#include "game/items2/item_v2_def.h"
+#include "game/items2/item_v2_instance.h"
+#include "game/items2/item_v2_owner.h"
+#include "game/items2/item_v2_widget.h"
 #include "game/objects/active_element.h"
 #include "game/objects/ambient_sound.h"
 #include "game/objects/eye_object.h"
@@ -219,6 +224,18 @@ void RegisterGameClasses() {
     // The achievement base and the container of the achievements hierarchy.
     CAchievement::StaticClassInfo();
     CAchievementContainer::StaticClassInfo();
+    // The second item system: definitions and instances, appearances, owners, widgets; it
+    // answers the scripts' held item and the game objects' used item.
+    CItemV2Def::StaticClassInfo();
+    CItemV2Instance::StaticClassInfo();
+    CItemsSettings::StaticClassInfo();
+    CItemV2Appearance::StaticClassInfo();
+    CItemV2SimpleAppearance::StaticClassInfo();
+    CItemAppearancePreset::StaticClassInfo();
+    CItemV2Owner::StaticClassInfo();
+    CItemV2Slot::StaticClassInfo();
+    CItemV2Widget::StaticClassInfo();
+    InstallItemV2Services();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.

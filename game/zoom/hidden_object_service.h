@@ -34,8 +34,6 @@ public:
     virtual std::shared_ptr<CHierarchyObject> GetRegisteredIHOSInstance(std::size_t /*index*/) { return nullptr; }
     // The registered hidden-object instances ("CHOInstance"), in registry order.
     virtual std::vector<std::shared_ptr<CHierarchyObject>> GetRegisteredHOInstances() { return {}; }
-    // The second item system's inventory registered under the index (0 to 2); empty when none.
-    virtual std::shared_ptr<CHierarchyObject> GetItemV2Inventory(int /*index*/) { return nullptr; }
     // Once a frame, from the HUD's update: a pending rebuild of the hidden-object state runs,
     // then every loaded hidden-object instance checks itself.
     virtual void RunFrameCheck() {}

@@ -20,8 +20,10 @@ public:
     // Takes the instance when it accepts it (it becomes the instance's owner and places its
     // widget, flown in when `fly`); whether it took it.
     virtual bool TakeInstance(const std::shared_ptr<CHierarchyObject>& instance, bool fly) = 0;
-    // With a definition and a held instance: replaces the held instance by a new one of the
-    // definition, moving its state over, and fires "OnItemRedefined"; whether it did.
+    // With a definition and a held instance: the held instance keeps its name, GUID and the
+    // scripts' references to it and takes the definition (a new instance of the definition is
+    // made, trades definitions with it and is destroyed again), then "OnItemRedefined" fires;
+    // whether the held instance took it.
     virtual bool Redefine(const std::shared_ptr<CHierarchyObject>& definition) = 0;
 
 protected:

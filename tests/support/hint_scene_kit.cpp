@@ -1,6 +1,7 @@
 #include "support/hint_scene_kit.h"
 
 #include "game/hud/hint_random.h"
+#include "game/items2/item_v2_inventory_registry.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/rtti_system.h"
 
@@ -90,6 +91,8 @@ void HintSceneKit::SetUp() {
 
 void HintSceneKit::TearDown() {
     SetHintRandomDeterministic(false);
+    for (int kind = 0; kind < kItemV2InventoryKinds; ++kind)
+        SetRegisteredInventory(kind, nullptr);
     path.clear();
     zooms.clear();
     counters.clear();

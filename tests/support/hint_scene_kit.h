@@ -203,14 +203,9 @@ public:
         return index < ihos.size() ? ihos[index] : nullptr;
     }
     std::vector<std::shared_ptr<CHierarchyObject>> GetRegisteredHOInstances() override { return hoInstances; }
-    std::shared_ptr<CHierarchyObject> GetItemV2Inventory(int index) override {
-        const auto found = itemV2Inventories.find(index);
-        return found != itemV2Inventories.end() ? found->second : nullptr;
-    }
     IHOInventory* activeInventory = nullptr;
     std::vector<std::shared_ptr<CHierarchyObject>> ihos;
     std::vector<std::shared_ptr<CHierarchyObject>> hoInstances;
-    std::map<int, std::shared_ptr<CHierarchyObject>> itemV2Inventories;
 };
 
 class FakeHintMaps final : public IHintMapLookup {

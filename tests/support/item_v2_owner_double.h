@@ -1,8 +1,8 @@
 #pragma once
 // A recording stand-in for "CItemV2Owner" (an item slot), registered under the real class
-// name by RegisterItemV2OwnerDouble before InitAllTypes; it gives way when the real class
-// lands. Kept apart from the other item stand-ins so that suites with stand-ins of their
-// own for those classes can still use it.
+// name by RegisterItemV2OwnerDouble before InitAllTypes, for the scripting suites, which are
+// built below the game's classes; the game suites use the real class. Kept apart from the
+// other item stand-ins so that suites with stand-ins of their own for those can still use it.
 #include "scripting/targets/item_v2.h"
 #include "widgets/widget.h"
 

@@ -2,8 +2,8 @@
 // Recording stand-ins, registered under the real class names, for the classes of the second
 // item system, the interactive hidden-object scenes, the classic hidden-object instances and
 // the HUD's counter, as the scripts reach them through scripting/targets/. Registered by
-// RegisterItemV2TargetDoubles before InitAllTypes; a stand-in gives way when its real class
-// lands. ItemV2Services installs the held-instance and loaded-instances sources.
+// RegisterItemV2TargetDoubles before InitAllTypes, for the scripting suites, which are built
+// below the game's classes; the game suites use the real classes where they exist. ItemV2Services installs the held-instance and loaded-instances sources.
 #include "scripting/targets/hidden_object.h"
 #include "scripting/targets/hud_targets.h"
 #include "scripting/targets/item_v2.h"

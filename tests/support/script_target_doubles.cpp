@@ -9,7 +9,6 @@ namespace Velto::Test {
 VELTO_RTTI_CLASS(CHOItemBaseDouble, CPanel, "CHOItemBase", 0);
 
 void RegisterScriptTargetDoubles() {
-    RegisterItemV2OwnerDouble();
     CHOItemBaseDouble::StaticClassInfo();
     RegisterItemTargetDoubles();
     RegisterEffectTargetDoubles();

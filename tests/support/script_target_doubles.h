@@ -10,7 +10,6 @@
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/zooms.h"
 #include "support/item_target_doubles.h"
-#include "support/item_v2_owner_double.h"
 #include "widgets/panel.h"
 #include "widgets/widget.h"
 

@@ -1,6 +1,7 @@
 // The show, hide, activate and deactivate actions: their targets and the owner fallback, the
 // fades on real widgets, the input switch over each kind of object, and the editor's first
 // empty entry.
+#include "game/items2/item_v2_owner.h"
 #include "game/objects/game_object.h"
 #include "game/objects/logic_object.h"
 #include "hierarchy/hierarchy_io.h"
@@ -289,9 +290,14 @@ TEST_F(ShowHideActionsTest, InputSwitchOverEachKindOfObject) {
         {"edit box", [this]() -> std::shared_ptr<CWidget> { return Make<CSwitchedEditBox>("Edit"); },
          [](const CWidget& w) { return static_cast<const CSwitchedEditBox&>(w).calls; }, {"set active"},
          {"set active", "set inactive"}, false},
-        {"item owner", [this]() -> std::shared_ptr<CWidget> { return Make<CItemV2OwnerDouble>("Owner"); },
-         [](const CWidget& w) { return static_cast<const CItemV2OwnerDouble&>(w).calls; }, {"set active"},
-         {"set active", "set inactive"}, false},
+        {"item owner",
+         [this]() -> std::shared_ptr<CWidget> {
+             const auto slot = Make<CItemV2Slot>("Owner");
+             slot->SetActive(false);
+             return slot;
+         },
+         [](const CWidget& w) { return Calls{static_cast<const CItemV2Owner&>(w).IsActive() ? "active" : "inactive"}; },
+         {"active"}, {"inactive"}, false},
         {"hidden-object item", [this]() -> std::shared_ptr<CWidget> { return Make<CHOItemBaseDouble>("Item"); },
          [](const CWidget& w) { return static_cast<const CHOItemBaseDouble&>(w).calls; }, {"activate"},
          {"activate", "deactivate"}, true},

@@ -4,7 +4,8 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_object.h"
-#include "game/inventory/item_v2_peers.h"
+#include "game/items2/item_v2_instance.h"
+#include "game/items2/item_v2_widget.h"
 #include "game/zoom/zoom_background.h"
 #include "game/zoom/zoom_close_button.h"
 #include "game/zoom/zoom_fixture.h"
@@ -19,30 +20,16 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// The second item system's widget and instance, as far as the closers ask them.
-class CItemV2WidgetStandIn : public CWidget, public IItemV2WidgetPeer {
+// An item widget that reports a drag in progress while `dragged`.
+class CTestDraggedItemV2Widget : public CItemV2Widget {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    bool IsDragged() const override { return dragged; }
+    bool IsDragging() const override { return dragged; }
     bool dragged = false;
 };
-VELTO_RTTI_CLASS(CItemV2WidgetStandIn, CWidget, "CItemV2Widget", 0);
-
-class CItemV2InstanceStandIn : public CHierarchyObject, public IItemV2InstancePeer {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    std::shared_ptr<CHierarchyObject> GetItemWidget(bool create) override {
-        askedToCreate = askedToCreate || create;
-        return widget;
-    }
-    std::shared_ptr<CHierarchyObject> widget;
-    bool askedToCreate = false;
-};
-VELTO_RTTI_CLASS(CItemV2InstanceStandIn, CHierarchyObject, "CItemV2Instance", 0);
+VELTO_RTTI_CLASS(CTestDraggedItemV2Widget, CItemV2Widget, "CTestDraggedItemV2Widget", 0);
 
 class ZoomCloseTest : public ZoomKit {
 protected:
@@ -183,11 +170,11 @@ TEST_F(ZoomCloseTest, AnItemInstanceDroppedOnACloserClosesAndIsNeverTaken) {
         const auto closer = MakeCloser(c.closer, frame);
         OpenZoom("Open");
         std::shared_ptr<CHierarchyObject> dropped = Make<CWidget>("Other object");
-        std::shared_ptr<CItemV2InstanceStandIn> instance;
+        std::shared_ptr<CItemV2Instance> instance;
         if (c.widget != nullptr) {
-            instance = Make<CItemV2InstanceStandIn>("Instance");
+            instance = Make<CItemV2Instance>("Instance");
             if (std::string(c.widget) != "none") {
-                const auto widget = Make<CItemV2WidgetStandIn>("Item widget");
+                const auto widget = Make<CTestDraggedItemV2Widget>("Item widget");
                 widget->dragged = std::string(c.widget) == "dragged";
                 instance->widget = widget;
             }
@@ -196,7 +183,8 @@ TEST_F(ZoomCloseTest, AnItemInstanceDroppedOnACloserClosesAndIsNeverTaken) {
         EXPECT_FALSE(closer->TryUseItem(dropped));
         EXPECT_EQ(scene->IsInTransition(), c.closes);
         if (instance) {
-            EXPECT_FALSE(instance->askedToCreate) << "no widget is made for the question";
+            EXPECT_EQ(instance->GetItemV2Widget(false) == nullptr, std::string(c.widget) == "none")
+                << "no widget is made for the question";
         }
         if (!c.closes)
             scene->Hide();
