@@ -6,11 +6,8 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CHOItemBaseDouble, CPanel, "CHOItemBase", 0);
-
 void RegisterScriptTargetDoubles() {
     RegisterItemV2OwnerDouble();
-    CHOItemBaseDouble::StaticClassInfo();
     RegisterItemTargetDoubles();
     RegisterEffectTargetDoubles();
     RegisterMinigameTargetDoubles();
