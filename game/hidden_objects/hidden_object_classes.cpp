@@ -40,10 +40,14 @@ void RegisterHiddenObjectClasses() {
     CFrogItem::StaticClassInfo();
     CFrogElement::StaticClassInfo();
     CHOInventory::StaticClassInfo();
+    // Registration runs again for every project; whatever holds a slot already keeps it.
     static CHiddenObjectService service;
-    SetHiddenObjectService(&service);
-    CurrentHOInstanceSourceSlot() = &CurrentInstanceOfActiveInventory;
-    LoadedHOInstancesSourceSlot() = &CHiddenObjectService::LiveInstances;
+    if (GetHiddenObjectService() == nullptr)
+        SetHiddenObjectService(&service);
+    if (CurrentHOInstanceSourceSlot() == nullptr)
+        CurrentHOInstanceSourceSlot() = &CurrentInstanceOfActiveInventory;
+    if (LoadedHOInstancesSourceSlot() == nullptr)
+        LoadedHOInstancesSourceSlot() = &CHiddenObjectService::LiveInstances;
 }
 
 } // namespace Velto

@@ -8,7 +8,6 @@
 #include "game/profiles/profile_manager.h"
 #include "game/project/game_event_reporter.h"
 #include "game/project/project_nodes.h"
-#include "game/zoom/zoom_content.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "input/core_services.h"
@@ -492,9 +491,8 @@ std::vector<std::shared_ptr<CHOItemBase>> CHOInstance::GetOwnedItems() const {
 std::shared_ptr<CHierarchyObject> CHOInstance::ChooseHintItem(bool activeOnly,
                                                               const std::shared_ptr<CHierarchyObject>& filter,
                                                               bool preferVisible) {
-    const CHierarchy* hierarchy = GetOwningHierarchy();
-    const std::shared_ptr<CHierarchyObject> root =
-        hierarchy != nullptr ? const_cast<CHierarchy*>(hierarchy)->GetRoot() : nullptr;
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    const std::shared_ptr<CHierarchyObject> root = hierarchy != nullptr ? hierarchy->GetRoot() : nullptr;
     std::vector<std::shared_ptr<CHOItemBase>> candidates;
     for (const std::shared_ptr<CHOItemBase>& item : GetOwnedItems()) {
         if (item->IsItemFound() || (activeOnly && !item->IsItemActive()))

@@ -69,8 +69,7 @@ bool CHOItemBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classIn
         SetFieldSecondText(
             ApplyFieldFlags(classInfo->AddField(CreateStringField("", "Hint image", VELTO_FIELD_OFFSET(C, hintImage_))),
                             kFieldFlagFileName),
-            "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All image formats (*.dds "
-            "*.jpg *.jpeg *.png)"),
+            kImageFileFilter),
         "Hint image"));
     check(ApplyFieldFlags(
         classInfo->AddField(CreateReferenceField<CHOInstance>("", "InstanceOwner", VELTO_FIELD_OFFSET(C, instanceOwner_))),
