@@ -5,12 +5,15 @@
 #include "game/project/project_nodes.h"
 #include "game/zoom/ho_switcher.h"
 #include "hierarchy/hierarchy_object_collection.h"
+#include "scene/base_scene_2d.h"
 #include "scripting/condition.h"
 #include "support/object_round_trip.h"
+#include "support/zoom_doubles.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 
 namespace Velto::Test {
 namespace {
@@ -236,6 +239,17 @@ TEST_F(HOInstanceTest, AnEnterClearsTheLaunchFlagEvenWhenTheStartHadToWaitAndAMi
     mini->Resume();
     EXPECT_FALSE(mini->IsLaunchOnEnter());
     EXPECT_FALSE(mini->IsActive()) << "its zoom is not the open one";
+    // Its zoom open and shown, the resume starts it.
+    FakeZoomSceneList zoomScenes;
+    zoomScenes.openContent = zoom;
+    zoom->SetVisible(true);
+    SetBoolField(mini, "LaunchOnEnter", true, "Launch on enter location");
+    mini->Resume();
+    EXPECT_TRUE(mini->IsActive());
+    EXPECT_FALSE(mini->IsLaunchOnEnter());
+    mini->Suspend();
+    EXPECT_FALSE(mini->IsActive());
+    EXPECT_TRUE(mini->IsLaunchOnEnter()) << "left running, it waits for the next showing";
 }
 
 TEST_F(HOInstanceTest, BeginningAnotherInstancePausesTheOneRunning) {
@@ -384,7 +398,8 @@ TEST_F(HOInstanceTest, HintItemsAreDrawnByTheIndexFormulaWithinTheFilter) {
         SCOPED_TRACE(activeOnly ? "active only" : "inactive too");
         const std::vector<std::string> candidates =
             activeOnly ? std::vector<std::string>{"A", "D"} : std::vector<std::string>{"A", "C", "D"};
-        for (unsigned seed : {1u, 7u, 99u}) {
+        std::set<std::string> drawn;
+        for (unsigned seed : {1u, 5000u, 12345u, 99999u, 424242u, 7777777u}) {
             EngineSeedRand(seed);
             const int r = EngineRand() % 10000;
             const float f = static_cast<float>(r) / 10000.0f;
@@ -393,8 +408,26 @@ TEST_F(HOInstanceTest, HintItemsAreDrawnByTheIndexFormulaWithinTheFilter) {
             const auto chosen = instance->ChooseHintItem(activeOnly, hierarchy->GetRoot(), false);
             ASSERT_TRUE(chosen);
             EXPECT_EQ(chosen->GetName(), candidates[index]) << "seed " << seed;
+            drawn.insert(chosen->GetName());
         }
+        EXPECT_GT(drawn.size(), 1u) << "the seeds reach more than the first candidate";
     }
+    // Preferring what is in view, the visible candidate wins whatever the draw.
+    auto scene = Make<CBaseScene2D>("Scene");
+    auto viewed = MakeInstance("Viewed", 1, scene);
+    auto outOfView = Make<CHOItem>("Out of view", viewed);
+    auto inView = Make<CHOItem>("In view", viewed);
+    inView->SetPosition(vec2{100.0f, 100.0f});
+    outOfView->SetPosition(vec2{5000.0f, 100.0f});
+    viewed->OnLoaded();
+    bool drawnOutOfView = false;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        EngineSeedRand(seed);
+        EXPECT_EQ(NameOf(viewed->ChooseHintItem(true, nullptr, true)), "In view") << "seed " << seed;
+        EngineSeedRand(seed);
+        drawnOutOfView = drawnOutOfView || NameOf(viewed->ChooseHintItem(true, nullptr, false)) == "Out of view";
+    }
+    EXPECT_TRUE(drawnOutOfView) << "without the preference the draw alone decides";
     // The zoom content as filter leaves only its own item; another object leaves none.
     EXPECT_EQ(NameOf(instance->ChooseHintItem(true, zoom, false)), "Zoomed");
     EXPECT_FALSE(instance->ChooseHintItem(true, items[0], false));
