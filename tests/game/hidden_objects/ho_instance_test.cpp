@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "game/project/project_nodes.h"
 #include "game/zoom/ho_switcher.h"
+#include "minigames/framework/base_minigame.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "scene/base_scene_2d.h"
 #include "scripting/condition.h"
@@ -37,11 +38,26 @@ public:
 };
 VELTO_RTTI_CLASS(CDerivedHOInstance, CHOInstance, "CTestDerivedHOInstance", 0);
 
+// A minigame loaded into the scene that has been played for a known time.
+class CPlayedHOMinigame : public CBaseMinigame {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    std::int32_t GetElapsedTime() override { return 4200; }
+    void SetHOVisuals(bool hidden) override {
+        if (GameKitLog* log = ActiveGameKitLog())
+            log->push_back(hidden ? "visuals hidden" : "visuals shown");
+    }
+};
+VELTO_RTTI_CLASS(CPlayedHOMinigame, CBaseMinigame, "CTestPlayedHOMinigame", 0);
+
 class HOInstanceTest : public HOFixture {
 protected:
     void SetUp() override {
         CHOSwitchedCondition::StaticClassInfo();
         CDerivedHOInstance::StaticClassInfo();
+        CPlayedHOMinigame::StaticClassInfo();
         HOFixture::SetUp();
     }
     std::vector<std::string> Names(const std::vector<std::shared_ptr<CHOItemBase>>& items) {
@@ -300,6 +316,37 @@ TEST_F(HOInstanceTest, CompletionReportsThenWinsAndOwesItsFinishedEventsUnlessBu
         TakeLog();
         hierarchy->DeleteObject(inventory);
     }
+}
+
+TEST_F(HOInstanceTest, AShownMinigameIsReportedBeforeTheFinishAndItsNodesGo) {
+    RecordingHOReporter reporter(log);
+    MakeInventory("List");
+    auto projectNode = Make<CProject_CustomMap>("Minigame scene");
+    auto target = Make<CWidget>("Target");
+    auto instance = MakeInstance("Game");
+    instance->FindProperty("Minigame hierarchy", "")->SetGuid(projectNode->GetGuid());
+    instance->FindProperty("Minigame target node", "")->SetGuid(target->GetGuid());
+    auto minigame = Make<CPlayedHOMinigame>("Puzzle", target);
+    Make<CPanel>("Board", target);
+    ASSERT_TRUE(instance->HasLoadedMinigame());
+    EXPECT_EQ(instance->FindTargetMinigame(), minigame);
+    clockOwner->clock = 10;
+    instance->StartHoGame();
+    ASSERT_TRUE(instance->IsActive());
+    instance->ShowMinigame(false);
+    clockOwner->clock = 510;
+    TakeLog();
+    instance->CompleteInstance();
+    const std::string path = instance->GetFullPath();
+    EXPECT_EQ(TakeLog(), (GameKitLog{"hominigameused " + path + " 4200", "finishho " + path + " 500"}));
+    EXPECT_EQ(target->GetChildCount(), 0u) << "the loaded nodes are deleted";
+
+    // Without a shown minigame only the finish is reported.
+    auto plain = MakeInstance("Plain");
+    plain->StartHoGame();
+    TakeLog();
+    plain->CompleteInstance();
+    EXPECT_EQ(TakeLog(), (GameKitLog{"finishho " + plain->GetFullPath() + " 0"}));
 }
 
 TEST_F(HOInstanceTest, AResetOfARunningInstanceWaitsForTheSuspendAndKeepsItsItems) {
