@@ -478,8 +478,8 @@ std::vector<std::shared_ptr<CHOItemBase>> CHOInstance::GetOwnedItems() const {
     if (!items)
         return owned;
     for (const std::shared_ptr<CHierarchyObject>& object : items->GetObjects()) {
-        auto* item = static_cast<CHOItemBase*>(object.get());
-        if (item->GetInstanceOwner().get() != this)
+        auto* item = dynamic_cast<CHOItemBase*>(object.get());
+        if (item == nullptr || item->GetInstanceOwner().get() != this)
             continue;
         std::shared_ptr<CHOItemBase> shared(object, item);
         if (AcceptsItem(shared))
