@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Makes the demo's two cursor pictures, 32 x 32 so the system shows them, with ImageMagick:
+# Makes the demo's cursor pictures, 32 x 32 so the system shows them, with ImageMagick:
 # the "Default" arrow (its tip at the top-left corner) and the "Hand", an open hand. They are
 # committed, so the game and its tests do not depend on the tool's version; run this only to
-# change them.
+# change them. The hidden-object games' magnifier is the third.
 set -euo pipefail
 cd "$(dirname "$0")/Game/pictures"
 
@@ -17,3 +17,10 @@ convert -size 32x32 xc:none \
   -draw 'roundrectangle 1,15 9,21 3,3' -draw 'roundrectangle 7,15 26,30 5,5' \
   -stroke none -draw 'rectangle 8,16 25,20' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:cursor_hand.png
+
+# The hidden-object games' cursor, a magnifier: a glass ring with a handle to the bottom right;
+# its hot spot is the picture's centre, as the hand's.
+convert -size 32x32 xc:none \
+  -fill '#9FC5E870' -stroke '#1C2541' -strokewidth 3 -draw 'circle 12,12 12,3' \
+  -stroke '#6B4226' -strokewidth 5 -draw 'line 19,19 29,29' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:cursor_magnifier.png

@@ -432,3 +432,64 @@ convert -size 100x100 xc:none -fill '#FFE08A60' -stroke none -draw 'circle 50,16
   -fill '#F6A623' -stroke '#E07A1F' -strokewidth 1 -draw 'ellipse 50,16 6,10 0,360' \
   -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 -draw 'ellipse 50,90 26,7 0,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time candle_lit.png
+# The attic, a hidden-object room at the design size: plank walls under a roof whose rafters
+# and tie beam cross the picture, a round gable window and a floor of boards. Its ten items,
+# each with a 1-bit BMP hit map made from its alpha (white where it is opaque): a key, 48 x 24;
+# a candle, 24 x 64, its wax as wide as the picture; a cup, 40 x 36; a book, 56 x 40; a bell,
+# 44 x 48; a feather, 24 x 56; spectacles, 64 x 24; an apple, 36 x 40; and a clock, 48 x 56.
+# The hall's ceiling hatch into the attic, 112 x 56.
+convert -size 1024x768 xc:'#5A3E2B' \
+  -fill '#4A3222' -draw 'rectangle 0,0 1023,40' \
+  -stroke '#3E2A1C' -strokewidth 2 \
+  -draw 'line 128,0 128,560' -draw 'line 256,0 256,560' -draw 'line 384,0 384,560' \
+  -draw 'line 640,0 640,560' -draw 'line 768,0 768,560' -draw 'line 896,0 896,560' \
+  -stroke none -fill '#2E1F14' -draw 'polygon 0,0 512,0 0,300' -draw 'polygon 1023,0 512,0 1023,300' \
+  -fill '#6E4A2E' -stroke '#2E1F14' -strokewidth 3 \
+  -draw 'polygon 0,300 512,0 540,0 0,330' -draw 'polygon 1023,300 512,0 484,0 1023,330' \
+  -draw 'rectangle 0,236 1023,258' -draw 'rectangle 150,258 170,560' -draw 'rectangle 854,258 874,560' \
+  -fill '#9FC5E8' -stroke '#3E2A1C' -strokewidth 6 -draw 'circle 512,150 512,92' \
+  -stroke '#3E2A1C' -strokewidth 4 -draw 'line 512,92 512,208' -draw 'line 454,150 570,150' \
+  -stroke none -fill '#7A5230' -draw 'rectangle 0,560 1023,767' \
+  -stroke '#4A3222' -strokewidth 2 \
+  -draw 'line 0,600 1023,600' -draw 'line 0,650 1023,650' -draw 'line 0,710 1023,710' \
+  -draw 'line 300,560 300,600' -draw 'line 700,600 700,650' -draw 'line 420,650 420,710' \
+  -depth 8 -strip -define png:exclude-chunks=date,time attic.png
+convert -size 48x24 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 \
+  -draw 'circle 11,12 11,3' -draw 'rectangle 19,10 46,14' -draw 'rectangle 36,14 40,21' -draw 'rectangle 42,14 46,19' \
+  -fill none -draw 'circle 11,12 11,7' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_key.png
+convert -size 24x64 xc:none -fill '#F4F1DE' -stroke '#B8B08D' -strokewidth 2 -draw 'rectangle 1,18 22,63' \
+  -stroke none -fill '#3A2618' -draw 'rectangle 11,12 12,18' \
+  -fill '#FFB703' -draw 'ellipse 12,8 5,8 0,360' -fill '#FFF3B0' -draw 'ellipse 12,10 2,4 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_candle.png
+convert -size 40x36 xc:none -fill '#E07A5F' -stroke '#7B2D26' -strokewidth 2 \
+  -draw 'polygon 2,4 30,4 27,34 5,34' -fill none -strokewidth 4 -draw 'ellipse 31,18 7,8 270,90' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_cup.png
+convert -size 56x40 xc:none -fill '#1E5128' -stroke '#0B2713' -strokewidth 2 -draw 'rectangle 1,4 54,38' \
+  -fill '#F4F1DE' -stroke none -draw 'rectangle 6,30 54,35' -fill '#C9A227' -draw 'rectangle 12,12 40,16' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_book.png
+convert -size 44x48 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 \
+  -draw 'rectangle 19,1 24,8' -draw 'polygon 10,10 34,10 40,40 4,40' -draw 'rectangle 2,38 41,43' \
+  -fill '#7A5C12' -draw 'circle 22,44 22,41' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_bell.png
+convert -size 24x56 xc:none -fill '#EDF2F4' -stroke '#8D99AE' -strokewidth 1 \
+  -draw 'ellipse 12,22 9,21 0,360' -stroke '#5C677D' -strokewidth 2 -draw 'line 12,4 12,55' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_feather.png
+convert -size 64x24 xc:none -fill '#9FC5E880' -stroke '#1C2541' -strokewidth 3 \
+  -draw 'circle 16,14 16,4' -draw 'circle 48,14 48,4' -fill none -draw 'line 26,12 38,12' \
+  -draw 'line 6,12 1,6' -draw 'line 58,12 63,6' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_spectacles.png
+convert -size 36x40 xc:none -fill '#C0392B' -stroke '#7B241C' -strokewidth 2 -draw 'circle 18,23 18,6' \
+  -stroke '#3A2618' -strokewidth 3 -draw 'line 18,8 21,1' -stroke none -fill '#5B8C3A' -draw 'ellipse 26,5 6,3 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_apple.png
+convert -size 48x56 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 2 -draw 'roundrectangle 1,1 46,54 6,6' \
+  -fill '#F4F1DE' -draw 'circle 24,22 24,6' -stroke '#1C2541' -strokewidth 2 \
+  -draw 'line 24,22 24,11' -draw 'line 24,22 32,25' -fill '#C9A227' -stroke none -draw 'circle 24,45 24,41' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_clock.png
+for item in key candle cup book bell feather spectacles apple clock; do
+  convert attic_$item.png -alpha extract -threshold 50% -type bilevel BMP3:attic_${item}_hitmap.bmp
+done
+convert -size 112x56 xc:none -fill '#3A2618' -stroke '#2E1F14' -strokewidth 3 -draw 'rectangle 1,1 110,54' \
+  -fill '#6E4A2E' -draw 'rectangle 8,8 103,47' -stroke '#4A3222' -strokewidth 2 \
+  -draw 'line 40,8 40,47' -draw 'line 72,8 72,47' -fill '#C9A227' -stroke '#7A5C12' -draw 'circle 56,40 56,36' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_hatch.png

@@ -8,6 +8,7 @@
 #include "game/diary/diary_page_generator.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
+#include "game/hidden_objects/hidden_object_classes.h"
 #include "game/hud/hud.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inv_open_behavior.h"
@@ -236,6 +237,8 @@ void RegisterGameClasses() {
     CItemV2Slot::StaticClassInfo();
     CItemV2Widget::StaticClassInfo();
     InstallItemV2Services();
+    // Hidden-object games, their items and the item list; the hidden-object service.
+    RegisterHiddenObjectClasses();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
     // The item and inventory actions reach the one inventory through it.

@@ -68,6 +68,12 @@ public:
     // The skip-progress scenario jumps to the kept par time.
     virtual void FillSkipProgress() {}
     virtual void DisableSkipMinigameButton() {}
+    // Shown and taking input again, or not; a hidden-object game's end activates it.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    // Mode 0 inventory, 1 minigame, 2 hidden-object, 3 interactive hidden-object; false when
+    // the HUD has no such mode.
+    virtual bool SetMode(int /*mode*/, const std::shared_ptr<CHierarchyObject>& /*argument*/) { return false; }
 };
 
 // One result of the hint search: what to do (kind 0 to 14) and the objects it is about.

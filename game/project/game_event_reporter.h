@@ -20,6 +20,12 @@ public:
     virtual void ReportFinishMinigame(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
     // "skipmg" with the path and the elapsed milliseconds less the par time's.
     virtual void ReportSkipMinigame(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
+    // "startho" with the hidden-object instance's full path.
+    virtual void ReportStartHO(const std::string& /*path*/) {}
+    // "finishho" with the path and the instance's reported play milliseconds.
+    virtual void ReportFinishHO(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
+    // "hominigameused" with the path and the minigame's milliseconds.
+    virtual void ReportHOMinigameUsed(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
 };
 
 // Null while none is installed; the installer clears the slot before it goes away.

@@ -23,7 +23,7 @@ VELTO_RTTI_CLASS(CHOSwitcher, CHierarchySwitcher, "CHOSwitcher", 0);
 
 namespace {
 
-constexpr const char* kHOInstanceClass = "CHOInstance";
+constexpr const char* kHOInstanceClassName = "CHOInstance";
 
 const IHOInstancePeer* AsHOInstance(const std::shared_ptr<CHierarchyObject>& object) {
     return dynamic_cast<const IHOInstancePeer*>(object.get());
@@ -112,7 +112,7 @@ void CHOSwitcher::AddInstance(const std::shared_ptr<CHierarchyObject>& instance)
 
 void CHOSwitcher::CollectInstances() {
     instancesCollected_ = true;
-    const std::shared_ptr<CClassTypeInfo> instanceClass = FindClass(kHOInstanceClass);
+    const std::shared_ptr<CClassTypeInfo> instanceClass = FindClass(kHOInstanceClassName);
     const auto addMatching = [this](const std::shared_ptr<CHierarchyObjectCollection>& found) {
         if (!found)
             return;

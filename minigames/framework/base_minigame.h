@@ -53,7 +53,7 @@ public:
     virtual void PublishToHud();
     virtual void UnpublishFromHud(bool suspending);
     virtual void SetPaused(bool paused);
-    virtual bool IsTimeFrozen() const;
+    bool IsTimeFrozen() const override;
     virtual bool CanInteract() const;
     // Callers rely on no piece being carried afterwards.
     virtual void ReleaseCursorObject();
@@ -62,10 +62,10 @@ public:
     virtual bool IsPausedOrDone() const;
     virtual void OnWon();
     virtual void Pause();
-    virtual bool IsHOMinigame() const;
+    bool IsHOMinigame() const override;
     virtual void CancelCursorObject();
     virtual void DisableEventReports();
-    virtual std::int32_t GetElapsedTime();
+    std::int32_t GetElapsedTime() override;
     virtual bool GetStartOnEnter() const;
     // True when the subclass keeps its own play periods.
     virtual bool SkipsPlayStatistics() const;

@@ -2,6 +2,8 @@
 // What the scripts ask of the minigames (classes of minigames/).
 #include "scripting/targets/script_target.h"
 
+#include <cstdint>
+
 namespace Velto {
 
 inline const CNamedClass kBaseMinigameClass("CBaseMinigame");
@@ -17,6 +19,17 @@ public:
     virtual void Reset() = 0;
     // Only an active, not yet finished minigame finishes.
     virtual void Finish() = 0;
+    // What a hidden-object instance asks of the minigame loaded into its scene; the minigame
+    // base answers them.
+    // A minigame played in the hidden-object style (its items shown in the item list).
+    virtual bool IsHOMinigame() const { return false; }
+    virtual bool IsTimeFrozen() const { return false; }
+    virtual std::int32_t GetElapsedTime() { return 0; }
+    // Hides (true) or shows (false) the hidden-object visuals over the minigame.
+    virtual void SetHOVisuals(bool /*hidden*/) {}
+    // The instance's list is complete; the instance is left unfinished.
+    virtual void OnHOWin() {}
+    virtual void OnHOSuspend() {}
 
 protected:
     ~IMinigameTarget() = default;

@@ -123,12 +123,12 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     ASSERT_TRUE(FramesUntil([&] { return coin->GetObjectState() == CItem::kInBar && !coin->IsFlying(); }, 200));
     EXPECT_EQ(Answer(), (Lines{"ItemOnObject Coin Pedestal"}));
 
-    // The hall solved: back to the garden, where the gardener talks of the coin now.
+    // The hall solved: the attic's hidden-object game waits up the ceiling hatch.
     TakeFromTheBar(bar);
     ASSERT_EQ(bar->GetSelectedItem(), coin);
     Click(820, 600);
     ASSERT_EQ(Find<CItemBox>("Scene.Pedestal")->GetInsertedItem(), coin);
-    EXPECT_EQ(Answer(), (Lines{"Hook Gardener talk", "HierarchySwitcher To garden"}));
+    EXPECT_EQ(Answer(), (Lines{"HiddenObjects", "HierarchySwitcher Hatch"}));
 
     // The workshop, once the bar has sunk from over its arrow: the puzzle still open here is
     // the board behind the workbench.

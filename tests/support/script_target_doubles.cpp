@@ -6,10 +6,7 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CHOItemBaseDouble, CPanel, "CHOItemBase", 0);
-
 void RegisterScriptTargetDoubles() {
-    CHOItemBaseDouble::StaticClassInfo();
     RegisterItemTargetDoubles();
     RegisterEffectTargetDoubles();
     RegisterMinigameTargetDoubles();

@@ -6,7 +6,6 @@
 #include "game/objects/game_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "scripting/targets/game_objects.h"
-#include "scripting/targets/hidden_object.h"
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/zooms.h"
 #include "support/item_target_doubles.h"
@@ -18,19 +17,6 @@
 #include <vector>
 
 namespace Velto::Test {
-
-// "CHOItemBase".
-class CHOItemBaseDouble : public CPanel, public IHOItemTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    void Activate() override { calls.push_back("activate"); }
-    void Deactivate() override { calls.push_back("deactivate"); }
-
-    std::vector<std::string> calls;
-};
 
 // Before InitAllTypes, beside the real classes up to the game layer.
 void RegisterScriptTargetDoubles();

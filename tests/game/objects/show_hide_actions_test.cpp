@@ -2,6 +2,7 @@
 // fades on real widgets, the input switch over each kind of object, and the editor's first
 // empty entry.
 #include "game/items2/item_v2_owner.h"
+#include "game/hidden_objects/ho_item_base.h"
 #include "game/objects/game_object.h"
 #include "game/objects/logic_object.h"
 #include "hierarchy/hierarchy_io.h"
@@ -77,7 +78,25 @@ private:
     bool writingAlpha_ = false;
 };
 
+// The real item, logging the switches that reach it.
+class CSwitchedHOItem : public CHOItem {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void Activate() override {
+        calls.push_back("activate");
+        CHOItem::Activate();
+    }
+    void Deactivate() override {
+        calls.push_back("deactivate");
+        CHOItem::Deactivate();
+    }
+    std::vector<std::string> calls;
+};
+
 VELTO_RTTI_CLASS(CSwitchedGameObject, CGameObject, "CTestSwitchedGameObject", 0);
+VELTO_RTTI_CLASS(CSwitchedHOItem, CHOItem, "CTestSwitchedHOItem", 0);
 VELTO_RTTI_CLASS(CSwitchedEditBox, CEditBox, "CTestSwitchedEditBox", 0);
 VELTO_RTTI_CLASS(CColourLoggedPanel, CPanel, "CTestColourLoggedPanel", 0);
 
@@ -87,6 +106,7 @@ protected:
     void SetUp() override {
         RegisterScriptTargetDoubles();
         CSwitchedGameObject::StaticClassInfo();
+        CSwitchedHOItem::StaticClassInfo();
         CSwitchedEditBox::StaticClassInfo();
         CColourLoggedPanel::StaticClassInfo();
         GameKit::SetUp();
@@ -298,8 +318,8 @@ TEST_F(ShowHideActionsTest, InputSwitchOverEachKindOfObject) {
          },
          [](const CWidget& w) { return Calls{static_cast<const CItemV2Owner&>(w).IsActive() ? "active" : "inactive"}; },
          {"active"}, {"inactive"}, false},
-        {"hidden-object item", [this]() -> std::shared_ptr<CWidget> { return Make<CHOItemBaseDouble>("Item"); },
-         [](const CWidget& w) { return static_cast<const CHOItemBaseDouble&>(w).calls; }, {"activate"},
+        {"hidden-object item", [this]() -> std::shared_ptr<CWidget> { return Make<CSwitchedHOItem>("Item"); },
+         [](const CWidget& w) { return static_cast<const CSwitchedHOItem&>(w).calls; }, {"activate"},
          {"activate", "deactivate"}, true},
         {"plain panel", [this]() -> std::shared_ptr<CWidget> { return Make<CPanel>("Panel"); }, noInputOf, {"input"},
          {"no input"}, false},

@@ -4,6 +4,7 @@
 // hidden-object switcher following its instances with its input and particle.
 #include "game/zoom/scene_switchers.h"
 
+#include "game/hidden_objects/ho_instance.h"
 #include "game/profiles/profile.h"
 #include "game/project/project.h"
 #include "game/project/project_game_content.h"
@@ -39,26 +40,10 @@ public:
 };
 VELTO_RTTI_CLASS(CNeverCondition, CCondition, "CTestSwitcherNeverCondition", 0);
 
-// The classic hidden-object instance as the switcher sees it.
-class CHOInstanceStandIn : public CHierarchyObject, public IHOInstancePeer {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-        classInfo->AddField(CreateIntField("", "Order Number", VELTO_FIELD_OFFSET(CHOInstanceStandIn, order)));
-        return true;
-    }
-    bool IsRunningOrLaunchOnEnter() const override { return running; }
-    std::int32_t GetOrderNumber() const override { return order; }
-    bool IsCompleted() const override { return false; }
-    bool MatchesGameContent() const override { return matches; }
-    void StartHoGame() override {}
-
-    std::int32_t order = 0;
-    bool running = false;
-    bool matches = true;
-};
-VELTO_RTTI_CLASS(CHOInstanceStandIn, CHierarchyObject, "CHOInstance", 0);
+// The real instance as the switcher sees it: waiting to launch on enter, or not.
+void SetLaunchOnEnter(const std::shared_ptr<CHOInstance>& instance, bool waiting) {
+    instance->FindProperty("LaunchOnEnter", "Launch on enter location")->SetBool(waiting);
+}
 
 class CIHOSInstanceStandIn : public CHierarchyObject, public IIHOSInstancePeer {
 public:
@@ -129,7 +114,6 @@ protected:
     void SetUp() override {
         GameKit::SetUp();
         CNeverCondition::StaticClassInfo();
-        CHOInstanceStandIn::StaticClassInfo();
         CIHOSInstanceStandIn::StaticClassInfo();
         ASSERT_TRUE(InitAllTypes());
         projectHierarchy = CreateHierarchy(false, false);
@@ -190,10 +174,10 @@ protected:
         return text;
     }
 
-    std::shared_ptr<CHOInstanceStandIn> AddInstance(const std::string& name, std::int32_t order) {
-        auto instance = DynamicCast<CHOInstanceStandIn>(sceneB->NewObject(name, "CHOInstance", nullptr));
+    std::shared_ptr<CHOInstance> AddInstance(const std::string& name, std::int32_t order) {
+        auto instance = DynamicCast<CHOInstance>(sceneB->NewObject(name, "CHOInstance", nullptr));
         if (instance)
-            instance->order = order;
+            instance->FindProperty("Order Number", "")->SetInt(order);
         return instance;
     }
 
@@ -383,7 +367,7 @@ TEST_F(SceneSwitchersTest, AHiddenObjectSwitcherFollowsItsInstancesInOrder) {
     auto first = AddInstance("First", 1);
     auto second = AddInstance("Second", 2);
     auto foreign = AddInstance("Extras only", 0);
-    foreign->matches = false;
+    foreign->FindProperty("Extras Instance", "")->SetBool(true);
     auto puzzle = DynamicCast<CIHOSInstanceStandIn>(sceneB->NewObject("Puzzle", "CTestIHOSInstance", nullptr));
     auto elsewhere = DynamicCast<CIHOSInstanceStandIn>(hierarchy->NewObject("Elsewhere", "CTestIHOSInstance", nullptr));
     interactive.instances = {puzzle, elsewhere};
@@ -405,13 +389,13 @@ TEST_F(SceneSwitchersTest, AHiddenObjectSwitcherFollowsItsInstancesInOrder) {
     EXPECT_FALSE(ho->IsActive());
     EXPECT_EQ(TakeLog(), GameKitLog{}) << "stopped once";
 
-    second->running = true;
+    SetLaunchOnEnter(second, true);
     RunFrames(1);
     EXPECT_TRUE(ho->IsActive());
     EXPECT_EQ(TakeLog(), GameKitLog{"start Sparkle"});
     RunFrames(2);
     EXPECT_EQ(TakeLog(), GameKitLog{}) << "started once";
-    second->running = false;
+    SetLaunchOnEnter(second, false);
     EXPECT_FALSE(ho->IsActive());
     EXPECT_EQ(TakeLog(), GameKitLog{"stop Sparkle"});
     puzzle->canStart = true;
@@ -419,7 +403,7 @@ TEST_F(SceneSwitchersTest, AHiddenObjectSwitcherFollowsItsInstancesInOrder) {
     EXPECT_EQ(TakeLog(), GameKitLog{"start Sparkle"});
     // An instance that goes stops counting.
     puzzle->canStart = false;
-    third->running = true;
+    SetLaunchOnEnter(third, true);
     sceneB->DeleteObject(third);
     third.reset();
     EXPECT_FALSE(ho->IsActive());
@@ -429,7 +413,7 @@ TEST_F(SceneSwitchersTest, AHiddenObjectSwitcherFollowsItsInstancesInOrder) {
     auto profiles = std::make_shared<RecordingProfileManager>();
     core.profiles = profiles;
     profiles->Activate("Ann")->SetDifficulty(3);
-    first->running = true;
+    SetLaunchOnEnter(first, true);
     EXPECT_TRUE(ho->IsActive());
     EXPECT_EQ(TakeLog(), GameKitLog{"stop Sparkle"});
     ho->MouseClick(0, vec2{});
@@ -441,9 +425,9 @@ TEST_F(SceneSwitchersTest, AHiddenObjectSwitcherOpensItsMiniZoomOnAnyClick) {
     FakeZoomSceneList zoomScenes;
     auto mini = Make<CZoomContent>("Mini");
     ASSERT_TRUE(mini);
-    auto instance = DynamicCast<CHOInstanceStandIn>(hierarchy->NewObject("Inside", "CHOInstance", mini));
+    auto instance = DynamicCast<CHOInstance>(hierarchy->NewObject("Inside", "CHOInstance", mini));
     ASSERT_TRUE(instance);
-    instance->running = true;
+    SetLaunchOnEnter(instance, true);
     auto ho = DynamicCast<CHOSwitcher>(hierarchy->NewObject("Mini HO", "CHOSwitcher", nullptr));
     ho->SetMiniHoZoom(mini);
     EXPECT_TRUE(ho->IsActive()) << "the mini zoom's instance counts";
