@@ -56,26 +56,14 @@ bool ReadBoundedString(IStreamReader& reader, std::string& out) {
     return length == 0 || reader.Read(out.data(), length) == length;
 }
 
-// A curve record where the stream holds one; when it cannot be read, a curve at the single
-// point (0, 0). False when the record runs past the end, which ends the block.
+// A curve record where the stream holds one; when it cannot be read (an unknown kind is
+// passed over by its length), a curve at the single point (0, 0). False at the end of the
+// stream, which ends the block.
 bool ReadCurveEntry(IStreamReader& reader, CCurveManager& manager, std::shared_ptr<ICurve>& out) {
     std::uint32_t present = 0;
     if (reader.ReadU32(present) != 4)
         return false;
-    out.reset();
-    if (present != 0) {
-        const std::uint32_t start = reader.Tell();
-        std::int32_t kind = 0;
-        std::int32_t size = 0;
-        if (reader.Read32(kind) != 4 || reader.Read32(size) != 4 || size < 0 ||
-            static_cast<std::uint32_t>(size) > BytesLeft(reader))
-            return false;
-        const std::uint32_t end = reader.Tell() + static_cast<std::uint32_t>(size);
-        reader.Seek(start);
-        out = manager.ReadCurve(reader, "");
-        // The record's length word says where the next entry starts, whatever the curve read.
-        reader.Seek(end);
-    }
+    out = present != 0 ? manager.ReadCurve(reader, "") : nullptr;
     if (!out) {
         out = manager.CreateCurve("", "", 1);
         if (out)
