@@ -18,6 +18,7 @@
 #include "io/stream_reader.h"
 #include "io/stream_writer.h"
 #include "io/xml_node.h"
+#include "io/xml_node_ex.h"
 #include "reflection/field_property.h"
 #include "scene/curve.h"
 #include "scene/curve_manager.h"
@@ -158,24 +159,21 @@ std::shared_ptr<IHierarchy> CKyve::CreateEffect(const std::string& folder, const
     return document;
 }
 
-std::shared_ptr<IHierarchy> CKyve::LoadEffect(const std::shared_ptr<IStreamReader>& reader, std::uint32_t guidTagFlag,
-                                              bool hierarchyFlag) {
-    if (!reader)
-        return nullptr;
-    const std::shared_ptr<CHierarchy> document =
-        std::static_pointer_cast<CHierarchy>(CreateHierarchy(hierarchyFlag, false));
+std::shared_ptr<IHierarchy> LoadEffectDocument(IStreamReader& reader, std::uint32_t guidTagFlag, bool hierarchyFlag,
+                                               CCurveManager* curves) {
+    const std::shared_ptr<CHierarchy> document = CreateHierarchy(hierarchyFlag, false);
     if (!document)
         return nullptr;
     document->SetGuidTag(guidTagFlag);
-    const char* streamName = reader->GetName();
+    const char* streamName = reader.GetName();
     const std::string fileName = streamName != nullptr ? streamName : "";
     std::uint32_t length = 0;
-    const bool lengthRead = reader->ReadU32(length) == 4;
+    const bool lengthRead = reader.ReadU32(length) == 4;
     const std::shared_ptr<IXMLNode> node = CreateXMLNode();
     // A length past the end leaves nothing to parse and no curve block to trust.
-    const bool fits = lengthRead && length <= BytesLeft(*reader);
+    const bool fits = lengthRead && length <= BytesLeft(reader);
     if (node && fits)
-        node->Parse(reader.get(), length);
+        node->Parse(&reader, length);
     document->SetName(GetFileBaseName(fileName));
     if (!node || !fits || !node->NameIs("HIERARCHY")) {
         VELTO_LOG(LogWarning, "Particle effect document \"%s\" is damaged: it loads without emitters",
@@ -186,10 +184,14 @@ std::shared_ptr<IHierarchy> CKyve::LoadEffect(const std::shared_ptr<IStreamReade
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     const std::shared_ptr<CHierarchyObject> root = document->GetRoot();
     CollectParticleObjects(objects, root);
-    if (!curves_ || EffectMode(root) != kCurveBlockMode)
-        return document;
-    ReadCurveBlock(*reader, *curves_, objects);
+    if (curves != nullptr && EffectMode(root) == kCurveBlockMode)
+        ReadCurveBlock(reader, *curves, objects);
     return document;
+}
+
+std::shared_ptr<IHierarchy> CKyve::LoadEffect(const std::shared_ptr<IStreamReader>& reader, std::uint32_t guidTagFlag,
+                                              bool hierarchyFlag) {
+    return reader ? LoadEffectDocument(*reader, guidTagFlag, hierarchyFlag, curves_.get()) : nullptr;
 }
 
 std::shared_ptr<IHierarchy> CKyve::LoadEffectFromFile(const std::string& fileName, std::uint32_t guidTagFlag,
