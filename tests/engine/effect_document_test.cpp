@@ -346,6 +346,34 @@ TEST_F(EffectDocumentTest, DamagedOrMissingDocumentsGiveAnEmptyEffectAndAWarning
     damaged->Clear();
 }
 
+TEST_F(EffectDocumentTest, FlippedAndCutDocumentsLoadWithoutHarm) {
+    // Deterministic damage to the three-emitter document: a cut at every length in steps, and
+    // bytes flipped in the XML and in the curve block.
+    const std::string whole = EffectFixture("three.kyve_effect");
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<std::string> inputs;
+    for (std::size_t cut = 0; cut < whole.size(); cut += 97)
+        inputs.push_back(whole.substr(0, cut));
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = whole;
+        for (int flips = 1 + static_cast<int>(next() % 4); flips > 0; --flips)
+            bytes[next() % bytes.size()] = static_cast<char>(next());
+        inputs.push_back(std::move(bytes));
+    }
+    for (const std::string& bytes : inputs) {
+        const std::shared_ptr<IHierarchy> document = core_->LoadEffect(::Velto::Test::MemoryStream(bytes, "m"), 0, true);
+        ASSERT_TRUE(document);
+        const std::vector<std::uint8_t> saved = Save(document);
+        EXPECT_GE(saved.size(), 4u);
+        document->Clear();
+    }
+    EXPECT_LE(manager_->GetEffect("m", false)->GetEmitters().size(), 3u);
+}
+
 TEST_F(EffectDocumentTest, CreateEffectNamesTheDocumentByTheBaseNameAndSavesIt) {
     struct Case {
         const char* file;
