@@ -207,8 +207,11 @@ TEST_F(EffectDocumentTest, ASecondLoadOfTheDocumentReplacesItsRecords) {
     const std::shared_ptr<CEffectInstance2D> instance = manager_->GetEffect("three", false);
     ASSERT_EQ(instance->GetEmitters().size(), 3u);
     const std::int32_t revision = instance->GetRevision();
-    const std::shared_ptr<IHierarchy> second = LoadFile("three.kyve_effect");
+    // The second load tags its identifiers with a word wider than a byte.
+    const std::shared_ptr<IHierarchy> second = Keep(core_->LoadEffectFromFile("three.kyve_effect", 0x10002, true));
     ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetGuidTag(), 0x10002u);
+    EXPECT_EQ(second->GetRoot()->GetChild(2)->GetGuid().trailing, 0x10002u);
     ExpectThreeEmitters(*instance);
     EXPECT_GT(instance->GetRevision(), revision);
     // Tearing either document down leaves the records with the instance.
