@@ -48,6 +48,7 @@ class ILocaleSystem;
 class IPortingManager;
 class IGfxRenderer;
 class IStreamReader;
+class IStreamWriter;
 class IXMLNode;
 
 // A library of reflected classes; it registers its classes when made and the core keeps it
@@ -193,11 +194,26 @@ public:
     virtual std::shared_ptr<CRenderWindow> CreateRenderWindow(void* windowHandle) = 0;
     // The cache of particle effects; empty when it was not made.
     virtual std::shared_ptr<CEffectManager> GetEffectManager() = 0;
-    // The particle-effect document of the file in a hierarchy of its own, whose root fills the
-    // effect instance of its name while it loads; empty for an empty name or a file that
-    // cannot be opened.
-    virtual std::shared_ptr<IHierarchy> LoadEffectFromFile(const std::string& fileName, std::int32_t guidTagFlag,
+    // Particle-effect documents: a hierarchy whose root particle system holds emitters and
+    // their particle parameters, stored as a 32-bit XML length, the XML form and a block of
+    // curves. A new document named after the file name without its last extension, saved to
+    // folder/file name; without a folder it only exists in memory.
+    virtual std::shared_ptr<IHierarchy> CreateEffect(const std::string& folder, const std::string& fileName,
+                                                     std::int32_t mode) = 0;
+    // The document of the stream in a hierarchy of its own (editor flag as given, GUID tag
+    // word tagFlag), named after the stream's file name without folder and extension; its
+    // root fills its effect instance while it loads. Empty without a stream.
+    virtual std::shared_ptr<IHierarchy> LoadEffect(const std::shared_ptr<IStreamReader>& reader,
+                                                   std::uint32_t guidTagFlag, bool hierarchyFlag) = 0;
+    // The same for a file; empty for an empty name or a file that cannot be opened.
+    virtual std::shared_ptr<IHierarchy> LoadEffectFromFile(const std::string& fileName, std::uint32_t guidTagFlag,
                                                            bool hierarchyFlag) = 0;
+    // The writer must know its position and write at earlier ones.
+    virtual void SaveEffect(const std::shared_ptr<IHierarchy>& document,
+                            const std::shared_ptr<IStreamWriter>& writer) = 0;
+    // Nothing is written for a file name that is not one plain path component.
+    virtual void SaveEffectToFile(const std::shared_ptr<IHierarchy>& document, const std::string& folder,
+                                  const std::string& fileName) = 0;
 };
 
 // Run once each, in registration order, when the core is destroyed; one registered while

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Compiled particle effects (".veltoeffect") written with struct, apart from the engine's
-reader: little-endian words, one-byte flags, strings as a 32-bit length and the bytes.
+"""Compiled particle effects (".veltoeffect") and effect documents (".kyve_effect") written
+with struct and ElementTree, apart from the engine's reader: little-endian words, one-byte flags, strings as a 32-bit length and the bytes.
 
 Run as a program, it writes the demo's effects into Game/Effects beside it (committed).
 Imported, it is the writer of the test fixtures (tests/data/effects/make_fixtures.py).
@@ -165,6 +165,109 @@ def fade(start=1.0, end=0.0):
     return spline([(0.0, start), (1.0, end)])
 
 
+# Effect documents (".kyve_effect"): a 32-bit XML length (0: the XML runs to the end), the
+# hierarchy in its XML object form, written with ElementTree, then per emitter a 0 and per
+# particle-parameter set the groups that use curves: name, curve count, and per curve a
+# presence word and the curve.
+CURVE_GROUPS = (('Color', 'color'), ('Size', 'size'), ('Rotation Speed', 'rotation_speed'),
+                ('Gravity', 'gravity'), ('Dump Force', 'damping'))
+
+
+def number(value):
+    return '%g' % value
+
+
+def vector(values):
+    return ':'.join(number(v) for v in values)
+
+
+def guid(serial):
+    """A stored identifier: Data1 (signed), Data2, Data3 and the eight bytes, colon-separated."""
+    return '%d:4660:22136:1:2:3:4:5:6:7:%d' % (0x13572468 + serial, serial & 0xFF)
+
+
+def _object(parent, name, class_name, serial, properties, hidden=False):
+    import xml.etree.ElementTree as ET
+    node = ET.SubElement(parent, 'OBJECT', NAME=name, CLASSNAME=class_name)
+    if hidden:
+        node.set('HIDDEN', '1')
+    node.set('GUID', guid(serial))
+    schema = ET.SubElement(node, 'SCHEMA')
+    for key, value in properties:
+        ET.SubElement(schema, 'PROPERTY', NAME=key).text = value
+    return node
+
+
+def _random_properties(group, param):
+    return [(group + '.Value', number(param['value'])), (group + '.Min', number(param['min'])),
+            (group + '.Max', number(param['max'])), (group + '.Use Random', '1' if param['use_random'] else '0'),
+            (group + '.Proportional Random', '1' if param['proportional'] else '0')]
+
+
+def _curve_properties(group, param):
+    text = number if len(param['value']) == 1 else vector
+    first = param['value'][0] if len(param['value']) == 1 else param['value']
+    low = param['min'][0] if len(param['min']) == 1 else param['min']
+    high = param['max'][0] if len(param['max']) == 1 else param['max']
+    return [(group + '.Value', text(first)), (group + '.Min', text(low)), (group + '.Max', text(high)),
+            (group + '.Use Curve', '1' if param['use_curve'] else '0'),
+            (group + '.Use Random', '1' if param['use_random'] else '0'),
+            (group + '.Proportional Random', '1' if param['proportional'] else '0')]
+
+
+def emitter_properties(record):
+    out = [('Position', vector(record['position'])), ('Rotation', number(record['rotation'])),
+           ('Max Particles', str(record['max_particles'])), ('Start Offset', number(record['start_offset'])),
+           ('Particle Frequency', number(record['frequency'])), ('Texture', record['texture']),
+           ('Duration', number(record['duration'])), ('World Space', '1' if record['world_space'] else '0'),
+           ('Initial Direction Type', str(record['direction_type']))]
+    out += _random_properties('Initial Speed', record['speed'])
+    out += _random_properties('Initial Direction', record['direction'])
+    out += [('Shape', str(record['shape'])), ('Field Size', vector(record['field_size'])),
+            ('Emit On Edge', '1' if record['emit_on_edge'] else '0'),
+            ('Explode On Start', '1' if record['explode_on_start'] else '0'),
+            ('Alpha Blend Mode', str(record['alpha_blend_mode']))]
+    return [(key, value) for key, value in out if value != '']
+
+
+def particle_properties(record):
+    out = []
+    for group, key in CURVE_GROUPS:
+        out += _curve_properties(group, record[key])
+    out.append(('Dump Force.Per Axis', '1' if record['per_axis'] else '0'))
+    out += _random_properties('Life Time', record['life'])
+    return out
+
+
+def document_xml(name, emitters, start_offset=0.0, genmap_size=(0.0, 0.0), genmap_name=''):
+    """emitters: (name, record) pairs."""
+    import xml.etree.ElementTree as ET
+    top = ET.Element('HIERARCHY')
+    header = [('Offset Start Time', number(start_offset)), ('Particles GenMap', genmap_name),
+              ('Particles GenMap size', vector(genmap_size))]
+    system = _object(top, name, 'CParticleSystem', 1, [(k, v) for k, v in header if v != ''])
+    for index, (emitter_name, record) in enumerate(emitters):
+        node = _object(system, emitter_name, 'CEmitter2D', 10 + 2 * index, emitter_properties(record))
+        _object(node, emitter_name, 'CParticle2D', 11 + 2 * index, particle_properties(record), hidden=True)
+    return ET.tostring(top, encoding='utf-8')
+
+
+def curve_entries(record):
+    """The curve block of one particle-parameter set."""
+    used = [(group, record[key]) for group, key in CURVE_GROUPS if record[key]['use_curve']]
+    out = u32(len(used))
+    for group, param in used:
+        out += text(group) + u32(len(param['curves']))
+        out += b''.join(u32(0) if curve is None else u32(1) + curve for curve in param['curves'])
+    return out
+
+
+def document(name, emitters, length_word=None, **header_fields):
+    xml = document_xml(name, emitters, **header_fields)
+    block = b''.join(u32(0) + curve_entries(record) for _, record in emitters)
+    return u32(len(xml) if length_word is None else length_word) + xml + block
+
+
 # The demo's effects. Angles are radians; the screen's y runs down, so pi points up.
 def charcoal_dust():
     return effect([emitter(
@@ -201,7 +304,29 @@ def fire():
     return effect([flames, smoke], start_offset=0.5)
 
 
-DEMO_EFFECTS = {'charcoal_dust.veltoeffect': charcoal_dust, 'fire.veltoeffect': fire}
+def fireflies():
+    """A document, played through the document fallback: two swarms whose glow fades out."""
+    glow = [fade(0.0, 1.0), fade(0.0, 1.0), fade(0.0, 1.0), spline([(0.0, 0.0), (0.3, 1.0), (1.0, 0.0)])]
+    swarm = emitter(
+        texture='lamp_glow.png', shape=4, emit_on_edge=False, field_size=(120.0, 60.0),
+        frequency=6.0, duration=0.0, max_particles=16, direction_type=2,
+        direction=random_param(0.0, -math.pi, math.pi, use_random=True),
+        speed=random_param(8.0, 4.0, 12.0, use_random=True),
+        life=random_param(2.5, 2.0, 3.0, use_random=True),
+        size=curve_param((10.0, 10.0), (6.0, 6.0), (12.0, 12.0), use_random=True, proportional=True),
+        color=curve_param((0.9, 1.0, 0.4, 1.0), use_curve=True, curves=glow))
+    drifters = emitter(
+        texture='lamp_glow.png', shape=2, emit_on_edge=False, field_size=(40.0, 40.0), position=(30.0, -20.0),
+        frequency=3.0, start_offset=0.5, duration=0.0, max_particles=8, direction_type=2,
+        direction=random_param(math.pi, math.pi - 0.5, math.pi + 0.5, use_random=True),
+        speed=random_param(5.0), life=random_param(3.0),
+        size=curve_param((8.0, 8.0)),
+        color=curve_param((1.0, 0.9, 0.5, 1.0), use_curve=True, curves=[None, None, None, fade(1.0, 0.0)]))
+    return document('fireflies', [('swarm', swarm), ('drifters', drifters)], start_offset=0.25)
+
+
+DEMO_EFFECTS = {'charcoal_dust.veltoeffect': charcoal_dust, 'fire.veltoeffect': fire,
+                'fireflies.kyve_effect': fireflies}
 
 
 def main():

@@ -97,10 +97,6 @@ std::shared_ptr<IHierarchy> CKyve::CreateHierarchy(bool editorMode, bool binaryA
     return Velto::CreateHierarchy(editorMode, binaryAllowedInEditorMode);
 }
 
-// Stopgap until effect documents are read: no document, so an effect without a compiled
-// stream keeps no emitters.
-std::shared_ptr<IHierarchy> CKyve::LoadEffectFromFile(const std::string&, std::int32_t, bool) { return nullptr; }
-
 std::shared_ptr<CDropDownList> CKyve::CreateDropDownList(std::int32_t kind) { return Velto::CreateDropDownList(kind); }
 
 std::shared_ptr<CClassTypeInfo> CKyve::FindClass(const std::string& name) { return Velto::FindClass(name); }

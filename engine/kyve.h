@@ -105,8 +105,16 @@ public:
     std::shared_ptr<IHierarchy> CreateHierarchy(bool editorMode, bool binaryAllowedInEditorMode) override;
     std::shared_ptr<CRenderWindow> CreateRenderWindow(void* windowHandle) override;
     std::shared_ptr<CEffectManager> GetEffectManager() override { return effectManager_; }
-    std::shared_ptr<IHierarchy> LoadEffectFromFile(const std::string& fileName, std::int32_t guidTagFlag,
+    // Particle-effect documents (engine/effect_documents.cpp).
+    std::shared_ptr<IHierarchy> CreateEffect(const std::string& folder, const std::string& fileName,
+                                             std::int32_t mode) override;
+    std::shared_ptr<IHierarchy> LoadEffect(const std::shared_ptr<IStreamReader>& reader, std::uint32_t guidTagFlag,
+                                           bool hierarchyFlag) override;
+    std::shared_ptr<IHierarchy> LoadEffectFromFile(const std::string& fileName, std::uint32_t guidTagFlag,
                                                    bool hierarchyFlag) override;
+    void SaveEffect(const std::shared_ptr<IHierarchy>& document, const std::shared_ptr<IStreamWriter>& writer) override;
+    void SaveEffectToFile(const std::shared_ptr<IHierarchy>& document, const std::string& folder,
+                          const std::string& fileName) override;
 
     // "UseAtlas"; an absent key is written as false.
     bool IsAtlasEnabled();

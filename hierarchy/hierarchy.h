@@ -72,8 +72,8 @@ public:
     virtual bool IsBinaryAllowedInEditorMode() const = 0;
     virtual float GetLastStep() const = 0;
     virtual float GetTimeSinceEntered() const = 0;
-    virtual std::uint8_t GetGuidTag() const = 0;
-    virtual void SetGuidTag(std::uint8_t tag) = 0;
+    virtual std::uint32_t GetGuidTag() const = 0;
+    virtual void SetGuidTag(std::uint32_t tag) = 0;
     virtual bool HasFirstEnter() const = 0;
     virtual void MarkFirstEnter() = 0;
     virtual void SetOwner(const std::shared_ptr<CHierarchyObject>& owner) = 0;
@@ -150,8 +150,8 @@ public:
     void SetResourceScan(bool scan) { resourceScan_ = scan; }
     float GetLastStep() const override { return lastStep_; }
     float GetTimeSinceEntered() const override { return timeSinceEntered_; }
-    std::uint8_t GetGuidTag() const override { return guidTag_; }
-    void SetGuidTag(std::uint8_t tag) override { guidTag_ = tag; }
+    std::uint32_t GetGuidTag() const override { return guidTag_; }
+    void SetGuidTag(std::uint32_t tag) override { guidTag_ = tag; }
     bool HasFirstEnter() const override { return firstEnterSeen_; }
     void MarkFirstEnter() override { firstEnterSeen_ = true; }
     void SetOwner(const std::shared_ptr<CHierarchyObject>& owner) override { owner_ = owner; }
@@ -471,7 +471,7 @@ private:
     KYVE_GUID guid_;
     std::map<std::string, std::pair<std::uint8_t, std::uint8_t>> nameRegistry_;
     bool firstEnterSeen_ = false;
-    std::uint8_t guidTag_ = 0;
+    std::uint32_t guidTag_ = 0;
 };
 
 // The engine core's hierarchy factory: a new hierarchy that holds itself.

@@ -96,6 +96,8 @@ public:
     // A variant owning a copy of the current value.
     virtual std::shared_ptr<IVariant> GetVariant() const = 0;
     virtual void NotifyChanged() = 0;
+    // A relevance hint for an editor's view of the property; the run-time views ignore it.
+    virtual void SetInactive(bool) {}
     virtual std::size_t GetElementCount() const = 0;
     // The whole value from its text form; false when nothing was written.
     virtual bool SetText(const std::string& text) = 0;

@@ -57,6 +57,10 @@ seed effect_stream "$tools"/effects/*.veltoeffect demo/Game/Effects/*.veltoeffec
 for regression in tests/data/effects/*.veltoeffect; do
   [ -e "$regression" ] && seed effect_stream "$regression"
 done
+seed effect_document "$tools"/effects/*.kyve_effect demo/Game/Effects/*.kyve_effect
+for regression in tests/data/effects/*.kyve_effect; do
+  [ -e "$regression" ] && seed effect_document "$regression"
+done
 
 # Images by ImageMagick and libjpeg-turbo's tools.
 convert -size 24x16 gradient:red-blue "$tools/g.png"

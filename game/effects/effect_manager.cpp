@@ -7,6 +7,7 @@
 #include "core/string_utils.h"
 #include "core/thread.h"
 #include "game/effects/effect_instance.h"
+#include "hierarchy/hierarchy.h"
 #include "io/data_file_source.h"
 #include "io/file_system.h"
 #include "io/stream_reader.h"
@@ -39,12 +40,12 @@ std::shared_ptr<CEffectInstance2D> CEffectManager::GetEffect(const std::string& 
     instance->SetKey(key);
     effects_.emplace(std::move(key), instance);
     if (load)
-        Load(*instance, path);
+        Load(instance, path);
     return instance;
 }
 
-void CEffectManager::Load(CEffectInstance2D& instance, const std::string& path) {
-    const std::string compiled = instance.GetKey() + ".veltoeffect";
+void CEffectManager::Load(const std::shared_ptr<CEffectInstance2D>& instance, const std::string& path) {
+    const std::string compiled = instance->GetKey() + ".veltoeffect";
     IKyve* core = GetEngineCore();
     std::shared_ptr<IStreamReader> stream;
     if (files_) {
@@ -54,14 +55,18 @@ void CEffectManager::Load(CEffectInstance2D& instance, const std::string& path) 
             stream = fileSystem->OpenForRead(compiled, true);
     }
     if (stream) {
-        if (!instance.ReadEffectStream(*stream))
+        if (!instance->ReadEffectStream(*stream))
             VELTO_LOG(LogWarning, "Damaged particle effect \"%s\": it plays without emitters", compiled.c_str());
         return;
     }
-    // The document fills the instance of its own name while it loads; the document itself is
-    // not kept.
-    if (core)
-        core->LoadEffectFromFile(path, 0, false);
+    if (!core)
+        return;
+    // The document fills this instance while it loads; the document itself is not kept.
+    pending_ = instance;
+    const std::shared_ptr<IHierarchy> document = core->LoadEffectFromFile(path, 0, false);
+    pending_.reset();
+    if (document)
+        document->Clear();
 }
 
 std::shared_ptr<CEffectManager> CreateEffectManager() { return std::make_shared<CEffectManager>(); }

@@ -27,15 +27,19 @@ public:
     // Files come from the engine core's file system unless a source is set.
     void SetFileSource(std::shared_ptr<IDataFileSource> files) { files_ = std::move(files); }
     std::size_t GetEffectCount() const { return effects_.size(); }
+    // The instance a document load run by the manager is to fill, once: the document's root
+    // takes it before it looks an instance up by its own name, which lacks the key's folder.
+    std::shared_ptr<CEffectInstance2D> TakePendingInstance() { return std::exchange(pending_, nullptr); }
 
 private:
     struct KeyLess {
         bool operator()(const std::string& a, const std::string& b) const;
     };
 
-    void Load(CEffectInstance2D& instance, const std::string& path);
+    void Load(const std::shared_ptr<CEffectInstance2D>& instance, const std::string& path);
 
     std::shared_ptr<IDataFileSource> files_;
+    std::shared_ptr<CEffectInstance2D> pending_;
     std::map<std::string, std::shared_ptr<CEffectInstance2D>, KeyLess> effects_;
 };
 

@@ -6,6 +6,7 @@
 #include "game/diary/diary_objective.h"
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
+#include "game/effects/particle_document.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hidden_objects/hidden_object_classes.h"
@@ -213,6 +214,10 @@ void RegisterGameClasses() {
     CPhysicsBody2D::StaticClassInfo();
     CPhysicsBodyPoint2D::StaticClassInfo();
     CSpringJoint2D::StaticClassInfo();
+    // Particle-effect documents: the system, its emitters and their particle parameters.
+    CParticleSystem::StaticClassInfo();
+    CEmitter2D::StaticClassInfo();
+    CParticle2D::StaticClassInfo();
     // The diary: objectives and their styles, the page generator and its areas.
     CDiaryObjective::StaticClassInfo();
     CDiaryObjectiveStyle::StaticClassInfo();

@@ -157,7 +157,15 @@ public:
     // The file names asked for, in order; no document unless a test sets one up.
     std::vector<std::string> effectDocumentsAsked;
     std::function<std::shared_ptr<IHierarchy>(const std::string& fileName)> loadEffectDocument;
-    std::shared_ptr<IHierarchy> LoadEffectFromFile(const std::string& fileName, std::int32_t, bool) override {
+    std::shared_ptr<IHierarchy> CreateEffect(const std::string&, const std::string&, std::int32_t) override {
+        return nullptr;
+    }
+    std::shared_ptr<IHierarchy> LoadEffect(const std::shared_ptr<IStreamReader>&, std::uint32_t, bool) override {
+        return nullptr;
+    }
+    void SaveEffect(const std::shared_ptr<IHierarchy>&, const std::shared_ptr<IStreamWriter>&) override {}
+    void SaveEffectToFile(const std::shared_ptr<IHierarchy>&, const std::string&, const std::string&) override {}
+    std::shared_ptr<IHierarchy> LoadEffectFromFile(const std::string& fileName, std::uint32_t, bool) override {
         effectDocumentsAsked.push_back(fileName);
         return loadEffectDocument ? loadEffectDocument(fileName) : nullptr;
     }

@@ -89,3 +89,64 @@ put('genmap_past_end.veltoeffect', fx.u32(0xFFFF3702) + fx.f32(0) + fx.f32(0) + 
 # The demo's own effects seed the fuzzer too.
 for name, make in fx.DEMO_EFFECTS.items():
     put('demo_' + name, make())
+
+# Effect documents. Three emitters with every kind of field away from its default; the first
+# parameter set uses curves in three groups, one of its colour slots empty.
+sparks = fx.emitter(
+    texture='fx/spark.png', max_particles=10, shape=4, direction_type=2, world_space=True, emit_on_edge=False,
+    explode_on_start=True, alpha_blend_mode=3, rotation=0.5, frequency=12.5, start_offset=0.25, duration=3.0,
+    position=(7.0, -3.0), field_size=(40.0, 30.0), per_axis=False,
+    speed=fx.random_param(5.0, 2.0, 8.0, use_random=True, proportional=True),
+    direction=fx.random_param(1.5, 1.0, 2.0, use_random=True),
+    life=fx.random_param(2.0, 1.5, 2.5, use_random=True),
+    size=fx.curve_param((12.0, 14.0), (10.0, 11.0), (16.0, 17.0), use_curve=True, use_random=True,
+                        curves=[fx.spline([(0, 1), (1, 0.5)]), fx.spline([(0, 1), (0.5, 2), (1, 1)])]),
+    gravity=fx.curve_param((0.0, 9.5), (0.0, 9.0), (0.0, 10.0)),
+    damping=fx.curve_param((1.0, 2.0), proportional=True),
+    rotation_speed=fx.curve_param((0.75,), (0.5,), (1.0,), use_curve=True, curves=[fx.spline([(0, 3), (1, 3)])]),
+    color=fx.curve_param((1.0, 0.5, 0.25, 1.0), (0.9, 0.4, 0.2, 0.8), (1.0, 0.6, 0.3, 1.0), use_curve=True,
+                         curves=[fx.spline([(0, 1), (1, 1)]), None, None, fx.spline([(0, 1), (1, 0)])]))
+smoke = fx.emitter(texture='fx/smoke.png', max_particles=20, shape=1, frequency=4.0)
+glow = fx.emitter(texture='fx/glow.png', max_particles=30, shape=2,
+                  color=fx.curve_param((0.2, 0.4, 0.6, 0.8)))
+three = [('sparks', sparks), ('smoke', smoke), ('glow', glow)]
+header_fields = {'start_offset': 0.5, 'genmap_size': (64.0, 32.0), 'genmap_name': 'maps/gen.png'}
+three_doc = fx.document('three', three, **header_fields)
+put('three.kyve_effect', three_doc)
+put('three.xml', fx.document_xml('three', three, **header_fields))
+
+# The length word 0: the XML runs to the end, there is no curve block.
+put('length_zero.kyve_effect', fx.u32(0) + fx.document_xml('length_zero', three, **header_fields))
+
+
+def with_block(name, record, block):
+    """One emitter whose parameter set's curve block is given by hand."""
+    return fx.u32(len(fx.document_xml(name, [('e', record)]))) + fx.document_xml(name, [('e', record)]) + \
+        fx.u32(0) + block
+
+
+sized = fx.emitter(size=fx.curve_param((10.0, 10.0), use_curve=True))
+curve = fx.spline([(0, 4), (1, 4)])
+# Presence word 0 in slot x, a curve in slot y.
+put('presence_zero.kyve_effect', with_block('presence_zero', sized, fx.u32(1) + fx.text('Size') + fx.u32(2) +
+                                            fx.u32(0) + fx.u32(7) + curve))
+# A saved count of 0 keeps the curves of the XML load; a second entry after it still loads.
+put('count_zero.kyve_effect', with_block('count_zero', sized, fx.u32(2) + fx.text('Size') + fx.u32(0) +
+                                         fx.text('Rotation Speed') + fx.u32(1) + fx.u32(1) + curve))
+# Hostile counts and lengths: each ends the block, the document keeps its XML load.
+put('entries_max.kyve_effect', with_block('entries_max', sized, fx.u32(0xFFFFFFFF) + fx.text('Size')))
+put('curves_max.kyve_effect', with_block('curves_max', sized, fx.u32(1) + fx.text('Size') + fx.u32(0x7FFFFFFF) +
+                                         fx.u32(1) + curve))
+put('name_past_end.kyve_effect', with_block('name_past_end', sized, fx.u32(1) + fx.u32(1000000) + b'Size'))
+put('curve_past_end.kyve_effect', with_block('curve_past_end', sized, fx.u32(1) + fx.text('Size') + fx.u32(2) +
+                                             fx.u32(1) + fx.i32(1) + fx.i32(100000) + b'\0' * 8))
+# An unknown curve kind is skipped by its length and stands as the point (0, 0).
+put('unknown_kind.kyve_effect', with_block('unknown_kind', sized, fx.u32(1) + fx.text('Size') + fx.u32(2) +
+                                           fx.u32(1) + fx.other_curve(7, b'\xAB' * 12) + fx.u32(1) + curve))
+# Damaged documents.
+put('truncated_xml.kyve_effect', three_doc[:len(three_doc) // 3])
+xml_length = len(fx.document_xml('three', three, **header_fields))
+put('truncated_block.kyve_effect', three_doc[:4 + xml_length + 23])
+put('length_past_end.kyve_effect', fx.u32(0x7FFFFFF0) + three_doc[4:])
+put('not_xml.kyve_effect', fx.u32(64) + bytes(range(64)))
+put('short_word.kyve_effect', b'\x10\x00')
