@@ -25,6 +25,10 @@ SHintRandomState& State() {
     return state;
 }
 
+// The seed is drawn at start-up, so the first query (a save, say) draws nothing of its own
+// from the engine's generator.
+[[maybe_unused]] const bool seedDrawnAtStartUp = (State(), true);
+
 // Never negative; in 64 bits, as value % n + n can pass INT_MAX.
 int Modulo(std::int64_t value, int n) { return static_cast<int>(((value % n) + n) % n); }
 
