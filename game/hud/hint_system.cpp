@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kHintInvoked = "Hint invoked";
 constexpr const char* kHintSound = "Hint_Invoking";
-constexpr const char* kOnEnd = "OnEnd";
+constexpr const char* kRechargeEndEvent = "OnEnd";
 constexpr const char* kFinishedFunction = "LoadHintScenarioFinished";
 constexpr const char* kScenarioTail = " The first track should animate the Position property of the hint FX or widget.";
 // The achievements' message for a shown hint.
@@ -47,13 +47,13 @@ struct SPublishedHintSystem {
     CHintSystem* plain = nullptr;
 };
 
-SPublishedHintSystem& Published() {
+SPublishedHintSystem& PublishedHintSystem() {
     static SPublishedHintSystem published;
     return published;
 }
 
-void Withdraw(CHintSystem* system) {
-    SPublishedHintSystem& published = Published();
+void WithdrawHintSystem(CHintSystem* system) {
+    SPublishedHintSystem& published = PublishedHintSystem();
     if (system == nullptr || published.plain != system)
         return;
     if (GetHintService() == static_cast<IHintService*>(system))
@@ -64,12 +64,12 @@ void Withdraw(CHintSystem* system) {
     published.plain = nullptr;
 }
 
-bool CountsAsHint(const std::shared_ptr<CHierarchyObject>& object) {
+bool ObjectCountsAsHint(const std::shared_ptr<CHierarchyObject>& object) {
     const auto* game = dynamic_cast<const CGameObject*>(object.get());
     return game != nullptr && game->AllowsHintEffects();
 }
 
-std::string PathOf(const std::shared_ptr<CHierarchyObject>& object) {
+std::string HintTargetPath(const std::shared_ptr<CHierarchyObject>& object) {
     return object ? object->GetFullPath() : std::string();
 }
 
@@ -153,9 +153,9 @@ bool CHintSystem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classIn
 
 CHintSystem::CHintSystem() : logic_(std::make_shared<CPAHintLogic>()) {}
 
-CHintSystem::~CHintSystem() { Withdraw(this); }
+CHintSystem::~CHintSystem() { WithdrawHintSystem(this); }
 
-std::shared_ptr<CHintSystem> CHintSystem::GetInstance() { return Published().system.lock(); }
+std::shared_ptr<CHintSystem> CHintSystem::GetInstance() { return PublishedHintSystem().system.lock(); }
 
 // The button.
 
@@ -205,8 +205,8 @@ bool CHintSystem::IsChargedHint(const SHintData& step) {
     switch (step.kind) {
     case SHintData::kHierarchySwitcher:
     case SHintData::kCloseZoom: return false;
-    case SHintData::kMinigame: return CountsAsHint(step.minigame);
-    case SHintData::kActivate: return CountsAsHint(step.object);
+    case SHintData::kMinigame: return ObjectCountsAsHint(step.minigame);
+    case SHintData::kActivate: return ObjectCountsAsHint(step.object);
     default: return true;
     }
 }
@@ -218,20 +218,20 @@ void CHintSystem::ReportUseHint(const SHintData& step) const {
         return;
     std::string path;
     switch (step.kind) {
-    case SHintData::kPickUp: path = PathOf(step.pickupObject); break;
+    case SHintData::kPickUp: path = HintTargetPath(step.pickupObject); break;
     case SHintData::kActivate:
-    case SHintData::kItemOnObject: path = PathOf(step.object); break;
-    case SHintData::kMinigame: path = PathOf(step.minigame); break;
+    case SHintData::kItemOnObject: path = HintTargetPath(step.object); break;
+    case SHintData::kMinigame: path = HintTargetPath(step.minigame); break;
     case SHintData::kHierarchySwitcher:
     case SHintData::kZoomSwitcher:
     case SHintData::kMinigameSwitcher:
-        path = PathOf(step.hierarchySwitcher ? step.hierarchySwitcher : step.zoomSwitcher);
+        path = HintTargetPath(step.hierarchySwitcher ? step.hierarchySwitcher : step.zoomSwitcher);
         break;
-    case SHintData::kCloseZoom: path = PathOf(GetOpenZoomContent()); break;
-    case SHintData::kMap: path = PathOf(step.mapLocation); break;
+    case SHintData::kCloseZoom: path = HintTargetPath(GetOpenZoomContent()); break;
+    case SHintData::kMap: path = HintTargetPath(step.mapLocation); break;
     default: break;
     }
-    const bool counts = step.object ? CountsAsHint(step.object) : CountsAsHint(step.minigame);
+    const bool counts = step.object ? ObjectCountsAsHint(step.object) : ObjectCountsAsHint(step.minigame);
     reporter->ReportUseHint(path, counts);
 }
 
@@ -263,7 +263,7 @@ void CHintSystem::StartRecharge() {
     if (const std::shared_ptr<CScenario> scenario = rechargeScenario_.Lock()) {
         scenario->ScaleToDuration(seconds);
         scenario->Play();
-        scenario->ConnectTriggerOnce(kOnEnd, GetSelf(), kFinishedFunction, false);
+        scenario->ConnectTriggerOnce(kRechargeEndEvent, GetSelf(), kFinishedFunction, false);
     } else {
         // Nothing else would give the button back its input.
         rechargeLeft_ = seconds;
@@ -417,7 +417,7 @@ void CHintSystem::OnCreated(bool createdWhileLoading) {
 
 void CHintSystem::OnLoaded() {
     CHierarchyObject::OnLoaded();
-    SPublishedHintSystem& published = Published();
+    SPublishedHintSystem& published = PublishedHintSystem();
     // A hint system loaded later takes over from an earlier one.
     published.system = std::static_pointer_cast<CHintSystem>(GetSelf());
     published.plain = this;

@@ -450,7 +450,8 @@ TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
     std::vector<std::string> names;
     for (const SPackageFileEntry& entry : contents.entries)
         names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Save_01_garden.kyvebin", "Save_01_hall.kyvebin"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Save_01_garden.kyvebin", "Save_01_hall.kyvebin", "Save_01_values.txt"}));
     const auto hall = LoadScene(contents, "Save_01_hall.kyvebin");
     const auto garden = LoadScene(contents, "Save_01_garden.kyvebin");
     ASSERT_TRUE(hall && garden);
