@@ -19,6 +19,9 @@ public:
     // "itemgooduse": the item's full path, the hierarchy's name and its running time.
     virtual void ReportItemGoodUse(const std::string& /*itemPath*/, const std::string& /*hierarchyName*/,
                                    std::int32_t /*milliseconds*/) {}
+    // "usehint": the full path of what the hint points at (empty when it points at nothing
+    // with a path) and whether that object counts as a hint.
+    virtual void ReportUseHint(const std::string& /*targetPath*/, bool /*countsAsHint*/) {}
 };
 
 } // namespace Velto

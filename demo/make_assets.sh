@@ -133,6 +133,8 @@ tone item_finding "0.2 sine 1320-1760"
 tone inventory_up "0.12 sine 660-990"
 tone inventory_down "0.12 sine 990-660"
 tone item_pick_from_inventory "0.08 sine 1200"
+# The hint button's chime: one rising sweep.
+tone hint_invoking "0.3 sine 660-1320"
 tone item_putting_in_inventory "0.08 sine 800"
 # The main menu's corner movie: four seconds panning along the menu's three chapter cards,
 # 160 x 120 at 15 frames a second (WebM, VP8), and its soundtrack, four seconds of soft notes

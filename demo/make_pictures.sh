@@ -493,3 +493,17 @@ convert -size 112x56 xc:none -fill '#3A2618' -stroke '#2E1F14' -strokewidth 3 -d
   -fill '#6E4A2E' -draw 'rectangle 8,8 103,47' -stroke '#4A3222' -strokewidth 2 \
   -draw 'line 40,8 40,47' -draw 'line 72,8 72,47' -fill '#C9A227' -stroke '#7A5C12' -draw 'circle 56,40 56,36' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_hatch.png
+# The HUD's hint button, 40 x 40: an oil lamp on a dark disc, up, over (lit flame, gold edge)
+# and down (pressed darker); and the 48 x 48 ring around it that fills while it recharges.
+hint_lamp() {
+  local disc=$1 edge=$2 flame=$3 name=$4
+  convert -size 40x40 xc:none -fill "$disc" -stroke "$edge" -strokewidth 2 -draw 'circle 20,20 20,2' \
+    -stroke none -fill '#C9A227' -draw 'ellipse 20,27 10,5 0,360' -draw 'rectangle 17,30 23,33' \
+    -fill "$flame" -draw 'polygon 20,8 24,18 20,22 16,18' \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$name"
+}
+hint_lamp '#2B2D42' '#8D99AE' '#F2CC8F' hint_up.png
+hint_lamp '#3D405B' '#F2CC8F' '#FFE08A' hint_over.png
+hint_lamp '#14182B' '#C9A227' '#E07A5F' hint_pressed.png
+convert -size 48x48 xc:none -fill none -stroke '#F2CC8F' -strokewidth 3 -draw 'circle 24,24 24,3' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hint_ring.png

@@ -512,9 +512,11 @@ void CHierarchy::CollectForFinishing(std::vector<std::weak_ptr<CHierarchyObject>
     collectionValid_ = true;
 }
 
-void CHierarchy::FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object, std::uint32_t reason) {
+void CHierarchy::FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object, std::uint32_t reason,
+                                     bool includeGuarded) {
     finishReason_ = reason;
     finishingAnimations_ = true;
+    finishIncludesGuarded_ = includeGuarded;
     finishingObject_ = object;
     if (IInputServiceHook* input = GetInputServiceHook())
         input->ClearKeyStates(true);
@@ -547,6 +549,7 @@ void CHierarchy::FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& ob
     }
     finishingObject_.reset();
     finishingAnimations_ = false;
+    finishIncludesGuarded_ = false;
 }
 
 void CHierarchy::Update(float seconds) {

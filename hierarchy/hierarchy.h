@@ -235,8 +235,12 @@ public:
     // Stops the animations ending first, runs a 0-second update, and again
     // until nothing animates. The reason word stays readable afterwards; bit 0
     // asks open close-ups to shut (the hierarchy is about to be left).
-    void FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object, std::uint32_t reason = 0);
+    // Objects that guard themselves from the pass (a recharge that must run its course) are
+    // finished only when includeGuarded is set.
+    void FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object, std::uint32_t reason = 0,
+                             bool includeGuarded = false);
     bool IsFinishingAnimations() const { return finishingAnimations_; }
+    bool IsFinishIncludingGuarded() const { return finishingAnimations_ && finishIncludesGuarded_; }
     std::uint32_t GetFinishReason() const { return finishReason_; }
     std::shared_ptr<CHierarchyObject> GetFinishingObject() const { return finishingObject_.lock(); }
     // Runs the root's update under the update lock, then the deferred deletions.
@@ -448,6 +452,7 @@ private:
     std::vector<std::shared_ptr<CHierarchyObject>> pendingReplaced_;
     bool replacingClass_ = false;
     bool finishingAnimations_ = false;
+    bool finishIncludesGuarded_ = false;
     bool frozen_ = false;
     std::weak_ptr<CHierarchyObject> finishingObject_;
     std::uint32_t finishReason_ = 0;

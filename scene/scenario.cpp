@@ -280,6 +280,11 @@ bool CScenario::IsAnimating(float& remainingSeconds) const {
         if (hierarchy == nullptr || !hierarchy->IsFinishingAnimations())
             return false;
     }
+    if (finishGuard_) {
+        const CHierarchy* hierarchy = GetOwningHierarchy();
+        if (hierarchy != nullptr && hierarchy->IsFinishingAnimations() && !hierarchy->IsFinishIncludingGuarded())
+            return false;
+    }
     if (!IsPlaying())
         return false;
     const float end = EndTime();

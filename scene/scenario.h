@@ -72,6 +72,10 @@ public:
     virtual void SetForwardFlag(bool forward) { SetBit(kForward, forward); }
     virtual bool IsAutoLoop() const { return HasBit(kAutoLoop); }
     virtual void SetSkipOnly(bool on) { skipOnly_ = on; }
+    // While set, a finish-all pass of the hierarchy that does not include guarded objects
+    // neither counts nor finishes this scenario; a direct finish still does.
+    void SetFinishGuard(bool on) { finishGuard_ = on; }
+    bool HasFinishGuard() const { return finishGuard_; }
     // Every key time times d / duration; the value actions stay. Nothing on a
     // scenario whose duration is 0.
     virtual void ScaleToDuration(float seconds);
@@ -124,6 +128,7 @@ private:
     std::vector<CTrack*> tracks_;
     bool paused_ = false;
     bool skipOnly_ = false;
+    bool finishGuard_ = false;
     float time_ = 0.0f;
     mutable float duration_ = 0.0f;
 };

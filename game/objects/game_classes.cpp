@@ -10,6 +10,7 @@
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hidden_objects/hidden_object_classes.h"
+#include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inv_open_behavior.h"
@@ -225,6 +226,8 @@ void RegisterGameClasses() {
     CDiaryPageGenerationArea::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
+    // The hint button's system; loading one publishes it as the hint service.
+    CHintSystem::StaticClassInfo();
     // The dialogs and the actions that show and hide them.
     RegisterDialogClasses();
     // The achievement base and the container of the achievements hierarchy.

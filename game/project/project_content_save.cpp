@@ -5,6 +5,7 @@
 #include "game/project/project_achievements.h"
 #include "game/project/project_constants.h"
 #include "game/project/project_game_content.h"
+#include "game/hud/hint_random.h"
 
 #include "core/io_manager_interface.h"
 #include "core/kyve_interface.h"
@@ -25,6 +26,7 @@
 #include "io/xml_sax_parser.h"
 #include "reflection/rtti_cast.h"
 
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -36,6 +38,8 @@ constexpr const char* kCustomMapClass = "CProject_CustomMap";
 constexpr const char* kDeveloperProfile = "developer";
 constexpr const char* kBinaryExtension = ".kyvebin";
 constexpr const char* kXmlExtension = ".kyvemap";
+// The project's own values inside the package, beside the scenes.
+constexpr const char* kSavedValuesEntry = "values.txt";
 // Beside the save, until the verified package replaces it.
 constexpr const char* kScratchSuffix = "_new";
 
@@ -116,6 +120,36 @@ const char* OutcomeText(ERestoreOutcome outcome) {
     case ERestoreOutcome::NotAsked: break;
     }
     return "fresh";
+}
+
+std::string ReadWholeFile(const std::string& name) {
+    const std::shared_ptr<IFileSystem> files = FileSystem();
+    const std::shared_ptr<IStreamReader> stream = files && files->Exists(name) ? files->OpenForRead(name) : nullptr;
+    std::string text;
+    // A values file is a few short lines; a larger entry is not one of ours.
+    constexpr std::uint32_t kMaxValuesSize = 4096;
+    if (!stream || stream->GetSize() > kMaxValuesSize)
+        return text;
+    text.resize(stream->GetSize());
+    text.resize(text.empty() ? 0 : stream->Read(text.data(), static_cast<std::uint32_t>(text.size())));
+    return text;
+}
+
+// A missing or damaged value keeps the current one.
+void ApplySavedValues(const std::string& values) {
+    std::size_t start = 0;
+    while (start < values.size()) {
+        std::size_t end = values.find('\n', start);
+        if (end == std::string::npos)
+            end = values.size();
+        std::string line = values.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        int seed = 0;
+        if (line.compare(0, 4, "seed") == 0 && ParseHintSeedText(line, seed))
+            SetHintSeed(seed);
+        start = end + 1;
+    }
 }
 
 } // namespace
@@ -204,6 +238,7 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
         // The backup holds the save's entry names.
         if (restoring)
             prefix = plan.saveName + "_";
+        restoredValues_ = restoring ? ReadWholeFile(prefix + kSavedValuesEntry) : std::string();
         VELTO_LOG(restoreOutcome_ == ERestoreOutcome::Damaged ? LogWarning : LogInfo, "Content %s: %s (%s)",
                   GetName().c_str(), OutcomeText(restoreOutcome_), savePath.c_str());
     }
@@ -259,6 +294,7 @@ void CProject_GameContent::LoadContentFiles(const SContentLoadPlan& plan) {
 
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::FinishLoadContent() {
     loaded_ = true;
+    ApplySavedValues(std::exchange(restoredValues_, std::string()));
     RestartLastTick();
     bool startsNow = false;
     if (const std::shared_ptr<CProfile> profile = ActiveProfile()) {
@@ -337,6 +373,7 @@ bool CProject_GameContent::PrepareSaveContent(bool deferred, SContentSavePlan& o
     outPlan.saveName = saveName;
     outPlan.backupName = project->GetSaveFileName(contentType_, true);
     outPlan.backupsEnabled = manager->AreBackupsEnabled();
+    outPlan.savedValues = FormatHintSeedText(GetHintSeed()) + "\n";
     return true;
 }
 
@@ -378,6 +415,12 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
             if (!entry.hierarchy->SaveCompressed(writer, workBuffer) ||
                 !package->AddStream(std::make_shared<CMemoryStreamReader>(writer->GetBytes(), names.back().c_str())))
                 return fail("a scene was not written");
+        }
+        {
+            names.push_back(plan.saveName + "_" + kSavedValuesEntry);
+            const std::vector<std::uint8_t> bytes(plan.savedValues.begin(), plan.savedValues.end());
+            if (!package->AddStream(std::make_shared<CMemoryStreamReader>(bytes, names.back().c_str())))
+                return fail("the saved values were not written");
         }
         if (!package->Finish())
             return fail("the package was not finished");

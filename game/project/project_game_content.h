@@ -61,6 +61,8 @@ struct SContentSavePlan {
     std::string saveName;
     std::string backupName;
     bool backupsEnabled = true;
+    // The project's own saved values, one text a line ("seed<n>": the hint seed).
+    std::string savedValues;
 };
 
 class CProject_GameContent : public CProject_Group {
@@ -215,6 +217,8 @@ private:
     std::shared_ptr<CProject_Hierarchy> continueNode_;
     // Found by the file part of a load; the main-thread half makes it the continue node.
     std::shared_ptr<CProject_Hierarchy> foundNode_;
+    // The saved values the file part of a restore read; the main-thread half applies them.
+    std::string restoredValues_;
     ERestoreOutcome restoreOutcome_ = ERestoreOutcome::NotAsked;
     ESaveOutcome saveOutcome_ = ESaveOutcome::NotWritten;
     std::shared_ptr<IAsyncTask> loadingTask_;

@@ -93,6 +93,8 @@ public:
     // Inherited operations.
     bool IsFinished() const override { return finished_; }
     bool IsActive() const override { return active_; }
+    // A hint at a minigame neither recharges the hint button nor counts as a hint.
+    bool AllowsHintEffects() const override { return false; }
     bool IsAnimating(float& remainingSeconds) const override;
     using CGameObject::IsAnimating;
     // The panel's animations stop, then every pending forwarder completes, the last first

@@ -264,5 +264,26 @@ TEST_F(ScenarioVariantsTest, ScaleAndShiftMoveKeysAndActions) {
     EXPECT_EQ(empty->GetDuration(), 0.0f);
 }
 
+TEST_F(ScenarioVariantsTest, AGuardedScenarioOutlastsAFinishPassUnlessThePassIncludesIt) {
+    const auto target = MakeTarget();
+    const auto guarded = MakeTimeline(target);
+    const auto plain = MakeTimeline(target);
+    guarded->SetFinishGuard(true);
+    for (const auto& scenario : {guarded, plain})
+        scenario->Play();
+    hierarchy->FinishAllAnimations(nullptr);
+    EXPECT_FALSE(plain->IsPlaying()) << "an ordinary scenario is finished";
+    EXPECT_TRUE(guarded->IsPlaying()) << "the guard keeps it running, and the pass still ends";
+    float remaining = 0.0f;
+    EXPECT_TRUE(guarded->IsAnimating(remaining)) << "outside a pass it counts as animating";
+    hierarchy->FinishAllAnimations(nullptr, 0, true);
+    EXPECT_FALSE(guarded->IsPlaying()) << "a pass that includes guarded objects";
+    EXPECT_FALSE(hierarchy->IsFinishIncludingGuarded());
+    // A direct finish always runs.
+    guarded->Play();
+    guarded->StopAnimations();
+    EXPECT_FALSE(guarded->IsPlaying());
+}
+
 } // namespace
 } // namespace Velto::Test

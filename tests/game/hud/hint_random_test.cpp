@@ -109,5 +109,40 @@ TEST_F(HintRandomTest, ASeedRepeatsItsSequenceAndNoRangeAnswersZero) {
     }
 }
 
+TEST_F(HintRandomTest, OnlySeedTextsInTheIntRangeParseAndTheFormatReadsBack) {
+    const struct {
+        const char* text;
+        bool parses;
+        int seed;
+    } cases[] = {
+        {"seed0", true, 0},
+        {"seed32748", true, 32748},
+        {"seed-5", true, -5},
+        {"seed2147483647", true, INT_MAX},
+        {"seed-2147483648", true, INT_MIN},
+        {"seed2147483648", false, 0},
+        {"seed99999999999999999999", false, 0},
+        {"seed", false, 0},
+        {"seedx", false, 0},
+        {"seed-", false, 0},
+        {"seed12x", false, 0},
+        {"seed 12", false, 0},
+        {"Seed12", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        int seed = 99;
+        EXPECT_EQ(ParseHintSeedText(row.text, seed), row.parses);
+        EXPECT_EQ(seed, row.parses ? row.seed : 99) << "a bad text leaves the output alone";
+    }
+    for (const int seed : {0, 17, 32748, -5, INT_MIN, INT_MAX}) {
+        int back = 0;
+        EXPECT_TRUE(ParseHintSeedText(FormatHintSeedText(seed), back));
+        EXPECT_EQ(back, seed);
+    }
+    EXPECT_EQ(FormatHintSeedText(4711), "seed4711");
+}
+
 } // namespace
 } // namespace Velto::Test

@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "core/random.h"
+#include "game/hud/hint_random.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project.h"
 #include "game/project/project_achievements.h"
@@ -331,9 +332,10 @@ TEST_F(ContentSaveTest, TheSaveHoldsTheScenesInRegistryOrderAndItsBackupIsACopy)
     std::vector<std::string> names;
     for (const auto& [name, bytes] : entries)
         names.push_back(name);
-    // The HUD is detached, so the top scene goes first, in the XML form.
+    // The HUD is detached, so the top scene goes first, in the XML form; the project's own
+    // values come last.
     EXPECT_EQ(names, (std::vector<std::string>{"Save_03_hud.kyvemap", "Save_03_a.kyvebin", "Save_03_b.kyvebin",
-                                               "Save_03_loading.kyvebin"}));
+                                               "Save_03_loading.kyvebin", "Save_03_values.txt"}));
     const TempDir scratch;
     ASSERT_FALSE(entries.empty());
     WriteFileBytes(scratch.File("top.xml"), entries[0].second);
@@ -361,7 +363,7 @@ TEST_F(ContentSaveTest, TheSaveHoldsTheScenesInRegistryOrderAndItsBackupIsACopy)
     manager->backups = false;
     mainGame->SaveContent(false);
     EXPECT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
-    EXPECT_EQ(ReadEntries(SavePath()).size(), 3u);
+    EXPECT_EQ(ReadEntries(SavePath()).size(), 4u);
     EXPECT_FALSE(fs::exists(BackupPath()));
     EXPECT_TRUE(LeftOvers().empty());
 }
@@ -544,6 +546,52 @@ TEST_F(ContentSaveTest, ARoundTripSavesTheSameBytes) {
     mainGame->SaveContent(false);
     EXPECT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
     EXPECT_EQ(ReadFileBytes(SavePath()), first);
+}
+
+TEST_F(ContentSaveTest, TheSavedGameCarriesTheHintSeedAndARestoreTakesItBack) {
+    mainGame->LoadContent(false);
+    SetHintSeed(1234);
+    mainGame->SaveContent(false);
+    ASSERT_EQ(mainGame->GetSaveOutcome(), ESaveOutcome::Saved);
+    // Read by the independent package reader.
+    const auto entries = ReadEntries(SavePath());
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().first, "Save_03_values.txt");
+    EXPECT_EQ(entries.back().second, "seed1234\n");
+    mainGame->UnloadContent();
+
+    SetHintSeed(7);
+    mainGame->LoadContent(true);
+    ASSERT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    EXPECT_EQ(GetHintSeed(), 1234);
+}
+
+TEST_F(ContentSaveTest, ABadOrMissingSeedTextKeepsTheCurrentSeedInRange) {
+    mainGame->LoadContent(false);
+    const struct {
+        const char* values;
+        int expected;
+    } cases[] = {
+        {"seed", 7},
+        {"seedx", 7},
+        {"seed99999999999999999999", 7},
+        {"seed 5", 7},
+        {"", 7},
+        {"other\nseed-5\n", kHintSeedModulus - 5},
+        {"seed40000\r\n", 40000 % kHintSeedModulus},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.values);
+        SContentSavePlan plan;
+        ASSERT_TRUE(mainGame->PrepareSaveContent(false, plan));
+        plan.savedValues = row.values;
+        ASSERT_EQ(mainGame->WriteSaveContent(plan), ESaveOutcome::Saved);
+        mainGame->UnloadContent();
+        SetHintSeed(7);
+        mainGame->LoadContent(true);
+        ASSERT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+        EXPECT_EQ(GetHintSeed(), row.expected);
+    }
 }
 
 TEST_F(ContentSaveTest, AFinishedOrSaveDisabledContentStoresOnlyThePlayTime) {

@@ -1,0 +1,140 @@
+// The demo's hint button, played through the real program's road (the shared demo fixture:
+// headless on Mesa, SDL's dummy audio, clicks as SDL events through the window procedure).
+// In the hall a click on the lamp under the caption chimes "Hint_Invoking"; the hint (the
+// chest) recharges the button, so clicks during the 5 s of recharge are silent, and one after
+// it chimes again. Then the project's fast-forward plays the hall by its hints: the chest
+// opens, the key opens the door, the coin goes onto the pedestal, and the doorway leads into
+// the garden. The saved game written at the end carries the hint seed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "audio/sound/sound_manager.h"
+#include "audio/sound/sound_tree.h"
+#include "core/kyve_interface.h"
+#include "game/hud/hint_random.h"
+#include "game/hud/hint_system.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_box.h"
+#include "game/objects/active_element.h"
+#include "game/profiles/profile_manager.h"
+#include "game/project/project.h"
+#include "io/package_file.h"
+#include "reflection/class_registration.h"
+#include "scene/scenario.h"
+#include "scripting/condition.h"
+#include "support/demo_game.h"
+#include "widgets/widget.h"
+
+namespace Velto {
+
+// "CTestDemoStopCondition": a stop condition that holds only once the test says so.
+class CTestDemoStopCondition : public CCondition {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    bool Check() override { return holds; }
+    static inline bool holds = false;
+};
+VELTO_RTTI_CLASS(CTestDemoStopCondition, CCondition, "CTestDemoStopCondition", 0);
+
+namespace {
+
+constexpr int kButtonX = 30;
+constexpr int kButtonY = 60;
+
+class DemoHintButtonTest : public Velto::Test::DemoGame {
+protected:
+    void RegisterTestClasses() override { CTestDemoStopCondition::StaticClassInfo(); }
+
+    // The chime plays now.
+    static bool Chiming() {
+        IKyve* core = GetEngineCore();
+        const std::shared_ptr<CSoundManager> sounds = core ? core->GetSoundManager() : nullptr;
+        if (!sounds)
+            return false;
+        for (const auto& copy : sounds->GetPlaying())
+            if (copy->IsPlaying() && copy->GetName().find("hint_invoking") != std::string::npos)
+                return true;
+        return false;
+    }
+    // A click on the lamp; true when the chime starts within the next frames.
+    bool ClickChimes() {
+        Click(kButtonX, kButtonY);
+        return Chiming() || FramesUntil([] { return Chiming(); }, 3);
+    }
+    void UntilQuiet() { FramesUntil([] { return !Chiming(); }, 40); }
+};
+
+TEST_F(DemoHintButtonTest, TheLampChimesRechargesAndAutoPlayCarriesOutTheHall) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheHall()) << Current();
+    const auto button = Find<CWidget>("HUDScene.Hint button");
+    const auto recharge = Find<CScenario>("HUDScene.Hint recharge");
+    const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    ASSERT_TRUE(button && recharge && hints);
+    ASSERT_EQ(hints->GetHintButton(), button);
+    EXPECT_FALSE(Chiming());
+
+    ASSERT_TRUE(ClickChimes());
+    ASSERT_FALSE(hints->GetHintPath().empty());
+    EXPECT_EQ(hints->GetHintPath().back()->kind, SHintData::kActivate) << "the chest";
+    EXPECT_TRUE(recharge->IsPlaying());
+    EXPECT_FLOAT_EQ(recharge->GetDuration(), 5.0f);
+    EXPECT_TRUE(button->IsNoInput());
+    UntilQuiet();
+    // During the recharge the lamp takes no click.
+    EXPECT_FALSE(ClickChimes());
+    Frames(20);
+    EXPECT_FALSE(ClickChimes());
+    ASSERT_TRUE(FramesUntil([&] { return !recharge->IsPlaying(); }, 120));
+    EXPECT_FALSE(button->IsNoInput());
+    UntilQuiet();
+    EXPECT_TRUE(ClickChimes()) << "recharged";
+    ASSERT_TRUE(FramesUntil([&] { return !recharge->IsPlaying(); }, 120));
+
+    // Auto-play by the hints, with a fast-forward whose stop condition holds only when told.
+    const auto chest = Find<CActiveElement>("Scene.Chest");
+    const auto door = Find<CActiveElement>("Scene.Door");
+    const auto pedestal = Find<CItemBox>("Scene.Pedestal");
+    const auto coin = Find<CItem>("HUDScene.Coin");
+    const auto key = Find<CItem>("HUDScene.Key");
+    ASSERT_TRUE(chest && door && pedestal && coin && key);
+    const std::shared_ptr<CHierarchy> hall = project_->GetCurrentScene();
+    const auto action = hall->NewObject("Fast forward", "CFastForwardAction", hall->GetRoot());
+    const auto stop = hall->NewObject("Stop Conditions", "CHierarchyObject", action);
+    CTestDemoStopCondition::holds = false;
+    ASSERT_TRUE(hall->NewObject("Not yet", "CTestDemoStopCondition", stop));
+    ASSERT_TRUE(project_->StartFastForward(action, true));
+    // The hall's steps, then through the doorway into the garden. There the gardener's talk
+    // answers every search (its repeated answer counts as something to do), so the stop
+    // condition ends auto-play here.
+    ASSERT_TRUE(FramesUntil([&] { return pedestal->GetInsertedItem() == coin && Current() == "Garden"; }, 600))
+        << Current();
+    EXPECT_EQ(chest->GetStateName(), "Open");
+    EXPECT_EQ(key->GetObjectState(), CItem::kGone) << "the key opened the door";
+    EXPECT_TRUE(project_->IsAutoPlaying());
+    CTestDemoStopCondition::holds = true;
+    EXPECT_TRUE(FramesUntil([&] { return !project_->IsAutoPlaying(); }, 4));
+    CTestDemoStopCondition::holds = false;
+
+    // The saved game written at the end holds the seed.
+    const int seed = GetHintSeed();
+    const std::shared_ptr<CProfileManager> profiles = GetProfileManager();
+    ASSERT_TRUE(profiles);
+    const std::string save = profiles->GetProfileFolder() + project_->GetSaveFileName(0, false);
+    Stop();
+    SPackageFileContents contents;
+    ASSERT_TRUE(ReadPackageFileContents(save, contents)) << save;
+    std::string values;
+    for (const SPackageFileEntry& entry : contents.entries)
+        if (entry.name.ends_with("_values.txt"))
+            values.assign(entry.bytes.begin(), entry.bytes.end());
+    EXPECT_EQ(values, FormatHintSeedText(seed) + "\n");
+}
+
+} // namespace
+} // namespace Velto

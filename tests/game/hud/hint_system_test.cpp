@@ -1,0 +1,476 @@
+// The hint system over the hint kit's project: the recharge time by cheat flag and playing
+// mode, which hints recharge the button and which only start the cooldown, what a shown hint
+// does and in which order, the "usehint" report, the recharge with and without its scenario
+// (hidden, loaded half-way, and under a finish-all pass), the search scene, and the glimmer
+// timer.
+#include "game/hud/hint_system.h"
+
+#include "core/event_reporter.h"
+#include "game/profiles/profile.h"
+#include "game/profiles/profile_manager.h"
+#include "game/project/mechanics_sound.h"
+#include "game/project/project_achievements.h"
+#include "hierarchy/achievement_event.h"
+#include "reflection/class_registration.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/rtti_system.h"
+#include "scene/scenario.h"
+#include "scene/track.h"
+#include "scene/key.h"
+#include "support/game_audio_doubles.h"
+#include "support/hint_scene_kit.h"
+#include "support/zoom_doubles.h"
+#include "widgets/widget.h"
+#include "widgets/widgets_hint_hook.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+
+// "CTestHintInvokedListener": its "Heard" logs that the trigger fired.
+class CHintInvokedListener : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        return classInfo->AddFunction(MakeFunctionDef("Heard", &CHintInvokedListener::Heard)) != nullptr;
+    }
+    void Heard() {
+        if (GameKitLog* log = ActiveGameKitLog())
+            log->push_back("trigger Hint invoked");
+    }
+};
+VELTO_RTTI_CLASS(CHintInvokedListener, CHierarchyObject, "CTestHintInvokedListener", 0);
+
+namespace {
+
+class RecordingUseHints final : public CEventReporter {
+public:
+    void ReportUseHint(const std::string& path, bool counts) override {
+        reports.push_back("usehint '" + path + "' " + (counts ? "true" : "false"));
+    }
+    std::vector<std::string> reports;
+};
+
+class HintSystemTest : public HintSceneKit {
+protected:
+    void SetUp() override {
+        CHintInvokedListener::StaticClassInfo();
+        HintSceneKit::SetUp();
+        core.soundManager = sound;
+        core.eventReporter = reporter;
+        core.profiles = manager;
+        hall = Location("Hall");
+        project->SetSceneHierarchy(scenes.at("Hall"));
+        project->SetCurrentGameContent(content);
+        achievements = DynamicCast<CProject_Achievements>(
+            projectHierarchy->NewObjectOfClass("Achievements", CProject_Achievements::StaticClassInfo(), project));
+        ASSERT_TRUE(achievements);
+        achievements->FindProperty("Enable in Standard Content", "")->SetBool(true);
+        // The project hierarchy has no owner of its own here.
+        project->RegisterAchievements(achievements);
+        sounds = Make<CProject_MechanicsSounds>("Mechanics", hall);
+        auto group = Make<CHierarchyObject>("Mechanics Sounds", sounds);
+        Make<CMechanicsSound>("Hint_Invoking", group)->soundFile = "hint.wav";
+        button = Make<CWidget>("Hint button", hall);
+        system = Make<CHintSystem>("Hints", hall);
+        SetRef("Hint button", button);
+        SetFloat("Min Hint Cooldown", 1.0f);
+    }
+    void TearDown() override {
+        system.reset();
+        core.soundManager.reset();
+        core.eventReporter.reset();
+        core.profiles.reset();
+        SetCheat(false);
+        HintSceneKit::TearDown();
+    }
+    void SetRef(const char* name, const std::shared_ptr<CHierarchyObject>& target) {
+        ASSERT_TRUE(system->FindProperty(name, "")->SetGuid(target ? target->GetGuid() : KYVE_GUID{})) << name;
+    }
+    void SetFloat(const char* name, float value) { ASSERT_TRUE(system->FindProperty(name, "")->SetFloat(value)); }
+    void SetCheat(bool on) {
+        const auto profile = CreateProfileObject(manager);
+        profile->SetName(on ? "r8vdnw" : "Ann");
+        manager->SetActiveProfile(profile);
+    }
+    void SetMode(int mode) {
+        const auto profile = CreateProfileObject(manager);
+        profile->SetName("Ann");
+        profile->SetDifficulty(mode);
+        manager->SetActiveProfile(profile);
+    }
+    // The game clock in seconds.
+    void At(float seconds) { content->SetPlayTime(static_cast<std::uint32_t>(seconds * 1000.0f)); }
+    // A one-second scenario animating the button's width.
+    std::shared_ptr<CScenario> RechargeScenario() {
+        auto scenario = Make<CScenario>("Recharge", hall);
+        auto track = Make<CTrack>("Ring", scenario);
+        track->SetTargetObject(button);
+        track->FindProperty("Property", "")->SetString("Width");
+        for (const float time : {0.0f, 1.0f}) {
+            auto key = DynamicCast<CKey>(New("CKeyFloat", "Key", track));
+            key->SetTimeOffset(time);
+        }
+        SetRef("Recharge hint scenario", scenario);
+        return scenario;
+    }
+    // What a shown hint leaves: the message queue, the sound and the event, in the log's order.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> seen;
+        for (const AchievementEvent& event : achievements->GetQueue())
+            seen.push_back("message " + std::to_string(event.eventId) + "," + std::to_string(event.eventKind));
+        for (const std::string& line : TakeLog())
+            seen.push_back(line);
+        return seen;
+    }
+    std::size_t Messages() const { return achievements->GetQueue().size(); }
+
+    std::shared_ptr<RecordingSoundManager> sound = std::make_shared<RecordingSoundManager>(log);
+    std::shared_ptr<RecordingUseHints> reporter = std::make_shared<RecordingUseHints>();
+    std::shared_ptr<CProfileManager> manager = std::make_shared<CProfileManager>();
+    std::shared_ptr<CHierarchyObject> hall;
+    std::shared_ptr<CProject_Achievements> achievements;
+    std::shared_ptr<CProject_MechanicsSounds> sounds;
+    std::shared_ptr<CWidget> button;
+    std::shared_ptr<CHintSystem> system;
+};
+
+TEST_F(HintSystemTest, TheRechargeTimeFollowsTheCheatFlagAndThePlayingMode) {
+    SetFloat("Hint load time", 3.0f);
+    SetFloat("Hint advanced load time", 4.0f);
+    SetFloat("Hint expert load time", 6.0f);
+    EXPECT_FLOAT_EQ(system->GetRechargeTime(), 3.0f) << "no profile";
+    const struct {
+        int mode;
+        float seconds;
+    } modes[] = {{0, 3.0f}, {1, 4.0f}, {2, 6.0f}, {3, 6.0f}};
+    for (const auto& row : modes) {
+        SetMode(row.mode);
+        EXPECT_FLOAT_EQ(system->GetRechargeTime(), row.seconds) << row.mode;
+    }
+    SetCheat(true);
+    ASSERT_TRUE(IsCheatFlagSet());
+    EXPECT_FLOAT_EQ(system->GetRechargeTime(), 0.05f);
+    SetCheat(false);
+    for (const float stored : {0.0f, -2.0f}) {
+        SetFloat("Hint load time", stored);
+        SetMode(0);
+        EXPECT_FLOAT_EQ(system->GetRechargeTime(), 0.001f) << stored;
+    }
+}
+
+TEST_F(HintSystemTest, OnlySwitcherCloseZoomAndNonCountingHintsAreUncharged) {
+    const auto object = Add<CActiveElement>("Chest", hall);
+    const auto minigame = Add<CTestHintMinigame>("Puzzle", hall);
+    const auto plain = Make<CHierarchyObject>("Plain", hall);
+    const struct {
+        const char* label;
+        int kind;
+        std::shared_ptr<CHierarchyObject> object;
+        std::shared_ptr<CHierarchyObject> minigame;
+        bool charged;
+    } cases[] = {
+        {"hierarchy switcher", SHintData::kHierarchySwitcher, nullptr, nullptr, false},
+        {"close zoom", SHintData::kCloseZoom, nullptr, nullptr, false},
+        {"minigame", SHintData::kMinigame, nullptr, minigame, false},
+        {"minigame missing", SHintData::kMinigame, nullptr, nullptr, false},
+        {"activate a game object", SHintData::kActivate, object, nullptr, true},
+        {"activate a plain object", SHintData::kActivate, plain, nullptr, false},
+        {"activate nothing", SHintData::kActivate, nullptr, nullptr, false},
+        {"pick up", SHintData::kPickUp, nullptr, nullptr, true},
+        {"item on object", SHintData::kItemOnObject, object, nullptr, true},
+        {"zoom switcher", SHintData::kZoomSwitcher, nullptr, nullptr, true},
+        {"minigame switcher", SHintData::kMinigameSwitcher, nullptr, nullptr, true},
+        {"map", SHintData::kMap, nullptr, nullptr, true},
+        {"hook", SHintData::kHook, nullptr, nullptr, true},
+    };
+    for (const auto& row : cases) {
+        SHintData step(row.kind);
+        step.object = row.object;
+        step.minigame = row.minigame;
+        EXPECT_EQ(CHintSystem::IsChargedHint(step), row.charged) << row.label;
+    }
+}
+
+TEST_F(HintSystemTest, AShownHintPostsTheMessageThenPlaysTheSoundThenRaisesTheEvent) {
+    Useful("Chest", hall);
+    SetFloat("Hint load time", 0.0f);
+    const auto listener = Make<CHintInvokedListener>("Listener", hall);
+    ASSERT_TRUE(system->ConnectTrigger("Hint invoked", listener, "Heard", false));
+    LogEvent(system, "Hint invoked");
+    At(10.0f);
+    system->ShowHint();
+    ASSERT_EQ(system->GetHintPath().size(), 1u);
+    EXPECT_EQ(system->GetHintPath().back()->kind, SHintData::kActivate);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"message 6,6", "play file hint.wav", "trigger Hint invoked",
+                                                 "Hint invoked"}));
+    // The default load time recharges nothing and stamps no cooldown: the next click shows again.
+    EXPECT_TRUE(button->IsInputEnabled());
+    EXPECT_FLOAT_EQ(system->GetLastHintTime(), 0.0f);
+    system->ShowHint();
+    EXPECT_EQ(Messages(), 2u);
+}
+
+TEST_F(HintSystemTest, AfterAnUnchargedHintTheCooldownSilencesTheNextClick) {
+    const auto garden = Location("Garden");
+    Useful("Rake", garden);
+    const auto door = Switcher<CHierarchySwitcher>("To garden", hall, "Garden");
+    At(10.0f);
+    system->ShowHint();
+    ASSERT_FALSE(system->GetHintPath().empty());
+    EXPECT_EQ(system->GetHintPath().back()->kind, SHintData::kHierarchySwitcher);
+    EXPECT_FLOAT_EQ(system->GetLastHintTime(), 10.0f);
+    EXPECT_EQ(Messages(), 1u);
+    TakeLog();
+    const struct {
+        float at;
+        bool shows;
+    } clicks[] = {{10.5f, false}, {10.99f, false}, {11.0f, true}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.at);
+        const std::size_t before = Messages();
+        At(click.at);
+        system->ShowHint();
+        EXPECT_EQ(Messages(), before + (click.shows ? 1u : 0u));
+        EXPECT_EQ(TakeLog().empty(), !click.shows) << "silent within the cooldown";
+    }
+    // ForceShowHint keeps the cooldown too.
+    At(11.5f);
+    system->ForceShowHint();
+    EXPECT_EQ(Messages(), 2u);
+    EXPECT_TRUE(TakeLog().empty());
+    (void)door;
+}
+
+TEST_F(HintSystemTest, AFailedSearchChangesNothing) {
+    At(10.0f);
+    system->ShowHint();
+    EXPECT_TRUE(system->GetHintPath().empty());
+    EXPECT_EQ(Messages(), 0u);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_TRUE(reporter->reports.empty());
+    EXPECT_FLOAT_EQ(system->GetLastHintTime(), 0.0f);
+    EXPECT_TRUE(button->IsInputEnabled());
+}
+
+TEST_F(HintSystemTest, ShowHintWaitsForEnableAndRechargeWhileForceShowHintDoesNot) {
+    Useful("Chest", hall);
+    const auto scenario = RechargeScenario();
+    SetFloat("Hint load time", 2.0f);
+    At(10.0f);
+    system->Disable();
+    system->ShowHint();
+    EXPECT_EQ(Messages(), 0u) << "disabled";
+    system->ForceShowHint();
+    EXPECT_EQ(Messages(), 1u) << "forced while disabled";
+    system->Enable();
+    ASSERT_TRUE(scenario->IsPlaying());
+    system->ShowHint();
+    EXPECT_EQ(Messages(), 1u) << "recharging";
+    system->ForceShowHint();
+    EXPECT_EQ(Messages(), 2u) << "forced while recharging";
+}
+
+TEST_F(HintSystemTest, TheUseHintReportNamesWhatEachKindPointsAt) {
+    const auto object = Add<CActiveElement>("Chest", hall);
+    const auto minigame = Add<CTestHintMinigame>("Puzzle", hall);
+    const auto plain = Make<CHierarchyObject>("Plain", hall);
+    const auto zoom = Zoom("Drawer", hall);
+    FakeZoomSceneList zooms;
+    zooms.openContent = zoom;
+    const std::string chest = object->GetFullPath();
+    const struct {
+        const char* label;
+        int kind;
+        std::shared_ptr<CHierarchyObject> SHintData::*member;
+        std::shared_ptr<CHierarchyObject> target;
+        std::string expected;
+    } cases[] = {
+        {"pick up", SHintData::kPickUp, &SHintData::pickupObject, object, "usehint '" + chest + "' false"},
+        {"activate", SHintData::kActivate, &SHintData::object, object, "usehint '" + chest + "' true"},
+        {"item on object", SHintData::kItemOnObject, &SHintData::object, plain,
+         "usehint '" + plain->GetFullPath() + "' false"},
+        {"minigame", SHintData::kMinigame, &SHintData::minigame, minigame,
+         "usehint '" + minigame->GetFullPath() + "' false"},
+        {"hierarchy switcher", SHintData::kHierarchySwitcher, &SHintData::hierarchySwitcher, plain,
+         "usehint '" + plain->GetFullPath() + "' false"},
+        {"zoom switcher", SHintData::kZoomSwitcher, &SHintData::zoomSwitcher, plain,
+         "usehint '" + plain->GetFullPath() + "' false"},
+        {"minigame switcher", SHintData::kMinigameSwitcher, &SHintData::hierarchySwitcher, plain,
+         "usehint '" + plain->GetFullPath() + "' false"},
+        {"close zoom", SHintData::kCloseZoom, nullptr, nullptr, "usehint '" + zoom->GetFullPath() + "' false"},
+        {"map", SHintData::kMap, &SHintData::mapLocation, plain, "usehint '" + plain->GetFullPath() + "' false"},
+        {"missing object", SHintData::kPickUp, nullptr, nullptr, "usehint '' false"},
+        {"item v2", SHintData::kItemV2OnObject, &SHintData::object, object, "usehint '' true"},
+        {"hook", SHintData::kHook, &SHintData::hook, plain, "usehint '' false"},
+        {"item v2 pick up", SHintData::kPickUpItemV2, nullptr, nullptr, "usehint '' false"},
+    };
+    for (const auto& row : cases) {
+        SHintData step(row.kind);
+        if (row.member != nullptr)
+            step.*row.member = row.target;
+        system->ReportUseHint(step);
+        EXPECT_EQ(reporter->reports, std::vector<std::string>{row.expected}) << row.label;
+        reporter->reports.clear();
+    }
+    // A hint shown through the button is reported, a hidden-object one is not.
+    Useful("Shelf", hall);
+    At(10.0f);
+    system->ShowHint();
+    ASSERT_EQ(Messages(), 1u);
+    EXPECT_EQ(reporter->reports.size(), 1u);
+    reporter->reports.clear();
+    const auto ho = Add<CTestHOInstance>("Search", hall);
+    hiddenObjects.hoInstances.push_back(ho);
+    At(20.0f);
+    system->ShowHint();
+    ASSERT_EQ(Messages(), 2u);
+    EXPECT_EQ(system->GetHintPath().back()->kind, SHintData::kHiddenObjects);
+    EXPECT_TRUE(reporter->reports.empty());
+    // Without a reporter nothing is sent.
+    core.eventReporter.reset();
+    system->ReportUseHint(SHintData(SHintData::kActivate));
+}
+
+TEST_F(HintSystemTest, TheRechargeScenarioIsFittedAndItsEndGivesTheButtonBack) {
+    Useful("Chest", hall);
+    const auto scenario = RechargeScenario();
+    SetFloat("Hint load time", 2.0f);
+    system->OnLoaded();
+    At(10.0f);
+    system->ShowHint();
+    ASSERT_EQ(Messages(), 1u);
+    EXPECT_TRUE(scenario->IsPlaying());
+    EXPECT_FLOAT_EQ(scenario->GetDuration(), 2.0f) << "fitted to the recharge time";
+    EXPECT_TRUE(button->IsNoInput());
+    EXPECT_FLOAT_EQ(system->GetLastHintTime(), 0.0f) << "a charged hint stamps no cooldown";
+
+    // Hidden, the button fades out and the recharge stands still; shown, it goes on.
+    system->SetHintButtonShown(false);
+    EXPECT_TRUE(button->IsFading());
+    EXPECT_TRUE(scenario->IsPaused());
+    const float time = scenario->GetTime();
+    RunFrames(64);
+    EXPECT_FLOAT_EQ(scenario->GetTime(), time);
+    EXPECT_FALSE(button->IsVisible()) << "faded out";
+    system->SetHintButtonShown(true);
+    EXPECT_FALSE(scenario->IsPaused());
+    RunFrames(160);
+    EXPECT_FALSE(scenario->IsPlaying());
+    EXPECT_FALSE(button->IsNoInput()) << "\"OnEnd\" ran LoadHintScenarioFinished";
+    EXPECT_TRUE(button->IsVisible());
+}
+
+TEST_F(HintSystemTest, WithoutARechargeScenarioTheButtonComesBackAfterTheRechargeTime) {
+    Useful("Chest", hall);
+    SetFloat("Hint load time", 0.5f);
+    At(10.0f);
+    system->ShowHint();
+    ASSERT_EQ(Messages(), 1u);
+    EXPECT_TRUE(button->IsNoInput());
+    EXPECT_TRUE(system->IsRecharging());
+    system->ShowHint();
+    EXPECT_EQ(Messages(), 1u) << "recharging";
+    // Hidden, the timer stands still too.
+    system->SetHintButtonShown(false);
+    RunFrames(64);
+    EXPECT_TRUE(button->IsNoInput());
+    system->SetHintButtonShown(true);
+    RunFrames(31);
+    EXPECT_TRUE(button->IsNoInput());
+    RunFrames(2);
+    EXPECT_FALSE(button->IsNoInput());
+    EXPECT_FALSE(system->IsRecharging());
+}
+
+TEST_F(HintSystemTest, ALoadedHalfRechargedButtonIsUsableAtOnceAndAFinishPassSparesARecharge) {
+    Useful("Chest", hall);
+    const auto scenario = RechargeScenario();
+    SetFloat("Hint load time", 2.0f);
+    button->SetNoInput(true);
+    system->OnLoaded();
+    EXPECT_FALSE(button->IsNoInput());
+    EXPECT_FALSE(scenario->IsPlaying());
+    EXPECT_TRUE(scenario->HasFinishGuard());
+    EXPECT_EQ(GetHintService(), static_cast<IHintService*>(system.get()));
+    EXPECT_EQ(GetWidgetsHintHook(), static_cast<IWidgetsHintHook*>(system.get()));
+
+    // The button's click reaches ShowHint; a general finish pass leaves the recharge running.
+    At(10.0f);
+    button->FireTriggerWithArg("OnClick", vec2{});
+    ASSERT_EQ(Messages(), 1u);
+    ASSERT_TRUE(scenario->IsPlaying());
+    scenes.at("Hall")->FinishAllAnimations(nullptr);
+    EXPECT_TRUE(scenario->IsPlaying());
+    EXPECT_TRUE(button->IsNoInput());
+    scenes.at("Hall")->FinishAllAnimations(nullptr, 0, true);
+    EXPECT_FALSE(scenario->IsPlaying());
+    EXPECT_FALSE(button->IsNoInput());
+
+    // A recharge time now too short to run still frees a loaded disabled button.
+    SetCheat(true);
+    button->SetNoInput(true);
+    system->OnLoaded();
+    EXPECT_FALSE(button->IsNoInput());
+
+}
+
+TEST_F(HintSystemTest, TheSearchSceneIsTheOpenZoomElseTheCurrentSceneElseItsOwnRoot) {
+    const auto zoom = Zoom("Drawer", hall);
+    FakeZoomSceneList zooms;
+    zooms.openContent = zoom;
+    EXPECT_EQ(system->GetSearchScene(), zoom);
+    zooms.openContent.reset();
+    const auto garden = Location("Garden");
+    project->SetSceneHierarchy(scenes.at("Garden"));
+    EXPECT_EQ(system->GetSearchScene(), garden);
+    project->SetSceneHierarchy(nullptr);
+    EXPECT_EQ(system->GetSearchScene(), hall);
+
+    EXPECT_FALSE(system->HasHintIn(nullptr));
+    EXPECT_FALSE(system->HasHintIn(MakeSecondHierarchy())) << "an empty hierarchy";
+    Useful("Rake", garden);
+    EXPECT_TRUE(system->HasHintIn(scenes.at("Garden")));
+    EXPECT_FALSE(IsActionProbeMode());
+
+    // Loaded, it is the hint service and the widgets' hook; destroyed, neither.
+    system->OnLoaded();
+    EXPECT_EQ(CHintSystem::GetInstance(), system);
+    EXPECT_EQ(GetHintService(), static_cast<IHintService*>(system.get()));
+    hierarchy->DeleteObject(system);
+    system.reset();
+    EXPECT_EQ(GetHintService(), nullptr);
+    EXPECT_EQ(GetWidgetsHintHook(), nullptr);
+    EXPECT_EQ(CHintSystem::GetInstance(), nullptr);
+}
+
+TEST_F(HintSystemTest, GlimmerPassesFollowTheDeltaAndStandStillWhileEitherFlagIsOff) {
+    SetFloat("Glimmering delta time", 0.0f);
+    RunFrames(5);
+    EXPECT_EQ(system->GetGlimmerPassCount(), 5u) << "a pass every frame";
+    SetFloat("Glimmering delta time", 0.5f);
+    RunFrames(31);
+    EXPECT_EQ(system->GetGlimmerPassCount(), 5u);
+    RunFrames(1);
+    EXPECT_EQ(system->GetGlimmerPassCount(), 6u);
+    EXPECT_FLOAT_EQ(system->GetGlimmerTimer(), 0.0f);
+    for (const bool hintsOn : {false, true}) {
+        if (hintsOn)
+            system->SetGlimmeringEnabled(false);
+        else
+            system->Disable();
+        RunFrames(40);
+        EXPECT_FLOAT_EQ(system->GetGlimmerTimer(), 0.0f) << "the timer stands still";
+        EXPECT_EQ(system->GetGlimmerPassCount(), 6u);
+        system->Enable();
+        system->SetGlimmeringEnabled(true);
+    }
+}
+
+} // namespace
+} // namespace Velto::Test
