@@ -415,3 +415,15 @@ convert -size 64x176 xc:none -fill none -stroke '#3A2618' -strokewidth 3 -draw '
   -stroke '#3A2618' -strokewidth 2 -draw 'line 32,82 32,156' \
   -fill '#3A2618' -stroke none -draw 'rectangle 10,156 54,168' \
   -depth 8 -strip -define png:exclude-chunks=date,time lantern.png
+
+# A minigame's skip button in the HUD, 120 x 44, up and lit: two arrows pointing on; and the
+# bar below it, 120 x 6, that fills while the skip waits.
+convert -size 120x44 xc:none -fill '#2E3B63' -stroke '#C9A227' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 118,42 12,12' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 40,10 60,22 40,34' -draw 'polygon 62,10 82,22 62,34' \
+  -depth 8 -strip -define png:exclude-chunks=date,time mg_skip.png
+convert -size 120x44 xc:none -fill '#4A5F9E' -stroke '#F2CC8F' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 117,41 12,12' \
+  -stroke none -fill '#FFFFFF' -draw 'polygon 40,10 60,22 40,34' -draw 'polygon 62,10 82,22 62,34' \
+  -depth 8 -strip -define png:exclude-chunks=date,time mg_skip_over.png
+convert -size 120x6 xc:'#F2CC8F' -depth 8 -strip -define png:exclude-chunks=date,time mg_skip_progress.png

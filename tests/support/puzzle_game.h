@@ -14,6 +14,7 @@
 
 namespace Velto {
 class CBaseMinigame;
+class CWidget;
 }
 
 namespace Velto::Test {
@@ -24,6 +25,8 @@ protected:
     // The centre of the Extras' "Puzzles" button.
     static constexpr int kPuzzlesButtonX = 928;
     static constexpr int kPuzzlesButtonY = 696;
+    // More than the demo puzzles' skip time of two seconds.
+    static constexpr int kSkipWaitFrames = 60;
 
     void RegisterObjectLibraries(IKyve* core) override;
     void RegisterTestClasses() override;
@@ -40,8 +43,11 @@ protected:
     void ExpectFrame(const std::string& name);
     // The colour of the frame's pixel (red, green, blue), read back from the device.
     std::array<int, 3> PixelAt(int x, int y);
-    // The HUD's skip button.
-    void Skip();
+    // The HUD's skip button; empty without a HUD or its button.
+    std::shared_ptr<CWidget> SkipButton() const;
+    // Waits until the HUD's skip button takes input, then clicks it at its centre; false
+    // when it never does.
+    bool Skip();
     // The scene's "Reset" button at its centre.
     void Reset(int x, int y) { Click(x, y); }
 
