@@ -9,6 +9,7 @@
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hud/hud.h"
+#include "game/hud/new_object_panel.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/inventory/inventory.h"
@@ -214,6 +215,7 @@ void RegisterGameClasses() {
     CDiaryPageGenerationArea::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
+    CNewObjectPanel::StaticClassInfo();
     // The dialogs and the actions that show and hide them.
     RegisterDialogClasses();
     // The achievement base and the container of the achievements hierarchy.

@@ -11,7 +11,6 @@ VELTO_RTTI_CLASS(CHOItemBaseDouble, CPanel, "CHOItemBase", 0);
 void RegisterScriptTargetDoubles() {
     RegisterItemV2OwnerDouble();
     CHOItemBaseDouble::StaticClassInfo();
-    RegisterItemTargetDoubles();
     RegisterEffectTargetDoubles();
     RegisterMinigameTargetDoubles();
 }

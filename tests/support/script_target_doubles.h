@@ -9,7 +9,6 @@
 #include "scripting/targets/hidden_object.h"
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/zooms.h"
-#include "support/item_target_doubles.h"
 #include "support/item_v2_owner_double.h"
 #include "widgets/panel.h"
 #include "widgets/widget.h"

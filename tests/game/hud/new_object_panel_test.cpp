@@ -1,0 +1,177 @@
+// The new-object panel: items presented in a row wait in it and one dismissal sends the ones
+// the inventory takes into the bar in order; the refusals change nothing; an empty dismissal
+// is silent; and a finish pass ends also when the inventory refuses an item or an item has
+// gone, leaving the panel hidden and clear and the refused item uncollected.
+#include "game/hud/new_object_panel.h"
+
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/inventory/item.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/class_field.h"
+#include "reflection/field_property.h"
+#include "support/fake_input.h"
+#include "support/game_kit.h"
+#include "support/item_doubles.h"
+#include "scene/scenario.h"
+#include "widgets/panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Velto::Test {
+namespace {
+
+class NewObjectPanelTest : public GameKit {
+protected:
+    void SetUp() override {
+        GameKit::SetUp();
+        RegisterItemDoubles();
+        ASSERT_TRUE(InitAllTypes());
+        input = std::make_shared<FakeInput>();
+        core.input = input;
+        bar = Make<CInventory>("Inventory");
+        strip = Make<CPanel>("Slots", bar);
+        ASSERT_TRUE(Refer(bar, "Slots panel", strip));
+        for (int i = 0; i < 4; ++i) {
+            auto slot = Make<CInventorySlot>("Slot " + std::to_string(i), strip);
+            slot->SetWidth(64.0f);
+            slot->SetHeight(64.0f);
+            slot->OnEnter();
+        }
+        panel = Make<CNewObjectPanel>("Item panel");
+        slot = Make<CPanel>("Picture", panel);
+        ASSERT_TRUE(Refer(panel, "Item slot", slot));
+        ASSERT_TRUE(Refer(bar, "Item panel", panel));
+    }
+    void TearDown() override {
+        hierarchy->Clear();
+        core.input.reset();
+        GameKit::TearDown();
+    }
+    static bool Refer(const std::shared_ptr<CHierarchyObject>& object, const char* name,
+                      const std::shared_ptr<CHierarchyObject>& target) {
+        const std::shared_ptr<IProperty> property = object->FindProperty(name, "");
+        return property && property->SetGuid(target ? target->GetGuid() : KYVE_GUID{});
+    }
+    std::shared_ptr<CItem> MakeItem(const std::string& name) {
+        auto item = Make<CItem>(name);
+        item->SetWidth(40.0f);
+        item->SetHeight(30.0f);
+        item->SetTexture(name + ".png");
+        return item;
+    }
+    std::vector<std::string> Names(const std::vector<std::shared_ptr<CItem>>& items) const {
+        std::vector<std::string> names;
+        for (const auto& item : items)
+            names.push_back(item ? item->GetName() : "(gone)");
+        return names;
+    }
+    long Played(const std::string& sound) const {
+        return std::count(owner->playedSounds.begin(), owner->playedSounds.end(), sound);
+    }
+
+    std::shared_ptr<FakeInput> input;
+    std::shared_ptr<CInventory> bar;
+    std::shared_ptr<CPanel> strip;
+    std::shared_ptr<CNewObjectPanel> panel;
+    std::shared_ptr<CPanel> slot;
+};
+
+TEST_F(NewObjectPanelTest, ThreeItemsWaitInTheirOrderAndOneDismissalSendsThemIntoTheBar) {
+    const std::vector<std::shared_ptr<CItem>> items{MakeItem("Letter"), MakeItem("Ring"), MakeItem("Map")};
+    for (const auto& item : items)
+        ASSERT_TRUE(panel->ShowNewObject(item, ItemEventRecord{}));
+    EXPECT_EQ(Names(panel->GetPendingItems()), (std::vector<std::string>{"Letter", "Ring", "Map"}));
+    EXPECT_EQ(panel->GetUncollected().size(), 3u);
+    EXPECT_TRUE(panel->IsShowingItem());
+    EXPECT_TRUE(panel->IsAnimating()) << "items wait";
+    EXPECT_EQ(slot->GetTextureName(), "Map.png") << "the last one's picture";
+    EXPECT_FLOAT_EQ(slot->GetWidth(), 40.0f);
+    EXPECT_EQ(Played(CNewObjectPanel::kOpeningSound), 3);
+
+    panel->DropToInventory();
+    EXPECT_TRUE(panel->GetPendingItems().empty());
+    EXPECT_TRUE(panel->GetUncollected().empty());
+    EXPECT_FALSE(panel->IsShowingItem());
+    EXPECT_EQ(Names(bar->GetItems()), (std::vector<std::string>{"Letter", "Ring", "Map"}));
+    EXPECT_EQ(slot->GetTextureName(), "");
+    EXPECT_EQ(Played(CNewObjectPanel::kClosingSound), 1);
+}
+
+TEST_F(NewObjectPanelTest, RefusedPresentationsChangeNothing) {
+    const auto first = MakeItem("Letter");
+    ASSERT_TRUE(panel->ShowNewObject(first, ItemEventRecord{}));
+    const auto fixed = MakeItem("Statue");
+    fixed->SetCollectable(false);
+    struct Row {
+        const char* name;
+        std::shared_ptr<CItem> item;
+        bool allowMultiple;
+        bool withSlot;
+    };
+    const Row rows[] = {
+        {"the same item again", first, true, true},
+        {"an empty item", nullptr, true, true},
+        {"an item that cannot be collected", fixed, true, true},
+        {"a second item when only one may show", MakeItem("Ring"), false, true},
+        {"no slot", MakeItem("Map"), true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(panel->FindProperty("Allow multiple objects", "")->SetBool(row.allowMultiple));
+        ASSERT_TRUE(Refer(panel, "Item slot", row.withSlot ? slot : nullptr));
+        EXPECT_FALSE(panel->ShowNewObject(row.item, ItemEventRecord{}));
+        EXPECT_EQ(Names(panel->GetPendingItems()), (std::vector<std::string>{"Letter"}));
+        EXPECT_EQ(panel->GetUncollected().size(), 1u);
+    }
+    EXPECT_EQ(Played(CNewObjectPanel::kOpeningSound), 1);
+}
+
+TEST_F(NewObjectPanelTest, AnEmptyDismissalPlaysNoSoundAndNoFade) {
+    const auto fadeOut = Make<CScenario>("Fade out", panel);
+    ASSERT_TRUE(Refer(panel, "Fade Out Scenario", fadeOut));
+    panel->DropToInventory();
+    EXPECT_EQ(Played(CNewObjectPanel::kClosingSound), 0);
+    EXPECT_FALSE(fadeOut->IsPlaying());
+}
+
+TEST_F(NewObjectPanelTest, AFinishPassEndsWithARefusedAndAGoneItemAndKeepsTheRefusedOneUncollected) {
+    // The bar's four slots full: a fifth item finds no slot.
+    for (const char* name : {"A", "B", "C", "D"})
+        ASSERT_TRUE(bar->OnCollected(MakeItem(name)));
+    const auto refused = MakeItem("Letter");
+    const auto gone = MakeItem("Ring");
+    ASSERT_TRUE(panel->ShowNewObject(refused, ItemEventRecord{}));
+    ASSERT_TRUE(panel->ShowNewObject(gone, ItemEventRecord{}));
+    hierarchy->DeleteObjectByGuid(gone->GetGuid());
+    RunFrames(1);
+
+    hierarchy->FinishAllAnimations(panel);
+    EXPECT_FALSE(panel->IsAnimating()) << "the pass came to an end";
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FLOAT_EQ(panel->GetColor().a, 0.0f);
+    ASSERT_EQ(panel->GetUncollected().size(), 2u) << "the refused item stays for the next entry";
+    EXPECT_EQ(panel->GetUncollected().front().Lock(), refused);
+    const std::vector<std::shared_ptr<CItem>> inBar = bar->GetItems();
+    EXPECT_EQ(std::count(inBar.begin(), inBar.end(), refused), 0);
+}
+
+TEST_F(NewObjectPanelTest, AnOldNumberedUncollectedFieldAppendsToTheList) {
+    bool whole = true;
+    for (const char* name : {"Uncollected0", "Uncollected3", "Uncollected7"}) {
+        SCOPED_TRACE(name);
+        const auto field = panel->FindLegacyField(name, "", whole);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetName(), "Uncollected");
+        EXPECT_FALSE(whole) << "appended";
+    }
+    for (const char* name : {"Uncollected8", "Uncollected", "Uncollected33", "Uncollectex3"})
+        EXPECT_FALSE(panel->FindLegacyField(name, "", whole)) << name;
+}
+
+} // namespace
+} // namespace Velto::Test
