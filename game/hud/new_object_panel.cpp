@@ -40,7 +40,7 @@ IActiveWidgetsFilter* PanelWidgetsFilter() {
 void SetPanelCursor(const std::string& name) {
     IKyve* core = GetEngineCore();
     if (const std::shared_ptr<ICursor> cursor = core != nullptr ? core->GetCursor() : nullptr)
-        cursor->SetCursor(CNewObjectPanel::kCursorLayer, name, vec2{1.0f, 1.0f});
+        cursor->SetCursor(CNewObjectPanel::kCursorLayer, name);
 }
 
 } // namespace

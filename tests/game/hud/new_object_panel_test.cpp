@@ -8,11 +8,17 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
 #include "hierarchy/hierarchy.h"
+#include "input/active_widgets_filter.h"
+#include "input/widgets_input_manager.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "io/xml_node_ex.h"
 #include "reflection/class_field.h"
 #include "reflection/field_property.h"
 #include "support/fake_input.h"
 #include "support/game_kit.h"
 #include "support/item_doubles.h"
+#include "support/test_support.h"
 #include "scene/scenario.h"
 #include "widgets/panel.h"
 
@@ -158,6 +164,94 @@ TEST_F(NewObjectPanelTest, AFinishPassEndsWithARefusedAndAGoneItemAndKeepsTheRef
     EXPECT_EQ(panel->GetUncollected().front().Lock(), refused);
     const std::vector<std::shared_ptr<CItem>> inBar = bar->GetItems();
     EXPECT_EQ(std::count(inBar.begin(), inBar.end(), refused), 0);
+}
+
+TEST_F(NewObjectPanelTest, WhileAnItemShowsTheSlotsTakeNoInputAndTheWindowShowsAHand) {
+    IActiveWidgetsFilter& filter = input->manager->GetFilter();
+    const std::shared_ptr<CHierarchyObject> barSlot = strip->GetChild(0);
+    ASSERT_TRUE(filter.IsWidgetAllowed(barSlot.get()));
+
+    panel->OnEnterItemArea();
+    EXPECT_EQ(cursor->layers.count(CNewObjectPanel::kCursorLayer), 0u) << "nothing waits: the cursor stays";
+    ASSERT_TRUE(panel->ShowNewObject(MakeItem("Letter"), ItemEventRecord{}));
+    panel->OnEnter();
+    EXPECT_FALSE(filter.IsWidgetAllowed(barSlot.get())) << "the slots are denied";
+    EXPECT_TRUE(filter.IsWidgetAllowed(panel.get()));
+    panel->OnEnterItemArea();
+    EXPECT_EQ(cursor->GetCursor(CNewObjectPanel::kCursorLayer).name, "Hand");
+    panel->OnLeaveItemArea();
+    EXPECT_EQ(cursor->layers.count(CNewObjectPanel::kCursorLayer), 0u);
+
+    panel->OnEnterItemArea();
+    panel->DropToInventory();
+    EXPECT_TRUE(filter.IsWidgetAllowed(barSlot.get()));
+    EXPECT_EQ(cursor->layers.count(CNewObjectPanel::kCursorLayer), 0u) << "the dismissal withdraws the hand";
+}
+
+TEST_F(NewObjectPanelTest, AfterALoadTheNextEntryCollectsTheUncollectedItemsAtOnce) {
+    const auto letter = MakeItem("Letter");
+    const auto ring = MakeItem("Ring");
+    for (const auto& item : {letter, ring})
+        ASSERT_TRUE(panel->ShowNewObject(item, ItemEventRecord{}));
+    LogEvent(letter, "OnFlightEnd");
+    LogEvent(ring, "OnFlightEnd");
+    panel->OnLoaded();
+    panel->OnEnter();
+    EXPECT_TRUE(panel->GetUncollected().empty());
+    EXPECT_TRUE(panel->GetPendingItems().empty());
+    EXPECT_FALSE(panel->IsVisibleLocal());
+    EXPECT_EQ(Names(bar->GetItems()), (std::vector<std::string>{"Letter", "Ring"}));
+    EXPECT_EQ(TakeLog(), (GameKitLog{"OnFlightEnd", "OnFlightEnd"})) << "completed without a flight";
+
+    // Only the entry after a load does it.
+    ASSERT_TRUE(panel->ShowNewObject(MakeItem("Map"), ItemEventRecord{}));
+    panel->OnEnter();
+    EXPECT_EQ(panel->GetUncollected().size(), 1u);
+}
+
+TEST_F(NewObjectPanelTest, AnItemTheBarRefusesAfterALoadStaysUncollectedAndPendingThroughASave) {
+    for (const char* name : {"A", "B", "C", "D"})
+        ASSERT_TRUE(bar->OnCollected(MakeItem(name)));
+    const auto letter = MakeItem("Letter");
+    ASSERT_TRUE(panel->ShowNewObject(letter, ItemEventRecord{}));
+    panel->OnLoaded();
+    panel->OnEnter();
+    ASSERT_EQ(panel->GetUncollected().size(), 1u);
+    EXPECT_EQ(panel->GetUncollected().front().Lock(), letter);
+    EXPECT_EQ(panel->GetPendingItems(), std::vector<std::shared_ptr<CItem>>{letter});
+
+    core.createXml = [] { return std::shared_ptr<IXMLNode>(std::make_shared<CXMLNodeEx>()); };
+    CMemoryStreamWriter xmlText;
+    ASSERT_TRUE(hierarchy->SaveToXmlStream(xmlText));
+    core.createXml = nullptr;
+    const std::shared_ptr<CHierarchy> copy = MakeSecondHierarchy();
+    CMemoryStreamReader reader(xmlText.GetBytes());
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(copy->LoadFromXml(*node));
+    const auto loaded = DynamicCast<CNewObjectPanel>(copy->FindObjectByPath("Item panel"));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->GetUncollected().size(), 1u);
+    const std::shared_ptr<CItem> kept = loaded->GetUncollected().front().Lock();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetName(), "Letter");
+}
+
+TEST_F(NewObjectPanelTest, AnElementTreeFileWithAnOldNumberedFieldLoadsBothItems) {
+    const std::string path = DataFile("hud/legacy_uncollected.kyvemap");
+    EXPECT_EQ(RunTool("xmllint --noout '" + path + "' 2>&1"), 0) << path;
+    const std::string bytes = ReadFileBytes(path);
+    CMemoryStreamReader reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    ASSERT_TRUE(node);
+    const std::shared_ptr<CHierarchy> legacy = MakeSecondHierarchy();
+    ASSERT_TRUE(legacy->LoadFromXml(*node));
+    const auto loaded = DynamicCast<CNewObjectPanel>(legacy->FindObjectByPath("Item panel"));
+    ASSERT_TRUE(loaded);
+    std::vector<std::string> names;
+    for (const auto& reference : loaded->GetUncollected())
+        names.push_back(reference.Lock() ? reference.Lock()->GetName() : "(unresolved)");
+    EXPECT_EQ(names, (std::vector<std::string>{"Letter", "Ring"}));
 }
 
 TEST_F(NewObjectPanelTest, AnOldNumberedUncollectedFieldAppendsToTheList) {
