@@ -427,3 +427,11 @@ convert -size 120x44 xc:none -fill '#4A5F9E' -stroke '#F2CC8F' -strokewidth 3 \
   -stroke none -fill '#FFFFFF' -draw 'polygon 40,10 60,22 40,34' -draw 'polygon 62,10 82,22 62,34' \
   -depth 8 -strip -define png:exclude-chunks=date,time mg_skip_over.png
 convert -size 120x6 xc:'#F2CC8F' -depth 8 -strip -define png:exclude-chunks=date,time mg_skip_progress.png
+
+# The window that presents a newly found item, 300 x 220, in the dialogs' frame; and the
+# gardener's letter, 72 x 52: an envelope with its flap and a red seal.
+dialog_frame 300 220 item_window.png
+convert -size 72x52 xc:none -fill '#F4F1DE' -stroke '#8C7A4A' -strokewidth 2 \
+  -draw 'rectangle 1,1 70,50' -fill none -draw 'polyline 1,1 36,30 70,1' \
+  -stroke none -fill '#B23A48' -draw 'circle 36,30 36,23' \
+  -depth 8 -strip -define png:exclude-chunks=date,time letter.png
