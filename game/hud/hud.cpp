@@ -185,9 +185,9 @@ void CHUD::OnLoaded() {
         label->Hide();
     SetHudMode(cInventoryHudModeManager::kType, 1);
     if (const std::shared_ptr<CWidget> skip = mgSkipButton_.Lock())
-        skip->ConnectTrigger("OnClick", self, "PlayerPushedSkipButton", false);
+        ConnectOnce(*skip, "OnClick", self, "PlayerPushedSkipButton");
     if (const std::shared_ptr<CWidget> guidelines = mgGuidelinesButton_.Lock())
-        guidelines->ConnectTrigger("OnClick", self, "PlayerPushedMgGuidelines", false);
+        ConnectOnce(*guidelines, "OnClick", self, "PlayerPushedMgGuidelines");
 }
 
 void CHUD::OnEnter() {

@@ -153,6 +153,11 @@ public:
 private:
     friend class cMinigameHudModeManager;
 
+    // The trigger calls the function once: a connection kept by the saved game, or left by an
+    // earlier call, goes first, so loads and mode switches do not pile them up.
+    static void ConnectOnce(CRttiClass& source, const char* trigger, const std::shared_ptr<CHierarchyObject>& target,
+                            const char* function);
+
     bool IsInEditorHierarchy() const;
     // Connects the end of the bars' scenario to the caller and to the HUD's own callback.
     bool ConnectBlackbarsEnd(CScenario& scenario, const std::shared_ptr<CHierarchyObject>& target,

@@ -45,7 +45,7 @@ void cMinigameHudModeManager::Enter(CHUD& hud, int) {
         // A minigame entered again goes on with its waiting time, but never starts it over.
         if (hud.restoreSkipTime_ && hud.savedSkipProgress_ > 0.0f)
             progress->Seek(std::min(hud.savedSkipProgress_, hud.skipTime_ - CHUD::kRestoredSkipMargin));
-        progress->ConnectTrigger(kScenarioEnd, self, "EnableSkipMinigameButton", false);
+        CHUD::ConnectOnce(*progress, kScenarioEnd, self, "EnableSkipMinigameButton");
     }
     if (const std::shared_ptr<CScenario> show = hud.showSkipScenario_.Lock()) {
         show->SetDirection(true);
@@ -64,7 +64,7 @@ void cMinigameHudModeManager::Leave(CHUD& hud, int instant) {
             show->StopAnimations();
         show->SetDirection(false);
         show->Play();
-        show->ConnectTrigger(kScenarioEnd, hud.GetSelf(), "HideMgButtons", false);
+        CHUD::ConnectOnce(*show, kScenarioEnd, hud.GetSelf(), "HideMgButtons");
         if (instant != 0)
             show->Rewind();
     } else {
@@ -86,6 +86,13 @@ void cIHOSHudModeManager::Leave(CHUD& hud, int) {
 }
 
 // The HUD's side: the switch and the minigame controls.
+
+void CHUD::ConnectOnce(CRttiClass& source, const char* trigger, const std::shared_ptr<CHierarchyObject>& target,
+                       const char* function) {
+    while (source.DisconnectTrigger(trigger, target, function)) {
+    }
+    source.ConnectTrigger(trigger, target, function, false);
+}
 
 bool CHUD::SetHudMode(int type, int argument) {
     if (currentMode_ && currentMode_->GetType() == type)

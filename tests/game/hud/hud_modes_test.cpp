@@ -13,6 +13,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_system.h"
+#include "reflection/trigger.h"
 #include "scene/typed_keys.h"
 #include "scene/scenario.h"
 #include "scene/track.h"
@@ -338,6 +339,31 @@ TEST_F(HudModesTest, WithoutAGuidelinesButtonTheHintButtonIsLeftAlone) {
     hud->HideMgButtons();
     EXPECT_FALSE(skipParent->IsVisible());
     EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(HudModesTest, LoadsAndEntriesConnectTheButtonsAndTheProgressOnce) {
+    MakeControls(true, true, false);
+    const auto connections = [](const std::shared_ptr<CHierarchyObject>& object, const char* trigger) {
+        const std::shared_ptr<CTrigger> found = object->FindTrigger(trigger);
+        return found ? found->GetConnectionCount() : 0;
+    };
+    // A saved game keeps the load's connections; the next load finds them there.
+    hud->OnLoaded();
+    hud->OnLoaded();
+    EXPECT_EQ(connections(skipButton, "OnClick"), 1);
+    EXPECT_EQ(connections(guidelines, "OnClick"), 1);
+    const auto minigame = Make<CModesMinigame>("Game");
+    for (int entry = 0; entry < 3; ++entry) {
+        hud->EnterMinigameMode(1.0f, minigame, 0.0f);
+        hud->SetInventoryMode(0);
+    }
+    EXPECT_EQ(connections(progress, "OnEnd"), 1);
+    EXPECT_EQ(connections(showSkipScenario, "OnEnd"), 1) << "the last leave's";
+    skipButton->FireTriggerWithArg("OnClick", vec2{});
+    EXPECT_TRUE(TakeLog().empty());
+    hud->EnterMinigameMode(1.0f, minigame, 0.0f);
+    skipButton->FireTriggerWithArg("OnClick", vec2{});
+    EXPECT_EQ(TakeLog(), (GameKitLog{"skip requested"})) << "one click, one request";
 }
 
 TEST_F(HudModesTest, TheHelpTextNeedsItsScenarioAndForAShowItsLabel) {
