@@ -163,8 +163,14 @@ void CNewObjectPanel::DropToInventory() {
             continue;
         }
         inventory->StartPanelFlight(item, GetSelf());
-        if (index < pending_.size() && pending_[index].item.lock() == item)
-            pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
+        // The flight's scripts may have changed the list: the entry is looked up again.
+        const auto found = std::find_if(pending_.begin(), pending_.end(),
+                                        [&](const SNewObjectEntry& other) { return other.item.lock() == item; });
+        if (found != pending_.end()) {
+            if (static_cast<std::size_t>(found - pending_.begin()) < index)
+                --index;
+            pending_.erase(found);
+        }
         RemoveFirstUncollected(*item);
     }
     OnLeaveItemArea();
