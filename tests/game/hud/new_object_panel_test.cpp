@@ -166,6 +166,33 @@ TEST_F(NewObjectPanelTest, AFinishPassEndsWithARefusedAndAGoneItemAndKeepsTheRef
     EXPECT_EQ(std::count(inBar.begin(), inBar.end(), refused), 0);
 }
 
+TEST_F(NewObjectPanelTest, AFinishPassForAKeepingReasonLeavesTheItemsWaiting) {
+    struct Row {
+        const char* name;
+        std::uint32_t reason;
+        bool dropped;
+    };
+    const Row rows[] = {
+        {"a plain pass", 0, true},
+        {"the keeping bit", 4, false},
+        {"the keeping bit overridden", 4 | 1, true},
+        {"another bit", 2, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto item = MakeItem(std::string("Letter ") + row.name);
+        ASSERT_TRUE(panel->ShowNewObject(item, ItemEventRecord{}));
+        hierarchy->FinishAllAnimations(panel, row.reason);
+        EXPECT_EQ(panel->GetPendingItems().empty(), row.dropped);
+        EXPECT_EQ(panel->GetUncollected().empty(), row.dropped);
+        panel->DropToInventory();
+        ASSERT_TRUE(panel->GetPendingItems().empty());
+        const std::vector<std::shared_ptr<CItem>> inBar = bar->GetItems();
+        for (const auto& collected : inBar)
+            bar->RemoveItem(collected);
+    }
+}
+
 TEST_F(NewObjectPanelTest, WhileAnItemShowsTheSlotsTakeNoInputAndTheWindowShowsAHand) {
     IActiveWidgetsFilter& filter = input->manager->GetFilter();
     const std::shared_ptr<CHierarchyObject> barSlot = strip->GetChild(0);
@@ -266,6 +293,20 @@ TEST_F(NewObjectPanelTest, AnOldNumberedUncollectedFieldAppendsToTheList) {
     for (const char* name : {"Uncollected8", "Uncollected", "Uncollected33", "Uncollectex3"})
         EXPECT_FALSE(panel->FindLegacyField(name, "", whole)) << name;
 }
+
+class NewObjectPanelKindsTest : public GameKitByKind {};
+
+TEST_P(NewObjectPanelKindsTest, OnlyAnEditorHierarchyDeclaresTheWindowsSounds) {
+    ASSERT_TRUE(InitAllTypes());
+    Make<CNewObjectPanel>("Item panel");
+    const std::vector<std::string> expected =
+        IsEditor() ? std::vector<std::string>{CNewObjectPanel::kOpeningSound, CNewObjectPanel::kClosingSound}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(owner->registeredSounds, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NewObjectPanelKindsTest,
+                         ::testing::Values(HierarchyKind::Play, HierarchyKind::Editor), HierarchyKindName);
 
 } // namespace
 } // namespace Velto::Test
