@@ -86,7 +86,8 @@ bool CNewObjectPanel::GetItemNameLabelFont(std::string& outFontName) const {
 }
 
 bool CNewObjectPanel::HasPendingItems() const {
-    if (const CHierarchy* hierarchy = GetOwningHierarchy(); hierarchy != nullptr && hierarchy->IsFinishingAnimations()) {
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    if (hierarchy != nullptr && hierarchy->IsFinishingAnimations()) {
         const std::uint32_t reason = hierarchy->GetFinishReason();
         if ((reason & kKeepsPendingReason) != 0 && (reason & kOverridesKeepReason) == 0)
             return false;
@@ -135,8 +136,9 @@ bool CNewObjectPanel::ShowNewObject(const std::shared_ptr<CItem>& item, const It
 }
 
 void CNewObjectPanel::RemoveFirstUncollected(const CItem& item) {
-    const auto found = std::find_if(uncollected_.begin(), uncollected_.end(),
-                                    [&](const reference_ptr<CItem>& reference) { return reference.Lock().get() == &item; });
+    const auto found =
+        std::find_if(uncollected_.begin(), uncollected_.end(),
+                     [&](const reference_ptr<CItem>& reference) { return reference.Lock().get() == &item; });
     if (found != uncollected_.end())
         uncollected_.erase(found);
 }

@@ -136,7 +136,8 @@ bool PuzzleGame::Skip() {
     if (!button || !FramesUntil([&] { return button->IsVisible() && !button->IsNoInput(); }, kSkipWaitFrames))
         return false;
     const vec2 origin = button->LocalToWorld(vec2{0.0f, 0.0f}, true);
-    Click(static_cast<int>(origin.x + 0.5f * button->GetWidth()), static_cast<int>(origin.y + 0.5f * button->GetHeight()));
+    Click(static_cast<int>(origin.x + 0.5f * button->GetWidth()),
+          static_cast<int>(origin.y + 0.5f * button->GetHeight()));
     return true;
 }
 
