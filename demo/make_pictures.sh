@@ -507,3 +507,22 @@ hint_lamp '#3D405B' '#F2CC8F' '#FFE08A' hint_over.png
 hint_lamp '#14182B' '#C9A227' '#E07A5F' hint_pressed.png
 convert -size 48x48 xc:none -fill none -stroke '#F2CC8F' -strokewidth 3 -draw 'circle 24,24 24,3' \
   -depth 8 -strip -define png:exclude-chunks=date,time hint_ring.png
+# A minigame's skip button in the HUD, 120 x 44, up and lit: two arrows pointing on; and the
+# bar below it, 120 x 6, that fills while the skip waits.
+convert -size 120x44 xc:none -fill '#2E3B63' -stroke '#C9A227' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 118,42 12,12' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 40,10 60,22 40,34' -draw 'polygon 62,10 82,22 62,34' \
+  -depth 8 -strip -define png:exclude-chunks=date,time mg_skip.png
+convert -size 120x44 xc:none -fill '#4A5F9E' -stroke '#F2CC8F' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 117,41 12,12' \
+  -stroke none -fill '#FFFFFF' -draw 'polygon 40,10 60,22 40,34' -draw 'polygon 62,10 82,22 62,34' \
+  -depth 8 -strip -define png:exclude-chunks=date,time mg_skip_over.png
+convert -size 120x6 xc:'#F2CC8F' -depth 8 -strip -define png:exclude-chunks=date,time mg_skip_progress.png
+
+# The window that presents a newly found item, 300 x 220, in the dialogs' frame; and the
+# gardener's letter, 72 x 52: an envelope with its flap and a red seal.
+dialog_frame 300 220 item_window.png
+convert -size 72x52 xc:none -fill '#F4F1DE' -stroke '#8C7A4A' -strokewidth 2 \
+  -draw 'rectangle 1,1 70,50' -fill none -draw 'polyline 1,1 36,30 70,1' \
+  -stroke none -fill '#B23A48' -draw 'circle 36,30 36,23' \
+  -depth 8 -strip -define png:exclude-chunks=date,time letter.png

@@ -53,7 +53,7 @@ public:
 
     void SetHintButtonActive(bool active);
     // The HUD modes show and hide the button; a hidden button's recharge stands still.
-    void SetHintButtonShown(bool shown);
+    void SetHintButtonShown(bool shown) override;
     std::shared_ptr<CWidget> GetHintButton() const;
     std::shared_ptr<CScenario> GetRechargeScenario() const;
 

@@ -1,6 +1,7 @@
 #include "game/hud/hud.h"
 
 #include "core/kyve_interface.h"
+#include "game/hud/hud_modes.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project.h"
 #include "game/zoom/hidden_object_service.h"
@@ -121,7 +122,12 @@ bool CHUD::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     return ok;
 }
 
-CHUD::CHUD() = default;
+CHUD::CHUD()
+    : inventoryMode_(std::make_shared<cInventoryHudModeManager>()),
+      minigameMode_(std::make_shared<cMinigameHudModeManager>()),
+      hoMode_(std::make_shared<cHOHudModeManager>()),
+      ihosMode_(std::make_shared<cIHOSHudModeManager>()),
+      currentMode_(inventoryMode_) {}
 
 CHUD::~CHUD() { Withdraw(this); }
 
@@ -177,12 +183,11 @@ void CHUD::OnLoaded() {
         return;
     if (const std::shared_ptr<CLabel> label = cursorLabel_.Lock())
         label->Hide();
-    // The inventory mode would be made current here; the constructor's mode is that one
-    // until the HUD modes are built.
+    SetHudMode(cInventoryHudModeManager::kType, 1);
     if (const std::shared_ptr<CWidget> skip = mgSkipButton_.Lock())
-        skip->ConnectTrigger("OnClick", self, "PlayerPushedSkipButton", false);
+        ConnectOnce(*skip, "OnClick", self, "PlayerPushedSkipButton");
     if (const std::shared_ptr<CWidget> guidelines = mgGuidelinesButton_.Lock())
-        guidelines->ConnectTrigger("OnClick", self, "PlayerPushedMgGuidelines", false);
+        ConnectOnce(*guidelines, "OnClick", self, "PlayerPushedMgGuidelines");
 }
 
 void CHUD::OnEnter() {

@@ -19,6 +19,7 @@ namespace Velto {
 
 class CCustomAction;
 class CLabel;
+class cHudModeManager;
 class CPopupSwitcher;
 class CScenario;
 
@@ -29,6 +30,12 @@ public:
     static constexpr std::int32_t kOrdinaryGfxParam = 7;
     // Game units between the cursor (or the context object) and a text moved to its other side.
     static constexpr float kFlipGap = 10.0f;
+    // The guidelines button's (and the hint button's) fade; how far a restored skip progress
+    // stays below the skip time; the skip question's fade-in.
+    static constexpr float kMgButtonFadeSeconds = 0.5f;
+    static constexpr float kRestoredSkipMargin = 0.5f;
+    static constexpr float kSkipQuestionSeconds = 0.125f;
+    static constexpr const char* kSkipQuestionClass = "CQuestionSkipMinigameDialog";
 
     CHUD();
     ~CHUD() override;
@@ -103,12 +110,54 @@ public:
     // ICursorTextHud.
     std::string GetCursorText() const override;
 
+    // The HUD modes (game/hud/hud_modes.h): 0 inventory, 1 minigame, 2 hidden-object scene,
+    // 3 interactive hidden-object scene. False for any other type; the current type answers
+    // true and changes nothing.
+    virtual bool SetHudMode(int type, int argument);
+    void SetInventoryMode(int argument) { SetHudMode(0, argument); }
+    // The current mode's type.
+    int GetHudModeType() const;
+    // Keeps the minigame weakly with its skip time and saved progress, then mode 1.
+    void EnterMinigameMode(float skipTime, const std::shared_ptr<CHierarchyObject>& minigame, float savedProgress);
+    std::shared_ptr<CHierarchyObject> GetCurrentMinigame() const { return currentMinigame_.lock(); }
+    // The time of the "MG Progress Bar Scenario"; 0 without it.
+    float GetSkipProgressTime() const;
+    // The progress scenario jumps to its end, which makes the skip button usable.
+    void CompleteSkipProgress();
+    void DisableSkipMinigameButton() override;
+    void EnableSkipMinigameButton();
+    // The skip parent at once, the guidelines button by a fade, the hint button the other way.
+    void SetMgButtonsVisible(bool show);
+    void HideMgButtons() { SetMgButtonsVisible(false); }
+    // False without the "Show Help Scenario", or when showing without the "Help Label".
+    bool SetMgHelp(bool show, const std::string& text);
+    void ShowMgHelp(const std::string& text) { SetMgHelp(true, text); }
+    // The skip button's click: the skip question when the project has one for the content,
+    // else a skip request to the minigame. Nothing without a minigame or a project.
+    void PlayerPushedSkipButton();
+    // The guidelines button's click toggles the minigame's guidelines popup.
+    void PlayerPushedMgGuidelines();
+
+    // IGameHud's minigame operations, as the minigame base calls them.
+    void SetMinigame(float parSeconds, const std::shared_ptr<CHierarchyObject>& minigame, float skipProgress) override {
+        EnterMinigameMode(parSeconds, minigame, skipProgress);
+    }
+    std::shared_ptr<CHierarchyObject> GetMinigame() override { return GetCurrentMinigame(); }
+    // A suspending minigame leaves at once.
+    void SetNormalMode(bool suspending) override { SetInventoryMode(suspending ? 1 : 0); }
+    void SetHelpText(const std::string& textKey) override { ShowMgHelp(textKey); }
+    bool GetHelpLabelText(std::string& outText) override;
+    float GetSkipProgress() override { return GetSkipProgressTime(); }
+    void FillSkipProgress() override { CompleteSkipProgress(); }
+
 private:
-    // The minigame controls; they do nothing until the HUD modes are built.
-    void HideMgButtons() {}
-    void EnableSkipMinigameButton() {}
-    void PlayerPushedSkipButton() {}
-    void PlayerPushedMgGuidelines() {}
+    friend class cMinigameHudModeManager;
+
+    // The trigger calls the function once: a connection kept by the saved game, or left by an
+    // earlier call, goes first, so loads and mode switches do not pile them up.
+    static void ConnectOnce(CRttiClass& source, const char* trigger, const std::shared_ptr<CHierarchyObject>& target,
+                            const char* function);
+
     bool IsInEditorHierarchy() const;
     // Connects the end of the bars' scenario to the caller and to the HUD's own callback.
     bool ConnectBlackbarsEnd(CScenario& scenario, const std::shared_ptr<CHierarchyObject>& target,
@@ -144,6 +193,16 @@ private:
     bool backgroundRemembered_ = false;
     std::string rememberedBackground_;
     std::weak_ptr<CHierarchyObject> contextObject_;
+
+    // The modes, one of each, and the current one.
+    std::shared_ptr<cHudModeManager> inventoryMode_;
+    std::shared_ptr<cHudModeManager> minigameMode_;
+    std::shared_ptr<cHudModeManager> hoMode_;
+    std::shared_ptr<cHudModeManager> ihosMode_;
+    std::shared_ptr<cHudModeManager> currentMode_;
+    float skipTime_ = 0.0f;
+    float savedSkipProgress_ = 0.0f;
+    std::weak_ptr<CHierarchyObject> currentMinigame_;
 };
 
 } // namespace Velto

@@ -1,5 +1,7 @@
 #include "game/inventory/inventory.h"
 
+#include "game/hud/new_object_panel.h"
+
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
 #include "game/objects/game_services.h"
@@ -165,7 +167,10 @@ bool CInventory::OverrideTapUse(const std::shared_ptr<CHierarchyObject>&, SGestu
 bool CInventory::OverrideTapSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 bool CInventory::OverrideDragSelect(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }
 std::shared_ptr<CHierarchyObject> CInventory::GetItemPanel() const { return itemPanel_.Lock(); }
-void CInventory::PresentInItemPanel(const std::shared_ptr<CItem>&, const ItemEventRecord&) {}
+void CInventory::PresentInItemPanel(const std::shared_ptr<CItem>& item, const ItemEventRecord& request) {
+    if (const auto panel = DynamicCast<CNewObjectPanel>(itemPanel_.Lock()))
+        panel->ShowNewObject(item, request);
+}
 bool CInventory::HasFlyingSlotItem() const {
     return std::any_of(slots_.begin(), slots_.end(), [](const auto& slot) {
         const std::shared_ptr<CInventorySlot> held = AsInventorySlot(slot);

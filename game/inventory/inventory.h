@@ -140,12 +140,11 @@ public:
     const color& GetCompletedCounterColor() const { return completedCounterColor_; }
     std::shared_ptr<CHierarchyObject> GetFlightEndParticle() const { return flightEndParticle_.Lock(); }
 
-    // What items and item objects ask of the inventory. Until the item panel exists, it
-    // presents nothing.
+    // What items and item objects ask of the inventory.
     std::shared_ptr<CItem> GetSelectedItem() const { return selectedItem_.lock(); }
     // The "Item panel"; empty when unset or gone.
     std::shared_ptr<CHierarchyObject> GetItemPanel() const override;
-    // The item panel presents the item and later drops it into the bar.
+    // The item panel (a "CNewObjectPanel") presents the item and later drops it into the bar.
     virtual void PresentInItemPanel(const std::shared_ptr<CItem>& item, const ItemEventRecord& request);
     virtual void SetDraggedItemVisible(bool visible);
     // Gestures on an item in the scene: the starts begin carrying the item.

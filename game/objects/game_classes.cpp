@@ -12,6 +12,7 @@
 #include "game/hidden_objects/hidden_object_classes.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
+#include "game/hud/new_object_panel.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/inventory/inventory.h"
@@ -228,6 +229,7 @@ void RegisterGameClasses() {
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
     CHintSystem::StaticClassInfo();
+    CNewObjectPanel::StaticClassInfo();
     // The dialogs and the actions that show and hide them.
     RegisterDialogClasses();
     // The achievement base and the container of the achievements hierarchy.

@@ -145,6 +145,8 @@ public:
     }
     // Hint targets glimmer, or stop.
     virtual void SetGlimmeringEnabled(bool /*enabled*/) {}
+    // The hint button fades in, or out while the minigame buttons stand in its place.
+    virtual void SetHintButtonShown(bool /*shown*/) {}
 };
 
 class ICommentService {

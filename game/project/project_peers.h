@@ -147,6 +147,8 @@ public:
     virtual bool CanInteract() const { return false; }
     // "StartOnEnter": it starts when its scene is entered.
     virtual bool GetStartOnEnter() const { return false; }
+    // Shows its guidelines popup with the opener, or hides the shown popup.
+    virtual void ToggleGuidelines(const std::shared_ptr<CHierarchyObject>& /*opener*/) {}
 };
 
 // The skip question as the HUD's skip button hands it the minigame it asks about.

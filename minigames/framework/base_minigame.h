@@ -135,6 +135,7 @@ public:
     void RestrictInputToPieces(bool on);
     void ShowGuidelinesPopup(bool show, const std::shared_ptr<CHierarchyObject>& caller);
     void ToggleGuidelinesPopup(const std::shared_ptr<CHierarchyObject>& caller);
+    void ToggleGuidelines(const std::shared_ptr<CHierarchyObject>& opener) override { ToggleGuidelinesPopup(opener); }
     // Appended at the end of the list; the minigame feeds it from the next update on.
     void AddForwarder(const std::shared_ptr<CForwarder>& forwarder);
     // The piece carried on the cursor; subclasses store it when the player takes one.

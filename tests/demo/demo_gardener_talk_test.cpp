@@ -3,7 +3,8 @@
 // library made right after the core as the program makes it, and mouse clicks pushed as SDL
 // events that reach the Win32 input source through the window procedure. The talk button
 // opens the list; the fountain answers one way first and another after; goodbye closes the
-// list; the coin becomes a topic once it lies on the hall's pedestal. The open talk, read
+// list; the coin becomes a topic once it lies on the hall's pedestal, and its answer gives a
+// letter that the HUD's item window presents until a click on it sends it into the bar. The open talk, read
 // back from the renderer, equals a reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1
 // writes it): its labels are drawn in the demo's DejaVu font.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
+#include "game/hud/new_object_panel.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
@@ -125,6 +127,41 @@ TEST_F(DemoGardenerTalkTest, TheGardenerTalksOfTheFountainAndOfTheCoinOnceItLies
     EXPECT_TRUE(Shown(std::string(kTalk) + ".Ask about the fountain")) << "asked once, it stays";
     Click(kChoiceX, kCoinY);
     EXPECT_TRUE(Shown(std::string(kTalk) + ".Coin answer"));
+
+    // With the answer comes a letter, presented in the HUD's item window before the bar.
+    const auto window = Find<CNewObjectPanel>("HUDScene.Item window");
+    const auto letter = Find<CItem>("HUDScene.Letter");
+    ASSERT_TRUE(window && letter);
+    EXPECT_EQ(window->GetPendingItems(), std::vector<std::shared_ptr<CItem>>{letter});
+    Settle();
+    EXPECT_TRUE(window->IsVisible());
+    const auto picture = window->GetItemSlot();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetTextureName(), "letter.png");
+    // The letter's red seal ("#B23A48" of demo/make_pictures.sh) at the window's picture: the
+    // window at (660, 180), the picture's centre 150 and 96 in, the seal 4 below the centre.
+    {
+        const Velto::Test::SFrame frame = ReadBack();
+        const std::size_t at = (static_cast<std::size_t>(180 + 96 + 4) * frame.width + 660 + 150) * 4;
+        ASSERT_LT(at + 2, frame.rgba.size());
+        EXPECT_NEAR(frame.rgba[at], 0xB2, 3);
+        EXPECT_NEAR(frame.rgba[at + 1], 0x3A, 3);
+        EXPECT_NEAR(frame.rgba[at + 2], 0x48, 3);
+    }
+
+    // Goodbye closes the talk; the window stays until it is clicked.
+    Click(kChoiceX, kGoodbyeY);
+    EXPECT_FALSE(list->opened);
+    Settle();
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_EQ(window->GetPendingItems(), std::vector<std::shared_ptr<CItem>>{letter});
+
+    // A click on the window sends the letter into the bar, and the window fades out.
+    Click(810, 300);
+    EXPECT_TRUE(window->GetPendingItems().empty());
+    EXPECT_TRUE(window->GetUncollected().empty());
+    ASSERT_TRUE(FramesUntil([&] { return slot->GetItem() == letter && !letter->IsFlying(); }, 200));
+    ASSERT_TRUE(FramesUntil([&] { return !window->IsVisible(); }, 40));
 }
 
 } // namespace

@@ -48,6 +48,7 @@ public:
     void StartDropAnimation(const std::shared_ptr<CItem>& item) override { ItemLog("drop animation " + NameOf(item)); }
     void PresentInItemPanel(const std::shared_ptr<CItem>& item, const ItemEventRecord& request) override {
         ItemLog("present " + NameOf(item) + " flags " + std::to_string(request.flags));
+        CInventory::PresentInItemPanel(item, request);
     }
     void DropItem(bool atOnce, bool keepCapture) override {
         ItemLog(std::string("drop") + (atOnce ? " at once" : "") + (keepCapture ? " keep capture" : ""));

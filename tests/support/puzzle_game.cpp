@@ -1,6 +1,7 @@
 #include "support/puzzle_game.h"
 
 #include "core/random.h"
+#include "game/hud/hud.h"
 #include "minigames/framework/base_minigame.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"
@@ -152,12 +153,20 @@ std::array<int, 3> PuzzleGame::PixelAt(int x, int y) {
     return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2]};
 }
 
-void PuzzleGame::Skip() {
-    // Stopgap until the HUD's minigame mode lands: its skip button is not shown yet, so the
-    // request the button makes is made here.
-    if (const std::shared_ptr<CBaseMinigame> minigame = Minigame())
-        minigame->RequestSkip();
-    Frame();
+std::shared_ptr<CWidget> PuzzleGame::SkipButton() const {
+    const std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    return hud ? hud->GetMgSkipButton() : nullptr;
+}
+
+bool PuzzleGame::Skip() {
+    const std::shared_ptr<CWidget> button = SkipButton();
+    // The button takes input once the minigame's skip time has run out.
+    if (!button || !FramesUntil([&] { return button->IsVisible() && !button->IsNoInput(); }, kSkipWaitFrames))
+        return false;
+    const vec2 origin = button->LocalToWorld(vec2{0.0f, 0.0f}, true);
+    Click(static_cast<int>(origin.x + 0.5f * button->GetWidth()),
+          static_cast<int>(origin.y + 0.5f * button->GetHeight()));
+    return true;
 }
 
 }  // namespace Velto::Test

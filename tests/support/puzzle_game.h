@@ -15,6 +15,7 @@
 
 namespace Velto {
 class CBaseMinigame;
+class CWidget;
 }
 
 namespace Velto::Test {
@@ -25,6 +26,8 @@ protected:
     // The centre of the Extras' "Puzzles" button.
     static constexpr int kPuzzlesButtonX = 928;
     static constexpr int kPuzzlesButtonY = 696;
+    // More than the demo puzzles' skip time of two seconds.
+    static constexpr int kSkipWaitFrames = 60;
 
     void RegisterTestClasses() override;
     // Called on the Extras' road once the page of tiles shows, before the tile's click.
@@ -47,8 +50,11 @@ protected:
     void ExpectFrame(const std::string& name);
     // The colour of the frame's pixel (red, green, blue), read back from the device.
     std::array<int, 3> PixelAt(int x, int y);
-    // The HUD's skip button.
-    void Skip();
+    // The HUD's skip button; empty without a HUD or its button.
+    std::shared_ptr<CWidget> SkipButton() const;
+    // Waits until the HUD's skip button takes input, then clicks it at its centre; false
+    // when it never does.
+    bool Skip();
     // The scene's "Reset" button at its centre.
     void Reset(int x, int y) { Click(x, y); }
 

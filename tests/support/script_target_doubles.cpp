@@ -7,7 +7,6 @@
 namespace Velto::Test {
 
 void RegisterScriptTargetDoubles() {
-    RegisterItemTargetDoubles();
     RegisterEffectTargetDoubles();
     RegisterMinigameTargetDoubles();
 }

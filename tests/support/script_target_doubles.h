@@ -8,7 +8,6 @@
 #include "scripting/targets/game_objects.h"
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/zooms.h"
-#include "support/item_target_doubles.h"
 #include "widgets/panel.h"
 #include "widgets/widget.h"
 

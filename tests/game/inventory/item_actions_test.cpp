@@ -1,6 +1,7 @@
 // The item, item-box and inventory actions against the game's items, item objects and
 // inventory (a recording inventory over the real bar), with recording stand-ins for the
 // classes not built yet; and the saved form of every class.
+#include "game/hud/new_object_panel.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
@@ -21,7 +22,6 @@
 #include "scripting/show_hide_actions.h"
 #include "support/game_kit.h"
 #include "support/item_doubles.h"
-#include "support/item_target_doubles.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
 
@@ -120,7 +120,6 @@ protected:
     void SetUp() override {
         GameKit::SetUp();
         RegisterItemDoubles();
-        RegisterItemTargetDoubles();
         CTestBarInventory::StaticClassInfo();
         CTestRecordingItem::StaticClassInfo();
         CTestRecordingItemObject::StaticClassInfo();
@@ -312,7 +311,7 @@ TEST_F(ItemActionsTest, AddItemNamesTheItemInTheItemPanelsFont) {
     EXPECT_TRUE(pairs().empty()) << "no inventory";
     MakeInventory();
     EXPECT_TRUE(pairs().empty()) << "no item panel";
-    const auto panel = Make<CNewObjectPanelDouble>("Item panel");
+    const auto panel = Make<CNewObjectPanel>("Item panel");
     inventory->SetItemPanel(panel);
     EXPECT_TRUE(pairs().empty()) << "no name label";
     const auto label = Make<CLabel>("Item name");

@@ -1,6 +1,7 @@
 // Items: icons and names by kind and count, what the slot shows, the item counter, the
 // collect request against a recording inventory, flight ends, use-up, the return to the map,
 // validation, the cheat collection, class defaults and activity.
+#include "game/hud/new_object_panel.h"
 #include "game/inventory/item.h"
 
 #include "game/inventory/item_object.h"
@@ -244,9 +245,11 @@ TEST_F(ItemTest, CollectRequests) {
          {"collected Key at 0", "flight Key from Source texture ''", "OnPickedFromLocation"}, {"Item_Static_Finding"},
          true},
         {"drop animation, refused", 4, true, false, kNoPanel, "", false, {"collected Key at 0 (refused)"}, {}, false},
-        {"item panel", 8, true, true, kPanel, "", true, {"present Key flags 8", "OnPickedFromLocation"}, {}, false},
+        // The panel shows the item, the carried one goes back, and the item waits there.
+        {"item panel", 8, true, true, kPanel, "", true, {"present Key flags 8", "drop", "OnPickedFromLocation"},
+         {"Item_Finding_Window_Opening"}, false},
         {"item panel, the inventory would refuse", 8, true, false, kPanel, "", true,
-         {"present Key flags 8", "OnPickedFromLocation"}, {}, false},
+         {"present Key flags 8", "drop", "OnPickedFromLocation"}, {"Item_Finding_Window_Opening"}, false},
         {"item panel asked for, none there", 8, true, true, kNoPanel, "", true,
          {"collected Key at 0", "flight Key from Source texture ''", "OnPickedFromLocation"}, {"Item_Finding"}, false},
         {"item panel, not collectable", 8, false, true, kPanel, "", true,
@@ -265,7 +268,9 @@ TEST_F(ItemTest, CollectRequests) {
         SCOPED_TRACE(c.name);
         const auto key = NewItem("Key");
         const auto source = Make<CPanel>("Source");
-        const auto panel = Make<CPanel>("Item panel");
+        const auto panel = Make<CNewObjectPanel>("Item panel");
+        const auto picture = Make<CPanel>("Picture", panel);
+        ASSERT_TRUE(panel->FindProperty("Item slot", "")->SetGuid(picture->GetGuid()));
         for (const char* event : {"OnPickedFromLocation", "OnFlightStart", "OnFlightEnd"})
             LogEvent(key, event);
         SetFlag(key, "Collectable", c.collectable);
@@ -281,7 +286,11 @@ TEST_F(ItemTest, CollectRequests) {
         EXPECT_EQ(TakeSounds(), c.sounds);
         EXPECT_EQ(source->IsVisibleLocal(), !c.sourceHidden);
         EXPECT_FALSE(key->IsFlying()) << "no flight is left counted";
-        for (const auto& object : std::vector<std::shared_ptr<CHierarchyObject>>{key, source, panel})
+        const bool presented = c.log.front().rfind("present", 0) == 0;
+        EXPECT_EQ(panel->GetPendingItems(), presented ? std::vector<std::shared_ptr<CItem>>{key}
+                                                      : std::vector<std::shared_ptr<CItem>>{});
+        EXPECT_EQ(panel->GetUncollected().size(), presented ? 1u : 0u);
+        for (const auto& object : std::vector<std::shared_ptr<CHierarchyObject>>{key, source, picture, panel})
             hierarchy->DeleteObject(object);
     }
 }

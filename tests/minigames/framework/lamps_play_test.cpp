@@ -2,7 +2,9 @@
 // tile opens its scene and starts the minigame, three clicks light the lamps and finish it,
 // the frame is the reviewed golden (its lamps checked against the lit lamp's own colour),
 // and after the game is closed and started again the puzzle is still finished, its lamps
-// still on. The reset button leaves the protocol alone; a skip finishes the board. The
+// still on. The reset button leaves the protocol alone. While the puzzle runs the HUD shows
+// its skip button and help text; the button takes a click only once its waiting time has
+// run out, and then skips, which finishes the board and takes the controls away. The
 // workshop's workbench holds a copy of the board: solved there, it opens the workshop's
 // cabinet, and the saved game keeps both.
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 
 #include "game/objects/active_element.h"
+#include "game/hud/hud.h"
 #include "minigames/framework/base_minigame.h"
 #include "support/puzzle_game.h"
 #include "widgets/label.h"
@@ -37,6 +40,9 @@ constexpr int kBenchX = 500, kBenchY = 520;
 constexpr int kBackX = 64, kBackY = 704;
 constexpr int kCabinetX = 790, kCabinetY = 330;
 constexpr std::array<int, 3> kCabinetOpen{0x1E, 0x12, 0x0A};
+// "#2E3B63" and "#F2CC8F" of the skip button and its bar in demo/make_pictures.sh.
+constexpr std::array<int, 3> kSkipBody{0x2E, 0x3B, 0x63};
+constexpr std::array<int, 3> kSkipBar{0xF2, 0xCC, 0x8F};
 
 class LampsPlayTest : public PuzzleGame {
 protected:
@@ -91,6 +97,8 @@ TEST_F(LampsPlayTest, ThreeClicksLightTheLampsAndTheBoardStaysSolvedOverASave) {
     EXPECT_TRUE(minigame->IsFinished());
     EXPECT_FALSE(minigame->IsActive());
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
+    // The help text fades out.
+    Settle();
     for (int lamp = 0; lamp < 3; ++lamp) {
         SCOPED_TRACE(lamp);
         EXPECT_TRUE(LampOn(lamp));
@@ -112,15 +120,49 @@ TEST_F(LampsPlayTest, ThreeClicksLightTheLampsAndTheBoardStaysSolvedOverASave) {
     ExpectFrame("lamps_solved");
 }
 
-TEST_F(LampsPlayTest, ASkipFinishesTheBoard) {
+TEST_F(LampsPlayTest, TheHudsSkipButtonWaitsForItsTimeThenFinishesTheBoard) {
     if (!Open())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
     const auto minigame = Minigame();
     ASSERT_TRUE(minigame);
+    const auto hud = CHUD::GetInstance();
+    ASSERT_TRUE(hud);
+    const auto button = SkipButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(hud->GetCurrentMinigame(), minigame);
+    EXPECT_EQ(hud->GetHudModeType(), 1) << "the minigame mode";
+    EXPECT_TRUE(button->IsVisible());
+    std::string help;
+    ASSERT_TRUE(hud->GetHelpLabelText(help));
+    EXPECT_EQ(help, "HelpText_MG_Lamps");
     ExpectColour(PixelAt(kLampX[1], kGlassY), kDark);
-    Skip();
+
+    // Before its waiting time the button takes no click.
+    ASSERT_TRUE(button->IsNoInput());
+    const vec2 origin = button->LocalToWorld(vec2{0.0f, 0.0f}, true);
+    const int skipX = static_cast<int>(origin.x + 0.5f * button->GetWidth());
+    const int skipY = static_cast<int>(origin.y + 0.5f * button->GetHeight());
+    EXPECT_GT(skipX, kLampX[2]) << "the top right corner";
+    Click(skipX, skipY);
+    EXPECT_FALSE(minigame->IsFinished());
+    const float waited = hud->GetSkipProgressTime();
+    EXPECT_GT(waited, 0.0f);
+    EXPECT_LT(waited, 1.0f) << "of the puzzle's two seconds";
+    // The button's body, and the bar below it filled at its left end only.
+    const int left = static_cast<int>(origin.x);
+    const int top = static_cast<int>(origin.y);
+    ExpectColour(PixelAt(left + 20, top + 22), kSkipBody);
+    ExpectColour(PixelAt(left + 2, top + 51), kSkipBar);
+    EXPECT_NE(PixelAt(left + 117, top + 51), kSkipBar) << "not full yet";
+    ExpectFrame("lamps_skip_waiting");
+
+    ASSERT_TRUE(Skip()) << "the button never took input";
     EXPECT_TRUE(minigame->IsFinished());
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
+    EXPECT_EQ(hud->GetHudModeType(), 0) << "back to the inventory mode";
+    EXPECT_EQ(hud->GetCurrentMinigame(), nullptr);
+    EXPECT_FALSE(button->IsVisible());
+    EXPECT_TRUE(button->IsNoInput());
 }
 
 TEST_F(LampsPlayTest, TheWorkbenchBoardSolvedOpensTheWorkshopCabinetAndTheSavedGameKeepsBoth) {
