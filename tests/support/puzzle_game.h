@@ -3,6 +3,8 @@
 // Extras to the puzzle's tile, until the puzzle's scene is current and its minigame runs.
 // Clicks are SDL events on the real input path; the log records the minigame's triggers and
 // events in order; a save and reload closes the game and opens the puzzle again.
+// Name a puzzle's suite <Puzzle>PlayTest: ctest then runs each of its cases in a process of
+// its own, spread over the cores (tests/CMakeLists.txt).
 #pragma once
 
 #include "support/demo_game.h"
