@@ -23,6 +23,7 @@
 #include "reflection/rtti_system.h"
 #include "scene/scenario.h"
 #include "support/playing_sounds.h"
+#include "widgets/splash_screen.h"
 #include "widgets/widget.h"
 
 namespace Velto::Test {
@@ -169,8 +170,16 @@ bool DemoGame::FramesUntil(const std::function<bool()>& condition, int frames) {
 }
 
 bool DemoGame::PastTheSplash() {
-    for (int frame = 0; frame < 200 && Current() == "DSplash"; ++frame)
-        Frame();
+    // A click skips each logo, as a player skips them: a hundred frames fewer for every case
+    // that starts the game (the splash's own test watches the logos play whole).
+    for (int frame = 0; frame < 200 && Current() == "DSplash"; ++frame) {
+        const auto splash = Find<CSplashScreen>("Scene.Splash");
+        if (splash && splash->GetCurrentIndex() >= 0 &&
+            static_cast<std::size_t>(splash->GetCurrentIndex()) < splash->GetEntries().size())
+            Click(700, 500);
+        else
+            Frame();
+    }
     return Current() == "DMainMenu";
 }
 

@@ -20,6 +20,10 @@ extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The software rasteriser draws on the calling thread: suites run side by side on every
+    // core, where its worker threads cost a quarter more CPU in handing tiles over than
+    // they save. The pixels do not depend on it.
+    setenv("LP_NUM_THREADS", "0", 0);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
