@@ -109,10 +109,9 @@ TEST_F(DemoHintButtonTest, TheLampChimesRechargesAndAutoPlayCarriesOutTheHall) {
     CTestDemoStopCondition::holds = false;
     ASSERT_TRUE(hall->NewObject("Not yet", "CTestDemoStopCondition", stop));
     ASSERT_TRUE(project_->StartFastForward(action, true));
-    // The hall's steps, then through the doorway into the garden. There the gardener's talk
-    // answers every search (its repeated answer counts as something to do), so the stop
-    // condition ends auto-play here.
-    ASSERT_TRUE(FramesUntil([&] { return pedestal->GetInsertedItem() == coin && Current() == "Garden"; }, 600))
+    // The hall's steps, then up the hatch into the attic, whose hidden-object game is the next
+    // thing to do. Its items cannot be found yet, so the stop condition ends auto-play there.
+    ASSERT_TRUE(FramesUntil([&] { return pedestal->GetInsertedItem() == coin && Current() == "Attic"; }, 600))
         << Current();
     EXPECT_EQ(chest->GetStateName(), "Open");
     EXPECT_EQ(key->GetObjectState(), CItem::kGone) << "the key opened the door";

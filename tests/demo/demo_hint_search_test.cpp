@@ -142,8 +142,8 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Workbench"; }, 80));
     Settle();
     EXPECT_EQ(Answer(), (Lines{"Minigame"}));
-    // Its three lamps lit, the board is done and the cabinet open: the talk in the garden is
-    // all that is left, back through the workshop and the hall.
+    // Its three lamps lit, the board is done and the cabinet open: the attic's game is what is
+    // left to do, back through the workshop and the hall.
     for (const int x : {344, 512, 680})
         Click(x, 310);
     const auto cabinet = DynamicCast<CActiveElement>(
@@ -151,11 +151,11 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
             ->FindObjectByPath("Scene.Cabinet"));
     ASSERT_TRUE(cabinet);
     ASSERT_EQ(cabinet->GetStateName(), "Open");
-    EXPECT_EQ(Answer(), (Lines{"Hook Gardener talk", "HierarchySwitcher Back"}));
+    EXPECT_EQ(Answer(), (Lines{"HiddenObjects", "HierarchySwitcher Back"}));
     Click(64, 704);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; }));
     Settle();
-    EXPECT_EQ(Answer(), (Lines{"Hook Gardener talk", "HierarchySwitcher To hall"}));
+    EXPECT_EQ(Answer(), (Lines{"HiddenObjects", "HierarchySwitcher To hall"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // saved games), names from GUIDs, binding and trading definitions, the live-instance look-up
 // (never a deleted instance) and the widget made on demand.
 #include "support/item_v2_kit.h"
+#include "game/items2/item_v2_appearance.h"
 
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
