@@ -333,6 +333,63 @@ void CBaseMinigame::AddForwarder(const std::shared_ptr<CForwarder>& forwarder) {
         forwarders_.push_back(forwarder);
 }
 
+std::shared_ptr<CSimpleFader> CBaseMinigame::FadeObject(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                        bool fadeIn, float duration, float delay) {
+    if (!object)
+        return nullptr;
+    auto fader = std::make_shared<CSimpleFader>(object, fadeIn, duration);
+    fader->SetDelay(delay);
+    AddForwarder(fader);
+    return fader;
+}
+
+std::shared_ptr<CRotator> CBaseMinigame::RotateObject(const std::shared_ptr<CHierarchyObject2D>& object, float angle,
+                                                      float duration, float delay) {
+    if (!object)
+        return nullptr;
+    auto rotator = std::make_shared<CRotator>(object, angle, duration);
+    rotator->SetDelay(delay);
+    AddForwarder(rotator);
+    return rotator;
+}
+
+std::shared_ptr<CPathWalker> CBaseMinigame::MoveObjectTo(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                         const vec2& point, float duration) {
+    if (!object)
+        return nullptr;
+    if (duration <= 0.0f) {
+        object->SetPositionAbsolute(point);
+        return nullptr;
+    }
+    const vec2& from = object->GetPositionAbsolute();
+    // The walker moves the piece in its parent's frame, taken to be the minigame's.
+    const vec2 offset = WorldVectorToLocal({point.x - from.x, point.y - from.y});
+    return AddPathWalker(object, CLinePath(duration, offset), 0.0f);
+}
+
+std::shared_ptr<CPathWalker> CBaseMinigame::MoveObjectRelative(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                               const vec2& position, float duration) {
+    if (!object)
+        return nullptr;
+    if (duration <= 0.0f) {
+        object->SetPosition(position);
+        return nullptr;
+    }
+    const vec2& from = object->GetPosition();
+    return AddPathWalker(object, CLinePath(duration, {position.x - from.x, position.y - from.y}), 0.0f);
+}
+
+std::shared_ptr<CPathWalker> CBaseMinigame::AddPathWalker(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                          const CPath& path, float delay) {
+    if (!object)
+        return nullptr;
+    auto walker = std::make_shared<CPathWalker>(object);
+    walker->AddSegment(path.Clone());
+    walker->SetDelay(delay);
+    AddForwarder(walker);
+    return walker;
+}
+
 bool CBaseMinigame::IsAnimating(float& remainingSeconds) const {
     if (!forwarders_.empty()) {
         remainingSeconds = 0.0f;
