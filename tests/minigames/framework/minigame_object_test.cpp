@@ -1,0 +1,337 @@
+// Minigame pieces: the gestures they ask for, following a drag by SDL mouse events through
+// the real input road, raising on drop, hiding the cursor on grab, the over cursor on its
+// layer, the pulsing highlight, the texture copy and the owner search.
+#include "minigames/framework/minigame_object.h"
+
+#include "game/objects/object_highlight_settings.h"
+#include "hierarchy/gfx_interfaces.h"
+#include "input/gesture_event_info.h"
+#include "minigames/framework/minigame_fixture.h"
+#include "support/gfx_doubles.h"
+#include "support/input_road.h"
+
+#include <cmath>
+#include <set>
+
+namespace Velto::Test {
+
+namespace {
+
+class MinigameObjectTest : public MinigameKit {
+public:
+    using GameKit::Make;
+
+    void SetUp() override {
+        CMinigameObject::StaticClassInfo();
+        MinigameKit::SetUp();
+    }
+    std::shared_ptr<CMinigameObject> MakePiece(const std::string& name, vec2 position,
+                                               const std::shared_ptr<CHierarchyObject>& parent = nullptr) {
+        auto piece = Make<CMinigameObject>(name, parent);
+        piece->SetPosition(position);
+        piece->SetWidth(40.0f);
+        piece->SetHeight(40.0f);
+        return piece;
+    }
+    // A piece with a texture name, kept at its size whatever the name loads.
+    void GiveTexture(CMinigameObject& piece, const std::string& name) {
+        piece.SetTexture(name);
+        piece.SetWidth(40.0f);
+        piece.SetHeight(40.0f);
+    }
+    std::string Layer(std::int32_t layer) const { return cursor->NameOnLayer(layer); }
+};
+
+TEST_F(MinigameObjectTest, ExpectedGesturesFollowTheSixSwitches) {
+    struct Case {
+        const char* name;
+        bool tap, drag, grab, rotation, firstTouch, simpleTouch;
+        std::set<std::int32_t> kinds;
+    } const cases[] = {
+        {"every switch off", false, false, false, false, false, false, {}},
+        {"the default tap", true, false, false, false, false, false, {kGestureTap}},
+        {"drag and grab", false, true, true, false, false, false, {kGestureDrag, kGestureGrab}},
+        {"code-set kinds", false, false, false, true, true, true,
+         {kGestureRotation, kGestureFirstTouch, kGestureSimpleTouch}},
+        {"all", true, true, true, true, true, true,
+         {kGestureTap, kGestureDrag, kGestureGrab, kGestureRotation, kGestureFirstTouch, kGestureSimpleTouch}},
+    };
+    const auto piece = MakePiece("Piece", {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        piece->SetExpectTap(c.tap);
+        piece->SetExpectDrag(c.drag);
+        piece->SetExpectGrab(c.grab);
+        piece->SetExpectRotation(c.rotation);
+        piece->SetExpectFirstTouch(c.firstTouch);
+        piece->SetExpectSimpleTouch(c.simpleTouch);
+        std::set<std::int32_t> kinds;
+        piece->GetExpectedGestures(kinds);
+        EXPECT_EQ(kinds, c.kinds);
+    }
+    EXPECT_TRUE(piece->RefusesFastGrab());
+    piece->SetAllowFastGrab(true);
+    EXPECT_FALSE(piece->RefusesFastGrab());
+}
+
+TEST_F(MinigameObjectTest, HideCursorOnGrabTogglesTheGrabLayer) {
+    const auto piece = MakePiece("Piece", {});
+    cursor->SetCursor(CMinigameObject::kGrabCursorLayer, "carried");
+    SGrabGestureEventInfo grab;
+    grab.kind = kGestureGrab;
+    piece->GrabStart(grab);
+    EXPECT_TRUE(cursor->IsLayerVisible(CMinigameObject::kGrabCursorLayer)) << "switch off: left alone";
+
+    piece->SetHideCursorOnGrab(true);
+    piece->GrabStart(grab);
+    EXPECT_FALSE(cursor->IsLayerVisible(CMinigameObject::kGrabCursorLayer));
+    grab.keepGrabbing = true;
+    piece->GrabEnd(grab);
+    EXPECT_EQ(cursor->layers.count(CMinigameObject::kGrabCursorLayer), 1u) << "a grab that goes on keeps its layer";
+    grab.keepGrabbing = false;
+    piece->GrabEnd(grab);
+    EXPECT_EQ(cursor->layers.count(CMinigameObject::kGrabCursorLayer), 0u);
+    cursor->SetCursor(CMinigameObject::kGrabCursorLayer, "carried");
+    piece->GrabCancel(grab);
+    EXPECT_EQ(cursor->layers.count(CMinigameObject::kGrabCursorLayer), 0u);
+}
+
+TEST_F(MinigameObjectTest, TheOverCursorShowsOnlyWhileHoveredOverAVisibleTexturedPiece) {
+    struct Case {
+        const char* name;
+        bool hovered, visible, texture, hideWhenEmpty;
+        std::string layer;
+    } const cases[] = {
+        {"hovered, visible, textured", true, true, true, true, "type 2"},
+        {"no texture hides it", true, true, false, true, ""},
+        {"hidden hides it", true, false, true, true, ""},
+        {"no texture allowed by the switch", true, true, false, false, "type 2"},
+        {"hidden allowed by the switch", true, false, true, false, "type 2"},
+        {"not hovered", false, true, true, true, ""},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cursor->layers.clear();
+        const auto piece = MakePiece("Piece" + std::to_string(index++), {});
+        if (c.texture)
+            GiveTexture(*piece, "pictures/puzzles/knob.png");
+        if (!c.visible)
+            piece->Hide();
+        ASSERT_TRUE(piece->FindProperty("Hide over cursor with empty texture", "")
+                        ->SetText(c.hideWhenEmpty ? "true" : "false"));
+        if (c.hovered)
+            piece->MouseEnter(nullptr, {});
+        piece->EnableOverCursor();
+        EXPECT_EQ(Layer(CMinigameObject::kOverCursorLayer), c.layer);
+        if (c.hovered) {
+            piece->MouseLeave(nullptr);
+            EXPECT_EQ(Layer(CMinigameObject::kOverCursorLayer), "");
+        }
+    }
+}
+
+TEST_F(MinigameObjectTest, ChangingTheKindWhileAwayLeavesTheLayerEmpty) {
+    const auto piece = MakePiece("Piece", {});
+    GiveTexture(*piece, "pictures/puzzles/knob.png");
+    piece->EnableOverCursor();
+    cursor->SetCursor(CMinigameObject::kOverCursorLayer, "stale");
+    piece->SetUseOverCursor();
+    EXPECT_EQ(Layer(CMinigameObject::kOverCursorLayer), "");
+    EXPECT_EQ(piece->GetOverCursor(), CMinigameObject::kCursorUse);
+    piece->MouseEnter(nullptr, {});
+    EXPECT_EQ(Layer(CMinigameObject::kOverCursorLayer), "type 9");
+    piece->DisableOverCursor();
+    EXPECT_EQ(Layer(CMinigameObject::kOverCursorLayer), "");
+
+    const std::vector<std::shared_ptr<CMinigameObject>> pieces{piece, MakePiece("Other", {})};
+    SetPiecesUseCursor(pieces, true);
+    EXPECT_EQ(pieces[1]->GetOverCursor(), CMinigameObject::kCursorUse);
+    SetPiecesInputEnabled(pieces, false);
+    EXPECT_FALSE(pieces[0]->IsInputEnabled());
+    EXPECT_FALSE(pieces[1]->IsInputEnabled());
+    SetPiecesUseCursor(pieces, false);
+    SetPiecesInputEnabled(pieces, true);
+    EXPECT_EQ(pieces[1]->GetOverCursor(), 0);
+    EXPECT_TRUE(pieces[1]->IsInputEnabled());
+}
+
+// The pulse's alpha over the piece's own alpha.
+float PulseAlpha(const CMinigameObject& piece) {
+    const color* value = piece.GetHighlightImage()->GetColor();
+    return value != nullptr ? value->a : -1.0f;
+}
+
+TEST_F(MinigameObjectTest, ThePulseRunsFromHalfToFullOnceASecondTimesTheIntensity) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installed(renderer);
+    const auto piece = MakePiece("Piece", {});
+    piece->SetHighlight(true);
+    EXPECT_FALSE(piece->IsPulsing()) << "no texture, no highlight";
+    GiveTexture(*piece, "pictures/puzzles/knob.png");
+    piece->SetColor({1.0f, 1.0f, 1.0f, 0.8f});
+    piece->SetHighlight(true);
+    ASSERT_TRUE(piece->IsPulsing());
+    ASSERT_TRUE(piece->GetHighlightImage());
+    RecordingGfxObject* image = Recorded(piece->GetHighlightImage());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->imageName, "pictures/puzzles/knob.png");
+    EXPECT_EQ(image->width, 40.0f);
+    EXPECT_EQ(image->tint.r, 0.0f) << "opaque black until the first update";
+    EXPECT_EQ(image->tint.a, 1.0f);
+    piece->Update(0.0f);
+    EXPECT_FLOAT_EQ(PulseAlpha(*piece), 0.4f) << "half at phase 0, without settings";
+    piece->Update(0.5f);
+    EXPECT_FLOAT_EQ(PulseAlpha(*piece), 0.8f) << "full at 0.5";
+    piece->Update(0.75f);
+    EXPECT_FLOAT_EQ(piece->GetPulsePhase(), 0.25f) << "a period of one second";
+
+    // Off then on restarts at phase 0 with the same image.
+    piece->SetHighlight(false);
+    EXPECT_FALSE(image->visible);
+    piece->SetHighlight(true);
+    EXPECT_EQ(Recorded(piece->GetHighlightImage()), image);
+    EXPECT_EQ(piece->GetPulsePhase(), 0.0f);
+    EXPECT_TRUE(image->visible);
+    piece->SetWidth(60.0f);
+    EXPECT_EQ(image->width, 60.0f) << "follows the piece's size";
+
+    const auto settings = Make<CObjectHighlightSettings>("Highlight settings");
+    settings->minigameObject.intensity = 0.5f;
+    piece->Update(0.5f);
+    EXPECT_FLOAT_EQ(PulseAlpha(*piece), 0.4f) << "full times the intensity";
+    settings->minigameObject.enabled = false;
+    piece->SetHighlight(false);
+    piece->SetHighlight(true);
+    EXPECT_FALSE(piece->IsPulsing()) << "the group switched off";
+}
+
+TEST_F(MinigameObjectTest, TheTextureCopyRestoresACarriedPiece) {
+    const auto piece = MakePiece("Piece", {});
+    GiveTexture(*piece, "pictures/puzzles/knob.png");
+    piece->SetTexture("");
+    EXPECT_EQ(piece->GetEffectiveTexture(), "pictures/puzzles/knob.png");
+    EXPECT_FALSE(piece->IsVisibleWithTexture());
+    piece->RestoreTextureCopy();
+    EXPECT_EQ(piece->GetTextureName(), "pictures/puzzles/knob.png");
+    EXPECT_TRUE(piece->IsVisibleWithTexture());
+}
+
+TEST_F(MinigameObjectTest, StatesOutOfRangeAreIgnoredAndTheOwnerIsTheNearestMinigame) {
+    const auto piece = MakePiece("Piece", {});
+    piece->SetState(1, true);
+    piece->SetState(2, true);
+    bool state = false;
+    piece->GetState(1, state);
+    EXPECT_TRUE(state);
+    state = false;
+    piece->GetState(2, state);
+    EXPECT_FALSE(state) << "left as it was";
+    EXPECT_FALSE(piece->FindOwnerMinigame());
+
+    const auto minigame = MakeMinigame();
+    const auto group = Make<CWidget>("Group", minigame);
+    const auto inner = MakePiece("Inner", {}, group);
+    EXPECT_EQ(inner->FindOwnerMinigame(), minigame);
+}
+
+// The player's drags by SDL mouse events through the window, the input service, the widgets
+// input manager and the drag recognizer.
+class MinigameObjectRoadTest : public MinigameObjectTest {
+protected:
+    void SetUp() override {
+        MinigameObjectTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(road.Open(&core, hierarchy));
+    }
+    void TearDown() override {
+        road.Close(hierarchy.get());
+        MinigameObjectTest::TearDown();
+    }
+    void Frame() { road.Frame(hierarchy, kFrameTime); }
+    void Move(int x, int y) {
+        ASSERT_TRUE(road.Move(x, y));
+        Frame();
+    }
+    void Press(int x, int y) {
+        ASSERT_TRUE(road.Press(x, y));
+        Frame();
+    }
+    void Release(int x, int y) {
+        ASSERT_TRUE(road.Release(x, y));
+        Frame();
+    }
+    std::shared_ptr<CMinigameObject> MakeDraggable(const std::string& name, vec2 position) {
+        auto piece = MakePiece(name, position);
+        GiveTexture(*piece, "pictures/puzzles/knob.png");
+        piece->SetExpectTap(false);
+        piece->SetExpectDrag(true);
+        return piece;
+    }
+
+    InputRoad road;
+};
+
+TEST_F(MinigameObjectRoadTest, ADragCarriesTheDragOffsetWhichTheDropLeavesOut) {
+    const auto piece = MakeDraggable("Knob", {100.0f, 100.0f});
+    piece->SetDragOffset({5.0f, -7.0f});
+    hierarchy->Enter();
+    Frame();
+    Move(110, 110);
+    Press(110, 110);
+    for (int x = 120; x <= 200; x += 10)
+        Move(x, 110 + (x - 110) / 2);
+    // Grabbed at (110, 110), now at (200, 155): the grab point's offset kept, plus the piece's own.
+    EXPECT_NEAR(piece->GetPositionAbsolute().x, 100.0f + 90.0f + 5.0f, 0.01f);
+    EXPECT_NEAR(piece->GetPositionAbsolute().y, 100.0f + 45.0f - 7.0f, 0.01f);
+    EXPECT_EQ(piece->GetDragPosition().x, 200.0f);
+    Release(200, 155);
+    EXPECT_NEAR(piece->GetPositionAbsolute().x, 190.0f, 0.01f);
+    EXPECT_NEAR(piece->GetPositionAbsolute().y, 145.0f, 0.01f);
+}
+
+TEST_F(MinigameObjectRoadTest, AutoMoveOnTopRaisesTheDroppedPieceToTheLastChild) {
+    const auto first = MakeDraggable("First", {100.0f, 100.0f});
+    const auto second = MakeDraggable("Second", {300.0f, 100.0f});
+    const auto third = MakeDraggable("Third", {500.0f, 100.0f});
+    for (const auto& piece : {first, second, third})
+        ASSERT_TRUE(piece->FindProperty("Auto MOve On Top", "")->SetText("true"));
+    const auto parent = first->GetParent();
+    hierarchy->Enter();
+    Frame();
+    const auto drag = [&](int fromX, int toX) {
+        Move(fromX, 110);
+        Press(fromX, 110);
+        for (int x = fromX + 10; x <= toX; x += 10)
+            Move(x, 110);
+        Release(toX, 110);
+    };
+    const auto order = [&] {
+        std::string names;
+        for (std::size_t i = 0; i < parent->GetChildCount(); ++i)
+            if (const auto child = parent->GetChild(i); child == first || child == second || child == third)
+                names += child->GetName() + " ";
+        return names;
+    };
+    drag(110, 160);
+    EXPECT_EQ(order(), "Second Third First ");
+    EXPECT_NEAR(first->GetPositionAbsolute().x, 150.0f, 0.01f);
+    drag(160, 200);
+    EXPECT_EQ(order(), "Second Third First ") << "the last child stays in place";
+}
+
+TEST_F(MinigameObjectRoadTest, HoveringShowsTheOverCursorAndLeavingRemovesIt) {
+    const auto piece = MakeDraggable("Knob", {100.0f, 100.0f});
+    piece->EnableOverCursor();
+    hierarchy->Enter();
+    Frame();
+    Move(400, 400);
+    EXPECT_EQ(Layer(CMinigameObject::kOverCursorLayer), "");
+    Move(120, 120);
+    EXPECT_EQ(Layer(CMinigameObject::kOverCursorLayer), "type 2");
+    Move(400, 400);
+    EXPECT_EQ(Layer(CMinigameObject::kOverCursorLayer), "");
+}
+
+} // namespace
+
+} // namespace Velto::Test
