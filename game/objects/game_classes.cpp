@@ -6,6 +6,7 @@
 #include "game/diary/diary_objective.h"
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
+#include "game/effects/highlight_spot.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hud/hud.h"
@@ -207,6 +208,7 @@ void RegisterGameClasses() {
     CPhysicsBody2D::StaticClassInfo();
     CPhysicsBodyPoint2D::StaticClassInfo();
     CSpringJoint2D::StaticClassInfo();
+    CHighLightSpot::StaticClassInfo();
     // The diary: objectives and their styles, the page generator and its areas.
     CDiaryObjective::StaticClassInfo();
     CDiaryObjectiveStyle::StaticClassInfo();
