@@ -60,6 +60,8 @@ public:
     // Fires "OnGetExpectedGestures" first, so its handlers may still change the switches.
     void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
     virtual bool RefusesFastGrab() const { return !allowFastGrab_; }
+    // The input manager reads the refusal of a fast grab as bit 0 of the gesture mode.
+    std::int32_t GetGestureMode() const override { return RefusesFastGrab() ? 1 : 0; }
     // Remembers every non-empty name in "Texture copy".
     void SetTexture(const std::string& name) override;
     // Visible with a texture, taking input and enabled.

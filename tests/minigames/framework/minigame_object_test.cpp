@@ -7,6 +7,11 @@
 #include "hierarchy/gfx_interfaces.h"
 #include "input/gesture_event_info.h"
 #include "minigames/framework/minigame_fixture.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "io/xml_node_ex.h"
+#include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
 #include "support/gfx_doubles.h"
 #include "support/input_road.h"
 
@@ -70,8 +75,10 @@ TEST_F(MinigameObjectTest, ExpectedGesturesFollowTheSixSwitches) {
         EXPECT_EQ(kinds, c.kinds);
     }
     EXPECT_TRUE(piece->RefusesFastGrab());
+    EXPECT_EQ(piece->GetGestureMode() & 1, 1) << "the input manager's switch of the fast grab";
     piece->SetAllowFastGrab(true);
     EXPECT_FALSE(piece->RefusesFastGrab());
+    EXPECT_EQ(piece->GetGestureMode() & 1, 0);
 }
 
 TEST_F(MinigameObjectTest, HideCursorOnGrabTogglesTheGrabLayer) {
@@ -233,6 +240,70 @@ TEST_F(MinigameObjectTest, StatesOutOfRangeAreIgnoredAndTheOwnerIsTheNearestMini
     const auto group = Make<CWidget>("Group", minigame);
     const auto inner = MakePiece("Inner", {}, group);
     EXPECT_EQ(inner->FindOwnerMinigame(), minigame);
+}
+
+TEST_F(MinigameObjectTest, FieldsRoundTripThroughBothObjectFormsWithTheirFlags) {
+    struct Flagged {
+        const char* name;
+        std::uint32_t flags;
+    } const flagged[] = {{"Render after children", 0}, {"Over cursor", kFieldFlag40}, {"Auto MOve On Top", 0},
+                         {"Index saved X", kFieldFlagReported}, {"State 1", kFieldFlagReported},
+                         {"Texture copy", kFieldFlagReported}, {"Drag with offset", 0},
+                         {"Saved Position", kFieldFlagReported}, {"Saved Rotation", kFieldFlagReported}};
+    const std::shared_ptr<CClassTypeInfo>& info = CMinigameObject::StaticClassInfo();
+    for (const Flagged& f : flagged) {
+        SCOPED_TRACE(f.name);
+        const std::shared_ptr<CClassField> field = info->FindOwnFieldQualified("", f.name);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetFlags() & (kFieldFlagReported | kFieldFlag40 | kFieldFlagEditorKind1), f.flags);
+    }
+    ASSERT_TRUE(info->FindOwnFieldQualified("Events", "OnFirstTouch"));
+    EXPECT_TRUE(info->FindOwnFieldQualified("Events", "OnFirstTouch")->GetFlags() & kFieldFlagEditorKind1);
+
+    core.createXml = [] { return CreateXMLNode(); };
+    const auto piece = MakePiece("Game", {});
+    piece->SetSavedPosition({3.5f, -2.0f});
+    piece->SetSavedRotation(1.25f);
+    piece->SetSavedIndex(4, 7);
+    piece->SetState(1, true);
+    piece->SetOverCursor(CMinigameObject::kCursorUse);
+    piece->SetTexture("pictures/puzzles/knob.png");
+    piece->SetExpectDrag(true);
+    piece->SetExpectTap(false);
+    for (const bool xml : {true, false}) {
+        SCOPED_TRACE(xml ? "xml" : "binary");
+        const std::shared_ptr<CHierarchy> target = MakeSecondHierarchy();
+        if (xml) {
+            CMemoryStreamWriter text;
+            ASSERT_TRUE(hierarchy->SaveToXmlStream(text));
+            CMemoryStreamReader reader(text.GetBytes());
+            const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+            ASSERT_TRUE(node && target->LoadFromXml(*node));
+        } else {
+            CMemoryStreamWriter binary;
+            hierarchy->SaveRaw(binary, *hierarchy->GetRoot());
+            CMemoryStreamReader reader(binary.GetBytes());
+            ASSERT_TRUE(target->LoadRaw(reader));
+        }
+        const auto copy = DynamicCast<CMinigameObject>(target->FindObjectByPath("Game"));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->GetSavedPosition().x, 3.5f);
+        EXPECT_EQ(copy->GetSavedRotation(), 1.25f);
+        std::int32_t x = 0, y = 0;
+        copy->GetSavedIndex(x, y);
+        EXPECT_EQ(x, 4);
+        EXPECT_EQ(y, 7);
+        bool state = false;
+        copy->GetState(1, state);
+        EXPECT_TRUE(state);
+        EXPECT_EQ(copy->GetOverCursor(), CMinigameObject::kCursorUse);
+        EXPECT_EQ(copy->GetEffectiveTexture(), "pictures/puzzles/knob.png");
+        EXPECT_TRUE(copy->GetExpectDrag());
+        std::set<std::int32_t> kinds;
+        copy->GetExpectedGestures(kinds);
+        EXPECT_EQ(kinds, (std::set<std::int32_t>{kGestureDrag}));
+        EXPECT_FALSE(copy->IsPulsing()) << "run-time state only";
+    }
 }
 
 // The player's drags by SDL mouse events through the window, the input service, the widgets
