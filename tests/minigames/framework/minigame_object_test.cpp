@@ -306,6 +306,53 @@ TEST_F(MinigameObjectTest, FieldsRoundTripThroughBothObjectFormsWithTheirFlags) 
     }
 }
 
+// A piece that logs the plain triggers it fires.
+class LoggingPiece final : public CMinigameObject {
+public:
+    int FireTrigger(const std::string& name) override {
+        fired.push_back(name);
+        return CMinigameObject::FireTrigger(name);
+    }
+    std::vector<std::string> fired;
+};
+
+TEST_F(MinigameObjectTest, RotationAndTouchesAnswerOnlyTheirOwnKindsAndSwitches) {
+    const auto piece = std::make_shared<LoggingPiece>();
+    SRotationGestureEventInfo rotation;
+    rotation.kind = kGestureRotation;
+    rotation.startRotation = 0.5f;
+    rotation.rotation = 0.25f;
+    piece->RotateUpdate(rotation);
+    piece->RotateEnd(rotation);
+    EXPECT_EQ(piece->GetRotation(), 0.0f) << "not expecting rotation";
+    piece->SetExpectRotation(true);
+    piece->RotateUpdate(rotation);
+    EXPECT_FLOAT_EQ(piece->GetRotation(), 0.75f);
+    piece->RotateEnd(rotation);
+    piece->RotateCancel(rotation);
+
+    SGestureEventInfo touch;
+    touch.kind = kGestureTap;
+    touch.position = {9.0f, 9.0f};
+    piece->FirstTouch(touch);
+    piece->SimpleTouchStart(touch);
+    EXPECT_EQ(piece->GetDragPosition().x, 0.0f) << "another kind is ignored";
+    touch.kind = kGestureFirstTouch;
+    piece->FirstTouch(touch);
+    touch.kind = kGestureSimpleTouch;
+    piece->SimpleTouchStart(touch);
+    EXPECT_EQ(piece->GetDragPosition().x, 9.0f);
+    touch.position = {20.0f, 1.0f};
+    piece->SimpleTouchCancel(touch);
+    EXPECT_EQ(piece->GetDragPosition().x, 9.0f) << "a cancel keeps the last position";
+    piece->SimpleTouchEnd(touch);
+    EXPECT_EQ(piece->GetDragPosition().x, 20.0f);
+    std::set<std::int32_t> kinds;
+    piece->GetExpectedGestures(kinds);
+    EXPECT_EQ(piece->fired,
+              (std::vector<std::string>{"OnRotationEnd", "OnRotationEnd", "OnFirstTouch", "OnGetExpectedGestures"}));
+}
+
 // The player's drags by SDL mouse events through the window, the input service, the widgets
 // input manager and the drag recognizer.
 class MinigameObjectRoadTest : public MinigameObjectTest {
