@@ -17,6 +17,7 @@
 #include "input/input.h"
 #include "input/widgets_input_manager.h"
 #include "minigames/framework/forwarder.h"
+#include "minigames/framework/minigame_object.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -322,6 +323,9 @@ void CBaseMinigame::ReleaseCursorObject() {
     if (!heldPiece_)
         return;
     SetCursorTextAt(std::string(), vec2{0.0f, 0.0f});
+    // A carried piece gave its picture to the cursor; it gets it back.
+    if (auto* piece = dynamic_cast<CMinigameObject*>(heldPiece_.get()))
+        piece->RestoreTextureCopy();
     heldPiece_.reset();
     RestrictInputToPieces(false);
 }

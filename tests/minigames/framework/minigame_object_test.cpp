@@ -222,6 +222,14 @@ TEST_F(MinigameObjectTest, TheTextureCopyRestoresACarriedPiece) {
     piece->RestoreTextureCopy();
     EXPECT_EQ(piece->GetTextureName(), "pictures/puzzles/knob.png");
     EXPECT_TRUE(piece->IsVisibleWithTexture());
+
+    // Carried on the cursor, the piece's picture goes; letting it go brings it back.
+    const auto minigame = MakeMinigame();
+    piece->SetTexture("");
+    minigame->SetHeldPiece(piece);
+    minigame->ReleaseCursorObject();
+    EXPECT_FALSE(minigame->GetHeldPiece());
+    EXPECT_EQ(piece->GetTextureName(), "pictures/puzzles/knob.png");
 }
 
 TEST_F(MinigameObjectTest, StatesOutOfRangeAreIgnoredAndTheOwnerIsTheNearestMinigame) {
