@@ -202,6 +202,9 @@ TEST_F(MinigameObjectTest, ThePulseRunsFromHalfToFullOnceASecondTimesTheIntensit
     EXPECT_TRUE(image->visible);
     piece->SetWidth(60.0f);
     EXPECT_EQ(image->width, 60.0f) << "follows the piece's size";
+    piece->UpdateGfxLayer(true);
+    ASSERT_EQ(piece->GetGfxObjects().size(), 2u);
+    EXPECT_GT(image->order, Recorded(piece->GetGfxObjects()[0])->order) << "over the piece's picture";
 
     const auto settings = Make<CObjectHighlightSettings>("Highlight settings");
     settings->minigameObject.intensity = 0.5f;
