@@ -216,6 +216,25 @@ TEST_F(MinigameObjectTest, ThePulseRunsFromHalfToFullOnceASecondTimesTheIntensit
     EXPECT_FALSE(piece->IsPulsing()) << "the group switched off";
 }
 
+TEST_F(MinigameObjectTest, RenderAfterChildrenDrawsThePieceOverItsChildren) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installed(renderer);
+    for (const bool after : {false, true}) {
+        SCOPED_TRACE(after ? "after children" : "before children");
+        const auto piece = MakePiece(after ? "After" : "Before", {});
+        GiveTexture(*piece, "pictures/puzzles/knob.png");
+        const auto child = Make<CPanel>("Child", piece);
+        child->SetTexture("pictures/puzzles/child.png");
+        ASSERT_TRUE(piece->FindProperty("Render after children", "")->SetText(after ? "true" : "false"));
+        piece->Render();
+        ASSERT_FALSE(piece->GetGfxObjects().empty());
+        ASSERT_FALSE(child->GetGfxObjects().empty());
+        const std::int32_t own = Recorded(piece->GetGfxObjects()[0])->order;
+        const std::int32_t childs = Recorded(child->GetGfxObjects()[0])->order;
+        EXPECT_EQ(own > childs, after);
+    }
+}
+
 TEST_F(MinigameObjectTest, TheTextureCopyRestoresACarriedPiece) {
     const auto piece = MakePiece("Piece", {});
     GiveTexture(*piece, "pictures/puzzles/knob.png");
