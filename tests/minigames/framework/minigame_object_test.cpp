@@ -3,6 +3,7 @@
 // layer, the pulsing highlight, the texture copy and the owner search.
 #include "minigames/framework/minigame_object.h"
 
+#include "core/porting_manager_interface.h"
 #include "game/objects/object_highlight_settings.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "input/gesture_event_info.h"
@@ -79,6 +80,55 @@ TEST_F(MinigameObjectTest, ExpectedGesturesFollowTheSixSwitches) {
     piece->SetAllowFastGrab(true);
     EXPECT_FALSE(piece->RefusesFastGrab());
     EXPECT_EQ(piece->GetGestureMode() & 1, 0);
+}
+
+// A device whose drag offset lifts a dragged piece above the finger.
+class OffsetDevice final : public IPortingManager {
+public:
+    std::shared_ptr<IDeviceTypeInfo> FindDeviceTypeById(std::int32_t) override { return nullptr; }
+    std::shared_ptr<IDeviceTypeInfo> FindDeviceTypeByName(const char*) override { return nullptr; }
+    std::int32_t SelectGroupIndex(const std::vector<const char*>&) override { return -1; }
+    DeviceTypeList GetDeviceTypes() override { return {}; }
+    void SetStoredText(const std::string& text) override { text_ = text; }
+    const std::string& GetStoredText() override { return text_; }
+    vec2 GetDragOffset() override { return {0.0f, -60.0f}; }
+    bool IsSceneZoomEnabled() override { return false; }
+    std::string GetDictionaries() override { return {}; }
+    void SetGroupNames(const std::vector<std::string>&) override {}
+    void ClearStoredFlag() override {}
+    bool GetStoredFlag() override { return false; }
+
+private:
+    std::string text_;
+};
+
+TEST_F(MinigameObjectTest, ADragStartTakesTheDevicesOffsetAndTheDefaultGroupOnlyWhenAsked) {
+    core.porting = std::make_shared<OffsetDevice>();
+    const auto piece = MakePiece("Piece", {});
+    struct Case {
+        const char* name;
+        bool withOffset, defaultGroup;
+        float offsetY;
+        std::int32_t group;
+    } const cases[] = {
+        {"neither", false, false, 5.0f, 3},
+        {"the device's offset", true, false, -60.0f, 3},
+        {"the default group", false, true, 5.0f, CMinigameObject::kDefaultRenderGroup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        piece->SetDragWithOffset(c.withOffset);
+        ASSERT_TRUE(piece->FindProperty("Drag default rendergroup", "")->SetText(c.defaultGroup ? "true" : "false"));
+        SDragGestureEventInfo drag;
+        drag.kind = kGestureDrag;
+        drag.position = {30.0f, 40.0f};
+        drag.offset = {0.0f, 5.0f};
+        drag.renderGroup = 3;
+        piece->DragStart(drag);
+        EXPECT_EQ(drag.offset.y, c.offsetY);
+        EXPECT_EQ(drag.renderGroup, c.group);
+        EXPECT_EQ(piece->GetDragPosition().y, 40.0f);
+    }
 }
 
 TEST_F(MinigameObjectTest, HideCursorOnGrabTogglesTheGrabLayer) {
