@@ -22,6 +22,11 @@ png -size 64x96 xc:none \
   -fill '#5A5A5A' -draw 'rectangle 24,70 40,95' \
   -fill '#FFD34E' -stroke '#FFF3B0' -strokewidth 3 -draw 'ellipse 32,36 26,32 0,360' \
   lamps_on.png
+# A brass knob the player can drag about the board.
+png -size 48x48 xc:none \
+  -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'circle 24,24 24,3' \
+  -stroke none -fill '#E8C46A' -draw 'circle 18,18 18,11' \
+  lamps_knob.png
 png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' lamps_reset.png
 # The Extras tile: three small lamps, the middle one lit.
 png -size 96x72 xc:'#1B2A49' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \

@@ -7,6 +7,7 @@
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
 #include "game/effects/particle_document.h"
+#include "game/effects/highlight_spot.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hidden_objects/hidden_object_classes.h"
@@ -220,6 +221,7 @@ void RegisterGameClasses() {
     CParticleSystem::StaticClassInfo();
     CEmitter2D::StaticClassInfo();
     CParticle2D::StaticClassInfo();
+    CHighLightSpot::StaticClassInfo();
     // The diary: objectives and their styles, the page generator and its areas.
     CDiaryObjective::StaticClassInfo();
     CDiaryObjectiveStyle::StaticClassInfo();

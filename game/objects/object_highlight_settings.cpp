@@ -19,11 +19,15 @@ CObjectHighlightSettings*& Current() {
     return current;
 }
 
-bool AddGroup(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* group, std::uint16_t groupOffset) {
+// The pieces' group has no fades: only "Enabled" and "Intensity".
+bool AddGroup(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* group, std::uint16_t groupOffset,
+              bool withFades = true) {
     using S = SHighlightGroupSettings;
     const auto offset = [groupOffset](std::size_t member) { return static_cast<std::uint16_t>(groupOffset + member); };
     bool ok = classInfo->AddField(CreateBoolField(group, "Enabled", offset(offsetof(S, enabled)))) != nullptr;
     ok = classInfo->AddField(CreateFloatField(group, "Intensity", offset(offsetof(S, intensity)))) != nullptr && ok;
+    if (!withFades)
+        return ok;
     ok = classInfo->AddField(CreateFloatField(group, "FadeIn Time", offset(offsetof(S, fadeInTime)))) != nullptr &&
          ok;
     ok = classInfo->AddField(CreateFloatField(group, "FadeOut Time", offset(offsetof(S, fadeOutTime)))) != nullptr &&
@@ -39,11 +43,14 @@ bool CObjectHighlightSettings::RegisterMembers(const std::shared_ptr<CClassTypeI
     // The group's name is spelled so in every saved project.
     ok = AddGroup(classInfo, "PasiveElement", VELTO_FIELD_OFFSET(C, passiveElement)) && ok;
     ok = AddGroup(classInfo, "ZoomSwitcher", VELTO_FIELD_OFFSET(C, zoomSwitcher)) && ok;
-    ok = AddGroup(classInfo, "MinigameObject", VELTO_FIELD_OFFSET(C, minigameObject)) && ok;
+    ok = AddGroup(classInfo, "MinigameObject", VELTO_FIELD_OFFSET(C, minigameObject), false) && ok;
     return ok;
 }
 
-CObjectHighlightSettings::CObjectHighlightSettings() = default;
+CObjectHighlightSettings::CObjectHighlightSettings() {
+    minigameObject.enabled = true;
+    minigameObject.intensity = 1.0f;
+}
 
 CObjectHighlightSettings::~CObjectHighlightSettings() {
     // An object that goes without Destroy must not stay installed.
@@ -71,15 +78,21 @@ bool CObjectHighlightSettings::GetGroup(const std::string& groupName, SHighlight
     return true;
 }
 
-void CObjectHighlightSettings::OnCreated(bool createdWhileLoading) {
-    CHierarchyObject::OnCreated(createdWhileLoading);
+void CObjectHighlightSettings::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
+    CHierarchyObject::SetHierarchy(hierarchy);
+    // The last one attached wins.
+    if (!hierarchy)
+        return;
     Current() = this;
     SetHighlightSettingsService(this);
 }
 
 void CObjectHighlightSettings::Destroy() {
     CHierarchyObject::Destroy();
-    Uninstall();
+    // Destroying any settings object leaves none installed.
+    if (Current() != nullptr && GetHighlightSettingsService() == Current())
+        SetHighlightSettingsService(nullptr);
+    Current() = nullptr;
 }
 
 void CObjectHighlightSettings::Uninstall() {

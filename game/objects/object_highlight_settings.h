@@ -1,8 +1,9 @@
 #pragma once
 // CObjectHighlightSettings: the project's tuning of the hover highlight, one group of values
 // for each kind of object ("ActiveElement", "PasiveElement", "ZoomSwitcher",
-// "MinigameObject"). The settings object created last is the one instance; while it lives it
-// answers the highlight settings service, so every hover highlight reads it.
+// "MinigameObject"). The settings object attached to a hierarchy last is the one instance;
+// while it is, it answers the highlight settings service, so every hover highlight reads it.
+// Destroying any settings object leaves none installed.
 #include "game/objects/highlight_settings_service.h"
 #include "hierarchy/hierarchy_object.h"
 
@@ -25,7 +26,7 @@ public:
 
     bool GetGroup(const std::string& groupName, SHighlightGroupSettings& outSettings) override;
 
-    void OnCreated(bool createdWhileLoading) override;
+    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void Destroy() override;
 
     SHighlightGroupSettings activeElement;

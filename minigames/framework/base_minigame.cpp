@@ -17,6 +17,7 @@
 #include "input/input.h"
 #include "input/widgets_input_manager.h"
 #include "minigames/framework/forwarder.h"
+#include "minigames/framework/minigame_object.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -322,6 +323,9 @@ void CBaseMinigame::ReleaseCursorObject() {
     if (!heldPiece_)
         return;
     SetCursorTextAt(std::string(), vec2{0.0f, 0.0f});
+    // A carried piece gave its picture to the cursor; it gets it back.
+    if (auto* piece = dynamic_cast<CMinigameObject*>(heldPiece_.get()))
+        piece->RestoreTextureCopy();
     heldPiece_.reset();
     RestrictInputToPieces(false);
 }
@@ -331,6 +335,63 @@ void CBaseMinigame::ReleaseCursorObject() {
 void CBaseMinigame::AddForwarder(const std::shared_ptr<CForwarder>& forwarder) {
     if (forwarder)
         forwarders_.push_back(forwarder);
+}
+
+std::shared_ptr<CSimpleFader> CBaseMinigame::FadeObject(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                        bool fadeIn, float duration, float delay) {
+    if (!object)
+        return nullptr;
+    auto fader = std::make_shared<CSimpleFader>(object, fadeIn, duration);
+    fader->SetDelay(delay);
+    AddForwarder(fader);
+    return fader;
+}
+
+std::shared_ptr<CRotator> CBaseMinigame::RotateObject(const std::shared_ptr<CHierarchyObject2D>& object, float angle,
+                                                      float duration, float delay) {
+    if (!object)
+        return nullptr;
+    auto rotator = std::make_shared<CRotator>(object, angle, duration);
+    rotator->SetDelay(delay);
+    AddForwarder(rotator);
+    return rotator;
+}
+
+std::shared_ptr<CPathWalker> CBaseMinigame::MoveObjectTo(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                         const vec2& point, float duration) {
+    if (!object)
+        return nullptr;
+    if (duration <= 0.0f) {
+        object->SetPositionAbsolute(point);
+        return nullptr;
+    }
+    const vec2& from = object->GetPositionAbsolute();
+    // The walker moves the piece in its parent's frame, taken to be the minigame's.
+    const vec2 offset = WorldVectorToLocal({point.x - from.x, point.y - from.y});
+    return AddPathWalker(object, CLinePath(duration, offset), 0.0f);
+}
+
+std::shared_ptr<CPathWalker> CBaseMinigame::MoveObjectRelative(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                               const vec2& position, float duration) {
+    if (!object)
+        return nullptr;
+    if (duration <= 0.0f) {
+        object->SetPosition(position);
+        return nullptr;
+    }
+    const vec2& from = object->GetPosition();
+    return AddPathWalker(object, CLinePath(duration, {position.x - from.x, position.y - from.y}), 0.0f);
+}
+
+std::shared_ptr<CPathWalker> CBaseMinigame::AddPathWalker(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                          const CPath& path, float delay) {
+    if (!object)
+        return nullptr;
+    auto walker = std::make_shared<CPathWalker>(object);
+    walker->AddSegment(path.Clone());
+    walker->SetDelay(delay);
+    AddForwarder(walker);
+    return walker;
 }
 
 bool CBaseMinigame::IsAnimating(float& remainingSeconds) const {

@@ -21,6 +21,10 @@
 namespace Velto {
 
 class CForwarder;
+class CPath;
+class CPathWalker;
+class CRotator;
+class CSimpleFader;
 class CHierarchyObject2D;
 class CPopUpContent;
 class CZoomingRectangle;
@@ -138,6 +142,22 @@ public:
     void ToggleGuidelines(const std::shared_ptr<CHierarchyObject>& opener) override { ToggleGuidelinesPopup(opener); }
     // Appended at the end of the list; the minigame feeds it from the next update on.
     void AddForwarder(const std::shared_ptr<CForwarder>& forwarder);
+    // The starting operations: each appends its forwarder and returns it, or returns an
+    // empty pointer (and starts nothing) without an object.
+    std::shared_ptr<CSimpleFader> FadeObject(const std::shared_ptr<CHierarchyObject2D>& object, bool fadeIn,
+                                             float duration, float delay);
+    // The angle is relative to the object's current rotation.
+    std::shared_ptr<CRotator> RotateObject(const std::shared_ptr<CHierarchyObject2D>& object, float angle,
+                                           float duration, float delay);
+    // To a world point; a duration of 0 or less places the object at once and returns nothing.
+    std::shared_ptr<CPathWalker> MoveObjectTo(const std::shared_ptr<CHierarchyObject2D>& object, const vec2& point,
+                                              float duration);
+    // To a position in the object's parent coordinates; otherwise as MoveObjectTo.
+    std::shared_ptr<CPathWalker> MoveObjectRelative(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                    const vec2& position, float duration);
+    // The walker gets a copy of the path.
+    std::shared_ptr<CPathWalker> AddPathWalker(const std::shared_ptr<CHierarchyObject2D>& object, const CPath& path,
+                                               float delay);
     // The piece carried on the cursor; subclasses store it when the player takes one.
     void SetHeldPiece(const std::shared_ptr<CHierarchyObject>& piece) { heldPiece_ = piece; }
     std::shared_ptr<CHierarchyObject> GetHeldPiece() const { return heldPiece_; }

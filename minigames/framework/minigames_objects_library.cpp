@@ -1,6 +1,7 @@
 #include "minigames/framework/minigames_objects_library.h"
 
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigame_object.h"
 
 #include <map>
 
@@ -328,6 +329,7 @@ void RegisterMinigameClasses() {
 
 void RegisterMinigameFrameworkClasses() {
     CBaseMinigame::StaticClassInfo();
+    CMinigameObject::StaticClassInfo();
 }
 
 } // namespace Velto

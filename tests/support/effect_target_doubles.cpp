@@ -10,7 +10,6 @@ VELTO_RTTI_CLASS(CParticleEffect2DDouble, CHierarchyObject2D, "CParticleEffect2D
 VELTO_RTTI_CLASS(CCloth2DDouble, CHierarchyObject2D, "CCloth2D", 0);
 VELTO_RTTI_CLASS(CHighLightDouble, CWidget, "CHighLight", 0);
 VELTO_RTTI_CLASS(CHighLightExDouble, CWidget, "CHighLightEx", 0);
-VELTO_RTTI_CLASS(CHighLightSpotDouble, CHierarchyObject2D, "CHighLightSpot", 0);
 
 void CParticleEffect2DDouble::Play() {
     if (playing)
@@ -78,22 +77,11 @@ void CHighLightExDouble::Close() {
     closing = true;
 }
 
-bool CHighLightSpotDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CHighLightSpotDouble;
-    CClassTypeInfo::BeginGroup("");
-    bool ok = classInfo->AddField(CreateReferenceField<CWidget>("", "Target", VELTO_FIELD_OFFSET(C, spotTarget))) !=
-              nullptr;
-    ok = classInfo->AddField(CreateVec2Field("", "Offset", VELTO_FIELD_OFFSET(C, offset))) != nullptr && ok;
-    ok = classInfo->AddField(CreateFloatField("", "Radius", VELTO_FIELD_OFFSET(C, radius))) != nullptr && ok;
-    return ok;
-}
-
 void RegisterEffectTargetDoubles() {
     CParticleEffect2DDouble::StaticClassInfo();
     CCloth2DDouble::StaticClassInfo();
     CHighLightDouble::StaticClassInfo();
     CHighLightExDouble::StaticClassInfo();
-    CHighLightSpotDouble::StaticClassInfo();
 }
 
 } // namespace Velto::Test

@@ -1,8 +1,7 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the effect and physics
 // classes the scripts reach through scripting/targets/effects.h and that are not built yet:
-// particle effects, cloth, the two highlights and the highlight
-// spot. Each keeps the little state its interface promises and logs the calls it takes.
+// particle effects, cloth and the two highlights. Each keeps the little state its interface promises and logs the calls it takes.
 // Registered by RegisterEffectTargetDoubles; a stand-in gives way when its real class lands.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
@@ -79,18 +78,6 @@ public:
     bool open = false;
     bool closing = false;
     std::vector<std::string> calls;
-};
-
-// "CHighLightSpot": only its registered properties "Target", "Offset" and "Radius".
-class CHighLightSpotDouble : public CHierarchyObject2D {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
-
-    reference_ptr<CWidget> spotTarget;
-    vec2 offset{};
-    float radius = 100.0f;
 };
 
 // Before InitAllTypes, beside the real classes up to the game layer.

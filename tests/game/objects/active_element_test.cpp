@@ -480,7 +480,10 @@ TEST_F(ActiveElementTest, TheHighlightSettingsReadTheirGroupsFromTheSavedForm) {
         "<PROPERTY NAME=\"ActiveElement.Intensity\">0.75</PROPERTY>"
         "<PROPERTY NAME=\"PasiveElement.FadeIn Time\">0.5</PROPERTY>"
         "<PROPERTY NAME=\"ZoomSwitcher.FadeOut Time\">0.125</PROPERTY>"
-        "<PROPERTY NAME=\"MinigameObject.Enabled\">1</PROPERTY></SCHEMA>";
+        "<PROPERTY NAME=\"MinigameObject.Enabled\">0</PROPERTY>"
+        // Our own earlier build wrote fades for the pieces' group too; they are read past.
+        "<PROPERTY NAME=\"MinigameObject.FadeIn Time\">0.5</PROPERTY>"
+        "<PROPERTY NAME=\"MinigameObject.FadeOut Time\">0.5</PROPERTY></SCHEMA>";
     const std::vector<std::uint8_t> bytes(xml.begin(), xml.end());
     CMemoryStreamReader reader(bytes);
     const std::shared_ptr<IXMLNode> schema = LoadXML(&reader);
@@ -495,7 +498,7 @@ TEST_F(ActiveElementTest, TheHighlightSettingsReadTheirGroupsFromTheSavedForm) {
         {"ActiveElement", {true, 0.75f, 0.25f, 0.25f}},
         {"PasiveElement", {false, 0.5f, 0.5f, 0.25f}},
         {"ZoomSwitcher", {false, 0.5f, 0.25f, 0.125f}},
-        {"MinigameObject", {true, 0.5f, 0.25f, 0.25f}},
+        {"MinigameObject", {false, 1.0f, 0.25f, 0.25f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
@@ -506,9 +509,28 @@ TEST_F(ActiveElementTest, TheHighlightSettingsReadTheirGroupsFromTheSavedForm) {
         EXPECT_EQ(read.fadeInTime, c.expected.fadeInTime);
         EXPECT_EQ(read.fadeOutTime, c.expected.fadeOutTime);
     }
+    EXPECT_TRUE(settings->FindProperty("FadeIn Time", "ActiveElement"));
+    EXPECT_FALSE(settings->FindProperty("FadeIn Time", "MinigameObject")) << "the pieces' group has no fades";
+
     SHighlightGroupSettings untouched{true, 9.0f, 9.0f, 9.0f};
     EXPECT_FALSE(settings->GetGroup("PassiveElement", untouched));
     EXPECT_EQ(untouched.intensity, 9.0f);
+}
+
+TEST_F(ActiveElementTest, TheLastSettingsAttachedAreCurrentAndDestroyingAnyEmptiesTheSlot) {
+    const auto fresh = std::make_shared<CObjectHighlightSettings>();
+    EXPECT_TRUE(fresh->minigameObject.enabled) << "the pieces' glow is on by default";
+    EXPECT_EQ(fresh->minigameObject.intensity, 1.0f);
+    EXPECT_FALSE(fresh->activeElement.enabled);
+    EXPECT_EQ(fresh->zoomSwitcher.intensity, 0.5f);
+
+    const auto first = Make<CObjectHighlightSettings>("First settings");
+    const auto second = Make<CObjectHighlightSettings>("Second settings");
+    EXPECT_EQ(CObjectHighlightSettings::GetInstance(), second);
+    EXPECT_EQ(GetHighlightSettingsService(), second.get());
+    hierarchy->DeleteObject(first);
+    EXPECT_EQ(CObjectHighlightSettings::GetInstance(), nullptr);
+    EXPECT_EQ(GetHighlightSettingsService(), nullptr);
 }
 
 // In the editor the elements enter their sounds into the project's table, and the designer's

@@ -1,6 +1,7 @@
 // The highlight actions: opening and closing both kinds of highlight, and a highlight
 // spot's widget flown by the real flights while the spot's radius follows; and the saved
 // form of each class.
+#include "game/effects/highlight_spot.h"
 #include "hierarchy/object_2d_flight.h"
 #include "reflection/trigger.h"
 #include "scripting/highlight_actions.h"
@@ -26,7 +27,7 @@ protected:
         GameKit::SetUp();
     }
 
-    float Radius(const std::shared_ptr<CHighLightSpotDouble>& spot) {
+    float Radius(const std::shared_ptr<CHighLightSpot>& spot) {
         float radius = 0.0f;
         EXPECT_TRUE(spot->FindProperty("Radius", "")->GetFloat(radius));
         return radius;
@@ -42,7 +43,7 @@ protected:
     // (200, 0) in 2 s.
     struct Flight {
         std::shared_ptr<CPanel> widget;
-        std::shared_ptr<CHighLightSpotDouble> spot;
+        std::shared_ptr<CHighLightSpot> spot;
         std::shared_ptr<CMoveHLSpotAction> action;
     };
     Flight MakeFlight(float targetRadius) {
@@ -50,8 +51,8 @@ protected:
         flight.widget = Make<CPanel>("Spot widget");
         const auto end = Make<CPanel>("End");
         end->SetPosition(vec2{200.0f, 0.0f});
-        flight.spot = Make<CHighLightSpotDouble>("Spot");
-        flight.spot->spotTarget = flight.widget;
+        flight.spot = Make<CHighLightSpot>("Spot");
+        flight.spot->SetSpotTarget(flight.widget);
         flight.action = Make<CMoveHLSpotAction>("Move spot");
         flight.action->highlightSpot = flight.spot;
         flight.action->endPosition = end;
@@ -178,7 +179,7 @@ TEST_F(HighlightActionsTest, SpotRadiusFollowsTheFlight) {
     EXPECT_EQ(Connections(flight.widget, "OnFlightFinished"), 0);
 
     // A later flight of the widget no longer moves the radius.
-    flight.spot->radius = 120.0f;
+    flight.spot->SetRadius(120.0f);
     flight.widget->FlyTo(vec2{200.0f, 0.0f}, vec2{0.0f, 0.0f}, 1.0f, true, CObject2DFlight::kFixedTime);
     RunFrames(2 * kFramesPerSecond);
     EXPECT_EQ(Radius(flight.spot), 120.0f);
@@ -225,7 +226,7 @@ TEST_F(HighlightActionsTest, SpotActionNeedsTheSpotItsWidgetAndAFlight) {
     const Case cases[] = {
         {"no spot", [](Flight& f) { f.action->highlightSpot = {}; }},
         {"a spot of another class", [&](Flight& f) { f.action->highlightSpot = notASpot; }},
-        {"a spot without a target widget", [](Flight& f) { f.spot->spotTarget = {}; }},
+        {"a spot without a target widget", [](Flight& f) { f.spot->SetSpotTarget(nullptr); }},
         {"no end object", [](Flight& f) { f.action->endPosition = {}; }},
     };
     for (const Case& c : cases) {

@@ -7,13 +7,18 @@
 // run out, and then skips, which finishes the board and takes the controls away. The
 // workshop's workbench holds a copy of the board: solved there, it opens the workshop's
 // cabinet, and the saved game keeps both.
+// The brass knob shows the hand over it, follows a mouse drag and lands on top of a lamp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "core/engine_core_access.h"
+#include "core/kyve_interface.h"
+#include "input/cursor.h"
 #include "game/objects/active_element.h"
 #include "game/hud/hud.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigame_object.h"
 #include "support/puzzle_game.h"
 #include "widgets/label.h"
 #include "widgets/toggle_button.h"
@@ -214,6 +219,50 @@ TEST_F(LampsPlayTest, TheWorkbenchBoardSolvedOpensTheWorkshopCabinetAndTheSavedG
     ASSERT_TRUE(reloadedCabinet);
     EXPECT_EQ(reloadedCabinet->GetStateName(), "Open");
     ExpectColour(PixelAt(kCabinetX, kCabinetY), kCabinetOpen);
+}
+
+TEST_F(LampsPlayTest, TheKnobFollowsADragAndLandsOnTopOfALamp) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto knob = Find<CMinigameObject>("Scene.Lamps.Knob");
+    ASSERT_TRUE(knob);
+    // The knob's centre, from the scene's position and size.
+    constexpr int kKnobX = 160 + 24, kKnobY = 520 + 24;
+    const auto overCursor = [] {
+        IKyve* core = GetEngineCore();
+        const std::shared_ptr<ICursor> cursor = core ? core->GetCursor() : nullptr;
+        return cursor ? cursor->GetCursor(CMinigameObject::kOverCursorLayer).name : std::string("no cursor");
+    };
+    MoveTo(kKnobX - 200, kKnobY);
+    EXPECT_EQ(overCursor(), "");
+    MoveTo(kKnobX, kKnobY);
+    EXPECT_EQ(overCursor(), "Hand");
+
+    // Grabbed at its centre and carried to the first lamp's, ten pixels a frame.
+    Button(kKnobX, kKnobY, true);
+    const int toX = kLampX[0], toY = kLampY;
+    const int steps = 24;
+    for (int step = 1; step <= steps; ++step) {
+        const int x = kKnobX + (toX - kKnobX) * step / steps;
+        const int y = kKnobY + (toY - kKnobY) * step / steps;
+        MoveTo(x, y);
+        if (step == steps / 2) {
+            EXPECT_NEAR(knob->GetPositionAbsolute().x + 24.0f, static_cast<float>(x), 1.0f) << "following the drag";
+            EXPECT_NEAR(knob->GetPositionAbsolute().y + 24.0f, static_cast<float>(y), 1.0f);
+        }
+    }
+    Button(toX, toY, false);
+    Settle();
+    EXPECT_NEAR(knob->GetPositionAbsolute().x, static_cast<float>(toX - 24), 1.0f);
+    EXPECT_NEAR(knob->GetPositionAbsolute().y, static_cast<float>(toY - 24), 1.0f);
+    const auto parent = knob->GetParent();
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->GetChild(parent->GetChildCount() - 1), knob) << "raised over the lamps";
+    EXPECT_FALSE(LampOn(0)) << "a drop is not a click on the lamp";
+    // The knob's brass over the lamp's glass, where the dark glass showed before.
+    const std::array<int, 3> brass = PixelAt(toX + 8, toY + 8);
+    EXPECT_GT(brass[0], brass[2] + 40) << "brass is warm, the dark glass cool";
+    ExpectFrame("lamps_knob_on_lamp");
 }
 
 } // namespace
