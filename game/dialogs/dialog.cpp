@@ -266,6 +266,17 @@ void CDialog::SwapWidgetPositions(const std::shared_ptr<CWidget>& a, const std::
 
 // Loading and the editor.
 
+void CDialog::ConnectOkCancel(const reference_ptr<CWidget>& ok, const reference_ptr<CWidget>& cancel) {
+    if (IsInspectionHierarchy())
+        return;
+    ConnectWidget(DynamicCast<CWidget>(ok.Lock()), "OnOKClick");
+    ConnectWidget(DynamicCast<CWidget>(cancel.Lock()), "OnCancelClick");
+}
+
+void CDialog::SwapOkCancel(const reference_ptr<CWidget>& ok, const reference_ptr<CWidget>& cancel) {
+    SwapWidgetPositions(DynamicCast<CWidget>(ok.Lock()), DynamicCast<CWidget>(cancel.Lock()));
+}
+
 bool CDialog::IsInspectionHierarchy() const {
     const CHierarchy* hierarchy = GetOwningHierarchy();
     return hierarchy != nullptr && hierarchy->IsEditorMode();

@@ -103,6 +103,10 @@ protected:
     bool IsInspectionHierarchy() const;
     // The trigger to the function, once; nothing for an empty widget.
     void ConnectWidget(const std::shared_ptr<CWidget>& widget, const char* clickFunction);
+    // An OK and a Cancel widget to "OnOKClick" and "OnCancelClick", unless loaded for
+    // inspection; and the two exchanged where both resolve under one parent.
+    void ConnectOkCancel(const reference_ptr<CWidget>& ok, const reference_ptr<CWidget>& cancel);
+    static void SwapOkCancel(const reference_ptr<CWidget>& ok, const reference_ptr<CWidget>& cancel);
 
 private:
     // The script functions take the click's point and drop it.

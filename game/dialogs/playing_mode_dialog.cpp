@@ -1,5 +1,6 @@
 #include "game/dialogs/playing_mode_dialog.h"
 
+#include "game/dialogs/ok_cancel_buttons.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -16,14 +17,7 @@ VELTO_RTTI_CLASS(CExtrasDialog, CDialog, "CExtrasDialog", 0);
 VELTO_RTTI_CLASS(CCollectibleDialog, CDialog, "CCollectibleDialog", 0);
 
 bool CPlayingModeDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CPlayingModeDialog;
-    classInfo->AddField(CreateReferenceField<CWidget>("", "OK Widget", VELTO_FIELD_OFFSET(C, okWidget)));
-    classInfo->AddField(CreateReferenceField<CWidget>("", "Cancel Widget", VELTO_FIELD_OFFSET(C, cancelWidget)));
-    // The widgets' "OnClick" carries the click point; a call by name finds the plain forms.
-    classInfo->AddFunction(MakeFunctionDef("OnCancelClick", &C::OnCancelClickAt));
-    classInfo->AddFunction(MakeFunctionDef("OnCancelClick", &C::OnCancelClickScript));
-    classInfo->AddFunction(MakeFunctionDef("OnOKClick", &C::OnOKClickAt));
-    classInfo->AddFunction(MakeFunctionDef("OnOKClick", &C::OnOKClickScript));
+    RegisterOkCancelButtons<CPlayingModeDialog>(classInfo);
     return true;
 }
 
@@ -38,15 +32,12 @@ void CPlayingModeDialog::OnOKClick() {
 }
 
 void CPlayingModeDialog::SwapButtons() {
-    SwapWidgetPositions(DynamicCast<CWidget>(okWidget.Lock()), DynamicCast<CWidget>(cancelWidget.Lock()));
+    SwapOkCancel(okWidget, cancelWidget);
 }
 
 void CPlayingModeDialog::OnLoaded() {
     CDialog::OnLoaded();
-    if (IsInspectionHierarchy())
-        return;
-    ConnectWidget(DynamicCast<CWidget>(okWidget.Lock()), "OnOKClick");
-    ConnectWidget(DynamicCast<CWidget>(cancelWidget.Lock()), "OnCancelClick");
+    ConnectOkCancel(okWidget, cancelWidget);
 }
 
 bool CCollectibleDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {

@@ -28,6 +28,8 @@ public:
     reference_ptr<CWidget> cancelWidget;
 
 private:
+    template <class C>
+    friend void RegisterOkCancelButtons(const std::shared_ptr<CClassTypeInfo>& classInfo);
     void OnCancelClickAt(vec2) { OnCancelClick(); }
     void OnCancelClickScript() { OnCancelClick(); }
     void OnOKClickAt(vec2) { OnOKClick(); }
