@@ -4,44 +4,29 @@
 // open and Escape cancels; a child connected by data shows it again. Also the collectible
 // dialog that pauses only when asked and the playing-mode dialog that Enter does not close.
 // Keys are SDL events through the window procedure, the input service and the project.
-#include "game/dialogs/dialog_fixture.h"
+#include "game/dialogs/dialog_key_fixture.h"
 
 #include "game/dialogs/in_game_menu_dialog.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/playing_mode_dialog.h"
 #include "game/dialogs/question_dialog.h"
-#include "input/input.h"
-#include "input/win32_low_level_input_source.h"
-#include "platform/win32/window_hooks.h"
 #include "reflection/field_property.h"
 #include "reflection/trigger.h"
-#include "support/source_first_window.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace Velto::Test {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class InGameMenuTest : public DialogFixture {
+class InGameMenuTest : public DialogKeyFixture {
 protected:
+    InGameMenuTest() : DialogKeyFixture(u"in-game menu") {}
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        DialogFixture::SetUp();
+        DialogKeyFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(window_.Open(u"in-game menu", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 800, 600));
-        source_ = Win32LowLevelInputSource::Create(window_.window());
-        input_ = mini.Core().GetInput();
-        ASSERT_TRUE(source_ && input_);
-        input_->SetSource(source_);
-        SourceFirstWindow::SetSource(source_.get());
-        project->ListenToInput();
-        Pump();
-        input_->ProcessInput(scene);
-
         ASSERT_TRUE(project->FindProperty("In Game Menu Class Name", "")->SetString("CInGameMenuDialog"));
         gameMenu = MakeDialog<CInGameMenuDialog>(dialogs, "M", "CInGameMenuDialog");
         for (auto [name, reference] : {std::pair{"Continue", &gameMenu->continueWidget},
@@ -61,27 +46,9 @@ protected:
         Enter("Main game.A");
         TakeLog();
     }
-    void TearDown() override {
-        SourceFirstWindow::SetSource(nullptr);
-        if (input_)
-            input_->SetSource(nullptr);
-        source_.reset();
-        window_.Close();
-        DialogFixture::TearDown();
-    }
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
     // A press and release, then one frame of the input service and the fades.
     void Press(int virtualKey) {
-        ASSERT_TRUE(PushKeyEvent(window_.window(), virtualKey, true));
-        ASSERT_TRUE(PushKeyEvent(window_.window(), virtualKey, false));
-        Pump();
-        input_->ProcessInput(scene);
+        PressKey(virtualKey);
         Step(scene, 0.2f);
     }
     void Click(const std::shared_ptr<CWidget>& widget) {
@@ -103,9 +70,6 @@ protected:
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 
-    SourceFirstWindow window_;
-    std::shared_ptr<Win32LowLevelInputSource> source_;
-    std::shared_ptr<IInput> input_;
     std::shared_ptr<CInGameMenuDialog> gameMenu;
     std::vector<std::shared_ptr<CWidget>> buttons;
     std::shared_ptr<COptionsDialog> realOptions;
