@@ -16,13 +16,7 @@
 namespace Velto::Test {
 namespace {
 
-class DemoDialogsTest : public DemoGame {
-protected:
-    std::shared_ptr<CHierarchyObject> Top() const {
-        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
-        return scene ? scene->GetTopDialog() : nullptr;
-    }
-};
+class DemoDialogsTest : public DemoGame {};
 
 TEST_F(DemoDialogsTest, TheQuitQuestionOpensOverTheDimmedMenuAndItsYesEndsTheGame) {
     if (!Start())
@@ -33,7 +27,7 @@ TEST_F(DemoDialogsTest, TheQuitQuestionOpensOverTheDimmedMenuAndItsYesEndsTheGam
     MoveTo(1000, 740);
 
     Key(VK_ESCAPE);
-    const auto question = std::dynamic_pointer_cast<CQuestionQuitDialog>(Top());
+    const auto question = std::dynamic_pointer_cast<CQuestionQuitDialog>(TopDialog());
     ASSERT_TRUE(question);
     EXPECT_EQ(question->GetName(), "Quit question");
     // Into the menu's scene, from the dialogs.
@@ -56,7 +50,7 @@ TEST_F(DemoDialogsTest, TheQuitQuestionOpensOverTheDimmedMenuAndItsYesEndsTheGam
 
     // Escape again: closed, back home, and the menu takes clicks.
     Key(VK_ESCAPE);
-    ASSERT_TRUE(FramesUntil([&] { return !Top(); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return !TopDialog(); }, 10));
     EXPECT_FALSE(question->GetHomeHierarchy());
     EXPECT_NE(question->GetOwningHierarchy(), project_->GetCurrentScene().get());
     const auto music = Find<CCheckbox>("Scene.Music");
@@ -67,7 +61,7 @@ TEST_F(DemoDialogsTest, TheQuitQuestionOpensOverTheDimmedMenuAndItsYesEndsTheGam
 
     // The "Exit" button asks the same question, and "Yes" ends the game.
     Click(512, 498);
-    ASSERT_EQ(Top(), question);
+    ASSERT_EQ(TopDialog(), question);
     ASSERT_TRUE(FramesUntil([&] { return !question->IsFading(); }, 10));
     EXPECT_EQ(project_->GetCloseRequestCount(), 0);
     Click(412, 452);

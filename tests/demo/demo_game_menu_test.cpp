@@ -29,19 +29,7 @@ namespace fs = std::filesystem;
 
 class DemoGameMenuTest : public DemoGame {
 protected:
-    std::shared_ptr<CHierarchyObject> Top() const {
-        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
-        return scene ? scene->GetTopDialog() : nullptr;
-    }
-    // The top dialog once fully shown; empty when another is on top.
-    template <class T>
-    std::shared_ptr<T> Opened(const std::string& name) {
-        const auto dialog = std::dynamic_pointer_cast<T>(Top());
-        if (!dialog || dialog->GetName() != name)
-            return nullptr;
-        return FramesUntil([&] { return !dialog->IsFading(); }, 10) ? dialog : nullptr;
-    }
-    bool Closed() { return FramesUntil([&] { return !Top(); }, 10); }
+    bool Closed() { return FramesUntil([&] { return !TopDialog(); }, 10); }
     bool HasSave() const {
         for (const auto& entry : fs::recursive_directory_iterator(dir_.File("data")))
             if (entry.path().filename() == "Save_01.kyv")
@@ -65,7 +53,7 @@ TEST_F(DemoGameMenuTest, EscapeOpensTheMenuInALocationAndItsButtonsLeadOn) {
 
     // Escape: the menu over the dimmed garden, which stands still.
     Key(VK_ESCAPE);
-    const auto menu = Opened<CInGameMenuDialog>("Game menu");
+    const auto menu = OpenedDialog<CInGameMenuDialog>("Game menu");
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->GetOwningHierarchy(), project_->GetCurrentScene().get());
     Frame();
@@ -110,21 +98,21 @@ TEST_F(DemoGameMenuTest, EscapeOpensTheMenuInALocationAndItsButtonsLeadOn) {
 
     // Enter leaves it; Continue closes it.
     Key(VK_RETURN);
-    EXPECT_EQ(Top(), menu);
+    EXPECT_EQ(TopDialog(), menu);
     Click(512, 298);
     ASSERT_TRUE(Closed());
 
     // The options over the menu; Escape closes them and leaves the menu.
     Key(VK_ESCAPE);
-    ASSERT_TRUE(Opened<CInGameMenuDialog>("Game menu"));
+    ASSERT_TRUE(OpenedDialog<CInGameMenuDialog>("Game menu"));
     Click(512, 366);
-    ASSERT_TRUE(Opened<COptionsDialog>("Options dialog"));
+    ASSERT_TRUE(OpenedDialog<COptionsDialog>("Options dialog"));
     Key(VK_ESCAPE);
-    EXPECT_TRUE(FramesUntil([&] { return Top() == menu; }, 10));
+    EXPECT_TRUE(FramesUntil([&] { return TopDialog() == menu; }, 10));
 
     // Help from the menu: four pages, turned twice.
     Click(512, 434);
-    const auto help = Opened<CHelpDialog>("Help dialog");
+    const auto help = OpenedDialog<CHelpDialog>("Help dialog");
     ASSERT_TRUE(help);
     const auto number = DynamicCast<CPageNumberLabel>(help->FindChild("Page number"));
     const auto pages = DynamicCast<CPageContainer>(help->FindChild("Pages"));
@@ -137,15 +125,15 @@ TEST_F(DemoGameMenuTest, EscapeOpensTheMenuInALocationAndItsButtonsLeadOn) {
     }
     EXPECT_EQ(pages->GetCurrentPage(), 3);
     Key(VK_ESCAPE);
-    EXPECT_TRUE(FramesUntil([&] { return Top() == menu; }, 10));
+    EXPECT_TRUE(FramesUntil([&] { return TopDialog() == menu; }, 10));
 
     // Back to menu: No keeps the menu, Yes leaves for the main menu with the game saved.
     Click(512, 502);
-    ASSERT_TRUE(Opened<CQuestionBackToMenuDialog>("Back question"));
+    ASSERT_TRUE(OpenedDialog<CQuestionBackToMenuDialog>("Back question"));
     Click(612, 452);
-    EXPECT_TRUE(FramesUntil([&] { return Top() == menu; }, 10));
+    EXPECT_TRUE(FramesUntil([&] { return TopDialog() == menu; }, 10));
     Click(512, 502);
-    ASSERT_TRUE(Opened<CQuestionBackToMenuDialog>("Back question"));
+    ASSERT_TRUE(OpenedDialog<CQuestionBackToMenuDialog>("Back question"));
     ASSERT_FALSE(HasSave()) << "nothing saved the game before";
     Click(412, 452);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "DMainMenu"; }, 80)) << Current();
@@ -160,7 +148,7 @@ TEST_F(DemoGameMenuTest, EscapeOpensTheMenuInALocationAndItsButtonsLeadOn) {
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 80)) << Current();
     Settle();
     Key(VK_ESCAPE);
-    ASSERT_TRUE(Opened<CInGameMenuDialog>("Game menu"));
+    ASSERT_TRUE(OpenedDialog<CInGameMenuDialog>("Game menu"));
     Key(VK_ESCAPE);
     EXPECT_TRUE(Closed());
 }
@@ -178,13 +166,13 @@ TEST_F(DemoGameMenuTest, TheMainMenusModeSetsTheDifficultyAndEnterLeavesIt) {
     ASSERT_TRUE(profile);
     profile->SetDifficulty(0);
     Click(865, 689);
-    const auto mode = Opened<CPlayingModeDialog>("Mode dialog");
+    const auto mode = OpenedDialog<CPlayingModeDialog>("Mode dialog");
     ASSERT_TRUE(mode);
     Click(572, 356);
     EXPECT_EQ(profile->GetDifficulty(), 1);
     Key(VK_RETURN);
     Frames(4);
-    EXPECT_EQ(Top(), mode) << "Enter does not close it";
+    EXPECT_EQ(TopDialog(), mode) << "Enter does not close it";
     Click(512, 452);
     EXPECT_TRUE(Closed());
     EXPECT_EQ(profile->GetDifficulty(), 1);

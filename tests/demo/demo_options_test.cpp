@@ -32,10 +32,6 @@ namespace {
 
 class DemoOptionsTest : public DemoGame {
 protected:
-    std::shared_ptr<CHierarchyObject> Top() const {
-        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
-        return scene ? scene->GetTopDialog() : nullptr;
-    }
     // The screen point of a widget's local point.
     static std::pair<int, int> OnScreen(const std::shared_ptr<CWidget>& widget, float x, float y) {
         const vec2 at = widget->LocalToWorld(vec2{x, y}, true);
@@ -108,7 +104,7 @@ TEST_F(DemoOptionsTest, TheOptionsChangeLiveComeBackOnCancelAndKeepTheLevelForOk
     // "Options": the dialog over the dimmed menu.
     MoveTo(1000, 740);
     Click(512, 428);
-    const auto options = std::dynamic_pointer_cast<COptionsDialog>(Top());
+    const auto options = std::dynamic_pointer_cast<COptionsDialog>(TopDialog());
     ASSERT_TRUE(options);
     ASSERT_TRUE(FramesUntil([&] { return !options->IsFading(); }, 10));
     MoveTo(1000, 740);
@@ -154,14 +150,14 @@ TEST_F(DemoOptionsTest, TheOptionsChangeLiveComeBackOnCancelAndKeepTheLevelForOk
     ASSERT_TRUE(cancel);
     const auto [cancelX, cancelY] = OnScreen(cancel, 80.0f, 28.0f);
     Click(cancelX, cancelY);
-    ASSERT_TRUE(FramesUntil([&] { return !Top(); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return !TopDialog(); }, 10));
     EXPECT_FLOAT_EQ(music->GetMusicVolume(), musicVolume);
     EXPECT_FLOAT_EQ(profile->GetMusicVolume(), musicVolume);
     EXPECT_TRUE(HeardUntil([](int loudest) { return loudest > 300; })) << "the song plays again";
 
     // Again: the sound bar to 0.3, then "Change", Expert, OK: only the label changes.
     Click(512, 428);
-    ASSERT_EQ(Top(), options);
+    ASSERT_EQ(TopDialog(), options);
     ASSERT_TRUE(FramesUntil([&] { return !options->IsFading(); }, 10));
     DragBar(soundBar, 0.3f);
     const float soundVolume = sounds->GetSoundVolume();
@@ -173,7 +169,7 @@ TEST_F(DemoOptionsTest, TheOptionsChangeLiveComeBackOnCancelAndKeepTheLevelForOk
     ASSERT_TRUE(change);
     const auto [changeX, changeY] = OnScreen(change, 60.0f, 25.0f);
     Click(changeX, changeY);
-    const auto difficulty = std::dynamic_pointer_cast<CPlayGameDifficultyDialog>(Top());
+    const auto difficulty = std::dynamic_pointer_cast<CPlayGameDifficultyDialog>(TopDialog());
     ASSERT_TRUE(difficulty);
     ASSERT_TRUE(FramesUntil([&] { return !difficulty->IsFading(); }, 10));
     const std::shared_ptr<CWidget> expert = difficulty->levels.boxes[2].Lock();
@@ -184,7 +180,7 @@ TEST_F(DemoOptionsTest, TheOptionsChangeLiveComeBackOnCancelAndKeepTheLevelForOk
     EXPECT_EQ(difficulty->difficulty, 3);
     const auto [levelOkX, levelOkY] = OnScreen(levelOk, 80.0f, 28.0f);
     Click(levelOkX, levelOkY);
-    ASSERT_TRUE(FramesUntil([&] { return Top() == options; }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return TopDialog() == options; }, 10));
     const auto label = std::dynamic_pointer_cast<CLabel>(options->difficultyLabel.Lock());
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetText(), "DIFFICULTY_EXPERT");
@@ -195,7 +191,7 @@ TEST_F(DemoOptionsTest, TheOptionsChangeLiveComeBackOnCancelAndKeepTheLevelForOk
     ASSERT_TRUE(ok);
     const auto [okX, okY] = OnScreen(ok, 80.0f, 28.0f);
     Click(okX, okY);
-    ASSERT_TRUE(FramesUntil([&] { return !Top(); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return !TopDialog(); }, 10));
     EXPECT_EQ(profile->GetDifficulty(), 3);
     EXPECT_FLOAT_EQ(sounds->GetSoundVolume(), soundVolume);
     ASSERT_TRUE(profiles->SaveProfiles());

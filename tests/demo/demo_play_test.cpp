@@ -16,18 +16,7 @@
 namespace Velto::Test {
 namespace {
 
-class DemoPlayTest : public DemoGame {
-protected:
-    std::shared_ptr<CHierarchyObject> Top() const {
-        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
-        return scene ? scene->GetTopDialog() : nullptr;
-    }
-    template <class T>
-    std::shared_ptr<T> Opened() {
-        const auto dialog = std::dynamic_pointer_cast<T>(Top());
-        return dialog && FramesUntil([&] { return !dialog->IsFading(); }, 10) ? dialog : nullptr;
-    }
-};
+class DemoPlayTest : public DemoGame {};
 
 TEST_F(DemoPlayTest, ANewGameAsksTheDifficultyAndAContinuedOneDoesNot) {
     if (!Start())
@@ -45,16 +34,16 @@ TEST_F(DemoPlayTest, ANewGameAsksTheDifficultyAndAContinuedOneDoesNot) {
 
     // "Play": the question; Cancel keeps the menu and the level.
     Click(512, 358);
-    ASSERT_TRUE(Opened<CPlayGameDifficultyDialog>());
+    ASSERT_TRUE(OpenedDialog<CPlayGameDifficultyDialog>());
     Click(612, 488);
-    ASSERT_TRUE(FramesUntil([&] { return !Top(); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return !TopDialog(); }, 10));
     Frames(10);
     EXPECT_EQ(Current(), "DMainMenu");
     EXPECT_EQ(profile->GetDifficulty(), before);
 
     // Again: Expert, OK, through the loading screen into the garden.
     Click(512, 358);
-    ASSERT_TRUE(Opened<CPlayGameDifficultyDialog>());
+    ASSERT_TRUE(OpenedDialog<CPlayGameDifficultyDialog>());
     Click(652, 312);
     Click(412, 488);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "DLoading"; }, 40)) << Current();
@@ -68,16 +57,16 @@ TEST_F(DemoPlayTest, ANewGameAsksTheDifficultyAndAContinuedOneDoesNot) {
 
     // Saved in the hall on the way back to the menu; "Play" goes on there at once.
     Key(VK_ESCAPE);
-    ASSERT_TRUE(Opened<CInGameMenuDialog>());
+    ASSERT_TRUE(OpenedDialog<CInGameMenuDialog>());
     Click(512, 502);
-    ASSERT_TRUE(FramesUntil([&] { return Top() && Top()->GetName() == "Back question"; }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return TopDialog() && TopDialog()->GetName() == "Back question"; }, 10));
     Frames(4);
     Click(412, 452);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "DMainMenu"; }, 80)) << Current();
     Settle();
     Click(512, 358);
     Frame();
-    EXPECT_FALSE(Top()) << "no question for a saved game";
+    EXPECT_FALSE(TopDialog()) << "no question for a saved game";
     ASSERT_TRUE(FramesUntil([&] { return Current() == "DLoading"; }, 40)) << Current();
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 200)) << Current();
     EXPECT_EQ(profile->GetDifficulty(), 3);

@@ -159,6 +159,11 @@ void DemoGame::Key(int virtualKey) {
     Frame();
 }
 
+std::shared_ptr<CHierarchyObject> DemoGame::TopDialog() const {
+    const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
+    return scene ? scene->GetTopDialog() : nullptr;
+}
+
 std::string DemoGame::Current() const {
     return project_ && project_->GetCurrentNode() ? project_->GetCurrentNode()->GetName() : std::string("-");
 }

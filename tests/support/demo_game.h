@@ -88,6 +88,17 @@ protected:
         return scene ? DynamicCast<T>(scene->FindObjectByPath(path)) : nullptr;
     }
     bool Shown(const std::string& path) const;
+    // The current scene's top dialog; empty without one.
+    std::shared_ptr<CHierarchyObject> TopDialog() const;
+    // The top dialog once fully shown, if it is a T of that name (any name when empty);
+    // empty otherwise.
+    template <class T>
+    std::shared_ptr<T> OpenedDialog(const std::string& name = "") {
+        const auto dialog = std::dynamic_pointer_cast<T>(TopDialog());
+        if (!dialog || (!name.empty() && dialog->GetName() != name))
+            return nullptr;
+        return FramesUntil([&] { return !dialog->IsFading(); }, 10) ? dialog : nullptr;
+    }
     static bool Playing(const std::string& name);
 
     TempDir dir_;
