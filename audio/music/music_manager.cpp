@@ -389,6 +389,13 @@ void CMusicManager::ApplySongLoudness(const std::shared_ptr<CProject_Song>& song
 void CMusicManager::ApplyCurrentLoudness() {
     if (const std::shared_ptr<CProject_Song> song = currentSong_.lock())
         ApplySongLoudness(song);
+    // A song still fading out after the switch plays on for its fade: it follows the volume
+    // too, or a slider at 0 would leave it audible for seconds.
+    for (const auto& entry : songs_) {
+        const std::shared_ptr<CProject_Song> song = entry.lock();
+        if (song && song != currentSong_.lock() && song->IsFadingOut())
+            ApplySongLoudness(song);
+    }
 }
 
 } // namespace Velto

@@ -198,6 +198,24 @@ TEST_F(MusicManagerTest, LoudnessIsVolumeTimesFadeTimesTheManagersFactors) {
     EXPECT_FLOAT_EQ(StreamOf(a)->GetVolume(), 0.5f * 1.0f * 0.4f);
 }
 
+TEST_F(MusicManagerTest, TheMusicVolumeReachesASongStillFadingOutAfterTheSwitch) {
+    auto a = Song({"A", "a.ogg", 10});
+    auto b = Song({"B", "b.ogg", 30});
+    PlaylistSpec spec;
+    spec.fadeIn = 0.0f;
+    spec.delay = 0.0f;
+    Start(Playlist("P", {{a, 1}, {b, 1}}, spec));
+    ASSERT_GT(RunUntil([&] { return a->IsFadingOut() && Plays(a); }), 0.0f);
+    ASSERT_EQ(music->GetCurrentSong(), b);
+    ASSERT_GT(StreamOf(a)->GetVolume(), 0.0f);
+    music->SetMusicVolume(0.0f);
+    EXPECT_FLOAT_EQ(StreamOf(a)->GetVolume(), 0.0f) << "silent at once, not at the fade's end";
+    Step(kFrame);
+    EXPECT_FLOAT_EQ(StreamOf(a)->GetVolume(), 0.0f) << "and through the fade's next step";
+    music->SetMusicVolume(1.0f);
+    EXPECT_GT(StreamOf(a)->GetVolume(), 0.0f);
+}
+
 TEST_F(MusicManagerTest, ASongWithoutAStreamIsSkippedOrLeavesTheManagerIdle) {
     auto missing = Song({"Missing", "missing.ogg", 10});
     device->durations.erase("missing.ogg");
