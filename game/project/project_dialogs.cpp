@@ -15,6 +15,7 @@
 #include "hierarchy/visible_object.h"
 #include "input/cursor.h"
 #include "input/input.h"
+#include "input/input_types.h"
 #include "input/widgets_input_manager.h"
 #include "reflection/class_type_info.h"
 #include "reflection/field_property.h"
@@ -233,9 +234,12 @@ void CProject::OnInGameMenuDialogHide(const SEventCallInfo& info) {
         info.sender->DisconnectTrigger("OnHide", LockSelf(), "OnInGameMenuDialogHide");
 }
 
-void CProject::OnNavigationKey(std::int32_t key, std::int32_t, bool handled) {
+void CProject::OnNavigationKey(std::int32_t key, std::int32_t modifiers, bool handled) {
     const std::shared_ptr<CHierarchyObject> top = sceneHierarchy_ ? sceneHierarchy_->GetTopDialog() : nullptr;
     if (key == kKeyEnter) {
+        // Alt+Enter is the program's full-screen switch: the dialog on top stays open.
+        if ((modifiers & kModifierAlt) != 0)
+            return;
         if (IProjectDialog* dialog = AsProjectDialog(top.get());
             dialog != nullptr && !IsFadingDialog(top.get()) && dialog->ClosesOnEnterKey())
             dialog->Hide(false, kDialogFadeSeconds);

@@ -29,6 +29,7 @@ TEST_F(DialogKeysTest, EnterAcceptsInformationAndQuestionsAndEscapeCancelsTheTop
         std::shared_ptr<CDialog> dialog;
         int key;
         Lines closed;
+        bool alt = false;
     };
     const Case cases[] = {
         {"Enter on an information", info, VK_RETURN, {"Info OnAccept", "Info OnAccept actions", "Info OnDialogHide"}},
@@ -40,13 +41,23 @@ TEST_F(DialogKeysTest, EnterAcceptsInformationAndQuestionsAndEscapeCancelsTheTop
         {"Escape on the base class", plain, VK_ESCAPE,
          {"Plain OnCancel", "Plain OnCancel actions", "Plain OnDialogHide"}},
         {"Enter does nothing for the base class", plain, VK_RETURN, {}},
+        // The program's full-screen switch, not the dialog's.
+        {"Alt+Enter leaves an information open", info, VK_RETURN, {}, true},
+        {"Alt+Enter leaves a question open", question, VK_RETURN, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.dialog->Show(scene, 0.125f);
         Step(scene, 0.2f);
         TakeLog();
+        if (c.alt)
+            ASSERT_TRUE(PushKeyEvent(window_.window(), VK_LMENU, true));
         Press(c.key);
+        if (c.alt) {
+            ASSERT_TRUE(PushKeyEvent(window_.window(), VK_LMENU, false));
+            Pump();
+            input_->ProcessInput(scene);
+        }
         EXPECT_EQ(TakeLog(), c.closed);
         // The keys close with the buttons' fade.
         EXPECT_EQ(c.dialog->IsFading(), !c.closed.empty());
