@@ -455,5 +455,75 @@ TEST_F(ProgramTest, AFirstSessionLeavesTheDeveloperProfileThatTheNextRunLoads) {
     EXPECT_FALSE(std::filesystem::exists(folder + "Profile_02.prf"));
 }
 
+
+// The options' full-screen box through the real X input on a 1600 x 900 screen: clicked in
+// the window it takes the display, clicked again (where the full screen shows it) it gives the
+// window back, and Alt+Enter while the options are open shows in the box. Each state is
+// awaited by the window's place and the box's look: the mark's green counted over the box,
+// where the frame shows it (at most a minute each; clicks before the menu is up skip the
+// splash logos). The places go to places.txt, the counts to counts.txt.
+TEST_F(ProgramTest, TheOptionsFullScreenBoxSwitchesTheWindowAndFollowsAltEnter) {
+    if (!XvfbAvailable())
+        GTEST_SKIP() << "no Xvfb here";
+    // Pixels of the mark's "#2E7D32" in the crop ("WxH+X+Y") of a screenshot.
+    const std::string count =
+        "convert $1 -crop $2 +repage -alpha off -colorspace sRGB -fx \"abs(r-46/255)<0.05 && abs(g-125/255)<0.05 && "
+        "abs(b-50/255)<0.05 ? 1 : 0\" -format \"%[fx:round(mean*w*h)]\" info:";
+    const std::string place =
+        "xwininfo -id $id | awk \"/Absolute upper-left X/{x=\\$4}/Absolute upper-left Y/{y=\\$4}"
+        "/Width:/{w=\\$2}/Height:/{h=\\$2}END{print w \\\"x\\\" h \\\"+\\\" x \\\"+\\\" y}\"";
+    // The box, 32 x 32 at (322, 365) of the 1024 x 768 frame; full screen stretches the frame
+    // over the display (1.5625 across, 1.171875 down): 50 x 37 at (503, 428).
+    const std::string windowBox = "32x32+322+365";
+    const std::string fullBox = "50x37+503+428";
+    // Until the place is $1 and the box's count in a shot of the window ($2: "window" or
+    // "root") over $3 answers the test $4 ("-gt 20" or "-eq 0").
+    const std::string await =
+        "tries=0; until [ \"$(place)\" = $1 ] && { if [ $2 = root ] ; then import -window root s.png; "
+        "else import -window $id s.png; fi; [ $(count s.png $3) $4 ]; } || [ $tries -ge 600 ] || "
+        "! kill -0 $pid 2>/dev/null; do sleep 0.1; tries=$((tries+1)); done; "
+        "place >> places.txt; echo $(count s.png $3) >> counts.txt";
+    int status = RunScript(
+        "'" VELTO_XVFB_RUN "' 1600x900x24 bash -c '\\''"
+        "count() { " + count + "; }; place() { " + place + "; }; await() { " + await + "; }; "
+        "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
+        "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
+        "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        // The options' frame, "#B0B0AB" at (300, 230), once they are open and shown.
+        "tries=0; until [ $tries -ge 600 ] || ! kill -0 $pid 2>/dev/null; do "
+        "  import -window $id s.png; "
+        "  [ \"$(convert s.png -format \"%[pixel:p{300,230}]\" info:)\" = \"srgb(176,176,171)\" ] && break; "
+        "  xdotool mousemove --window $id 512 428 click 1; sleep 0.2; tries=$((tries+1)); done; "
+        "await 1024x768+288+66 window " + windowBox + " \"-eq 0\"; "
+        "xdotool mousemove --window $id 338 381 click 1; "
+        "await 1600x900+0+0 root " + fullBox + " \"-gt 20\"; "
+        "xdotool mousemove 528 446 click 1; "
+        "await 1024x768+288+66 window " + windowBox + " \"-eq 0\"; "
+        "xdotool mousemove --window $id 100 100 key alt+Return; "
+        "await 1600x900+0+0 root " + fullBox + " \"-gt 20\"; "
+        "xdotool key alt+Return; "
+        "await 1024x768+288+66 window " + windowBox + " \"-eq 0\"; "
+        "kill -TERM $pid; wait $pid'\\''");
+    if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
+        GTEST_SKIP() << Output("err.txt");
+    ASSERT_EQ(status, 0) << Output("err.txt");
+    EXPECT_EQ(Output("places.txt"),
+              "1024x768+288+66\n1600x900+0+0\n1024x768+288+66\n1600x900+0+0\n1024x768+288+66\n");
+    std::istringstream counts(Output("counts.txt"));
+    std::vector<int> marks;
+    for (int n; counts >> n;)
+        marks.push_back(n);
+    ASSERT_EQ(marks.size(), 5u) << Output("counts.txt");
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        SCOPED_TRACE(k);
+        if (k % 2 == 0)
+            EXPECT_EQ(marks[k], 0) << "in the window the box is clear";
+        else
+            EXPECT_GT(marks[k], 20) << "in full screen the box shows its mark";
+    }
+}
+
 } // namespace
 } // namespace Velto
