@@ -14,6 +14,7 @@
 #include "game/zoom/ho_switcher.h"
 #include "game/zoom/hierarchy_switcher.h"
 #include "game/zoom/zoom_content.h"
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/rtti_cast.h"
@@ -122,7 +123,8 @@ std::shared_ptr<CHierarchyObject> CHintPresenter::PlayScenarioOn(const std::shar
     const std::shared_ptr<CTrack> track = clone->GetTrack(0);
     if (!track) {
         // Never started: it would stay under the parent for good.
-        clone->Destroy();
+        if (CHierarchy* hierarchy = clone->GetOwningHierarchy())
+            hierarchy->DeleteObject(clone);
         return nullptr;
     }
     clone->SetAutoDelete(true);
