@@ -320,6 +320,7 @@ void CHintPresenter::Comment(const std::string& text) {
 }
 
 void CHintPresenter::CameraStep(const std::shared_ptr<CHierarchyObject>& a, const std::shared_ptr<CHierarchyObject>& b) {
+    // Absolute positions already pass through their scene's matrix: they are screen points.
     const std::shared_ptr<CBaseScene2D> sceneA = SceneOf(a);
     vec2 pointA;
     if (!sceneA || !HintPointOf(a, pointA))
@@ -327,12 +328,12 @@ void CHintPresenter::CameraStep(const std::shared_ptr<CHierarchyObject>& a, cons
     const std::shared_ptr<CBaseScene2D> sceneB = SceneOf(b);
     vec2 pointB;
     if (!sceneB || !HintPointOf(b, pointB)) {
-        sceneA->EnsureVisible(sceneA->LocalToScreen(pointA), kCameraSeconds);
+        sceneA->EnsureVisible(pointA, kCameraSeconds);
     } else if (sceneA == sceneB) {
-        sceneA->EnsureVisibleBoth(sceneA->LocalToScreen(pointA), sceneA->LocalToScreen(pointB), kCameraSeconds);
+        sceneA->EnsureVisibleBoth(pointA, pointB, kCameraSeconds);
     } else {
-        sceneA->EnsureVisible(sceneA->LocalToScreen(pointA), kCameraSeconds);
-        sceneB->EnsureVisible(sceneB->LocalToScreen(pointB), kCameraSeconds);
+        sceneA->EnsureVisible(pointA, kCameraSeconds);
+        sceneB->EnsureVisible(pointB, kCameraSeconds);
     }
 }
 
@@ -349,6 +350,8 @@ void CHintPresenter::PresentHint(const HintPath& path, const std::shared_ptr<CHi
         std::shared_ptr<CHierarchyObject> itemObject;
         if (item && item->GetOwnerSlot())
             itemObject = item->GetOwnerSlot();
+        else if (item && item->GetItemObject())
+            itemObject = item->GetItemObject();
         else if (item)
             itemObject = FindItemObjectFor(item);
         a = itemObject;

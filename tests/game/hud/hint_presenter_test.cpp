@@ -5,7 +5,12 @@
 #include "game/hud/hint_presenter.h"
 
 #include "game/hud/hud.h"
+#include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
+#include "game/inventory/item_object.h"
+#include "game/zoom/ho_switcher.h"
+#include "game/zoom/scene_switchers.h"
+#include "game/zoom/zoom_switcher.h"
 #include "game/objects/active_element.h"
 #include "game/objects/game_services.h"
 #include "game/zoom/hierarchy_switcher.h"
@@ -339,6 +344,244 @@ TEST_F(HintPresenterTest, StopAnimationsStartsEveryPendingEffectNow) {
     presenter.UpdatePending(3.4028235e38f);
     EXPECT_FALSE(presenter.HasPendingStarts());
     EXPECT_TRUE(Clones().back()->IsPlaying());
+}
+
+// What each kind shows, with floating off: the templates cloned and where they stand, the
+// highlight's spots, the comments and which scenes' cameras move.
+class PresentHintTest : public HintPresenterTest {
+protected:
+    void SetUp() override {
+        HintPresenterTest::SetUp();
+        scene = Make<CBaseScene2D>("Scene", hall);
+        other = Make<CBaseScene2D>("Other scene", hall);
+        const char* names[] = {"HO hint", "Item hint", "Item in Inv hint", "AE hint", "HO switcher hint",
+                               "MG switcher hint", "Location switcher hint", "Fly to Location switcher",
+                               "Zoom switcher hint"};
+        reference_ptr<CHierarchyObject>* refs[] = {
+            &presenter.hoHintScenario,           &presenter.itemHintScenario,
+            &presenter.itemInInventoryHintScenario, &presenter.activeElementHintScenario,
+            &presenter.hoSwitcherHintScenario,   &presenter.minigameSwitcherHintScenario,
+            &presenter.locationSwitcherHintScenario, &presenter.flyToLocationSwitcherScenario,
+            &presenter.zoomSwitcherHintScenario};
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            *refs[i] = Ref(Template(names[i], {0.0f, 1.0f}, {{0, 0}, {0, 0}}));
+    }
+    template <class T>
+    std::shared_ptr<T> Put(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent, const vec2& at) {
+        auto object = Make<T>(name, parent);
+        object->SetPosition(at);
+        return object;
+    }
+    // "template @ x,y" for each clone, where its ring stands after a follow.
+    std::vector<std::string> Effects() {
+        presenter.UpdateFollow();
+        std::vector<std::string> seen;
+        for (const auto& clone : Clones()) {
+            const auto ring = DynamicCast<CHierarchyObject2D>(clone->GetTrack(0)->GetTargetObject());
+            const vec2 p = ring ? ring->GetPositionAbsolute() : vec2{};
+            seen.push_back(clone->GetName() + " @ " + std::to_string(static_cast<int>(p.x)) + "," +
+                           std::to_string(static_cast<int>(p.y)));
+        }
+        return seen;
+    }
+    std::vector<std::string> Cameras() const {
+        std::vector<std::string> moved;
+        for (const auto& s : {scene, other})
+            if (s->IsCameraAnimating())
+                moved.push_back(s->GetName());
+        return moved;
+    }
+    static HintPath Path(std::initializer_list<SHintData> records) {
+        HintPath built;
+        for (const SHintData& record : records)
+            built.push_back(std::make_shared<SHintData>(record));
+        return built;
+    }
+
+    std::shared_ptr<CBaseScene2D> scene;
+    std::shared_ptr<CBaseScene2D> other;
+};
+
+SHintData Record(int kind, const std::shared_ptr<CHierarchyObject>& object) {
+    SHintData record(kind);
+    switch (kind) {
+    case SHintData::kPickUp: record.pickupObject = object; break;
+    case SHintData::kZoomSwitcher: record.zoomSwitcher = object; break;
+    case SHintData::kMinigameSwitcher:
+    case SHintData::kHierarchySwitcher: record.hierarchySwitcher = object; break;
+    case SHintData::kMinigame: record.minigame = object; break;
+    case SHintData::kHook: record.hook = object; break;
+    case SHintData::kMap: record.mapLocation = object; break;
+    default: record.object = object; break;
+    }
+    return record;
+}
+
+TEST_F(PresentHintTest, EachKindShowsItsTemplateSpotCommentAndCamera) {
+    // Far outside the camera of 1024 x 768, so that a camera step moves it.
+    const vec2 far{3000, 2000};
+    auto pickUp = Put<CItemObject>("Hose", scene, far);
+    pickUp->FindProperty("Pick Up Hint", "")->SetString("Take the hose.");
+    auto chest = Put<CActiveElement>("Chest", scene, far);
+    chest->FindProperty("GPAction Hint", "")->SetString("Open the chest.");
+    chest->FindProperty("Hint text on switcher", "")->SetString("Something in the hall can be opened.");
+    auto zoomSwitcher = Put<CZoomSwitcher>("Drawer", scene, far);
+    auto minigameSwitcher = Put<CMinigameSwitcher>("Puzzle door", scene, far);
+    auto toHall = Put<CHierarchySwitcher>("To hall", scene, far);
+    auto toHO = Put<CHOSwitcher>("To cellar", scene, far);
+    auto hook = Add<CTestHintHook>("Hook", scene);
+    // Absolute units: through the scene's matrix onto the screen.
+    const vec2 shown = chest->GetPositionAbsolute();
+    const std::string spotAt = std::to_string(static_cast<int>(shown.x)) + "," + std::to_string(static_cast<int>(shown.y));
+
+    const struct {
+        const char* name;
+        HintPath path;
+        std::vector<std::string> effects;
+        bool spot;
+        std::vector<std::string> comments;
+        std::vector<std::string> cameras;
+    } cases[] = {
+        {"empty path", {}, {}, false, {}, {}},
+        {"pick up", Path({Record(SHintData::kPickUp, pickUp)}), {"Item hint @ " + spotAt}, true,
+         {"Default|Take the hose.|4"}, {"Scene"}},
+        {"activate", Path({Record(SHintData::kActivate, chest)}), {"AE hint @ " + spotAt}, true,
+         {"Default|Open the chest.|4"}, {"Scene"}},
+        {"zoom switcher", Path({Record(SHintData::kZoomSwitcher, zoomSwitcher)}), {"Zoom switcher hint @ " + spotAt},
+         true, {}, {"Scene"}},
+        {"minigame switcher", Path({Record(SHintData::kMinigameSwitcher, minigameSwitcher)}),
+         {"MG switcher hint @ " + spotAt}, true, {}, {"Scene"}},
+        {"location switcher alone", Path({Record(SHintData::kHierarchySwitcher, toHall)}),
+         {"Location switcher hint @ " + spotAt}, false, {}, {"Scene"}},
+        {"location switcher after the chest",
+         Path({Record(SHintData::kActivate, chest), Record(SHintData::kHierarchySwitcher, toHall)}),
+         {"Location switcher hint @ " + spotAt}, false, {"Default|Something in the hall can be opened.|4"}, {"Scene"}},
+        {"hidden-object switcher", Path({Record(SHintData::kHierarchySwitcher, toHO)}),
+         {"HO switcher hint @ " + spotAt}, false, {}, {"Scene"}},
+        {"close zoom without a zoom", Path({SHintData(SHintData::kCloseZoom)}), {}, false, {}, {}},
+        {"map", Path({Record(SHintData::kMap, chest)}), {}, false, {}, {}},
+        {"hook", Path({Record(SHintData::kHook, hook)}), {}, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spots.points.clear();
+        comments.comment->shown.clear();
+        scene->MoveCameraTo({0, 0}, {1024, 768}, 0.0f);
+        other->MoveCameraTo({0, 0}, {1024, 768}, 0.0f);
+        presenter.PresentHint(c.path, nullptr);
+        EXPECT_EQ(Effects(), c.effects);
+        ASSERT_EQ(spots.points.size(), c.spot ? 1u : 0u);
+        if (c.spot)
+            EXPECT_TRUE(Near(spots.points[0], shown));
+        EXPECT_EQ(comments.comment->shown, c.comments);
+        EXPECT_EQ(Cameras(), c.cameras);
+        for (const auto& clone : Clones())
+            clone->GetOwningHierarchy()->DeleteObject(clone);
+    }
+}
+
+TEST_F(PresentHintTest, AnItemInTheBarOpensTheBarAndFliesToItsSlotThenOnToTheTarget) {
+    presenter.floatingHintEffect = true;
+    presenter.floatingHintEffectMinTime = 0.5f;
+    const auto key = InBar("Key");
+    const auto slot = DynamicCast<CHierarchyObject2D>(key->GetOwnerSlot());
+    ASSERT_TRUE(slot);
+    slot->SetPosition({100, 700});
+    LogEvent(inventory, "OnHint");
+    const auto door = Put<CActiveElement>("Door", scene, {500, 100});
+    const auto marker = Put<CPanel>("Hint Start Marker", hall, {900, 700});
+    SHintData record(SHintData::kItemOnObject);
+    record.item = key;
+    record.object = door;
+    TakeLog();
+    presenter.PresentHint(Path({record}), marker);
+    EXPECT_EQ(TakeLog(), (GameKitLog{"OnHint"}));
+    const auto clones = Clones();
+    ASSERT_EQ(clones.size(), 2u);
+    EXPECT_EQ(clones[0]->GetName(), "Item in Inv hint");
+    EXPECT_TRUE(Near(Keys(clones[0])[0], {900, 700}));
+    EXPECT_TRUE(Near(Keys(clones[0])[1], {100, 700}));
+    EXPECT_TRUE(clones[0]->IsPlaying());
+    EXPECT_EQ(clones[1]->GetName(), "AE hint");
+    EXPECT_TRUE(Near(Keys(clones[1])[0], {100, 700}));
+    EXPECT_TRUE(Near(Keys(clones[1])[1], door->GetPositionAbsolute()));
+    EXPECT_FALSE(clones[1]->IsPlaying());
+    // The first flies from the marker to the slot at 100 units a second.
+    const float flight = std::hypot(900.0f - 100.0f, 0.0f) / 100.0f;
+    presenter.UpdatePending(flight - 0.1f);
+    EXPECT_FALSE(clones[1]->IsPlaying());
+    presenter.UpdatePending(0.2f);
+    EXPECT_TRUE(clones[1]->IsPlaying());
+    ASSERT_EQ(spots.points.size(), 1u);
+    EXPECT_TRUE(Near(spots.points[0], door->GetPositionAbsolute()));
+}
+
+TEST_F(PresentHintTest, TheLocationSwitcherEffectShowsItsHintImageAndFollowsIt) {
+    const auto toHall = Put<CHierarchySwitcher>("To hall", scene, {40, 300});
+    toHall->FindProperty("Hint Image", "")->SetString("arrow_left.png");
+    presenter.PresentHint(Path({Record(SHintData::kHierarchySwitcher, toHall)}), nullptr);
+    const auto clones = Clones();
+    ASSERT_EQ(clones.size(), 1u);
+    const auto ring = DynamicCast<CPanel>(clones[0]->GetTrack(0)->GetTargetObject());
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->GetTextureName(), "arrow_left.png");
+    toHall->SetPosition({60, 320});
+    presenter.UpdateFollow();
+    const std::vector<vec2> keys = Keys(clones[0]);
+    EXPECT_TRUE(Near(keys.front(), toHall->GetPositionAbsolute()));
+    EXPECT_TRUE(Near(keys.back(), toHall->GetPositionAbsolute()));
+    EXPECT_FALSE(Near(keys.front(), {0, 0}));
+}
+
+TEST_F(PresentHintTest, TwoObjectsInOneSceneAreBroughtIntoViewTogether) {
+    const auto key = Put<CItemObject>("Key on the floor", scene, {-600, 300});
+    key->FindProperty("Item reference", "")->SetGuid(prize->GetGuid());
+    key->OnLoaded();
+    const auto door = Put<CActiveElement>("Door", scene, {1500, 300});
+    SHintData record(SHintData::kItemOnObject);
+    record.item = prize;
+    record.object = door;
+    presenter.PresentHint(Path({record}), nullptr);
+    EXPECT_EQ(Cameras(), (std::vector<std::string>{"Scene"}));
+    RunFrames(32);
+    const rect camera = scene->GetCameraRect();
+    const float margin = 768.0f / 6.0f;
+    EXPECT_LE(camera.left, -600 - margin + 0.5f);
+    EXPECT_GE(camera.right, 1500 + margin - 0.5f);
+}
+
+// The camera keeps screen points and a sixth of the screen height around them in view.
+TEST_F(PresentHintTest, EnsureVisibleBringsPointsWithTheirMarginIntoView) {
+    // Scene units at the start camera; the call takes their screen points.
+    const struct {
+        const char* name;
+        vec2 a;
+        vec2 b;
+        bool moves;
+    } cases[] = {
+        {"already in view", {500, 400}, {500, 400}, false},
+        {"right of the camera", {1200, 400}, {1200, 400}, true},
+        {"inside but within the margin", {1000, 400}, {1000, 400}, true},
+        {"both, wider than the camera", {-300, 100}, {1300, 600}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->MoveCameraTo({0, 0}, {1024, 768}, 0.0f);
+        const float margin = scene->ScreenToLocalVector({0.0f, scene->GetReferenceSize().y / 6.0f}).y;
+        EXPECT_FLOAT_EQ(margin, 128.0f);
+        scene->EnsureVisibleBoth(scene->LocalToScreen(c.a), scene->LocalToScreen(c.b), 0.25f);
+        EXPECT_EQ(scene->IsCameraAnimating(), c.moves);
+        for (int i = 0; i < 17; ++i)
+            scene->Update(kFrameTime);
+        const rect camera = scene->GetCameraRect();
+        EXPECT_NEAR(RectWidth(camera) / RectHeight(camera), 1024.0f / 768.0f, 1e-3f) << "the aspect stays";
+        for (const vec2& p : {c.a, c.b}) {
+            EXPECT_LE(camera.left, p.x - margin + 0.5f);
+            EXPECT_GE(camera.right, p.x + margin - 0.5f);
+            EXPECT_LE(camera.top, p.y - margin + 0.5f);
+            EXPECT_GE(camera.bottom, p.y + margin - 0.5f);
+        }
+    }
 }
 
 } // namespace
