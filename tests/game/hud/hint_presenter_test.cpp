@@ -5,6 +5,7 @@
 #include "game/hud/hint_presenter.h"
 
 #include "game/hud/hud.h"
+#include "game/hidden_objects/ho_item_base.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_object.h"
@@ -548,6 +549,37 @@ TEST_F(PresentHintTest, TwoObjectsInOneSceneAreBroughtIntoViewTogether) {
     const float margin = 768.0f / 6.0f;
     EXPECT_LE(camera.left, -600 - margin + 0.5f);
     EXPECT_GE(camera.right, 1500 + margin - 0.5f);
+}
+
+TEST_F(PresentHintTest, AHiddenObjectHintPointsAtTheItemsHintPoint) {
+    presenter.floatingHintEffect = true;
+    const auto cup = Put<CHOItem>("Cup", hall, {400, 300});
+    cup->FindProperty("Hint Offset", "")->SetVec2({10, -20});
+    SHintData record(SHintData::kHiddenObjects);
+    record.hoItem = cup;
+    presenter.PresentHint(Path({record}), Put<CPanel>("Marker", hall, {0, 0}));
+    ASSERT_EQ(spots.points.size(), 1u);
+    EXPECT_TRUE(Near(spots.points[0], {410, 280}));
+    const auto clones = Clones();
+    ASSERT_EQ(clones.size(), 1u);
+    EXPECT_EQ(clones[0]->GetName(), "HO hint");
+    EXPECT_TRUE(Near(Keys(clones[0])[1], {410, 280}));
+    // The followed key keeps the offset while the item moves.
+    cup->SetPosition({500, 300});
+    presenter.UpdateFollow();
+    EXPECT_TRUE(Near(Keys(clones[0])[1], {510, 280}));
+}
+
+TEST_F(PresentHintTest, ObjectsInTwoScenesMoveBothCameras) {
+    const auto key = Put<CItemObject>("Key on the floor", other, {3000, 300});
+    key->FindProperty("Item reference", "")->SetGuid(prize->GetGuid());
+    key->OnLoaded();
+    const auto door = Put<CActiveElement>("Door", scene, {-900, 300});
+    SHintData record(SHintData::kItemOnObject);
+    record.item = prize;
+    record.object = door;
+    presenter.PresentHint(Path({record}), nullptr);
+    EXPECT_EQ(Cameras(), (std::vector<std::string>{"Scene", "Other scene"}));
 }
 
 // The camera keeps screen points and a sixth of the screen height around them in view.
