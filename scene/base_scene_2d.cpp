@@ -310,6 +310,36 @@ void CBaseScene2D::ShowPoints(const vec2& first, const vec2& second, float secon
 
 void CBaseScene2D::ShowPoint(const vec2& point, float seconds) { ShowPoints(point, point, seconds); }
 
+void CBaseScene2D::EnsureVisibleBoth(const vec2& first, const vec2& second, float seconds) {
+    const vec2 a = ScreenToLocal(first);
+    const vec2 b = ScreenToLocal(second);
+    const float margin = ScreenToLocalVector({0.0f, GetReferenceSize().y / 6.0f}).y;
+    const rect box = NormalizeRect({a.x, a.y, b.x, b.y});
+    const rect wanted{box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
+    const rect camera = GetCameraRect();
+    if (wanted.left >= camera.left && wanted.top >= camera.top && wanted.right <= camera.right &&
+        wanted.bottom <= camera.bottom)
+        return;
+    rect area = camera;
+    if (RectWidth(wanted) > RectWidth(camera) || RectHeight(wanted) > RectHeight(camera)) {
+        area = RectUnion(camera, wanted);
+        FitRectToAspect(area, cameraSize_.x / cameraSize_.y, true);
+    }
+    // The least pan that brings the wanted box inside.
+    float dx = 0.0f;
+    float dy = 0.0f;
+    if (wanted.left < area.left)
+        dx = wanted.left - area.left;
+    else if (wanted.right > area.right)
+        dx = wanted.right - area.right;
+    if (wanted.top < area.top)
+        dy = wanted.top - area.top;
+    else if (wanted.bottom > area.bottom)
+        dy = wanted.bottom - area.bottom;
+    area = {area.left + dx, area.top + dy, area.right + dx, area.bottom + dy};
+    ZoomToRect(area, seconds, false);
+}
+
 void CBaseScene2D::SetZoomingRectangle(const std::shared_ptr<CZoomingRectangle>& rectangle, float seconds) {
     externalZoomingRectangle_ = rectangle;
     if (!rectangle)

@@ -68,6 +68,11 @@ public:
     void ZoomAtPoint(const vec2& point, float seconds, const vec2& zoom, bool clamp);
     void Unzoom(float seconds);
     void ShowPoint(const vec2& point, float seconds);
+    // Screen points: the camera pans (and zooms out only when it must) so that the points and
+    // a margin of a sixth of the screen height around them are in view; nothing moves when
+    // they already are.
+    void EnsureVisible(const vec2& screenPoint, float seconds) { EnsureVisibleBoth(screenPoint, screenPoint, seconds); }
+    void EnsureVisibleBoth(const vec2& first, const vec2& second, float seconds);
     void ShowPoints(const vec2& first, const vec2& second, float seconds);
     void SetZoomingRectangle(const std::shared_ptr<CZoomingRectangle>& rectangle, float seconds);
     void SetVisibleRectOverride(const rect& area, float seconds);

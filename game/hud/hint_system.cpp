@@ -371,19 +371,25 @@ void CHintSystem::ShowHintAtPoints(const std::vector<vec2>& points, const vec2& 
     presenter_.ShowAtPoints(points);
 }
 
+void CHintSystem::ShowHintOnObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects) {
+    presenter_.ShowAtObjects(objects);
+}
+
+std::shared_ptr<CHierarchyObject> CHintSystem::GetHintTargetWidget() { return presenter_.GetLastTarget(); }
+
 // The object's life.
 
 bool CHintSystem::IsAnimating() const { return presenter_.HasPendingStarts(); }
 
 void CHintSystem::StopAnimations() {
     if (presenter_.HasPendingStarts())
-        presenter_.UpdatePendingStarts(std::numeric_limits<float>::max());
+        presenter_.UpdatePending(std::numeric_limits<float>::max());
 }
 
 void CHintSystem::Update(float seconds) {
     CHierarchyObject::Update(seconds);
-    presenter_.UpdateFollowers();
-    presenter_.UpdatePendingStarts(seconds);
+    presenter_.UpdateFollow();
+    presenter_.UpdatePending(seconds);
     if (rechargeLeft_ > 0.0f && buttonShown_) {
         rechargeLeft_ -= seconds;
         if (rechargeLeft_ <= 0.0f)
@@ -423,6 +429,7 @@ void CHintSystem::OnLoaded() {
     published.plain = this;
     SetHintService(this);
     SetWidgetsHintHook(this);
+    presenter_.SetOwner(GetSelf());
     const std::shared_ptr<CWidget> button = hintButton_.Lock();
     if (button)
         button->ConnectTriggerOnce("OnClick", GetSelf(), "ShowHint", false);

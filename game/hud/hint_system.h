@@ -89,6 +89,9 @@ public:
     // IHintService.
     void CancelHint() override;
     void ShowHintAtPoints(const std::vector<vec2>& points, const vec2& extra) override;
+    void ShowHintOnObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects) override;
+    // What the last shown hint points at.
+    std::shared_ptr<CHierarchyObject> GetHintTargetWidget() override;
     bool SearchForAutoPlay(std::vector<SHintData>& hints) override;
     bool ItemHasUseIn(const std::shared_ptr<CHierarchyObject>& content,
                       const std::shared_ptr<CHierarchyObject>& item) override;

@@ -11,6 +11,7 @@ struct SGameServices {
     IUsedItemService* usedItem = nullptr;
     IParticleEffectService* particles = nullptr;
     IInventoryService* inventory = nullptr;
+    IHighlightSpotService* highlightSpot = nullptr;
 };
 
 SGameServices& Services() {
@@ -30,6 +31,8 @@ IUsedItemService* GetUsedItemService() { return Services().usedItem; }
 void SetUsedItemService(IUsedItemService* service) { Services().usedItem = service; }
 IParticleEffectService* GetParticleEffectService() { return Services().particles; }
 void SetParticleEffectService(IParticleEffectService* service) { Services().particles = service; }
+IHighlightSpotService* GetHighlightSpotService() { return Services().highlightSpot; }
+void SetHighlightSpotService(IHighlightSpotService* service) { Services().highlightSpot = service; }
 IInventoryService* GetInventoryService() { return Services().inventory; }
 void SetInventoryService(IInventoryService* service) { Services().inventory = service; }
 

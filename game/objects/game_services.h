@@ -131,6 +131,8 @@ public:
     virtual void ShowHintAtPoints(const std::vector<vec2>& points, const vec2& extra) = 0;
     // The widget the running hint points at; empty without one.
     virtual std::shared_ptr<CHierarchyObject> GetHintTargetWidget() { return nullptr; }
+    // A chain of hint effects from object to object (the map, deductions, pair matching).
+    virtual void ShowHintOnObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& /*objects*/) {}
     // The hints a player would get now, for auto-play: the list is emptied, then filled;
     // false when the search found nothing.
     virtual bool SearchForAutoPlay(std::vector<SHintData>& hints) {
@@ -191,6 +193,13 @@ public:
     virtual bool IsEffectPlaying(const std::shared_ptr<CHierarchyObject>& /*effect*/) { return false; }
 };
 
+// The highlight's next spot, in absolute units; the highlight effect installs it.
+class IHighlightSpotService {
+public:
+    virtual ~IHighlightSpotService() = default;
+    virtual void SetHighlightSpotTarget(const vec2& point) = 0;
+};
+
 class IInventoryService {
 public:
     virtual ~IInventoryService() = default;
@@ -213,6 +222,8 @@ IUsedItemService* GetUsedItemService();
 void SetUsedItemService(IUsedItemService* service);
 IParticleEffectService* GetParticleEffectService();
 void SetParticleEffectService(IParticleEffectService* service);
+IHighlightSpotService* GetHighlightSpotService();
+void SetHighlightSpotService(IHighlightSpotService* service);
 IInventoryService* GetInventoryService();
 void SetInventoryService(IInventoryService* service);
 

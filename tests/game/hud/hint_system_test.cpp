@@ -6,6 +6,7 @@
 #include "game/hud/hint_system.h"
 
 #include "core/event_reporter.h"
+#include "game/hud/hud.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/mechanics_sound.h"
@@ -17,6 +18,8 @@
 #include "scene/scenario.h"
 #include "scene/track.h"
 #include "scene/key.h"
+#include "scene/typed_keys.h"
+#include "widgets/panel.h"
 #include "support/game_audio_doubles.h"
 #include "support/hint_scene_kit.h"
 #include "support/zoom_doubles.h"
@@ -470,6 +473,50 @@ TEST_F(HintSystemTest, GlimmerPassesFollowTheDeltaAndStandStillWhileEitherFlagIs
         system->Enable();
         system->SetGlimmeringEnabled(true);
     }
+}
+
+TEST_F(HintSystemTest, AShownHintPlaysItsEffectThroughTheServiceAndTheCancelStopsIt) {
+    const auto hud = Make<CHUD>("HUD", hall);
+    hud->OnLoaded();
+    const auto chest = Useful("Chest", hall);
+    chest->SetPosition({300, 200});
+    // "AE hint scenario": a ring moved by track 0 through two vec2 keys.
+    const auto ring = Make<CScenario>("Ring scenario", hall);
+    const auto panel = Make<CPanel>("Ring", ring);
+    const auto track = Make<CTrack>("Move", ring);
+    track->SetTargetObject(panel);
+    track->FindProperty("Property", "")->SetString("Position");
+    for (const float time : {0.0f, 1.0f})
+        DynamicCast<CKey>(New("CKeyVec2", "Key", track))->SetTimeOffset(time);
+    SetRef("AE hint scenario", ring);
+    ASSERT_TRUE(system->FindProperty("Floating Hint Effect", "")->SetBool(true));
+    system->OnLoaded();
+    At(10.0f);
+    system->ShowHint();
+    const auto parent = hall->FindChild("HintTempObjectsParent");
+    ASSERT_TRUE(parent);
+    ASSERT_EQ(parent->GetChildCount(), 1u);
+    EXPECT_EQ(system->GetHintTargetWidget(), chest);
+    EXPECT_FALSE(system->IsAnimating());
+
+    // The service's chain through two objects: the second waits for the first.
+    IHintService* service = GetHintService();
+    ASSERT_EQ(service, system.get());
+    service->ShowHintOnObjects({chest, button});
+    EXPECT_TRUE(system->IsAnimating());
+    const auto waiting = DynamicCast<CScenario>(parent->GetChild(parent->GetChildCount() - 1));
+    ASSERT_TRUE(waiting);
+    EXPECT_FALSE(waiting->IsPlaying());
+    system->StopAnimations();
+    EXPECT_FALSE(system->IsAnimating());
+    EXPECT_TRUE(waiting->IsPlaying());
+
+    service->ShowHintAtPoints({{0, 0}, {100, 0}}, {});
+    EXPECT_TRUE(system->IsAnimating());
+    service->CancelHint();
+    EXPECT_FALSE(system->IsAnimating());
+    RunFrames(8);
+    EXPECT_FALSE(system->IsAnimating()) << "nothing cancelled starts later";
 }
 
 } // namespace
