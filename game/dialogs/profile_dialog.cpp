@@ -132,7 +132,11 @@ void CProfileDialog::RefreshProfileLabels() {
     }
     SetSelection(active);
     ActivateProfileAt(active);
-    manager->SaveProfiles();
+    // A save would write an unreadable profile's defaults over the bytes that may still be
+    // mended; the first-showing check sets such profiles aside first.
+    const auto& listed = manager->GetProfiles();
+    if (std::none_of(listed.begin(), listed.end(), [](const auto& profile) { return profile->IsCorrupted(); }))
+        manager->SaveProfiles();
 }
 
 void CProfileDialog::SetSelection(int index) {
