@@ -443,5 +443,26 @@ TEST_F(ProfileDialogTest, TheWrittenFilesAreXmlThatOtherReadersTakeAsTheDialogsL
     EXPECT_EQ(RunTool("python3 '" + folder + "/check.py' '" + folder + "'"), 0);
 }
 
+TEST_F(ProfileDialogTest, AskingForTheNewProfileDialogTwiceStillCallsTheLogInHookOnce) {
+    Build();
+    list->ShowNewProfileDialog(scene);
+    list->ShowNewProfileDialog(scene);
+    Step(scene, 0.3f);
+    Type("Tester");
+    ok->MouseClick(0, {});
+    Step(scene, 0.3f);
+    EXPECT_EQ(scene->GetOpenDialogCount(), 0u);
+    EXPECT_EQ(Credentials(), 1);
+}
+
+TEST_F(ProfileDialogTest, SettingAsideAProfileNotInTheListDoesNothing) {
+    Build();
+    MakeProfiles({"Anna"});
+    EXPECT_FALSE(profiles->SetAsideProfile(std::make_shared<CProfile>("Anna")));
+    EXPECT_FALSE(profiles->SetAsideProfile(nullptr));
+    EXPECT_EQ(Names(), Lines{"Anna"});
+    EXPECT_TRUE(fs::exists(dir.Path() / "Profile_01.prf"));
+}
+
 } // namespace
 } // namespace Velto::Test
