@@ -194,11 +194,15 @@ TEST_F(ProfileDialogTest, TheSuggestionSkipsUsedNamesAndARefusedNameIsReportedOv
     // A locale key typed as a name shows as typed.
     badName->Hide();
     Step(scene, 0.3f);
-    box->SetText("GAMETITLE");
+    box->SetText("GAME_TITLE");
     ok->MouseClick(0, {});
     Step(scene, 0.3f);
-    EXPECT_EQ(Names().front(), "GAMETITLE");
-    EXPECT_EQ(active->GetText(), "GAMETITLE");
+    EXPECT_EQ(Names().front(), "GAME_TITLE");
+    EXPECT_EQ(active->GetText(), "GAME_TITLE");
+    EXPECT_FALSE(active->IsTranslateText());
+    list->RefreshProfileLabels();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Row(i)->IsTranslateText()) << i;
 }
 
 TEST_F(ProfileDialogTest, CancellingWithAnActiveProfileLeadsBackToTheList) {
@@ -397,6 +401,7 @@ TEST_F(ProfileDialogTest, TheDeleteQuestionNamesTheProfileAndDeletingTheLastAsks
     Step(scene, 0.3f);
     ASSERT_EQ(Top(), "DeleteQ");
     EXPECT_EQ(questionLabel->GetText(), "Delete Anna? $(PLAYER_NAME)");
+    EXPECT_FALSE(questionLabel->IsTranslateText());
     question->OnCancelClick();
     Step(scene, 0.3f);
     EXPECT_EQ(Top(), "Profiles");
