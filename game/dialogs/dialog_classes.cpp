@@ -1,16 +1,21 @@
 #include "game/dialogs/dialog_classes.h"
 
 #include "game/dialogs/bonus_chapter_unlocked_dialog.h"
+#include "game/dialogs/check_profiles_action.h"
+#include "game/dialogs/create_new_profile_dialog.h"
 #include "game/dialogs/dialog.h"
 #include "game/dialogs/dialog_actions.h"
 #include "game/dialogs/difficulty_level_dialog.h"
 #include "game/dialogs/in_game_menu_dialog.h"
+#include "game/dialogs/info_corrupted_profiles_dialog.h"
 #include "game/dialogs/info_dialog.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/page_actions.h"
 #include "game/dialogs/page_container.h"
 #include "game/dialogs/play_game_difficulty_dialog.h"
+#include "game/dialogs/profile_dialog.h"
 #include "game/dialogs/playing_mode_dialog.h"
+#include "game/dialogs/question_delete_profile_dialog.h"
 #include "game/dialogs/question_dialog.h"
 #include "game/dialogs/question_skip_minigame_dialog.h"
 
@@ -49,6 +54,11 @@ void RegisterDialogClasses() {
     CShowDialogAction::StaticClassInfo();
     CHideDialogAction::StaticClassInfo();
     CShowInGameMenuAction::StaticClassInfo();
+    CProfileDialog::StaticClassInfo();
+    CCreateNewProfileDialog::StaticClassInfo();
+    CInfoCorruptedProfilesDialog::StaticClassInfo();
+    CQuestionDeleteProfileDialog::StaticClassInfo();
+    CCheckProfilesAction::StaticClassInfo();
 }
 
 } // namespace Velto

@@ -187,6 +187,8 @@ public:
     virtual void Play(const std::shared_ptr<CHierarchyObject>& effect) = 0;
     // The particles already out run out.
     virtual void StopEmitters(const std::shared_ptr<CHierarchyObject>& effect) = 0;
+    // The emitters start again from their beginning.
+    virtual void RestartEmitters(const std::shared_ptr<CHierarchyObject>& /*effect*/) {}
     // The effect's start then its play; its stop; whether it plays.
     virtual void StartEffect(const std::shared_ptr<CHierarchyObject>& /*effect*/) {}
     virtual void StopEffect(const std::shared_ptr<CHierarchyObject>& /*effect*/) {}

@@ -16,6 +16,7 @@
 #include "io/file_system.h"
 #include "io/memory_stream_reader.h"
 #include "io/package_file.h"
+#include "io/package_format.h"
 #include "io/xml_node_ex.h"
 #include "platform/win32/safe_file_write.h"
 #include "platform/win32/win32_files.h"
@@ -605,6 +606,65 @@ void CProfileManager::SetGlobalAchievementFlag(const std::string& name, bool com
 bool CProfileManager::GetGlobalAchievementFlag(const std::string& name) {
     const auto found = globalAchievements_.find(name);
     return found != globalAchievements_.end() && found->second;
+}
+
+namespace {
+
+constexpr const char* kDamagedSuffix = ".damaged";
+constexpr int kDamagedNames = 10;
+
+// False when the file is absent or no free name was found.
+bool KeepAside(const std::string& nativePath) {
+    for (int attempt = 0; attempt < kDamagedNames; ++attempt) {
+        const std::string target =
+            nativePath + kDamagedSuffix + (attempt == 0 ? "" : "." + std::to_string(attempt));
+        if (RenameNativeFile(Utf8ToWide(nativePath), Utf8ToWide(target)))
+            return true;
+        if (GetFileAttributesW(Utf8ToWide(nativePath).c_str()) == INVALID_FILE_ATTRIBUTES)
+            return false;
+    }
+    VELTO_LOG(LogWarning, "Could not keep %s aside", nativePath.c_str());
+    return false;
+}
+
+} // namespace
+
+bool CProfileManager::SetAsideProfile(const std::shared_ptr<CProfile>& profile) {
+    const auto found = std::find(profiles_.begin(), profiles_.end(), profile);
+    if (!profile || found == profiles_.end())
+        return false;
+    for (const std::shared_ptr<IProfileMonitor>& monitor : MonitorsSnapshot())
+        monitor->OnProfileDeleted(profile);
+    const std::string folder = GetProfileFolder();
+    // Every number holding its bytes: a save cut short may have left it under two.
+    for (auto held = fileHolders_.begin(); held != fileHolders_.end();) {
+        if (held->second.lock() != profile) {
+            ++held;
+            continue;
+        }
+        for (const bool backup : {false, true})
+            KeepAside(NativePath(folder + ProfileFileName(held->first, backup)));
+        held = fileHolders_.erase(held);
+    }
+    if (profile->GetSaveIndex() >= 0) {
+        const IKyve* core = GetEngineCore();
+        const std::shared_ptr<IFileSystem> files = core ? const_cast<IKyve*>(core)->GetFileSystem() : nullptr;
+        for (std::int32_t content = 0; content <= 2; ++content)
+            for (const std::string& name : {profile->GetSaveName(content), profile->GetSaveBackupName(content)}) {
+                if (files)
+                    files->UnmountPackage(folder + name);
+                KeepAside(NativePath(folder + name + kPackageExtension));
+            }
+    }
+    profiles_.erase(found);
+    if (activeProfile_ == profile) {
+        activeProfile_.reset();
+        for (const std::shared_ptr<CProfile>& other : profiles_)
+            if (!other->IsCorrupted())
+                activeProfile_ = other;
+    }
+    SaveProfiles();
+    return true;
 }
 
 } // namespace Velto

@@ -104,6 +104,11 @@ public:
     // Otherwise the monitors hear of it, its saves go, the last healthy profile left becomes
     // the active one without the selection steps when it was active, and the files are saved.
     virtual bool DeleteProfile(const std::shared_ptr<CProfile>& profile);
+    // For a profile that could not be read: out of the list as DeleteProfile takes it, but
+    // its profile files and saves are kept beside under ".damaged" (".damaged.1" and on when
+    // that name is taken; nothing is ever renamed over a file) for whoever can mend them.
+    // False for a profile not in the list.
+    virtual bool SetAsideProfile(const std::shared_ptr<CProfile>& profile);
     // Tells the monitors, then drops and deletes the save package of that content and its
     // backup. True when either file existed and was removed.
     virtual bool DeleteSave(const std::shared_ptr<CProfile>& profile, std::int32_t content);

@@ -11,6 +11,7 @@ namespace Velto::Test {
 
 class RecordingProfileManager : public CProfileManager {
 public:
+    using CProfileManager::CProfileManager;
     void AddProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor) override {
         log.push_back("add monitor");
         CProfileManager::AddProfileMonitor(monitor);
@@ -23,6 +24,8 @@ public:
         log.push_back("global " + name + (completed ? " 1" : " 0"));
         CProfileManager::SetGlobalAchievementFlag(name, completed);
     }
+
+    void RequestDefaultCredentials() override { log.push_back("credentials"); }
 
     // Makes a profile of the name active; an empty name makes none active.
     std::shared_ptr<CProfile> Activate(const std::string& name) {
