@@ -47,6 +47,9 @@ constexpr const char* kFlightName = "__Flight";
 constexpr float kFlightSpeedLength = 500.0f;
 constexpr float kMaxFlightSpeed = 3.0f;
 const color kNameTint{1.0f, 1.0f, 1.0f, 1.0f};
+// StopHighlighter's argument: at once, or shrinking away.
+constexpr bool kHighlightNow = true;
+constexpr bool kHighlightFade = false;
 
 bool IsOfClass(const std::shared_ptr<CHierarchyObject>& object, const char* className) {
     if (!object)
@@ -210,6 +213,12 @@ bool CItemV2Widget::RefreshAppearance() {
     return true;
 }
 
+float ItemV2ReturnSpeed(float length) {
+    if (length == 0.0f)
+        length = 1.0f;
+    return std::min(kFlightSpeedLength / length, kMaxFlightSpeed);
+}
+
 std::shared_ptr<CItemV2Widget> CItemV2Widget::Self() { return std::static_pointer_cast<CItemV2Widget>(GetSelf()); }
 
 std::shared_ptr<CItemV2Animation> CItemV2Widget::GetFlight() const { return flight_.Lock(); }
@@ -226,10 +235,7 @@ void CItemV2Widget::ReturnToOwner() {
     const auto flight = DynamicCast<CItemV2CurveFlight>(CreateChild("CItemV2CurveFlight", kFlightName));
     if (flight) {
         flight->FlyTo(Self(), 0.0f, 1.0f, 1.0f, size.x, size.y, size.x * 0.5f - pivot.x, size.y * 0.5f - pivot.y);
-        float length = flight->GetLength();
-        if (length == 0.0f)
-            length = 1.0f;
-        flight->SetProgressSpeed(std::min(kFlightSpeedLength / length, kMaxFlightSpeed));
+        flight->SetProgressSpeed(ItemV2ReturnSpeed(flight->GetLength()));
         flight_ = std::static_pointer_cast<CItemV2Animation>(flight);
     }
     flying_ = true;
@@ -418,7 +424,7 @@ void CItemV2Widget::DragUpdate(SDragGestureEventInfo& info) {
         if (!shown->HasHighlighter())
             shown->SetHighlight(true);
     } else {
-        shown->StopHighlighter(false);
+        shown->StopHighlighter(kHighlightNow);
     }
 }
 
@@ -426,7 +432,7 @@ void CItemV2Widget::DragEnd(SDragGestureEventInfo& info) {
     CWidget::DragUpdate(info);
     if (const std::shared_ptr<CItemV2Appearance> shown = GetAppearance())
         if (shown->HasHighlighter() && HighlightsOverActiveElements(*this))
-            shown->StopHighlighter(true);
+            shown->StopHighlighter(kHighlightFade);
     DropOn(info.dropTarget);
     FinishDrag(IsTouchDrag(&info), false);
 }
@@ -470,7 +476,7 @@ void CItemV2Widget::GrabUpdate(SGrabGestureEventInfo& info) {
                 if (const std::shared_ptr<IPortingManager> porting = PortingManager())
                     info.offset = porting->GetDragOffset();
                 if (const std::shared_ptr<CItemV2Appearance> shown = GetAppearance())
-                    shown->StopHighlighter(false);
+                    shown->StopHighlighter(kHighlightNow);
                 if (IGameHud* hud = GetGameHud()) {
                     hud->SetContextObject(nullptr);
                     hud->HideCursorTextEx(true);
@@ -557,7 +563,7 @@ void CItemV2Widget::EndMove(bool isGrab, bool isTouch, bool cancelled) {
     ClearItemCursorLayer();
     SetDraggedItemV2(nullptr);
     if (const std::shared_ptr<CItemV2Appearance> shown = GetAppearance())
-        shown->StopHighlighter(false);
+        shown->StopHighlighter(kHighlightNow);
     if (IGameHud* hud = GetGameHud()) {
         hud->SetContextObject(nullptr);
         hud->HideCursorTextEx(true);

@@ -124,6 +124,10 @@ private:
     bool grabbing_ = false;
 };
 
+// The progress speed of a return flight of that length: 500 units per unit of speed, at most
+// 3; a length of 0 counts as 1.
+float ItemV2ReturnSpeed(float length);
+
 // A clone of the template under the parent through the template's hierarchy, when both are
 // given and the clone is an appearance.
 std::shared_ptr<CItemV2Appearance> CloneAppearanceTemplate(const std::shared_ptr<CItemV2Appearance>& appearanceTemplate,
