@@ -134,7 +134,6 @@ bool CItemV2CurveFlight::FlyTo(const std::shared_ptr<CItemV2Widget>& flown, floa
     p1 = startPosition;
     const vec2 d{p2.x - p1.x, p2.y - p1.y};
     float base = Length(d);
-    // A flight onto its own start has no direction: no bulge, and nothing divides by zero.
     const vec2 n = base > 0.0f ? vec2{d.x / base, d.y / base} : vec2{0.0f, 0.0f};
     const vec2 side = p2.x < p1.x ? vec2{n.y, -n.x} : vec2{-n.y, n.x};
     const float fourThirds = 4.0f / 3.0f;
@@ -142,6 +141,13 @@ bool CItemV2CurveFlight::FlyTo(const std::shared_ptr<CItemV2Widget>& flown, floa
     const vec2 b{p1.x + d.x * fourThirds, p1.y + d.y * fourThirds};
     distance = Length({destPosition.x - startPosition.x, destPosition.y - startPosition.y});
 
+    if (base == 0.0f) {
+        // A flight onto its own start: the control points coincide and the path has no length
+        // (the samples' rounding would make one up).
+        p0 = p1;
+        p3 = p1;
+        return true;
+    }
     float sum = 0.0f;
     for (int attempt = 0; attempt < kBoundAttempts; ++attempt) {
         const float bulge = base * 2.5f;
