@@ -27,7 +27,7 @@ protected:
     }
 };
 
-void ExpectNear(const vec2& actual, const vec2& expected, const char* what) {
+void ExpectFlightPointNear(const vec2& actual, const vec2& expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, 0.01f) << what;
     EXPECT_NEAR(actual.y, expected.y, 0.01f) << what;
 }
@@ -62,10 +62,10 @@ TEST_F(ItemV2FlightTest, TheCurveBulgesAsFarAsTheScreenAllowsAndItsLengthIsTheLa
         const auto flown = MakeFlown(each.start);
         const auto flight = MakeFlight(flown);
         ASSERT_TRUE(flight->FlyTo(flown, 0.0f, 1.0f, 1.0f, 40.0f, 20.0f, each.dest.x, each.dest.y));
-        ExpectNear(flight->p0, each.p0, "P0");
-        ExpectNear(flight->p3, each.p3, "P3");
-        ExpectNear(flight->p1, each.start, "P1");
-        ExpectNear(flight->p2, each.dest, "P2");
+        ExpectFlightPointNear(flight->p0, each.p0, "P0");
+        ExpectFlightPointNear(flight->p3, each.p3, "P3");
+        ExpectFlightPointNear(flight->p1, each.start, "P1");
+        ExpectFlightPointNear(flight->p2, each.dest, "P2");
         EXPECT_NEAR(flight->GetLength(), each.distance, 0.01f);
         // The chosen curve's nine samples stay inside the left, right and bottom edges.
         for (int i = 1; i <= 9; ++i) {
@@ -76,7 +76,7 @@ TEST_F(ItemV2FlightTest, TheCurveBulgesAsFarAsTheScreenAllowsAndItsLengthIsTheLa
         }
         for (int i = 0; i < 3; ++i) {
             flight->ApplyProgress(progresses[i]);
-            ExpectNear(flown->GetPosition(), each.at[i], "position");
+            ExpectFlightPointNear(flown->GetPosition(), each.at[i], "position");
         }
         flown->Destroy();
     }

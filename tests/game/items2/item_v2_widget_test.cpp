@@ -32,7 +32,7 @@ VELTO_RTTI_CLASS_INLINE(CTestProgressAction, CGameKitEventAction, "CTestProgress
 
 namespace {
 
-class RecordingReporter final : public CEventReporter {
+class ItemUseReporter final : public CEventReporter {
 public:
     void ReportItemGoodUse(const std::string& item, const std::string& hierarchyName, std::int32_t ms) override {
         reports.push_back("itemgooduse " + item + " " + hierarchyName + " " + std::to_string(ms));
@@ -61,8 +61,8 @@ private:
     std::string stored_;
 };
 
-constexpr std::int32_t kMouse = 1;
-constexpr std::int32_t kTouch = 8;
+constexpr std::int32_t kItemMouse = 1;
+constexpr std::int32_t kItemTouch = 8;
 
 class ItemV2WidgetTest : public ItemV2Kit {
 protected:
@@ -110,7 +110,7 @@ protected:
     vec2 SlotCentre() const { return slot->LocalToWorld({40.0f, 30.0f}, true); }
     void Land() { RunFrames(64); }
 
-    std::shared_ptr<RecordingReporter> reporter = std::make_shared<RecordingReporter>();
+    std::shared_ptr<ItemUseReporter> reporter = std::make_shared<ItemUseReporter>();
     std::shared_ptr<CItemV2Def> definition;
     std::shared_ptr<CItemV2Slot> slot;
     std::shared_ptr<CItemV2Instance> item;
@@ -125,7 +125,7 @@ TEST_F(ItemV2WidgetTest, ADragStartLiftsTheItemAndItsUpdatesCarryIt) {
     core.porting = porting;
     cursor->SetLayerVisible(11, true);
     item->MarkNew();
-    SDragGestureEventInfo start = Drag(kMouse, SlotCentre());
+    SDragGestureEventInfo start = Drag(kItemMouse, SlotCentre());
     widget->HandleDragStart(start);
     EXPECT_EQ(start.renderGroup, -1);
     EXPECT_EQ(widget->GetLayer(), 13);
@@ -138,7 +138,7 @@ TEST_F(ItemV2WidgetTest, ADragStartLiftsTheItemAndItsUpdatesCarryIt) {
     EXPECT_EQ(start.offset.y, -40.0f);
     EXPECT_EQ(TakeLog(), (GameKitLog{"Slot OnItemWidgetPicked"}));
 
-    SDragGestureEventInfo update = Drag(kMouse, {500.0f, 400.0f});
+    SDragGestureEventInfo update = Drag(kItemMouse, {500.0f, 400.0f});
     update.offset = start.offset;
     widget->HandleDragUpdate(update);
     EXPECT_EQ(widget->GetPositionAbsolute().x, 505.0f);
@@ -152,7 +152,7 @@ TEST_F(ItemV2WidgetTest, TheAppearanceHighlightsOverActiveElementsWhenTheSetting
     owner->AddChild(settings);
     const auto element = Make<CActiveElement>("Element", scene);
     const auto plain = Make<CWidget>("Plain", scene);
-    SDragGestureEventInfo start = Drag(kMouse, SlotCentre());
+    SDragGestureEventInfo start = Drag(kItemMouse, SlotCentre());
     widget->HandleDragStart(start);
     const auto appearance = widget->GetAppearance();
     ASSERT_TRUE(appearance);
@@ -168,12 +168,12 @@ TEST_F(ItemV2WidgetTest, TheAppearanceHighlightsOverActiveElementsWhenTheSetting
         {"over nothing it stays off", nullptr, false},
     };
     for (const Step& step : steps) {
-        SDragGestureEventInfo update = Drag(kMouse, {400.0f, 300.0f}, step.under);
+        SDragGestureEventInfo update = Drag(kItemMouse, {400.0f, 300.0f}, step.under);
         widget->HandleDragUpdate(update);
         EXPECT_EQ(appearance->HasHighlighter(), step.highlighted) << step.label;
     }
     settings->draggedItemHighlightOverAE = false;
-    SDragGestureEventInfo update = Drag(kMouse, {400.0f, 300.0f}, element);
+    SDragGestureEventInfo update = Drag(kItemMouse, {400.0f, 300.0f}, element);
     widget->HandleDragUpdate(update);
     EXPECT_FALSE(appearance->HasHighlighter()) << "the settings forbid it";
     owner->RemoveChild(settings.get());
@@ -215,10 +215,10 @@ TEST_F(ItemV2WidgetTest, AReleasedDragUsesTheItemOnWhatItIsReleasedOver) {
         widget = item->GetItemV2Widget(false);
         reporter->reports.clear();
         TakeLog();
-        SDragGestureEventInfo start = Drag(kMouse, SlotCentre());
+        SDragGestureEventInfo start = Drag(kItemMouse, SlotCentre());
         widget->HandleDragStart(start);
         EXPECT_EQ(TakeLog(), (GameKitLog{"Slot OnItemWidgetPicked"}));
-        SDragGestureEventInfo end = Drag(kMouse, {600.0f, 500.0f}, each.under);
+        SDragGestureEventInfo end = Drag(kItemMouse, {600.0f, 500.0f}, each.under);
         widget->HandleDragEnd(end);
         GameKitLog expected = each.log;
         if (each.endsIn == slot) {
@@ -253,9 +253,9 @@ TEST_F(ItemV2WidgetTest, AReleasedDragUsesTheItemOnWhatItIsReleasedOver) {
 TEST_F(ItemV2WidgetTest, TheGoodUseReportCarriesThePlayTimeInMilliseconds) {
     const auto door = MakeDoor("Door", true);
     RunFrames(100);
-    SDragGestureEventInfo start = Drag(kMouse, SlotCentre());
+    SDragGestureEventInfo start = Drag(kItemMouse, SlotCentre());
     widget->HandleDragStart(start);
-    SDragGestureEventInfo end = Drag(kMouse, {600.0f, 500.0f}, door);
+    SDragGestureEventInfo end = Drag(kItemMouse, {600.0f, 500.0f}, door);
     widget->HandleDragEnd(end);
     const auto ms = static_cast<std::int32_t>(hierarchy->GetTotalTime() * 1000.0f);
     EXPECT_GT(ms, 1500);
@@ -265,7 +265,7 @@ TEST_F(ItemV2WidgetTest, TheGoodUseReportCarriesThePlayTimeInMilliseconds) {
 
 TEST_F(ItemV2WidgetTest, AUseThatDoesNotProgressIsNotReportedAndTheProbeNeverRunsAnOwnersActions) {
     const auto door = MakeDoor("Door", false);
-    SDragGestureEventInfo start = Drag(kMouse, SlotCentre());
+    SDragGestureEventInfo start = Drag(kItemMouse, SlotCentre());
     widget->HandleDragStart(start);
     TakeLog();
     widget->DropOn(door);
@@ -290,9 +290,9 @@ TEST_F(ItemV2WidgetTest, ACancelledDragAndADefinitionWithoutDropAnimationSnapBac
         SCOPED_TRACE(noDropAnimation ? "no drop animation" : "cancelled");
         definition->noDropAnimation = noDropAnimation;
         TakeLog();
-        SDragGestureEventInfo start = Drag(kMouse, SlotCentre());
+        SDragGestureEventInfo start = Drag(kItemMouse, SlotCentre());
         widget->HandleDragStart(start);
-        SDragGestureEventInfo moved = Drag(kMouse, {700.0f, 600.0f});
+        SDragGestureEventInfo moved = Drag(kItemMouse, {700.0f, 600.0f});
         widget->HandleDragUpdate(moved);
         if (noDropAnimation)
             widget->HandleDragEnd(moved);
@@ -311,14 +311,14 @@ TEST_F(ItemV2WidgetTest, ACancelledDragAndADefinitionWithoutDropAnimationSnapBac
 TEST_F(ItemV2WidgetTest, AMouseGrabStaysOnThePointerUntilItsOwnSlotTakesItBack) {
     const auto switcher = Make<CZoomSwitcher>("Switcher", scene);
     const auto refusing = Make<CActiveElement>("Wall", scene);
-    SGrabGestureEventInfo start = Grab(kMouse, SlotCentre());
+    SGrabGestureEventInfo start = Grab(kItemMouse, SlotCentre());
     widget->HandleGrabStart(start);
     EXPECT_TRUE(widget->IsGrabbing());
     EXPECT_EQ(widget->GetLayer(), 13);
     EXPECT_EQ(start.renderGroup, -1);
     EXPECT_EQ(GetDraggedItemV2(), item);
     // The unpressed mouse carries it.
-    SGrabGestureEventInfo follow = Grab(kMouse, {450.0f, 350.0f});
+    SGrabGestureEventInfo follow = Grab(kItemMouse, {450.0f, 350.0f});
     widget->HandleGrabUpdate(follow);
     EXPECT_EQ(widget->GetPositionAbsolute().x, 450.0f);
     TakeLog();
@@ -334,7 +334,7 @@ TEST_F(ItemV2WidgetTest, AMouseGrabStaysOnThePointerUntilItsOwnSlotTakesItBack) 
         {"its own slot", slot, false},
     };
     for (const Click& click : clicks) {
-        SGrabGestureEventInfo end = Grab(kMouse, {450.0f, 350.0f}, click.under);
+        SGrabGestureEventInfo end = Grab(kItemMouse, {450.0f, 350.0f}, click.under);
         widget->HandleGrabEnd(end);
         EXPECT_EQ(end.keepGrabbing, click.keeps) << click.label;
         EXPECT_EQ(widget->IsGrabbing(), click.keeps) << click.label;
@@ -348,9 +348,9 @@ TEST_F(ItemV2WidgetTest, AMouseGrabEndsAtOnceOnEndKindOneAndACancelledGrabFliesB
     for (const bool cancelled : {false, true}) {
         SCOPED_TRACE(cancelled ? "cancelled" : "end kind 1");
         Land();
-        SGrabGestureEventInfo start = Grab(kMouse, SlotCentre());
+        SGrabGestureEventInfo start = Grab(kItemMouse, SlotCentre());
         widget->HandleGrabStart(start);
-        SGrabGestureEventInfo end = Grab(kMouse, {450.0f, 350.0f});
+        SGrabGestureEventInfo end = Grab(kItemMouse, {450.0f, 350.0f});
         end.endMarker = 1;
         if (cancelled)
             widget->HandleGrabCancel(end);
@@ -364,14 +364,14 @@ TEST_F(ItemV2WidgetTest, AMouseGrabEndsAtOnceOnEndKindOneAndACancelledGrabFliesB
 }
 
 TEST_F(ItemV2WidgetTest, ATouchGrabThatMovesOverTheItemBecomesADragAndOneThatEndsSnapsBack) {
-    SGrabGestureEventInfo start = Grab(kTouch, SlotCentre());
+    SGrabGestureEventInfo start = Grab(kItemTouch, SlotCentre());
     widget->HandleGrabStart(start);
     EXPECT_EQ(start.renderGroup, 13) << "a touch grab keeps its layer request";
     EXPECT_TRUE(widget->GetAppearance()->HasHighlighter());
-    SGrabGestureEventInfo still = Grab(kTouch, {450.0f, 350.0f});
+    SGrabGestureEventInfo still = Grab(kItemTouch, {450.0f, 350.0f});
     widget->HandleGrabUpdate(still);
     EXPECT_NEAR(widget->GetPositionAbsolute().x, SlotCentre().x, 1e-3f) << "an unmoved finger carries nothing";
-    SGrabGestureEventInfo moved = Grab(kTouch, SlotCentre());
+    SGrabGestureEventInfo moved = Grab(kItemTouch, SlotCentre());
     moved.translation = {3.0f, 0.0f};
     moved.offset = {0.0f, -20.0f};
     widget->HandleGrabUpdate(moved);
@@ -379,7 +379,7 @@ TEST_F(ItemV2WidgetTest, ATouchGrabThatMovesOverTheItemBecomesADragAndOneThatEnd
     EXPECT_FALSE(widget->IsGrabbing());
     EXPECT_FALSE(widget->GetAppearance()->HasHighlighter());
     EXPECT_NEAR(widget->GetPositionAbsolute().y, SlotCentre().y - 20.0f, 1e-3f);
-    SGrabGestureEventInfo end = Grab(kTouch, {450.0f, 350.0f});
+    SGrabGestureEventInfo end = Grab(kItemTouch, {450.0f, 350.0f});
     widget->HandleGrabEnd(end);
     EXPECT_FALSE(widget->IsDragging());
     EXPECT_TRUE(widget->IsFlying()) << "the drag it became ends as a drag";
@@ -387,9 +387,9 @@ TEST_F(ItemV2WidgetTest, ATouchGrabThatMovesOverTheItemBecomesADragAndOneThatEnd
 
     // A touch grab released at once snaps back.
     TakeLog();
-    SGrabGestureEventInfo touch = Grab(kTouch, SlotCentre());
+    SGrabGestureEventInfo touch = Grab(kItemTouch, SlotCentre());
     widget->HandleGrabStart(touch);
-    SGrabGestureEventInfo release = Grab(kTouch, SlotCentre());
+    SGrabGestureEventInfo release = Grab(kItemTouch, SlotCentre());
     widget->HandleGrabEnd(release);
     EXPECT_FALSE(widget->IsGrabbing());
     EXPECT_FALSE(release.keepGrabbing);
@@ -400,10 +400,10 @@ TEST_F(ItemV2WidgetTest, ATouchGrabThatMovesOverTheItemBecomesADragAndOneThatEnd
 
 TEST_F(ItemV2WidgetTest, AGrabWhoseFirstMovementIsOffTheItemEndsCleanly) {
     cursor->SetCursor(11, "hand");
-    SGrabGestureEventInfo start = Grab(kTouch, SlotCentre());
+    SGrabGestureEventInfo start = Grab(kItemTouch, SlotCentre());
     widget->HandleGrabStart(start);
     TakeLog();
-    SGrabGestureEventInfo away = Grab(kTouch, {900.0f, 700.0f});
+    SGrabGestureEventInfo away = Grab(kItemTouch, {900.0f, 700.0f});
     away.translation = {40.0f, 30.0f};
     widget->HandleGrabUpdate(away);
     EXPECT_FALSE(widget->IsGrabbing());
@@ -415,7 +415,7 @@ TEST_F(ItemV2WidgetTest, AGrabWhoseFirstMovementIsOffTheItemEndsCleanly) {
     EXPECT_EQ(TakeLog(), (GameKitLog{"Slot OnItemWidgetAnimationStart", "Slot OnItemWidgetAnimationEnd",
                                      "Slot OnItemWidgetDropped"}));
     // A later end of the gesture finds nothing to end.
-    SGrabGestureEventInfo end = Grab(kTouch, {900.0f, 700.0f});
+    SGrabGestureEventInfo end = Grab(kItemTouch, {900.0f, 700.0f});
     widget->HandleGrabEnd(end);
     EXPECT_TRUE(TakeLog().empty());
 }
@@ -424,10 +424,10 @@ TEST_F(ItemV2WidgetTest, TheHeldItemIsTheCarriedOneBeforeTheSelectedOne) {
     const auto other = Place(definition, MakeSlot("Other"));
     other->SelectAsHeld();
     EXPECT_EQ(GetHeldItemV2(), other);
-    SDragGestureEventInfo start = Drag(kMouse, SlotCentre());
+    SDragGestureEventInfo start = Drag(kItemMouse, SlotCentre());
     widget->HandleDragStart(start);
     EXPECT_EQ(GetHeldItemV2(), item);
-    SDragGestureEventInfo end = Drag(kMouse, SlotCentre());
+    SDragGestureEventInfo end = Drag(kItemMouse, SlotCentre());
     widget->HandleDragCancel(end);
     EXPECT_EQ(GetHeldItemV2(), other);
     other->ClearHeld();
@@ -439,7 +439,7 @@ TEST_F(ItemV2WidgetTest, ACarriedItemHidesWhileTheCursorIsHiddenAndReappearsAfte
     SetItemV2CursorFlag(false);
     RunFrames(1);
     EXPECT_TRUE(appearance->IsVisible()) << "an item at rest stays";
-    SDragGestureEventInfo start = Drag(kMouse, SlotCentre());
+    SDragGestureEventInfo start = Drag(kItemMouse, SlotCentre());
     widget->HandleDragStart(start);
     RunFrames(1);
     EXPECT_FALSE(appearance->IsVisible());
