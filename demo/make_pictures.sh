@@ -432,6 +432,11 @@ convert -size 100x100 xc:none -fill '#FFE08A60' -stroke none -draw 'circle 50,16
   -fill '#F6A623' -stroke '#E07A1F' -strokewidth 1 -draw 'ellipse 50,16 6,10 0,360' \
   -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 -draw 'ellipse 50,90 26,7 0,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time candle_lit.png
+# The hall's window on the left wall, 72 x 108, that the candle flies in through: a dark frame,
+# evening sky and a cross of glazing bars.
+convert -size 72x108 xc:'#4A3424' -fill '#7FA7C9' -draw 'rectangle 6,6 65,101' \
+  -fill '#4A3424' -draw 'rectangle 33,6 38,101' -draw 'rectangle 6,50 65,55' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hall_window.png
 # The attic, a hidden-object room at the design size: plank walls under a roof whose rafters
 # and tie beam cross the picture, a round gable window and a floor of boards. Its ten items,
 # each with a 1-bit BMP hit map made from its alpha (white where it is opaque): a key, 48 x 24;

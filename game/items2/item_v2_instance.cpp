@@ -33,6 +33,12 @@ std::weak_ptr<CItemV2Instance>& Selected() {
     return selected;
 }
 
+// The instance whose widget is being dragged or grabbed. Weak, like the selection.
+std::weak_ptr<CItemV2Instance>& Dragged() {
+    static std::weak_ptr<CItemV2Instance> dragged;
+    return dragged;
+}
+
 void Unregister(const CItemV2Instance& instance) {
     std::vector<std::weak_ptr<CItemV2Instance>>& registry = Registry();
     const auto found = std::find_if(registry.begin(), registry.end(),
@@ -184,7 +190,18 @@ std::shared_ptr<CItemV2Instance> GetSelectedItemV2() {
     return selected && selected->IsInHierarchy() ? selected : nullptr;
 }
 
-std::shared_ptr<CItemV2Instance> GetHeldItemV2Instance() { return GetSelectedItemV2(); }
+std::shared_ptr<CItemV2Instance> GetDraggedItemV2() {
+    std::shared_ptr<CItemV2Instance> dragged = Dragged().lock();
+    return dragged && dragged->IsInHierarchy() ? dragged : nullptr;
+}
+
+void SetDraggedItemV2(const std::shared_ptr<CItemV2Instance>& instance) { Dragged() = instance; }
+
+std::shared_ptr<CItemV2Instance> GetHeldItemV2Instance() {
+    if (std::shared_ptr<CItemV2Instance> dragged = GetDraggedItemV2())
+        return dragged;
+    return GetSelectedItemV2();
+}
 
 void InstallItemV2Services() {
     static CUsedItemV2Service usedItem;

@@ -90,7 +90,11 @@ std::size_t GetItemV2InstanceCount();
 
 // The selected instance when it resolves; empty otherwise.
 std::shared_ptr<CItemV2Instance> GetSelectedItemV2();
-// The instance the player holds: the selected instance until dragging exists.
+// The instance whose widget is being dragged or grabbed, when it resolves.
+std::shared_ptr<CItemV2Instance> GetDraggedItemV2();
+// Empty clears.
+void SetDraggedItemV2(const std::shared_ptr<CItemV2Instance>& instance);
+// The instance the player holds: the dragged instance, else the selected one.
 std::shared_ptr<CItemV2Instance> GetHeldItemV2Instance();
 
 // The held-item source of the scripts and the used-item service of the game objects; the

@@ -34,10 +34,12 @@ constexpr const char* kOnItemWidgetAnimationStart = "OnItemWidgetAnimationStart"
 // Registered by pick-ups only; elsewhere nothing runs.
 constexpr const char* kOnPick = "OnPick";
 
-// The object under the new parent, into the parent's hierarchy when it lives elsewhere.
-void MoveUnder(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CHierarchyObject>& parent) {
+// The object under the new parent, into the parent's hierarchy when it lives elsewhere; a
+// widget that keeps its place on screen flies from there into its new owner.
+void MoveUnder(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CHierarchyObject>& parent,
+               bool keepAbsolutePosition = false) {
     if (CHierarchy* hierarchy = object->GetOwningHierarchy())
-        hierarchy->ReparentObject(object, parent, false);
+        hierarchy->ReparentObject(object, parent, keepAbsolutePosition);
 }
 
 } // namespace
@@ -142,7 +144,7 @@ bool CItemV2Owner::InsertItem(const std::shared_ptr<CItemV2Instance>& instance, 
                 animate = false;
         // The widget keeps its angle on screen.
         const float rotation = widget->GetRotationAbsolute();
-        MoveUnder(widget, self);
+        MoveUnder(widget, self, true);
         widget->SetRotationAbsolute(rotation);
         if (animate) {
             widget->FlyIntoOwner();

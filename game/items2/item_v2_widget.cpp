@@ -1,21 +1,116 @@
 #include "game/items2/item_v2_widget.h"
 
+#include "core/engine_core_access.h"
+#include "core/event_reporter.h"
+#include "core/kyve_interface.h"
+#include "core/porting_manager_interface.h"
 #include "game/items2/item_v2_appearance.h"
 #include "game/items2/item_v2_def.h"
+#include "game/items2/item_v2_flight.h"
 #include "game/items2/item_v2_instance.h"
+#include "game/items2/item_v2_inventory_registry.h"
 #include "game/items2/item_v2_owner.h"
+#include "game/objects/game_object.h"
+#include "game/objects/game_services.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "input/core_services.h"
+#include "input/cursor.h"
+#include "input/gesture_event_info.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
 #include "reflection/typed_field.h"
+#include "scripting/action_probe.h"
+#include "scripting/targets/item_v2.h"
 
 #include <algorithm>
 
 namespace Velto {
 
 VELTO_RTTI_CLASS(CItemV2Widget, CWidget, "CItemV2Widget", 8);
+
+namespace {
+
+// The cursor layer of the item under the pointer, and the drawing layers of a carried or
+// flying widget and of a settled one.
+constexpr std::int32_t kItemCursorLayer = 11;
+constexpr std::int32_t kCarriedLayer = 13;
+constexpr std::int32_t kSettledLayer = 7;
+constexpr std::int32_t kTouchOrigin = 8;
+constexpr std::int32_t kSecondTouchOrigin = 16;
+constexpr const char* kFlightName = "__Flight";
+// Long flights move 500 units per unit of progress speed; short ones are capped.
+constexpr float kFlightSpeedLength = 500.0f;
+constexpr float kMaxFlightSpeed = 3.0f;
+const color kNameTint{1.0f, 1.0f, 1.0f, 1.0f};
+// StopHighlighter's argument: at once, or shrinking away.
+constexpr bool kHighlightNow = true;
+constexpr bool kHighlightFade = false;
+
+bool IsOfClass(const std::shared_ptr<CHierarchyObject>& object, const char* className) {
+    if (!object)
+        return false;
+    const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
+    return classInfo && object->IsKindOf(classInfo.get());
+}
+
+std::shared_ptr<IPortingManager> PortingManager() {
+    IKyve* core = GetEngineCore();
+    return core != nullptr ? core->GetPortingManager() : nullptr;
+}
+
+void SetItemCursorLayerVisible(bool visible) {
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
+        cursor->SetLayerVisible(kItemCursorLayer, visible);
+}
+
+void ClearItemCursorLayer() {
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
+        cursor->SetCursor(kItemCursorLayer, std::string());
+}
+
+bool OffersTaking(const std::shared_ptr<CItemV2Owner>& owner) {
+    return owner && (owner->CanTakeItem() || owner->CanCollectItem());
+}
+
+// The project's items settings, found once among the hierarchy owner's descendants.
+std::shared_ptr<CItemsSettings> ItemsSettingsOf(const CHierarchyObject& object) {
+    static std::weak_ptr<CHierarchyObject> cachedOwner;
+    static std::weak_ptr<CItemsSettings> cachedSettings;
+    const std::shared_ptr<CHierarchyObject> owner = object.GetHierarchyOwner();
+    if (!owner)
+        return nullptr;
+    if (cachedOwner.lock() == owner)
+        return cachedSettings.lock();
+    cachedOwner = owner;
+    cachedSettings.reset();
+    if (const auto found = owner->CollectDescendantsOfClass(CItemsSettings::StaticClassInfo()))
+        if (found->GetCount() > 0)
+            cachedSettings = DynamicCast<CItemsSettings>(found->GetItem(0));
+    return cachedSettings.lock();
+}
+
+bool HighlightsOverActiveElements(const CHierarchyObject& object) {
+    const std::shared_ptr<CItemsSettings> settings = ItemsSettingsOf(object);
+    return settings && settings->draggedItemHighlightOverAE;
+}
+
+// A game object runs its own use; other objects answer as widgets.
+bool OfferItem(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CItemV2Instance>& item) {
+    if (!object)
+        return false;
+    if (const std::shared_ptr<CGameObject> gameObject = DynamicCast<CGameObject>(object))
+        return gameObject->TryUseItem(item);
+    if (const std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(object))
+        return widget->TryUseItem(item);
+    return false;
+}
+
+} // namespace
 
 std::shared_ptr<CItemV2Appearance> CloneAppearanceTemplate(const std::shared_ptr<CItemV2Appearance>& appearanceTemplate,
                                                            const std::shared_ptr<CHierarchyObject>& parent) {
@@ -118,13 +213,402 @@ bool CItemV2Widget::RefreshAppearance() {
     return true;
 }
 
-void CItemV2Widget::FlyIntoOwner() {
+float ItemV2ReturnSpeed(float length) {
+    if (length == 0.0f)
+        length = 1.0f;
+    return std::min(kFlightSpeedLength / length, kMaxFlightSpeed);
+}
+
+std::shared_ptr<CItemV2Widget> CItemV2Widget::Self() { return std::static_pointer_cast<CItemV2Widget>(GetSelf()); }
+
+std::shared_ptr<CItemV2Animation> CItemV2Widget::GetFlight() const { return flight_.Lock(); }
+
+void CItemV2Widget::ReturnToOwner() {
+    SetAppearanceVisible(true);
+    if (const std::shared_ptr<CItemV2Animation> earlier = GetFlight())
+        if (CHierarchy* hierarchy = earlier->GetOwningHierarchy())
+            hierarchy->DeleteObject(earlier);
+    flight_ = std::shared_ptr<CItemV2Animation>();
     const std::shared_ptr<CItemV2Owner> owner = GetOwner();
-    if (!owner)
+    const vec2 size = owner ? vec2{owner->GetWidth(), owner->GetHeight()} : vec2{1.0f, 1.0f};
+    const vec2 pivot = owner ? owner->GetPivot() : vec2{0.0f, 0.0f};
+    const auto flight = DynamicCast<CItemV2CurveFlight>(CreateChild("CItemV2CurveFlight", kFlightName));
+    if (flight) {
+        flight->FlyTo(Self(), 0.0f, 1.0f, 1.0f, size.x, size.y, size.x * 0.5f - pivot.x, size.y * 0.5f - pivot.y);
+        flight->SetProgressSpeed(ItemV2ReturnSpeed(flight->GetLength()));
+        flight_ = std::static_pointer_cast<CItemV2Animation>(flight);
+    }
+    flying_ = true;
+    SetEnabled(false);
+    SetLayer(kCarriedLayer);
+    if (owner)
+        owner->NotifyItemWidgetAnimationStart(Self());
+}
+
+void CItemV2Widget::FinishFlight() {
+    flying_ = false;
+    flight_ = std::shared_ptr<CItemV2Animation>();
+    SetEnabled(true);
+    if (const std::shared_ptr<CItemV2Owner> owner = GetOwner())
+        owner->NotifyItemWidgetAnimationEnd(Self());
+    SetLayer(kSettledLayer);
+}
+
+bool CItemV2Widget::StartFlyEffect() {
+    const std::shared_ptr<CItemV2Instance> item = GetInstance();
+    const std::shared_ptr<CItemV2Def> definition = item ? item->GetItemDef() : nullptr;
+    const std::shared_ptr<CHierarchyObject> effectTemplate = definition ? definition->GetFlyFxTemplate() : nullptr;
+    if (!effectTemplate)
+        return false;
+    StopFlyEffect();
+    IParticleEffectService* effects = GetParticleEffectService();
+    if (effects == nullptr)
+        return false;
+    const std::shared_ptr<CHierarchyObject> effect = effects->CloneEffect(effectTemplate, GetSelf());
+    if (!effect)
+        return false;
+    if (CHierarchyObject2D* placed = effect->AsObject2D())
+        placed->SetPosition({0.0f, 0.0f});
+    if (const std::shared_ptr<IProperty> property = effect->FindProperty("Auto Delete", ""))
+        property->SetBool(true);
+    effects->Play(effect);
+    flyEffect_ = effect;
+    return true;
+}
+
+void CItemV2Widget::StopFlyEffect() {
+    const std::shared_ptr<CHierarchyObject> effect = flyEffect_.lock();
+    flyEffect_.reset();
+    if (!effect)
         return;
-    const auto self = std::static_pointer_cast<CItemV2Widget>(GetSelf());
-    owner->NotifyItemWidgetAnimationStart(self);
-    owner->NotifyItemWidgetAnimationEnd(self);
+    if (IParticleEffectService* effects = GetParticleEffectService())
+        effects->StopEmitters(effect);
+}
+
+bool CItemV2Widget::IsAnimating() const { return flying_ || CWidget::IsAnimating(); }
+
+void CItemV2Widget::StopAnimations() {
+    CWidget::StopAnimations();
+    if (!flying_)
+        return;
+    if (const std::shared_ptr<CItemV2Animation> flight = GetFlight()) {
+        if (!flight->IsFinished())
+            flight->Finish();
+        if (CHierarchy* hierarchy = flight->GetOwningHierarchy())
+            hierarchy->DeleteObject(flight);
+    }
+    FinishFlight();
+}
+
+void CItemV2Widget::Update(float seconds) {
+    CWidget::Update(seconds);
+    if (flying_) {
+        const std::shared_ptr<CItemV2Animation> flight = GetFlight();
+        if (!flight) {
+            FinishFlight();
+        } else if (flight->IsFinished()) {
+            if (CHierarchy* hierarchy = flight->GetOwningHierarchy())
+                hierarchy->DeleteObject(flight);
+            FinishFlight();
+        }
+    }
+    const bool hide = (dragging_ || grabbing_) && !GetItemV2CursorFlag();
+    if (hide != hiddenWhileMoving_) {
+        hiddenWhileMoving_ = hide;
+        if (appearanceVisible)
+            if (const std::shared_ptr<CItemV2Appearance> shown = GetAppearance())
+                shown->SetVisible(!hide);
+    }
+}
+
+void CItemV2Widget::RefreshHover() {
+    if (pointerOver_ == hoverApplied_)
+        return;
+    if (pointerOver_)
+        ApplyHover(GetOwner());
+    else
+        EndHover(GetOwner());
+}
+
+void CItemV2Widget::ApplyHover(const std::shared_ptr<CItemV2Owner>& owner) {
+    if (owner) {
+        if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
+            cursor->SetCursorType(kItemCursorLayer, owner->GetOverCursor());
+        const std::shared_ptr<CItemV2Instance> item = GetInstance();
+        if (IGameHud* hud = GetGameHud(); hud != nullptr && item && owner->IsShowCursorContext())
+            hud->ShowCursorTextEx(item->GetItemName(), true, kNameTint);
+    }
+    hoverApplied_ = true;
+}
+
+void CItemV2Widget::EndHover(const std::shared_ptr<CItemV2Owner>&) {
+    ClearItemCursorLayer();
+    if (IGameHud* hud = GetGameHud())
+        hud->HideCursorTextEx(true);
+    hoverApplied_ = false;
+}
+
+void CItemV2Widget::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) {
+    CWidget::MouseEnter(previous, position);
+    pointerOver_ = true;
+    const std::shared_ptr<CItemV2Owner> owner = GetOwner();
+    if (OffersTaking(owner))
+        ApplyHover(owner);
+}
+
+void CItemV2Widget::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
+    CWidget::MouseLeave(next);
+    pointerOver_ = false;
+    EndHover(GetOwner());
+}
+
+void CItemV2Widget::MouseClick(std::int32_t button, const vec2& position) {
+    CWidget::MouseClick(button, position);
+    if (const std::shared_ptr<CItemV2Owner> owner = GetOwner())
+        owner->NotifyItemWidgetClicked(Self());
+}
+
+void CItemV2Widget::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
+    if (!OffersTaking(GetOwner()))
+        return;
+    if (allowDrag)
+        kinds.insert(kGestureDrag);
+    if (allowGrab)
+        kinds.insert(kGestureGrab);
+    kinds.insert(kGestureTap);
+}
+
+bool CItemV2Widget::IsTouchGrab(const SGestureEventInfo* event) const {
+    return event != nullptr && (event->source == kTouchOrigin || event->source == kSecondTouchOrigin);
+}
+
+void CItemV2Widget::ShowNameBeside(const std::shared_ptr<CHierarchyObject>& contextObject) {
+    IGameHud* hud = GetGameHud();
+    const std::shared_ptr<CItemV2Instance> item = GetInstance();
+    if (hud == nullptr || !item)
+        return;
+    hud->SetContextObject(contextObject);
+    hud->ShowCursorTextEx(item->GetItemName(), true, kNameTint);
+}
+
+void CItemV2Widget::DragStart(SDragGestureEventInfo& info) {
+    const std::shared_ptr<IPortingManager> porting = PortingManager();
+    if (porting)
+        info.offset = porting->GetDragOffset();
+    info.renderGroup = -1;
+    SetLayer(kCarriedLayer);
+    SetItemCursorLayerVisible(false);
+    const std::shared_ptr<CItemV2Instance> item = GetInstance();
+    SetDraggedItemV2(item);
+    dragging_ = true;
+    if (item) {
+        item->ClearNew();
+        if (const std::shared_ptr<CItemV2Owner> owner = item->GetItemOwner())
+            owner->NotifyItemWidgetPicked(Self());
+        if (const std::shared_ptr<CItemV2Def> definition = item->GetItemDef(); definition && porting)
+            info.offset = definition->GetDragOffset();
+    }
+    if (IGameHud* hud = GetGameHud()) {
+        hud->HideCursorTextEx(true);
+        if (item && info.source == kTouchOrigin)
+            ShowNameBeside(GetSelf());
+    }
+}
+
+void CItemV2Widget::DragUpdate(SDragGestureEventInfo& info) {
+    CWidget::DragUpdate(info);
+    const std::shared_ptr<CItemV2Appearance> shown = GetAppearance();
+    if (!shown || !info.dropTarget || !HighlightsOverActiveElements(*this))
+        return;
+    if (IsOfClass(info.dropTarget, "CActiveElement")) {
+        if (!shown->HasHighlighter())
+            shown->SetHighlight(true);
+    } else {
+        shown->StopHighlighter(kHighlightNow);
+    }
+}
+
+void CItemV2Widget::DragEnd(SDragGestureEventInfo& info) {
+    CWidget::DragUpdate(info);
+    if (const std::shared_ptr<CItemV2Appearance> shown = GetAppearance())
+        if (shown->HasHighlighter() && HighlightsOverActiveElements(*this))
+            shown->StopHighlighter(kHighlightFade);
+    DropOn(info.dropTarget);
+    FinishDrag(IsTouchDrag(&info), false);
+}
+
+void CItemV2Widget::DragCancel(SDragGestureEventInfo& info) { FinishDrag(IsTouchDrag(&info), true); }
+
+void CItemV2Widget::GrabStart(SGrabGestureEventInfo& info) {
+    const std::shared_ptr<CItemV2Appearance> shown = GetAppearance();
+    if (info.source == kTouchOrigin) {
+        if (shown)
+            shown->SetHighlight(true);
+    } else {
+        info.renderGroup = -1;
+        SetLayer(kCarriedLayer);
+        SetItemCursorLayerVisible(false);
+    }
+    const std::shared_ptr<CItemV2Instance> item = GetInstance();
+    SetDraggedItemV2(item);
+    grabbing_ = true;
+    if (item) {
+        item->ClearNew();
+        if (const std::shared_ptr<CItemV2Owner> owner = item->GetItemOwner())
+            owner->NotifyItemWidgetPicked(Self());
+    }
+    if (IGameHud* hud = GetGameHud()) {
+        hud->HideCursorTextEx(true);
+        if (item && info.source == kTouchOrigin)
+            ShowNameBeside(item->GetItemOwner());
+    }
+}
+
+void CItemV2Widget::GrabUpdate(SGrabGestureEventInfo& info) {
+    if (!dragging_ && !grabbing_)
+        return;
+    // A pressed pointer that moved reports its movement; a mouse grab follows the pointer unpressed.
+    const bool moved = info.translation.x != 0.0f || info.translation.y != 0.0f;
+    if (moved) {
+        if (grabbing_) {
+            if (HitTest(info.position.x, info.position.y)) {
+                SetItemCursorLayerVisible(false);
+                if (const std::shared_ptr<IPortingManager> porting = PortingManager())
+                    info.offset = porting->GetDragOffset();
+                if (const std::shared_ptr<CItemV2Appearance> shown = GetAppearance())
+                    shown->StopHighlighter(kHighlightNow);
+                if (IGameHud* hud = GetGameHud()) {
+                    hud->SetContextObject(nullptr);
+                    hud->HideCursorTextEx(true);
+                    if (info.source == kTouchOrigin)
+                        ShowNameBeside(GetSelf());
+                }
+                dragging_ = true;
+                grabbing_ = false;
+            } else {
+                // Off the item at its first movement: the grab ends cleanly, back into the owner.
+                FinishGrab(IsTouchGrab(&info), true);
+                return;
+            }
+        }
+        if (dragging_)
+            SetPositionAbsolute({info.position.x + info.offset.x, info.position.y + info.offset.y});
+        return;
+    }
+    if (IsTouchGrab(&info))
+        return;
+    CWidget::GrabUpdate(info);
+}
+
+void CItemV2Widget::GrabEnd(SGrabGestureEventInfo& info) {
+    if (dragging_) {
+        DropOn(info.dropTarget);
+        FinishDrag(IsTouchGrab(&info), false);
+        return;
+    }
+    if (!grabbing_)
+        return;
+    if (info.endMarker == 1) {
+        FinishGrab(false, false);
+        return;
+    }
+    if (info.endMarker == 0 || info.endMarker == 3) {
+        if (IsOfClass(info.dropTarget, "CZoomSwitcher") || IsOfClass(info.dropTarget, "CZoomBackground") ||
+            IsOfClass(info.dropTarget, "CZoomCloseButton")) {
+            DropOn(info.dropTarget);
+            info.keepGrabbing = true;
+            return;
+        }
+    }
+    DropOn(info.dropTarget);
+    const std::shared_ptr<CItemV2Instance> item = GetInstance();
+    if (!item || GetHeldItemV2Instance() != item || item->IsNew() || IsTouchGrab(&info)) {
+        FinishGrab(IsTouchGrab(&info), false);
+        return;
+    }
+    info.keepGrabbing = true;
+}
+
+void CItemV2Widget::GrabCancel(SGrabGestureEventInfo& info) { FinishGrab(IsTouchGrab(&info), false); }
+
+void CItemV2Widget::FinishDrag(bool isTouch, bool cancelled) {
+    EndMove(false, isTouch, cancelled);
+    dragging_ = false;
+}
+
+void CItemV2Widget::FinishGrab(bool isTouch, bool cancelled) {
+    EndMove(true, isTouch, cancelled);
+    grabbing_ = false;
+}
+
+void CItemV2Widget::EndMove(bool isGrab, bool isTouch, bool cancelled) {
+    const std::shared_ptr<CItemV2Widget> keepAlive = Self();
+    const std::shared_ptr<CItemV2Instance> item = GetInstance();
+    if (item && GetHeldItemV2Instance() == item)
+        SetDraggedItemV2(nullptr);
+    SetLayer(kSettledLayer);
+    if (item) {
+        const std::shared_ptr<CItemV2Def> definition = item->GetItemDef();
+        if (!cancelled && definition && !definition->IsNoDropAnimation() && !(isGrab && isTouch)) {
+            ReturnToOwner();
+        } else {
+            if (const std::shared_ptr<CItemV2Owner> owner = item->GetItemOwner())
+                owner->NotifyItemWidgetAnimationStart(Self());
+            FinishFlight();
+        }
+        item->ClearNew();
+        if (const std::shared_ptr<CItemV2Owner> owner = item->GetItemOwner())
+            owner->NotifyItemWidgetDropped(Self());
+    }
+    ClearItemCursorLayer();
+    SetDraggedItemV2(nullptr);
+    if (const std::shared_ptr<CItemV2Appearance> shown = GetAppearance())
+        shown->StopHighlighter(kHighlightNow);
+    if (IGameHud* hud = GetGameHud()) {
+        hud->SetContextObject(nullptr);
+        hud->HideCursorTextEx(true);
+    }
+}
+
+void CItemV2Widget::DropOn(const std::shared_ptr<CHierarchyObject>& object) {
+    const std::shared_ptr<CItemV2Widget> keepAlive = Self();
+    const std::shared_ptr<CItemV2Instance> item = GetInstance();
+    if (!item)
+        return;
+    const std::shared_ptr<CItemV2Owner> targetOwner = DynamicCast<CItemV2Owner>(object);
+    IItemV2Collector* inventory = object ? dynamic_cast<IItemV2Collector*>(object.get()) : nullptr;
+    // The probe offers the item only to objects whose use runs scene actions: an owner's or an
+    // inventory's use moves the item, so it runs once, for real, below.
+    bool progress = false;
+    if (!IsActionProbeMode() && !targetOwner && inventory == nullptr) {
+        SetActionProbeMode(true);
+        ResetActionProbe();
+        OfferItem(object, item);
+        progress = WasProgressFoundInProbe();
+        SetActionProbeMode(false);
+    }
+    bool used = false;
+    if (targetOwner)
+        used = targetOwner->TryUseItem(item);
+    else if (inventory != nullptr)
+        used = inventory->CollectItem(item, true);
+    else
+        used = OfferItem(object, item);
+    if (!used)
+        return;
+    if (progress) {
+        IKyve* core = GetEngineCore();
+        if (const std::shared_ptr<CEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr) {
+            CHierarchy* hierarchy = GetOwningHierarchy();
+            const std::string name = hierarchy != nullptr ? hierarchy->GetName() : std::string();
+            const float seconds = hierarchy != nullptr ? hierarchy->GetTotalTime() : 0.0f;
+            const std::shared_ptr<CItemV2Def> definition = item->GetItemDef();
+            reporter->ReportItemGoodUse(definition ? definition->GetItemName() : std::string(), name,
+                                        static_cast<std::int32_t>(seconds * 1000.0f));
+        }
+    }
+    if (const std::shared_ptr<CItemV2Owner> owner = item->GetItemOwner())
+        owner->NotifyItemUsed(Self());
 }
 
 void CItemV2Widget::SetAppearanceVisible(bool visible) {

@@ -30,6 +30,7 @@
 #include "game/inventory/slot_base.h"
 #include "game/items2/item_v2_appearance.h"
 #include "game/items2/item_v2_def.h"
+#include "game/items2/item_v2_flight.h"
 #include "game/items2/item_v2_instance.h"
 #include "game/items2/item_v2_owner.h"
 #include "game/items2/item_v2_widget.h"
@@ -248,6 +249,9 @@ void RegisterGameClasses() {
     CItemV2Owner::StaticClassInfo();
     CItemV2Slot::StaticClassInfo();
     CItemV2Widget::StaticClassInfo();
+    CItemV2Animation::StaticClassInfo();
+    CItemV2Flight::StaticClassInfo();
+    CItemV2CurveFlight::StaticClassInfo();
     InstallItemV2Services();
     // Hidden-object games, their items and the item list; the hidden-object service.
     RegisterHiddenObjectClasses();

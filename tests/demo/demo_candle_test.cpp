@@ -1,5 +1,6 @@
 // The candle on the hall's mantel, through the real program's road: the hall's first entry puts
-// an instance of the candle's definition into the mantel's slot, where it stands unlit and
+// an instance of the candle's definition into the mantel's slot, flying in from the hall's
+// window along its curve (caught halfway against a reviewed golden), and it settles unlit and
 // centred (read back and compared with a reviewed golden in tests/data/demo, and pixel by pixel
 // with the picture as ImageMagick decodes it); after closing the game and continuing from its
 // save the same instance stands there and no second candle was made.
@@ -11,10 +12,13 @@
 #include <string>
 
 #include "game/items2/item_v2_def.h"
+#include "game/items2/item_v2_flight.h"
 #include "game/items2/item_v2_instance.h"
 #include "game/items2/item_v2_owner.h"
 #include "game/items2/item_v2_widget.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "scene/scene_math.h"
 #include "support/demo_game.h"
 #include "support/golden_checks.h"
 #include "support/golden_frames.h"
@@ -33,6 +37,10 @@ constexpr int kHeight = 140;
 // The slot's corner (the candle's 100 x 100 picture fills the slot).
 constexpr int kSlotX = 770;
 constexpr int kSlotY = 296;
+// Around the candle halfway through its flight from the window.
+constexpr int kFlightLeft = 468;
+constexpr int kFlightTop = 330;
+constexpr int kFlightSide = 160;
 
 SFrame Crop(const SFrame& frame, int left, int top, int width, int height) {
     SFrame part;
@@ -63,12 +71,56 @@ protected:
 TEST_F(DemoCandleTest, TheCandleStandsOnTheMantelAndIsTheSameOneAfterContinuing) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
-    ASSERT_TRUE(IntoTheHall()) << Current();
+    ASSERT_TRUE(IntoTheGarden()) << Current();
+    Click(512, 444);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
     auto slot = Find<CItemV2Slot>("Scene.Mantel slot");
     auto candle = Find<CItemV2Def>("Candle");
     ASSERT_TRUE(slot && candle);
     const auto instance = slot->GetInstance();
     ASSERT_TRUE(instance);
+
+    // The candle flies in from the window: caught once its flight is halfway.
+    const auto flying = slot->GetWidget();
+    ASSERT_TRUE(flying);
+    const auto flight = DynamicCast<CItemV2CurveFlight>(flying->GetFlight());
+    ASSERT_TRUE(flight) << "the candle is not flying";
+    const auto window = Find<CHierarchyObject2D>("Scene.Window");
+    ASSERT_TRUE(window);
+    const vec2 from = slot->LocalToWorld(flight->startPosition, true);
+    EXPECT_NEAR(from.x, window->GetPositionAbsolute().x, 1e-3f) << "it starts at the window";
+    EXPECT_NEAR(from.y, window->GetPositionAbsolute().y, 1e-3f);
+    const float flightSeconds = 1.0f / flight->progressSpeed;
+    ASSERT_TRUE(FramesUntil([&] { return flight->progress >= 0.5f; })) << flight->progress;
+    project_->Render();
+    const SFrame halfway = ReadBack();
+    Velto::Test::ExpectGoldenFrame(Crop(halfway, kFlightLeft, kFlightTop, kFlightSide, kFlightSide),
+                                   Velto::Test::DataFile("demo/hall_candle_flight_160x160.png"),
+                                   dir_.File("flight.rgba"), "The candle halfway from the window", 3);
+    // Apart from the renderer: the widget stands where the curve puts it, and the middle of the
+    // candle's wax shows the wax's colour there.
+    const vec2 onCurve = slot->LocalToWorld(
+        CatmullRomVec2(flight->p0, flight->p1, flight->p2, flight->p3,
+                       0.5f + 0.5f * std::atan(3.14159265f * flight->progress - 1.55f)),
+        true);
+    const vec2 at = flying->GetPositionAbsolute();
+    EXPECT_NEAR(at.x, onCurve.x, 0.01f);
+    EXPECT_NEAR(at.y, onCurve.y, 0.01f);
+    ASSERT_GT(at.x, kFlightLeft + 30.0f);
+    ASSERT_LT(at.x, kFlightLeft + kFlightSide - 30.0f);
+    ASSERT_GT(at.y, kFlightTop + 30.0f);
+    ASSERT_LT(at.y, kFlightTop + kFlightSide - 30.0f);
+    const float wax = 8.0f * flying->GetHeight() / 100.0f;
+    const std::uint8_t* body = Velto::Test::PixelOf(halfway, static_cast<int>(at.x), static_cast<int>(at.y + wax));
+    const int waxColour[] = {0xF4, 0xEB, 0xD0};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_LE(std::abs(body[c] - waxColour[c]), 3) << "wax channel " << c;
+
+    // It lands within the flight's time and settles in the slot.
+    const int framesLeft = static_cast<int>(std::ceil(flightSeconds * 0.5f / 0.05f)) + 2;
+    EXPECT_TRUE(FramesUntil([&] { return !flying->IsFlying(); }, framesLeft));
+    EXPECT_FALSE(flying->FindChild("__Flight"));
+    Settle();
     EXPECT_TRUE(instance->IsAlive());
     EXPECT_EQ(instance->GetItemDef(), candle);
     EXPECT_EQ(instance->GetItemName(), "Candle");

@@ -88,7 +88,7 @@ TEST_F(ItemV2OwnerTest, AnInsertedItemSettlesCentredAtTheOwnersSizeAndStateOne) 
     EXPECT_EQ(slot->GetHeldItem(), widget);
 }
 
-TEST_F(ItemV2OwnerTest, NoInsertAnimationSettlesAtOnceAndAFlyingInsertSettlesToo) {
+TEST_F(ItemV2OwnerTest, NoInsertAnimationSettlesAtOnceAndAFlyingInsertSettlesWhenItsFlightLands) {
     for (const bool noInsertAnimation : {false, true}) {
         SCOPED_TRACE(noInsertAnimation ? "no insert animation" : "plain");
         const auto definition = MakeDef(noInsertAnimation ? "Still" : "Plain");
@@ -97,8 +97,18 @@ TEST_F(ItemV2OwnerTest, NoInsertAnimationSettlesAtOnceAndAFlyingInsertSettlesToo
         LogOwnerEvents(slot);
         ASSERT_TRUE(slot->InsertItem(definition->NewInstance(), true));
         const std::string name = slot->GetName();
-        EXPECT_EQ(TakeLog(), (GameKitLog{name + " OnItemWidgetAnimationStart", name + " OnItemWidgetAnimationEnd",
-                                         name + " OnItemInserted"}));
+        if (noInsertAnimation) {
+            EXPECT_EQ(TakeLog(), (GameKitLog{name + " OnItemWidgetAnimationStart", name + " OnItemWidgetAnimationEnd",
+                                             name + " OnItemInserted"}));
+        } else {
+            // The flight lands at the next updates (a third of a second at the fastest).
+            EXPECT_EQ(TakeLog(), (GameKitLog{name + " OnItemWidgetAnimationStart", name + " OnItemInserted"}));
+            EXPECT_TRUE(slot->GetWidget()->IsFlying());
+            RunFrames(32);
+            EXPECT_EQ(TakeLog(), (GameKitLog{name + " OnItemWidgetAnimationEnd"}));
+            EXPECT_FALSE(slot->GetWidget()->IsFlying());
+            EXPECT_FALSE(slot->GetWidget()->FindChild("__Flight"));
+        }
         EXPECT_EQ(slot->GetWidget()->GetSelectedAppearance(), 1);
     }
 }
