@@ -53,8 +53,9 @@ void CChatPanel::OnLoaded() {
             const std::shared_ptr<CLabel> label = entry.Lock();
             if (!label)
                 continue;
+            // A panel restored from a save brings its connections along: one click, one choice.
             if (self)
-                label->ConnectTrigger("OnClick", self, "OnOptionLabelClicked", false);
+                label->ConnectTriggerOnce("OnClick", self, "OnOptionLabelClicked", false);
             label->SetNoInput(true);
             label->SetVisible(false);
             label->SetAlpha(0.0F);

@@ -15,12 +15,18 @@ using Names = std::vector<std::string>;
 
 class ChatPanelTest : public ChatKit {};
 
-TEST_F(ChatPanelTest, LoadingHidesThePanelAndItsLabelsAndMakesItTheCurrentPanel) {
+TEST_F(ChatPanelTest, LoadingHidesThePanelAndItsLabelsConnectsThemOnceAndMakesItTheCurrentPanel) {
     EXPECT_EQ(GetChatPanel(), panel);
     EXPECT_FALSE(panel->IsVisibleLocal());
     EXPECT_FALSE(header->IsVisibleLocal());
     EXPECT_EQ(Shown(), "000");
     EXPECT_EQ(Clickable(), "000");
+    // A second load, as a restore from a save brings the saved connections along, adds none.
+    panel->OnLoaded();
+    for (const auto& label : labels) {
+        EXPECT_TRUE(label->DisconnectTrigger("OnClick", panel, "OnOptionLabelClicked"));
+        EXPECT_FALSE(label->DisconnectTrigger("OnClick", panel, "OnOptionLabelClicked")) << "connected twice";
+    }
     auto later = Make<CChatPanel>("Later panel");
     later->OnLoaded();
     EXPECT_EQ(GetChatPanel(), later) << "the panel loaded last wins";
