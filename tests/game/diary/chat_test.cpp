@@ -9,7 +9,7 @@
 namespace Velto::Test {
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using FontTextPairs = std::vector<std::pair<std::string, std::string>>;
 
 class ChatTest : public ChatKit {};
 
@@ -76,9 +76,9 @@ TEST_F(ChatTest, FontPairsAreSortedDeDuplicatedAndTheWalkEndsOnALoop) {
     AddOption(board, "X_BYE");
     Make<CChatState>("Unreached")->headerText = "C_NEVER";
     chat->startingState = reference_ptr<CChatState>(hello);
-    Pairs pairs;
+    FontTextPairs pairs;
     chat->CollectPropertyPairs(pairs);
-    EXPECT_EQ(pairs, (Pairs{{"Head", "A_BOARD"},
+    EXPECT_EQ(pairs, (FontTextPairs{{"Head", "A_BOARD"},
                             {"Head", "B_HELLO"},
                             {"Bold", "X_BYE"},
                             {"Sans", "X_BYE"},
