@@ -48,3 +48,11 @@ png -size 176x80 xc:none -fill '#B07A45' -stroke '#5C3A1E' -strokewidth 4 \
   -fill '#8B5A2B' -stroke '#3A2618' -draw 'roundrectangle 24,32 48,62 6,6' \
   sign.png
 png -size 16x16 xc:none -fill none -stroke '#3A2618' -strokewidth 3 -draw 'circle 8,8 8,2' ring.png
+# The carpenter, 100 x 170: a head under a cap, a leather apron over a blue shirt, boots.
+png -size 100x170 xc:none \
+  -fill '#2F4A6B' -stroke '#1C2C40' -strokewidth 2 -draw 'roundrectangle 18,46 82,130 10,10' \
+  -fill '#8B5A2B' -stroke '#4A2E15' -draw 'rectangle 30,60 70,128' \
+  -fill '#E0B48A' -stroke '#8A5E3C' -draw 'circle 50,26 50,8' \
+  -fill '#7A2E1E' -stroke none -draw 'rectangle 30,6 70,14' \
+  -fill '#3A2618' -draw 'rectangle 30,130 46,166' -draw 'rectangle 54,130 70,166' \
+  carpenter.png

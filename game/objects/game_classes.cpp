@@ -3,6 +3,9 @@
 #include "game/achievements/achievement.h"
 #include "game/achievements/achievement_container.h"
 #include "game/dialogs/dialog_classes.h"
+#include "game/diary/chat.h"
+#include "game/diary/chat_actions.h"
+#include "game/diary/chat_panel.h"
 #include "game/diary/diary_objective.h"
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
@@ -228,6 +231,13 @@ void RegisterGameClasses() {
     CDiaryObjectiveStyle::StaticClassInfo();
     CDiaryPageGenerator::StaticClassInfo();
     CDiaryPageGenerationArea::StaticClassInfo();
+    // Chats: their states and answers, the panel that shows them, the script classes.
+    CChat::StaticClassInfo();
+    CChatState::StaticClassInfo();
+    CChatOption::StaticClassInfo();
+    CChatPanel::StaticClassInfo();
+    CInvokeChatAction::StaticClassInfo();
+    CIsChatStateReachedCondition::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
