@@ -357,7 +357,12 @@ std::shared_ptr<CParticleEffect2D> CloneParticleEffect2D(const std::shared_ptr<C
     CHierarchy* hierarchy = parent->GetOwningHierarchy();
     if (hierarchy == nullptr)
         return nullptr;
-    return DynamicCast<CParticleEffect2D>(hierarchy->CloneObject(effectTemplate, parent));
+    const std::shared_ptr<CHierarchyObject> clone = hierarchy->CloneObject(effectTemplate, parent);
+    auto effect = DynamicCast<CParticleEffect2D>(clone);
+    // No one could reach a copy of another class: it does not stay in the scene.
+    if (clone && !effect)
+        hierarchy->DeleteObject(clone);
+    return effect;
 }
 
 void CollectParticleEffects(const std::shared_ptr<CHierarchyObject>& node,
