@@ -7,6 +7,7 @@
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
 #include "game/effects/particle_document.h"
+#include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
 #include "game/effects/highlight_spot.h"
 #include "game/effects/physics_2d.h"
@@ -225,6 +226,8 @@ void RegisterGameClasses() {
     // Effect objects in scenes; the particle-effect service plays them.
     CParticleEffect2D::StaticClassInfo();
     InstallParticleEffectService();
+    CMorphingObject::StaticClassInfo();
+    CMorphingObjectsManager::StaticClassInfo();
     CHighLightSpot::StaticClassInfo();
     // The diary: objectives and their styles, the page generator and its areas.
     CDiaryObjective::StaticClassInfo();
