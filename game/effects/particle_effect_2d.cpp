@@ -1,5 +1,6 @@
 #include "game/effects/particle_effect_2d.h"
 
+#include "core/thread.h"
 #include "game/effects/effect_manager.h"
 #include "game/effects/particle_simulation.h"
 #include "game/objects/game_services.h"
@@ -107,6 +108,7 @@ void CParticleEffect2D::ApplyDrawGroup() {
 }
 
 void CParticleEffect2D::Play() {
+    TakePendingEffect();
     if (IsPlaying())
         return;
     if (instance_)
@@ -210,6 +212,7 @@ bool CParticleEffect2D::Validate(IValidationReport& report) {
 
 void CParticleEffect2D::OnEnter() {
     CHierarchyObject2D::OnEnter();
+    TakePendingEffect();
     if ((objectFlags_ & kAutostart) != 0) {
         Play();
         if ((objectFlags_ & kAutostartOnce) != 0)
@@ -242,6 +245,12 @@ void CParticleEffect2D::OnCreated(bool createdWhileLoading) {
 }
 
 void CParticleEffect2D::ReloadEffect() {
+    // The manager is the main thread's: a background load asks once its scene is taken in.
+    effectPending_ = !IsMainThread();
+    if (effectPending_) {
+        instance_.reset();
+        return;
+    }
     const std::shared_ptr<CEffectManager> manager = GetEffectManager();
     instance_ = manager ? manager->GetEffect(effectFile_, true) : nullptr;
     if (instance_) {
@@ -259,6 +268,14 @@ void CParticleEffect2D::OnLoaded() {
             Restart();
         ApplyDrawGroup();
     }
+}
+
+void CParticleEffect2D::TakePendingEffect() {
+    if (!effectPending_ || !IsMainThread())
+        return;
+    ReloadEffect();
+    if (IsPlaying() && instance_)
+        Restart();
 }
 
 void CParticleEffect2D::OnNotification(const std::shared_ptr<CClassField>& field) {
@@ -283,6 +300,7 @@ void CParticleEffect2D::OnNotification(const std::shared_ptr<CClassField>& field
 
 void CParticleEffect2D::Update(float seconds) {
     CHierarchyObject2D::Update(seconds);
+    TakePendingEffect();
     if (!instance_ || !(seconds > 0.0f) || !IsPlaying())
         return;
     // Stop may delete this object; it stays alive until the update returns.

@@ -83,6 +83,8 @@ public:
 
 private:
     void ReloadEffect();
+    // A load off the main thread leaves the look-up to the main thread's first use.
+    void TakePendingEffect();
     // Resets the state with the world matrix, emitting; pre-runs it with "Offset Start".
     void Restart();
     void ApplyDrawGroup();
@@ -101,6 +103,7 @@ private:
     SParticleEffectState state_;
     std::vector<std::shared_ptr<IGfxParticleEmitter2D>> gfxEmitters_;
     Matrix4 world_;
+    bool effectPending_ = false;
 };
 
 // A clone of the template under the parent through the parent's hierarchy; empty unless both

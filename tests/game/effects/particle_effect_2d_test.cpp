@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Velto::Test {
@@ -314,6 +315,21 @@ TEST_F(ParticleEffect2DTest, ALoadedPlayingEffectResumesWithoutOnPlay) {
     EXPECT_TRUE(effect->IsEmitting());
     RunFrames(3);
     EXPECT_FALSE(effect->GetState().containers.at(0).render.empty());
+    EXPECT_EQ(TakeLog(), Log{});
+}
+
+TEST_F(ParticleEffect2DTest, ALoadOffTheMainThreadLooksTheEffectUpAtTheFirstEntry) {
+    const auto effect = MakeEffect("fx/spray");
+    SetFlag(effect, "Playing", true);
+    TakeLog();
+    // The manager is the main thread's alone: a background load leaves the look-up for later.
+    std::thread loader([&] { effect->OnLoaded(); });
+    loader.join();
+    EXPECT_FALSE(effect->GetInstance());
+    effect->OnEnter();
+    EXPECT_EQ(effect->GetInstance(), Effect("fx/spray"));
+    EXPECT_TRUE(effect->IsEmitting());
+    EXPECT_EQ(effect->GetGfxEmitters().size(), 2u);
     EXPECT_EQ(TakeLog(), Log{});
 }
 
