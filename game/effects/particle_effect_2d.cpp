@@ -232,6 +232,8 @@ void CParticleEffect2D::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarch
 
 void CParticleEffect2D::Destroy() {
     CHierarchyObject2D::Destroy();
+    // The base let its graphics objects go; held here they would outlive the object.
+    gfxEmitters_.clear();
     instance_.reset();
 }
 
