@@ -10,6 +10,8 @@
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
 #include "game/effects/particle_document.h"
+#include "game/effects/morphing.h"
+#include "game/effects/particle_effect_2d.h"
 #include "game/effects/highlight_spot.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
@@ -225,6 +227,11 @@ void RegisterGameClasses() {
     CParticleSystem::StaticClassInfo();
     CEmitter2D::StaticClassInfo();
     CParticle2D::StaticClassInfo();
+    // Effect objects in scenes; the particle-effect service plays them.
+    CParticleEffect2D::StaticClassInfo();
+    InstallParticleEffectService();
+    CMorphingObject::StaticClassInfo();
+    CMorphingObjectsManager::StaticClassInfo();
     CHighLightSpot::StaticClassInfo();
     // The diary: objectives and their styles, the page generator and its areas.
     CDiaryObjective::StaticClassInfo();

@@ -28,6 +28,7 @@
 #include "game/charcoal/charcoal.h"
 #include "game/charcoal/charcoal_sub_region.h"
 #include "game/charcoal/charcoal_target.h"
+#include "game/effects/particle_effect_2d.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project.h"
@@ -111,6 +112,13 @@ TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
     MoveTo(290, 174);
     // Checked at once: the mixer plays it in real time, which a loaded machine runs through.
     EXPECT_TRUE(Velto::Test::IsSoundScriptPlaying("Charcoal_Scrape.snd"));
+    // The first stroke over the plate raises the stick's dust: a clone of its effect, playing.
+    const auto dust = DynamicCast<CParticleEffect2D>(stick->GetLiveEffect());
+    ASSERT_TRUE(dust);
+    EXPECT_EQ(dust->GetParent(), stick);
+    EXPECT_TRUE(dust->IsEmitting());
+    EXPECT_TRUE(FramesUntil([&] { return !dust->GetState().containers.empty() &&
+                                         !dust->GetState().containers[0].render.empty(); }, 10));
     Scrub(112, 102, 176, 170, [&] { return lamp->IsVisible(); });
     EXPECT_TRUE(FramesUntil([&] { return lamp->IsVisible(); }, 2));
     EXPECT_TRUE(digit->IsFinished());
@@ -131,6 +139,12 @@ TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
     EXPECT_TRUE(plate->IsNoInput());
     EXPECT_TRUE(stick->IsNoInput());
     EXPECT_NEAR(stick->GetPositionAbsolute().x, dropped.x, 8.0f) << "dropped on the plate, it stays";
+    // 0.2 s after the last drag the dust stops emitting; what is out drains, an animation that
+    // ends by itself, which finishing the animations ends at once for the picture.
+    EXPECT_FALSE(dust->IsEmitting());
+    EXPECT_TRUE(dust->IsAnimating());
+    dust->StopAnimations();
+    EXPECT_FALSE(dust->IsPlaying());
 
     project_->Render();
     const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();

@@ -6,39 +6,9 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CParticleEffect2DDouble, CHierarchyObject2D, "CParticleEffect2D", 0);
 VELTO_RTTI_CLASS(CCloth2DDouble, CHierarchyObject2D, "CCloth2D", 0);
 VELTO_RTTI_CLASS(CHighLightDouble, CWidget, "CHighLight", 0);
 VELTO_RTTI_CLASS(CHighLightExDouble, CWidget, "CHighLightEx", 0);
-
-void CParticleEffect2DDouble::Play() {
-    if (playing)
-        return;
-    calls.push_back("start");
-    playing = true;
-}
-
-void CParticleEffect2DDouble::Stop() {
-    calls.push_back("stop");
-    playing = false;
-    emittersStopped = false;
-}
-
-void CParticleEffect2DDouble::StopEmitters() {
-    calls.push_back("stop emitters");
-    emittersStopped = true;
-}
-
-void CParticleEffect2DDouble::ResumeAndPlay() {
-    calls.push_back("resume");
-    emittersStopped = false;
-    Play();
-}
-
-void CParticleEffect2DDouble::Collapse(const vec2& worldPoint, float duration, float particleLifetime) {
-    calls.push_back("collapse to " + std::to_string(worldPoint.x) + "," + std::to_string(worldPoint.y) + " over " +
-                    std::to_string(duration) + " lifetime " + std::to_string(particleLifetime));
-}
 
 void CHighLightDouble::Invoke() {
     calls.push_back("invoke");
@@ -78,7 +48,6 @@ void CHighLightExDouble::Close() {
 }
 
 void RegisterEffectTargetDoubles() {
-    CParticleEffect2DDouble::StaticClassInfo();
     CCloth2DDouble::StaticClassInfo();
     CHighLightDouble::StaticClassInfo();
     CHighLightExDouble::StaticClassInfo();

@@ -1,7 +1,7 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the effect and physics
 // classes the scripts reach through scripting/targets/effects.h and that are not built yet:
-// particle effects, cloth and the two highlights. Each keeps the little state its interface promises and logs the calls it takes.
+// cloth and the two highlights. Each keeps the little state its interface promises and logs the calls it takes.
 // Registered by RegisterEffectTargetDoubles; a stand-in gives way when its real class lands.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
@@ -14,24 +14,6 @@
 #include <vector>
 
 namespace Velto::Test {
-
-// "CParticleEffect2D": the playing bit and the emitters-stopped mark.
-class CParticleEffect2DDouble : public CHierarchyObject2D, public IParticleEffectTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    void Play() override;
-    void Stop() override;
-    void StopEmitters() override;
-    void ResumeAndPlay() override;
-    void Collapse(const vec2& worldPoint, float duration, float particleLifetime) override;
-
-    bool playing = false;
-    bool emittersStopped = false;
-    std::vector<std::string> calls;
-};
 
 // "CCloth2D": the last relative point description.
 class CCloth2DDouble : public CHierarchyObject2D, public IClothTarget {

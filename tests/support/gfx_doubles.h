@@ -117,7 +117,10 @@ public:
     bool HasFinished() override { return false; }
     float GetFrameTime(std::uint32_t) override { return 0.0f; }
     std::uint32_t GetFrameAtTime(float) override { return 0; }
-    bool SetParticles(const std::vector<SGfxParticle>&) override { return true; }
+    bool SetParticles(const std::vector<SGfxParticle>& particles) override {
+        particleCount = particles.size();
+        return true;
+    }
     bool Resize(std::int32_t, std::uint32_t, std::uint32_t) override { return true; }
     // As a custom shape it records its arrays: build mode appends, update mode overwrites
     // from the first element on; a write past the end in update mode is counted, not kept.
@@ -215,6 +218,8 @@ public:
     float imageWidth = 0.0f;
     float imageHeight = 0.0f;
     std::string imageName;
+    // The records of the last SetParticles.
+    std::size_t particleCount = 0;
     float width = 100.0f;
     float height = 100.0f;
     std::string text;

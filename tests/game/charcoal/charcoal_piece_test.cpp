@@ -2,6 +2,9 @@
 // cursor layer and cursor text, its drop inside or outside the valid area, its render group,
 // and the effect and sound that run while it is rubbed over the target, on a fixed clock.
 #include "game/charcoal/charcoal_fixture.h"
+#include "game/effects/effect_instance.h"
+#include "game/effects/effect_manager.h"
+#include "game/effects/particle_effect_2d.h"
 
 #include <set>
 
@@ -161,12 +164,20 @@ TEST_F(CharcoalPieceTest, RenderRenewsTheDrawOrder) {
     EXPECT_EQ(image->order, renderer->nextId - 1);
 }
 
+// On real effects: the stick's template names an effect of one endless emitter.
 class CharcoalEffectsTest : public CharcoalPieceTest {
 protected:
     void SetUp() override {
         CharcoalPieceTest::SetUp();
-        effects.cloneResult = Make<CWidget>("Dust", piece);
-        auto effectTemplate = Make<CWidget>("FX");
+        core.effectManager = CreateEffectManager();
+        SEmitterData record;
+        record.duration = -1.0f;
+        record.particleFrequency = 100.0f;
+        core.effectManager->GetEffect("fx/dust", false)->GetEmitters().push_back(record);
+        effectTemplate = Make<CParticleEffect2D>("FX");
+        effectTemplate->FindProperty("Effect File", "")->SetString("fx/dust.veltoeffect");
+        LogEvent(effectTemplate, "OnPlay");
+        LogEvent(effectTemplate, "OnStop");
         piece->FindProperty("Drag FX Ref", "")->SetGuid(effectTemplate->GetGuid());
         piece->dragSound = "scrape.wav";
         target->Start();
@@ -176,8 +187,9 @@ protected:
         drag.position = point;
         piece->HandleDragUpdate(drag);
     }
+    std::shared_ptr<CParticleEffect2D> Dust() const { return DynamicCast<CParticleEffect2D>(piece->GetLiveEffect()); }
 
-    RecordingParticleEffects effects{log};
+    std::shared_ptr<CParticleEffect2D> effectTemplate;
 };
 
 TEST_F(CharcoalEffectsTest, TheFirstOverlappingUpdateClonesOnceAndAPauseStopsThem) {
@@ -185,9 +197,15 @@ TEST_F(CharcoalEffectsTest, TheFirstOverlappingUpdateClonesOnceAndAPauseStopsThe
     piece->HandleDragStart(drag);
     EXPECT_EQ(TakeLog(), Log{});
     DragTo(drag, {60.0f, 50.0f});
-    EXPECT_EQ(TakeLog(), (Log{"clone FX under Stick", "play Dust"}));
-    EXPECT_EQ(piece->GetLiveEffect(), effects.cloneResult);
-    EXPECT_FLOAT_EQ(DynamicCast<CWidget>(effects.cloneResult)->GetPosition().x, 0.0f);
+    // The clone carries the template's event actions with it.
+    EXPECT_EQ(TakeLog(), (Log{"OnPlay"}));
+    const std::shared_ptr<CParticleEffect2D> dust = Dust();
+    ASSERT_TRUE(dust);
+    EXPECT_NE(dust, effectTemplate);
+    EXPECT_EQ(dust->GetParent(), piece);
+    EXPECT_FLOAT_EQ(dust->GetPosition().x, 0.0f);
+    EXPECT_TRUE(dust->IsEmitting());
+    EXPECT_FALSE(effectTemplate->IsPlaying());
     EXPECT_EQ(sounds.played, std::vector<std::string>{"scrape.wav"});
     EXPECT_TRUE(piece->AreEffectsRunning());
     DragTo(drag, {70.0f, 50.0f});
@@ -196,15 +214,20 @@ TEST_F(CharcoalEffectsTest, TheFirstOverlappingUpdateClonesOnceAndAPauseStopsThe
     // 12 frames of 1/64 s: 0.1875 s, still running; the 13th passes 0.2 s.
     RunFrames(12);
     EXPECT_TRUE(piece->AreEffectsRunning());
+    EXPECT_TRUE(dust->IsEmitting());
+    EXPECT_FALSE(dust->GetState().containers.at(0).render.empty()) << "the rub raised dust";
     EXPECT_EQ(sounds.instances.back()->stops, 0);
     RunFrames(1);
     EXPECT_FALSE(piece->AreEffectsRunning());
-    EXPECT_EQ(TakeLog(), Log{"stop emitters Dust"});
+    EXPECT_FALSE(dust->IsEmitting());
+    EXPECT_TRUE(dust->IsPlaying()) << "the dust out already settles";
     EXPECT_EQ(sounds.instances.back()->stops, 1);
 
-    // Over the target again: the same clone starts again, and a new sound.
+    // Over the target again: the same clone restarts, and a new sound.
     DragTo(drag, {80.0f, 50.0f});
-    EXPECT_EQ(TakeLog(), Log{"play Dust"});
+    EXPECT_EQ(TakeLog(), (Log{"OnStop", "OnPlay"}));
+    EXPECT_EQ(Dust(), dust);
+    EXPECT_TRUE(dust->IsEmitting());
     EXPECT_EQ(sounds.played.size(), 2u);
     EXPECT_TRUE(piece->AreEffectsRunning());
 }
@@ -218,7 +241,8 @@ TEST_F(CharcoalEffectsTest, DraggingOffTheTargetStopsThemAtTheNextFrame) {
     EXPECT_TRUE(piece->AreEffectsRunning());
     RunFrames(1);
     EXPECT_FALSE(piece->AreEffectsRunning());
-    EXPECT_EQ(TakeLog(), Log{"stop emitters Dust"});
+    ASSERT_TRUE(Dust());
+    EXPECT_FALSE(Dust()->IsEmitting());
     EXPECT_EQ(sounds.instances.back()->stops, 1);
     DragTo(drag, {610.0f, 400.0f});
     EXPECT_FALSE(piece->AreEffectsRunning()) << "off the target nothing starts";

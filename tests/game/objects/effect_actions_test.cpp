@@ -2,6 +2,9 @@
 // the real fader switched and retuned, impulses of fixed and drawn strength and direction,
 // cloth descriptions; and the saved form of each class.
 #include "core/random.h"
+#include "game/effects/effect_instance.h"
+#include "game/effects/effect_manager.h"
+#include "game/effects/particle_effect_2d.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "io/memory_stream_reader.h"
@@ -29,6 +32,21 @@ protected:
     void SetUp() override {
         RegisterScriptTargetDoubles();
         GameKit::SetUp();
+        core.effectManager = CreateEffectManager();
+        // One endless emitter of fast-born particles, at rest.
+        SEmitterData record;
+        record.duration = -1.0f;
+        record.particleFrequency = 100.0f;
+        record.initialSpeed = {0.0f, 0.0f, 0.0f};
+        record.lifeTime = {10.0f, 10.0f, 10.0f};
+        core.effectManager->GetEffect("fx/spark", false)->GetEmitters().push_back(record);
+    }
+    std::shared_ptr<CParticleEffect2D> MakeEffect(const std::string& name) {
+        const auto effect = Make<CParticleEffect2D>(name);
+        EXPECT_TRUE(effect->FindProperty("Effect File", "")->SetString("fx/spark.veltoeffect"));
+        LogEvent(effect, "OnPlay");
+        LogEvent(effect, "OnStop");
+        return effect;
     }
     // A physics object with a point body set as its body.
     std::pair<std::shared_ptr<CPhysicsObject2D>, std::shared_ptr<CPhysicsBodyPoint2D>> MakeBody() {
@@ -47,22 +65,25 @@ TEST_F(EffectActionsTest, PlaysAndStopsParticleEffects) {
         bool playing;
         bool emittersStopped;
         Run run;
-        Names calls;
+        Names events;
         bool playingAfter;
         bool emittersStoppedAfter;
     };
     const Case cases[] = {
-        {"play re-enables stopped emitters of a playing effect", true, true, Run::Play, {"resume"}, true, false},
-        {"play starts a stopped effect", false, false, Run::Play, {"resume", "start"}, true, false},
-        {"play on a playing effect only resumes", true, false, Run::Play, {"resume"}, true, false},
-        {"stop only emitters keeps the effect playing", true, false, Run::StopEmitters, {"stop emitters"}, true, true},
-        {"stop stops the whole effect", true, false, Run::Stop, {"stop"}, false, false},
+        {"play re-enables stopped emitters of a playing effect", true, true, Run::Play, {}, true, false},
+        {"play starts a stopped effect", false, false, Run::Play, {"OnPlay"}, true, false},
+        {"play on a playing effect only resumes", true, false, Run::Play, {}, true, false},
+        {"stop only emitters keeps the effect playing", true, false, Run::StopEmitters, {}, true, true},
+        {"stop stops the whole effect", true, false, Run::Stop, {"OnStop"}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto effect = Make<CParticleEffect2DDouble>("Effect");
-        effect->playing = c.playing;
-        effect->emittersStopped = c.emittersStopped;
+        const auto effect = MakeEffect("Effect");
+        if (c.playing)
+            effect->Play();
+        if (c.emittersStopped)
+            effect->StopEmitters();
+        TakeLog();
         std::shared_ptr<CActionLogic> action;
         if (c.run == Run::Play) {
             action = Make<CPlayFXAction>("Play");
@@ -73,14 +94,14 @@ TEST_F(EffectActionsTest, PlaysAndStopsParticleEffects) {
         }
         ASSERT_TRUE(action->FindProperty("Particle", "")->SetGuid(effect->GetGuid()));
         EXPECT_TRUE(action->Run());
-        EXPECT_EQ(effect->calls, c.calls);
-        EXPECT_EQ(effect->playing, c.playingAfter);
-        EXPECT_EQ(effect->emittersStopped, c.emittersStoppedAfter);
+        EXPECT_EQ(TakeLog(), c.events);
+        EXPECT_EQ(effect->IsPlaying(), c.playingAfter);
+        EXPECT_EQ(effect->GetState().emittersStopped, c.emittersStoppedAfter);
         EXPECT_FALSE(action->IsGameProgress());
     }
 
     // A stop of the emitters, then a play: the effect emits again.
-    const auto effect = Make<CParticleEffect2DDouble>("Effect");
+    const auto effect = MakeEffect("Effect");
     const auto stopEmitters = Make<CStopFXAction>("Stop emitters");
     stopEmitters->particle = effect;
     stopEmitters->stopOnlyEmitters = true;
@@ -88,10 +109,11 @@ TEST_F(EffectActionsTest, PlaysAndStopsParticleEffects) {
     playAgain->particle = effect;
     EXPECT_TRUE(playAgain->Run());
     EXPECT_TRUE(stopEmitters->Run());
+    EXPECT_TRUE(effect->GetState().emittersStopped);
     EXPECT_TRUE(playAgain->Run());
-    EXPECT_EQ(effect->calls, (Names{"resume", "start", "stop emitters", "resume"}));
-    EXPECT_TRUE(effect->playing);
-    EXPECT_FALSE(effect->emittersStopped);
+    EXPECT_EQ(TakeLog(), (Names{"OnPlay"}));
+    EXPECT_TRUE(effect->IsPlaying());
+    EXPECT_FALSE(effect->GetState().emittersStopped);
 
     // Missing, or an object of another class: false, nothing asked.
     const auto panel = Make<CPanel>("Not an effect");
@@ -107,7 +129,6 @@ TEST_F(EffectActionsTest, PlaysAndStopsParticleEffects) {
 }
 
 TEST_F(EffectActionsTest, CollapsesOnlyWhenBothReferencesResolve) {
-    const auto effect = Make<CParticleEffect2DDouble>("Effect");
     // The reference point stands in a moved parent: its absolute position is what counts.
     const auto parent = Make<CPanel>("Parent");
     parent->SetPosition(vec2{100.0f, 50.0f});
@@ -121,27 +142,31 @@ TEST_F(EffectActionsTest, CollapsesOnlyWhenBothReferencesResolve) {
         bool withEffect;
         bool withCentre;
         bool answer;
-        Names calls;
     };
     const Case cases[] = {
-        {"both resolve", true, true, true,
-         {"collapse to " + std::to_string(120.0f) + "," + std::to_string(80.0f) + " over " + std::to_string(0.25f) +
-          " lifetime " + std::to_string(2.5f)}},
-        {"no reference point", true, false, false, {}},
-        {"no effect", false, true, false, {}},
+        {"both resolve", true, true, true},
+        {"no reference point", true, false, false},
+        {"no effect", false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        effect->calls.clear();
+        const auto effect = MakeEffect("Effect");
+        effect->Play();
+        // One step gives the emitter live particles at the effect's origin.
+        effect->Update(0.05f);
+        ASSERT_FALSE(effect->GetState().containers.at(0).render.empty());
         const auto action = Make<CCollapseFXAction>("Collapse");
         if (c.withEffect)
             action->particle = effect;
         if (c.withCentre)
             action->referencePoint = centre;
-        action->duration = 0.25f;
+        action->duration = 0.0f;
         action->particleLifetime = 2.5f;
         EXPECT_EQ(action->Run(), c.answer);
-        EXPECT_EQ(effect->calls, c.calls);
+        EXPECT_EQ(effect->GetState().emittersStopped, c.answer);
+        // A collapse of no time puts the particles on the point at once.
+        const SParticleRenderData& first = effect->GetState().containers.at(0).render.front();
+        EXPECT_EQ(first.x == 120.0f && first.y == 80.0f, c.answer);
     }
 }
 
