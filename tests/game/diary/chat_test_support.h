@@ -5,6 +5,7 @@
 #include "game/diary/chat_actions.h"
 #include "game/diary/chat_panel.h"
 #include "reflection/class_registration.h"
+#include "reflection/function.h"
 #include "scripting/condition.h"
 #include "support/game_kit.h"
 #include "widgets/label.h"
