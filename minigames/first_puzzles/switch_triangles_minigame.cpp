@@ -30,7 +30,7 @@ constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kOneDegree = kPi / 180.0f;
 constexpr const char* kSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 
-float Distance(const vec2& a, const vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float PointDistance(const vec2& a, const vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 float WrapAngle(float angle) { return std::fmod(std::fmod(angle, kTwoPi) + kTwoPi, kTwoPi); }
 
@@ -350,7 +350,7 @@ bool CSwitchTrianglesMinigame::IsSolved() {
         return !hadPieces_;
     for (const std::shared_ptr<CSwitchTrianglesPiece>& piece : pieces) {
         const vec2 target = LocalToWorld(piece->GetSavedPosition(), false);
-        if (Distance(piece->GetPositionAbsolute(), target) > kPlaceTolerance)
+        if (PointDistance(piece->GetPositionAbsolute(), target) > kPlaceTolerance)
             return false;
         float delta = std::fabs(WrapAngle(piece->GetSavedRotation()) - WrapAngle(piece->GetRotationAbsolute()));
         if (delta > kPi)

@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kSqrt3 = 1.7320508075688772f;
 
-float Distance(const vec2& a, const vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float CentreDistance(const vec2& a, const vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 vec2 Centroid(float width, float height) { return {width * 0.5f, height - width * kSqrt3 / 6.0f}; }
 
@@ -78,7 +78,7 @@ bool CSwitchTrianglesPiece::IsPointInside(const vec2& point) const {
 }
 
 bool CSwitchTrianglesPiece::IsAdjacent(const CSwitchTrianglesPiece& other) const {
-    const float d = Distance(GetPositionAbsolute(), other.GetPositionAbsolute());
+    const float d = CentreDistance(GetPositionAbsolute(), other.GetPositionAbsolute());
     return std::fabs(d - GetWidth() * kSqrt3 / 3.0f) <= kAdjacencyTolerance;
 }
 
@@ -110,7 +110,7 @@ std::shared_ptr<CSwitchTrianglesPiece> CSwitchTrianglesPiece::NearestNeighbour(c
         const std::shared_ptr<CSwitchTrianglesPiece> piece = entry.lock();
         if (!piece)
             continue;
-        const float d = Distance(point, piece->GetPositionAbsolute());
+        const float d = CentreDistance(point, piece->GetPositionAbsolute());
         if (d < limit && d < best) {
             best = d;
             nearest = piece;
