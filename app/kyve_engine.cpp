@@ -14,6 +14,7 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
+#include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 
 namespace Velto {
@@ -57,6 +58,7 @@ public:
     // between them, does not exist yet.
     void RegisterObjectLibraries() override {
         RegisterMinigameFrameworkClasses();
+        AddFirstPuzzleClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

@@ -34,6 +34,35 @@ png -size 96x72 xc:'#1B2A49' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -fill '#3C4654' -draw 'circle 72,36 72,24' \
   lamps_thumb.png
 
+# Switch triangles: one landscape (300 x 208) cut into two rows of four triangles of side 120,
+# alternately up and down. Each piece's picture stands upright: a downward slot's cut is
+# turned by half a turn, which the piece's own rotation turns back on the board.
+mkdir -p "$out/switch_triangles"
+cd "$out/switch_triangles"
+png -size 300x208 gradient:'#7FB7E6'-'#F6D8A8' \
+  -fill '#FFE9A8' -draw 'circle 226,58 226,34' \
+  -fill '#5E8C61' -draw 'polygon 0,150 60,104 130,140 200,92 300,138 300,208 0,208' \
+  -fill '#3D6B45' -draw 'polygon 0,184 90,150 170,176 240,150 300,170 300,208 0,208' \
+  -fill '#8B5E3C' -draw 'rectangle 84,120 92,150' -fill '#2F5233' -draw 'circle 88,112 88,98' \
+  triangles_landscape.png
+png -size 120x104 xc:none -fill white -draw 'polygon 0,104 120,104 60,0' triangles_mask.png
+for row in 0 1; do
+  for column in 0 1 2 3; do
+    x=$((column * 60)); y=$((row * 104))
+    turn=0; if [ $(((row + column) % 2)) -eq 1 ]; then turn=180; fi
+    png triangles_landscape.png -crop 120x104+$x+$y +repage -rotate $turn triangles_mask.png \
+      -compose CopyOpacity -composite "triangle_${row}${column}.png"
+  done
+done
+rm triangles_mask.png
+png -size 300x208 xc:'#1B2A49' triangles_board.png
+png -size 1024x768 gradient:'#16213E'-'#0F3460' \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 340,218 684,474 20,20' \
+  triangles_back.png
+# The Extras tile: the landscape, small.
+png triangles_landscape.png -resize 96x72! -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  triangles_thumb.png
+
 # The Extras' "Puzzles" button (a grid of four pieces) and the page its tiles stand on.
 cd "$out"
 png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \

@@ -127,6 +127,9 @@ public:
     void StartPlayTimer();
     void StopPlayTimer();
     bool IsSkipping() const { return skipping_; }
+    // A container marks its sub-minigames so that only it talks to the HUD.
+    void SetDontTouchHud(bool on) { dontTouchHud_ = on; }
+    bool GetDontTouchHud() const { return dontTouchHud_; }
     bool IsFirstTimeInitialized() const { return firstTimeInitialized_; }
     bool IsFirstTimeStarted() const { return firstTimeStarted_; }
     bool IsPlayPeriodOpen() const { return playPeriodOpen_; }

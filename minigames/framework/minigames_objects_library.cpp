@@ -2,6 +2,8 @@
 
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_object.h"
+#include "minigames/framework/multi_minigame.h"
+#include "minigames/framework/stage_minigame.h"
 
 #include <map>
 
@@ -330,6 +332,8 @@ void RegisterMinigameClasses() {
 void RegisterMinigameFrameworkClasses() {
     CBaseMinigame::StaticClassInfo();
     CMinigameObject::StaticClassInfo();
+    CStageMinigame::StaticClassInfo();
+    CMultiMinigame::StaticClassInfo();
 }
 
 } // namespace Velto

@@ -18,6 +18,7 @@
 #include "gfx/gfx_renderer.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
+#include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "platform/win32/window_hooks.h"
 #include "reflection/rtti_system.h"
@@ -103,6 +104,7 @@ bool DemoGame::Start() {
 void DemoGame::RegisterObjectLibraries(IKyve* core) {
     // As the program does: the minigames' library before the game's.
     RegisterMinigameFrameworkClasses();
+    AddFirstPuzzleClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));

@@ -1,12 +1,12 @@
-// The minigame actions on the real minigame base (and a stand-in for the stage minigame):
+// The minigame actions on the real minigame base and stage minigame:
 // start, reset (with its fallback to the owner), finish and the next stage, their answers and
 // what a probe counts as progress; and the saved form of each class.
 #include "game/objects/game_object.h"
+#include "minigames/framework/stage_minigame.h"
 #include "scripting/minigame_actions.h"
 #include "support/action_surface.h"
 #include "support/game_kit.h"
 #include "support/hud_target_doubles.h"
-#include "support/minigame_target_doubles.h"
 #include "support/script_target_doubles.h"
 #include "widgets/panel.h"
 
@@ -104,7 +104,7 @@ TEST_F(MinigameActionsTest, DriveTheNamedMinigame) {
         {"finish no minigame", Kind::Finish, Target::GameObject, true, {}, false},
         {"finish nothing", Kind::Finish, Target::Nothing, true, {}, false},
         {"next stage", Kind::NextStage, Target::StagedWithStage, true, {"next stage"}, true},
-        {"no further stage", Kind::NextStage, Target::StagedWithoutStage, false, {"next stage"}, true},
+        {"no further stage", Kind::NextStage, Target::StagedWithoutStage, false, {}, true},
         {"next stage of a minigame without stages", Kind::NextStage, Target::Minigame, false, {}, false},
         {"next stage of no minigame", Kind::NextStage, Target::GameObject, false, {}, false},
         {"next stage of nothing", Kind::NextStage, Target::Nothing, false, {}, false},
@@ -113,11 +113,21 @@ TEST_F(MinigameActionsTest, DriveTheNamedMinigame) {
         SCOPED_TRACE(c.label);
         std::shared_ptr<CHierarchyObject> target;
         std::shared_ptr<CBaseMinigame> minigame;
-        Names* stageCalls = nullptr;
+        // The stage left waiting: its start is the "next stage" call.
+        std::shared_ptr<CBaseMinigame> firstStage;
+        std::shared_ptr<CBaseMinigame> waitingStage;
+        const auto stageCalls = [&] {
+            return waitingStage && waitingStage->IsActive() ? Names{"next stage"} : Names{};
+        };
         if (c.target == Target::StagedWithStage || c.target == Target::StagedWithoutStage) {
-            const auto staged = Make<CStageMinigameDouble>("Staged");
-            staged->stagesLeft = c.target == Target::StagedWithStage ? 1 : 0;
-            stageCalls = &staged->calls;
+            const auto staged = Make<CStageMinigame>("Staged");
+            staged->SetAutostartNextStage(false);
+            firstStage = Make<CBaseMinigame>("Stage 1", staged);
+            staged->Stages().emplace_back(firstStage);
+            if (c.target == Target::StagedWithStage) {
+                waitingStage = Make<CBaseMinigame>("Stage 2", staged);
+                staged->Stages().emplace_back(waitingStage);
+            }
             minigame = staged;
         } else if (c.target == Target::Minigame || c.target == Target::FinishedMinigame) {
             minigame = Make<CBaseMinigame>("Minigame");
@@ -130,6 +140,9 @@ TEST_F(MinigameActionsTest, DriveTheNamedMinigame) {
                 minigame->Activate();
             if (c.target == Target::FinishedMinigame)
                 minigame->Finish();
+            // The first stage done, the second waits; a lone first stage stays active.
+            if (waitingStage)
+                firstStage->Finish();
             target = minigame;
         }
         const bool wasActive = minigame && minigame->IsActive();
@@ -149,9 +162,7 @@ TEST_F(MinigameActionsTest, DriveTheNamedMinigame) {
         if (minigame) {
             EXPECT_TRUE(CallsOf(*minigame, wasActive, wasFinished).empty());
         }
-        if (stageCalls != nullptr) {
-            EXPECT_TRUE(stageCalls->empty());
-        }
+        EXPECT_TRUE(stageCalls().empty());
 
         const auto action = std::static_pointer_cast<CActionLogic>(
             hierarchy->NewObject("Action", ClassOf(c.kind), nullptr));
@@ -159,8 +170,8 @@ TEST_F(MinigameActionsTest, DriveTheNamedMinigame) {
         EXPECT_EQ(action->Run(), c.answer);
         if (minigame) {
             Names calls = CallsOf(*minigame, wasActive, wasFinished);
-            if (stageCalls != nullptr)
-                calls.insert(calls.end(), stageCalls->begin(), stageCalls->end());
+            const Names staged = stageCalls();
+            calls.insert(calls.end(), staged.begin(), staged.end());
             EXPECT_EQ(calls, c.calls);
             EXPECT_EQ(minigame->IsFinished(), c.kind == Kind::Finish || c.target == Target::FinishedMinigame);
         }

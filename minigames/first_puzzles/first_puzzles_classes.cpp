@@ -1,0 +1,16 @@
+#include "minigames/first_puzzles/first_puzzles_classes.h"
+
+#include "minigames/first_puzzles/switch_triangles_minigame.h"
+#include "minigames/first_puzzles/switch_triangles_piece.h"
+#include "minigames/framework/minigames_objects_library.h"
+
+namespace Velto {
+
+void AddFirstPuzzleClassRows() {
+    AddMinigameClassRows({
+        {"CSwitchTrianglesMinigame", &CSwitchTrianglesMinigame::StaticClassInfo},
+        {"CSwitchTrianglesPiece", &CSwitchTrianglesPiece::StaticClassInfo},
+    });
+}
+
+} // namespace Velto
