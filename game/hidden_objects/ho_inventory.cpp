@@ -489,6 +489,12 @@ bool CHOInventory::OnItemFound(const std::shared_ptr<CHOItemBase>& item) {
     return true;
 }
 
+void CHOInventory::PlayFoundItemEffects(const std::shared_ptr<CHOItemBase>& item) {
+    // No flight is started, so the item completes now and the game still advances.
+    if (item)
+        item->PerformOnFinishedFlightToInventory();
+}
+
 void CHOInventory::OnItemArrived(const std::shared_ptr<CHOItemBase>& item) {
     if (typeMechanics_ && current_.lock())
         typeMechanics_->OnItemFound(item);
@@ -549,8 +555,9 @@ bool CHOInventory::IsClickInInstanceScene(const std::shared_ptr<CHierarchyObject
     if (!instance || !object)
         return false;
     const std::shared_ptr<CHierarchyObject> scene = instance->GetSceneRoot();
+    // Without a scene root the instance's scene is its whole hierarchy.
     if (!scene)
-        return false;
+        return object->GetOwningHierarchy() == instance->GetOwningHierarchy();
     if (object == scene || object->IsDescendantOf(scene.get()))
         return true;
     const std::shared_ptr<CHierarchyObject> zoom = object->GetZoomContent();
@@ -668,6 +675,9 @@ void CHOInventory::CheatFindOneItem() {
 // The list's slide.
 
 void CHOInventory::ShowList() {
+    // Without behaviours there is nothing to slide.
+    if (openBehaviors_.empty())
+        return;
     const CHierarchy* hierarchy = GetOwningHierarchy();
     if ((hierarchy != nullptr && hierarchy->IsFinishingAnimations()) || openProgress_ >= 1.0f) {
         openAnimating_ = false;
@@ -682,6 +692,9 @@ void CHOInventory::ShowList() {
 }
 
 void CHOInventory::HideList() {
+    // Without behaviours there is nothing to slide.
+    if (openBehaviors_.empty())
+        return;
     const CHierarchy* hierarchy = GetOwningHierarchy();
     if ((hierarchy != nullptr && hierarchy->IsFinishingAnimations()) || openProgress_ <= 0.0f) {
         openAnimating_ = false;

@@ -64,6 +64,8 @@ public:
     void FinishInstance(bool skipped);
     // Whether the inventory takes the find; a refused item stays findable.
     virtual bool OnItemFound(const std::shared_ptr<CHOItemBase>& item);
+    // The found item's visuals; in their least form the item arrives at once.
+    virtual void PlayFoundItemEffects(const std::shared_ptr<CHOItemBase>& item);
     void OnItemArrived(const std::shared_ptr<CHOItemBase>& item);
     void OnItemActivationChanged(const std::shared_ptr<CHOItemBase>& item);
     // The completion step after every found item's effects.
