@@ -54,18 +54,6 @@ public:
     void Deactivate() override { log.push_back("hud off"); }
 };
 
-// "CTestOpenBehavior": an open behaviour of a set duration that logs what it is given.
-class CRecordingOpenBehavior : public CInvOpenBehavior {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    float GetDuration() const override { return duration; }
-    void ApplyProgress(float progress, const std::shared_ptr<CHierarchyObject>&) override { seen.push_back(progress); }
-    float duration = 1.0f;
-    std::vector<float> seen;
-};
-VELTO_RTTI_CLASS_INLINE(CRecordingOpenBehavior, CInvOpenBehavior, "CTestOpenBehavior", 0);
 
 // "CTestHOListTriggerLog": writes the list's and the game's triggers it hears into the log.
 class CHOListTriggerLog : public CHierarchyObject {
@@ -121,7 +109,6 @@ public:
 class HOInventoryTest : public HOFixture {
 protected:
     void SetUp() override {
-        CRecordingOpenBehavior::StaticClassInfo();
         CHOListTriggerLog::StaticClassInfo();
         HOFixture::SetUp();
         soundOwner = std::make_shared<SoundLoggingOwner>();
@@ -419,21 +406,31 @@ TEST_F(HOInventoryTest, OldNamesLoadIntoTheirFieldsAndSpacingsClamp) {
 
 TEST_F(HOInventoryTest, TheListSlidesThroughEveryBehaviour) {
     list = Make<CHOInventory>("List");
-    auto quick = Make<CRecordingOpenBehavior>("Quick", list);
-    auto slow = Make<CRecordingOpenBehavior>("Slow", list);
-    quick->duration = 0.5f;
-    slow->duration = 2.0f;
+    // A fade of 0.5 s and a linear move of 2 s: the longer one sets the speed, 0.5 a second.
+    auto fade = Make<CInvOpenBehaviorColor>("Fade", list);
+    fade->time = 0.5f;
+    fade->start = {1.0f, 1.0f, 1.0f, 0.0f};
+    fade->end = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto move = Make<CInvOpenBehaviorMove>("Move", list);
+    move->time = 2.0f;
+    move->linear = true;
+    move->start = {0.0f, 700.0f};
+    move->end = {100.0f, 700.0f};
     list->OnLoaded();
-    EXPECT_EQ(quick->seen, std::vector<float>{1.0f}) << "fully shown after load";
+    EXPECT_FLOAT_EQ(list->GetPosition().x, 100.0f) << "fully shown after load";
     list->HideList();
-    for (int frame = 0; frame < 5; ++frame)
+    for (const float expected : {0.75f, 0.5f, 0.25f, 0.0f}) {
         list->Update(0.5f);
-    EXPECT_EQ(slow->seen, (std::vector<float>{1.0f, 0.75f, 0.5f, 0.25f, 0.0f}));
-    EXPECT_EQ(quick->seen, slow->seen);
+        SCOPED_TRACE(expected);
+        EXPECT_FLOAT_EQ(list->GetOpenProgress(), expected);
+        EXPECT_FLOAT_EQ(list->GetPosition().x, 100.0f * expected);
+        EXPECT_FLOAT_EQ(list->GetColor().a, expected);
+    }
     EXPECT_FALSE(list->IsListMoving());
     list->ShowList();
     list->Update(10.0f);
     EXPECT_FLOAT_EQ(list->GetOpenProgress(), 1.0f) << "clamped";
+    EXPECT_FLOAT_EQ(list->GetPosition().x, 100.0f);
 
     auto bare = Make<CHOInventory>("Bare");
     bare->OnLoaded();
