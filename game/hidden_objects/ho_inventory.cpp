@@ -52,28 +52,28 @@ constexpr const char* kExpert = "Expert mode";
 constexpr const char* kClickCount = "Click count to punish";
 constexpr const char* kClickTime = "Click time to punish";
 
-std::vector<std::weak_ptr<CHOInventory>>& LoadedInventories() {
+std::vector<std::weak_ptr<CHOInventory>>& HOLoadedInventories() {
     static std::vector<std::weak_ptr<CHOInventory>> inventories;
     return inventories;
 }
 
-std::shared_ptr<IInput> CoreInput() {
+std::shared_ptr<IInput> HOListCoreInput() {
     IKyve* core = GetEngineCore();
     return core != nullptr ? core->GetInput() : nullptr;
 }
 
-IActiveWidgetsFilter* InputFilter() {
-    const std::shared_ptr<IInput> input = CoreInput();
+IActiveWidgetsFilter* HOListInputFilter() {
+    const std::shared_ptr<IInput> input = HOListCoreInput();
     const std::shared_ptr<IWidgetsInputManager> manager = input ? input->GetWidgetsInputManager() : nullptr;
     return manager ? &manager->GetFilter() : nullptr;
 }
 
-IWidgetsInputManager* InputManager() {
-    const std::shared_ptr<IInput> input = CoreInput();
+IWidgetsInputManager* HOListInputManager() {
+    const std::shared_ptr<IInput> input = HOListCoreInput();
     return input ? input->GetWidgetsInputManager().get() : nullptr;
 }
 
-std::shared_ptr<IProfileTarget> ActiveProfile() {
+std::shared_ptr<IProfileTarget> HOListActiveProfile() {
     const std::shared_ptr<IProfileManagerTarget> manager = GetProfileManagerTarget();
     return manager ? manager->GetActiveProfileTarget() : nullptr;
 }
@@ -212,14 +212,14 @@ CHOInventory::~CHOInventory() = default;
 
 std::vector<std::shared_ptr<CHOInventory>> CHOInventory::GetLoadedInventories() {
     std::vector<std::shared_ptr<CHOInventory>> alive;
-    for (const std::weak_ptr<CHOInventory>& entry : LoadedInventories())
+    for (const std::weak_ptr<CHOInventory>& entry : HOLoadedInventories())
         if (std::shared_ptr<CHOInventory> inventory = entry.lock())
             alive.push_back(std::move(inventory));
     return alive;
 }
 
 std::shared_ptr<CHOInventory> CHOInventory::FindHOInventory(bool mini, bool frog) {
-    for (const std::weak_ptr<CHOInventory>& entry : LoadedInventories())
+    for (const std::weak_ptr<CHOInventory>& entry : HOLoadedInventories())
         if (std::shared_ptr<CHOInventory> inventory = entry.lock())
             if (inventory->listed_ && inventory->miniInventory_ == mini && inventory->frogInventory_ == frog)
                 return inventory;
@@ -227,7 +227,7 @@ std::shared_ptr<CHOInventory> CHOInventory::FindHOInventory(bool mini, bool frog
 }
 
 std::shared_ptr<CHOInventory> CHOInventory::GetActiveHOInventory() {
-    for (const std::weak_ptr<CHOInventory>& entry : LoadedInventories())
+    for (const std::weak_ptr<CHOInventory>& entry : HOLoadedInventories())
         if (std::shared_ptr<CHOInventory> inventory = entry.lock())
             if (inventory->listed_ && inventory->IsActive())
                 return inventory;
@@ -244,7 +244,7 @@ void CHOInventory::OnLoaded() {
     CLogicObject::OnLoaded();
     if (!listed_) {
         if (std::shared_ptr<CHOInventory> self = DynamicCast<CHOInventory>(GetSelf())) {
-            std::vector<std::weak_ptr<CHOInventory>>& all = LoadedInventories();
+            std::vector<std::weak_ptr<CHOInventory>>& all = HOLoadedInventories();
             // Expired entries go first, so the list does not grow with every load.
             std::erase_if(all, [](const std::weak_ptr<CHOInventory>& entry) { return entry.expired(); });
             all.push_back(self);
@@ -315,7 +315,7 @@ std::shared_ptr<CHierarchyObject> CHOInventory::GetCurrentInstance() { return cu
 void CHOInventory::OnEnter() {
     CLogicObject::OnEnter();
     EndPunishment();
-    if (IWidgetsInputManager* manager = InputManager())
+    if (IWidgetsInputManager* manager = HOListInputManager())
         if (const std::shared_ptr<CHierarchyObject> self = GetSelf()) {
             manager->RemoveInputListener(self.get());
             manager->AddInputListener(self, {0});
@@ -326,7 +326,7 @@ void CHOInventory::OnEnter() {
 void CHOInventory::OnLeave() {
     CLogicObject::OnLeave();
     EndPunishment();
-    if (IWidgetsInputManager* manager = InputManager())
+    if (IWidgetsInputManager* manager = HOListInputManager())
         manager->RemoveInputListener(this);
 }
 
@@ -573,7 +573,7 @@ float CHOInventory::PunishWindow(std::int32_t difficulty) const {
 }
 
 bool CHOInventory::IsPunishing() const {
-    const std::shared_ptr<IProfileTarget> profile = ActiveProfile();
+    const std::shared_ptr<IProfileTarget> profile = HOListActiveProfile();
     const std::int32_t limit = profile ? PunishLimit(profile->GetDifficulty()) : advancedCount_;
     // A count below 1 never punishes (it would refuse every find from the start).
     return (limit >= 1 && missCount_ >= limit) || punishTimeLeft_ > 0.0f;
@@ -587,7 +587,7 @@ void CHOInventory::UpdatePunishment(float seconds, bool missed) {
         return;
     if (DynamicCast<CPopUpContent>(GetOpenZoomContentOfHierarchy(GetOwningHierarchy())))
         return;
-    const std::shared_ptr<IProfileTarget> profile = ActiveProfile();
+    const std::shared_ptr<IProfileTarget> profile = HOListActiveProfile();
     if (!profile)
         return;
     const std::int32_t difficulty = profile->GetDifficulty();
@@ -632,7 +632,7 @@ void CHOInventory::StartPunishment() {
     RunEventActions("OnHoPunish");
     if (const std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
         inventory->ReleaseSelectedItem();
-    if (IActiveWidgetsFilter* filter = InputFilter()) {
+    if (IActiveWidgetsFilter* filter = HOListInputFilter()) {
         filter->ClearEntry(kPunishLayer);
         filter->AddDeniedClass("CGameObject", kPunishLayer);
         filter->AddDeniedClass("CHOItemBase", kPunishLayer);
@@ -647,7 +647,7 @@ void CHOInventory::StartPunishment() {
 
 void CHOInventory::EndPunishment() {
     if (IsPunishing()) {
-        if (IActiveWidgetsFilter* filter = InputFilter())
+        if (IActiveWidgetsFilter* filter = HOListInputFilter())
             filter->ClearEntry(kPunishLayer);
         RunEventActions("OnHoPunishEnd");
     }
