@@ -6,7 +6,8 @@
 // reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it). Three quick misses on
 // bare wall punish: the next item click is ignored until two seconds have passed. Then the six
 // listed items are clicked (a click beside the candle, inside its minimal size, finds it); each
-// vanishes, and after the sixth the hall is current again, its hatch with no game left.
+// vanishes, and after the sixth the hall is current again, its hatch with no game left, also
+// after a restart from the saved game.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -140,6 +141,16 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     const auto hatchAgain = Find<CHOSwitcher>("Scene.Hatch");
     ASSERT_TRUE(hatchAgain);
     EXPECT_FALSE(hatchAgain->IsActive()) << "no game is left up there";
+
+    // From the saved game the attic's game stays finished.
+    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(PastTheSplash()) << Current();
+    Click(646, 358);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
+    Settle();
+    const auto hatchRestarted = Find<CHOSwitcher>("Scene.Hatch");
+    ASSERT_TRUE(hatchRestarted);
+    EXPECT_FALSE(hatchRestarted->IsActive()) << "the game is still finished";
 }
 
 } // namespace
