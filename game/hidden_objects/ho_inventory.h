@@ -1,19 +1,28 @@
 #pragma once
-// CHOInventory: the item list of a hidden-object scene, which serves the instances whose
-// mini and frog flags match its own. Here in its least form: its record with "Mini
-// Inventory" and "Frog Inventory", the list of loaded inventories, a take-over that makes an
-// instance current and readies its items, and a found-item step that refuses, so an item
-// stays findable until the list's mechanics exist.
+// CHOInventory: the controller of a hidden-object scene and the panel listing the items to
+// find. It serves the instances whose mini and frog flags match its own: it takes their
+// finds, counts them, finishes or leaves a game, punishes rapid missed clicks and slides its
+// list in and out through its open behaviours.
 #include "game/objects/logic_object.h"
 #include "game/zoom/hidden_object_service.h"
+#include "reflection/reference_ptr.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Velto {
 
+class CBackSwitcher;
 class CHOInstance;
 class CHOItemBase;
+class CHOSizeMechanics;
+class CHOTypeMechanics;
+class CHierarchyObject2D;
+class CInvOpenBehavior;
+class CPanel;
+class CWidget;
 
 class CHOInventory : public CLogicObject, public IHOInventory {
 public:
@@ -24,26 +33,63 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
-    // The loaded inventories, in load order.
-    static const std::vector<CHOInventory*>& GetLoadedInventories();
-    // The first loaded inventory with those flags; empty when none.
+    // The loaded inventories, in load order; expired entries are dropped on append.
+    static std::vector<std::shared_ptr<CHOInventory>> GetLoadedInventories();
+    // The first alive loaded inventory with those flags; empty when none.
     static std::shared_ptr<CHOInventory> FindHOInventory(bool mini, bool frog);
-    // The first loaded inventory that is active; empty when none.
+    // The first alive loaded inventory that is active; empty when none.
     static std::shared_ptr<CHOInventory> GetActiveHOInventory();
 
+    void OnCreated(bool createdWhileLoading) override;
     void OnLoaded() override;
+    void OnEnter() override;
+    void OnLeave() override;
     void Destroy() override;
-    // Decided by the list's size mechanics, which this form has not: never active.
-    bool IsActive() const override { return false; }
+    void Update(float seconds) override;
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
+    std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& group,
+                                                 bool& outWhole) const override;
+    void OnPointerClick(const std::shared_ptr<CHierarchyObject>& widget, const vec2& position,
+                        std::int32_t key) override;
+    void OnPointerTap(const std::shared_ptr<CHierarchyObject>& widget, const vec2& position) override;
+    // The size mechanics decide; false without them.
+    bool IsActive() const override;
 
-    // Pauses the instance it played, makes this one current and readies its items.
+    void CreateStrategies();
+    // Makes the instance current (pausing the one it played), lists its items and starts it.
     bool BeginInstance(const std::shared_ptr<CHOInstance>& instance);
-    // Stops the current instance's play time and forgets it.
+    // Leaves the current game unfinished.
     void LeaveInstance();
-    // Whether the inventory takes the found item; this form takes none.
+    // Ends the current game; skipped marks a game the player skipped.
+    void FinishInstance(bool skipped);
+    // Whether the inventory takes the find; a refused item stays findable.
     virtual bool OnItemFound(const std::shared_ptr<CHOItemBase>& item);
+    // The found item's visuals; in their least form the item arrives at once.
+    virtual void PlayFoundItemEffects(const std::shared_ptr<CHOItemBase>& item);
     void OnItemArrived(const std::shared_ptr<CHOItemBase>& item);
     void OnItemActivationChanged(const std::shared_ptr<CHOItemBase>& item);
+    // The completion step after every found item's effects.
+    void InventoryEffectsOnItemFoundFinished();
+    void SuperFrogGameFinished() { FinishInstance(false); }
+    // The least effects: the item's label goes.
+    void ShowFoundItem(const std::shared_ptr<CHOItemBase>& item);
+    void RefreshItemList();
+    void FlushFoundItemEffectsOnZoomClose();
+
+    // Click punishment.
+    bool IsPunishing() const;
+    void UpdatePunishment(float seconds, bool missed);
+    void StartPunishment();
+    void EndPunishment();
+    bool IsClickInInstanceScene(const std::shared_ptr<CHierarchyObject>& object) const;
+    void CheatFindAllItems();
+    void CheatFindOneItem();
+
+    // The list's slide.
+    void ShowList();
+    void HideList();
+    float GetOpenProgress() const { return openProgress_; }
+    bool IsListMoving() const { return openAnimating_; }
 
     bool IsMiniInventory() const { return miniInventory_; }
     bool IsFrogInventory() const { return frogInventory_; }
@@ -51,19 +97,86 @@ public:
         miniInventory_ = mini;
         frogInventory_ = frog;
     }
+    std::int32_t GetMissCount() const { return missCount_; }
+    const std::vector<std::weak_ptr<CHOItemBase>>& GetListedItems() const { return listedItems_; }
+    const std::shared_ptr<CHOSizeMechanics>& GetSizeMechanics() const { return sizeMechanics_; }
+    const std::shared_ptr<CHOTypeMechanics>& GetTypeMechanics() const { return typeMechanics_; }
+    std::shared_ptr<CBackSwitcher> FindBackSwitcher() const;
+    std::shared_ptr<CHierarchyObject2D> GetLabelsArea();
 
     // IHOInventory.
-    void NotifyEffects() override {}
-    void RunPendingEffects() override {}
+    void NotifyEffects() override { RefreshItemList(); }
+    void RunPendingEffects() override { FlushFoundItemEffectsOnZoomClose(); }
     std::shared_ptr<CHierarchyObject> GetCurrentInstance() override;
     std::shared_ptr<CHOInstance> GetCurrentHOInstance() const { return current_.lock(); }
 
 private:
-    void Unlist();
+    void CollectOpenBehaviors();
+    void ApplyOpenProgress();
+    void SnapLabelsArea();
+    void ShowLabels();
+    void HideLabels();
+    std::int32_t PunishLimit(std::int32_t difficulty) const;
+    float PunishWindow(std::int32_t difficulty) const;
 
     bool miniInventory_ = false;
     bool frogInventory_ = false;
+    bool particlesOnHitmap_ = false;
+    reference_ptr<CHierarchyObject> itemFoundScenario_;
+    reference_ptr<CHierarchyObject> invItemFoundScenario_;
+    reference_ptr<CHierarchyObject> frogCompletedScenario_;
+    reference_ptr<CHierarchyObject> frogFlyScenario_;
+    reference_ptr<CHierarchyObject> superFrogScenario_;
+    std::uint32_t maxLabelColumns_ = 100;
+    bool centerLabels_ = false;
+    float itemNameSpacing_ = 0.5f;
+    float minLineSpacing_ = 0.2f;
+    float maxLineSpacing_ = 0.3f;
+    float itemSpeed_ = 500.0f;
+    std::string font_ = "Default";
+    color notFoundColor_{1.0f, 1.0f, 1.0f, 1.0f};
+    bool changeFoundColor_ = true;
+    color foundColor_{1.0f, 0.0f, 0.0f, 1.0f};
+    reference_ptr<CHierarchyObject> flyingParticle_;
+    reference_ptr<CHierarchyObject> invItemFoundFx_;
+    reference_ptr<CHierarchyObject2D> labelsArea_;
+    reference_ptr<CHierarchyObject> labelScenario_;
+    reference_ptr<CPanel> imageHintPanel_;
+    float imageHintShowTime_ = 1.0f;
+    vec2 imageHintPanelSize_{};
+    color imageHintPanelColor_{0.0f, 0.0f, 0.0f, 0.0f};
+    reference_ptr<CPanel> imageHintLabelBackground_;
+    std::int32_t advancedCount_ = 20;
+    float advancedTime_ = 0.0f;
+    std::int32_t expertCount_ = 10;
+    float expertTime_ = 0.0f;
+    reference_ptr<CHierarchyObject> punishmentFx_;
+    float punishmentTime_ = 0.0f;
+    bool itemFlyToInventory_ = false;
+    reference_ptr<CHierarchyObject> itemFlightScenario_;
+    std::vector<reference_ptr<CWidget>> superFrogBackgrounds_;
+    bool curvedFlight_ = false;
+    reference_ptr<CHierarchyObject2D> snapLeft_;
+    reference_ptr<CHierarchyObject2D> snapRight_;
+    bool showVisuals_ = true;
+    bool useOldLogic_ = true;
+
+    std::shared_ptr<CHOSizeMechanics> sizeMechanics_;
+    std::shared_ptr<CHOTypeMechanics> typeMechanics_;
+    std::vector<std::shared_ptr<CInvOpenBehavior>> openBehaviors_;
+    std::vector<std::weak_ptr<CHOItemBase>> listedItems_;
     std::weak_ptr<CHOInstance> current_;
+    std::weak_ptr<CHierarchyObject> lastClickTarget_;
+    vec2 lastClickPosition_{};
+    bool clickPending_ = false;
+    bool tapPending_ = false;
+    std::int32_t missCount_ = 0;
+    float missWindowLeft_ = 0.0f;
+    float punishTimeLeft_ = 0.0f;
+    float openProgress_ = 1.0f;
+    float openSpeed_ = 1.0f;
+    float openVelocity_ = 0.0f;
+    bool openAnimating_ = false;
     bool listed_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include "scripting/edition_suffix.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Velto {
 
@@ -134,14 +135,18 @@ void CHOItemBase::PickItem() {
     // The inventory decides first: a refused find leaves the item findable.
     if (!inventory->OnItemFound(self))
         return;
+    acceptedBy_ = inventory;
     SetItemFlag(kItemFound, true);
     FireTrigger(kOnItemFound);
     RunEventActions(kOnItemFound);
     OnPicked();
+    inventory->PlayFoundItemEffects(self);
 }
 
 void CHOItemBase::PerformOnFinishedFlightToInventory() {
-    const std::shared_ptr<CHOInventory> inventory = GetServingInventory();
+    std::shared_ptr<CHOInventory> inventory = std::exchange(acceptedBy_, {}).lock();
+    if (!inventory)
+        inventory = GetServingInventory();
     const std::shared_ptr<CHOItemBase> self = DynamicCast<CHOItemBase>(GetSelf());
     if (!inventory || !self)
         return;
@@ -179,6 +184,7 @@ void CHOItemBase::ResetFindState() {
     SetNoInput(true);
     SetItemFlag(kItemFound, false);
     SetItemFlag(kItemInInventory, false);
+    acceptedBy_.reset();
     instanceOwner_ = std::shared_ptr<CHOInstance>();
 }
 

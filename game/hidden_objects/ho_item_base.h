@@ -70,6 +70,8 @@ private:
     std::int32_t difficulty_ = 0;
     std::string hintImage_;
     reference_ptr<CHOInstance> instanceOwner_;
+    // The inventory that took the find: the arrival goes there, also after a close-up closed.
+    std::weak_ptr<CHOInventory> acceptedBy_;
 };
 
 class CHOItem : public CHOItemBase {

@@ -219,6 +219,8 @@ std::shared_ptr<CHierarchyObject> CHUD::GetCutsceneParent() { return cutscenePar
 std::shared_ptr<CHierarchyObject> CHUD::GetCutsceneSkipButton() { return cutsceneSkipButton_.Lock(); }
 std::shared_ptr<CWidget> CHUD::GetCutsceneButton() const { return cutsceneButtonRef_.Lock(); }
 std::shared_ptr<CWidget> CHUD::GetMenuButton() const { return menuButton_.Lock(); }
+
+std::shared_ptr<CHierarchyObject> CHUD::GetMenuButtonObject() { return GetMenuButton(); }
 std::shared_ptr<CScenario> CHUD::GetNoteWriteScenario() const { return noteWriteScenario_.Lock(); }
 std::shared_ptr<CScenario> CHUD::GetTouchDeviceSwitcherScenario() const { return touchDeviceSwitcherScenario_.Lock(); }
 std::shared_ptr<CWidget> CHUD::GetMgSkipButton() const { return mgSkipButton_.Lock(); }

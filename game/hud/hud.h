@@ -65,6 +65,7 @@ public:
     std::shared_ptr<CHierarchyObject> GetCutsceneSkipButton() override;
     std::shared_ptr<CWidget> GetCutsceneButton() const;
     std::shared_ptr<CWidget> GetMenuButton() const;
+    std::shared_ptr<CHierarchyObject> GetMenuButtonObject() override;
     std::shared_ptr<CScenario> GetNoteWriteScenario() const;
     std::shared_ptr<CScenario> GetTouchDeviceSwitcherScenario() const;
     std::shared_ptr<CWidget> GetMgSkipButton() const;

@@ -74,6 +74,8 @@ public:
     // Mode 0 inventory, 1 minigame, 2 hidden-object, 3 interactive hidden-object; false when
     // the HUD has no such mode.
     virtual bool SetMode(int /*mode*/, const std::shared_ptr<CHierarchyObject>& /*argument*/) { return false; }
+    // The "Menu button" object; empty without one.
+    virtual std::shared_ptr<CHierarchyObject> GetMenuButtonObject() { return nullptr; }
 };
 
 // One result of the hint search: what to do (kind 0 to 14) and the objects it is about.

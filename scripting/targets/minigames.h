@@ -30,6 +30,8 @@ public:
     // The instance's list is complete; the instance is left unfinished.
     virtual void OnHOWin() {}
     virtual void OnHOSuspend() {}
+    // Whether the hidden-object game may finish now (a hidden-object minigame: paused or won).
+    virtual bool MayFinish() const { return true; }
 
 protected:
     ~IMinigameTarget() = default;

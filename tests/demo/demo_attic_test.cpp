@@ -2,10 +2,12 @@
 // demo/ with the Direct3D 9 back end over the OpenGL device (headless on Mesa), SDL's dummy
 // audio device, and clicks pushed as SDL events that reach the Win32 input source through the
 // window procedure. The hall's ceiling hatch leads up; entering starts the attic's game, which
-// reports its start and shows the magnifier; a click beside a candle, inside the candle's
-// minimal size, reaches the candle, which the item list in its least form leaves unfound. The
-// attic, read back from the renderer, equals a reviewed golden in tests/data/demo
-// (VELTO_WRITE_GOLDENS=1 writes it).
+// reports its start and shows the magnifier. The attic, read back from the renderer, equals a
+// reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it). Three quick misses on
+// bare wall punish: the next item click is ignored until two seconds have passed. Then the six
+// listed items are clicked (a click beside the candle, inside its minimal size, finds it); each
+// vanishes, and after the sixth the hall is current again, its hatch with no game left, also
+// after a restart from the saved game.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +17,10 @@
 
 #include "core/kyve_interface.h"
 #include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item_base.h"
+#include "game/profiles/profile.h"
+#include "game/profiles/profile_manager.h"
 #include "game/project/game_event_reporter.h"
 #include "game/zoom/ho_switcher.h"
 #include "input/core_services.h"
@@ -42,24 +47,7 @@ public:
     std::vector<std::string> started;
 };
 
-// "CTestAtticClicks": counts the left clicks of the widget it is connected to.
-class CAtticClicks : public CHierarchyObject {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-        classInfo->AddFunction(MakeFunctionDef("Clicked", &CAtticClicks::Clicked));
-        return true;
-    }
-    void Clicked() { ++count; }
-    int count = 0;
-};
-VELTO_RTTI_CLASS(CAtticClicks, CHierarchyObject, "CTestAtticClicks", 0);
-
-class DemoAtticTest : public Velto::Test::DemoGame {
-protected:
-    void RegisterTestClasses() override { CAtticClicks::StaticClassInfo(); }
-};
+class DemoAtticTest : public Velto::Test::DemoGame {};
 
 TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClicks) {
     RecordingReporter reporter;
@@ -89,26 +77,6 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     EXPECT_EQ(cursor->GetCursorImage("Custom 1", true), "cursor_magnifier.png");
     EXPECT_FALSE(candle->IsNoInput());
 
-    // The candle lies at (300, 420), 24 x 64; 30 px to its left is inside its 37.8 px margin,
-    // where its hit map, stretched over the widened area, meets its wax.
-    const auto clicks = DynamicCast<CAtticClicks>(
-        project_->GetCurrentScene()->NewObject("Candle clicks", "CTestAtticClicks", nullptr));
-    ASSERT_TRUE(clicks);
-    ASSERT_TRUE(candle->ConnectTrigger("OnMouseLeftClick", std::static_pointer_cast<CRttiClass>(clicks), "Clicked", false));
-    Click(270, 452);
-    Frames(2);
-    EXPECT_EQ(clicks->count, 1) << "the click reached the candle";
-    EXPECT_FALSE(candle->IsItemFound()) << "the least item list takes no find";
-    EXPECT_TRUE(candle->IsVisible());
-    Click(312, 470);
-    Frames(2);
-    EXPECT_EQ(clicks->count, 2) << "still clickable";
-    EXPECT_FALSE(candle->IsItemFound());
-    // Far beside it nothing reaches the candle.
-    Click(250, 452);
-    Frames(2);
-    EXPECT_EQ(clicks->count, 2);
-
     project_->Render();
     const Velto::Test::SFrame frame = ReadBack();
     ASSERT_EQ(frame.width, 1024);
@@ -125,6 +93,64 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     const std::size_t shown = ((420u + 40u) * 1024u + (300u + 12u)) * 4u;
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(frame.rgba[shown + channel], picture[inPicture + channel], 3) << "channel " << channel;
+
+    // Three quick clicks on bare wall punish at difficulty 1: the "HO Punish" cursor shows and
+    // an item click is ignored until the two seconds of the punishment have passed.
+    const std::shared_ptr<CProfileManager> profiles = GetProfileManager();
+    ASSERT_TRUE(profiles && profiles->GetActiveProfile());
+    profiles->GetActiveProfile()->SetDifficulty(1);
+    const auto list = Find<CHOInventory>("Scene.Item list");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->IsActive());
+    for (int miss = 0; miss < 3; ++miss)
+        Click(500 + 10 * miss, 180);
+    Frames(1);
+    EXPECT_TRUE(list->IsPunishing());
+    EXPECT_EQ(cursor->GetCursor(2).name, "HO Punish");
+    // The candle lies at (300, 420), 24 x 64; 30 px to its left is inside its 37.8 px margin,
+    // where its hit map, stretched over the widened area, meets its wax.
+    Click(270, 452);
+    Frames(2);
+    EXPECT_FALSE(candle->IsItemFound()) << "ignored while punished";
+    EXPECT_TRUE(candle->IsVisible());
+    ASSERT_TRUE(FramesUntil([&] { return !list->IsPunishing(); }, 200));
+    EXPECT_TRUE(cursor->GetCursor(2).name.empty());
+
+    // The six listed items, at their places in the attic's data (top left, width, height).
+    struct Spot {
+        const char* name;
+        int x;
+        int y;
+    };
+    const Spot spots[] = {{"Candle", 270, 452}, {"Key", 150 + 24, 600 + 12}, {"Cup", 420 + 20, 530 + 18},
+                          {"Book", 610 + 28, 575 + 20}, {"Bell", 700 + 22, 300 + 24}, {"Apple", 780 + 18, 540 + 20}};
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.name);
+        const auto item = Find<CHOItem>(std::string("Scene.Attic game.") + spot.name);
+        ASSERT_TRUE(item);
+        Click(spot.x, spot.y);
+        if (&spot != &spots[5]) {
+            Frames(2);
+            EXPECT_TRUE(item->IsItemFound());
+            EXPECT_FALSE(item->IsVisible()) << "a found item vanishes";
+        }
+    }
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 120)) << Current();
+    Settle();
+    EXPECT_TRUE(game->IsComplete(false));
+    const auto hatchAgain = Find<CHOSwitcher>("Scene.Hatch");
+    ASSERT_TRUE(hatchAgain);
+    EXPECT_FALSE(hatchAgain->IsActive()) << "no game is left up there";
+
+    // From the saved game the attic's game stays finished.
+    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(PastTheSplash()) << Current();
+    Click(646, 358);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
+    Settle();
+    const auto hatchRestarted = Find<CHOSwitcher>("Scene.Hatch");
+    ASSERT_TRUE(hatchRestarted);
+    EXPECT_FALSE(hatchRestarted->IsActive()) << "the game is still finished";
 }
 
 } // namespace

@@ -110,7 +110,7 @@ TEST_F(DemoHintButtonTest, TheLampChimesRechargesAndAutoPlayCarriesOutTheHall) {
     ASSERT_TRUE(hall->NewObject("Not yet", "CTestDemoStopCondition", stop));
     ASSERT_TRUE(project_->StartFastForward(action, true));
     // The hall's steps, then up the hatch into the attic, whose hidden-object game is the next
-    // thing to do. Its items cannot be found yet, so the stop condition ends auto-play there.
+    // thing to do; the stop condition ends auto-play there.
     ASSERT_TRUE(FramesUntil([&] { return pedestal->GetInsertedItem() == coin && Current() == "Attic"; }, 600))
         << Current();
     EXPECT_EQ(chest->GetStateName(), "Open");

@@ -73,6 +73,8 @@ public:
             log->push_back("offered " + item->GetName());
         return accepts;
     }
+    // The taken item stays on its way, so a test sees the find alone.
+    void PlayFoundItemEffects(const std::shared_ptr<CHOItemBase>&) override {}
     bool active = true;
     bool accepts = false;
 };

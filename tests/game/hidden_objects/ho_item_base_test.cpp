@@ -87,7 +87,7 @@ TEST_F(HOItemTest, EveryRefusalLeavesTheItemFindable) {
     EXPECT_EQ(TakeLog(), (GameKitLog{"offered Cup", "On HO Item Found"}));
 }
 
-TEST_F(HOItemTest, TheLeastInventoryRefusesEveryFind) {
+TEST_F(HOItemTest, AnInventoryWithoutAGameRefusesEveryFind) {
     auto list = MakeInventory("Plain list");
     EXPECT_FALSE(list->IsActive());
     EXPECT_FALSE(list->OnItemFound(Make<CHOItem>("Any")));
