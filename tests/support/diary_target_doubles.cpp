@@ -47,6 +47,14 @@ void CDiaryButtonDouble::CloseDiary() {
     open = false;
 }
 
+void CDiaryButtonDouble::QueueContentChangedScenario(const std::shared_ptr<CHierarchyObject>& tab) {
+    calls.push_back("content changed " + (tab ? tab->GetName() : std::string("(none)")));
+}
+
+void CDiaryButtonDouble::SetDiary(const std::shared_ptr<CHierarchyObject>& diary) {
+    calls.push_back("diary " + (diary ? diary->GetName() : std::string("(none)")));
+}
+
 bool CDiaryTabDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     return classInfo->AddField(
                CreateReferenceField<CHierarchyObject>("", "Diary", VELTO_FIELD_OFFSET(CDiaryTabDouble, diary))) !=

@@ -40,8 +40,13 @@ public:
 
     void OpenDiary() override;
     void CloseDiary() override;
+    void QueueContentChangedScenario(const std::shared_ptr<CHierarchyObject>& tab) override;
+    void OnContentRead() override { calls.push_back("content read"); }
+    void SetDiary(const std::shared_ptr<CHierarchyObject>& diary) override;
+    bool IsOpenOrCloseScenarioPlaying() const override { return scenarioPlaying; }
 
     bool open = false;
+    bool scenarioPlaying = false;
     std::vector<std::string> calls;
 };
 
