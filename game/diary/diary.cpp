@@ -134,9 +134,12 @@ void CDiary::SetDiaryButton(const std::shared_ptr<CHierarchyObject>& button) {
     diaryButton_.AssignObject(button);
     if (!GetDiaryButton())
         return;
-    // Through the property, so that the change handling tells the button its diary.
+    // Through the property, so that the change handling tells the button its diary; the
+    // property only notifies a change, so the field is emptied first.
+    const KYVE_GUID guid = button->GetGuid();
+    diaryButton_ = reference_ptr<CHierarchyObject>();
     if (const std::shared_ptr<IProperty> property = FindProperty("Diary button", ""))
-        property->SetGuid(button->GetGuid());
+        property->SetGuid(guid);
 }
 
 void CDiary::ShowTab(const std::shared_ptr<CHierarchyObject>& tab) {
