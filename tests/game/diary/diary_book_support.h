@@ -1,7 +1,6 @@
 #pragma once
 // A diary with tabs "Notes" (pages A, B, C under "All", shown under "Active", flipped by a
-// scenario that records its plays) and "Objectives", and a recording button that stands in
-// for the diary button until its class lands. The tabs' page events log their names.
+// scenario that records its plays) and "Objectives"; the tabs' page events log their names.
 #include "game/diary/diary.h"
 #include "game/diary/diary_page.h"
 #include "game/diary/diary_page_number.h"
@@ -13,6 +12,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "scene/scenario.h"
+#include "support/diary_button_probe.h"
 #include "support/game_kit.h"
 
 #include <memory>
@@ -20,33 +20,6 @@
 #include <vector>
 
 namespace Velto::Test {
-
-// Registered as "CDiaryButton"; logs what the diary tells it.
-class CRecordingDiaryButton : public CWidget, public IDiaryButtonTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-
-    void OpenDiary() override { Log("open"); }
-    void CloseDiary() override { Log("close"); }
-    void QueueContentChangedScenario(const std::shared_ptr<CHierarchyObject>& tab) override {
-        Log("content changed " + (tab ? tab->GetName() : std::string("(none)")));
-    }
-    void OnContentRead() override { Log("content read"); }
-    void SetDiary(const std::shared_ptr<CHierarchyObject>& diary) override {
-        Log("diary " + (diary ? diary->GetName() : std::string("(none)")));
-    }
-    bool IsOpenOrCloseScenarioPlaying() const override { return scenarioPlaying; }
-
-    bool scenarioPlaying = false;
-
-private:
-    static void Log(const std::string& line) {
-        if (GameKitLog* log = ActiveGameKitLog())
-            log->push_back("button " + line);
-    }
-};
-VELTO_RTTI_CLASS_INLINE(CRecordingDiaryButton, CWidget, "CDiaryButton", 0);
 
 // Counts its plays; the test ends it by calling the tab's "SwitchPages", as the designer's
 // action key would.
