@@ -4,7 +4,7 @@
 // button (reached through its interface) about new and read content. The diary loaded last
 // is GetDiary's.
 #include "reflection/reference_ptr.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "widgets/panel.h"
 
 #include <memory>

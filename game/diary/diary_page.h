@@ -2,7 +2,7 @@
 // CDiaryPage: one page of a diary tab's book, locked until a script unlocks it (directly or
 // through one of its contents); its "page_number" keeps the book order across saves.
 // CDiaryPageContent: a piece of a page, shown once unlocked; unlocking it unlocks its page.
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "widgets/widget.h"
 
 #include <cstdint>

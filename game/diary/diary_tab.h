@@ -5,7 +5,7 @@
 // change the index and start the "Switch page scenario": the page shown changes when
 // "SwitchPages" is called. A tab holding a page generator leaves index and count to it.
 #include "reflection/reference_ptr.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "widgets/widget.h"
 
 #include <cstdint>

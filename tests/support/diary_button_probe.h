@@ -3,7 +3,7 @@
 // button's class lands. It logs what the diary tells it into the game kit's log, when one
 // is active, and counts the closings it is asked for.
 #include "reflection/class_registration.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "support/game_kit.h"
 #include "widgets/widget.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the diary classes the
-// scripts reach through scripting/targets/diary.h: the diary, its button, tabs and page
+// scripts reach through scripting/targets/diary_targets.h: the diary, its button, tabs and page
 // contents. Each logs the interface calls it takes into `calls`.
 // Registered by RegisterDiaryTargetDoubles before InitAllTypes; a stand-in gives way when
 // its real class lands. The objectives, their styles and the page generator are the
 // game's own classes.
 #include "reflection/reference_ptr.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "widgets/widget.h"
 
 #include <cstdint>
