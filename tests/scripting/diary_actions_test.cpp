@@ -1,5 +1,5 @@
-// The diary, tutorial and map actions over recording stand-ins of the diary and HUD
-// classes and over the game's own objectives, objective styles and page generator: what each asks of its
+// The diary, tutorial and map actions over recording subclasses of the diary, its tabs and
+// page contents, a stand-in of its button and of the HUD classes, and over the game's own objectives, objective styles and page generator: what each asks of its
 // target, the false of a reference that gives nothing (the true of the map action), the
 // diary and page generator they find and keep, the font pairs of the objective, the
 // tutorial action's start, and the saved form of each class.
