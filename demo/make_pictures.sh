@@ -531,3 +531,22 @@ convert -size 72x52 xc:none -fill '#F4F1DE' -stroke '#8C7A4A' -strokewidth 2 \
   -draw 'rectangle 1,1 70,50' -fill none -draw 'polyline 1,1 36,30 70,1' \
   -stroke none -fill '#B23A48' -draw 'circle 36,30 36,23' \
   -depth 8 -strip -define png:exclude-chunks=date,time letter.png
+
+# The diary: an open book over the whole screen, and three sketches for the notes' pages.
+convert -size 1024x768 xc:'#00000000' \
+  -fill '#5A3A22' -draw 'roundrectangle 80,90 944,690 16,16' \
+  -fill '#F4ECD8' -draw 'rectangle 100,108 508,672' -draw 'rectangle 516,108 924,672' \
+  -stroke '#8C7A4A' -strokewidth 2 -draw 'line 512,108 512,672' \
+  -depth 8 -strip -define png:exclude-chunks=date,time diary_book.png
+convert -size 300x220 xc:'#F4ECD8' -fill none -stroke '#3B5E24' -strokewidth 4 \
+  -draw 'ellipse 90,170 70,40 180,360' -draw 'ellipse 220,175 70,35 180,360' \
+  -stroke '#6B4E2E' -draw 'rectangle 120,60 180,170' -draw 'line 150,60 150,170' \
+  -depth 8 -strip -define png:exclude-chunks=date,time note_garden.png
+convert -size 300x220 xc:'#F4ECD8' -fill none -stroke '#6B4E2E' -strokewidth 4 \
+  -draw 'rectangle 40,40 260,200' -draw 'line 40,120 260,120' -draw 'line 150,40 150,200' \
+  -stroke '#C9A227' -draw 'circle 150,80 150,66' \
+  -depth 8 -strip -define png:exclude-chunks=date,time note_hall.png
+convert -size 300x220 xc:'#F4ECD8' -fill none -stroke '#555555' -strokewidth 4 \
+  -draw 'roundrectangle 50,50 250,170 10,10' -stroke '#222222' -strokewidth 6 \
+  -draw 'line 110,80 110,140' -draw 'line 150,80 190,80' -draw 'line 190,80 150,140' \
+  -depth 8 -strip -define png:exclude-chunks=date,time note_stone.png

@@ -7,7 +7,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/field_property.h"
 #include "reflection/typed_field.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "widgets/base_label.h"
 #include "widgets/widget.h"
 

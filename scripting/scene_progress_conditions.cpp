@@ -5,7 +5,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "scripting/targets/hidden_object.h"
 #include "scripting/targets/minigames.h"
 #include "scripting/targets/project_targets.h"

@@ -5,7 +5,7 @@
 // copies its font name and colour onto the labels of the objectives it shows.
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "widgets/base_label.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 // page are visible, so flipping pages hides one set of labels and shows another.
 #include "core/math_types.h"
 #include "reflection/reference_ptr.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "widgets/panel.h"
 
 #include <cstdint>

@@ -6,9 +6,13 @@
 #include "game/diary/chat.h"
 #include "game/diary/chat_actions.h"
 #include "game/diary/chat_panel.h"
+#include "game/diary/diary.h"
 #include "game/diary/diary_objective.h"
+#include "game/diary/diary_page.h"
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
+#include "game/diary/diary_page_number.h"
+#include "game/diary/diary_tab.h"
 #include "game/effects/particle_document.h"
 #include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
@@ -79,6 +83,7 @@
 #include "game/zoom/zoom_group.h"
 #include "game/zoom/zoom_scene.h"
 #include "game/zoom/zoom_switcher.h"
+#include "scene/scene_guard_hook.h"
 #include "scripting/targets/inventory_targets.h"
 #include "widgets/widgets_project_hook.h"
 
@@ -92,6 +97,20 @@ public:
         const SIntSize size = CProject::GetGameResolution();
         return {size.width, size.height};
     }
+};
+
+// Only the diary is asked here so far; the other guards answer false.
+class CGameSceneGuardHook final : public ISceneGuardHook {
+public:
+    bool IsZoomSceneOpen(const CBaseScene2D&) override { return false; }
+    bool IsHiddenObjectInstanceBlocking(const CBaseScene2D&) override { return false; }
+    bool IsDiaryShown() override {
+        const std::shared_ptr<CDiary> diary = GetDiary();
+        return diary && diary->IsShowing();
+    }
+    bool IsItemBeingDragged() override { return false; }
+    bool IsDragWidget(const CHierarchyObject&) override { return false; }
+    bool IsBlockingZoom(const CHierarchyObject&) override { return false; }
 };
 
 std::shared_ptr<CHierarchyObject> FindGameInventory() { return CInventory::GetInstance(); }
@@ -245,6 +264,12 @@ void RegisterGameClasses() {
     CChatPanel::StaticClassInfo();
     CInvokeChatAction::StaticClassInfo();
     CIsChatStateReachedCondition::StaticClassInfo();
+    // The diary book, its tabs, pages, contents and page numbers.
+    CDiary::StaticClassInfo();
+    CDiaryTab::StaticClassInfo();
+    CDiaryPage::StaticClassInfo();
+    CDiaryPageContent::StaticClassInfo();
+    CDiaryPageNumber::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
@@ -274,6 +299,9 @@ void RegisterGameClasses() {
     RegisterHiddenObjectClasses();
     static CGameWidgetsProjectHook widgetsHook;
     SetWidgetsProjectHook(&widgetsHook);
+    // A showing diary keeps the scenes' cameras still.
+    static CGameSceneGuardHook sceneGuardHook;
+    SetSceneGuardHook(&sceneGuardHook);
     // The item and inventory actions reach the one inventory through it.
     SetInventoryLookup(&FindGameInventory);
     // Where the conditions find the profiles.

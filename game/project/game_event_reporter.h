@@ -26,6 +26,8 @@ public:
     virtual void ReportFinishHO(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
     // "hominigameused" with the path and the minigame's milliseconds.
     virtual void ReportHOMinigameUsed(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
+    // "opendiary" with the diary's path up to its first ".".
+    virtual void ReportOpenDiary(const std::string& /*path*/) {}
 };
 
 // Null while none is installed; the installer clears the slot before it goes away.

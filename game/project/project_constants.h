@@ -11,6 +11,8 @@ namespace Velto {
 constexpr std::int32_t kKeyEnter = 19;
 constexpr std::int32_t kKeyEscape = 23;
 constexpr std::int32_t kKeyF6 = 87;
+// The back request of devices with a back button.
+constexpr std::int32_t kKeyBack = 132;
 
 // The gesture kinds ("OneTwoThree" among them) are the input layer's: input/gesture_event_info.h.
 

@@ -5,6 +5,7 @@
 
 #include "audio/sound/sound_manager.h"
 #include "core/kyve_interface.h"
+#include "game/diary/diary.h"
 #include "game/project/project_constants.h"
 #include "game/project/project_game_content.h"
 #include "game/project/project_nodes.h"
@@ -243,6 +244,16 @@ void CProject::OnNavigationKey(std::int32_t key, std::int32_t modifiers, bool ha
         if (IProjectDialog* dialog = AsProjectDialog(top.get());
             dialog != nullptr && !IsFadingDialog(top.get()) && dialog->ClosesOnEnterKey())
             dialog->Hide(false, kDialogFadeSeconds);
+        return;
+    }
+    if (key != kKeyEscape && key != kKeyBack)
+        return;
+    // A showing diary closes first, unless its button is busy opening or closing it.
+    if (const std::shared_ptr<CDiary> diary = GetDiary(); diary && diary->IsShowing()) {
+        const std::shared_ptr<CHierarchyObject> button = diary->GetDiaryButton();
+        if (auto* target = dynamic_cast<IDiaryButtonTarget*>(button.get());
+            target != nullptr && !target->IsOpenOrCloseScenarioPlaying())
+            target->CloseDiary();
         return;
     }
     if (key != kKeyEscape)

@@ -29,6 +29,8 @@
 #include "game/charcoal/charcoal_sub_region.h"
 #include "game/charcoal/charcoal_target.h"
 #include "game/effects/particle_effect_2d.h"
+#include "game/diary/diary_page.h"
+#include "game/diary/diary_tab.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project.h"
@@ -145,6 +147,11 @@ TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
     EXPECT_TRUE(dust->IsAnimating());
     dust->StopAnimations();
     EXPECT_FALSE(dust->IsPlaying());
+    // Rubbed, the plate writes its page into the diary's notes, after the garden's.
+    const auto notes = Find<CDiaryTab>("HUDScene.Diary.Notes");
+    ASSERT_TRUE(notes);
+    ASSERT_EQ(notes->GetUnlockedPages().size(), 2u);
+    EXPECT_EQ(notes->GetUnlockedPages().back().Lock()->GetName(), "The stone");
 
     project_->Render();
     const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class DemoDiaryObjectivesTest : public Velto::Test::DemoGame {
 protected:
     std::shared_ptr<CDiaryPageGenerator> Generator() const {
-        return Find<CDiaryPageGenerator>("HUDScene.Diary objectives");
+        return Find<CDiaryPageGenerator>("HUDScene.Diary.Objectives.Diary objectives");
     }
     // Each entry as "<objective> <state>".
     std::vector<std::string> Entries() const {

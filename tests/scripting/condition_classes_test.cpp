@@ -12,7 +12,7 @@
 #include "reflection/rtti_system.h"
 #include "scripting/object_conditions.h"
 #include "scripting/scene_progress_conditions.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "scripting/targets/hidden_object.h"
 #include "scripting/targets/item_v2.h"
 #include "scripting/targets/minigames.h"

@@ -1,5 +1,5 @@
-// The diary, tutorial and map actions over recording stand-ins of the diary and HUD
-// classes and over the game's own objectives, objective styles and page generator: what each asks of its
+// The diary, tutorial and map actions over recording subclasses of the diary, its tabs and
+// page contents, a stand-in of its button and of the HUD classes, and over the game's own objectives, objective styles and page generator: what each asks of its
 // target, the false of a reference that gives nothing (the true of the map action), the
 // diary and page generator they find and keep, the font pairs of the objective, the
 // tutorial action's start, and the saved form of each class.
@@ -37,7 +37,7 @@ protected:
     std::shared_ptr<CDiaryDouble> MakeDiary(const std::string& name, CHierarchy* in = nullptr) {
         auto diary = Make<CDiaryDouble>(name, nullptr, in);
         auto button = Make<CDiaryButtonDouble>(name + " button", diary, in);
-        diary->diaryButton = button;
+        diary->SetDiaryButton(button);
         return diary;
     }
     // A generator with one area tall enough for any objective.
@@ -77,9 +77,9 @@ TEST_F(DiaryActionsTest, TheButtonActionFindsTheFirstDiaryAndKeepsIt) {
 
     // A diary without a button, or with a button of another class, gives nothing.
     const auto buttonless = Make<CActivateDiaryButtonAction>("Buttonless");
-    first->diaryButton = Make<CWidget>("Plain widget");
+    first->PointButtonAt(Make<CWidget>("Plain widget"));
     EXPECT_FALSE(buttonless->Run());
-    first->diaryButton = reference_ptr<CHierarchyObject>();
+    first->PointButtonAt(nullptr);
     EXPECT_FALSE(buttonless->Run());
     EXPECT_EQ(buttonless->FindDiary(), first);
 
@@ -102,7 +102,8 @@ TEST_F(DiaryActionsTest, OpenAndCloseGoToTheButton) {
     EXPECT_TRUE(action->Run());
     action->open = false;
     EXPECT_TRUE(action->Run());
-    EXPECT_EQ(button->calls, (Names{"close (already closed)", "open", "close"}));
+    EXPECT_EQ(button->calls, (Names{"diary Diary", "close (already closed)", "open", "close"}))
+        << "the diary tells its button first";
 }
 
 TEST_F(DiaryActionsTest, PagesTurnOnlyWhereThereIsAPageAndSwitchOnTheTab) {
@@ -178,8 +179,9 @@ TEST_F(DiaryActionsTest, OnlyAPageContentIsUnlocked) {
     EXPECT_FALSE(action->Run());
     action->target = content;
     EXPECT_TRUE(action->Run());
-    EXPECT_TRUE(content->unlocked);
-    EXPECT_EQ(content->calls, Names{"refresh"});
+    EXPECT_TRUE(content->IsUnlocked());
+    EXPECT_TRUE(content->IsVisibleLocal());
+    EXPECT_EQ(content->calls, Names{"unlock"});
 }
 
 TEST_F(DiaryActionsTest, ObjectiveActionsFindTheGeneratorAboveAndKeepIt) {

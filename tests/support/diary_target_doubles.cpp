@@ -7,32 +7,21 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CDiaryDouble, CWidget, "CDiary", 0);
+VELTO_RTTI_CLASS(CDiaryDouble, CDiary, "CTestDiary", 0);
 VELTO_RTTI_CLASS(CDiaryButtonDouble, CWidget, "CDiaryButton", 0);
-VELTO_RTTI_CLASS(CDiaryTabDouble, CWidget, "CDiaryTab", 0);
-VELTO_RTTI_CLASS(CDiaryPageContentDouble, CWidget, "CDiaryPageContent", 0);
+VELTO_RTTI_CLASS(CDiaryTabDouble, CDiaryTab, "CTestDiaryTab", 0);
+VELTO_RTTI_CLASS(CDiaryPageContentDouble, CDiaryPageContent, "CTestDiaryPageContent", 0);
 
-bool CDiaryDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    return classInfo->AddField(CreateReferenceField<CHierarchyObject>(
-               "", "Diary button", VELTO_FIELD_OFFSET(CDiaryDouble, diaryButton))) != nullptr;
-}
-
-std::shared_ptr<CHierarchyObject> CDiaryDouble::GetDiaryButton() {
-    std::shared_ptr<CHierarchyObject> button = diaryButton.Lock();
-    return button && kDiaryButtonClass.IsClassOf(*button) ? button : nullptr;
-}
+bool CDiaryDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
 void CDiaryDouble::ShowTab(const std::shared_ptr<CHierarchyObject>& tab) {
     calls.push_back("show tab " + (tab ? tab->GetName() : std::string("(none)")));
-    for (CHierarchyObject* child : GetChildren()) {
-        auto* each = dynamic_cast<CDiaryTabDouble*>(child);
-        if (each == nullptr)
-            continue;
-        const bool shown = tab && GuidEquals(each->GetGuid(), tab->GetGuid());
-        each->SetVisible(shown);
-        if (shown)
-            each->SetAlpha(1.0f);
-    }
+    CDiary::ShowTab(tab);
+}
+
+void CDiaryDouble::PointButtonAt(const std::shared_ptr<CHierarchyObject>& object) {
+    if (const std::shared_ptr<IProperty> property = FindProperty("Diary button", ""))
+        property->SetGuid(object ? object->GetGuid() : KYVE_GUID{});
 }
 
 bool CDiaryButtonDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
@@ -47,11 +36,15 @@ void CDiaryButtonDouble::CloseDiary() {
     open = false;
 }
 
-bool CDiaryTabDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    return classInfo->AddField(
-               CreateReferenceField<CHierarchyObject>("", "Diary", VELTO_FIELD_OFFSET(CDiaryTabDouble, diary))) !=
-           nullptr;
+void CDiaryButtonDouble::QueueContentChangedScenario(const std::shared_ptr<CHierarchyObject>& tab) {
+    calls.push_back("content changed " + (tab ? tab->GetName() : std::string("(none)")));
 }
+
+void CDiaryButtonDouble::SetDiary(const std::shared_ptr<CHierarchyObject>& diary) {
+    calls.push_back("diary " + (diary ? diary->GetName() : std::string("(none)")));
+}
+
+bool CDiaryTabDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
 void CDiaryTabDouble::ShowNextPage() {
     calls.push_back("next page");
@@ -63,27 +56,11 @@ void CDiaryTabDouble::ShowPreviousPage() {
     --page;
 }
 
-std::shared_ptr<CHierarchyObject> CDiaryTabDouble::GetDiary() {
-    if (diary.IsNull()) {
-        for (CHierarchyObject* parent = GetParentObject(); parent != nullptr; parent = parent->GetParentObject()) {
-            if (kDiaryClass.IsClassOf(*parent)) {
-                diary.AssignObject(parent->GetSelf());
-                break;
-            }
-        }
-    }
-    return diary.Lock();
-}
-
-bool CDiaryPageContentDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    return classInfo->AddField(
-               CreateBoolField("", "unlocked", VELTO_FIELD_OFFSET(CDiaryPageContentDouble, unlocked))) != nullptr;
-}
+bool CDiaryPageContentDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
 void CDiaryPageContentDouble::Unlock() {
-    if (const std::shared_ptr<IProperty> property = FindProperty("unlocked", ""))
-        property->SetBool(true);
-    calls.push_back("refresh");
+    calls.push_back("unlock");
+    CDiaryPageContent::Unlock();
 }
 
 void RegisterDiaryTargetDoubles() {

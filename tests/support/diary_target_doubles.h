@@ -1,12 +1,14 @@
 #pragma once
-// Recording stand-ins, registered under the real class names, for the diary classes the
-// scripts reach through scripting/targets/diary.h: the diary, its button, tabs and page
-// contents. Each logs the interface calls it takes into `calls`.
-// Registered by RegisterDiaryTargetDoubles before InitAllTypes; a stand-in gives way when
-// its real class lands. The objectives, their styles and the page generator are the
-// game's own classes.
+// For the classes the scripts reach through scripting/targets/diary_targets.h: a
+// recording stand-in for the diary button (registered as "CDiaryButton" until its class
+// lands) and recording subclasses of the real diary, tab and page content. Each logs the
+// interface calls it takes into `calls`. Registered by RegisterDiaryTargetDoubles before
+// InitAllTypes.
+#include "game/diary/diary.h"
+#include "game/diary/diary_page.h"
+#include "game/diary/diary_tab.h"
 #include "reflection/reference_ptr.h"
-#include "scripting/targets/diary.h"
+#include "scripting/targets/diary_targets.h"
 #include "widgets/widget.h"
 
 #include <cstdint>
@@ -21,16 +23,16 @@ namespace Velto::Test {
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;       \
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
 
-// "CDiary" with its "Diary button"; ShowTab shows the tab child of that GUID and hides
-// every other tab child.
-class CDiaryDouble : public CWidget, public IDiaryTarget {
+// Recording subclasses of the real diary, tab and page content, registered under names of
+// their own: the actions find them as the real classes and run the real behaviour.
+class CDiaryDouble : public CDiary {
 public:
     VELTO_DIARY_DOUBLE_BODY;
 
-    std::shared_ptr<CHierarchyObject> GetDiaryButton() override;
     void ShowTab(const std::shared_ptr<CHierarchyObject>& tab) override;
+    // The "Diary button" set through its property; empty clears it.
+    void PointButtonAt(const std::shared_ptr<CHierarchyObject>& object);
 
-    reference_ptr<CHierarchyObject> diaryButton;
     std::vector<std::string> calls;
 };
 
@@ -40,13 +42,18 @@ public:
 
     void OpenDiary() override;
     void CloseDiary() override;
+    void QueueContentChangedScenario(const std::shared_ptr<CHierarchyObject>& tab) override;
+    void OnContentRead() override { calls.push_back("content read"); }
+    void SetDiary(const std::shared_ptr<CHierarchyObject>& diary) override;
+    bool IsOpenOrCloseScenarioPlaying() const override { return scenarioPlaying; }
 
     bool open = false;
+    bool scenarioPlaying = false;
     std::vector<std::string> calls;
 };
 
-// "CDiaryTab": `pages` pages, `page` the current one; its "Diary" reference.
-class CDiaryTabDouble : public CWidget, public IDiaryTabTarget {
+// `pages` pages, `page` the current one; next, previous and switch are only logged.
+class CDiaryTabDouble : public CDiaryTab {
 public:
     VELTO_DIARY_DOUBLE_BODY;
 
@@ -55,23 +62,18 @@ public:
     void ShowNextPage() override;
     void ShowPreviousPage() override;
     void SwitchPages() override { calls.push_back("switch pages"); }
-    std::shared_ptr<CHierarchyObject> GetDiary() override;
-    void OnContentChanged(const std::shared_ptr<CHierarchyObject>&) override { calls.push_back("content changed"); }
 
-    reference_ptr<CHierarchyObject> diary;
     std::int32_t pages = 1;
     std::int32_t page = 0;
     std::vector<std::string> calls;
 };
 
-// "CDiaryPageContent": Unlock sets "unlocked" through the property interface.
-class CDiaryPageContentDouble : public CWidget, public IDiaryPageContentTarget {
+class CDiaryPageContentDouble : public CDiaryPageContent {
 public:
     VELTO_DIARY_DOUBLE_BODY;
 
     void Unlock() override;
 
-    bool unlocked = false;
     std::vector<std::string> calls;
 };
 

@@ -50,7 +50,7 @@ TEST_F(DiaryDemoContentTest, TheHudHoldsTheDiaryObjectivesWithTheirFields) {
     ASSERT_TRUE(hud->LoadFromXml(*document));
     EXPECT_EQ(listener.messages.size(), 0u) << (listener.messages.empty() ? "" : listener.messages[0].text);
 
-    const std::string base = "HUDScene.Diary objectives";
+    const std::string base = "HUDScene.Diary.Objectives.Diary objectives";
     const auto generator = DynamicCast<CDiaryPageGenerator>(Find(base));
     ASSERT_TRUE(generator);
     EXPECT_FALSE(generator->IsVisible()) << "hidden until the diary shows it";

@@ -132,7 +132,7 @@ TEST_F(DiaryObjectiveTest, FieldsAndEventsAreRegisteredInOrder) {
 TEST_F(DiaryObjectiveTest, TheStateAndTextsSurviveBothObjectFormsWithoutReplayingAnEvent) {
     const auto objective = Make<CDiaryObjective>("Objective");
     ASSERT_TRUE(objective);
-    const auto page = Make<CDiaryPageStandIn>("Notes page");
+    const auto page = Make<CLoggingDiaryPage>("Notes page");
     for (const auto& [name, text] : std::vector<std::pair<const char*, std::string>>{
              {"Title", "OBJ_TITLE"},
              {"Description", "OBJ_DESC"},
@@ -186,7 +186,7 @@ TEST_F(DiaryObjectiveTest, TheAssociatedPageIsADiaryPageOrNothing) {
     const auto widget = Make<CWidget>("Not a page");
     ASSERT_TRUE(objective->FindProperty("Associated page", "")->SetGuid(widget->GetGuid()));
     EXPECT_FALSE(objective->GetAssociatedPage()) << "another class";
-    const auto page = Make<CDiaryPageStandIn>("Page");
+    const auto page = Make<CLoggingDiaryPage>("Page");
     ASSERT_TRUE(objective->FindProperty("Associated page", "")->SetGuid(page->GetGuid()));
     EXPECT_EQ(objective->GetAssociatedPage(), page);
     hierarchy->DeleteObjectByGuid(page->GetGuid());

@@ -241,7 +241,7 @@ TEST_F(DiaryObjectivesTest, ClicksOpenTheAssociatedPageAndTheNotesControlsAction
     const auto notes = Make<CWidget>("Notes button", tab);
     Point("Change to notes control", notes);
     LogEvent(notes, "OnClick")->label = "notes OnClick";
-    const auto page = Make<CDiaryPageStandIn>("Garden page", tab);
+    const auto page = Make<CLoggingDiaryPage>("Garden page", tab);
     const auto withPage = MakeObjective("With page", "t", "d");
     ASSERT_TRUE(withPage->FindProperty("Associated page", "")->SetGuid(page->GetGuid()));
     const auto withoutPage = MakeObjective("Without page", "t", "d");

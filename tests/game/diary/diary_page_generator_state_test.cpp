@@ -77,7 +77,7 @@ protected:
         for (const char* property : {"Active title font style", "Active desc font style"})
             ASSERT_TRUE(generator->FindProperty(property, "")->SetGuid(style->GetGuid()));
         MakeAreas({50});
-        page = Make<CDiaryPageStandIn>("Notes page", tab);
+        page = Make<CLoggingDiaryPage>("Notes page", tab);
     }
     // Objectives A, B and C shown, a page each; the list is C, B, A. A has the page.
     void ShowThree() {
@@ -112,7 +112,7 @@ protected:
         return compressed->GetBytes();
     }
 
-    std::shared_ptr<CDiaryPageStandIn> page;
+    std::shared_ptr<CLoggingDiaryPage> page;
     std::vector<std::shared_ptr<CDiaryObjective>> objectives;
 };
 

@@ -339,7 +339,7 @@ TEST_F(DiaryPageGeneratorTest, ShowingAPageRunsTheTabsPageEvents) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        tab = Make<CDiaryTabStandIn>(std::string("Tab ") + c.label);
+        tab = Make<CLoggingDiaryTab>(std::string("Tab ") + c.label);
         generator = Make<CDiaryPageGenerator>("Generator", tab);
         textStyle.reset();
         MakeAreas({40});

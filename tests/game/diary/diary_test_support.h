@@ -2,12 +2,12 @@
 // The diary suites' fixture: the game kit with a renderer whose font advances 10 px a
 // character and makes every line 20 px high (ascent 16, descent -4), so an objective's
 // labels are 20 px a line and an entry of a one-line title and a one-line description is 40
-// high; a page generator to fill; and stand-ins registered as "CDiaryTab" (with the tab's
-// four page events and its content notice) and "CDiaryPage" (shown in its tab), which go
-// when the diary's tabs and pages land.
+// high; and a page generator to fill below a tab.
 #include "game/diary/diary_objective.h"
+#include "game/diary/diary_page.h"
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
+#include "game/diary/diary_tab.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "scripting/action_logic.h"
@@ -39,33 +39,22 @@ inline constexpr SDiaryText kDemoObjectiveTexts[] = {
 inline constexpr const char* kTabPageEvents[] = {"OnFirstPageReached", "OnFirstPageLeaved", "OnLastPageReached",
                                                  "OnLastPageLeaved"};
 
-// Logs "content changed" into the kit's log; its page queries answer one page.
-class CDiaryTabStandIn : public CWidget, public IDiaryTabTarget {
+// The real tab and page, logging into the kit's log what the generator asks of them:
+// "content changed" and "show <name> in tab".
+class CLoggingDiaryTab : public CDiaryTab {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-        bool ok = true;
-        for (const char* event : kTabPageEvents)
-            ok = AddActionGroupField(classInfo, "Events", event) != nullptr && ok;
-        return ok;
-    }
 
-    bool HasNextPage() const override { return false; }
-    bool HasPreviousPage() const override { return false; }
-    void ShowNextPage() override {}
-    void ShowPreviousPage() override {}
-    void SwitchPages() override {}
-    std::shared_ptr<CHierarchyObject> GetDiary() override { return nullptr; }
     void OnContentChanged(const std::shared_ptr<CHierarchyObject>& page) override {
         if (GameKitLog* log = ActiveGameKitLog())
             log->push_back(page ? "content changed " + page->GetName() : "content changed");
+        CDiaryTab::OnContentChanged(page);
     }
 };
-VELTO_RTTI_CLASS_INLINE(CDiaryTabStandIn, CWidget, "CDiaryTab", 0);
+VELTO_RTTI_CLASS_INLINE(CLoggingDiaryTab, CDiaryTab, "CLoggingDiaryTab", 0);
 
-// Logs "show <name> in tab" into the kit's log.
-class CDiaryPageStandIn : public CWidget, public IDiaryPageTarget {
+class CLoggingDiaryPage : public CDiaryPage {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -73,9 +62,10 @@ public:
     void ShowInTab() override {
         if (GameKitLog* log = ActiveGameKitLog())
             log->push_back("show " + GetName() + " in tab");
+        CDiaryPage::ShowInTab();
     }
 };
-VELTO_RTTI_CLASS_INLINE(CDiaryPageStandIn, CWidget, "CDiaryPage", 0);
+VELTO_RTTI_CLASS_INLINE(CLoggingDiaryPage, CDiaryPage, "CLoggingDiaryPage", 0);
 
 class DiaryFixture : public GameKit {
 protected:
@@ -87,7 +77,7 @@ protected:
         GameKit::SetUp();
         if (HasFatalFailure())
             return;
-        tab = Make<CDiaryTabStandIn>("Tab");
+        tab = Make<CLoggingDiaryTab>("Tab");
         generator = Make<CDiaryPageGenerator>("Generator", tab);
         ASSERT_TRUE(generator);
     }
@@ -149,7 +139,7 @@ protected:
     std::shared_ptr<FixedAdvanceFont> font = std::make_shared<FixedAdvanceFont>();
     std::shared_ptr<LabelRenderer> renderer = std::make_shared<LabelRenderer>();
     RendererInstallation installation{renderer};
-    std::shared_ptr<CDiaryTabStandIn> tab;
+    std::shared_ptr<CLoggingDiaryTab> tab;
     std::shared_ptr<CDiaryPageGenerator> generator;
     std::shared_ptr<CDiaryObjectiveStyle> textStyle;
 };

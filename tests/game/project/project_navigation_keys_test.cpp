@@ -5,10 +5,12 @@
 #include "game/project/project_dialogs_fixture.h"
 
 #include "core/in_game_console.h"
+#include "game/diary/diary.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
 #include "hierarchy/gfx_statistics_charts.h"
 #include "hierarchy/matrix4.h"
+#include "support/diary_button_probe.h"
 #include "support/gfx_doubles.h"
 
 #include "game/project/project_nodes.h"
@@ -37,6 +39,7 @@ public:
 };
 
 VELTO_RTTI_CLASS(CEscapeTakingWidget, CWidget, "CTestEscapeTakingWidget", 0);
+
 
 namespace {
 
@@ -264,6 +267,33 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
         zoomScenes.openContent.reset();
         TakeLog();
     }
+}
+
+TEST_F(ProjectNavigationKeysTest, EscapeClosesAShowingDiaryBeforeTheMenuIsConsidered) {
+    Enter("Main game.A");
+    const auto diary = Add<CDiary>(scene, "Diary", "CDiary", scene2D);
+    const auto button = Add<CRecordingDiaryButton>(scene, "Diary button", "CDiaryButton", scene2D);
+    ASSERT_TRUE(diary && button);
+    diary->SetDiaryButton(button);
+    // Loaded into the game it becomes the current diary, hidden.
+    diary->OnLoaded();
+    ASSERT_EQ(GetDiary(), diary);
+    diary->SetVisible(true);
+    diary->SetAlpha(1.0f);
+    TakeLog();
+    Press({VK_ESCAPE});
+    EXPECT_EQ(button->closes, 1);
+    EXPECT_EQ(TakeLog(), Lines{}) << "the menu stays shut";
+    // While the button's own scenario plays, the key is spent on nothing.
+    button->scenarioPlaying = true;
+    Press({VK_ESCAPE});
+    EXPECT_EQ(button->closes, 1);
+    EXPECT_EQ(TakeLog(), Lines{});
+    diary->SetAlpha(0.01f);
+    Press({VK_ESCAPE});
+    EXPECT_EQ(TakeLog(), (Lines{"Menu show 0.125", "event OnOpenDialog", "sounds held"}));
+    EXPECT_EQ(button->closes, 1);
+    project->CloseSceneDialogs();
 }
 
 TEST_F(ProjectNavigationKeysTest, BackSwitchesToTheMainMenuWhereTheNodeAsks) {

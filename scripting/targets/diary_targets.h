@@ -40,6 +40,12 @@ class IDiaryButtonTarget {
 public:
     virtual void OpenDiary() = 0;
     virtual void CloseDiary() = 0;
+    // New content in the tab: its "Content changed scenario" is to be played.
+    virtual void QueueContentChangedScenario(const std::shared_ptr<CHierarchyObject>& tab) = 0;
+    // The diary's new content has been seen.
+    virtual void OnContentRead() = 0;
+    virtual void SetDiary(const std::shared_ptr<CHierarchyObject>& diary) = 0;
+    virtual bool IsOpenOrCloseScenarioPlaying() const = 0;
 
 protected:
     ~IDiaryButtonTarget() = default;
@@ -72,7 +78,7 @@ protected:
 
 class IDiaryPageContentTarget {
 public:
-    // Sets "unlocked" and refreshes the content.
+    // Sets "unlocked" and "Visible" and unlocks the page it lies on.
     virtual void Unlock() = 0;
 
 protected:
