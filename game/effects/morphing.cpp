@@ -15,6 +15,7 @@
 #include "scripting/action_logic.h"
 #include "widgets/label.h"
 
+#include <atomic>
 #include <map>
 
 namespace Velto {
@@ -24,13 +25,27 @@ VELTO_RTTI_CLASS(CMorphingObjectsManager, CHierarchyObject, "CMorphingObjectsMan
 
 namespace {
 
+// The groups and managers belong to the core's game: they go with the core, which runs its
+// shutdown callbacks; armed again by the next use after that.
+void ClearWithTheCore() {
+    static std::atomic<bool> armed{false};
+    if (armed.exchange(true))
+        return;
+    RegisterShutdownCallback([] {
+        ClearMorphingTables();
+        armed = false;
+    });
+}
+
 std::map<std::int32_t, std::int32_t>& GroupCounts() {
     static std::map<std::int32_t, std::int32_t> counts;
+    ClearWithTheCore();
     return counts;
 }
 
 std::map<std::int32_t, std::weak_ptr<CMorphingObjectsManager>>& Managers() {
     static std::map<std::int32_t, std::weak_ptr<CMorphingObjectsManager>> managers;
+    ClearWithTheCore();
     return managers;
 }
 

@@ -83,6 +83,8 @@
 #include "game/zoom/zoom_group.h"
 #include "game/zoom/zoom_scene.h"
 #include "game/zoom/zoom_switcher.h"
+#include "game/project/project_peers.h"
+#include "scripting/targets/diary_targets.h"
 #include "scene/scene_guard_hook.h"
 #include "scripting/targets/inventory_targets.h"
 #include "widgets/widgets_project_hook.h"
@@ -111,6 +113,21 @@ public:
     bool IsItemBeingDragged() override { return false; }
     bool IsDragWidget(const CHierarchyObject&) override { return false; }
     bool IsBlockingZoom(const CHierarchyObject&) override { return false; }
+};
+
+// The project's Escape and Back keys close a showing diary first.
+class CGameShowingDiaryPeer final : public IShowingDiaryPeer {
+public:
+    bool CloseShowingDiary() override {
+        const std::shared_ptr<CDiary> diary = GetDiary();
+        if (!diary || !diary->IsShowing())
+            return false;
+        const std::shared_ptr<CHierarchyObject> button = diary->GetDiaryButton();
+        if (auto* target = dynamic_cast<IDiaryButtonTarget*>(button.get());
+            target != nullptr && !target->IsOpenOrCloseScenarioPlaying())
+            target->CloseDiary();
+        return true;
+    }
 };
 
 std::shared_ptr<CHierarchyObject> FindGameInventory() { return CInventory::GetInstance(); }
@@ -302,6 +319,8 @@ void RegisterGameClasses() {
     // A showing diary keeps the scenes' cameras still.
     static CGameSceneGuardHook sceneGuardHook;
     SetSceneGuardHook(&sceneGuardHook);
+    static CGameShowingDiaryPeer showingDiaryPeer;
+    ShowingDiaryPeerSlot() = &showingDiaryPeer;
     // The item and inventory actions reach the one inventory through it.
     SetInventoryLookup(&FindGameInventory);
     // Where the conditions find the profiles.

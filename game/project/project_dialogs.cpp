@@ -5,7 +5,6 @@
 
 #include "audio/sound/sound_manager.h"
 #include "core/kyve_interface.h"
-#include "game/diary/diary.h"
 #include "game/project/project_constants.h"
 #include "game/project/project_game_content.h"
 #include "game/project/project_nodes.h"
@@ -249,13 +248,8 @@ void CProject::OnNavigationKey(std::int32_t key, std::int32_t modifiers, bool ha
     if (key != kKeyEscape && key != kKeyBack)
         return;
     // A showing diary closes first, unless its button is busy opening or closing it.
-    if (const std::shared_ptr<CDiary> diary = GetDiary(); diary && diary->IsShowing()) {
-        const std::shared_ptr<CHierarchyObject> button = diary->GetDiaryButton();
-        if (auto* target = dynamic_cast<IDiaryButtonTarget*>(button.get());
-            target != nullptr && !target->IsOpenOrCloseScenarioPlaying())
-            target->CloseDiary();
+    if (IShowingDiaryPeer* diary = ShowingDiaryPeerSlot(); diary != nullptr && diary->CloseShowingDiary())
         return;
-    }
     if (key != kKeyEscape)
         return;
     std::shared_ptr<CHierarchyObject> playingCutscene;

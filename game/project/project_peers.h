@@ -181,6 +181,22 @@ inline ISelectedItemPeer*& SelectedItemPeerSlot() {
     return peer;
 }
 
+// The showing diary as the project's Escape and Back keys reach it: they close it before
+// anything else.
+class IShowingDiaryPeer {
+public:
+    virtual ~IShowingDiaryPeer() = default;
+    // True while a diary shows (the key is then used up); closes it through its button
+    // unless the button is busy opening or closing it.
+    virtual bool CloseShowingDiary() = 0;
+};
+
+// Installed by the game's class list; null without it.
+inline IShowingDiaryPeer*& ShowingDiaryPeerSlot() {
+    static IShowingDiaryPeer* peer = nullptr;
+    return peer;
+}
+
 // What auto-play's hints reach on the classes that carry them out; each class implements
 // its peer beside its base.
 // A game object as the hints reach it (hint kinds 0 to 3, 5 to 7 and 10).
