@@ -17,7 +17,6 @@
 #include "engine/resource_files.h"
 #include "game/effects/effect_instance.h"
 #include "game/effects/effect_manager.h"
-#include "game/effects/morphing.h"
 #include "gfx/render_targets.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/render_window.h"
@@ -71,8 +70,6 @@ CKyve::CKyve(IHost* host, bool deviceSimulation)
 }
 
 CKyve::~CKyve() {
-    // The morphing groups and managers belong to the core's game.
-    ClearMorphingTables();
     if (GetEditorModeListener() == &editorDispatcher_)
         SetEditorModeListener(nullptr);
 }
