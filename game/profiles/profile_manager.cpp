@@ -225,7 +225,13 @@ bool CProfileManager::DeleteProfile(const std::shared_ptr<CProfile>& profile) {
         monitor->OnProfileDeleted(profile);
     for (std::int32_t content = 0; content <= 2; ++content)
         DeleteSave(profile, content);
-    profiles_.erase(std::find(profiles_.begin(), profiles_.end(), profile));
+    DropFromList(std::find(profiles_.begin(), profiles_.end(), profile));
+    return true;
+}
+
+void CProfileManager::DropFromList(std::vector<std::shared_ptr<CProfile>>::iterator entry) {
+    const std::shared_ptr<CProfile> profile = *entry;
+    profiles_.erase(entry);
     if (activeProfile_ == profile) {
         // The last healthy profile in list order takes over quietly.
         activeProfile_.reset();
@@ -234,7 +240,6 @@ bool CProfileManager::DeleteProfile(const std::shared_ptr<CProfile>& profile) {
                 activeProfile_ = other;
     }
     SaveProfiles();
-    return true;
 }
 
 void CProfileManager::SetProfileFolder(const std::string& folder) {
@@ -656,14 +661,7 @@ bool CProfileManager::SetAsideProfile(const std::shared_ptr<CProfile>& profile) 
                 KeepAside(NativePath(folder + name + kPackageExtension));
             }
     }
-    profiles_.erase(found);
-    if (activeProfile_ == profile) {
-        activeProfile_.reset();
-        for (const std::shared_ptr<CProfile>& other : profiles_)
-            if (!other->IsCorrupted())
-                activeProfile_ = other;
-    }
-    SaveProfiles();
+    DropFromList(found);
     return true;
 }
 

@@ -188,6 +188,9 @@ protected:
 
 private:
     void Adopt(const std::shared_ptr<CProfile>& profile);
+    // Takes the listed profile out, hands the active mark to the last healthy one if it had
+    // it, and saves the list.
+    void DropFromList(std::vector<std::shared_ptr<CProfile>>::iterator entry);
     // The listed profile the loaded one repeats; empty when none.
     std::shared_ptr<CProfile> FindDuplicate(const CProfile& profile) const;
     bool WriteGlobalFile(const std::string& folder);
