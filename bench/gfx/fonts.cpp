@@ -15,6 +15,7 @@
 
 #include "Source/LowLevel/Null/null_renderer.h"
 #include "Source/LowLevel/gfx_file_system.h"
+#include "bench/memory_face.h"
 #include "core/utf8.h"
 #include "gfx/gfx_font.h"
 #include "gfx/gfx_font_instance.h"
@@ -27,35 +28,9 @@ namespace {
 
 using namespace Velto;
 
-const std::string kFolder = "/usr/share/fonts/truetype/dejavu/";
-const std::string kFace = "DejaVuSans.ttf";
-
-std::string ReadFace() {
-    std::FILE* file = std::fopen((kFolder + kFace).c_str(), "rb");
-    if (file == nullptr)
-        return {};
-    std::string bytes;
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-}
-
-const std::string& FaceBytes() {
-    static const std::string bytes = ReadFace();
-    return bytes;
-}
-
-// Faces from memory, so neither side measures the disk.
-class MemoryFaceAccess final : public IGfxFileAccess {
-public:
-    std::shared_ptr<IStreamReader> OpenRead(const std::string&, int) override {
-        return std::make_shared<CMemoryStreamReader>(FaceBytes().data(), static_cast<std::uint32_t>(FaceBytes().size()),
-                                                     kFace.c_str());
-    }
-    bool FileExists(const std::string& path) override { return path == kFace; }
-};
+using Bench::FaceBytes;
+using Bench::kFace;
+using Bench::MemoryFaceAccess;
 
 // Printable ASCII, then Latin-1 and Latin Extended-A and -B: 500 code points DejaVu Sans has.
 std::vector<std::uint32_t> GlyphSet() {

@@ -17,6 +17,7 @@
 
 #include "Source/LowLevel/Null/null_renderer.h"
 #include "Source/LowLevel/gfx_file_system.h"
+#include "bench/memory_face.h"
 #include "core/utf8.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/gfx_hooks.h"
@@ -35,31 +36,9 @@ namespace {
 
 using namespace Velto;
 
-const std::string kFolder = "/usr/share/fonts/truetype/dejavu/";
-const std::string kFace = "DejaVuSans.ttf";
-
-const std::string& FaceBytes() {
-    static const std::string bytes = [] {
-        std::string read;
-        if (std::FILE* file = std::fopen((kFolder + kFace).c_str(), "rb")) {
-            char buffer[65536];
-            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-                read.append(buffer, got);
-            std::fclose(file);
-        }
-        return read;
-    }();
-    return bytes;
-}
-
-class MemoryFaceAccess final : public IGfxFileAccess {
-public:
-    std::shared_ptr<IStreamReader> OpenRead(const std::string&, int) override {
-        return std::make_shared<CMemoryStreamReader>(FaceBytes().data(), static_cast<std::uint32_t>(FaceBytes().size()),
-                                                     kFace.c_str());
-    }
-    bool FileExists(const std::string& path) override { return path == kFace; }
-};
+using Bench::FaceBytes;
+using Bench::kFace;
+using Bench::MemoryFaceAccess;
 
 const char kLatin[] = "The quick brown fox jumps over the lazy dog, \xC3\xA9t\xC3\xA9 na\xC3\xAFve. ";
 // Common ideographs and punctuation. DejaVu Sans has none of them: the cache keeps them as

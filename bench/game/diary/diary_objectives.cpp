@@ -13,6 +13,7 @@
 
 #include "Source/LowLevel/Null/null_renderer.h"
 #include "Source/LowLevel/gfx_file_system.h"
+#include "bench/memory_face.h"
 #include "game/diary/diary_objective.h"
 #include "game/diary/diary_page_generation_area.h"
 #include "game/diary/diary_page_generator.h"
@@ -35,31 +36,9 @@ namespace Velto {
 namespace {
 
 constexpr int kObjectives = 60;
-const std::string kFolder = "/usr/share/fonts/truetype/dejavu/";
-const std::string kFace = "DejaVuSans.ttf";
-
-const std::string& FaceBytes() {
-    static const std::string bytes = [] {
-        std::string read;
-        if (std::FILE* file = std::fopen((kFolder + kFace).c_str(), "rb")) {
-            char buffer[65536];
-            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-                read.append(buffer, got);
-            std::fclose(file);
-        }
-        return read;
-    }();
-    return bytes;
-}
-
-class MemoryFaceAccess final : public IGfxFileAccess {
-public:
-    std::shared_ptr<IStreamReader> OpenRead(const std::string&, int) override {
-        return std::make_shared<CMemoryStreamReader>(FaceBytes().data(), static_cast<std::uint32_t>(FaceBytes().size()),
-                                                     kFace.c_str());
-    }
-    bool FileExists(const std::string& path) override { return path == kFace; }
-};
+using Bench::FaceBytes;
+using Bench::kFace;
+using Bench::MemoryFaceAccess;
 
 std::string TitleOf(int index) { return "Objective number " + std::to_string(index + 1); }
 std::string DescriptionOf(int index) {
