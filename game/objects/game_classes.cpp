@@ -13,6 +13,7 @@
 #include "game/diary/diary_page_generator.h"
 #include "game/diary/diary_page_number.h"
 #include "game/diary/diary_tab.h"
+#include "game/diary/scene_scroller.h"
 #include "game/effects/particle_document.h"
 #include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
@@ -287,6 +288,9 @@ void RegisterGameClasses() {
     CDiaryPage::StaticClassInfo();
     CDiaryPageContent::StaticClassInfo();
     CDiaryPageNumber::StaticClassInfo();
+    // The scene scroller the player drags, and the action that centres it.
+    CSceneScroller::StaticClassInfo();
+    CSetSceneScrollerAction::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
