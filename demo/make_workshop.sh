@@ -56,3 +56,29 @@ png -size 100x170 xc:none \
   -fill '#7A2E1E' -stroke none -draw 'rectangle 30,6 70,14' \
   -fill '#3A2618' -draw 'rectangle 30,130 46,166' -draw 'rectangle 54,130 70,166' \
   carpenter.png
+# The workshop goes on to the right for half a screen more, 512 x 768: the same planks, beam
+# and floor, the planks at the same spacing as the wall's.
+png -size 512x768 xc:'#5E4430' \
+  -stroke '#4A3424' -strokewidth 3 \
+  -draw 'line 0,60 0,560' -draw 'line 128,60 128,560' -draw 'line 256,60 256,560' \
+  -draw 'line 384,60 384,560' \
+  -stroke none -fill '#3A2618' -draw 'rectangle 0,0 511,60' \
+  -fill '#8B6B4A' -draw 'rectangle 0,560 511,767' \
+  -stroke '#6B4E33' -strokewidth 2 -draw 'line 0,610 511,610' -draw 'line 0,670 511,670' \
+  -draw 'line 0,730 511,730' \
+  workshop_right.png
+# The carpenter's tools on their shelf, 240 x 200: two boards on brackets, a hammer, a saw, a
+# square and a pair of pliers.
+png -size 240x200 xc:none \
+  -fill '#7A4A24' -stroke '#3A2618' -strokewidth 3 \
+  -draw 'rectangle 4,90 235,104' -draw 'rectangle 4,184 235,197' \
+  -fill '#5C3A1E' -draw 'polygon 20,104 40,104 20,124' -draw 'polygon 220,104 200,104 220,124' \
+  -fill '#8B5A2B' -stroke '#3A2618' -strokewidth 2 -draw 'rectangle 40,30 50,88' \
+  -fill '#6C757D' -draw 'rectangle 26,16 66,32' \
+  -fill '#D9DEE3' -stroke '#4A4E69' -draw 'polygon 90,40 190,50 190,86 90,86' \
+  -fill '#8B5A2B' -stroke '#3A2618' -draw 'roundrectangle 70,40 96,86 6,6' \
+  -fill none -stroke '#C9A227' -strokewidth 6 -draw 'line 40,120 40,180' -draw 'line 40,180 110,180' \
+  -fill '#B23A48' -stroke '#5A1A22' -strokewidth 2 -draw 'polygon 150,126 162,126 170,180 160,180' \
+  -draw 'polygon 186,126 174,126 166,180 176,180' \
+  -fill '#6C757D' -draw 'circle 168,128 168,120' \
+  tool_shelf.png

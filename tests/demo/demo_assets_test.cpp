@@ -48,7 +48,7 @@ TEST(DemoAssetsTest, ThePictureScriptsMakeTheCommittedPicturesAgain) {
         ExpectScriptMakesCommittedPictures("make_puzzles.sh", VELTO_DEMO_DIR "/Game/pictures/puzzles/", 5);
     }
     SCOPED_TRACE("make_workshop.sh");
-    ExpectScriptMakesCommittedPictures("make_workshop.sh", VELTO_DEMO_DIR "/Game/pictures/workshop/", 6);
+    ExpectScriptMakesCommittedPictures("make_workshop.sh", VELTO_DEMO_DIR "/Game/pictures/workshop/", 8);
 }
 
 } // namespace

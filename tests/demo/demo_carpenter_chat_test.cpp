@@ -145,8 +145,8 @@ TEST_F(DemoCarpenterChatTest, TheCarpenterThanksForTheLampsOnlyOnceTheWorkbenchI
     Click(kAnswerX, AnswerY(0));
     ASSERT_TRUE(AwaitAnswers());
     EXPECT_EQ(Header(), "CARPENTER_BOARD");
-    EXPECT_EQ(Answers(), (Texts{"CARPENTER_GOODBYE"}));
-    Click(kAnswerX, AnswerY(0));
+    EXPECT_EQ(Answers(), (Texts{"CARPENTER_ASK_TOOLS", "CARPENTER_GOODBYE"}));
+    Click(kAnswerX, AnswerY(1));
     EXPECT_EQ(ChatLog(), (Texts{"OnEnd", "OnEndChat"}));
     ASSERT_TRUE(FramesUntil([&] { return !panel->IsVisible(); }));
     ChatLog().clear();

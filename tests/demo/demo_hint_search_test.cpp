@@ -148,7 +148,7 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
         Click(x, 310);
     const auto cabinet = DynamicCast<CActiveElement>(
         project_->GetHierarchyOfNode(project_->FindChild("Chapter1")->FindChild("Workshop"))
-            ->FindObjectByPath("Scene.Cabinet"));
+            ->FindObjectByPath("Scene.Scroller.Cabinet"));
     ASSERT_TRUE(cabinet);
     ASSERT_EQ(cabinet->GetStateName(), "Open");
     EXPECT_EQ(Answer(), (Lines{"HiddenObjects", "HierarchySwitcher Back"}));

@@ -41,7 +41,7 @@ TEST_F(DemoSignTest, PulledDownAndLetGoTheSignSwingsBackAndSettlesAtItsRest) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheWorkshop()) << Current();
-    const auto sign = Find<CPhysicsObject2D>("Scene.Sign");
+    const auto sign = Find<CPhysicsObject2D>("Scene.Scroller.Sign");
     ASSERT_TRUE(sign);
     const auto body = DynamicCast<CPhysicsBodyPoint2D>(sign->GetBody());
     ASSERT_TRUE(body);
@@ -89,7 +89,7 @@ TEST_F(DemoSignTest, InMidSwingTheFrameShowsTheSignWhereItsBodyIs) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheWorkshop()) << Current();
-    const auto sign = Find<CPhysicsObject2D>("Scene.Sign");
+    const auto sign = Find<CPhysicsObject2D>("Scene.Scroller.Sign");
     ASSERT_TRUE(sign);
     Drag(kGrabX, kGrabY, kGrabX, kGrabY + kPull);
     // Eight steps after the release: on its way up, well below its rest.

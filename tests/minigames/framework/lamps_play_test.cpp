@@ -181,7 +181,7 @@ TEST_F(LampsPlayTest, TheWorkbenchBoardSolvedOpensTheWorkshopCabinetAndTheSavedG
     const auto workshopNode = chapter ? chapter->FindChild("Workshop") : nullptr;
     const auto workshop = workshopNode ? project_->GetHierarchyOfNode(workshopNode) : nullptr;
     ASSERT_TRUE(workshop);
-    const auto shut = DynamicCast<CActiveElement>(workshop->FindObjectByPath("Scene.Cabinet"));
+    const auto shut = DynamicCast<CActiveElement>(workshop->FindObjectByPath("Scene.Scroller.Cabinet"));
     ASSERT_TRUE(shut);
     EXPECT_EQ(shut->GetStateName(), "Default");
     for (int lamp = 0; lamp < 3; ++lamp)
@@ -195,7 +195,7 @@ TEST_F(LampsPlayTest, TheWorkbenchBoardSolvedOpensTheWorkshopCabinetAndTheSavedG
     Click(kBackX, kBackY);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; })) << Current();
     Settle();
-    const auto cabinet = Find<CActiveElement>("Scene.Cabinet");
+    const auto cabinet = Find<CActiveElement>("Scene.Scroller.Cabinet");
     ASSERT_TRUE(cabinet);
     EXPECT_EQ(cabinet, shut);
     EXPECT_EQ(cabinet->GetStateName(), "Open");
@@ -215,7 +215,7 @@ TEST_F(LampsPlayTest, TheWorkbenchBoardSolvedOpensTheWorkshopCabinetAndTheSavedG
     Click(kBackX, kBackY);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; })) << Current();
     Settle();
-    const auto reloadedCabinet = Find<CActiveElement>("Scene.Cabinet");
+    const auto reloadedCabinet = Find<CActiveElement>("Scene.Scroller.Cabinet");
     ASSERT_TRUE(reloadedCabinet);
     EXPECT_EQ(reloadedCabinet->GetStateName(), "Open");
     ExpectColour(PixelAt(kCabinetX, kCabinetY), kCabinetOpen);
