@@ -13,6 +13,8 @@
 #include "game/diary/diary_page_generator.h"
 #include "game/diary/diary_page_number.h"
 #include "game/diary/diary_tab.h"
+#include "game/diary/graph.h"
+#include "game/diary/graph_actions.h"
 #include "game/diary/scene_scroller.h"
 #include "game/effects/particle_document.h"
 #include "game/effects/morphing.h"
@@ -291,6 +293,14 @@ void RegisterGameClasses() {
     // The scene scroller the player drags, and the action that centres it.
     CSceneScroller::StaticClassInfo();
     CSetSceneScrollerAction::StaticClassInfo();
+    // The node graph characters walk, and the actions that switch its nodes and connections.
+    CGraph::StaticClassInfo();
+    CGraphNode::StaticClassInfo();
+    CGraphConnection::StaticClassInfo();
+    CActivateGraphNodeAction::StaticClassInfo();
+    CDeactivateGraphNodeAction::StaticClassInfo();
+    CActivateGraphConnectionAction::StaticClassInfo();
+    CDeactivateGraphConnectionAction::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
