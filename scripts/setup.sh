@@ -18,6 +18,7 @@ packages=(
   libbox2d-dev
   python3-pil
   python3-numpy
+  python3-networkx
   fonts-dejavu-core freetype2-demos fonttools
   unicode-data
   espeak-ng
