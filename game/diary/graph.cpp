@@ -1,6 +1,7 @@
 #include "game/diary/graph.h"
 
 #include "core/kyve_interface.h"
+#include "game/diary/graph_character.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_registration.h"
@@ -86,6 +87,15 @@ CGraphNode::~CGraphNode() = default;
 float CGraphNode::GetCharacterScale() const {
     // Zero or below would make every cost infinite, or negative.
     return characterScale > kSmallestScale ? characterScale : kSmallestScale;
+}
+
+void CGraphNode::MouseClick(std::int32_t button, const vec2& position) {
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    CWidget::MouseClick(button, position);
+    if (const std::shared_ptr<CGraphCharacter> character = GetActiveGraphCharacter()) {
+        bool wait = false;
+        character->GoTo(std::static_pointer_cast<CGraphNode>(GetSelf()), wait);
+    }
 }
 
 void CGraphNode::FireEnter() {

@@ -57,6 +57,8 @@ public:
     ~CGraphNode() override;
 
     void Update(float seconds) override;
+    // Its click events, then the active graph character is sent here.
+    void MouseClick(std::int32_t button, const vec2& position) override;
 
     void FireEnter();
     void FireLeave();

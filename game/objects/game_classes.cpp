@@ -15,6 +15,7 @@
 #include "game/diary/diary_tab.h"
 #include "game/diary/graph.h"
 #include "game/diary/graph_actions.h"
+#include "game/diary/graph_character.h"
 #include "game/diary/scene_scroller.h"
 #include "game/effects/particle_document.h"
 #include "game/effects/morphing.h"
@@ -301,6 +302,11 @@ void RegisterGameClasses() {
     CDeactivateGraphNodeAction::StaticClassInfo();
     CActivateGraphConnectionAction::StaticClassInfo();
     CDeactivateGraphConnectionAction::StaticClassInfo();
+    CGraphCharacter::StaticClassInfo();
+    CMoveCharacterToNodeAction::StaticClassInfo();
+    CIsCharacterInNodeCondition::StaticClassInfo();
+    CPlayCharacterAnimationAction::StaticClassInfo();
+    CInvokeActionInNode::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
