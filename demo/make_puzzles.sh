@@ -63,6 +63,48 @@ png -size 1024x768 gradient:'#16213E'-'#0F3460' \
 png triangles_landscape.png -resize 96x72! -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   triangles_thumb.png
 
+# Rotating fields: a landscape (360 x 120) cut into three square strips, one per field. Each
+# field turns through four pictures: its own strip and the same strip in three other colours.
+# The true strip stands at a different index in each field's list (2, 1 and 3).
+mkdir -p "$out/rotating_fields"
+cd "$out/rotating_fields"
+png -size 360x120 gradient:'#F6C28B'-'#7FB7E6' -flip \
+  -fill '#FFF4C2' -draw 'circle 300,36 300,16' \
+  -fill '#6A8D73' -draw 'polygon 0,84 70,46 150,80 230,40 360,78 360,120 0,120' \
+  -fill '#3E5C49' -draw 'polygon 0,104 110,86 200,106 290,88 360,100 360,120 0,120' \
+  -fill '#7A4E2D' -draw 'rectangle 58,70 64,96' -fill '#2F5233' -draw 'circle 61,64 61,52' \
+  fields_landscape.png
+correct=(2 1 3)
+for field in 0 1 2; do
+  for index in 0 1 2 3; do
+    variant=$(((index - correct[field] + 4) % 4))
+    case $variant in
+      0) tone=(-modulate 100,100,100) ;;
+      1) tone=(-modulate 90,60,40) ;;
+      2) tone=(-modulate 80,120,160) ;;
+      *) tone=(-modulate 110,40,70 -negate) ;;
+    esac
+    png fields_landscape.png -crop 120x120+$((field * 120))+0 +repage "${tone[@]}" \
+      -stroke '#1B2A49' -strokewidth 2 -fill none -draw 'rectangle 0,0 119,119' "field_${field}_${index}.png"
+  done
+done
+# A lock button: an arrow turning the field; pressed while the field turns.
+png -size 96x40 xc:'#3D5A80' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 94,38 8,8' \
+  -fill '#F4F1DE' -stroke none -draw 'polygon 40,26 48,12 56,26' -draw 'rectangle 45,24 51,32' \
+  fields_lock_up.png
+png -size 96x40 xc:'#1F2F45' -stroke '#8FA3B8' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 94,38 8,8' \
+  -fill '#8FA3B8' -stroke none -draw 'polygon 40,26 48,12 56,26' -draw 'rectangle 45,24 51,32' \
+  fields_lock_down.png
+png -size 96x40 xc:'#2A7F62' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 94,38 8,8' \
+  -fill none -stroke '#F4F1DE' -strokewidth 5 -draw 'polyline 34,20 44,30 62,10' \
+  fields_check.png
+png -size 1024x768 gradient:'#16213E'-'#0F3460' \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 312,180 712,460 20,20' \
+  fields_back.png
+# The Extras tile: the landscape, small.
+png fields_landscape.png -resize 96x72! -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  fields_thumb.png
+
 # The Extras' "Puzzles" button (a grid of four pieces) and the page its tiles stand on.
 cd "$out"
 png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
