@@ -105,6 +105,18 @@ png -size 1024x768 gradient:'#16213E'-'#0F3460' \
 png fields_landscape.png -resize 96x72! -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   fields_thumb.png
 
+# Stages: the top row of the triangles' landscape, then two of the fields, on one panel.
+mkdir -p "$out/stages"
+cd "$out/stages"
+png -size 1024x768 gradient:'#16213E'-'#0F3460' \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 312,120 712,560 20,20' \
+  stages_back.png
+# The Extras tile: the two boards' thumbnails, one above the other.
+png \( ../switch_triangles/triangles_landscape.png -crop 300x104+0+0 +repage -resize 96x36! \) \
+  \( ../rotating_fields/fields_landscape.png -crop 240x120+0+0 +repage -resize 96x36! \) -append \
+  -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -draw 'line 1,36 94,36' \
+  stages_thumb.png
+
 # The Extras' "Puzzles" button (a grid of four pieces) and the page its tiles stand on.
 cd "$out"
 png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
