@@ -117,6 +117,21 @@ png \( ../switch_triangles/triangles_landscape.png -crop 300x104+0+0 +repage -re
   -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -draw 'line 1,36 94,36' \
   stages_thumb.png
 
+# Linked buttons: five round lamps, dark while off and lit while toggled.
+mkdir -p "$out/linked_buttons"
+cd "$out/linked_buttons"
+png -size 80x80 xc:none -fill '#2B3A55' -stroke '#8FA3B8' -strokewidth 4 -draw 'circle 40,40 40,6' linked_off.png
+png -size 80x80 xc:none -fill '#FFD34E' -stroke '#FFF3B0' -strokewidth 4 -draw 'circle 40,40 40,6' \
+  -stroke none -fill '#FFF3B0' -draw 'circle 30,30 30,20' linked_on.png
+png -size 1024x768 gradient:'#16213E'-'#0F3460' \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 252,304 772,464 20,20' \
+  linked_back.png
+# The Extras tile: a row of five small lamps, the middle three lit.
+png -size 96x72 xc:'#1B2A49' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#2B3A55' -draw 'circle 12,36 12,28' -fill '#FFD34E' -draw 'circle 30,36 30,28' \
+  -draw 'circle 48,36 48,28' -draw 'circle 66,36 66,28' -fill '#2B3A55' -draw 'circle 84,36 84,28' \
+  linked_thumb.png
+
 # The Extras' "Puzzles" button (a grid of four pieces) and the page its tiles stand on.
 cd "$out"
 png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
