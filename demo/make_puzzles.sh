@@ -132,6 +132,38 @@ png -size 96x72 xc:'#1B2A49' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -draw 'circle 48,36 48,28' -draw 'circle 66,36 66,28' -fill '#2B3A55' -draw 'circle 84,36 84,28' \
   linked_thumb.png
 
+# Shooting range: cowboys, the area's frame, bullets, the counter's digits and the buttons.
+mkdir -p "$out/shooting_range"
+cd "$out/shooting_range"
+png -size 60x80 xc:none -fill '#6B4226' -draw 'rectangle 6,14 54,20' -draw 'rectangle 18,2 42,16' \
+  -fill '#E0B48A' -draw 'circle 30,28 30,20' -fill '#8B3A3A' -draw 'rectangle 16,38 44,62' \
+  -fill '#2E4057' -draw 'rectangle 18,62 28,78' -draw 'rectangle 32,62 42,78' \
+  range_cowboy.png
+png -size 200x360 xc:none -fill none -stroke '#E07A5F' -strokewidth 4 -draw 'rectangle 2,2 197,357' \
+  -stroke '#E07A5F' -strokewidth 2 -draw 'line 100,2 100,22' -draw 'line 100,338 100,357' \
+  range_area.png
+png -size 28x40 xc:none -fill '#C9A227' -draw 'rectangle 6,12 22,38' -fill '#8C6D1F' -draw 'ellipse 14,12 8,10 180,360' \
+  range_bullet.png
+digits=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+for n in 0 1 2 3 4 5 6 7 8 9; do
+  png -size 40x48 xc:'#1B2A49' -fill '#F4F1DE' -font "$digits" -pointsize 36 -gravity center -annotate +0+0 "$n" \
+    "range_count_$n.png"
+done
+png -size 80x60 xc:'#3D5A80' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 78,58 8,8' \
+  -fill '#F4F1DE' -stroke none -draw 'polygon 24,30 48,14 48,46' range_scroll_up.png
+png -size 80x60 xc:'#1F2F45' -stroke '#8FA3B8' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 78,58 8,8' \
+  -fill '#8FA3B8' -stroke none -draw 'polygon 24,30 48,14 48,46' range_scroll_down.png
+png -size 96x48 xc:'#2A7F62' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 94,46 8,8' \
+  -fill none -stroke '#F4F1DE' -strokewidth 4 -draw 'arc 30,10 66,38 40,320' range_again.png
+png -size 1024x768 gradient:'#3B2A1E'-'#1B1410' \
+  -fill '#4A3626' -stroke '#C9A227' -strokewidth 4 -draw 'roundrectangle 96,104 928,540 20,20' \
+  range_back.png
+# The Extras tile: three cowboys in the area's frame.
+png -size 96x72 xc:'#3B2A1E' \( range_cowboy.png -resize 24x32 \) -geometry +12+20 -composite \
+  \( range_cowboy.png -resize 24x32 \) -geometry +36+20 -composite \( range_cowboy.png -resize 24x32 \) -geometry +60+20 -composite \
+  -stroke '#E07A5F' -strokewidth 2 -fill none -draw 'rectangle 8,14 87,58' \
+  -stroke '#F4F1DE' -draw 'rectangle 1,1 94,70' range_thumb.png
+
 # The Extras' "Puzzles" button (a grid of four pieces) and the page its tiles stand on.
 cd "$out"
 png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
