@@ -15,7 +15,9 @@
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/standalone/shooting_range_minigame.h"
 #include "reflection/field_property.h"
+#include "reflection/rtti_system.h"
 #include "support/gfx_doubles.h"
+#include "support/hud_target_doubles.h"
 #include "support/test_support.h"
 
 #include <cmath>
@@ -344,6 +346,20 @@ TEST_F(ShootingRangeTest, WithoutACounterPanelNothingIsCounted) {
 }
 
 TEST_F(ShootingRangeTest, TheSkipFinishesAsTheBoardStandsAndTheResetSaysNothing) {
+    RegisterHudTargetDoubles();
+    ASSERT_TRUE(InitAllTypes());
+    struct Comments final : InstalledService<ICommentService, &GetCommentService, &SetCommentService> {
+        using InstalledService::InstalledService;
+        void HideAllComments() override {}
+        void SetVoiceOversEnabled(bool) override {}
+        bool GetMinorCommentFont(std::string&) override { return false; }
+        std::shared_ptr<CHierarchyObject> FindLiveComment(const std::string& name) override {
+            return name == "Minor" ? minor : nullptr;
+        }
+        std::shared_ptr<CHierarchyObject> minor;
+    } comments{log};
+    const auto minor = Make<CCommentDouble>("Minor comment");
+    comments.minor = minor;
     board->Activate();
     Shoot(0, 1);
     board->ScrollSecondRow();
@@ -351,6 +367,7 @@ TEST_F(ShootingRangeTest, TheSkipFinishesAsTheBoardStandsAndTheResetSaysNothing)
     TakeLog();
     board->Reset();
     EXPECT_TRUE(TakeLog().empty());
+    EXPECT_TRUE(minor->shown.empty()) << "no comment that the reset is missing";
     EXPECT_EQ(board->GetBulletsLeft(), 3);
     board->Skip();
     EXPECT_TRUE(board->IsFinished());
