@@ -1,7 +1,8 @@
 // The Extras' stages puzzle played by SDL input: a row of four switch triangles first, then
 // two rotating fields that show when their stage starts. The stage events show and hide the
 // line naming the stage; only the container reports its end. The solved puzzle keeps both
-// boards over a save and shows them whole.
+// boards over a save and shows them whole; the HUD's skip solves the stage being played and
+// finishes the puzzle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,6 +165,23 @@ TEST_F(StagesPlayTest, TheTrianglesThenTheFieldsAreSolvedInTurnAndOnlyTheContain
         EXPECT_EQ(FieldAt(field)->GetTextureNumber(), static_cast<std::uint32_t>(kCorrect[field])) << field;
     EXPECT_TRUE(Log().empty()) << "a finished puzzle is not started again";
     ExpectFrame("stages_solved");
+}
+
+TEST_F(StagesPlayTest, TheHudsSkipSolvesTheActiveStageAndFinishesTheContainer) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto container = Container();
+    ASSERT_TRUE(container);
+    ASSERT_TRUE(Skip());
+    Frames(2);
+    EXPECT_TRUE(container->IsFinished());
+    EXPECT_TRUE(Triangles()->IsFinished());
+    EXPECT_EQ(InPlace(), 4) << "the active stage is laid out solved";
+    EXPECT_FALSE(Fields()->IsActive()) << "a skip does not start the later stages";
+    EXPECT_FALSE(Fields()->IsFinished());
+    EXPECT_FALSE(Shown("Scene.Stage 1")) << "OnStageFinished_1";
+    EXPECT_FALSE(Shown("Scene.Fields"));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
 }
 
 } // namespace stage_road
