@@ -63,6 +63,107 @@ png -size 1024x768 gradient:'#16213E'-'#0F3460' \
 png triangles_landscape.png -resize 96x72! -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   triangles_thumb.png
 
+# Rotating fields: a landscape (360 x 120) cut into three square strips, one per field. Each
+# field turns through four pictures: its own strip and the same strip in three other colours.
+# The true strip stands at a different index in each field's list (2, 1 and 3).
+mkdir -p "$out/rotating_fields"
+cd "$out/rotating_fields"
+png -size 360x120 gradient:'#F6C28B'-'#7FB7E6' -flip \
+  -fill '#FFF4C2' -draw 'circle 300,36 300,16' \
+  -fill '#6A8D73' -draw 'polygon 0,84 70,46 150,80 230,40 360,78 360,120 0,120' \
+  -fill '#3E5C49' -draw 'polygon 0,104 110,86 200,106 290,88 360,100 360,120 0,120' \
+  -fill '#7A4E2D' -draw 'rectangle 58,70 64,96' -fill '#2F5233' -draw 'circle 61,64 61,52' \
+  fields_landscape.png
+correct=(2 1 3)
+for field in 0 1 2; do
+  for index in 0 1 2 3; do
+    variant=$(((index - correct[field] + 4) % 4))
+    case $variant in
+      0) tone=(-modulate 100,100,100) ;;
+      1) tone=(-modulate 90,60,40) ;;
+      2) tone=(-modulate 80,120,160) ;;
+      *) tone=(-modulate 110,40,70 -negate) ;;
+    esac
+    png fields_landscape.png -crop 120x120+$((field * 120))+0 +repage "${tone[@]}" \
+      -stroke '#1B2A49' -strokewidth 2 -fill none -draw 'rectangle 0,0 119,119' "field_${field}_${index}.png"
+  done
+done
+# A lock button: an arrow turning the field; pressed while the field turns.
+png -size 96x40 xc:'#3D5A80' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 94,38 8,8' \
+  -fill '#F4F1DE' -stroke none -draw 'polygon 40,26 48,12 56,26' -draw 'rectangle 45,24 51,32' \
+  fields_lock_up.png
+png -size 96x40 xc:'#1F2F45' -stroke '#8FA3B8' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 94,38 8,8' \
+  -fill '#8FA3B8' -stroke none -draw 'polygon 40,26 48,12 56,26' -draw 'rectangle 45,24 51,32' \
+  fields_lock_down.png
+png -size 96x40 xc:'#2A7F62' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 94,38 8,8' \
+  -fill none -stroke '#F4F1DE' -strokewidth 5 -draw 'polyline 34,20 44,30 62,10' \
+  fields_check.png
+png -size 1024x768 gradient:'#16213E'-'#0F3460' \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 312,180 712,460 20,20' \
+  fields_back.png
+# The Extras tile: the landscape, small.
+png fields_landscape.png -resize 96x72! -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  fields_thumb.png
+
+# Stages: the top row of the triangles' landscape, then two of the fields, on one panel.
+mkdir -p "$out/stages"
+cd "$out/stages"
+png -size 1024x768 gradient:'#16213E'-'#0F3460' \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 312,120 712,560 20,20' \
+  stages_back.png
+# The Extras tile: the two boards' thumbnails, one above the other.
+png \( ../switch_triangles/triangles_landscape.png -crop 300x104+0+0 +repage -resize 96x36! \) \
+  \( ../rotating_fields/fields_landscape.png -crop 240x120+0+0 +repage -resize 96x36! \) -append \
+  -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -draw 'line 1,36 94,36' \
+  stages_thumb.png
+
+# Linked buttons: five round lamps, dark while off and lit while toggled.
+mkdir -p "$out/linked_buttons"
+cd "$out/linked_buttons"
+png -size 80x80 xc:none -fill '#2B3A55' -stroke '#8FA3B8' -strokewidth 4 -draw 'circle 40,40 40,6' linked_off.png
+png -size 80x80 xc:none -fill '#FFD34E' -stroke '#FFF3B0' -strokewidth 4 -draw 'circle 40,40 40,6' \
+  -stroke none -fill '#FFF3B0' -draw 'circle 30,30 30,20' linked_on.png
+png -size 1024x768 gradient:'#16213E'-'#0F3460' \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 252,304 772,464 20,20' \
+  linked_back.png
+# The Extras tile: a row of five small lamps, the middle three lit.
+png -size 96x72 xc:'#1B2A49' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#2B3A55' -draw 'circle 12,36 12,28' -fill '#FFD34E' -draw 'circle 30,36 30,28' \
+  -draw 'circle 48,36 48,28' -draw 'circle 66,36 66,28' -fill '#2B3A55' -draw 'circle 84,36 84,28' \
+  linked_thumb.png
+
+# Shooting range: cowboys, the area's frame, bullets, the counter's digits and the buttons.
+mkdir -p "$out/shooting_range"
+cd "$out/shooting_range"
+png -size 60x80 xc:none -fill '#6B4226' -draw 'rectangle 6,14 54,20' -draw 'rectangle 18,2 42,16' \
+  -fill '#E0B48A' -draw 'circle 30,28 30,20' -fill '#8B3A3A' -draw 'rectangle 16,38 44,62' \
+  -fill '#2E4057' -draw 'rectangle 18,62 28,78' -draw 'rectangle 32,62 42,78' \
+  range_cowboy.png
+png -size 200x360 xc:none -fill none -stroke '#E07A5F' -strokewidth 4 -draw 'rectangle 2,2 197,357' \
+  -stroke '#E07A5F' -strokewidth 2 -draw 'line 100,2 100,22' -draw 'line 100,338 100,357' \
+  range_area.png
+png -size 28x40 xc:none -fill '#C9A227' -draw 'rectangle 6,12 22,38' -fill '#8C6D1F' -draw 'ellipse 14,12 8,10 180,360' \
+  range_bullet.png
+digits=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+for n in 0 1 2 3 4 5 6 7 8 9; do
+  png -size 40x48 xc:'#1B2A49' -fill '#F4F1DE' -font "$digits" -pointsize 36 -gravity center -annotate +0+0 "$n" \
+    "range_count_$n.png"
+done
+png -size 80x60 xc:'#3D5A80' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 78,58 8,8' \
+  -fill '#F4F1DE' -stroke none -draw 'polygon 24,30 48,14 48,46' range_scroll_up.png
+png -size 80x60 xc:'#1F2F45' -stroke '#8FA3B8' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 78,58 8,8' \
+  -fill '#8FA3B8' -stroke none -draw 'polygon 24,30 48,14 48,46' range_scroll_down.png
+png -size 96x48 xc:'#2A7F62' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 94,46 8,8' \
+  -fill none -stroke '#F4F1DE' -strokewidth 4 -draw 'arc 30,10 66,38 40,320' range_again.png
+png -size 1024x768 gradient:'#3B2A1E'-'#1B1410' \
+  -fill '#4A3626' -stroke '#C9A227' -strokewidth 4 -draw 'roundrectangle 96,104 928,540 20,20' \
+  range_back.png
+# The Extras tile: three cowboys in the area's frame.
+png -size 96x72 xc:'#3B2A1E' \( range_cowboy.png -resize 24x32 \) -geometry +12+20 -composite \
+  \( range_cowboy.png -resize 24x32 \) -geometry +36+20 -composite \( range_cowboy.png -resize 24x32 \) -geometry +60+20 -composite \
+  -stroke '#E07A5F' -strokewidth 2 -fill none -draw 'rectangle 8,14 87,58' \
+  -stroke '#F4F1DE' -draw 'rectangle 1,1 94,70' range_thumb.png
+
 # The Extras' "Puzzles" button (a grid of four pieces) and the page its tiles stand on.
 cd "$out"
 png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \

@@ -67,6 +67,9 @@ public:
     const std::shared_ptr<IGfxImage2D>& GetDownImage() const { return downImage_; }
     const std::shared_ptr<IGfxImage2D>& GetOverImage() const { return overImage_; }
     const std::shared_ptr<IGfxText2D>& GetCaptionText() const { return caption_; }
+    const std::string& GetUpTextureName() const { return upTexture_; }
+    const std::string& GetDownTextureName() const { return downTexture_; }
+    const std::string& GetOverTextureName() const { return overTexture_; }
     // The nearest ancestor of the class "CDialog", or empty.
     std::shared_ptr<CHierarchyObject> FindDialogAncestor() const;
     void LayoutCaption();
@@ -81,6 +84,9 @@ protected:
     bool IsEditorHierarchyMode() const;
     // The touch press gesture: source and kind both 8.
     static bool IsPressGesture(const SGestureEventInfo& info);
+    // The up or over image shows another texture than its property names; the property stays.
+    void ApplyUpImage(const std::string& textureName) { ApplyStateImage(upImage_, textureName); }
+    void ApplyOverImage(const std::string& textureName) { ApplyStateImage(overImage_, textureName); }
 
 private:
     void ApplyStateImage(std::shared_ptr<IGfxImage2D>& slot, const std::string& textureName);

@@ -36,10 +36,10 @@ VELTO_RTTI_CLASS(CBaseMinigame, CGameObject, "CBaseMinigame", 0);
 
 namespace {
 
-constexpr const char* kStarted = "Minigame started";
-constexpr const char* kStopped = "Minigame stopped";
-constexpr const char* kFinished = "Minigame finished";
-constexpr const char* kSkipped = "Minigame skipped";
+constexpr const char* kStarted = CBaseMinigame::kStartedTrigger;
+constexpr const char* kStopped = CBaseMinigame::kStoppedTrigger;
+constexpr const char* kFinished = CBaseMinigame::kFinishedTrigger;
+constexpr const char* kSkipped = CBaseMinigame::kSkippedTrigger;
 constexpr const char* kFinishingSound = "Minigame_Finishing";
 constexpr const char* kSkippingSound = "Minigame_Skipping";
 constexpr const char* kOpenDialog = "OnOpenDialog";

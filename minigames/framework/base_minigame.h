@@ -45,6 +45,12 @@ public:
     static constexpr std::int32_t kFillKeyS = 54;
     static constexpr std::int32_t kCursorTextLayer = 8;
     static constexpr std::int32_t kPieceFilterLevel = 1;
+    // The triggers of activation, deactivation, finish and skip; the containers connect to
+    // their stages' "Minigame finished".
+    static constexpr const char* kStartedTrigger = "Minigame started";
+    static constexpr const char* kStoppedTrigger = "Minigame stopped";
+    static constexpr const char* kFinishedTrigger = "Minigame finished";
+    static constexpr const char* kSkippedTrigger = "Minigame skipped";
 
     CBaseMinigame();
     ~CBaseMinigame() override;

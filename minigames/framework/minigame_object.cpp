@@ -58,11 +58,11 @@ bool CMinigameObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     add(CreateBoolField("", "State 0", VELTO_FIELD_OFFSET(C, states_[0])), kFieldFlagReported);
     add(CreateBoolField("", "State 1", VELTO_FIELD_OFFSET(C, states_[1])), kFieldFlagReported);
     add(CreateStringField("", "Texture copy", VELTO_FIELD_OFFSET(C, textureCopy_)), kFieldFlagReported);
-    add(CreateBoolField("", "Allow Tap", VELTO_FIELD_OFFSET(C, expectTap_)), kFieldFlagReported);
-    add(CreateBoolField("", "Allow Drag", VELTO_FIELD_OFFSET(C, expectDrag_)), kFieldFlagReported);
-    add(CreateBoolField("", "Allow Grab", VELTO_FIELD_OFFSET(C, expectGrab_)), kFieldFlagReported);
+    add(CreateBoolField("", kAllowTapName, VELTO_FIELD_OFFSET(C, expectTap_)), kFieldFlagReported);
+    add(CreateBoolField("", kAllowDragName, VELTO_FIELD_OFFSET(C, expectDrag_)), kFieldFlagReported);
+    add(CreateBoolField("", kAllowGrabName, VELTO_FIELD_OFFSET(C, expectGrab_)), kFieldFlagReported);
     add(CreateBoolField("", "Allow fast grab", VELTO_FIELD_OFFSET(C, allowFastGrab_)), kFieldFlagReported);
-    add(CreateBoolField("", "Hide cursor on grab", VELTO_FIELD_OFFSET(C, hideCursorOnGrab_)), kFieldFlagReported);
+    add(CreateBoolField("", kHideCursorOnGrabName, VELTO_FIELD_OFFSET(C, hideCursorOnGrab_)), kFieldFlagReported);
     add(CreateBoolField("", "Move with drag", VELTO_FIELD_OFFSET(C, moveWithDrag_)), kFieldFlagReported);
     add(CreateBoolField("", "Drag with offset", VELTO_FIELD_OFFSET(C, dragWithOffset_)), 0);
     add(CreateBoolField("", "Drag default rendergroup", VELTO_FIELD_OFFSET(C, dragDefaultRenderGroup_)),

@@ -26,6 +26,10 @@ public:
     static constexpr std::int32_t kCursorHand = 2;
     static constexpr std::int32_t kCursorUse = 9;
     static constexpr std::int32_t kDefaultRenderGroup = 7;
+    static constexpr const char* kAllowTapName = "Allow Tap";
+    static constexpr const char* kAllowDragName = "Allow Drag";
+    static constexpr const char* kAllowGrabName = "Allow Grab";
+    static constexpr const char* kHideCursorOnGrabName = "Hide cursor on grab";
 
     CMinigameObject();
     ~CMinigameObject() override;

@@ -28,12 +28,12 @@ bool CMultiMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     CClassTypeInfo::BeginGroup("");
     for (std::size_t i = 0; i < kSlots; ++i) {
         const auto offset = static_cast<std::uint16_t>(VELTO_FIELD_OFFSET(C, slots_) + i * sizeof(reference_ptr<CBaseMinigame>));
-        ok = classInfo->AddField(CreateReferenceField<CBaseMinigame>("", "Minigame " + std::to_string(i + 1), offset)) !=
+        ok = classInfo->AddField(CreateReferenceField<CBaseMinigame>("", kSlotPrefix + std::to_string(i + 1), offset)) !=
                  nullptr &&
              ok;
     }
     for (std::size_t n = 1; n <= kSlots; ++n)
-        ok = AddActionGroupField(classInfo, "Events", "OnMGFinished_" + std::to_string(n)) != nullptr && ok;
+        ok = AddActionGroupField(classInfo, "Events", kSlotFinishedPrefix + std::to_string(n)) != nullptr && ok;
     CClassTypeInfo::BeginGroup("");
     ok = classInfo->AddFunction(MakeFunctionDef(kFinishedFunction, &C::MinigameFinished)) != nullptr && ok;
     return ok;
@@ -91,7 +91,7 @@ void CMultiMinigame::MinigameFinished(const SEventCallInfo& info) {
     if (number == 0)
         return;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
-    RunEventActions("OnMGFinished_" + std::to_string(number));
+    RunEventActions(kSlotFinishedPrefix + std::to_string(number));
     for (const reference_ptr<CBaseMinigame>& slot : slots_) {
         const std::shared_ptr<CBaseMinigame> minigame = slot.Lock();
         if (minigame && !minigame->IsFinished())

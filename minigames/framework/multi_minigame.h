@@ -13,6 +13,9 @@ struct SEventCallInfo;
 class CMultiMinigame : public CBaseMinigame {
 public:
     static constexpr std::size_t kSlots = 5;
+    // Completed with the slot's number counted from 1.
+    static constexpr const char* kSlotPrefix = "Minigame ";
+    static constexpr const char* kSlotFinishedPrefix = "OnMGFinished_";
 
     CMultiMinigame();
     ~CMultiMinigame() override;

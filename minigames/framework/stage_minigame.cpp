@@ -42,7 +42,7 @@ bool CStageMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     SetFieldDescription(
         add(CreateBoolField("", "Use Stage Help texts", VELTO_FIELD_OFFSET(C, useStageHelpTexts_))),
         "If set to true Help text from currently active stage will be used as minigame help text.");
-    for (const char* prefix : {"OnStageStarted_", "OnStageFinished_"})
+    for (const char* prefix : {kStageStartedPrefix, kStageFinishedPrefix})
         for (std::size_t n = 1; n <= kEventStages; ++n)
             ok = AddActionGroupField(classInfo, "Events", prefix + std::to_string(n)) != nullptr && ok;
     ok = AddActionGroupField(classInfo, "Events", "OnShowHintWhenMGIsntActive") != nullptr && ok;
@@ -104,7 +104,7 @@ bool CStageMinigame::StartNextStage() {
     if (!IsActive() || IsFinished() || IsSkipping() || GetActiveStage() || !stage)
         return false;
     if (index < kEventStages)
-        RunEventActions("OnStageStarted_" + std::to_string(index + 1));
+        RunEventActions(kStageStartedPrefix + std::to_string(index + 1));
     stage->DisableEventReports();
     if (useStageHelpTexts_) {
         if (IGameHud* hud = GetGameHud()) {
@@ -132,7 +132,7 @@ void CStageMinigame::MinigameHasFinished(const SEventCallInfo& info) {
     // Later stages have no event of their own but still lead on; stopping here would leave
     // the container unfinished for good.
     if (index < kEventStages)
-        RunEventActions("OnStageFinished_" + std::to_string(index + 1));
+        RunEventActions(kStageFinishedPrefix + std::to_string(index + 1));
     if (IsSkipping() && !startAndFinishAllOnSkip_) {
         Finish();
         return;

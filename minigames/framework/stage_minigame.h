@@ -17,6 +17,9 @@ class CStageMinigame : public CBaseMinigame, public IStageMinigameTarget {
 public:
     // Events exist for the first five stages only.
     static constexpr std::size_t kEventStages = 5;
+    // Completed with the stage's number counted from 1.
+    static constexpr const char* kStageStartedPrefix = "OnStageStarted_";
+    static constexpr const char* kStageFinishedPrefix = "OnStageFinished_";
 
     CStageMinigame();
     ~CStageMinigame() override;

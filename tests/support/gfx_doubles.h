@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -87,7 +88,11 @@ public:
         imageName = name;
         return false;
     }
-    bool SetTextureCoords(const vec2&, const vec2&, const vec2&, const vec2&) override { return true; }
+    bool SetTextureCoords(const vec2& topLeft, const vec2& topRight, const vec2& bottomLeft,
+                          const vec2& bottomRight) override {
+        textureCorners = {topLeft, topRight, bottomLeft, bottomRight};
+        return true;
+    }
     bool SetTextureRect(const rect&) override { return true; }
     bool GetWrap() override { return false; }
     bool SetWrap(bool) override { return true; }
@@ -218,6 +223,8 @@ public:
     float imageWidth = 0.0f;
     float imageHeight = 0.0f;
     std::string imageName;
+    // The last texture corners: top-left, top-right, bottom-left, bottom-right.
+    std::array<vec2, 4> textureCorners{vec2{0.0f, 0.0f}, vec2{1.0f, 0.0f}, vec2{0.0f, 1.0f}, vec2{1.0f, 1.0f}};
     // The records of the last SetParticles.
     std::size_t particleCount = 0;
     float width = 100.0f;

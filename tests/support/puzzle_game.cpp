@@ -118,6 +118,9 @@ bool PuzzleGame::AwaitMinigame() {
 void PuzzleGame::Watch() {
     const std::shared_ptr<CBaseMinigame> minigame = Minigame();
     const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+    // A scene restored from a save keeps the recorder and its connections.
+    if (scene->FindObjectByPath("Puzzle log"))
+        return;
     const std::shared_ptr<CHierarchyObject> recorder =
         scene->NewObject("Puzzle log", "CPuzzleLogRecorder", nullptr);
     ASSERT_TRUE(recorder);

@@ -1,0 +1,189 @@
+// The Extras' stages puzzle played by SDL input: a row of four switch triangles first, then
+// two rotating fields that show when their stage starts. The stage events show and hide the
+// line naming the stage; only the container reports its end. The solved puzzle keeps both
+// boards over a save and shows them whole; the HUD's skip solves the stage being played and
+// finishes the puzzle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <map>
+
+#include "minigames/first_puzzles/rotating_field.h"
+#include "minigames/first_puzzles/rotating_fields_minigame.h"
+#include "minigames/first_puzzles/switch_triangles_minigame.h"
+#include "minigames/first_puzzles/switch_triangles_piece.h"
+#include "minigames/framework/stage_minigame.h"
+#include "reflection/rtti_cast.h"
+#include "support/puzzle_game.h"
+
+namespace Velto::Test {
+namespace {
+namespace stage_road {
+
+// The fourth tile of the Extras' page: the page at (132, 60), the tile at (416, 32), 96 x 72.
+constexpr int kTileX = 132 + 416 + 48, kTileY = 60 + 32 + 36;
+// The triangles' board at (362, 150): one row of four of side 120, up, down, up, down.
+constexpr float kTrianglesX = 362.0f, kTrianglesY = 150.0f;
+const float kRow = 120.0f * std::sqrt(3.0f) / 2.0f;
+constexpr int kSlots = 4;
+// The fields' board at (392, 300): two fields with their buttons below, then the check.
+constexpr int kFieldsX = 392, kFieldsY = 300;
+constexpr int kCorrect[2] = {2, 1};
+constexpr int kButtonY = kFieldsY + 136 + 20;
+constexpr int kCheckX = kFieldsX + 72 + 48, kCheckY = kFieldsY + 196 + 20;
+
+int ButtonX(int field) { return kFieldsX + 120 * field + 60; }
+
+vec2 SlotCentre(int slot) {
+    const bool up = slot % 2 == 0;
+    return {kTrianglesX + 60.0f + 60.0f * static_cast<float>(slot), kTrianglesY + (up ? 2.0f * kRow / 3.0f : kRow / 3.0f)};
+}
+
+float Apart(const vec2& a, const vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+int SlotAt(const vec2& point) {
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (Apart(point, SlotCentre(slot)) < 5.0f)
+            return slot;
+    return -1;
+}
+
+class StagesPlayTest : public PuzzleGame {
+protected:
+    bool Open() { return OpenPuzzle("PZ_Stages", kTileX, kTileY, "Scene.Stages"); }
+    std::shared_ptr<CStageMinigame> Container() const { return DynamicCast<CStageMinigame>(Minigame()); }
+    std::shared_ptr<CSwitchTrianglesMinigame> Triangles() const {
+        return Find<CSwitchTrianglesMinigame>("Scene.Triangles");
+    }
+    std::shared_ptr<CRotatingFieldsMinigame> Fields() const { return Find<CRotatingFieldsMinigame>("Scene.Fields"); }
+    std::shared_ptr<CRotatingField> FieldAt(int field) const {
+        return Find<CRotatingField>("Scene.Fields.Field " + std::to_string(field + 1));
+    }
+
+    // Each piece's slot now and its home slot, by name.
+    std::map<std::string, std::pair<int, int>> Places() const {
+        std::map<std::string, std::pair<int, int>> places;
+        const auto board = Triangles();
+        for (int piece = 0; piece < kSlots; ++piece) {
+            const auto found = Find<CSwitchTrianglesPiece>("Scene.Triangles.Piece 0" + std::to_string(piece));
+            if (found)
+                places[found->GetName()] = {SlotAt(found->GetPositionAbsolute()),
+                                            SlotAt(board->LocalToWorld(found->GetSavedPosition(), false))};
+        }
+        return places;
+    }
+    int InPlace() const {
+        int count = 0;
+        for (const auto& [name, place] : Places())
+            count += place.first == place.second && place.first >= 0 ? 1 : 0;
+        return count;
+    }
+    // A click inside slot a's piece by the edge it shares with slot b; the switch plays out.
+    void SwitchSlots(int a, int b) {
+        const vec2 ca = SlotCentre(a);
+        const vec2 cb = SlotCentre(b);
+        const vec2 mid{(ca.x + cb.x) / 2.0f, (ca.y + cb.y) / 2.0f};
+        const vec2 at{mid.x + (ca.x - mid.x) * 0.35f, mid.y + (ca.y - mid.y) * 0.35f};
+        Click(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+        const auto board = Triangles();
+        EXPECT_TRUE(FramesUntil([&] { return !board->IsSwitching(); }, 60)) << a << " to " << b;
+        Frames(2);
+    }
+    // The row's slots from the left: each home piece walks there along the row.
+    void SortTheRow() {
+        for (int target = 0; target < kSlots; ++target) {
+            int from = -1;
+            for (const auto& [name, place] : Places())
+                if (place.second == target)
+                    from = place.first;
+            ASSERT_GE(from, target) << "no piece belongs in slot " << target;
+            for (int at = from; at > target; --at)
+                SwitchSlots(at, at - 1);
+        }
+    }
+    void Turn(int field) {
+        Click(ButtonX(field), kButtonY);
+        const auto turning = FieldAt(field);
+        EXPECT_TRUE(turning->IsRotating()) << "field " << field;
+        EXPECT_TRUE(FramesUntil([&] { return !turning->IsRotating(); }, 60)) << "field " << field;
+        Frames(2);
+    }
+};
+
+TEST_F(StagesPlayTest, TheTrianglesThenTheFieldsAreSolvedInTurnAndOnlyTheContainerReports) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto container = Container();
+    const auto triangles = Triangles();
+    const auto fields = Fields();
+    ASSERT_TRUE(container && triangles && fields);
+    EXPECT_TRUE(container->IsActive());
+    EXPECT_TRUE(triangles->IsActive()) << "the first stage starts with the container";
+    EXPECT_FALSE(fields->IsActive());
+    EXPECT_TRUE(Shown("Scene.Stage 1")) << "OnStageStarted_1";
+    EXPECT_FALSE(Shown("Scene.Stage 2"));
+    EXPECT_FALSE(Shown("Scene.Fields"));
+    ASSERT_EQ(Places().size(), 4u);
+    EXPECT_LT(InPlace(), 4) << "the first start shuffled the row";
+
+    SortTheRow();
+    EXPECT_EQ(InPlace(), 4);
+    EXPECT_TRUE(triangles->IsFinished());
+    EXPECT_FALSE(Shown("Scene.Stage 1")) << "OnStageFinished_1";
+    EXPECT_TRUE(Shown("Scene.Stage 2")) << "OnStageStarted_2";
+    EXPECT_TRUE(Shown("Scene.Fields"));
+    EXPECT_TRUE(fields->IsActive()) << "the next stage starts on its own";
+    EXPECT_FALSE(container->IsFinished());
+    EXPECT_TRUE(Log().empty()) << "a stage's end is not the container's";
+
+    for (int field = 0; field < 2; ++field)
+        for (int step = 0; step < kCorrect[field]; ++step)
+            Turn(field);
+    Click(kCheckX, kCheckY);
+    Frames(2);
+    EXPECT_TRUE(fields->IsFinished());
+    EXPECT_TRUE(container->IsFinished());
+    EXPECT_FALSE(Shown("Scene.Stage 2")) << "OnStageFinished_2";
+    EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
+    Settle();
+    ExpectFrame("stages_solved");
+    // The triangles' sun, worked out apart from the renderer: "#FFE9A8" at (226, 58) of their
+    // landscape, whose top row the board shows.
+    const std::array<int, 3> sun = PixelAt(static_cast<int>(kTrianglesX) + 226, static_cast<int>(kTrianglesY) + 58);
+    EXPECT_NEAR(sun[0], 0xFF, 4);
+    EXPECT_NEAR(sun[1], 0xE9, 4);
+    EXPECT_NEAR(sun[2], 0xA8, 4);
+
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    ASSERT_TRUE(Container());
+    EXPECT_TRUE(Container()->IsFinished());
+    EXPECT_TRUE(Triangles()->IsFinished());
+    EXPECT_TRUE(Fields()->IsFinished());
+    EXPECT_EQ(InPlace(), 4) << "the saved places";
+    for (int field = 0; field < 2; ++field)
+        EXPECT_EQ(FieldAt(field)->GetTextureNumber(), static_cast<std::uint32_t>(kCorrect[field])) << field;
+    EXPECT_TRUE(Log().empty()) << "a finished puzzle is not started again";
+    ExpectFrame("stages_solved");
+}
+
+TEST_F(StagesPlayTest, TheHudsSkipSolvesTheActiveStageAndFinishesTheContainer) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto container = Container();
+    ASSERT_TRUE(container);
+    ASSERT_TRUE(Skip());
+    Frames(2);
+    EXPECT_TRUE(container->IsFinished());
+    EXPECT_TRUE(Triangles()->IsFinished());
+    EXPECT_EQ(InPlace(), 4) << "the active stage is laid out solved";
+    EXPECT_FALSE(Fields()->IsActive()) << "a skip does not start the later stages";
+    EXPECT_FALSE(Fields()->IsFinished());
+    EXPECT_FALSE(Shown("Scene.Stage 1")) << "OnStageFinished_1";
+    EXPECT_FALSE(Shown("Scene.Fields"));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
+}
+
+} // namespace stage_road
+} // namespace
+} // namespace Velto::Test
