@@ -15,6 +15,7 @@
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 
 namespace Velto {
@@ -59,6 +60,7 @@ public:
     void RegisterObjectLibraries() override {
         RegisterMinigameFrameworkClasses();
         AddFirstPuzzleClassRows();
+        AddPackBClassRows();
         RegisterGameClasses();
         if (!core_)
             return;
