@@ -71,3 +71,38 @@ png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   puzzles_button.png
 png -size 760x560 xc:'#1C2541E8' -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'roundrectangle 2,2 757,557 20,20' \
   puzzles_page.png
+
+# Rotating icons: four coloured discs, each with a light rim on its own place ("good") and a
+# dark one elsewhere ("bad"), and the round button that turns four places on.
+mkdir -p "$out/rotating_icons"
+cd "$out/rotating_icons"
+for icon in 0:'#E07A5F' 1:'#81B29A' 2:'#F2CC8F' 3:'#6C8EBF'; do
+  n=${icon%%:*}; fill=${icon#*:}
+  png -size 64x64 xc:none -fill "$fill" -stroke '#F4F1DE' -strokewidth 6 -draw 'circle 32,32 32,5' "icon_good_$n.png"
+  png -size 64x64 xc:none -fill "$fill" -stroke '#1B1B1B' -strokewidth 6 -draw 'circle 32,32 32,5' "icon_bad_$n.png"
+done
+png -size 64x64 xc:none -fill '#3D405B' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,4' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 22,20 46,32 22,44' icons_button.png
+png -size 1024x768 gradient:'#22223B'-'#4A4E69' \
+  -fill '#2B2D42' -stroke '#8D99AE' -strokewidth 4 -draw 'roundrectangle 352,224 672,544 24,24' \
+  icons_back.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E07A5F' -draw 'circle 48,18 48,10' -fill '#81B29A' -draw 'circle 72,36 72,28' \
+  -fill '#F2CC8F' -draw 'circle 48,54 48,46' -fill '#6C8EBF' -draw 'circle 24,36 24,28' \
+  icons_thumb.png
+
+# Padlock: a brass dial with four pieces, dark when off and lit when on, and two arrow buttons.
+mkdir -p "$out/padlock"
+cd "$out/padlock"
+png -size 240x240 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 6 -draw 'circle 120,120 120,6' \
+  -stroke '#6B4E16' -strokewidth 3 -fill '#8C6A24' -draw 'circle 120,120 120,70' padlock_dial.png
+png -size 40x40 xc:none -fill '#3C4654' -stroke '#1B1B1B' -strokewidth 3 -draw 'circle 20,20 20,3' padlock_off.png
+png -size 40x40 xc:none -fill '#FFD34E' -stroke '#FFF3B0' -strokewidth 3 -draw 'circle 20,20 20,3' padlock_on.png
+png -size 64x64 xc:none -fill '#3D405B' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,4' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 42,20 18,32 42,44' padlock_left.png
+png -size 64x64 xc:none -fill '#3D405B' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,4' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 22,20 46,32 22,44' padlock_right.png
+png -size 1024x768 gradient:'#2F1B0C'-'#5C3D2E' \
+  -fill '#F4F1DE' -draw 'polygon 500,150 524,150 512,170' padlock_back.png
+png -size 96x72 xc:'#5C3D2E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#6B4E16' -strokewidth 2 -fill '#B5892E' -draw 'circle 48,36 48,8' padlock_thumb.png
