@@ -8,6 +8,8 @@
 #include "minigames/framework/forwarder.h"
 #include "minigames/pack_b/padlock_minigame.h"
 #include "reflection/function.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
 #include "support/test_support.h"
 
 #include <cmath>
@@ -239,6 +241,43 @@ TEST_F(PadlockTest, PressesByTheButtonsClickEventReachTheMinigameOnce) {
     game->PadlockButtonPressed(SEventCallInfo{dial});
     game->PadlockButtonPressed(SEventCallInfo{});
     EXPECT_FALSE(dial->IsTurning());
+}
+
+TEST_F(PadlockTest, ASavedGameKeepsTheLaterStatesAndResumesATurnWhereItStood) {
+    // Piece 1 starts on and is switched off by play; the dial stands half way into a turn.
+    pieces[1]->FindProperty("Initial state", "")->SetText("1");
+    pieces[1]->OnLoaded();
+    Press(left);
+    RunSeconds(0.25f);
+    EXPECT_EQ(States(), "0000") << "the first turn switched piece 1 off again";
+    Press(left);
+    RunFrames(6);
+    ASSERT_TRUE(dial->IsTurning());
+    const float elapsed = dial->GetAnimationTime();
+    const float angle = dial->GetRotation();
+
+    CMemoryStreamWriter saved;
+    hierarchy->SaveRaw(saved, *hierarchy->GetRoot());
+    const std::shared_ptr<CHierarchy> copy = MakeSecondHierarchy();
+    CMemoryStreamReader reader(saved.GetBytes());
+    ASSERT_TRUE(copy->LoadRaw(reader));
+    const auto loadedDial = DynamicCast<CPadlockObject>(copy->FindObjectByPath("Dial"));
+    const auto loadedPiece = DynamicCast<CPadlockPiece>(copy->FindObjectByPath("Dial.Piece 1"));
+    ASSERT_TRUE(loadedDial && loadedPiece);
+    EXPECT_EQ(loadedPiece->GetState(), 0) << "the initial state was applied once, before the save";
+    EXPECT_EQ(loadedPiece->GetInitialState(), -1);
+    EXPECT_TRUE(loadedDial->IsTurning());
+    EXPECT_EQ(loadedDial->GetAnimationTime(), elapsed);
+    EXPECT_EQ(loadedDial->GetBaseRotation(), 0.0f) << "the base is taken at the first load only";
+    EXPECT_NEAR(loadedDial->GetRotation(), angle, 1e-6f);
+    const auto loadedGame = DynamicCast<CPadlockMinigame>(copy->FindObjectByPath("Padlock game"));
+    ASSERT_TRUE(loadedGame);
+    ASSERT_EQ(loadedDial->GetPieces().size(), 4u) << "the minigame's load collected the pieces";
+    for (int frame = 0; frame < 16 && loadedDial->IsTurning(); ++frame)
+        loadedDial->Update(kFrameTime);
+    EXPECT_FALSE(loadedDial->IsTurning());
+    EXPECT_EQ(loadedDial->GetCurrentPiece(), 2);
+    EXPECT_EQ(DynamicCast<CPadlockPiece>(copy->FindObjectByPath("Dial.Piece 2"))->GetState(), 1);
 }
 
 } // namespace
