@@ -360,6 +360,12 @@ TEST_F(MoveTokensTest, TheStateRoundTripsThroughBothObjectForms) {
         EXPECT_EQ(token->GetCurrentSlot(), slot);
         EXPECT_EQ(slot->GetToken(), token);
         EXPECT_TRUE(slot->IsLocked());
+        // The scene entry puts the occupant back on its slot.
+        token->SetPositionAbsolute({-40.0f, 7.0f});
+        slot->OnEnter();
+        EXPECT_EQ(token->GetPositionAbsolute().x, slot->GetPositionAbsolute().x);
+        EXPECT_EQ(token->GetPositionAbsolute().y, slot->GetPositionAbsolute().y);
+        EXPECT_FALSE(token->IsMoving());
     }
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+// The standalone minigames (move tokens, linked sliders) join the "Minigames" library's
+// table; the application calls this before it creates the library.
+
+namespace Velto {
+
+void AddStandaloneClassRows();
+
+} // namespace Velto
