@@ -14,6 +14,7 @@
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Velto {
@@ -512,10 +513,18 @@ void CMoveTokensMinigame::Solve() {
     if (!IsActive())
         return;
     const std::vector<std::shared_ptr<CMoveTokensMGSlot>> slots = GetSlots();
-    // Every occupant is cleared first, so no token ends up named by two slots.
+    // The slots that receive a token, and those whose token moves to another slot, are
+    // emptied first, so no token ends up named by two slots; tokens that stay keep theirs.
+    std::vector<CMoveTokensMGToken*> moving;
     for (const std::shared_ptr<CMoveTokensMGSlot>& slot : slots)
-        if (slot->GetSkippedToken())
+        if (const std::shared_ptr<CMoveTokensMGToken> token = slot->GetSkippedToken())
+            moving.push_back(token.get());
+    for (const std::shared_ptr<CMoveTokensMGSlot>& slot : slots) {
+        const std::shared_ptr<CMoveTokensMGToken> occupant = slot->GetToken();
+        if (slot->GetSkippedToken() ||
+            (occupant && std::find(moving.begin(), moving.end(), occupant.get()) != moving.end()))
             slot->SetToken(nullptr);
+    }
     for (const std::shared_ptr<CMoveTokensMGSlot>& slot : slots) {
         slot->PlaceSkippedToken();
         if (const std::shared_ptr<CMoveTokensMGToken> token = slot->GetSkippedToken()) {

@@ -313,7 +313,9 @@ TEST_F(MoveTokensTest, ASkipPlacesTheSkipTokensSilentlyAndNoTokenIsNamedTwiceAft
     c = AddSlot("C", {200.0f, 0.0f}, {5});
     t = AddToken("T", a);
     const Token u = AddToken("U", b, {5});
-    // The solution moves T to B and U to C.
+    const Slot d = AddSlot("D", {300.0f, 0.0f});
+    const Token v = AddToken("V", d);
+    // The solution moves T to B and U to C; V stays.
     b->FindProperty("Game Skipped Token", "")->SetGuid(t->GetGuid());
     c->FindProperty("Game Skipped Token", "")->SetGuid(u->GetGuid());
     Link(a, b);
@@ -323,13 +325,14 @@ TEST_F(MoveTokensTest, ASkipPlacesTheSkipTokensSilentlyAndNoTokenIsNamedTwiceAft
     EXPECT_TRUE(game->IsFinished());
     const GameKitLog events = TakeLog();
     EXPECT_EQ(std::count(events.begin(), events.end(), "OnTokenPlaced"), 0);
-    EXPECT_EQ(a->GetToken(), t) << "a slot without a skip token keeps its occupant";
+    EXPECT_FALSE(a->GetToken()) << "its token moved to B";
     EXPECT_EQ(b->GetToken(), t);
     EXPECT_EQ(c->GetToken(), u);
     EXPECT_EQ(t->GetPositionAbsolute().x, 100.0f);
     EXPECT_EQ(u->GetPositionAbsolute().x, 200.0f);
     EXPECT_EQ(t->GetCurrentSlot(), b);
     EXPECT_EQ(u->GetCurrentSlot(), c);
+    EXPECT_EQ(d->GetToken(), v) << "a token that stays keeps its slot";
 
     CMemoryStreamWriter saved;
     hierarchy->SaveRaw(saved, *hierarchy->GetRoot());
@@ -340,7 +343,7 @@ TEST_F(MoveTokensTest, ASkipPlacesTheSkipTokensSilentlyAndNoTokenIsNamedTwiceAft
     for (const char* name : {"A", "B", "C"})
         if (const auto token = DynamicCast<CMoveTokensMGSlot>(copy->FindObjectByPath(std::string("Tokens.") + name))->GetToken())
             ++named[token->GetName()];
-    EXPECT_EQ(named["T"] + named["U"], 3) << "A keeps T as its designer's occupant";
+    EXPECT_EQ(named["T"], 1);
     EXPECT_EQ(named["U"], 1);
 }
 
