@@ -16,6 +16,7 @@
 #include "io/locale_system.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 
 namespace Velto {
@@ -61,6 +62,7 @@ public:
         RegisterMinigameFrameworkClasses();
         AddFirstPuzzleClassRows();
         AddPackBClassRows();
+        AddStandaloneClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

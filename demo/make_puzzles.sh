@@ -106,3 +106,27 @@ png -size 1024x768 gradient:'#2F1B0C'-'#5C3D2E' \
   -fill '#F4F1DE' -draw 'polygon 500,150 524,150 512,170' padlock_back.png
 png -size 96x72 xc:'#5C3D2E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke '#6B4E16' -strokewidth 2 -fill '#B5892E' -draw 'circle 48,36 48,8' padlock_thumb.png
+
+# Move tokens: slot rings, red and blue tokens, and the Extras tile.
+mkdir -p "$out/move_tokens"
+cd "$out/move_tokens"
+png -size 72x72 xc:none -fill none -stroke '#8D99AE' -strokewidth 4 -draw 'circle 36,36 36,4' tokens_slot.png
+png -size 72x72 xc:none -fill none -stroke '#F2CC8F' -strokewidth 4 -draw 'circle 36,36 36,4' tokens_slot_wanted.png
+png -size 56x56 xc:none -fill '#E07A5F' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 28,28 28,3' tokens_red.png
+png -size 56x56 xc:none -fill '#6C8EBF' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 28,28 28,3' tokens_blue.png
+png -size 1024x768 gradient:'#1D3557'-'#2B4C6F' tokens_back.png
+png -size 96x72 xc:'#1D3557' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E07A5F' -draw 'circle 30,36 30,26' -fill '#6C8EBF' -draw 'circle 66,36 66,26' \
+  tokens_thumb.png
+
+# Linked sliders: a track, a knob, and the Extras tile.
+mkdir -p "$out/linked_sliders"
+cd "$out/linked_sliders"
+png -size 16x270 xc:'#3A2F25' -fill '#6B5845' -draw 'rectangle 5,0 10,269' sliders_track.png
+png -size 64x32 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'roundrectangle 2,2 61,29 8,8' sliders_knob.png
+png -size 1024x768 gradient:'#2D3A2E'-'#4F6D52' sliders_back.png
+png -size 96x72 xc:'#2D3A2E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#6B5845' -draw 'rectangle 26,10 30,62' -draw 'rectangle 46,10 50,62' -draw 'rectangle 66,10 70,62' \
+  -fill '#B5892E' -draw 'rectangle 20,20 36,28' -draw 'rectangle 40,40 56,48' -draw 'rectangle 60,30 76,38' \
+  sliders_thumb.png
+png -size 96x48 xc:'#3D405B' -fill '#F4F1DE' -draw 'polygon 30,24 52,12 52,36' -draw 'rectangle 52,20 68,28' sliders_start_over.png

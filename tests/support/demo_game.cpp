@@ -20,6 +20,7 @@
 #include "input/win32_low_level_input_source.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "platform/win32/window_hooks.h"
 #include "reflection/rtti_system.h"
@@ -107,6 +108,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     RegisterMinigameFrameworkClasses();
     AddFirstPuzzleClassRows();
     AddPackBClassRows();
+    AddStandaloneClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
