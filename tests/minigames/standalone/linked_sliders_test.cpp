@@ -230,6 +230,20 @@ TEST_F(LinkedSlidersTest, ADropWhileDeactivatedGivesTheHoldBackForTheNextActivat
     EXPECT_NEAR(a->GetPosition().y, 40.0f, 1e-4f);
 }
 
+TEST_F(LinkedSlidersTest, TheCursorShowsByNameOnLayerEightUnlessTheSliderTakesNoInput) {
+    const Slider s = AddSlider("S", 0.0f, 100.0f, 0.0f, 1.0f);
+    s->FindProperty("Cursor", "")->SetText("2");
+    s->MouseEnter(nullptr, {});
+    EXPECT_EQ(cursor->NameOnLayer(8), "Hand");
+    s->MouseLeave(nullptr);
+    EXPECT_EQ(cursor->NameOnLayer(8), "");
+    s->SetNoInput(true);
+    s->MouseEnter(nullptr, {});
+    EXPECT_EQ(cursor->NameOnLayer(8), "");
+    s->MouseLeave(nullptr);
+    EXPECT_EQ(cursor->NameOnLayer(8), "") << "leaving clears the layer even without input";
+}
+
 TEST_F(LinkedSlidersTest, ResetSlidersByNamePutsTheStartBackWhileInteractive) {
     const Slider s = AddSlider("S", 0.0f, 100.0f, 0.2f, 1.0f);
     Function<void()> reset;

@@ -290,6 +290,17 @@ TEST_F(MoveTokensTest, DynamicDepthKeepsEqualFloorsInOrderAndMovesADraggedTokenP
     EXPECT_EQ(order(), (std::vector<std::string>{"T", "U"}));
 }
 
+TEST_F(MoveTokensTest, TheOverCursorShowsOnLayerSixAndLeavingClearsIt) {
+    Star();
+    t->MouseEnter(nullptr, {});
+    EXPECT_EQ(cursor->NameOnLayer(6), "") << "cursor 0 shows nothing";
+    t->FindProperty("Over cursor", "")->SetText("2");
+    t->MouseEnter(nullptr, {});
+    EXPECT_EQ(cursor->NameOnLayer(6), "type 2");
+    t->MouseLeave(nullptr);
+    EXPECT_EQ(cursor->NameOnLayer(6), "");
+}
+
 TEST_F(MoveTokensTest, TheDragTextureIsShownAndRestoredUnlessTheSavedNameIsEmpty) {
     Star();
     t->FindProperty("Drag Texture", "")->SetText("held.png");
