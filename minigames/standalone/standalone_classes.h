@@ -1,6 +1,6 @@
 #pragma once
-// The standalone minigames (move tokens, linked sliders) join the "Minigames" library's
-// table; the application calls this before it creates the library.
+// The standalone minigames (move tokens, linked sliders, the gears labyrinth) join the
+// "Minigames" library's table; the application calls this before it creates the library.
 
 namespace Velto {
 
