@@ -130,3 +130,17 @@ png -size 96x72 xc:'#2D3A2E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -fill '#B5892E' -draw 'rectangle 20,20 36,28' -draw 'rectangle 40,40 56,48' -draw 'rectangle 60,30 76,38' \
   sliders_thumb.png
 png -size 96x48 xc:'#3D405B' -fill '#F4F1DE' -draw 'polygon 30,24 52,12 52,36' -draw 'rectangle 52,20 68,28' sliders_start_over.png
+
+# Gears labyrinth: the board with its two tracks and the goal, a gear with a notch, a handle.
+mkdir -p "$out/gears_labyrinth"
+cd "$out/gears_labyrinth"
+png -size 1024x768 gradient:'#3B2F2F'-'#5E4B3C' \
+  -stroke '#A68A64' -strokewidth 8 -draw 'line 200,300 800,300' -draw 'line 200,500 800,500' \
+  -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'circle 800,300 800,276' gears_back.png
+png -size 120x120 xc:none -fill '#8C6A24' -stroke '#6B4E16' -strokewidth 4 -draw 'circle 60,60 60,8' \
+  -stroke none -fill '#B5892E' -draw 'rectangle 52,0 68,20' -draw 'rectangle 52,100 68,120' \
+  -draw 'rectangle 0,52 20,68' -draw 'rectangle 100,52 120,68' -fill '#E07A5F' -draw 'circle 60,30 60,22' gears_gear.png
+png -size 40x40 xc:none -fill '#6C8EBF' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 20,20 20,3' gears_handle.png
+png -size 96x72 xc:'#3B2F2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8C6A24' -draw 'circle 48,36 48,14' -fill '#E07A5F' -draw 'circle 48,28 48,24' \
+  gears_thumb.png
