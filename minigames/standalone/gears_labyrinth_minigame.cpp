@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace Velto {
 
@@ -38,6 +40,10 @@ std::vector<std::weak_ptr<T>> CollectInTree(const CHierarchyObject& object) {
             if (std::shared_ptr<T> typed = DynamicCast<T>(each))
                 found.push_back(typed);
     return found;
+}
+
+std::pair<const void*, const void*> EndsKey(const void* a, const void* b) {
+    return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
 std::shared_ptr<CGLPathpoint> EndOf(const std::weak_ptr<CHierarchyObject>& end) {
@@ -144,16 +150,32 @@ void CGearsLabyrinthMinigame::PlaceHandleOnSegment(const std::shared_ptr<SSegmen
 
 void CGearsLabyrinthMinigame::CollectPathpoints() { pathpoints_ = CollectInTree<CGLPathpoint>(*this); }
 
+std::shared_ptr<SSegment> CGearsLabyrinthMinigame::LinkBetween(const CHierarchyObject* a, const CHierarchyObject* b) const {
+    if (a == nullptr || b == nullptr)
+        return nullptr;
+    const auto found = segmentsByEnds_.find(EndsKey(a, b));
+    std::shared_ptr<SSegment> link = found != segmentsByEnds_.end() ? found->second.lock() : nullptr;
+    // An address reused by a new object after its point was deleted is no match.
+    if (link && !((link->first.lock().get() == a && link->second.lock().get() == b) ||
+                  (link->first.lock().get() == b && link->second.lock().get() == a)))
+        return nullptr;
+    return link;
+}
+
 void CGearsLabyrinthMinigame::BuildSegments() {
     segments_.clear();
+    segmentsByEnds_.clear();
     for (const std::weak_ptr<CGLPathpoint>& entry : pathpoints_) {
         const std::shared_ptr<CGLPathpoint> point = entry.lock();
         if (!point)
             continue;
         for (std::int32_t j = 0; j < point->GetNeighbourCount(); ++j) {
             const std::shared_ptr<CGLPathpoint> neighbour = point->GetNeighbour(j);
-            if (neighbour && !FindLinkByEnds(segments_, point.get(), neighbour.get()))
-                segments_.push_back(std::make_shared<SSegment>(point, neighbour));
+            // The map answers as FindLinkByEnds over the list would: the first segment joining them.
+            if (!neighbour || LinkBetween(point.get(), neighbour.get()))
+                continue;
+            segments_.push_back(std::make_shared<SSegment>(point, neighbour));
+            segmentsByEnds_[EndsKey(point.get(), neighbour.get())] = segments_.back();
         }
     }
 }
@@ -286,7 +308,7 @@ void CGearsLabyrinthMinigame::PassPathpoint(int i) {
         float best = std::numeric_limits<float>::max();
         for (std::int32_t j = 0; j < reached->GetNeighbourCount(); ++j) {
             const std::shared_ptr<CGLPathpoint> neighbour = reached->GetNeighbour(j);
-            const std::shared_ptr<SSegment> link = FindLinkByEnds(segments_, reached.get(), neighbour.get());
+            const std::shared_ptr<SSegment> link = LinkBetween(reached.get(), neighbour.get());
             // A neighbour whose link or far end is gone is no way on.
             const std::shared_ptr<CGLPathpoint> first = link ? EndOf(link->first) : nullptr;
             const std::shared_ptr<CGLPathpoint> second = link ? EndOf(link->second) : nullptr;
@@ -322,7 +344,8 @@ void CGearsLabyrinthMinigame::PassPathpoint(int i) {
                               CObject2DFlight::kFixedTime);
         }
     }
-    reached->RunEventActions("OnPathpointPassed");
+    static const std::string kPassedEvent = "OnPathpointPassed";
+    reached->RunEventActions(kPassedEvent);
     float& v = velocity_[k];
     if (chosen == segment)
         v = 0.0f;

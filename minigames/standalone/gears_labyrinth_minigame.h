@@ -11,7 +11,9 @@
 #include "reflection/reference_ptr.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Velto {
@@ -70,6 +72,14 @@ private:
     vec2 TargetOf(const CGearsLabyrinthHandle& handle);
     vec2 ScreenPositionOf(const CHierarchyObject& object);
     void HoldAtSpecialPoint(int i);
+    // The segment joining the two points, from the map BuildSegments fills; empty when none.
+    std::shared_ptr<SSegment> LinkBetween(const CHierarchyObject* a, const CHierarchyObject* b) const;
+
+    struct SEndsHash {
+        std::size_t operator()(const std::pair<const void*, const void*>& ends) const noexcept {
+            return std::hash<const void*>()(ends.first) * 31u ^ std::hash<const void*>()(ends.second);
+        }
+    };
 
     std::array<reference_ptr<CGearsLabyrinthHandle>, kHandles> handles_;
     std::array<reference_ptr<CGLPathpoint>, kHandles> startPathpoints_;
@@ -78,6 +88,9 @@ private:
     bool initializedMg_ = false;
     std::vector<std::weak_ptr<CGLPathpoint>> pathpoints_;
     SegmentList segments_;
+    // The same segments by their ends (the lower address first), so a passage finds a link
+    // without scanning the list.
+    std::unordered_map<std::pair<const void*, const void*>, std::weak_ptr<SSegment>, SEndsHash> segmentsByEnds_;
     std::vector<std::weak_ptr<CGearsLabyrinthGear>> gears_;
     std::array<std::weak_ptr<SSegment>, kHandles> currentSegment_;
     std::array<float, kHandles> velocity_{};
