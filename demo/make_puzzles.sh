@@ -172,3 +172,76 @@ png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   puzzles_button.png
 png -size 760x560 xc:'#1C2541E8' -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'roundrectangle 2,2 757,557 20,20' \
   puzzles_page.png
+
+# Rotating icons: four coloured discs, each with a light rim on its own place ("good") and a
+# dark one elsewhere ("bad"), and the round button that turns four places on.
+mkdir -p "$out/rotating_icons"
+cd "$out/rotating_icons"
+for icon in 0:'#E07A5F' 1:'#81B29A' 2:'#F2CC8F' 3:'#6C8EBF'; do
+  n=${icon%%:*}; fill=${icon#*:}
+  png -size 64x64 xc:none -fill "$fill" -stroke '#F4F1DE' -strokewidth 6 -draw 'circle 32,32 32,5' "icon_good_$n.png"
+  png -size 64x64 xc:none -fill "$fill" -stroke '#1B1B1B' -strokewidth 6 -draw 'circle 32,32 32,5' "icon_bad_$n.png"
+done
+png -size 64x64 xc:none -fill '#3D405B' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,4' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 22,20 46,32 22,44' icons_button.png
+png -size 1024x768 gradient:'#22223B'-'#4A4E69' \
+  -fill '#2B2D42' -stroke '#8D99AE' -strokewidth 4 -draw 'roundrectangle 352,224 672,544 24,24' \
+  icons_back.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E07A5F' -draw 'circle 48,18 48,10' -fill '#81B29A' -draw 'circle 72,36 72,28' \
+  -fill '#F2CC8F' -draw 'circle 48,54 48,46' -fill '#6C8EBF' -draw 'circle 24,36 24,28' \
+  icons_thumb.png
+
+# Padlock: a brass dial with four pieces, dark when off and lit when on, and two arrow buttons.
+mkdir -p "$out/padlock"
+cd "$out/padlock"
+png -size 240x240 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 6 -draw 'circle 120,120 120,6' \
+  -stroke '#6B4E16' -strokewidth 3 -fill '#8C6A24' -draw 'circle 120,120 120,70' padlock_dial.png
+png -size 40x40 xc:none -fill '#3C4654' -stroke '#1B1B1B' -strokewidth 3 -draw 'circle 20,20 20,3' padlock_off.png
+png -size 40x40 xc:none -fill '#FFD34E' -stroke '#FFF3B0' -strokewidth 3 -draw 'circle 20,20 20,3' padlock_on.png
+png -size 64x64 xc:none -fill '#3D405B' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,4' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 42,20 18,32 42,44' padlock_left.png
+png -size 64x64 xc:none -fill '#3D405B' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,4' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 22,20 46,32 22,44' padlock_right.png
+png -size 1024x768 gradient:'#2F1B0C'-'#5C3D2E' \
+  -fill '#F4F1DE' -draw 'polygon 500,150 524,150 512,170' padlock_back.png
+png -size 96x72 xc:'#5C3D2E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#6B4E16' -strokewidth 2 -fill '#B5892E' -draw 'circle 48,36 48,8' padlock_thumb.png
+
+# Move tokens: slot rings, red and blue tokens, and the Extras tile.
+mkdir -p "$out/move_tokens"
+cd "$out/move_tokens"
+png -size 72x72 xc:none -fill none -stroke '#8D99AE' -strokewidth 4 -draw 'circle 36,36 36,4' tokens_slot.png
+png -size 72x72 xc:none -fill none -stroke '#F2CC8F' -strokewidth 4 -draw 'circle 36,36 36,4' tokens_slot_wanted.png
+png -size 56x56 xc:none -fill '#E07A5F' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 28,28 28,3' tokens_red.png
+png -size 56x56 xc:none -fill '#6C8EBF' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 28,28 28,3' tokens_blue.png
+png -size 1024x768 gradient:'#1D3557'-'#2B4C6F' tokens_back.png
+png -size 96x72 xc:'#1D3557' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E07A5F' -draw 'circle 30,36 30,26' -fill '#6C8EBF' -draw 'circle 66,36 66,26' \
+  tokens_thumb.png
+
+# Linked sliders: a track, a knob, and the Extras tile.
+mkdir -p "$out/linked_sliders"
+cd "$out/linked_sliders"
+png -size 16x270 xc:'#3A2F25' -fill '#6B5845' -draw 'rectangle 5,0 10,269' sliders_track.png
+png -size 64x32 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'roundrectangle 2,2 61,29 8,8' sliders_knob.png
+png -size 1024x768 gradient:'#2D3A2E'-'#4F6D52' sliders_back.png
+png -size 96x72 xc:'#2D3A2E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#6B5845' -draw 'rectangle 26,10 30,62' -draw 'rectangle 46,10 50,62' -draw 'rectangle 66,10 70,62' \
+  -fill '#B5892E' -draw 'rectangle 20,20 36,28' -draw 'rectangle 40,40 56,48' -draw 'rectangle 60,30 76,38' \
+  sliders_thumb.png
+png -size 96x48 xc:'#3D405B' -fill '#F4F1DE' -draw 'polygon 30,24 52,12 52,36' -draw 'rectangle 52,20 68,28' sliders_start_over.png
+
+# Gears labyrinth: the board with its two tracks and the goal, a gear with a notch, a handle.
+mkdir -p "$out/gears_labyrinth"
+cd "$out/gears_labyrinth"
+png -size 1024x768 gradient:'#3B2F2F'-'#5E4B3C' \
+  -stroke '#A68A64' -strokewidth 8 -draw 'line 200,300 800,300' -draw 'line 200,500 800,500' \
+  -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'circle 800,300 800,276' gears_back.png
+png -size 120x120 xc:none -fill '#8C6A24' -stroke '#6B4E16' -strokewidth 4 -draw 'circle 60,60 60,8' \
+  -stroke none -fill '#B5892E' -draw 'rectangle 52,0 68,20' -draw 'rectangle 52,100 68,120' \
+  -draw 'rectangle 0,52 20,68' -draw 'rectangle 100,52 120,68' -fill '#E07A5F' -draw 'circle 60,30 60,22' gears_gear.png
+png -size 40x40 xc:none -fill '#6C8EBF' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 20,20 20,3' gears_handle.png
+png -size 96x72 xc:'#3B2F2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8C6A24' -draw 'circle 48,36 48,14' -fill '#E07A5F' -draw 'circle 48,28 48,24' \
+  gears_thumb.png

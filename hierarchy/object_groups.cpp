@@ -54,7 +54,12 @@ std::shared_ptr<CHierarchyObjectCollection> CHierarchyObject::CollectNamedGroup(
 }
 
 bool CHierarchyObject::RunEventActions(const std::string& name) {
-    const std::shared_ptr<CClassField> field = FindOwnClassField(*this, "Events." + name);
+    // Reused, so an event fired every few frames (a path point passed) allocates nothing; it
+    // is read only before any action runs, so a nested event may overwrite it.
+    thread_local std::string qualifiedName;
+    qualifiedName.assign("Events.");
+    qualifiedName += name;
+    const std::shared_ptr<CClassField> field = FindOwnClassField(*this, qualifiedName);
     if (!field)
         return false;
     IScriptHook* hook = GetScriptHook();

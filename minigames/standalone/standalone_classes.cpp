@@ -1,12 +1,16 @@
 #include "minigames/standalone/standalone_classes.h"
 
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/standalone/gears_labyrinth_minigame.h"
+#include "minigames/standalone/gears_labyrinth_pieces.h"
+#include "minigames/standalone/linked_sliders_minigame.h"
+#include "minigames/standalone/move_tokens_minigame.h"
 #include "minigames/standalone/shooting_range_minigame.h"
 #include "minigames/standalone/toggle_linked_buttons_minigame.h"
 
 namespace Velto {
 
-void AddStandaloneMinigameClassRows() {
+void AddStandaloneClassRows() {
     AddMinigameClassRows({
         {"CShootingArea", &CShootingArea::StaticClassInfo},
         {"CCowboyRow", &CCowboyRow::StaticClassInfo},
@@ -14,6 +18,15 @@ void AddStandaloneMinigameClassRows() {
         {"CShootingRangeMinigame", &CShootingRangeMinigame::StaticClassInfo},
         {"CToggleLinkedButtonsMinigame", &CToggleLinkedButtonsMinigame::StaticClassInfo},
         {"CLinkedToggleButton", &CLinkedToggleButton::StaticClassInfo},
+        {"CGLPathpoint", &CGLPathpoint::StaticClassInfo},
+        {"CGearsLabyrinthGear", &CGearsLabyrinthGear::StaticClassInfo},
+        {"CGearsLabyrinthHandle", &CGearsLabyrinthHandle::StaticClassInfo},
+        {"CGearsLabyrinthMinigame", &CGearsLabyrinthMinigame::StaticClassInfo},
+        {"CLinkedSlider", &CLinkedSlider::StaticClassInfo},
+        {"CLinkedSlidersMinigame", &CLinkedSlidersMinigame::StaticClassInfo},
+        {"CMoveTokensMGSlot", &CMoveTokensMGSlot::StaticClassInfo},
+        {"CMoveTokensMGToken", &CMoveTokensMGToken::StaticClassInfo},
+        {"CMoveTokensMinigame", &CMoveTokensMinigame::StaticClassInfo},
     });
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The standalone minigames' classes join the "Minigames" library's table; the application
-// calls this before it creates the library.
+// The standalone minigames (the shooting range, toggle linked buttons, move tokens, linked
+// sliders, the gears labyrinth) join the "Minigames" library's table; the application calls
+// this before it creates the library.
 
 namespace Velto {
 
-void AddStandaloneMinigameClassRows();
+void AddStandaloneClassRows();
 
 } // namespace Velto

@@ -19,6 +19,7 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "platform/win32/window_hooks.h"
@@ -106,7 +107,8 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     // As the program does: the minigames' library before the game's.
     RegisterMinigameFrameworkClasses();
     AddFirstPuzzleClassRows();
-    AddStandaloneMinigameClassRows();
+    AddPackBClassRows();
+    AddStandaloneClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));

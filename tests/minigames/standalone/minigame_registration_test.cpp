@@ -69,7 +69,7 @@ protected:
     static void SetUpTestSuite() {
         RegisterMinigameFrameworkClasses();
         AddFirstPuzzleClassRows();
-        AddStandaloneMinigameClassRows();
+        AddStandaloneClassRows();
         RegisterMinigameClasses();
         InitAllTypes();
     }

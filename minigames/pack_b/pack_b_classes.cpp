@@ -1,0 +1,24 @@
+#include "minigames/pack_b/pack_b_classes.h"
+
+#include "minigames/framework/minigames_objects_library.h"
+#include "minigames/pack_b/padlock_minigame.h"
+#include "minigames/pack_b/rotating_icons_minigame.h"
+#include "minigames/path_points/path_points_classes.h"
+
+namespace Velto {
+
+void AddPackBClassRows() {
+    AddPathPointClassRows();
+    AddMinigameClassRows({
+        {"CPadlockMinigame", &CPadlockMinigame::StaticClassInfo},
+        {"CPadlockObject", &CPadlockObject::StaticClassInfo},
+        {"CPadlockPiece", &CPadlockPiece::StaticClassInfo},
+        {"CPadlockButton", &CPadlockButton::StaticClassInfo},
+        {"CRotatingIcon", &CRotatingIcon::StaticClassInfo},
+        {"CRotateButton", &CRotateButton::StaticClassInfo},
+        {"CRotationStopPoint", &CRotationStopPoint::StaticClassInfo},
+        {"CRotatingIconsMinigame", &CRotatingIconsMinigame::StaticClassInfo},
+    });
+}
+
+} // namespace Velto

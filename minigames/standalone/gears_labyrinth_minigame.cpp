@@ -1,0 +1,371 @@
+#include "minigames/standalone/gears_labyrinth_minigame.h"
+
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "hierarchy/object_2d_flight.h"
+#include "minigames/standalone/gears_labyrinth_pieces.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/typed_field.h"
+#include "scene/base_scene_2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CGearsLabyrinthMinigame, CBaseMinigame, "CGearsLabyrinthMinigame", 0);
+
+namespace {
+
+constexpr float kGearsPi = 3.1415927f;
+
+vec2 Sub(const vec2& a, const vec2& b) { return {a.x - b.x, a.y - b.y}; }
+float DotOf(const vec2& a, const vec2& b) { return a.x * b.x + a.y * b.y; }
+float SquaredLength(const vec2& a) { return DotOf(a, a); }
+
+template <class T>
+std::vector<std::weak_ptr<T>> CollectInTree(const CHierarchyObject& object) {
+    std::vector<std::weak_ptr<T>> found;
+    CHierarchy* hierarchy = object.GetOwningHierarchy();
+    if (hierarchy == nullptr)
+        return found;
+    if (const std::shared_ptr<CHierarchyObjectCollection> objects = hierarchy->CollectObjectsOfClass(T::StaticClassInfo()))
+        for (const std::shared_ptr<CHierarchyObject>& each : objects->GetObjects())
+            if (std::shared_ptr<T> typed = DynamicCast<T>(each))
+                found.push_back(typed);
+    return found;
+}
+
+std::pair<const void*, const void*> EndsKey(const void* a, const void* b) {
+    return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+std::shared_ptr<CGLPathpoint> EndOf(const std::weak_ptr<CHierarchyObject>& end) {
+    return DynamicCast<CGLPathpoint>(end.lock());
+}
+
+} // namespace
+
+bool CGearsLabyrinthMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CGearsLabyrinthMinigame;
+    bool ok = true;
+    const auto add = [&](const std::shared_ptr<CClassField>& field, std::uint32_t flags) {
+        ok = ApplyFieldFlags(classInfo->AddField(field), flags) != nullptr && ok;
+    };
+    constexpr std::uint16_t kRef = sizeof(reference_ptr<CGLPathpoint>);
+    CClassTypeInfo::BeginGroup("");
+    add(CreateReferenceField<CGearsLabyrinthHandle>("", "Handle 1", VELTO_FIELD_OFFSET(C, handles_)), 0);
+    add(CreateReferenceField<CGearsLabyrinthHandle>(
+            "", "Handle 2", static_cast<std::uint16_t>(VELTO_FIELD_OFFSET(C, handles_) + sizeof(reference_ptr<CGearsLabyrinthHandle>))),
+        0);
+    add(CreateReferenceField<CGLPathpoint>("", "Start Pathpoint 1", VELTO_FIELD_OFFSET(C, startPathpoints_)), 0);
+    add(CreateReferenceField<CGLPathpoint>("", "Start Pathpoint 2",
+                                           static_cast<std::uint16_t>(VELTO_FIELD_OFFSET(C, startPathpoints_) + kRef)),
+        0);
+    add(CreateReferenceField<CGLPathpoint>("", "current pathpoint 1", VELTO_FIELD_OFFSET(C, currentPathpoints_)),
+        kFieldFlagReported);
+    add(CreateReferenceField<CGLPathpoint>("", "previous pathpoint 1", VELTO_FIELD_OFFSET(C, previousPathpoints_)),
+        kFieldFlagReported);
+    add(CreateReferenceField<CGLPathpoint>("", "current pathpoint 2",
+                                           static_cast<std::uint16_t>(VELTO_FIELD_OFFSET(C, currentPathpoints_) + kRef)),
+        kFieldFlagReported);
+    add(CreateReferenceField<CGLPathpoint>("", "previous pathpoint 2",
+                                           static_cast<std::uint16_t>(VELTO_FIELD_OFFSET(C, previousPathpoints_) + kRef)),
+        kFieldFlagReported);
+    add(CreateBoolField("", "is initialized mg", VELTO_FIELD_OFFSET(C, initializedMg_)), kFieldFlagReported);
+    return ok;
+}
+
+CGearsLabyrinthMinigame::CGearsLabyrinthMinigame() = default;
+CGearsLabyrinthMinigame::~CGearsLabyrinthMinigame() = default;
+
+std::shared_ptr<CGearsLabyrinthHandle> CGearsLabyrinthMinigame::GetHandle(int i) const { return handles_[Slot(i)].Lock(); }
+std::shared_ptr<CGLPathpoint> CGearsLabyrinthMinigame::GetCurrentPathpoint(int i) const {
+    return currentPathpoints_[Slot(i)].Lock();
+}
+std::shared_ptr<CGLPathpoint> CGearsLabyrinthMinigame::GetPreviousPathpoint(int i) const {
+    return previousPathpoints_[Slot(i)].Lock();
+}
+
+std::shared_ptr<CBaseScene2D> CGearsLabyrinthMinigame::Scene() {
+    std::shared_ptr<CBaseScene2D> scene = scene_.lock();
+    if (!scene) {
+        scene = DynamicCast<CBaseScene2D>(GetScene());
+        scene_ = scene;
+    }
+    return scene;
+}
+
+vec2 CGearsLabyrinthMinigame::ToScreen(const vec2& point) {
+    const std::shared_ptr<CBaseScene2D> scene = Scene();
+    return scene ? scene->LocalToScreen(point) : vec2{};
+}
+
+vec2 CGearsLabyrinthMinigame::FromScreen(const vec2& point) {
+    const std::shared_ptr<CBaseScene2D> scene = Scene();
+    return scene ? scene->ScreenToLocal(point) : vec2{};
+}
+
+vec2 CGearsLabyrinthMinigame::ScreenPositionOf(const CHierarchyObject& object) {
+    const auto* placed = dynamic_cast<const CHierarchyObject2D*>(&object);
+    return placed != nullptr ? ToScreen(placed->GetPositionAbsolute()) : vec2{};
+}
+
+vec2 CGearsLabyrinthMinigame::TargetOf(const CGearsLabyrinthHandle& handle) {
+    return ToScreen(handle.WasDragged() ? handle.GetDragPosition() : handle.GetRestTarget());
+}
+
+float CGearsLabyrinthMinigame::SegmentParameter(const SSegment& segment, const vec2& point) {
+    const std::shared_ptr<CGLPathpoint> a = EndOf(segment.first);
+    const std::shared_ptr<CGLPathpoint> b = EndOf(segment.second);
+    if (!a || !b)
+        return 0.0f;
+    const vec2 from = ScreenPositionOf(*a);
+    const vec2 way = Sub(ScreenPositionOf(*b), from);
+    const float squared = SquaredLength(way);
+    // A segment shorter than a pixel has no direction: no NaN reaches a position.
+    if (squared < 1.0f)
+        return 0.0f;
+    return DotOf(Sub(point, from), way) / squared;
+}
+
+void CGearsLabyrinthMinigame::PlaceHandleOnSegment(const std::shared_ptr<SSegment>& segment, float t, int i) {
+    const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
+    if (!segment || !handle)
+        return;
+    const std::shared_ptr<CGLPathpoint> a = EndOf(segment->first);
+    const std::shared_ptr<CGLPathpoint> b = EndOf(segment->second);
+    if (!a || !b)
+        return;
+    const vec2 from = ScreenPositionOf(*a);
+    const vec2 to = ScreenPositionOf(*b);
+    handle->SetPositionAbsolute(FromScreen({from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)}));
+}
+
+void CGearsLabyrinthMinigame::CollectPathpoints() { pathpoints_ = CollectInTree<CGLPathpoint>(*this); }
+
+std::shared_ptr<SSegment> CGearsLabyrinthMinigame::LinkBetween(const CHierarchyObject* a, const CHierarchyObject* b) const {
+    if (a == nullptr || b == nullptr)
+        return nullptr;
+    const auto found = segmentsByEnds_.find(EndsKey(a, b));
+    std::shared_ptr<SSegment> link = found != segmentsByEnds_.end() ? found->second.lock() : nullptr;
+    // An address reused by a new object after its point was deleted is no match.
+    if (link && !((link->first.lock().get() == a && link->second.lock().get() == b) ||
+                  (link->first.lock().get() == b && link->second.lock().get() == a)))
+        return nullptr;
+    return link;
+}
+
+void CGearsLabyrinthMinigame::BuildSegments() {
+    segments_.clear();
+    segmentsByEnds_.clear();
+    for (const std::weak_ptr<CGLPathpoint>& entry : pathpoints_) {
+        const std::shared_ptr<CGLPathpoint> point = entry.lock();
+        if (!point)
+            continue;
+        for (std::int32_t j = 0; j < point->GetNeighbourCount(); ++j) {
+            const std::shared_ptr<CGLPathpoint> neighbour = point->GetNeighbour(j);
+            // The map answers as FindLinkByEnds over the list would: the first segment joining them.
+            if (!neighbour || LinkBetween(point.get(), neighbour.get()))
+                continue;
+            segments_.push_back(std::make_shared<SSegment>(point, neighbour));
+            segmentsByEnds_[EndsKey(point.get(), neighbour.get())] = segments_.back();
+        }
+    }
+}
+
+void CGearsLabyrinthMinigame::InitMinigame() {
+    CollectPathpoints();
+    BuildSegments();
+    for (int i = 0; i < kHandles; ++i) {
+        const std::size_t k = Slot(i);
+        const std::shared_ptr<CGLPathpoint> at = initializedMg_ ? currentPathpoints_[k].Lock() : startPathpoints_[k].Lock();
+        currentSegment_[k] = FindLinkWithEnd(segments_, at.get());
+        const std::shared_ptr<CGearsLabyrinthHandle> handle = handles_[k].Lock();
+        if (handle && at) {
+            handle->SetPositionAbsolute(at->GetPositionAbsolute());
+            handle->SetRestTarget(at->GetPositionAbsolute());
+        }
+        if (!initializedMg_) {
+            currentPathpoints_[k] = startPathpoints_[k];
+            previousPathpoints_[k] = startPathpoints_[k];
+            if (!at) {
+                currentPathpoints_[k] = reference_ptr<CGLPathpoint>();
+                previousPathpoints_[k] = reference_ptr<CGLPathpoint>();
+            }
+        }
+    }
+    initializedMg_ = true;
+    gears_ = CollectInTree<CGearsLabyrinthGear>(*this);
+}
+
+void CGearsLabyrinthMinigame::Update(float seconds) {
+    CBaseMinigame::Update(seconds);
+    if (IsFinished())
+        return;
+    for (int i = 0; i < kHandles; ++i) {
+        const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
+        if (handle && handle->IsFlightActive())
+            continue;
+        const std::shared_ptr<SSegment> segment = GetCurrentSegment(i);
+        if (!segment || !handle)
+            continue;
+        float& idle = idle_[Slot(i)];
+        idle += seconds;
+        bool moves = true;
+        if (handle->IsDragging())
+            idle = 0.0f;
+        else if (idle >= kIdleSeconds)
+            moves = false;
+        if (moves && AdvanceHandle(segment, seconds, i) > 0.0f)
+            PassPathpoint(i);
+        HoldAtSpecialPoint(i);
+    }
+}
+
+void CGearsLabyrinthMinigame::HoldAtSpecialPoint(int i) {
+    const std::shared_ptr<SSegment> segment = GetCurrentSegment(i);
+    const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
+    if (!segment || !handle)
+        return;
+    const std::shared_ptr<CGLPathpoint> a = EndOf(segment->first);
+    const std::shared_ptr<CGLPathpoint> b = EndOf(segment->second);
+    if (!a || !b)
+        return;
+    const bool blocked = a->IsBlocked() || b->IsBlocked();
+    if (b->IsSpecial() && blocked)
+        handle->SetPositionAbsolute(b->GetPositionAbsolute());
+    else if (a->IsSpecial() && blocked)
+        handle->SetPositionAbsolute(a->GetPositionAbsolute());
+}
+
+float CGearsLabyrinthMinigame::AdvanceHandle(const std::shared_ptr<SSegment>& segment, float seconds, int i) {
+    const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
+    if (!segment || !handle)
+        return 0.0f;
+    const std::shared_ptr<CGLPathpoint> a = EndOf(segment->first);
+    const std::shared_ptr<CGLPathpoint> b = EndOf(segment->second);
+    if (!a || !b)
+        return 0.0f;
+    float& v = velocity_[Slot(i)];
+    const float w = idle_[Slot(i)];
+    const vec2 h = ScreenPositionOf(*handle);
+    const vec2 target = TargetOf(*handle);
+    const float g = SegmentParameter(*segment, h);
+    const float o = SegmentParameter(*segment, target);
+    float length = std::sqrt(SquaredLength(Sub(ScreenPositionOf(*b), ScreenPositionOf(*a))));
+    if (length < 1.0f)
+        length = 1.0f;
+    float accel = kAcceleration * seconds;
+    if (g > o)
+        accel = -accel;
+    v = (v + accel) * std::max(2.0f - w, 0.0f) * 0.5f;
+    const float d = std::clamp(std::sqrt(SquaredLength(Sub(target, h))), 0.0f, kSlowDistance);
+    const float k = d / 21.0f;
+    v = k * std::clamp(v, -kSpeedLimit * k, kSpeedLimit * k);
+    float s = v * seconds / length;
+    if (std::fabs(o - g) < std::fabs(s) && w == 0.0f) {
+        v = (v - accel) / 1.2f;
+        if (std::fabs(v) <= std::fabs(accel)) {
+            v = 0.0f;
+            s = o - g;
+        }
+    }
+    const float t = g + s;
+    if (t >= 0.0f && t <= 1.0f) {
+        PlaceHandleOnSegment(segment, t, i);
+        return 0.0f;
+    }
+    const float excess = t > 1.0f ? t - 1.0f : t;
+    const float left = s != 0.0f ? seconds * std::fabs(excess / s) : 0.0f;
+    PlaceHandleOnSegment(segment, std::clamp(t, 0.0f, 1.0f), i);
+    return left;
+}
+
+void CGearsLabyrinthMinigame::PassPathpoint(int i) {
+    const std::shared_ptr<SSegment> segment = GetCurrentSegment(i);
+    const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
+    if (!segment || !handle)
+        return;
+    const std::shared_ptr<CGLPathpoint> a = EndOf(segment->first);
+    const std::shared_ptr<CGLPathpoint> b = EndOf(segment->second);
+    if (!a || !b)
+        return;
+    const vec2 target = TargetOf(*handle);
+    const vec2 h = ScreenPositionOf(*handle);
+    const std::shared_ptr<CGLPathpoint> reached =
+        SquaredLength(Sub(h, ScreenPositionOf(*b))) > SquaredLength(Sub(h, ScreenPositionOf(*a))) ? a : b;
+    if (reached->IsBlocked())
+        return;
+    std::shared_ptr<SSegment> chosen = segment;
+    if (reached->GetNeighbourCount() > 1) {
+        float best = std::numeric_limits<float>::max();
+        for (std::int32_t j = 0; j < reached->GetNeighbourCount(); ++j) {
+            const std::shared_ptr<CGLPathpoint> neighbour = reached->GetNeighbour(j);
+            const std::shared_ptr<SSegment> link = LinkBetween(reached.get(), neighbour.get());
+            // A neighbour whose link or far end is gone is no way on.
+            const std::shared_ptr<CGLPathpoint> first = link ? EndOf(link->first) : nullptr;
+            const std::shared_ptr<CGLPathpoint> second = link ? EndOf(link->second) : nullptr;
+            if (!first || !second)
+                continue;
+            const bool anyBlocked = first->IsBlocked() || second->IsBlocked();
+            const bool anySpecial = first->IsSpecial() || second->IsSpecial();
+            if (anyBlocked && anySpecial)
+                continue;
+            const vec2 from = ScreenPositionOf(*first);
+            const vec2 way = Sub(ScreenPositionOf(*second), from);
+            const float squared = SquaredLength(way);
+            const float t = squared > 0.0f ? std::clamp(DotOf(Sub(target, from), way) / squared, 0.0f, 1.0f) : 0.0f;
+            const float distance = std::sqrt(SquaredLength(Sub(target, {from.x + t * way.x, from.y + t * way.y})));
+            if (distance < best) {
+                chosen = link;
+                best = distance;
+            }
+        }
+    }
+    const std::size_t k = Slot(i);
+    if (reached != currentPathpoints_[k].Lock()) {
+        previousPathpoints_[k] = currentPathpoints_[k];
+        currentPathpoints_[k] = reached;
+        const std::shared_ptr<CGLPathpoint> previous = previousPathpoints_[k].Lock();
+        const std::shared_ptr<CGLPathpoint> current = currentPathpoints_[k].Lock();
+        for (const std::weak_ptr<CGearsLabyrinthGear>& entry : gears_) {
+            const std::shared_ptr<CGearsLabyrinthGear> gear = entry.lock();
+            if (!gear)
+                continue;
+            if (const std::shared_ptr<CGLPathpoint> carried = gear->CheckPassage(previous, current))
+                handle->FlyTo(handle->GetPositionAbsolute(), carried->GetPositionAbsolute(), kCarrySeconds, true,
+                              CObject2DFlight::kFixedTime);
+        }
+    }
+    static const std::string kPassedEvent = "OnPathpointPassed";
+    reached->RunEventActions(kPassedEvent);
+    float& v = velocity_[k];
+    if (chosen == segment)
+        v = 0.0f;
+    if (chosen->second.lock() == segment->second.lock() || chosen->first.lock() == segment->first.lock())
+        v = -v;
+    currentSegment_[k] = chosen;
+}
+
+void CGearsLabyrinthMinigame::Solve() {
+    for (int i = 0; i < kHandles; ++i)
+        if (const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i))
+            handle->MoveToSkipPathpoint();
+    for (const std::weak_ptr<CGearsLabyrinthGear>& entry : gears_) {
+        const std::shared_ptr<CGearsLabyrinthGear> gear = entry.lock();
+        if (!gear || !gear->HasSkipRotation())
+            continue;
+        gear->StopRotating();
+        gear->SetRotation(static_cast<float>(gear->GetSkipRotation()) * kGearsPi / 180.0f);
+    }
+    CBaseMinigame::Finish();
+}
+
+} // namespace Velto
