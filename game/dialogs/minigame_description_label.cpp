@@ -31,8 +31,9 @@ void CMinigameDescriptionLabel::FitBetweenHooks() {
     const auto parent = DynamicCast<CHierarchyObject2D>(GetParent());
     if (!parent)
         return;
-    const float xA = parent->WorldToLocal(hookA->GetPositionAbsolute(), true).x;
-    const float xB = parent->WorldToLocal(hookB->GetPositionAbsolute(), true).x;
+    // In the space the parent places its children in: from its pivot.
+    const float xA = parent->WorldToLocal(hookA->GetPositionAbsolute(), false).x;
+    const float xB = parent->WorldToLocal(hookB->GetPositionAbsolute(), false).x;
     const float width = std::trunc(std::fabs(xB - xA));
     if (width == GetWidth())
         return;
