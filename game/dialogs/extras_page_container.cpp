@@ -49,24 +49,20 @@ bool CExtrasPageContainer::ShowPage(const std::shared_ptr<CExtrasPage>& requeste
     std::size_t common = 0;
     while (common < newChain.size() && common < oldChain.size() && newChain[common] == oldChain[common])
         ++common;
+    // The last shared page is the parent of both trimmed chains' first pages.
+    const std::shared_ptr<CExtrasPage> commonTop = common > 0 ? newChain[common - 1] : nullptr;
     oldChain.erase(oldChain.begin(), oldChain.begin() + static_cast<std::ptrdiff_t>(common));
     newChain.erase(newChain.begin(), newChain.begin() + static_cast<std::ptrdiff_t>(common));
     const std::shared_ptr<CExtrasPage> branchTop = oldChain.empty() ? nullptr : oldChain.front();
-    // The chain decides who is a parent: the page a cycle was cut at has none.
-    const auto parentIn = [](const std::vector<std::shared_ptr<CExtrasPage>>& chain, std::size_t index,
-                             const std::shared_ptr<CExtrasPage>& above) -> std::shared_ptr<CExtrasPage> {
-        if (index > 0)
-            return chain[index - 1];
-        return above;
+    // Parents as the chains have them: the page a cycle was cut at has none.
+    const auto parentIn = [&commonTop](const std::vector<std::shared_ptr<CExtrasPage>>& chain, std::size_t index) {
+        return index > 0 ? chain[index - 1] : commonTop;
     };
-    // The page above each trimmed chain's first page, as the full chain had it.
-    const std::vector<std::shared_ptr<CExtrasPage>> fullNew = PageChain(page);
-    const std::shared_ptr<CExtrasPage> commonTop = common > 0 ? fullNew[common - 1] : nullptr;
     for (std::size_t k = oldChain.size(); k-- > 0;) {
         const std::shared_ptr<CExtrasPage>& at = oldChain[k];
         if (at->GetPageState() != CExtrasPage::kHidden)
             at->HideSelf(instant);
-        const std::shared_ptr<CExtrasPage> parent = parentIn(oldChain, k, commonTop);
+        const std::shared_ptr<CExtrasPage> parent = parentIn(oldChain, k);
         if (parent && parent != branchTop && parent->GetPageState() != CExtrasPage::kShown) {
             parent->SetPageState(CExtrasPage::kShown);
             parent->ShowSelf(instant);
@@ -74,7 +70,7 @@ bool CExtrasPageContainer::ShowPage(const std::shared_ptr<CExtrasPage>& requeste
     }
     for (std::size_t k = 0; k < newChain.size(); ++k) {
         const std::shared_ptr<CExtrasPage>& at = newChain[k];
-        const std::shared_ptr<CExtrasPage> parent = parentIn(newChain, k, commonTop);
+        const std::shared_ptr<CExtrasPage> parent = parentIn(newChain, k);
         if (parent && parent != branchTop && parent->GetPageState() != CExtrasPage::kChildOnTop) {
             parent->SetPageState(CExtrasPage::kChildOnTop);
             parent->ChildShown(instant);
