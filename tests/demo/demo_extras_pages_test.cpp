@@ -89,6 +89,14 @@ TEST_F(DemoExtrasPagesTest, TheGalleryItsCardsAndEscapeLeadThroughThePages) {
     EXPECT_EQ(ActiveName(), "Home");
     EXPECT_EQ(Page("Home")->GetPageState(), CExtrasPage::kShown);
     EXPECT_EQ(Current(), "DExtras");
+    // At the home page there is no way back: the request passes on, and nothing here takes it.
+    EXPECT_FALSE(FindBackTarget(project_->GetCurrentScene()));
+    Key(VK_ESCAPE);
+    Settle();
+    EXPECT_EQ(ActiveName(), "Home");
+    EXPECT_EQ(Page("Home")->GetPageState(), CExtrasPage::kShown);
+    EXPECT_FALSE(TopDialog());
+    EXPECT_EQ(Current(), "DExtras");
 }
 
 TEST_F(DemoExtrasPagesTest, TheSketchesButtonShowsWhenGameJsonSetsItsValue) {
