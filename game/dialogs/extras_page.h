@@ -26,6 +26,7 @@ public:
     // The owner container's ShowPage with this page, animated; false without a container.
     bool ShowPageInContainer();
     bool Show() override { return ShowPageInContainer(); }
+    using CWidget::Show;
     std::shared_ptr<CExtrasPage> GetParentPage() const;
 
     virtual void ShowSelf(bool instant);
