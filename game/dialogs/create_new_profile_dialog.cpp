@@ -77,6 +77,10 @@ void CCreateNewProfileDialog::Show(const std::shared_ptr<CHierarchy>& over, floa
 }
 
 void CCreateNewProfileDialog::OnOKClick() {
+    // While it fades in or out a close is not taken: a profile made then would leave the
+    // dialog open, or a second Enter would report the emptied box as a bad name.
+    if (IsFading())
+        return;
     PlayClickSound();
     const std::shared_ptr<CEditBox> box = DynamicCast<CEditBox>(editBox.Lock());
     const std::string name = box ? box->GetText() : std::string();

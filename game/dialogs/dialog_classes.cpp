@@ -2,13 +2,17 @@
 
 #include "game/dialogs/bonus_chapter_unlocked_dialog.h"
 #include "game/dialogs/check_profiles_action.h"
+#include "game/dialogs/content_filter.h"
 #include "game/dialogs/create_new_profile_dialog.h"
 #include "game/dialogs/dialog.h"
 #include "game/dialogs/dialog_actions.h"
+#include "game/dialogs/extras_page.h"
+#include "game/dialogs/extras_page_container.h"
 #include "game/dialogs/difficulty_level_dialog.h"
 #include "game/dialogs/in_game_menu_dialog.h"
 #include "game/dialogs/info_corrupted_profiles_dialog.h"
 #include "game/dialogs/info_dialog.h"
+#include "game/dialogs/minigame_description_label.h"
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/page_actions.h"
 #include "game/dialogs/page_container.h"
@@ -59,6 +63,16 @@ void RegisterDialogClasses() {
     CInfoCorruptedProfilesDialog::StaticClassInfo();
     CQuestionDeleteProfileDialog::StaticClassInfo();
     CCheckProfilesAction::StaticClassInfo();
+    CExtrasPage::StaticClassInfo();
+    CExtrasPageContainer::StaticClassInfo();
+    CContentFilter::StaticClassInfo();
+    CExternalLinksFilter::StaticClassInfo();
+    CVarFilter::StaticClassInfo();
+    CDebugFilter::StaticClassInfo();
+    CCheatProfileFilter::StaticClassInfo();
+    CGameContentFilter::StaticClassInfo();
+    CPlatformFilter::StaticClassInfo();
+    CMinigameDescriptionLabel::StaticClassInfo();
 }
 
 } // namespace Velto

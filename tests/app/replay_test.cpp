@@ -301,7 +301,7 @@ float ShownShare(const SPicture& frame, const SPicture& picture, const SPictureP
 }
 
 // Every replay golden against the pictures its scenes place, as ImageMagick reads them rather
-// than as the renderer draws them: what each step of the tour and of its continuation shows (the menus, the close-ups
+// than as the renderer draws them: what each step of the tour and of its continuation shows (the name question, the menus, the close-ups
 // over the dimmed garden, the lit lamp, the open chest and door, the items in the bar and on
 // the pedestal, the talk's options) is where the scene files put it.
 TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
@@ -318,6 +318,8 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     // Items and item boxes stand centred on their places: the pedestal's at 820,600.
     constexpr int kPedestalCoinX = 820 - 24, kPedestalCoinY = 600 - 24;
     const SPictureProbe probes[] = {
+        // The first start's name question: its frame's top above the question, undimmed.
+        {"name_asked", "question_frame.png", 292, 264, 0, 0, 440, 18},
         {"main_menu", "button_up.png", 412, 470},
         {"extras", "gallery.png", 0, 0, 0, 0, 1024, 600},
         {"main_menu_again", "button_up.png", 412, 470},
@@ -383,7 +385,7 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     std::vector<std::string> captures = CapturesOf(kTour);
     for (const std::string& name : CapturesOf(kContinue))
         captures.push_back(name);
-    ASSERT_EQ(captures.size(), 34u);
+    ASSERT_EQ(captures.size(), 35u);
     for (const std::string& name : captures)
         EXPECT_TRUE(std::any_of(std::begin(probes), std::end(probes),
                                 [&name](const SPictureProbe& probe) { return name == probe.frame; }))

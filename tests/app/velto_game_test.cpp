@@ -1,8 +1,9 @@
 // The program itself, started as a separate process on the demo project: headless it runs
 // its loop and exits with 0 when its window closes; a second instance exits -1 after saying
 // so; under Xvfb the window appears with the project's size and the dictionary's title (the
-// size of the binary project when one lies beside the text one), and shows the main menu; a
-// first session leaves the profile files that the next run loads.
+// size of the binary project when one lies beside the text one), and shows the main menu once
+// the first start's name is answered; a first session leaves the profile files that the next
+// run loads.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -100,6 +101,12 @@ protected:
 constexpr const char* kWaitForLock =
     "until ls \"$RUN\"/velto-mutex-* >/dev/null 2>&1 || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; ";
 
+// The first start asks a name over the main menu: Return, pressed until the first profile's
+// file is there, takes the name offered ("Player"); before the question it does nothing.
+constexpr const char* kAnswerTheName =
+    "tries=0; until ls data/*/*/*/profile/Profile_01.prf >/dev/null 2>&1 || [ $tries -ge 1200 ] || "
+    "! kill -0 $pid 2>/dev/null; do xdotool key Return 2>/dev/null; sleep 0.1; tries=$((tries+1)); done; ";
+
 TEST_F(ProgramTest, MissingDataPackagesSayDataCorruptedAndEndWithMinusOne) {
     // Without the demo's settings the engine core requires data packages, and there are none.
     EXPECT_EQ(RunScript("rm velto_game.kyve && SDL_VIDEODRIVER=offscreen \"$GAME\""), 255);
@@ -167,7 +174,8 @@ TEST_F(ProgramTest, TheMainMenuAppearsInTheWindow) {
         "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
         "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
         "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
-        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; " +
+        std::string(kAnswerTheName) +
         "import -window $id shot.png; tries=0; stable=0; "
         "until [ $tries -ge 600 ] || ! kill -0 $pid 2>/dev/null; do "
         "  sleep 0.1; tries=$((tries+1)); mv shot.png previous.png; import -window $id shot.png; "
@@ -411,24 +419,21 @@ TEST_F(ProgramTest, AltEnterOnAScreenTooSmallForTheWindowShowsTheBadScreenSizeNo
     EXPECT_GT(std::stol(counts.substr(line + 1)), 20000) << counts;
 }
 
-// A player's first session: clicks through the real X input at the main menu's Play arrow
-// (each click before the menu is up skips a splash logo) until entering the garden has made
-// the "developer" profile its save name needs, then the program is told to end, which saves.
-// The profile files are checked by xmllint and python3's ElementTree. A second, headless run
-// loads that profile as the active one and makes no other.
-TEST_F(ProgramTest, AFirstSessionLeavesTheDeveloperProfileThatTheNextRunLoads) {
+// A player's first session through the real X input: the name asked at the first start
+// answered with the one offered, then the program is told to end, which saves. The profile
+// files are checked by xmllint and python3's ElementTree. A second, headless run loads that
+// profile as the active one and makes no other.
+TEST_F(ProgramTest, AFirstSessionLeavesTheNamedProfileThatTheNextRunLoads) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
-    const std::string profileFile = "data/*/*/*/profile/Profile_01.prf";
     int status = RunScript(
         "'" VELTO_XVFB_RUN "' 1280x1024x24 bash -c '\\''"
         "SDL_VIDEODRIVER=x11 \"$GAME\" & pid=$!; "
         "window() { xwininfo -root -tree | grep \"Velto Demo\" | head -1 | awk \"{print \\$1}\"; }; "
         "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
         "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
-        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
-        "tries=0; until ls " + profileFile + " >/dev/null 2>&1 || [ $tries -ge 1200 ] || ! kill -0 $pid 2>/dev/null; "
-        "do xdotool mousemove --window $id 646 358 click 1; sleep 0.1; tries=$((tries+1)); done; "
+        "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; " +
+        std::string(kAnswerTheName) +
         "kill -TERM $pid; wait $pid'\\''");
     if (status != 0 && Output("err.txt").find("xvfb_run: error") != std::string::npos)
         GTEST_SKIP() << Output("err.txt");
@@ -447,11 +452,11 @@ TEST_F(ProgramTest, AFirstSessionLeavesTheDeveloperProfileThatTheNextRunLoads) {
                                 "g.findtext('Active_profile_index'))\n");
     const std::string check = "python3 check.py";
     ASSERT_EQ(RunScript(check), 0) << Output("err.txt");
-    EXPECT_EQ(Output("out.txt"), "developer 1 0\n");
+    EXPECT_EQ(Output("out.txt"), "Player 1 0\n");
 
     ASSERT_EQ(RunScript("SDL_VIDEODRIVER=offscreen VELTO_EXIT_AFTER_FRAMES=30 \"$GAME\""), 0) << Output("err.txt");
     ASSERT_EQ(RunScript(check), 0) << Output("err.txt");
-    EXPECT_EQ(Output("out.txt"), "developer 1 0\n") << "the profile is loaded and active, and none is added";
+    EXPECT_EQ(Output("out.txt"), "Player 1 0\n") << "the profile is loaded and active, and none is added";
     EXPECT_FALSE(std::filesystem::exists(folder + "Profile_02.prf"));
 }
 
@@ -491,6 +496,7 @@ TEST_F(ProgramTest, TheOptionsFullScreenBoxSwitchesTheWindowAndFollowsAltEnter) 
         "until [ -n \"$(window)\" ] || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
         "id=$(window); [ -n \"$id\" ] || { wait $pid; exit 3; }; "
         "until xwininfo -id $id | grep -q IsViewable || ! kill -0 $pid 2>/dev/null; do sleep 0.1; done; "
+        + std::string(kAnswerTheName) +
         // The options' frame, "#B0B0AB" at (300, 230), once they are open and shown.
         "tries=0; until [ $tries -ge 600 ] || ! kill -0 $pid 2>/dev/null; do "
         "  import -window $id s.png; "

@@ -25,10 +25,11 @@ TEST_F(DemoPlayTest, ANewGameAsksTheDifficultyAndAContinuedOneDoesNot) {
     Settle();
     const std::shared_ptr<CProfileManager> profiles = GetProfileManager();
     ASSERT_TRUE(profiles);
-    ASSERT_FALSE(profiles->GetActiveProfile()) << "a fresh data folder";
-    ASSERT_TRUE(profiles->CreateProfile("Tester"));
+    // The player named at the first start, who has played nothing yet.
     const std::shared_ptr<CProfile> profile = profiles->GetActiveProfile();
     ASSERT_TRUE(profile);
+    ASSERT_EQ(profile->GetName(), "Tester");
+    ASSERT_EQ(profiles->GetProfileCount(), 1);
     const int before = profile->GetDifficulty();
     ASSERT_NE(before, 3);
 

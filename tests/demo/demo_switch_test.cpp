@@ -32,6 +32,8 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
+#include "game/dialogs/create_new_profile_dialog.h"
+#include "game/dialogs/profile_dialog.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project.h"
@@ -156,13 +158,14 @@ protected:
             Frame();
         return Current() == node;
     }
-    // The splash plays its two logos (five seconds) and its end switches to the menu.
+    // The splash plays its two logos (five seconds) and its end switches to the menu, where the
+    // first start's name is answered.
     bool PastTheSplash() {
         if (Current() != "DSplash")
             return false;
         for (int frame = 0; frame < 200 && Current() != "DMainMenu"; ++frame)
             Frame();
-        return Current() == "DMainMenu";
+        return Current() == "DMainMenu" && AnswerTheFirstStart();
     }
     // Clicks through the garden's intro that the first entry plays, a step a click, and waits
     // for the black bars to go.
@@ -182,6 +185,28 @@ protected:
         for (int frame = 0; bars && frame < 40 && bars->IsPlaying(); ++frame)
             Frame();
         return !bars || !bars->IsPlaying();
+    }
+    // At the first start the menu asks a name: "Tester" typed and Enter, as a player answers.
+    bool AnswerTheFirstStart() {
+        if (HasActiveProfile())
+            return true;
+        const auto asking = [this] {
+            const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
+            const auto dialog = scene ? std::dynamic_pointer_cast<CDialog>(scene->GetTopDialog()) : nullptr;
+            return dynamic_cast<CCreateNewProfileDialog*>(dialog.get()) != nullptr && !dialog->IsFading();
+        };
+        for (int frame = 0; frame < 40 && !asking(); ++frame)
+            Frame();
+        if (!asking())
+            return false;
+        for (const char letter : std::string("Tester"))
+            source_->HandleMessage(host_.window, WM_CHAR, static_cast<WPARAM>(letter), 0);
+        Frame();
+        source_->HandleMessage(host_.window, WM_KEYDOWN, VK_RETURN, 0);
+        source_->HandleMessage(host_.window, WM_KEYUP, VK_RETURN, 0);
+        for (int frame = 0; frame < 20 && project_->GetCurrentScene()->GetTopDialog(); ++frame)
+            Frame();
+        return !project_->GetCurrentScene()->GetTopDialog() && HasActiveProfile();
     }
     bool HasHud() const {
         const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
@@ -388,6 +413,7 @@ TEST_F(DemoSwitchTest, DISABLED_CrashDriverSavesTheGardenUntilKilled) {
         return Current() == node;
     };
     ASSERT_TRUE(updatesUntil("DMainMenu")) << Current();
+    ASSERT_TRUE(AnswerTheFirstStart());
     Click(646, 358);
     ASSERT_TRUE(updatesUntil("Garden")) << Current();
     const std::shared_ptr<IProperty> counter = CounterOf(project_->GetCurrentScene());

@@ -10,6 +10,8 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
+#include "game/dialogs/create_new_profile_dialog.h"
+#include "game/dialogs/profile_dialog.h"
 #include "game/inventory/inventory.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
@@ -165,6 +167,11 @@ void DemoGame::Key(int virtualKey) {
     Frame();
 }
 
+void DemoGame::Type(const std::string& text) {
+    ASSERT_TRUE(PushTextInputEvent(host_.window, text.c_str()));
+    Frame();
+}
+
 std::shared_ptr<CHierarchyObject> DemoGame::TopDialog() const {
     const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
     return scene ? scene->GetTopDialog() : nullptr;
@@ -191,7 +198,19 @@ bool DemoGame::PastTheSplash() {
         else
             Frame();
     }
-    return Current() == "DMainMenu";
+    return Current() == "DMainMenu" && AnswerTheFirstStart();
+}
+
+bool DemoGame::AnswerTheFirstStart(const std::string& name) {
+    if (HasActiveProfile())
+        return true;
+    // The menu's entry check opens the dialog as the menu shows.
+    if (!FramesUntil([&] { return std::dynamic_pointer_cast<CCreateNewProfileDialog>(TopDialog()) != nullptr; }, 40) ||
+        !OpenedDialog<CCreateNewProfileDialog>())
+        return false;
+    Type(name);
+    Key(VK_RETURN);
+    return FramesUntil([&] { return !TopDialog(); }, 20) && HasActiveProfile();
 }
 
 bool DemoGame::IntoTheGardenIntro() {

@@ -62,10 +62,16 @@ protected:
     void Button(int x, int y, bool down);
     // A press and release of the virtual key, then a frame.
     void Key(int virtualKey);
+    // The text typed as one text-input event, then a frame.
+    void Type(const std::string& text);
     std::string Current() const;
     bool FramesUntil(const std::function<bool()>& condition, int frames = 40);
-    // The splash plays its two logos (five seconds) and its end switches to the menu.
+    // The splash plays its two logos (five seconds) and its end switches to the menu; at the
+    // first start the menu asks a name, and the player answers it (AnswerTheFirstStart).
     bool PastTheSplash();
+    // Without a profile the menu's entry asks a name: "Tester" typed and Enter, the dialog
+    // gone and the profile active. True at once when a profile is active.
+    bool AnswerTheFirstStart(const std::string& name = "Tester");
     // Past the splash and the main menu into the garden, its fade-in over; the intro that
     // the first entry plays is left playing.
     bool IntoTheGardenIntro();

@@ -1,13 +1,15 @@
 #pragma once
 // What the project's dialog management and input hooks meet in their tests: logging
 // subclasses of the game's dialogs under test names ("CTestDialog", "CTestInGameMenuDialog",
-// "CTestQuestionQuitDialog", "CTestInfoBadScreenSizeDialog"), a stand-in for the extras page
-// container ("CExtrasPageContainer"), a cut-scene invoker whose playing the test sets and
+// "CTestQuestionQuitDialog", "CTestInfoBadScreenSizeDialog"), an extras page that logs its
+// showing ("CTestExtrasPage"), a cut-scene invoker whose playing the test sets and
 // switchers that log the project's notices, registered in
 // tests/game/project/project_dialogs_test.cpp. Everything they are asked to do goes to one log
 // ("<object> <call>").
 #include "audio/sound/sound_manager.h"
 #include "game/dialogs/dialog.h"
+#include "game/dialogs/extras_page.h"
+#include "game/dialogs/extras_page_container.h"
 #include "game/dialogs/info_dialog.h"
 #include "game/dialogs/question_dialog.h"
 #include "game/inventory/inventory.h"
@@ -132,18 +134,17 @@ public:
     bool playing = false;
 };
 
-class CExtrasPageContainerStandIn : public CHierarchyObject, public IExtrasPageContainerPeer {
+// An extras page of the real container that logs its showing.
+class CTestExtrasPage : public CExtrasPage {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
-    std::shared_ptr<CHierarchyObject> GetCurrentParentPage() const override { return parentPage.lock(); }
-    void ShowPage(const std::shared_ptr<CHierarchyObject>& page) override {
-        StandInLog().push_back(GetName() + " page " + (page ? page->GetName() : std::string("none")));
+    void ShowSelf(bool instant) override {
+        StandInLog().push_back(GetName() + " shown");
+        CExtrasPage::ShowSelf(instant);
     }
-
-    std::weak_ptr<CHierarchyObject> parentPage;
 };
 
 // A switcher that logs the project's touch notices ("touched") and glow requests ("lit").

@@ -171,6 +171,12 @@ TEST_F(ProfileDialogTest, FirstStartAsksANameAndOnlyACreatedProfileClosesTheDial
     EXPECT_EQ(active->GetText(), "Tester");
     EXPECT_TRUE(create->IsProfileCreated());
     EXPECT_EQ(Credentials(), 0) << "only after the fade-out";
+    // A second Enter while it fades out: no further profile, no bad-name report.
+    box->FireTrigger("OnAccept");
+    ok->MouseClick(0, {});
+    EXPECT_EQ(Top(), "NewProfile");
+    EXPECT_EQ(Names(), Lines{"Tester"});
+    EXPECT_EQ(scene->GetOpenDialogCount(), 1u) << "no report over it";
     Step(scene, 0.3f);
     EXPECT_EQ(scene->GetOpenDialogCount(), 0u);
     EXPECT_EQ(Credentials(), 1);
@@ -427,6 +433,7 @@ TEST_F(ProfileDialogTest, TheDeleteQuestionNamesTheProfileAndDeletingTheLastAsks
 TEST_F(ProfileDialogTest, TheWrittenFilesAreXmlThatOtherReadersTakeAsTheDialogsLeftThem) {
     Build();
     check->Execute();
+    Step(scene, 0.3f);
     Type("Tester");
     ok->MouseClick(0, {});
     Step(scene, 0.3f);

@@ -4,6 +4,8 @@
 // files, the difficulty, progress, bonus-chapter notice, fast-forward, achievement and extras
 // actions, and the saved form of every class.
 #include "audio/music/music_fixture.h"
+#include "game/dialogs/extras_page.h"
+#include "game/dialogs/extras_page_container.h"
 #include "game/profiles/profile.h"
 #include "game/project/project.h"
 #include "game/project/project_game_content.h"
@@ -24,6 +26,8 @@
 #include "support/game_kit.h"
 #include "support/object_round_trip.h"
 #include "support/profile_doubles.h"
+#include "game/dialogs/extras_page.h"
+#include "game/dialogs/extras_page_container.h"
 #include "game/dialogs/bonus_chapter_unlocked_dialog.h"
 #include "game/dialogs/play_game_difficulty_dialog.h"
 #include "support/project_dialog_doubles.h"
@@ -85,24 +89,11 @@ public:
     }
 };
 
-class CTestExtrasPage : public CHierarchyObject, public IExtrasPageTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    bool Show() override {
-        StandInLog().push_back(GetName() + " shown");
-        return answer;
-    }
-    bool answer = true;
-};
-
 VELTO_RTTI_CLASS(CTestPlayProject, CProject, "CTestPlayProject", 0);
 VELTO_RTTI_CLASS(CTestContentDialog, CPlayGameContentDialog, "CTestPlayGameContentDialog", 0);
 VELTO_RTTI_CLASS(CTestDifficultyDialog, CPlayGameDifficultyDialog, "CTestPlayGameDifficultyDialog", 0);
 VELTO_RTTI_CLASS(CTestBonusChapterDialog, CBonusChapterUnlockedDialog, "CTestBonusChapterUnlockedDialog", 0);
 VELTO_RTTI_CLASS(CTestEventAchievement, CHierarchyObject, "CEventAchievement", 0);
-VELTO_RTTI_CLASS(CTestExtrasPage, CHierarchyObject, "CExtrasPage", 0);
 
 // Connections of every event of the object.
 int ConnectionCount(const CRttiClass& object) {
@@ -122,7 +113,7 @@ protected:
         for (const auto& classInfo :
              {CTestPlayProject::StaticClassInfo(), CTestContentDialog::StaticClassInfo(),
               CTestDifficultyDialog::StaticClassInfo(), CTestBonusChapterDialog::StaticClassInfo(),
-              CTestEventAchievement::StaticClassInfo(), CTestExtrasPage::StaticClassInfo()})
+              CTestEventAchievement::StaticClassInfo()})
             ASSERT_TRUE(classInfo);
         core.audio = device;
         GameKit::SetUp();
@@ -477,11 +468,14 @@ TEST_F(GameFlowActionsTest, FastForwardHandsTheProjectTheActionAndItsStopConditi
 
 TEST_F(GameFlowActionsTest, AchievementsAndExtrasPagesAreReachedByReference) {
     const auto achievement = MakeInScene<CHierarchyObject>("Gold", "CEventAchievement");
-    const auto page = MakeInScene<CTestExtrasPage>("Concept art", "CExtrasPage");
+    const auto gallery = MakeInScene<CExtrasPageContainer>("Gallery", "CExtrasPageContainer");
+    const auto page = MakeInScene<CExtrasPage>("Concept art", "CExtrasPage");
+    const auto loose = MakeInScene<CExtrasPage>("Loose", "CExtrasPage");
     const auto other = MakeInScene<CHierarchyObject>("Other", "CHierarchyObject");
     const auto collect = MakeInScene<CCollectAchievementAction>("Collect", "CCollectAchievementAction");
     const auto show = MakeInScene<CShowExtrasPageAction>("Show", "CShowExtrasPageAction");
-    ASSERT_TRUE(achievement && page && other && collect && show);
+    ASSERT_TRUE(achievement && gallery && page && loose && other && collect && show);
+    page->SetOwnerContainer(gallery);
     StandInLog().clear();
     EXPECT_FALSE(collect->Run());
     EXPECT_FALSE(show->Run());
@@ -493,9 +487,11 @@ TEST_F(GameFlowActionsTest, AchievementsAndExtrasPagesAreReachedByReference) {
     show->page = page;
     EXPECT_TRUE(collect->Run());
     EXPECT_TRUE(show->Run());
-    page->answer = false;
-    EXPECT_FALSE(show->Run()) << "the page's own answer";
-    EXPECT_EQ(StandInLog(), (Lines{"Gold collected by Collect", "Concept art shown", "Concept art shown"}));
+    EXPECT_EQ(gallery->GetActivePage(), page);
+    EXPECT_EQ(page->GetPageState(), CExtrasPage::kShown);
+    show->page = loose;
+    EXPECT_FALSE(show->Run()) << "a page no container collected";
+    EXPECT_EQ(StandInLog(), (Lines{"Gold collected by Collect"}));
 }
 
 TEST_F(GameFlowActionsTest, EachClassRoundTripsThroughBothObjectForms) {

@@ -20,7 +20,7 @@ VELTO_RTTI_CLASS(CLoggingInGameMenu, CDialog, "CTestInGameMenuDialog", 0);
 VELTO_RTTI_CLASS(CLoggingQuitQuestion, CQuestionQuitDialog, "CTestQuestionQuitDialog", 0);
 VELTO_RTTI_CLASS(CLoggingBadScreenSizeInfo, CInfoBadScreenSizeDialog, "CTestInfoBadScreenSizeDialog", 0);
 VELTO_RTTI_CLASS(CCutsceneInvokerStandIn, CCutsceneInvoker, "CTestCutsceneInvoker", 0);
-VELTO_RTTI_CLASS(CExtrasPageContainerStandIn, CHierarchyObject, "CExtrasPageContainer", 0);
+VELTO_RTTI_CLASS(CTestExtrasPage, CExtrasPage, "CTestExtrasPage", 0);
 VELTO_RTTI_CLASS(CTestTouchSwitcher, CHierarchySwitcher, "CTestTouchSwitcher", 0);
 VELTO_RTTI_CLASS(CTestDerivedLocationSwitcher, CLocationSwitcher, "CTestDerivedLocationSwitcher", 0);
 VELTO_RTTI_CLASS(CTestInventory, CInventory, "CTestInventory", 0);

@@ -201,12 +201,17 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
         {"an extras parent page",
          [&] {
              Enter("Extras");
-             Add<CExtrasPageContainerStandIn>(scene, "Empty", "CExtrasPageContainer", scene2D);
-             const auto pages = Add<CExtrasPageContainerStandIn>(scene, "Pages", "CExtrasPageContainer", scene2D);
-             pages->parentPage = Add(scene, "Home", "CHierarchyObject", scene2D);
+             Add<CExtrasPageContainer>(scene, "Empty", "CExtrasPageContainer", scene2D);
+             const auto pages = Add<CExtrasPageContainer>(scene, "Pages", "CExtrasPageContainer", scene2D);
+             const auto home = Add<CTestExtrasPage>(scene, "Home", "CTestExtrasPage", pages);
+             const auto child = Add<CTestExtrasPage>(scene, "Child", "CTestExtrasPage", home);
+             child->parentPage = home;
+             pages->activePage = child;
+             home->SetPageState(CExtrasPage::kChildOnTop);
+             child->SetPageState(CExtrasPage::kShown);
          },
          {esc},
-         {"Pages page Home"}},
+         {"Home shown"}},
         {"the extras without a parent page", [&] { Enter("Extras"); }, {esc}, {}},
         {"the quit question in the main menu", [&] { Enter("Main menu"); }, {esc},
          {"Quit show 0.125", "event OnShowDialog"}},
