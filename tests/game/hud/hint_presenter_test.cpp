@@ -127,12 +127,16 @@ protected:
                     found.push_back(scenario);
         return found;
     }
+    // In time order, from key objects or a compact store alike.
     static std::vector<vec2> Keys(const std::shared_ptr<CScenario>& scenario) {
         std::vector<vec2> values;
         const auto track = scenario->GetTrack(0);
+        if (track)
+            track->SortKeys();
+        vec2 value;
         for (std::uint32_t i = 0; track && i < track->GetKeyCount(); ++i)
-            if (auto key = DynamicCast<CKeyVec2>(track->GetKey(i)))
-                values.push_back(key->GetVec2());
+            if (track->GetKeyVec2(i, value))
+                values.push_back(value);
         return values;
     }
     static float KeyTime(const std::shared_ptr<CScenario>& scenario, std::uint32_t index) {
@@ -266,6 +270,40 @@ TEST_F(HintPresenterTest, TheStartAddsTheHudPositionAndEveryLaterKeyFollowsTheTa
     target->Destroy();
     presenter.UpdateFollow();
     EXPECT_TRUE(Near(Keys(clone)[1], {250, 120}));
+}
+
+// A template from a saved hierarchy keeps its keys in a compact store, without key objects;
+// key objects made out of time order count in time order. Either way the first key is the
+// start, the later ones follow the target, and the arrival is the second key's time scaled.
+TEST_F(HintPresenterTest, KeysInAStoreOrOutOfOrderFlyAndFollowAlike) {
+    presenter.floatingHintEffect = true;
+    const struct {
+        const char* name;
+        bool compact;
+    } cases[] = {{"key objects out of order", false}, {"a compact store", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ring = Template(c.name, {2.0f, 0.0f, 1.0f}, {{0, 0}, {7, 8}, {0, 0}});
+        if (c.compact) {
+            ring->GetTrack(0)->PrepareForBinarySave();
+            ASSERT_TRUE(ring->GetTrack(0)->GetCompactKeys());
+            ASSERT_FALSE(ring->GetTrack(0)->GetKey(0));
+        }
+        const auto target = At(std::string("Target of ") + c.name, {200, 100});
+        const float arrival = presenter.ShowEffect(Ref(ring), target, nullptr, 0.0f);
+        const auto clone = Clones().back();
+        EXPECT_NEAR(arrival, clone->ComputeDuration() / 2.0f, 1e-4f);
+        std::vector<vec2> keys = Keys(clone);
+        ASSERT_EQ(keys.size(), 3u);
+        EXPECT_TRUE(Near(keys[0], {7, 8}));
+        EXPECT_TRUE(Near(keys[1], {200, 100}));
+        target->SetPosition({250, 120});
+        presenter.UpdateFollow();
+        keys = Keys(clone);
+        EXPECT_TRUE(Near(keys[0], {7, 8}));
+        EXPECT_TRUE(Near(keys[1], {250, 120}));
+        EXPECT_TRUE(Near(keys[2], {250, 120}));
+    }
 }
 
 TEST_F(HintPresenterTest, PointsChainEffectsEachStartingAtThePreviousArrival) {
