@@ -325,6 +325,11 @@ void CHintPresenter::CancelEffects() {
     }
 }
 
+void CHintPresenter::GlimmerObject(const std::shared_ptr<CHierarchyObject>& object) {
+    if (object && object->GetParent())
+        PlayEffectOn(glimmeringScenario, object, object->GetParent());
+}
+
 // The presentation.
 
 void CHintPresenter::Comment(const std::string& text) {

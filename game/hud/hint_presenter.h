@@ -37,6 +37,8 @@ public:
     void ShowAtPoints(const std::vector<vec2>& points);
     void ShowAtObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects);
     void CancelEffects();
+    // The "Glimmering scenario" beside the object, under its own parent: no cancel stops it.
+    void GlimmerObject(const std::shared_ptr<CHierarchyObject>& object);
 
     // The parent of every floating effect, made once under the HUD's parent; empty without a HUD.
     std::shared_ptr<CHierarchyObject> GetTempObjectsParent();
