@@ -21,12 +21,14 @@
 #include "core/kyve_interface.h"
 #include "core/random.h"
 #include "game/charcoal/charcoal_target.h"
+#include "game/hud/hint_compass.h"
 #include "game/hud/hint_random.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/objects/active_element.h"
+#include "game/objects/game_object.h"
 #include "game/objects/game_services.h"
 #include "game/objects/hint_logic_object_hook.h"
 #include "game/rope/rope_object.h"
@@ -316,6 +318,67 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     EXPECT_TRUE(rings[1]->IsPlaying() || FramesUntil([&] { return rings[1]->IsPlaying(); }, 2));
     ASSERT_TRUE(FramesUntil([&] { return Near(At(rings[1]), PointOf(door)); }, 60));
     ExpectRingFrame(rings[1], "hall_hint_door_1024x768.png", {0, 0, 1024, 768});
+}
+
+// The compass beside the lamp turns towards the hint's target (the angle worked out by
+// python3) in its turn time, holds still for two seconds and then trembles; between hints the
+// sparkle twinkles beside one object of the hall that can be used, and goes at its end.
+TEST_F(DemoHintEffectsTest, TheCompassTurnsToTheChestAndASparkleTwinklesBetweenHints) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    EngineSeedRand(128);
+    ASSERT_TRUE(IntoTheHall()) << Current();
+    const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    const auto compass = Find<CHintCompass>("HUDScene.Hint compass");
+    const auto chest = Find<CActiveElement>("Scene.Chest");
+    ASSERT_TRUE(hints && compass && chest);
+    const std::shared_ptr<CPanel> arrow = compass->GetArrow();
+    ASSERT_TRUE(arrow);
+    ClickTheLamp();
+    ASSERT_EQ(hints->GetHintPath().back()->object, chest);
+    const vec2 from = arrow->GetPositionAbsolute();
+    const vec2 to = PointOf(chest);
+    const std::string answer = dir_.File("angle.txt");
+    ASSERT_EQ(Velto::Test::RunTool("python3 -c 'import math; dx, dy = " + std::to_string(to.x - from.x) + ", " +
+                                   std::to_string(to.y - from.y) +
+                                   "; a = math.acos(-dy / math.hypot(dx, dy)); print(repr(-a if dx < 0 else a))' > '" +
+                                   answer + "'"),
+              0);
+    const double angle = std::stod(Velto::Test::ReadFileBytes(answer));
+    const float turnTime = compass->GetTurnDuration();
+    EXPECT_NEAR(turnTime, std::fabs(compass->GetTurnAngle()) / (0.5f * 2.0f * 3.14159265f), 1e-3f);
+    const int turnFrames = static_cast<int>(std::ceil(turnTime / 0.05f)) + 1;
+    ASSERT_TRUE(FramesUntil([&] { return !compass->IsTurning(); }, turnFrames));
+    // The same direction, whichever way round the arrow went.
+    const auto off = [&] { return std::fabs(std::remainder(arrow->GetRotationAbsolute() - angle, 2.0 * 3.141592653589793)); };
+    EXPECT_NEAR(off(), 0.0, 1e-3);
+    // Still for two seconds, then trembling.
+    Frames(38);
+    EXPECT_NEAR(off(), 0.0, 1e-3) << "holds still";
+    Frames(6);
+    EXPECT_GT(off(), 1e-4) << "trembles";
+
+    // Within six seconds a sparkle twinkles beside something of the hall that can be used.
+    const std::shared_ptr<CHierarchyObject> scene = project_->GetCurrentScene()->FindObjectByPath("Scene");
+    ASSERT_TRUE(scene);
+    const auto sparkle = [&]() -> std::shared_ptr<CScenario> {
+        for (std::size_t i = 0; i < scene->GetChildCount(); ++i)
+            if (auto scenario = DynamicCast<CScenario>(scene->GetChild(i));
+                scenario && scenario->GetName() == "Hint sparkle" && scenario->IsPlaying())
+                return scenario;
+        return nullptr;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return sparkle() != nullptr; }, 130));
+    const std::shared_ptr<CScenario> twinkle = sparkle();
+    Frame();
+    const vec2 at = At(twinkle);
+    std::shared_ptr<CGameObject> beside;
+    for (std::size_t i = 0; i < scene->GetChildCount(); ++i)
+        if (auto object = DynamicCast<CGameObject>(scene->GetChild(i)); object && Near(object->GetPositionAbsolute(), at))
+            beside = object;
+    ASSERT_TRUE(beside) << at.x << "," << at.y;
+    EXPECT_TRUE(beside->CanGlimmer()) << beside->GetName();
+    EXPECT_TRUE(FramesUntil([&] { return twinkle->GetParent() == nullptr; }, 16)) << "gone at its end";
 }
 
 } // namespace
