@@ -90,6 +90,7 @@ void CHintCompass::SetTarget(const vec2& position) {
     turnDuration_ = rotationSpeed > 0.0f ? std::fabs(turnAngle_ / (rotationSpeed * kTwoPi)) : 0.0f;
     elapsed_ = 0.0f;
     standStillLeft_ = standStillTime;
+    targeted_ = true;
     if (!(turnDuration_ > 0.0f))
         arrow->SetRotation(startAngle_ + turnAngle_);
 }
@@ -104,7 +105,7 @@ void CHintCompass::PointAtHint(const std::shared_ptr<SHintData>& step) {
 void CHintCompass::Update(float seconds) {
     CPanel::Update(seconds);
     const std::shared_ptr<CPanel> arrow = arrowPanel.Lock();
-    if (!arrow)
+    if (!arrow || !targeted_)
         return;
     if (elapsed_ < turnDuration_) {
         elapsed_ += seconds;

@@ -46,6 +46,8 @@ private:
     float elapsed_ = 0.0f;
     float turnDuration_ = 0.0f;
     float standStillLeft_ = 0.0f;
+    // Idle until the first target: an arrow that points nowhere has nothing to tremble about.
+    bool targeted_ = false;
 };
 
 } // namespace Velto

@@ -158,7 +158,9 @@ protected:
         panel->SetVisible(true);
         project_->Render();
         const Velto::Test::SFrame frame = ReadBack();
-        Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/" + golden), dir_.File("ring.rgba"), golden, 2);
+        // The compass's arrow trembles by the engine's rand(), which other threads draw from too.
+        Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/" + golden), dir_.File("ring.rgba"), golden, 2,
+                                       Velto::Test::SBox{54, 34, 106, 86});
         const Velto::Test::SPicture picture = Velto::Test::ReadPicture(
             std::string(VELTO_DEMO_DIR) + "/Game/pictures/hint_gold_ring.png", dir_.File("ring_picture.rgba"));
         ASSERT_EQ(picture.width, kRingSize);

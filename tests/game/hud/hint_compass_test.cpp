@@ -123,7 +123,11 @@ TEST_F(HintCompassTest, TheTurnTakesItsTimeHoldsStillThenTrembles) {
     EXPECT_TRUE(moved);
 }
 
-TEST_F(HintCompassTest, ANegativeStandStillNeverTremblesAndNoSpeedPointsAtOnce) {
+TEST_F(HintCompassTest, AnIdleOrNegativeStandStillNeverTremblesAndNoSpeedPointsAtOnce) {
+    // Before its first hint the compass is idle: the arrow stays as drawn.
+    for (int frame = 0; frame < 40; ++frame)
+        compass->Update(0.05f);
+    EXPECT_FLOAT_EQ(arrow->GetRotation(), 0.0f);
     compass->standStillTime = -1.0f;
     compass->rotationSpeed = 0.0f;
     compass->SetTarget({200, 100});
