@@ -6,6 +6,7 @@
 #include "game/hud/hint_system.h"
 
 #include "core/event_reporter.h"
+#include "game/items2/item_v2_owner.h"
 #include "game/objects/active_element.h"
 #include "core/random.h"
 #include "game/hud/hud.h"
@@ -587,8 +588,10 @@ TEST_F(GlimmerTest, CandidatesTakeTurnsInTheSeededOrderAndOnlyARebuildWalksTheSc
     for (const char* name : {"Chest", "Door", "Lamp"})
         Add<CActiveElement>(name, shelf);
     Add<CPanel>("Picture", shelf);
+    ASSERT_TRUE(Add<CItemV2Owner>("Item owner", shelf));
     system->RefreshGlimmerCandidates();
-    // Built from the last widget to the first; a plain panel is no candidate.
+    // Built from the last widget to the first; a plain panel is no candidate, nor an item
+    // owner of the second item system (its own glimmer test says no).
     EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"Lamp", "Door", "Chest"}));
     // The order the seed gives: index = (rand() % 10000) / 10000 x the count left.
     EngineSeedRand(9);
