@@ -21,7 +21,7 @@ VELTO_RTTI_CLASS(CHintCompass, CPanel, "CHintCompass", 0);
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kCompassTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 std::shared_ptr<CHierarchyObject> CompassTargetOf(const SHintData& step) {
     switch (step.kind) {
@@ -80,14 +80,14 @@ void CHintCompass::SetTarget(const vec2& position) {
     const vec2 at = arrow->GetPositionAbsolute();
     const vec2 d{position.x - at.x, position.y - at.y};
     const float target = vec2{0.0f, -1.0f}.SignedAngleTo(d);
-    startAngle_ = std::fmod(arrow->GetRotationAbsolute(), kTwoPi);
+    startAngle_ = std::fmod(arrow->GetRotationAbsolute(), kCompassTwoPi);
     float turn = target - startAngle_;
     if (turn > std::numbers::pi_v<float>)
-        turn -= kTwoPi;
+        turn -= kCompassTwoPi;
     // Below -pi the turn stays as it is: the arrow goes the long way round.
-    turnAngle_ = std::fmod(turn, kTwoPi);
+    turnAngle_ = std::fmod(turn, kCompassTwoPi);
     // No speed: the arrow points at once rather than dividing by zero.
-    turnDuration_ = rotationSpeed > 0.0f ? std::fabs(turnAngle_ / (rotationSpeed * kTwoPi)) : 0.0f;
+    turnDuration_ = rotationSpeed > 0.0f ? std::fabs(turnAngle_ / (rotationSpeed * kCompassTwoPi)) : 0.0f;
     elapsed_ = 0.0f;
     standStillLeft_ = standStillTime;
     targeted_ = true;

@@ -49,8 +49,8 @@
 namespace Velto {
 namespace {
 
-constexpr int kLampX = 30;
-constexpr int kLampY = 60;
+constexpr int kHintLampX = 30;
+constexpr int kHintLampY = 60;
 constexpr int kRingSize = 64;
 
 // The comments the presenter asks the live "Minor" comment to show.
@@ -83,7 +83,7 @@ private:
     ICommentService* previous_;
 };
 
-bool Near(const vec2& a, const vec2& b, float within = 0.5f) {
+bool RingNear(const vec2& a, const vec2& b, float within = 0.5f) {
     return std::fabs(a.x - b.x) <= within && std::fabs(a.y - b.y) <= within;
 }
 
@@ -132,7 +132,7 @@ protected:
         }
         return text;
     }
-    void ClickTheLamp() { Click(kLampX, kLampY); }
+    void ClickTheLamp() { Click(kHintLampX, kHintLampY); }
     // Until the hint system takes a click again.
     bool Recharged() {
         const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
@@ -209,7 +209,7 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     const auto toHall = Find<CHierarchySwitcher>("Scene.To hall");
     const auto marker = Find<CHierarchyObject2D>("HUDScene.Hint start marker");
     ASSERT_TRUE(hose && bucket && toHall && marker);
-    EXPECT_TRUE(Near(marker->GetPositionAbsolute(), {kLampX, kLampY}));
+    EXPECT_TRUE(RingNear(marker->GetPositionAbsolute(), {kHintLampX, kHintLampY}));
 
     // Two rings: the first from the lamp to the hose, the second, once the first is there,
     // from the hose to the bucket.
@@ -225,10 +225,10 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     EXPECT_FALSE(rings[1]->IsPlaying()) << "waits for the first";
     EXPECT_TRUE(hints->IsAnimating());
     EXPECT_NE(Moved(rings[0]), Moved(rings[1])) << "each effect moves its own copy";
-    ASSERT_TRUE(FramesUntil([&] { return Near(At(rings[0]), PointOf(hose)); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return RingNear(At(rings[0]), PointOf(hose)); }, 60));
     EXPECT_TRUE(rings[1]->IsPlaying() || FramesUntil([&] { return rings[1]->IsPlaying(); }, 2));
     EXPECT_FALSE(hints->IsAnimating());
-    ASSERT_TRUE(FramesUntil([&] { return Near(At(rings[1]), PointOf(bucket)); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return RingNear(At(rings[1]), PointOf(bucket)); }, 60));
     // Each deletes itself at its end.
     EXPECT_TRUE(FramesUntil([&] { return Effects().empty(); }, 60));
 
@@ -236,7 +236,7 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     // arrow, the arrow's picture blinks over it from then on, and the comment names the chest.
     Drag(704, 660, 796, 664);
     ASSERT_EQ(bucket->GetStateName(), "Full");
-    MoveTo(kLampX, kLampY);
+    MoveTo(kHintLampX, kHintLampY);
     ASSERT_TRUE(Recharged());
     ClickTheLamp();
     ASSERT_EQ(hints->GetHintPath().size(), 2u) << Steps(hints->GetHintPath());
@@ -252,13 +252,13 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     EXPECT_EQ(arrow->GetTextureName(), "arrow_right.png");
     EXPECT_FALSE(rings[1]->IsPlaying()) << "blinks once the ring is there";
     EXPECT_FALSE(hints->IsRecharging()) << "a way to go is no charged hint";
-    ASSERT_TRUE(FramesUntil([&] { return Near(At(rings[0]), PointOf(toHall)); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return RingNear(At(rings[0]), PointOf(toHall)); }, 60));
     ExpectRingFrame(rings[0], "garden_hint_to_hall_1024x768.png",
                     {0, 0, 1024, static_cast<int>(PointOf(toHall).y)});
     EXPECT_TRUE(rings[1]->IsPlaying() || FramesUntil([&] { return rings[1]->IsPlaying(); }, 2));
     // The arrow's copy stays over the arrow while it blinks.
     Frames(4);
-    EXPECT_TRUE(Near(arrow->GetPositionAbsolute(), PointOf(toHall)));
+    EXPECT_TRUE(RingNear(arrow->GetPositionAbsolute(), PointOf(toHall)));
     EXPECT_TRUE(FramesUntil([&] { return Effects().empty(); }, 60));
 
     // A close-up opened while a hint runs cancels it: the waiting blink never starts, the ring
@@ -299,13 +299,13 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     rings = Effects();
     ASSERT_FALSE(rings.empty());
     const std::shared_ptr<CScenario> onChest = rings.back();
-    ASSERT_TRUE(FramesUntil([&] { return Near(At(onChest), PointOf(chest)); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return RingNear(At(onChest), PointOf(chest)); }, 60));
 
     // With the key in the bar: the bar rises, the ring flies to the key's slot and then to the
     // door.
     Click(200, 610);
     ASSERT_TRUE(FramesUntil([&] { return key->GetObjectState() == CItem::kInBar && !key->IsFlying(); }, 200));
-    MoveTo(kLampX, kLampY);
+    MoveTo(kHintLampX, kHintLampY);
     ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() <= 0.0f && Effects().empty(); }, 80));
     ASSERT_TRUE(Recharged());
     ClickTheLamp();
@@ -316,9 +316,9 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     rings = Effects();
     ASSERT_EQ(rings.size(), 2u);
     EXPECT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() >= 1.0f; }, 30)) << "the bar rises";
-    ASSERT_TRUE(FramesUntil([&] { return Near(At(rings[0]), PointOf(slot)); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return RingNear(At(rings[0]), PointOf(slot)); }, 60));
     EXPECT_TRUE(rings[1]->IsPlaying() || FramesUntil([&] { return rings[1]->IsPlaying(); }, 2));
-    ASSERT_TRUE(FramesUntil([&] { return Near(At(rings[1]), PointOf(door)); }, 60));
+    ASSERT_TRUE(FramesUntil([&] { return RingNear(At(rings[1]), PointOf(door)); }, 60));
     ExpectRingFrame(rings[1], "hall_hint_door_1024x768.png", {0, 0, 1024, 768});
 }
 
@@ -376,7 +376,7 @@ TEST_F(DemoHintEffectsTest, TheCompassTurnsToTheChestAndASparkleTwinklesBetweenH
     const vec2 at = At(twinkle);
     std::shared_ptr<CGameObject> beside;
     for (std::size_t i = 0; i < scene->GetChildCount(); ++i)
-        if (auto object = DynamicCast<CGameObject>(scene->GetChild(i)); object && Near(object->GetPositionAbsolute(), at))
+        if (auto object = DynamicCast<CGameObject>(scene->GetChild(i)); object && RingNear(object->GetPositionAbsolute(), at))
             beside = object;
     ASSERT_TRUE(beside) << at.x << "," << at.y;
     EXPECT_TRUE(beside->CanGlimmer()) << beside->GetName();
