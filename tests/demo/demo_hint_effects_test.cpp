@@ -8,6 +8,8 @@
 // close-up cancels a running hint. Two frames, at the ring's arrival on the arrow and on the
 // door, equal reviewed goldens, and the ring's pixels in them equal its picture as ImageMagick
 // decodes it, blended over the same frame drawn without the ring.
+// The compass beside the lamp turns towards the hint, holds still and trembles; between hints a
+// sparkle twinkles beside something that can be used.
 // The game's comment bubble is not built yet: the comment is recorded where the presenter
 // asks for the live "Minor" comment.
 #include <gtest/gtest.h>
