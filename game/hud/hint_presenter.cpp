@@ -346,8 +346,12 @@ void CHintPresenter::CameraStep(const std::shared_ptr<CHierarchyObject>& first,
     const auto onHud = [&](const std::shared_ptr<CHierarchyObject>& object) {
         return object && hudScene && SceneOf(object) == hudScene;
     };
-    const std::shared_ptr<CHierarchyObject> a = onHud(first) ? (onHud(second) ? nullptr : second) : first;
-    const std::shared_ptr<CHierarchyObject> b = a == second || onHud(second) ? nullptr : second;
+    std::shared_ptr<CHierarchyObject> a = first;
+    std::shared_ptr<CHierarchyObject> b = onHud(second) ? nullptr : second;
+    if (onHud(a)) {
+        a = b;
+        b = nullptr;
+    }
     // Absolute positions already pass through their scene's matrix: they are screen points.
     const std::shared_ptr<CBaseScene2D> sceneA = SceneOf(a);
     vec2 pointA;
