@@ -512,6 +512,20 @@ hint_lamp '#3D405B' '#F2CC8F' '#FFE08A' hint_over.png
 hint_lamp '#14182B' '#C9A227' '#E07A5F' hint_pressed.png
 convert -size 48x48 xc:none -fill none -stroke '#F2CC8F' -strokewidth 3 -draw 'circle 24,24 24,3' \
   -depth 8 -strip -define png:exclude-chunks=date,time hint_ring.png
+# The hint's gold ring, 64 x 64, that flies from the lamp and pulses on what to do next.
+convert -size 64x64 xc:none -fill none -stroke '#C9A227' -strokewidth 6 -draw 'circle 32,32 32,6' \
+  -stroke '#FFE08A' -strokewidth 2 -draw 'circle 32,32 32,6' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hint_gold_ring.png
+# The hint compass beside the lamp: a round frame, 48 x 48, and its arrow, 12 x 36, pointing
+# up from its middle; and the glimmer's sparkle, a four-pointed star of 32 x 32.
+convert -size 48x48 xc:none -fill '#2B2D42' -stroke '#C9A227' -strokewidth 3 -draw 'circle 24,24 24,3' \
+  -depth 8 -strip -define png:exclude-chunks=date,time compass_frame.png
+convert -size 12x36 xc:none -fill '#E07A5F' -stroke none -draw 'polygon 6,0 12,18 0,18' \
+  -fill '#F4F1DE' -draw 'polygon 0,18 12,18 6,36' \
+  -depth 8 -strip -define png:exclude-chunks=date,time compass_arrow.png
+convert -size 32x32 xc:none -fill '#FFF3B0' -stroke none \
+  -draw 'polygon 16,0 19,13 32,16 19,19 16,32 13,19 0,16 13,13' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hint_sparkle.png
 # A minigame's skip button in the HUD, 120 x 44, up and lit: two arrows pointing on; and the
 # bar below it, 120 x 6, that fills while the skip waits.
 convert -size 120x44 xc:none -fill '#2E3B63' -stroke '#C9A227' -strokewidth 2 \

@@ -315,7 +315,13 @@ void CBaseScene2D::EnsureVisibleBoth(const vec2& first, const vec2& second, floa
     const vec2 b = ScreenToLocal(second);
     const float margin = ScreenToLocalVector({0.0f, GetReferenceSize().y / 6.0f}).y;
     const rect box = NormalizeRect({a.x, a.y, b.x, b.y});
-    const rect wanted{box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
+    // The margin reaches no further than the scene: beyond its edges there is nothing to show,
+    // and a point by the edge would otherwise pull the camera off the scene.
+    const rect scene = GetZoomOptions().visible;
+    const rect wanted{std::max(box.left - margin, std::min(scene.left, box.left)),
+                      std::max(box.top - margin, std::min(scene.top, box.top)),
+                      std::min(box.right + margin, std::max(scene.right, box.right)),
+                      std::min(box.bottom + margin, std::max(scene.bottom, box.bottom))};
     const rect camera = GetCameraRect();
     if (wanted.left >= camera.left && wanted.top >= camera.top && wanted.right <= camera.right &&
         wanted.bottom <= camera.bottom)

@@ -176,28 +176,30 @@ float CHintPresenter::ShowEffect(const reference_ptr<CHierarchyObject>& effectTe
     vec2 b{};
     float t1 = 0.0f;
     if (const std::shared_ptr<CTrack> track = clone->GetTrack(0)) {
+        // Indices count in time order.
+        track->SortKeys();
         const std::uint32_t count = track->GetKeyCount();
         for (std::uint32_t index = 0; index < count; ++index) {
-            const std::shared_ptr<CKeyVec2> key = DynamicCast<CKeyVec2>(track->GetKey(index));
-            if (!key)
+            vec2 authored;
+            if (!track->GetKeyVec2(index, authored))
                 continue;
             if (index == 0) {
                 if (start && HintPointOf(start, a))
-                    followedKeys_.push_back({key, track, start});
+                    followedKeys_.push_back({index, track, start});
                 else if (start)
-                    a = key->GetVec2();
+                    a = authored;
                 else
-                    a = useAuthoredStart ? key->GetVec2() : AbsoluteToTrackSpace(track, startPoint);
-                key->SetValue(HintAdd(a, hudPosition));
+                    a = useAuthoredStart ? authored : AbsoluteToTrackSpace(track, startPoint);
+                track->SetKeyVec2(index, HintAdd(a, hudPosition));
                 continue;
             }
             if (target && HintPointOf(target, b))
-                followedKeys_.push_back({key, track, target});
+                followedKeys_.push_back({index, track, target});
             else
                 b = AbsoluteToTrackSpace(track, endPoint);
-            key->SetValue(b);
+            track->SetKeyVec2(index, b);
             if (index == 1)
-                t1 = key->GetTimeOffset();
+                track->GetKeyTime(index, t1);
         }
         // The keys are now where the effect flies; the followed ones hold absolute points,
         // brought into the track's space on the first follow.
@@ -235,14 +237,14 @@ void CHintPresenter::StartOrDelay(const std::shared_ptr<CScenario>& scenario, fl
 void CHintPresenter::UpdateFollow() {
     for (std::size_t i = followedKeys_.size(); i-- > 0;) {
         SFollowedKey& entry = followedKeys_[i];
-        const std::shared_ptr<CKeyVec2> key = entry.key.lock();
-        if (!key) {
+        const std::shared_ptr<CTrack> track = entry.track.lock();
+        if (!track || entry.index >= track->GetKeyCount()) {
             followedKeys_.erase(followedKeys_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         vec2 point;
         if (HintPointOf(entry.target.lock(), point))
-            key->SetValue(AbsoluteToTrackSpace(entry.track.lock(), point));
+            track->SetKeyVec2(entry.index, AbsoluteToTrackSpace(track, point));
     }
     for (std::size_t i = followedEffects_.size(); i-- > 0;) {
         SFollowedEffect& entry = followedEffects_[i];
@@ -258,6 +260,17 @@ void CHintPresenter::UpdateFollow() {
 }
 
 void CHintPresenter::UpdatePending(float seconds) {
+    for (std::size_t i = cancelled_.size(); i-- > 0;) {
+        SCancelledEffect& entry = cancelled_[i];
+        entry.secondsLeft -= seconds;
+        const std::shared_ptr<CScenario> scenario = entry.scenario.lock();
+        if (scenario && entry.secondsLeft > 0.0f)
+            continue;
+        cancelled_.erase(cancelled_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (scenario && !scenario->IsPlaying())
+            if (CHierarchy* hierarchy = scenario->GetOwningHierarchy())
+                hierarchy->DeleteObject(scenario);
+    }
     for (std::size_t i = pending_.size(); i-- > 0;) {
         SPendingStart& entry = pending_[i];
         const std::shared_ptr<CScenario> scenario = entry.scenario.lock();
@@ -283,6 +296,7 @@ void CHintPresenter::CancelEffects() {
                 continue;
             if (scenario->IsPlaying()) {
                 scenario->Stop();
+                cancelled_.push_back({scenario, kCancelFadeSeconds});
             } else {
                 scenario->Play();
                 scenario->Rewind();
@@ -311,6 +325,11 @@ void CHintPresenter::CancelEffects() {
     }
 }
 
+void CHintPresenter::GlimmerObject(const std::shared_ptr<CHierarchyObject>& object) {
+    if (object && object->GetParent())
+        PlayEffectOn(glimmeringScenario, object, object->GetParent());
+}
+
 // The presentation.
 
 void CHintPresenter::Comment(const std::string& text) {
@@ -319,7 +338,20 @@ void CHintPresenter::Comment(const std::string& text) {
     InvokeDefaultComment(text, commentShowTime, owner_.lock(), true, true);
 }
 
-void CHintPresenter::CameraStep(const std::shared_ptr<CHierarchyObject>& a, const std::shared_ptr<CHierarchyObject>& b) {
+void CHintPresenter::CameraStep(const std::shared_ptr<CHierarchyObject>& first,
+                                const std::shared_ptr<CHierarchyObject>& second) {
+    // The HUD's scene is the screen itself: its camera stays, or the whole HUD would slide off
+    // the screen to show an item of a closed bar, which the bar shows by rising.
+    const std::shared_ptr<CBaseScene2D> hudScene = SceneOf(CHUD::GetInstance());
+    const auto onHud = [&](const std::shared_ptr<CHierarchyObject>& object) {
+        return object && hudScene && SceneOf(object) == hudScene;
+    };
+    std::shared_ptr<CHierarchyObject> a = first;
+    std::shared_ptr<CHierarchyObject> b = onHud(second) ? nullptr : second;
+    if (onHud(a)) {
+        a = b;
+        b = nullptr;
+    }
     // Absolute positions already pass through their scene's matrix: they are screen points.
     const std::shared_ptr<CBaseScene2D> sceneA = SceneOf(a);
     vec2 pointA;
@@ -510,14 +542,13 @@ void CHintPresenter::ShowSwitcherHint(const std::shared_ptr<CHierarchyObject>& s
         if (const std::shared_ptr<CTrack> track = effect->GetTrack(0)) {
             if (const std::shared_ptr<CPanel> panel = DynamicCast<CPanel>(track->GetTargetObject()))
                 panel->SetTexture(image);
+            track->SortKeys();
             const std::uint32_t count = track->GetKeyCount();
-            const std::shared_ptr<CKeyVec2> first = count > 0 ? DynamicCast<CKeyVec2>(track->GetKey(0)) : nullptr;
-            const std::shared_ptr<CKeyVec2> last =
-                count > 0 ? DynamicCast<CKeyVec2>(track->GetKey(count - 1)) : nullptr;
-            if (first && last) {
-                followedKeys_.push_back({first, track, switcherObject});
-                if (last != first)
-                    followedKeys_.push_back({last, track, switcherObject});
+            vec2 unused;
+            if (count > 0 && track->GetKeyVec2(0, unused) && track->GetKeyVec2(count - 1, unused)) {
+                followedKeys_.push_back({0, track, switcherObject});
+                if (count > 1)
+                    followedKeys_.push_back({count - 1, track, switcherObject});
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "game/hud/pa_hint_logic.h"
 #include "reflection/reference_ptr.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,6 @@ namespace Velto {
 class CHierarchyObject;
 class CHierarchyObject2D;
 class CKey;
-class CKeyVec2;
 class CScenario;
 class CTrack;
 
@@ -37,6 +37,8 @@ public:
     void ShowAtPoints(const std::vector<vec2>& points);
     void ShowAtObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects);
     void CancelEffects();
+    // The "Glimmering scenario" beside the object, under its own parent: no cancel stops it.
+    void GlimmerObject(const std::shared_ptr<CHierarchyObject>& object);
 
     // The parent of every floating effect, made once under the HUD's parent; empty without a HUD.
     std::shared_ptr<CHierarchyObject> GetTempObjectsParent();
@@ -60,6 +62,7 @@ public:
     void UpdateFollow();
     void UpdatePending(float seconds);
     bool HasPendingStarts() const { return !pending_.empty(); }
+    std::size_t GetCancelledEffectCount() const { return cancelled_.size(); }
     // The object the last shown hint points at; empty without one.
     std::shared_ptr<CHierarchyObject> GetLastTarget() const { return lastTarget_.lock(); }
 
@@ -83,8 +86,9 @@ public:
     float commentShowTime = 8.0f;
 
 private:
+    // By index: a saved hierarchy keeps its keys in a compact store, without key objects.
     struct SFollowedKey {
-        std::weak_ptr<CKeyVec2> key;
+        std::uint32_t index = 0;
         std::weak_ptr<CTrack> track;
         std::weak_ptr<CHierarchyObject> target;
     };
@@ -94,6 +98,10 @@ private:
         std::weak_ptr<CHierarchyObject2D> animated;
     };
     struct SPendingStart {
+        std::weak_ptr<CScenario> scenario;
+        float secondsLeft = 0.0f;
+    };
+    struct SCancelledEffect {
         std::weak_ptr<CScenario> scenario;
         float secondsLeft = 0.0f;
     };
@@ -115,6 +123,9 @@ private:
     std::vector<SFollowedKey> followedKeys_;
     std::vector<SFollowedEffect> followedEffects_;
     std::vector<SPendingStart> pending_;
+    // Effects stopped by a cancel: a stopped scenario never reaches its end to delete itself,
+    // so each goes once its widgets have faded out.
+    std::vector<SCancelledEffect> cancelled_;
     // Particle clones made here, for the cancel's emitter stop.
     std::vector<std::weak_ptr<CHierarchyObject>> particles_;
     std::weak_ptr<CHierarchyObject> tempParent_;

@@ -3,6 +3,7 @@
 #include "core/event_reporter.h"
 #include "core/kyve_interface.h"
 #include "core/random.h"
+#include "game/hud/hint_compass.h"
 #include "game/hud/hint_random.h"
 #include "game/inventory/item.h"
 #include "game/objects/game_object.h"
@@ -23,6 +24,7 @@
 #include "scripting/action_logic.h"
 #include "widgets/widget.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -197,7 +199,8 @@ bool CHintSystem::TryShowHint() {
         lastHintTime_ = now;
     if (step->kind != SHintData::kHiddenObjects)
         ReportUseHint(*step);
-    // The compass points at the step once it is built.
+    if (const std::shared_ptr<CHintCompass> compass = DynamicCast<CHintCompass>(hintCompass_.Lock()))
+        compass->PointAtHint(step);
     return true;
 }
 
@@ -399,7 +402,7 @@ void CHintSystem::Update(float seconds) {
         glimmerTimer_ += seconds;
         if (glimmeringDeltaTime_ <= glimmerTimer_) {
             glimmerTimer_ = 0.0f;
-            RunGlimmerPass();
+            GlimmerPass();
         }
     }
 }
@@ -407,6 +410,28 @@ void CHintSystem::Update(float seconds) {
 void CHintSystem::OnLeave() {
     CHierarchyObject::OnLeave();
     // The glimmer candidates are gathered again by the next pass.
+    glimmerCandidates_.clear();
+}
+
+void CHintSystem::RefreshGlimmerCandidates() { Velto::RefreshGlimmerCandidates(glimmerCandidates_, GetOwningHierarchy()); }
+
+void CHintSystem::GlimmerPass() {
+    ++glimmerPasses_;
+    if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile()) {
+        const std::int32_t mode = profile->GetDifficulty();
+        if (mode >= 1 && mode <= 3)
+            return;
+    }
+    RefreshGlimmerCandidates();
+    if (glimmerCandidates_.empty())
+        return;
+    const float x = static_cast<float>(EngineRand() % 10000) / 10000.0f;
+    const auto index = std::min(static_cast<std::size_t>(x * static_cast<float>(glimmerCandidates_.size())),
+                                glimmerCandidates_.size() - 1);
+    const std::shared_ptr<CGlimmerableWrapper> chosen = glimmerCandidates_[index];
+    glimmerCandidates_.erase(glimmerCandidates_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (const std::shared_ptr<CHierarchyObject> object = chosen->GetObject())
+        presenter_.GlimmerObject(object);
 }
 
 void CHintSystem::Destroy() {

@@ -5,6 +5,7 @@
 // hint posts an achievement message, plays "Hint_Invoking", raises "Hint invoked" and is
 // reported as "usehint". Loading publishes it as the game's hint service and as the widgets'
 // hint hook; destruction takes both back.
+#include "game/hud/glimmer.h"
 #include "game/hud/hint_presenter.h"
 #include "game/hud/pa_hint_logic.h"
 #include "game/objects/game_services.h"
@@ -82,6 +83,11 @@ public:
     // Game-clock seconds of the last uncharged hint.
     float GetLastHintTime() const { return lastHintTime_; }
     float GetGlimmerTimer() const { return glimmerTimer_; }
+    // One glimmer: a candidate drawn with the engine's rand(), glimmering beside itself.
+    // Glimmering belongs to the first playing mode and to play without a profile.
+    void GlimmerPass();
+    void RefreshGlimmerCandidates();
+    const GlimmerCandidates& GetGlimmerCandidates() const { return glimmerCandidates_; }
     std::uint32_t GetGlimmerPassCount() const { return glimmerPasses_; }
     bool IsGlimmeringEnabled() const { return glimmeringEnabled_; }
     CHintPresenter& GetPresenter() { return presenter_; }
@@ -116,8 +122,6 @@ private:
     void StartRecharge();
     // Game-clock seconds.
     float Now() const;
-    // The glimmering of interactive objects; the glimmer effects fill it in.
-    void RunGlimmerPass() { ++glimmerPasses_; }
 
     CHintPresenter presenter_;
     float hintLoadTime_ = 0.0f;
@@ -126,7 +130,7 @@ private:
     reference_ptr<CScenario> rechargeScenario_;
     float glimmeringDeltaTime_ = 5.0f;
     reference_ptr<CWidget> hintButton_;
-    // The compass that points at the hint; it does nothing until the compass is built.
+    // A CHintCompass, turned towards each shown hint.
     reference_ptr<CHierarchyObject> hintCompass_;
     reference_ptr<CHierarchyObject2D> hintStartMarker_;
     float minHintCooldown_ = 1.0f;
@@ -141,6 +145,7 @@ private:
     bool buttonShown_ = true;
     HintPath hintPath_;
     std::shared_ptr<CPAHintLogic> logic_;
+    GlimmerCandidates glimmerCandidates_;
 };
 
 } // namespace Velto

@@ -24,6 +24,7 @@
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hidden_objects/hidden_object_classes.h"
+#include "game/hud/hint_compass.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
 #include "game/hud/new_object_panel.h"
@@ -311,6 +312,7 @@ void RegisterGameClasses() {
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
     CHintSystem::StaticClassInfo();
+    CHintCompass::StaticClassInfo();
     CNewObjectPanel::StaticClassInfo();
     // The dialogs and the actions that show and hide them.
     RegisterDialogClasses();

@@ -97,6 +97,17 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     ASSERT_TRUE(plate->IsFinished());
     EXPECT_EQ(Answer(), (Lines{"Hook Gardener talk"}));
 
+    // Asked about the fountain, the gardener only repeats himself: the loose hose is next.
+    Click(80, 618);
+    Click(380, 96);
+    Click(380, 192);
+    EXPECT_EQ(Answer(), (Lines{"Hook Hose"}));
+
+    // The hose on the bucket, the garden is done: the hall's first step, through its arrow.
+    Drag(704, 660, 796, 664);
+    ASSERT_EQ(Find<CActiveElement>("Scene.Bucket")->GetStateName(), "Full");
+    EXPECT_EQ(Answer(), (Lines{"Activate Chest", "HierarchySwitcher To hall"}));
+
     Click(512, 444);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }));
     Settle();

@@ -98,9 +98,10 @@ inline SFrame ReadFrame(cD3D9RenderTarget* target) {
     return frame;
 }
 
-// The frame equals the golden within the tolerance; scratch is a file the writer may use.
+// The frame equals the golden within the tolerance, outside the skipped box; scratch is a file
+// the writer may use.
 inline void ExpectGoldenFrame(const SFrame& frame, const std::string& golden, const std::string& scratch,
-                              const std::string& when, int tolerance) {
+                              const std::string& when, int tolerance, const SBox& skipped = {}) {
     const char* write = std::getenv("VELTO_WRITE_GOLDENS");
     if (write && std::string(write) == "1") {
         WriteFileBytes(scratch, std::string(frame.rgba.begin(), frame.rgba.end()));
@@ -114,7 +115,7 @@ inline void ExpectGoldenFrame(const SFrame& frame, const std::string& golden, co
     const std::vector<std::uint8_t> expected = DecodePng(golden, width, height);
     ASSERT_EQ(width, frame.width) << golden;
     ASSERT_EQ(height, frame.height) << golden;
-    const SDifference difference = Compare(frame.rgba, expected, width);
+    const SDifference difference = Compare(frame.rgba, expected, width, skipped);
     EXPECT_LE(difference.worst, tolerance)
         << when << ": worst channel difference at (" << difference.worstX << ", " << difference.worstY << ")";
 }

@@ -35,7 +35,7 @@ std::shared_ptr<CScenario> MakeTemplate(CHierarchy& hierarchy, const std::shared
     const auto ring = hierarchy.NewObject("Ring", "CPanel", scenario);
     const auto track = DynamicCast<CTrack>(hierarchy.NewObject("Move", "CTrack", scenario));
     track->SetTargetObject(ring);
-    track->FindProperty("Property", "")->SetString("Position");
+    track->FindProperty("Property", "")->SetString("Transformation.Position");
     for (const float time : {0.0f, 1.0f, 2.0f}) {
         const auto key = DynamicCast<CKey>(hierarchy.NewObject("Key", "CKeyVec2", track));
         key->SetTimeOffset(time);

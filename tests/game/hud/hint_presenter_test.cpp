@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -126,12 +127,16 @@ protected:
                     found.push_back(scenario);
         return found;
     }
+    // In time order, from key objects or a compact store alike.
     static std::vector<vec2> Keys(const std::shared_ptr<CScenario>& scenario) {
         std::vector<vec2> values;
         const auto track = scenario->GetTrack(0);
+        if (track)
+            track->SortKeys();
+        vec2 value;
         for (std::uint32_t i = 0; track && i < track->GetKeyCount(); ++i)
-            if (auto key = DynamicCast<CKeyVec2>(track->GetKey(i)))
-                values.push_back(key->GetVec2());
+            if (track->GetKeyVec2(i, value))
+                values.push_back(value);
         return values;
     }
     static float KeyTime(const std::shared_ptr<CScenario>& scenario, std::uint32_t index) {
@@ -267,6 +272,40 @@ TEST_F(HintPresenterTest, TheStartAddsTheHudPositionAndEveryLaterKeyFollowsTheTa
     EXPECT_TRUE(Near(Keys(clone)[1], {250, 120}));
 }
 
+// A template from a saved hierarchy keeps its keys in a compact store, without key objects;
+// key objects made out of time order count in time order. Either way the first key is the
+// start, the later ones follow the target, and the arrival is the second key's time scaled.
+TEST_F(HintPresenterTest, KeysInAStoreOrOutOfOrderFlyAndFollowAlike) {
+    presenter.floatingHintEffect = true;
+    const struct {
+        const char* name;
+        bool compact;
+    } cases[] = {{"key objects out of order", false}, {"a compact store", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ring = Template(c.name, {2.0f, 0.0f, 1.0f}, {{0, 0}, {7, 8}, {0, 0}});
+        if (c.compact) {
+            ring->GetTrack(0)->PrepareForBinarySave();
+            ASSERT_TRUE(ring->GetTrack(0)->GetCompactKeys());
+            ASSERT_FALSE(ring->GetTrack(0)->GetKey(0));
+        }
+        const auto target = At(std::string("Target of ") + c.name, {200, 100});
+        const float arrival = presenter.ShowEffect(Ref(ring), target, nullptr, 0.0f);
+        const auto clone = Clones().back();
+        EXPECT_NEAR(arrival, clone->ComputeDuration() / 2.0f, 1e-4f);
+        std::vector<vec2> keys = Keys(clone);
+        ASSERT_EQ(keys.size(), 3u);
+        EXPECT_TRUE(Near(keys[0], {7, 8}));
+        EXPECT_TRUE(Near(keys[1], {200, 100}));
+        target->SetPosition({250, 120});
+        presenter.UpdateFollow();
+        keys = Keys(clone);
+        EXPECT_TRUE(Near(keys[0], {7, 8}));
+        EXPECT_TRUE(Near(keys[1], {250, 120}));
+        EXPECT_TRUE(Near(keys[2], {250, 120}));
+    }
+}
+
 TEST_F(HintPresenterTest, PointsChainEffectsEachStartingAtThePreviousArrival) {
     presenter.floatingHintEffect = true;
     hud->SetPosition({10.0f, 0.0f});
@@ -333,6 +372,13 @@ TEST_F(HintPresenterTest, CancelStopsEverythingUnderTheTemporaryParentOnly) {
     EXPECT_TRUE(playingRing->IsForceColor());
     EXPECT_TRUE(playingRing->IsFading());
     EXPECT_TRUE(glimmer->IsPlaying());
+    presenter.UpdatePending(0.5f);
+    EXPECT_EQ(clones[0]->GetParent(), presenter.GetTempObjectsParent()) << "still fading";
+    presenter.UpdatePending(0.3f);
+    // A stopped effect would never reach its end to delete itself: it goes after the fade.
+    EXPECT_EQ(clones[0]->GetParent(), nullptr);
+    EXPECT_EQ(presenter.GetCancelledEffectCount(), 0u);
+    EXPECT_EQ(glimmer->GetParent(), hall);
     presenter.UpdatePending(10.0f);
     EXPECT_FALSE(clones[2]->IsPlaying()) << "nothing pending starts later";
 }
@@ -545,10 +591,12 @@ TEST_F(PresentHintTest, TwoObjectsInOneSceneAreBroughtIntoViewTogether) {
     presenter.PresentHint(Path({record}), nullptr);
     EXPECT_EQ(Cameras(), (std::vector<std::string>{"Scene"}));
     RunFrames(32);
+    // Both lie beyond the scene's edges, where the margin adds nothing: the camera takes in the
+    // two points.
     const rect camera = scene->GetCameraRect();
-    const float margin = 768.0f / 6.0f;
-    EXPECT_LE(camera.left, -600 - margin + 0.5f);
-    EXPECT_GE(camera.right, 1500 + margin - 0.5f);
+    EXPECT_LE(camera.left, -600 + 0.5f);
+    EXPECT_GE(camera.right, 1500 - 0.5f);
+    EXPECT_NEAR(RectWidth(camera) / RectHeight(camera), 1024.0f / 768.0f, 1e-3f);
 }
 
 TEST_F(PresentHintTest, AHiddenObjectHintPointsAtTheItemsHintPoint) {
@@ -582,25 +630,54 @@ TEST_F(PresentHintTest, ObjectsInTwoScenesMoveBothCameras) {
     EXPECT_EQ(Cameras(), (std::vector<std::string>{"Scene", "Other scene"}));
 }
 
-// The camera keeps screen points and a sixth of the screen height around them in view.
+// The HUD's scene is the screen: a hint at something on it (an item of a closed bar, below the
+// screen's edge) moves no camera there, and the other object's scene still brings its own
+// point into view.
+TEST_F(PresentHintTest, TheHudsSceneKeepsItsCamera) {
+    const auto hudHere = Make<CHUD>("HUD in the other scene", other);
+    hudHere->OnLoaded();
+    ASSERT_EQ(CHUD::GetInstance(), hudHere);
+    const auto belowTheEdge = Put<CActiveElement>("Below the edge", other, {500, 815});
+    presenter.PresentHint(Path({Record(SHintData::kActivate, belowTheEdge)}), nullptr);
+    EXPECT_EQ(Cameras(), std::vector<std::string>{});
+
+    const auto onTheBar = Put<CItemObject>("On the bar", other, {100, 815});
+    onTheBar->FindProperty("Item reference", "")->SetGuid(prize->GetGuid());
+    onTheBar->OnLoaded();
+    const auto door = Put<CActiveElement>("Door", scene, {1200, 300});
+    SHintData record(SHintData::kItemOnObject);
+    record.item = prize;
+    record.object = door;
+    presenter.PresentHint(Path({record}), nullptr);
+    EXPECT_EQ(Cameras(), (std::vector<std::string>{"Scene"}));
+    hud->OnLoaded();
+}
+
+// The camera keeps screen points and a sixth of the screen height around them in view, as far
+// as the scene reaches: the margin never pulls it past the scene's edge.
 TEST_F(PresentHintTest, EnsureVisibleBringsPointsWithTheirMarginIntoView) {
-    // Scene units at the start camera; the call takes their screen points.
+    // Scene units; the camera starts zoomed in on the scene's top-left quarter (a margin of 64
+    // units) or on the whole scene (128), and the call takes the points' screen positions.
     const struct {
         const char* name;
+        vec2 cameraSize;
         vec2 a;
         vec2 b;
         bool moves;
     } cases[] = {
-        {"already in view", {500, 400}, {500, 400}, false},
-        {"right of the camera", {1200, 400}, {1200, 400}, true},
-        {"inside but within the margin", {1000, 400}, {1000, 400}, true},
-        {"both, wider than the camera", {-300, 100}, {1300, 600}, true},
+        {"already in view", {512, 384}, {250, 190}, {250, 190}, false},
+        {"right of the camera", {512, 384}, {700, 190}, {700, 190}, true},
+        {"inside but within the margin", {512, 384}, {480, 190}, {480, 190}, true},
+        {"both, wider than the camera", {512, 384}, {100, 100}, {900, 600}, true},
+        {"by the scene's edge", {1024, 768}, {1000, 740}, {1000, 740}, false},
+        {"beyond the scene", {1024, 768}, {1200, 400}, {1200, 400}, true},
     };
+    const rect sceneArea{0, 0, 1024, 768};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->MoveCameraTo({0, 0}, {1024, 768}, 0.0f);
+        scene->MoveCameraTo({0, 0}, c.cameraSize, 0.0f);
         const float margin = scene->ScreenToLocalVector({0.0f, scene->GetReferenceSize().y / 6.0f}).y;
-        EXPECT_FLOAT_EQ(margin, 128.0f);
+        EXPECT_FLOAT_EQ(margin, 128.0f * c.cameraSize.x / 1024.0f);
         scene->EnsureVisibleBoth(scene->LocalToScreen(c.a), scene->LocalToScreen(c.b), 0.25f);
         EXPECT_EQ(scene->IsCameraAnimating(), c.moves);
         for (int i = 0; i < 17; ++i)
@@ -608,10 +685,10 @@ TEST_F(PresentHintTest, EnsureVisibleBringsPointsWithTheirMarginIntoView) {
         const rect camera = scene->GetCameraRect();
         EXPECT_NEAR(RectWidth(camera) / RectHeight(camera), 1024.0f / 768.0f, 1e-3f) << "the aspect stays";
         for (const vec2& p : {c.a, c.b}) {
-            EXPECT_LE(camera.left, p.x - margin + 0.5f);
-            EXPECT_GE(camera.right, p.x + margin - 0.5f);
-            EXPECT_LE(camera.top, p.y - margin + 0.5f);
-            EXPECT_GE(camera.bottom, p.y + margin - 0.5f);
+            EXPECT_LE(camera.left, std::max(p.x - margin, std::min(sceneArea.left, p.x)) + 0.5f);
+            EXPECT_GE(camera.right, std::min(p.x + margin, std::max(sceneArea.right, p.x)) - 0.5f);
+            EXPECT_LE(camera.top, std::max(p.y - margin, std::min(sceneArea.top, p.y)) + 0.5f);
+            EXPECT_GE(camera.bottom, std::min(p.y + margin, std::max(sceneArea.bottom, p.y)) - 0.5f);
         }
     }
 }

@@ -6,6 +6,9 @@
 #include "game/hud/hint_system.h"
 
 #include "core/event_reporter.h"
+#include "game/items2/item_v2_owner.h"
+#include "game/objects/active_element.h"
+#include "core/random.h"
 #include "game/hud/hud.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -517,6 +521,153 @@ TEST_F(HintSystemTest, AShownHintPlaysItsEffectThroughTheServiceAndTheCancelStop
     EXPECT_FALSE(system->IsAnimating());
     RunFrames(8);
     EXPECT_FALSE(system->IsAnimating()) << "nothing cancelled starts later";
+}
+
+// Glimmering: one candidate a pass, drawn with the engine's seeded rand(), plays the
+// "Glimmering scenario" beside itself.
+class GlimmerTest : public HintSystemTest {
+protected:
+    void SetUp() override {
+        HintSystemTest::SetUp();
+        sparkle = Make<CScenario>("Sparkle", hall);
+        const auto star = Make<CPanel>("Star", sparkle);
+        const auto track = Make<CTrack>("Move", sparkle);
+        track->SetTargetObject(star);
+        track->FindProperty("Property", "")->SetString("Transformation.Position");
+        for (const float time : {0.0f, 0.5f}) {
+            auto key = DynamicCast<CKeyVec2>(New("CKeyVec2", "Key", track));
+            key->SetTimeOffset(time);
+        }
+        SetRef("Glimmering scenario", sparkle);
+    }
+    // The playing copies of the sparkle under the parent.
+    std::vector<std::shared_ptr<CScenario>> Sparkles(const std::shared_ptr<CHierarchyObject>& parent) const {
+        std::vector<std::shared_ptr<CScenario>> found;
+        for (std::size_t i = 0; i < parent->GetChildCount(); ++i)
+            if (auto scenario = DynamicCast<CScenario>(parent->GetChild(i)); scenario && scenario->IsPlaying())
+                found.push_back(scenario);
+        return found;
+    }
+    std::vector<std::string> CandidateNames() const {
+        std::vector<std::string> names;
+        for (const auto& candidate : system->GetGlimmerCandidates())
+            names.push_back(candidate->GetObject() ? candidate->GetObject()->GetName() : "(gone)");
+        return names;
+    }
+    // The name of the candidate each pass took off the list.
+    std::string PassTakes() {
+        const std::vector<std::string> before = CandidateNames();
+        system->GlimmerPass();
+        const std::vector<std::string> after = CandidateNames();
+        for (const std::string& name : before.empty() ? std::vector<std::string>{} : before)
+            if (std::find(after.begin(), after.end(), name) == after.end())
+                return name;
+        return after.size() + 1 == before.size() ? "" : "(rebuilt)";
+    }
+    std::shared_ptr<CScenario> sparkle;
+};
+
+TEST_F(GlimmerTest, OnlyTheFirstPlayingModeOrNoProfileSeesAGlimmer) {
+    const auto chest = Add<CActiveElement>("Chest", hall);
+    const struct {
+        int mode;
+        bool glimmers;
+    } rows[] = {{-1, true}, {0, true}, {1, false}, {2, false}, {3, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        if (row.mode >= 0)
+            SetMode(row.mode);
+        const std::size_t before = Sparkles(hall).size();
+        system->GlimmerPass();
+        EXPECT_EQ(Sparkles(hall).size(), before + (row.glimmers ? 1 : 0));
+    }
+}
+
+TEST_F(GlimmerTest, CandidatesTakeTurnsInTheSeededOrderAndOnlyARebuildWalksTheScene) {
+    const auto shelf = Make<CWidget>("Shelf", hall);
+    for (const char* name : {"Chest", "Door", "Lamp"})
+        Add<CActiveElement>(name, shelf);
+    Add<CPanel>("Picture", shelf);
+    ASSERT_TRUE(Add<CItemV2Owner>("Item owner", shelf));
+    system->RefreshGlimmerCandidates();
+    // Built from the last widget to the first; a plain panel is no candidate, nor an item
+    // owner of the second item system (its own glimmer test says no).
+    EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"Lamp", "Door", "Chest"}));
+    // The order the seed gives: index = (rand() % 10000) / 10000 x the count left.
+    EngineSeedRand(9);
+    std::vector<std::string> left = CandidateNames();
+    std::vector<std::string> expected;
+    while (!left.empty()) {
+        const auto index = static_cast<std::size_t>(static_cast<float>(EngineRand() % 10000) / 10000.0f *
+                                                    static_cast<float>(left.size()));
+        expected.push_back(left[index]);
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    EngineSeedRand(9);
+    // One added after the build is not met by the pruning passes.
+    Add<CActiveElement>("Late", shelf);
+    std::vector<std::string> taken;
+    for (int pass = 0; pass < 3; ++pass)
+        taken.push_back(PassTakes());
+    EXPECT_EQ(taken, expected);
+    EXPECT_EQ(Sparkles(shelf).size(), 3u) << "each glimmers beside itself";
+    // The fourth pass finds the list empty and walks the scene again: four found, one taken.
+    EXPECT_TRUE(CandidateNames().empty());
+    system->GlimmerPass();
+    EXPECT_EQ(CandidateNames().size(), 3u) << "the late one is met now";
+    EXPECT_EQ(Sparkles(shelf).size(), 4u);
+}
+
+TEST_F(GlimmerTest, AForbiddenObjectIsDroppedAndAnEmptyScenarioStillTakesItsCandidate) {
+    const auto chest = Add<CActiveElement>("Chest", hall);
+    const auto door = Add<CActiveElement>("Door", hall);
+    system->RefreshGlimmerCandidates();
+    ASSERT_EQ(CandidateNames(), (std::vector<std::string>{"Door", "Chest"}));
+    door->SetGlimmerEnabled(false);
+    system->RefreshGlimmerCandidates();
+    EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"Chest"}));
+    door->SetGlimmerEnabled(true);
+    SetRef("Glimmering scenario", nullptr);
+    system->GlimmerPass();
+    EXPECT_TRUE(Sparkles(hall).empty()) << "nothing to play";
+    EXPECT_TRUE(CandidateNames().empty()) << "the chest was still taken";
+    system->RefreshGlimmerCandidates();
+    EXPECT_EQ(CandidateNames().size(), 2u);
+    system->OnLeave();
+    EXPECT_TRUE(CandidateNames().empty()) << "leaving clears the list";
+}
+
+TEST_F(GlimmerTest, WithAZoomOpenNothingBehindItGlimmers) {
+    FakeZoomSceneList zoomList;
+    Add<CActiveElement>("Chest", hall);
+    Add<CActiveElement>("Door", hall);
+    const auto drawer = Zoom("Drawer", hall);
+    Add<CActiveElement>("Key box", drawer);
+    system->RefreshGlimmerCandidates();
+    EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"Door", "Chest"})) << "a closed zoom's objects are inactive";
+    drawer->SetVisible(true);
+    zoomList.openContent = drawer;
+    // Pruned for the open zoom, then built with its objects alone.
+    system->RefreshGlimmerCandidates();
+    EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"Key box"}));
+    system->GlimmerPass();
+    EXPECT_EQ(Sparkles(drawer).size(), 1u);
+    EXPECT_TRUE(Sparkles(hall).empty());
+}
+
+TEST_F(GlimmerTest, TheSparkleLivesBesideItsObjectOutlivesACancelAndGoesAtItsEnd) {
+    const auto hud = Make<CHUD>("HUD", hall);
+    hud->OnLoaded();
+    const auto shelf = Make<CWidget>("Shelf", hall);
+    const auto chest = Add<CActiveElement>("Chest", shelf);
+    system->GlimmerPass();
+    const std::vector<std::shared_ptr<CScenario>> sparkles = Sparkles(shelf);
+    ASSERT_EQ(sparkles.size(), 1u);
+    system->CancelHint();
+    EXPECT_TRUE(sparkles[0]->IsPlaying()) << "no cancel of the hint's";
+    for (int frame = 0; frame < 12 && sparkles[0]->GetParent(); ++frame)
+        sparkles[0]->Update(0.05f);
+    EXPECT_EQ(sparkles[0]->GetParent(), nullptr) << "deleted at its end";
 }
 
 } // namespace
