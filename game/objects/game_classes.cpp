@@ -20,6 +20,9 @@
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hidden_objects/hidden_object_classes.h"
+#include "game/hud/game_map.h"
+#include "game/hud/game_map_connector.h"
+#include "game/hud/game_map_location.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
 #include "game/hud/new_object_panel.h"
@@ -292,6 +295,13 @@ void RegisterGameClasses() {
     // The hint button's system; loading one publishes it as the hint service.
     CHintSystem::StaticClassInfo();
     CNewObjectPanel::StaticClassInfo();
+    // The travel map and its pieces; the hint search and the Escape key reach the maps.
+    CGameMap::StaticClassInfo();
+    CGameMapLocationBase::StaticClassInfo();
+    CGameMapLocation::StaticClassInfo();
+    CGameMapMacroLocation::StaticClassInfo();
+    CGameMapConnector::StaticClassInfo();
+    InstallGameMapServices();
     // The dialogs and the actions that show and hide them.
     RegisterDialogClasses();
     // The achievement base and the container of the achievements hierarchy.
