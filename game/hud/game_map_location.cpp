@@ -60,12 +60,11 @@ std::shared_ptr<CProject> FindOwningProject(const CHierarchyObject& object) {
     return CProject::GetProject();
 }
 
-bool ProfileShowsActionMarkers() {
+std::int32_t ActiveProfileMode() {
     IKyve* core = GetEngineCore();
     const std::shared_ptr<CProfileManager> profiles = core != nullptr ? core->GetProfileManager() : nullptr;
     const std::shared_ptr<CProfile> profile = profiles ? profiles->GetActiveProfile() : nullptr;
-    // Mode 3 plays without any help on the map.
-    return profile && profile->GetDifficulty() != 3;
+    return profile ? profile->GetDifficulty() : kNoActiveProfile;
 }
 
 // CGameMapLocationBase.
@@ -505,7 +504,7 @@ void CGameMapLocation::RefreshActionMarker() {
     actionAvailable_ = false;
     if (GetHintService() != nullptr && GetLocationRoot()) {
         hintAvailable_ = hintFound_;
-        actionAvailable_ = hintAvailable_ && visited && ProfileShowsActionMarkers();
+        actionAvailable_ = hintAvailable_ && visited && ActiveProfileMode() != kNoMapHelpMode;
     }
     SetMarkerVisible(actionMarker_, actionAvailable_ && IsVisible());
 }
@@ -668,7 +667,9 @@ void CGameMapMacroLocation::RefreshLook() {
     current_ = current_ && open;
     actionAvailable_ = actionAvailable_ && open;
     subLocationAvailableVisible = subLocationAvailable_ && revealed && visited;
-    if (!ProfileShowsActionMarkers())
+    // Unlike a plain location, a macro-location needs an active profile for its marker.
+    const std::int32_t mode = ActiveProfileMode();
+    if (mode == kNoActiveProfile || mode == kNoMapHelpMode)
         actionAvailable_ = false;
     CGameMapLocationBase::RefreshLook();
     // A macro-location is always shown.

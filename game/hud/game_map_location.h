@@ -225,7 +225,9 @@ private:
 std::shared_ptr<CGameMap> FindOwningGameMap(const CHierarchyObject& object);
 // The project that owns the object's hierarchy, else the running project.
 std::shared_ptr<CProject> FindOwningProject(const CHierarchyObject& object);
-// Whether the active profile plays in a mode that shows action markers (any but 3).
-bool ProfileShowsActionMarkers();
+// The active profile's playing mode; mode 3 plays without the map's action markers.
+inline constexpr std::int32_t kNoActiveProfile = -1;
+inline constexpr std::int32_t kNoMapHelpMode = 3;
+std::int32_t ActiveProfileMode();
 
 } // namespace Velto

@@ -509,7 +509,7 @@ TEST_F(GameMapTest, AHintCheckLowersTheGuardAndTheActionMarkerFollowsTheProfileM
         int mode;  // -1: no active profile
         bool marker;
     };
-    for (const Case c : {Case{-1, false}, Case{0, true}, Case{2, true}, Case{3, false}}) {
+    for (const Case c : {Case{-1, true}, Case{0, true}, Case{2, true}, Case{3, false}}) {
         SCOPED_TRACE(c.mode);
         if (c.mode >= 0)
             SetMode(c.mode);
