@@ -616,6 +616,9 @@ void InstallGameMapServices() {
     SetHintMapLookup(&lookup);
     static CGameVisibleMapPeer visibleMap;
     VisibleMapPeerSlot() = &visibleMap;
+    GameMapLookupSlot() = [](const CHierarchy* hierarchy) -> std::shared_ptr<CHierarchyObject> {
+        return Velto::FindGameMap(hierarchy);
+    };
 }
 
 } // namespace Velto

@@ -58,9 +58,9 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
-    void ShowMap(bool instant);
-    void HideMap(bool instant);
-    bool IsMapVisible() const { return mapVisible_; }
+    void ShowMap(bool instant) override;
+    void HideMap(bool instant) override;
+    bool IsMapVisible() const override { return mapVisible_; }
 
     // Shared by every map: checks per frame, kept within 0.05 .. 30.
     static void SetHintPerFrame(float rate);
@@ -70,7 +70,7 @@ public:
     static void SetMapHintGuard(bool set);
 
     // The travel graph.
-    void RefreshMap();
+    void RefreshMap() override;
     void RefreshLocations();
     void SetCurrentLocation(const std::shared_ptr<CGameMapLocation>& location);
     void EnableElement(bool enable, const std::shared_ptr<CHierarchyObject>& object, bool markVisited) override;

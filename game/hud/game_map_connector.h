@@ -5,6 +5,7 @@
 // Its lock is set by scripts and kept with the saved game.
 #include "core/math_types.h"
 #include "reflection/reference_ptr.h"
+#include "scripting/targets/hud_targets.h"
 #include "widgets/panel.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class CGameMap;
 class CGameMapLocation;
 class IGfxImage2D;
 
-class CGameMapConnector : public CPanel {
+class CGameMapConnector : public CPanel, public IGameMapConnectorTarget {
 public:
     CGameMapConnector();
     ~CGameMapConnector() override;
@@ -30,6 +31,7 @@ public:
     bool CanPassBackward() const;
     bool IsLocked() const { return locked; }
     void SetLocked(bool lock) { locked = lock; }
+    void SetLockedFlag(bool lock) override { locked = lock; }
     bool IsMarkerShown() const { return markerShown_; }
     const std::shared_ptr<IGfxImage2D>& GetMarker() const { return marker_; }
 

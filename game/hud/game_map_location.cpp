@@ -417,6 +417,14 @@ void CGameMapLocation::MarkVisited() {
     RefreshLook();
 }
 
+void CGameMapLocation::MarkVisitedByScript() {
+    visited = true;
+    reachable = true;
+    revealed = true;
+    SetVisible(true);
+    RefreshLook();
+}
+
 void CGameMapLocation::ApplyFirstLoadDefaults() {
     CGameMapLocationBase::ApplyFirstLoadDefaults();
     RefreshLook();

@@ -8,6 +8,7 @@
 // locations at once and takes its state from them.
 #include "core/math_types.h"
 #include "reflection/reference_ptr.h"
+#include "scripting/targets/hud_targets.h"
 #include "widgets/panel.h"
 
 #include <cstdint>
@@ -114,7 +115,7 @@ private:
     void ApplyHoverTransform();
 };
 
-class CGameMapLocation : public CGameMapLocationBase {
+class CGameMapLocation : public CGameMapLocationBase, public IGameMapLocationTarget {
 public:
     // "First enter location" in the flags word.
     static constexpr std::uint32_t kFirstEnterLocation = 0x200;
@@ -134,6 +135,11 @@ public:
     void Reveal();
     void Conceal();
     void MarkVisited();
+
+    // The map actions.
+    void SetLockedFlag(bool lock) override { locked = lock; }
+    void MarkVisitedByScript() override;
+    void EnterLocation() override { OnEnterLocation(); }
     void RecheckHint();
     void RefreshActionMarker();
     bool IsHintCheckPending() const { return hintCheckPending_; }
