@@ -10,6 +10,8 @@
 #include "game/hud/hint_presenter.h"
 #include "game/objects/game_map_pointer.h"
 #include "game/project/progress_controller.h"
+#include "game/project/project_constants.h"
+#include "game/project/project_peers.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy_root.h"
 #include "input/gesture_event_info.h"
@@ -315,6 +317,20 @@ TEST_F(GameMapTest, FindGameMapPrefersTheMapPointerEvenAnEmptyOne) {
     const auto empty = Add<CGameMapPointer>("Empty pointer", garden);
     EXPECT_EQ(FindGameMap(hierarchy.get()), nullptr) << "kept as the original does it";
     (void)empty;
+}
+
+TEST_F(GameMapTest, EscapeHidesAVisibleMapBeforeAnythingElse) {
+    LoadMap();
+    project->SetSceneHierarchy(hierarchy);
+    LogEvent(map, "Hide Start Action");
+    map->ShowMap(true);
+    TakeLog();
+    project->OnNavigationKey(kKeyEscape, 0, false);
+    EXPECT_FALSE(map->IsMapVisible());
+    EXPECT_EQ(TakeLog(), (GameKitLog{"Hide Start Action"}));
+    ASSERT_NE(VisibleMapPeerSlot(), nullptr);
+    EXPECT_FALSE(VisibleMapPeerSlot()->HideVisibleMap(hierarchy.get())) << "a hidden map leaves the key to others";
+    EXPECT_FALSE(VisibleMapPeerSlot()->HideVisibleMap(nullptr));
 }
 
 TEST_F(GameMapTest, TheTextureFollowsTheFourFlags) {
