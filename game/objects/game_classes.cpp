@@ -20,6 +20,8 @@
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hidden_objects/hidden_object_classes.h"
+#include "game/diary/diary_map_objective.h"
+#include "game/diary/map_button.h"
 #include "game/hud/game_map.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"
@@ -290,6 +292,8 @@ void RegisterGameClasses() {
     CDiaryPage::StaticClassInfo();
     CDiaryPageContent::StaticClassInfo();
     CDiaryPageNumber::StaticClassInfo();
+    CDiaryMapObjective::StaticClassInfo();
+    COrvessiaMapButton::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
