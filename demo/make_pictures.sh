@@ -320,6 +320,10 @@ convert -size 20x20 xc:none -fill '#FFFFFF' -stroke '#2E4A1C' -strokewidth 2 -dr
 convert -size 480x360 xc:none -stroke '#5C3B12' -strokewidth 16 -draw 'line 190,200 336,136' \
   -stroke '#D9A441' -strokewidth 10 -draw 'line 190,200 336,136' \
   -depth 8 -strip -define png:exclude-chunks=date,time road.png
+# The map's objective flag over the hall, 20 x 28, shown while the hall holds something to do.
+convert -size 20x28 xc:none -stroke '#3A2414' -strokewidth 2 -draw 'line 3,2 3,27' \
+  -stroke none -fill '#2E86AB' -draw 'polygon 4,3 19,8 4,14' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_objective.png
 
 # The hall's two item boxes: a stone pedestal, 96 x 64, that takes the coin on its top, and a
 # brass keyhole plate, 48 x 64, that takes only a key.

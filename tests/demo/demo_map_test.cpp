@@ -3,14 +3,16 @@
 // audio device, and mouse input pushed as SDL events through the window procedure. Before
 // the lamp the hall shows grey and a click there does nothing; the lamp's light opens the
 // road (the hall turns available, the road's marker points at it, still no travel); after a
-// visit the hall is normal, shows its action marker while something is left to do there,
-// grows under the pointer with its name beside it, and a click travels there. A golden frame
-// of the open map, and the road's state after closing the game and continuing.
+// visit the hall is normal, shows its action marker and the objective's flag while something
+// is left to do there, grows under the pointer with its name beside it, and a click travels
+// there. A golden frame of the open map, and the road's state after closing the game and
+// continuing.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "game/diary/diary_map_objective.h"
 #include "game/hud/game_map.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"
@@ -116,6 +118,10 @@ TEST_F(DemoMapTest, TheLampOpensTheRoadAndAVisitedHallIsReachedFromTheMap) {
     // The hall still holds something to do: its action marker, after the paced checks.
     EXPECT_TRUE(FramesUntil([&] { return hall->IsActionAvailable(); }, 10));
     EXPECT_TRUE(MarkerShown(hall->GetActionMarker()));
+    // The flag over the hall asked the hint system as the map opened.
+    const auto objective = DynamicCast<CDiaryMapObjective>(map->GetParent()->FindChild("Hall objective"));
+    ASSERT_TRUE(objective);
+    EXPECT_TRUE(objective->IsVisibleLocal());
 
     MoveTo(900, 700);
     Frames(4);
