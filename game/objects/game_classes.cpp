@@ -20,6 +20,7 @@
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hidden_objects/hidden_object_classes.h"
+#include "game/diary/diary_button.h"
 #include "game/diary/diary_map_objective.h"
 #include "game/diary/map_button.h"
 #include "game/hud/game_map.h"
@@ -293,6 +294,7 @@ void RegisterGameClasses() {
     CDiaryPageContent::StaticClassInfo();
     CDiaryPageNumber::StaticClassInfo();
     CDiaryMapObjective::StaticClassInfo();
+    CDiaryButton::StaticClassInfo();
     COrvessiaMapButton::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
