@@ -39,7 +39,7 @@ namespace {
 constexpr float kMarkerDefaultSize = 100.0f;
 const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-bool InEditor(const CHierarchyObject& object) {
+bool LocationInEditor(const CHierarchyObject& object) {
     const CHierarchy* hierarchy = object.GetOwningHierarchy();
     return hierarchy != nullptr && hierarchy->IsEditorMode();
 }
@@ -163,7 +163,7 @@ void CGameMapLocationBase::OnLoaded() {
     map_ = map;
     if (!map)
         return;
-    if (firstLoad && !InEditor(*this)) {
+    if (firstLoad && !LocationInEditor(*this)) {
         ApplyFirstLoadDefaults();
         firstLoad = false;
     }

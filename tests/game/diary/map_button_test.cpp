@@ -36,7 +36,7 @@ protected:
     std::shared_ptr<COrvessiaMapButton> button;
 };
 
-bool Near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
+bool ButtonNear(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
 TEST_F(MapButtonTest, ANewButtonFadesItsOverImageWithoutGrowing) {
     const auto fresh = Make<COrvessiaMapButton>("Fresh");
@@ -71,10 +71,10 @@ TEST_F(MapButtonTest, TheProgressStaysWithinItsRangeAndDrivesTheScaleAndTheOverA
         else
             button->MouseLeave(nullptr);
         RunFrames(c.frames);
-        EXPECT_TRUE(Near(button->GetHoverProgress(), c.progress)) << button->GetHoverProgress();
-        EXPECT_TRUE(Near(button->GetScale().x, 1.0f + 0.5f * c.progress));
-        EXPECT_TRUE(Near(button->GetScale().y, 1.0f + 0.5f * c.progress));
-        EXPECT_TRUE(Near(OverAlpha(), 0.5f * c.progress)) << OverAlpha();
+        EXPECT_TRUE(ButtonNear(button->GetHoverProgress(), c.progress)) << button->GetHoverProgress();
+        EXPECT_TRUE(ButtonNear(button->GetScale().x, 1.0f + 0.5f * c.progress));
+        EXPECT_TRUE(ButtonNear(button->GetScale().y, 1.0f + 0.5f * c.progress));
+        EXPECT_TRUE(ButtonNear(OverAlpha(), 0.5f * c.progress)) << OverAlpha();
     }
     // A fade time of 0 jumps, also over a frame of no time.
     button->fadeTime = 0.0f;

@@ -48,7 +48,7 @@ protected:
     }
 };
 
-bool Near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
+bool MapNear(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
 TEST_F(GameMapTest, WithoutAControllerShowAndHideAreImmediateAndOnlyShowIsReported) {
     LogShowAndHide();
@@ -86,8 +86,8 @@ TEST_F(GameMapTest, AControllerFadesAtOneOverItsDurationAndStopJumpsToTheEnd) {
     EXPECT_EQ(map->GetFadeSpeed(), 4.0f);
     EXPECT_EQ(TakeLog(), (GameKitLog{"Show Start Action"}));
     RunFrames(8);
-    EXPECT_TRUE(Near(map->GetFadeProgress(), 0.5f));
-    EXPECT_TRUE(Near(panel->GetColor().a, 0.5f));
+    EXPECT_TRUE(MapNear(map->GetFadeProgress(), 0.5f));
+    EXPECT_TRUE(MapNear(panel->GetColor().a, 0.5f));
     RunFrames(8);
     EXPECT_EQ(map->GetFadeProgress(), 1.0f);
     EXPECT_EQ(panel->GetColor().a, 1.0f);
@@ -96,10 +96,10 @@ TEST_F(GameMapTest, AControllerFadesAtOneOverItsDurationAndStopJumpsToTheEnd) {
     // Showing during a hide continues from where the hide got to.
     map->HideMap(false);
     RunFrames(4);
-    EXPECT_TRUE(Near(map->GetFadeProgress(), 0.75f));
+    EXPECT_TRUE(MapNear(map->GetFadeProgress(), 0.75f));
     map->ShowMap(false);
     RunFrames(1);
-    EXPECT_TRUE(Near(map->GetFadeProgress(), 0.8125f));
+    EXPECT_TRUE(MapNear(map->GetFadeProgress(), 0.8125f));
     map->StopAnimations();
     EXPECT_EQ(map->GetFadeProgress(), 1.0f);
     EXPECT_FALSE(map->IsAnimating());
@@ -404,9 +404,9 @@ TEST_F(GameMapTest, HoverSetsTheCursorAndTheHudTextAndScalesAboutTheCentre) {
     EXPECT_EQ(over->tint.a, 1.0f);
     // The end scale 1.2 about the centre: the corner (0, 0) goes to (-10, -5).
     const vec3 corner = TransformPoint(vec3{0.0f, 0.0f, 0.0f}, over->matrix);
-    EXPECT_TRUE(Near(corner.x, -10.0f) && Near(corner.y, -5.0f)) << corner.x << ", " << corner.y;
+    EXPECT_TRUE(MapNear(corner.x, -10.0f) && MapNear(corner.y, -5.0f)) << corner.x << ", " << corner.y;
     const vec3 centre = TransformPoint(vec3{50.0f, 25.0f, 0.0f}, *Drawn(hall->GetImage())->GetMatrix());
-    EXPECT_TRUE(Near(centre.x, 50.0f) && Near(centre.y, 25.0f));
+    EXPECT_TRUE(MapNear(centre.x, 50.0f) && MapNear(centre.y, 25.0f));
 
     hall->MouseLeave(nullptr);
     RunFrames(1);
@@ -420,7 +420,7 @@ TEST_F(GameMapTest, HoverSetsTheCursorAndTheHudTextAndScalesAboutTheCentre) {
     map->mouseOverFadeTime_ = 0.25f;
     hall->MouseEnter(nullptr, {10.0f, 10.0f});
     RunFrames(8);
-    EXPECT_TRUE(Near(hall->GetHoverProgress(), 0.5f));
+    EXPECT_TRUE(MapNear(hall->GetHoverProgress(), 0.5f));
     hall->MouseLeave(nullptr);
     RunFrames(16);
     hall->visited = false;
@@ -569,11 +569,11 @@ TEST_F(GameMapTest, MarkersKeepTheirScreenSizeUnderTheLocationsScale) {
     const Matrix4 toScreen = Matrix4::Multiply(marker->matrix, Matrix4::MakeScale(2.0f, 4.0f, 1.0f));
     const vec3 a = TransformPoint(vec3{0.0f, 0.0f, 0.0f}, toScreen);
     const vec3 b = TransformPoint(vec3{marker->width, marker->height, 0.0f}, toScreen);
-    EXPECT_TRUE(Near(b.x - a.x, 20.0f) && Near(b.y - a.y, 10.0f)) << b.x - a.x << " x " << b.y - a.y;
+    EXPECT_TRUE(MapNear(b.x - a.x, 20.0f) && MapNear(b.y - a.y, 10.0f)) << b.x - a.x << " x " << b.y - a.y;
     // Its centre lies at the pivot plus the two offsets (10, 2) on screen.
     const vec2& pivot = hall->GetPivot();
-    EXPECT_TRUE(Near((a.x + b.x) / 2.0f, pivot.x * 2.0f + 10.0f));
-    EXPECT_TRUE(Near((a.y + b.y) / 2.0f, pivot.y * 4.0f + 2.0f));
+    EXPECT_TRUE(MapNear((a.x + b.x) / 2.0f, pivot.x * 2.0f + 10.0f));
+    EXPECT_TRUE(MapNear((a.y + b.y) / 2.0f, pivot.y * 4.0f + 2.0f));
 }
 
 TEST_F(GameMapTest, TheMapsAndLocationsStateSurvivesBothObjectForms) {
