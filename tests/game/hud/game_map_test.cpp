@@ -7,6 +7,7 @@
 #include "game/hud/game_map.h"
 
 #include "game/hud/game_map_location.h"
+#include "game/hud/hint_map_lookup.h"
 #include "game/hud/hint_presenter.h"
 #include "game/objects/game_map_pointer.h"
 #include "game/project/progress_controller.h"
@@ -244,6 +245,12 @@ TEST_F(GameMapTest, TheMapIsAHintTargetWhileHiddenAndThenOnlyForVisitedPlacesWit
     hints.answers[scenes.at("Garden").get()] = true;
 
     EXPECT_TRUE(map->HasHintTarget()) << "hidden, with hints on";
+    // The hint search reaches the map through the slot the class list filled.
+    IHintMapLookup* lookup = GetHintMapLookup();
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->FindGameMap(hierarchy.get()), map);
+    EXPECT_TRUE(lookup->HasHintTarget(map));
+    EXPECT_FALSE(lookup->HasHintTarget(hall)) << "not a map";
     CGameMap::SetMapHintGuard(false);
     EXPECT_FALSE(map->HasHintTarget());
     CGameMap::SetMapHintGuard(true);
