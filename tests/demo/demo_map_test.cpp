@@ -21,6 +21,7 @@
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
+#include "platform/win32/win32_window.h"
 #include "reflection/rtti_cast.h"
 #include "support/demo_game.h"
 #include "support/golden_frames.h"
@@ -87,7 +88,14 @@ TEST_F(DemoMapTest, TheLampOpensTheRoadAndAVisitedHallIsReachedFromTheMap) {
     Frames(12);
     EXPECT_EQ(Current(), "Garden");
     EXPECT_TRUE(map->IsMapVisible());
-    ASSERT_TRUE(CloseTheMap());
+    // Escape hides the map, and its pop-up closes with it.
+    const auto popUp = map->GetParent();
+    ASSERT_TRUE(popUp && popUp->IsVisible());
+    Key(VK_ESCAPE);
+    ASSERT_TRUE(FramesUntil([&] { return !map->IsMapVisible(); }));
+    EXPECT_TRUE(FramesUntil([&] { return !popUp->IsVisible(); }));
+    Frames(20);
+    EXPECT_FALSE(TopDialog()) << "the key went to the map, not to the menu";
 
     // The lamp's light opens the road: the hall is available and the road's marker points at
     // it, but an unvisited place takes no travel.
