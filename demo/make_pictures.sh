@@ -284,6 +284,8 @@ convert -size 480x360 xc:'#F2E2B6' -fill none -stroke '#8C6A3A' -strokewidth 8 -
   -fill '#E07A5F' -draw 'circle 140,220 140,206' \
   -depth 8 -strip -define png:exclude-chunks=date,time map.png
 convert map.png -resize 96x72 -depth 8 -strip -define png:exclude-chunks=date,time map_thumb.png
+# The thumbnail's over look for the map button: the same, brightened.
+convert map_thumb.png -modulate 125 -depth 8 -strip -define png:exclude-chunks=date,time map_thumb_over.png
 
 # The travel map's pieces, drawn over the map: the garden, 120 x 90, and the hall, 80 x 80, in
 # each state (normal, grey while out of reach, available once reachable, locked) with their

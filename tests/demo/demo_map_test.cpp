@@ -1,7 +1,7 @@
 // The garden's travel map played through the real program: the engine core on a copy of
 // demo/ with the Direct3D 9 back end over the OpenGL device (headless on Mesa), SDL's dummy
-// audio device, and mouse input pushed as SDL events through the window procedure. Before
-// the lamp the hall shows grey and a click there does nothing; the lamp's light opens the
+// audio device, and mouse input pushed as SDL events through the window procedure. The
+// thumbnail grows under the pointer and opens the map. Before the lamp the hall shows grey and a click there does nothing; the lamp's light opens the
 // road (the hall turns available, the road's marker points at it, still no travel); after a
 // visit the hall is normal, shows its action marker and the objective's flag while something
 // is left to do there, grows under the pointer with its name beside it, and a click travels
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/diary/diary_map_objective.h"
+#include "game/diary/map_button.h"
 #include "game/hud/game_map.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"
@@ -74,6 +75,15 @@ TEST_F(DemoMapTest, TheLampOpensTheRoadAndAVisitedHallIsReachedFromTheMap) {
     const auto road = Piece<CGameMapConnector>("Road");
     ASSERT_TRUE(map && garden && hall && road);
     EXPECT_FALSE(map->IsMapVisible());
+
+    // The thumbnail is the map button: under the pointer its over look fades in and it grows.
+    const auto mapButton = Find<COrvessiaMapButton>("Scene.Map button");
+    ASSERT_TRUE(mapButton);
+    MoveTo(952, 84);
+    EXPECT_TRUE(FramesUntil([&] { return mapButton->GetHoverProgress() == 1.0f; }, 10));
+    EXPECT_FLOAT_EQ(mapButton->GetScale().x, 1.08f);
+    ASSERT_TRUE(mapButton->GetOverImage());
+    EXPECT_FLOAT_EQ(mapButton->GetOverImage()->GetColor()->a, 1.0f);
 
     // Before the lamp: the garden is current, the hall shows grey although it is revealed.
     ASSERT_TRUE(OpenTheMap());
