@@ -295,6 +295,12 @@ TEST_F(GameMapTest, AMapHintPointsAtTheButtonOrRunsTheMapHintActionAndFollowingI
 
     map->ShowMapHint(&presenter);
     EXPECT_EQ(TakeLog(), (GameKitLog{"Map Hint Action"}));
+    // The presenter hands a map step to the map.
+    auto step = std::make_shared<SHintData>();
+    step->kind = SHintData::kMap;
+    step->mapLocation = map;
+    presenter.PresentHint(HintPath{step}, nullptr);
+    EXPECT_EQ(TakeLog(), (GameKitLog{"Map Hint Action"}));
     struct Case {
         std::int32_t travel;
         std::int32_t action;
