@@ -22,6 +22,8 @@ public:
     // "usehint": the full path of what the hint points at (empty when it points at nothing
     // with a path) and whether that object counts as a hint.
     virtual void ReportUseHint(const std::string& /*targetPath*/, bool /*countsAsHint*/) {}
+    // "showmap": the full path of the game map shown.
+    virtual void ReportShowMap(const std::string& /*mapPath*/) {}
 };
 
 } // namespace Velto

@@ -284,6 +284,48 @@ convert -size 480x360 xc:'#F2E2B6' -fill none -stroke '#8C6A3A' -strokewidth 8 -
   -fill '#E07A5F' -draw 'circle 140,220 140,206' \
   -depth 8 -strip -define png:exclude-chunks=date,time map.png
 convert map.png -resize 96x72 -depth 8 -strip -define png:exclude-chunks=date,time map_thumb.png
+# The thumbnail's over look for the map button: the same, brightened.
+convert map_thumb.png -modulate 125 -depth 8 -strip -define png:exclude-chunks=date,time map_thumb_over.png
+
+# The travel map's pieces, drawn over the map: the garden, 120 x 90, and the hall, 80 x 80, in
+# each state (normal, grey while out of reach, available once reachable, locked) with their
+# hover pictures; the you-are-here pin, 24 x 32; the action marker, 24 x 24; the available
+# marker of the road, 20 x 20; and the road from the garden to the hall, over the whole map.
+convert -size 120x90 xc:none -fill '#5B8C3A' -stroke '#2E4A1C' -strokewidth 4 -draw 'ellipse 60,45 56,41 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_garden.png
+convert -size 120x90 xc:none -fill '#FFF4C2A0' -draw 'ellipse 60,45 58,43 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_garden_over.png
+convert -size 80x80 xc:none -fill '#6B4226' -stroke '#3A2414' -strokewidth 3 \
+  -draw 'rectangle 12,36 68,76' -draw 'polygon 4,38 40,6 76,38' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_hall.png
+convert -size 80x80 xc:none -fill '#9A9A9A' -stroke '#5A5A5A' -strokewidth 3 \
+  -draw 'rectangle 12,36 68,76' -draw 'polygon 4,38 40,6 76,38' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_hall_grey.png
+convert -size 80x80 xc:none -fill '#C99A5B' -stroke '#F2CC8F' -strokewidth 3 \
+  -draw 'rectangle 12,36 68,76' -draw 'polygon 4,38 40,6 76,38' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_hall_available.png
+convert -size 80x80 xc:none -fill '#3A2A1E' -stroke '#1E140C' -strokewidth 3 \
+  -draw 'rectangle 12,36 68,76' -draw 'polygon 4,38 40,6 76,38' \
+  -stroke '#C0392B' -strokewidth 6 -draw 'line 24,44 56,72' -draw 'line 56,44 24,72' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_hall_locked.png
+convert -size 80x80 xc:none -fill '#FFF4C2A0' -draw 'rectangle 10,34 70,78' -draw 'polygon 2,38 40,4 78,38' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_hall_over.png
+convert -size 24x32 xc:none -fill '#D62828' -stroke '#6A040F' -strokewidth 2 \
+  -draw 'polygon 3,12 12,31 21,12' -draw 'circle 12,11 12,2' -fill '#FFFFFF' -stroke none -draw 'circle 12,11 12,7' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_here.png
+convert -size 24x24 xc:none -fill '#F6D55C' -stroke '#8C6A00' -strokewidth 2 -draw 'circle 12,12 12,2' \
+  -fill '#2B2D42' -stroke none -draw 'rectangle 10,5 14,14' -draw 'rectangle 10,17 14,20' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_action.png
+convert -size 20x20 xc:none -fill '#FFFFFF' -stroke '#2E4A1C' -strokewidth 2 -draw 'circle 10,10 10,2' \
+  -fill '#3FA34D' -stroke none -draw 'circle 10,10 10,6' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_available.png
+convert -size 480x360 xc:none -stroke '#5C3B12' -strokewidth 16 -draw 'line 190,200 336,136' \
+  -stroke '#D9A441' -strokewidth 10 -draw 'line 190,200 336,136' \
+  -depth 8 -strip -define png:exclude-chunks=date,time road.png
+# The map's objective flag over the hall, 20 x 28, shown while the hall holds something to do.
+convert -size 20x28 xc:none -stroke '#3A2414' -strokewidth 2 -draw 'line 3,2 3,27' \
+  -stroke none -fill '#2E86AB' -draw 'polygon 4,3 19,8 4,14' \
+  -depth 8 -strip -define png:exclude-chunks=date,time map_objective.png
 
 # The hall's two item boxes: a stone pedestal, 96 x 64, that takes the coin on its top, and a
 # brass keyhole plate, 48 x 64, that takes only a key.

@@ -21,6 +21,7 @@
 #include "scripting/group_condition.h"
 #include "scripting/highlight_actions.h"
 #include "scripting/hud_actions.h"
+#include "scripting/map_actions.h"
 #include "scripting/if_else_action.h"
 #include "scripting/interface_conditions.h"
 #include "scripting/inventory_actions.h"
@@ -147,6 +148,11 @@ void RegisterScriptingClasses() {
     CStartSuddenZoomAction::StaticClassInfo();
     CUseItemAction::StaticClassInfo();
     CEnableMapElementsAction::StaticClassInfo();
+    CRefreshMapAction::StaticClassInfo();
+    CLockMapElementsAction::StaticClassInfo();
+    CMarkAsVisitedAction::StaticClassInfo();
+    CControlMapAction::StaticClassInfo();
+    CForceCurrentMapLocationAction::StaticClassInfo();
     CToggleGlimmeringAction::StaticClassInfo();
     CSwapLocationPlaylistAction::StaticClassInfo();
     CRefreshLocationPlaylistAction::StaticClassInfo();

@@ -3,6 +3,7 @@
 #include "game/effects/comment_voice.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_item_base.h"
+#include "game/hud/game_map.h"
 #include "game/hud/hud.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
@@ -497,8 +498,9 @@ void CHintPresenter::PresentHint(const HintPath& path, const std::shared_ptr<CHi
         break;
     }
     case SHintData::kMap:
-        // The game map shows its own hint through ShowAtObjects once it is built.
         camera = false;
+        if (const std::shared_ptr<CGameMap> map = DynamicCast<CGameMap>(step.mapLocation))
+            map->ShowMapHint(this);
         break;
     case SHintData::kHook:
         camera = false;

@@ -66,7 +66,7 @@ public:
     std::shared_ptr<CHierarchyObject> GetSearchScene() const;
 
     // A silent search from the hierarchy's root; false for an empty hierarchy.
-    bool HasHintIn(const std::shared_ptr<CHierarchy>& hierarchy);
+    bool HasHintIn(const std::shared_ptr<CHierarchy>& hierarchy) override;
     // Auto-play's searches from the search scene: in the candidates' own order, or shuffled
     // by the generator seeded with the hint seed.
     bool FindNextStep(HintPath& outPath);

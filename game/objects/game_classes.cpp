@@ -25,6 +25,12 @@
 #include "game/effects/waver.h"
 #include "game/hidden_objects/hidden_object_classes.h"
 #include "game/hud/hint_compass.h"
+#include "game/diary/diary_button.h"
+#include "game/diary/diary_map_objective.h"
+#include "game/diary/map_button.h"
+#include "game/hud/game_map.h"
+#include "game/hud/game_map_connector.h"
+#include "game/hud/game_map_location.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
 #include "game/hud/new_object_panel.h"
@@ -308,12 +314,22 @@ void RegisterGameClasses() {
     CIsCharacterInNodeCondition::StaticClassInfo();
     CPlayCharacterAnimationAction::StaticClassInfo();
     CInvokeActionInNode::StaticClassInfo();
+    CDiaryMapObjective::StaticClassInfo();
+    CDiaryButton::StaticClassInfo();
+    COrvessiaMapButton::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
     CHintSystem::StaticClassInfo();
     CHintCompass::StaticClassInfo();
     CNewObjectPanel::StaticClassInfo();
+    // The travel map and its pieces; the hint search and the Escape key reach the maps.
+    CGameMap::StaticClassInfo();
+    CGameMapLocationBase::StaticClassInfo();
+    CGameMapLocation::StaticClassInfo();
+    CGameMapMacroLocation::StaticClassInfo();
+    CGameMapConnector::StaticClassInfo();
+    InstallGameMapServices();
     // The dialogs and the actions that show and hide them.
     RegisterDialogClasses();
     // The achievement base and the container of the achievements hierarchy.

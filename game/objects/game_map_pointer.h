@@ -1,12 +1,14 @@
 #pragma once
-// CGameMapPointer: holds a reference to the game map. The map is typed as a plain
-// hierarchy object until the game map class exists.
+// CGameMapPointer: names the game map that belongs to the scene carrying it; FindGameMap
+// looks for it before any map.
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
 
 #include <memory>
 
 namespace Velto {
+
+class CGameMap;
 
 class CGameMapPointer : public CHierarchyObject {
 public:
@@ -17,7 +19,9 @@ public:
     CGameMapPointer();
     ~CGameMapPointer() override;
 
-    reference_ptr<CHierarchyObject> gameMap;
+    std::shared_ptr<CGameMap> GetGameMap() const;
+
+    reference_ptr<CGameMap> gameMap;
 };
 
 } // namespace Velto

@@ -12,6 +12,7 @@
 
 namespace Velto {
 
+class CHierarchy;
 class CHierarchyObject;
 
 // The game's HUD (game/hud/hud.h), which installs itself when it is loaded.
@@ -135,6 +136,8 @@ public:
     virtual std::shared_ptr<CHierarchyObject> GetHintTargetWidget() { return nullptr; }
     // A chain of hint effects from object to object (the map, deductions, pair matching).
     virtual void ShowHintOnObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& /*objects*/) {}
+    // A silent search from the hierarchy's root: is something left to do there.
+    virtual bool HasHintIn(const std::shared_ptr<CHierarchy>& /*hierarchy*/) { return false; }
     // The hints a player would get now, for auto-play: the list is emptied, then filled;
     // false when the search found nothing.
     virtual bool SearchForAutoPlay(std::vector<SHintData>& hints) {

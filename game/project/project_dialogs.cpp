@@ -268,6 +268,9 @@ void CProject::OnNavigationKey(std::int32_t key, std::int32_t modifiers, bool ha
             dialog->Hide(true, kDialogFadeSeconds);
         return;
     }
+    // A visible travel map closes before the menus.
+    if (IVisibleMapPeer* maps = VisibleMapPeerSlot(); maps != nullptr && maps->HideVisibleMap(sceneHierarchy_.get()))
+        return;
     const bool inExtras = IsOfClass(currentNode_.get(), CProject_Extras::StaticClassInfo());
     if (playingCutscene && inExtras) {
         playingCutscene->StopAnimations();

@@ -197,6 +197,20 @@ inline IShowingDiaryPeer*& ShowingDiaryPeerSlot() {
     return peer;
 }
 
+// The game map of the scene as the project's Escape key reaches it: a visible map hides.
+class IVisibleMapPeer {
+public:
+    virtual ~IVisibleMapPeer() = default;
+    // True when the hierarchy's map was visible and now hides (the key is then used up).
+    virtual bool HideVisibleMap(const CHierarchy* hierarchy) = 0;
+};
+
+// Installed by the game's class list; null without it.
+inline IVisibleMapPeer*& VisibleMapPeerSlot() {
+    static IVisibleMapPeer* peer = nullptr;
+    return peer;
+}
+
 // What auto-play's hints reach on the classes that carry them out; each class implements
 // its peer beside its base.
 // A game object as the hints reach it (hint kinds 0 to 3, 5 to 7 and 10).

@@ -10,12 +10,15 @@
 
 namespace Velto {
 
+class CHierarchy;
 class CSoundInstance;
 
 inline const CNamedClass kTutorialObjectClass("CTutorialObject");
 inline const CNamedClass kCommentClass("CComment");
 inline const CNamedClass kCommentPresetClass("CCommentPreset");
 inline const CNamedClass kGameMapClass("CGameMap");
+inline const CNamedClass kGameMapLocationClass("CGameMapLocation");
+inline const CNamedClass kGameMapConnectorClass("CGameMapConnector");
 inline const CNamedClass kHudClass("CHUD");
 inline const CNamedClass kCounterClass("CCounter");
 
@@ -96,10 +99,53 @@ protected:
 class IGameMapTarget {
 public:
     virtual void EnableElement(bool enable, const std::shared_ptr<CHierarchyObject>& object, bool markVisited) = 0;
+    // Showing a shown map and hiding a hidden one do nothing; instant skips the animation.
+    virtual void ShowMap(bool instant) = 0;
+    virtual void HideMap(bool instant) = 0;
+    // "Map Visible": true from the moment a show starts.
+    virtual bool IsMapVisible() const = 0;
+    // Hint checks marked, neighbours revealed, reachability and action markers refreshed.
+    virtual void RefreshMap() = 0;
 
 protected:
     ~IGameMapTarget() = default;
 };
+
+// A map location's state as the map actions set it.
+class IGameMapLocationTarget {
+public:
+    virtual void SetLockedFlag(bool locked) = 0;
+    // "Visited", "Reachable" and "Revealed" on, shown, its look refreshed; "Locked" stays.
+    virtual void MarkVisitedByScript() = 0;
+    // Its "OnEnterLocation": visited, shown and made the map's current location.
+    virtual void EnterLocation() = 0;
+
+protected:
+    ~IGameMapLocationTarget() = default;
+};
+
+// A road on the map; a locked one passes in neither direction.
+class IGameMapConnectorTarget {
+public:
+    virtual void SetLockedFlag(bool locked) = 0;
+
+protected:
+    ~IGameMapConnectorTarget() = default;
+};
+
+// The game map of a hierarchy, handed out by the look-up the map classes install; empty
+// while there is none.
+using GameMapLookup = std::shared_ptr<CHierarchyObject> (*)(const CHierarchy* hierarchy);
+
+inline GameMapLookup& GameMapLookupSlot() {
+    static GameMapLookup lookup = nullptr;
+    return lookup;
+}
+
+inline std::shared_ptr<CHierarchyObject> FindGameMapOf(const CHierarchy* hierarchy) {
+    const GameMapLookup lookup = GameMapLookupSlot();
+    return lookup != nullptr ? lookup(hierarchy) : nullptr;
+}
 
 // The HUD's comment services.
 class ICommentServicesTarget {

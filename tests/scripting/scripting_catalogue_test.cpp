@@ -50,7 +50,9 @@ const char* const kActionCatalogue[] = {
     "CRenderToTextureAction", "CSwapBackgroundAction", "CStopLocationAmbientsAction", "CStartLocationAmbientsAction",
     "CIfElseAction", "CActivateDiaryButtonAction", "COpenURLAction", "CSaveSoundtrackAction", "CSaveWallpaperAction",
     "CResetHoInstancesAction", "CSwapStaticAction", "CFreezeInventoryAction", "CJumpToAnimationTimeAction",
-    "CStartSuddenZoomAction", "CUseItemAction", "CEnableMapElementsAction", "CToggleGlimmeringAction",
+    "CStartSuddenZoomAction", "CUseItemAction", "CEnableMapElementsAction", "CRefreshMapAction",
+    "CLockMapElementsAction", "CMarkAsVisitedAction", "CControlMapAction", "CForceCurrentMapLocationAction",
+    "CToggleGlimmeringAction",
     "CSwapLocationPlaylistAction", "CRefreshLocationPlaylistAction", "CFinishIHOSInstanceAction",
     "CStartIHOSInstanceAction", "CSetInventoryAutoHidingAction", "CMoveHLSpotAction", "CHighlightObjectAction",
     "CPlayGameAction", "CCheckBonusChapterUnlockedAction", "CIncrementAEStateAction", "CDecrementAEStateAction",
@@ -108,7 +110,7 @@ protected:
 };
 
 TEST_F(ScriptingCatalogueTest, EveryClassIsCreatedByNameWithItsBaseAndFlags) {
-    EXPECT_EQ(std::size(kActionCatalogue), 115u);
+    EXPECT_EQ(std::size(kActionCatalogue), 120u);
     EXPECT_EQ(std::size(kConditionCatalogue), 39u);
     const std::vector<std::string> names = AllCatalogued();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "a name listed twice";

@@ -1,7 +1,8 @@
 #pragma once
-// A recording stand-in for the diary button, registered as "CDiaryButton", until the
-// button's class lands. It logs what the diary tells it into the game kit's log, when one
-// is active, and counts the closings it is asked for.
+// A recording subclass of the diary button, registered under a name of its own. It logs what
+// the diary tells it into the game kit's log, when one is active, in place of opening and
+// closing, and counts the closings it is asked for.
+#include "game/diary/diary_button.h"
 #include "reflection/class_registration.h"
 #include "scripting/targets/diary_targets.h"
 #include "support/game_kit.h"
@@ -12,11 +13,12 @@
 
 namespace Velto::Test {
 
-// Registered as "CDiaryButton"; logs what the diary tells it.
-class CRecordingDiaryButton : public CWidget, public IDiaryButtonTarget {
+// Registered as "CTestRecordingDiaryButton"; logs what the diary tells it.
+class CRecordingDiaryButton : public CDiaryButton {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
     void OpenDiary() override { Log("open"); }
     void CloseDiary() override {
@@ -29,6 +31,7 @@ public:
     void OnContentRead() override { Log("content read"); }
     void SetDiary(const std::shared_ptr<CHierarchyObject>& diary) override {
         Log("diary " + (diary ? diary->GetName() : std::string("(none)")));
+        CDiaryButton::SetDiary(diary);
     }
     bool IsOpenOrCloseScenarioPlaying() const override { return scenarioPlaying; }
 
@@ -41,6 +44,6 @@ private:
             log->push_back("button " + line);
     }
 };
-VELTO_RTTI_CLASS_INLINE(CRecordingDiaryButton, CWidget, "CDiaryButton", 0);
+VELTO_RTTI_CLASS_INLINE(CRecordingDiaryButton, CDiaryButton, "CTestRecordingDiaryButton", 0);
 
 } // namespace Velto::Test

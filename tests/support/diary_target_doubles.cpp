@@ -8,7 +8,7 @@
 namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CDiaryDouble, CDiary, "CTestDiary", 0);
-VELTO_RTTI_CLASS(CDiaryButtonDouble, CWidget, "CDiaryButton", 0);
+VELTO_RTTI_CLASS(CDiaryButtonDouble, CDiaryButton, "CTestDiaryButton", 0);
 VELTO_RTTI_CLASS(CDiaryTabDouble, CDiaryTab, "CTestDiaryTab", 0);
 VELTO_RTTI_CLASS(CDiaryPageContentDouble, CDiaryPageContent, "CTestDiaryPageContent", 0);
 
@@ -42,6 +42,7 @@ void CDiaryButtonDouble::QueueContentChangedScenario(const std::shared_ptr<CHier
 
 void CDiaryButtonDouble::SetDiary(const std::shared_ptr<CHierarchyObject>& diary) {
     calls.push_back("diary " + (diary ? diary->GetName() : std::string("(none)")));
+    CDiaryButton::SetDiary(diary);
 }
 
 bool CDiaryTabDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }

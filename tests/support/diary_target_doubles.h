@@ -1,10 +1,10 @@
 #pragma once
-// For the classes the scripts reach through scripting/targets/diary_targets.h: a
-// recording stand-in for the diary button (registered as "CDiaryButton" until its class
-// lands) and recording subclasses of the real diary, tab and page content. Each logs the
+// For the classes the scripts reach through scripting/targets/diary_targets.h: recording
+// subclasses of the real diary, diary button, tab and page content. Each logs the
 // interface calls it takes into `calls`. Registered by RegisterDiaryTargetDoubles before
 // InitAllTypes.
 #include "game/diary/diary.h"
+#include "game/diary/diary_button.h"
 #include "game/diary/diary_page.h"
 #include "game/diary/diary_tab.h"
 #include "reflection/reference_ptr.h"
@@ -36,7 +36,9 @@ public:
     std::vector<std::string> calls;
 };
 
-class CDiaryButtonDouble : public CWidget, public IDiaryButtonTarget {
+// Records the button's diary calls in place of opening and closing; the rest is the real
+// button's.
+class CDiaryButtonDouble : public CDiaryButton {
 public:
     VELTO_DIARY_DOUBLE_BODY;
 

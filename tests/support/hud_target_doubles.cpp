@@ -12,9 +12,6 @@ namespace Velto::Test {
 VELTO_RTTI_CLASS(CTutorialObjectDouble, CWidget, "CTutorialObject", 0);
 VELTO_RTTI_CLASS(CCommentDouble, CWidget, "CComment", 0);
 VELTO_RTTI_CLASS(CCommentPresetDouble, CHierarchyObject, "CCommentPreset", 0);
-VELTO_RTTI_CLASS(CGameMapDouble, CWidget, "CGameMap", 0);
-VELTO_RTTI_CLASS(CGameMapLocationDouble, CWidget, "CGameMapLocation", 0);
-VELTO_RTTI_CLASS(CGameMapConnectorDouble, CWidget, "CGameMapConnector", 0);
 
 bool CTutorialObjectDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
@@ -63,33 +60,6 @@ bool CCommentPresetDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
            name && font;
 }
 
-bool CGameMapDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    return classInfo->AddField(CreateBoolField("", "Auto Show Connections",
-                                               VELTO_FIELD_OFFSET(CGameMapDouble, autoShowConnections))) != nullptr;
-}
-
-void CGameMapDouble::EnableElement(bool enable, const std::shared_ptr<CHierarchyObject>& object, bool markVisited) {
-    calls.push_back(std::string(enable ? "enable " : "disable ") + (object ? object->GetName() : "(none)") +
-                    (markVisited ? " visited" : ""));
-    if (!object)
-        return;
-    if (auto* connector = dynamic_cast<CGameMapConnectorDouble*>(object.get())) {
-        connector->SetVisible(enable && autoShowConnections);
-        return;
-    }
-    for (CHierarchyTreeWalk walk(object); auto each = walk.Current(); walk.Next()) {
-        auto* location = dynamic_cast<CGameMapLocationDouble*>(each.get());
-        if (location == nullptr)
-            continue;
-        location->revealed = enable;
-        location->SetVisible(enable || markVisited);
-        location->visited = location->visited || markVisited;
-    }
-}
-
-bool CGameMapLocationDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-bool CGameMapConnectorDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
 std::vector<std::shared_ptr<CHierarchyObject>> RecordingCommentServices::GetLiveComments() {
     std::vector<std::shared_ptr<CHierarchyObject>> live;
     for (const auto& each : liveComments)
@@ -115,9 +85,6 @@ void RegisterHudTargetDoubles() {
     CTutorialObjectDouble::StaticClassInfo();
     CCommentDouble::StaticClassInfo();
     CCommentPresetDouble::StaticClassInfo();
-    CGameMapDouble::StaticClassInfo();
-    CGameMapLocationDouble::StaticClassInfo();
-    CGameMapConnectorDouble::StaticClassInfo();
 }
 
 } // namespace Velto::Test

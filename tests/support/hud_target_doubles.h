@@ -1,7 +1,7 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the HUD classes the
 // scripts reach through scripting/targets/hud_targets.h (tutorial steps, comments, comment
-// presets, the game map with its locations and connectors), and the comment services.
+// presets), and the comment services.
 // Each logs the interface calls it takes. Registered by RegisterHudTargetDoubles before
 // InitAllTypes; a stand-in gives way when its real class lands.
 #include "scripting/targets/hud_targets.h"
@@ -63,32 +63,6 @@ public:
     std::string presetName;
     std::string fontName;
     color fontColor{0.0f, 0.0f, 0.0f, 0.0f};
-};
-
-// "CGameMap" with "Auto Show Connections": enables elements as the map does.
-class CGameMapDouble : public CWidget, public IGameMapTarget {
-public:
-    VELTO_HUD_DOUBLE_BODY;
-
-    void EnableElement(bool enable, const std::shared_ptr<CHierarchyObject>& object, bool markVisited) override;
-
-    bool autoShowConnections = false;
-    std::vector<std::string> calls;
-};
-
-// "CGameMapLocation": revealed (enabled) and visited.
-class CGameMapLocationDouble : public CWidget {
-public:
-    VELTO_HUD_DOUBLE_BODY;
-
-    bool revealed = false;
-    bool visited = false;
-};
-
-// "CGameMapConnector": its visibility is what the map sets.
-class CGameMapConnectorDouble : public CWidget {
-public:
-    VELTO_HUD_DOUBLE_BODY;
 };
 
 #undef VELTO_HUD_DOUBLE_BODY

@@ -277,7 +277,7 @@ TEST_F(ProjectNavigationKeysTest, EnterAndEscapeFollowWhereThePlayerIs) {
 TEST_F(ProjectNavigationKeysTest, EscapeClosesAShowingDiaryBeforeTheMenuIsConsidered) {
     Enter("Main game.A");
     const auto diary = Add<CDiary>(scene, "Diary", "CDiary", scene2D);
-    const auto button = Add<CRecordingDiaryButton>(scene, "Diary button", "CDiaryButton", scene2D);
+    const auto button = Add<CRecordingDiaryButton>(scene, "Diary button", "CTestRecordingDiaryButton", scene2D);
     ASSERT_TRUE(diary && button);
     diary->SetDiaryButton(button);
     // Loaded into the game it becomes the current diary, hidden.
