@@ -364,6 +364,8 @@ convert -size 72x18 xc:none -fill '#1A1A1A' -stroke '#050505' -strokewidth 2 -dr
 convert -size 32x32 xc:none -fill '#3A3A3A99' -draw 'circle 10,12 10,8' -draw 'circle 20,18 20,15' \
   -draw 'circle 14,24 14,22' -draw 'circle 24,8 24,6' \
   -depth 8 -strip -define png:exclude-chunks=date,time charcoal_dust.png
+# The garden's dusk: a blue veil of a third, stretched over the scene.
+convert -size 8x8 xc:'#1A1A4D55' -depth 8 -strip -define png:exclude-chunks=date,time dusk.png
 convert -size 32x48 xc:none -fill '#7A5C12' -draw 'rectangle 10,34 21,46' \
   -fill '#3A3F4A' -stroke '#1C2541' -strokewidth 2 -draw 'circle 16,18 16,3' \
   -depth 8 -strip -define png:exclude-chunks=date,time digit_lamp.png

@@ -5,7 +5,8 @@
 // through the window procedure. Game time is set per frame, so a loaded machine cannot turn
 // a drag into something else. The rubbing runs from the first visit; the stick dropped off
 // the plate goes back to its place; the lamp lights once the first digit shows; at three
-// quarters of the plate's face the plate finishes, shows its frame and takes no more input.
+// quarters of the plate's face the plate finishes, shows its frame and takes no more input,
+// and dusk falls: three fireflies come and go, each caught by a click while it shows.
 // The rubbed plate, read back from the renderer, equals a reviewed golden in tests/data/demo
 // (VELTO_WRITE_GOLDENS=1 writes it).
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include "game/charcoal/charcoal.h"
 #include "game/charcoal/charcoal_sub_region.h"
 #include "game/charcoal/charcoal_target.h"
+#include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
 #include "game/diary/diary_page.h"
 #include "game/diary/diary_tab.h"
@@ -49,6 +51,7 @@
 #include "support/golden_frames.h"
 #include "support/playing_sounds.h"
 #include "support/test_support.h"
+#include "widgets/label.h"
 #include "widgets/panel.h"
 
 namespace Velto {
@@ -156,6 +159,11 @@ TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
     ASSERT_EQ(notes->GetUnlockedPages().size(), 2u);
     EXPECT_EQ(notes->GetUnlockedPages().back().Lock()->GetName(), "The stone");
 
+    // Rubbed, the plate lets the dusk fall.
+    const auto dusk = Find<CPanel>("Scene.Dusk");
+    ASSERT_TRUE(dusk);
+    EXPECT_TRUE(FramesUntil([&] { return dusk->IsVisible() && !dusk->IsFading(); }, 30));
+
     project_->Render();
     const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
     Velto::Test::ExpectGoldenFrame(
@@ -175,6 +183,28 @@ TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
     Button(x - 96, y, false);
     EXPECT_EQ(stick->GetPositionAbsolute().x, rest.x);
     EXPECT_EQ(plate->GetRevealedShare(), finishedShare);
+
+    // At dusk three fireflies come and go; each clicked while it shows is caught, the count
+    // follows, and the last plays the chime.
+    const auto count = Find<CLabel>("Scene.Dusk.Fireflies count");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->GetText(), "Fireflies 0/3");
+    for (int n = 1; n <= 3; ++n) {
+        const auto firefly = Find<CMorphingObject>("Scene.Dusk.Firefly " + std::to_string(n));
+        ASSERT_TRUE(firefly) << n;
+        const auto glow = Find<CParticleEffect2D>("Scene.Dusk.Firefly " + std::to_string(n) + ".Glow");
+        ASSERT_TRUE(glow && glow->IsPlaying()) << n;
+        EXPECT_FALSE(glow->GetState().containers[0].render.empty()) << n << ": the swarm glows";
+        // Shown: faded in, taking input (a fade-out ends hidden a frame before input goes).
+        ASSERT_TRUE(FramesUntil(
+            [&] { return firefly->IsVisible() && !firefly->IsNoInput() && !firefly->IsFading(); }, 120))
+            << n;
+        const std::array<vec2, 4> at = firefly->GetWorldCorners();
+        Click(static_cast<int>((at[0].x + at[3].x) / 2.0f), static_cast<int>((at[0].y + at[3].y) / 2.0f));
+        EXPECT_TRUE(firefly->IsCollected()) << n;
+        EXPECT_EQ(count->GetText(), "Fireflies " + std::to_string(n) + "/3");
+        EXPECT_EQ(Velto::Test::IsSoundScriptPlaying("Chime.snd"), n == 3) << n;
+    }
 }
 
 // Mid-rub, with the generator seeded at the first stroke and game time fixed per frame, the dust
