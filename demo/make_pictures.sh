@@ -439,6 +439,13 @@ convert -size 100x100 xc:none -fill '#FFE08A60' -stroke none -draw 'circle 50,16
 convert -size 72x108 xc:'#4A3424' -fill '#7FA7C9' -draw 'rectangle 6,6 65,101' \
   -fill '#4A3424' -draw 'rectangle 33,6 38,101' -draw 'rectangle 6,50 65,55' \
   -depth 8 -strip -define png:exclude-chunks=date,time hall_window.png
+# The hall window's curtain, 88 x 64: red cloth in folds under a rail.
+convert -size 88x64 xc:'#9B2335' -fill '#7A1A29' -draw 'rectangle 14,0 20,63' -draw 'rectangle 36,0 42,63' \
+  -draw 'rectangle 58,0 64,63' -draw 'rectangle 80,0 86,63' -fill '#5A3A1A' -draw 'rectangle 0,0 87,5' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hall_curtain.png
+# The hall's banner, 90 x 60: blue with a gold band and a star.
+convert -size 90x60 xc:'#23407A' -fill '#E0B040' -draw 'rectangle 0,24 89,34' -draw 'circle 45,29 45,20' \
+  -depth 8 -strip -define png:exclude-chunks=date,time banner.png
 # The attic, a hidden-object room at the design size: plank walls under a roof whose rafters
 # and tie beam cross the picture, a round gable window and a floor of boards. Its ten items,
 # each with a 1-bit BMP hit map made from its alpha (white where it is opaque): a key, 48 x 24;
