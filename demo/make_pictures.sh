@@ -446,6 +446,11 @@ convert -size 88x64 xc:'#9B2335' -fill '#7A1A29' -draw 'rectangle 14,0 20,63' -d
 # The hall's banner, 90 x 60: blue with a gold band and a star.
 convert -size 90x60 xc:'#23407A' -fill '#E0B040' -draw 'rectangle 0,24 89,34' -draw 'circle 45,29 45,20' \
   -depth 8 -strip -define png:exclude-chunks=date,time banner.png
+# The garden's flag, 72 x 44: green over white, a red band between.
+convert -size 72x44 xc:'#2E7D32' -fill white -draw 'rectangle 0,22 71,43' -fill '#C62828' -draw 'rectangle 0,18 71,25' \
+  -depth 8 -strip -define png:exclude-chunks=date,time flag.png
+# The flag's pole, 6 x 120.
+convert -size 6x120 xc:'#6D4C41' -depth 8 -strip -define png:exclude-chunks=date,time flag_pole.png
 # The attic, a hidden-object room at the design size: plank walls under a roof whose rafters
 # and tie beam cross the picture, a round gable window and a floor of boards. Its ten items,
 # each with a 1-bit BMP hit map made from its alpha (white where it is opaque): a key, 48 x 24;
