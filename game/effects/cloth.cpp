@@ -69,7 +69,9 @@ void Setup(IGfxAnimatedCustom2D& shape, const std::string& texture, std::uint32_
 bool CSimpleCloth::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CSimpleCloth;
     bool ok = true;
-    const auto add = [&](const std::shared_ptr<CClassField>& field) { ok = classInfo->AddField(field) != nullptr && ok; };
+    const auto add = [&](const std::shared_ptr<CClassField>& field) {
+        ok = classInfo->AddField(field) != nullptr && ok;
+    };
     CClassTypeInfo::BeginGroup("");
     ok = BlendField(classInfo, VELTO_FIELD_OFFSET(C, alphaBlendMode_)) != nullptr && ok;
     ok = TextureField(classInfo, VELTO_FIELD_OFFSET(C, textureName_)) != nullptr && ok;
@@ -127,7 +129,8 @@ void CSimpleCloth::Rebuild() {
     grid_.clear();
     for (std::uint32_t i = 0; i <= rows; ++i) {
         for (std::uint32_t c = 0; c <= columns; ++c) {
-            grid_.push_back({c == columns ? w : static_cast<float>(c) * cw, i == rows ? h : static_cast<float>(i) * rh});
+            grid_.push_back(
+                {c == columns ? w : static_cast<float>(c) * cw, i == rows ? h : static_cast<float>(i) * rh});
         }
     }
     positions_.assign(grid_.begin(), grid_.end());
@@ -220,7 +223,9 @@ void CSimpleCloth::OnNotification(const std::shared_ptr<CClassField>& field) {
 bool CCloth2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CCloth2D;
     bool ok = true;
-    const auto add = [&](const std::shared_ptr<CClassField>& field) { ok = classInfo->AddField(field) != nullptr && ok; };
+    const auto add = [&](const std::shared_ptr<CClassField>& field) {
+        ok = classInfo->AddField(field) != nullptr && ok;
+    };
     CClassTypeInfo::BeginGroup("");
     ok = BlendField(classInfo, VELTO_FIELD_OFFSET(C, alphaBlendMode_)) != nullptr && ok;
     CClassTypeInfo::BeginGroup("|Graphics");
@@ -255,7 +260,9 @@ bool CCloth2D::GetPointWave(const SPointRecord& record, std::size_t group, SWave
     const std::size_t at = 2 + 6 * group;
     if (at >= record.size())
         return false;
-    const auto value = [&](std::size_t k, float fallback) { return at + k < record.size() ? record[at + k] : fallback; };
+    const auto value = [&](std::size_t k, float fallback) {
+        return at + k < record.size() ? record[at + k] : fallback;
+    };
     outWave = {record[at], value(1, 1.0f), value(2, 0.0f), value(3, 1.0f), value(4, 1.0f), value(5, 0.0f)};
     return true;
 }

@@ -83,11 +83,14 @@ struct PlainCloth {
 
 void BM_GridCloth(benchmark::State& state) {
     SGameBenchWorld world;
-    const auto cloth = DynamicCast<CCloth2D>(world.hierarchy->NewObject("Flag", "CCloth2D", world.hierarchy->GetRoot()));
-    if (!cloth || !cloth->FindProperty("Width", "")->SetFloat(kWidth) ||
-        !cloth->FindProperty("Height", "")->SetFloat(kHeight) || !cloth->FindProperty("X density", "")->SetInt(kDensity) ||
-        !cloth->FindProperty("Y density", "")->SetInt(kDensity) || !cloth->FindProperty("Cloth type", "")->SetInt(3) ||
-        !cloth->GetVertexImage()) {
+    const auto cloth =
+        DynamicCast<CCloth2D>(world.hierarchy->NewObject("Flag", "CCloth2D", world.hierarchy->GetRoot()));
+    const bool set = cloth && cloth->FindProperty("Width", "")->SetFloat(kWidth) &&
+                     cloth->FindProperty("Height", "")->SetFloat(kHeight) &&
+                     cloth->FindProperty("X density", "")->SetInt(kDensity) &&
+                     cloth->FindProperty("Y density", "")->SetInt(kDensity) &&
+                     cloth->FindProperty("Cloth type", "")->SetInt(3);
+    if (!set || !cloth->GetVertexImage()) {
         state.SkipWithError("no cloth mesh");
         return;
     }

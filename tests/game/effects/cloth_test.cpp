@@ -279,5 +279,38 @@ TEST_F(ClothTest, TheDescribedCornersSwingAndANewTableCarriesOn) {
     EXPECT_TRUE(flag->GetVertexImage());
 }
 
+// An editor's hierarchy shows the cloth at rest: its time runs, nothing sways.
+class ClothInAnEditorTest : public GameKit {
+protected:
+    ClothInAnEditorTest() : GameKit(HierarchyKind::Editor) {}
+    void SetUp() override {
+        GameKit::SetUp();
+        installed_ = std::make_unique<RendererInstallation>(renderer);
+    }
+    void TearDown() override {
+        GameKit::TearDown();
+        installed_.reset();
+    }
+    std::shared_ptr<RecordingGfxRenderer> renderer = std::make_shared<RecordingGfxRenderer>();
+    std::unique_ptr<RendererInstallation> installed_;
+};
+
+TEST_F(ClothInAnEditorTest, NeitherClothSwaysInAnEditor) {
+    const auto flag = Make<CCloth2D>("Flag");
+    const auto curtain = Make<CSimpleCloth>("Curtain");
+    for (CHierarchyObject* cloth :
+         {static_cast<CHierarchyObject*>(flag.get()), static_cast<CHierarchyObject*>(curtain.get())}) {
+        ASSERT_TRUE(cloth->FindProperty("Width", "")->SetFloat(200.0f));
+        ASSERT_TRUE(cloth->FindProperty("Height", "")->SetFloat(100.0f));
+    }
+    ASSERT_TRUE(flag->GetVertexImage() && curtain->GetVertexImage());
+    const auto shape = std::dynamic_pointer_cast<RecordingGfxObject>(curtain->GetVertexImage()->GetShape());
+    ASSERT_TRUE(shape);
+    RunFrames(8);
+    EXPECT_FLOAT_EQ(flag->GetClothTime(), 8.0f * kFrameTime);
+    EXPECT_TRUE(flag->GetPositions().empty());
+    EXPECT_EQ(shape->shapeUpdates, 0);
+}
+
 } // namespace
 } // namespace Velto::Test
