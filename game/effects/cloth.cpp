@@ -24,8 +24,8 @@ VELTO_RTTI_CLASS(CCloth2D, CWidget, "CCloth2D", 0);
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 constexpr const char* kBlendDescription = "The texture will blend with the background using the selected method.";
 constexpr const char* kDefaultPoints = "pos_x, pos_y;\tx_amp; x_speed; x_shift;\ty_amp; y_speed; y_shift";
 constexpr const char* kDefaultRelativePoints =
@@ -158,11 +158,11 @@ void CSimpleCloth::Animate(float t) {
         const auto r = static_cast<std::uint32_t>(n / (columns + 1));
         if (c > 0 && c < columns)
             positions_[n].x += std::sin(columnSpeed_ * t + columnStartPhase_ +
-                                        columnPhaseShift_ * static_cast<float>(c) * kPi / 180.0f) *
+                                        columnPhaseShift_ * static_cast<float>(c) * kRadiansPerDegree) *
                                columnAmplitude_ * cellWidth;
         if (r > 0 && r < rows)
             positions_[n].y += std::sin(rowSpeed_ * t + rowStartPhase_ +
-                                        rowPhaseShift_ * static_cast<float>(r) * kPi / 180.0f) *
+                                        rowPhaseShift_ * static_cast<float>(r) * kRadiansPerDegree) *
                                rowAmplitude_ * cellHeight;
     }
     vertexImage_->ApplyPositions(positions_);
@@ -356,11 +356,11 @@ void CCloth2D::BuildPointRecords() {
     const std::uint32_t ny = std::clamp(yDensity_, kMinDensity, kMaxDensity);
     const auto xWave = [&](float x, std::uint32_t i, std::uint32_t n) {
         return std::array<float, 3>{xConstAmplitude_ + Ramp(xIncrementalAmplitude_, x, w), xSpeed_,
-                                    kTwoPi * static_cast<float>(i) / static_cast<float>(n - 1)};
+                                    kFullTurn * static_cast<float>(i) / static_cast<float>(n - 1)};
     };
     const auto yWave = [&](float y, std::uint32_t i, std::uint32_t n) {
         return std::array<float, 3>{yConstAmplitude_ + Ramp(yIncrementalAmplitude_, y, h), ySpeed_,
-                                    kTwoPi * static_cast<float>(i) / static_cast<float>(n - 1)};
+                                    kFullTurn * static_cast<float>(i) / static_cast<float>(n - 1)};
     };
     switch (clothType_) {
     case 0: {
