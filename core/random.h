@@ -18,4 +18,11 @@ bool GetFixedEngineRandSeed(unsigned int& outSeed);
 // EngineRand() % 10000 / 10000: 0 to 0.9999 in steps of 0.0001.
 float RandomUnitFloat();
 
+// Sounds and songs draw from a second stream of the same generator, seeded with the first:
+// a looped sound or a song starts again when the mixer has played it out, a moment of wall
+// time, and its draws must not shift what the game draws from the first.
+int SoundRand();
+// SoundRand() % 10000 / 10000.
+float SoundRandomUnitFloat();
+
 } // namespace Velto

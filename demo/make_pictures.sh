@@ -406,6 +406,8 @@ convert -size 72x18 xc:none -fill '#1A1A1A' -stroke '#050505' -strokewidth 2 -dr
 convert -size 32x32 xc:none -fill '#3A3A3A99' -draw 'circle 10,12 10,8' -draw 'circle 20,18 20,15' \
   -draw 'circle 14,24 14,22' -draw 'circle 24,8 24,6' \
   -depth 8 -strip -define png:exclude-chunks=date,time charcoal_dust.png
+# The garden's dusk: a blue veil of a third, stretched over the scene.
+convert -size 8x8 xc:'#1A1A4D55' -depth 8 -strip -define png:exclude-chunks=date,time dusk.png
 convert -size 32x48 xc:none -fill '#7A5C12' -draw 'rectangle 10,34 21,46' \
   -fill '#3A3F4A' -stroke '#1C2541' -strokewidth 2 -draw 'circle 16,18 16,3' \
   -depth 8 -strip -define png:exclude-chunks=date,time digit_lamp.png
@@ -479,6 +481,18 @@ convert -size 100x100 xc:none -fill '#FFE08A60' -stroke none -draw 'circle 50,16
 convert -size 72x108 xc:'#4A3424' -fill '#7FA7C9' -draw 'rectangle 6,6 65,101' \
   -fill '#4A3424' -draw 'rectangle 33,6 38,101' -draw 'rectangle 6,50 65,55' \
   -depth 8 -strip -define png:exclude-chunks=date,time hall_window.png
+# The hall window's curtain, 88 x 64: red cloth in folds under a rail.
+convert -size 88x64 xc:'#9B2335' -fill '#7A1A29' -draw 'rectangle 14,0 20,63' -draw 'rectangle 36,0 42,63' \
+  -draw 'rectangle 58,0 64,63' -draw 'rectangle 80,0 86,63' -fill '#5A3A1A' -draw 'rectangle 0,0 87,5' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hall_curtain.png
+# The hall's banner, 90 x 60: blue with a gold band and a star.
+convert -size 90x60 xc:'#23407A' -fill '#E0B040' -draw 'rectangle 0,24 89,34' -draw 'circle 45,29 45,20' \
+  -depth 8 -strip -define png:exclude-chunks=date,time banner.png
+# The garden's flag, 72 x 44: green over white, a red band between.
+convert -size 72x44 xc:'#2E7D32' -fill white -draw 'rectangle 0,22 71,43' -fill '#C62828' -draw 'rectangle 0,18 71,25' \
+  -depth 8 -strip -define png:exclude-chunks=date,time flag.png
+# The flag's pole, 6 x 120.
+convert -size 6x120 xc:'#6D4C41' -depth 8 -strip -define png:exclude-chunks=date,time flag_pole.png
 # The attic, a hidden-object room at the design size: plank walls under a roof whose rafters
 # and tie beam cross the picture, a round gable window and a floor of boards. Its ten items,
 # each with a 1-bit BMP hit map made from its alpha (white where it is opaque): a key, 48 x 24;

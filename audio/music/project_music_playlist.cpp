@@ -61,7 +61,7 @@ std::shared_ptr<CProject_Song> CProject_MusicPlaylist::AdvanceSong() {
             if (!entry.song.expired())
                 total += entry.weight;
         }
-        const float pick = RandomUnitFloat() * total;
+        const float pick = SoundRandomUnitFloat() * total;
         // Without a match, and when the living weights sum to 0, the last entry is taken.
         currentIndex_ = count - 1;
         float sum = 0.0f;

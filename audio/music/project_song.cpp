@@ -98,7 +98,7 @@ bool CProject_Song::Play(bool looped, float fadeIn, float extraDelay, float star
         CreateStream();
     if (stream_)
         stream_->SetLoop(looped);
-    const float delay = RandomUnitFloat() * (maxDelay_ - minDelay_) + minDelay_ + extraDelay;
+    const float delay = SoundRandomUnitFloat() * (maxDelay_ - minDelay_) + minDelay_ + extraDelay;
     if (!stream_ && delay <= 0.0f)
         return false;
     if (delay > 0.0f) {

@@ -91,7 +91,7 @@ private:
     float start_;
 };
 
-float DrawBetween(float low, float high) { return low + (high - low) * RandomUnitFloat(); }
+float DrawBetween(float low, float high) { return low + (high - low) * SoundRandomUnitFloat(); }
 
 float FloatAttribute(const IXMLNode& element, const char* name, float fallback) {
     return element.HasAttribute(name) ? CStrToFloat(element.GetAttribute(name)) : fallback;
@@ -479,7 +479,7 @@ void CRandomContainer::ExecutePlay() {
         total += child->GetWeight();
     if (total == 0)
         return;
-    std::int64_t r = EngineRand() % total;
+    std::int64_t r = SoundRand() % total;
     for (std::size_t i = 0; i < children_.size(); ++i) {
         const std::int32_t weight = children_[i]->GetWeight();
         if (weight > r) {

@@ -153,8 +153,10 @@ float CMorphingObject::BeginHide() {
     return scenario->GetTime();
 }
 
-void CMorphingObject::ShowNow() {
+void CMorphingObject::ShowAtOnce() {
     if (IsSimple()) {
+        // A fade-out ended hidden.
+        CPanel::ShowNow();
         SetAlpha(1.0f);
         return;
     }
@@ -163,7 +165,7 @@ void CMorphingObject::ShowNow() {
     scenario->StopAnimations();
 }
 
-void CMorphingObject::HideNow() {
+void CMorphingObject::HideAtOnce() {
     if (IsSimple()) {
         SetAlpha(0.0f);
         return;
@@ -190,11 +192,11 @@ void CMorphingObject::OnEnter() {
     // With all times 0 the ratio is not a number and the object starts hidden.
     if (hidden / (shown + hidden) < RandomUnitFloat()) {
         SetNoInput(false);
-        ShowNow();
+        ShowAtOnce();
         Start("HideTimer", "HideEvent", Uniform(0.0f, maxShowedTime));
     } else {
         SetNoInput(true);
-        HideNow();
+        HideAtOnce();
         Start("ShowTimer", "ShowEvent", Uniform(0.0f, maxHiddenTime));
     }
 }
@@ -205,7 +207,7 @@ void CMorphingObject::OnLeave() {
         return;
     StopMorphing();
     SetNoInput(true);
-    HideNow();
+    HideAtOnce();
 }
 
 void CMorphingObject::OnLoaded() {
@@ -250,7 +252,7 @@ void CMorphingObject::MouseClick(std::int32_t button, const vec2& position) {
 void CMorphingObject::Collect() {
     const std::shared_ptr<CHierarchyObject> self = GetSelf();
     StopMorphing();
-    ShowNow();
+    ShowAtOnce();
     if (const std::shared_ptr<CMorphingObjectsManager> manager = GetMorphingManager(groupId_))
         manager->OnObjectCollected(DynamicCast<CMorphingObject>(self));
     RunEventActions("OnCollect");

@@ -55,8 +55,10 @@ private:
     bool IsSimple() const;
     float BeginShow();
     float BeginHide();
-    void ShowNow();
-    void HideNow();
+    // At once, without a fade; not the visible object's ShowNow, which the fader calls to
+    // show the object at the start of its fade-in.
+    void ShowAtOnce();
+    void HideAtOnce();
     void StopMorphing();
     void Start(const char* timer, const char* function, float seconds);
 

@@ -20,6 +20,7 @@
 #include "game/effects/particle_document.h"
 #include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
+#include "game/effects/cloth.h"
 #include "game/effects/highlight_spot.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
@@ -280,6 +281,9 @@ void RegisterGameClasses() {
     CMorphingObject::StaticClassInfo();
     CMorphingObjectsManager::StaticClassInfo();
     CHighLightSpot::StaticClassInfo();
+    // Cloth: curtains and flags swaying on a vertex image.
+    CSimpleCloth::StaticClassInfo();
+    CCloth2D::StaticClassInfo();
     // The diary: objectives and their styles, the page generator and its areas.
     CDiaryObjective::StaticClassInfo();
     CDiaryObjectiveStyle::StaticClassInfo();

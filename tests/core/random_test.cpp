@@ -42,5 +42,18 @@ TEST(RandomTest, ValuesStayInRange) {
     EXPECT_FLOAT_EQ(RandomUnitFloat(), 8467 / 10000.0f);
 }
 
+TEST(RandomTest, SoundDrawsLeaveTheGameSequenceAlone) {
+    // Sounds restarted by the mixer at wall-clock moments draw from their own stream.
+    EngineSeedRand(1);
+    for (int i = 0; i < 7; ++i)
+        SoundRand();
+    EXPECT_EQ(Draw(5), (std::vector<int>{41, 18467, 6334, 26500, 19169}));
+    // Seeded with the game's, it runs the same sequence.
+    EngineSeedRand(1);
+    Draw(3);
+    EXPECT_EQ(SoundRand(), 41);
+    EXPECT_FLOAT_EQ(SoundRandomUnitFloat(), 8467 / 10000.0f);
+}
+
 } // namespace
 } // namespace Velto

@@ -5,11 +5,13 @@
 // through the window procedure. Game time is set per frame, so a loaded machine cannot turn
 // a drag into something else. The rubbing runs from the first visit; the stick dropped off
 // the plate goes back to its place; the lamp lights once the first digit shows; at three
-// quarters of the plate's face the plate finishes, shows its frame and takes no more input.
+// quarters of the plate's face the plate finishes, shows its frame and takes no more input,
+// and dusk falls: three fireflies come and go, each caught by a click while it shows.
 // The rubbed plate, read back from the renderer, equals a reviewed golden in tests/data/demo
 // (VELTO_WRITE_GOLDENS=1 writes it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
 #include "core/clock.h"
+#include "core/random.h"
 #include "core/host.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
@@ -28,6 +31,7 @@
 #include "game/charcoal/charcoal.h"
 #include "game/charcoal/charcoal_sub_region.h"
 #include "game/charcoal/charcoal_target.h"
+#include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
 #include "game/diary/diary_page.h"
 #include "game/diary/diary_tab.h"
@@ -37,6 +41,7 @@
 #include "game/project/project_loader.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/matrix4.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "platform/win32/window_hooks.h"
@@ -46,6 +51,7 @@
 #include "support/golden_frames.h"
 #include "support/playing_sounds.h"
 #include "support/test_support.h"
+#include "widgets/label.h"
 #include "widgets/panel.h"
 
 namespace Velto {
@@ -153,6 +159,11 @@ TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
     ASSERT_EQ(notes->GetUnlockedPages().size(), 2u);
     EXPECT_EQ(notes->GetUnlockedPages().back().Lock()->GetName(), "The stone");
 
+    // Rubbed, the plate lets the dusk fall.
+    const auto dusk = Find<CPanel>("Scene.Dusk");
+    ASSERT_TRUE(dusk);
+    EXPECT_TRUE(FramesUntil([&] { return dusk->IsVisible() && !dusk->IsFading(); }, 30));
+
     project_->Render();
     const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
     Velto::Test::ExpectGoldenFrame(
@@ -172,6 +183,92 @@ TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
     Button(x - 96, y, false);
     EXPECT_EQ(stick->GetPositionAbsolute().x, rest.x);
     EXPECT_EQ(plate->GetRevealedShare(), finishedShare);
+
+    // At dusk three fireflies come and go; each clicked while it shows is caught, the count
+    // follows, and the last plays the chime.
+    const auto count = Find<CLabel>("Scene.Dusk.Fireflies count");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->GetText(), "Fireflies 0/3");
+    for (int n = 1; n <= 3; ++n) {
+        const auto firefly = Find<CMorphingObject>("Scene.Dusk.Firefly " + std::to_string(n));
+        ASSERT_TRUE(firefly) << n;
+        const auto glow = Find<CParticleEffect2D>("Scene.Dusk.Firefly " + std::to_string(n) + ".Glow");
+        ASSERT_TRUE(glow && glow->IsPlaying()) << n;
+        EXPECT_FALSE(glow->GetState().containers[0].render.empty()) << n << ": the swarm glows";
+        // Shown: faded in, taking input (a fade-out ends hidden a frame before input goes).
+        ASSERT_TRUE(FramesUntil(
+            [&] { return firefly->IsVisible() && !firefly->IsNoInput() && !firefly->IsFading(); }, 120))
+            << n;
+        const std::array<vec2, 4> at = firefly->GetWorldCorners();
+        Click(static_cast<int>((at[0].x + at[3].x) / 2.0f), static_cast<int>((at[0].y + at[3].y) / 2.0f));
+        EXPECT_TRUE(firefly->IsCollected()) << n;
+        EXPECT_EQ(count->GetText(), "Fireflies " + std::to_string(n) + "/3");
+        EXPECT_EQ(Velto::Test::IsSoundScriptPlaying("Chime.snd"), n == 3) << n;
+    }
+}
+
+// Mid-rub, with the generator seeded at the first stroke and game time fixed per frame, the dust
+// is the same every run. Apart from the renderer: the pixels the dust changes lie inside the
+// box of its live particles, worked out from their records and the effect's world matrix.
+TEST_F(DemoCharcoalTest, TheDustMidRubMatchesItsGolden) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheGarden()) << Current();
+    const auto stick = Find<CCharcoal>("Scene.Charcoal stick");
+    ASSERT_TRUE(stick);
+    GrabStick();
+    EngineSeedRand(2024);
+    for (int x = 300; x >= 180; x -= 8)
+        MoveTo(x, 134);
+    const auto dust = DynamicCast<CParticleEffect2D>(stick->GetLiveEffect());
+    ASSERT_TRUE(dust);
+    ASSERT_TRUE(dust->IsEmitting());
+    ASSERT_FALSE(dust->GetState().containers.empty());
+    const auto& particles = dust->GetState().containers[0].render;
+    ASSERT_GT(particles.size(), 5u);
+
+    const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
+    auto* target = lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr;
+    project_->Render();
+    const Velto::Test::SFrame withDust = Velto::Test::ReadFrame(target);
+    Velto::Test::ExpectGoldenFrame(withDust, Velto::Test::DataFile("demo/garden_plate_dust_1024x768.png"),
+                                   dir_.File("dust.rgba"), "Dust mid-rub", 2);
+
+    // The particles' box in the frame: each record is its centre in the effect's frame, the
+    // box widened by the largest half size.
+    const Matrix4 scene = dust->GetWorldMatrix();
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f, reach = 0.0f;
+    for (const SParticleRenderData& p : particles) {
+        const float x = p.x * scene(0, 0) + p.y * scene(1, 0) + scene(3, 0);
+        const float y = p.x * scene(0, 1) + p.y * scene(1, 1) + scene(3, 1);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        reach = std::max(reach, 0.75f * std::max(p.width, p.height));
+    }
+    dust->StopAnimations();
+    ASSERT_TRUE(dust->GetGfxEmitters().empty() || !dust->IsPlaying());
+    project_->Render();
+    const Velto::Test::SFrame without = Velto::Test::ReadFrame(target);
+    ASSERT_EQ(without.rgba.size(), withDust.rgba.size());
+    int changed = 0;
+    int outside = 0;
+    for (int y = 0; y < withDust.height; ++y) {
+        for (int x = 0; x < withDust.width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * withDust.width + x) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(withDust.rgba[i + c] - without.rgba[i + c]));
+            if (d <= 2)
+                continue;
+            ++changed;
+            if (x < left - reach || x > right + reach || y < top - reach || y > bottom + reach)
+                ++outside;
+        }
+    }
+    EXPECT_GT(changed, 50) << "the dust shows";
+    EXPECT_EQ(outside, 0) << "box (" << left << ", " << top << ") to (" << right << ", " << bottom << ")";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/host.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
+#include "core/random.h"
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
@@ -43,6 +44,9 @@ void DemoGame::SetUp() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
     GetServiceCreators() = SServiceCreators{};
+    // What the game draws (the workshop's fire) is the same every run; a fixture may fix
+    // another seed before its Start.
+    FixEngineRandSeed(kDemoSeed);
 }
 
 void DemoGame::TearDown() {

@@ -33,6 +33,8 @@ namespace Velto::Test {
 
 class DemoGame : public testing::Test {
 protected:
+    static constexpr unsigned kDemoSeed = 2718;
+
     void SetUp() override;
     void TearDown() override;
 

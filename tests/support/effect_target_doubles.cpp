@@ -6,7 +6,6 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CCloth2DDouble, CHierarchyObject2D, "CCloth2D", 0);
 VELTO_RTTI_CLASS(CHighLightDouble, CWidget, "CHighLight", 0);
 VELTO_RTTI_CLASS(CHighLightExDouble, CWidget, "CHighLightEx", 0);
 
@@ -48,7 +47,6 @@ void CHighLightExDouble::Close() {
 }
 
 void RegisterEffectTargetDoubles() {
-    CCloth2DDouble::StaticClassInfo();
     CHighLightDouble::StaticClassInfo();
     CHighLightExDouble::StaticClassInfo();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the effect and physics
 // classes the scripts reach through scripting/targets/effects.h and that are not built yet:
-// cloth and the two highlights. Each keeps the little state its interface promises and logs the calls it takes.
+// the two highlights. Each keeps the little state its interface promises and logs the calls it takes.
 // Registered by RegisterEffectTargetDoubles; a stand-in gives way when its real class lands.
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
@@ -14,22 +14,6 @@
 #include <vector>
 
 namespace Velto::Test {
-
-// "CCloth2D": the last relative point description.
-class CCloth2DDouble : public CHierarchyObject2D, public IClothTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    void SetPointsDescriptionRelative(const std::string& description) override {
-        pointsDescriptionRelative = description;
-        ++rebuilds;
-    }
-
-    std::string pointsDescriptionRelative;
-    int rebuilds = 0;
-};
 
 // "CHighLight": open or closing, with a label that may still be typing.
 class CHighLightDouble : public CWidget, public IHighlightTarget {

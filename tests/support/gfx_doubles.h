@@ -137,6 +137,7 @@ public:
         colors.clear();
         texCoords.clear();
         indices.clear();
+        quads.clear();
         return false;
     }
     bool EndBuild() override {
@@ -172,7 +173,11 @@ public:
         AddIndex(b);
         AddIndex(c);
     }
-    void AddQuad(std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t) override {}
+    // Quads are counted, apart from the indices.
+    void AddQuad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) override {
+        if (shapeMode == ShapeMode::Building)
+            quads.push_back({a, b, c, d});
+    }
     std::uint32_t GetPrimitiveCount() override { return 0; }
     bool SetPrimitiveCount(std::uint32_t) override { return true; }
     bool SetSecondImage(const std::string&) override { return true; }
@@ -245,6 +250,7 @@ public:
     std::int32_t shapeType = 0;
     int builds = 0;
     int shapeUpdates = 0;
+    std::vector<std::array<std::uint16_t, 4>> quads;
     // Writes outside both modes, or past the arrays in update mode.
     int outOfMode = 0;
     std::vector<vec2> positions;

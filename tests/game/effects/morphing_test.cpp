@@ -67,9 +67,13 @@ TEST_F(MorphingTest, TheCycleRunsOnItsExactTimes) {
     bool noInput = object->IsNoInput();
     EXPECT_FALSE(noInput);
     float alpha = object->GetColor().a;
+    // The second show fades in from nothing: the fade-out before it left the object hidden.
+    std::vector<float> secondShow;
     for (int frame = 1; frame <= 64 * 5; ++frame) {
         RunFrames(1);
         const float t = static_cast<float>(frame) * kFrameTime;
+        if (t > 2.0f && t < 2.2f)
+            secondShow.push_back(object->IsVisible() ? object->GetColor().a : -1.0f);
         if (object->IsNoInput() != noInput) {
             noInput = object->IsNoInput();
             inputChanges.emplace_back(t, noInput);
@@ -86,6 +90,11 @@ TEST_F(MorphingTest, TheCycleRunsOnItsExactTimes) {
     ASSERT_GE(hideStarts.size(), 2u);
     EXPECT_NEAR(hideStarts[0], 1.25f + kFrameTime, kFrameTime * 1.01f);
     EXPECT_NEAR(hideStarts[1], 3.25f + kFrameTime, kFrameTime * 1.01f);
+    ASSERT_FALSE(secondShow.empty());
+    for (const float seen : secondShow) {
+        EXPECT_GT(seen, 0.0f) << "shown while it fades in";
+        EXPECT_LT(seen, 1.0f) << "a fade, not a jump";
+    }
 }
 
 TEST_F(MorphingTest, WithAllTimesZeroTheObjectStartsHidden) {

@@ -2,6 +2,7 @@
 // the real fader switched and retuned, impulses of fixed and drawn strength and direction,
 // cloth descriptions; and the saved form of each class.
 #include "core/random.h"
+#include "game/effects/cloth.h"
 #include "game/effects/effect_instance.h"
 #include "game/effects/effect_manager.h"
 #include "game/effects/particle_effect_2d.h"
@@ -373,18 +374,17 @@ TEST_F(EffectActionsTest, DrawnImpulsesFollowTheSeededGenerator) {
 }
 
 TEST_F(EffectActionsTest, GivesTheClothItsNewDescription) {
-    const auto cloth = Make<CCloth2DDouble>("Cloth");
+    const auto cloth = Make<CCloth2D>("Cloth");
     const auto action = Make<CChangeClothParams>("Change");
     action->target = cloth;
-    action->pointsDescription = "0:0;1:0;1:1";
+    action->pointsDescription = "0,0; 5; 1; 0\\n1,0; 5; 1; 0\\n0.5,1; 0; 0; 0; 3; 1; 0";
     EXPECT_TRUE(action->Run());
-    EXPECT_EQ(cloth->pointsDescriptionRelative, "0:0;1:0;1:1");
-    EXPECT_EQ(cloth->rebuilds, 1);
+    EXPECT_EQ(cloth->GetPointsDescriptionRelative(), action->pointsDescription);
+    EXPECT_TRUE(cloth->IsIncremental());
     // An empty description is handed on as well.
     action->pointsDescription.clear();
     EXPECT_TRUE(action->Run());
-    EXPECT_EQ(cloth->pointsDescriptionRelative, "");
-    EXPECT_EQ(cloth->rebuilds, 2);
+    EXPECT_EQ(cloth->GetPointsDescriptionRelative(), "");
     EXPECT_FALSE(action->IsGameProgress());
 
     const auto missing = Make<CChangeClothParams>("Missing");
