@@ -4,6 +4,7 @@
 #include "game/diary/map_button.h"
 
 #include "hierarchy/gfx_interfaces.h"
+#include "reflection/field_property.h"
 #include "support/game_kit.h"
 #include "support/gfx_doubles.h"
 

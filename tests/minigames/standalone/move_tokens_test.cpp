@@ -21,6 +21,7 @@
 
 namespace Velto::Test {
 
+// The fixture's minigame, defined once for the whole suite (the linked buttons' cases use it too).
 VELTO_RTTI_CLASS(CTestMinigame, CBaseMinigame, "CTestMinigame", 0);
 
 namespace {
