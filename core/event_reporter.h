@@ -19,8 +19,6 @@ public:
     // "itemgooduse": the item's full path, the hierarchy's name and its running time.
     virtual void ReportItemGoodUse(const std::string& /*itemPath*/, const std::string& /*hierarchyName*/,
                                    std::int32_t /*milliseconds*/) {}
-    // "itemcollect": the collected item's name and the name of the inventory's hierarchy.
-    virtual void ReportItemCollected(const std::string& /*itemName*/, const std::string& /*hierarchyName*/) {}
     // "usehint": the full path of what the hint points at (empty when it points at nothing
     // with a path) and whether that object counts as a hint.
     virtual void ReportUseHint(const std::string& /*targetPath*/, bool /*countsAsHint*/) {}

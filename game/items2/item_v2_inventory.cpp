@@ -1,13 +1,12 @@
 #include "game/items2/item_v2_inventory.h"
 
-#include "core/event_reporter.h"
-#include "core/kyve_interface.h"
 #include "game/effects/particle_effect_2d.h"
 #include "game/items2/inventory_event_handler.h"
 #include "game/items2/item_inv_slots_layout.h"
 #include "game/items2/item_v2_def.h"
 #include "game/items2/item_v2_instance.h"
 #include "game/items2/item_v2_inv_slot.h"
+#include "game/project/game_event_reporter.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -256,9 +255,8 @@ bool CItemV2Inventory::CollectItem(const std::shared_ptr<CItemV2Instance>& insta
 }
 
 void CItemV2Inventory::ReportCollected(const std::shared_ptr<CItemV2Instance>& instance) const {
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<CEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr;
-    if (!reporter)
+    IEventReporter* reporter = GetEventReporter();
+    if (reporter == nullptr)
         return;
     const std::shared_ptr<CItemV2Def> definition = instance->GetItemDef();
     const CHierarchy* hierarchy = GetOwningHierarchy();

@@ -4,7 +4,7 @@
 // inventory slots pass on and take, and the slot layout (clearing leaves no live instance).
 #include "support/item_v2_kit.h"
 
-#include "core/event_reporter.h"
+#include "game/project/game_event_reporter.h"
 #include "game/items2/inventory_event_handler.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
@@ -12,6 +12,7 @@
 #include "widgets/panel.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Velto::Test {
@@ -76,8 +77,14 @@ VELTO_RTTI_CLASS_INLINE(CTestUpdateHook, CWidget, "CTestInventoryUpdateHook", 0)
 
 namespace {
 
-class CollectReporter final : public CEventReporter {
+class CollectReporter final : public IEventReporter {
 public:
+    CollectReporter() { SetEventReporter(this); }
+    ~CollectReporter() override { SetEventReporter(nullptr); }
+    CollectReporter(const CollectReporter&) = delete;
+    CollectReporter& operator=(const CollectReporter&) = delete;
+    void ReportStartCutscene(const std::string&) override {}
+    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
     void ReportItemCollected(const std::string& item, const std::string& hierarchyName) override {
         reports.push_back("itemcollect " + item + " " + hierarchyName);
     }
@@ -91,14 +98,13 @@ protected:
         CTestLoggingSlotsLayout::StaticClassInfo();
         CTestUpdateHook::StaticClassInfo();
         ItemV2Kit::SetUp();
-        core.eventReporter = reporter;
         hierarchy->SetName("Hall");
     }
     std::shared_ptr<CTestLoggingInventoryHandler> Handler(const std::string& name) {
         return Make<CTestLoggingInventoryHandler>(name, scene);
     }
 
-    std::shared_ptr<CollectReporter> reporter = std::make_shared<CollectReporter>();
+    std::unique_ptr<CollectReporter> reporter = std::make_unique<CollectReporter>();
 };
 
 } // namespace
