@@ -41,6 +41,7 @@
 #include "game/items2/item_v2_def.h"
 #include "game/items2/item_v2_flight.h"
 #include "game/items2/inventory_event_handler.h"
+#include "game/items2/inventory_open_logic.h"
 #include "game/items2/item_inv_slots_layout.h"
 #include "game/items2/item_v2_instance.h"
 #include "game/items2/item_v2_inv_slot.h"
@@ -48,6 +49,7 @@
 #include "game/items2/item_v2_owner.h"
 #include "game/items2/item_v2_pickup.h"
 #include "game/items2/item_v2_widget.h"
+#include "game/items2/tool_inventory.h"
 #include "game/objects/active_element.h"
 #include "game/objects/ambient_sound.h"
 #include "game/objects/eye_object.h"
@@ -322,6 +324,12 @@ void RegisterGameClasses() {
     CInventoryEventHandler::StaticClassInfo();
     CItemV2InvSlot::StaticClassInfo();
     CItemInvSlotsLayout::StaticClassInfo();
+    // The inventory's open logic, and the tools with their inventory, slots and layout.
+    CInventoryOpenLogic::StaticClassInfo();
+    CToolItemDef::StaticClassInfo();
+    CToolInventory::StaticClassInfo();
+    CToolItemSlot::StaticClassInfo();
+    CToolSlotsLayout::StaticClassInfo();
     InstallItemV2Services();
     // Hidden-object games, their items and the item list; the hidden-object service.
     RegisterHiddenObjectClasses();
