@@ -551,12 +551,13 @@ convert -size 300x220 xc:'#F4ECD8' -fill none -stroke '#555555' -strokewidth 4 \
   -draw 'line 110,80 110,140' -draw 'line 150,80 190,80' -draw 'line 190,80 150,140' \
   -depth 8 -strip -define png:exclude-chunks=date,time note_stone.png
 
-# The satchel in the HUD's top right corner, 300 x 100: brown leather with a stitched edge and
-# three sunken frames where its slots lie; a slot's frame alone, 80 x 80, for slots a layout
-# builds.
-convert -size 300x100 xc:none -fill '#6B4226' -stroke '#3A2414' -strokewidth 3 \
-  -draw 'roundrectangle 1,1 298,98 14,14' -fill none -stroke '#C9A26B' -strokewidth 1 \
-  -draw 'roundrectangle 6,6 293,93 10,10' -fill '#4A2C18' -stroke '#2A180C' -strokewidth 2 \
+# The satchel in the HUD's top right corner, 300 x 120: brown leather with a stitched edge and
+# three sunken frames where its slots lie, and a tab hanging below its right end, all that shows
+# while it waits above the screen; a slot's frame alone, 80 x 80, for slots a layout builds.
+convert -size 300x120 xc:none -fill '#6B4226' -stroke '#3A2414' -strokewidth 3 \
+  -draw 'roundrectangle 200,80 259,118 8,8' -draw 'roundrectangle 1,1 298,98 14,14' \
+  -fill none -stroke '#C9A26B' -strokewidth 1 -draw 'roundrectangle 6,6 293,93 10,10' \
+  -draw 'line 212,104 247,104' -fill '#4A2C18' -stroke '#2A180C' -strokewidth 2 \
   -draw 'rectangle 14,10 93,89' -draw 'rectangle 110,10 189,89' -draw 'rectangle 206,10 285,89' \
   -depth 8 -strip -define png:exclude-chunks=date,time satchel.png
 convert -size 80x80 xc:'#4A2C18' -fill none -stroke '#2A180C' -strokewidth 2 -draw 'rectangle 1,1 78,78' \

@@ -1,6 +1,7 @@
 #include "game/items2/inventory_open_logic.h"
 
 #include "game/inventory/inv_open_behavior.h"
+#include "game/items2/item_v2_instance.h"
 #include "game/items2/item_v2_inventory.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -204,6 +205,13 @@ void CInventoryOpenLogic::RemoteDragEnd(SDragGestureEventInfo* gesture, std::sha
 void CInventoryOpenLogic::HandleItemWidgetPicked(const Inventory&, const Slot&, const Widget&) {
     itemHeld_ = true;
     Open();
+}
+
+void CInventoryOpenLogic::HandleItemDestroyed(const Inventory&, const Slot&, const Instance& instance) {
+    if (!itemHeld_ || !instance || GetDraggedItemV2() != instance)
+        return;
+    itemHeld_ = false;
+    Close();
 }
 
 void CInventoryOpenLogic::Update(float seconds) {

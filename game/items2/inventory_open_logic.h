@@ -59,6 +59,9 @@ public:
     void HandleItemWidgetDropped(const Inventory&, const Slot&, const Widget&) override { itemHeld_ = false; }
     void HandleItemInserted(const Inventory&, const Slot&, const Instance&) override { TimedOpen(); }
     void HandleItemReleased(const Inventory&, const Slot&, const Instance&) override { TimedOpen(); }
+    // The held item used up where it was dropped never reports its drop: it is let go of, and
+    // the bar closes as after a drop with the pointer away.
+    void HandleItemDestroyed(const Inventory&, const Slot&, const Instance& instance) override;
 
     void Update(float seconds) override;
     void Destroy() override;

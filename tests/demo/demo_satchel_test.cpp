@@ -1,10 +1,12 @@
 // The satchel in the HUD's top right corner and the hall's matches, through the real program's
-// road: a click on the matches on the table flies them into the satchel's first slot and
+// road. The satchel waits above the screen with its tab showing, slides down while the pointer
+// is over it and goes up again within a second of the pointer leaving. A click on the matches on the table flies them into the satchel's first slot and
 // reports "itemcollect"; dragged onto the painting they are refused and fly back; dragged onto
 // the fireplace they light it, are used up, and the candle on the mantel, the same instance,
 // shows its lit picture (the lit hall against a reviewed golden, and pixel by pixel with the
 // pictures as ImageMagick decodes them). After closing the game and continuing from its save
 // the satchel is empty and the fire and the candle are still lit.
+// (The satchel's open and shut is its CInventoryOpenLogic "Opener" with a move behaviour.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/items2/inventory_open_logic.h"
 #include "game/items2/item_v2_appearance.h"
 #include "game/items2/item_v2_def.h"
 #include "game/items2/item_v2_instance.h"
@@ -46,7 +49,12 @@ public:
     std::vector<std::string> collected;
 };
 
-// The satchel's first slot's centre, the matches on the table, the painting, the fireplace.
+// The satchel's tab while it waits above the screen, its first slot's centre while it is open,
+// the matches on the table, the painting, the fireplace.
+constexpr int kTabX = 716 + 230;
+constexpr int kTabY = 8;
+constexpr float kOpenY = 8.0f;
+constexpr float kClosedY = -102.0f;
 constexpr int kSlotX = 716 + 14 + 40;
 constexpr int kSlotY = 8 + 10 + 40;
 constexpr int kMatchesX = 192 + 28;
@@ -66,6 +74,11 @@ protected:
         for (int step = 1; step <= steps; ++step)
             MoveTo(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
         Button(toX, toY, false);
+    }
+    // The pointer on the tab until the satchel is fully down.
+    bool OpenSatchel(const std::shared_ptr<CInventoryOpenLogic>& opener) {
+        MoveTo(kTabX, kTabY);
+        return FramesUntil([&] { return opener->GetOpenProgress() >= 1.0f && !opener->IsRunning(); }, 40);
     }
     std::shared_ptr<CItemV2InvSlot> FirstSlot() const { return Find<CItemV2InvSlot>("HUDScene.Satchel.Slots.Slot 1"); }
     bool SatchelEmpty() const {
@@ -89,7 +102,23 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
     const auto fireplace = Find<CActiveElement>("Scene.Fireplace");
     const auto mantel = Find<CItemV2Slot>("Scene.Mantel slot");
     const auto litCandle = Find<CItemV2Def>("Lit candle");
-    ASSERT_TRUE(satchel && slot && pickup && fireplace && mantel && litCandle);
+    const auto opener = Find<CInventoryOpenLogic>("HUDScene.Satchel.Opener");
+    ASSERT_TRUE(satchel && slot && pickup && fireplace && mantel && litCandle && opener);
+    ASSERT_EQ(satchel->GetEventHandlers(), (std::vector<std::shared_ptr<CInventoryEventHandler>>{opener}));
+
+    // Up above the screen until the pointer is on its tab; down over it, and up again within a
+    // second of the pointer leaving.
+    ASSERT_TRUE(FramesUntil([&] { return !opener->IsRunning(); }, 40));
+    EXPECT_LE(opener->GetOpenProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(satchel->GetPosition().y, kClosedY);
+    ASSERT_TRUE(OpenSatchel(opener));
+    EXPECT_FLOAT_EQ(satchel->GetPosition().y, kOpenY);
+    Frames(10);
+    EXPECT_FLOAT_EQ(satchel->GetPosition().y, kOpenY) << "it stays while the pointer is over it";
+    MoveTo(512, 600);
+    EXPECT_TRUE(opener->IsRunning());
+    EXPECT_TRUE(FramesUntil([&] { return !opener->IsRunning(); }, 21)) << "up within a second";
+    EXPECT_FLOAT_EQ(satchel->GetPosition().y, kClosedY);
     EXPECT_EQ(CItemV2Inventory::GetRegisteredInventory(0), satchel);
     EXPECT_EQ(slot->GetInventory(), satchel);
     const auto candle = mantel->GetInstance();
@@ -107,21 +136,30 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
               (std::vector<std::string>{"Matches in " + satchel->GetOwningHierarchy()->GetName()}));
     EXPECT_FALSE(pickup->HasItem());
     EXPECT_FALSE(pickup->IsEnabled()) << "used up, it fades out";
+    // The satchel comes down to take them in, and goes up again a moment later.
+    EXPECT_TRUE(opener->IsRunning());
+    EXPECT_GT(opener->GetSpeed(), 0.0f);
     const auto widget = slot->GetWidget();
     ASSERT_TRUE(widget);
     ASSERT_TRUE(FramesUntil([&] { return !widget->IsFlying(); }, 80));
+    EXPECT_TRUE(widget->allowDrag);
+    ASSERT_TRUE(FramesUntil([&] { return opener->GetOpenProgress() <= 0.0f; }, 80)) << "it goes up by itself";
+
+    // Taken from the open satchel, they stay in the hand while it is held open.
+    ASSERT_TRUE(OpenSatchel(opener));
     EXPECT_NEAR(widget->GetPositionAbsolute().x, kSlotX, 0.5f);
     EXPECT_NEAR(widget->GetPositionAbsolute().y, kSlotY, 0.5f);
-    EXPECT_TRUE(widget->allowDrag);
 
     // The painting refuses them: they fly back into the slot.
     Drag(kSlotX, kSlotY, kPaintingX, kPaintingY);
     ASSERT_TRUE(FramesUntil([&] { return !widget->IsDragging(); }, 4));
     EXPECT_EQ(matches->GetItemOwner(), slot);
     EXPECT_TRUE(FramesUntil([&] { return !widget->IsFlying(); }, 80));
-    EXPECT_NEAR(widget->GetPositionAbsolute().x, kSlotX, 0.5f);
-    EXPECT_NEAR(widget->GetPositionAbsolute().y, kSlotY, 0.5f);
     EXPECT_EQ(fireplace->GetStateName(), "Default");
+    const vec2 home = slot->LocalToWorld({40.0f, 40.0f}, true);
+    EXPECT_NEAR(widget->GetPositionAbsolute().x, home.x, 0.5f);
+    EXPECT_NEAR(widget->GetPositionAbsolute().y, home.y, 0.5f);
+    ASSERT_TRUE(OpenSatchel(opener));
 
     // The fireplace takes them: lit, the matches gone, the candle lit and still the same one.
     Drag(kSlotX, kSlotY, kFireX, kFireY);
@@ -135,8 +173,9 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
     const auto shown = std::dynamic_pointer_cast<CItemV2SimpleAppearance>(mantel->GetWidget()->GetAppearance());
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->GetTextureName(), "candle_lit.png");
-    // The pointer off the fireplace, so no hover glow brightens it.
+    // The pointer off the fireplace, so no hover glow brightens it, and the satchel up again.
     MoveTo(512, 600);
+    ASSERT_TRUE(FramesUntil([&] { return opener->GetOpenProgress() <= 0.0f && !opener->IsRunning(); }, 80));
     Settle();
 
     project_->Render();

@@ -318,4 +318,25 @@ TEST_F(InventoryOpenLogicTest, TheInventorysItemNotificationsOpenTheBarAsTheTabl
     EXPECT_TRUE(logic->IsRunning()) << "a drop alone does not close";
 }
 
+TEST_F(InventoryOpenLogicTest, AHeldItemUsedUpWhereItWasDroppedIsLetGoOfAndTheBarCloses) {
+    bag.inventory->eventHandlerList = {logic};
+    bag.inventory->OnLoaded();
+    const auto definition = MakeDef("Matches");
+    const auto other = Place(definition, bag.slots[0]);
+    // Another item going leaves the held one in the hand.
+    const auto held = definition->NewInstance();
+    SetDraggedItemV2(held);
+    logic->HandleItemWidgetPicked(bag.inventory, bag.slots[0], nullptr);
+    DestroyItemInstance(other);
+    EXPECT_TRUE(logic->IsItemHeld());
+    // Used up while dragged: its drop never comes.
+    ASSERT_TRUE(bag.slots[0]->InsertItem(held, false));
+    SetDraggedItemV2(held);
+    DestroyItemInstance(held);
+    SetDraggedItemV2(nullptr);
+    EXPECT_FALSE(logic->IsItemHeld());
+    EXPECT_TRUE(logic->IsRunning());
+    EXPECT_LT(logic->GetSpeed(), 0.0f) << "closing";
+}
+
 } // namespace Velto::Test
