@@ -5,10 +5,13 @@
 #include "game/project/project.h"
 
 #include "core/log.h"
+#include "game/items2/item_v2_instance.h"
+#include "game/items2/item_v2_owner.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project_peers.h"
 #include "hierarchy/hierarchy.h"
+#include "reflection/rtti_cast.h"
 #include "scene/zoom_peers.h"
 #include "widgets/widget.h"
 
@@ -144,15 +147,12 @@ void CProject::ExecuteHint(const SHintData& hint) {
         if (auto* hook = dynamic_cast<IHintLogicObjectHookPeer*>(hint.hook.get()))
             hook->PerformHint();
         break;
-    case 14: {
-        // What the linked object of a second-item-system instance should do is not settled.
-        static bool warned = false;
-        if (!warned) {
-            warned = true;
-            VELTO_LOG(LogWarning, "Auto-play: hint kind 14 is not carried out");
-        }
+    case 14:
+        // The instance's pick-up collects it, unanimated, as a click on it would.
+        if (const auto instance = DynamicCast<CItemV2Instance>(hint.itemV2))
+            if (const std::shared_ptr<CItemV2Owner> pickup = instance->GetItemOwner())
+                pickup->Collect(false);
         break;
-    }
     default:
         StopAutoPlay();
         break;
