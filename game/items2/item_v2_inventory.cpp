@@ -25,7 +25,7 @@ VELTO_RTTI_CLASS(CItemV2Inventory, CWidget, "CItemV2Inventory", 0);
 namespace {
 
 // Main thread only. Weak: an inventory that goes leaves an empty entry.
-std::array<std::weak_ptr<CItemV2Inventory>, CItemV2Inventory::kKinds>& Registry() {
+std::array<std::weak_ptr<CItemV2Inventory>, CItemV2Inventory::kKinds>& InventoryRegistry() {
     static std::array<std::weak_ptr<CItemV2Inventory>, CItemV2Inventory::kKinds> registry;
     return registry;
 }
@@ -60,14 +60,14 @@ bool CItemV2Inventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
 }
 
 std::shared_ptr<CItemV2Inventory> CItemV2Inventory::GetRegisteredInventory(int kind) {
-    return IsKind(kind) ? Registry()[static_cast<std::size_t>(kind)].lock() : nullptr;
+    return IsKind(kind) ? InventoryRegistry()[static_cast<std::size_t>(kind)].lock() : nullptr;
 }
 
 void CItemV2Inventory::OnCreated(bool createdWhileLoading) {
     CWidget::OnCreated(createdWhileLoading);
     if (!IsKind(registryIndex_))
         return;
-    std::weak_ptr<CItemV2Inventory>& entry = Registry()[static_cast<std::size_t>(registryIndex_)];
+    std::weak_ptr<CItemV2Inventory>& entry = InventoryRegistry()[static_cast<std::size_t>(registryIndex_)];
     if (entry.expired())
         entry = std::static_pointer_cast<CItemV2Inventory>(GetSelf());
 }
@@ -75,7 +75,7 @@ void CItemV2Inventory::OnCreated(bool createdWhileLoading) {
 void CItemV2Inventory::Destroy() {
     CWidget::Destroy();
     if (IsKind(registryIndex_)) {
-        std::weak_ptr<CItemV2Inventory>& entry = Registry()[static_cast<std::size_t>(registryIndex_)];
+        std::weak_ptr<CItemV2Inventory>& entry = InventoryRegistry()[static_cast<std::size_t>(registryIndex_)];
         // Only its own entry: a second inventory of the kind never took it over.
         if (const std::shared_ptr<CItemV2Inventory> registered = entry.lock(); !registered || registered.get() == this)
             entry.reset();

@@ -55,8 +55,8 @@ constexpr int kTabX = 716 + 230;
 constexpr int kTabY = 8;
 constexpr float kOpenY = 8.0f;
 constexpr float kClosedY = -102.0f;
-constexpr int kSlotX = 716 + 14 + 40;
-constexpr int kSlotY = 8 + 10 + 40;
+constexpr int kSatchelSlotX = 716 + 14 + 40;
+constexpr int kSatchelSlotY = 8 + 10 + 40;
 constexpr int kMatchesX = 192 + 28;
 constexpr int kMatchesY = 386 + 28;
 constexpr int kPaintingX = 220;
@@ -147,11 +147,11 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
 
     // Taken from the open satchel, they stay in the hand while it is held open.
     ASSERT_TRUE(OpenSatchel(opener));
-    EXPECT_NEAR(widget->GetPositionAbsolute().x, kSlotX, 0.5f);
-    EXPECT_NEAR(widget->GetPositionAbsolute().y, kSlotY, 0.5f);
+    EXPECT_NEAR(widget->GetPositionAbsolute().x, kSatchelSlotX, 0.5f);
+    EXPECT_NEAR(widget->GetPositionAbsolute().y, kSatchelSlotY, 0.5f);
 
     // The painting refuses them: they fly back into the slot.
-    Drag(kSlotX, kSlotY, kPaintingX, kPaintingY);
+    Drag(kSatchelSlotX, kSatchelSlotY, kPaintingX, kPaintingY);
     ASSERT_TRUE(FramesUntil([&] { return !widget->IsDragging(); }, 4));
     EXPECT_EQ(matches->GetItemOwner(), slot);
     EXPECT_TRUE(FramesUntil([&] { return !widget->IsFlying(); }, 80));
@@ -162,7 +162,7 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
     ASSERT_TRUE(OpenSatchel(opener));
 
     // The fireplace takes them: lit, the matches gone, the candle lit and still the same one.
-    Drag(kSlotX, kSlotY, kFireX, kFireY);
+    Drag(kSatchelSlotX, kSatchelSlotY, kFireX, kFireY);
     ASSERT_TRUE(FramesUntil([&] { return fireplace->GetStateName() == "Lit"; }, 4));
     EXPECT_FALSE(matches->IsAlive());
     EXPECT_FALSE(slot->HasItem());
