@@ -15,24 +15,12 @@
 #include "reflection/typed_field.h"
 #include "widgets/panel.h"
 
-#include <array>
 #include <cmath>
 
 namespace Velto {
 
 VELTO_RTTI_CLASS(CItemV2Inventory, CWidget, "CItemV2Inventory", 0);
 
-namespace {
-
-// Main thread only. Weak: an inventory that goes leaves an empty entry.
-std::array<std::weak_ptr<CItemV2Inventory>, CItemV2Inventory::kKinds>& InventoryRegistry() {
-    static std::array<std::weak_ptr<CItemV2Inventory>, CItemV2Inventory::kKinds> registry;
-    return registry;
-}
-
-bool IsKind(int kind) { return kind >= 0 && kind < CItemV2Inventory::kKinds; }
-
-} // namespace
 
 bool CItemV2Inventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CItemV2Inventory;
@@ -59,26 +47,19 @@ bool CItemV2Inventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
     return ok;
 }
 
-std::shared_ptr<CItemV2Inventory> CItemV2Inventory::GetRegisteredInventory(int kind) {
-    return IsKind(kind) ? InventoryRegistry()[static_cast<std::size_t>(kind)].lock() : nullptr;
-}
-
 void CItemV2Inventory::OnCreated(bool createdWhileLoading) {
     CWidget::OnCreated(createdWhileLoading);
-    if (!IsKind(registryIndex_))
-        return;
-    std::weak_ptr<CItemV2Inventory>& entry = InventoryRegistry()[static_cast<std::size_t>(registryIndex_)];
-    if (entry.expired())
-        entry = std::static_pointer_cast<CItemV2Inventory>(GetSelf());
+    std::weak_ptr<CItemV2Inventory>* entry = RegistryEntry(registryIndex_);
+    if (entry != nullptr && entry->expired())
+        *entry = std::static_pointer_cast<CItemV2Inventory>(GetSelf());
 }
 
 void CItemV2Inventory::Destroy() {
     CWidget::Destroy();
-    if (IsKind(registryIndex_)) {
-        std::weak_ptr<CItemV2Inventory>& entry = InventoryRegistry()[static_cast<std::size_t>(registryIndex_)];
-        // Only its own entry: a second inventory of the kind never took it over.
-        if (const std::shared_ptr<CItemV2Inventory> registered = entry.lock(); !registered || registered.get() == this)
-            entry.reset();
+    // Only its own entry: a second inventory of the kind never took it over.
+    if (std::weak_ptr<CItemV2Inventory>* entry = RegistryEntry(registryIndex_)) {
+        if (const std::shared_ptr<CItemV2Inventory> registered = entry->lock(); !registered || registered.get() == this)
+            entry->reset();
     }
     eventHandlers_.clear();
 }

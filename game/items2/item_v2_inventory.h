@@ -116,6 +116,9 @@ protected:
     explicit CItemV2Inventory(int registryIndex) : registryIndex_(registryIndex) {}
 
 private:
+    // The registry's entry of the kind; null outside 0 .. 2. Kept apart from the class's
+    // registration, so the hint search that reads the registry pulls in no item classes.
+    static std::weak_ptr<CItemV2Inventory>* RegistryEntry(int kind);
     template <class Call>
     void ForEachHandler(const Call& call);
     void ReportCollected(const std::shared_ptr<CItemV2Instance>& instance) const;

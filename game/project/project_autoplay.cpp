@@ -5,13 +5,12 @@
 #include "game/project/project.h"
 
 #include "core/log.h"
-#include "game/items2/item_v2_instance.h"
-#include "game/items2/item_v2_owner.h"
+#include "game/inventory/item_v2_peers.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project_peers.h"
 #include "hierarchy/hierarchy.h"
-#include "reflection/rtti_cast.h"
+#include "scripting/targets/item_v2.h"
 #include "scene/zoom_peers.h"
 #include "widgets/widget.h"
 
@@ -149,9 +148,11 @@ void CProject::ExecuteHint(const SHintData& hint) {
         break;
     case 14:
         // The instance's pick-up collects it, unanimated, as a click on it would.
-        if (const auto instance = DynamicCast<CItemV2Instance>(hint.itemV2))
-            if (const std::shared_ptr<CItemV2Owner> pickup = instance->GetItemOwner())
+        if (auto* instance = AsScriptTarget<IItemV2InstanceTarget>(hint.itemV2, kItemV2InstanceClass)) {
+            const std::shared_ptr<CHierarchyObject> owner = instance->GetOwner();
+            if (auto* pickup = dynamic_cast<IItemV2PickupPeer*>(owner.get()))
                 pickup->Collect(false);
+        }
         break;
     default:
         StopAutoPlay();
