@@ -1,6 +1,6 @@
 // The satchel in the HUD's top right corner and the hall's matches, through the real program's
-// road. The satchel waits above the screen with its tab showing, slides down while the pointer
-// is over it and goes up again within a second of the pointer leaving. A click on the matches on the table flies them into the satchel's first slot and
+// road. The satchel waits above the screen with its tab showing, comes down when the pointer
+// is over it and goes up again a second after the pointer left. A click on the matches on the table flies them into the satchel's first slot and
 // reports "itemcollect"; dragged onto the painting they are refused and fly back; dragged onto
 // the fireplace they light it, are used up, and the candle on the mantel, the same instance,
 // shows its lit picture (the lit hall against a reviewed golden, and pixel by pixel with the
@@ -116,8 +116,10 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
     Frames(10);
     EXPECT_FLOAT_EQ(satchel->GetPosition().y, kOpenY) << "it stays while the pointer is over it";
     MoveTo(512, 600);
-    EXPECT_TRUE(opener->IsRunning());
-    EXPECT_TRUE(FramesUntil([&] { return !opener->IsRunning(); }, 21)) << "up within a second";
+    Frames(10);
+    EXPECT_FLOAT_EQ(satchel->GetPosition().y, kOpenY) << "still down half a second after";
+    EXPECT_TRUE(FramesUntil([&] { return opener->GetOpenProgress() <= 0.0f && !opener->IsRunning(); }, 14))
+        << "up a second after the pointer left";
     EXPECT_FLOAT_EQ(satchel->GetPosition().y, kClosedY);
     EXPECT_EQ(CItemV2Inventory::GetRegisteredInventory(0), satchel);
     EXPECT_EQ(slot->GetInventory(), satchel);
@@ -137,8 +139,7 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
     EXPECT_FALSE(pickup->HasItem());
     EXPECT_FALSE(pickup->IsEnabled()) << "used up, it fades out";
     // The satchel comes down to take them in, and goes up again a moment later.
-    EXPECT_TRUE(opener->IsRunning());
-    EXPECT_GT(opener->GetSpeed(), 0.0f);
+    EXPECT_TRUE(FramesUntil([&] { return opener->GetOpenProgress() >= 1.0f; }, 4));
     const auto widget = slot->GetWidget();
     ASSERT_TRUE(widget);
     ASSERT_TRUE(FramesUntil([&] { return !widget->IsFlying(); }, 80));
