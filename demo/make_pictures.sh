@@ -620,3 +620,37 @@ convert -size 300x220 xc:'#F4ECD8' -fill none -stroke '#555555' -strokewidth 4 \
   -draw 'roundrectangle 50,50 250,170 10,10' -stroke '#222222' -strokewidth 6 \
   -draw 'line 110,80 110,140' -draw 'line 150,80 190,80' -draw 'line 190,80 150,140' \
   -depth 8 -strip -define png:exclude-chunks=date,time note_stone.png
+
+# The satchel in the HUD's top right corner, 300 x 120: brown leather with a stitched edge and
+# three sunken frames where its slots lie, and a tab hanging below its right end, all that shows
+# while it waits above the screen; a slot's frame alone, 80 x 80, for slots a layout builds.
+convert -size 300x120 xc:none -fill '#6B4226' -stroke '#3A2414' -strokewidth 3 \
+  -draw 'roundrectangle 200,80 259,118 8,8' -draw 'roundrectangle 1,1 298,98 14,14' \
+  -fill none -stroke '#C9A26B' -strokewidth 1 -draw 'roundrectangle 6,6 293,93 10,10' \
+  -draw 'line 212,104 247,104' -fill '#4A2C18' -stroke '#2A180C' -strokewidth 2 \
+  -draw 'rectangle 14,10 93,89' -draw 'rectangle 110,10 189,89' -draw 'rectangle 206,10 285,89' \
+  -depth 8 -strip -define png:exclude-chunks=date,time satchel.png
+convert -size 80x80 xc:'#4A2C18' -fill none -stroke '#2A180C' -strokewidth 2 -draw 'rectangle 1,1 78,78' \
+  -depth 8 -strip -define png:exclude-chunks=date,time satchel_slot.png
+# The hall's little table, 120 x 80, and the box of matches on it, 100 x 100 (red box, a
+# striking strip and three matches with red heads).
+convert -size 120x80 xc:none -fill '#7A4B2A' -stroke '#3A2414' -strokewidth 2 \
+  -draw 'rectangle 2,2 117,14' -draw 'rectangle 12,14 22,78' -draw 'rectangle 97,14 107,78' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hall_table.png
+convert -size 100x100 xc:none -fill '#C0392B' -stroke '#6E1F17' -strokewidth 2 \
+  -draw 'rectangle 14,50 86,86' -fill '#5A3A22' -stroke none -draw 'rectangle 16,80 84,84' \
+  -stroke '#E8C88A' -strokewidth 4 -draw 'line 30,48 36,18' -draw 'line 50,48 50,14' -draw 'line 70,48 64,18' \
+  -fill '#B0281E' -stroke none -draw 'circle 36,17 36,11' -draw 'circle 50,13 50,7' -draw 'circle 64,17 64,11' \
+  -depth 8 -strip -define png:exclude-chunks=date,time matches.png
+# The hall's fireplace under the mantel, 220 x 100: a stone surround around a dark hearth with
+# logs, cold; and lit, with flames over the logs.
+convert -size 220x100 xc:none -fill '#9A8F84' -stroke '#4A4038' -strokewidth 3 \
+  -draw 'rectangle 1,1 218,98' -fill '#1E1410' -draw 'rectangle 30,20 189,98' \
+  -fill '#5A3A22' -stroke '#2A180C' -strokewidth 2 -draw 'rectangle 60,82 160,92' -draw 'rectangle 70,72 150,82' \
+  -depth 8 -strip -define png:exclude-chunks=date,time fireplace.png
+convert -size 220x100 xc:none -fill '#9A8F84' -stroke '#4A4038' -strokewidth 3 \
+  -draw 'rectangle 1,1 218,98' -fill '#3A1E10' -draw 'rectangle 30,20 189,98' \
+  -fill '#E07A1F' -stroke none -draw 'ellipse 110,56 44,30 0,360' \
+  -fill '#F6D55C' -draw 'ellipse 110,62 26,20 0,360' \
+  -fill '#5A3A22' -stroke '#2A180C' -strokewidth 2 -draw 'rectangle 60,82 160,92' -draw 'rectangle 70,72 150,82' \
+  -depth 8 -strip -define png:exclude-chunks=date,time fireplace_lit.png

@@ -5,7 +5,7 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_v2_peers.h"
-#include "game/items2/item_v2_inventory_registry.h"
+#include "game/items2/item_v2_inventory.h"
 #include "game/objects/game_object.h"
 #include "game/objects/game_services.h"
 #include "game/objects/hint_logic_object_hook.h"
@@ -188,11 +188,9 @@ bool CPAHintLogic::FindHint(const std::shared_ptr<CHierarchyObject>& start, bool
 }
 
 void CPAHintLogic::CollectHeldItemV2Instances() {
-    for (int kind = 0; kind < kItemV2InventoryKinds; ++kind) {
-        const std::shared_ptr<CHierarchyObject> inventory = GetRegisteredInventory(kind);
-        if (auto* peer = dynamic_cast<IItemV2InventoryPeer*>(inventory.get()))
-            peer->CollectHeldInstances(heldItemV2_);
-    }
+    for (int kind = 0; kind < CItemV2Inventory::kKinds; ++kind)
+        if (const std::shared_ptr<CItemV2Inventory> inventory = CItemV2Inventory::GetRegisteredInventory(kind))
+            inventory->CollectHeldInstances(heldItemV2_);
     IHiddenObjectService* service = GetHiddenObjectService();
     if (service == nullptr)
         return;

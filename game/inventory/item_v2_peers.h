@@ -44,6 +44,8 @@ public:
     virtual bool FirstPickupTest() = 0;
     virtual bool SecondPickupTest() = 0;
     virtual std::shared_ptr<CHierarchyObject> GetHeldInstance() const = 0;
+    // Hands the held instance to its inventory, as a click on it does; whether it went.
+    virtual bool Collect(bool animate) = 0;
 
 protected:
     ~IItemV2PickupPeer() = default;

@@ -4,7 +4,7 @@
 #include "core/porting_manager_interface.h"
 #include "game/items2/item_v2_appearance.h"
 #include "game/items2/item_v2_instance.h"
-#include "game/items2/item_v2_inventory_registry.h"
+#include "game/items2/item_v2_inventory.h"
 #include "game/objects/game_services.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -154,7 +154,9 @@ std::shared_ptr<CItemV2Appearance> CItemV2Def::GetAppearanceForState(std::int32_
     return made;
 }
 
-std::shared_ptr<CHierarchyObject> CItemV2Def::GetDefaultInventory() const { return GetRegisteredInventory(0); }
+std::shared_ptr<CHierarchyObject> CItemV2Def::GetDefaultInventory() const {
+    return CItemV2Inventory::GetRegisteredInventory(0);
+}
 
 vec2 CItemV2Def::GetDragOffset() const {
     if (IKyve* core = GetEngineCore())

@@ -1,29 +1,18 @@
-#include "game/items2/item_v2_inventory_registry.h"
-
-#include "hierarchy/hierarchy_object.h"
+#include "game/items2/item_v2_inventory.h"
 
 #include <array>
 
 namespace Velto {
-namespace {
 
-// Main thread only. Weak: an inventory that goes leaves no dangling entry.
-std::array<std::weak_ptr<CHierarchyObject>, kItemV2InventoryKinds>& Inventories() {
-    static std::array<std::weak_ptr<CHierarchyObject>, kItemV2InventoryKinds> inventories;
-    return inventories;
+std::weak_ptr<CItemV2Inventory>* CItemV2Inventory::RegistryEntry(int kind) {
+    // Main thread only. Weak: an inventory that goes leaves an empty entry.
+    static std::array<std::weak_ptr<CItemV2Inventory>, kKinds> registry;
+    return kind >= 0 && kind < kKinds ? &registry[static_cast<std::size_t>(kind)] : nullptr;
 }
 
-bool IsKind(int kind) { return kind >= 0 && kind < kItemV2InventoryKinds; }
-
-} // namespace
-
-std::shared_ptr<CHierarchyObject> GetRegisteredInventory(int kind) {
-    return IsKind(kind) ? Inventories()[static_cast<std::size_t>(kind)].lock() : nullptr;
-}
-
-void SetRegisteredInventory(int kind, const std::shared_ptr<CHierarchyObject>& inventory) {
-    if (IsKind(kind))
-        Inventories()[static_cast<std::size_t>(kind)] = inventory;
+std::shared_ptr<CItemV2Inventory> CItemV2Inventory::GetRegisteredInventory(int kind) {
+    const std::weak_ptr<CItemV2Inventory>* entry = RegistryEntry(kind);
+    return entry != nullptr ? entry->lock() : nullptr;
 }
 
 } // namespace Velto

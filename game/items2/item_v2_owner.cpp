@@ -2,7 +2,7 @@
 
 #include "game/items2/item_v2_def.h"
 #include "game/items2/item_v2_instance.h"
-#include "game/items2/item_v2_inventory_registry.h"
+#include "game/items2/item_v2_inventory.h"
 #include "game/items2/item_v2_widget.h"
 #include "game/zoom/zoom_content.h"
 #include "hierarchy/hierarchy.h"
@@ -212,9 +212,8 @@ bool CItemV2Owner::TransferToInventory(bool animate) {
     const std::shared_ptr<CItemV2Instance> held = GetInstance();
     if (!held)
         return false;
-    const std::shared_ptr<CHierarchyObject> inventory = held->GetDefaultInventory();
-    auto* collector = dynamic_cast<IItemV2Collector*>(inventory.get());
-    if (collector == nullptr || !collector->CollectItem(held, animate))
+    const std::shared_ptr<CItemV2Inventory> inventory = DynamicCast<CItemV2Inventory>(held->GetDefaultInventory());
+    if (!inventory || !inventory->CollectItem(held, animate))
         return false;
     PlayNamedSound(kFindingSound);
     RunEventActions(kOnItemTransferedToInventory);

@@ -8,7 +8,7 @@
 #include "game/items2/item_v2_def.h"
 #include "game/items2/item_v2_flight.h"
 #include "game/items2/item_v2_instance.h"
-#include "game/items2/item_v2_inventory_registry.h"
+#include "game/items2/item_v2_inventory.h"
 #include "game/items2/item_v2_owner.h"
 #include "game/objects/game_object.h"
 #include "game/objects/game_services.h"
@@ -576,11 +576,11 @@ void CItemV2Widget::DropOn(const std::shared_ptr<CHierarchyObject>& object) {
     if (!item)
         return;
     const std::shared_ptr<CItemV2Owner> targetOwner = DynamicCast<CItemV2Owner>(object);
-    IItemV2Collector* inventory = object ? dynamic_cast<IItemV2Collector*>(object.get()) : nullptr;
+    const std::shared_ptr<CItemV2Inventory> inventory = DynamicCast<CItemV2Inventory>(object);
     // The probe offers the item only to objects whose use runs scene actions: an owner's or an
     // inventory's use moves the item, so it runs once, for real, below.
     bool progress = false;
-    if (!IsActionProbeMode() && !targetOwner && inventory == nullptr) {
+    if (!IsActionProbeMode() && !targetOwner && !inventory) {
         SetActionProbeMode(true);
         ResetActionProbe();
         OfferItem(object, item);
@@ -590,7 +590,7 @@ void CItemV2Widget::DropOn(const std::shared_ptr<CHierarchyObject>& object) {
     bool used = false;
     if (targetOwner)
         used = targetOwner->TryUseItem(item);
-    else if (inventory != nullptr)
+    else if (inventory)
         used = inventory->CollectItem(item, true);
     else
         used = OfferItem(object, item);

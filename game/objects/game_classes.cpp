@@ -52,9 +52,16 @@
 #include "game/items2/item_v2_appearance.h"
 #include "game/items2/item_v2_def.h"
 #include "game/items2/item_v2_flight.h"
+#include "game/items2/inventory_event_handler.h"
+#include "game/items2/inventory_open_logic.h"
+#include "game/items2/item_inv_slots_layout.h"
 #include "game/items2/item_v2_instance.h"
+#include "game/items2/item_v2_inv_slot.h"
+#include "game/items2/item_v2_inventory.h"
 #include "game/items2/item_v2_owner.h"
+#include "game/items2/item_v2_pickup.h"
 #include "game/items2/item_v2_widget.h"
+#include "game/items2/tool_inventory.h"
 #include "game/objects/active_element.h"
 #include "game/objects/ambient_sound.h"
 #include "game/objects/eye_object.h"
@@ -353,6 +360,18 @@ void RegisterGameClasses() {
     CItemV2Animation::StaticClassInfo();
     CItemV2Flight::StaticClassInfo();
     CItemV2CurveFlight::StaticClassInfo();
+    // The pick-ups, the item inventory with its handlers, slots and slot layouts.
+    CItemV2Pickup::StaticClassInfo();
+    CItemV2Inventory::StaticClassInfo();
+    CInventoryEventHandler::StaticClassInfo();
+    CItemV2InvSlot::StaticClassInfo();
+    CItemInvSlotsLayout::StaticClassInfo();
+    // The inventory's open logic, and the tools with their inventory, slots and layout.
+    CInventoryOpenLogic::StaticClassInfo();
+    CToolItemDef::StaticClassInfo();
+    CToolInventory::StaticClassInfo();
+    CToolItemSlot::StaticClassInfo();
+    CToolSlotsLayout::StaticClassInfo();
     InstallItemV2Services();
     // Hidden-object games, their items and the item list; the hidden-object service.
     RegisterHiddenObjectClasses();

@@ -26,6 +26,8 @@ public:
     virtual void ReportFinishHO(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
     // "hominigameused" with the path and the minigame's milliseconds.
     virtual void ReportHOMinigameUsed(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
+    // "itemcollect" with the collected item's name and the name of its inventory's hierarchy.
+    virtual void ReportItemCollected(const std::string& /*itemName*/, const std::string& /*hierarchyName*/) {}
     // "opendiary" with the diary's path up to its first ".".
     virtual void ReportOpenDiary(const std::string& /*path*/) {}
 };

@@ -5,10 +5,12 @@
 #include "game/project/project.h"
 
 #include "core/log.h"
+#include "game/inventory/item_v2_peers.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project_peers.h"
 #include "hierarchy/hierarchy.h"
+#include "scripting/targets/item_v2.h"
 #include "scene/zoom_peers.h"
 #include "widgets/widget.h"
 
@@ -144,15 +146,14 @@ void CProject::ExecuteHint(const SHintData& hint) {
         if (auto* hook = dynamic_cast<IHintLogicObjectHookPeer*>(hint.hook.get()))
             hook->PerformHint();
         break;
-    case 14: {
-        // What the linked object of a second-item-system instance should do is not settled.
-        static bool warned = false;
-        if (!warned) {
-            warned = true;
-            VELTO_LOG(LogWarning, "Auto-play: hint kind 14 is not carried out");
+    case 14:
+        // The instance's pick-up collects it, unanimated, as a click on it would.
+        if (auto* instance = AsScriptTarget<IItemV2InstanceTarget>(hint.itemV2, kItemV2InstanceClass)) {
+            const std::shared_ptr<CHierarchyObject> owner = instance->GetOwner();
+            if (auto* pickup = dynamic_cast<IItemV2PickupPeer*>(owner.get()))
+                pickup->Collect(false);
         }
         break;
-    }
     default:
         StopAutoPlay();
         break;

@@ -308,8 +308,8 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     // The garden's sky between the two swaying tree crowns (at their widest 526 and 617)
     // holds no object.
     constexpr int kSkyX = 540, kSkyY = 140, kSkyWidth = 72, kSkyHeight = 150;
-    // The hall's wall right of the door, below the swinging lantern.
-    constexpr int kWallX = 620, kWallY = 230, kWallWidth = 380, kWallHeight = 290;
+    // The hall's wall right of the door, below the swinging lantern and above the fireplace.
+    constexpr int kWallX = 620, kWallY = 230, kWallWidth = 380, kWallHeight = 190;
     // The garden's hedge left of the close-up and of the map's pop-up.
     constexpr int kHedgeX = 0, kHedgeY = 300, kHedgeWidth = 260, kHedgeHeight = 100;
     // The first slot of the risen bar: the bar at 648, its slots 22 below, the first slot's
@@ -354,7 +354,7 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"hall", "chest.png", 120, 560},
         {"hall", "hall_door.png", 432, 180},
         {"coin_flying", "coin.png", 620 - 24, 560 - 24, 0, 0, 0, 0, 1.0f, 0, 0.0f, 0.3f},
-        {"coin_flying", "hall.png", kWallX, kWallY, kWallX, kWallY, kWallWidth, kWallHeight - 200},
+        {"coin_flying", "hall.png", kWallX, kWallY, kWallX, kWallY, kWallWidth, kWallHeight - 100},
         {"chest_glow", "chest.png", 120, 560, 0, 0, 0, 0, 1.0f, 0, 0.0f, 0.5f},
         {"chest_opens", "chest.png", 120, 560, 0, 0, 160, 90, 1.0f, 0, 0.0f, 0.5f},
         {"chest_opens", "chest_open.png", 120, 560, 0, 0, 160, 90, 1.0f, 0, 0.0f, 0.5f},

@@ -14,6 +14,9 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
+#include "game/items2/inventory_open_logic.h"
+#include "game/items2/item_v2_inv_slot.h"
+#include "game/items2/item_v2_widget.h"
 #include "game/objects/active_element.h"
 #include "game/objects/game_services.h"
 #include "game/objects/hint_logic_object_hook.h"
@@ -134,11 +137,26 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     ASSERT_TRUE(FramesUntil([&] { return coin->GetObjectState() == CItem::kInBar && !coin->IsFlying(); }, 200));
     EXPECT_EQ(Answer(), (Lines{"ItemOnObject Coin Pedestal"}));
 
-    // The hall solved: the attic's hidden-object game waits up the ceiling hatch.
+    // The matches on the table come next, then the fireplace they light.
     TakeFromTheBar(bar);
     ASSERT_EQ(bar->GetSelectedItem(), coin);
     Click(820, 600);
     ASSERT_EQ(Find<CItemBox>("Scene.Pedestal")->GetInsertedItem(), coin);
+    EXPECT_EQ(Answer(), (Lines{"PickUpItemV2"}));
+    const auto satchelSlot = Find<CItemV2InvSlot>("HUDScene.Satchel.Slots.Slot 1");
+    const auto opener = Find<CInventoryOpenLogic>("HUDScene.Satchel.Opener");
+    const auto fireplace = Find<CActiveElement>("Scene.Fireplace");
+    ASSERT_TRUE(satchelSlot && opener && fireplace);
+    Click(220, 414);
+    ASSERT_TRUE(FramesUntil([&] { return satchelSlot->GetWidget() && !satchelSlot->GetWidget()->IsFlying(); }, 80));
+    EXPECT_EQ(Answer(), (Lines{"ItemV2OnObject Fireplace"}));
+    // Taken from the satchel, down over its tab, and dropped on the fireplace.
+    MoveTo(946, 8);
+    ASSERT_TRUE(FramesUntil([&] { return opener->GetOpenProgress() >= 1.0f && !opener->IsRunning(); }, 60));
+    Drag(770, 58, 820, 470);
+    ASSERT_TRUE(FramesUntil([&] { return fireplace->GetStateName() == "Lit"; }, 4));
+
+    // The hall solved: the attic's hidden-object game waits up the ceiling hatch.
     EXPECT_EQ(Answer(), (Lines{"HiddenObjects", "HierarchySwitcher Hatch"}));
 
     // The workshop, once the bar has sunk from over its arrow: the puzzle still open here is

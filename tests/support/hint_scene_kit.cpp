@@ -1,7 +1,6 @@
 #include "support/hint_scene_kit.h"
 
 #include "game/hud/hint_random.h"
-#include "game/items2/item_v2_inventory_registry.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/rtti_system.h"
 
@@ -12,8 +11,8 @@ VELTO_RTTI_CLASS(CTestHintObject, CGameObject, "CTestHintObject", 0);
 VELTO_RTTI_CLASS(CTestHintHook, CHintLogicObjectHook, "CTestHintHook", 0);
 VELTO_RTTI_CLASS(CTestHOInstance, CLogicObject, "CTestHintHOInstance", 0);
 VELTO_RTTI_CLASS(CTestIHOSInstance, CHierarchyObject, "CTestHintIHOSInstance", 0);
-VELTO_RTTI_CLASS(CTestItemV2Inventory, CHierarchyObject, "CTestItemV2Inventory", 0);
-VELTO_RTTI_CLASS(CTestItemV2Pickup, CHierarchyObject, "CItemV2Pickup", 0);
+VELTO_RTTI_CLASS(CTestItemV2Inventory, CItemV2Inventory, "CTestItemV2Inventory", 0);
+VELTO_RTTI_CLASS(CTestItemV2Pickup, CItemV2Pickup, "CTestItemV2Pickup", 0);
 VELTO_RTTI_CLASS(CTestHintMinigame, CBaseMinigame, "CTestHintMinigame", 0);
 
 namespace {
@@ -91,8 +90,6 @@ void HintSceneKit::SetUp() {
 
 void HintSceneKit::TearDown() {
     SetHintRandomDeterministic(false);
-    for (int kind = 0; kind < kItemV2InventoryKinds; ++kind)
-        SetRegisteredInventory(kind, nullptr);
     path.clear();
     zooms.clear();
     counters.clear();

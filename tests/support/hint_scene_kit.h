@@ -13,6 +13,8 @@
 #include "game/inventory/item.h"
 #include "game/inventory/item_object.h"
 #include "game/inventory/item_v2_peers.h"
+#include "game/items2/item_v2_inventory.h"
+#include "game/items2/item_v2_pickup.h"
 #include "game/objects/active_element.h"
 #include "game/objects/game_services.h"
 #include "game/objects/hint_logic_object_hook.h"
@@ -153,8 +155,8 @@ public:
     std::vector<std::shared_ptr<CHierarchyObject>> held;
 };
 
-// "CTestItemV2Inventory": the instances in its slots.
-class CTestItemV2Inventory : public CHierarchyObject, public IItemV2InventoryPeer {
+// An item inventory whose slots hold what a test sets.
+class CTestItemV2Inventory : public CItemV2Inventory {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
@@ -165,8 +167,8 @@ public:
     std::vector<std::shared_ptr<CHierarchyObject>> held;
 };
 
-// Registered as "CItemV2Pickup", the class the search looks for.
-class CTestItemV2Pickup : public CHierarchyObject, public IItemV2PickupPeer {
+// A pick-up whose tests and instance a test sets.
+class CTestItemV2Pickup : public CItemV2Pickup {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;

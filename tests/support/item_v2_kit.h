@@ -1,11 +1,13 @@
 #pragma once
 // The second item system's suites: the game kit with definitions, slots and instances made in
 // one call, owners whose event groups log "<owner> <event>", a typed slot that takes only one
-// definition, a pick-up stand-in that has the "OnPick" group, and a recording item inventory
-// registered under kind 0 that collects into a slot of its own.
+// definition, an owner that has the pick-up's "OnPick" group, and item inventories made
+// with their layout and slots in one call.
 #include "game/items2/item_v2_def.h"
 #include "game/items2/item_v2_instance.h"
-#include "game/items2/item_v2_inventory_registry.h"
+#include "game/items2/item_inv_slots_layout.h"
+#include "game/items2/item_v2_inv_slot.h"
+#include "game/items2/item_v2_inventory.h"
 #include "game/items2/item_v2_owner.h"
 #include "game/items2/item_v2_widget.h"
 #include "reflection/class_registration.h"
@@ -49,24 +51,6 @@ public:
 };
 VELTO_RTTI_CLASS_INLINE(CTestPickingItemV2Slot, CItemV2Slot, "CTestPickingItemV2Slot", 0);
 
-// Logs "collect <item name>" and, while it accepts, moves the instance from its owner into
-// its own slot, as an item inventory does.
-class RecordingItemV2Inventory final : public CHierarchyObject, public IItemV2Collector {
-public:
-    bool CollectItem(const std::shared_ptr<CItemV2Instance>& instance, bool /*animate*/) override {
-        if (GameKitLog* log = ActiveGameKitLog())
-            log->push_back("collect " + (instance ? instance->GetItemName() : std::string("(none)")));
-        const std::shared_ptr<CItemV2Owner> from = instance ? instance->GetItemOwner() : nullptr;
-        const std::shared_ptr<CItemV2Owner> into = slot.lock();
-        if (!accepts || !into)
-            return false;
-        return from ? from->TransferItem(instance, into, false, false) : into->InsertItem(instance, false);
-    }
-
-    bool accepts = true;
-    std::weak_ptr<CItemV2Owner> slot;
-};
-
 class ItemV2Kit : public GameKit {
 protected:
     using GameKit::GameKit;
@@ -77,10 +61,34 @@ protected:
         GameKit::SetUp();
         scene = Make<CWidget>("Scene");
     }
-    void TearDown() override {
-        for (int kind = 0; kind < kItemV2InventoryKinds; ++kind)
-            SetRegisteredInventory(kind, nullptr);
-        GameKit::TearDown();
+    // An inventory (registered when its kind is free), its layout and its slots of 80 x 60 in
+    // a row, bound both ways; "Initialized" as asked.
+    struct Bag {
+        std::shared_ptr<CItemV2Inventory> inventory;
+        std::shared_ptr<CItemInvSlotsLayout> layout;
+        std::vector<std::shared_ptr<CItemV2InvSlot>> slots;
+    };
+    template <class Inventory = CItemV2Inventory>
+    Bag MakeBag(const std::string& name, int slotCount, bool initialized = true) {
+        Bag bag;
+        bag.inventory = Make<Inventory>(name, scene);
+        bag.inventory->SetWidth(100.0f * static_cast<float>(slotCount));
+        bag.inventory->SetHeight(80.0f);
+        bag.inventory->initialized = initialized;
+        bag.layout = Make<CItemInvSlotsLayout>(name + " layout", bag.inventory);
+        bag.layout->AttachToInventory(bag.inventory);
+        bag.inventory->slotLayout = bag.layout;
+        for (int index = 0; index < slotCount; ++index) {
+            auto slot = Make<CItemV2InvSlot>(name + " slot " + std::to_string(index + 1), bag.layout);
+            slot->SetWidth(80.0f);
+            slot->SetHeight(60.0f);
+            slot->SetPivot({40.0f, 30.0f});
+            slot->SetPosition({100.0f * static_cast<float>(index) + 50.0f, 40.0f});
+            slot->SetInventory(bag.inventory);
+            bag.layout->slots.emplace_back(slot);
+            bag.slots.push_back(slot);
+        }
+        return bag;
     }
 
     std::shared_ptr<CItemV2Def> MakeDef(const std::string& name, std::int32_t maxInstances = 0) {

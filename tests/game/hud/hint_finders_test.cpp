@@ -5,7 +5,6 @@
 #include "game/charcoal/charcoal_target.h"
 #include "game/charcoal/charcoal_target_hint_hook.h"
 #include "game/hud/pa_hint_logic.h"
-#include "game/items2/item_v2_inventory_registry.h"
 #include "game/objects/m2_dialog_list.h"
 #include "game/rope/rope_hint_hook.h"
 #include "game/rope/rope_object.h"
@@ -52,7 +51,6 @@ protected:
     std::shared_ptr<CTestItemV2Inventory> ItemV2Inventory() {
         const auto held = DynamicCast<CTestItemV2Inventory>(
             items->NewObjectOfClass("Satchel", CTestItemV2Inventory::StaticClassInfo(), nullptr));
-        SetRegisteredInventory(0, held);
         return held;
     }
 };

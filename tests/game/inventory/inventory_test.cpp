@@ -503,8 +503,10 @@ TEST_F(InventoryBarTest, ScriptNamesReachTheBar) {
     const std::shared_ptr<CDropDownList> list = builder();
     ASSERT_TRUE(list);
     std::vector<std::string> captions;
+    // Behaviour doubles of other suites in this program are left out.
     for (std::int32_t i = 0; i < list->GetEntryCount(); ++i)
-        captions.push_back(list->GetCaption(i));
+        if (list->GetCaption(i).rfind("CTest", 0) != 0)
+            captions.push_back(list->GetCaption(i));
     std::sort(captions.begin(), captions.end());
     EXPECT_EQ(captions, (std::vector<std::string>{"...", "CInvOpenBehaviorColor", "CInvOpenBehaviorItemsBlock",
                                                   "CInvOpenBehaviorMove", "CInvOpenBehaviorScenario"}));

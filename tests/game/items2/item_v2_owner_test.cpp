@@ -301,25 +301,21 @@ TEST_F(ItemV2OwnerTest, OnlyTheOwnersOwnItemDroppedBackIsTakenAndMarkedNew) {
 TEST_F(ItemV2OwnerTest, TheHandOverToTheInventoryPlaysTheFindSoundThenFiresItsEvents) {
     const auto definition = MakeDef("Key");
     const auto pickup = MakeSlot<CTestPickingItemV2Slot>("Pickup");
-    const auto inventorySlot = MakeSlot("InventorySlot");
-    auto inventory = std::make_shared<RecordingItemV2Inventory>();
-    inventory->slot = inventorySlot;
     const auto held = Place(definition, pickup);
     LogOwnerEvents(pickup);
 
     EXPECT_FALSE(pickup->TransferToInventory(false)) << "no inventory is registered";
-    SetRegisteredInventory(0, inventory);
-    inventory->accepts = false;
+    const Bag bag = MakeBag("Bag", 1);
+    bag.inventory->SetBlocked(true);
     EXPECT_FALSE(pickup->TransferToInventory(false));
-    EXPECT_EQ(TakeLog(), (GameKitLog{"collect Key"}));
+    EXPECT_TRUE(TakeLog().empty());
     EXPECT_TRUE(owner->playedSounds.empty());
 
-    inventory->accepts = true;
+    bag.inventory->SetBlocked(false);
     ASSERT_TRUE(pickup->TransferToInventory(false));
-    EXPECT_EQ(TakeLog(), (GameKitLog{"collect Key", "Pickup OnItemTransfered", "Pickup OnItemTransferedToInventory",
-                                     "Pickup OnPick"}));
-    EXPECT_EQ(owner->playedSounds, (std::vector<std::string>{"Item_Finding"}));
-    EXPECT_EQ(inventorySlot->GetInstance(), held);
+    EXPECT_EQ(TakeLog(), (GameKitLog{"Pickup OnItemTransfered", "Pickup OnItemTransferedToInventory", "Pickup OnPick"}));
+    EXPECT_EQ(owner->playedSounds, (std::vector<std::string>{"Item_Putting_in_Inventory", "Item_Finding"}));
+    EXPECT_EQ(bag.slots[0]->GetInstance(), held);
     EXPECT_FALSE(pickup->HasItem());
     EXPECT_FALSE(pickup->TransferToInventory(false));
 }

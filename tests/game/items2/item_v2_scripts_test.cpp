@@ -62,6 +62,34 @@ TEST_F(ItemV2ScriptsTest, TheRedefineActionGivesTheSlotsItemTheNewDefinition) {
     EXPECT_EQ(lit->createdInstances, 1);
 }
 
+TEST_F(ItemV2ScriptsTest, WithoutAnOwnerTheScriptsReachTheRegisteredInventory) {
+    const auto shears = MakeDef("Shears");
+    const auto sharp = MakeDef("Sharp shears");
+    const auto create = MakeCreate(shears, nullptr);
+    EXPECT_FALSE(create->Execute()) << "no inventory is registered";
+    EXPECT_EQ(shears->createdInstances, 0);
+    const Bag bag = MakeBag("Bag", 2);
+    ASSERT_TRUE(create->Execute());
+    const auto made = bag.slots[0]->GetInstance();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetItemDef(), shears);
+
+    // Into a full inventory: made, refused and destroyed again.
+    Place(shears, bag.slots[1]);
+    const std::size_t registered = GetItemV2InstanceCount();
+    EXPECT_FALSE(create->Execute());
+    EXPECT_EQ(GetItemV2InstanceCount(), registered);
+
+    // The redefinition finds the slot of the definition through the inventory.
+    auto redefine = Make<CRedefineItemV2InstanceAction>("Redefine", scene);
+    redefine->itemOwner = bag.inventory;
+    redefine->newItemDefinition = shears;
+    EXPECT_TRUE(redefine->Execute()) << "the first slot holding the definition";
+    EXPECT_EQ(bag.slots[0]->GetInstance(), made);
+    redefine->newItemDefinition = sharp;
+    EXPECT_FALSE(redefine->Execute()) << "no slot holds the sharp shears' definition";
+}
+
 TEST_F(ItemV2ScriptsTest, TheItemOfferedToAGameObjectIsTheHeldItemOfItsScripts) {
     const auto candle = MakeDef("Candle");
     const auto coin = MakeDef("Coin");

@@ -183,9 +183,10 @@ TEST_F(ItemV2WidgetTest, AReleasedDragUsesTheItemOnWhatItIsReleasedOver) {
     const auto door = MakeDoor("Door", true);
     const auto other = MakeSlot("Other");
     LogOwnerEvents(other);
-    const auto inventorySlot = MakeSlot("Bag slot");
-    auto inventory = std::make_shared<RecordingItemV2Inventory>();
-    inventory->slot = inventorySlot;
+    const Bag bag = MakeBag("Bag", 1);
+    // As near the drop as the slot, so both flights land within one second.
+    bag.inventory->SetPosition({250.0f, 160.0f});
+    const std::shared_ptr<CItemV2Owner> inventorySlot = bag.slots[0];
     struct Case {
         const char* label;
         std::shared_ptr<CHierarchyObject> under;
@@ -204,7 +205,7 @@ TEST_F(ItemV2WidgetTest, AReleasedDragUsesTheItemOnWhatItIsReleasedOver) {
          slot},
         {"over another plain owner", other, {}, false, true, slot},
         {"over its own owner", slot, {"Slot OnItemUsed"}, false, true, slot},
-        {"over an item inventory", inventory, {"collect Key"}, false, true, inventorySlot},
+        {"over an item inventory", bag.inventory, {"Slot OnItemTransfered"}, false, true, inventorySlot},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.label);
