@@ -2,6 +2,7 @@
 
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_item_base.h"
 #include "game/hidden_objects/ho_mechanics.h"
@@ -23,6 +24,7 @@
 #include "input/core_services.h"
 #include "input/cursor.h"
 #include "input/input.h"
+#include "core/in_game_console.h"
 #include "input/widgets_input_manager.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -201,6 +203,8 @@ bool CHOInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
              MakeFunctionDef("InventoryEffectsOnItemFoundFinished", &C::InventoryEffectsOnItemFoundFinished)) &&
          ok;
     ok = classInfo->AddFunction(MakeFunctionDef("SuperFrogGameFinished", &C::SuperFrogGameFinished)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseEnter", &C::OnHoItemLabelMouseEnter)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseLeave", &C::OnHoItemLabelMouseLeave)) && ok;
     return ok;
 }
 
@@ -262,6 +266,7 @@ void CHOInventory::Destroy() {
     CLogicObject::Destroy();
     sizeMechanics_.reset();
     typeMechanics_.reset();
+    effects_.reset();
     openBehaviors_.clear();
 }
 
@@ -273,10 +278,13 @@ void CHOInventory::CreateStrategies() {
         sizeMechanics_ = std::make_shared<CHOMiniMechanics>(self);
     else
         sizeMechanics_ = std::make_shared<CHOFullscreenMechanics>(self);
-    if (frogInventory_)
+    if (frogInventory_) {
         typeMechanics_ = std::make_shared<CHOFrogMechanics>(self);
-    else
+        effects_ = std::make_shared<CHOFrogEffects>(self);
+    } else {
         typeMechanics_ = std::make_shared<CHOStandardMechanics>(self);
+        effects_ = std::make_shared<CHOStdEffects>(self);
+    }
 }
 
 void CHOInventory::CollectOpenBehaviors() {
@@ -414,7 +422,6 @@ void CHOInventory::LeaveInstance() {
         typeMechanics_->OnRoundFinished();
     FireTrigger("On HO Game Paused");
     RunEventActions("OnHoLeave");
-    HideLabels();
     Hide();
     current_.reset();
 }
@@ -430,6 +437,7 @@ void CHOInventory::FinishInstance(bool skipped) {
         PostAchievementEvent(keepAlive, kHOInstance, kContextClosed, instance, kUntimed);
         instance->CompleteInstance();
     }
+    const std::vector<std::weak_ptr<CHOItemBase>> listed = listedItems_;
     FireTrigger("On HO Game Finished");
     RunEventActions("OnHoFinished");
     if (typeMechanics_)
@@ -440,7 +448,8 @@ void CHOInventory::FinishInstance(bool skipped) {
     PlayNamedSound("HO_Finishing");
     if (auto* host = dynamic_cast<IMinigameHost*>(GetHierarchyOwner().get()))
         host->RequestSave();
-    HideLabels();
+    if (effects_)
+        effects_->OnRoundFinished(listed);
 }
 
 std::shared_ptr<CBackSwitcher> CHOInventory::FindBackSwitcher() const {
@@ -490,8 +499,12 @@ bool CHOInventory::OnItemFound(const std::shared_ptr<CHOItemBase>& item) {
 }
 
 void CHOInventory::PlayFoundItemEffects(const std::shared_ptr<CHOItemBase>& item) {
-    // No flight is started, so the item completes now and the game still advances.
-    if (item)
+    if (!item)
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    // Without visuals, or when they cannot start, the item completes now and the game advances.
+    if (!showVisuals_ || !effects_ ||
+        !effects_->PlayFoundItemEffects(item, item, "PerformOnFinishedFlightToInventory", particlesOnHitmap_))
         item->PerformOnFinishedFlightToInventory();
 }
 
@@ -500,7 +513,12 @@ void CHOInventory::OnItemArrived(const std::shared_ptr<CHOItemBase>& item) {
         typeMechanics_->OnItemFound(item);
 }
 
-void CHOInventory::OnItemActivationChanged(const std::shared_ptr<CHOItemBase>&) { ShowLabels(); }
+void CHOInventory::OnItemActivationChanged(const std::shared_ptr<CHOItemBase>& item) {
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    if (item && instance && instance->IsActive() && item->GetInstanceOwner() == instance && !item->IsItemFound() &&
+        item->IsInputEnabled())
+        ShowLabels();
+}
 
 void CHOInventory::InventoryEffectsOnItemFoundFinished() {
     const std::shared_ptr<CHOInstance> instance = current_.lock();
@@ -514,7 +532,14 @@ void CHOInventory::InventoryEffectsOnItemFoundFinished() {
         FinishInstance(false);
 }
 
-void CHOInventory::ShowFoundItem(const std::shared_ptr<CHOItemBase>&) { ShowLabels(); }
+void CHOInventory::ShowFoundItem(const std::shared_ptr<CHOItemBase>& item, const std::string& callbackName) {
+    if (effects_)
+        effects_->OnItemFound(listedItems_, item, GetLabelStyle(), callbackName);
+}
+
+SHOLabelStyle CHOInventory::GetLabelStyle() const {
+    return SHOLabelStyle{changeFoundColor_, font_, notFoundColor_, foundColor_};
+}
 
 void CHOInventory::RefreshItemList() {
     if (miniInventory_ || !IsActive())
@@ -525,12 +550,80 @@ void CHOInventory::RefreshItemList() {
 }
 
 void CHOInventory::FlushFoundItemEffectsOnZoomClose() {
-    // The least effects finish at once; nothing is left running.
+    if (!miniInventory_ || !IsActive() || !effects_)
+        return;
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    if (instance && !instance->IsComplete(false))
+        effects_->FinishAllEffects();
 }
 
-void CHOInventory::ShowLabels() {}
+void CHOInventory::ShowLabels() {
+    if (effects_)
+        effects_->OnItemFound(listedItems_, nullptr, GetLabelStyle(), std::string());
+}
 
-void CHOInventory::HideLabels() {}
+// Sonar.
+
+bool CHOInventory::CanShowSonar() const {
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    return imageHintPanel_.Lock() && instance && !instance->FindTargetMinigame();
+}
+
+void CHOInventory::OnHoItemLabelMouseEnter(std::shared_ptr<CHierarchyObject> label) {
+    if (effects_ && CanShowSonar())
+        effects_->OnLabelMouseEnter(label);
+}
+
+void CHOInventory::OnHoItemLabelMouseLeave(std::shared_ptr<CHierarchyObject>) {
+    if (effects_)
+        effects_->OnLabelMouseLeave();
+}
+
+// Animations and texts.
+
+bool CHOInventory::IsAnimating() const {
+    if (CLogicObject::IsAnimating())
+        return true;
+    if (!backSwitchPending_)
+        return false;
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    const auto* project = dynamic_cast<const IProjectTarget*>(GetHierarchyOwner().get());
+    return hierarchy != nullptr && hierarchy->IsFinishingAnimations() && (hierarchy->GetFinishReason() & 1u) != 0 &&
+           project != nullptr && project->GetGameContentType() == 2;
+}
+
+void CHOInventory::StopAnimations() {
+    // Both flags are read before the base runs: finishing may clear them.
+    const bool pending = IsAnimating() && backSwitchPending_;
+    CLogicObject::StopAnimations();
+    if (!pending)
+        return;
+    backSwitchPending_ = false;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    // The first minigame among the descendants runs its step before the back switch.
+    std::vector<std::shared_ptr<CHierarchyObject>> pendingObjects{keepAlive};
+    for (bool done = false; !pendingObjects.empty() && !done;) {
+        const std::shared_ptr<CHierarchyObject> object = pendingObjects.back();
+        pendingObjects.pop_back();
+        for (std::size_t index = object->GetChildCount(); index-- > 0;) {
+            const std::shared_ptr<CHierarchyObject> child = object->GetChild(index);
+            if (auto* minigame = dynamic_cast<IMinigameTarget*>(child.get())) {
+                minigame->BeforeFinishAnimations();
+                done = true;
+                break;
+            }
+            if (child)
+                pendingObjects.push_back(child);
+        }
+    }
+    if (const std::shared_ptr<CBackSwitcher> switcher = FindBackSwitcher())
+        switcher->SwitchToTarget();
+}
+
+void CHOInventory::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    CLogicObject::CollectPropertyPairs(list);
+    list.emplace_back(font_, "0123456789/- ");
+}
 
 // Clicks and punishment.
 
@@ -710,9 +803,28 @@ void CHOInventory::HideList() {
 
 // The frame.
 
+void CHOInventory::CheatKeys() {
+    if (!IsCheatFlagSet())
+        return;
+    if (const std::shared_ptr<IInGameConsole> console = GetInGameConsole(); console && console->IsOpen())
+        return;
+    const std::shared_ptr<IInput> input = HOListCoreInput();
+    if (!input)
+        return;
+    // The engine's codes of F1, Space and Enter.
+    constexpr std::int32_t kCodeF1 = 82;
+    constexpr std::int32_t kCodeSpace = 18;
+    constexpr std::int32_t kCodeEnter = 19;
+    if (input->WasKeyReleased(kCodeF1) || input->WasKeyReleased(kCodeSpace))
+        CheatFindAllItems();
+    else if (input->WasKeyReleased(kCodeEnter))
+        CheatFindOneItem();
+}
+
 void CHOInventory::Update(float seconds) {
     CLogicObject::Update(seconds);
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    CheatKeys();
     bool missed = false;
     const std::shared_ptr<CHierarchyObject> target = clickPending_ ? lastClickTarget_.lock() : nullptr;
     if (target && IsClickInInstanceScene(target)) {
@@ -744,6 +856,8 @@ void CHOInventory::Update(float seconds) {
         openProgress_ = std::clamp(openProgress_, 0.0f, 1.0f);
         ApplyOpenProgress();
     }
+    if (effects_)
+        effects_->UpdateSonar(seconds);
     clickPending_ = false;
     tapPending_ = false;
     lastClickTarget_.reset();

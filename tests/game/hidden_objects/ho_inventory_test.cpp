@@ -208,7 +208,7 @@ TEST_F(HOInventoryTest, AThreeItemGameRunsThroughItsFindsToTheEnd) {
         }
         // The last find completes the game: the end comes in its order.
         const GameKitLog tail(log.begin() + 3, log.end());
-        EXPECT_EQ(tail, (GameKitLog{"event 2/8/1024", "event 5/4", "event 5/2", "OnWin", "On HO Game Finished",
+        EXPECT_EQ(tail, (GameKitLog{"event 2/8/1024", "sound HO_Erasing", "event 5/4", "event 5/2", "OnWin", "On HO Game Finished",
                                     "OnHoFinished", "sound HO_Finishing", "save request"}))
             << ::testing::PrintToString(log);
     }
