@@ -221,6 +221,9 @@ bool CHOEffects::PlayFoundItemEffects(const std::shared_ptr<CHOItemBase>& item,
                 if (CHierarchy* placeholderHierarchy = placeholder->GetOwningHierarchy())
                     placeholderHierarchy->DeleteObject(placeholder);
     } else {
+        // The flight starts where the item lies, whatever point the template was made at.
+        if (copy)
+            SetScenarioStart(scenario, copy->GetPosition());
         SetScenarioEnd(scenario, target);
     }
     item->Hide();

@@ -92,20 +92,6 @@ VELTO_RTTI_CLASS_INLINE(CHOListTriggerLog, CHierarchyObject, "CTestHOListTrigger
 
 namespace {
 
-// Logs the named sounds it is asked for and the save requests.
-class SoundLoggingOwner final : public HOClockOwner {
-public:
-    bool PlayMechanicsSound(const std::string& name) override {
-        if (GameKitLog* log = ActiveGameKitLog())
-            log->push_back("sound " + name);
-        return true;
-    }
-    void RequestSave() override {
-        if (GameKitLog* log = ActiveGameKitLog())
-            log->push_back("save request");
-    }
-};
-
 class HOInventoryTest : public HOFixture {
 protected:
     void SetUp() override {
