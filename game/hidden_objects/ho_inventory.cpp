@@ -2,6 +2,7 @@
 
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "game/hidden_objects/frog_element.h"
 #include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_item_base.h"
@@ -33,6 +34,8 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
+#include "scene/scenario.h"
+#include "scene/track.h"
 #include "scripting/action_logic.h"
 #include "scripting/targets/minigames.h"
 #include "scripting/targets/project_targets.h"
@@ -528,8 +531,50 @@ void CHOInventory::InventoryEffectsOnItemFoundFinished() {
     bool allowed = true;
     if (IMinigameTarget* minigame = dynamic_cast<IMinigameTarget*>(instance->FindTargetMinigame().get()))
         allowed = minigame->MayFinish();
-    if (instance->IsComplete(false) && allowed)
+    if (!instance->IsComplete(false) || !allowed)
+        return;
+    if (instance->IsSuperFrog())
+        StartSuperFrogFinale();
+    else
         FinishInstance(false);
+}
+
+void CHOInventory::StartSuperFrogFinale() {
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    std::vector<std::shared_ptr<CFrogElement>> elements;
+    for (const std::weak_ptr<CHOItemBase>& entry : listedItems_)
+        if (const auto frog = DynamicCast<CFrogItem>(entry.lock()))
+            if (std::shared_ptr<CFrogElement> element = frog->GetFrogElement();
+                element && std::find(elements.begin(), elements.end(), element) == elements.end())
+                elements.push_back(std::move(element));
+    const std::shared_ptr<CWidget> superFrog = instance ? instance->GetSuperFrogFinalImage() : nullptr;
+    if (!effects_ || !superFrog) {
+        // Nothing to show: the game ends at once rather than waiting for a finale that cannot come.
+        FinishInstance(false);
+        return;
+    }
+    const std::shared_ptr<CHierarchyObject> flight = superFrogScenario_.Lock();
+    for (const std::shared_ptr<CFrogElement>& element : elements) {
+        const std::shared_ptr<CScenario> clone =
+            flight ? effects_->CloneScenario(flight, effects_->GetTempObjectsParent()) : nullptr;
+        if (!clone) {
+            effects_->Fade(element, false, 1.0f, std::string());
+            continue;
+        }
+        for (std::uint32_t index = 0; index < clone->GetTrackCount(); ++index)
+            if (const std::shared_ptr<CTrack> track = clone->GetTrack(index))
+                track->SetTargetObject(element);
+        CHOEffects::SetScenarioStart(clone, element->GetPosition());
+        const auto parent = DynamicCast<CHierarchyObject2D>(element->GetParent());
+        const vec2 target = parent ? parent->WorldToLocal(superFrog->GetPositionAbsolute(), true)
+                                   : superFrog->GetPositionAbsolute();
+        CHOEffects::SetScenarioEnd(clone, target);
+        clone->Play();
+    }
+    if (!effects_->PlayScenarioOnObject(frogCompletedScenario_.Lock(), superFrog, "SuperFrogGameFinished", false))
+        effects_->Fade(superFrog, true, 1.0f, "SuperFrogGameFinished");
+    superFrog->ShowNow();
 }
 
 void CHOInventory::ShowFoundItem(const std::shared_ptr<CHOItemBase>& item, const std::string& callbackName) {
@@ -736,6 +781,14 @@ void CHOInventory::StartPunishment() {
                 filter->AddAllowedObject(menu.get(), kPunishLayer);
             }
     }
+    if (IParticleEffectService* particles = GetParticleEffectService())
+        if (const std::shared_ptr<CHierarchyObject> fx = punishmentFx_.Lock())
+            if (const std::shared_ptr<CHierarchyObject> clone = particles->CloneEffect(fx, keepAlive)) {
+                if (const auto placed = DynamicCast<CHierarchyObject2D>(clone))
+                    placed->SetPositionAbsolute(lastClickPosition_);
+                particles->Play(clone);
+                particles->SetAutoDelete(clone, true);
+            }
 }
 
 void CHOInventory::EndPunishment() {

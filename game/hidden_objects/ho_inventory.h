@@ -80,6 +80,8 @@ public:
     // The completion step after every found item's effects.
     void InventoryEffectsOnItemFoundFinished();
     void SuperFrogGameFinished() { FinishInstance(false); }
+    // Every frog element flies to the Super Frog, which then shows and ends the game.
+    void StartSuperFrogFinale();
     // The effects redraw the list after the find, with the callback the mechanics give.
     void ShowFoundItem(const std::shared_ptr<CHOItemBase>& item, const std::string& callbackName);
     void RefreshItemList();
