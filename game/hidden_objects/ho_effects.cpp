@@ -697,8 +697,11 @@ void CHOStdEffects::OnItemFound(const HOItemEntries& entries, const std::shared_
             label->SetPlainText(translated + " 0/0");
         }
         label->SetVerticalAlign(0);
-        label->SetWidth(100000.0f);
-        label->RefreshText();
+        // One line, as wide as its text; without a font nothing can be measured.
+        if (label->FindFont()) {
+            label->SetWidth(100000.0f);
+            label->RefreshText();
+        }
         label->LayoutText();
         used.push_back(std::move(entry));
     }

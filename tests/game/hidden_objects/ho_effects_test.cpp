@@ -7,12 +7,15 @@
 #include "game/zoom/zoom_content.h"
 #include "ho_fixture.h"
 #include "scene/base_scene_2d.h"
+#include "scene/object_2d_flights.h"
 #include "scene/scenario.h"
 #include "scene/track.h"
 #include "scene/typed_keys.h"
 #include "widgets/label.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace Velto::Test {
 
@@ -430,6 +433,96 @@ TEST_F(HOEffectsTest, AFrogFindCompletesOnceWithOrWithoutAScenario) {
         EXPECT_TRUE(instance->IsComplete(false));
         list->Destroy();
     }
+}
+
+TEST_F(HOEffectsTest, ACurvedFlightBendsTowardsTheListAndTheParticleTakesTheHitMap) {
+    RecordingParticleEffects particles(log);
+    // The label stands in the middle of the list; one item lies right of it, one left.
+    struct Case {
+        const char* name;
+        float itemX;
+        bool positive;
+    };
+    for (const Case c : {Case{"target to the left", 560.0f, true}, Case{"target to the right", 20.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        MakeList(600.0f, 100.0f);
+        SetBoolField(list, "Item fly to inventory", true);
+        SetBoolField(list, "Use Curved HoItem Flight", true);
+        SetBoolField(list, "Particles generated on hitmap", true);
+        const auto flight = MakeMove("Flight", nullptr);
+        const auto placeholder = Make<CWidget>("Placeholder", flight);
+        flight->GetTrack(0)->SetTargetObject(placeholder);
+        list->FindProperty("Item found scenario", "")->SetGuid(flight->GetGuid());
+        const auto trail = Make<CWidget>("Trail");
+        list->FindProperty("Flying item particle", "")->SetGuid(trail->GetGuid());
+        const auto sparkles = Make<CWidget>("Sparkles");
+        particles.cloneResult = sparkles;
+        instance = MakeInstance("Game");
+        const auto cup = MakeItem("Cup", "CUP");
+        cup->SetPosition({c.itemX, 300.0f});
+        cup->SetWidth(40.0f);
+        cup->SetHeight(20.0f);
+        cup->SetRotation(0.5f);
+        cup->FindProperty("Hitmap file", "")->SetString("cup_hitmap.bmp");
+        Start();
+        const vec2 target = list->WorldToLocal(cup->GetListTarget(), true);
+        TakeLog();
+        cup->PickItem();
+        const std::shared_ptr<CHierarchyObject> found = list->FindChild("FoundItemsParent");
+        ASSERT_TRUE(found);
+        std::shared_ptr<CScenario> clone;
+        for (std::size_t index = 0; index < found->GetChildCount(); ++index)
+            if (auto scenario = DynamicCast<CScenario>(found->GetChild(index)))
+                clone = scenario;
+        ASSERT_TRUE(clone) << "flies under the list's own parent";
+        const auto copy = DynamicCast<CHOItemBase>(clone->GetTrack(0)->GetTargetObject());
+        ASSERT_TRUE(copy);
+        const auto sine = std::dynamic_pointer_cast<CObject2DSinFlight>(copy->GetFlight());
+        ASSERT_TRUE(sine) << "a sine flight";
+        const vec2 start{c.itemX, 300.0f};
+        const float quarter = 0.25f * std::hypot(target.x - start.x, target.y - start.y);
+        EXPECT_NEAR(sine->GetAmplitude(), c.positive ? quarter : -quarter, 1e-3);
+        EXPECT_EQ(sine->GetRepetitions(), 1);
+        for (std::size_t index = 0; index < clone->GetChildCount(); ++index)
+            EXPECT_NE(clone->GetChild(index)->GetName(), "Placeholder") << "the placeholder is deleted";
+        const GameKitLog logged = TakeLog();
+        for (const char* line : {"clone Trail under FoundItemsParent", "shape Sparkles cup_hitmap.bmp",
+                                 "shape size Sparkles 40x20", "looped Sparkles off", "auto delete Sparkles on",
+                                 "play Sparkles"})
+            EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << line;
+        const vec2 centre = cup->LocalToWorld(vec2{20.0f, 10.0f}, true);
+        EXPECT_NEAR(sparkles->GetPositionAbsolute().x, centre.x, 1e-3) << "at the item's centre";
+        EXPECT_NEAR(sparkles->GetPositionAbsolute().y, centre.y, 1e-3);
+        EXPECT_NEAR(sparkles->GetRotationAbsolute(), cup->GetRotationAbsolute(), 1e-5);
+        list->LeaveInstance();
+        list->Destroy();
+    }
+}
+
+TEST_F(HOEffectsTest, ASuperFrogGameEndsWhenItsFrogHasFadedIn) {
+    list = MakeInventory("Frogs", false, true);
+    list->SetWidth(300.0f);
+    list->SetHeight(100.0f);
+    instance = MakeInstance("Frog game");
+    SetBoolField(instance, "FROG Instance", true);
+    SetBoolField(instance, "Super Frog", true);
+    auto superFrog = Make<CWidget>("Super Frog");
+    superFrog->SetVisible(false);
+    instance->FindProperty("Super Frog Final Image", "")->SetGuid(superFrog->GetGuid());
+    auto element = Make<CFrogElement>("Element");
+    auto image = Make<CPanel>("Image", element);
+    auto frog = Make<CFrogItem>("Frog", instance);
+    frog->FindProperty("Frog element image", "")->SetGuid(image->GetGuid());
+    frog->OnLoaded();
+    instance->OnLoaded();
+    instance->StartHoGame();
+    ASSERT_TRUE(list->IsActive());
+    frog->PickItem();
+    EXPECT_TRUE(superFrog->IsVisible()) << "shown at once";
+    EXPECT_TRUE(list->GetCurrentHOInstance()) << "the finale runs first";
+    RunFrames(80);
+    EXPECT_FALSE(list->GetCurrentHOInstance()) << "the frog's fade-in ends the game";
+    EXPECT_TRUE(instance->IsComplete(false));
 }
 
 } // namespace
