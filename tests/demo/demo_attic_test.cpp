@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include "reflection/rtti_cast.h"
 #include "widgets/label.h"
 #include "support/demo_game.h"
+#include "support/freetype_ink.h"
 #include "support/golden_frames.h"
 #include "support/test_support.h"
 
@@ -99,6 +101,32 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Key", "Candle 0/2", "Cup", "Book", "Bell", "Apple"}));
     EXPECT_EQ(candle->GetListLabel(), labels[1]);
+    // Worked out with FreeType alone: each label is as wide as its text's advances in DejaVu
+    // Sans 20, as high as the face's line; one row of six fits the 880 x 80 area, spaced by
+    // max(0.5 x mean, free / 6), centred, widest first, whole pixels.
+    const std::string face = dir_.File("Game/fonts/DejaVuSans.ttf");
+    std::vector<std::pair<float, std::string>> measured;
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        const Velto::Test::SLineInk ink = Velto::Test::FreeTypeLineInk(face, 20, texts[index]);
+        ASSERT_GT(ink.advance, 0) << texts[index];
+        EXPECT_NEAR(labels[index]->GetWidth(), static_cast<float>(ink.advance), 1.0f) << texts[index];
+        EXPECT_NEAR(labels[index]->GetLineHeight(), static_cast<float>(ink.lineHeight), 1.0f) << texts[index];
+        measured.emplace_back(labels[index]->GetWidth(), texts[index]);
+    }
+    std::stable_sort(measured.begin(), measured.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    float total = 0.0f;
+    for (const auto& entry : measured)
+        total += entry.first;
+    const float gap = std::max(0.5f * total / 6.0f, (880.0f - total) / 6.0f);
+    float x = (880.0f - (5.0f * gap + total)) / 2.0f;
+    const float y = std::trunc((80.0f - labels[0]->GetHeight()) / 2.0f + 0.5f);
+    for (const auto& entry : measured) {
+        SCOPED_TRACE(entry.second);
+        const auto label = labels[static_cast<std::size_t>(std::find(texts.begin(), texts.end(), entry.second) - texts.begin())];
+        EXPECT_EQ(label->GetPosition().x, std::trunc(x + 0.5f));
+        EXPECT_EQ(label->GetPosition().y, y);
+        x += entry.first + gap;
+    }
 
     project_->Render();
     const Velto::Test::SFrame frame = ReadBack();
