@@ -533,6 +533,7 @@ void CHOEffects::PrepareLabelForSonar(const std::shared_ptr<CWidget>& label) con
     if (!owner || !label || !owner->CanShowSonar())
         return;
     label->SetNoInput(false);
+    owner->BindLabelMouseEvents(label);
 }
 
 bool CHOEffects::PlayMechanicsSound(const std::string& name) const {

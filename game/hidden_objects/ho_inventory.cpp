@@ -208,6 +208,8 @@ bool CHOInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
     ok = classInfo->AddFunction(MakeFunctionDef("SuperFrogGameFinished", &C::SuperFrogGameFinished)) && ok;
     ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseEnter", &C::OnHoItemLabelMouseEnter)) && ok;
     ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseLeave", &C::OnHoItemLabelMouseLeave)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseEnter", &C::OnLabelMouseEnterEvent)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseLeave", &C::OnLabelMouseLeaveEvent)) && ok;
     return ok;
 }
 
@@ -622,6 +624,22 @@ void CHOInventory::OnHoItemLabelMouseEnter(std::shared_ptr<CHierarchyObject> lab
 void CHOInventory::OnHoItemLabelMouseLeave(std::shared_ptr<CHierarchyObject>) {
     if (effects_)
         effects_->OnLabelMouseLeave();
+}
+
+void CHOInventory::OnLabelMouseEnterEvent(const SEventCallInfo& info) {
+    OnHoItemLabelMouseEnter(DynamicCast<CHierarchyObject>(info.sender));
+}
+
+void CHOInventory::OnLabelMouseLeaveEvent(const SEventCallInfo& info) {
+    OnHoItemLabelMouseLeave(DynamicCast<CHierarchyObject>(info.sender));
+}
+
+void CHOInventory::BindLabelMouseEvents(const std::shared_ptr<CWidget>& label) {
+    const auto self = std::static_pointer_cast<CRttiClass>(GetSelf());
+    if (!label || !self)
+        return;
+    label->ConnectTriggerOnce("OnMouseEnter", self, "OnHoItemLabelMouseEnter", false);
+    label->ConnectTriggerOnce("OnMouseLeave", self, "OnHoItemLabelMouseLeave", false);
 }
 
 // Animations and texts.

@@ -19,6 +19,7 @@ class CHOEffects;
 class CHOFrogEffects;
 class CHOInstance;
 class CHOStdEffects;
+struct SEventCallInfo;
 struct SHOLabelStyle;
 class CHOItemBase;
 class CHOSizeMechanics;
@@ -106,6 +107,11 @@ public:
     bool CanShowSonar() const;
     void OnHoItemLabelMouseEnter(std::shared_ptr<CHierarchyObject> label);
     void OnHoItemLabelMouseLeave(std::shared_ptr<CHierarchyObject> label);
+    // The same, bound to a label's own events: the label is their sender.
+    void OnLabelMouseEnterEvent(const SEventCallInfo& info);
+    void OnLabelMouseLeaveEvent(const SEventCallInfo& info);
+    // The label's "OnMouseEnter" and "OnMouseLeave" reach the two functions above.
+    void BindLabelMouseEvents(const std::shared_ptr<CWidget>& label);
     SHOLabelStyle GetLabelStyle() const;
     const std::shared_ptr<CHOEffects>& GetEffects() const { return effects_; }
     void SetShowVisualsOnHoItemFound(bool show) { showVisuals_ = show; }

@@ -525,5 +525,48 @@ TEST_F(HOEffectsTest, ASuperFrogGameEndsWhenItsFrogHasFadedIn) {
     EXPECT_TRUE(instance->IsComplete(false));
 }
 
+TEST_F(HOEffectsTest, RestingOnALabelShowsItsItemsSilhouetteUntilTheTimeoutAfterLeaving) {
+    MakeList(600.0f, 100.0f);
+    auto panel = Make<CPanel>("Sonar");
+    panel->SetVisible(false);
+    list->FindProperty("Image Hint Panel", "")->SetGuid(panel->GetGuid());
+    list->FindProperty("Image Hint Panel Size", "")->SetVec2(vec2{100.0f, 100.0f});
+    instance = MakeInstance("Game");
+    const auto tall = MakeItem("Bottle", "BOTTLE");
+    tall->SetWidth(37.0f);
+    tall->SetHeight(91.0f);
+    tall->FindProperty("Hint image", "")->SetString("bottle_hint.png");
+    const auto wide = MakeItem("Rug", "RUG");
+    wide->SetWidth(80.0f);
+    wide->SetHeight(20.0f);
+    wide->FindProperty("Texture Name", "")->SetString("rug.png");
+    Start();
+    const auto labels = Labels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_FALSE(labels[0]->IsNoInput()) << "an open name takes the pointer for its hint";
+
+    labels[0]->FireTrigger("OnMouseEnter");
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_EQ(panel->GetTextureName(), "bottle_hint.png");
+    EXPECT_FLOAT_EQ(panel->GetHeight(), 100.0f) << "a tall image fills the height";
+    EXPECT_FLOAT_EQ(panel->GetWidth(), 100.0f * 37.0f / 91.0f);
+    labels[0]->FireTrigger("OnMouseLeave");
+    EXPECT_FLOAT_EQ(list->GetEffects()->GetSonarTimeLeft(), 1.0f) << "the default show time";
+    list->Update(0.5f);
+    EXPECT_TRUE(panel->IsVisible());
+    // Another label before the timeout: shown at once, the timeout cancelled.
+    labels[1]->FireTrigger("OnMouseEnter");
+    EXPECT_EQ(list->GetEffects()->GetSonarTimeLeft(), 0.0f);
+    EXPECT_EQ(panel->GetTextureName(), "rug.png") << "without a hint image, the texture";
+    EXPECT_FLOAT_EQ(panel->GetHeight(), 25.0f);
+    list->Update(2.0f);
+    EXPECT_TRUE(panel->IsVisible()) << "no timeout runs while resting";
+    labels[1]->FireTrigger("OnMouseLeave");
+    list->Update(0.6f);
+    EXPECT_TRUE(panel->IsVisible());
+    list->Update(0.6f);
+    EXPECT_FALSE(panel->IsVisible()) << "hidden once the show time has passed";
+}
+
 } // namespace
 } // namespace Velto::Test
