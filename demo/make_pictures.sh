@@ -494,6 +494,12 @@ convert -size 48x56 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 2 -dr
 for item in key candle cup book bell feather spectacles apple clock; do
   convert attic_$item.png -alpha extract -threshold 50% -type bilevel BMP3:attic_${item}_hitmap.bmp
 done
+# The silhouettes the list's sonar shows while the pointer rests on a name: each listed item's
+# picture in one dark ink, its alpha kept.
+for item in key candle cup book bell apple; do
+  convert attic_$item.png -fill '#10141C' -colorize 100 \
+    -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_${item}_hint.png
+done
 convert -size 112x56 xc:none -fill '#3A2618' -stroke '#2E1F14' -strokewidth 3 -draw 'rectangle 1,1 110,54' \
   -fill '#6E4A2E' -draw 'rectangle 8,8 103,47' -stroke '#4A3222' -strokewidth 2 \
   -draw 'line 40,8 40,47' -draw 'line 72,8 72,47' -fill '#C9A227' -stroke '#7A5C12' -draw 'circle 56,40 56,36' \

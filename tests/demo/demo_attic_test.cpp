@@ -32,6 +32,7 @@
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 #include "widgets/label.h"
+#include "widgets/panel.h"
 #include "support/demo_game.h"
 #include "support/freetype_ink.h"
 #include "support/golden_frames.h"
@@ -164,6 +165,34 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     const std::size_t boardShown = ((668u + 40u) * 1024u + 100u) * 4u;
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(frame.rgba[boardShown + channel], shelf[boardInPicture + channel], 3) << "channel " << channel;
+
+    // The pointer resting on the cup's name shows the cup's silhouette on the sonar, 96 wide
+    // and 96 x 36 / 40 high at (904, 560); after leaving, the show time of a second runs out.
+    const auto sonar = Find<CPanel>("Scene.Item list.Sonar");
+    ASSERT_TRUE(sonar);
+    EXPECT_FALSE(sonar->IsVisible());
+    const vec2 cupName = labels[2]->GetPositionAbsolute();
+    MoveTo(static_cast<int>(cupName.x + labels[2]->GetWidth() / 2.0f), static_cast<int>(cupName.y + 12.0f));
+    Frames(2);
+    ASSERT_TRUE(sonar->IsVisible());
+    EXPECT_EQ(sonar->GetTextureName(), "attic_cup_hint.png");
+    EXPECT_FLOAT_EQ(sonar->GetHeight(), 96.0f * 36.0f / 40.0f);
+    project_->Render();
+    const Velto::Test::SFrame sonarFrame = ReadBack();
+    Velto::Test::ExpectGoldenFrame(sonarFrame, Velto::Test::DataFile("demo/attic_sonar_1024x768.png"),
+                                   dir_.File("attic_sonar.rgba"), "Attic sonar", 2);
+    // Worked out apart from the renderer: the middle of the panel shows the silhouette's ink.
+    const std::vector<std::uint8_t> silhouette =
+        Velto::Test::DecodePng(dir_.File("Game/pictures/attic_cup_hint.png"), width, height);
+    ASSERT_EQ(width, 40);
+    const std::size_t inkInPicture = (18u * 40u + 20u) * 4u;
+    const std::size_t inkShown = ((560u + 43u) * 1024u + (904u + 48u)) * 4u;
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(sonarFrame.rgba[inkShown + channel], silhouette[inkInPicture + channel], 3) << "channel " << channel;
+    MoveTo(500, 120);
+    Frames(2);
+    EXPECT_TRUE(sonar->IsVisible()) << "shown for a while after leaving";
+    EXPECT_TRUE(FramesUntil([&] { return !sonar->IsVisible(); }, 180));
 
     // Three quick clicks on bare wall punish at difficulty 1: the "HO Punish" cursor shows and
     // an item click is ignored until the two seconds of the punishment have passed.
