@@ -568,5 +568,60 @@ TEST_F(HOEffectsTest, RestingOnALabelShowsItsItemsSilhouetteUntilTheTimeoutAfter
     EXPECT_FALSE(panel->IsVisible()) << "hidden once the show time has passed";
 }
 
+TEST_F(HOEffectsTest, ScenariosOnObjectsAimAtTheirCentreAndFadesInStartTransparent) {
+    MakeList(600.0f, 100.0f);
+    list->SetPosition({100.0f, 50.0f});
+    instance = MakeInstance("Game");
+    // Two items: the first callback counts a find without ending the game.
+    MakeItem("Cup", "CUP");
+    MakeItem("Key", "KEY");
+    Start();
+    // Track 0 moves the target; track 1 moves a strip that is to lie across it.
+    auto scenario = MakeMove("Strike", nullptr);
+    auto strip = Make<CWidget>("Strip", scenario);
+    auto stripTrack = Make<CTrack>("Strip move", scenario);
+    stripTrack->SetTargetProperty("Position", "Transformation");
+    stripTrack->SetTargetObject(strip);
+    for (const float time : {0.0f, 1.0f})
+        Make<CKeyVec2>("Key", stripTrack)->SetTimeOffset(time);
+    scenario->ComputeDuration();
+    auto target = Make<CWidget>("Target");
+    target->SetPosition({200.0f, 300.0f});
+    target->SetWidth(40.0f);
+    target->SetHeight(20.0f);
+    ASSERT_TRUE(list->GetEffects()->PlayScenarioOnObject(scenario, target, "InventoryEffectsOnItemFoundFinished", false));
+    const auto clones = TempScenarios();
+    ASSERT_EQ(clones.size(), 1u);
+    const std::shared_ptr<CScenario>& clone = clones[0];
+    EXPECT_NE(clone, scenario);
+    EXPECT_EQ(clone->GetTrack(0)->GetTargetObject(), target);
+    EXPECT_FALSE(clone->HasBit(CScenario::kAutoDelete)) << "it stays until the next redraw";
+    // The target's centre (220, 310) in the list's coordinates.
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        vec2 value{};
+        ASSERT_TRUE(clone->GetTrack(1)->GetKeyVec2(index, value));
+        EXPECT_FLOAT_EQ(value.x, 120.0f);
+        EXPECT_FLOAT_EQ(value.y, 260.0f);
+    }
+    const auto clonedStrip = DynamicCast<CHierarchyObject2D>(clone->GetTrack(1)->GetTargetObject());
+    ASSERT_TRUE(clonedStrip);
+    EXPECT_EQ(clonedStrip->GetWidth(), 40.0f) << "as wide as the target";
+    // Its end calls the named function of the list: the completion step counts a find.
+    instance->AddItemInFlight();
+    RunFrames(80);
+    EXPECT_EQ(instance->GetFoundItems(), 1);
+    EXPECT_FALSE(list->GetEffects()->PlayScenarioOnObject(nullptr, target, std::string(), false)) << "no template";
+
+    // A fade in from hidden starts transparent; one with a callback binds the widget's event.
+    auto hidden = Make<CWidget>("Hidden");
+    hidden->SetVisible(false);
+    list->GetEffects()->Fade(hidden, true, 1.0f, "InventoryEffectsOnItemFoundFinished");
+    EXPECT_EQ(hidden->GetColor().a, 0.0f);
+    instance->AddItemInFlight();
+    RunFrames(80);
+    EXPECT_EQ(hidden->GetColor().a, 1.0f);
+    EXPECT_EQ(instance->GetFoundItems(), 2) << "the fade's end called back";
+}
+
 } // namespace
 } // namespace Velto::Test
