@@ -1,3 +1,4 @@
+#include "core/in_game_console.h"
 #include "game/hidden_objects/ho_mechanics.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/objects/active_element.h"
@@ -448,6 +449,23 @@ TEST_F(HOInventoryTest, TheListSlidesThroughEveryBehaviour) {
 namespace Velto::Test {
 namespace {
 
+// A console that reports itself open: the cheat keys stay quiet.
+class CheatOpenConsole final : public IInGameConsole {
+public:
+    bool IsAvailable() override { return true; }
+    void Shutdown() override {}
+    void Update(float) override {}
+    void SetCurrentHierarchy(std::shared_ptr<IHierarchy>) override {}
+    bool IsOpen() override { return true; }
+    const std::string& GetOutputText() override { return text_; }
+    std::string GetCommandText(std::uint32_t) override { return {}; }
+    bool HandleChar(std::int32_t) override { return false; }
+    bool HandleKey(std::int32_t, std::int32_t) override { return false; }
+
+private:
+    std::string text_;
+};
+
 TEST_F(HOInventoryTest, CheatKeysFindItemsOnlyWithTheCheatFlag) {
     const auto manager = std::make_shared<CProfileManager>();
     core.profiles = manager;
@@ -466,6 +484,10 @@ TEST_F(HOInventoryTest, CheatKeysFindItemsOnlyWithTheCheatFlag) {
     EXPECT_EQ(found(), 0) << "Space without the cheat flag";
     cheat(true);
     input->released = {19};
+    const std::shared_ptr<IInGameConsole> previous = ReplaceInGameConsole(std::make_shared<CheatOpenConsole>());
+    list->Update(kFrameTime);
+    ReplaceInGameConsole(previous);
+    EXPECT_EQ(found(), 0) << "the console is open";
     list->Update(kFrameTime);
     EXPECT_EQ(found(), 1) << "Enter finds one";
     input->released = {82};
