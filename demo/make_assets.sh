@@ -136,6 +136,11 @@ tone item_pick_from_inventory "0.08 sine 1200"
 # The hint button's chime: one rising sweep.
 tone hint_invoking "0.3 sine 660-1320"
 tone item_putting_in_inventory "0.08 sine 800"
+# The hidden-object list's tones: a game starts, an item is found, a name is crossed out, a game ends.
+tone ho_enter "0.3 sine 440-880"
+tone ho_finding "0.15 sine 1500-1900"
+tone ho_erasing "0.1 sine 700-500"
+tone ho_finishing "0.5 sine 523-1046"
 # The main menu's corner movie: four seconds panning along the menu's three chapter cards,
 # 160 x 120 at 15 frames a second (WebM, VP8), and its soundtrack, four seconds of soft notes
 # (sox, encoded with oggenc), played by the sound script "MenuCorner.snd" while the movie runs.

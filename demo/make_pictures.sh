@@ -550,10 +550,20 @@ convert -size 48x56 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 2 -dr
 for item in key candle cup book bell feather spectacles apple clock; do
   convert attic_$item.png -alpha extract -threshold 50% -type bilevel BMP3:attic_${item}_hitmap.bmp
 done
+# The silhouettes the list's sonar shows while the pointer rests on a name: each listed item's
+# picture in one dark ink, its alpha kept.
+for item in key candle cup book bell apple; do
+  convert attic_$item.png -fill '#10141C' -colorize 100 \
+    -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_${item}_hint.png
+done
 convert -size 112x56 xc:none -fill '#3A2618' -stroke '#2E1F14' -strokewidth 3 -draw 'rectangle 1,1 110,54' \
   -fill '#6E4A2E' -draw 'rectangle 8,8 103,47' -stroke '#4A3222' -strokewidth 2 \
   -draw 'line 40,8 40,47' -draw 'line 72,8 72,47' -fill '#C9A227' -stroke '#7A5C12' -draw 'circle 56,40 56,36' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_hatch.png
+# The attic's item list along the bottom, 1024 x 80: a dark shelf board under a brass rim.
+convert -size 1024x80 xc:'#2B1D14' -fill '#C9A227' -draw 'rectangle 0,0 1023,3' \
+  -fill '#3A2618' -draw 'rectangle 0,74 1023,79' \
+  -depth 8 -strip -define png:exclude-chunks=date,time attic_list.png
 # The HUD's hint button, 40 x 40: an oil lamp on a dark disc, up, over (lit flame, gold edge)
 # and down (pressed darker); and the 48 x 48 ring around it that fills while it recharges.
 hint_lamp() {

@@ -55,6 +55,9 @@ public:
     // Back under the parent it was loaded under, keeping its place on screen.
     void ReturnHome();
     std::int32_t GetInstanceNumber() const { return instanceNumber_; }
+    const std::vector<std::shared_ptr<CFrogItem>>& GetFrogItems() const { return items_; }
+    // The "Completed image": the element's panel.
+    std::shared_ptr<CPanel> GetCompletedImage() const { return completedImage_.Lock(); }
     void SetInstanceNumber(std::int32_t number) { instanceNumber_ = number; }
 
 private:

@@ -100,6 +100,7 @@ public:
     bool IsMiniInstance() const { return miniInstance_; }
     bool IsFrogInstance() const { return frogInstance_; }
     bool IsSuperFrog() const { return superFrog_; }
+    std::shared_ptr<CWidget> GetSuperFrogFinalImage() const { return superFrogFinalImage_.Lock(); }
     bool IsExtrasInstance() const { return extrasInstance_; }
     bool IsBuiltInLocation() const { return builtInLocation_; }
     bool IsItemsAssigned() const { return itemsAssigned_; }

@@ -2,6 +2,8 @@
 
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "game/hidden_objects/frog_element.h"
+#include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_item_base.h"
 #include "game/hidden_objects/ho_mechanics.h"
@@ -23,6 +25,7 @@
 #include "input/core_services.h"
 #include "input/cursor.h"
 #include "input/input.h"
+#include "core/in_game_console.h"
 #include "input/widgets_input_manager.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -31,6 +34,8 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
+#include "scene/scenario.h"
+#include "scene/track.h"
 #include "scripting/action_logic.h"
 #include "scripting/targets/minigames.h"
 #include "scripting/targets/project_targets.h"
@@ -201,6 +206,10 @@ bool CHOInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
              MakeFunctionDef("InventoryEffectsOnItemFoundFinished", &C::InventoryEffectsOnItemFoundFinished)) &&
          ok;
     ok = classInfo->AddFunction(MakeFunctionDef("SuperFrogGameFinished", &C::SuperFrogGameFinished)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseEnter", &C::OnHoItemLabelMouseEnter)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseLeave", &C::OnHoItemLabelMouseLeave)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseEnter", &C::OnLabelMouseEnterEvent)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("OnHoItemLabelMouseLeave", &C::OnLabelMouseLeaveEvent)) && ok;
     return ok;
 }
 
@@ -262,6 +271,7 @@ void CHOInventory::Destroy() {
     CLogicObject::Destroy();
     sizeMechanics_.reset();
     typeMechanics_.reset();
+    effects_.reset();
     openBehaviors_.clear();
 }
 
@@ -273,10 +283,13 @@ void CHOInventory::CreateStrategies() {
         sizeMechanics_ = std::make_shared<CHOMiniMechanics>(self);
     else
         sizeMechanics_ = std::make_shared<CHOFullscreenMechanics>(self);
-    if (frogInventory_)
+    if (frogInventory_) {
         typeMechanics_ = std::make_shared<CHOFrogMechanics>(self);
-    else
+        effects_ = std::make_shared<CHOFrogEffects>(self);
+    } else {
         typeMechanics_ = std::make_shared<CHOStandardMechanics>(self);
+        effects_ = std::make_shared<CHOStdEffects>(self);
+    }
 }
 
 void CHOInventory::CollectOpenBehaviors() {
@@ -414,7 +427,6 @@ void CHOInventory::LeaveInstance() {
         typeMechanics_->OnRoundFinished();
     FireTrigger("On HO Game Paused");
     RunEventActions("OnHoLeave");
-    HideLabels();
     Hide();
     current_.reset();
 }
@@ -430,6 +442,7 @@ void CHOInventory::FinishInstance(bool skipped) {
         PostAchievementEvent(keepAlive, kHOInstance, kContextClosed, instance, kUntimed);
         instance->CompleteInstance();
     }
+    const std::vector<std::weak_ptr<CHOItemBase>> listed = listedItems_;
     FireTrigger("On HO Game Finished");
     RunEventActions("OnHoFinished");
     if (typeMechanics_)
@@ -440,7 +453,8 @@ void CHOInventory::FinishInstance(bool skipped) {
     PlayNamedSound("HO_Finishing");
     if (auto* host = dynamic_cast<IMinigameHost*>(GetHierarchyOwner().get()))
         host->RequestSave();
-    HideLabels();
+    if (effects_)
+        effects_->OnRoundFinished(listed);
 }
 
 std::shared_ptr<CBackSwitcher> CHOInventory::FindBackSwitcher() const {
@@ -490,8 +504,12 @@ bool CHOInventory::OnItemFound(const std::shared_ptr<CHOItemBase>& item) {
 }
 
 void CHOInventory::PlayFoundItemEffects(const std::shared_ptr<CHOItemBase>& item) {
-    // No flight is started, so the item completes now and the game still advances.
-    if (item)
+    if (!item)
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    // Without visuals, or when they cannot start, the item completes now and the game advances.
+    if (!showVisuals_ || !effects_ ||
+        !effects_->PlayFoundItemEffects(item, item, "PerformOnFinishedFlightToInventory", particlesOnHitmap_))
         item->PerformOnFinishedFlightToInventory();
 }
 
@@ -500,7 +518,12 @@ void CHOInventory::OnItemArrived(const std::shared_ptr<CHOItemBase>& item) {
         typeMechanics_->OnItemFound(item);
 }
 
-void CHOInventory::OnItemActivationChanged(const std::shared_ptr<CHOItemBase>&) { ShowLabels(); }
+void CHOInventory::OnItemActivationChanged(const std::shared_ptr<CHOItemBase>& item) {
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    if (item && instance && instance->IsActive() && item->GetInstanceOwner() == instance && !item->IsItemFound() &&
+        item->IsInputEnabled())
+        ShowLabels();
+}
 
 void CHOInventory::InventoryEffectsOnItemFoundFinished() {
     const std::shared_ptr<CHOInstance> instance = current_.lock();
@@ -510,11 +533,60 @@ void CHOInventory::InventoryEffectsOnItemFoundFinished() {
     bool allowed = true;
     if (IMinigameTarget* minigame = dynamic_cast<IMinigameTarget*>(instance->FindTargetMinigame().get()))
         allowed = minigame->MayFinish();
-    if (instance->IsComplete(false) && allowed)
+    if (!instance->IsComplete(false) || !allowed)
+        return;
+    if (instance->IsSuperFrog())
+        StartSuperFrogFinale();
+    else
         FinishInstance(false);
 }
 
-void CHOInventory::ShowFoundItem(const std::shared_ptr<CHOItemBase>&) { ShowLabels(); }
+void CHOInventory::StartSuperFrogFinale() {
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    std::vector<std::shared_ptr<CFrogElement>> elements;
+    for (const std::weak_ptr<CHOItemBase>& entry : listedItems_)
+        if (const auto frog = DynamicCast<CFrogItem>(entry.lock()))
+            if (std::shared_ptr<CFrogElement> element = frog->GetFrogElement();
+                element && std::find(elements.begin(), elements.end(), element) == elements.end())
+                elements.push_back(std::move(element));
+    const std::shared_ptr<CWidget> superFrog = instance ? instance->GetSuperFrogFinalImage() : nullptr;
+    if (!effects_ || !superFrog) {
+        // Nothing to show: the game ends at once rather than waiting for a finale that cannot come.
+        FinishInstance(false);
+        return;
+    }
+    const std::shared_ptr<CHierarchyObject> flight = superFrogScenario_.Lock();
+    for (const std::shared_ptr<CFrogElement>& element : elements) {
+        const std::shared_ptr<CScenario> clone =
+            flight ? effects_->CloneScenario(flight, effects_->GetTempObjectsParent()) : nullptr;
+        if (!clone) {
+            effects_->Fade(element, false, 1.0f, std::string());
+            continue;
+        }
+        for (std::uint32_t index = 0; index < clone->GetTrackCount(); ++index)
+            if (const std::shared_ptr<CTrack> track = clone->GetTrack(index))
+                track->SetTargetObject(element);
+        CHOEffects::SetScenarioStart(clone, element->GetPosition());
+        const auto parent = DynamicCast<CHierarchyObject2D>(element->GetParent());
+        const vec2 target = parent ? parent->WorldToLocal(superFrog->GetPositionAbsolute(), true)
+                                   : superFrog->GetPositionAbsolute();
+        CHOEffects::SetScenarioEnd(clone, target);
+        clone->Play();
+    }
+    if (!effects_->PlayScenarioOnObject(frogCompletedScenario_.Lock(), superFrog, "SuperFrogGameFinished", false))
+        effects_->Fade(superFrog, true, 1.0f, "SuperFrogGameFinished");
+    superFrog->ShowNow();
+}
+
+void CHOInventory::ShowFoundItem(const std::shared_ptr<CHOItemBase>& item, const std::string& callbackName) {
+    if (effects_)
+        effects_->OnItemFound(listedItems_, item, GetLabelStyle(), callbackName);
+}
+
+SHOLabelStyle CHOInventory::GetLabelStyle() const {
+    return SHOLabelStyle{changeFoundColor_, font_, notFoundColor_, foundColor_};
+}
 
 void CHOInventory::RefreshItemList() {
     if (miniInventory_ || !IsActive())
@@ -525,12 +597,96 @@ void CHOInventory::RefreshItemList() {
 }
 
 void CHOInventory::FlushFoundItemEffectsOnZoomClose() {
-    // The least effects finish at once; nothing is left running.
+    if (!miniInventory_ || !IsActive() || !effects_)
+        return;
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    if (instance && !instance->IsComplete(false))
+        effects_->FinishAllEffects();
 }
 
-void CHOInventory::ShowLabels() {}
+void CHOInventory::ShowLabels() {
+    if (effects_)
+        effects_->OnItemFound(listedItems_, nullptr, GetLabelStyle(), std::string());
+}
 
-void CHOInventory::HideLabels() {}
+// Sonar.
+
+bool CHOInventory::CanShowSonar() const {
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    return imageHintPanel_.Lock() && instance && !instance->FindTargetMinigame();
+}
+
+void CHOInventory::OnHoItemLabelMouseEnter(std::shared_ptr<CHierarchyObject> label) {
+    if (effects_ && CanShowSonar())
+        effects_->OnLabelMouseEnter(label);
+}
+
+void CHOInventory::OnHoItemLabelMouseLeave(std::shared_ptr<CHierarchyObject>) {
+    if (effects_)
+        effects_->OnLabelMouseLeave();
+}
+
+void CHOInventory::OnLabelMouseEnterEvent(const SEventCallInfo& info) {
+    OnHoItemLabelMouseEnter(DynamicCast<CHierarchyObject>(info.sender));
+}
+
+void CHOInventory::OnLabelMouseLeaveEvent(const SEventCallInfo& info) {
+    OnHoItemLabelMouseLeave(DynamicCast<CHierarchyObject>(info.sender));
+}
+
+void CHOInventory::BindLabelMouseEvents(const std::shared_ptr<CWidget>& label) {
+    const auto self = std::static_pointer_cast<CRttiClass>(GetSelf());
+    if (!label || !self)
+        return;
+    label->ConnectTriggerOnce("OnMouseEnter", self, "OnHoItemLabelMouseEnter", false);
+    label->ConnectTriggerOnce("OnMouseLeave", self, "OnHoItemLabelMouseLeave", false);
+}
+
+// Animations and texts.
+
+bool CHOInventory::IsAnimating() const {
+    if (CLogicObject::IsAnimating())
+        return true;
+    if (!backSwitchPending_)
+        return false;
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    const auto* project = dynamic_cast<const IProjectTarget*>(GetHierarchyOwner().get());
+    return hierarchy != nullptr && hierarchy->IsFinishingAnimations() && (hierarchy->GetFinishReason() & 1u) != 0 &&
+           project != nullptr && project->GetGameContentType() == 2;
+}
+
+void CHOInventory::StopAnimations() {
+    // Both flags are read before the base runs: finishing may clear them.
+    const bool pending = IsAnimating() && backSwitchPending_;
+    CLogicObject::StopAnimations();
+    if (!pending)
+        return;
+    backSwitchPending_ = false;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    // The first minigame among the descendants runs its step before the back switch.
+    std::vector<std::shared_ptr<CHierarchyObject>> pendingObjects{keepAlive};
+    for (bool done = false; !pendingObjects.empty() && !done;) {
+        const std::shared_ptr<CHierarchyObject> object = pendingObjects.back();
+        pendingObjects.pop_back();
+        for (std::size_t index = object->GetChildCount(); index-- > 0;) {
+            const std::shared_ptr<CHierarchyObject> child = object->GetChild(index);
+            if (auto* minigame = dynamic_cast<IMinigameTarget*>(child.get())) {
+                minigame->BeforeFinishAnimations();
+                done = true;
+                break;
+            }
+            if (child)
+                pendingObjects.push_back(child);
+        }
+    }
+    if (const std::shared_ptr<CBackSwitcher> switcher = FindBackSwitcher())
+        switcher->SwitchToTarget();
+}
+
+void CHOInventory::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    CLogicObject::CollectPropertyPairs(list);
+    list.emplace_back(font_, "0123456789/- ");
+}
 
 // Clicks and punishment.
 
@@ -643,6 +799,14 @@ void CHOInventory::StartPunishment() {
                 filter->AddAllowedObject(menu.get(), kPunishLayer);
             }
     }
+    if (IParticleEffectService* particles = GetParticleEffectService())
+        if (const std::shared_ptr<CHierarchyObject> fx = punishmentFx_.Lock())
+            if (const std::shared_ptr<CHierarchyObject> clone = particles->CloneEffect(fx, keepAlive)) {
+                if (const auto placed = DynamicCast<CHierarchyObject2D>(clone))
+                    placed->SetPositionAbsolute(lastClickPosition_);
+                particles->Play(clone);
+                particles->SetAutoDelete(clone, true);
+            }
 }
 
 void CHOInventory::EndPunishment() {
@@ -710,9 +874,28 @@ void CHOInventory::HideList() {
 
 // The frame.
 
+void CHOInventory::CheatKeys() {
+    if (!IsCheatFlagSet())
+        return;
+    if (const std::shared_ptr<IInGameConsole> console = GetInGameConsole(); console && console->IsOpen())
+        return;
+    const std::shared_ptr<IInput> input = HOListCoreInput();
+    if (!input)
+        return;
+    // The engine's codes of F1, Space and Enter.
+    constexpr std::int32_t kCodeF1 = 82;
+    constexpr std::int32_t kCodeSpace = 18;
+    constexpr std::int32_t kCodeEnter = 19;
+    if (input->WasKeyReleased(kCodeF1) || input->WasKeyReleased(kCodeSpace))
+        CheatFindAllItems();
+    else if (input->WasKeyReleased(kCodeEnter))
+        CheatFindOneItem();
+}
+
 void CHOInventory::Update(float seconds) {
     CLogicObject::Update(seconds);
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    CheatKeys();
     bool missed = false;
     const std::shared_ptr<CHierarchyObject> target = clickPending_ ? lastClickTarget_.lock() : nullptr;
     if (target && IsClickInInstanceScene(target)) {
@@ -744,6 +927,8 @@ void CHOInventory::Update(float seconds) {
         openProgress_ = std::clamp(openProgress_, 0.0f, 1.0f);
         ApplyOpenProgress();
     }
+    if (effects_)
+        effects_->UpdateSonar(seconds);
     clickPending_ = false;
     tapPending_ = false;
     lastClickTarget_.reset();

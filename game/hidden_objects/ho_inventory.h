@@ -15,7 +15,12 @@
 namespace Velto {
 
 class CBackSwitcher;
+class CHOEffects;
+class CHOFrogEffects;
 class CHOInstance;
+class CHOStdEffects;
+struct SEventCallInfo;
+struct SHOLabelStyle;
 class CHOItemBase;
 class CHOSizeMechanics;
 class CHOTypeMechanics;
@@ -46,6 +51,11 @@ public:
     void OnLeave() override;
     void Destroy() override;
     void Update(float seconds) override;
+    // The pending start of the extras content: a back switch once, when animations are finished.
+    bool IsAnimating() const override;
+    using CLogicObject::IsAnimating;
+    void StopAnimations() override;
+    void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
     std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& group,
                                                  bool& outWhole) const override;
@@ -64,15 +74,17 @@ public:
     void FinishInstance(bool skipped);
     // Whether the inventory takes the find; a refused item stays findable.
     virtual bool OnItemFound(const std::shared_ptr<CHOItemBase>& item);
-    // The found item's visuals; in their least form the item arrives at once.
+    // The found item's flight and particles; without them the item arrives at once.
     virtual void PlayFoundItemEffects(const std::shared_ptr<CHOItemBase>& item);
     void OnItemArrived(const std::shared_ptr<CHOItemBase>& item);
     void OnItemActivationChanged(const std::shared_ptr<CHOItemBase>& item);
     // The completion step after every found item's effects.
     void InventoryEffectsOnItemFoundFinished();
     void SuperFrogGameFinished() { FinishInstance(false); }
-    // The least effects: the item's label goes.
-    void ShowFoundItem(const std::shared_ptr<CHOItemBase>& item);
+    // Every frog element flies to the Super Frog, which then shows and ends the game.
+    void StartSuperFrogFinale();
+    // The effects redraw the list after the find, with the callback the mechanics give.
+    void ShowFoundItem(const std::shared_ptr<CHOItemBase>& item, const std::string& callbackName);
     void RefreshItemList();
     void FlushFoundItemEffectsOnZoomClose();
 
@@ -90,6 +102,19 @@ public:
     void HideList();
     float GetOpenProgress() const { return openProgress_; }
     bool IsListMoving() const { return openAnimating_; }
+
+    // Sonar.
+    bool CanShowSonar() const;
+    void OnHoItemLabelMouseEnter(std::shared_ptr<CHierarchyObject> label);
+    void OnHoItemLabelMouseLeave(std::shared_ptr<CHierarchyObject> label);
+    // The same, bound to a label's own events: the label is their sender.
+    void OnLabelMouseEnterEvent(const SEventCallInfo& info);
+    void OnLabelMouseLeaveEvent(const SEventCallInfo& info);
+    // The label's "OnMouseEnter" and "OnMouseLeave" reach the two functions above.
+    void BindLabelMouseEvents(const std::shared_ptr<CWidget>& label);
+    SHOLabelStyle GetLabelStyle() const;
+    const std::shared_ptr<CHOEffects>& GetEffects() const { return effects_; }
+    void SetShowVisualsOnHoItemFound(bool show) { showVisuals_ = show; }
 
     bool IsMiniInventory() const { return miniInventory_; }
     bool IsFrogInventory() const { return frogInventory_; }
@@ -111,11 +136,16 @@ public:
     std::shared_ptr<CHOInstance> GetCurrentHOInstance() const { return current_.lock(); }
 
 private:
+    friend class CHOEffects;
+    friend class CHOStdEffects;
+    friend class CHOFrogEffects;
+
     void CollectOpenBehaviors();
+    void CheatKeys();
     void ApplyOpenProgress();
     void SnapLabelsArea();
+    // The effects redraw the list without a find.
     void ShowLabels();
-    void HideLabels();
     std::int32_t PunishLimit(std::int32_t difficulty) const;
     float PunishWindow(std::int32_t difficulty) const;
 
@@ -163,6 +193,8 @@ private:
 
     std::shared_ptr<CHOSizeMechanics> sizeMechanics_;
     std::shared_ptr<CHOTypeMechanics> typeMechanics_;
+    std::shared_ptr<CHOEffects> effects_;
+    bool backSwitchPending_ = true;
     std::vector<std::shared_ptr<CInvOpenBehavior>> openBehaviors_;
     std::vector<std::weak_ptr<CHOItemBase>> listedItems_;
     std::weak_ptr<CHOInstance> current_;

@@ -51,6 +51,12 @@ public:
     void Activate() override;
     void Deactivate() override;
     void ResetFindState();
+    // "Item found" and "Item in inventory" both set: a flying copy of a found item.
+    void MarkCollected() {
+        SetItemFlag(kItemFound, true);
+        SetItemFlag(kItemInInventory, true);
+    }
+    bool IsCollected() const { return IsItemFound() && IsItemInInventory(); }
 
     std::shared_ptr<CHOInstance> GetInstanceOwner() const;
     void SetInstanceOwner(const std::shared_ptr<CHOInstance>& owner);
@@ -62,6 +68,7 @@ public:
     std::int32_t GetDifficulty() const { return difficulty_; }
     // The side margin, in pixels, that the minimal item size asks for; 0 in an editor.
     float GetHitMarginPixels() const;
+    const std::string& GetHintImage() const { return hintImage_; }
 
 protected:
     void SetItemFlag(std::uint32_t bit, bool on) { objectFlags_ = on ? (objectFlags_ | bit) : (objectFlags_ & ~bit); }

@@ -16,7 +16,7 @@ void CHOStandardMechanics::OnItemFound(const std::shared_ptr<CHOItemBase>& item)
     const std::shared_ptr<CHOInventory> owner = owner_.lock();
     if (!owner)
         return;
-    owner->ShowFoundItem(item);
+    owner->ShowFoundItem(item, std::string());
     owner->InventoryEffectsOnItemFoundFinished();
 }
 
@@ -24,9 +24,8 @@ void CHOFrogMechanics::OnItemFound(const std::shared_ptr<CHOItemBase>& item) {
     const std::shared_ptr<CHOInventory> owner = owner_.lock();
     if (!owner)
         return;
-    // The frog effects call back when done; in their least form they are done at once.
-    owner->ShowFoundItem(item);
-    owner->InventoryEffectsOnItemFoundFinished();
+    // The frog effects call the completion step back, exactly once per found item.
+    owner->ShowFoundItem(item, "InventoryEffectsOnItemFoundFinished");
 }
 
 void CHOFrogMechanics::OnRoundFinished() {

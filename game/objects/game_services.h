@@ -198,6 +198,12 @@ public:
     virtual void StartEffect(const std::shared_ptr<CHierarchyObject>& /*effect*/) {}
     virtual void StopEffect(const std::shared_ptr<CHierarchyObject>& /*effect*/) {}
     virtual bool IsEffectPlaying(const std::shared_ptr<CHierarchyObject>& /*effect*/) { return false; }
+    // The effect deletes itself once it has stopped.
+    virtual void SetAutoDelete(const std::shared_ptr<CHierarchyObject>& /*effect*/, bool /*on*/) {}
+    virtual void SetLooped(const std::shared_ptr<CHierarchyObject>& /*effect*/, bool /*on*/) {}
+    // Particles emitted over the picture's opaque pixels, the picture stretched to the size.
+    virtual void SetShapeImage(const std::shared_ptr<CHierarchyObject>& /*effect*/, const std::string& /*image*/) {}
+    virtual void SetShapeSize(const std::shared_ptr<CHierarchyObject>& /*effect*/, const vec2& /*size*/) {}
 };
 
 // The highlight's next spot, in absolute units; the highlight effect installs it.

@@ -32,6 +32,8 @@ public:
     virtual void OnHOSuspend() {}
     // Whether the hidden-object game may finish now (a hidden-object minigame: paused or won).
     virtual bool MayFinish() const { return true; }
+    // The step a minigame runs when the hidden-object list it sits in finishes its pending start.
+    virtual void BeforeFinishAnimations() {}
 
 protected:
     ~IMinigameTarget() = default;

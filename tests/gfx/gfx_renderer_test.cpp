@@ -11,6 +11,8 @@
 #include "gfx/image_2d.h"
 #include "gfx/render_targets.h"
 #include "gfx_fixture.h"
+#include "support/gfx_file_access_double.h"
+#include "support/test_support.h"
 
 namespace Velto::Test {
 namespace {
@@ -220,6 +222,37 @@ TEST_F(GfxRendererTest, FullscreenPresentsThroughTheDesignTexture) {
     EXPECT_EQ(width, 1024);
     EXPECT_TRUE(renderer_->SetFullscreen(false));
     EXPECT_FALSE(renderer_->GetDesignTexture()) << "dropped in a window without present-through";
+}
+
+TEST_F(GfxRendererTest, ImageSizesOfPngJpegAndUncompressedDdsAreThoseIdentifyReads) {
+    TempDir dir;
+    struct Case {
+        const char* file;
+        const char* make;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"hint.png", "-size 37x91 xc:none -fill black -draw 'circle 18,45 18,10'", 37, 91},
+        {"photo.jpg", "-size 50x20 gradient:red-blue", 50, 20},
+        {"plain.dds", "-size 16x8 xc:'#336699' -alpha on -define dds:compression=none -define dds:mipmaps=0", 16, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(RunTool(std::string("convert ") + c.make + " '" + dir.File(c.file) + "'"), 0);
+        ASSERT_EQ(RunTool("identify -format '%w %h' '" + dir.File(c.file) + "' > '" + dir.File("size.txt") + "'"), 0);
+        EXPECT_EQ(ReadFileBytes(dir.File("size.txt")), std::to_string(c.width) + " " + std::to_string(c.height));
+    }
+    ScopedFolderAccess access(dir.Path());
+    MakeRenderer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(renderer_->GetImageSize(c.file, width, height));
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
 }
 
 } // namespace

@@ -65,7 +65,7 @@ public:
     bool IsControlDown() override { return false; }
     bool IsShiftDown() override { return false; }
     bool WasKeyPressed(std::int32_t code) override { return pressed.count(code) != 0; }
-    bool WasKeyReleased(std::int32_t) override { return false; }
+    bool WasKeyReleased(std::int32_t code) override { return released.count(code) != 0; }
     vec2 GetPointerPosition() override { return pointer; }
     vec2 GetLastInputPosition() override { return pointer; }
     bool HasActiveTouches() override { return false; }
@@ -76,6 +76,7 @@ public:
     bool touch = false;
     // Engine key codes that WasKeyPressed answers true for.
     std::set<std::int32_t> pressed;
+    std::set<std::int32_t> released;
 };
 
 } // namespace Velto::Test

@@ -194,6 +194,19 @@ public:
     void StopEmitters(const std::shared_ptr<CHierarchyObject>& effect) override {
         log.push_back("stop emitters " + NameOf(effect));
     }
+    void SetAutoDelete(const std::shared_ptr<CHierarchyObject>& effect, bool on) override {
+        log.push_back("auto delete " + NameOf(effect) + (on ? " on" : " off"));
+    }
+    void SetLooped(const std::shared_ptr<CHierarchyObject>& effect, bool on) override {
+        log.push_back("looped " + NameOf(effect) + (on ? " on" : " off"));
+    }
+    void SetShapeImage(const std::shared_ptr<CHierarchyObject>& effect, const std::string& image) override {
+        log.push_back("shape " + NameOf(effect) + " " + image);
+    }
+    void SetShapeSize(const std::shared_ptr<CHierarchyObject>& effect, const vec2& size) override {
+        log.push_back("shape size " + NameOf(effect) + " " + std::to_string(static_cast<int>(size.x)) + "x" +
+                      std::to_string(static_cast<int>(size.y)));
+    }
 
     // What a clone answers; empty by default.
     std::shared_ptr<CHierarchyObject> cloneResult;

@@ -47,6 +47,20 @@ public:
     int contentType = 0;
 };
 
+// Logs the named sounds it is asked for and the save requests.
+class SoundLoggingOwner final : public HOClockOwner {
+public:
+    bool PlayMechanicsSound(const std::string& name) override {
+        if (GameKitLog* log = ActiveGameKitLog())
+            log->push_back("sound " + name);
+        return true;
+    }
+    void RequestSave() override {
+        if (GameKitLog* log = ActiveGameKitLog())
+            log->push_back("save request");
+    }
+};
+
 class RecordingHOReporter final : public InstalledService<IEventReporter, &GetEventReporter, &SetEventReporter> {
 public:
     using InstalledService::InstalledService;

@@ -1,7 +1,11 @@
+#include "core/in_game_console.h"
 #include "game/hidden_objects/ho_mechanics.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/objects/active_element.h"
 #include "game/objects/game_services.h"
+#include "game/profiles/profile.h"
+#include "game/profiles/profile_manager.h"
+#include "game/zoom/scene_switchers.h"
 #include "ho_fixture.h"
 #include "reflection/class_field.h"
 #include "scripting/targets/project_targets.h"
@@ -90,26 +94,26 @@ private:
 };
 VELTO_RTTI_CLASS_INLINE(CHOListTriggerLog, CHierarchyObject, "CTestHOListTriggerLog", 0);
 
-namespace {
-
-// Logs the named sounds it is asked for and the save requests.
-class SoundLoggingOwner final : public HOClockOwner {
+// "CTestLoggingBackSwitcher": writes its switch into the log instead of switching.
+class CLoggingBackSwitcher : public CBackSwitcher {
 public:
-    bool PlayMechanicsSound(const std::string& name) override {
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void SwitchToTarget() override {
         if (GameKitLog* log = ActiveGameKitLog())
-            log->push_back("sound " + name);
-        return true;
-    }
-    void RequestSave() override {
-        if (GameKitLog* log = ActiveGameKitLog())
-            log->push_back("save request");
+            log->push_back("back switch");
     }
 };
+VELTO_RTTI_CLASS_INLINE(CLoggingBackSwitcher, CBackSwitcher, "CTestLoggingBackSwitcher", 0);
+
+namespace {
 
 class HOInventoryTest : public HOFixture {
 protected:
     void SetUp() override {
         CHOListTriggerLog::StaticClassInfo();
+        CLoggingBackSwitcher::StaticClassInfo();
         HOFixture::SetUp();
         soundOwner = std::make_shared<SoundLoggingOwner>();
         soundOwner->AttachSelf(soundOwner, KYVE_GUID{{0x0E0E0E0Fu, 1, 2, {3, 4, 5, 6, 7, 8, 9, 11}}, 0});
@@ -208,7 +212,7 @@ TEST_F(HOInventoryTest, AThreeItemGameRunsThroughItsFindsToTheEnd) {
         }
         // The last find completes the game: the end comes in its order.
         const GameKitLog tail(log.begin() + 3, log.end());
-        EXPECT_EQ(tail, (GameKitLog{"event 2/8/1024", "event 5/4", "event 5/2", "OnWin", "On HO Game Finished",
+        EXPECT_EQ(tail, (GameKitLog{"event 2/8/1024", "sound HO_Erasing", "event 5/4", "event 5/2", "OnWin", "On HO Game Finished",
                                     "OnHoFinished", "sound HO_Finishing", "save request"}))
             << ::testing::PrintToString(log);
     }
@@ -437,6 +441,116 @@ TEST_F(HOInventoryTest, TheListSlidesThroughEveryBehaviour) {
     bare->HideList();
     bare->Update(0.5f);
     EXPECT_FLOAT_EQ(bare->GetOpenProgress(), 1.0f) << "without behaviours the list never slides";
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// A console that reports itself open: the cheat keys stay quiet.
+class CheatOpenConsole final : public IInGameConsole {
+public:
+    bool IsAvailable() override { return true; }
+    void Shutdown() override {}
+    void Update(float) override {}
+    void SetCurrentHierarchy(std::shared_ptr<IHierarchy>) override {}
+    bool IsOpen() override { return true; }
+    const std::string& GetOutputText() override { return text_; }
+    std::string GetCommandText(std::uint32_t) override { return {}; }
+    bool HandleChar(std::int32_t) override { return false; }
+    bool HandleKey(std::int32_t, std::int32_t) override { return false; }
+
+private:
+    std::string text_;
+};
+
+TEST_F(HOInventoryTest, CheatKeysFindItemsOnlyWithTheCheatFlag) {
+    const auto manager = std::make_shared<CProfileManager>();
+    core.profiles = manager;
+    const auto cheat = [&](bool on) {
+        const auto profile = CreateProfileObject(manager);
+        profile->SetName(on ? "r8vdnw" : "Ann");
+        manager->SetActiveProfile(profile);
+    };
+    StartGame({"Cup", "Key", "Owl"});
+    const auto found = [&] {
+        return std::count_if(items.begin(), items.end(), [](const auto& item) { return item->IsItemFound(); });
+    };
+    cheat(false);
+    input->released = {18};
+    list->Update(kFrameTime);
+    EXPECT_EQ(found(), 0) << "Space without the cheat flag";
+    cheat(true);
+    input->released = {19};
+    const std::shared_ptr<IInGameConsole> previous = ReplaceInGameConsole(std::make_shared<CheatOpenConsole>());
+    list->Update(kFrameTime);
+    ReplaceInGameConsole(previous);
+    EXPECT_EQ(found(), 0) << "the console is open";
+    list->Update(kFrameTime);
+    EXPECT_EQ(found(), 1) << "Enter finds one";
+    input->released = {82};
+    list->Update(kFrameTime);
+    EXPECT_EQ(found(), 3) << "F1 finds the rest";
+    EXPECT_TRUE(instance->IsComplete(false));
+    input->released.clear();
+    cheat(false);
+    core.profiles.reset();
+}
+
+TEST_F(HOInventoryTest, TheExtrasBackSwitchRunsOnceWhenAnimationsAreFinished) {
+    StartGame({"Cup"});
+    Make<CLoggingBackSwitcher>("Back", list);
+    struct Case {
+        const char* name;
+        int contentType;
+        std::uint32_t reason;
+        GameKitLog logged;
+    };
+    const Case cases[] = {
+        {"not the extras", 0, 1, {}},
+        {"not leaving", 2, 0, {}},
+        {"the extras, leaving", 2, 1, {"back switch"}},
+        {"only once", 2, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        soundOwner->contentType = c.contentType;
+        TakeLog();
+        hierarchy->FinishAllAnimations(list, c.reason);
+        EXPECT_EQ(TakeLog(), c.logged);
+        EXPECT_FALSE(list->IsAnimating());
+    }
+    // The text pass learns the list's font with the counters' characters.
+    std::vector<std::pair<std::string, std::string>> pairs;
+    list->CollectPropertyPairs(pairs);
+    EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::make_pair(std::string("Default"), std::string("0123456789/- "))),
+              pairs.end());
+}
+
+TEST_F(HOInventoryTest, ThePunishmentEffectStandsAtTheClick) {
+    RecordingParticleEffects particles(log);
+    StartGame({"Cup"});
+    auto wall = Make<CPanel>("Wall");
+    auto fx = Make<CWidget>("Sparks");
+    auto burst = Make<CWidget>("Burst");
+    particles.cloneResult = burst;
+    list->FindProperty("Punishment FX", "")->SetGuid(fx->GetGuid());
+    list->FindProperty("Click count to punish", "Advanced mode")->SetInt(2);
+    list->FindProperty("Click time to punish", "Advanced mode")->SetFloat(1.0f);
+    list->FindProperty("Punishment Time", "")->SetFloat(1.0f);
+    TakeLog();
+    for (const vec2 at : {vec2{10.0f, 20.0f}, vec2{40.0f, 50.0f}}) {
+        list->OnPointerClick(wall, at, 0);
+        list->Update(kFrameTime);
+    }
+    ASSERT_TRUE(list->IsPunishing());
+    const GameKitLog logged = TakeLog();
+    for (const char* line : {"clone Sparks under List", "play Burst", "auto delete Burst on"})
+        EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << line;
+    EXPECT_EQ(burst->GetPositionAbsolute().x, 40.0f);
+    EXPECT_EQ(burst->GetPositionAbsolute().y, 50.0f);
 }
 
 } // namespace
