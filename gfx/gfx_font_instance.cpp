@@ -20,6 +20,7 @@ bool CGfxFontInstance::BuildGlyphs(const SFontDefinition& definition, const Font
     genSize_ = font.genSize;
     metrics_ = font.metrics;
     glyphs_ = std::move(font.glyphs);
+    glyphsSettled_ = false;
     pages_.clear();
     for (const SGlyphPageSize& size : font.pages) pages_.push_back({size.width, size.height, nullptr});
     defaultGlyph_ = MakeDefaultGlyph(metrics_.ascender, metrics_.descender, GetPageCount());
@@ -62,8 +63,13 @@ bool CGfxFontInstance::BuildTextures(IRenderer* renderer) {
     for (const SGlyphPage& page : pages_) font.pages.push_back({page.width, page.height});
     std::vector<std::vector<std::uint32_t>> pixels;
     if (!RenderGlyphPages(sourceName_, font, pixels)) return false;
-    // Substitution and removal of missing characters stay with the records.
-    glyphs_ = std::move(font.glyphs);
+    // Substitution and removal of missing characters stay with the records. Once settled, the
+    // records are never replaced: a loader thread may be laying text out with them while the
+    // main thread builds the textures again.
+    if (!glyphsSettled_) {
+        glyphs_ = std::move(font.glyphs);
+        glyphsSettled_ = true;
+    }
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         if (pixels[i].empty()) continue;
         pages_[i].texture = renderer->CreateTexture(pages_[i].width, pages_[i].height, pixels[i].data(), 0);

@@ -21,7 +21,7 @@ TEST_F(DemoFireTest, TheStoveFireBurnsFromTheFirstVisit) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheWorkshop()) << Current();
-    const auto fire = Find<CParticleEffect2D>("Scene.Stove fire");
+    const auto fire = Find<CParticleEffect2D>("Scene.Scroller.Stove fire");
     ASSERT_TRUE(fire);
     EXPECT_TRUE(fire->IsPlaying());
     EXPECT_TRUE(fire->IsLooped());

@@ -55,6 +55,8 @@ constexpr int kTabX = 716 + 230;
 constexpr int kTabY = 8;
 constexpr float kOpenY = 8.0f;
 constexpr float kClosedY = -102.0f;
+constexpr int kLeatherX = 716 + 284;
+constexpr int kLeatherY = 8 + 50;
 constexpr int kSatchelSlotX = 716 + 14 + 40;
 constexpr int kSatchelSlotY = 8 + 10 + 40;
 constexpr int kMatchesX = 192 + 28;
@@ -113,6 +115,9 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
     EXPECT_FLOAT_EQ(satchel->GetPosition().y, kClosedY);
     ASSERT_TRUE(OpenSatchel(opener));
     EXPECT_FLOAT_EQ(satchel->GetPosition().y, kOpenY);
+    // Down, the satchel's top edge is where the tab was: the pointer goes on into its leather,
+    // right of the slots.
+    MoveTo(kLeatherX, kLeatherY);
     Frames(10);
     EXPECT_FLOAT_EQ(satchel->GetPosition().y, kOpenY) << "it stays while the pointer is over it";
     MoveTo(512, 600);

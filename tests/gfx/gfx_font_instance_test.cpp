@@ -57,8 +57,13 @@ TEST_F(FontInstanceTest, PageTexturesLiveWhileAHandleDoes) {
         EXPECT_EQ(instance.GetGlyph(0xA0).advance, instance.GetGlyph(' ').advance);
     }
     EXPECT_EQ(instance.GetPageTexture(0), nullptr);
+    // Textures built again leave the records where they were: a loader thread laying text out
+    // with them meanwhile reads nothing freed.
+    const SGlyphInfo* before = &instance.GetGlyph('A');
     auto again = instance.AcquireTextures();
     EXPECT_TRUE(instance.GetPageTexture(0));
+    EXPECT_EQ(&instance.GetGlyph('A'), before);
+    EXPECT_EQ(instance.GetGlyphs().count(0x12603), 0u);
 }
 
 TEST_F(FontInstanceTest, DescriptionFileIsUsedOnlyWhenWhole) {

@@ -164,7 +164,7 @@ TEST_F(DemoDrawerZoomTest, TheMapThumbnailPopsUpTheMap) {
     EXPECT_EQ(map->GetTextureName(), "map.png");
     ASSERT_TRUE(FramesUntil([&] { return !zoomScene->IsInTransition(); }, 20));
     EXPECT_TRUE(map->IsVisible());
-    EXPECT_TRUE(Find<CWidget>("Scene.Map thumb")->IsVisible()) << "the thumbnail stays";
+    EXPECT_TRUE(Find<CWidget>("Scene.Map button")->IsVisible()) << "the thumbnail's button stays";
     Click(150, 300);
     EXPECT_EQ(TakeEvents(), (Names{"scene OnHideLast", "scene OnHidePopUp"}));
     ASSERT_TRUE(FramesUntil([&] { return !zoomScene->IsInTransition() && !zoomScene->IsVisible(); }, 20));
