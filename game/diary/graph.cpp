@@ -28,7 +28,7 @@ CFieldHandle connectionActiveField;
 
 constexpr float kSmallestScale = 0.01f;
 
-bool AddEvent(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* name) {
+bool AddNodeEvent(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* name) {
     const bool group = AddActionGroupField(classInfo, "Events", name) != nullptr;
     return classInfo->AddTrigger(CreateVoidTriggerDef(name)) != nullptr && group;
 }
@@ -74,8 +74,8 @@ bool CGraphNode::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInf
     ok = classInfo->AddField(CreateFloatField("", "Character Scale", VELTO_FIELD_OFFSET(C, characterScale))) !=
              nullptr &&
          ok;
-    ok = AddEvent(classInfo, "OnEnter") && ok;
-    return AddEvent(classInfo, "OnLeave") && ok;
+    ok = AddNodeEvent(classInfo, "OnEnter") && ok;
+    return AddNodeEvent(classInfo, "OnLeave") && ok;
 }
 
 const CFieldHandle& CGraphNode::ActiveField() { return nodeActiveField; }

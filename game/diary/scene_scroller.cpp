@@ -29,9 +29,9 @@ VELTO_RTTI_CLASS(CSetSceneScrollerAction, CActionLogic, "CSetSceneScrollerAction
 namespace {
 
 const std::string kOnFinishedActions = "On Finished Actions";
-const std::string kOnActionEnded = "OnActionEnded";
+const std::string kScrollerActionEnded = "OnActionEnded";
 
-std::shared_ptr<IWidgetsInputManager> InputManager() {
+std::shared_ptr<IWidgetsInputManager> ScrollerInputManager() {
     IKyve* core = GetEngineCore();
     const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
     return input ? input->GetWidgetsInputManager() : nullptr;
@@ -215,7 +215,7 @@ bool CSceneScroller::MoveClamped(float dx, float dy, float left, float top, floa
 void CSceneScroller::RegisterInput(bool skip) {
     if (skip || inputRegistered_ || InResourceScan())
         return;
-    const std::shared_ptr<IWidgetsInputManager> manager = InputManager();
+    const std::shared_ptr<IWidgetsInputManager> manager = ScrollerInputManager();
     if (!manager)
         return;
     manager->AddInputListener(GetSelf(), {kGestureDrag});
@@ -227,7 +227,7 @@ void CSceneScroller::EnableInput() { RegisterInput(false); }
 void CSceneScroller::DisableInput() {
     if (!inputRegistered_)
         return;
-    if (const std::shared_ptr<IWidgetsInputManager> manager = InputManager())
+    if (const std::shared_ptr<IWidgetsInputManager> manager = ScrollerInputManager())
         manager->RemoveInputListener(this);
     inputRegistered_ = false;
 }
@@ -319,7 +319,7 @@ bool CSetSceneScrollerAction::RegisterMembers(const std::shared_ptr<CClassTypeIn
                              "Allows to select Constant Autocenter behavior in SceneScroller.") != nullptr &&
          ok;
     ok = AddActionGroupField(classInfo, "", kOnFinishedActions) != nullptr && ok;
-    return classInfo->AddFunction(MakeFunctionDef(kOnActionEnded, &C::OnActionEnded)) && ok;
+    return classInfo->AddFunction(MakeFunctionDef(kScrollerActionEnded, &C::OnActionEnded)) && ok;
 }
 
 bool CSetSceneScrollerAction::Execute() {
@@ -336,8 +336,8 @@ bool CSetSceneScrollerAction::Execute() {
     else if (autoScrolling == 2)
         scroller->DisableConstant();
     // One connection however often the action runs before the glide ends.
-    scroller->DisconnectTrigger(CSceneScroller::kOnScrollFinished, GetSelf(), kOnActionEnded);
-    scroller->ConnectTrigger(CSceneScroller::kOnScrollFinished, GetSelf(), kOnActionEnded, false);
+    scroller->DisconnectTrigger(CSceneScroller::kOnScrollFinished, GetSelf(), kScrollerActionEnded);
+    scroller->ConnectTrigger(CSceneScroller::kOnScrollFinished, GetSelf(), kScrollerActionEnded, false);
     if (widget) {
         const vec2 at = widget->GetPositionAbsolute();
         scroller->CenterOnPoint(true, at.x, at.y);
@@ -350,7 +350,7 @@ bool CSetSceneScrollerAction::Execute() {
 void CSetSceneScrollerAction::OnActionEnded(const SEventCallInfo& info) {
     const std::shared_ptr<CHierarchyObject> self = GetSelf();
     if (info.sender)
-        info.sender->DisconnectTrigger(CSceneScroller::kOnScrollFinished, self, kOnActionEnded);
+        info.sender->DisconnectTrigger(CSceneScroller::kOnScrollFinished, self, kScrollerActionEnded);
     RunActionsOfGroup(self, GetClassTypeInfo()->FindField(kOnFinishedActions));
 }
 

@@ -22,10 +22,10 @@
 namespace Velto {
 namespace {
 
-constexpr int kCarpenterX = 110, kCarpenterY = 415;
+constexpr int kScrollerCarpenterX = 110, kScrollerCarpenterY = 415;
 // The HUD's chat panel at (292, 60); its answers 400 x 40 from (20, 76), 48 apart.
-constexpr int kAnswerX = 292 + 20 + 200;
-constexpr int AnswerY(int index) { return 60 + 76 + 48 * index + 20; }
+constexpr int kChatAnswerX = 292 + 20 + 200;
+constexpr int ChatAnswerY(int index) { return 60 + 76 + 48 * index + 20; }
 // The shelf's picture, 240 x 200, from (1140, 200) of the scroller; centred as far as the right
 // border lets it: the scroller at -512.
 constexpr int kShelfLeft = 1140 - 512, kShelfTop = 200;
@@ -96,19 +96,19 @@ TEST_F(DemoScrollerTest, TheWorkshopPansUnderADragAndGlidesToTheToolsTheCarpente
     Frames(2);
 
     // The carpenter shows his tools: the glide ends at the right border, then the caption.
-    Click(kCarpenterX, kCarpenterY);
+    Click(kScrollerCarpenterX, kScrollerCarpenterY);
     ASSERT_TRUE(AwaitAnswers());
-    Click(kAnswerX, AnswerY(0));
+    Click(kChatAnswerX, ChatAnswerY(0));
     ASSERT_TRUE(AwaitAnswers());
     const auto caption = Find<CLabel>("Scene.Scroller.Tools caption");
     ASSERT_TRUE(caption);
     EXPECT_FALSE(caption->IsVisible()) << "hidden until the board's answer";
-    Click(kAnswerX, AnswerY(0));
+    Click(kChatAnswerX, ChatAnswerY(0));
     ASSERT_TRUE(AwaitAnswers());
     EXPECT_TRUE(scroller->IsCentering());
     ASSERT_TRUE(FramesUntil([&] { return caption->IsVisible(); }, 120));
     EXPECT_FLOAT_EQ(X(), -512.0f);
-    Click(kAnswerX, AnswerY(0));
+    Click(kChatAnswerX, ChatAnswerY(0));
     const auto panel = GetChatPanel();
     ASSERT_TRUE(FramesUntil([&] { return !panel->IsVisible(); }));
     MoveTo(1000, 20);

@@ -22,7 +22,7 @@
 namespace Velto::Test {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kCompassPi = std::numbers::pi_v<float>;
 
 class HintCompassTest : public GameKit {
 protected:
@@ -84,10 +84,10 @@ TEST_F(HintCompassTest, TheTurnTakesItsTimeHoldsStillThenTrembles) {
         float target;
         float turn;
     } cases[] = {
-        {"the short way", 0.0f, -0.9f * kPi, -0.9f * kPi},
+        {"the short way", 0.0f, -0.9f * kCompassPi, -0.9f * kCompassPi},
         // Below -pi the turn is not brought back: the long way round.
-        {"the long way", 0.95f * kPi, -0.9f * kPi, std::fmod(-0.9f * kPi - 0.95f * kPi, 2 * kPi)},
-        {"over the top", -0.9f * kPi, 0.9f * kPi, 0.9f * kPi - -0.9f * kPi - 2 * kPi},
+        {"the long way", 0.95f * kCompassPi, -0.9f * kCompassPi, std::fmod(-0.9f * kCompassPi - 0.95f * kCompassPi, 2 * kCompassPi)},
+        {"over the top", -0.9f * kCompassPi, 0.9f * kCompassPi, 0.9f * kCompassPi - -0.9f * kCompassPi - 2 * kCompassPi},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +96,7 @@ TEST_F(HintCompassTest, TheTurnTakesItsTimeHoldsStillThenTrembles) {
         arrow->SetRotation(c.from);
         compass->SetTarget(towards(c.target));
         EXPECT_NEAR(compass->GetTurnAngle(), c.turn, 1e-4f);
-        const float duration = std::fabs(c.turn / (0.5f * 2 * kPi));
+        const float duration = std::fabs(c.turn / (0.5f * 2 * kCompassPi));
         EXPECT_NEAR(compass->GetTurnDuration(), duration, 1e-4f);
         compass->Update(duration / 2);
         EXPECT_NEAR(arrow->GetRotation(), c.from + c.turn / 2, 1e-4f);
@@ -132,10 +132,10 @@ TEST_F(HintCompassTest, AnIdleOrNegativeStandStillNeverTremblesAndNoSpeedPointsA
     compass->rotationSpeed = 0.0f;
     compass->SetTarget({200, 100});
     EXPECT_FALSE(compass->IsTurning());
-    EXPECT_NEAR(arrow->GetRotation(), kPi / 2, 1e-5f) << "at once, no division by zero";
+    EXPECT_NEAR(arrow->GetRotation(), kCompassPi / 2, 1e-5f) << "at once, no division by zero";
     for (int frame = 0; frame < 200; ++frame)
         compass->Update(0.05f);
-    EXPECT_NEAR(arrow->GetRotation(), kPi / 2, 1e-5f);
+    EXPECT_NEAR(arrow->GetRotation(), kCompassPi / 2, 1e-5f);
     EXPECT_TRUE(std::isfinite(arrow->GetRotation()));
 }
 
