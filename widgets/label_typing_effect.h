@@ -30,7 +30,7 @@ private:
 
     std::string key_;
     float typingTime_ = 1.0f;
-    float fadeOutDelay_ = 10.0f;
+    [[maybe_unused]] float fadeOutDelay_ = 10.0f;
     bool running_ = true;
     float remainingDelay_ = 0.0f;
     float elapsed_ = 0.0f;

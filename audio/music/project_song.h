@@ -80,7 +80,7 @@ private:
     float pendingFadeIn_ = 0.0f;
     float pendingDelay_ = 0.0f;
     float startPosition_ = 0.0f;
-    bool demoOnly_ = false;
+    [[maybe_unused]] bool demoOnly_ = false;
     bool collectorsEditionOnly_ = false;
 };
 

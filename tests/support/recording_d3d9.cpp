@@ -121,7 +121,7 @@ private:
     UINT width_;
     UINT height_;
     DWORD usage_;
-    D3DPOOL pool_;
+    [[maybe_unused]] D3DPOOL pool_;
     INT pitch_ = 0;
     std::vector<std::vector<std::uint8_t>> levels_;
 };

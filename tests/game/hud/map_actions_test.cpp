@@ -54,7 +54,7 @@ TEST_F(MapActionsTest, LockingTakesOnlyLocationsAndRoadsAndRefreshesNothing) {
     const auto action = Action<CLockMapElementsAction>("Lock");
     EXPECT_TRUE(action->lock);
     EXPECT_TRUE(action->Run()) << "an empty list";
-    for (const std::shared_ptr<CHierarchyObject> target :
+    for (const std::shared_ptr<CHierarchyObject>& target :
          std::vector<std::shared_ptr<CHierarchyObject>>{hall, road, district, button, nullptr})
         action->targets.emplace_back(target);
     action->targets.emplace_back(reference_ptr<CHierarchyObject>("{11111111-2222-3333-4444-555555555555}"));
