@@ -162,7 +162,7 @@ private:
     float itemNameSpacing_ = 0.5f;
     float minLineSpacing_ = 0.2f;
     float maxLineSpacing_ = 0.3f;
-    float itemSpeed_ = 500.0f;
+    [[maybe_unused]] float itemSpeed_ = 500.0f;
     std::string font_ = "Default";
     color notFoundColor_{1.0f, 1.0f, 1.0f, 1.0f};
     bool changeFoundColor_ = true;
