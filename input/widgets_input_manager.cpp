@@ -15,6 +15,12 @@
 
 namespace Velto {
 
+std::shared_ptr<IWidgetsInputManager> GetEngineWidgetsInputManager() {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
+    return input ? input->GetWidgetsInputManager() : nullptr;
+}
+
 namespace {
 
 constexpr std::int32_t kSourceMouse = 1;

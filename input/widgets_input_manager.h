@@ -56,6 +56,9 @@ public:
     virtual void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>& outGestures) = 0;
 };
 
+// The engine core's input service's widgets input manager; empty without either.
+std::shared_ptr<IWidgetsInputManager> GetEngineWidgetsInputManager();
+
 class CWidgetsInputManager final : public IWidgetsInputManager {
 public:
     // The mouse's own gesture sequence.

@@ -54,11 +54,6 @@ std::shared_ptr<CHierarchyObject> LockOfClass(const reference_ptr<T>& reference,
     return object && namedClass.IsClassOf(*object) ? object : nullptr;
 }
 
-std::shared_ptr<IWidgetsInputManager> WidgetsInputManager() {
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
-    return input ? input->GetWidgetsInputManager() : nullptr;
-}
 
 } // namespace
 
@@ -149,7 +144,7 @@ bool CDestroyItemV2Action::Execute() {
 }
 
 bool CDropItemV2Action::Execute() {
-    const std::shared_ptr<IWidgetsInputManager> manager = WidgetsInputManager();
+    const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager();
     if (!manager)
         return false;
     std::vector<std::shared_ptr<SActiveGesturesInfo>> targets;

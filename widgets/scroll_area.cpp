@@ -32,11 +32,6 @@ constexpr float kIndicatorFadeOut = 0.5f;
 // A click or step on the bound bar glides at half the speed limit.
 constexpr float kBarStepSpeed = CScrollArea::kMaxGlideSpeed * 0.5f;
 
-std::shared_ptr<IWidgetsInputManager> WidgetsInputManager() {
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
-    return input ? input->GetWidgetsInputManager() : nullptr;
-}
 
 float RoundHalfUp(float value) { return static_cast<float>(static_cast<std::int64_t>(value + 0.5f)); }
 
@@ -267,7 +262,7 @@ void CScrollArea::Register() {
     const CHierarchy* hierarchy = GetOwningHierarchy();
     if (hierarchy != nullptr && hierarchy->IsUpdating())
         return;
-    const std::shared_ptr<IWidgetsInputManager> manager = WidgetsInputManager();
+    const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager();
     const std::shared_ptr<CHierarchyObject> self = GetSelf();
     if (!manager || !self)
         return;
@@ -281,7 +276,7 @@ void CScrollArea::ReleaseInput() {
     inputWanted_ = false;
     if (!registered_)
         return;
-    if (const std::shared_ptr<IWidgetsInputManager> manager = WidgetsInputManager())
+    if (const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager())
         manager->RemoveInputListener(this);
     registered_ = false;
 }

@@ -32,11 +32,6 @@ vec2 Minus(const vec2& a, const vec2& b) { return {a.x - b.x, a.y - b.y}; }
 vec2 Times(const vec2& a, float k) { return {a.x * k, a.y * k}; }
 float Dot(const vec2& a, const vec2& b) { return a.x * b.x + a.y * b.y; }
 
-std::shared_ptr<IWidgetsInputManager> WidgetsInputManager() {
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
-    return input ? input->GetWidgetsInputManager() : nullptr;
-}
 
 } // namespace
 
@@ -215,7 +210,7 @@ void CToolBox::NotifyHidden() { FireBoxEvent(kOnHide); }
 void CToolBox::RegisterFirstTouch() {
     if (registeredForFirstTouch_ || IsEditorHierarchy())
         return;
-    const std::shared_ptr<IWidgetsInputManager> manager = WidgetsInputManager();
+    const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager();
     const std::shared_ptr<CHierarchyObject> self = GetSelf();
     if (!manager || !self)
         return;
@@ -226,7 +221,7 @@ void CToolBox::RegisterFirstTouch() {
 void CToolBox::UnregisterFirstTouch() {
     if (!registeredForFirstTouch_)
         return;
-    if (const std::shared_ptr<IWidgetsInputManager> manager = WidgetsInputManager())
+    if (const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager())
         manager->RemoveInputListener(this);
     registeredForFirstTouch_ = false;
 }

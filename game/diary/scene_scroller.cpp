@@ -31,11 +31,6 @@ namespace {
 const std::string kOnFinishedActions = "On Finished Actions";
 const std::string kScrollerActionEnded = "OnActionEnded";
 
-std::shared_ptr<IWidgetsInputManager> ScrollerInputManager() {
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
-    return input ? input->GetWidgetsInputManager() : nullptr;
-}
 
 vec2 Plus(const vec2& a, const vec2& b) { return {a.x + b.x, a.y + b.y}; }
 vec2 Minus(const vec2& a, const vec2& b) { return {a.x - b.x, a.y - b.y}; }
@@ -215,7 +210,7 @@ bool CSceneScroller::MoveClamped(float dx, float dy, float left, float top, floa
 void CSceneScroller::RegisterInput(bool skip) {
     if (skip || inputRegistered_ || InResourceScan())
         return;
-    const std::shared_ptr<IWidgetsInputManager> manager = ScrollerInputManager();
+    const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager();
     if (!manager)
         return;
     manager->AddInputListener(GetSelf(), {kGestureDrag});
@@ -227,7 +222,7 @@ void CSceneScroller::EnableInput() { RegisterInput(false); }
 void CSceneScroller::DisableInput() {
     if (!inputRegistered_)
         return;
-    if (const std::shared_ptr<IWidgetsInputManager> manager = ScrollerInputManager())
+    if (const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager())
         manager->RemoveInputListener(this);
     inputRegistered_ = false;
 }

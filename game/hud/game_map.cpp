@@ -50,11 +50,6 @@ bool& MapHintGuard() {
     return guard;
 }
 
-std::shared_ptr<IWidgetsInputManager> MapInputManager() {
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
-    return input ? input->GetWidgetsInputManager() : nullptr;
-}
 
 std::shared_ptr<CProfileManager> MapProfileManager() {
     IKyve* core = GetEngineCore();
@@ -273,7 +268,7 @@ void CGameMap::OnEnter() {
         monitor_ = std::make_shared<CGameMapPMWraper>();
     monitor_->map = DynamicCast<CGameMap>(GetSelf());
     if (!listening_)
-        if (const std::shared_ptr<IWidgetsInputManager> manager = MapInputManager()) {
+        if (const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager()) {
             manager->AddInputListener(GetSelf(), {kGestureFirstTouch});
             listening_ = true;
         }
@@ -291,7 +286,7 @@ void CGameMap::OnEnter() {
 
 void CGameMap::OnLeave() {
     if (listening_) {
-        if (const std::shared_ptr<IWidgetsInputManager> manager = MapInputManager())
+        if (const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager())
             manager->RemoveInputListener(this);
         listening_ = false;
     }
@@ -305,7 +300,7 @@ void CGameMap::OnLeave() {
 
 void CGameMap::Destroy() {
     if (listening_) {
-        if (const std::shared_ptr<IWidgetsInputManager> manager = MapInputManager())
+        if (const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager())
             manager->RemoveInputListener(this);
         listening_ = false;
     }

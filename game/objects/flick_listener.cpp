@@ -19,16 +19,6 @@ namespace Velto {
 
 VELTO_RTTI_CLASS(CFlickListener, CWidget, "CFlickListener", 0);
 
-namespace {
-
-std::shared_ptr<IWidgetsInputManager> InputManager() {
-    IKyve* core = GetEngineCore();
-    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
-    return input ? input->GetWidgetsInputManager() : nullptr;
-}
-
-} // namespace
-
 bool CFlickListener::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CFlickListener;
     bool ok = classInfo->AddField(CreateIntField("", "Direction", VELTO_FIELD_OFFSET(C, direction))) != nullptr;
@@ -80,7 +70,7 @@ void CFlickListener::RequestListening(bool deferred) {
     registrationWanted_ = true;
     if (deferred || registered_ || InEditor())
         return;
-    const std::shared_ptr<IWidgetsInputManager> manager = InputManager();
+    const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager();
     if (!manager)
         return;
     manager->AddInputListener(GetSelf(), {kGestureFlick});
@@ -91,7 +81,7 @@ void CFlickListener::StopListening() {
     registrationWanted_ = false;
     if (!registered_)
         return;
-    if (const std::shared_ptr<IWidgetsInputManager> manager = InputManager())
+    if (const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager())
         manager->RemoveInputListener(this);
     registered_ = false;
 }
