@@ -20,7 +20,9 @@ bool CGfxFontInstance::BuildGlyphs(const SFontDefinition& definition, const Font
     genSize_ = font.genSize;
     metrics_ = font.metrics;
     glyphs_ = std::move(font.glyphs);
-    glyphsSettled_ = false;
+    // Settled here, before the font is shared: a loader thread may lay text out with these
+    // records while the main thread builds the textures, so they are never written again.
+    SubstituteMissingGlyphs(glyphs_);
     pages_.clear();
     for (const SGlyphPageSize& size : font.pages) pages_.push_back({size.width, size.height, nullptr});
     defaultGlyph_ = MakeDefaultGlyph(metrics_.ascender, metrics_.descender, GetPageCount());
@@ -63,13 +65,6 @@ bool CGfxFontInstance::BuildTextures(IRenderer* renderer) {
     for (const SGlyphPage& page : pages_) font.pages.push_back({page.width, page.height});
     std::vector<std::vector<std::uint32_t>> pixels;
     if (!RenderGlyphPages(sourceName_, font, pixels)) return false;
-    // Substitution and removal of missing characters stay with the records. Once settled, the
-    // records are never replaced: a loader thread may be laying text out with them while the
-    // main thread builds the textures again.
-    if (!glyphsSettled_) {
-        glyphs_ = std::move(font.glyphs);
-        glyphsSettled_ = true;
-    }
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         if (pixels[i].empty()) continue;
         pages_[i].texture = renderer->CreateTexture(pages_[i].width, pages_[i].height, pixels[i].data(), 0);

@@ -62,8 +62,6 @@ private:
     SGlyphInfo defaultGlyph_;
     bool prerendered_ = false;
     bool ready_ = false;
-    // The records took the first build's substitutions.
-    bool glyphsSettled_ = false;
     std::weak_ptr<CGfxFontInstance> textureLink_;
     std::string key_;
 };

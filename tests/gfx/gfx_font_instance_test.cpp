@@ -165,8 +165,11 @@ TEST_F(FontInstanceTest, AFaceWithoutTypographicQuotesDrawsThemAsTheirLookAlikes
         set.insert(c);
     CGfxFontInstance instance;
     ASSERT_TRUE(instance.BuildGlyphs(definition, set, false));
-    EXPECT_EQ(instance.GetGlyph(0x2019).state, kGlyphMissing);
+    // Text laid out before the first draw measures as it will after it.
+    const std::int16_t advanceBeforeTextures = instance.GetGlyph(0x2019).advance;
+    EXPECT_EQ(advanceBeforeTextures, instance.GetGlyph('\'').advance);
     const auto handle = instance.AcquireTextures();
+    EXPECT_EQ(instance.GetGlyph(0x2019).advance, advanceBeforeTextures);
 
     const struct {
         std::uint32_t missing, lookAlike;
