@@ -172,6 +172,11 @@ png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   puzzles_button.png
 png -size 760x560 xc:'#1C2541E8' -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'roundrectangle 2,2 757,557 20,20' \
   puzzles_page.png
+# The arrows at the foot of the pages that turn to the next page and back.
+png -size 64x44 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 62,42 8,8' \
+  -stroke none -fill '#F2CC8F' -draw 'polygon 22,10 46,22 22,34' page_next.png
+png -size 64x44 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 62,42 8,8' \
+  -stroke none -fill '#F2CC8F' -draw 'polygon 42,10 18,22 42,34' page_previous.png
 
 # Rotating icons: four coloured discs, each with a light rim on its own place ("good") and a
 # dark one elsewhere ("bad"), and the round button that turns four places on.

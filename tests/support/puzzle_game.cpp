@@ -47,8 +47,10 @@ VELTO_RTTI_CLASS(CPuzzleLogRecorder, CHierarchyObject, "CPuzzleLogRecorder", 0);
 
 void PuzzleGame::RegisterTestClasses() { CPuzzleLogRecorder::StaticClassInfo(); }
 
-bool PuzzleGame::OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath) {
+bool PuzzleGame::OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath,
+                            int page) {
     node_ = node;
+    page_ = page;
     tileX_ = tileX;
     tileY_ = tileY;
     minigamePath_ = minigamePath;
@@ -99,6 +101,11 @@ bool PuzzleGame::WalkToPuzzle() {
     Click(kPuzzlesButtonX, kPuzzlesButtonY);
     if (!FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10))
         return false;
+    if (page_ == 2) {
+        Click(kNextPageX, kNextPageY);
+        if (!FramesUntil([&] { return Shown("Scene.Puzzles 2"); }, 10))
+            return false;
+    }
     OnPuzzlesPage();
     Click(tileX_, tileY_);
     if (!FramesUntil([&] { return Current() == node_; }, 80))

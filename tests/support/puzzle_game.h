@@ -28,6 +28,9 @@ protected:
     // The centre of the Extras' "Puzzles" button.
     static constexpr int kPuzzlesButtonX = 928;
     static constexpr int kPuzzlesButtonY = 696;
+    // The centre of the first page's arrow to the second.
+    static constexpr int kNextPageX = 844;
+    static constexpr int kNextPageY = 586;
     // More than the demo puzzles' skip time of two seconds.
     static constexpr int kSkipWaitFrames = 60;
 
@@ -37,7 +40,8 @@ protected:
 
     // False (the test skips) without a video driver or an OpenGL 3.3 device. The tile is the
     // centre of its button on the Extras page; the minigame the path in the puzzle's scene.
-    bool OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath);
+    // A tile on the second page (page 2) is reached by the first page's arrow.
+    bool OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath, int page = 1);
     // The same through the game: into the garden, the hall and the workshop, whose workbench
     // (its centre) opens the node. After a save and reload the road starts where the saved
     // game resumes, the workshop.
@@ -69,6 +73,7 @@ private:
     std::string node_;
     int tileX_ = 0;
     int tileY_ = 0;
+    int page_ = 1;
     std::string minigamePath_;
     bool inGame_ = false;
 };
