@@ -6,7 +6,8 @@
 // reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it). Three quick misses on
 // bare wall punish: the next item click is ignored until two seconds have passed. The list on
 // the shelf names the items; then the seven listed items are clicked (a click beside the
-// candle, inside its minimal size, finds it); each vanishes and its name counts up and greys, and after the last the hall is current again, its hatch with no game left, also
+// candle, inside its minimal size, finds it); each vanishes and flies to its name, which counts
+// up and greys, and after the last the hall is current again, its hatch with no game left, also
 // after a restart from the saved game.
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
+#include "scene/scenario.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
 #include "support/demo_game.h"
@@ -216,7 +218,7 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     EXPECT_TRUE(cursor->GetCursor(2).name.empty());
 
     // The seven listed items, at their places in the attic's data (top left, width, height).
-    // Each counts up its name; a completed name turns grey.
+    // Each flies to its name; a completed name counts up and turns grey.
     struct Spot {
         const char* name;
         int x;
@@ -242,8 +244,38 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
         Frames(2);
         EXPECT_TRUE(item->IsItemFound());
         EXPECT_FALSE(item->IsVisible()) << "a found item vanishes";
-        EXPECT_TRUE(item->IsItemInInventory()) << "in the list at once";
-        Frames(8);
+        EXPECT_FALSE(item->IsItemInInventory()) << "its copy is on its way";
+        if (&spot == &spots[3]) {
+            // The cup's copy mid-flight, under its flight's clone in the scene.
+            std::shared_ptr<CHOItem> copy;
+            const auto scene = Find<CHierarchyObject>("Scene");
+            for (std::size_t index = 0; scene && index < scene->GetChildCount(); ++index)
+                if (const auto flight = DynamicCast<CScenario>(scene->GetChild(index)))
+                    for (std::size_t child = 0; child < flight->GetChildCount(); ++child)
+                        if (auto found = DynamicCast<CHOItem>(flight->GetChild(child)))
+                            copy = found;
+            ASSERT_TRUE(copy);
+            const vec2 at = copy->GetPositionAbsolute();
+            const vec2 name = item->GetListTarget();
+            EXPECT_GT(at.y, 530.0f) << "left the cup's place";
+            EXPECT_LT(at.y, name.y) << "not yet at its name";
+            project_->Render();
+            const Velto::Test::SFrame flying = ReadBack();
+            Velto::Test::ExpectGoldenFrame(flying, Velto::Test::DataFile("demo/attic_flight_1024x768.png"),
+                                           dir_.File("attic_flight.rgba"), "Attic, the cup flying", 2);
+            // Worked out apart from the renderer: the cup's picture shows unscaled at the copy's place.
+            const std::vector<std::uint8_t> cupPicture =
+                Velto::Test::DecodePng(dir_.File("Game/pictures/attic_cup.png"), width, height);
+            ASSERT_EQ(width, 40);
+            const std::size_t inCup = (18u * 40u + 16u) * 4u;
+            ASSERT_EQ(cupPicture[inCup + 3], 255);
+            const std::size_t cupShown = (static_cast<std::size_t>(std::lround(at.y) + 18) * 1024u +
+                                          static_cast<std::size_t>(std::lround(at.x) + 16)) * 4u;
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(flying.rgba[cupShown + channel], cupPicture[inCup + channel], 3) << "channel " << channel;
+        }
+        ASSERT_TRUE(FramesUntil([&] { return item->IsItemInInventory(); }, 120));
+        Frames(30);
         EXPECT_EQ(labels[static_cast<std::size_t>(spot.label)]->ResolveText(), spot.text);
         EXPECT_EQ(grey(labels[static_cast<std::size_t>(spot.label)]->GetColor()), std::string(spot.name) != "Candle");
         if (&spot != &spots[2])
