@@ -184,7 +184,10 @@ fi
 # The garden's chime on the first visit: two soft bell tones, a second and a half.
 [ -f "$out/Sounds/chime.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/chime.wav" synth 1.5 sine 1047 sine 1568 \
   remix 1,2 fade q 0.005 1.5 1.2 vol 0.3
-for name in Lamp_On:lamp_on Lamp_Off:lamp_off Door_Locked:door_locked Chime:chime; do
+# The garden cat's meow by the bucket: a rising then falling mew, under half a second.
+[ -f "$out/Sounds/meow.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/meow.wav" synth 0.45 sine 520:880 \
+  bend 0.2,-700,0.2 fade q 0.02 0.45 0.2 vol 0.4
+for name in Lamp_On:lamp_on Lamp_Off:lamp_off Door_Locked:door_locked Chime:chime Meow:meow; do
   cat > "$out/Sounds/${name%%:*}.snd" <<SND
 <?xml version="1.0" encoding="utf-8"?>
 <CSoundInstance>

@@ -664,3 +664,42 @@ convert -size 220x100 xc:none -fill '#9A8F84' -stroke '#4A4038' -strokewidth 3 \
   -fill '#F6D55C' -draw 'ellipse 110,62 26,20 0,360' \
   -fill '#5A3A22' -stroke '#2A180C' -strokewidth 2 -draw 'rectangle 60,82 160,92' -draw 'rectangle 70,72 150,82' \
   -depth 8 -strip -define png:exclude-chunks=date,time fireplace_lit.png
+# The garden's cat, 48 x 40 frames: walking left in four frames (the legs swinging), walking
+# right (the same flopped), sitting with its tail flicking in two, and sitting down after a
+# walk to the left in two; each with its animation at 8 frames a second.
+mkdir -p "$out/cat"
+cat_frame() { # <front legs dx> <back legs dx> <tail y> <crouch> <file>
+  convert -size 48x40 xc:none -fill '#4A4A4A' -stroke '#2A2A2A' -strokewidth 1 \
+    -draw "ellipse 26,$((24 + $4)) 14,8 0,360" -draw "circle 12,$((18 + $4)) 12,$((11 + $4))" \
+    -draw "polygon 6,$((12 + $4)) 8,$((5 + $4)) 12,$((11 + $4))" \
+    -draw "polygon 14,$((11 + $4)) 17,$((5 + $4)) 18,$((13 + $4))" \
+    -stroke '#2A2A2A' -strokewidth 3 \
+    -draw "line $((16 + $1)),$((30 + $4)) $((16 - $1)),38" -draw "line $((34 + $2)),$((30 + $4)) $((34 - $2)),38" \
+    -fill none -draw "line 39,$((22 + $4)) 46,$3" \
+    -stroke none -fill '#C9E265' -draw "circle 9,$((17 + $4)) 9,$((15 + $4))" \
+    -depth 8 -strip -define png:exclude-chunks=date,time "$out/cat/$5"
+}
+animation() { # <name> <frames...>
+  local name=$1 frames=""
+  shift
+  for f in "$@"; do frames="$frames  <frame source=\"$f\"/>
+"; done
+  printf '<?xml version="1.0" encoding="utf-8"?>\n<AnimatedImage fps="8" width="48" height="40">\n%s</AnimatedImage>\n' \
+    "$frames" > "$out/cat/$name.kyveimage"
+}
+cat_frame 3 -3 12 0 cat_walk_left_0.png
+cat_frame 0 0 14 0 cat_walk_left_1.png
+cat_frame -3 3 12 0 cat_walk_left_2.png
+cat_frame 0 0 10 0 cat_walk_left_3.png
+for i in 0 1 2 3; do
+  convert "$out/cat/cat_walk_left_$i.png" -flop -depth 8 -strip -define png:exclude-chunks=date,time \
+    "$out/cat/cat_walk_right_$i.png"
+done
+cat_frame 0 0 6 2 cat_idle_0.png
+cat_frame 0 0 10 2 cat_idle_1.png
+cat_frame 0 0 12 1 cat_walk_left_to_cat_idle_0.png
+cat_frame 0 0 8 2 cat_walk_left_to_cat_idle_1.png
+animation cat_walk_left cat_walk_left_0.png cat_walk_left_1.png cat_walk_left_2.png cat_walk_left_3.png
+animation cat_walk_right cat_walk_right_0.png cat_walk_right_1.png cat_walk_right_2.png cat_walk_right_3.png
+animation cat_idle cat_idle_0.png cat_idle_1.png
+animation cat_walk_left_to_cat_idle cat_walk_left_to_cat_idle_0.png cat_walk_left_to_cat_idle_1.png
