@@ -135,6 +135,9 @@ tone inventory_down "0.12 sine 990-660"
 tone item_pick_from_inventory "0.08 sine 1200"
 # The hint button's chime: one rising sweep.
 tone hint_invoking "0.3 sine 660-1320"
+# The diary's button: a soft rise as the book opens, a fall as it shuts.
+tone diary_open "0.2 sine 520-780"
+tone diary_close "0.2 sine 780-520"
 tone item_putting_in_inventory "0.08 sine 800"
 # The hidden-object list's tones: a game starts, an item is found, a name is crossed out, a game ends.
 tone ho_enter "0.3 sine 440-880"

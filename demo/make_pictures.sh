@@ -630,6 +630,19 @@ convert -size 300x220 xc:'#F4ECD8' -fill none -stroke '#555555' -strokewidth 4 \
   -draw 'roundrectangle 50,50 250,170 10,10' -stroke '#222222' -strokewidth 6 \
   -draw 'line 110,80 110,140' -draw 'line 150,80 190,80' -draw 'line 190,80 150,140' \
   -depth 8 -strip -define png:exclude-chunks=date,time note_stone.png
+# The diary's button, 48 x 48: a closed brown book with a clasp, lighter under the pointer and
+# darker while pressed; the gold glow behind it, 64 x 64, and the red dot of unread content.
+for look in up:'#7A4B2A':'#C9A26B' over:'#94603A':'#E8C88A' pressed:'#5A3A22':'#A8874F'; do
+  name=${look%%:*}; rest=${look#*:}; cover=${rest%%:*}; edge=${rest#*:}
+  convert -size 48x48 xc:none -fill "$cover" -stroke '#2A180C' -strokewidth 2 \
+    -draw 'roundrectangle 8,4 40,44 4,4' -fill '#F4ECD8' -stroke none -draw 'rectangle 38,8 41,40' \
+    -fill none -stroke "$edge" -strokewidth 2 -draw 'line 14,12 34,12' -draw 'line 14,36 34,36' \
+    -fill "$edge" -stroke none -draw 'rectangle 36,20 44,28' \
+    -depth 8 -strip -define png:exclude-chunks=date,time "diary_$name.png"
+done
+convert -size 64x64 radial-gradient:'#F6D55CFF'-'#F6D55C00' -depth 8 -strip -define png:exclude-chunks=date,time diary_glow.png
+convert -size 16x16 xc:none -fill '#D62828' -stroke '#F4F1DE' -strokewidth 2 -draw 'circle 8,8 8,2' \
+  -depth 8 -strip -define png:exclude-chunks=date,time diary_notice.png
 
 # The satchel in the HUD's top right corner, 300 x 120: brown leather with a stitched edge and
 # three sunken frames where its slots lie, and a tab hanging below its right end, all that shows

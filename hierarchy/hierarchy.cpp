@@ -104,9 +104,14 @@ void CHierarchy::SetSelf(const std::shared_ptr<CHierarchy>& self) {
 }
 
 KYVE_GUID CHierarchy::MakeObjectGuid() const {
-    KYVE_GUID guid = CreateGuid();
-    guid.trailing = guidTag_;
-    return guid;
+    // A replay's seeded sequence, started again, repeats identifiers that living objects
+    // hold; a repeat would make the new object replace one in the registry.
+    for (;;) {
+        KYVE_GUID guid = CreateGuid();
+        guid.trailing = guidTag_;
+        if (!objects_.Contains(guid) && ::Velto::FindObjectByGuid(guid) == nullptr)
+            return guid;
+    }
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::NewObject(const std::string& name, const std::string& className,

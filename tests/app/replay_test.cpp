@@ -370,6 +370,10 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"door_open", "hall_door_open.png", 432, 180},
         {"door_open", "coin.png", kSlotOneX, kSlotOneY, 0, 0, 0, 0, 1.0f, 8},
         {"coin_on_pedestal", "coin.png", kPedestalCoinX, kPedestalCoinY},
+        // The book's brown edge above its pages, over the whole screen; then the button alone.
+        {"diary_open", "diary_book.png", 80, 92, 80, 92, 860, 14},
+        {"diary_closed", "diary_up.png", 10, 90},
+        {"diary_closed", "hall_door_open.png", 432, 180},
         {"closing", "coin.png", kPedestalCoinX, kPedestalCoinY},
         {"closing", "hall_door_open.png", 432, 180},
         {"continued_hall", "hall_door_open.png", 432, 180},
@@ -385,7 +389,7 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     std::vector<std::string> captures = CapturesOf(kTour);
     for (const std::string& name : CapturesOf(kContinue))
         captures.push_back(name);
-    ASSERT_EQ(captures.size(), 35u);
+    ASSERT_EQ(captures.size(), 37u);
     for (const std::string& name : captures)
         EXPECT_TRUE(std::any_of(std::begin(probes), std::end(probes),
                                 [&name](const SPictureProbe& probe) { return name == probe.frame; }))

@@ -4,6 +4,7 @@
 #include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/visible_object.h"
 #include "hierarchy_test_support.h"
+#include "platform/com/com.h"
 #include "reflection/rtti_cast.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,23 @@ TEST_F(HierarchyLookupTest, GuidLookUpStaysInsideTheHierarchy) {
     const KYVE_GUID gone = mine->GetGuid();
     hierarchy->DeleteObjectByGuid(gone);
     EXPECT_FALSE(hierarchy->FindObjectByGuid(gone));
+}
+
+TEST_F(HierarchyLookupTest, ARepeatedGuidSequencePassesOverTheGuidsOfLivingObjects) {
+    // A replay starts the seeded sequence again while objects made from it still live.
+    SetGuidSequence(7);
+    const auto first = Make("First");
+    const auto second = Make("Second");
+    SetGuidSequence(7);
+    const auto third = Make("Third");
+    const auto fourth = Make("Fourth");
+    ClearGuidSequence();
+    for (const auto& later : {third, fourth})
+        for (const auto& earlier : {first, second})
+            EXPECT_FALSE(later->GetGuid() == earlier->GetGuid()) << later->GetName() << " repeats " << earlier->GetName();
+    EXPECT_EQ(hierarchy->FindObjectByGuid(first->GetGuid()), first);
+    EXPECT_EQ(hierarchy->FindObjectByGuid(second->GetGuid()), second);
+    EXPECT_EQ(hierarchy->FindObjectByGuid(third->GetGuid()), third);
 }
 
 TEST_F(HierarchyLookupTest, WalkSkipsObjectsDestroyedBeforeTheyAreReached) {
