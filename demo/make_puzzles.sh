@@ -250,3 +250,22 @@ png -size 40x40 xc:none -fill '#6C8EBF' -stroke '#F4F1DE' -strokewidth 3 -draw '
 png -size 96x72 xc:'#3B2F2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#8C6A24' -draw 'circle 48,36 48,14' -fill '#E07A5F' -draw 'circle 48,28 48,24' \
   gears_thumb.png
+
+# Rolling balls: a stone wall cell, red and blue balls, finish rings of their colours, the
+# move button's arrow dot, the board's floor, and the Extras tile.
+mkdir -p "$out/rolling_balls"
+cd "$out/rolling_balls"
+png -size 1024x768 gradient:'#1F2A24'-'#34493D' \
+  -fill '#C9B88A' -stroke '#5C4B2E' -strokewidth 4 -draw 'rectangle 348,220 676,548' rb_back.png
+png -size 64x64 xc:'#6B5845' -stroke '#3A2F25' -strokewidth 4 -fill none -draw 'rectangle 2,2 61,61' \
+  -strokewidth 2 -draw 'line 2,32 61,32' -draw 'line 32,2 32,32' -draw 'line 16,32 16,61' -draw 'line 48,32 48,61' \
+  rb_wall.png
+png -size 64x64 xc:none -fill '#D1495B' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,6' rb_ball_red.png
+png -size 64x64 xc:none -fill '#3D7AB8' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,6' rb_ball_blue.png
+png -size 64x64 xc:none -fill none -stroke '#D1495B' -strokewidth 5 -draw 'circle 32,32 32,8' rb_finish_red.png
+png -size 64x64 xc:none -fill none -stroke '#3D7AB8' -strokewidth 5 -draw 'circle 32,32 32,8' rb_finish_blue.png
+png -size 64x64 xc:none -fill '#F2CC8F' -stroke '#5C4B2E' -strokewidth 2 -draw 'circle 32,32 32,20' rb_move.png
+png -size 96x72 xc:'#1F2A24' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#6B5845' -draw 'rectangle 12,12 84,20' -draw 'rectangle 12,52 84,60' \
+  -fill '#D1495B' -draw 'circle 34,36 34,28' -fill none -stroke '#3D7AB8' -strokewidth 3 -draw 'circle 64,36 64,29' \
+  rb_thumb.png

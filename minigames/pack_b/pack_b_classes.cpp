@@ -2,6 +2,7 @@
 
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/pack_b/padlock_minigame.h"
+#include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
@@ -18,6 +19,12 @@ void AddPackBClassRows() {
         {"CRotateButton", &CRotateButton::StaticClassInfo},
         {"CRotationStopPoint", &CRotationStopPoint::StaticClassInfo},
         {"CRotatingIconsMinigame", &CRotatingIconsMinigame::StaticClassInfo},
+        {"CRBObject", &CRBObject::StaticClassInfo},
+        {"CRBObstacle", &CRBObstacle::StaticClassInfo},
+        {"CRBBall", &CRBBall::StaticClassInfo},
+        {"CRBFinishPoint", &CRBFinishPoint::StaticClassInfo},
+        {"CRBMoveButton", &CRBMoveButton::StaticClassInfo},
+        {"CRollingBallsMinigame", &CRollingBallsMinigame::StaticClassInfo},
     });
 }
 
