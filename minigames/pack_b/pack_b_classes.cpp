@@ -1,6 +1,7 @@
 #include "minigames/pack_b/pack_b_classes.h"
 
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/pack_b/memo_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
@@ -15,6 +16,7 @@ void AddPackBClassRows() {
         {"CPadlockObject", &CPadlockObject::StaticClassInfo},
         {"CPadlockPiece", &CPadlockPiece::StaticClassInfo},
         {"CPadlockButton", &CPadlockButton::StaticClassInfo},
+        {"CMemoMinigame", &CMemoMinigame::StaticClassInfo},
         {"CRotatingIcon", &CRotatingIcon::StaticClassInfo},
         {"CRotateButton", &CRotateButton::StaticClassInfo},
         {"CRotationStopPoint", &CRotationStopPoint::StaticClassInfo},
