@@ -250,3 +250,43 @@ png -size 40x40 xc:none -fill '#6C8EBF' -stroke '#F4F1DE' -strokewidth 3 -draw '
 png -size 96x72 xc:'#3B2F2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#8C6A24' -draw 'circle 48,36 48,14' -fill '#E07A5F' -draw 'circle 48,28 48,24' \
   gears_thumb.png
+
+# Rolling balls: a stone wall cell, red and blue balls, finish rings of their colours, the
+# move button's arrow dot, the board's floor, and the Extras tile.
+mkdir -p "$out/rolling_balls"
+cd "$out/rolling_balls"
+png -size 1024x768 gradient:'#1F2A24'-'#34493D' \
+  -fill '#C9B88A' -stroke '#5C4B2E' -strokewidth 4 -draw 'rectangle 348,220 676,548' rb_back.png
+png -size 64x64 xc:'#6B5845' -stroke '#3A2F25' -strokewidth 4 -fill none -draw 'rectangle 2,2 61,61' \
+  -strokewidth 2 -draw 'line 2,32 61,32' -draw 'line 32,2 32,32' -draw 'line 16,32 16,61' -draw 'line 48,32 48,61' \
+  rb_wall.png
+png -size 64x64 xc:none -fill '#D1495B' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,6' rb_ball_red.png
+png -size 64x64 xc:none -fill '#3D7AB8' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 32,32 32,6' rb_ball_blue.png
+png -size 64x64 xc:none -fill none -stroke '#D1495B' -strokewidth 5 -draw 'circle 32,32 32,8' rb_finish_red.png
+png -size 64x64 xc:none -fill none -stroke '#3D7AB8' -strokewidth 5 -draw 'circle 32,32 32,8' rb_finish_blue.png
+png -size 64x64 xc:none -fill '#F2CC8F' -stroke '#5C4B2E' -strokewidth 2 -draw 'circle 32,32 32,20' rb_move.png
+png -size 96x72 xc:'#1F2A24' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#6B5845' -draw 'rectangle 12,12 84,20' -draw 'rectangle 12,52 84,60' \
+  -fill '#D1495B' -draw 'circle 34,36 34,28' -fill none -stroke '#3D7AB8' -strokewidth 3 -draw 'circle 64,36 64,29' \
+  rb_thumb.png
+
+# Memo: a card's back, three symbols on card faces, a spark that flies to the jar, the jar,
+# the board, and the Extras tile.
+mkdir -p "$out/memo"
+cd "$out/memo"
+png -size 1024x768 gradient:'#2E1F3B'-'#4A3560' memo_back.png
+png -size 120x160 xc:none -fill '#6B3A7D' -stroke '#F2CC8F' -strokewidth 4 -draw 'roundrectangle 2,2 117,157 12,12' \
+  -stroke '#F2CC8F' -strokewidth 2 -fill none -draw 'roundrectangle 16,16 103,143 8,8' memo_card_back.png
+face=(-fill '#F4F1DE' -stroke '#6B3A7D' -strokewidth 4 -draw 'roundrectangle 2,2 117,157 12,12')
+png -size 120x160 xc:none "${face[@]}" -stroke none -fill '#E8A33D' -draw 'circle 60,80 60,50' memo_sun.png
+png -size 120x160 xc:none "${face[@]}" -stroke none -fill '#3D5A80' -draw 'circle 60,80 60,48' \
+  -fill '#F4F1DE' -draw 'circle 76,70 76,40' memo_moon.png
+png -size 120x160 xc:none "${face[@]}" -stroke none -fill '#2A9D8F' \
+  -draw 'polygon 60,44 69,70 96,70 74,86 82,112 60,96 38,112 46,86 24,70 51,70' memo_star.png
+png -size 32x32 xc:none -fill '#FFD34E' -stroke '#FFF3B0' -strokewidth 2 -draw 'circle 16,16 16,4' memo_spark.png
+png -size 96x96 xc:none -fill '#8D99AE' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 14,20 82,92 10,10' \
+  -fill '#5C677D' -draw 'rectangle 24,8 72,22' memo_jar.png
+png -size 96x72 xc:'#2E1F3B' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#F2CC8F' -strokewidth 2 -fill '#6B3A7D' -draw 'roundrectangle 14,14 42,58 4,4' \
+  -fill '#F4F1DE' -draw 'roundrectangle 54,14 82,58 4,4' -stroke none -fill '#E8A33D' -draw 'circle 68,36 68,28' \
+  memo_thumb.png

@@ -1,7 +1,9 @@
 #include "minigames/pack_b/pack_b_classes.h"
 
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/pack_b/memo_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
+#include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
@@ -14,10 +16,17 @@ void AddPackBClassRows() {
         {"CPadlockObject", &CPadlockObject::StaticClassInfo},
         {"CPadlockPiece", &CPadlockPiece::StaticClassInfo},
         {"CPadlockButton", &CPadlockButton::StaticClassInfo},
+        {"CMemoMinigame", &CMemoMinigame::StaticClassInfo},
         {"CRotatingIcon", &CRotatingIcon::StaticClassInfo},
         {"CRotateButton", &CRotateButton::StaticClassInfo},
         {"CRotationStopPoint", &CRotationStopPoint::StaticClassInfo},
         {"CRotatingIconsMinigame", &CRotatingIconsMinigame::StaticClassInfo},
+        {"CRBObject", &CRBObject::StaticClassInfo},
+        {"CRBObstacle", &CRBObstacle::StaticClassInfo},
+        {"CRBBall", &CRBBall::StaticClassInfo},
+        {"CRBFinishPoint", &CRBFinishPoint::StaticClassInfo},
+        {"CRBMoveButton", &CRBMoveButton::StaticClassInfo},
+        {"CRollingBallsMinigame", &CRollingBallsMinigame::StaticClassInfo},
     });
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// Copies of template widgets. The least form the memo needs; the item system's slot layouts
+// are to share it when they come.
+#include <memory>
+
+namespace Velto {
+
+class CHierarchyObject;
+class CWidget;
+
+// A copy of the template's subtree under the parent through the template's hierarchy; empty
+// without both or when the copy is no widget.
+std::shared_ptr<CWidget> CloneWidgetTemplate(const std::shared_ptr<CHierarchyObject>& widgetTemplate,
+                                             const std::shared_ptr<CHierarchyObject>& parent);
+
+} // namespace Velto
