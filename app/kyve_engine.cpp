@@ -15,7 +15,9 @@
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 
@@ -63,6 +65,8 @@ public:
         AddFirstPuzzleClassRows();
         AddPackBClassRows();
         AddStandaloneClassRows();
+        AddMagicSquareClassRows();
+        AddScrollableClassRows();
         RegisterGameClasses();
         if (!core_)
             return;
