@@ -279,16 +279,18 @@ void CMagicSquareMinigame::Shuffle() {
 }
 
 void CMagicSquareMinigame::OnEnter() {
-    CBaseMinigame::OnEnter();
-    if (randomized_)
-        return;
-    ParseBoardLayout();
-    for (int shuffle = 0; shuffle < kMaxShuffles; ++shuffle) {
-        Shuffle();
-        if (std::find(lineStates_.begin(), lineStates_.end(), false) != lineStates_.end())
-            break;
+    // Shuffled before the inherited entry: a board that starts on entry is active after it,
+    // and an active board is never rebuilt from its layout, so it would stay solved.
+    if (!randomized_) {
+        ParseBoardLayout();
+        for (int shuffle = 0; shuffle < kMaxShuffles; ++shuffle) {
+            Shuffle();
+            if (std::find(lineStates_.begin(), lineStates_.end(), false) != lineStates_.end())
+                break;
+        }
+        randomized_ = true;
     }
-    randomized_ = true;
+    CBaseMinigame::OnEnter();
 }
 
 void CMagicSquareMinigame::OnCreated(bool createdWhileLoading) {
