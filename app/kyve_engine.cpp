@@ -14,6 +14,7 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
+#include "minigames/cables/cables_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
@@ -67,6 +68,7 @@ public:
         AddStandaloneClassRows();
         AddMagicSquareClassRows();
         AddScrollableClassRows();
+        AddCablesClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

@@ -21,6 +21,7 @@
 #include "gfx/gfx_renderer.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
+#include "minigames/cables/cables_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
@@ -119,6 +120,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddStandaloneClassRows();
     AddMagicSquareClassRows();
     AddScrollableClassRows();
+    AddCablesClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
