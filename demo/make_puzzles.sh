@@ -292,3 +292,13 @@ png -size 1024x768 gradient:'#1F3B3A'-'#33605E' strips_back.png
 png -size 96x72 xc:'#1F3B3A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#87BFFF' -draw 'rectangle 18,10 38,62' -fill '#5E8C4A' -draw 'rectangle 40,22 56,62' \
   -fill '#3E7CB1' -draw 'rectangle 58,4 78,56' strips_thumb.png
+
+# Cables: a striped cord, its glow and a brass hook; the decorative cable above the magic
+# square hangs between two hooks.
+mkdir -p "$out/cables"
+cd "$out/cables"
+png -size 64x16 xc:'#3A2F25' -fill '#B5892E' -draw 'rectangle 0,3 7,12' -draw 'rectangle 16,3 23,12' \
+  -draw 'rectangle 32,3 39,12' -draw 'rectangle 48,3 55,12' cable_cord.png
+png -size 64x16 gradient:'#000000'-'#FFD34E' \( +clone -flip \) -compose lighten -composite cable_glow.png
+png -size 32x40 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'rectangle 12,2 20,20' \
+  -fill none -strokewidth 5 -draw 'arc 6,16 26,36 0,180' cable_hook.png

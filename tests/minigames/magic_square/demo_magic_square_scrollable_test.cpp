@@ -119,7 +119,8 @@ TEST_F(MagicSquarePlayTest, DragsOfTilesOntoTilesUndoTheShuffleAndTheSavedBoardK
     Frames(2);
     EXPECT_EQ(LitLamps(), 8);
     EXPECT_TRUE(Log().empty());
-    ExpectFrame("magic_square_solved");
+    // The reloaded cable falls again from a straight line: its own frame.
+    ExpectFrame("magic_square_solved_reloaded");
 }
 
 TEST_F(MagicSquarePlayTest, ASkipLaysTheBoardOutSolvedAndTheResetButtonChangesNothing) {
