@@ -12,7 +12,10 @@
 #include "minigames/scrollable/scrollable_part.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
+#include "support/gfx_doubles.h"
 #include "support/hierarchy_doubles.h"
+#include "hierarchy/matrix4.h"
+#include "hierarchy/gfx_interfaces.h"
 
 #include <array>
 
@@ -208,6 +211,76 @@ TEST_F(ScrollableTest, SolveSetsEveryEndOffsetEvenOutsideTheStripAndDrawsItWrapp
     game->Solve();
     EXPECT_EQ(Offsets(), (std::array<std::int32_t, 3>{10, 10, 250}));
     EXPECT_TRUE(game->IsFinished());
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+class ScrollableBandsTest : public ScrollableTest {
+protected:
+    void SetUp() override {
+        ScrollableTest::SetUp();
+        installed_ = std::make_unique<RendererInstallation>(renderer);
+        strip = strips[0];
+        strip->SetWidth(64.0f);
+        strip->SetHeight(256.0f);
+        Text(strip, "Total height", "256");
+        Text(strip, "Texture Name", "strip.png");
+        strip->OnLoaded();
+    }
+    void TearDown() override {
+        ScrollableTest::TearDown();
+        installed_.reset();
+    }
+    static RecordingGfxObject* Band(const std::shared_ptr<IGfxImage2D>& band) {
+        return dynamic_cast<RecordingGfxObject*>(band.get());
+    }
+
+    std::shared_ptr<RecordingGfxRenderer> renderer = std::make_shared<RecordingGfxRenderer>();
+    std::shared_ptr<CScrollablePart> strip;
+
+private:
+    std::unique_ptr<RendererInstallation> installed_;
+};
+
+TEST_F(ScrollableBandsTest, TheTwoBandsCutTheTextureAtTheOffsetAndStackItTurnedInThePanel) {
+    RecordingGfxObject* upper = Band(strip->GetUpperBand());
+    RecordingGfxObject* lower = Band(strip->GetLowerBand());
+    ASSERT_TRUE(upper && lower);
+    EXPECT_EQ(upper->imageName, "strip.png");
+    ASSERT_TRUE(strip->GetImage());
+    EXPECT_FALSE(Band(strip->GetImage())->visible) << "the bands replace the panel's own image";
+    struct Case {
+        int offset;
+        float f;
+    };
+    // 0.9 T is 230.4: whole pixels, so 230 / 256.
+    for (const Case c : {Case{0, 0.0f}, Case{64, 0.25f}, Case{230, 230.0f / 256.0f}, Case{-192, 0.25f}, Case{320, 0.25f}}) {
+        strip->SetOffset(c.offset);
+        strip->UpdateView();
+        const float h = 256.0f * (1.0f - c.f);
+        EXPECT_FLOAT_EQ(upper->width, 64.0f);
+        EXPECT_FLOAT_EQ(upper->height, h) << c.offset;
+        EXPECT_FLOAT_EQ(lower->height, 256.0f * c.f) << c.offset;
+        EXPECT_GE(lower->height, 0.0f) << "a glide end outside the strip still draws";
+        EXPECT_FLOAT_EQ(upper->textureCorners[0].y, c.f);
+        EXPECT_FLOAT_EQ(upper->textureCorners[1].x, 1.0f);
+        EXPECT_FLOAT_EQ(upper->textureCorners[3].y, 1.0f);
+        EXPECT_FLOAT_EQ(lower->textureCorners[0].y, 0.0f);
+        EXPECT_FLOAT_EQ(lower->textureCorners[2].y, c.f);
+        const Matrix4 moved = Matrix4::MakeTranslation({0.0f, h, 0.0f});
+        for (int k = 0; k < 16; ++k)
+            EXPECT_FLOAT_EQ(lower->matrix.m[k], moved.m[k]) << c.offset << " element " << k;
+        EXPECT_FLOAT_EQ(upper->matrix.m[13] + upper->matrix.m[7], 0.0f) << "the upper band at the origin";
+    }
+    strip->SetStripImage(std::string());
+    EXPECT_FALSE(strip->GetUpperBand());
+    EXPECT_FALSE(strip->GetLowerBand());
+    strip->ScrollBy(3.0f);
+    EXPECT_EQ(strip->GetOffset(), 320 % 256 + 3) << "no bands: scrolling goes on";
 }
 
 } // namespace
