@@ -14,6 +14,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "scripting/custom_action.h"
+#include "support/gfx_doubles.h"
 #include "support/hierarchy_doubles.h"
 
 #include <algorithm>
@@ -449,6 +450,78 @@ TEST_F(MagicSquareTest, AnInvalidLayoutFillsWhatItCanAndIsNeverShuffled) {
     square->OnLoaded();
     EXPECT_EQ(square->GetSize(), 0u) << "a size from a file is bounded";
     EXPECT_TRUE(square->GetCurrentState().empty());
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+class MagicSquareEditorTest : public GameKit {
+protected:
+    MagicSquareEditorTest() : GameKit(HierarchyKind::Editor) {}
+    void SetUp() override {
+        CMagicSquareMinigame::StaticClassInfo();
+        CMagicSquareMGElement::StaticClassInfo();
+        GameKit::SetUp();
+        core.renderer = renderer;
+        square = Make<CMagicSquareMinigame>("Square");
+        square->SetPosition({100.0f, 50.0f});
+        square->SetWidth(300.0f);
+        square->SetHeight(150.0f);
+        for (int i = 0; i < 4; ++i)
+            Make<CMagicSquareMGElement>("N" + std::to_string(i), square);
+        Layout("x,5,x,10,x,x,2,x,8");
+    }
+    void Layout(const std::string& text) {
+        const auto property = square->FindProperty("Board Layout", "");
+        ASSERT_TRUE(property);
+        property->SetText(text);
+        renderer->debugLines.clear();
+        renderer->debugTexts.clear();
+        renderer->centeredTexts.clear();
+        square->Render();
+    }
+
+    std::shared_ptr<StubGfxRenderer> renderer = std::make_shared<StubGfxRenderer>();
+    std::shared_ptr<CMagicSquareMinigame> square;
+};
+
+TEST_F(MagicSquareEditorTest, TheOverlayDrawsTheGridTheValuesAndTheLayoutErrors) {
+    ASSERT_EQ(renderer->debugLines.size(), 8u);
+    // Verticals at x = 100, 200, 300, 400 down the full height; horizontals every 50.
+    for (int k = 0; k < 4; ++k) {
+        const auto& vertical = renderer->debugLines[2 * k];
+        const auto& horizontal = renderer->debugLines[2 * k + 1];
+        EXPECT_EQ(vertical.from.x, 100.0f + 100.0f * k);
+        EXPECT_EQ(vertical.from.y, 50.0f);
+        EXPECT_EQ(vertical.to.y, 200.0f);
+        EXPECT_EQ(horizontal.from.y, 50.0f + 50.0f * k);
+        EXPECT_EQ(horizontal.to.x, 400.0f);
+        EXPECT_EQ(vertical.colour.b, 1.0f);
+        EXPECT_EQ(vertical.colour.r + vertical.colour.g, 0.0f);
+    }
+    ASSERT_EQ(renderer->centeredTexts.size(), 9u);
+    const char* values[] = {"x", "5", "x", "10", "x", "x", "2", "x", "8"};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(renderer->centeredTexts[i].text, values[i]);
+        EXPECT_EQ(renderer->centeredTexts[i].colour.g, 1.0f);
+    }
+    EXPECT_EQ(renderer->centeredTexts[5].at.x, 100.0f + 250.0f);
+    EXPECT_EQ(renderer->centeredTexts[5].at.y, 50.0f + 75.0f);
+    ASSERT_EQ(renderer->debugTexts.size(), 1u);
+    EXPECT_EQ(renderer->debugTexts[0].first, "Wrong number of elements connected. Need:5 Have:4");
+    EXPECT_EQ(renderer->debugTexts[0].second.r, 1.0f);
+
+    Layout("x,5,x,10,x,x,2,x");
+    // Eight fields: the layout is invalid and still short of a piece.
+    ASSERT_EQ(renderer->debugTexts.size(), 2u);
+    EXPECT_EQ(renderer->debugTexts[0].first, "Incorrect board layout");
+    EXPECT_EQ(renderer->debugTexts[1].first, "Wrong number of elements connected. Need:5 Have:4");
+    EXPECT_EQ(renderer->centeredTexts.back().text, "x") << "the ninth cell has no field";
+    // In the editor the pieces are never placed.
+    EXPECT_TRUE(square->GetElementsPositions()[0].IsNull());
 }
 
 } // namespace
