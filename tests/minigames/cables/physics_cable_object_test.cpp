@@ -9,6 +9,9 @@
 #include "reflection/field_property.h"
 #include "scene/base_scene_2d.h"
 #include "support/gfx_doubles.h"
+#include "support/object_round_trip.h"
+#include "io/xml_node_ex.h"
+#include "reflection/class_field.h"
 
 #include <cmath>
 
@@ -184,6 +187,45 @@ TEST_P(PhysicsCableTest, TheStripWidthIsTheHeightInSceneUnitsWhereverTheSceneSta
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsCableTest, ::testing::Values(HierarchyKind::Play, HierarchyKind::Editor),
                          HierarchyKindName);
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+class PhysicsCableFormsTest : public PhysicsCableTest {};
+
+TEST_P(PhysicsCableFormsTest, TheCableSurvivesBothObjectFormsWithItsLastSevenFieldsMarked) {
+    if (IsEditor())
+        GTEST_SKIP() << "the forms are the same in both kinds";
+    core.createXml = [] { return std::shared_ptr<IXMLNode>(std::make_shared<CXMLNodeEx>()); };
+    const auto cable = MakeCable();
+    cable->SetTexture("cord.png");
+    cable->SetAdditiveTexture("glow.png");
+    cable->SetMinFade(0.25f);
+    cable->LockCordChanges();
+    ExpectObjectFormsRoundTrip(*hierarchy, "Cable",
+                               {"Texture", "Additive Texture", "Segments Count", "Correct Iterations", "Correct Levels",
+                                "Force", "Used Width", "Used Length", "Min Fade", "Max Fade", "Fade Freq",
+                                "Use New Physics", "Cord Changes Locked"},
+                               [this] { return MakeSecondHierarchy(); });
+    const auto& info = CPhysicsCableObject::StaticClassInfo();
+    const char* names[] = {"Texture", "Additive Texture", "Segments Count", "Correct Iterations", "Correct Levels",
+                           "Force", "Used Width", "Used Length", "Min Fade", "Max Fade", "Fade Freq",
+                           "Use New Physics", "Cord Changes Locked"};
+    for (int i = 0; i < 13; ++i) {
+        const auto field = info->FindField(names[i]);
+        ASSERT_TRUE(field) << names[i];
+        EXPECT_EQ((field->GetFlags() & kFieldFlagReported) != 0, i >= 6) << names[i];
+    }
+    EXPECT_NE(info->FindField("Texture")->GetSecondText().find("PNG (*.png)"), std::string::npos);
+    const auto fresh = Make<CPhysicsCableObject>("Fresh");
+    EXPECT_EQ(fresh->FindProperty("Segments Count", "")->GetText(), "50");
+    EXPECT_NEAR(fresh->FindProperty("Fade Freq", "")->GetFloatValue(), 6.2831855f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsCableFormsTest, ::testing::Values(HierarchyKind::Play), HierarchyKindName);
 
 } // namespace
 } // namespace Velto::Test

@@ -16,6 +16,8 @@
 #include "scripting/custom_action.h"
 #include "support/gfx_doubles.h"
 #include "support/hierarchy_doubles.h"
+#include "support/object_round_trip.h"
+#include "io/xml_node_ex.h"
 
 #include <algorithm>
 #include <array>
@@ -522,6 +524,44 @@ TEST_F(MagicSquareEditorTest, TheOverlayDrawsTheGridTheValuesAndTheLayoutErrors)
     EXPECT_EQ(renderer->centeredTexts.back().text, "x") << "the ninth cell has no field";
     // In the editor the pieces are never placed.
     EXPECT_TRUE(square->GetElementsPositions()[0].IsNull());
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+TEST_F(MagicSquareTest, TheBoardAndItsPiecesSurviveBothObjectFormsWithTheirSavedFieldsMarked) {
+    core.createXml = [] { return std::shared_ptr<IXMLNode>(std::make_shared<CXMLNodeEx>()); };
+    EngineSeedRand(4);
+    square->OnEnter();
+    Text(square, "Allow Fast Grab", "1");
+    Text(square, "Shuffle Steps", "7");
+    ExpectObjectFormsRoundTrip(*hierarchy, "Square",
+                               {"Size", "Magic Number", "Check Rows", "Check Columns", "Check Diagonals", "Flight Time",
+                                "Shuffle Steps", "Board Layout", "Insert Sound", "Remove Sound", "Allow Fast Grab",
+                                "Current state ", "Randomized"},
+                               [this] { return MakeSecondHierarchy(); });
+    ExpectObjectFormsRoundTrip(*hierarchy, "Square.N9", {"Element Value"}, [this] { return MakeSecondHierarchy(); });
+    const auto& info = CMagicSquareMinigame::StaticClassInfo();
+    for (const char* name : {"Solution Vector", "Current state ", "Elements positions", "Randomized"}) {
+        const auto field = info->FindField(name);
+        ASSERT_TRUE(field) << name;
+        EXPECT_EQ(field->GetFlags() & kFieldFlagReported, kFieldFlagReported) << name;
+    }
+    for (const char* name : {"Size", "Board Layout", "Correct Line Created"}) {
+        const auto field = info->FindField(name);
+        ASSERT_TRUE(field) << name;
+        EXPECT_EQ(field->GetFlags() & kFieldFlagReported, 0u) << name;
+    }
+    EXPECT_FALSE(info->FindField("Current state")) << "the name keeps its trailing blank";
+    const auto fresh = Make<CMagicSquareMinigame>("Fresh");
+    EXPECT_EQ(fresh->FindProperty("Size", "")->GetText(), "3");
+    EXPECT_EQ(fresh->FindProperty("Shuffle Steps", "")->GetText(), "100");
+    EXPECT_EQ(fresh->FindProperty("Flight Time", "")->GetFloatValue(), 0.3f);
+    const std::string diagonals = fresh->FindProperty("Check Diagonals", "")->GetText();
+    EXPECT_TRUE(diagonals == "1" || diagonals == "true") << diagonals;
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "reflection/field_property.h"
 #include "support/gfx_doubles.h"
 #include "support/hierarchy_doubles.h"
+#include "support/object_round_trip.h"
+#include "io/xml_node_ex.h"
+#include "reflection/class_field.h"
 #include "hierarchy/matrix4.h"
 #include "hierarchy/gfx_interfaces.h"
 
@@ -281,6 +284,40 @@ TEST_F(ScrollableBandsTest, TheTwoBandsCutTheTextureAtTheOffsetAndStackItTurnedI
     EXPECT_FALSE(strip->GetLowerBand());
     strip->ScrollBy(3.0f);
     EXPECT_EQ(strip->GetOffset(), 320 % 256 + 3) << "no bands: scrolling goes on";
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+TEST_F(ScrollableTest, TheMinigameAndItsStripsSurviveBothObjectFormsWithTheirSavedFieldsMarked) {
+    core.createXml = [] { return std::shared_ptr<IXMLNode>(std::make_shared<CXMLNodeEx>()); };
+    Text(game, "Game description", "0;1;2");
+    Text(game, "Randomize start offset", "1");
+    Start("0;1;2");
+    strips[1]->SetOffset(33);
+    ExpectObjectFormsRoundTrip(*hierarchy, "Strips",
+                               {"Game description", "Scroll offset tolerance", "Time to fire sound", "Scroll sound",
+                                "Randomize start offset", "Loaded from save"},
+                               [this] { return MakeSecondHierarchy(); });
+    ExpectObjectFormsRoundTrip(*hierarchy, "Strips.S1",
+                               {"Visible part height", "Total height", "Start offset", "End offset",
+                                "h ScrollToCorrectOffset", "h TimeOfScrollToCorrectOffset",
+                                "h OffsetAtScrollToCorrectOffsetStart"},
+                               [this] { return MakeSecondHierarchy(); });
+    EXPECT_EQ(CMatchScrollablePartsMinigame::StaticClassInfo()->FindField("Loaded from save")->GetFlags() &
+                  kFieldFlagReported,
+              kFieldFlagReported);
+    EXPECT_EQ(CMatchScrollablePartsMinigame::StaticClassInfo()->FindField("Scroll sound")->GetFlags() & kFieldFlagFileName,
+              kFieldFlagFileName);
+    for (const char* name : {"h ScrollToCorrectOffset", "h TimeOfScrollToCorrectOffset", "h OffsetAtScrollToCorrectOffsetStart"})
+        EXPECT_EQ(CScrollablePart::StaticClassInfo()->FindField(name)->GetFlags() & kFieldFlagReported, kFieldFlagReported);
+    const auto fresh = Make<CScrollablePart>("Fresh");
+    EXPECT_EQ(fresh->FindProperty("Visible part height", "")->GetText(), "50");
+    EXPECT_EQ(fresh->FindProperty("Total height", "")->GetText(), "100");
+    EXPECT_EQ(fresh->FindProperty("End offset", "")->GetText(), "50");
 }
 
 } // namespace
