@@ -90,7 +90,7 @@ void CMagicSquareMGElement::GrabStart(SGrabGestureEventInfo& info) {
     info.offset = vec2{0.0f, 0.0f};
     SetGfxParamInSubtree(kHeldGroup);
     if (info.button == kTouchButton)
-        SetHighlight(true);
+        CWidget::SetHighlight(true);
     owner->RemoveElement(DynamicCast<CMagicSquareMGElement>(GetSelf()), !info.fast);
 }
 

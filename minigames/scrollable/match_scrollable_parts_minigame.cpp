@@ -115,7 +115,8 @@ void CMatchScrollablePartsMinigame::Update(float seconds) {
     scrollTime_ += seconds;
     if (scrollTime_ >= soundInterval_) {
         scrollTime_ = 0.0f;
-        PlaySound(scrollSound_);
+        if (!scrollSound_.empty())
+            PlaySound(scrollSound_);
     }
 }
 
