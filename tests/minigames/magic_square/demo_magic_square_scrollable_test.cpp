@@ -178,6 +178,20 @@ TEST_F(ScrollStripsPlayTest, DragsInGearingOrderBringTheStripsHomeAndTheSavedGam
     ASSERT_TRUE(board);
     EXPECT_TRUE(board->IsLoadedFromSave()) << "randomised at the start";
     EXPECT_NE(Offsets(), (std::array<int, 3>{0, 0, 0}));
+    // The third strip drawn wrapped at its random offset S, worked out apart from the
+    // renderer: texture row r (of 256, drawn twice as large from y = 128) shows at
+    // 128 + 2 ((r - S) mod 256); row 212 is the lake "#3E7CB1", row 190 the hill "#3F6B35",
+    // both solid at the texture's column 160 (x = 576 + 64).
+    Frames(2);
+    const auto expectRow = [&](int row, std::array<int, 3> colour) {
+        const int s = Strip(2)->GetOffset();
+        const int y = kStripsY + 2 * (((row - s) % 256 + 256) % 256) + 1;
+        const std::array<int, 3> seen = PixelAt(kStripsX + 2 * kStripWidth + 64, y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[c], colour[c], 6) << "row " << row << " at offset " << s << " (y " << y << ")";
+    };
+    expectRow(212, {0x3E, 0x7C, 0xB1});
+    expectRow(190, {0x3F, 0x6B, 0x35});
     // Strip 0 drags strip 1 along: strip 1's offset changes with strip 0's.
     const int before = Strip(1)->GetOffset();
     for (int n = 0; n < 3; ++n) {
