@@ -151,3 +151,51 @@ TEST(CableCordTest, TheFirstFillBuildsTheStripAndLaterFillsRewriteItInPlace) {
 
 } // namespace
 } // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+// The catenary through two points D apart with arc length L: y = a cosh(x / a), with a from
+// L = 2 a sinh(D / 2a), found by bisection; the sag is a (cosh(D / 2a) - 1).
+double CatenarySag(double gap, double length) {
+    double low = 1e-3;
+    double high = 1e6;
+    for (int i = 0; i < 200; ++i) {
+        const double a = 0.5 * (low + high);
+        if (2.0 * a * std::sinh(gap / (2.0 * a)) > length)
+            low = a;
+        else
+            high = a;
+    }
+    const double a = 0.5 * (low + high);
+    return a * (std::cosh(gap / (2.0 * a)) - 1.0);
+}
+
+double MidSagError(int iterations) {
+    CCableCord cord({0.0f, 0.0f}, 300.0f, 4.0f, 50, iterations, 1, 20.0f, false);
+    for (int step = 0; step < 4000; ++step)
+        cord.Step({0.0f, 0.0f}, 200.0f, 0.0f, 1.0f / 60.0f);
+    const auto& p = cord.GetParticles();
+    const double sag = 0.5 * (p[24].position.y + p[25].position.y);
+    return std::abs(sag - CatenarySag(200.0, 300.0)) / CatenarySag(200.0, 300.0);
+}
+
+TEST(CableCordTest, AHangingChainAtRestFollowsTheCatenaryAndMorePassesBringItCloser) {
+    CCableCord cord({0.0f, 0.0f}, 300.0f, 4.0f, 50, 50, 1, 20.0f, false);
+    for (int step = 0; step < 4000; ++step)
+        cord.Step({0.0f, 0.0f}, 200.0f, 0.0f, 1.0f / 60.0f);
+    const auto& p = cord.GetParticles();
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        EXPECT_NEAR(p[i].position.y, p[p.size() - 1 - i].position.y, 0.05f) << "symmetric at " << i;
+        EXPECT_NEAR(p[i].position.x + p[p.size() - 1 - i].position.x, 200.0f, 0.05f) << i;
+    }
+    const double e50 = MidSagError(50);
+    EXPECT_LT(e50, 0.02) << "sag " << CatenarySag(200.0, 300.0);
+    const double e20 = MidSagError(20);
+    const double e5 = MidSagError(5);
+    EXPECT_LT(e50, e20);
+    EXPECT_LT(e20, e5);
+}
+
+} // namespace
+} // namespace Velto::Test
