@@ -14,8 +14,11 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
+#include "minigames/cables/cables_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 
@@ -63,6 +66,9 @@ public:
         AddFirstPuzzleClassRows();
         AddPackBClassRows();
         AddStandaloneClassRows();
+        AddMagicSquareClassRows();
+        AddScrollableClassRows();
+        AddCablesClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

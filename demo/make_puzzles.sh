@@ -290,3 +290,54 @@ png -size 96x72 xc:'#2E1F3B' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke '#F2CC8F' -strokewidth 2 -fill '#6B3A7D' -draw 'roundrectangle 14,14 42,58 4,4' \
   -fill '#F4F1DE' -draw 'roundrectangle 54,14 82,58 4,4' -stroke none -fill '#E8A33D' -draw 'circle 68,36 68,28' \
   memo_thumb.png
+# Magic square: the board with its fixed numbers 7, 5 and 3, six number tiles, the line lamps
+# and the Extras tile.
+mkdir -p "$out/magic_square"
+cd "$out/magic_square"
+digits=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+png -size 1024x768 gradient:'#2E2A3F'-'#4A4163' magic_back.png
+png -size 300x300 xc:'#3A3550' -stroke '#C9B37E' -strokewidth 4 -fill none -draw 'rectangle 2,2 297,297' \
+  -draw 'line 100,0 100,299' -draw 'line 200,0 200,299' -draw 'line 0,100 299,100' -draw 'line 0,200 299,200' \
+  -stroke none -fill '#C9B37E' -font "$digits" -pointsize 56 \
+  -draw "text 133,72 '7'" -draw "text 133,172 '5'" -draw "text 133,272 '3'" magic_board.png
+for n in 1 2 4 6 8 9; do
+  png -size 88x88 xc:none -fill '#F2CC8F' -stroke '#8C6A24' -strokewidth 3 -draw 'roundrectangle 2,2 85,85 12,12' \
+    -stroke none -fill '#3A2F25' -font "$digits" -pointsize 52 -gravity center -annotate +0+0 "$n" "magic_tile_$n.png"
+done
+png -size 32x32 xc:none -fill '#3C4654' -stroke '#1B1B1B' -strokewidth 3 -draw 'circle 16,16 16,3' magic_lamp_off.png
+png -size 32x32 xc:none -fill '#FFD34E' -stroke '#FFF3B0' -strokewidth 3 -draw 'circle 16,16 16,3' magic_lamp_on.png
+png -size 96x72 xc:'#2E2A3F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C9B37E' -draw 'rectangle 24,12 72,60' -draw 'line 40,12 40,60' -draw 'line 56,12 56,60' \
+  -draw 'line 24,28 72,28' -draw 'line 24,44 72,44' magic_thumb.png
+
+# Scroll strips: one 192 x 256 landscape (sky, sun, hills, a house, a lake) cut into three
+# strips of 64 x 256, a frame, and the Extras tile.
+mkdir -p "$out/scroll_strips"
+cd "$out/scroll_strips"
+png -size 192x256 gradient:'#87BFFF'-'#FCE9C8' \
+  -fill '#FFD34E' -draw 'circle 150,50 150,26' \
+  -fill '#5E8C4A' -draw 'ellipse 40,170 90,60 180,360' -fill '#3F6B35' -draw 'ellipse 150,180 80,50 180,360' \
+  -fill '#3F6B35' -draw 'rectangle 0,170 191,205' \
+  -fill '#C0583F' -draw 'polygon 70,130 100,105 130,130' -fill '#F4F1DE' -draw 'rectangle 78,130 122,165' \
+  -fill '#3A2F25' -draw 'rectangle 94,145 106,165' \
+  -fill '#3E7CB1' -draw 'rectangle 0,205 191,255' -fill '#A8D0F0' -draw 'rectangle 20,222 80,226' \
+  -draw 'rectangle 110,238 170,242' strips_landscape.png
+for n in 0 1 2; do
+  png strips_landscape.png -crop "64x256+$((n * 64))+0" +repage "strips_part_$n.png"
+done
+rm strips_landscape.png
+png -size 416x544 xc:none -stroke '#C9B37E' -strokewidth 8 -fill none -draw 'rectangle 4,4 411,539' strips_frame.png
+png -size 1024x768 gradient:'#1F3B3A'-'#33605E' strips_back.png
+png -size 96x72 xc:'#1F3B3A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#87BFFF' -draw 'rectangle 18,10 38,62' -fill '#5E8C4A' -draw 'rectangle 40,22 56,62' \
+  -fill '#3E7CB1' -draw 'rectangle 58,4 78,56' strips_thumb.png
+
+# Cables: a striped cord, its glow and a brass hook; the decorative cable above the magic
+# square hangs between two hooks.
+mkdir -p "$out/cables"
+cd "$out/cables"
+png -size 64x16 xc:'#3A2F25' -fill '#B5892E' -draw 'rectangle 0,3 7,12' -draw 'rectangle 16,3 23,12' \
+  -draw 'rectangle 32,3 39,12' -draw 'rectangle 48,3 55,12' cable_cord.png
+png -size 64x16 gradient:'#000000'-'#FFD34E' \( +clone -flip \) -compose lighten -composite cable_glow.png
+png -size 32x40 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'rectangle 12,2 20,20' \
+  -fill none -strokewidth 5 -draw 'arc 6,16 26,36 0,180' cable_hook.png

@@ -21,8 +21,11 @@
 #include "gfx/gfx_renderer.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
+#include "minigames/cables/cables_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "platform/win32/window_hooks.h"
@@ -115,6 +118,9 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddFirstPuzzleClassRows();
     AddPackBClassRows();
     AddStandaloneClassRows();
+    AddMagicSquareClassRows();
+    AddScrollableClassRows();
+    AddCablesClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));

@@ -334,6 +334,12 @@ public:
         color colour;
     };
     std::vector<SDebugLine> debugLines;
+    struct SCenteredText {
+        vec2 at;
+        std::string text;
+        color colour;
+    };
+    std::vector<SCenteredText> centeredTexts;
 
     std::shared_ptr<IGfxViewport> CreateViewport() override { return nullptr; }
     std::shared_ptr<IGfxScene2D> CreateScene2D() override { return nullptr; }
@@ -383,7 +389,9 @@ public:
     }
     std::shared_ptr<IGfxScene2D> GetDefaultScene() override { return nullptr; }
     std::shared_ptr<IGfxRenderWindow> GetMainRenderWindow() override { return nullptr; }
-    void AddDebugTextCentered(const vec2&, const std::string&, const color&) override {}
+    void AddDebugTextCentered(const vec2& at, const std::string& text, const color& value) override {
+        centeredTexts.push_back({at, text, value});
+    }
     void AddDebugText(const std::string& text, const color& value) override { debugTexts.push_back({text, value}); }
     void AddDebugLine(const vec2& from, const vec2& to, const color& value) override {
         debugLines.push_back({from, to, value});
