@@ -250,3 +250,17 @@ png -size 40x40 xc:none -fill '#6C8EBF' -stroke '#F4F1DE' -strokewidth 3 -draw '
 png -size 96x72 xc:'#3B2F2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#8C6A24' -draw 'circle 48,36 48,14' -fill '#E07A5F' -draw 'circle 48,28 48,24' \
   gears_thumb.png
+
+# Ladder: a wooden ladder on a dusky wall, three nail heads holding it, and the Extras tile.
+mkdir -p "$out/ladder"
+cd "$out/ladder"
+png -size 1024x768 gradient:'#2B2D42'-'#4A4E69' -stroke none -fill '#8B5A2B' \
+  -draw 'rectangle 424,120 440,680' -draw 'rectangle 584,120 600,680' \
+  -draw 'rectangle 440,232 584,248' -draw 'rectangle 440,392 584,408' -draw 'rectangle 440,552 584,568' \
+  ladder_back.png
+png -size 40x40 xc:none -fill '#B8C0CC' -stroke '#3A3F4B' -strokewidth 3 -draw 'circle 20,20 20,3' \
+  -stroke none -fill '#E9EDF2' -draw 'circle 15,15 15,11' ladder_nail.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8B5A2B' -draw 'rectangle 34,8 38,64' -draw 'rectangle 58,8 62,64' \
+  -draw 'rectangle 38,20 58,23' -draw 'rectangle 38,34 58,37' -draw 'rectangle 38,48 58,51' \
+  ladder_thumb.png
