@@ -232,6 +232,25 @@ TEST_F(CatchPreyTest, AWidthEditDeletesOnlyRemovedColumnsAndAnOversizedBoardIsCa
     EXPECT_EQ(At(game->GetPrey()), (Cell{32, 1}));
 }
 
+TEST_F(CatchPreyTest, InTheEditorAWidthEditDealsTheBoardAnew) {
+    const std::shared_ptr<CHierarchy> editor = CreateHierarchy(true, false);
+    editor->SetOwner(host);
+    const auto edited =
+        DynamicCast<CCatchPreyMinigame>(editor->NewObjectOfClass("Edited", CCatchPreyMinigame::StaticClassInfo(), nullptr));
+    ASSERT_TRUE(edited);
+    ASSERT_TRUE(edited->FindProperty("Board Height", "")->SetText("2"));
+    ASSERT_TRUE(edited->FindProperty("Board Width", "")->SetText("3"));
+    const auto kept = edited->GetBlock(1, 1);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(edited->FindProperty("Board Width", "")->SetText("2"));
+    EXPECT_FALSE(editor->FindObjectByPath("Edited.CatchElements.Element_2_0"));
+    EXPECT_EQ(edited->GetBlock(1, 1), kept);
+    ASSERT_TRUE(edited->FindProperty("Board Width", "")->SetText("4"));
+    EXPECT_TRUE(editor->FindObjectByPath("Edited.CatchElements.Element_3_1"));
+    EXPECT_EQ(edited->GetBlock(1, 1), kept);
+    editor->Clear();
+}
+
 TEST_F(CatchPreyTest, TheSearchBreaksTiesByQueueThenDirectionOrder) {
     struct Case {
         const char* name;
