@@ -17,6 +17,7 @@
 #include "minigames/cables/cables_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
+#include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/standalone/standalone_classes.h"
@@ -64,6 +65,7 @@ public:
     void RegisterObjectLibraries() override {
         RegisterMinigameFrameworkClasses();
         AddFirstPuzzleClassRows();
+        AddPackAClassRows();
         AddPackBClassRows();
         AddStandaloneClassRows();
         AddMagicSquareClassRows();

@@ -341,3 +341,35 @@ png -size 64x16 xc:'#3A2F25' -fill '#B5892E' -draw 'rectangle 0,3 7,12' -draw 'r
 png -size 64x16 gradient:'#000000'-'#FFD34E' \( +clone -flip \) -compose lighten -composite cable_glow.png
 png -size 32x40 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'rectangle 12,2 20,20' \
   -fill none -strokewidth 5 -draw 'arc 6,16 26,36 0,180' cable_hook.png
+# Ladder: a wooden ladder on a dusky wall, three nail heads holding it, and the Extras tile.
+mkdir -p "$out/ladder"
+cd "$out/ladder"
+png -size 1024x768 gradient:'#2B2D42'-'#4A4E69' -stroke none -fill '#8B5A2B' \
+  -draw 'rectangle 424,120 440,680' -draw 'rectangle 584,120 600,680' \
+  -draw 'rectangle 440,232 584,248' -draw 'rectangle 440,392 584,408' -draw 'rectangle 440,552 584,568' \
+  ladder_back.png
+png -size 40x40 xc:none -fill '#B8C0CC' -stroke '#3A3F4B' -strokewidth 3 -draw 'circle 20,20 20,3' \
+  -stroke none -fill '#E9EDF2' -draw 'circle 15,15 15,11' ladder_nail.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8B5A2B' -draw 'rectangle 34,8 38,64' -draw 'rectangle 58,8 62,64' \
+  -draw 'rectangle 38,20 58,23' -draw 'rectangle 38,34 58,37' -draw 'rectangle 38,48 58,51' \
+  ladder_thumb.png
+
+# Catch the prey: hexagonal blocks free, locked and holding the prey, the selection ring, the
+# "Game over" caption, the board's backdrop and the Extras tile.
+mkdir -p "$out/catch_prey"
+cd "$out/catch_prey"
+hex='polygon 25,1 48,13 48,37 25,49 2,37 2,13'
+png -size 50x50 xc:none -fill '#A3B18A' -stroke '#588157' -strokewidth 2 -draw "$hex" catch_free.png
+png -size 50x50 xc:none -fill '#344E41' -stroke '#1B2A22' -strokewidth 2 -draw "$hex" catch_locked.png
+png -size 50x50 xc:none -fill '#A3B18A' -stroke '#588157' -strokewidth 2 -draw "$hex" \
+  -stroke '#F4F1DE' -strokewidth 2 -fill '#E07A5F' -draw 'circle 25,25 25,12' catch_prey.png
+png -size 50x50 xc:none -fill none -stroke '#FFD166' -strokewidth 4 -draw 'circle 25,25 25,3' catch_ring.png
+png -size 360x90 xc:'#3D405B' -stroke '#F4F1DE' -strokewidth 3 -fill none -draw 'rectangle 2,2 357,87' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 44 -gravity center -annotate +0+0 'Game over' \
+  catch_game_over.png
+png -size 1024x768 gradient:'#1F2D24'-'#3A5A40' catch_back.png
+png -size 96x72 xc:'#1F2D24' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#588157' -strokewidth 1 -fill '#A3B18A' -draw 'polygon 30,14 40,20 40,32 30,38 20,32 20,20' \
+  -draw 'polygon 66,14 76,20 76,32 66,38 56,32 56,20' -fill '#344E41' -draw 'polygon 48,36 58,42 58,54 48,60 38,54 38,42' \
+  -fill '#E07A5F' -stroke none -draw 'circle 30,26 30,21' catch_thumb.png

@@ -16,6 +16,7 @@ packages=(
   libpng-dev
   libpugixml-dev
   libbox2d-dev
+  libboost-graph-dev
   python3-pil
   python3-numpy
   python3-networkx

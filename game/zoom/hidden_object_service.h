@@ -20,6 +20,13 @@ public:
     virtual void RunPendingEffects() = 0;
     // The instance it plays now; empty when none.
     virtual std::shared_ptr<CHierarchyObject> GetCurrentInstance() { return nullptr; }
+    // What a minigame played inside the instance asks of the item list. The panel slides in
+    // or out; the visuals switch lets found items fly to the list.
+    virtual void ShowPanel() {}
+    virtual void HidePanel() {}
+    virtual void SetHOVisualsEnabled(bool /*enabled*/) {}
+    // Ends the current instance with the animated hide of the panel.
+    virtual void FinishInstanceAnimated() {}
 };
 
 class IHiddenObjectService {

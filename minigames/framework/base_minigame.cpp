@@ -166,8 +166,11 @@ float CBaseMinigame::GetParTime() const {
 // Times.
 
 std::int32_t CBaseMinigame::GetElapsedTime() {
-    if (IsTimeFrozen())
+    // A frozen span is left out of later readings too.
+    if (IsTimeFrozen()) {
+        clockSample_ = ReadGameClock();
         return elapsed_;
+    }
     const std::int32_t clock = ReadGameClock();
     elapsed_ += clock - clockSample_;
     clockSample_ = clock;
@@ -215,8 +218,8 @@ void CBaseMinigame::ClosePlayPeriod(std::int32_t detail) {
 
 void CBaseMinigame::SetPaused(bool) {}
 bool CBaseMinigame::IsTimeFrozen() const { return false; }
-bool CBaseMinigame::IsPausedOrDone() const { return true; }
-void CBaseMinigame::OnWon() {}
+bool CBaseMinigame::IsHalted() const { return true; }
+void CBaseMinigame::BeginWin() {}
 void CBaseMinigame::Pause() {}
 bool CBaseMinigame::IsHOMinigame() const { return false; }
 void CBaseMinigame::CancelCursorObject() { ReleaseCursorObject(); }

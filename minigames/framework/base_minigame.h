@@ -69,9 +69,14 @@ public:
     virtual void ReleaseCursorObject();
     // A second call does nothing.
     void Finish() override;
-    virtual bool IsPausedOrDone() const;
-    virtual void OnWon();
+    // The hidden-object instance asks whether its game may end now, and tells the minigame it
+    // is won or suspended.
+    virtual bool IsHalted() const;
+    virtual void BeginWin();
     virtual void Pause();
+    bool MayFinish() const override { return IsHalted(); }
+    void OnHOWin() override { BeginWin(); }
+    void OnHOSuspend() override { Pause(); }
     bool IsHOMinigame() const override;
     virtual void CancelCursorObject();
     virtual void DisableEventReports();

@@ -78,6 +78,9 @@ public:
     virtual void DisableInput() { SetNoInput(true); }
     virtual bool IsVisibleWithTexture() const;
     // Hooks for derived pieces.
+    // Whether the piece stands in its solved state, and the auto-solve's move into it.
+    virtual bool IsSolved() const { return false; }
+    virtual void ApplySolution() {}
     virtual bool IsSpecial() const { return false; }
     virtual void OnPieceHook() {}
 

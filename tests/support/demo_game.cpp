@@ -24,6 +24,7 @@
 #include "minigames/cables/cables_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
+#include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/standalone/standalone_classes.h"
@@ -116,6 +117,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     // As the program does: the minigames' library before the game's.
     RegisterMinigameFrameworkClasses();
     AddFirstPuzzleClassRows();
+    AddPackAClassRows();
     AddPackBClassRows();
     AddStandaloneClassRows();
     AddMagicSquareClassRows();

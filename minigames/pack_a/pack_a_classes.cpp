@@ -1,0 +1,21 @@
+#include "minigames/pack_a/pack_a_classes.h"
+
+#include "minigames/framework/minigames_objects_library.h"
+#include "minigames/pack_a/catch_prey_minigame.h"
+#include "minigames/pack_a/check_solution_minigame.h"
+#include "minigames/pack_a/ho_minigame.h"
+#include "minigames/pack_a/ladder_minigame.h"
+
+namespace Velto {
+
+void AddPackAClassRows() {
+    AddMinigameClassRows({
+        {"CHOMinigame", &CHOMinigame::StaticClassInfo},
+        {"CLadderMinigame", &CLadderMinigame::StaticClassInfo},
+        {"CCheckSolutionMinigame", &CCheckSolutionMinigame::StaticClassInfo},
+        {"CCatchPreyBlock", &CCatchPreyBlock::StaticClassInfo},
+        {"CCatchPreyMinigame", &CCatchPreyMinigame::StaticClassInfo},
+    });
+}
+
+} // namespace Velto
