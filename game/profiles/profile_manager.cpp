@@ -595,7 +595,8 @@ std::map<std::string, bool> CProfileManager::ParseAchievementCompletion(const st
 }
 
 void CProfileManager::AddProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor) {
-    if (!monitor)
+    // Once per monitor: a second registration would tell it every event twice.
+    if (!monitor || std::find(monitors_.begin(), monitors_.end(), monitor) != monitors_.end())
         return;
     monitors_.push_back(monitor);
 }
