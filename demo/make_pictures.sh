@@ -664,3 +664,23 @@ convert -size 220x100 xc:none -fill '#9A8F84' -stroke '#4A4038' -strokewidth 3 \
   -fill '#F6D55C' -draw 'ellipse 110,62 26,20 0,360' \
   -fill '#5A3A22' -stroke '#2A180C' -strokewidth 2 -draw 'rectangle 60,82 160,92' -draw 'rectangle 70,72 150,82' \
   -depth 8 -strip -define png:exclude-chunks=date,time fireplace_lit.png
+
+# The achievements' icons, 48 x 48 on a dark round badge: a compass star (Explorer), a lamp
+# flame (Lamplighter), an eye (Sharp eyes) and a leaf (Green thumb); the locked badge is grey.
+convert -size 48x48 xc:none -fill '#3D405B' -draw 'circle 24,24 24,2' \
+  -fill '#F2CC8F' -draw 'polygon 24,6 28,20 42,24 28,28 24,42 20,28 6,24 20,20' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_explorer.png
+convert -size 48x48 xc:none -fill '#3D405B' -draw 'circle 24,24 24,2' \
+  -fill '#F6D55C' -draw 'ellipse 24,26 9,15 0,360' -fill '#E07A1F' -draw 'ellipse 24,30 5,8 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_lamplighter.png
+convert -size 48x48 xc:none -fill '#3D405B' -draw 'circle 24,24 24,2' \
+  -fill '#F4F1DE' -draw 'ellipse 24,24 17,10 0,360' -fill '#3A86FF' -draw 'circle 24,24 24,17' \
+  -fill '#101010' -draw 'circle 24,24 24,20' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_sharp_eyes.png
+convert -size 48x48 xc:none -fill '#3D405B' -draw 'circle 24,24 24,2' \
+  -fill '#81B29A' -draw 'ellipse 24,24 10,17 30,360' -stroke '#2D6A4F' -strokewidth 2 -draw 'line 16,36 32,12' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_green_thumb.png
+convert -size 48x48 xc:none -fill '#6C6C6C' -draw 'circle 24,24 24,2' \
+  -fill '#9A9A9A' -draw 'roundrectangle 15,22 33,36 3,3' -fill none -stroke '#9A9A9A' -strokewidth 3 \
+  -draw 'arc 17,10 31,30 180,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_locked.png

@@ -15,6 +15,8 @@
 
 #include "core/kyve_interface.h"
 #include "game/achievements/achievement_container.h"
+#include "game/achievements/finish_achievements.h"
+#include "game/hidden_objects/ho_inventory.h"
 #include "game/hud/hud.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project_achievements.h"
@@ -73,7 +75,7 @@ TEST_F(DemoAchievementsTest, EnteringTheHallPresentsTheNewAchievementOnceAndItsF
     ASSERT_TRUE(hall->FindProperty("Title", "")->SetString("ACH_HALL"));
     ASSERT_TRUE(hall->FindProperty("Description", "")->SetString("ACH_HALL_DESC"));
     ASSERT_TRUE(hall->FindProperty("Icon Name", "")->SetString("coin.png"));
-    EXPECT_EQ(container->GetActiveAchievements().size(), 1u);
+    EXPECT_EQ(container->GetActiveAchievements().size(), 5u) << "the demo's four and the test's";
 
     // Through the garden's arrow into the hall: the banner comes down under the HUD.
     Click(512, 444);
@@ -147,6 +149,62 @@ TEST_F(DemoAchievementsTest, EnteringTheHallPresentsTheNewAchievementOnceAndItsF
     EXPECT_TRUE(again->IsCompleted());
     EXPECT_FALSE(Container()->GetPlayingPresentation());
     EXPECT_TRUE(Container()->GetPresentationQueue().empty());
+}
+
+// The attic's game played by clicks: "Sharp eyes" allows two misses on bare wall; a third
+// aborts its watch, and finishing the game then collects nothing.
+class DemoSharpEyesTest : public DemoAchievementsTest {
+protected:
+    // Into the attic, the misses on bare wall, then the seven listed items; back in the hall.
+    bool PlayTheAttic(int misses) {
+        if (!IntoTheHall())
+            return false;
+        Click(656, 44);
+        if (!FramesUntil([&] { return Current() == "Attic"; }))
+            return false;
+        Settle();
+        for (int miss = 0; miss < misses; ++miss)
+            Click(500 + 10 * miss, 180);
+        Frames(2);
+        // Three misses punish for two seconds: item clicks wait for the end.
+        if (!FramesUntil([&] { return !Find<CHOInventory>("Scene.Item list")->IsPunishing(); }, 200))
+            return false;
+        const int spots[][2] = {{270, 452}, {174, 612}, {892, 472}, {440, 548}, {638, 595}, {722, 324}, {798, 560}};
+        for (const auto& spot : spots) {
+            Click(spot[0], spot[1]);
+            Frames(10);
+        }
+        return FramesUntil([&] { return Current() == "Hall"; }, 200);
+    }
+    std::shared_ptr<CFinishHiddenObjectAchievement> SharpEyes() const {
+        const auto container = Container();
+        return container ? DynamicCast<CFinishHiddenObjectAchievement>(container->FindChild("Sharp eyes")) : nullptr;
+    }
+};
+
+TEST_F(DemoSharpEyesTest, TwoMissesStillCollectSharpEyes) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    UseAnn();
+    ASSERT_TRUE(PlayTheAttic(2)) << Current();
+    Settle();
+    const auto sharpEyes = SharpEyes();
+    ASSERT_TRUE(sharpEyes);
+    EXPECT_TRUE(sharpEyes->IsCompleted());
+    EXPECT_EQ(sharpEyes->GetMistakeCount(), 2);
+}
+
+TEST_F(DemoSharpEyesTest, ThreeMissesLoseSharpEyes) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    UseAnn();
+    ASSERT_TRUE(PlayTheAttic(3)) << Current();
+    Settle();
+    const auto sharpEyes = SharpEyes();
+    ASSERT_TRUE(sharpEyes);
+    EXPECT_FALSE(sharpEyes->IsCompleted());
+    EXPECT_EQ(sharpEyes->GetLastState(), 3);
+    EXPECT_EQ(sharpEyes->GetMistakeCount(), 0) << "the abort cleared the run";
 }
 
 }  // namespace
