@@ -684,3 +684,10 @@ convert -size 48x48 xc:none -fill '#6C6C6C' -draw 'circle 24,24 24,2' \
   -fill '#9A9A9A' -draw 'roundrectangle 15,22 33,36 3,3' -fill none -stroke '#9A9A9A' -strokewidth 3 \
   -draw 'arc 17,10 31,30 180,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time ach_locked.png
+
+# The achievements page's bar: a dark groove, 400 x 24, and one gold quarter, 100 x 24, lit for
+# each collected achievement.
+convert -size 400x24 xc:none -fill '#2B2D42' -draw 'rectangle 0,0 399,23' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_bar_back.png
+convert -size 100x24 xc:none -fill '#E9C46A' -draw 'rectangle 0,0 99,23' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_bar.png
