@@ -595,8 +595,7 @@ std::map<std::string, bool> CProfileManager::ParseAchievementCompletion(const st
 }
 
 void CProfileManager::AddProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor) {
-    // Once per monitor: a second registration would tell it every event twice.
-    if (!monitor || std::find(monitors_.begin(), monitors_.end(), monitor) != monitors_.end())
+    if (!monitor)
         return;
     monitors_.push_back(monitor);
 }
