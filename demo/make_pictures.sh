@@ -716,3 +716,30 @@ animation cat_walk_left cat_walk_left_0.png cat_walk_left_1.png cat_walk_left_2.
 animation cat_walk_right cat_walk_right_0.png cat_walk_right_1.png cat_walk_right_2.png cat_walk_right_3.png
 animation cat_idle cat_idle_0.png cat_idle_1.png
 animation cat_walk_left_to_cat_idle cat_walk_left_to_cat_idle_0.png cat_walk_left_to_cat_idle_1.png
+
+# The achievements' icons, 48 x 48 on a dark round badge: a compass star (Explorer), a lamp
+# flame (Lamplighter), an eye (Sharp eyes) and a leaf (Green thumb); the locked badge is grey.
+convert -size 48x48 xc:none -fill '#3D405B' -draw 'circle 24,24 24,2' \
+  -fill '#F2CC8F' -draw 'polygon 24,6 28,20 42,24 28,28 24,42 20,28 6,24 20,20' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_explorer.png
+convert -size 48x48 xc:none -fill '#3D405B' -draw 'circle 24,24 24,2' \
+  -fill '#F6D55C' -draw 'ellipse 24,26 9,15 0,360' -fill '#E07A1F' -draw 'ellipse 24,30 5,8 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_lamplighter.png
+convert -size 48x48 xc:none -fill '#3D405B' -draw 'circle 24,24 24,2' \
+  -fill '#F4F1DE' -draw 'ellipse 24,24 17,10 0,360' -fill '#3A86FF' -draw 'circle 24,24 24,17' \
+  -fill '#101010' -draw 'circle 24,24 24,20' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_sharp_eyes.png
+convert -size 48x48 xc:none -fill '#3D405B' -draw 'circle 24,24 24,2' \
+  -fill '#81B29A' -draw 'ellipse 24,24 10,17 30,360' -stroke '#2D6A4F' -strokewidth 2 -draw 'line 16,36 32,12' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_green_thumb.png
+convert -size 48x48 xc:none -fill '#6C6C6C' -draw 'circle 24,24 24,2' \
+  -fill '#9A9A9A' -draw 'roundrectangle 15,22 33,36 3,3' -fill none -stroke '#9A9A9A' -strokewidth 3 \
+  -draw 'arc 17,10 31,30 180,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_locked.png
+
+# The achievements page's bar: a dark groove, 400 x 24, and one gold quarter, 100 x 24, lit for
+# each collected achievement.
+convert -size 400x24 xc:none -fill '#2B2D42' -draw 'rectangle 0,0 399,23' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_bar_back.png
+convert -size 100x24 xc:none -fill '#E9C46A' -draw 'rectangle 0,0 99,23' \
+  -depth 8 -strip -define png:exclude-chunks=date,time ach_bar.png

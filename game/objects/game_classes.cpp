@@ -2,6 +2,9 @@
 
 #include "game/achievements/achievement.h"
 #include "game/achievements/achievement_container.h"
+#include "game/achievements/achievement_panels.h"
+#include "game/achievements/basic_achievement.h"
+#include "game/achievements/finish_achievements.h"
 #include "game/dialogs/dialog_classes.h"
 #include "game/diary/chat.h"
 #include "game/diary/chat_actions.h"
@@ -346,6 +349,15 @@ void RegisterGameClasses() {
     // The achievement base and the container of the achievements hierarchy.
     CAchievement::StaticClassInfo();
     CAchievementContainer::StaticClassInfo();
+    // The achievement kinds and the panels that show them.
+    CBasicAchievement::StaticClassInfo();
+    CEventAchievement::StaticClassInfo();
+    CFinishGameAchievement::StaticClassInfo();
+    CFinishHiddenObjectAchievement::StaticClassInfo();
+    CFinishMiniGameAchievement::StaticClassInfo();
+    CFinishHOMiniGameAchievement::StaticClassInfo();
+    CAchievementItemPanel::StaticClassInfo();
+    CAchievementGroupPanel::StaticClassInfo();
     // The second item system: definitions and instances, appearances, owners, widgets; it
     // answers the scripts' held item and the game objects' used item.
     CItemV2Def::StaticClassInfo();

@@ -149,6 +149,11 @@ public:
     virtual bool GetStartOnEnter() const { return false; }
     // Shows its guidelines popup with the opener, or hides the shown popup.
     virtual void ToggleGuidelines(const std::shared_ptr<CHierarchyObject>& /*opener*/) {}
+    // Its own play time in milliseconds for the achievements' time limits; negative when it
+    // keeps none.
+    virtual std::int32_t GetMinigamePlayTime() const { return -1; }
+    // A hidden-object minigame whose hidden-object game has already found items.
+    virtual bool HasFoundHiddenObjects() const { return false; }
 };
 
 // The skip question as the HUD's skip button hands it the minigame it asks about.

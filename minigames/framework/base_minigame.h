@@ -154,6 +154,7 @@ public:
     void ShowGuidelinesPopup(bool show, const std::shared_ptr<CHierarchyObject>& caller);
     void ToggleGuidelinesPopup(const std::shared_ptr<CHierarchyObject>& caller);
     void ToggleGuidelines(const std::shared_ptr<CHierarchyObject>& opener) override { ToggleGuidelinesPopup(opener); }
+    std::int32_t GetMinigamePlayTime() const override { return GetPlayTime(); }
     // Appended at the end of the list; the minigame feeds it from the next update on.
     void AddForwarder(const std::shared_ptr<CForwarder>& forwarder);
     // The starting operations: each appends its forwarder and returns it, or returns an

@@ -15,6 +15,12 @@
 
 #include "core/kyve_interface.h"
 #include "game/achievements/achievement_container.h"
+#include "game/achievements/achievement_panels.h"
+#include "game/achievements/basic_achievement.h"
+#include "game/achievements/finish_achievements.h"
+#include "game/dialogs/extras_page.h"
+#include "widgets/progress_bar.h"
+#include "game/hidden_objects/ho_inventory.h"
 #include "game/hud/hud.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project_achievements.h"
@@ -73,7 +79,7 @@ TEST_F(DemoAchievementsTest, EnteringTheHallPresentsTheNewAchievementOnceAndItsF
     ASSERT_TRUE(hall->FindProperty("Title", "")->SetString("ACH_HALL"));
     ASSERT_TRUE(hall->FindProperty("Description", "")->SetString("ACH_HALL_DESC"));
     ASSERT_TRUE(hall->FindProperty("Icon Name", "")->SetString("coin.png"));
-    EXPECT_EQ(container->GetActiveAchievements().size(), 1u);
+    EXPECT_EQ(container->GetActiveAchievements().size(), 5u) << "the demo's four and the test's";
 
     // Through the garden's arrow into the hall: the banner comes down under the HUD.
     Click(512, 444);
@@ -147,6 +153,166 @@ TEST_F(DemoAchievementsTest, EnteringTheHallPresentsTheNewAchievementOnceAndItsF
     EXPECT_TRUE(again->IsCompleted());
     EXPECT_FALSE(Container()->GetPlayingPresentation());
     EXPECT_TRUE(Container()->GetPresentationQueue().empty());
+}
+
+// The attic's game played by clicks: "Sharp eyes" allows two misses on bare wall; a third
+// aborts its watch, and finishing the game then collects nothing.
+class DemoSharpEyesTest : public DemoAchievementsTest {
+protected:
+    // Into the attic, the misses on bare wall, then the seven listed items; back in the hall.
+    bool PlayTheAttic(int misses, bool fromTheStart = true) {
+        if (fromTheStart ? !IntoTheHall() : !IntoTheHallFromTheGarden())
+            return false;
+        Click(656, 44);
+        if (!FramesUntil([&] { return Current() == "Attic"; }))
+            return false;
+        Settle();
+        for (int miss = 0; miss < misses; ++miss)
+            Click(500 + 10 * miss, 180);
+        Frames(2);
+        // Three misses punish for two seconds: item clicks wait for the end.
+        if (!FramesUntil([&] { return !Find<CHOInventory>("Scene.Item list")->IsPunishing(); }, 200))
+            return false;
+        const int spots[][2] = {{270, 452}, {174, 612}, {892, 472}, {440, 548}, {638, 595}, {722, 324}, {798, 560}};
+        for (const auto& spot : spots) {
+            Click(spot[0], spot[1]);
+            Frames(10);
+        }
+        return FramesUntil([&] { return Current() == "Hall"; }, 200);
+    }
+    bool IntoTheHallFromTheGarden() {
+        Click(512, 444);
+        if (!FramesUntil([&] { return Current() == "Hall"; }))
+            return false;
+        Settle();
+        return true;
+    }
+    std::shared_ptr<CFinishHiddenObjectAchievement> SharpEyes() const {
+        const auto container = Container();
+        return container ? DynamicCast<CFinishHiddenObjectAchievement>(container->FindChild("Sharp eyes")) : nullptr;
+    }
+};
+
+TEST_F(DemoSharpEyesTest, TwoMissesStillCollectSharpEyes) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    UseAnn();
+    ASSERT_TRUE(PlayTheAttic(2)) << Current();
+    Settle();
+    const auto sharpEyes = SharpEyes();
+    ASSERT_TRUE(sharpEyes);
+    EXPECT_TRUE(sharpEyes->IsCompleted());
+    EXPECT_EQ(sharpEyes->GetMistakeCount(), 2);
+}
+
+TEST_F(DemoSharpEyesTest, ThreeMissesLoseSharpEyes) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    UseAnn();
+    ASSERT_TRUE(PlayTheAttic(3)) << Current();
+    Settle();
+    const auto sharpEyes = SharpEyes();
+    ASSERT_TRUE(sharpEyes);
+    EXPECT_FALSE(sharpEyes->IsCompleted());
+    EXPECT_EQ(sharpEyes->GetLastState(), 3);
+    EXPECT_EQ(sharpEyes->GetMistakeCount(), 0) << "the abort cleared the run";
+}
+
+// The whole road: the garden's lamp lit ("Lamplighter"), the hall and the attic entered
+// ("Explorer"), the attic cleared with two misses ("Sharp eyes"); the extras' achievements
+// page then counts three of four, also after a restart, and another player starts from none.
+class DemoAchievementsPageTest : public DemoSharpEyesTest {
+protected:
+    std::shared_ptr<CAchievement> Named(const std::string& name) const {
+        const auto container = Container();
+        return container ? DynamicCast<CAchievement>(container->FindChild(name)) : nullptr;
+    }
+    // From the main menu into the extras and on to the achievements page.
+    bool IntoTheAchievementsPage() {
+        if (!PastTheSplash())
+            return false;
+        Click(340, 664);
+        if (!FramesUntil([&] { return Current() == "DExtras"; }))
+            return false;
+        Settle();
+        // The page's button lies left of the gallery's, at (92, 620), 180 x 56.
+        Click(182, 648);
+        Settle();
+        const auto page = Find<CExtrasPage>("Scene.Pages.Achievements page");
+        return page && page->IsVisible();
+    }
+    std::string GroupText() const {
+        const auto label = Find<CLabel>("Scene.Pages.Achievements page.All.Count");
+        return label ? label->GetText() : "?";
+    }
+    float GroupBar() const {
+        const auto bar = Find<CProgressBar>("Scene.Pages.Achievements page.All.Bar");
+        return bar ? bar->GetValue() : -1.0f;
+    }
+};
+
+TEST_F(DemoAchievementsPageTest, ThePageCountsTheCollectedAchievementsAlsoAfterARestart) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    UseAnn();
+    ASSERT_TRUE(IntoTheGarden()) << Current();
+    // The lamp switch lies at (300, 536), 64 x 64.
+    Click(332, 568);
+    ASSERT_TRUE(FramesUntil([&] { return Named("Lamplighter") && Named("Lamplighter")->IsCompleted(); }));
+    ASSERT_TRUE(FramesUntil([&] { return Container()->GetPlayingPresentation() != nullptr; }));
+    const auto banner = Container()->GetPlayingPresentation();
+    EXPECT_EQ(DynamicCast<CLabel>(banner->FindChild("Banner")->FindChild("Title"))->GetText(), "ACH_LAMPLIGHTER");
+    Frames(60);
+    ASSERT_TRUE(PlayTheAttic(2, false)) << Current();
+    Settle();
+    EXPECT_TRUE(Named("Explorer")->IsCompleted());
+    EXPECT_TRUE(Named("Sharp eyes")->IsCompleted());
+    EXPECT_FALSE(Named("Green thumb")->IsCompleted());
+    Profiles()->SaveProfiles();
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "after a restart" : "another player");
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Start());
+        if (run == 0) {
+            UseAnn();
+        } else {
+            const auto bob = Profiles()->CreateProfile("Bob");
+            ASSERT_TRUE(bob);
+            Profiles()->SetActiveProfile(bob);
+        }
+        ASSERT_TRUE(IntoTheAchievementsPage()) << Current();
+        const bool ann = run == 0;
+        EXPECT_EQ(GroupText(), ann ? "3/4" : "0/4");
+        EXPECT_FLOAT_EQ(GroupBar(), ann ? 0.75f : 0.0f);
+        EXPECT_EQ(Find<CLabel>("Scene.Pages.Achievements page.Explorer.Progress")->GetText(), ann ? "3/3" : "0/3");
+        for (const char* name : {"Explorer", "Lamplighter", "Sharp eyes", "Green thumb"}) {
+            SCOPED_TRACE(name);
+            const bool collected = ann && std::string(name) != "Green thumb";
+            const std::string path = std::string("Scene.Pages.Achievements page.") + name;
+            EXPECT_EQ(Find<CPanel>(path + ".Unlocked")->IsVisible(), collected);
+            EXPECT_EQ(Find<CPanel>(path + ".Locked")->IsVisible(), !collected);
+        }
+        EXPECT_FALSE(Container()->GetPlayingPresentation()) << "no banner shows again";
+        if (!ann)
+            continue;
+        project_->Render();
+        const Velto::Test::SFrame frame = ReadBack();
+        ASSERT_EQ(frame.width, 1024);
+        Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/achievements_page_1024x768.png"),
+                                       dir_.File("achievements_page.rgba"), "Achievements page", 3);
+        // Worked out apart from the renderer: the bar, 400 wide at (132 + 60 + 120, 60 + 330 + 40),
+        // is gold over its first three quarters and dark beyond.
+        const auto at = [&](int x, int y) { return (static_cast<std::size_t>(y) * 1024u + static_cast<std::size_t>(x)) * 4u; };
+        const std::size_t gold = at(312 + 290, 430 + 12);
+        const std::size_t dark = at(312 + 310, 430 + 12);
+        EXPECT_NEAR(frame.rgba[gold], 0xE9, 3);
+        EXPECT_NEAR(frame.rgba[gold + 1], 0xC4, 3);
+        EXPECT_NEAR(frame.rgba[gold + 2], 0x6A, 3);
+        EXPECT_NEAR(frame.rgba[dark], 0x2B, 3);
+        EXPECT_NEAR(frame.rgba[dark + 2], 0x42, 3);
+    }
 }
 
 }  // namespace

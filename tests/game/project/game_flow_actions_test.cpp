@@ -3,6 +3,7 @@
 // for projects with and without the collector's-edition part, saved games on real package
 // files, the difficulty, progress, bonus-chapter notice, fast-forward, achievement and extras
 // actions, and the saved form of every class.
+#include "game/achievements/basic_achievement.h"
 #include "audio/music/music_fixture.h"
 #include "game/dialogs/extras_page.h"
 #include "game/dialogs/extras_page_container.h"
@@ -79,21 +80,10 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
 };
 
-class CTestEventAchievement : public CHierarchyObject, public IEventAchievementTarget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-    void Collect(const std::shared_ptr<CHierarchyObject>& caller) override {
-        StandInLog().push_back(GetName() + " collected by " + NameOf(caller));
-    }
-};
-
 VELTO_RTTI_CLASS(CTestPlayProject, CProject, "CTestPlayProject", 0);
 VELTO_RTTI_CLASS(CTestContentDialog, CPlayGameContentDialog, "CTestPlayGameContentDialog", 0);
 VELTO_RTTI_CLASS(CTestDifficultyDialog, CPlayGameDifficultyDialog, "CTestPlayGameDifficultyDialog", 0);
 VELTO_RTTI_CLASS(CTestBonusChapterDialog, CBonusChapterUnlockedDialog, "CTestBonusChapterUnlockedDialog", 0);
-VELTO_RTTI_CLASS(CTestEventAchievement, CHierarchyObject, "CEventAchievement", 0);
 
 // Connections of every event of the object.
 int ConnectionCount(const CRttiClass& object) {
@@ -112,8 +102,7 @@ protected:
         RegisterMusicClasses();
         for (const auto& classInfo :
              {CTestPlayProject::StaticClassInfo(), CTestContentDialog::StaticClassInfo(),
-              CTestDifficultyDialog::StaticClassInfo(), CTestBonusChapterDialog::StaticClassInfo(),
-              CTestEventAchievement::StaticClassInfo()})
+              CTestDifficultyDialog::StaticClassInfo(), CTestBonusChapterDialog::StaticClassInfo()})
             ASSERT_TRUE(classInfo);
         core.audio = device;
         GameKit::SetUp();
@@ -467,7 +456,7 @@ TEST_F(GameFlowActionsTest, FastForwardHandsTheProjectTheActionAndItsStopConditi
 }
 
 TEST_F(GameFlowActionsTest, AchievementsAndExtrasPagesAreReachedByReference) {
-    const auto achievement = MakeInScene<CHierarchyObject>("Gold", "CEventAchievement");
+    const auto achievement = MakeInScene<CEventAchievement>("Gold", "CEventAchievement");
     const auto gallery = MakeInScene<CExtrasPageContainer>("Gallery", "CExtrasPageContainer");
     const auto page = MakeInScene<CExtrasPage>("Concept art", "CExtrasPage");
     const auto loose = MakeInScene<CExtrasPage>("Loose", "CExtrasPage");
@@ -491,7 +480,8 @@ TEST_F(GameFlowActionsTest, AchievementsAndExtrasPagesAreReachedByReference) {
     EXPECT_EQ(page->GetPageState(), CExtrasPage::kShown);
     show->page = loose;
     EXPECT_FALSE(show->Run()) << "a page no container collected";
-    EXPECT_EQ(StandInLog(), (Lines{"Gold collected by Collect"}));
+    // Outside an achievements hierarchy the collect only posts its event; it counts nothing here.
+    EXPECT_EQ(achievement->GetRepetitionCount(), 0);
 }
 
 TEST_F(GameFlowActionsTest, EachClassRoundTripsThroughBothObjectForms) {
