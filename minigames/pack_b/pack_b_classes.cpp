@@ -3,6 +3,8 @@
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/pack_b/padlock_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
+#include "minigames/pack_b/sequence_minigame.h"
+#include "minigames/pack_b/sequence_object.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -18,6 +20,10 @@ void AddPackBClassRows() {
         {"CRotateButton", &CRotateButton::StaticClassInfo},
         {"CRotationStopPoint", &CRotationStopPoint::StaticClassInfo},
         {"CRotatingIconsMinigame", &CRotatingIconsMinigame::StaticClassInfo},
+        {"CSequenceMinigame", &CSequenceMinigame::StaticClassInfo},
+        {"CSequenceList", &CSequenceList::StaticClassInfo},
+        {"CSequenceObject", &CSequenceObject::StaticClassInfo},
+        {"CSequenceObject2", &CSequenceObject2::StaticClassInfo},
     });
 }
 
