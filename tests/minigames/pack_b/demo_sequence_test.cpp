@@ -5,6 +5,7 @@
 // finishes it at once with no bell counted.
 #include <gtest/gtest.h>
 
+#include "game/objects/active_element.h"
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
 #include "reflection/rtti_cast.h"
@@ -89,15 +90,16 @@ TEST_F(SequencePlayTest, AWrongBellRingsTheOrderAgainThenTheOrderAndTheRunesSolv
 
     const auto runes = Runes();
     ASSERT_TRUE(runes);
-    EXPECT_FALSE(Shown("Scene.Hatch open"));
+    const auto hatch = Find<CActiveElement>("Scene.Hatch");
+    ASSERT_TRUE(hatch);
+    EXPECT_EQ(hatch->GetStateName(), "Default");
     for (const int x : kRuneX)
         Click(x, kRuneY);
     EXPECT_TRUE(runes->IsResolved());
     EXPECT_EQ(runes->GetCurrentSymbol(), 3);
     Settle();
     EXPECT_TRUE(Shown("Scene.Solved"));
-    EXPECT_TRUE(Shown("Scene.Hatch open"));
-    EXPECT_FALSE(Shown("Scene.Hatch shut"));
+    EXPECT_EQ(hatch->GetStateName(), "Open");
     ExpectFrame("sequence_solved");
     // Worked out apart from the renderer: a rung bell at full colour shows its brass "#C9A13B"
     // in the middle of its body, and the open hatch its light "#F2CC8F" at its centre.
@@ -119,6 +121,8 @@ TEST_F(SequencePlayTest, AWrongBellRingsTheOrderAgainThenTheOrderAndTheRunesSolv
     EXPECT_FALSE(reloaded->IsBusy()) << "no show after a load";
     ASSERT_TRUE(Runes());
     EXPECT_TRUE(Runes()->IsResolved());
+    EXPECT_EQ(Runes()->GetCurrentSymbol(), 3);
+    EXPECT_EQ(Find<CActiveElement>("Scene.Hatch")->GetStateName(), "Open");
     EXPECT_TRUE(Log().empty());
     Settle();
     ExpectFrame("sequence_solved");
