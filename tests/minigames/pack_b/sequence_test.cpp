@@ -51,7 +51,7 @@ protected:
         auto ring = Make<CScenario>("Ring", object);
         auto track = Make<CTrack>("Track", ring);
         track->SetTargetObject(object);
-        track->FindProperty("Property", "")->SetString("Rotation");
+        track->FindProperty("Property", "")->SetString("Transformation.Rotation");
         for (const auto& [time, value] : {std::pair{0.0f, 0.0f}, std::pair{kRingSeconds, 0.5f}}) {
             auto key = Make<CKeyFloat>("Key", track);
             key->SetTimeOffset(time);
@@ -167,6 +167,25 @@ TEST_F(SequenceTest, RightClicksAdvanceAndTheFinishWaitsForTheLastRing) {
     EXPECT_TRUE(game->IsFinished());
     EXPECT_EQ(Lines(kShowWords), (std::vector<std::string>{"OnGoodMove", "A OnPlay", "OnGoodMove", "B OnPlay",
                                                            "OnGoodMove", "C OnPlay", "OnFinished"}));
+}
+
+TEST_F(SequenceTest, RewindAfterFinishRunsEveryRingBack) {
+    for (const bool rewind : {false, true}) {
+        SCOPED_TRACE(rewind ? "rewound" : "kept");
+        TearDown();
+        SetUp();
+        Set("Rewind Objects After Finish", rewind ? "1" : "0");
+        Start();
+        Settle();
+        for (const char* name : {"A", "B", "C"}) {
+            Press(name);
+            Settle();
+        }
+        ASSERT_TRUE(game->IsFinished());
+        RunFrames(32);
+        for (const auto& [name, object] : objects)
+            EXPECT_NEAR(object->GetRotation(), rewind ? 0.0f : 0.5f, 1e-4f) << name;
+    }
 }
 
 TEST_F(SequenceTest, AWrongClickRewindsResetsAndShowsAgainOrNotAsTheFlagSays) {
