@@ -373,3 +373,29 @@ png -size 96x72 xc:'#1F2D24' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke '#588157' -strokewidth 1 -fill '#A3B18A' -draw 'polygon 30,14 40,20 40,32 30,38 20,32 20,20' \
   -draw 'polygon 66,14 76,20 76,32 66,38 56,32 56,20' -fill '#344E41' -draw 'polygon 48,36 58,42 58,54 48,60 38,54 38,42' \
   -fill '#E07A5F' -stroke none -draw 'circle 30,26 30,21' catch_thumb.png
+# Sequence: four brass bells under a beam, three rune stones on the wall below them, a small
+# hatch shut and open, and the Extras tile.
+mkdir -p "$out/sequence"
+cd "$out/sequence"
+png -size 1024x768 gradient:'#2E2A24'-'#4A4036' \
+  -fill '#5C4631' -draw 'rectangle 180,150 844,172' \
+  -fill '#3A342C' -stroke '#6B5E4E' -strokewidth 3 -draw 'roundrectangle 280,440 744,560 12,12' \
+  sequence_back.png
+png -size 80x96 xc:none -fill '#5C4631' -draw 'rectangle 36,0 44,14' \
+  -fill '#C9A13B' -stroke '#6B4E16' -strokewidth 3 -draw 'path "M 14,78 C 14,30 24,14 40,14 C 56,14 66,30 66,78 Z"' \
+  -stroke none -fill '#6B4E16' -draw 'rectangle 8,76 72,84' -draw 'circle 40,90 40,84' \
+  sequence_bell.png
+png -size 64x64 xc:none -fill '#8D99AE' -stroke '#4A5060' -strokewidth 3 -draw 'roundrectangle 3,3 60,60 10,10' \
+  -stroke '#2B2D42' -strokewidth 5 -draw 'line 32,12 32,52' -draw 'line 18,24 46,24' sequence_rune1.png
+png -size 64x64 xc:none -fill '#8D99AE' -stroke '#4A5060' -strokewidth 3 -draw 'roundrectangle 3,3 60,60 10,10' \
+  -stroke '#2B2D42' -strokewidth 5 -fill none -draw 'circle 32,32 32,14' sequence_rune2.png
+png -size 64x64 xc:none -fill '#8D99AE' -stroke '#4A5060' -strokewidth 3 -draw 'roundrectangle 3,3 60,60 10,10' \
+  -stroke '#2B2D42' -strokewidth 5 -draw 'line 14,48 32,14' -draw 'line 32,14 50,48' sequence_rune3.png
+png -size 96x64 xc:'#4A3B2A' -stroke '#2B2118' -strokewidth 4 -fill none -draw 'rectangle 2,2 93,61' \
+  -stroke none -fill '#2B2118' -draw 'circle 80,32 80,27' sequence_hatch_shut.png
+png -size 96x64 xc:'#141210' -stroke '#4A3B2A' -strokewidth 4 -fill none -draw 'rectangle 2,2 93,61' \
+  -stroke none -fill '#F2CC8F' -draw 'circle 48,36 48,26' sequence_hatch_open.png
+png -size 96x72 xc:'#2E2A24' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#C9A13B' -draw 'path "M 14,50 C 14,22 20,14 28,14 C 36,14 42,22 42,50 Z"' \
+  -draw 'path "M 54,50 C 54,22 60,14 68,14 C 76,14 82,22 82,50 Z"' -fill '#8D99AE' -draw 'rectangle 22,56 74,64' \
+  sequence_thumb.png

@@ -552,7 +552,8 @@ bool CPAHintLogic::FindItemHint() {
 
 bool CPAHintLogic::FindActivateHint() {
     for (const std::shared_ptr<CGameObject>& object : activeObjects_) {
-        bool useful = object->IsUseHintTarget();
+        // An object that asks for a hint of its own (a symbol order) is pointed at without a probe.
+        bool useful = object->HasActiveHint() || object->IsUseHintTarget();
         if (!useful) {
             ResetActionProbe();
             object->FireUseEvent();

@@ -59,6 +59,8 @@ void CGameObject::ShowOwnHint() {}
 
 void CGameObject::CollectHintItems(std::vector<std::shared_ptr<CHierarchyObject>>&) {}
 
+bool CGameObject::HasActiveHint() const { return false; }
+
 const std::string& CGameObject::GetHintText() const { return EmptyText(); }
 
 const std::string& CGameObject::GetSwitcherHintText() const { return EmptyText(); }

@@ -40,6 +40,8 @@ public:
     virtual bool AllowsHintEffects() const;
     virtual bool HasOwnHint() const;
     virtual void ShowOwnHint();
+    // True asks the hint search to stop at this object.
+    virtual bool HasActiveHint() const;
     virtual void CollectHintItems(std::vector<std::shared_ptr<CHierarchyObject>>& items);
     virtual const std::string& GetHintText() const;
     virtual const std::string& GetSwitcherHintText() const;

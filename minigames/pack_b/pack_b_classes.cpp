@@ -5,6 +5,8 @@
 #include "minigames/pack_b/padlock_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
+#include "minigames/pack_b/sequence_minigame.h"
+#include "minigames/pack_b/sequence_object.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -27,6 +29,10 @@ void AddPackBClassRows() {
         {"CRBFinishPoint", &CRBFinishPoint::StaticClassInfo},
         {"CRBMoveButton", &CRBMoveButton::StaticClassInfo},
         {"CRollingBallsMinigame", &CRollingBallsMinigame::StaticClassInfo},
+        {"CSequenceMinigame", &CSequenceMinigame::StaticClassInfo},
+        {"CSequenceList", &CSequenceList::StaticClassInfo},
+        {"CSequenceObject", &CSequenceObject::StaticClassInfo},
+        {"CSequenceObject2", &CSequenceObject2::StaticClassInfo},
     });
 }
 

@@ -78,10 +78,13 @@ public:
         return false;
     }
     bool IsUseHintTarget() const override;
+    bool HasActiveHint() const override { return activeHint; }
     std::shared_ptr<CHierarchyObject> wantedInstance;
     std::shared_ptr<CActionLogic> progress;
     // What IsUseHintTarget answers without a logic.
     bool needsHint = false;
+    // What HasActiveHint answers.
+    bool activeHint = false;
     // With a logic: IsUseHintTarget asks it HasDirectAction of this scene, as a book's page
     // switcher asks of its page.
     CPAHintLogic* askLogic = nullptr;

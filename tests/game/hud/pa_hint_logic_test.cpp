@@ -28,6 +28,17 @@ TEST_F(HintSearchTest, ALocalActionGivesOneRecordAndNothingIsGiven) {
     EXPECT_EQ(Describe(path), (Lines{"Activate Chest"}));
 }
 
+TEST_F(HintSearchTest, AnObjectAskingForAHintIsPointedAtInItsPlaceAmongTheActiveObjects) {
+    const auto hall = Location("Hall");
+    const auto runes = Add<CTestHintObject>("Runes", hall);
+    Useful("Chest", hall);
+    ASSERT_TRUE(Search(hall));
+    EXPECT_EQ(Describe(path), (Lines{"Activate Chest"})) << "not asking yet";
+    runes->activeHint = true;
+    ASSERT_TRUE(Search(hall));
+    EXPECT_EQ(Describe(path), (Lines{"Activate Runes"}));
+}
+
 TEST_F(HintSearchTest, AFarActionGivesItsRecordThenTheStartScenesSwitcher) {
     // Hall --first--> middle scene --ToShed--> Shed, whose spade is the action.
     const struct {
