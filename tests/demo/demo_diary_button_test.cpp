@@ -22,8 +22,8 @@ namespace Velto {
 namespace {
 
 // The button at (10, 90), 48 x 48.
-constexpr int kButtonX = 34;
-constexpr int kButtonY = 114;
+constexpr int kDiaryButtonX = 34;
+constexpr int kDiaryButtonY = 114;
 
 class DemoDiaryButtonTest : public Velto::Test::DemoGame {
 protected:
@@ -64,13 +64,13 @@ TEST_F(DemoDiaryButtonTest, TheDotTheGlowAndTwoClicksOpenAndCloseTheDiaryWithThe
     EXPECT_NEAR(AlphaOf("HUDScene.Diary glow"), 0.0f, 0.01f);
 
     // Over the button, the dot gives way to the glow.
-    MoveTo(kButtonX, kButtonY);
+    MoveTo(kDiaryButtonX, kDiaryButtonY);
     ASSERT_TRUE(FramesUntil([&] { return button->IsHighlightShown(); }, 60));
     EXPECT_FALSE(button->IsNoticeShown());
     EXPECT_NEAR(AlphaOf("HUDScene.Diary glow"), 1.0f, 0.01f);
     EXPECT_NEAR(AlphaOf("HUDScene.Diary notice"), 0.0f, 0.01f);
 
-    Click(kButtonX, kButtonY);
+    Click(kDiaryButtonX, kDiaryButtonY);
     EXPECT_TRUE(SoundStarts("diary_open"));
     ASSERT_TRUE(FramesUntil([&] { return book->IsFullyShown() && button->IsOpenShown(); }, 60));
     const auto inventory = CInventory::GetInstance();
