@@ -664,3 +664,10 @@ convert -size 220x100 xc:none -fill '#9A8F84' -stroke '#4A4038' -strokewidth 3 \
   -fill '#F6D55C' -draw 'ellipse 110,62 26,20 0,360' \
   -fill '#5A3A22' -stroke '#2A180C' -strokewidth 2 -draw 'rectangle 60,82 160,92' -draw 'rectangle 70,72 150,82' \
   -depth 8 -strip -define png:exclude-chunks=date,time fireplace_lit.png
+# The highlight's spot, 128 x 128: opaque black around a soft round hole in the middle
+# (the shade draws the border outside the spot and the middle inside it); and its
+# background, a plain dusk blue the dark part of the screen takes.
+convert -size 128x128 xc:black \( -size 128x128 radial-gradient:black-white -level 40%,70% \) \
+  -alpha off -compose CopyOpacity -composite \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:hl_spot.png
+convert -size 64x48 xc:'#141E3C' -depth 8 -strip -define png:exclude-chunks=date,time hl_dusk.png

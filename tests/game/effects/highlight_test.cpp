@@ -24,7 +24,7 @@ namespace Velto::Test {
 namespace {
 
 // The HUD as the highlight asks for it: a parent to move under and the HUD's own object.
-class HighlightHud final : public InstalledService<IGameHud, &GetGameHud, &SetGameHud> {
+class HighlightTargetHud final : public InstalledService<IGameHud, &GetGameHud, &SetGameHud> {
 public:
     using InstalledService::InstalledService;
     void ShowCursorTextEx(const std::string&, bool, const color&) override {}
@@ -266,7 +266,7 @@ TEST_F(HighlightTest, TheFlashlightTravelsAtItsSpeedAndReachesItsTargetOncePerIn
 TEST_F(HighlightTest, TheFlashlightAnswersTheRightButtonTouchesAndItemPickUps) {
     const auto inventory = Make<CInventory>("Inventory");
     ASSERT_EQ(CInventory::GetInstance(), inventory);
-    HighlightHud hud(log);
+    HighlightTargetHud hud(log);
     const auto hudScene = Make<CBaseScene2D>("HUD scene");
     const auto hudObject = Make<CPanel>("HUD", hudScene);
     const auto hudButton = Make<CWidget>("HUD button", hudObject);
@@ -417,7 +417,7 @@ TEST_F(HighlightTest, TheShadeIsEightVerticesAndFiveQuadsOverTheRemappedBackgrou
 
 TEST_F(HighlightTest, TheOverlayMovesUnderTheHudAndLocksTheInventoryWhileItRuns) {
     const auto inventory = Make<CInventory>("Inventory");
-    HighlightHud hud(log);
+    HighlightTargetHud hud(log);
     const auto hudParent = Make<CPanel>("Highlight parent");
     hud.highlightParent = hudParent;
     const auto room = Make<CPanel>("Room");
