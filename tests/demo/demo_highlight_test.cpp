@@ -1,6 +1,8 @@
 // The highlights of the demo played through by SDL input: after the garden's intro the drawer
 // is pointed out, its caption typing itself in; a click completes the caption and the next one
-// closes the highlight. The garden at the highlight's full opacity, read back from the
+// closes the highlight. The workshop starts dark under a flashlight that follows the pointer;
+// moved by SDL events to the lamp switch, its spot finds the switch and the room is lit. The
+// garden at the highlight's full opacity, read back from the
 // renderer, equals a reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it).
 #include <gtest/gtest.h>
 
@@ -12,7 +14,9 @@
 #include "support/demo_game.h"
 #include "support/golden_checks.h"
 #include "support/golden_frames.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "widgets/label.h"
+#include "widgets/widget.h"
 
 namespace Velto {
 namespace {
@@ -87,6 +91,55 @@ TEST_F(DemoHighlightTest, TheDrawerIsPointedOutAfterTheIntroAndClickedAway) {
     // The drawer takes clicks again.
     Click(kSpotX, kSpotY);
     EXPECT_TRUE(FramesUntil([&] { return Shown("Scene.Zoom scene"); }, 20));
+}
+
+
+TEST_F(DemoHighlightTest, TheFlashlightFollowsThePointerToTheLampSwitch) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheHall()) << Current();
+    Click(960, 684);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; }));
+    Settle();
+    // Entering, the flashlight moved under the HUD and darkens the room around the pointer.
+    const auto flashlight = Find<CHighLight>("HUDScene.HUD.Flashlight");
+    const auto lever = Find<CWidget>("Scene.Scroller.Lamp switch.On");
+    ASSERT_TRUE(flashlight && lever);
+    EXPECT_TRUE(flashlight->IsActive());
+    EXPECT_TRUE(flashlight->IsFollowingCursor());
+    EXPECT_TRUE(flashlight->IsNoInput());
+    EXPECT_FALSE(lever->IsVisible());
+    const std::shared_ptr<CHierarchyObject2D> beam = Find<CHierarchyObject2D>("HUDScene.HUD.Flashlight.Beam");
+    ASSERT_TRUE(beam);
+
+    // Half way the beam follows the pointer; the switch is not reached yet.
+    for (int step = 1; step <= kLightSteps / 2; ++step)
+        MoveTo(960 + (kLampSwitchX - 960) * step / kLightSteps, 684 + (kLampSwitchY - 684) * step / kLightSteps);
+    Frame();
+    const int halfX = 960 + (kLampSwitchX - 960) / 2;
+    const int halfY = 684 + (kLampSwitchY - 684) / 2;
+    EXPECT_NEAR(beam->GetPositionAbsolute().x, halfX, 1.0f);
+    EXPECT_NEAR(beam->GetPositionAbsolute().y, halfY, 1.0f);
+    EXPECT_TRUE(flashlight->IsActive());
+    EXPECT_FALSE(lever->IsVisible());
+    const Velto::Test::SFrame dark = ReadBack();
+    ASSERT_EQ(dark.width, 1024);
+    // Far from the beam the room is the darkness's #06080E.
+    const std::uint8_t* corner = Velto::Test::PixelOf(dark, 1000, 20);
+    EXPECT_NEAR(corner[0], 0x06, 2);
+    EXPECT_NEAR(corner[1], 0x08, 2);
+    EXPECT_NEAR(corner[2], 0x0E, 2);
+
+    // On to the switch: it goes up and the darkness fades.
+    ASSERT_TRUE(LightTheWorkshop());
+    EXPECT_TRUE(lever->IsVisible());
+    EXPECT_FALSE(flashlight->IsActive());
+    EXPECT_FALSE(flashlight->IsVisible());
+    EXPECT_EQ(Find<CHighLight>("Scene.Flashlight"), flashlight) << "back under the room";
+    Frame();
+    const Velto::Test::SFrame lit = ReadBack();
+    const std::uint8_t* litCorner = Velto::Test::PixelOf(lit, 1000, 20);
+    EXPECT_GT(litCorner[0] + litCorner[1] + litCorner[2], 3 * 0x20) << "the room is lit";
 }
 
 } // namespace

@@ -271,7 +271,20 @@ bool DemoGame::IntoTheWorkshop() {
     if (!FramesUntil([&] { return Current() == "Workshop"; }))
         return false;
     Settle();
-    return true;
+    return LightTheWorkshop();
+}
+
+bool DemoGame::LightTheWorkshop() {
+    const auto lever = Find<CWidget>("Scene.Scroller.Lamp switch.On");
+    const auto flashlight = Find<CHighLight>("HUDScene.HUD.Flashlight");
+    if (!lever)
+        return false;
+    if (!flashlight || lever->IsVisible())
+        return true;
+    // From the hall's arrow to the switch's middle, a step a frame.
+    for (int step = 1; step <= kLightSteps; ++step)
+        MoveTo(960 + (kLampSwitchX - 960) * step / kLightSteps, 684 + (kLampSwitchY - 684) * step / kLightSteps);
+    return FramesUntil([&] { return lever->IsVisible() && !flashlight->IsActive(); }, 20);
 }
 
 void DemoGame::TakeFromTheBar(const std::shared_ptr<CInventory>& bar) {
