@@ -303,7 +303,7 @@ float ShownShare(const SPicture& frame, const SPicture& picture, const SPictureP
 // Every replay golden against the pictures its scenes place, as ImageMagick reads them rather
 // than as the renderer draws them: what each step of the tour and of its continuation shows
 // (the name question, the menus, the close-ups over the dimmed garden, the highlighted drawer,
-// the lit lamp, the workshop's switch, the open chest and door, the items in the bar and on
+// the lit lamp, the open chest and door, the items in the bar and on
 // the pedestal, the talk's options) is where the scene files put it.
 TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     // The garden's sky between the two swaying tree crowns (at their widest 526 and 617)
@@ -374,9 +374,6 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"door_open", "hall_door_open.png", 432, 180},
         {"door_open", "coin.png", kSlotOneX, kSlotOneY, 0, 0, 0, 0, 1.0f, 8},
         {"coin_on_pedestal", "coin.png", kPedestalCoinX, kPedestalCoinY},
-        // The workshop's switch dark under the flashlight's night, then up and lit.
-        {"workshop_dark", "lamp_switch.png", 230, 260, 0, 0, 0, 0, 0.0f, 0, 0.85f, 1.0f, 0.06f},
-        {"workshop_lit", "lamp_switch_on.png", 230, 260},
         {"closing", "coin.png", kPedestalCoinX, kPedestalCoinY},
         {"closing", "hall_door_open.png", 432, 180},
         {"continued_hall", "hall_door_open.png", 432, 180},
@@ -392,7 +389,7 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     std::vector<std::string> captures = CapturesOf(kTour);
     for (const std::string& name : CapturesOf(kContinue))
         captures.push_back(name);
-    ASSERT_EQ(captures.size(), 39u);
+    ASSERT_EQ(captures.size(), 37u);
     for (const std::string& name : captures)
         EXPECT_TRUE(std::any_of(std::begin(probes), std::end(probes),
                                 [&name](const SPictureProbe& probe) { return name == probe.frame; }))
