@@ -87,6 +87,12 @@ TEST_F(DemoIntroTest, TheFirstEntryPlaysTheIntroAStepAClickAndNeverAgain) {
     Click(64, 704);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; })) << Current();
     EXPECT_TRUE(StaysOver());
+    // Nor does the drawer's highlight come back.
+    const auto again = Find<CHighLight>("Scene.Drawer highlight");
+    ASSERT_TRUE(again);
+    Frames(4);
+    EXPECT_FALSE(again->IsActive());
+    EXPECT_FALSE(again->IsVisible());
     // The hall is no back target: the garden's back switcher still leads to the main menu.
     const auto back = Find<CBackSwitcher>("Scene.To main menu");
     ASSERT_TRUE(back && back->GetTargetHierarchy());
