@@ -743,3 +743,19 @@ convert -size 400x24 xc:none -fill '#2B2D42' -draw 'rectangle 0,0 399,23' \
   -depth 8 -strip -define png:exclude-chunks=date,time ach_bar_back.png
 convert -size 100x24 xc:none -fill '#E9C46A' -draw 'rectangle 0,0 99,23' \
   -depth 8 -strip -define png:exclude-chunks=date,time ach_bar.png
+# The highlight's spot, 128 x 128: opaque black around a soft round hole in the middle
+# (the shade draws the border outside the spot and the middle inside it); and its
+# background, a plain dusk blue the dark part of the screen takes.
+convert -size 128x128 xc:black \( -size 128x128 radial-gradient:black-white -level 40%,70% \) \
+  -alpha off -compose CopyOpacity -composite \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:hl_spot.png
+convert -size 64x48 xc:'#141E3C' -depth 8 -strip -define png:exclude-chunks=date,time hl_dusk.png
+# The workshop's darkness around the flashlight, nearly black; and the lamp switch on the wall,
+# 40 x 60, its lever down (off) and up (on).
+convert -size 64x48 xc:'#06080E' -depth 8 -strip -define png:exclude-chunks=date,time hl_night.png
+convert -size 40x60 xc:none -fill '#D8D0C0' -stroke '#5A5048' -strokewidth 2 -draw 'roundrectangle 1,1 38,58 6,6' \
+  -fill '#3A3430' -stroke none -draw 'rectangle 16,30 23,50' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:lamp_switch.png
+convert -size 40x60 xc:none -fill '#D8D0C0' -stroke '#5A5048' -strokewidth 2 -draw 'roundrectangle 1,1 38,58 6,6' \
+  -fill '#F6D55C' -stroke none -draw 'rectangle 16,10 23,30' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:lamp_switch_on.png

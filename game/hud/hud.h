@@ -58,7 +58,7 @@ public:
     void OnLoaded() override;
 
     // The resolved "Highlight parent", else the HUD itself.
-    std::shared_ptr<CHierarchyObject> GetHighlightParent();
+    std::shared_ptr<CHierarchyObject> GetHighlightParent() override;
     // "Cutscene parent"; empty when unset.
     std::shared_ptr<CHierarchyObject> GetCutsceneParent() override;
     // "Cutscene Skip button", a widget; empty when unset or dangling.

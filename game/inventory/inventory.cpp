@@ -11,6 +11,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 
@@ -60,6 +61,8 @@ bool CInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInf
     add(CreateBoolField("", "Dragged item highlight over AE", VELTO_FIELD_OFFSET(C, highlightOverActiveElement_)));
     for (const char* event : {"OnItemPickFromInv", "OnItemDropToInv", "OnHint"})
         ok = AddActionGroupField(classInfo, "Events", event) != nullptr && ok;
+    // Objects that must hear of a pick-up (a running flashlight) connect to it.
+    ok = classInfo->AddTrigger(CreateVoidTriggerDef("OnItemPickFromInv")) != nullptr && ok;
     ok = classInfo->AddFunction(MakeFunctionDef("DropSelected", &C::DropSelectedItem)) && ok;
     ok = classInfo->AddFunction(MakeFunctionDef("OnDropAnimEnded", &C::OnDropAnimEnded)) && ok;
     return ok;

@@ -277,6 +277,7 @@ void CInventory::SelectItem(const std::shared_ptr<CItem>& item) {
         }
     SetDraggedItemVisible(true);
     RunEventActions("OnItemPickFromInv");
+    FireTrigger("OnItemPickFromInv");
     if (IHintService* hints = GetHintService())
         hints->CancelHint();
     if (!silentPick_)

@@ -24,6 +24,8 @@
 #include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
 #include "game/effects/cloth.h"
+#include "game/effects/hierarchy_pointer.h"
+#include "game/effects/highlight.h"
 #include "game/effects/highlight_spot.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
@@ -290,6 +292,8 @@ void RegisterGameClasses() {
     InstallParticleEffectService();
     CMorphingObject::StaticClassInfo();
     CMorphingObjectsManager::StaticClassInfo();
+    CHierarchyPointer::StaticClassInfo();
+    CHighLight::StaticClassInfo();
     CHighLightSpot::StaticClassInfo();
     // Cloth: curtains and flags swaying on a vertex image.
     CSimpleCloth::StaticClassInfo();

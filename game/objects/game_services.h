@@ -77,6 +77,8 @@ public:
     virtual bool SetMode(int /*mode*/, const std::shared_ptr<CHierarchyObject>& /*argument*/) { return false; }
     // The "Menu button" object; empty without one.
     virtual std::shared_ptr<CHierarchyObject> GetMenuButtonObject() { return nullptr; }
+    // Where a highlight overlay moves while it runs; empty leaves it under its own parent.
+    virtual std::shared_ptr<CHierarchyObject> GetHighlightParent() { return nullptr; }
 };
 
 // One result of the hint search: what to do (kind 0 to 14) and the objects it is about.

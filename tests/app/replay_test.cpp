@@ -301,8 +301,9 @@ float ShownShare(const SPicture& frame, const SPicture& picture, const SPictureP
 }
 
 // Every replay golden against the pictures its scenes place, as ImageMagick reads them rather
-// than as the renderer draws them: what each step of the tour and of its continuation shows (the name question, the menus, the close-ups
-// over the dimmed garden, the lit lamp, the open chest and door, the items in the bar and on
+// than as the renderer draws them: what each step of the tour and of its continuation shows
+// (the name question, the menus, the close-ups over the dimmed garden, the highlighted drawer,
+// the lit lamp, the open chest and door, the items in the bar and on
 // the pedestal, the talk's options) is where the scene files put it.
 TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     // The garden's sky between the two swaying tree crowns (at their widest 526 and 617)
@@ -327,6 +328,9 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"intro_caption", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight, 0.2f},
         {"intro_movie", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight, 0.2f},
         {"intro_movie", "garden.png", 384, 288, 384, 288, 256, 192, 0.2f, 0, 0.0f, 0.2f},
+        // The drawer highlighted: the spot's clear middle shows the drawer as it is.
+        {"drawer_highlight_typing", "drawer.png", 900, 660, 40, 20, 40, 40},
+        {"drawer_highlight", "drawer.png", 900, 660, 40, 20, 40, 40},
         {"garden", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight},
         {"garden", "door.png", 640, 390},
         {"garden", "switch_off.png", 300, 536},
@@ -389,7 +393,7 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     std::vector<std::string> captures = CapturesOf(kTour);
     for (const std::string& name : CapturesOf(kContinue))
         captures.push_back(name);
-    ASSERT_EQ(captures.size(), 37u);
+    ASSERT_EQ(captures.size(), 39u);
     for (const std::string& name : captures)
         EXPECT_TRUE(std::any_of(std::begin(probes), std::end(probes),
                                 [&name](const SPictureProbe& probe) { return name == probe.frame; }))

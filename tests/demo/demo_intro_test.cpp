@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/effects/highlight.h"
 #include "game/zoom/cutscene_invoker.h"
 #include "game/zoom/scene_switchers.h"
 #include "support/demo_game.h"
@@ -71,6 +72,13 @@ TEST_F(DemoIntroTest, TheFirstEntryPlaysTheIntroAStepAClickAndNeverAgain) {
     EXPECT_FALSE(intro->IsVisible());
     EXPECT_FALSE(movie->IsVisible());
     EXPECT_TRUE(intro->IsAlreadyPlayed());
+    // Its end points the drawer out, the highlight under the HUD while it runs; two clicks
+    // complete the caption and close it.
+    const auto highlight = Find<CHighLight>("HUDScene.HUD.Drawer highlight");
+    ASSERT_TRUE(highlight && highlight->IsActive());
+    Click(512, 200);
+    Click(512, 200);
+    ASSERT_TRUE(FramesUntil([&] { return !highlight->IsActive(); }, 20));
 
     // The garden answers again; to the hall and back, the intro stays over.
     Click(512, 444);
@@ -79,6 +87,12 @@ TEST_F(DemoIntroTest, TheFirstEntryPlaysTheIntroAStepAClickAndNeverAgain) {
     Click(64, 704);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; })) << Current();
     EXPECT_TRUE(StaysOver());
+    // Nor does the drawer's highlight come back.
+    const auto again = Find<CHighLight>("Scene.Drawer highlight");
+    ASSERT_TRUE(again);
+    Frames(4);
+    EXPECT_FALSE(again->IsActive());
+    EXPECT_FALSE(again->IsVisible());
     // The hall is no back target: the garden's back switcher still leads to the main menu.
     const auto back = Find<CBackSwitcher>("Scene.To main menu");
     ASSERT_TRUE(back && back->GetTargetHierarchy());

@@ -36,6 +36,7 @@
 #include "reflection/rtti_cast.h"
 #include "game/dialogs/create_new_profile_dialog.h"
 #include "game/dialogs/profile_dialog.h"
+#include "game/effects/highlight.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project.h"
@@ -175,12 +176,24 @@ protected:
         const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
         const auto intro = scene ? std::dynamic_pointer_cast<CCutsceneInvoker>(scene->FindObjectByPath("Scene.Intro"))
                                  : nullptr;
+        const auto highlight =
+            scene ? std::dynamic_pointer_cast<CHighLight>(scene->FindObjectByPath("Scene.Drawer highlight")) : nullptr;
         for (int step = 0; intro && step < 2 && intro->IsPlaying(); ++step) {
             Click(512, 200);
             Frame();
         }
         if (!intro || intro->IsPlaying())
             return false;
+        // Its end points the drawer out: a click completes the caption, the next closes it.
+        if (highlight && highlight->IsActive()) {
+            Click(512, 200);
+            Frame();
+            Click(512, 200);
+            for (int frame = 0; frame < 20 && highlight->IsActive(); ++frame)
+                Frame();
+            if (highlight->IsActive())
+                return false;
+        }
         // The HUD's black bars slide out after it.
         const auto bars =
             std::dynamic_pointer_cast<CScenario>(scene->FindObjectByPath("HUDScene.HUD.Blackbars.HideScenario"));

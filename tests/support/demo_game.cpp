@@ -17,6 +17,7 @@
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project_loader.h"
+#include "game/effects/highlight.h"
 #include "game/zoom/cutscene_invoker.h"
 #include "gfx/gfx_renderer.h"
 #include "input/input.h"
@@ -239,12 +240,21 @@ bool DemoGame::PastTheIntro() {
     const auto intro = Find<CCutsceneInvoker>("Scene.Intro");
     if (!intro)
         return false;
+    // Its end points the drawer out; the highlight moves under the HUD as it shows.
+    const auto highlight = Find<CHighLight>("Scene.Drawer highlight");
     // Two steps; the invoker covers the screen, so the sky takes the clicks.
     for (int step = 0; step < 2 && intro->IsPlaying(); ++step)
         Click(512, 200);
     Frame();
     if (intro->IsPlaying())
         return false;
+    // A click completes the highlight's caption, the next one closes it.
+    if (highlight && highlight->IsActive()) {
+        Click(512, 200);
+        Click(512, 200);
+        if (!FramesUntil([&] { return !highlight->IsActive(); }, 20))
+            return false;
+    }
     // The HUD's black bars slide out after it.
     const auto bars = Find<CScenario>("HUDScene.HUD.Blackbars.HideScenario");
     return !bars || FramesUntil([&] { return !bars->IsPlaying(); });
@@ -269,7 +279,20 @@ bool DemoGame::IntoTheWorkshop() {
     if (!FramesUntil([&] { return Current() == "Workshop"; }))
         return false;
     Settle();
-    return true;
+    return LightTheWorkshop();
+}
+
+bool DemoGame::LightTheWorkshop() {
+    const auto lever = Find<CWidget>("Scene.Scroller.Lamp switch.On");
+    const auto flashlight = Find<CHighLight>("HUDScene.HUD.Flashlight");
+    if (!lever)
+        return false;
+    if (!flashlight || lever->IsVisible())
+        return true;
+    // From the hall's arrow to the switch's middle, a step a frame.
+    for (int step = 1; step <= kLightSteps; ++step)
+        MoveTo(960 + (kLampSwitchX - 960) * step / kLightSteps, 684 + (kLampSwitchY - 684) * step / kLightSteps);
+    return FramesUntil([&] { return lever->IsVisible() && !flashlight->IsActive(); }, 20);
 }
 
 void DemoGame::TakeFromTheBar(const std::shared_ptr<CInventory>& bar) {

@@ -84,8 +84,17 @@ protected:
     bool IntoTheGarden();
     // On through the garden's arrow into the hall, its fade-in over.
     bool IntoTheHall();
-    // On through the hall's bottom-right arrow into the workshop, its fade-in over.
+    // On through the hall's bottom-right arrow into the workshop, its fade-in over, and its
+    // lamp lit (LightTheWorkshop).
     bool IntoTheWorkshop();
+    // The workshop starts dark under a flashlight that follows the pointer: the pointer goes
+    // from the hall's arrow to the lamp switch, the switch goes up and the darkness fades.
+    // True at once when it is lit already.
+    bool LightTheWorkshop();
+    // The lamp switch's middle on the screen, and the steps of the pointer's way there.
+    static constexpr int kLampSwitchX = 250;
+    static constexpr int kLampSwitchY = 290;
+    static constexpr int kLightSteps = 8;
     // Over the bar it rises; the item's slot gives the item onto the cursor.
     void TakeFromTheBar(const std::shared_ptr<CInventory>& bar);
     SFrame ReadBack();

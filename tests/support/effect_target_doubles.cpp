@@ -6,28 +6,7 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CHighLightDouble, CWidget, "CHighLight", 0);
 VELTO_RTTI_CLASS(CHighLightExDouble, CWidget, "CHighLightEx", 0);
-
-void CHighLightDouble::Invoke() {
-    calls.push_back("invoke");
-    if (open)
-        return;
-    open = true;
-    closing = false;
-}
-
-void CHighLightDouble::Close() {
-    calls.push_back("close");
-    if (!open)
-        return;
-    if (labelTyping) {
-        labelTyping = false;
-        return;
-    }
-    open = false;
-    closing = true;
-}
 
 void CHighLightExDouble::Invoke() {
     calls.push_back("invoke");
@@ -47,7 +26,6 @@ void CHighLightExDouble::Close() {
 }
 
 void RegisterEffectTargetDoubles() {
-    CHighLightDouble::StaticClassInfo();
     CHighLightExDouble::StaticClassInfo();
 }
 

@@ -136,6 +136,7 @@ public:
         positions.clear();
         colors.clear();
         texCoords.clear();
+        secondTexCoords.clear();
         indices.clear();
         quads.clear();
         return false;
@@ -147,7 +148,7 @@ public:
     bool BeginUpdate() override {
         shapeMode = ShapeMode::Updating;
         ++shapeUpdates;
-        positionCursor = colorCursor = texCoordCursor = 0;
+        positionCursor = colorCursor = texCoordCursor = secondTexCoordCursor = 0;
         return false;
     }
     bool EndUpdate() override {
@@ -161,7 +162,7 @@ public:
     void AddVertex(const vec2& position) override { AddVertex(position.x, position.y, 0.0f); }
     void AddColor(const color& value) override { Put(colors, colorCursor, value); }
     void AddTexCoord(float u, float v) override { Put(texCoords, texCoordCursor, vec2{u, v}); }
-    void AddSecondTexCoord(float, float) override {}
+    void AddSecondTexCoord(float u, float v) override { Put(secondTexCoords, secondTexCoordCursor, vec2{u, v}); }
     void AddIndex(std::uint16_t index) override {
         if (shapeMode == ShapeMode::Updating)
             ++outOfMode;
@@ -180,15 +181,27 @@ public:
     }
     std::uint32_t GetPrimitiveCount() override { return 0; }
     bool SetPrimitiveCount(std::uint32_t) override { return true; }
-    bool SetSecondImage(const std::string&) override { return true; }
+    bool SetSecondImage(const std::string& name) override {
+        secondImageName = name;
+        return true;
+    }
     bool GetTextured() override { return true; }
     bool SetTextured(bool) override { return true; }
-    bool IsSecondTextureEnabled() override { return false; }
-    bool SetSecondTextureEnabled(bool) override { return true; }
-    std::int32_t GetSecondAlphaOp() override { return 0; }
-    bool SetSecondAlphaOp(std::int32_t) override { return true; }
-    std::int32_t GetSecondColorOp() override { return 0; }
-    bool SetSecondColorOp(std::int32_t) override { return true; }
+    bool IsSecondTextureEnabled() override { return secondEnabled; }
+    bool SetSecondTextureEnabled(bool on) override {
+        secondEnabled = on;
+        return true;
+    }
+    std::int32_t GetSecondAlphaOp() override { return secondAlphaOp; }
+    bool SetSecondAlphaOp(std::int32_t op) override {
+        secondAlphaOp = op;
+        return true;
+    }
+    std::int32_t GetSecondColorOp() override { return secondColorOp; }
+    bool SetSecondColorOp(std::int32_t op) override {
+        secondColorOp = op;
+        return true;
+    }
     const std::string& GetText() override { return text; }
     bool SetText(const std::string& value) override {
         text = value;
@@ -256,7 +269,13 @@ public:
     std::vector<vec2> positions;
     std::vector<color> colors;
     std::vector<vec2> texCoords;
+    std::vector<vec2> secondTexCoords;
     std::vector<std::uint16_t> indices;
+    // The second texture and its stage operations.
+    std::string secondImageName;
+    bool secondEnabled = false;
+    std::int32_t secondAlphaOp = 0;
+    std::int32_t secondColorOp = 0;
 
 private:
     template <class T>
@@ -272,6 +291,7 @@ private:
     std::size_t positionCursor = 0;
     std::size_t colorCursor = 0;
     std::size_t texCoordCursor = 0;
+    std::size_t secondTexCoordCursor = 0;
 };
 
 class RecordingGfxScene final : public IGfxScene2D {

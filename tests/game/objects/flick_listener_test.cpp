@@ -135,6 +135,27 @@ TEST_P(FlickListenerTest, RegistersOnceAtTheNextUpdate) {
     EXPECT_EQ(manager->GetListenerCount(), 0u);
 }
 
+// Entering the scene records the wish for flicks only for a listener shown with all its
+// ancestors; the next update registers what was wished.
+TEST_P(FlickListenerTest, EnteringWishesForFlicksOnlyWhenShown) {
+    enum class Hidden { Nothing, Itself, Ancestor };
+    for (const Hidden hidden : {Hidden::Nothing, Hidden::Itself, Hidden::Ancestor}) {
+        SCOPED_TRACE(static_cast<int>(hidden));
+        const auto parent = Make<CWidget>("Parent");
+        const auto entering = Make<CFlickListener>("Entering", parent);
+        ASSERT_TRUE(parent && entering);
+        if (hidden == Hidden::Itself)
+            entering->SetVisible(false);
+        if (hidden == Hidden::Ancestor)
+            parent->SetVisible(false);
+        entering->OnEnter();
+        RunFrames(1);
+        EXPECT_EQ(entering->IsListening(), hidden == Hidden::Nothing && !IsEditor());
+        entering->OnLeave();
+        hierarchy->DeleteObject(parent);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Hierarchies, FlickListenerTest,
                          ::testing::Values(HierarchyKind::Play, HierarchyKind::Editor), HierarchyKindName);
 

@@ -1,6 +1,7 @@
 // The highlight actions: opening and closing both kinds of highlight, and a highlight
 // spot's widget flown by the real flights while the spot's radius follows; and the saved
 // form of each class.
+#include "game/effects/highlight.h"
 #include "game/effects/highlight_spot.h"
 #include "hierarchy/object_2d_flight.h"
 #include "reflection/trigger.h"
@@ -9,6 +10,7 @@
 #include "support/effect_target_doubles.h"
 #include "support/game_kit.h"
 #include "support/script_target_doubles.h"
+#include "widgets/label.h"
 #include "widgets/panel.h"
 
 #include <functional>
@@ -66,83 +68,82 @@ protected:
 };
 
 TEST_F(HighlightActionsTest, OpensAndClosesBothKindsOfHighlight) {
-    enum class Kind { Plain, Ex };
+    // The plain highlight: a label typing "Hello" at 50 characters a second after a fade of 0.25 s.
+    const auto highlight = Make<CHighLight>("Highlight");
+    const auto text = Make<CLabel>("Text", highlight);
+    text->SetText("Hello");
+    highlight->label = text;
+    highlight->fadeTime = 0.25f;
+    const auto invoke = Make<CInvokeHLAction>("Invoke");
+    invoke->highlight = highlight;
+    const auto close = Make<CCloseHLAction>("Close");
+    close->highlight = highlight;
+
+    // A closed highlight is not closed.
+    EXPECT_TRUE(close->Run());
+    EXPECT_FALSE(highlight->IsActive());
+    EXPECT_FALSE(highlight->IsFadingOut());
+
+    EXPECT_TRUE(invoke->Run());
+    EXPECT_TRUE(highlight->IsActive());
+    EXPECT_TRUE(highlight->IsFadingIn());
+    RunFrames(8);
+    const float halfway = highlight->GetFadeAlpha();
+    // An opening highlight stays as it is.
+    EXPECT_TRUE(invoke->Run());
+    EXPECT_TRUE(highlight->IsFadingIn());
+    EXPECT_EQ(highlight->GetFadeAlpha(), halfway);
+    RunFrames(9);
+    EXPECT_FALSE(highlight->IsFadingIn());
+    EXPECT_EQ(text->GetText(), "");
+
+    // Closing twice: the first completes the typing, the second closes.
+    EXPECT_TRUE(close->Run());
+    EXPECT_EQ(text->GetText(), "Hello");
+    EXPECT_TRUE(highlight->IsActive());
+    EXPECT_FALSE(highlight->IsFadingOut());
+    EXPECT_TRUE(close->Run());
+    EXPECT_TRUE(highlight->IsFadingOut());
+    RunFrames(17);
+    EXPECT_FALSE(highlight->IsActive());
+
     struct Case {
         const char* label;
-        Kind kind;
         bool invoke;
         // Before the run.
         bool open;
         bool closing;
-        bool labelTyping;
         // After it.
         bool openAfter;
         bool closingAfter;
         Names calls;
     };
     const Case cases[] = {
-        {"a closed highlight opens", Kind::Plain, true, false, false, false, true, false, {"invoke"}},
-        {"an open highlight stays as it is", Kind::Plain, true, true, false, false, true, false, {"invoke"}},
-        {"an open highlight starts closing", Kind::Plain, false, true, false, false, false, true, {"close"}},
-        {"a typing label is completed and the highlight stays open", Kind::Plain, false, true, false, true, true,
-         false, {"close"}},
-        {"a closed highlight is not closed again", Kind::Plain, false, false, false, false, false, false, {"close"}},
-        {"an ex highlight opens through the HUD", Kind::Ex, true, false, false, false, true, false,
-         {"invoke", "handed to the HUD"}},
-        {"an open ex highlight stays as it is", Kind::Ex, true, true, false, false, true, false, {"invoke"}},
-        {"an open ex highlight starts closing", Kind::Ex, false, true, false, false, false, true, {"close"}},
+        {"an ex highlight opens through the HUD", true, false, false, true, false, {"invoke", "handed to the HUD"}},
+        {"an open ex highlight stays as it is", true, true, false, true, false, {"invoke"}},
+        {"an open ex highlight starts closing", false, true, false, false, true, {"close"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::shared_ptr<CHierarchyObject> highlight;
-        bool* open = nullptr;
-        bool* closing = nullptr;
-        Names* calls = nullptr;
-        if (c.kind == Kind::Plain) {
-            const auto plain = Make<CHighLightDouble>("Highlight");
-            plain->labelTyping = c.labelTyping;
-            open = &plain->open;
-            closing = &plain->closing;
-            calls = &plain->calls;
-            highlight = plain;
-        } else {
-            const auto ex = Make<CHighLightExDouble>("Highlight");
-            open = &ex->open;
-            closing = &ex->closing;
-            calls = &ex->calls;
-            highlight = ex;
-        }
-        *open = c.open;
-        *closing = c.closing;
+        const auto ex = Make<CHighLightExDouble>("Highlight ex");
+        ex->open = c.open;
+        ex->closing = c.closing;
         std::shared_ptr<CActionLogic> action;
         if (c.invoke) {
-            const auto invoke = Make<CInvokeHLAction>("Invoke");
-            invoke->highlight = highlight;
-            action = invoke;
+            const auto invokeEx = Make<CInvokeHLAction>("Invoke ex");
+            invokeEx->highlight = ex;
+            action = invokeEx;
         } else {
-            const auto close = Make<CCloseHLAction>("Close");
-            close->highlight = highlight;
-            action = close;
+            const auto closeEx = Make<CCloseHLAction>("Close ex");
+            closeEx->highlight = ex;
+            action = closeEx;
         }
         EXPECT_TRUE(action->Run());
-        EXPECT_EQ(*open, c.openAfter);
-        EXPECT_EQ(*closing, c.closingAfter);
-        EXPECT_EQ(*calls, c.calls);
+        EXPECT_EQ(ex->open, c.openAfter);
+        EXPECT_EQ(ex->closing, c.closingAfter);
+        EXPECT_EQ(ex->calls, c.calls);
         EXPECT_FALSE(action->IsGameProgress());
     }
-
-    // Closing twice: the first completes the typing, the second closes.
-    const auto typing = Make<CHighLightDouble>("Typing");
-    typing->open = true;
-    typing->labelTyping = true;
-    const auto close = Make<CCloseHLAction>("Close twice");
-    close->highlight = typing;
-    EXPECT_TRUE(close->Run());
-    EXPECT_TRUE(typing->open);
-    EXPECT_FALSE(typing->labelTyping);
-    EXPECT_TRUE(close->Run());
-    EXPECT_FALSE(typing->open);
-    EXPECT_TRUE(typing->closing);
 
     // An object of neither class answers true and is left alone; a missing one answers false.
     const auto panel = Make<CPanel>("Not a highlight");
