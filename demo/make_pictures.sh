@@ -699,3 +699,14 @@ shed_item glove -fill '#C98A4A' -draw 'roundrectangle 16,24 48,60 8,8' -draw 'ro
   -draw 'roundrectangle 24,4 32,28 4,4' -draw 'roundrectangle 34,6 42,30 4,4' -draw 'roundrectangle 44,18 54,38 4,4'
 shed_item seeds -fill '#E8C86A' -draw 'rectangle 14,8 50,58' -fill '#4F9A4A' -draw 'circle 32,34 32,24' \
   -fill '#B0281E' -draw 'rectangle 14,8 50,16'
+# The garden hedge's piece the shears trim, 120 x 90, in the hedge's own green; and trimmed, with
+# a gap through to the lawn. The shears themselves, 64 x 64: two grey blades on red handles.
+convert -size 120x90 xc:'#2E5E2A' -depth 8 -strip -define png:exclude-chunks=date,time hedge_piece.png
+convert -size 120x90 xc:'#2E5E2A' -fill '#3F7D3A' -draw 'roundrectangle 40,18 80,89 12,12' \
+  -fill '#24491F' -draw 'rectangle 36,86 84,89' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hedge_trimmed.png
+convert -size 64x64 xc:none -fill '#A8AEB6' -stroke '#5A6068' -strokewidth 2 \
+  -draw 'polygon 30,30 58,4 62,8 36,34' -draw 'polygon 34,30 6,4 2,8 28,34' \
+  -stroke none -fill '#B0281E' -draw 'circle 20,46 20,36' -draw 'circle 44,46 44,36' \
+  -fill '#2E2A26' -draw 'circle 20,46 20,41' -draw 'circle 44,46 44,41' -draw 'circle 32,32 32,29' \
+  -depth 8 -strip -define png:exclude-chunks=date,time shears.png

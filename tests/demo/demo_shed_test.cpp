@@ -1,10 +1,13 @@
 // The shed off the garden, through the real program's road: its small door leads into a dim
-// room whose search list shows four help pictures along the top; clicks on the trowel, the
-// watering can and the glove fly them into their cells; the seed packet ends the search and
-// the garden is current again. The door then leads into a finished shed whose search does not
+// room whose search list shows the help pictures of the trowel, the watering can and the seed
+// packet along the top, with a fourth cell free; the glove is not wanted until the note on the
+// wall is read, which lists it in the free cell. Clicks on the trowel, the watering can and the
+// glove fly them into their cells; the seed packet ends the search and the garden is current
+// again. The door then leads into a finished shed whose search does not
 // come back, also after closing the game and continuing from its save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -14,6 +17,9 @@
 #include "game/hidden_objects/ihos_instance.h"
 #include "game/hidden_objects/ihos_list.h"
 #include "game/items2/item_v2_pickup.h"
+#include "game/items2/tool_inventory.h"
+#include "game/objects/active_element.h"
+#include "game/objects/game_services.h"
 #include "game/items2/item_v2_widget.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -27,6 +33,12 @@ namespace {
 // The shed's door in the garden, and where the four objects lie in the shed (their centres).
 constexpr int kDoorX = 920 + 32;
 constexpr int kDoorY = 410 + 48;
+constexpr int kToolX = 112 + 28;
+constexpr int kToolY = 34 + 28;
+constexpr int kHedgeX = 800 + 60;
+constexpr int kHedgeY = 306 + 45;
+constexpr int kNoteX = 840 + 40;
+constexpr int kNoteY = 140 + 30;
 struct SObjectSpot {
     const char* name;
     int x, y;
@@ -60,6 +72,21 @@ protected:
         Settle();
         return true;
     }
+    template <class T>
+    std::shared_ptr<T> FindAnywhere() const {
+        const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
+        const auto found = scene ? scene->CollectObjectsOfClass(ClassInfoOf<T>()) : nullptr;
+        return found && found->GetCount() > 0 ? DynamicCast<T>(found->GetItem(0)) : nullptr;
+    }
+    // A left-button drag in steps of at most 24 pixels, one frame each.
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        MoveTo(fromX, fromY);
+        Button(fromX, fromY, true);
+        const int steps = std::max(1, std::max(std::abs(toX - fromX), std::abs(toY - fromY)) / 24);
+        for (int step = 1; step <= steps; ++step)
+            MoveTo(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+        Button(toX, toY, false);
+    }
     // The object's click, then frames until its flight has landed in its cell.
     bool Collect(std::size_t index, const std::shared_ptr<CIHOSItemSlot>& cell) {
         Click(kObjects[index].x, kObjects[index].y);
@@ -84,17 +111,23 @@ TEST_F(DemoShedTest, TheListFillsAsTheObjectsAreFoundAndTheSeedPacketEndsTheSear
     EXPECT_TRUE(search->IsRunning());
     const auto slots = Slots();
     ASSERT_EQ(slots.size(), 4u);
-    // Four cells of 100 across the list at (312, 4), each with its object's help picture.
+    // Four cells of 100 across the list at (312, 4), the first three with their objects' help
+    // pictures in the order they lie in the room, the glove left out.
+    const std::vector<std::size_t> listed = {0, 1, 3};
     for (std::size_t index = 0; index < slots.size(); ++index) {
-        SCOPED_TRACE(kObjects[index].name);
         ASSERT_TRUE(slots[index]);
-        ASSERT_TRUE(slots[index]->GetSlotDefinition());
-        EXPECT_EQ(slots[index]->GetSlotDefinition()->GetItemName(), kObjects[index].name);
-        EXPECT_TRUE(slots[index]->GetHelpAppearance());
         const vec2 centre = slots[index]->GetPositionAbsolute();
-        EXPECT_NEAR(centre.x, 312.0f + 100.0f * static_cast<float>(index) + 50.0f, 0.5f);
-        EXPECT_NEAR(centre.y, 4.0f + 42.0f, 0.5f);
+        EXPECT_NEAR(centre.x, 312.0f + 100.0f * static_cast<float>(index) + 50.0f, 0.5f) << index;
+        EXPECT_NEAR(centre.y, 4.0f + 42.0f, 0.5f) << index;
     }
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        SCOPED_TRACE(kObjects[listed[index]].name);
+        ASSERT_TRUE(slots[index]->GetSlotDefinition());
+        EXPECT_EQ(slots[index]->GetSlotDefinition()->GetItemName(), kObjects[listed[index]].name);
+        EXPECT_TRUE(slots[index]->GetHelpAppearance());
+    }
+    EXPECT_FALSE(slots[3]->GetSlotDefinition()) << "a free cell";
+    EXPECT_FALSE(slots[3]->GetHelpAppearance());
 
     // The room with its list along the top, against a reviewed golden; apart from the
     // renderer, the bare floor shows the room's picture as it is.
@@ -102,7 +135,7 @@ TEST_F(DemoShedTest, TheListFillsAsTheObjectsAreFoundAndTheSeedPacketEndsTheSear
     const Velto::Test::SFrame start = ReadBack();
     ASSERT_EQ(start.width, 1024);
     Velto::Test::ExpectGoldenFrame(start, Velto::Test::DataFile("demo/shed_list_1024x768.png"), dir_.File("start.rgba"),
-                                   "The shed with its four help pictures in the list", 3);
+                                   "The shed with three help pictures in the list", 3);
     const auto room = Velto::Test::ReadPicture(std::string(VELTO_DEMO_DIR) + "/Game/pictures/shed.png",
                                                dir_.File("room.rgba"));
     for (const auto& [x, y] : {std::pair{300, 700}, std::pair{560, 380}}) {
@@ -112,11 +145,25 @@ TEST_F(DemoShedTest, TheListFillsAsTheObjectsAreFoundAndTheSeedPacketEndsTheSear
             EXPECT_LE(std::abs(onScreen[c] - texel[c]), 3) << x << "," << y << " channel " << c;
     }
 
-    for (std::size_t index = 0; index < 3; ++index) {
-        SCOPED_TRACE(kObjects[index].name);
-        ASSERT_TRUE(Collect(index, slots[index]));
-        EXPECT_EQ(slots[index]->GetInstance()->GetItemName(), kObjects[index].name);
-        EXPECT_FALSE(slots[index]->GetHelpAppearance()) << "the help picture goes";
+    // The glove is not wanted yet: a click leaves it lying.
+    const auto glove = Find<CItemV2Pickup>("Scene.Objects.Glove");
+    ASSERT_TRUE(glove);
+    Click(kObjects[2].x, kObjects[2].y);
+    Settle();
+    EXPECT_TRUE(glove->HasItem());
+    EXPECT_FALSE(slots[3]->HasItem());
+    // The note lists it in the free cell at once.
+    Click(kNoteX, kNoteY);
+    ASSERT_TRUE(FramesUntil([&] { return slots[3]->GetSlotDefinition() != nullptr; }, 10));
+    EXPECT_EQ(slots[3]->GetSlotDefinition()->GetItemName(), "Glove");
+    EXPECT_TRUE(slots[3]->GetHelpAppearance());
+
+    const std::pair<std::size_t, std::size_t> finds[] = {{0, 0}, {1, 1}, {2, 3}};
+    for (const auto& [object, cell] : finds) {
+        SCOPED_TRACE(kObjects[object].name);
+        ASSERT_TRUE(Collect(object, slots[cell]));
+        EXPECT_EQ(slots[cell]->GetInstance()->GetItemName(), kObjects[object].name);
+        EXPECT_FALSE(slots[cell]->GetHelpAppearance()) << "the help picture goes";
         EXPECT_EQ(Current(), "Shed");
     }
 
@@ -126,6 +173,26 @@ TEST_F(DemoShedTest, TheListFillsAsTheObjectsAreFoundAndTheSeedPacketEndsTheSear
     Settle();
     EXPECT_TRUE(search->IsFinished());
     EXPECT_FALSE(List()->IsVisible());
+
+    // The search's reward: the shears fly into the tool bar's slot.
+    const auto toolSlot = FindAnywhere<CToolItemSlot>();
+    ASSERT_TRUE(toolSlot);
+    ASSERT_TRUE(FramesUntil([&] { return toolSlot->HasItem() && !toolSlot->GetWidget()->IsFlying(); }, 80));
+    EXPECT_EQ(toolSlot->GetInstance()->GetItemName(), "Shears");
+    // Dragged onto the hedge they trim it and are used up; the spent slot names nothing.
+    const auto hedge = Find<CActiveElement>("Scene.Hedge");
+    ASSERT_TRUE(hedge);
+    EXPECT_EQ(hedge->GetStateName(), "Default");
+    Drag(kToolX, kToolY, kHedgeX, kHedgeY);
+    ASSERT_TRUE(FramesUntil([&] { return hedge->GetStateName() == "Trimmed"; }, 10));
+    EXPECT_FALSE(toolSlot->HasItem());
+    EXPECT_FALSE(toolSlot->GetToolDefinition()) << "spent";
+    MoveTo(kToolX, kToolY);
+    Settle();
+    IGameHud* hud = GetGameHud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->GetCursorContextText(), "");
+    MoveTo(512, 600);
 
     // The door leads into a finished shed: no list, nothing to find.
     ASSERT_TRUE(IntoTheShed()) << Current();
@@ -154,6 +221,9 @@ TEST_F(DemoShedTest, TheListFillsAsTheObjectsAreFoundAndTheSeedPacketEndsTheSear
     EXPECT_TRUE(continued->IsFinished());
     EXPECT_FALSE(continued->IsRunning());
     EXPECT_FALSE(List()->IsVisible());
+    const auto continuedSlot = FindAnywhere<CToolItemSlot>();
+    ASSERT_TRUE(continuedSlot);
+    EXPECT_FALSE(continuedSlot->HasItem()) << "no second pair of shears";
 }
 
 }  // namespace
