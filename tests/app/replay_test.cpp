@@ -481,11 +481,12 @@ TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
     std::vector<std::string> names;
     for (const SPackageFileEntry& entry : contents.entries)
         names.push_back(entry.name);
-    // Every scene of the chapter, the workshop, its bench and the attic too, which the tour
-    // never enters, and the values the game keeps beside them.
+    // Every scene of the chapter, the workshop, the shed, the bench and the attic too, which
+    // the tour never enters, and the values the game keeps beside them.
     EXPECT_EQ(names, (std::vector<std::string>{"Save_01_garden.kyvebin", "Save_01_hall.kyvebin",
-                                               "Save_01_workshop.kyvebin", "Save_01_workbench.kyvebin",
-                                               "Save_01_attic.kyvebin", "Save_01_values.txt"}));
+                                               "Save_01_workshop.kyvebin", "Save_01_shed.kyvebin",
+                                               "Save_01_workbench.kyvebin", "Save_01_attic.kyvebin",
+                                               "Save_01_values.txt"}));
     const auto hall = LoadScene(contents, "Save_01_hall.kyvebin");
     const auto garden = LoadScene(contents, "Save_01_garden.kyvebin");
     ASSERT_TRUE(hall && garden);
