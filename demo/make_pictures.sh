@@ -759,3 +759,49 @@ convert -size 40x60 xc:none -fill '#D8D0C0' -stroke '#5A5048' -strokewidth 2 -dr
 convert -size 40x60 xc:none -fill '#D8D0C0' -stroke '#5A5048' -strokewidth 2 -draw 'roundrectangle 1,1 38,58 6,6' \
   -fill '#F6D55C' -stroke none -draw 'rectangle 16,10 23,30' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:lamp_switch_on.png
+# The shed off the garden: its small door in the garden, 64 x 96; the dim room, 1024 x 768,
+# with a bench, shelves and a window; and the note pinned to its wall, 80 x 60.
+convert -size 64x96 xc:none -fill '#6B4A2B' -stroke '#2E1E10' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 61,93 8,8' -stroke '#4A3018' -strokewidth 2 \
+  -draw 'line 4,32 60,32' -draw 'line 4,64 60,64' -fill '#C9A227' -stroke none -draw 'circle 50,50 50,45' \
+  -depth 8 -strip -define png:exclude-chunks=date,time shed_door.png
+convert -size 1024x768 xc:'#2E2A26' \
+  -fill '#3A342E' -draw 'rectangle 0,520 1023,767' \
+  -fill '#4A4238' -draw 'rectangle 0,516 1023,524' \
+  -fill '#58708A' -stroke '#1E1A16' -strokewidth 8 -draw 'rectangle 420,90 604,250' \
+  -stroke '#1E1A16' -strokewidth 6 -draw 'line 512,90 512,250' -draw 'line 420,170 604,170' \
+  -stroke none -fill '#5A4632' -draw 'rectangle 80,330 360,344' -draw 'rectangle 80,230 360,244' \
+  -fill '#6A5238' -draw 'rectangle 640,420 960,444' -draw 'rectangle 660,444 680,600' -draw 'rectangle 920,444 940,600' \
+  -depth 8 -strip -define png:exclude-chunks=date,time shed.png
+convert -size 80x60 xc:'#E8DFC8' -fill none -stroke '#7A6A50' -strokewidth 2 -draw 'rectangle 1,1 78,58' \
+  -stroke '#5A4A38' -strokewidth 2 -draw 'line 12,18 68,18' -draw 'line 12,30 60,30' -draw 'line 12,42 52,42' \
+  -stroke none -fill '#B0281E' -draw 'circle 40,6 40,2' \
+  -depth 8 -strip -define png:exclude-chunks=date,time shed_note.png
+# The shed's four findable objects, 64 x 64 each, in three states: lying in the room (1), in a
+# slot of the list (2), and the list's help picture before it is found (3): a pale silhouette.
+shed_item() {
+  local name=$1
+  shift
+  convert -size 64x64 xc:none "$@" -depth 8 -strip -define png:exclude-chunks=date,time "shed_${name}.png"
+  cp "shed_${name}.png" "shed_${name}_list.png"
+  convert "shed_${name}.png" -channel RGB -fill '#D8D0C0' -colorize 100 +channel \
+    -channel A -evaluate multiply 0.6 +channel -depth 8 -strip -define png:exclude-chunks=date,time "shed_${name}_help.png"
+}
+shed_item trowel -fill '#8A8F96' -draw 'polygon 8,8 34,20 28,34 6,30' -fill '#6B4A2B' -draw 'rectangle 28,30 58,40'
+shed_item can -fill '#4F7F5A' -draw 'rectangle 14,24 46,56' -draw 'polygon 46,30 60,18 62,22 48,38' \
+  -fill none -stroke '#3A5E42' -strokewidth 4 -draw 'arc 14,8 46,40 180,360'
+shed_item glove -fill '#C98A4A' -draw 'roundrectangle 16,24 48,60 8,8' -draw 'roundrectangle 14,8 22,32 4,4' \
+  -draw 'roundrectangle 24,4 32,28 4,4' -draw 'roundrectangle 34,6 42,30 4,4' -draw 'roundrectangle 44,18 54,38 4,4'
+shed_item seeds -fill '#E8C86A' -draw 'rectangle 14,8 50,58' -fill '#4F9A4A' -draw 'circle 32,34 32,24' \
+  -fill '#B0281E' -draw 'rectangle 14,8 50,16'
+# The garden hedge's piece the shears trim, 120 x 90, in the hedge's own green; and trimmed, with
+# a gap through to the lawn. The shears themselves, 64 x 64: two grey blades on red handles.
+convert -size 120x90 xc:'#2E5E2A' -depth 8 -strip -define png:exclude-chunks=date,time hedge_piece.png
+convert -size 120x90 xc:'#2E5E2A' -fill '#3F7D3A' -draw 'roundrectangle 40,18 80,89 12,12' \
+  -fill '#24491F' -draw 'rectangle 36,86 84,89' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hedge_trimmed.png
+convert -size 64x64 xc:none -fill '#A8AEB6' -stroke '#5A6068' -strokewidth 2 \
+  -draw 'polygon 30,30 58,4 62,8 36,34' -draw 'polygon 34,30 6,4 2,8 28,34' \
+  -stroke none -fill '#B0281E' -draw 'circle 20,46 20,36' -draw 'circle 44,46 44,36' \
+  -fill '#2E2A26' -draw 'circle 20,46 20,41' -draw 'circle 44,46 44,41' -draw 'circle 32,32 32,29' \
+  -depth 8 -strip -define png:exclude-chunks=date,time shears.png

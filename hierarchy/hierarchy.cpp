@@ -344,6 +344,11 @@ void CHierarchy::DeleteObject(const std::shared_ptr<CHierarchyObject>& object) {
     if (updating_) {
         const KYVE_GUID guid = object->GetGuid();
         if (!IsPendingDeletion(guid)) {
+            // The detached object keeps its parent link for its Destroy; an ancestor deleted
+            // in the same frame is destroyed first, so the chain is held until the end.
+            for (CHierarchyObject* up = object->GetParentObject(); up != nullptr; up = up->GetParentObject())
+                if (std::shared_ptr<CHierarchyObject> held = up->GetSelf())
+                    pendingAncestors_.push_back(std::move(held));
             DetachFromParent(object->GetParentObject(), object.get());
             pendingDeletions_.push_back(guid);
         }
@@ -417,6 +422,8 @@ void CHierarchy::RunPendingDeletions() {
     pending.clear();
     if (pendingDeletions_.empty())
         pendingDeletions_.swap(pending);
+    if (pendingDeletions_.empty())
+        pendingAncestors_.clear();
 }
 
 namespace {
@@ -608,6 +615,7 @@ void CHierarchy::Clear() {
     // The caller's reference keeps the hierarchy alive through the call.
     clearing_ = true;
     DestroyAll();
+    pendingAncestors_.clear();
     self_.reset();
     engineCore_ = nullptr;
     clearing_ = false;

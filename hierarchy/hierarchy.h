@@ -446,6 +446,8 @@ private:
     CHierarchyObject* root_ = nullptr;
     ObjectTable objects_;
     std::vector<KYVE_GUID> pendingDeletions_;
+    // The ancestors of the pending deletions at the time they were asked for.
+    std::vector<std::shared_ptr<CHierarchyObject>> pendingAncestors_;
     std::vector<std::weak_ptr<CHierarchyObject>> openDialogs_;
     // Objects replaced by a class change during an update: their identifier
     // already names the replacement, so they wait here by pointer.

@@ -4,6 +4,8 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item_base.h"
+#include "game/hidden_objects/ihos_instance.h"
+#include "game/hidden_objects/ihos_list.h"
 #include "game/zoom/hidden_object_service.h"
 #include "scripting/targets/hidden_object.h"
 
@@ -15,6 +17,10 @@ public:
     IHOInventory* GetActiveHOInventory() override { return CHOInventory::GetActiveHOInventory().get(); }
     bool IsHOInstance(const CHierarchyObject& object) override { return dynamic_cast<const CHOInstance*>(&object) != nullptr; }
     std::vector<std::shared_ptr<CHierarchyObject>> GetRegisteredHOInstances() override { return LiveInstances(); }
+    std::size_t GetRegisteredIHOSInstanceCount() override { return CIHOSInstance::GetRegisteredCount(); }
+    std::shared_ptr<CHierarchyObject> GetRegisteredIHOSInstance(std::size_t index) override {
+        return CIHOSInstance::GetRegistered(index);
+    }
     void RunFrameCheck() override { CHOInstance::UpdateHOInstanceSequences(); }
 
     static std::vector<std::shared_ptr<CHierarchyObject>> LiveInstances() {
@@ -40,6 +46,14 @@ void RegisterHiddenObjectClasses() {
     CFrogItem::StaticClassInfo();
     CFrogElement::StaticClassInfo();
     CHOInventory::StaticClassInfo();
+    CIHOSItemDef::StaticClassInfo();
+    CIHOSItemInstance::StaticClassInfo();
+    CIHOSItemSlot::StaticClassInfo();
+    CIHOSSlotsLayout::StaticClassInfo();
+    CIHOSInventory::StaticClassInfo();
+    CIHOSInstance::StaticClassInfo();
+    CAddToIHOSListAction::StaticClassInfo();
+    CChangeIHOSListedStateAction::StaticClassInfo();
     // Registration runs again for every project; whatever holds a slot already keeps it.
     static CHiddenObjectService service;
     if (GetHiddenObjectService() == nullptr)

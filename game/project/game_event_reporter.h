@@ -24,6 +24,10 @@ public:
     virtual void ReportStartHO(const std::string& /*path*/) {}
     // "finishho" with the path and the instance's reported play milliseconds.
     virtual void ReportFinishHO(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
+    // "startihos" with the interactive hidden-object game's full path.
+    virtual void ReportStartIHOS(const std::string& /*path*/) {}
+    // "finishihos" with the path and the game's play milliseconds.
+    virtual void ReportFinishIHOS(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
     // "hominigameused" with the path and the minigame's milliseconds.
     virtual void ReportHOMinigameUsed(const std::string& /*path*/, std::int32_t /*milliseconds*/) {}
     // "itemcollect" with the collected item's name and the name of its inventory's hierarchy.

@@ -133,6 +133,7 @@ protected:
 
 constexpr const char* kTour = VELTO_DEMO_DIR "/replay/tour.replay";
 constexpr const char* kContinue = VELTO_DEMO_DIR "/replay/continue.replay";
+constexpr const char* kShed = VELTO_DEMO_DIR "/replay/shed.replay";
 constexpr const char* kNoDevice = "no OpenGL 3.3 device";
 
 TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall) {
@@ -176,6 +177,20 @@ TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall
         EXPECT_EQ(std::find(captures.begin(), captures.end(), name), captures.end()) << name;
         ExpectGolden("continued", name);
     }
+}
+
+// The shed's search played by input: its list at the start, one cell filled, and the garden
+// again at its end, each against its golden.
+TEST_F(ReplayTest, TheShedsSearchMatchesItsGoldens) {
+    PutDriverBesideTheDemo();
+    const int status = Replay(folder_.File("velto_replay"), kShed, folder_.File("shed"));
+    if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
+        GTEST_SKIP() << Errors();
+    ASSERT_EQ(status, 0) << Errors();
+    const std::vector<std::string> captures = CapturesOf(kShed);
+    ASSERT_EQ(captures, (std::vector<std::string>{"shed_list", "shed_one_found", "shed_end"}));
+    for (const std::string& name : captures)
+        ExpectGolden("shed", name);
 }
 
 // Each bad script: its message with the file and line, exit code 2, and no output folder.
@@ -389,11 +404,21 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"continued_talk", "dialog_option.png", 180, 172},
         {"gardener_coin", "dialog_option.png", 180, 124},
         {"gardener_fountain_again", "dialog_option.png", 180, 76},
+        // The shed's bare wall below its shelves, its note and its seed packet; at the end the
+        // garden's hedge piece untrimmed and the shed's door beside the garden door.
+        {"shed_list", "shed.png", 80, 360, 80, 360, 280, 140},
+        {"shed_list", "shed_note.png", 840, 140},
+        {"shed_one_found", "shed.png", 80, 360, 80, 360, 280, 140},
+        {"shed_one_found", "shed_seeds.png", 460, 600, 0, 0, 0, 0, 1.0f, 0, 0.6f},
+        {"shed_end", "hedge_piece.png", 800, 306},
+        {"shed_end", "shed_door.png", 920, 410},
     };
     std::vector<std::string> captures = CapturesOf(kTour);
     for (const std::string& name : CapturesOf(kContinue))
         captures.push_back(name);
     ASSERT_EQ(captures.size(), 39u);
+    for (const std::string& name : CapturesOf(kShed))
+        captures.push_back(name);
     for (const std::string& name : captures)
         EXPECT_TRUE(std::any_of(std::begin(probes), std::end(probes),
                                 [&name](const SPictureProbe& probe) { return name == probe.frame; }))
@@ -464,11 +489,12 @@ TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
     std::vector<std::string> names;
     for (const SPackageFileEntry& entry : contents.entries)
         names.push_back(entry.name);
-    // Every scene of the chapter, the workshop, its bench and the attic too, which the tour
-    // never enters, and the values the game keeps beside them.
+    // Every scene of the chapter, the workshop, the shed, the bench and the attic too, which
+    // the tour never enters, and the values the game keeps beside them.
     EXPECT_EQ(names, (std::vector<std::string>{"Save_01_garden.kyvebin", "Save_01_hall.kyvebin",
-                                               "Save_01_workshop.kyvebin", "Save_01_workbench.kyvebin",
-                                               "Save_01_attic.kyvebin", "Save_01_values.txt"}));
+                                               "Save_01_workshop.kyvebin", "Save_01_shed.kyvebin",
+                                               "Save_01_workbench.kyvebin", "Save_01_attic.kyvebin",
+                                               "Save_01_values.txt"}));
     const auto hall = LoadScene(contents, "Save_01_hall.kyvebin");
     const auto garden = LoadScene(contents, "Save_01_garden.kyvebin");
     ASSERT_TRUE(hall && garden);

@@ -47,6 +47,7 @@
 #include "support/golden_checks.h"
 #include "support/test_support.h"
 #include "widgets/panel.h"
+#include "widgets/widget.h"
 
 namespace Velto {
 namespace {
@@ -190,6 +191,11 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     ASSERT_TRUE(IntoTheGarden()) << Current();
     const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
     ASSERT_TRUE(hints);
+    // The shed's unfinished search would be a hint's next step: its door is shut for this
+    // walk towards the hall.
+    const auto shedDoor = Find<CWidget>("Scene.To shed");
+    ASSERT_TRUE(shedDoor);
+    shedDoor->SetEnabled(false);
 
     // The plate rubbed and the gardener asked about the fountain: the loose hose is next.
     const auto plate = Find<CCharcoalTarget>("Scene.Stone plate");

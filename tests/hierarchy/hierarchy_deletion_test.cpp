@@ -136,6 +136,28 @@ TEST_F(HierarchyDeletionTest, DeletingDuringAnUpdateDetachesAtOnceAndDestroysOnc
     EXPECT_FALSE(hierarchy->IsPendingDeletion(roomGuid));
 }
 
+TEST_F(HierarchyDeletionTest, AnObjectDeletedBeforeItsAncestorInOneUpdateStillFindsItsAncestorsWhenDestroyed) {
+    const auto root = hierarchy->GetRoot();
+    const auto probe = Attach<CUpdateProbe>("Probe", root);
+    std::shared_ptr<CHierarchyObject> row = Make("Row", root);
+    std::shared_ptr<CHierarchyObject> cell = Make("Cell", row);
+    // A 2D object looks up its scene through its parent links as it is destroyed.
+    const auto leaf = Make("Leaf", cell, "CHierarchyObject2D");
+    const KYVE_GUID rowGuid = row->GetGuid();
+    // Only the hierarchy holds the row and its cell.
+    row.reset();
+    cell.reset();
+    probe->onUpdate = [&] {
+        hierarchy->DeleteObject(leaf);
+        hierarchy->DeleteObjectByGuid(rowGuid);
+    };
+    hierarchy->Update(0.1f);
+    probe->onUpdate = nullptr;
+    EXPECT_EQ(hierarchy->FindOwnedObject(leaf->GetGuid()), nullptr);
+    EXPECT_EQ(hierarchy->FindOwnedObject(rowGuid), nullptr);
+    EXPECT_FALSE(hierarchy->IsPendingDeletion(leaf->GetGuid()));
+}
+
 TEST_F(HierarchyDeletionTest, DeletingOutsideAnUpdateDestroysChildrenFirstAndUnregisters) {
     RecordingEditorModeListener listener;
     const auto room = Make("Room");

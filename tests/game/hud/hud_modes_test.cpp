@@ -3,6 +3,7 @@
 // completed, its end making the button usable), the buttons' leave with and without the
 // show-skip scenario, the hint button going the other way, the help text, and the two clicks
 // with and without a skip question and a minigame.
+#include "game/hidden_objects/ihos_list.h"
 #include "game/hud/hud.h"
 
 #include "game/hud/hud_modes.h"
@@ -28,16 +29,6 @@
 #include <vector>
 
 namespace Velto::Test {
-
-// "CIHOSInventory": the item list of an interactive hidden-object scene, as far as the HUD
-// meets it.
-class CIhosItemList : public CWidget {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-};
-VELTO_RTTI_CLASS(CIhosItemList, CWidget, "CIHOSInventory", 0);
 
 // A minigame as the HUD reaches it: its skip requests and guidelines toggles, logged.
 class CModesMinigame : public CHierarchyObject, public IMinigamePeer {
@@ -121,7 +112,7 @@ void SetReference(CHierarchyObject& object, const char* name, const CHierarchyOb
 class HudModesTest : public GameKit {
 protected:
     void SetUp() override {
-        CIhosItemList::StaticClassInfo();
+        CIHOSInventory::StaticClassInfo();
         CModesMinigame::StaticClassInfo();
         CModesSkipQuestion::StaticClassInfo();
         GameKit::SetUp();
@@ -230,8 +221,8 @@ TEST_F(HudModesTest, TheSwitchAnswersForTheFourTypesAndTheInventoryModeHidesAndR
 }
 
 TEST_F(HudModesTest, LeavingTheInteractiveHiddenObjectModeHidesOnlyTheFirstItemList) {
-    const auto first = Make<CIhosItemList>("First list");
-    const auto second = Make<CIhosItemList>("Second list");
+    const auto first = Make<CIHOSInventory>("First list");
+    const auto second = Make<CIHOSInventory>("Second list");
     hud->OnLoaded();
     ASSERT_TRUE(hud->SetHudMode(3, 0));
     EXPECT_TRUE(first->IsVisible()) << "entering does nothing";
