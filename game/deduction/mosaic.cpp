@@ -2,7 +2,12 @@
 
 #include "game/deduction/deduction.h"
 #include "game/deduction/evidence.h"
+#include "core/kyve_interface.h"
+#include "game/effects/particle_effect_2d.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "reflection/class_type_info.h"
+#include "reflection/typed_field.h"
+#include "widgets/label.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -146,6 +151,94 @@ bool IsUnderGlass(const CHierarchyObject2D* glass, const CHierarchyObject2D& obj
         return false;
     const vec2 local = glass->WorldToLocal(object.GetPositionAbsolute(), true);
     return local.x > 0.0f && local.x < glass->GetWidth() && local.y > 0.0f && local.y < glass->GetHeight();
+}
+
+std::string ResolveMosaicText(const std::string& key) {
+    if (key.empty())
+        return {};
+    IKyve* core = GetEngineCore();
+    if (core == nullptr)
+        return key;
+    std::string text;
+    if (!core->ResolveText(key, text))
+        return key;
+    return text;
+}
+
+namespace {
+
+void WriteLabels(const std::vector<reference_ptr<CLabel>>& labels, const std::vector<std::string>& prefixes,
+                 const std::string& number) {
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        const std::shared_ptr<CLabel> label = labels[index].Lock();
+        if (!label)
+            continue;
+        const std::string prefix = index < prefixes.size() ? ResolveMosaicText(prefixes[index]) : std::string();
+        label->SetText(prefix + number);
+    }
+}
+
+void CollectLabelPairs(const std::vector<reference_ptr<CLabel>>& labels, const std::vector<std::string>& prefixes,
+                       const std::string* separator, std::vector<std::pair<std::string, std::string>>& list) {
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        const std::shared_ptr<CLabel> label = labels[index].Lock();
+        if (!label)
+            continue;
+        list.emplace_back(label->GetFontName(), "0123456789");
+        if (separator != nullptr)
+            list.emplace_back(label->GetFontName(), *separator);
+        if (index < prefixes.size())
+            list.emplace_back(label->GetFontName(), prefixes[index]);
+    }
+}
+
+} // namespace
+
+bool MosaicCountLabels::RegisterFields(const std::shared_ptr<CClassTypeInfo>& classInfo, std::uint16_t offset) {
+    using C = MosaicCountLabels;
+    const auto at = [offset](std::size_t member) { return static_cast<std::uint16_t>(offset + member); };
+    constexpr const char* kGroup = "Evidence Count";
+    bool ok = true;
+    ok = classInfo->AddField(CreateReferenceVectorField<CLabel>(kGroup, "All Evidence count labels",
+                                                                    at(offsetof(C, allLabels)))) != nullptr && ok;
+    ok = classInfo->AddField(CreateReferenceVectorField<CLabel>(kGroup, "Collected Evidence count labels",
+                                                                    at(offsetof(C, collectedLabels)))) != nullptr && ok;
+    ok = classInfo->AddField(CreateReferenceVectorField<CLabel>(kGroup, "Collected/All Evidence count labels",
+                                                                    at(offsetof(C, combinedLabels)))) != nullptr && ok;
+    ok = classInfo->AddField(CreateVectorField<std::string>(kGroup, "All Evidence count label prefix",
+                                                            at(offsetof(C, allPrefixes)))) != nullptr && ok;
+    ok = classInfo->AddField(CreateVectorField<std::string>(kGroup, "Collected Evidence count label prefix",
+                                                            at(offsetof(C, collectedPrefixes)))) != nullptr && ok;
+    ok = classInfo->AddField(CreateVectorField<std::string>(kGroup, "Collected/All Evidence count label prefix",
+                                                            at(offsetof(C, combinedPrefixes)))) != nullptr && ok;
+    ok = classInfo->AddField(CreateStringField(kGroup, "Separator", at(offsetof(C, separator)))) != nullptr && ok;
+    return ok;
+}
+
+void MosaicCountLabels::Update(std::uint32_t collected, std::size_t all) const {
+    const std::string sep = ResolveMosaicText(separator);
+    const std::string collectedText = std::to_string(collected);
+    const std::string allText = std::to_string(all);
+    WriteLabels(allLabels, allPrefixes, allText);
+    WriteLabels(collectedLabels, collectedPrefixes, collectedText);
+    WriteLabels(combinedLabels, combinedPrefixes, collectedText + sep + allText);
+}
+
+void MosaicCountLabels::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) const {
+    CollectLabelPairs(allLabels, allPrefixes, nullptr, list);
+    CollectLabelPairs(collectedLabels, collectedPrefixes, nullptr, list);
+    CollectLabelPairs(combinedLabels, combinedPrefixes, &separator, list);
+}
+
+std::shared_ptr<CParticleEffect2D> CloneMosaicParticle(const reference_ptr<CParticleEffect2D>& particleTemplate) {
+    const std::shared_ptr<CParticleEffect2D> source = particleTemplate.Lock();
+    if (!source)
+        return nullptr;
+    const std::string name = source->GetName();
+    source->Rename(kMosaicParticlePlaceholder);
+    std::shared_ptr<CParticleEffect2D> clone = CloneParticleEffect2D(source, source);
+    source->Rename(name);
+    return clone;
 }
 
 } // namespace Velto

@@ -9,12 +9,18 @@
 // MosaicLists is the board's registry of pieces and deductions with the look-ups the pieces
 // use, so that the board and test boards share one implementation.
 #include "core/math_types.h"
+#include "reflection/reference_ptr.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto {
 
+class CLabel;
+class CClassTypeInfo;
 class CDeduction;
 class CEvidence;
 class CHierarchyObject2D;
@@ -100,5 +106,38 @@ private:
 
 // True strictly inside the glass's rectangle; false without a glass.
 bool IsUnderGlass(const CHierarchyObject2D* glass, const CHierarchyObject2D& object);
+
+// The board's count labels: every label of a list shows its prefix (the text of the prefix
+// key of the same index, when the prefix list has one) and its number. Written on collect
+// and on a new game's load, never per frame.
+struct MosaicCountLabels {
+    std::vector<reference_ptr<CLabel>> allLabels;
+    std::vector<reference_ptr<CLabel>> collectedLabels;
+    std::vector<reference_ptr<CLabel>> combinedLabels;
+    std::vector<std::string> allPrefixes;
+    std::vector<std::string> collectedPrefixes;
+    std::vector<std::string> combinedPrefixes;
+    // A text key; "json:" keys come from the game's JSON settings.
+    std::string separator = "/";
+
+    // Registers the seven members in the group "Evidence Count" of the board's class; offset
+    // is where the board keeps this record.
+    static bool RegisterFields(const std::shared_ptr<CClassTypeInfo>& classInfo, std::uint16_t offset);
+
+    void Update(std::uint32_t collected, std::size_t all) const;
+    // One pair per text the labels can show, each with the label's font: the digits, the
+    // separator of the combined labels, and each label's prefix as stored.
+    void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) const;
+};
+
+// The text of a key through the engine core; a key without text gives the key itself, an
+// empty key an empty text.
+std::string ResolveMosaicText(const std::string& key);
+
+// A clone of the template under the template itself, made while the template bears a
+// placeholder name, so that no name of the tree is copied twice; the template has its name
+// back afterwards. Empty when the template does not resolve or the clone fails.
+std::shared_ptr<CParticleEffect2D> CloneMosaicParticle(const reference_ptr<CParticleEffect2D>& particleTemplate);
+inline constexpr const char* kMosaicParticlePlaceholder = "__VERY_UNIQUE_NAME_FOR_EVIDENCE_PARTICLE_CREATION__";
 
 } // namespace Velto

@@ -10,6 +10,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
+#include "reflection/trigger.h"
 
 #include <cmath>
 
