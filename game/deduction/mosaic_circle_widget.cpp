@@ -28,7 +28,7 @@ SRingFields& RingFields() {
     return fields;
 }
 
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kRingFullTurn = 6.2831855f;
 constexpr std::size_t kMaxPasses = CMosaicCircleWidget::kMaxSegments + 1;
 
 } // namespace
@@ -110,7 +110,7 @@ void CMosaicCircleWidget::RebuildGeometry() {
     const std::int32_t n = std::clamp(segments_, kMinSegments, kMaxSegments);
     const float p = ClampProgress(progress_);
     const float s = 1.0f / static_cast<float>(n);
-    const float a = kFullTurn * s;
+    const float a = kRingFullTurn * s;
     const std::int32_t passes = n + 1;
     for (std::int32_t i = 0; i < passes; ++i) {
         const float fi = static_cast<float>(i);
