@@ -10,6 +10,8 @@
 #include "game/deduction/evidence.h"
 #include "game/deduction/evidence_pin.h"
 #include "game/deduction/mosaic.h"
+#include "reflection/field_property.h"
+#include "reflection/rtti_system.h"
 #include "support/game_kit.h"
 #include "support/input_road.h"
 #include "support/mosaic_double.h"

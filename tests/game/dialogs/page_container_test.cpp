@@ -10,7 +10,6 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
-#include "reflection/trigger.h"
 
 #include <cmath>
 
