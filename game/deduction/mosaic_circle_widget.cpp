@@ -28,6 +28,7 @@ SRingFields& RingFields() {
     return fields;
 }
 
+constexpr color kRingWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kRingFullTurn = 6.2831855f;
 constexpr std::size_t kMaxPasses = CMosaicCircleWidget::kMaxSegments + 1;
 
@@ -134,6 +135,8 @@ void CMosaicCircleWidget::RebuildGeometry() {
     ring_->BeginBuild(kGfxShapeTriangles);
     for (std::size_t k = 0; k < vertices_.size(); ++k) {
         ring_->AddVertex(vertices_[k].x, vertices_[k].y);
+        // White: the widget's own colour tints the band.
+        ring_->AddColor(kRingWhite);
         ring_->AddTexCoord(texCoords_[k].x, texCoords_[k].y);
     }
     for (const std::array<std::uint16_t, 3>& triangle : triangles_)
