@@ -4,6 +4,10 @@
 #include "game/charcoal/charcoal_sub_region.h"
 #include "game/charcoal/charcoal_target.h"
 #include "game/charcoal/charcoal_target_hint_hook.h"
+#include "game/deduction/deduction.h"
+#include "game/deduction/evidence.h"
+#include "game/deduction/evidence_pin.h"
+#include "game/deduction/mosaic_circle_widget.h"
 #include "game/inventory/morvandel2_cheated_item_box.h"
 #include "game/objects/aaa.h"
 #include "game/objects/book_passive_element.h"
@@ -26,10 +30,17 @@ using ClassInfoGetter = const std::shared_ptr<CClassTypeInfo>& (*)();
 
 // One row per class, in the library's order. A class that brings others along (an option,
 // a hook) is followed by them. Not built yet, and left out until they are: the game's
-// inventory, the evidence and deduction classes, the pair-matching and labyrinth
-// minigames (between CAaa and the cheated box).
+// inventory, the evidence board, the evidence objects, the evidence actions and conditions,
+// the pair-matching and labyrinth minigames (between CAaa and the cheated box).
 constexpr ClassInfoGetter kLibraryClasses[] = {
     &CAaa::StaticClassInfo,
+    &CEvidence::StaticClassInfo,
+    &CEvidencePin::StaticClassInfo,
+    &CDeduction::StaticClassInfo,
+    // The evidence classes the list above brings along.
+    &CMinorDeduction::StaticClassInfo,
+    &CIsEvidencePicked::StaticClassInfo,
+    &CMosaicCircleWidget::StaticClassInfo,
     &CMorvandel2CheatedItemBox::StaticClassInfo,
     &CM2DialogList::StaticClassInfo,
     &CM2DialogOption::StaticClassInfo,

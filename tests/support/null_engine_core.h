@@ -17,6 +17,8 @@ namespace Velto::Test {
 class NullEngineCore final : public IKyve {
 public:
     std::shared_ptr<IPortingManager> porting;
+    // The engine's text resolution; without it every key is its own text.
+    std::function<bool(const std::string& key, std::string& outText)> resolveText;
     std::shared_ptr<ILocaleSystem> locale;
     std::shared_ptr<IKyveAtlasManager> atlases;
     // Makes the animated-image parsers; none without it.
@@ -170,6 +172,8 @@ public:
         return loadEffectDocument ? loadEffectDocument(fileName) : nullptr;
     }
     bool ResolveText(const std::string& key, std::string& outText) override {
+        if (resolveText)
+            return resolveText(key, outText);
         outText = key;
         return false;
     }
