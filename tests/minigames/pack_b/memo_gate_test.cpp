@@ -312,7 +312,7 @@ TEST_F(MemoGateTest, CreateGemsMakesTheSmallerOfSlotsAndNumOfGemsAndTheTexturesT
         EXPECT_EQ(gate->GetSlotCount(), 3u) << "listed afresh, never twice";
         std::set<CHierarchyObject*> sources;
         for (const auto& gem : gems) {
-            EXPECT_EQ(gem->GetParent(), root.get());
+            EXPECT_EQ(gem->GetParent(), root);
             EXPECT_EQ(gem->GetWidth(), 40.0f);
             EXPECT_TRUE(gem->IsNoInput());
             EXPECT_FALSE(gem->GetUseSimplePhysics());
@@ -389,6 +389,7 @@ TEST_F(MemoGateTest, DropsIntoSlotsAndTheCheckWithOneWrongGem) {
     DragInto(gems[0], gems[1]);
     EXPECT_TRUE(gems[0]->IsFree());
     Copies("Bad");
+    Copies("Good");
     gate->ReceiveCustomValue("check");
     EXPECT_EQ(Copies("Bad"), 1);
     EXPECT_EQ(Copies("Good"), 2);
@@ -423,8 +424,9 @@ TEST_F(MemoGateTest, AllGemsHomeQueueTheClosingAndTheFinishComesAfterTheHideDela
         RunFrames(1);
         ++frames;
     }
-    // Half a second of 1/64 s frames: the hide runs at frame 33, "FinishGame" with it.
-    EXPECT_EQ(frames, 33);
+    // The first frame's time already counts against the hide's half second: 32 frames of
+    // 1/64 s in all, "FinishGame" right behind the hide.
+    EXPECT_EQ(frames, 32);
     EXPECT_EQ(Count("OnFinished"), 1);
     for (const auto& gem : gems)
         EXPECT_TRUE(gem->IsNoInput());
