@@ -290,3 +290,17 @@ png -size 96x72 xc:'#2E1F3B' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke '#F2CC8F' -strokewidth 2 -fill '#6B3A7D' -draw 'roundrectangle 14,14 42,58 4,4' \
   -fill '#F4F1DE' -draw 'roundrectangle 54,14 82,58 4,4' -stroke none -fill '#E8A33D' -draw 'circle 68,36 68,28' \
   memo_thumb.png
+
+# Memo gate: a dark stone wall, a ring for each slot, three gems, the drop button, and the
+# Extras tile.
+mkdir -p "$out/memo_gate"
+cd "$out/memo_gate"
+png -size 1024x768 gradient:'#1B2631'-'#34495E' gate_back.png
+png -size 96x96 xc:none -fill '#22303C' -stroke '#C9B38C' -strokewidth 6 -draw 'circle 48,48 48,8' gate_slot.png
+png -size 64x64 xc:none -fill '#D1495B' -stroke '#FFE3E3' -strokewidth 2 -draw 'polygon 32,4 60,32 32,60 4,32' gate_ruby.png
+png -size 64x64 xc:none -fill '#2A9D8F' -stroke '#E3FFF9' -strokewidth 2 -draw 'polygon 32,4 60,32 32,60 4,32' gate_emerald.png
+png -size 64x64 xc:none -fill '#3D7AB8' -stroke '#E3F0FF' -strokewidth 2 -draw 'polygon 32,4 60,32 32,60 4,32' gate_sapphire.png
+png -size 200x48 xc:none -fill '#6B5845' -stroke '#F2CC8F' -strokewidth 3 -draw 'roundrectangle 2,2 197,45 10,10' gate_button.png
+png -size 96x72 xc:'#1B2631' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C9B38C' -strokewidth 3 -draw 'circle 26,36 26,24' -draw 'circle 70,36 70,24' \
+  -stroke none -fill '#D1495B' -draw 'polygon 70,26 80,36 70,46 60,36' memo_gate_thumb.png

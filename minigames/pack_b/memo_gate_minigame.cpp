@@ -140,12 +140,23 @@ bool CMemoGateMinigame::CreateGems() {
     const std::shared_ptr<CHierarchyObject> root = objectsRoot_.Lock();
     if (!root || textures_.empty())
         return false;
-    // From scratch: a list kept from an earlier build would name every slot twice.
+    // From scratch: a list kept from an earlier build would name every slot twice. Gems
+    // below the root are no slots; those a saved game brought back are this gate's again.
     slots_.clear();
-    for (CHierarchyObject* child : root->GetChildren())
-        if (child != nullptr)
-            if (const std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(child->GetSelf()))
-                slots_.push_back(widget);
+    const std::shared_ptr<CMemoGateMinigame> self = DynamicCast<CMemoGateMinigame>(GetSelf());
+    for (CHierarchyObject* child : root->GetChildren()) {
+        if (child == nullptr)
+            continue;
+        if (const std::shared_ptr<CMemoGem> saved = DynamicCast<CMemoGem>(child->GetSelf())) {
+            saved->SetOwner(self);
+            saved->SetBoundary(boundaryWidget_.Lock());
+            gems_.push_back(saved);
+        } else if (const std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(child->GetSelf())) {
+            slots_.push_back(widget);
+        }
+    }
+    if (!gems_.empty())
+        return true;
     std::vector<std::shared_ptr<CHierarchyObject>> slots;
     for (const std::weak_ptr<CHierarchyObject>& weak : slots_)
         slots.push_back(weak.lock());
@@ -153,7 +164,6 @@ bool CMemoGateMinigame::CreateGems() {
     const std::size_t n = std::min(slots.size(), static_cast<std::size_t>(static_cast<std::uint32_t>(numOfGems_)));
     const std::vector<std::shared_ptr<CHierarchyObject>> shuffled = GateShuffled(slots);
     CHierarchy* hierarchy = root->GetOwningHierarchy();
-    const std::shared_ptr<CMemoGateMinigame> self = DynamicCast<CMemoGateMinigame>(GetSelf());
     for (std::size_t i = 0; i < n; ++i) {
         std::shared_ptr<CMemoGem> gem;
         if (reference) {
