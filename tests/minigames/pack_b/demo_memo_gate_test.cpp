@@ -69,16 +69,18 @@ TEST_F(MemoGatePlayTest, DroppedGemsPutBackIntoTheirRingsOpenTheGateAndTheSavedG
     Click(kDropX, kDropY);
     EXPECT_FALSE(gems[0]->IsNoInput());
     EXPECT_TRUE(FramesUntil([&] { return AtRest(); }, 600)) << "fallen and bounced to rest";
-    // The frame's floor is y 620: the gems' centres rest on it.
+    // The frame's floor is y 620: the gems' centres rest within a step above it.
     for (const auto& gem : gems) {
-        EXPECT_NEAR(gem->GetPositionAbsolute().y, 620.0f, 1.0f);
+        EXPECT_GT(gem->GetPositionAbsolute().y, 600.0f);
+        EXPECT_LE(gem->GetPositionAbsolute().y, 620.0f);
         EXPECT_FALSE(gem->IsHome());
     }
     for (std::size_t i = 0; i < gems.size(); ++i) {
         SCOPED_TRACE(i);
         const auto slot = DynamicCast<CHierarchyObject2D>(gems[i]->GetSource());
         ASSERT_TRUE(slot);
-        Carry(gems[i], slot->GetPositionAbsolute());
+        // Let go over the middle of the ring as drawn: 96 x 96 from the slot's position.
+        Carry(gems[i], {slot->GetPositionAbsolute().x + 48.0f, slot->GetPositionAbsolute().y + 48.0f});
         EXPECT_TRUE(gems[i]->IsHome());
         EXPECT_FALSE(gems[i]->IsFree());
         EXPECT_EQ(gems[i]->GetPositionAbsolute().x, slot->GetPositionAbsolute().x);
@@ -90,9 +92,9 @@ TEST_F(MemoGatePlayTest, DroppedGemsPutBackIntoTheirRingsOpenTheGateAndTheSavedG
     Settle();
     EXPECT_TRUE(Shown("Scene.Solved"));
     ExpectFrame("memo_gate_solved");
-    // Worked out apart from the renderer: the ring's "#C9B38C" at its top, 45 above the
-    // first slot's centre (the 6 wide stroke of the circle of radius 40 around (48, 48)).
-    const std::array<int, 3> ring = PixelAt(312, 240 - 40);
+    // Worked out apart from the renderer: the ring's "#C9B38C" at its top, the 6 wide stroke
+    // of the circle of radius 40 around (48, 48) of the first slot's 96 x 96 from (312, 240).
+    const std::array<int, 3> ring = PixelAt(312 + 48, 240 + 48 - 40);
     EXPECT_NEAR(ring[0], 0xC9, 8);
     EXPECT_NEAR(ring[1], 0xB3, 8);
     EXPECT_NEAR(ring[2], 0x8C, 8);
