@@ -399,3 +399,17 @@ png -size 96x72 xc:'#2E2A24' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#C9A13B' -draw 'path "M 14,50 C 14,22 20,14 28,14 C 36,14 42,22 42,50 Z"' \
   -draw 'path "M 54,50 C 54,22 60,14 68,14 C 76,14 82,22 82,50 Z"' -fill '#8D99AE' -draw 'rectangle 22,56 74,64' \
   sequence_thumb.png
+
+# Memo gate: a dark stone wall, a ring for each slot, three gems, the drop button, and the
+# Extras tile.
+mkdir -p "$out/memo_gate"
+cd "$out/memo_gate"
+png -size 1024x768 gradient:'#1B2631'-'#34495E' gate_back.png
+png -size 96x96 xc:none -fill '#22303C' -stroke '#C9B38C' -strokewidth 6 -draw 'circle 48,48 48,8' gate_slot.png
+png -size 64x64 xc:none -fill '#D1495B' -stroke '#FFE3E3' -strokewidth 2 -draw 'polygon 32,4 60,32 32,60 4,32' gate_ruby.png
+png -size 64x64 xc:none -fill '#2A9D8F' -stroke '#E3FFF9' -strokewidth 2 -draw 'polygon 32,4 60,32 32,60 4,32' gate_emerald.png
+png -size 64x64 xc:none -fill '#3D7AB8' -stroke '#E3F0FF' -strokewidth 2 -draw 'polygon 32,4 60,32 32,60 4,32' gate_sapphire.png
+png -size 200x48 xc:none -fill '#6B5845' -stroke '#F2CC8F' -strokewidth 3 -draw 'roundrectangle 2,2 197,45 10,10' gate_button.png
+png -size 96x72 xc:'#1B2631' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C9B38C' -strokewidth 3 -draw 'circle 26,36 26,24' -draw 'circle 70,36 70,24' \
+  -stroke none -fill '#D1495B' -draw 'polygon 70,26 80,36 70,46 60,36' memo_gate_thumb.png

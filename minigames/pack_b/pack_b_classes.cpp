@@ -1,6 +1,8 @@
 #include "minigames/pack_b/pack_b_classes.h"
 
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/pack_b/memo_gate_minigame.h"
+#include "minigames/pack_b/memo_gem.h"
 #include "minigames/pack_b/memo_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
@@ -19,6 +21,8 @@ void AddPackBClassRows() {
         {"CPadlockPiece", &CPadlockPiece::StaticClassInfo},
         {"CPadlockButton", &CPadlockButton::StaticClassInfo},
         {"CMemoMinigame", &CMemoMinigame::StaticClassInfo},
+        {"CMemoGem", &CMemoGem::StaticClassInfo},
+        {"CMemoGateMinigame", &CMemoGateMinigame::StaticClassInfo},
         {"CRotatingIcon", &CRotatingIcon::StaticClassInfo},
         {"CRotateButton", &CRotateButton::StaticClassInfo},
         {"CRotationStopPoint", &CRotationStopPoint::StaticClassInfo},
