@@ -14,12 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "game/achievements/achievement.h"
+#include "game/achievements/achievement_container.h"
 #include "game/hidden_objects/ihos_instance.h"
 #include "game/hidden_objects/ihos_list.h"
 #include "game/items2/item_v2_pickup.h"
 #include "game/items2/tool_inventory.h"
 #include "game/objects/active_element.h"
 #include "game/objects/game_services.h"
+#include "game/project/project.h"
+#include "game/project/project_achievements.h"
 #include "game/items2/item_v2_widget.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -173,6 +177,14 @@ TEST_F(DemoShedTest, TheListFillsAsTheObjectsAreFoundAndTheSeedPacketEndsTheSear
     Settle();
     EXPECT_TRUE(search->IsFinished());
     EXPECT_FALSE(List()->IsVisible());
+    // Its finish collects "Green thumb".
+    const auto achievements = project_->GetAchievements();
+    const auto container =
+        achievements ? std::dynamic_pointer_cast<CAchievementContainer>(achievements->GetContainer()) : nullptr;
+    ASSERT_TRUE(container);
+    const auto greenThumb = DynamicCast<CAchievement>(container->FindChild("Green thumb"));
+    ASSERT_TRUE(greenThumb);
+    EXPECT_TRUE(greenThumb->IsCompleted());
 
     // The search's reward: the shears fly into the tool bar's slot.
     const auto toolSlot = FindAnywhere<CToolItemSlot>();

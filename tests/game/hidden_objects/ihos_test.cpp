@@ -14,6 +14,7 @@
 #include "game/zoom/hidden_object_service.h"
 #include "game/zoom/scene_switchers.h"
 #include "io/xml_node_ex.h"
+#include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "game/profiles/profile.h"
