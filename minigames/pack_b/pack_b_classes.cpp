@@ -5,6 +5,7 @@
 #include "minigames/pack_b/padlock_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
+#include "minigames/pack_b/swap_similar_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -27,6 +28,8 @@ void AddPackBClassRows() {
         {"CRBFinishPoint", &CRBFinishPoint::StaticClassInfo},
         {"CRBMoveButton", &CRBMoveButton::StaticClassInfo},
         {"CRollingBallsMinigame", &CRollingBallsMinigame::StaticClassInfo},
+        {"CSwapSimilarMGElement", &CSwapSimilarMGElement::StaticClassInfo},
+        {"CSwapSimilarMinigame", &CSwapSimilarMinigame::StaticClassInfo},
     });
 }
 
