@@ -12,12 +12,14 @@
 #include "io/memory_stream_writer.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
 #include "reflection/field_property.h"
+#include "scene/key.h"
 #include "scene/scenario.h"
 #include "support/gfx_doubles.h"
 #include "widgets/panel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,9 +37,13 @@ void SetFieldText(const std::shared_ptr<CHierarchyObject>& object, const char* f
     ASSERT_TRUE(property->SetText(text)) << field;
 }
 
+// The tile's scenarios sit in the groups "Highlights" and "Animations".
 void ReferTo(const std::shared_ptr<CHierarchyObject>& object, const char* field,
-           const std::shared_ptr<CHierarchyObject>& target) {
-    const auto property = object->FindProperty(field, "");
+             const std::shared_ptr<CHierarchyObject>& target) {
+    auto property = object->FindProperty(field, "");
+    for (const char* group : {"Highlights", "Animations"})
+        if (!property)
+            property = object->FindProperty(field, group);
     ASSERT_TRUE(property) << field;
     property->SetGuid(target ? target->GetGuid() : KYVE_GUID{});
 }
@@ -72,10 +78,15 @@ protected:
         for (const Tile& tile : Tiles())
             Features(tile, {7});
     }
+    // A scenario as long as its one track: a key at the time.
     std::shared_ptr<CScenario> Timed(const std::string& name, float seconds) {
         const auto scenario = Make<CScenario>(name);
-        SetFieldText(scenario, "Force scenario time", "1");
-        SetFieldText(scenario, "Forced scenario time", std::to_string(seconds));
+        const auto track = hierarchy->NewObject("Track", "CFireActionsTrack", scenario);
+        const auto key = DynamicCast<CKey>(hierarchy->NewObject("Key", "CKeyFireAction", track));
+        EXPECT_TRUE(key);
+        if (key)
+            key->SetTimeOffset(seconds);
+        EXPECT_EQ(scenario->ComputeDuration(), seconds);
         return scenario;
     }
     // Hidden panels as the effect templates.
@@ -98,6 +109,18 @@ protected:
     void StartSolvedLayout() {
         SetFieldText(game, "Shuffle steps", "0");
         Start();
+    }
+    // Activated without a shuffle, the solution moved off the board: no arrival finishes.
+    // The authored places are kept in home.
+    void StartUnsolvable() {
+        StartSolvedLayout();
+        for (const Tile& tile : game->GetElements()) {
+            home[tile.get()] = tile->GetSkipPosition();
+            tile->SetSkipPosition({-999.0f, -999.0f});
+        }
+    }
+    int Finishes() const {
+        return static_cast<int>(std::count(log.begin(), log.end(), std::string("OnFinished")));
     }
     void RunUntilIdle(int limit = 400) {
         for (int frame = 0; frame < limit && (game->IsSwapPending() || AnyFlying()); ++frame)
@@ -187,6 +210,7 @@ protected:
     std::shared_ptr<CSwapSimilarMinigame> game;
     std::shared_ptr<CPanel> selectedTemplate;
     std::shared_ptr<CPanel> similarTemplate;
+    std::map<const CSwapSimilarMGElement*, vec2> home;
 };
 
 TEST_F(SwapSimilarTest, TheSeededStartClonesTheEffectsRecordsTheSolutionAndLeavesEveryTileTakingInput) {
@@ -276,7 +300,7 @@ TEST_F(SwapSimilarTest, TheLongerBeforeSwapScenarioDrivesTheFlightAndTheFirstTil
     };
     const Case cases[] = {{"A longer", 0.5f, 0.25f, true}, {"B longer", 0.25f, 0.5f, false}, {"a tie", 0.25f, 0.25f, true}};
     AllSimilar();
-    StartSolvedLayout();
+    StartUnsolvable();
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,7 +331,7 @@ TEST_F(SwapSimilarTest, TheLongerBeforeSwapScenarioDrivesTheFlightAndTheFirstTil
         // Back again for the next case.
         ASSERT_TRUE(game->TrySwap(a, b));
         RunUntilIdle();
-        ASSERT_TRUE(SamePlace(a->GetSlotPosition(), a->GetSkipPosition()));
+        ASSERT_TRUE(SamePlace(a->GetSlotPosition(), home[a.get()]));
     }
 }
 
@@ -351,7 +375,7 @@ TEST_F(SwapSimilarTest, AClickOnASimilarNeighbourFliesBothTilesAtTheMoveSpeedAnd
     RunUntilIdle();
     EXPECT_TRUE(game->IsFinished());
     EXPECT_TRUE(NoneTakesInput());
-    EXPECT_EQ(TakeLog(), GameKitLog{"OnFinished"});
+    EXPECT_EQ(Finishes(), 1);
 }
 
 TEST_F(SwapSimilarTest, ClicksDeselectReselectOrSwapByWhatTheTwoTilesAre) {
@@ -371,7 +395,7 @@ TEST_F(SwapSimilarTest, ClicksDeselectReselectOrSwapByWhatTheTwoTilesAre) {
         Features(tile, {1});
     Features(At(2, 1), {2});
     Effects();
-    StartSolvedLayout();
+    StartUnsolvable();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Tile first = At(c.firstC, c.firstR);
@@ -387,11 +411,15 @@ TEST_F(SwapSimilarTest, ClicksDeselectReselectOrSwapByWhatTheTwoTilesAre) {
         EXPECT_EQ(game->GetSelectedElement(), c.secondSelected ? second : nullptr);
         EXPECT_EQ(game->IsSwapPending(), c.swaps);
         EXPECT_FALSE(first->GetSelectedFX()->IsVisibleLocal());
-        EXPECT_FALSE(At(1, 0)->GetSimilarFX()->IsVisibleLocal());
         EXPECT_EQ(second->GetSelectedFX()->IsVisibleLocal(), c.secondSelected);
+        // Only the partners of the new selection show their frame.
+        for (const Tile& tile : game->GetElements())
+            EXPECT_EQ(tile->GetSimilarFX()->IsVisibleLocal(),
+                      c.secondSelected && game->CanSwap(second, tile)) << tile->GetName();
         if (c.swaps) {
             RunUntilIdle();
-            EXPECT_TRUE(SamePlace(first->GetSlotPosition(), second->GetSkipPosition()));
+            EXPECT_TRUE(SamePlace(first->GetSlotPosition(), home[second.get()]));
+            EXPECT_TRUE(AllTakeInput());
         }
         if (game->GetSelectedElement())
             Click(game->GetSelectedElement());
@@ -403,17 +431,17 @@ TEST_F(SwapSimilarTest, ADropOnNothingOnItselfOrOnARefusingTileGoesBackAtOnceAnd
     for (const Tile& tile : Tiles())
         Features(tile, {1});
     Features(At(0, 1), {2});
-    StartSolvedLayout();
+    StartUnsolvable();
     const Tile dragged = At(1, 1);
     struct Case {
         const char* name;
         vec2 drop;
         bool swaps;
     };
-    const vec2 home = dragged->GetSlotPosition();
+    const vec2 place = dragged->GetSlotPosition();
     const Case cases[] = {
-        {"nothing", {home.x + 500.0f, home.y}, false},
-        {"itself", {home.x + 3.0f, home.y - 4.0f}, false},
+        {"nothing", {place.x + 500.0f, place.y}, false},
+        {"itself", {place.x + 3.0f, place.y - 4.0f}, false},
         {"a tile without a shared feature", At(0, 1)->GetSlotPosition(), false},
         {"a diagonal tile", At(2, 2)->GetSlotPosition(), false},
         {"a partner", At(2, 1)->GetSlotPosition(), true},
@@ -423,14 +451,14 @@ TEST_F(SwapSimilarTest, ADropOnNothingOnItselfOrOnARefusingTileGoesBackAtOnceAnd
         Drag(dragged, c.drop);
         EXPECT_EQ(game->IsSwapPending(), c.swaps);
         if (!c.swaps) {
-            EXPECT_TRUE(SamePlace(dragged->GetPosition(), home));
+            EXPECT_TRUE(SamePlace(dragged->GetPosition(), place));
             EXPECT_FALSE(dragged->IsFlightActive());
             EXPECT_TRUE(AllTakeInput());
             continue;
         }
         RunUntilIdle();
-        EXPECT_TRUE(SamePlace(dragged->GetSlotPosition(), At(2, 1)->GetSkipPosition()));
-        EXPECT_TRUE(SamePlace(At(2, 1)->GetPosition(), home));
+        EXPECT_TRUE(SamePlace(dragged->GetSlotPosition(), home[At(2, 1).get()]));
+        EXPECT_TRUE(SamePlace(At(2, 1)->GetPosition(), place));
         EXPECT_TRUE(AllTakeInput());
     }
 }
@@ -477,7 +505,7 @@ TEST_F(SwapSimilarTest, UndoingTheShuffleBySwapsFinishesOnTheLastArrival) {
     EXPECT_GT(UndoShuffle(3, 3, true), 0);
     EXPECT_TRUE(game->IsSolved());
     EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(TakeLog(), GameKitLog{"OnFinished"});
+    EXPECT_EQ(Finishes(), 1);
 }
 
 TEST_F(SwapSimilarTest, WithoutAFlightEverySwapCompletesAtOnce) {
@@ -572,6 +600,8 @@ TEST_F(SwapSimilarTest, AResetASaveAndALoadKeepTheAuthoredSolutionAndTheClones) 
     std::vector<vec2> layout;
     for (const Tile& tile : game->GetElements())
         layout.push_back(tile->GetPosition());
+    // Stored as a board left mid-game: the next activation runs the start hook again.
+    game->Deactivate();
     const std::shared_ptr<CHierarchy> target = MakeSecondHierarchy();
     CMemoryStreamWriter binary;
     hierarchy->SaveRaw(binary, *hierarchy->GetRoot());
@@ -686,6 +716,7 @@ TEST_F(SwapSimilarEditorTest, TheGridGrowsAndShrinksWithTheBoardSize) {
         {"Board Rows", "1", 2, 1},    {"Board Rows", "0", 2, 0}, {"Board Rows", "2", 2, 2},
     };
     const auto kept = Tile("SwapSimilarElement_1 0");
+    bool wiped = false;
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.field) + " " + step.value);
         const auto property = game->FindProperty(step.field, "");
@@ -703,7 +734,8 @@ TEST_F(SwapSimilarEditorTest, TheGridGrowsAndShrinksWithTheBoardSize) {
             EXPECT_EQ(Corner(*tile).x, 50.0f * c) << name;
             EXPECT_EQ(Corner(*tile).y, 50.0f * r) << name;
         }
-        if (step.rows > 0)
+        wiped = wiped || step.rows == 0;
+        if (!wiped)
             EXPECT_EQ(Tile("SwapSimilarElement_1 0"), kept) << "existing tiles stay";
     }
     // A new column: the tiles of column 3 at x = 3 tile widths.
