@@ -413,3 +413,32 @@ png -size 200x48 xc:none -fill '#6B5845' -stroke '#F2CC8F' -strokewidth 3 -draw 
 png -size 96x72 xc:'#1B2631' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke '#C9B38C' -strokewidth 3 -draw 'circle 26,36 26,24' -draw 'circle 70,36 70,24' \
   -stroke none -fill '#D1495B' -draw 'polygon 70,26 80,36 70,46 60,36' memo_gate_thumb.png
+
+# Swap similar: one picture (a sun, a cloud and two birds over two hills and a house) cut into nine tiles of 100 x 100,
+# each with a dark edge; the rings that mark the selected tile and its partners, the backdrop
+# and the Extras tile.
+mkdir -p "$out/swap_similar"
+cd "$out/swap_similar"
+png -size 300x300 xc:'#8ECAE6' -fill '#FFB703' -draw 'circle 230,70 230,30' \
+  -fill '#F4F1DE' -draw 'ellipse 55,50 38,14 0,360' -draw 'ellipse 70,38 20,14 0,360' \
+  -fill none -stroke '#1D3557' -strokewidth 3 -draw 'polyline 125,45 137,55 149,45' -draw 'polyline 155,30 165,38 175,30' \
+  -stroke none \
+  -fill '#219EBC' -draw 'ellipse 60,250 150,110 180,360' -fill '#023047' -draw 'ellipse 260,270 130,90 180,360' \
+  -fill '#6A994E' -draw 'rectangle 0,250 299,299' \
+  -fill '#E07A5F' -draw 'rectangle 110,170 190,250' -fill '#9B2226' -draw 'polygon 100,170 150,120 200,170' \
+  -fill '#FFF3B0' -draw 'rectangle 140,205 160,250' swap_picture.png
+for r in 0 1 2; do
+  for c in 0 1 2; do
+    png swap_picture.png -crop "100x100+$((c * 100))+$((r * 100))" +repage \
+      -fill none -stroke '#1D3557' -strokewidth 2 -draw 'rectangle 1,1 98,98' "swap_tile_${c}_${r}.png"
+  done
+done
+rm swap_picture.png
+png -size 100x100 xc:none -fill none -stroke '#FFD166' -strokewidth 6 -draw 'rectangle 4,4 95,95' swap_selected.png
+png -size 100x100 xc:none -fill none -stroke '#F4F1DE' -strokewidth 2 -draw 'rectangle 8,8 91,91' swap_similar.png
+png -size 1024x768 gradient:'#1D3557'-'#457B9D' swap_back.png
+png -size 96x72 xc:'#1D3557' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8ECAE6' -draw 'rectangle 24,8 71,63' -fill '#FFB703' -draw 'circle 60,20 60,14' \
+  -fill '#6A994E' -draw 'rectangle 24,50 71,63' -fill '#E07A5F' -draw 'rectangle 44,40 56,50' \
+  -stroke '#1D3557' -strokewidth 1 -draw 'line 40,8 40,63' -draw 'line 56,8 56,63' \
+  -draw 'line 24,26 71,26' -draw 'line 24,44 71,44' swap_thumb.png

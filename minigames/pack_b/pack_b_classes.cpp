@@ -9,6 +9,7 @@
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
+#include "minigames/pack_b/swap_similar_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -37,6 +38,8 @@ void AddPackBClassRows() {
         {"CSequenceList", &CSequenceList::StaticClassInfo},
         {"CSequenceObject", &CSequenceObject::StaticClassInfo},
         {"CSequenceObject2", &CSequenceObject2::StaticClassInfo},
+        {"CSwapSimilarMGElement", &CSwapSimilarMGElement::StaticClassInfo},
+        {"CSwapSimilarMinigame", &CSwapSimilarMinigame::StaticClassInfo},
     });
 }
 
