@@ -9,12 +9,15 @@
 #include "input/gesture_event_info.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
+#include "io/xml_node_ex.h"
 #include "minigames/framework/minigame_element.h"
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "reflection/class_field.h"
+#include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "scene/group.h"
 #include "support/game_audio_doubles.h"
+#include "support/hierarchy_doubles.h"
 #include "support/test_support.h"
 
 #include <cmath>
@@ -23,6 +26,9 @@
 #include <vector>
 
 namespace Velto::Test {
+
+VELTO_RTTI_CLASS(CTestMinigame, CBaseMinigame, "CTestMinigame", 0);
+
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
@@ -125,6 +131,12 @@ protected:
         ASSERT_TRUE(property->SetGuid(target->GetGuid()));
     }
     std::string Get(const char* field) const { return game->FindProperty(field, "")->GetText(); }
+    // The hierarchy's clock moves on without a step of the puzzle.
+    void AdvanceClock(float seconds) {
+        game->SetVisible(false);
+        hierarchy->Update(seconds);
+        game->SetVisible(true);
+    }
     int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
 
     std::shared_ptr<CCircularLabyrinthMG> game;
@@ -224,13 +236,13 @@ TEST_F(CircularLabyrinthTest, EntriesAreFiveShiftedCopiesInAStableAscendingOrder
     for (std::size_t i = 1; i < entries.size(); ++i)
         EXPECT_LE(entries[i - 1].angle, entries[i].angle);
     // The blockade and the link at 6.2 share their angles; the blockade came first.
-    std::vector<float> at62;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (std::fabs(entries[i].angle - (6.2f - 2.0f * kTwoPi)) < 1e-4f) {
             EXPECT_EQ(entries[i].kind, CCircularLabyrinthObject::kKindBlockade);
             EXPECT_EQ(entries[i + 1].kind, CCircularLabyrinthObject::kKindLink);
             EXPECT_EQ(entries[i + 1].ownRing, 1);
             EXPECT_EQ(entries[i + 1].otherRing, 2);
+            break;
         }
     EXPECT_NEAR(entries.front().angle, -1.0f - 2.0f * kTwoPi, 1e-4f) << "the remainder keeps its sign";
     EXPECT_EQ(entries.front().ownRing, 1);
@@ -273,7 +285,7 @@ TEST_F(CircularLabyrinthTest, ABlockadeBouncesTheBallBackDampedAndPlaysTheHitSou
     auto ball = AddBall("Ball", 0, 1.0f, 300.0f);
     AddBlockade(0, 1.05f, 0.02f);
     Load();
-    hierarchy->Update(1.0f);
+    AdvanceClock(1.0f);
     game->StepBalls(0.01f);
     const float speed = (300.0f + 100.0f * 0.01f * 10.0f * std::sin(1.0f)) * 0.98f;
     const float rolled = 1.0f + speed * 0.01f / 100.0f;
@@ -287,13 +299,13 @@ TEST_F(CircularLabyrinthTest, ABlockadeBouncesTheBallBackDampedAndPlaysTheHitSou
     ball->curSpeed = 300.0f;
     game->StepBalls(0.01f);
     EXPECT_EQ(sounds.played.size(), 1u);
-    hierarchy->Update(0.3f);
+    AdvanceClock(0.3f);
     ball->ballAngle = 1.0f;
     ball->curSpeed = 300.0f;
     game->StepBalls(0.01f);
     EXPECT_EQ(sounds.played.size(), 2u);
     // A soft bounce (70 or less after the rebound) is silent.
-    hierarchy->Update(1.0f);
+    AdvanceClock(1.0f);
     ball->ballAngle = 0.9350f;
     ball->curSpeed = 80.0f;
     game->StepBalls(0.01f);
@@ -407,7 +419,8 @@ TEST_F(CircularLabyrinthTest, AnEndPointHoldsTheBallAndFiresOnceOnlyWithTheLockW
             game->Activate();
         game->StepBalls(0.01f);
         EXPECT_TRUE(ball->finalPos);
-        EXPECT_EQ(ball->ballAngle == 0.004f, c.snapped);
+        // The angle is brought into one turn through 2 pi, which rounds.
+        EXPECT_EQ(std::fabs(ball->ballAngle - 0.004f) < 1e-6f, c.snapped) << ball->ballAngle;
         const float angle = ball->ballAngle;
         game->StepBalls(0.01f);
         EXPECT_EQ(Count("OnEndReached"), c.events);
@@ -491,7 +504,9 @@ TEST_F(CircularLabyrinthTest, ABoardTurnIsTakenTheShortWayAndFrictionDragsTheBal
     // The ball keeps its place in the world: its board angle moved back by the turn, and
     // the board's surface speed pulled it along.
     const float surface = (d / kTwoPi) * 100.0f * (kTwoPi * 100.0f);
-    EXPECT_NEAR(ball->curSpeed, 0.01f * surface, 0.05f);
+    // Gravity along the ring first, at the ball's world angle of -3.
+    const float rolled = (100.0f * 0.01f * 10.0f * std::sin(-3.0f)) * 0.98f;
+    EXPECT_NEAR(ball->curSpeed, rolled + 0.01f * (surface - rolled), 1e-3f);
 }
 
 TEST_F(CircularLabyrinthTest, ABoardTurnPushesTheBallOffABlockade) {
@@ -577,7 +592,7 @@ TEST_F(CircularLabyrinthTest, ResetRestoresTheSavedStartAndSolveFinishesWhereThe
     auto board = AddBoard();
     auto ball = AddBall("Ball", 1, 2.0f);
     Load();
-    EXPECT_EQ(Get("Initialized2"), "true");
+    EXPECT_EQ(Get("Initialized2"), "1");
     EXPECT_EQ(ball->savedRing, 1);
     EXPECT_EQ(ball->savedAngle, 2.0f);
     // A second load does not capture again.
@@ -610,34 +625,40 @@ TEST_F(CircularLabyrinthTest, ResetRestoresTheSavedStartAndSolveFinishesWhereThe
 }
 
 TEST_F(CircularLabyrinthTest, TheSavedFieldsReadBackByAnotherXmlReader) {
+    Set("First Ring Distandce", "90");
     auto ball = AddBall("Ball", 2, 1.25f, 12.5f);
     ball->finalPos = true;
+    ball->inTransition = true;
+    ball->targetRing = 1;
     Load();
     game->cumulativeDt = 0.0075f;
     game->lastBoardAngle = 0.5f;
+    CXMLNodeEx node;
+    hierarchy->SaveObjectToXml(node, *game, true);
     CMemoryStreamWriter writer;
-    ASSERT_TRUE(hierarchy->SaveToXmlStream(writer));
+    node.WriteXML(&writer);
     const std::vector<std::uint8_t>& bytes = writer.GetBytes();
     TempDir dir;
     WriteFileBytes(dir.File("labyrinth.xml"), std::string(bytes.begin(), bytes.end()));
     const std::string script = dir.File("read.py");
+    // The values as written, by element and property name; defaults are left out.
     WriteFileBytes(script, R"(import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
-def fields(element):
-    out = {}
-    for child in element.iter():
-        name = child.get('name') or child.get('NAME') or child.tag
-        value = child.get('value') if child.get('value') is not None else (child.text or '').strip()
-        out.setdefault(name, value)
-    return out
-text = ET.tostring(root, encoding='unicode')
-for name in ['First Ring Distandce', 'Cumulative DT', 'Last Board Angle', 'Initialized2', 'Current Ring Number',
-             'Ball Angle', 'Cur Speed', 'Final Pos', 'Saved Ring', 'Saved Angle', 'In Transition']:
-    if name not in text:
-        print('missing', name); sys.exit(1)
-for banned in ['Balls', 'Ball List']:
-    if ('"' + banned + '"') in text:
-        print('unexpected', banned); sys.exit(1)
+def props(name):
+    element = next(e for e in root.iter('OBJECT') if e.get('NAME') == name)
+    schema = element.find('SCHEMA')
+    return {p.get('NAME'): p.text for p in schema.findall('PROPERTY')}
+game = props('Labyrinth')
+ball = props('Ball')
+expected_game = {'First Ring Distandce': '90', 'Initialized2': '1', 'Last Board Angle': '0.5', 'Cumulative DT': '0.0075'}
+expected_ball = {'Current Ring Number': '2', 'Ball Angle': '1.25', 'Cur Radius': '150', 'Cur Speed': '12.5',
+                 'In Transition': '1', 'Target Ring Number': '1', 'Saved Ring': '2', 'Saved Angle': '1.25', 'Final Pos': '1'}
+for found, expected in ((game, expected_game), (ball, expected_ball)):
+    for name, value in expected.items():
+        if found.get(name) != value:
+            print(name, found.get(name), '!=', value); sys.exit(1)
+if any('Ball' in name and name != 'Ball Angle' for name in game):
+    print('a ball list was written'); sys.exit(1)
 )");
     EXPECT_EQ(RunTool("/usr/bin/python3 '" + script + "' '" + dir.File("labyrinth.xml") + "'"), 0)
         << std::string(bytes.begin(), bytes.end()).substr(0, 4000);
