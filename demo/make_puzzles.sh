@@ -292,8 +292,8 @@ png -size 96x72 xc:'#2E1F3B' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   memo_thumb.png
 
 # Labyrinth: the board's three rings with their blockades (red bars), the two links between
-# rings (gold bridges) and the end point (a green ring), the ball, the scene and the Extras
-# tile. The board's centre is (240, 240); ring n has the radius 80 + 60 n, and a mark at
+# rings (gold bridges) and the end point (a green ring), the ball and the glow it shows on its
+# end point, the scene and the Extras tile. The board's centre is (240, 240); ring n has the radius 80 + 60 n, and a mark at
 # board angle a (0 up, clockwise) sits at (240 + r sin a, 240 - r cos a).
 mkdir -p "$out/labyrinth"
 cd "$out/labyrinth"
@@ -309,6 +309,7 @@ png -size 480x480 xc:none -fill '#3B2F2F' -stroke '#C9B88A' -strokewidth 4 -draw
   -stroke none -fill '#C9B88A' -draw 'circle 240,240 240,226' \
   labyrinth_board.png
 png -size 28x28 xc:none -fill '#D8DEE9' -stroke '#4C566A' -strokewidth 2 -draw 'circle 14,14 14,2' labyrinth_ball.png
+png -size 44x44 xc:none -fill none -stroke '#7CFC8A' -strokewidth 4 -draw 'circle 22,22 22,4' labyrinth_glow.png
 png -size 96x72 xc:'#1B2631' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke '#8E7D5A' -strokewidth 3 -draw 'circle 48,36 48,8' -draw 'circle 48,36 48,20' \
   -stroke none -fill '#D8DEE9' -draw 'circle 48,60 48,55' \
