@@ -490,6 +490,27 @@ TEST_F(CircularLabyrinthTest, ALongTraceKeepsBallsOnTheirRingsAndAnglesInOneTurn
     }
 }
 
+TEST_F(CircularLabyrinthTest, WithoutGravityASpeedDecaysByTwoPercentAStepAndALinkCountsAsDownhill) {
+    // A direction widget shrunk to nothing gives gravity (0, 0).
+    auto widget = Make<CWidget>("Gravity", game);
+    Refer("Gravity Direction Widget", widget);
+    widget->SetScale({0.0f, 0.0f});
+    ASSERT_EQ(game->GetGravity().x, 0.0f);
+    ASSERT_EQ(game->GetGravity().y, 0.0f);
+    auto ball = AddBall("Ball", 1, 0.5f, 100.0f);
+    Load();
+    for (int i = 0; i < 50; ++i) {
+        const float before = ball->curSpeed;
+        game->StepBalls(0.01f);
+        ASSERT_EQ(ball->curSpeed, before * 0.98f) << i;
+    }
+    // Gravity across a link is 0, which lets a slow ball in.
+    AddLink(1, 2, ball->ballAngle + 0.01f, 0.5f);
+    game->StepBalls(0.01f);
+    EXPECT_TRUE(ball->inTransition);
+    EXPECT_EQ(ball->targetRing, 2);
+}
+
 TEST_F(CircularLabyrinthTest, ABoardTurnIsTakenTheShortWayAndFrictionDragsTheBall) {
     auto board = AddBoard();
     auto ball = AddBall("Ball", 0, 0.0f);
