@@ -442,3 +442,27 @@ png -size 96x72 xc:'#1D3557' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -fill '#6A994E' -draw 'rectangle 24,50 71,63' -fill '#E07A5F' -draw 'rectangle 44,40 56,50' \
   -stroke '#1D3557' -strokewidth 1 -draw 'line 40,8 40,63' -draw 'line 56,8 56,63' \
   -draw 'line 24,26 71,26' -draw 'line 24,44 71,44' swap_thumb.png
+
+# Labyrinth: the board's three rings with their blockades (red bars), the two links between
+# rings (gold bridges) and the end point (a green ring), the ball and the glow it shows on its
+# end point, the scene and the Extras tile. The board's centre is (240, 240); ring n has the radius 80 + 60 n, and a mark at
+# board angle a (0 up, clockwise) sits at (240 + r sin a, 240 - r cos a).
+mkdir -p "$out/labyrinth"
+cd "$out/labyrinth"
+png -size 1024x768 gradient:'#1B2631'-'#2E4053' labyrinth_back.png
+png -size 480x480 xc:none -fill '#3B2F2F' -stroke '#C9B88A' -strokewidth 4 -draw 'circle 240,240 240,4' \
+  -fill none -stroke '#8E7D5A' -strokewidth 6 \
+  -draw 'circle 240,240 240,160' -draw 'circle 240,240 240,100' -draw 'circle 240,240 240,40' \
+  -stroke '#E8C46A' -strokewidth 12 -draw 'line 297.4,295.7 340.4,337.5' -draw 'line 376.3,208.2 434.8,194.6' \
+  -stroke '#B23A48' -strokewidth 10 \
+  -draw 'line 188.5,284.4 170.4,300.1' -draw 'line 219.8,366.4 216.0,390.1' \
+  -draw 'line 367.0,378.6 383.2,396.3' -draw 'line 73.9,151.9 52.7,140.7' \
+  -fill none -stroke '#4CAF50' -strokewidth 5 -draw 'circle 268.2,42.0 268.2,26.0' \
+  -stroke none -fill '#C9B88A' -draw 'circle 240,240 240,226' \
+  labyrinth_board.png
+png -size 28x28 xc:none -fill '#D8DEE9' -stroke '#4C566A' -strokewidth 2 -draw 'circle 14,14 14,2' labyrinth_ball.png
+png -size 44x44 xc:none -fill none -stroke '#7CFC8A' -strokewidth 4 -draw 'circle 22,22 22,4' labyrinth_glow.png
+png -size 96x72 xc:'#1B2631' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#8E7D5A' -strokewidth 3 -draw 'circle 48,36 48,8' -draw 'circle 48,36 48,20' \
+  -stroke none -fill '#D8DEE9' -draw 'circle 48,60 48,55' \
+  labyrinth_thumb.png

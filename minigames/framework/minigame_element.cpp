@@ -6,6 +6,7 @@
 #include "widgets/widget.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Velto {
 
@@ -79,6 +80,21 @@ vec2 ClosestPointOnSegment(const vec2& p, const vec2& a, const vec2& b) {
         return a;
     const float t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared, 0.0f, 1.0f);
     return {a.x + ab.x * t, a.y + ab.y * t};
+}
+
+float GetSignedAngleDifference(float a, float b) {
+    constexpr float kTwoPi = 6.2831855f;
+    constexpr float kHalfTurn = 3.1415927f;
+    const auto reduce = [](float angle) {
+        const float r = std::fmod(angle, kTwoPi);
+        return r < 0.0f ? r + kTwoPi : r;
+    };
+    const float d = reduce(b) - reduce(a);
+    if (d > kHalfTurn)
+        return d - kTwoPi;
+    if (d < -kHalfTurn)
+        return d + kTwoPi;
+    return d;
 }
 
 } // namespace Velto

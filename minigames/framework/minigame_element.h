@@ -2,7 +2,7 @@
 // CBaseMinigameElement: the board logic's handle on one element of a minigame's board. It
 // holds the element's on-screen object weakly and forwards position, size and enabling to
 // it; board classes of the minigames derive from it. ClosestPointOnSegment is the boards'
-// shared geometry helper.
+// shared geometry helper, GetSignedAngleDifference their angle one.
 #include "core/math_types.h"
 
 #include <cstdint>
@@ -48,5 +48,9 @@ std::shared_ptr<CBaseMinigameElement> FindElementInGrid(const MinigameElementGri
 
 // The point of segment a-b nearest to p; a segment of no length gives a.
 vec2 ClosestPointOnSegment(const vec2& p, const vec2& a, const vec2& b);
+
+// The shortest signed turn from a to b in radians, within [-pi, pi]; both are first brought
+// into [0, 2pi).
+float GetSignedAngleDifference(float a, float b);
 
 } // namespace Velto

@@ -5,6 +5,7 @@
 #include "minigames/pack_a/check_solution_minigame.h"
 #include "minigames/pack_a/ho_minigame.h"
 #include "minigames/pack_a/ladder_minigame.h"
+#include "minigames/pack_a/circular_labyrinth_minigame.h"
 
 namespace Velto {
 
@@ -15,6 +16,13 @@ void AddPackAClassRows() {
         {"CCheckSolutionMinigame", &CCheckSolutionMinigame::StaticClassInfo},
         {"CCatchPreyBlock", &CCatchPreyBlock::StaticClassInfo},
         {"CCatchPreyMinigame", &CCatchPreyMinigame::StaticClassInfo},
+        {"CCircularLabyrinthObject", &CCircularLabyrinthObject::StaticClassInfo},
+        {"CCircularLabyrinthBlockade", &CCircularLabyrinthBlockade::StaticClassInfo},
+        {"CCircularLabyrinthLink", &CCircularLabyrinthLink::StaticClassInfo},
+        {"CCircularLabyrinthEndPoint", &CCircularLabyrinthEndPoint::StaticClassInfo},
+        {"CCircularLabyrinthBall", &CCircularLabyrinthBall::StaticClassInfo},
+        {"CCircularLabyrinthBoard", &CCircularLabyrinthBoard::StaticClassInfo},
+        {"CCircularLabyrinthMG", &CCircularLabyrinthMG::StaticClassInfo},
     });
 }
 
