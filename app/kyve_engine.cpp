@@ -15,6 +15,7 @@
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
@@ -61,6 +62,7 @@ public:
     void RegisterObjectLibraries() override {
         RegisterMinigameFrameworkClasses();
         AddFirstPuzzleClassRows();
+        AddPackAClassRows();
         AddPackBClassRows();
         AddStandaloneClassRows();
         RegisterGameClasses();

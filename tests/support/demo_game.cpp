@@ -22,6 +22,7 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
@@ -113,6 +114,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     // As the program does: the minigames' library before the game's.
     RegisterMinigameFrameworkClasses();
     AddFirstPuzzleClassRows();
+    AddPackAClassRows();
     AddPackBClassRows();
     AddStandaloneClassRows();
     RegisterGameClasses();
