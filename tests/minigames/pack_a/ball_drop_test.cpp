@@ -5,7 +5,6 @@
 // finger's drag.
 #include "minigames/framework/minigame_fixture.h"
 
-#include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_event_info.h"
 #include "io/memory_stream_reader.h"
@@ -531,24 +530,6 @@ TEST_F(BallDropTest, ASecondFingersDragOnAnotherRowActsOnNeitherRowsStaleShift) 
     EXPECT_EQ(Row(1)->GetCurrentShift(), 1);
     EXPECT_EQ(Row(2)->GetCurrentShift(), 0);
     EXPECT_EQ(Row(2)->GetPosition().x, 0.0f);
-}
-
-TEST_F(BallDropTest, WallImagesAreMadeForWallCellsWithTheEdgeTextureAtTheEnds) {
-    Set(game, "Block Texture", "wall.png");
-    Set(game, "Edge Block Texture", "edge.png");
-    Describe("#_##\n#\n_#_");
-    // The kit's renderer may make no images; the count is checked where it does.
-    const auto& images = Row(0)->GetBlockImages();
-    if (images.empty())
-        GTEST_SKIP() << "no renderer in this kit";
-    ASSERT_EQ(images.size(), 3u);
-    EXPECT_EQ(images[0]->GetImageName(), "edge.png");
-    EXPECT_EQ(images[1]->GetImageName(), "wall.png");
-    EXPECT_EQ(images[2]->GetImageName(), "edge.png");
-    ASSERT_EQ(Row(1)->GetBlockImages().size(), 1u);
-    EXPECT_EQ(Row(1)->GetBlockImages()[0]->GetImageName(), "edge.png");
-    ASSERT_EQ(Row(2)->GetBlockImages().size(), 1u);
-    EXPECT_EQ(Row(2)->GetBlockImages()[0]->GetImageName(), "wall.png");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // re-entry leave them.
 #include <gtest/gtest.h>
 
+#include "hierarchy/gfx_interfaces.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
 #include "reflection/rtti_cast.h"
 #include "support/puzzle_game.h"
@@ -81,6 +82,17 @@ TEST_F(BallDropPlayTest, ArrowsAndADragBringBothGoldBallsDownAndTheSavedGameKeep
     ASSERT_EQ(board->GetBalls().size(), 3u);
     EXPECT_FALSE(Ball(1)->IsProper());
     EXPECT_EQ(CellOf(Ball(0)), "0,0");
+    // One image per wall cell, made at the load: the edge picture on a row's first and last
+    // cell only when they are walls.
+    const auto imageNames = [&](int row) {
+        std::string names;
+        for (const auto& image : Row(row)->GetBlockImages())
+            names += image->GetImageName() + " ";
+        return names;
+    };
+    EXPECT_EQ(imageNames(0), "bd_wall.png bd_wall.png ");
+    EXPECT_EQ(imageNames(1), "bd_edge.png bd_wall.png bd_wall.png bd_edge.png ");
+    EXPECT_EQ(imageNames(3), "bd_edge.png bd_edge.png ");
 
     // Row 1's gap under the first gold ball: it drops into row 1 and rides the row right
     // until it stands over row 2's gap, then falls to the bottom.
