@@ -129,6 +129,7 @@ void CBDBlocksRow::BuildBlocks() {
         }
         const bool edge = i == 0 || i + 1 == count;
         image->SetImage(edge ? edgeBlockTexture_ : blockTexture_);
+        image->SetBlendMode(static_cast<std::int32_t>(GetAlphaBlendMode()));
         image->SetMatrix(Matrix4::MakeTranslation({width * static_cast<float>(i) / static_cast<float>(count), 0.0f, 0.0f}));
         image->SetSize(blockWidth, GetHeight());
         image->SetOrder(static_cast<std::uint32_t>(GetLayer() + 1));
