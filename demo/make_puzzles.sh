@@ -466,3 +466,24 @@ png -size 96x72 xc:'#1B2631' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke '#8E7D5A' -strokewidth 3 -draw 'circle 48,36 48,8' -draw 'circle 48,36 48,20' \
   -stroke none -fill '#D8DEE9' -draw 'circle 48,60 48,55' \
   labyrinth_thumb.png
+
+# Ball drop: a wall block, an edge block, a proper (gold) and an improper (slate) ball, the
+# arrow button both ends of a row share, the board and the Extras tile.
+mkdir -p "$out/ball_drop"
+cd "$out/ball_drop"
+png -size 1024x768 gradient:'#1B2A33'-'#2F4A57' \
+  -fill '#16232B' -stroke '#8FB3C2' -strokewidth 3 -draw 'roundrectangle 200,140 824,476 18,18' \
+  bd_back.png
+png -size 64x64 xc:'#7A6A58' -fill '#94836E' -draw 'rectangle 4,4 59,59' \
+  -stroke '#5B4D3E' -strokewidth 2 -draw 'line 4,32 59,32' -draw 'line 32,4 32,32' \
+  bd_wall.png
+png -size 64x64 xc:'#4E5D6C' -fill '#667788' -draw 'rectangle 4,4 59,59' bd_edge.png
+png -size 64x64 xc:none -fill '#E8B23D' -stroke '#FFF1C1' -strokewidth 3 -draw 'circle 32,32 32,8' bd_ball.png
+png -size 64x64 xc:none -fill '#55606E' -stroke '#A9B4C2' -strokewidth 3 -draw 'circle 32,32 32,8' bd_ball_bad.png
+png -size 64x64 xc:none -fill '#2A9D8F' -stroke '#D8F3EE' -strokewidth 2 -draw 'roundrectangle 6,14 57,49 8,8' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 12,32 26,20 26,44' -draw 'polygon 52,32 38,20 38,44' \
+  bd_arrow.png
+png -size 96x72 xc:'#1B2A33' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#94836E' -draw 'rectangle 12,44 40,56' -draw 'rectangle 56,44 84,56' \
+  -fill '#E8B23D' -draw 'circle 48,30 48,20' \
+  bd_thumb.png

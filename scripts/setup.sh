@@ -23,6 +23,7 @@ packages=(
   fonts-dejavu-core freetype2-demos fonttools
   unicode-data
   espeak-ng
+  dos2unix
   clang libclang-rt-14-dev llvm mold
   "$@"
 )

@@ -6,6 +6,7 @@
 #include "minigames/pack_a/ho_minigame.h"
 #include "minigames/pack_a/ladder_minigame.h"
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
+#include "minigames/pack_a/ball_drop_minigame.h"
 
 namespace Velto {
 
@@ -23,6 +24,10 @@ void AddPackAClassRows() {
         {"CCircularLabyrinthBall", &CCircularLabyrinthBall::StaticClassInfo},
         {"CCircularLabyrinthBoard", &CCircularLabyrinthBoard::StaticClassInfo},
         {"CCircularLabyrinthMG", &CCircularLabyrinthMG::StaticClassInfo},
+        {"CBallDropMinigame", &CBallDropMinigame::StaticClassInfo},
+        {"CBDBlocksRow", &CBDBlocksRow::StaticClassInfo},
+        {"CBDBall", &CBDBall::StaticClassInfo},
+        {"CBDControllButton", &CBDControllButton::StaticClassInfo},
     });
 }
 

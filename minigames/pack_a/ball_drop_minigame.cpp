@@ -1,0 +1,622 @@
+#include "minigames/pack_a/ball_drop_minigame.h"
+
+#include "core/log.h"
+#include "hierarchy/matrix4.h"
+#include "hierarchy/gfx_interfaces.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/object_2d_flight.h"
+#include "input/gesture_event_info.h"
+#include "minigames/pack_a/ball_drop_board.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/field_property.h"
+#include "reflection/function.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/image_file_filter.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/typed_field.h"
+#include "scene/group.h"
+#include "scripting/action_logic.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CBDBlocksRow, CPanel, "CBDBlocksRow", 0);
+VELTO_RTTI_CLASS(CBDBall, CPanel, "CBDBall", 0);
+VELTO_RTTI_CLASS(CBDControllButton, CButton, "CBDControllButton", 0);
+VELTO_RTTI_CLASS(CBallDropMinigame, CBaseMinigame, "CBallDropMinigame", 0);
+
+namespace {
+
+constexpr const char* kBoardDescriptionField = "Board description";
+constexpr const char* kBoardDescriptionHelp =
+    "Description of the board. Your board will be generated automatically after changing this field.\n"
+    "Legend:\n# - wall\n@ - ball\n_ - empty field";
+constexpr const char* kBlockTextureHelp = "Name of the image file to be used as a texture for blocks in row.";
+constexpr const char* kEdgeTextureHelp = "Name of the image file to be used as a texture for blocks in the edge in row.";
+constexpr const char* kNotProperEvent = "OnNotProperBallReachedBottomRow";
+constexpr float kBallDropFlightSeconds = 0.5f;
+
+// Every object of the class at or below root, depth first, an object before its children.
+template <class T>
+void CollectBallDropObjects(CHierarchyObject& root, std::vector<std::weak_ptr<T>>& out) {
+    if (std::shared_ptr<T> typed = DynamicCast<T>(root.GetSelf()))
+        out.push_back(typed);
+    for (CHierarchyObject* child : root.GetChildren())
+        if (child != nullptr)
+            CollectBallDropObjects(*child, out);
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> LiveBallDropEntries(const std::vector<std::weak_ptr<T>>& list) {
+    std::vector<std::shared_ptr<T>> alive;
+    alive.reserve(list.size());
+    for (const std::weak_ptr<T>& entry : list)
+        if (std::shared_ptr<T> object = entry.lock())
+            alive.push_back(std::move(object));
+    return alive;
+}
+
+bool AddTextureField(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* name, std::uint16_t offset,
+                     const char* help) {
+    return ApplyFieldFlags(classInfo->AddField(SetFieldSecondText(
+                               SetFieldDescription(CreateStringField("", name, offset), help), kImageFileFilter)),
+                           kFieldFlagFileName) != nullptr;
+}
+
+bool AddReported(const std::shared_ptr<CClassTypeInfo>& classInfo, const std::shared_ptr<CClassField>& field) {
+    return ApplyFieldFlags(classInfo->AddField(field), kFieldFlagReported) != nullptr;
+}
+
+} // namespace
+
+// CBDBlocksRow
+
+bool CBDBlocksRow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CBDBlocksRow;
+    CClassTypeInfo::BeginGroup("");
+    bool ok = AddTextureField(classInfo, "Block Texture", VELTO_FIELD_OFFSET(C, blockTexture_), kBlockTextureHelp);
+    ok = AddTextureField(classInfo, "Edge Block Texture", VELTO_FIELD_OFFSET(C, edgeBlockTexture_), kEdgeTextureHelp) &&
+         ok;
+    ok = AddReported(classInfo, CreateIntVectorField("", "Blocks In Row", VELTO_FIELD_OFFSET(C, blocks_))) && ok;
+    ok = AddReported(classInfo, CreateIntField("", "Current Shift", VELTO_FIELD_OFFSET(C, currentShift_))) && ok;
+    ok = AddReported(classInfo, CreateIntField("", "Row Number", VELTO_FIELD_OFFSET(C, rowNumber_))) && ok;
+    ok = AddReported(classInfo, CreateReferenceField<CBallDropMinigame>("", "Connected Minigame",
+                                                                        VELTO_FIELD_OFFSET(C, minigame_))) &&
+         ok;
+    return ok;
+}
+
+CBDBlocksRow::CBDBlocksRow() = default;
+CBDBlocksRow::~CBDBlocksRow() = default;
+
+void CBDBlocksRow::Destroy() {
+    blocks_.clear();
+    ClearBlocks();
+    CPanel::Destroy();
+}
+
+void CBDBlocksRow::OnLoaded() {
+    CPanel::OnLoaded();
+    BuildBlocks();
+}
+
+void CBDBlocksRow::ClearBlocks() {
+    for (const std::shared_ptr<IGfxImage2D>& image : blockImages_)
+        RemoveGfxObject(image);
+    blockImages_.clear();
+}
+
+void CBDBlocksRow::BuildBlocks() {
+    ClearBlocks();
+    const std::size_t count = blocks_.size();
+    if (count == 0)
+        return;
+    const float width = GetWidth();
+    const float blockWidth = width / static_cast<float>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (blocks_[i] == 0)
+            continue;
+        const std::shared_ptr<IGfxObject2D> made = CreateImage2D();
+        const auto image = std::dynamic_pointer_cast<IGfxImage2D>(made);
+        if (!image) {
+            if (made)
+                RemoveGfxObject(made);
+            return;
+        }
+        const bool edge = i == 0 || i + 1 == count;
+        image->SetImage(edge ? edgeBlockTexture_ : blockTexture_);
+        image->SetBlendMode(static_cast<std::int32_t>(GetAlphaBlendMode()));
+        image->SetMatrix(Matrix4::MakeTranslation({width * static_cast<float>(i) / static_cast<float>(count), 0.0f, 0.0f}));
+        image->SetSize(blockWidth, GetHeight());
+        image->SetOrder(static_cast<std::uint32_t>(GetLayer() + 1));
+        image->SetVisible(IsVisible());
+        blockImages_.push_back(image);
+    }
+}
+
+void CBDBlocksRow::ShiftOneBlock(bool left) {
+    if (blocks_.empty())
+        return;
+    const float w = GetWidth() / static_cast<float>(blocks_.size());
+    targetShift_ = currentShift_ + (left ? -1 : 1);
+    const vec2 from = GetPosition();
+    const vec2 to{from.x + (left ? -w : w), from.y};
+    if (!FlyTo(from, to, kBallDropFlightSeconds, false, CObject2DFlight::kFixedTime)) {
+        SetPosition(to);
+        OnFlightFinishedHook();
+    }
+}
+
+void CBDBlocksRow::OnFlightFinishedHook() {
+    CPanel::OnFlightFinishedHook();
+    const std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
+    if (!minigame)
+        return;
+    currentShift_ = targetShift_;
+    minigame->CheckResult();
+    minigame->DropBalls();
+}
+
+void CBDBlocksRow::GetExpectedGestures(std::set<std::int32_t>& kinds) const { kinds.insert(kGestureDrag); }
+
+void CBDBlocksRow::DragStart(SDragGestureEventInfo& info) {
+    info.renderGroup = kDragRenderGroup;
+    const std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
+    if (!minigame || minigame->IsDragging() || !minigame->AllowsDrag() || !minigame->IsInteractive() ||
+        minigame->IsBusy())
+        return;
+    minigame->SetDragging(true);
+    dragged_ = true;
+    lastDrag_ = info.position;
+}
+
+void CBDBlocksRow::DragUpdate(SDragGestureEventInfo& info) {
+    const std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
+    if (!minigame || !dragged_ || !minigame->IsDragging() || !minigame->AllowsDrag())
+        return;
+    const float dx = info.position.x - lastDrag_.x;
+    lastDrag_ = info.position;
+    const float limit = std::fabs(static_cast<float>(minigame->GetMaxRowShift()) * minigame->GetBlockSize());
+    const vec2 old = GetPosition();
+    float x = old.x + dx;
+    x = x < -limit ? -limit : (x > limit ? limit : x);
+    minigame->MoveBallsOfRow(x - old.x, rowNumber_);
+    SetPosition({x, old.y});
+}
+
+void CBDBlocksRow::DragEnd(SDragGestureEventInfo&) {
+    const std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
+    // Only the row whose drag start was taken ends the drag: another finger's row would
+    // otherwise clear the guard and snap a shift it never made.
+    if (!minigame || !dragged_)
+        return;
+    dragged_ = false;
+    minigame->SetDragging(false);
+    const float b = minigame->GetBlockSize();
+    if (!(b > 0.0f))
+        return;
+    const std::int32_t maxShift = minigame->GetMaxRowShift();
+    const float limit = static_cast<float>(maxShift) * b;
+    const vec2 old = GetPosition();
+    const auto k = static_cast<std::int32_t>(std::floor((old.x + limit) / b + 0.5f));
+    currentShift_ = k - maxShift;
+    const float snapped = static_cast<float>(k) * b - limit;
+    minigame->MoveBallsOfRow(snapped - old.x, rowNumber_);
+    SetPosition({snapped, old.y});
+    minigame->CheckResult();
+    minigame->DropBalls();
+}
+
+void CBDBlocksRow::DragCancel(SDragGestureEventInfo& info) { DragEnd(info); }
+
+// CBDBall
+
+bool CBDBall::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CBDBall;
+    CClassTypeInfo::BeginGroup("");
+    bool ok = classInfo->AddField(SetFieldDescription(CreateBoolField("", "Proper Ball", VELTO_FIELD_OFFSET(C, proper_)),
+                                                      "Proper balls must reach the bottom row in order to finish the "
+                                                      "game.")) != nullptr;
+    ok = AddReported(classInfo, CreateIntField("", "Position In Row", VELTO_FIELD_OFFSET(C, positionInRow_))) && ok;
+    ok = AddReported(classInfo, CreateIntField("", "Current Row", VELTO_FIELD_OFFSET(C, currentRow_))) && ok;
+    ok = AddReported(classInfo, CreateReferenceField<CBallDropMinigame>("", "Connected Minigame",
+                                                                        VELTO_FIELD_OFFSET(C, minigame_))) &&
+         ok;
+    ok = AddReported(classInfo, CreateIntField("", "Start Position In Row", VELTO_FIELD_OFFSET(C, startPositionInRow_))) &&
+         ok;
+    ok = AddReported(classInfo, CreateIntField("", "Start Current Row", VELTO_FIELD_OFFSET(C, startRow_))) && ok;
+    ok = AddReported(classInfo, CreateVec2Field("", "Start Position", VELTO_FIELD_OFFSET(C, startPosition_))) && ok;
+    return ok;
+}
+
+CBDBall::CBDBall() = default;
+CBDBall::~CBDBall() = default;
+
+void CBDBall::ShiftWithRow(bool left) {
+    pendingRow_ = currentRow_;
+    pendingCell_ = positionInRow_;
+    const vec2 from = GetPosition();
+    const float w = GetWidth();
+    const vec2 to{from.x + (left ? -w : w), from.y};
+    if (!FlyTo(from, to, kBallDropFlightSeconds, false, CObject2DFlight::kFixedTime)) {
+        SetPosition(to);
+        OnFlightFinishedHook();
+    }
+}
+
+bool CBDBall::IsInBottomRow(bool& proper) const {
+    proper = proper_;
+    const std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
+    if (!minigame)
+        return false;
+    return static_cast<std::size_t>(currentRow_) + 1 == minigame->GetRowCount() && currentRow_ >= 0;
+}
+
+void CBDBall::TryFall() {
+    const std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
+    if (!minigame)
+        return;
+    const std::shared_ptr<CBDBlocksRow> row = minigame->FindRow(currentRow_);
+    if (!row)
+        return;
+    const std::int32_t column = row->GetCurrentShift() + positionInRow_;
+    const auto count = static_cast<std::int32_t>(minigame->GetRowCount());
+    std::int32_t last = currentRow_;
+    std::int32_t stacked = 0;
+    for (std::int32_t i = currentRow_ + 1; i < count; ++i) {
+        bool ballThere = false;
+        const bool free = minigame->IsCellFree(i, column, ballThere);
+        if (!free && !ballThere)
+            break;
+        if (ballThere)
+            ++stacked;
+        last = i;
+    }
+    const std::int32_t target = last - stacked;
+    if (target <= currentRow_)
+        return;
+    const std::shared_ptr<CBDBlocksRow> targetRow = minigame->FindRow(target);
+    if (!targetRow)
+        return;
+    pendingRow_ = target;
+    pendingCell_ = column - targetRow->GetCurrentShift();
+    const vec2 from = GetPosition();
+    const vec2 to{from.x, from.y + GetHeight() * static_cast<float>(target - currentRow_)};
+    if (!FlyTo(from, to, kBallDropFlightSeconds, false, CObject2DFlight::kFixedTime)) {
+        SetPosition(to);
+        OnFlightFinishedHook();
+    }
+}
+
+void CBDBall::OnFlightFinishedHook() {
+    CPanel::OnFlightFinishedHook();
+    const std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
+    if (!minigame)
+        return;
+    positionInRow_ = pendingCell_;
+    currentRow_ = pendingRow_;
+    minigame->CheckResult();
+    minigame->DropBalls();
+}
+
+// CBDControllButton
+
+bool CBDControllButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CBDControllButton;
+    CClassTypeInfo::BeginGroup("");
+    bool ok = classInfo->AddField(
+                  CreateReferenceField<CBDBlocksRow>("", "Connected Row", VELTO_FIELD_OFFSET(C, row_))) != nullptr;
+    ok = AddReported(classInfo, CreateReferenceField<CBallDropMinigame>("", "Connected Minigame",
+                                                                        VELTO_FIELD_OFFSET(C, minigame_))) &&
+         ok;
+    ok = AddReported(classInfo, CreateBoolField("", "Is Left", VELTO_FIELD_OFFSET(C, left_))) && ok;
+    return ok;
+}
+
+CBDControllButton::CBDControllButton() = default;
+CBDControllButton::~CBDControllButton() = default;
+
+void CBDControllButton::Init(const std::shared_ptr<CBDBlocksRow>& row,
+                             const std::shared_ptr<CBallDropMinigame>& minigame, bool left) {
+    row_ = row;
+    minigame_ = minigame;
+    left_ = left;
+}
+
+void CBDControllButton::SetButtonTexture(const std::string& name) {
+    // Through the properties, so each state's image is made again.
+    for (const char* field : {"Texture Name (up)", "Texture Name (down)", "Texture Name (over)"})
+        if (const auto property = FindProperty(field, ""))
+            property->SetText(name);
+}
+
+void CBDControllButton::MouseClick(std::int32_t button, const vec2& position) {
+    const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
+    CButton::MouseClick(button, position);
+    if (button != 0 && button != 3)
+        return;
+    const std::shared_ptr<CBDBlocksRow> row = row_.Lock();
+    const std::shared_ptr<CBallDropMinigame> minigame = minigame_.Lock();
+    if (!row || !minigame)
+        return;
+    if (minigame->IsInteractive() && !minigame->IsBusy())
+        minigame->ShiftRow(row, left_);
+}
+
+// CBallDropMinigame
+
+bool CBallDropMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CBallDropMinigame;
+    bool ok = classInfo->AddFunction(MakeFunctionDef("Reset", &C::ResetBoard)) != nullptr;
+    CClassTypeInfo::BeginGroup("");
+    const auto add = [&](const std::shared_ptr<CClassField>& field) { ok = classInfo->AddField(field) != nullptr && ok; };
+    add(SetFieldDescription(CreateFloatField("", "Block Size", VELTO_FIELD_OFFSET(C, blockSize_)), "Description"));
+    add(SetFieldDescription(CreateStringField("", kBoardDescriptionField, VELTO_FIELD_OFFSET(C, boardDescription_)),
+                            kBoardDescriptionHelp));
+    ok = AddTextureField(classInfo, "Block Texture", VELTO_FIELD_OFFSET(C, blockTexture_), kBlockTextureHelp) && ok;
+    ok = AddTextureField(classInfo, "Edge Block Texture", VELTO_FIELD_OFFSET(C, edgeBlockTexture_), kEdgeTextureHelp) &&
+         ok;
+    ok = AddTextureField(classInfo, "Ball Texture", VELTO_FIELD_OFFSET(C, ballTexture_),
+                         "Name of the image file to be used as a texture for balls.") &&
+         ok;
+    ok = AddTextureField(classInfo, "Button Texture", VELTO_FIELD_OFFSET(C, buttonTexture_),
+                         "Name of the image file to be used as a texture for buttons.") &&
+         ok;
+    add(SetFieldDescription(CreateIntField("", "Max Row Shift", VELTO_FIELD_OFFSET(C, maxRowShift_)),
+                            "The maximum shift of blocks in a row (number of blocks)."));
+    add(SetFieldDescription(CreateBoolField("", "Allow Drag Controll", VELTO_FIELD_OFFSET(C, allowDrag_)),
+                            "Set to false if you want to disable the drag mechanism."));
+    ok = AddActionGroupField(classInfo, "Events", kNotProperEvent) != nullptr && ok;
+    return ok;
+}
+
+CBallDropMinigame::CBallDropMinigame() = default;
+CBallDropMinigame::~CBallDropMinigame() = default;
+
+std::vector<std::shared_ptr<CBDBlocksRow>> CBallDropMinigame::GetRows() const { return LiveBallDropEntries(rows_); }
+std::vector<std::shared_ptr<CBDBall>> CBallDropMinigame::GetBalls() const { return LiveBallDropEntries(balls_); }
+
+void CBallDropMinigame::Destroy() {
+    rows_.clear();
+    balls_.clear();
+    CBaseMinigame::Destroy();
+}
+
+void CBallDropMinigame::OnNotification(const std::shared_ptr<CClassField>& field) {
+    CBaseMinigame::OnNotification(field);
+    if (field && field->GetName() == kBoardDescriptionField)
+        GenerateBoard();
+}
+
+void CBallDropMinigame::OnEnter() {
+    CBaseMinigame::OnEnter();
+    DropBalls();
+}
+
+void CBallDropMinigame::GenerateBoard() {
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    if (hierarchy == nullptr)
+        return;
+    BallDropBoard board;
+    if (!ReadBallDropBoard(boardDescription_, board)) {
+        VELTO_LOG(LogWarning, "Board of \"%s\" refused: more than %zu rows or cells in a row; the old board stays",
+                  GetName().c_str(), kBallDropMaxRows);
+        return;
+    }
+    const std::shared_ptr<CBallDropMinigame> self = DynamicCast<CBallDropMinigame>(GetSelf());
+    for (const char* name : {"Balls", "Rows", "Buttons"})
+        if (const std::shared_ptr<CHierarchyObject> old = FindChild(name))
+            hierarchy->DeleteObject(old);
+    rows_.clear();
+    balls_.clear();
+
+    const std::shared_ptr<CClassTypeInfo>& groupClass = CGroup::StaticClassInfo();
+    const std::shared_ptr<CHierarchyObject> ballGroup = hierarchy->NewObjectOfClass("Balls", groupClass, self);
+    const std::shared_ptr<CHierarchyObject> rowGroup = hierarchy->NewObjectOfClass("Rows", groupClass, self);
+    const std::shared_ptr<CHierarchyObject> buttonGroup = hierarchy->NewObjectOfClass("Buttons", groupClass, self);
+    if (!ballGroup || !rowGroup || !buttonGroup)
+        return;
+
+    const float b = blockSize_;
+    std::size_t nextBall = 0;
+    for (std::size_t r = 0; r < board.rows.size(); ++r) {
+        const auto rowNumber = static_cast<std::int32_t>(r);
+        const float y = static_cast<float>(r) * b;
+        for (; nextBall < board.balls.size() && board.balls[nextBall].row == rowNumber; ++nextBall) {
+            const BallDropBall& at = board.balls[nextBall];
+            const auto ball = DynamicCast<CBDBall>(
+                hierarchy->NewObjectOfClass("Ball" + std::to_string(nextBall), CBDBall::StaticClassInfo(), ballGroup));
+            if (!ball)
+                continue;
+            const vec2 position{static_cast<float>(at.cell) * b, y};
+            ball->SetWidth(b);
+            ball->SetHeight(b);
+            ball->SetPosition(position);
+            ball->SetTexture(ballTexture_);
+            ball->SetCell(rowNumber, at.cell);
+            ball->SetStart(rowNumber, at.cell, position);
+            ball->SetMinigame(self);
+            balls_.push_back(ball);
+        }
+        const std::vector<std::int32_t>& cells = board.rows[r];
+        const float width = static_cast<float>(cells.size()) * b;
+        const auto row = DynamicCast<CBDBlocksRow>(
+            hierarchy->NewObjectOfClass("Row" + std::to_string(r), CBDBlocksRow::StaticClassInfo(), rowGroup));
+        if (row) {
+            row->SetBlocks(cells);
+            row->SetWidth(width);
+            row->SetHeight(b);
+            row->SetPosition({0.0f, y});
+            row->SetBlockTextures(blockTexture_, edgeBlockTexture_);
+            row->BuildBlocks();
+            row->SetRowNumber(rowNumber);
+            row->SetMinigame(self);
+            rows_.push_back(row);
+        }
+        for (const bool left : {true, false}) {
+            const auto button = DynamicCast<CBDControllButton>(hierarchy->NewObjectOfClass(
+                (left ? "ControllButtonL" : "ControllButtonR") + std::to_string(r), CBDControllButton::StaticClassInfo(),
+                buttonGroup));
+            if (!button)
+                continue;
+            button->SetWidth(b);
+            button->SetHeight(b);
+            button->SetPosition({left ? -b : width, y});
+            button->SetButtonTexture(buttonTexture_);
+            button->Init(row, self, left);
+        }
+    }
+}
+
+void CBallDropMinigame::InitMinigame() {
+    CBaseMinigame::InitMinigame();
+    CollectBoard();
+}
+
+void CBallDropMinigame::CollectBoard() {
+    // Refilled, not appended: a board generated in this session is listed already.
+    balls_.clear();
+    rows_.clear();
+    CollectBallDropObjects(*this, balls_);
+    CollectBallDropObjects(*this, rows_);
+    DropBalls();
+}
+
+std::shared_ptr<CBDBlocksRow> CBallDropMinigame::FindRow(std::int32_t number) const {
+    for (const std::weak_ptr<CBDBlocksRow>& entry : rows_)
+        if (const std::shared_ptr<CBDBlocksRow> row = entry.lock(); row && row->GetRowNumber() == number)
+            return row;
+    return nullptr;
+}
+
+bool CBallDropMinigame::IsCellFree(std::int32_t rowNumber, std::int32_t column, bool& ballThere) const {
+    ballThere = false;
+    const std::shared_ptr<CBDBlocksRow> row = FindRow(rowNumber);
+    if (!row)
+        return false;
+    const std::int64_t i = static_cast<std::int64_t>(column) - row->GetCurrentShift();
+    const std::vector<std::int32_t>& blocks = row->GetBlocks();
+    if (i < 0 || i >= static_cast<std::int64_t>(blocks.size()) || blocks[static_cast<std::size_t>(i)] != 0)
+        return false;
+    for (const std::shared_ptr<CBDBall>& ball : GetBalls()) {
+        const std::shared_ptr<CBDBlocksRow> ballRow = FindRow(ball->GetCurrentRow());
+        if (!ballRow)
+            return false;
+        if (ball->GetCurrentRow() == rowNumber && column == ball->GetPositionInRow() + ballRow->GetCurrentShift()) {
+            ballThere = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CBallDropMinigame::IsBusy() const {
+    if (dragging_)
+        return true;
+    for (const std::shared_ptr<CBDBall>& ball : GetBalls())
+        if (ball->IsFlightActive())
+            return true;
+    for (const std::shared_ptr<CBDBlocksRow>& row : GetRows())
+        if (row->IsFlightActive())
+            return true;
+    return false;
+}
+
+void CBallDropMinigame::ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool left) {
+    if (!row)
+        return;
+    const std::int32_t shift = row->GetCurrentShift() + (left ? -1 : 1);
+    if (std::abs(static_cast<std::int64_t>(shift)) > std::abs(static_cast<std::int64_t>(maxRowShift_)))
+        return;
+    row->ShiftOneBlock(left);
+    for (const std::shared_ptr<CBDBall>& ball : GetBalls())
+        if (ball->GetCurrentRow() == row->GetRowNumber())
+            ball->ShiftWithRow(left);
+}
+
+void CBallDropMinigame::MoveBallsOfRow(float dx, std::int32_t rowNumber) {
+    for (const std::shared_ptr<CBDBall>& ball : GetBalls())
+        if (ball->GetCurrentRow() == rowNumber) {
+            const vec2 at = ball->GetPosition();
+            ball->SetPosition({at.x + dx, at.y});
+        }
+}
+
+void CBallDropMinigame::DropBalls() {
+    // A finished board stays as it was left, also when a skip placed its balls.
+    if (IsFinished() || IsBusy())
+        return;
+    for (const std::shared_ptr<CBDBall>& ball : GetBalls())
+        ball->TryFall();
+}
+
+void CBallDropMinigame::CheckResult() {
+    if (IsBusy())
+        return;
+    const std::vector<std::shared_ptr<CBDBall>> balls = GetBalls();
+    if (balls.empty()) {
+        Finish();
+        return;
+    }
+    bool allProperDown = true;
+    bool improperDown = false;
+    for (const std::shared_ptr<CBDBall>& ball : balls) {
+        bool proper = true;
+        const bool down = ball->IsInBottomRow(proper);
+        if (down && !proper)
+            improperDown = true;
+        if (proper && !down)
+            allProperDown = false;
+    }
+    if (improperDown) {
+        RunEventActions(kNotProperEvent);
+        return;
+    }
+    if (allProperDown)
+        Finish();
+}
+
+void CBallDropMinigame::ResetBoard() {
+    for (const std::shared_ptr<CBDBlocksRow>& row : GetRows()) {
+        row->StopAnimations();
+        row->SetCurrentShift(0);
+        row->SetPosition({0.0f, row->GetPosition().y});
+    }
+    for (const std::shared_ptr<CBDBall>& ball : GetBalls()) {
+        ball->StopAnimations();
+        ball->SetCell(ball->GetStartCurrentRow(), ball->GetStartPositionInRow());
+        ball->SetPosition(ball->GetStartPosition());
+    }
+}
+
+void CBallDropMinigame::Solve() {
+    CBaseMinigame::Solve();
+    ResetBoard();
+    const auto bottom = static_cast<std::int32_t>(rows_.size()) - 1;
+    const std::shared_ptr<CBDBlocksRow> row = FindRow(bottom);
+    if (!row)
+        return;
+    const auto cells = static_cast<std::int32_t>(row->GetBlocks().size());
+    std::int32_t k = 0;
+    for (const std::shared_ptr<CBDBall>& ball : GetBalls()) {
+        if (!ball->IsProper())
+            continue;
+        while (k < cells) {
+            bool ballThere = false;
+            const bool free = IsCellFree(bottom, k, ballThere);
+            ++k;
+            if (!free)
+                continue;
+            ball->SetPosition({static_cast<float>(k - 1) * blockSize_, static_cast<float>(bottom) * blockSize_});
+            // The fields follow the picture, so a save and a re-entry keep the board solved.
+            ball->SetCell(bottom, k - 1 - row->GetCurrentShift());
+            break;
+        }
+    }
+}
+
+} // namespace Velto
