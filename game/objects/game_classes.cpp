@@ -28,7 +28,11 @@
 #include "game/hud/hint_compass.h"
 #include "game/diary/diary_button.h"
 #include "game/diary/diary_map_objective.h"
-#include "game/diary/map_button.h"
+#include "game/hud/map_button.h"
+#include "game/hud/counter.h"
+#include "game/hud/current_location_notifier.h"
+#include "game/hud/hierarchy_pointer.h"
+#include "game/hud/location_group_indicator.h"
 #include "game/hud/game_map.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"
@@ -328,6 +332,11 @@ void RegisterGameClasses() {
     CDiaryMapObjective::StaticClassInfo();
     CDiaryButton::StaticClassInfo();
     COrvessiaMapButton::StaticClassInfo();
+    // The HUD's small pieces: the event counter, scene pointers and the markers built on them.
+    CCounter::StaticClassInfo();
+    CHierarchyPointer::StaticClassInfo();
+    CLocationGroupResolvedIndicator::StaticClassInfo();
+    CCurrentLocationNotifier::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.
