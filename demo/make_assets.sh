@@ -23,6 +23,9 @@ song song_b 262 392
 [ -f "$out/Sounds/page_flip.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/page_flip.wav" synth 0.25 pinknoise \
   lowpass 3000 fade q 0.02 0.25 0.18 vol 0.4
 
+# A button's soft tick under the pointer.
+[ -f "$out/Sounds/button_over.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/button_over.wav" synth 0.04 sine 880 fade 0 0.04 0.03 vol 0.3
+
 [ -f "$out/Sounds/click.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/click.wav" synth 0.03 square 1200 fade 0 0.03 0.02 vol 0.5
 
 # The start scene's showcase: a short 320 x 240 clip in WebM (VP8) and one in Ogg (Theora)

@@ -374,6 +374,13 @@ convert -size 100x170 xc:none \
 convert -size 100x36 xc:none -fill '#2E3B63' -stroke '#C9A227' -strokewidth 2 \
   -draw 'roundrectangle 1,1 98,34 10,10' \
   -depth 8 -strip -define png:exclude-chunks=date,time talk_button.png
+# The talk button's looks under the pointer and pressed.
+convert -size 100x36 xc:none -fill '#46588F' -stroke '#F2D16B' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 98,34 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time talk_button_over.png
+convert -size 100x36 xc:none -fill '#1B2440' -stroke '#F2D16B' -strokewidth 2 \
+  -draw 'roundrectangle 2,3 97,34 10,10' \
+  -depth 8 -strip -define png:exclude-chunks=date,time talk_button_press.png
 convert -size 440x230 xc:none -fill '#1C2541D8' -stroke '#F4F1DE' -strokewidth 3 \
   -draw 'roundrectangle 2,2 437,227 16,16' \
   -depth 8 -strip -define png:exclude-chunks=date,time dialog_panel.png

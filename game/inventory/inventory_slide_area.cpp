@@ -44,50 +44,22 @@ CInventorySlideArea::CInventorySlideArea() = default;
 CInventorySlideArea::~CInventorySlideArea() = default;
 
 bool CInventorySlideArea::IsPointerOver(const vec2& position, bool insideScreen) {
-    bool dirtyInside = false;
     if (useDirtyHack) {
         const vec2 local = WorldToLocal(position, true);
-        dirtyInside = local.x >= 0.0f && local.x <= GetWidth() && local.y >= 0.0f;
+        if (local.x >= 0.0f && local.x <= GetWidth() && local.y >= 0.0f)
+            return true;
     }
-    const bool wasNoInput = IsNoInput();
-    bool over = false;
-    if (IsShownAndEnabled()) {
-        // The real hit test needs the flag cleared: with it set every point is inside.
-        objectFlags_ &= ~kNoInput;
-        over = dirtyInside || (ContainsPoint(position) && insideScreen);
-        objectFlags_ |= kNoInput;
-    }
-    if (!wasNoInput) {
-        objectFlags_ &= ~kNoInput;
-        SetNoInput(true);
-    }
-    return over;
+    return CNoInputButton::IsPointerOver(position, insideScreen);
 }
 
-void CInventorySlideArea::Update(float seconds) {
-    CWidget::Update(seconds);
-    const std::shared_ptr<IInput> input = InputService();
-    vec2 position{};
-    bool insideScreen = false;
-    if (input) {
-        position = input->GetPointerPosition();
-        if (IInputPositionsTransformer* transformer = input->GetPositionsTransformer())
-            insideScreen = transformer->WasInsideActiveRect();
-    }
-    const bool over = IsPointerOver(position, insideScreen);
-    if (over == hovered_) {
-        if (over)
-            MouseMoveOver(position);
-        return;
-    }
-    hovered_ = over;
-    if (over) {
-        MouseEnter(nullptr, position);
-        RunEventActions("OnMouseEnter");
-    } else {
-        MouseLeave(nullptr);
-        RunEventActions("OnMouseLeave");
-    }
+void CInventorySlideArea::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) {
+    CNoInputButton::MouseEnter(previous, position);
+    RunEventActions("OnMouseEnter");
+}
+
+void CInventorySlideArea::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
+    CNoInputButton::MouseLeave(next);
+    RunEventActions("OnMouseLeave");
 }
 
 void CInventorySlideArea::OnEnter() {

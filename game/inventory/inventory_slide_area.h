@@ -19,8 +19,9 @@ public:
     CInventorySlideArea();
     ~CInventorySlideArea() override;
 
-    // The hover poll.
-    void Update(float seconds) override;
+    // The hover poll's enter and leave also run the event groups of those names.
+    void MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) override;
+    void MouseLeave(const std::shared_ptr<CHierarchyObject>& next) override;
     // Listens for taps and flicks, only with touch input.
     void OnEnter() override;
     void OnLeave() override;
@@ -31,8 +32,8 @@ public:
     // Everything from the strip's top edge down counts as over it, also below the window.
     bool useDirtyHack = true;
 
-private:
-    bool IsPointerOver(const vec2& position, bool insideScreen);
+protected:
+    bool IsPointerOver(const vec2& position, bool insideScreen) override;
 };
 
 } // namespace Velto

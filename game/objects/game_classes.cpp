@@ -24,7 +24,6 @@
 #include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
 #include "game/effects/cloth.h"
-#include "game/effects/hierarchy_pointer.h"
 #include "game/effects/highlight.h"
 #include "game/effects/highlight_spot.h"
 #include "game/effects/physics_2d.h"
@@ -33,7 +32,11 @@
 #include "game/hud/hint_compass.h"
 #include "game/diary/diary_button.h"
 #include "game/diary/diary_map_objective.h"
-#include "game/diary/map_button.h"
+#include "game/hud/map_button.h"
+#include "game/hud/counter.h"
+#include "game/hud/current_location_notifier.h"
+#include "game/hud/hierarchy_pointer.h"
+#include "game/hud/location_group_indicator.h"
 #include "game/hud/game_map.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"
@@ -292,7 +295,6 @@ void RegisterGameClasses() {
     InstallParticleEffectService();
     CMorphingObject::StaticClassInfo();
     CMorphingObjectsManager::StaticClassInfo();
-    CHierarchyPointer::StaticClassInfo();
     CHighLight::StaticClassInfo();
     CHighLightSpot::StaticClassInfo();
     // Cloth: curtains and flags swaying on a vertex image.
@@ -335,6 +337,11 @@ void RegisterGameClasses() {
     CDiaryMapObjective::StaticClassInfo();
     CDiaryButton::StaticClassInfo();
     COrvessiaMapButton::StaticClassInfo();
+    // The HUD's small pieces: the event counter, scene pointers and the markers built on them.
+    CCounter::StaticClassInfo();
+    CHierarchyPointer::StaticClassInfo();
+    CLocationGroupResolvedIndicator::StaticClassInfo();
+    CCurrentLocationNotifier::StaticClassInfo();
     // The HUD; loading one publishes it to the game services, the scripts and the widgets.
     CHUD::StaticClassInfo();
     // The hint button's system; loading one publishes it as the hint service.

@@ -7,6 +7,7 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
+#include "hierarchy/hierarchy.h"
 
 namespace Velto {
 
@@ -23,6 +24,85 @@ bool CImageButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
 CImageButton::CImageButton() { objectFlags_ &= ~kPlaysMechanicsSounds; }
 
 CImageButton::~CImageButton() = default;
+
+void CImageButton::OnCreated(bool createdWhileLoading) {
+    CWidget::OnCreated(createdWhileLoading);
+    const CHierarchy* owning = GetOwningHierarchy();
+    if (owning != nullptr && owning->IsEditorMode()) {
+        RegisterMechanicsSound("Button_Click");
+        RegisterMechanicsSound("Button_Over");
+    }
+}
+
+void CImageButton::Update(float seconds) {
+    CWidget::Update(seconds);
+    if (pressFrames_ != 0 && --pressFrames_ == 0 && !hovered_)
+        SetState("Out");
+}
+
+namespace {
+
+bool IsTouchPress(const SGestureEventInfo& info) { return info.source == 8 && info.kind == kGesturePress; }
+
+} // namespace
+
+void CImageButton::SimpleTouchStart(SGestureEventInfo& info) {
+    CWidget::SimpleTouchStart(info);
+    if (!IsTouchPress(info))
+        return;
+    pressFrames_ = 2;
+    TouchEnter();
+}
+
+void CImageButton::SimpleTouchEnd(SGestureEventInfo& info) {
+    CWidget::SimpleTouchEnd(info);
+    if (!IsTouchPress(info))
+        return;
+    TouchLeave();
+    MouseClick(0, info.position);
+}
+
+void CImageButton::SimpleTouchCancel(SGestureEventInfo& info) {
+    CWidget::SimpleTouchCancel(info);
+    if (IsTouchPress(info))
+        TouchLeave();
+}
+
+void CImageButton::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) {
+    CWidget::MouseEnter(previous, position);
+    SetState("Over");
+    hovered_ = true;
+    if (PlaysSounds())
+        PlayNamedSound("Button_Over");
+    RunEventActions("OnEnter");
+}
+
+void CImageButton::MouseLeave(const std::shared_ptr<CHierarchyObject>& next) {
+    CWidget::MouseLeave(next);
+    SetState("Out");
+    hovered_ = false;
+    RunEventActions("OnLeave");
+}
+
+void CImageButton::MouseButtonDown(std::int32_t key) {
+    CWidget::MouseButtonDown(key);
+    if (key == 1)
+        SetState("Press");
+}
+
+void CImageButton::MouseButtonUp(std::int32_t key) {
+    CWidget::MouseButtonUp(key);
+    if (key == 1)
+        SetState(hovered_ ? "Over" : "Out");
+}
+
+void CImageButton::MouseClick(std::int32_t button, const vec2& position) {
+    if (button == 3)
+        return;
+    CWidget::MouseClick(button, position);
+    if (button == 0 && PlaysSounds())
+        PlayNamedSound("Button_Click");
+}
 
 void CImageButton::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
     CHierarchyObject::AddChild(child);
@@ -64,21 +144,21 @@ void CImageButton::SetState(const std::string& name) {
         shown->ShowNow();
 }
 
-void CImageButton::ShowDragHover() {
+void CImageButton::TouchEnter() {
     SetState("Press");
-    if ((objectFlags_ & kPlaysMechanicsSounds) != 0)
+    if (PlaysSounds())
         PlayNamedSound("Button_Over");
     RunEventActions("OnEnter");
-    pointerInside = true;
+    hovered_ = true;
 }
 
-void CImageButton::EndHover() {
-    if (!pointerInside)
+void CImageButton::TouchLeave() {
+    if (!hovered_)
         return;
-    if (!pressed)
+    if (pressFrames_ == 0)
         SetState("Out");
     RunEventActions("OnLeave");
-    pointerInside = false;
+    hovered_ = false;
 }
 
 } // namespace Velto

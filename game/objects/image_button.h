@@ -2,7 +2,7 @@
 // CImageButton: a button widget drawn from images; the zoom close button and the dialog
 // option button derive from it. Every widget added to it is transparent to input, so the
 // button itself takes the pointer. Its looks are its child widgets "Out", "Over" and
-// "Press". The light a dragged item gives it is here; its pointer handling comes with the HUD.
+// "Press". A touch press keeps "Press" for two frames, so a quick tap is seen.
 #include "widgets/widget.h"
 
 #include <cstdint>
@@ -24,30 +24,42 @@ public:
     CImageButton();
     ~CImageButton() override;
 
+    void Update(float seconds) override;
+    // An editor hierarchy learns the two sound names.
+    void OnCreated(bool createdWhileLoading) override;
+    void OnLoaded() override;
     void AddChild(const std::shared_ptr<CHierarchyObject>& child) override;
+    void SimpleTouchStart(SGestureEventInfo& info) override;
+    void SimpleTouchEnd(SGestureEventInfo& info) override;
+    void SimpleTouchCancel(SGestureEventInfo& info) override;
+    void MouseEnter(const std::shared_ptr<CHierarchyObject>& previous, const vec2& position) override;
+    void MouseLeave(const std::shared_ptr<CHierarchyObject>& next) override;
+    void MouseButtonDown(std::int32_t key) override;
+    void MouseButtonUp(std::int32_t key) override;
+    // Button 3 (a touch click) is left to the touch hooks.
+    void MouseClick(std::int32_t button, const vec2& position) override;
     // The widget's taps and presses.
     void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
-    void OnLoaded() override;
 
     // Shows the look of "Out", "Over" or "Press" alone; a missing "Over" is "Out", a missing
     // "Press" is "Over". Any other name hides every look.
     void SetState(const std::string& name);
     const std::string& GetState() const { return state_; }
-    // The light of an item dragged over the button: "Press", "Button_Over" when the button
-    // plays mechanics sounds, and "OnEnter".
-    void ShowDragHover();
-    // Only while lit: "Out" unless held pressed, and "OnLeave".
-    void EndHover();
-    bool IsHovered() const { return pointerInside; }
-
-    // Run-time state of the button's behaviour, false until it uses them.
-    bool pointerInside = false;
-    bool pressed = false;
+    // A touch press or an item dragged over the button: "Press", "Button_Over" when the
+    // button plays mechanics sounds, and "OnEnter".
+    void TouchEnter();
+    // Only while hovered: "Out" unless a touch press still holds "Press", and "OnLeave".
+    void TouchLeave();
+    bool IsHovered() const { return hovered_; }
 
 private:
     std::shared_ptr<CWidget> FindLook(const char* name) const;
+    bool PlaysSounds() const { return (objectFlags_ & kPlaysMechanicsSounds) != 0; }
 
     std::string state_;
+    bool hovered_ = false;
+    // Frames a touch press keeps the "Press" look.
+    std::uint8_t pressFrames_ = 0;
 };
 
 } // namespace Velto

@@ -83,7 +83,7 @@ void CZoomCloseButton::ObjectDragEnter(const std::shared_ptr<CHierarchyObject>& 
         return;
     }
     RestartDragTimer(info.position);
-    ShowDragHover();
+    TouchEnter();
 }
 
 void CZoomCloseButton::ObjectDragMove(const std::shared_ptr<CHierarchyObject>&, SDragGestureEventInfo& info) {
@@ -110,7 +110,7 @@ void CZoomCloseButton::DraggedOverEvent() {
     // Stays armed until the drag leaves the button.
     if (!dragOverActive_)
         return;
-    EndHover();
+    TouchLeave();
     HideZoomSceneOf(*this);
 }
 
@@ -122,16 +122,16 @@ void CZoomCloseButton::ObjectGrabEnter(const std::shared_ptr<CHierarchyObject>& 
                                                              IsOfClass(*object, "CItemBox") ||
                                                              IsOfClass(*object, "CItemObject"));
     if (inventoryGrab ? !SelectedItemBelongsTo(*scene) : IsOfClass(*object, "CItemV2Widget"))
-        ShowDragHover();
+        TouchEnter();
 }
 
 bool CZoomCloseButton::ObjectGrabLeave(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) {
-    EndHover();
+    TouchLeave();
     return false;
 }
 
 bool CZoomCloseButton::ObjectGrabDrop(const std::shared_ptr<CHierarchyObject>&, SGrabGestureEventInfo&) {
-    EndHover();
+    TouchLeave();
     return false;
 }
 
@@ -146,7 +146,7 @@ void CZoomCloseButton::DisarmDrag() {
         return;
     StopTimer(kItemDragTimer);
     dragOverActive_ = false;
-    EndHover();
+    TouchLeave();
 }
 
 } // namespace Velto

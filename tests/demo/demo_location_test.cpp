@@ -91,7 +91,7 @@ TEST_F(DemoLocationTest, EachLocationPlaysItsOwnSounds) {
 TEST_F(DemoLocationTest, TheMechanicsTableNamesACommittedToneForEachName) {
     const std::shared_ptr<CProject_MechanicsSounds> table = GetMechanicsSounds();
     ASSERT_TRUE(table);
-    for (const char* name : {"Button_Click", "Close_up", "Item_Wrong_Use", "Item_Finding", "Inventory_up",
+    for (const char* name : {"Button_Click", "Button_Over", "Close_up", "Item_Wrong_Use", "Item_Finding", "Inventory_up",
                              "Inventory_down", "Item_Pick_from_Inventory", "Item_Putting_in_Inventory", "Set_Sound",
                              "Hint_Invoking"}) {
         SCOPED_TRACE(name);

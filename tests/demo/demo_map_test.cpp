@@ -13,7 +13,7 @@
 #include <string>
 
 #include "game/diary/diary_map_objective.h"
-#include "game/diary/map_button.h"
+#include "game/hud/map_button.h"
 #include "game/hud/game_map.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"

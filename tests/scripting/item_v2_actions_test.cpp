@@ -1,8 +1,8 @@
 // The actions of the second item system, the interactive hidden-object scenes, the classic
-// hidden-object instances and the counter, over recording stand-ins of those classes: where
+// hidden-object instances and the counter action, over recording stand-ins of those classes: where
 // a new instance goes and when it is flown in or disposed of, which owner redefines, when a
 // drop cancels the pointer input, when a scene starts or finishes, which instances a reset
-// reaches, the counter's count-down, and each class's registered and saved form.
+// reaches, and each class's registered and saved form.
 #include "hierarchy/hierarchy_object_2d.h"
 #include "input/gesture_event_info.h"
 #include "scripting/hud_actions.h"
@@ -410,28 +410,6 @@ TEST_F(ItemV2ActionsTest, ResetReachesTheHiddenObjectInstancesOfItsOwnHierarchy)
         << "a hierarchy without instances";
     LoadedHOInstancesSourceSlot() = nullptr;
     EXPECT_FALSE(action->Run()) << "no hidden-object code installed";
-}
-
-TEST_F(ItemV2ActionsTest, TheCounterCountsDownOnceAndStaysAtZero) {
-    const auto counter = Make<CCounterDouble>("Counter");
-    counter->count = 1;
-    const auto action = Make<CDecCounterAction>("Decrement");
-    action->target = counter;
-    EXPECT_TRUE(action->Run());
-    EXPECT_EQ(counter->count, 0);
-    EXPECT_EQ(counter->expiredRuns, 1);
-    EXPECT_TRUE(action->Run()) << "a counter at 0 is still a counter";
-    EXPECT_EQ(counter->count, 0);
-    EXPECT_EQ(counter->expiredRuns, 1) << "OnExpired runs once";
-
-    action->target = reference_ptr<CHierarchyObject>();
-    EXPECT_FALSE(action->Run()) << "empty Target";
-    action->target = Make<CHOInstanceDouble>("Not a counter");
-    EXPECT_FALSE(action->Run());
-    const auto gone = Make<CCounterDouble>("Gone");
-    action->target = gone;
-    hierarchy->DeleteObject(gone);
-    EXPECT_FALSE(action->Run());
 }
 
 TEST_F(ItemV2ActionsTest, EachClassRoundTripsThroughBothObjectForms) {

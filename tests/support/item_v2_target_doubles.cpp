@@ -14,7 +14,6 @@ VELTO_RTTI_CLASS(CItemV2InventoryDouble, CWidget, "CItemV2Inventory", 0);
 VELTO_RTTI_CLASS(CIHOSInstanceDouble, CHierarchyObject, "CIHOSInstance", 0);
 VELTO_RTTI_CLASS(CIHOSInventoryDouble, CWidget, "CIHOSInventory", 0);
 VELTO_RTTI_CLASS(CHOInstanceDouble, CHierarchyObject, "CHOInstance", 0);
-VELTO_RTTI_CLASS(CCounterDouble, CHierarchyObject, "CCounter", 0);
 
 namespace {
 
@@ -164,13 +163,6 @@ void CHOInstanceDouble::Reset() {
     ++resets;
 }
 
-void CCounterDouble::Decrement() {
-    if (count <= 0)
-        return;
-    if (--count == 0)
-        ++expiredRuns;
-}
-
 std::shared_ptr<CHierarchyObject>& ItemV2Services::Held() {
     static std::shared_ptr<CHierarchyObject> held;
     return held;
@@ -212,7 +204,6 @@ void RegisterItemV2TargetDoubles() {
     CIHOSInstanceDouble::StaticClassInfo();
     CIHOSInventoryDouble::StaticClassInfo();
     CHOInstanceDouble::StaticClassInfo();
-    CCounterDouble::StaticClassInfo();
 }
 
 } // namespace Velto::Test

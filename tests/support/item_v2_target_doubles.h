@@ -134,17 +134,6 @@ public:
     int resets = 0;
 };
 
-// "CCounter".
-class CCounterDouble : public CHierarchyObject, public ICounterTarget {
-public:
-    VELTO_ITEM_V2_DOUBLE_BODY
-
-    void Decrement() override;
-
-    std::int32_t count = 0;
-    int expiredRuns = 0;
-};
-
 #undef VELTO_ITEM_V2_DOUBLE_BODY
 
 // Installs, for its lifetime, the held instance `held` and the loaded hidden-object

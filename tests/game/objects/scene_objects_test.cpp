@@ -31,8 +31,7 @@ TEST_F(SceneObjectsTest, AnImageButtonMakesItsWidgetChildrenTransparentToInput) 
     ASSERT_TRUE(label->Reparent(button, false));
     EXPECT_TRUE(label->IsNoInput());
     EXPECT_FALSE(button->IsNoInput()) << "the button itself takes input";
-    EXPECT_FALSE(button->pointerInside);
-    EXPECT_FALSE(button->pressed);
+    EXPECT_FALSE(button->IsHovered());
 
     std::set<std::int32_t> kinds;
     button->GetExpectedGestures(kinds);

@@ -84,7 +84,18 @@ TEST_F(ZoomCloseTest, EditorConnectionsGiveWayToTheScenesHideOnLoad) {
         EXPECT_EQ(TakeLog(), Names{"scene OnHide"}) << "the editor's connection is gone";
         scene->AfterHide();
         OpenZoom(std::string("Tapped zoom of ") + className);
-        closer->MouseClick(3, vec2{});
+        if (std::string(className) == "CZoomCloseButton") {
+            // An image button takes a tap as a touch press, never as a click of button 3.
+            closer->MouseClick(3, vec2{});
+            EXPECT_FALSE(scene->IsInTransition()) << "a touch click is left to the press";
+            SGestureEventInfo press;
+            press.source = 8;
+            press.kind = kGesturePress;
+            closer->SimpleTouchStart(press);
+            closer->SimpleTouchEnd(press);
+        } else {
+            closer->MouseClick(3, vec2{});
+        }
         EXPECT_TRUE(scene->IsInTransition()) << "a tap closes as well";
         scene->AfterHide();
         hierarchy->DeleteObject(closer);

@@ -1,7 +1,7 @@
 // The map button: its defaults, the hover progress kept within 0..1 at the fade rate, the
 // scale and the over image's alpha that follow it, and the draw order of the over image and
 // the caption above the state images.
-#include "game/diary/map_button.h"
+#include "game/hud/map_button.h"
 
 #include "hierarchy/gfx_interfaces.h"
 #include "reflection/field_property.h"
@@ -77,10 +77,59 @@ TEST_F(MapButtonTest, TheProgressStaysWithinItsRangeAndDrivesTheScaleAndTheOverA
         EXPECT_TRUE(ButtonNear(button->GetScale().y, 1.0f + 0.5f * c.progress));
         EXPECT_TRUE(ButtonNear(OverAlpha(), 0.5f * c.progress)) << OverAlpha();
     }
-    // A fade time of 0 jumps, also over a frame of no time.
-    button->fadeTime = 0.0f;
-    button->Update(0.0f);
-    EXPECT_EQ(button->GetHoverProgress(), 1.0f);
+}
+
+TEST_F(MapButtonTest, AFadeOfNoTimeJumpsOnlyOverAFrameThatTakesTime) {
+    button->MouseEnter(nullptr, {1.0f, 1.0f});
+    button->Update(0.1f);
+    const float before = button->GetHoverProgress();
+    ASSERT_GT(before, 0.0f);
+    ASSERT_LT(before, 1.0f);
+    for (const float fade : {0.0f, -0.5f}) {
+        SCOPED_TRACE(fade);
+        button->fadeTime = fade;
+        button->MouseEnter(nullptr, {1.0f, 1.0f});
+        button->Update(0.0f);
+        EXPECT_EQ(button->GetHoverProgress(), before) << "0 s over a fade of 0 s leaves the progress";
+        EXPECT_FALSE(std::isnan(button->GetScale().x));
+        button->Update(0.001f);
+        EXPECT_EQ(button->GetHoverProgress(), 1.0f);
+        button->MouseLeave(nullptr);
+        button->Update(0.001f);
+        EXPECT_EQ(button->GetHoverProgress(), 0.0f);
+        button->MouseEnter(nullptr, {1.0f, 1.0f});
+        button->fadeTime = 0.3f;
+        button->Update(0.1f);
+    }
+}
+
+TEST_F(MapButtonTest, AButtonGrowsToItsOverScaleInTheFadeTimeAndBackFromWhereItLeft) {
+    const auto plain = Make<COrvessiaMapButton>("No over image");
+    plain->FindProperty("Texture Name (up)", "")->SetString("map_thumb.png");
+    plain->OnLoaded();
+    ASSERT_FALSE(plain->GetOverImage());
+    for (const auto& each : {button, plain}) {
+        SCOPED_TRACE(each->GetName());
+        each->FindProperty("Scale (over)", "")->SetText("1.2");
+        each->FindProperty("Fade time", "")->SetText("0.3");
+        each->MouseEnter(nullptr, {1.0f, 1.0f});
+        each->Update(0.15f);
+        EXPECT_TRUE(ButtonNear(each->GetHoverProgress(), 0.5f));
+        EXPECT_TRUE(ButtonNear(each->GetScale().x, 1.1f));
+        each->MouseLeave(nullptr);
+        each->Update(0.075f);
+        EXPECT_TRUE(ButtonNear(each->GetHoverProgress(), 0.25f)) << "back from 0.5, not from 1";
+        each->Update(0.075f);
+        EXPECT_TRUE(ButtonNear(each->GetScale().x, 1.0f));
+        each->MouseEnter(nullptr, {1.0f, 1.0f});
+        each->Update(0.15f);
+        each->Update(0.15f);
+        EXPECT_TRUE(ButtonNear(each->GetScale().x, 1.2f));
+        EXPECT_TRUE(ButtonNear(each->GetScale().y, 1.2f));
+        each->MouseLeave(nullptr);
+        each->Update(0.3f);
+        EXPECT_TRUE(ButtonNear(each->GetScale().x, 1.0f));
+    }
 }
 
 TEST_F(MapButtonTest, TheOverImageAndTheCaptionDrawAboveTheStateImages) {

@@ -1,4 +1,4 @@
-#include "game/diary/map_button.h"
+#include "game/hud/map_button.h"
 
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
@@ -36,8 +36,9 @@ void COrvessiaMapButton::ApplyOverAlpha() {
 
 void COrvessiaMapButton::Update(float seconds) {
     CButton::Update(seconds);
-    // A fade time of 0 or less jumps; dividing by it would give no number for a frame of 0 s.
-    const float step = fadeTime > 0.0f ? seconds / fadeTime : 1.0f;
+    // A fade time of 0 or less jumps at the first frame that takes time; a frame of 0 s never
+    // moves, so 0 / 0 is never taken.
+    const float step = fadeTime > 0.0f ? seconds / fadeTime : (seconds > 0.0f ? 1.0f : 0.0f);
     progress_ = IsPointerOver() ? std::min(1.0f, progress_ + step) : std::max(0.0f, progress_ - step);
     ApplyOverAlpha();
     const float scale = 1.0f + (overScale - 1.0f) * progress_;

@@ -1,5 +1,5 @@
 // The hierarchy pointer: empty when made, and its project entry kept through both object forms.
-#include "game/effects/hierarchy_pointer.h"
+#include "game/hud/hierarchy_pointer.h"
 
 #include "game/project/project_nodes.h"
 #include "io/xml_node_ex.h"
