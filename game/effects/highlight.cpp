@@ -35,7 +35,7 @@ VELTO_RTTI_CLASS(CHighLight, CLogicObject, "CHighLight", 0);
 
 namespace {
 
-constexpr std::int32_t kRightButtonKey = 2;
+constexpr std::int32_t kHighlightRightButtonKey = 2;
 
 struct SPendingFlashlightPoint {
     vec2 point{};
@@ -772,7 +772,7 @@ void CHighLight::MouseClick(std::int32_t button, const vec2& position) {
 bool CHighLight::KeyDown(std::int32_t key) {
     if (CLogicObject::KeyDown(key))
         return true;
-    if (IsActive() && followTheCursor_ && key == kRightButtonKey) {
+    if (IsActive() && followTheCursor_ && key == kHighlightRightButtonKey) {
         RunEventActions("OnDropFlashlight");
         return true;
     }

@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kSwapSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kFlightFinished = "OnFlightFinished";
-constexpr const char* kScenarioEnd = "OnEnd";
+constexpr const char* kSwapScenarioEnd = "OnEnd";
 constexpr std::int32_t kSwapLeftButton = 0;
 constexpr std::int32_t kSwapTouch = 3;
 constexpr float kFeatureInset = 5.0f;
@@ -187,9 +187,9 @@ void CSwapSimilarMGElement::PlayConnected(const reference_ptr<CScenario>& refere
     const std::shared_ptr<CScenario> scenario = reference.Lock();
     if (!scenario)
         return;
-    scenario->RemoveTrigger(kScenarioEnd);
+    scenario->RemoveTrigger(kSwapScenarioEnd);
     if (target && !function.empty())
-        scenario->ConnectTriggerOnce(kScenarioEnd, target, function, false);
+        scenario->ConnectTriggerOnce(kSwapScenarioEnd, target, function, false);
     scenario->Play();
 }
 

@@ -25,7 +25,6 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CTestMinigame, CBaseMinigame, "CTestMinigame", 0);
 
 namespace {
 

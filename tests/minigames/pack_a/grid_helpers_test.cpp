@@ -13,6 +13,7 @@
 
 namespace Velto::Test {
 
+// The suite's one registration of the shared test minigame.
 VELTO_RTTI_CLASS(CTestMinigame, CBaseMinigame, "CTestMinigame", 0);
 
 namespace {
