@@ -38,7 +38,6 @@ CRopeObjectCord::CRopeObjectCord(const vec2& start, float length, float width, s
     // A NaN length takes the shortest rope, as a NaN width takes none.
     length = length >= 0.01f ? std::min(length, 10000.0f) : 0.01f;
     particles_.resize(static_cast<std::size_t>(count_));
-    normals_.resize(particles_.size());
     const float spacing = length / static_cast<float>(count_ - 1);
     for (std::int32_t j = 0; j < count_; ++j) {
         SRopeParticle& p = particles_[static_cast<std::size_t>(j)];
@@ -83,28 +82,32 @@ void CRopeObjectCord::Step(const vec2& start, float endX, float endY, float dt) 
     for (SRopeParticle& p : particles_)
         p.Step(dt);
     if (count_ > 1)
-        ComputeEdges();
+        LayRopeEdges(particles_, width_);
 }
 
-void CRopeObjectCord::ComputeEdges() {
-    const std::size_t n = particles_.size();
-    const float half = width_ * 0.5f;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        float dx = particles_[i + 1].position.x - particles_[i].position.x;
-        float dy = particles_[i + 1].position.y - particles_[i].position.y;
+void LayRopeEdges(std::vector<SRopeParticle>& particles, float width) {
+    const std::size_t n = particles.size();
+    if (n < 2)
+        return;
+    const float half = width * 0.5f;
+    const auto normalOf = [half](const vec2& from, const vec2& to) {
+        float dx = to.x - from.x;
+        float dy = to.y - from.y;
         const float length = std::sqrt(dx * dx + dy * dy);
         if (length != 0.0f) {
             dx /= length;
             dy /= length;
         }
-        normals_[i] = {-dy * half, dx * half};
-    }
-    normals_[n - 1] = normals_[n - 2];
-    for (std::size_t i = 0; i < n; ++i) {
-        const vec2& before = normals_[i == 0 ? 0 : i - 1];
-        const vec2& own = normals_[i];
+        return vec2{-dy * half, dx * half};
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        particles[i].edgeA = normalOf(particles[i].position, particles[i + 1].position);
+    particles[n - 1].edgeA = particles[n - 2].edgeA;
+    vec2 before = particles[0].edgeA;
+    for (SRopeParticle& p : particles) {
+        const vec2 own = p.edgeA;
         const vec2 offset{0.5f * (before.x + own.x), 0.5f * (before.y + own.y)};
-        SRopeParticle& p = particles_[i];
+        before = own;
         p.edgeA = {p.position.x + offset.x, p.position.y + offset.y};
         p.edgeB = {p.position.x - offset.x, p.position.y - offset.y};
     }

@@ -51,8 +51,6 @@ public:
     vec2 GetGravity() const { return {gravityX_, gravityY_}; }
 
 private:
-    void ComputeEdges();
-
     std::vector<SRopeParticle> particles_;
     // Point into particles_, which is never resized after they are made.
     std::vector<SRopeLink> links_;
@@ -62,8 +60,6 @@ private:
     float width_ = 0.0f;
     float gravityX_ = 0.0f;
     float gravityY_ = 0.0f;
-    // The particles' normals, sized with them.
-    std::vector<vec2> normals_;
 };
 
 } // namespace Velto

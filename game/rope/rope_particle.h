@@ -3,6 +3,8 @@
 // hose and the cable minigame step it the same way: damped Verlet, acceleration times dt.
 #include "core/math_types.h"
 
+#include <vector>
+
 namespace Velto {
 
 struct SRopeParticle {
@@ -27,5 +29,11 @@ struct SRopeParticle {
         position.y += vy + acceleration.y * dt;
     }
 };
+
+// Lays each particle's two strip edges half the signed width to either side of the chain:
+// edge A along the left normal of the way to the next particle (the normals of a particle's
+// two segments averaged), edge B opposite. A negative width swaps the sides. Edge A holds the
+// normals while they are worked out, so the layout needs no buffer of its own.
+void LayRopeEdges(std::vector<SRopeParticle>& particles, float width);
 
 } // namespace Velto

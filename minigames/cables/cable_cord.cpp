@@ -113,34 +113,8 @@ void CCableCord::Step(const vec2& start, float endX, float endY, float dt) {
             for (auto it = constraints_.rbegin(); it != constraints_.rend(); ++it)
                 it->Satisfy();
     }
-    ComputeEdges();
-}
-
-void CCableCord::ComputeEdges() {
-    const std::size_t n = particles_.size();
-    if (n < 2)
-        return;
-    const auto normalOf = [&](const vec2& from, const vec2& to) {
-        vec2 d{to.x - from.x, to.y - from.y};
-        const float squared = d.x * d.x + d.y * d.y;
-        if (squared != 0.0f) {
-            const float length = std::sqrt(squared);
-            d = {d.x / length, d.y / length};
-        }
-        return vec2{-d.y * width_ * 0.5f, d.x * width_ * 0.5f};
-    };
-    // Edge A holds each particle's own normal until its edges are written.
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        particles_[i].edgeA = normalOf(particles_[i].position, particles_[i + 1].position);
-    particles_[n - 1].edgeA = normalOf(particles_[n - 2].position, particles_[n - 1].position);
-    vec2 previous = particles_[0].edgeA;
-    for (SCordParticle& particle : particles_) {
-        const vec2 own = particle.edgeA;
-        const vec2 average{(own.x + previous.x) * 0.5f, (own.y + previous.y) * 0.5f};
-        previous = own;
-        particle.edgeA = {particle.position.x - average.x, particle.position.y - average.y};
-        particle.edgeB = {particle.position.x + average.x, particle.position.y + average.y};
-    }
+    // The cable draws edge A above a chain that runs to the right: the hose's sides swapped.
+    LayRopeEdges(particles_, -width_);
 }
 
 void CCableCord::FillStrip(const std::shared_ptr<IGfxCustom2D>& strip) {

@@ -53,7 +53,6 @@ public:
 
 private:
     void AddConstraint(std::int32_t a, std::int32_t b, float stiffness);
-    void ComputeEdges();
 
     std::vector<SCordParticle> particles_;
     std::vector<SCordConstraint> constraints_;
