@@ -8,13 +8,11 @@
 
 #include <string>
 
-#include "audio/sound/sound_manager.h"
-#include "audio/sound/sound_tree.h"
-#include "core/kyve_interface.h"
 #include "game/diary/diary.h"
 #include "game/diary/diary_button.h"
 #include "game/inventory/inventory.h"
 #include "support/demo_game.h"
+#include "support/playing_sounds.h"
 #include "support/test_support.h"
 #include "widgets/panel.h"
 
@@ -33,18 +31,9 @@ protected:
         const auto panel = Find<CPanel>(path);
         return panel ? panel->GetColorAbsolute().a : -1.0f;
     }
-    static bool Playing(const std::string& file) {
-        IKyve* core = GetEngineCore();
-        const std::shared_ptr<CSoundManager> sounds = core ? core->GetSoundManager() : nullptr;
-        if (!sounds)
-            return false;
-        for (const auto& copy : sounds->GetPlaying())
-            if (copy->IsPlaying() && copy->GetName().find(file) != std::string::npos)
-                return true;
-        return false;
-    }
     bool SoundStarts(const std::string& file) {
-        return Playing(file) || FramesUntil([&] { return Playing(file); }, 10);
+        const auto playing = [&] { return Velto::Test::IsSoundFilePlaying(file); };
+        return playing() || FramesUntil(playing, 10);
     }
 };
 

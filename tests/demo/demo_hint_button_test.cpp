@@ -10,9 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "audio/sound/sound_manager.h"
-#include "audio/sound/sound_tree.h"
-#include "core/kyve_interface.h"
 #include "game/hud/hint_random.h"
 #include "game/hud/hint_system.h"
 #include "game/inventory/item.h"
@@ -25,6 +22,7 @@
 #include "scene/scenario.h"
 #include "scripting/condition.h"
 #include "support/demo_game.h"
+#include "support/playing_sounds.h"
 #include "widgets/widget.h"
 
 namespace Velto {
@@ -50,16 +48,7 @@ protected:
     void RegisterTestClasses() override { CTestDemoStopCondition::StaticClassInfo(); }
 
     // The chime plays now.
-    static bool Chiming() {
-        IKyve* core = GetEngineCore();
-        const std::shared_ptr<CSoundManager> sounds = core ? core->GetSoundManager() : nullptr;
-        if (!sounds)
-            return false;
-        for (const auto& copy : sounds->GetPlaying())
-            if (copy->IsPlaying() && copy->GetName().find("hint_invoking") != std::string::npos)
-                return true;
-        return false;
-    }
+    static bool Chiming() { return Velto::Test::IsSoundFilePlaying("hint_invoking"); }
     // A click on the lamp; true when the chime starts within the next frames.
     bool ClickChimes() {
         Click(kButtonX, kButtonY);
