@@ -101,9 +101,11 @@ bool PuzzleGame::WalkToPuzzle() {
     Click(kPuzzlesButtonX, kPuzzlesButtonY);
     if (!FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10))
         return false;
-    if (page_ == 2) {
+    // Each page's arrow at the same place turns to the next page.
+    for (int page = 2; page <= page_; ++page) {
         Click(kNextPageX, kNextPageY);
-        if (!FramesUntil([&] { return Shown("Scene.Puzzles 2"); }, 10))
+        const std::string panel = "Scene.Puzzles " + std::to_string(page);
+        if (!FramesUntil([&] { return Shown(panel); }, 10))
             return false;
     }
     OnPuzzlesPage();

@@ -40,7 +40,7 @@ protected:
 
     // False (the test skips) without a video driver or an OpenGL 3.3 device. The tile is the
     // centre of its button on the Extras page; the minigame the path in the puzzle's scene.
-    // A tile on the second page (page 2) is reached by the first page's arrow.
+    // A tile on a later page (2, 3) is reached by the arrows of the pages before it.
     bool OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath, int page = 1);
     // The same through the game: into the garden, the hall and the workshop, whose workbench
     // (its centre) opens the node. After a save and reload the road starts where the saved

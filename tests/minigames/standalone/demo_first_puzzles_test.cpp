@@ -224,15 +224,20 @@ TEST_F(ShootingRangePlayTest, ThePuzzlesResetChangesNothingAndAgainStartsOver) {
     EXPECT_FALSE(range->IsFinished());
 }
 
-// The pages of tiles: the first page's arrow turns to the second, whose arrow turns back; the
+// The pages of tiles: each page's arrow turns to the next, whose arrow turns back; the
 // "Puzzles" button always shows the first page alone.
 class PuzzlePagesTest : public PuzzleGame {
 protected:
     void OnPuzzlesPage() override {
         reached_ = true;
-        EXPECT_TRUE(Shown("Scene.Puzzles 2"));
+        EXPECT_TRUE(Shown("Scene.Puzzles 3"));
+        EXPECT_FALSE(Shown("Scene.Puzzles 2"));
         EXPECT_FALSE(Shown("Scene.Puzzles"));
         // The previous page's arrow at (132 + 16 + 32, 60 + 504 + 22).
+        Click(180, 586);
+        Frames(2);
+        EXPECT_TRUE(Shown("Scene.Puzzles 2"));
+        EXPECT_FALSE(Shown("Scene.Puzzles 3"));
         Click(180, 586);
         Frames(2);
         EXPECT_TRUE(Shown("Scene.Puzzles"));
@@ -240,17 +245,21 @@ protected:
         Click(kNextPageX, kNextPageY);
         Frames(2);
         EXPECT_TRUE(Shown("Scene.Puzzles 2"));
+        Click(kNextPageX, kNextPageY);
+        Frames(2);
+        EXPECT_TRUE(Shown("Scene.Puzzles 3"));
         Click(kPuzzlesButtonX, kPuzzlesButtonY);
         Frames(2);
         EXPECT_TRUE(Shown("Scene.Puzzles"));
         EXPECT_FALSE(Shown("Scene.Puzzles 2"));
+        EXPECT_FALSE(Shown("Scene.Puzzles 3"));
     }
     bool reached_ = false;
 };
 
 TEST_F(PuzzlePagesTest, TheArrowsTurnBetweenThePagesAndThePuzzlesButtonShowsTheFirst) {
     // The walk stops at the empty tile; what matters happens on the pages before it.
-    OpenPuzzle("PZ_None", 132 + 672, 60 + 416, "Scene.None", 2);
+    OpenPuzzle("PZ_None", 132 + 672, 60 + 416, "Scene.None", 3);
     if (!reached_)
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the pages failed: " << Current();
 }
