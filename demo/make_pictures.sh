@@ -589,6 +589,12 @@ convert -size 48x48 xc:none -fill none -stroke '#F2CC8F' -strokewidth 3 -draw 'c
 convert -size 64x64 xc:none -fill none -stroke '#C9A227' -strokewidth 6 -draw 'circle 32,32 32,6' \
   -stroke '#FFE08A' -strokewidth 2 -draw 'circle 32,32 32,6' \
   -depth 8 -strip -define png:exclude-chunks=date,time hint_gold_ring.png
+# The HUD's lantern, 24 x 40: a dark frame with its glass unlit, and the glass aglow laid over it.
+convert -size 24x40 xc:none -fill '#3A2618' -draw 'rectangle 9,0 15,3' -draw 'rectangle 2,4 21,7' \
+  -draw 'rectangle 2,34 21,39' -fill '#1E2433' -stroke '#8D99AE' -strokewidth 1 -draw 'rectangle 4,8 19,33' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hud_lantern.png
+convert -size 24x40 xc:none -fill '#FFD166' -draw 'rectangle 5,9 18,32' -fill '#FFF3B0' -draw 'ellipse 11.5,22 3,6 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time hud_lantern_lit.png
 # The hint compass beside the lamp: a round frame, 48 x 48, and its arrow, 12 x 36, pointing
 # up from its middle; and the glimmer's sparkle, a four-pointed star of 32 x 32.
 convert -size 48x48 xc:none -fill '#2B2D42' -stroke '#C9A227' -strokewidth 3 -draw 'circle 24,24 24,3' \

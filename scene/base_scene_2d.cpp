@@ -15,6 +15,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
+#include "scene/pointer_follower.h"
 #include "scene/scene_guard_hook.h"
 #include "scene/scene_math.h"
 #include "scene/zooming_rectangle.h"
@@ -369,6 +370,32 @@ void CBaseScene2D::ClearVisibleRectOverride(float seconds, bool move) {
         ZoomToRect(GetZoomOptions().visible, seconds, true);
 }
 
+void CBaseScene2D::AddPointerFollower(const std::shared_ptr<CHierarchyObject>& follower) {
+    if (!follower)
+        return;
+    std::erase_if(pointerFollowers_, [](const std::weak_ptr<CHierarchyObject>& entry) { return entry.expired(); });
+    for (const auto& entry : pointerFollowers_)
+        if (entry.lock() == follower)
+            return;
+    pointerFollowers_.push_back(follower);
+}
+
+void CBaseScene2D::RemovePointerFollower(const std::shared_ptr<CHierarchyObject>& follower) {
+    std::erase_if(pointerFollowers_, [&](const std::weak_ptr<CHierarchyObject>& entry) {
+        const std::shared_ptr<CHierarchyObject> held = entry.lock();
+        return !held || held == follower;
+    });
+}
+
+bool CBaseScene2D::IsPointerFollowed() const {
+    for (const auto& entry : pointerFollowers_)
+        if (const std::shared_ptr<CHierarchyObject> held = entry.lock())
+            if (const auto* follower = dynamic_cast<const IPointerFollower*>(held.get());
+                follower != nullptr && follower->IsFollowingCursor())
+                return true;
+    return false;
+}
+
 void CBaseScene2D::AddZoomBlocker(const std::shared_ptr<CHierarchyObject>& blocker) {
     if (!blocker)
         return;
@@ -493,6 +520,9 @@ void CBaseScene2D::DragUpdate(const std::shared_ptr<CHierarchyObject>& object, c
                 if (guard->IsBlockingZoom(*blocker))
                     return;
     if (object) {
+        // A follower of the pointer feeds the edge scrolling itself.
+        if (IsPointerFollowed())
+            return;
         if (guard != nullptr && guard->IsDragWidget(*object)) {
             SetEdgeScroll(kEdgeScrollNone, 0.0f);
             return;
@@ -612,7 +642,8 @@ void CBaseScene2D::EndGesture(const SGestureEventInfo& event) {
     if (event.kind == kGestureDrag || event.kind == kGestureGrab) {
         if (dragActive_) {
             dragActive_ = false;
-            SetEdgeScroll(kEdgeScrollNone, edgeScrollStrength_);
+            if (!IsPointerFollowed())
+                SetEdgeScroll(kEdgeScrollNone, edgeScrollStrength_);
         }
     } else if (event.kind == kGesturePinch) {
         pinchActive_ = false;

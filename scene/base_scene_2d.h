@@ -80,6 +80,11 @@ public:
     void SetZoomBlocked(bool blocked) { zoomBlocked_ = blocked; }
     bool IsZoomBlocked() const { return zoomBlocked_; }
     void AddZoomBlocker(const std::shared_ptr<CHierarchyObject>& blocker);
+    // Objects that may answer IPointerFollower; each is held once, weakly.
+    void AddPointerFollower(const std::shared_ptr<CHierarchyObject>& follower);
+    void RemovePointerFollower(const std::shared_ptr<CHierarchyObject>& follower);
+    // Whether a registered follower follows the pointer now.
+    bool IsPointerFollowed() const;
     void SetEdgeScrollFromPoint(const vec2& screenPoint);
     bool IsCameraAnimating() const { return cameraAnimating_; }
     EdgeScrollDirection GetEdgeScrollDirection() const { return edgeScrollDirection_; }
@@ -176,6 +181,7 @@ protected:
     bool dragActive_ = false;
     bool overrideActive_ = false;
     std::vector<std::weak_ptr<CHierarchyObject>> zoomBlockers_;
+    std::vector<std::weak_ptr<CHierarchyObject>> pointerFollowers_;
     float edgeScrollStrength_ = 0.0f;
     rect pinchStartRect_;
     vec2 pinchAnchor_;

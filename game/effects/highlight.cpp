@@ -712,6 +712,9 @@ void CHighLight::OnEnter() {
             inventory->ConnectTriggerOnce("OnItemPickFromInv", GetSelf(), "OnAnyItemSelected", false);
     if (hlActive_)
         InvokeHighlight();
+    if (followTheCursor_)
+        if (const std::shared_ptr<CBaseScene2D> scene = SceneOf(*this))
+            scene->AddPointerFollower(GetSelf());
     const float scale = WorldToLocal({100.0f, 1.0f}, false).x;
     unitScale_ = scale != 0.0f ? scale : 100.0f;
 }
@@ -719,6 +722,8 @@ void CHighLight::OnEnter() {
 void CHighLight::OnLeave() {
     CLogicObject::OnLeave();
     StopListening();
+    if (const std::shared_ptr<CBaseScene2D> scene = SceneOf(*this))
+        scene->RemovePointerFollower(GetSelf());
 }
 
 void CHighLight::Destroy() {

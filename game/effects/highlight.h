@@ -6,6 +6,7 @@
 #include "core/math_types.h"
 #include "game/objects/logic_object.h"
 #include "reflection/reference_ptr.h"
+#include "scene/pointer_follower.h"
 #include "scripting/targets/effects.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ struct SHighlightBackgroundRect {
     float vb = 1.0f;
 };
 
-class CHighLight : public CLogicObject, public IHighlightTarget {
+class CHighLight : public CLogicObject, public IHighlightTarget, public IPointerFollower {
 public:
     // Where the spot of a target-mode highlight without a target sits, before "Offset".
     static constexpr vec2 kUntargetedPoint{512.0f, 384.0f};
@@ -52,7 +53,7 @@ public:
     // The registered "OnAnyItemSelected": a running flashlight fires "DoFlashlightDrop".
     void OnAnyItemSelected();
     virtual bool GetFollowTheCursor() const { return followTheCursor_; }
-    bool IsFollowingCursor() const { return hlActive_ && followTheCursor_; }
+    bool IsFollowingCursor() const override { return hlActive_ && followTheCursor_; }
     bool IsActive() const override { return hlActive_; }
 
     // True while the text still has something to type (or its enter delay runs).

@@ -11,6 +11,7 @@
 
 #include "game/effects/highlight.h"
 #include "game/zoom/cutscene_invoker.h"
+#include "scene/base_scene_2d.h"
 #include "support/demo_game.h"
 #include "support/golden_checks.h"
 #include "support/golden_frames.h"
@@ -109,6 +110,10 @@ TEST_F(DemoHighlightTest, TheFlashlightFollowsThePointerToTheLampSwitch) {
     EXPECT_TRUE(flashlight->IsFollowingCursor());
     EXPECT_TRUE(flashlight->IsNoInput());
     EXPECT_FALSE(lever->IsVisible());
+    // Its scene's own edge scrolling gives way to the one the flashlight feeds.
+    const auto room = DynamicCast<CBaseScene2D>(flashlight->GetScene());
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(room->IsPointerFollowed());
     const std::shared_ptr<CHierarchyObject2D> beam = Find<CHierarchyObject2D>("HUDScene.HUD.Flashlight.Beam");
     ASSERT_TRUE(beam);
 
@@ -135,6 +140,7 @@ TEST_F(DemoHighlightTest, TheFlashlightFollowsThePointerToTheLampSwitch) {
     EXPECT_TRUE(lever->IsVisible());
     EXPECT_FALSE(flashlight->IsActive());
     EXPECT_FALSE(flashlight->IsVisible());
+    EXPECT_FALSE(room->IsPointerFollowed());
     EXPECT_EQ(Find<CHighLight>("Scene.Flashlight"), flashlight) << "back under the room";
     Frame();
     const Velto::Test::SFrame lit = ReadBack();

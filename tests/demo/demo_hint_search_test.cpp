@@ -75,6 +75,8 @@ protected:
         Button(toX, toY, false);
     }
 
+    bool LanternLit() { return Shown("HUDScene.Lantern.Glow"); }
+
     CPAHintLogic logic_;
 };
 
@@ -84,6 +86,8 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheGarden()) << Current();
+    // The HUD's lantern glows within a second: the garden holds something to do.
+    ASSERT_TRUE(FramesUntil([&] { return LanternLit(); }, 60));
     // The first visit starts the rubbing: its hook comes before the talk's and the hose's.
     EXPECT_EQ(Answer(), (Lines{"Hook Stone plate"}));
 
@@ -158,6 +162,10 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
 
     // The hall solved: the attic's hidden-object game waits up the ceiling hatch.
     EXPECT_EQ(Answer(), (Lines{"HiddenObjects", "HierarchySwitcher Hatch"}));
+    // The hatch's game still counts in the hall: the lantern glows on. (It goes out only
+    // once nothing is left in the scenes reachable from the garden and the hall either.)
+    Frames(70);
+    EXPECT_TRUE(LanternLit());
 
     // The workshop, once the bar has sunk from over its arrow: the puzzle still open here is
     // the board behind the workbench.
@@ -185,6 +193,7 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Workshop"; }));
     Settle();
     EXPECT_EQ(Answer(), (Lines{"HiddenObjects", "HierarchySwitcher To hall"}));
+
 }
 
 } // namespace

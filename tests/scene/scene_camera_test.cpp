@@ -6,6 +6,7 @@
 #include "core/device_type_info_interface.h"
 #include "input/gesture_event_info.h"
 #include "reflection/field_property.h"
+#include "scene/pointer_follower.h"
 #include "scene/wide_scene_2d.h"
 #include "support/scene_owner_double.h"
 
@@ -420,6 +421,33 @@ TEST_F(SceneCameraTest, EachGuardBlocksDraggingAndZoomingInTurn) {
     scene->OnGestureChanged(item, nearEdge);
     EXPECT_EQ(scene->GetEdgeScrollDirection(), kEdgeScrollNone);
     EXPECT_TRUE(Near(scene->GetCameraPosition(), {256.0f, 192.0f}));
+    guard.dragWidgetName.clear();
+
+    // While a registered follower follows the pointer, the drag leaves the edge scrolling it
+    // feeds alone, also at the drag's end; once it stops following, the drag scrolls again.
+    struct Follower : CHierarchyObject, IPointerFollower {
+        bool following = true;
+        bool IsFollowingCursor() const override { return following; }
+    };
+    const auto follower = std::make_shared<Follower>();
+    scene->AddPointerFollower(follower);
+    scene->AddPointerFollower(follower);
+    scene->SetEdgeScroll(kEdgeScrollUp, 0.5f);
+    scene->OnGestureChanged(item, nearEdge);
+    EXPECT_EQ(scene->GetEdgeScrollDirection(), kEdgeScrollUp);
+    scene->OnGestureBegan(item, Drag(kGestureBegan, {}));
+    scene->OnGestureEnded(item, Drag(kGestureEnded, {}));
+    EXPECT_EQ(scene->GetEdgeScrollDirection(), kEdgeScrollUp);
+    follower->following = false;
+    scene->OnGestureBegan(item, Drag(kGestureBegan, {}));
+    scene->OnGestureChanged(item, nearEdge);
+    EXPECT_EQ(scene->GetEdgeScrollDirection(), kEdgeScrollRight);
+    // Removed (or gone), it is asked no more.
+    follower->following = true;
+    scene->RemovePointerFollower(follower);
+    EXPECT_FALSE(scene->IsPointerFollowed());
+    scene->AddPointerFollower(follower);
+    EXPECT_TRUE(scene->IsPointerFollowed());
 }
 
 TEST_F(SceneCameraTest, AGrabPansOnlyWhileTheHeldItemDrags) {
