@@ -1,5 +1,9 @@
 #include "minigames/cables/cables_classes.h"
 
+#include "minigames/cables/cable_connector.h"
+#include "minigames/cables/cable_link.h"
+#include "minigames/cables/cables_minigame.h"
+#include "minigames/cables/insert_cable_action.h"
 #include "minigames/cables/physics_cable_object.h"
 #include "minigames/framework/minigames_objects_library.h"
 
@@ -8,6 +12,10 @@ namespace Velto {
 void AddCablesClassRows() {
     AddMinigameClassRows({
         {"CPhysicsCableObject", &CPhysicsCableObject::StaticClassInfo},
+        {"CCablesMinigame", &CCablesMinigame::StaticClassInfo},
+        {"CInsertCableAction", &CInsertCableAction::StaticClassInfo},
+        {"CCableConnector", &CCableConnector::StaticClassInfo},
+        {"CCableLink", &CCableLink::StaticClassInfo},
     });
 }
 
