@@ -198,8 +198,8 @@ void CCablesMinigame::PlayCorrectEffect(const std::shared_ptr<CCableConnector>& 
     const std::shared_ptr<CParticleEffect2D> clone = CloneParticleEffect2D(parent, effect);
     if (!clone)
         return;
-    const std::int32_t templateIndex = parent->GetIndexInParent(effect.get());
-    while (parent->GetIndexInParent(clone.get()) > templateIndex && clone->MoveBackward()) {
+    const std::int32_t templateIndex = effect->GetIndexInParent(effect.get());
+    while (clone->GetIndexInParent(clone.get()) > templateIndex && clone->MoveBackward()) {
     }
     clone->SetPositionAbsolute(plug->GetPositionAbsolute());
     clone->SetAutoDelete(true);

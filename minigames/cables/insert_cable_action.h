@@ -26,7 +26,7 @@ public:
 
 private:
     reference_ptr<CCablesMinigame> minigame_;
-    std::int32_t linkNumber_ = 0;
+    [[maybe_unused]] std::int32_t linkNumber_ = 0;
 };
 
 } // namespace Velto
