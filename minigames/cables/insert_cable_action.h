@@ -10,6 +10,7 @@
 
 namespace Velto {
 
+class CCables2Minigame;
 class CCablesMinigame;
 
 class CInsertCableAction : public CActionLogic {
@@ -26,6 +27,23 @@ public:
 
 private:
     reference_ptr<CCablesMinigame> minigame_;
+    [[maybe_unused]] std::int32_t linkNumber_ = 0;
+};
+
+class CInsertCable2Action : public CActionLogic {
+public:
+    CInsertCable2Action();
+    ~CInsertCable2Action() override;
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    bool IsGameProgress() override { return false; }
+    bool Execute() override { return true; }
+
+private:
+    reference_ptr<CCables2Minigame> minigame_;
     [[maybe_unused]] std::int32_t linkNumber_ = 0;
 };
 
