@@ -79,12 +79,12 @@ bool CCablesMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     add(CreateBoolField("", "Allow Touch Grab", VELTO_FIELD_OFFSET(C, allowTouchGrab_)), 0);
     add(CreateIntField("", "Locked Connector Cursor", VELTO_FIELD_OFFSET(C, lockedCursor_)), kFieldFlag40);
     CClassTypeInfo::BeginGroup("Coords Params");
-    add(CreateIntField("", "Width", VELTO_FIELD_OFFSET(C, cordLength_)), 0);
-    add(CreateIntField("", "JointsCount", VELTO_FIELD_OFFSET(C, joints_)), 0);
-    add(CreateIntField("", "Iterations", VELTO_FIELD_OFFSET(C, iterations_)), 0);
-    add(CreateIntField("", "CorectLevels", VELTO_FIELD_OFFSET(C, levels_)), 0);
-    add(CreateFloatField("", "Force", VELTO_FIELD_OFFSET(C, force_)), 0);
-    add(CreateBoolField("", "Use new Physics", VELTO_FIELD_OFFSET(C, newPhysics_)), 0);
+    add(CreateIntField("Coords Params", "Width", VELTO_FIELD_OFFSET(C, cordLength_)), 0);
+    add(CreateIntField("Coords Params", "JointsCount", VELTO_FIELD_OFFSET(C, joints_)), 0);
+    add(CreateIntField("Coords Params", "Iterations", VELTO_FIELD_OFFSET(C, iterations_)), 0);
+    add(CreateIntField("Coords Params", "CorectLevels", VELTO_FIELD_OFFSET(C, levels_)), 0);
+    add(CreateFloatField("Coords Params", "Force", VELTO_FIELD_OFFSET(C, force_)), 0);
+    add(CreateBoolField("Coords Params", "Use new Physics", VELTO_FIELD_OFFSET(C, newPhysics_)), 0);
     CClassTypeInfo::BeginGroup("");
     add(CreateBoolField("", "Allow Fast Grab", VELTO_FIELD_OFFSET(C, allowFastGrab_)), 0);
     ok = SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", kGridLinksGroup)),
@@ -556,6 +556,8 @@ bool CCablesMinigame::CreateCord(const std::shared_ptr<CCableLink>& link, const 
     cord->LockCordChanges();
     cord->SetForce(force_);
     cord->SetColor(link->GetCableColor());
+    // Made during a load, the rope misses its own set-up's "No Input" and would hide the plugs.
+    cord->SetNoInput(true);
     link->SetCord(cord);
     return true;
 }

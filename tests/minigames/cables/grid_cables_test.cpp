@@ -576,6 +576,11 @@ TEST_F(GridCablesTest, WinsResetsFinishesEditsAndTheLegacyFieldFollowTheirRules)
 
     // Edits clamp; the legacy field sets one missing cable whatever its value.
     const auto edited = Make<CCablesMinigame>("Edited");
+    // The rope's "Width" is its own group's: the widget's "Width" stays the board's.
+    Text(edited, "Width", "300");
+    EXPECT_EQ(edited->GetWidth(), 300.0f);
+    ASSERT_TRUE(edited->FindProperty("Width", "Coords Params"));
+    EXPECT_EQ(edited->FindProperty("Width", "Coords Params")->GetText(), "600");
     Text(edited, "Vertical Count", "25");
     Text(edited, "Horizontal Count", "1");
     Text(edited, "Images Width", "4");
