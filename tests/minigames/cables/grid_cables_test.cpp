@@ -634,7 +634,11 @@ TEST_F(GridCablesTest, TheRopeRunsFromPlugAToPlugBAndCheckLinkFiresOnlyOnAChange
     EXPECT_TRUE(red->CheckLink());
     EXPECT_TRUE(red->CheckLink());
     EXPECT_EQ(Count("Red ok"), 1u);
-    Put(*board, b, red->GetStartX() == 0 ? 2 : 0, 2);
+    for (int k = 0; k < 9; ++k)
+        if ((k % 3 != red->GetStartX() || k / 3 != red->GetStartY()) && (k % 3 != red->GetEndX() || k / 3 != red->GetEndY())) {
+            Put(*board, b, k % 3, k / 3);
+            break;
+        }
     EXPECT_FALSE(red->CheckLink());
     EXPECT_EQ(Count("Red wrong"), 1u);
     // Hidden, the plugs stay in their cells.
