@@ -341,6 +341,39 @@ png -size 64x16 xc:'#3A2F25' -fill '#B5892E' -draw 'rectangle 0,3 7,12' -draw 'r
 png -size 64x16 gradient:'#000000'-'#FFD34E' \( +clone -flip \) -compose lighten -composite cable_glow.png
 png -size 32x40 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'rectangle 12,2 20,20' \
   -fill none -strokewidth 5 -draw 'arc 6,16 26,36 0,180' cable_hook.png
+# Grid cables: the backdrop, a 3 x 3 board, nine cell symbols, the brass plug and the Extras
+# tile; the cables' ropes take the cord above, tinted by each cable's colour.
+png -size 1024x768 gradient:'#1E2B24'-'#3C5446' grid_back.png
+png -size 300x300 xc:'#2B3A31' -stroke '#C9B37E' -strokewidth 4 -fill none -draw 'rectangle 2,2 297,297' \
+  -draw 'line 100,0 100,299' -draw 'line 200,0 200,299' -draw 'line 0,100 299,100' -draw 'line 0,200 299,200' \
+  grid_board.png
+sym=(-fill '#F4F1DE' -stroke '#1B1B1B' -strokewidth 3)
+png -size 64x64 xc:none "${sym[@]}" -draw 'circle 32,32 32,8' grid_circle.png
+png -size 64x64 xc:none "${sym[@]}" -draw 'rectangle 10,10 54,54' grid_square.png
+png -size 64x64 xc:none "${sym[@]}" -draw 'polygon 32,6 58,56 6,56' grid_triangle.png
+png -size 64x64 xc:none "${sym[@]}" -draw 'polygon 32,4 39,24 60,24 43,37 50,58 32,45 14,58 21,37 4,24 25,24' grid_star.png
+png -size 64x64 xc:none "${sym[@]}" -draw 'circle 32,32 32,6' -stroke none -fill '#2B3A31' -draw 'circle 44,26 44,6' grid_moon.png
+png -size 64x64 xc:none "${sym[@]}" -draw 'polygon 24,6 40,6 40,24 58,24 58,40 40,40 40,58 24,58 24,40 6,40 6,24 24,24' grid_cross.png
+png -size 64x64 xc:none "${sym[@]}" -draw 'circle 22,24 22,10' -draw 'circle 42,24 42,10' \
+  -draw 'polygon 9,30 55,30 32,58' -stroke none -draw 'rectangle 14,22 50,32' grid_heart.png
+png -size 64x64 xc:none "${sym[@]}" -draw 'polygon 32,4 60,32 32,60 4,32' grid_diamond.png
+png -size 64x64 xc:none "${sym[@]}" -draw 'polygon 6,24 36,24 36,8 60,32 36,56 36,40 6,40' grid_arrow.png
+png -size 36x36 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'roundrectangle 2,2 33,33 8,8' \
+  -stroke none -fill '#3A2F25' -draw 'circle 12,18 12,14' -draw 'circle 24,18 24,14' grid_plug.png
+png -size 96x72 xc:'#1E2B24' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C9B37E' -draw 'rectangle 30,12 78,60' -draw 'line 46,12 46,60' -draw 'line 62,12 62,60' \
+  -draw 'line 30,28 78,28' -draw 'line 30,44 78,44' -stroke '#D1495B' -strokewidth 4 -draw 'line 8,20 38,52' \
+  grid_thumb.png
+# Slot cables: a switchboard of four sockets, the socket and its plug, and the Extras tile.
+png -size 1024x768 gradient:'#2A2433'-'#4B3F57' \
+  -fill '#3A3145' -stroke '#C9B37E' -strokewidth 4 -draw 'roundrectangle 212,234 812,534 20,20' slot_back.png
+png -size 64x64 xc:none -fill '#1B1B1B' -stroke '#8D99AE' -strokewidth 4 -draw 'circle 32,32 32,6' \
+  -stroke none -fill '#000000' -draw 'circle 32,32 32,16' slot_socket.png
+png -size 40x40 xc:none -fill '#D9D9D9' -stroke '#5A6068' -strokewidth 3 -draw 'circle 20,20 20,3' \
+  -stroke none -fill '#8D99AE' -draw 'circle 20,20 20,10' slot_plug.png
+png -size 96x72 xc:'#2A2433' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#8D99AE' -strokewidth 3 -draw 'circle 24,36 24,28' -draw 'circle 72,36 72,28' \
+  -stroke '#E9C46A' -strokewidth 4 -draw 'bezier 24,36 48,66 72,36' slot_thumb.png
 # Ladder: a wooden ladder on a dusky wall, three nail heads holding it, and the Extras tile.
 mkdir -p "$out/ladder"
 cd "$out/ladder"

@@ -265,6 +265,11 @@ const std::vector<std::string> kMinigameClassNames = {
     "CSwitchTrianglesPiece",
 };
 
+// Classes the cable puzzles need that the table above leaves out; registered after it.
+const std::vector<std::string> kUnlistedMinigameClassNames = {
+    "CInsertCableAction", "CInsertCable2Action", "CCables2MGLink", "CCables2MGConnector", "CCables2MGSlot",
+};
+
 struct SLibraryState {
     // Holds no ownership: the engine core keeps the library.
     std::weak_ptr<VeltoMinigamesObjectsLibrary> library;
@@ -278,9 +283,10 @@ SLibraryState& State() {
 }
 
 bool IsListed(const std::string& name) {
-    for (const std::string& listed : kMinigameClassNames)
-        if (listed == name)
-            return true;
+    for (const std::vector<std::string>* names : {&kMinigameClassNames, &kUnlistedMinigameClassNames})
+        for (const std::string& listed : *names)
+            if (listed == name)
+                return true;
     return false;
 }
 
@@ -324,9 +330,10 @@ std::vector<std::string> GetPresentMinigameClasses() {
 
 void RegisterMinigameClasses() {
     const std::map<std::string, MinigameClassGetter>& getters = State().getters;
-    for (const std::string& name : kMinigameClassNames)
-        if (const auto found = getters.find(name); found != getters.end())
-            found->second();
+    for (const std::vector<std::string>* names : {&kMinigameClassNames, &kUnlistedMinigameClassNames})
+        for (const std::string& name : *names)
+            if (const auto found = getters.find(name); found != getters.end())
+                found->second();
 }
 
 void RegisterMinigameFrameworkClasses() {

@@ -108,7 +108,10 @@ public:
     IActiveWidgetsFilter& GetFilter() override { return filter; }
     void AddInputListener(const std::shared_ptr<CHierarchyObject>&, const std::set<std::int32_t>&) override {}
     void RemoveInputListener(const CHierarchyObject*) override {}
-    bool GrabWidget(const std::shared_ptr<CHierarchyObject>&) override { return false; }
+    bool GrabWidget(const std::shared_ptr<CHierarchyObject>& widget) override {
+        grabbed.push_back(widget);
+        return false;
+    }
     void RequestReset() override { ++cancelRequests; }
     std::int32_t BeginSequence(const vec2&, bool) override { return 0; }
     bool UpdateSequenceTarget(std::int32_t, const vec2&) override { return false; }
@@ -126,6 +129,8 @@ public:
     std::vector<std::shared_ptr<SActiveGesturesInfo>> activeGestures;
     int cancelRequests = 0;
     std::vector<const CHierarchyObject*> forgotten;
+    // The widgets handed a grab, in order.
+    std::vector<std::shared_ptr<CHierarchyObject>> grabbed;
 
 private:
     std::weak_ptr<IHierarchy> root_;
