@@ -8,6 +8,7 @@
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
 #include "minigames/pack_a/harbor_minigame.h"
+#include "minigames/pack_a/intersecting_circles_minigame.h"
 #include "minigames/pack_a/jumping_blocks_minigame.h"
 
 namespace Velto {
@@ -36,6 +37,8 @@ void AddPackAClassRows() {
         {"CJumpingBlocksMinigame", &CJumpingBlocksMinigame::StaticClassInfo},
         {"CJumpingBlocksBoard", &CJumpingBlocksBoard::StaticClassInfo},
         {"CJumpingBlock", &CJumpingBlock::StaticClassInfo},
+        {"CIntersectingCirclesMinigame", &CIntersectingCirclesMinigame::StaticClassInfo},
+        {"CCirclesMinigameElement", &CCirclesMinigameElement::StaticClassInfo},
     });
 }
 

@@ -23,9 +23,9 @@ namespace {
 // The last row of the Extras' first page: the page at (132, 60), tiles 96 x 72 at y 416.
 constexpr int kHarborTileX = 132 + 32 + 48, kHarborTileY = 60 + 416 + 36;
 constexpr int kJumpingTileX = 132 + 160 + 48, kJumpingTileY = 60 + 416 + 36;
-constexpr int kStartOverX = 928, kStartOverY = 704;
+constexpr int kFrogsStartOverX = 928, kFrogsStartOverY = 704;
 
-const char* const kHarbors[] = {"North", "East", "South", "West"};
+const char* const kHarborNames[] = {"North", "East", "South", "West"};
 
 void ExpectRgb(const std::array<int, 3>& pixel, int rgb, const char* what) {
     EXPECT_NEAR(pixel[0], (rgb >> 16) & 0xFF, 8) << what;
@@ -41,10 +41,10 @@ protected:
     std::shared_ptr<CHarborMGShip> Ship(const std::string& name) const {
         return Find<CHarborMGShip>("Scene.Harbor.Ship " + name);
     }
-    // Each harbor's "Cur Ship" in the order of kHarbors, "-" for none.
+    // Each harbor's "Cur Ship" in the order of kHarborNames, "-" for none.
     std::string Ships() const {
         std::string text;
-        for (const char* name : kHarbors) {
+        for (const char* name : kHarborNames) {
             const auto harbor = Harbor(name);
             const auto ship = harbor ? harbor->GetCurrentShip() : nullptr;
             text += ship ? ship->GetName().substr(5) : "-";
@@ -54,7 +54,7 @@ protected:
     }
     // Each ship's "Current Harbor" and place: both must name the same harbor.
     void ExpectShipsHome(const std::string& ships) const {
-        for (const char* name : kHarbors) {
+        for (const char* name : kHarborNames) {
             const auto harbor = Harbor(name);
             const auto ship = harbor->GetCurrentShip();
             if (!ship)
@@ -105,7 +105,7 @@ TEST_F(HarborPlayTest, TwoClicksAndADragPastHalfWayBringTheShipsHomeAndTheSavedG
     EXPECT_EQ(Ships(), kHarborSolved);
     ExpectShipsHome(kHarborSolved);
     EXPECT_TRUE(board->IsFinished());
-    for (const char* name : kHarbors)
+    for (const char* name : kHarborNames)
         EXPECT_TRUE(Harbor(name)->IsLocked()) << name;
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
     Settle();
@@ -123,7 +123,7 @@ TEST_F(HarborPlayTest, TwoClicksAndADragPastHalfWayBringTheShipsHomeAndTheSavedG
     EXPECT_TRUE(reloaded->IsFinished());
     EXPECT_EQ(Ships(), kHarborSolved);
     ExpectShipsHome(kHarborSolved);
-    for (const char* name : kHarbors)
+    for (const char* name : kHarborNames)
         EXPECT_TRUE(Harbor(name)->IsLocked()) << name;
     EXPECT_TRUE(Log().empty());
     ExpectFrame("harbor_solved");
@@ -246,7 +246,7 @@ TEST_F(JumpingBlocksPlayTest, StartOverShowsTheBaseCommentAndMovesNothing) {
     FrogComments comments;
     ClickPad(1);
     EXPECT_EQ(Types(), "10122");
-    Click(kStartOverX, kStartOverY);
+    Click(kFrogsStartOverX, kFrogsStartOverY);
     Frames(2);
     EXPECT_EQ(comments.comment->shown, (std::vector<std::string>{"Default|Reset function not implemented in this minigame"}));
     EXPECT_EQ(Types(), "10122");

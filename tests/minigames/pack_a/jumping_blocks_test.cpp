@@ -18,7 +18,7 @@
 namespace Velto::Test {
 namespace {
 
-using Block = std::shared_ptr<CJumpingBlock>;
+using JumpBlock = std::shared_ptr<CJumpingBlock>;
 
 class JumpingBlocksTest : public MinigameKit {
 protected:
@@ -57,21 +57,21 @@ protected:
         Generate("5:1", "0:0|1:0", "3:0|4:0", "2:0");
         Start();
     }
-    std::vector<Block> Blocks() {
-        std::vector<Block> blocks;
+    std::vector<JumpBlock> Blocks() {
+        std::vector<JumpBlock> blocks;
         board->CollectBlocks(blocks);
         return blocks;
     }
     std::string Types() const {
         std::string text;
         for (std::uint32_t x = 0; x < board->GetColumns(); ++x) {
-            const Block block = board->GetBlock(x, 0);
+            const JumpBlock block = board->GetBlock(x, 0);
             text += block ? static_cast<char>('0' + block->GetBlockType()) : '?';
         }
         return text;
     }
     void ClickCell(std::uint32_t x, std::uint32_t y, std::int32_t button = 0) {
-        const Block block = board->GetBlock(x, y);
+        const JumpBlock block = board->GetBlock(x, y);
         ASSERT_TRUE(block) << x << "," << y;
         block->MouseClick(button, {});
     }
@@ -89,7 +89,7 @@ TEST(JumpingBlocksCellTest, PositionsRoundHalfUpAndFarValuesStayOutside) {
 
 TEST_F(JumpingBlocksTest, GenerationNamesTheGroupsThenTheEmptyBlockAtThePitchAndResetsTheSwitch) {
     Row();
-    const std::vector<Block> blocks = Blocks();
+    const std::vector<JumpBlock> blocks = Blocks();
     ASSERT_EQ(blocks.size(), 5u);
     const struct {
         const char* name;
@@ -126,7 +126,7 @@ TEST_F(JumpingBlocksTest, RoundedSizesAndCellsKeepOnlyInsidePositionsAndTheLater
     Generate("3.4:2.6", "-1:0|0:0|2.4:0", "0.4:1.5|5:0", "1:1");
     EXPECT_EQ(board->GetColumns(), 3u);
     EXPECT_EQ(board->GetRows(), 3u);
-    std::vector<Block> blocks = Blocks();
+    std::vector<JumpBlock> blocks = Blocks();
     ASSERT_EQ(blocks.size(), 4u) << "(-1, 0) and (5, 0) are outside";
     EXPECT_EQ(blocks[1]->GetColumn(), 2u);
     EXPECT_EQ(blocks[2]->GetColumn(), 0u);
@@ -169,8 +169,8 @@ TEST_F(JumpingBlocksTest, ABlockMovesAlongARowOrColumnWithinTwoCellsByLeftClickO
         SetUp();
         Generate("6:5", all, "", "2:2");
         Start();
-        const Block block = board->GetBlock(move.x, move.y);
-        const Block empty = board->GetEmptyBlock();
+        const JumpBlock block = board->GetBlock(move.x, move.y);
+        const JumpBlock empty = board->GetEmptyBlock();
         ASSERT_TRUE(block && empty);
         const vec2 from = block->GetPosition();
         const vec2 hole = empty->GetPosition();
@@ -214,7 +214,7 @@ TEST_F(JumpingBlocksTest, TheFrogsEightMovesSwapTheGroupsAndFinish) {
     EXPECT_TRUE(game->IsFinished());
     const GameKitLog events = TakeLog();
     EXPECT_EQ(std::count(events.begin(), events.end(), "OnFinished"), 1);
-    const Block toad = board->GetBlock(0, 0);
+    const JumpBlock toad = board->GetBlock(0, 0);
     const vec2 at = toad->GetPosition();
     ClickCell(2, 0);
     EXPECT_EQ(Types(), "22011") << "a finished board takes no move";
@@ -251,7 +251,7 @@ TEST_F(JumpingBlocksTest, ALoadedBoardIndexesTheFirstBlockPerCellAndTheSkipMoves
     // The skip: the groups' pictures swap; cells and grid stay.
     loadedGame->Skip();
     EXPECT_TRUE(loadedGame->IsFinished());
-    std::vector<Block> blocks;
+    std::vector<JumpBlock> blocks;
     loadedBoard->CollectBlocks(blocks);
     // Second-group blocks (2, 3, 4) go to the first group's cells 0 and 1; first-group blocks
     // (0, 1) to the second group's 1, 3 and 4, as far as they go.
