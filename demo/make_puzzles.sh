@@ -529,3 +529,20 @@ png -size 96x96 xc:none -fill '#A0785A' -stroke '#5D4037' -strokewidth 3 -draw '
 png -size 96x72 xc:'#14383A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#8BC34A' -draw 'circle 28,36 28,24' -fill '#A0785A' -draw 'circle 68,36 68,24' \
   jump_thumb.png
+
+# Intersecting circles: the board, a ring under each circle, red and blue pieces with their
+# glowing highlights, and the Extras tile.
+mkdir -p "$out/circles"
+cd "$out/circles"
+# The rings are part of the board, under the pieces; each circle's own picture is clear.
+png -size 1024x768 gradient:'#2B2D42'-'#3D405B' -fill none -stroke '#8D99AE' -strokewidth 6 \
+  -draw 'circle 420,384 420,284' -draw 'circle 593,384 593,284' circles_back.png
+png -size 260x260 xc:none circles_ring.png
+png -size 56x56 xc:none -fill '#D62828' -stroke '#F4F1DE' -strokewidth 2 -draw 'circle 28,28 28,6' circles_red.png
+png -size 56x56 xc:none -fill '#277DA1' -stroke '#F4F1DE' -strokewidth 2 -draw 'circle 28,28 28,6' circles_blue.png
+png -size 56x56 xc:none -fill none -stroke '#FFD166' -strokewidth 4 -draw 'circle 28,28 28,2' circles_red_glow.png
+png -size 56x56 xc:none -fill none -stroke '#FFD166' -strokewidth 4 -draw 'circle 28,28 28,2' circles_blue_glow.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#8D99AE' -strokewidth 2 -draw 'circle 36,36 36,14' -draw 'circle 60,36 60,14' \
+  -stroke none -fill '#D62828' -draw 'circle 26,36 26,31' -fill '#277DA1' -draw 'circle 70,36 70,31' \
+  circles_thumb.png
