@@ -513,8 +513,8 @@ void CCirclesMinigameElement::Render() {
         LayoutPieces();
         return;
     }
+    // The wireframe shows no pieces; the textured view builds them again.
     slots_.clear();
-    built_ = false;
     IKyve* core = GetMinigamesCore();
     const std::shared_ptr<IGfxRenderer> renderer = core != nullptr ? core->GetRenderer() : nullptr;
     if (!renderer || !(radius_ > 0.0f))

@@ -13,6 +13,7 @@
 #include "io/xml_node_ex.h"
 #include "minigames/pack_a/intersecting_circles_minigame.h"
 #include "reflection/field_property.h"
+#include "minigames/framework/minigames_objects_library.h"
 #include "support/gfx_doubles.h"
 #include "support/hierarchy_doubles.h"
 
@@ -458,6 +459,39 @@ TEST_F(IntersectingCirclesTest, ASavedArrangementRebuildsWithoutASecondScramble)
     EXPECT_NEAR(loadedLeft->GetRotation(), leftRotation, 1e-5f);
     EXPECT_NEAR(loadedLeft->GetBaseRotation(), leftRotation - static_cast<float>(leftSteps) * kCirclesPi / 3.0f, 1e-4f);
     EXPECT_EQ(loadedLeft->GetRotations(), left->GetRotations());
+}
+
+
+TEST_F(IntersectingCirclesTest, TheDesignerWireframeIsDrawnOnlyInAnEditorHierarchy) {
+    auto lines = std::make_shared<StubGfxRenderer>();
+    core.renderer = lines;
+    const auto library = CreateMinigamesLibrary(&core);
+    SetMinigamesLibrary(library);
+    Pair();
+    Start();
+    left->Render();
+    EXPECT_TRUE(lines->debugLines.empty()) << "play";
+
+    const std::shared_ptr<CHierarchy> editor = CreateHierarchy(true, false);
+    editor->SetOwner(owner);
+    const auto designed = DynamicCast<CIntersectingCirclesMinigame>(editor->NewObject("Design", "CIntersectingCirclesMinigame", nullptr));
+    const auto a = DynamicCast<CCirclesMinigameElement>(editor->NewObject("A", "CCirclesMinigameElement", designed));
+    const auto b = DynamicCast<CCirclesMinigameElement>(editor->NewObject("B", "CCirclesMinigameElement", designed));
+    ASSERT_TRUE(designed && a && b);
+    a->SetPosition({300.0f, 300.0f});
+    b->SetPosition({300.0f + kCirclesApart, 300.0f});
+    designed->FindProperty("Connected Elements", "")->SetText(FormatGuid(a->GetGuid()) + "|" + FormatGuid(b->GetGuid()));
+    a->SetMinigame(designed);
+    b->SetMinigame(designed);
+    a->Render();
+    // 30 outline segments, 20 per slot circle, and a cross of two lines per shared record.
+    EXPECT_EQ(lines->debugLines.size(), 30u + 6u * 20u + 2u * 2u);
+    EXPECT_EQ(lines->centeredTexts.size(), 6u) << "the slot numbers";
+    if (!lines->centeredTexts.empty())
+        EXPECT_EQ(lines->centeredTexts.back().text, "5");
+    EXPECT_EQ(a->GetStartingTypes().size(), 6u) << "padded to the slot count";
+    editor->Clear();
+    SetMinigamesLibrary(nullptr);
 }
 
 } // namespace
