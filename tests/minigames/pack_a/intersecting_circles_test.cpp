@@ -14,7 +14,9 @@
 #include "minigames/pack_a/intersecting_circles_minigame.h"
 #include "reflection/field_property.h"
 #include "minigames/framework/minigames_objects_library.h"
+#include "support/fake_input.h"
 #include "support/gfx_doubles.h"
+#include "support/input_doubles.h"
 #include "support/hierarchy_doubles.h"
 
 #include <algorithm>
@@ -280,6 +282,8 @@ TEST_F(IntersectingCirclesTest, ADragFollowsThePointerAndTheReleaseRuleSnapsToAS
 }
 
 TEST_F(IntersectingCirclesTest, ASeededScrambleFromTheSolvedStateIsUndoneByClicks) {
+    const auto manager = std::make_shared<RecordingWidgetsInputManager>();
+    core.input = std::make_shared<FakeInput>(manager);
     Pair();
     Start();
     // Ten instant turns drawn from a seeded generator, as the scramble makes them.
@@ -301,6 +305,7 @@ TEST_F(IntersectingCirclesTest, ASeededScrambleFromTheSolvedStateIsUndoneByClick
         }
     }
     EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(manager->resets, 1) << "the finish drops the pressed ring once";
     const GameKitLog events = TakeLog();
     EXPECT_EQ(std::count(events.begin(), events.end(), "OnFinished"), 1);
     for (const Circle& ring : {left, right})
