@@ -226,3 +226,9 @@ cat > "$out/Sounds/Switch.snd" <<'SND'
   <CSample><CSampleFile FileName="switch.wav"/></CSample>
 </CSoundInstance>
 SND
+
+# The harbor's ships: a low horn as a ship sets off and a short splash as it docks.
+[ -f "$out/Sounds/harbor_horn.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/harbor_horn.wav" synth 0.6 sawtooth 110 \
+  sawtooth 165 lowpass 900 fade q 0.05 0.6 0.2 vol 0.4
+[ -f "$out/Sounds/harbor_splash.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/harbor_splash.wav" synth 0.35 brownnoise \
+  highpass 300 fade q 0.01 0.35 0.3 vol 0.5

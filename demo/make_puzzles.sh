@@ -520,3 +520,62 @@ png -size 96x72 xc:'#1B2A33' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#94836E' -draw 'rectangle 12,44 40,56' -draw 'rectangle 56,44 84,56' \
   -fill '#E8B23D' -draw 'circle 48,30 48,20' \
   bd_thumb.png
+
+# Harbor: the sea with the links drawn between the four harbors (a ring and the cross link
+# from north to south), a harbor ring that wants a ship and the spare one, three ships and the
+# Extras tile.
+mkdir -p "$out/harbor"
+cd "$out/harbor"
+png -size 1024x768 gradient:'#0B3C5D'-'#1D5F8A' \
+  -stroke '#A7C4D8' -strokewidth 6 -fill none \
+  -draw 'line 512,200 712,384' -draw 'line 712,384 512,568' -draw 'line 512,568 312,384' \
+  -draw 'line 312,384 512,200' -draw 'line 512,200 512,568' \
+  harbor_sea.png
+png -size 96x96 xc:none -fill '#6B4E2E' -stroke '#F2CC8F' -strokewidth 6 -draw 'circle 48,48 48,6' harbor_home.png
+png -size 96x96 xc:none -fill '#4A5A68' -stroke '#A9B4C2' -strokewidth 6 -draw 'circle 48,48 48,6' harbor_spare.png
+for ship in red:'#E63946' blue:'#457B9D' green:'#2A9D8F'; do
+  png -size 64x40 xc:none -fill "${ship#*:}" -stroke '#F4F1DE' -strokewidth 2 \
+    -draw 'polygon 2,14 62,14 52,38 12,38' -fill '#F4F1DE' -stroke none -draw 'rectangle 26,2 38,14' \
+    "harbor_ship_${ship%%:*}.png"
+done
+png -size 96x72 xc:'#0B3C5D' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#A7C4D8' -strokewidth 2 -draw 'line 20,36 76,36' \
+  -stroke none -fill '#E63946' -draw 'polygon 8,28 34,28 30,44 12,44' \
+  -fill '#457B9D' -draw 'polygon 62,28 88,28 84,44 66,44' \
+  harbor_thumb.png
+
+# Jumping blocks: a pond with five lily pads in a row, a frog and a toad, and the Extras tile.
+mkdir -p "$out/jumping_blocks"
+cd "$out/jumping_blocks"
+png -size 1024x768 gradient:'#14383A'-'#2E6B5E' -fill '#5E8C31' -stroke '#3B5E1C' -strokewidth 3 \
+  -draw 'circle 280,384 280,330' -draw 'circle 392,384 392,330' -draw 'circle 504,384 504,330' \
+  -draw 'circle 616,384 616,330' -draw 'circle 728,384 728,330' \
+  jump_pond.png
+png -size 96x96 xc:none -fill '#8BC34A' -stroke '#33691E' -strokewidth 3 -draw 'circle 48,52 48,14' \
+  -fill '#F4F1DE' -stroke '#33691E' -strokewidth 2 -draw 'circle 34,24 34,14' -draw 'circle 62,24 62,14' \
+  -fill '#1B1B1B' -stroke none -draw 'circle 34,24 34,19' -draw 'circle 62,24 62,19' \
+  jump_frog.png
+png -size 96x96 xc:none -fill '#A0785A' -stroke '#5D4037' -strokewidth 3 -draw 'circle 48,52 48,14' \
+  -fill '#E9C46A' -stroke '#5D4037' -strokewidth 2 -draw 'circle 34,26 34,17' -draw 'circle 62,26 62,17' \
+  -fill '#1B1B1B' -stroke none -draw 'circle 34,26 34,22' -draw 'circle 62,26 62,22' \
+  jump_toad.png
+png -size 96x72 xc:'#14383A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8BC34A' -draw 'circle 28,36 28,24' -fill '#A0785A' -draw 'circle 68,36 68,24' \
+  jump_thumb.png
+
+# Intersecting circles: the board, a ring under each circle, red and blue pieces with their
+# glowing highlights, and the Extras tile.
+mkdir -p "$out/circles"
+cd "$out/circles"
+# The rings are part of the board, under the pieces; each circle's own picture is clear.
+png -size 1024x768 gradient:'#2B2D42'-'#3D405B' -fill none -stroke '#8D99AE' -strokewidth 6 \
+  -draw 'circle 420,384 420,284' -draw 'circle 593,384 593,284' circles_back.png
+png -size 260x260 xc:none circles_ring.png
+png -size 56x56 xc:none -fill '#D62828' -stroke '#F4F1DE' -strokewidth 2 -draw 'circle 28,28 28,6' circles_red.png
+png -size 56x56 xc:none -fill '#277DA1' -stroke '#F4F1DE' -strokewidth 2 -draw 'circle 28,28 28,6' circles_blue.png
+png -size 56x56 xc:none -fill none -stroke '#FFD166' -strokewidth 4 -draw 'circle 28,28 28,2' circles_red_glow.png
+png -size 56x56 xc:none -fill none -stroke '#FFD166' -strokewidth 4 -draw 'circle 28,28 28,2' circles_blue_glow.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#8D99AE' -strokewidth 2 -draw 'circle 36,36 36,14' -draw 'circle 60,36 60,14' \
+  -stroke none -fill '#D62828' -draw 'circle 26,36 26,31' -fill '#277DA1' -draw 'circle 70,36 70,31' \
+  circles_thumb.png

@@ -7,6 +7,9 @@
 #include "minigames/pack_a/ladder_minigame.h"
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
+#include "minigames/pack_a/harbor_minigame.h"
+#include "minigames/pack_a/intersecting_circles_minigame.h"
+#include "minigames/pack_a/jumping_blocks_minigame.h"
 
 namespace Velto {
 
@@ -28,6 +31,14 @@ void AddPackAClassRows() {
         {"CBDBlocksRow", &CBDBlocksRow::StaticClassInfo},
         {"CBDBall", &CBDBall::StaticClassInfo},
         {"CBDControllButton", &CBDControllButton::StaticClassInfo},
+        {"CHarborMinigame", &CHarborMinigame::StaticClassInfo},
+        {"CHarbor", &CHarbor::StaticClassInfo},
+        {"CHarborMGShip", &CHarborMGShip::StaticClassInfo},
+        {"CJumpingBlocksMinigame", &CJumpingBlocksMinigame::StaticClassInfo},
+        {"CJumpingBlocksBoard", &CJumpingBlocksBoard::StaticClassInfo},
+        {"CJumpingBlock", &CJumpingBlock::StaticClassInfo},
+        {"CIntersectingCirclesMinigame", &CIntersectingCirclesMinigame::StaticClassInfo},
+        {"CCirclesMinigameElement", &CCirclesMinigameElement::StaticClassInfo},
     });
 }
 
