@@ -7,6 +7,8 @@
 #include "minigames/pack_a/ladder_minigame.h"
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
+#include "minigames/pack_a/book_case_minigame.h"
+#include "minigames/pack_a/jigsaw_minigame.h"
 
 namespace Velto {
 
@@ -28,6 +30,9 @@ void AddPackAClassRows() {
         {"CBDBlocksRow", &CBDBlocksRow::StaticClassInfo},
         {"CBDBall", &CBDBall::StaticClassInfo},
         {"CBDControllButton", &CBDControllButton::StaticClassInfo},
+        {"CJigsawMGPiece", &CJigsawMGPiece::StaticClassInfo},
+        {"CJigsawMinigame", &CJigsawMinigame::StaticClassInfo},
+        {"CBookCaseMinigame", &CBookCaseMinigame::StaticClassInfo},
     });
 }
 
