@@ -487,3 +487,26 @@ png -size 96x72 xc:'#1B2A33' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#94836E' -draw 'rectangle 12,44 40,56' -draw 'rectangle 56,44 84,56' \
   -fill '#E8B23D' -draw 'circle 48,30 48,20' \
   bd_thumb.png
+
+# Jigsaw: a landscape of 300 x 200 cut by -crop into six pieces of 100 x 100 (row by row),
+# a decoy piece of another sky, the table with the picture's frame at (362, 150) and the lidded
+# tray to the left that no piece may be laid in, and the Extras tile.
+mkdir -p "$out/jigsaw"
+cd "$out/jigsaw"
+png -size 300x200 xc:'#8EC9E8' -stroke none -fill '#F2C14E' -draw 'circle 235,50 235,78' \
+  -fill '#2E6B24' -draw 'polygon 0,130 90,70 180,130' -fill '#4E8F3A' -draw 'polygon 120,130 210,90 300,130' \
+  -fill '#3C8D2F' -draw 'rectangle 0,130 299,199' -fill '#6B4E16' -draw 'rectangle 40,150 259,164' \
+  jigsaw_picture.png
+convert jigsaw_picture.png -crop 100x100 +repage -depth 8 -strip -define png:exclude-chunks=date,time \
+  jigsaw_piece_%d.png
+rm jigsaw_picture.png
+png -size 100x100 xc:'#B8A1D9' -stroke none -fill '#E9E3F2' -draw 'circle 30,40 30,58' \
+  -draw 'circle 60,46 60,62' -fill '#7A5C9E' -draw 'rectangle 0,80 99,99' jigsaw_decoy.png
+png -size 1024x768 gradient:'#5A3E2B'-'#3B2618' -stroke '#C9A66B' -strokewidth 4 -fill '#24170F' \
+  -draw 'rectangle 358,146 666,354' -fill '#7A5233' -draw 'rectangle 40,140 240,440' \
+  -stroke '#2B1A10' -strokewidth 3 -draw 'line 40,190 240,190' -stroke none -fill '#2B1A10' \
+  -draw 'rectangle 112,596 912,604' jigsaw_back.png
+png -size 96x72 xc:'#3B2618' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8EC9E8' -draw 'rectangle 18,14 46,40' -fill '#3C8D2F' -draw 'rectangle 48,14 76,40' \
+  -fill '#F2C14E' -draw 'rectangle 18,42 46,60' -fill '#2E6B24' -draw 'rectangle 52,46 80,64' \
+  jigsaw_thumb.png
