@@ -20,7 +20,7 @@ namespace {
 
 // The first page's tile at (416, 288).
 constexpr int kJigsawTileX = 132 + 416 + 48, kJigsawTileY = 60 + 288 + 36;
-constexpr float kQuarter = 1.5707964f;
+constexpr float kPlayQuarter = 1.5707964f;
 
 int& RightCount() {
     static int count = 0;
@@ -58,7 +58,7 @@ protected:
     static std::string P(const vec2& v) { return std::to_string(v.x) + "," + std::to_string(v.y); }
     // The rotation in whole quarter turns, 0 to 3.
     static int NormalisedQuarters(float rotation) {
-        return static_cast<int>(((std::lround(rotation / kQuarter) % 4) + 4) % 4);
+        return static_cast<int>(((std::lround(rotation / kPlayQuarter) % 4) + 4) % 4);
     }
     static std::array<int, 2> Spot(int n) { return {412 + 100 * (n % 3), 200 + 100 * (n / 3)}; }
     static std::array<int, 2> At(const vec2& v) {
@@ -99,8 +99,8 @@ TEST_F(JigsawPlayTest, EachPieceDraggedHomeAndTurnedByClicksLocksAndThePictureFi
         EXPECT_NEAR(piece->GetPositionAbsolute().x, home, 1e-3f);
         EXPECT_EQ(piece->GetPositionAbsolute().y, 596.0f);
         EXPECT_EQ(P(piece->GetSavedPosition()), P({static_cast<float>(Spot(n)[0]), static_cast<float>(Spot(n)[1])}));
-        const int quarters = static_cast<int>(std::lround(piece->GetRotation() / kQuarter));
-        EXPECT_EQ(piece->GetRotation(), static_cast<float>(quarters) * kQuarter);
+        const int quarters = static_cast<int>(std::lround(piece->GetRotation() / kPlayQuarter));
+        EXPECT_EQ(piece->GetRotation(), static_cast<float>(quarters) * kPlayQuarter);
         const int needed = (4 - quarters) % 4;
         turned += needed;
 
