@@ -510,3 +510,28 @@ png -size 96x72 xc:'#3B2618' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#8EC9E8' -draw 'rectangle 18,14 46,40' -fill '#3C8D2F' -draw 'rectangle 48,14 76,40' \
   -fill '#F2C14E' -draw 'rectangle 18,42 46,60' -fill '#2E6B24' -draw 'rectangle 52,46 80,64' \
   jigsaw_thumb.png
+
+# Bookcase: two shelves of three cells on a dark wall, five coloured book spines (the purple
+# one with the key's gold bands), the hover arrow pointing right and the Extras tile.
+mkdir -p "$out/bookcase"
+cd "$out/bookcase"
+png -size 1024x768 gradient:'#3A2A1E'-'#22170F' -stroke none -fill '#1A110B' -draw 'rectangle 352,170 672,490' \
+  -fill '#8B5A2B' -draw 'rectangle 342,300 682,312' -draw 'rectangle 342,480 682,492' \
+  -draw 'rectangle 342,160 354,492' -draw 'rectangle 670,160 682,492' bookcase_back.png
+spine() {
+  png -size 80x120 xc:"$1" -stroke none -fill '#F4F1DE' -draw 'rectangle 10,16 70,22' -draw 'rectangle 10,98 70,104' \
+    -fill "$2" -draw 'rectangle 30,40 50,80' "$3"
+}
+spine '#B23A3A' '#F4F1DE' bookcase_red.png
+spine '#3A8B4E' '#F4F1DE' bookcase_green.png
+spine '#3A5EB2' '#F4F1DE' bookcase_blue.png
+spine '#D9A637' '#5A3E2B' bookcase_yellow.png
+png -size 80x120 xc:'#6B3FA0' -stroke none -fill '#E8C46A' -draw 'rectangle 0,16 79,24' -draw 'rectangle 0,96 79,104' \
+  -draw 'circle 40,52 40,62' -draw 'rectangle 37,58 43,82' bookcase_key.png
+png -size 40x40 xc:none -stroke none -fill '#F4F1DE' -draw 'polygon 4,12 24,12 24,4 38,20 24,36 24,28 4,28' \
+  bookcase_arrow.png
+png -size 96x72 xc:'#22170F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8B5A2B' -draw 'rectangle 10,34 86,37' -draw 'rectangle 10,62 86,65' \
+  -fill '#B23A3A' -draw 'rectangle 16,10 30,33' -fill '#3A8B4E' -draw 'rectangle 40,10 54,33' \
+  -fill '#3A5EB2' -draw 'rectangle 64,10 78,33' -fill '#D9A637' -draw 'rectangle 16,38 30,61' \
+  -fill '#6B3FA0' -draw 'rectangle 40,38 54,61' bookcase_thumb.png
