@@ -277,10 +277,15 @@ TEST_F(BookCaseTest, TheSeededScrambleKeepsItsLimitsAndLeavesFixedAndKeyBooks) {
     EXPECT_TRUE(game->IsFinished());
     EXPECT_EQ(Count(TakeLog(), "OnFinished"), 1);
 
-    // A fixed book and the key book never move; the others are scrambled.
+    // A fixed book and the key book never move; the others are scrambled, and the scramble's
+    // moves run no move action.
     game = Make<CBookCaseMinigame>("Mixed");
+    auto action = Make<CCustomAction>("Moved");
+    LogEvent(action, "OnTrigger");
+    Set(game, "Action on move block", FormatGuid(action->GetGuid()));
     books.clear();
     TwoShelves(game);
+    TakeLog();
     books[0]->SetNoInput(true);
     Set(game, "Key object", FormatGuid(books[4]->GetGuid()));
     game->BuildGrid();
@@ -291,6 +296,7 @@ TEST_F(BookCaseTest, TheSeededScrambleKeepsItsLimitsAndLeavesFixedAndKeyBooks) {
     EXPECT_EQ(P(books[4]->GetPosition()), P({60.0f, 100.0f}));
     EXPECT_TRUE(BlockOf(books[0])->fixed);
     EXPECT_EQ(BlockOf(books[4])->column, 1);
+    EXPECT_EQ(Count(TakeLog(), "OnTrigger"), 0);
 
     // No rows at all: nothing to draw from.
     game = Make<CBookCaseMinigame>("Empty");

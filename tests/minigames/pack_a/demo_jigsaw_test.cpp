@@ -1,6 +1,6 @@
 // The Extras' jigsaw played by SDL input: each of the six pieces, scattered along the strip
-// with its random quarter turns, is dragged onto its place and clicked until it has turned
-// into it; each lays down right once, the picture finishes, the saved game keeps the locks,
+// with its random quarter turns, is dragged onto its place (the first is picked up by a click
+// and laid down by a click on the board) and clicked until it has turned into it; each lays down right once, the picture finishes, the saved game keeps the locks,
 // and the finished picture is a golden. On a second run the skip flies the pieces home.
 #include <gtest/gtest.h>
 
@@ -104,7 +104,18 @@ TEST_F(JigsawPlayTest, EachPieceDraggedHomeAndTurnedByClicksLocksAndThePictureFi
         const int needed = (4 - quarters) % 4;
         turned += needed;
 
-        DragTo(At(piece->GetPositionAbsolute()), Spot(n));
+        if (n == 0) {
+            // Picked up by a click and laid down by a click on the board beside its place.
+            const auto home = At(piece->GetPositionAbsolute());
+            Click(home[0], home[1]);
+            ASSERT_EQ(game->GetHoldPiece(), piece);
+            Click(Spot(n)[0] + 5, Spot(n)[1] + 5);
+            EXPECT_FALSE(game->GetHoldPiece()) << "laid down";
+            if (needed != 0)
+                EXPECT_EQ(At(piece->GetPositionAbsolute()), (std::array<int, 2>{Spot(n)[0] + 5, Spot(n)[1] + 5}));
+        } else {
+            DragTo(At(piece->GetPositionAbsolute()), Spot(n));
+        }
         if (needed == 0) {
             EXPECT_FALSE(piece->GetExpectDrag()) << "laid at once";
         } else {
