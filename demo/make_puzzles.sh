@@ -579,3 +579,50 @@ png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke '#8D99AE' -strokewidth 2 -draw 'circle 36,36 36,14' -draw 'circle 60,36 60,14' \
   -stroke none -fill '#D62828' -draw 'circle 26,36 26,31' -fill '#277DA1' -draw 'circle 70,36 70,31' \
   circles_thumb.png
+# Jigsaw: a landscape of 300 x 200 cut by -crop into six pieces of 100 x 100 (row by row),
+# a decoy piece of another sky, the table with the picture's frame at (362, 150) and the lidded
+# tray to the left that no piece may be laid in, and the Extras tile.
+mkdir -p "$out/jigsaw"
+cd "$out/jigsaw"
+png -size 300x200 xc:'#8EC9E8' -stroke none -fill '#F2C14E' -draw 'circle 235,50 235,78' \
+  -fill '#2E6B24' -draw 'polygon 0,130 90,70 180,130' -fill '#4E8F3A' -draw 'polygon 120,130 210,90 300,130' \
+  -fill '#3C8D2F' -draw 'rectangle 0,130 299,199' -fill '#6B4E16' -draw 'rectangle 40,150 259,164' \
+  jigsaw_picture.png
+convert jigsaw_picture.png -crop 100x100 +repage -depth 8 -strip -define png:exclude-chunks=date,time \
+  jigsaw_piece_%d.png
+rm jigsaw_picture.png
+png -size 100x100 xc:'#B8A1D9' -stroke none -fill '#E9E3F2' -draw 'circle 30,40 30,58' \
+  -draw 'circle 60,46 60,62' -fill '#7A5C9E' -draw 'rectangle 0,80 99,99' jigsaw_decoy.png
+png -size 1024x768 gradient:'#5A3E2B'-'#3B2618' -stroke '#C9A66B' -strokewidth 4 -fill '#24170F' \
+  -draw 'rectangle 358,146 666,354' -fill '#7A5233' -draw 'rectangle 40,140 240,440' \
+  -stroke '#2B1A10' -strokewidth 3 -draw 'line 40,190 240,190' -stroke none -fill '#2B1A10' \
+  -draw 'rectangle 112,596 912,604' jigsaw_back.png
+png -size 96x72 xc:'#3B2618' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8EC9E8' -draw 'rectangle 18,14 46,40' -fill '#3C8D2F' -draw 'rectangle 48,14 76,40' \
+  -fill '#F2C14E' -draw 'rectangle 18,42 46,60' -fill '#2E6B24' -draw 'rectangle 52,46 80,64' \
+  jigsaw_thumb.png
+
+# Bookcase: two shelves of three cells on a dark wall, five coloured book spines (the purple
+# one with the key's gold bands), the hover arrow pointing right and the Extras tile.
+mkdir -p "$out/bookcase"
+cd "$out/bookcase"
+png -size 1024x768 gradient:'#3A2A1E'-'#22170F' -stroke none -fill '#1A110B' -draw 'rectangle 352,170 672,490' \
+  -fill '#8B5A2B' -draw 'rectangle 342,300 682,312' -draw 'rectangle 342,480 682,492' \
+  -draw 'rectangle 342,160 354,492' -draw 'rectangle 670,160 682,492' bookcase_back.png
+spine() {
+  png -size 80x120 xc:"$1" -stroke none -fill '#F4F1DE' -draw 'rectangle 10,16 70,22' -draw 'rectangle 10,98 70,104' \
+    -fill "$2" -draw 'rectangle 30,40 50,80' "$3"
+}
+spine '#B23A3A' '#F4F1DE' bookcase_red.png
+spine '#3A8B4E' '#F4F1DE' bookcase_green.png
+spine '#3A5EB2' '#F4F1DE' bookcase_blue.png
+spine '#D9A637' '#5A3E2B' bookcase_yellow.png
+png -size 80x120 xc:'#6B3FA0' -stroke none -fill '#E8C46A' -draw 'rectangle 0,16 79,24' -draw 'rectangle 0,96 79,104' \
+  -draw 'circle 40,52 40,62' -draw 'rectangle 37,58 43,82' bookcase_key.png
+png -size 40x40 xc:none -stroke none -fill '#F4F1DE' -draw 'polygon 4,12 24,12 24,4 38,20 24,36 24,28 4,28' \
+  bookcase_arrow.png
+png -size 96x72 xc:'#22170F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#8B5A2B' -draw 'rectangle 10,34 86,37' -draw 'rectangle 10,62 86,65' \
+  -fill '#B23A3A' -draw 'rectangle 16,10 30,33' -fill '#3A8B4E' -draw 'rectangle 40,10 54,33' \
+  -fill '#3A5EB2' -draw 'rectangle 64,10 78,33' -fill '#D9A637' -draw 'rectangle 16,38 30,61' \
+  -fill '#6B3FA0' -draw 'rectangle 40,38 54,61' bookcase_thumb.png

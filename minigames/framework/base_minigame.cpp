@@ -16,6 +16,7 @@
 #include "input/cursor.h"
 #include "input/input.h"
 #include "input/widgets_input_manager.h"
+#include "widgets/widget.h"
 #include "minigames/framework/forwarder.h"
 #include "minigames/framework/minigame_object.h"
 #include "reflection/class_field.h"
@@ -320,6 +321,14 @@ void CBaseMinigame::RestrictInputToPieces(bool on) {
     filter->AddAllowedClass("CWidget", kPieceFilterLevel);
     for (const char* name : {"CMinigameObject", "CBaseMinigame"})
         filter->AddDeniedClass(name, kPieceFilterLevel);
+}
+
+bool CBaseMinigame::IsPointInWidget(const vec2& point, const reference_ptr<CWidget>& widget) {
+    const std::shared_ptr<CWidget> area = widget.Lock();
+    if (!area)
+        return false;
+    const vec2 local = area->WorldToLocal(point, true);
+    return local.x >= 0.0f && local.y >= 0.0f && local.x <= area->GetWidth() && local.y <= area->GetHeight();
 }
 
 void CBaseMinigame::ReleaseCursorObject() {

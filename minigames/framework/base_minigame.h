@@ -30,6 +30,7 @@ class CPopUpContent;
 class CZoomingRectangle;
 class IGameHud;
 class CInventory;
+class CWidget;
 
 class CBaseMinigame : public CGameObject, public IMinigameTarget, public IMinigamePeer {
 public:
@@ -176,6 +177,10 @@ public:
     // The piece carried on the cursor; subclasses store it when the player takes one.
     void SetHeldPiece(const std::shared_ptr<CHierarchyObject>& piece) { heldPiece_ = piece; }
     std::shared_ptr<CHierarchyObject> GetHeldPiece() const { return heldPiece_; }
+
+    // Whether the screen point lies in the widget's rectangle, taken in the widget's own
+    // frame; false when the reference does not resolve.
+    static bool IsPointInWidget(const vec2& point, const reference_ptr<CWidget>& widget);
 
     // The current game content's played time in milliseconds; 0 without an owner.
     std::int32_t ReadGameClock() const;

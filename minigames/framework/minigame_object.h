@@ -118,6 +118,7 @@ public:
     void SetAllowFastGrab(bool on) { allowFastGrab_ = on; }
     void SetDragWithOffset(bool on) { dragWithOffset_ = on; }
     void SetExpectFirstTouch(bool on) { expectFirstTouch_ = on; }
+    void SetDragDefaultRenderGroup(bool on) { dragDefaultRenderGroup_ = on; }
 
     // The texture name, or "Texture copy" while the panel has none.
     const std::string& GetEffectiveTexture() const;

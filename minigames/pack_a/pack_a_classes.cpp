@@ -10,6 +10,8 @@
 #include "minigames/pack_a/harbor_minigame.h"
 #include "minigames/pack_a/intersecting_circles_minigame.h"
 #include "minigames/pack_a/jumping_blocks_minigame.h"
+#include "minigames/pack_a/book_case_minigame.h"
+#include "minigames/pack_a/jigsaw_minigame.h"
 
 namespace Velto {
 
@@ -39,6 +41,9 @@ void AddPackAClassRows() {
         {"CJumpingBlock", &CJumpingBlock::StaticClassInfo},
         {"CIntersectingCirclesMinigame", &CIntersectingCirclesMinigame::StaticClassInfo},
         {"CCirclesMinigameElement", &CCirclesMinigameElement::StaticClassInfo},
+        {"CJigsawMGPiece", &CJigsawMGPiece::StaticClassInfo},
+        {"CJigsawMinigame", &CJigsawMinigame::StaticClassInfo},
+        {"CBookCaseMinigame", &CBookCaseMinigame::StaticClassInfo},
     });
 }
 
