@@ -5,6 +5,7 @@
 #include "minigames/framework/minigame_fixture.h"
 
 #include "core/random.h"
+#include "core/value_text.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/matrix4.h"
 #include "input/gesture_event_info.h"
