@@ -226,3 +226,13 @@ cat > "$out/Sounds/Switch.snd" <<'SND'
   <CSample><CSampleFile FileName="switch.wav"/></CSample>
 </CSoundInstance>
 SND
+
+# The claw machine's move: a short rising whirr of a small motor, and its sound script.
+[ -f "$out/Sounds/claw_whirr.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/claw_whirr.wav" synth 0.35 sawtooth 90-140 \
+  lowpass 900 tremolo 30 40 fade q 0.03 0.35 0.1 vol 0.4
+cat > "$out/Sounds/Claw_Whirr.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="claw_whirr.wav"/></CSample>
+</CSoundInstance>
+SND

@@ -487,3 +487,45 @@ png -size 96x72 xc:'#1B2A33' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#94836E' -draw 'rectangle 12,44 40,56' -draw 'rectangle 56,44 84,56' \
   -fill '#E8B23D' -draw 'circle 48,30 48,20' \
   bd_thumb.png
+
+# Claw machine: the cabinet with its floor seen in perspective (the nine claw cells of a
+# 400 x 300 floor at (312, 180) leaning by 0.2 rad: rows at y 180, 330, 480 starting at x 373,
+# 342, 312, columns 200 apart), the chute on the near left cell, the joystick's socket at
+# (900, 600); the jaws, the prize, the knob and the stick, the arrow and grab buttons, the
+# lamp over the cabinet and the Extras tile.
+mkdir -p "$out/claw"
+cd "$out/claw"
+cells=""
+for row in 0 1 2; do
+  for col in 0 1 2; do
+    x=$(( 373 - 30 * row + 200 * col - (row == 2 ? 1 : 0) )); y=$(( 180 + 150 * row ))
+    cells="$cells -draw 'ellipse $x,$y 22,9 0,360'"
+  done
+done
+eval png -size 1024x768 gradient:"'#1E1430'"-"'#3A2450'" \
+  -fill "'#5B2A6E'" -stroke "'#E0B0FF'" -strokewidth 6 -draw "'roundrectangle 250,110 850,560 28,28'" \
+  -fill "'#2A1D3A'" -stroke "'#9C7BB8'" -strokewidth 3 -draw "'polygon 282,512 742,512 803,148 343,148'" \
+  -fill none -stroke "'#7E64A0'" -strokewidth 2 $cells \
+  -fill "'#07040C'" -stroke "'#C9A227'" -strokewidth 4 -draw "'ellipse 312,480 40,16 0,360'" \
+  -fill "'#2A2A33'" -stroke "'#8A8AA0'" -strokewidth 4 -draw "'circle 900,600 900,540'" \
+  claw_back.png
+png -size 64x64 xc:none \
+  -stroke '#C0C0C8' -strokewidth 3 -draw 'line 32,0 32,26' \
+  -fill '#9AA0AA' -stroke '#E4E6EA' -strokewidth 2 -draw 'circle 32,30 32,22' \
+  -fill none -stroke '#C0C0C8' -strokewidth 4 -draw 'polyline 26,34 14,48 20,60' -draw 'polyline 38,34 50,48 44,60' \
+  claw_jaws.png
+png -size 40x40 xc:none -fill '#FF6FA8' -stroke '#FFD1E4' -strokewidth 3 -draw 'circle 20,20 20,3' \
+  -stroke none -fill '#FFE3EF' -draw 'circle 14,14 14,9' \
+  claw_prize.png
+png -size 40x40 xc:none -fill '#D8342C' -stroke '#FFB0A8' -strokewidth 2 -draw 'circle 20,20 20,2' claw_knob.png
+png -size 16x64 xc:'#6C6C78' -fill '#A8A8B8' -draw 'rectangle 5,0 10,63' claw_stick.png
+png -size 56x48 xc:'#3E7C8C' -fill '#F4F1DE' -draw 'polygon 28,10 44,36 12,36' claw_up.png
+png -size 56x48 xc:'#3E7C8C' -fill '#F4F1DE' -draw 'polygon 28,38 44,12 12,12' claw_down.png
+png -size 56x48 xc:'#3E7C8C' -fill '#F4F1DE' -draw 'polygon 14,24 40,8 40,40' claw_left.png
+png -size 56x48 xc:'#3E7C8C' -fill '#F4F1DE' -draw 'polygon 42,24 16,8 16,40' claw_right.png
+png -size 120x48 xc:'#B0452C' -fill none -stroke '#F4F1DE' -strokewidth 2 -draw 'rectangle 3,3 116,44' claw_grab.png
+png -size 32x32 xc:none -fill '#FFE45C' -stroke '#FFF7C2' -strokewidth 2 -draw 'circle 16,16 16,3' claw_lamp.png
+png -size 96x72 xc:'#2A1D3A' -stroke '#E0B0FF' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C0C0C8' -draw 'line 48,6 48,26' -draw 'polyline 42,30 36,40' -draw 'polyline 54,30 60,40' \
+  -stroke none -fill '#FF6FA8' -draw 'circle 48,54 48,46' \
+  claw_thumb.png

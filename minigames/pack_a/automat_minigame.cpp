@@ -109,6 +109,28 @@ void CAutomatJoystick::OnCreated(bool createdWhileLoading) {
 void CAutomatJoystick::OnLoaded() {
     CWidget::OnLoaded();
     knob_ = GetCentre();
+    ApplyPictures();
+}
+
+// The pictures were made before the stored names and sizes were read.
+void CAutomatJoystick::ApplyPictures() {
+    if (stick_) {
+        stick_->SetImage("");
+        stick_->SetImage(stickTexture_);
+        stick_->SetSize(stickWidth_, kStickLength);
+    }
+    if (knobImage_) {
+        knobImage_->SetImage("");
+        knobImage_->SetImage(knobTexture_);
+        knobImage_->SetSize(2.0f * knobRadius_, 2.0f * knobRadius_);
+    }
+}
+
+void CAutomatJoystick::OnNotification(const std::shared_ptr<CClassField>& field) {
+    CWidget::OnNotification(field);
+    for (const char* name : {"Stick Texture", "Knob Texture", "Stick Width", "Knob Radius"})
+        if (FieldNamed(field, name))
+            ApplyPictures();
 }
 
 vec2 CAutomatJoystick::GetCentre() const { return {GetWidth() / 2.0f, GetHeight() / 2.0f}; }

@@ -37,6 +37,7 @@ public:
 
     void OnCreated(bool createdWhileLoading) override;
     void OnLoaded() override;
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
     void Update(float seconds) override;
     void Render() override;
     void UpdateGfxLayer(bool changed) override;
@@ -64,6 +65,7 @@ public:
 
 private:
     vec2 ToRectangle(const vec2& point) const;
+    void ApplyPictures();
     void KeepKnobInside();
     void UpdateFlags();
     void LetGo();
