@@ -8,6 +8,9 @@
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
 #include "minigames/pack_a/automat_minigame.h"
+#include "minigames/pack_a/buttons2_minigame.h"
+#include "minigames/pack_a/buttons_minigame.h"
+#include "minigames/pack_a/crossed_wires_minigame.h"
 
 namespace Velto {
 
@@ -31,6 +34,12 @@ void AddPackAClassRows() {
         {"CBDControllButton", &CBDControllButton::StaticClassInfo},
         {"CAutomatJoystick", &CAutomatJoystick::StaticClassInfo},
         {"CAutomatMinigame", &CAutomatMinigame::StaticClassInfo},
+        {"CCrossedWiresMGElement", &CCrossedWiresMGElement::StaticClassInfo},
+        {"CCrossedWiresMGButton", &CCrossedWiresMGButton::StaticClassInfo},
+        {"CCrossedWiresMinigame", &CCrossedWiresMinigame::StaticClassInfo},
+        {"CButtonsMinigame", &CButtonsMinigame::StaticClassInfo},
+        {"CButtons2Toggle", &CButtons2Toggle::StaticClassInfo},
+        {"CButtons2Minigame", &CButtons2Minigame::StaticClassInfo},
     });
 }
 
