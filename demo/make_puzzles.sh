@@ -529,3 +529,50 @@ png -size 96x72 xc:'#2A1D3A' -stroke '#E0B0FF' -strokewidth 2 -fill none -draw '
   -stroke '#C0C0C8' -draw 'line 48,6 48,26' -draw 'polyline 42,30 36,40' -draw 'polyline 54,30 60,40' \
   -stroke none -fill '#FF6FA8' -draw 'circle 48,54 48,46' \
   claw_thumb.png
+
+# Wires: three switches at (312, 480), (480, 480) and (648, 480) wired to three lamps above
+# them at y 200 (the first switch to the first two lamps, the second to the last two, the
+# third to the last one); a lamp in three brightnesses, a switch in two states, the red frame
+# an overload flashes and the Extras tile.
+mkdir -p "$out/wires"
+cd "$out/wires"
+png -size 1024x768 gradient:'#141B22'-'#26323D' \
+  -fill '#1C252E' -stroke '#6E8596' -strokewidth 3 -draw 'roundrectangle 290,176 734,592 16,16' \
+  -fill none -stroke '#C07A2C' -strokewidth 4 \
+  -draw 'line 336,480 336,296' -draw 'line 352,480 496,296' \
+  -draw 'line 504,480 520,296' -draw 'line 520,480 664,296' -draw 'line 680,480 680,296' \
+  wires_back.png
+lamp() {
+  png -size 64x96 xc:none \
+    -fill '#5A5A5A' -draw 'rectangle 22,72 42,95' \
+    -fill "$2" -stroke "$3" -strokewidth 3 -draw 'ellipse 32,36 27,33 0,360' \
+    "$1"
+}
+lamp wires_lamp_0.png '#36404C' '#8C98A6'
+lamp wires_lamp_1.png '#F2C744' '#FFF0B3'
+lamp wires_lamp_2.png '#FF6A3D' '#FFE0D0'
+png -size 64x96 xc:'#39434E' -fill '#222931' -draw 'roundrectangle 20,16 44,80 8,8' \
+  -fill '#9AA5B1' -draw 'roundrectangle 24,48 40,76 6,6' wires_switch_off.png
+png -size 64x96 xc:'#39434E' -fill '#222931' -draw 'roundrectangle 20,16 44,80 8,8' \
+  -fill '#7CD17C' -draw 'roundrectangle 24,20 40,48 6,6' wires_switch_on.png
+png -size 448x424 xc:none -fill none -stroke '#E03131' -strokewidth 10 -draw 'rectangle 5,5 442,418' wires_frame.png
+png -size 96x72 xc:'#1C252E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C07A2C' -strokewidth 2 -draw 'line 24,52 24,26' -draw 'line 48,52 72,26' \
+  -stroke none -fill '#F2C744' -draw 'circle 24,20 24,12' -fill '#36404C' -draw 'circle 72,20 72,12' \
+  -fill '#9AA5B1' -draw 'rectangle 18,52 30,64' -draw 'rectangle 42,52 54,64' \
+  wires_thumb.png
+
+# Lights: a board of three by three round buttons, 80 wide and 112 apart from (352, 200), a
+# button off and on, and the Extras tile.
+mkdir -p "$out/lights"
+cd "$out/lights"
+png -size 1024x768 gradient:'#1A1430'-'#2E2450' \
+  -fill '#221A3C' -stroke '#8C7BC0' -strokewidth 3 -draw 'roundrectangle 328,176 696,544 20,20' \
+  lights_back.png
+png -size 80x80 xc:none -fill '#3A3458' -stroke '#7D74A8' -strokewidth 4 -draw 'circle 40,40 40,6' lights_off.png
+png -size 80x80 xc:none -fill '#7FE0FF' -stroke '#E4F8FF' -strokewidth 4 -draw 'circle 40,40 40,6' \
+  -stroke none -fill '#D8F6FF' -draw 'circle 30,30 30,20' lights_on.png
+png -size 96x72 xc:'#221A3C' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#7FE0FF' -draw 'circle 30,22 30,15' -draw 'circle 66,50 66,43' \
+  -fill '#3A3458' -draw 'circle 66,22 66,15' -draw 'circle 30,50 30,43' \
+  lights_thumb.png
