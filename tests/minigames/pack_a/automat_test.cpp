@@ -256,6 +256,20 @@ TEST_F(AutomatTest, AGrabOverThePrizeAndADropAtTheChuteFinish) {
     EXPECT_EQ(Get("Picked"), "1");
 }
 
+TEST_F(AutomatTest, EveryActivationConnectsTheScenarioEndsOnce) {
+    WithScenarios();
+    game->Activate();
+    game->Deactivate();
+    game->Activate();
+    game->Deactivate();
+    game->Activate();
+    TakeLog();
+    game->ReceiveCustomValue("release");
+    RunFrames(40);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"OnOverTarget", "OnGrab"})) << "one grab, not three";
+    EXPECT_FALSE(game->IsClawAnimating());
+}
+
 TEST_F(AutomatTest, ADropElsewhereLosesThePrizeAndAReleaseWithoutItGrabsNothing) {
     WithScenarios();
     Set("Target Pos", "0:0");
