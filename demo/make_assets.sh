@@ -232,3 +232,12 @@ SND
   sawtooth 165 lowpass 900 fade q 0.05 0.6 0.2 vol 0.4
 [ -f "$out/Sounds/harbor_splash.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/harbor_splash.wav" synth 0.35 brownnoise \
   highpass 300 fade q 0.01 0.35 0.3 vol 0.5
+# The claw machine's move: a short rising whirr of a small motor, and its sound script.
+[ -f "$out/Sounds/claw_whirr.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/claw_whirr.wav" synth 0.35 sawtooth 90-140 \
+  lowpass 900 tremolo 30 40 fade q 0.03 0.35 0.1 vol 0.4
+cat > "$out/Sounds/Claw_Whirr.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="claw_whirr.wav"/></CSample>
+</CSoundInstance>
+SND

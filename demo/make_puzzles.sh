@@ -626,3 +626,91 @@ png -size 96x72 xc:'#22170F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -fill '#B23A3A' -draw 'rectangle 16,10 30,33' -fill '#3A8B4E' -draw 'rectangle 40,10 54,33' \
   -fill '#3A5EB2' -draw 'rectangle 64,10 78,33' -fill '#D9A637' -draw 'rectangle 16,38 30,61' \
   -fill '#6B3FA0' -draw 'rectangle 40,38 54,61' bookcase_thumb.png
+# Claw machine: the cabinet with its floor seen in perspective (the nine claw cells of a
+# 400 x 300 floor at (312, 180) leaning by 0.2 rad: rows at y 180, 330, 480 starting at x 373,
+# 342, 312, columns 200 apart), the chute on the near left cell, the joystick's socket at
+# (900, 600); the jaws, the prize, the knob and the stick, the arrow and grab buttons, the
+# lamp over the cabinet and the Extras tile.
+mkdir -p "$out/claw"
+cd "$out/claw"
+cells=""
+for row in 0 1 2; do
+  for col in 0 1 2; do
+    x=$(( 373 - 30 * row + 200 * col - (row == 2 ? 1 : 0) )); y=$(( 180 + 150 * row ))
+    cells="$cells -draw 'ellipse $x,$y 22,9 0,360'"
+  done
+done
+eval png -size 1024x768 gradient:"'#1E1430'"-"'#3A2450'" \
+  -fill "'#5B2A6E'" -stroke "'#E0B0FF'" -strokewidth 6 -draw "'roundrectangle 250,110 850,560 28,28'" \
+  -fill "'#2A1D3A'" -stroke "'#9C7BB8'" -strokewidth 3 -draw "'polygon 282,512 742,512 803,148 343,148'" \
+  -fill none -stroke "'#7E64A0'" -strokewidth 2 $cells \
+  -fill "'#07040C'" -stroke "'#C9A227'" -strokewidth 4 -draw "'ellipse 312,480 40,16 0,360'" \
+  -fill "'#2A2A33'" -stroke "'#8A8AA0'" -strokewidth 4 -draw "'circle 900,600 900,540'" \
+  claw_back.png
+png -size 64x64 xc:none \
+  -stroke '#C0C0C8' -strokewidth 3 -draw 'line 32,0 32,26' \
+  -fill '#9AA0AA' -stroke '#E4E6EA' -strokewidth 2 -draw 'circle 32,30 32,22' \
+  -fill none -stroke '#C0C0C8' -strokewidth 4 -draw 'polyline 26,34 14,48 20,60' -draw 'polyline 38,34 50,48 44,60' \
+  claw_jaws.png
+png -size 40x40 xc:none -fill '#FF6FA8' -stroke '#FFD1E4' -strokewidth 3 -draw 'circle 20,20 20,3' \
+  -stroke none -fill '#FFE3EF' -draw 'circle 14,14 14,9' \
+  claw_prize.png
+png -size 40x40 xc:none -fill '#D8342C' -stroke '#FFB0A8' -strokewidth 2 -draw 'circle 20,20 20,2' claw_knob.png
+png -size 16x64 xc:'#6C6C78' -fill '#A8A8B8' -draw 'rectangle 5,0 10,63' claw_stick.png
+png -size 56x48 xc:'#3E7C8C' -fill '#F4F1DE' -draw 'polygon 28,10 44,36 12,36' claw_up.png
+png -size 56x48 xc:'#3E7C8C' -fill '#F4F1DE' -draw 'polygon 28,38 44,12 12,12' claw_down.png
+png -size 56x48 xc:'#3E7C8C' -fill '#F4F1DE' -draw 'polygon 14,24 40,8 40,40' claw_left.png
+png -size 56x48 xc:'#3E7C8C' -fill '#F4F1DE' -draw 'polygon 42,24 16,8 16,40' claw_right.png
+png -size 120x48 xc:'#B0452C' -fill none -stroke '#F4F1DE' -strokewidth 2 -draw 'rectangle 3,3 116,44' claw_grab.png
+png -size 32x32 xc:none -fill '#FFE45C' -stroke '#FFF7C2' -strokewidth 2 -draw 'circle 16,16 16,3' claw_lamp.png
+png -size 96x72 xc:'#2A1D3A' -stroke '#E0B0FF' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C0C0C8' -draw 'line 48,6 48,26' -draw 'polyline 42,30 36,40' -draw 'polyline 54,30 60,40' \
+  -stroke none -fill '#FF6FA8' -draw 'circle 48,54 48,46' \
+  claw_thumb.png
+
+# Wires: three switches at (312, 480), (480, 480) and (648, 480) wired to three lamps above
+# them at y 200 (the first switch to the first two lamps, the second to the last two, the
+# third to the last one); a lamp in three brightnesses, a switch in two states, the red frame
+# an overload flashes and the Extras tile.
+mkdir -p "$out/wires"
+cd "$out/wires"
+png -size 1024x768 gradient:'#141B22'-'#26323D' \
+  -fill '#1C252E' -stroke '#6E8596' -strokewidth 3 -draw 'roundrectangle 290,176 734,592 16,16' \
+  -fill none -stroke '#C07A2C' -strokewidth 4 \
+  -draw 'line 336,480 336,296' -draw 'line 352,480 496,296' \
+  -draw 'line 504,480 520,296' -draw 'line 520,480 664,296' -draw 'line 680,480 680,296' \
+  wires_back.png
+lamp() {
+  png -size 64x96 xc:none \
+    -fill '#5A5A5A' -draw 'rectangle 22,72 42,95' \
+    -fill "$2" -stroke "$3" -strokewidth 3 -draw 'ellipse 32,36 27,33 0,360' \
+    "$1"
+}
+lamp wires_lamp_0.png '#36404C' '#8C98A6'
+lamp wires_lamp_1.png '#F2C744' '#FFF0B3'
+lamp wires_lamp_2.png '#FF6A3D' '#FFE0D0'
+png -size 64x96 xc:'#39434E' -fill '#222931' -draw 'roundrectangle 20,16 44,80 8,8' \
+  -fill '#9AA5B1' -draw 'roundrectangle 24,48 40,76 6,6' wires_switch_off.png
+png -size 64x96 xc:'#39434E' -fill '#222931' -draw 'roundrectangle 20,16 44,80 8,8' \
+  -fill '#7CD17C' -draw 'roundrectangle 24,20 40,48 6,6' wires_switch_on.png
+png -size 448x424 xc:none -fill none -stroke '#E03131' -strokewidth 10 -draw 'rectangle 5,5 442,418' wires_frame.png
+png -size 96x72 xc:'#1C252E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C07A2C' -strokewidth 2 -draw 'line 24,52 24,26' -draw 'line 48,52 72,26' \
+  -stroke none -fill '#F2C744' -draw 'circle 24,20 24,12' -fill '#36404C' -draw 'circle 72,20 72,12' \
+  -fill '#9AA5B1' -draw 'rectangle 18,52 30,64' -draw 'rectangle 42,52 54,64' \
+  wires_thumb.png
+
+# Lights: a board of three by three round buttons, 80 wide and 112 apart from (352, 200), a
+# button off and on, and the Extras tile.
+mkdir -p "$out/lights"
+cd "$out/lights"
+png -size 1024x768 gradient:'#1A1430'-'#2E2450' \
+  -fill '#221A3C' -stroke '#8C7BC0' -strokewidth 3 -draw 'roundrectangle 328,176 696,544 20,20' \
+  lights_back.png
+png -size 80x80 xc:none -fill '#3A3458' -stroke '#7D74A8' -strokewidth 4 -draw 'circle 40,40 40,6' lights_off.png
+png -size 80x80 xc:none -fill '#7FE0FF' -stroke '#E4F8FF' -strokewidth 4 -draw 'circle 40,40 40,6' \
+  -stroke none -fill '#D8F6FF' -draw 'circle 30,30 30,20' lights_on.png
+png -size 96x72 xc:'#221A3C' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#7FE0FF' -draw 'circle 30,22 30,15' -draw 'circle 66,50 66,43' \
+  -fill '#3A3458' -draw 'circle 66,22 66,15' -draw 'circle 30,50 30,43' \
+  lights_thumb.png

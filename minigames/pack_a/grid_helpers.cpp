@@ -1,5 +1,6 @@
 #include "minigames/pack_a/grid_helpers.h"
 
+#include "core/kyve_guid.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "minigames/framework/minigame_object.h"
@@ -85,6 +86,17 @@ void CollectChildrenOfType(std::vector<std::shared_ptr<CWidget>>& out, std::shar
         if (std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(object.GetSelf()))
             out.push_back(std::move(widget));
     });
+}
+
+vec2 FindObjectCellInGrid(const std::shared_ptr<CHierarchyObject>& object, const ObjectGrid& grid) {
+    if (!object)
+        return {-1.0f, -1.0f};
+    const KYVE_GUID& wanted = object->GetGuid();
+    for (std::size_t row = 0; row < grid.size(); ++row)
+        for (std::size_t column = 0; column < grid[row].size(); ++column)
+            if (const std::shared_ptr<CHierarchyObject>& cell = grid[row][column]; cell && GuidEquals(cell->GetGuid(), wanted))
+                return {static_cast<float>(column), static_cast<float>(row)};
+    return {-1.0f, -1.0f};
 }
 
 } // namespace Velto

@@ -2,6 +2,8 @@
 // Stateless helpers the boards share: grouping pieces into rows by the positions they were
 // laid out at, ordering the rows, finding the block that stands on a path point, and
 // collecting the objects of one class in a subtree.
+#include "core/math_types.h"
+
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,13 @@ struct CompareObjectsByPosition {
 void CollectChildrenOfType(std::shared_ptr<CHierarchyObject> root, const std::shared_ptr<CClassTypeInfo>& classInfo,
                            std::vector<std::shared_ptr<CHierarchyObject>>& out);
 void CollectChildrenOfType(std::vector<std::shared_ptr<CWidget>>& out, std::shared_ptr<CHierarchyObject> root);
+
+// Rows of cells, each empty or holding one object.
+using ObjectGrid = std::vector<std::vector<std::shared_ptr<CHierarchyObject>>>;
+
+// The first cell, row by row, holding an object of the same GUID, as (column, row); (-1, -1)
+// when none does or the object is empty.
+vec2 FindObjectCellInGrid(const std::shared_ptr<CHierarchyObject>& object, const ObjectGrid& grid);
 
 // The first block of the list standing on that very path point; empty when none does or the
 // point is null. A block is anything whose GetPathpoint() gives a shared pointer.

@@ -12,6 +12,10 @@
 #include "minigames/pack_a/jumping_blocks_minigame.h"
 #include "minigames/pack_a/book_case_minigame.h"
 #include "minigames/pack_a/jigsaw_minigame.h"
+#include "minigames/pack_a/automat_minigame.h"
+#include "minigames/pack_a/buttons2_minigame.h"
+#include "minigames/pack_a/buttons_minigame.h"
+#include "minigames/pack_a/crossed_wires_minigame.h"
 
 namespace Velto {
 
@@ -44,6 +48,14 @@ void AddPackAClassRows() {
         {"CJigsawMGPiece", &CJigsawMGPiece::StaticClassInfo},
         {"CJigsawMinigame", &CJigsawMinigame::StaticClassInfo},
         {"CBookCaseMinigame", &CBookCaseMinigame::StaticClassInfo},
+        {"CAutomatJoystick", &CAutomatJoystick::StaticClassInfo},
+        {"CAutomatMinigame", &CAutomatMinigame::StaticClassInfo},
+        {"CCrossedWiresMGElement", &CCrossedWiresMGElement::StaticClassInfo},
+        {"CCrossedWiresMGButton", &CCrossedWiresMGButton::StaticClassInfo},
+        {"CCrossedWiresMinigame", &CCrossedWiresMinigame::StaticClassInfo},
+        {"CButtonsMinigame", &CButtonsMinigame::StaticClassInfo},
+        {"CButtons2Toggle", &CButtons2Toggle::StaticClassInfo},
+        {"CButtons2Minigame", &CButtons2Minigame::StaticClassInfo},
     });
 }
 
