@@ -7,6 +7,10 @@
 #include "minigames/pack_a/ladder_minigame.h"
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
+#include "minigames/pack_a/battery_minigame.h"
+#include "minigames/pack_a/digit_mask.h"
+#include "minigames/pack_a/collect_money_minigame.h"
+#include "minigames/pack_a/door_lock_minigame.h"
 
 namespace Velto {
 
@@ -28,6 +32,11 @@ void AddPackAClassRows() {
         {"CBDBlocksRow", &CBDBlocksRow::StaticClassInfo},
         {"CBDBall", &CBDBall::StaticClassInfo},
         {"CBDControllButton", &CBDControllButton::StaticClassInfo},
+        {"CDoorLockMinigame", &CDoorLockMinigame::StaticClassInfo},
+        {"CCollectMoneyMinigame", &CCollectMoneyMinigame::StaticClassInfo},
+        {"CBatteryMinigame", &CBatteryMinigame::StaticClassInfo},
+        {"CBatteryLink", &CBatteryLink::StaticClassInfo},
+        {"CDigitMask", &CDigitMask::StaticClassInfo},
     });
 }
 
