@@ -542,3 +542,29 @@ png -size 96x72 xc:'#6B705C' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#F2C230' -draw 'circle 48,40 48,30' -fill '#ECE6D6' -draw 'rectangle 20,14 56,38' \
   -fill '#C0392B' -draw 'rectangle 58,20 74,52' \
   money_thumb.png
+
+# Battery: a circuit board with two connectors, their white item boxes (tinted by the cell
+# put in), four charged cells lying below, the battery's lid that dissolves when both
+# connectors light, and the Extras tile.
+mkdir -p "$out/battery"
+cd "$out/battery"
+png -size 1024x768 xc:'#1E3D2F' -stroke '#2F5E47' -strokewidth 2 \
+  -draw 'line 0,200 1024,200' -draw 'line 0,480 1024,480' -draw 'line 200,0 200,768' -draw 'line 824,0 824,768' \
+  -fill '#16302A' -stroke '#C9A227' -strokewidth 3 -draw 'roundrectangle 262,80 762,240 12,12' \
+  battery_back.png
+png -size 280x24 xc:'#B87333' -stroke '#5C3A1A' -strokewidth 2 -fill none -draw 'rectangle 1,1 278,22' battery_link.png
+png -size 80x80 xc:'#FFFFFF' -stroke '#9AA0A6' -strokewidth 4 -fill none -draw 'rectangle 2,2 77,77' battery_box.png
+png -size 48x64 xc:none -fill '#D62828' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 4,8 43,61 6,6' \
+  -fill '#F4F1DE' -stroke none -draw 'rectangle 18,2 29,8' battery_cell_red.png
+png -size 48x64 xc:none -fill '#1D4ED8' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 4,8 43,61 6,6' \
+  -fill '#F4F1DE' -stroke none -draw 'rectangle 18,2 29,8' battery_cell_blue.png
+png -size 48x64 xc:none -fill '#2E9E44' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 4,8 43,61 6,6' \
+  -fill '#F4F1DE' -stroke none -draw 'rectangle 18,2 29,8' battery_cell_green.png
+png -size 48x64 xc:none -fill '#E9C46A' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 4,8 43,61 6,6' \
+  -fill '#F4F1DE' -stroke none -draw 'rectangle 18,2 29,8' battery_cell_yellow.png
+png -size 500x160 xc:'#8D99AE' -fill '#6C7789' -draw 'rectangle 20,20 479,139' \
+  -stroke '#EDF2F4' -strokewidth 4 -fill none -draw 'rectangle 2,2 497,157' \
+  -fill '#EDF2F4' -stroke none -draw 'circle 250,80 250,50' battery_lid.png
+png -size 96x72 xc:'#1E3D2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#D62828' -draw 'rectangle 20,22 38,50' -fill '#1D4ED8' -draw 'rectangle 58,22 76,50' \
+  battery_thumb.png
