@@ -109,6 +109,12 @@ TEST_F(BatteryPlayTest, ASkipFinishesTheBatteryAndDissolvesTheLid) {
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
     const auto battery = Battery();
     ASSERT_TRUE(battery);
+    // The reset only says it has nothing to do.
+    Click(928, 704);
+    Frames(2);
+    EXPECT_FALSE(battery->IsFinished());
+    EXPECT_TRUE(Lid()->IsVisible());
+    EXPECT_TRUE(Log().empty());
     ASSERT_TRUE(Skip());
     EXPECT_TRUE(FramesUntil([&] { return battery->IsFinished(); }, 5));
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));

@@ -22,6 +22,8 @@ namespace {
 // The second page's tiles at (416, 416) and (544, 416): the page at (132, 60), tiles 96 x 72.
 constexpr int kLockTileX = 132 + 416 + 48, kLockTileY = 60 + 416 + 36;
 constexpr int kMoneyTileX = 132 + 544 + 48, kMoneyTileY = 60 + 416 + 36;
+// The puzzles' reset button.
+constexpr int kResetX = 928, kResetY = 704;
 constexpr float kDegree = 3.1415927f / 180.0f;
 // The three dials' centres and the sickles' final angles in degrees.
 constexpr int kDialX[] = {312, 512, 712};
@@ -148,6 +150,12 @@ TEST_F(CollectMoneyPlayTest, TheJunkIsDraggedOffTheCoinWithTheDrainRefusedAndThe
     const auto money = Money();
     ASSERT_TRUE(money);
     ASSERT_EQ(money->GetPieces().size(), 6u);
+    // The reset has nothing to put back: it only says so, and the pile stays.
+    Click(kResetX, kResetY);
+    Frames(2);
+    ExpectAt("Sock", 450.0f, 330.0f);
+    EXPECT_FALSE(money->IsFinished());
+    EXPECT_TRUE(Log().empty());
     // The sock from (450, 330) wholly into the drain at (150, 520) 160 x 160: it slides back
     // along its drag of (-260, 215) by ten twentieths, the first step clear of the drain's
     // right side (x > 310).
