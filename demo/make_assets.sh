@@ -241,3 +241,17 @@ cat > "$out/Sounds/Claw_Whirr.snd" <<'SND'
   <CSample><CSampleFile FileName="claw_whirr.wav"/></CSample>
 </CSoundInstance>
 SND
+# The collect money puzzle's junk: a short papery rustle when a piece is taken up and a dull
+# thud when it is put down, with their sound scripts.
+[ -f "$out/Sounds/money_rustle.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/money_rustle.wav" synth 0.3 pinknoise \
+  highpass 2000 tremolo 23 70 fade q 0.02 0.3 0.15 vol 0.4
+[ -f "$out/Sounds/money_thud.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/money_thud.wav" synth 0.2 brownnoise \
+  lowpass 250 fade q 0.005 0.2 0.15 vol 0.8
+for name in Money_Rustle:money_rustle Money_Thud:money_thud; do
+  cat > "$out/Sounds/${name%%:*}.snd" <<SND
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="${name##*:}.wav"/></CSample>
+</CSoundInstance>
+SND
+done

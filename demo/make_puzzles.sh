@@ -714,3 +714,83 @@ png -size 96x72 xc:'#221A3C' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#7FE0FF' -draw 'circle 30,22 30,15' -draw 'circle 66,50 66,43' \
   -fill '#3A3458' -draw 'circle 66,22 66,15' -draw 'circle 30,50 30,43' \
   lights_thumb.png
+# Door lock: a round brass lock with three dials, each a sickle turning on its hub, the clear
+# dial face that takes the press drawn over it, and the Extras tile.
+mkdir -p "$out/door_lock"
+cd "$out/door_lock"
+png -size 1024x768 gradient:'#2B1D14'-'#4A3322' \
+  -fill '#5A4630' -stroke '#C9A227' -strokewidth 6 -draw 'circle 512,384 512,84' \
+  -fill '#3A2C1E' -stroke '#8C6A24' -strokewidth 3 \
+  -draw 'circle 312,384 312,299' -draw 'circle 512,384 512,299' -draw 'circle 712,384 712,299' \
+  lock_back.png
+png -size 160x160 xc:none -fill none -stroke '#E0B84A' -strokewidth 14 -draw 'arc 16,16 144,144 200,340' \
+  -strokewidth 8 -draw 'line 80,80 80,22' \
+  -stroke '#6B4E16' -strokewidth 2 -fill '#C9A227' -draw 'circle 80,80 80,64' \
+  lock_sickle.png
+png -size 180x180 xc:none -fill none -stroke '#F2CC8F' -strokewidth 2 -draw 'circle 90,90 90,4' lock_dial.png
+png -size 96x72 xc:'#2B1D14' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C9A227' -strokewidth 3 -draw 'circle 48,36 48,8' -fill '#C9A227' -draw 'circle 48,36 48,30' \
+  lock_thumb.png
+
+# Collect money: a pile of junk (papers, cans, a sock) over a coin on a floor, a drain and a
+# box the junk may not be left on, and the Extras tile.
+mkdir -p "$out/collect_money"
+cd "$out/collect_money"
+png -size 1024x768 xc:'#6B705C' -fill '#5E634F' \
+  -draw 'rectangle 0,0 1023,95' -draw 'rectangle 0,192 1023,287' -draw 'rectangle 0,384 1023,479' \
+  -draw 'rectangle 0,576 1023,671' \
+  money_back.png
+png -size 160x160 xc:'#2F3437' -stroke '#8D99AE' -strokewidth 6 -fill none -draw 'rectangle 3,3 156,156' \
+  -strokewidth 8 -draw 'line 40,10 40,150' -draw 'line 80,10 80,150' -draw 'line 120,10 120,150' \
+  money_drain.png
+png -size 180x140 xc:'#A0703C' -stroke '#5C3B1A' -strokewidth 6 -fill none -draw 'rectangle 3,3 176,136' \
+  -draw 'line 3,40 176,40' \
+  money_box.png
+png -size 60x60 xc:none -fill '#F2C230' -stroke '#9C7A12' -strokewidth 4 -draw 'circle 30,30 30,4' \
+  -stroke none -fill '#9C7A12' -draw 'rectangle 26,16 33,43' \
+  money_coin.png
+png -size 120x90 xc:'#ECE6D6' -stroke '#9A9486' -strokewidth 2 -fill none -draw 'rectangle 1,1 118,88' \
+  -draw 'line 12,24 106,24' -draw 'line 12,44 106,44' -draw 'line 12,64 80,64' \
+  money_paper.png
+png -size 110x80 xc:'#D9E4EC' -stroke '#7F8C99' -strokewidth 2 -fill none -draw 'rectangle 1,1 108,78' \
+  -draw 'line 10,20 98,20' -draw 'line 10,40 98,40' \
+  money_paper2.png
+png -size 60x96 xc:'#C0392B' -stroke '#E8E8E8' -strokewidth 4 -fill none -draw 'rectangle 2,2 57,93' \
+  -draw 'line 2,48 57,48' \
+  money_can.png
+png -size 60x96 xc:'#2E86C1' -stroke '#E8E8E8' -strokewidth 4 -fill none -draw 'rectangle 2,2 57,93' \
+  -draw 'line 2,30 57,30' \
+  money_can2.png
+png -size 80x110 xc:none -fill '#8E44AD' -stroke '#5B2C6F' -strokewidth 3 \
+  -draw 'roundrectangle 4,4 44,106 10,10' -draw 'roundrectangle 4,70 76,106 14,14' \
+  money_sock.png
+png -size 96x72 xc:'#6B705C' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#F2C230' -draw 'circle 48,40 48,30' -fill '#ECE6D6' -draw 'rectangle 20,14 56,38' \
+  -fill '#C0392B' -draw 'rectangle 58,20 74,52' \
+  money_thumb.png
+
+# Battery: a circuit board with two connectors, their white item boxes (tinted by the cell
+# put in), four charged cells lying below, the battery's lid that dissolves when both
+# connectors light, and the Extras tile.
+mkdir -p "$out/battery"
+cd "$out/battery"
+png -size 1024x768 xc:'#1E3D2F' -stroke '#2F5E47' -strokewidth 2 \
+  -draw 'line 0,200 1024,200' -draw 'line 0,480 1024,480' -draw 'line 200,0 200,768' -draw 'line 824,0 824,768' \
+  -fill '#16302A' -stroke '#C9A227' -strokewidth 3 -draw 'roundrectangle 262,80 762,240 12,12' \
+  battery_back.png
+png -size 280x24 xc:'#B87333' -stroke '#5C3A1A' -strokewidth 2 -fill none -draw 'rectangle 1,1 278,22' battery_link.png
+png -size 80x80 xc:'#FFFFFF' -stroke '#9AA0A6' -strokewidth 4 -fill none -draw 'rectangle 2,2 77,77' battery_box.png
+png -size 48x64 xc:none -fill '#D62828' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 4,8 43,61 6,6' \
+  -fill '#F4F1DE' -stroke none -draw 'rectangle 18,2 29,8' battery_cell_red.png
+png -size 48x64 xc:none -fill '#1D4ED8' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 4,8 43,61 6,6' \
+  -fill '#F4F1DE' -stroke none -draw 'rectangle 18,2 29,8' battery_cell_blue.png
+png -size 48x64 xc:none -fill '#2E9E44' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 4,8 43,61 6,6' \
+  -fill '#F4F1DE' -stroke none -draw 'rectangle 18,2 29,8' battery_cell_green.png
+png -size 48x64 xc:none -fill '#E9C46A' -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 4,8 43,61 6,6' \
+  -fill '#F4F1DE' -stroke none -draw 'rectangle 18,2 29,8' battery_cell_yellow.png
+png -size 500x160 xc:'#8D99AE' -fill '#6C7789' -draw 'rectangle 20,20 479,139' \
+  -stroke '#EDF2F4' -strokewidth 4 -fill none -draw 'rectangle 2,2 497,157' \
+  -fill '#EDF2F4' -stroke none -draw 'circle 250,80 250,50' battery_lid.png
+png -size 96x72 xc:'#1E3D2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#D62828' -draw 'rectangle 20,22 38,50' -fill '#1D4ED8' -draw 'rectangle 58,22 76,50' \
+  battery_thumb.png

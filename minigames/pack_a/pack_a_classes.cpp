@@ -16,6 +16,10 @@
 #include "minigames/pack_a/buttons2_minigame.h"
 #include "minigames/pack_a/buttons_minigame.h"
 #include "minigames/pack_a/crossed_wires_minigame.h"
+#include "minigames/pack_a/battery_minigame.h"
+#include "minigames/pack_a/digit_mask.h"
+#include "minigames/pack_a/collect_money_minigame.h"
+#include "minigames/pack_a/door_lock_minigame.h"
 
 namespace Velto {
 
@@ -56,6 +60,11 @@ void AddPackAClassRows() {
         {"CButtonsMinigame", &CButtonsMinigame::StaticClassInfo},
         {"CButtons2Toggle", &CButtons2Toggle::StaticClassInfo},
         {"CButtons2Minigame", &CButtons2Minigame::StaticClassInfo},
+        {"CDoorLockMinigame", &CDoorLockMinigame::StaticClassInfo},
+        {"CCollectMoneyMinigame", &CCollectMoneyMinigame::StaticClassInfo},
+        {"CBatteryMinigame", &CBatteryMinigame::StaticClassInfo},
+        {"CBatteryLink", &CBatteryLink::StaticClassInfo},
+        {"CDigitMask", &CDigitMask::StaticClassInfo},
     });
 }
 
