@@ -20,6 +20,7 @@ packages=(
   python3-pil
   python3-numpy
   python3-networkx
+  python3-shapely
   fonts-dejavu-core freetype2-demos fonttools
   unicode-data
   espeak-ng

@@ -7,6 +7,7 @@
 #include "minigames/pack_a/ladder_minigame.h"
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
+#include "minigames/pack_a/blocks_minigame.h"
 
 namespace Velto {
 
@@ -28,6 +29,9 @@ void AddPackAClassRows() {
         {"CBDBlocksRow", &CBDBlocksRow::StaticClassInfo},
         {"CBDBall", &CBDBall::StaticClassInfo},
         {"CBDControllButton", &CBDControllButton::StaticClassInfo},
+        {"CBlocksMinigame", &CBlocksMinigame::StaticClassInfo},
+        {"CBlock", &CBlock::StaticClassInfo},
+        {"CBlocksRotator", &CBlocksRotator::StaticClassInfo},
     });
 }
 
