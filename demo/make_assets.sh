@@ -226,3 +226,14 @@ cat > "$out/Sounds/Switch.snd" <<'SND'
   <CSample><CSampleFile FileName="switch.wav"/></CSample>
 </CSoundInstance>
 SND
+
+# The blocks puzzle: a block sliding along its groove, a short scrape of low brown noise,
+# and its sound script.
+[ -f "$out/Sounds/blocks_slide.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/blocks_slide.wav" synth 0.2 brownnoise \
+  lowpass 900 fade q 0.03 0.2 0.08 vol 0.5
+cat > "$out/Sounds/Blocks_Slide.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="blocks_slide.wav"/></CSample>
+</CSoundInstance>
+SND

@@ -487,3 +487,39 @@ png -size 96x72 xc:'#1B2A33' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#94836E' -draw 'rectangle 12,44 40,56' -draw 'rectangle 56,44 84,56' \
   -fill '#E8B23D' -draw 'circle 48,30 48,20' \
   bd_thumb.png
+
+# Blocks: the board with its track (grooves between the path points, the two goals ringed),
+# the turntable with its three stop marks, the two blocks (an arrow shows which way each is
+# turned), the lamp lit when a block stands right, the "Start over" button and the Extras tile.
+mkdir -p "$out/blocks"
+cd "$out/blocks"
+png -size 1024x768 gradient:'#2B2D42'-'#3D405B' \
+  -stroke '#1B1C2B' -strokewidth 22 -draw 'line 280,600 640,600' -draw 'line 640,600 640,444' \
+  -draw 'line 640,324 640,170' -draw 'line 700,384 840,384' \
+  -stroke '#8D99AE' -strokewidth 12 -draw 'line 280,600 640,600' -draw 'line 640,600 640,444' \
+  -draw 'line 640,324 640,170' -draw 'line 700,384 840,384' \
+  -stroke none -fill '#8D99AE' -draw 'circle 280,600 280,588' -draw 'circle 460,600 460,588' \
+  -draw 'circle 640,600 640,588' -draw 'circle 640,170 640,158' -draw 'circle 840,384 840,372' \
+  -fill none -stroke '#E07A5F' -strokewidth 4 -draw 'rectangle 810,354 870,414' \
+  -stroke '#81B29A' -draw 'rectangle 610,140 670,200' \
+  blocks_back.png
+png -size 160x160 xc:none -fill '#6D597A' -stroke '#F4F1DE' -strokewidth 4 -draw 'circle 80,80 80,4' \
+  -stroke '#B56576' -strokewidth 10 -draw 'line 80,20 80,140' -draw 'line 80,80 140,80' \
+  -stroke none -fill '#F4F1DE' -draw 'circle 80,80 80,68' -draw 'circle 80,20 80,12' \
+  -draw 'circle 140,80 148,80' -draw 'circle 80,140 80,148' \
+  blocks_turntable.png
+png -size 48x48 xc:'#E07A5F' -stroke '#7A2E1F' -strokewidth 4 -fill none -draw 'rectangle 2,2 45,45' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 24,6 38,24 29,24 29,40 19,40 19,24 10,24' \
+  blocks_red.png
+png -size 48x48 xc:'#81B29A' -stroke '#2F5A46' -strokewidth 4 -fill none -draw 'rectangle 2,2 45,45' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 24,6 38,24 29,24 29,40 19,40 19,24 10,24' \
+  blocks_green.png
+png -size 20x20 xc:none -fill '#F2CC8F' -stroke '#F4F1DE' -strokewidth 2 -draw 'circle 10,10 10,2' blocks_lamp.png
+png -size 128x44 xc:'#8B3A3A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 126,42' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 18 -gravity center -annotate +0+0 'Start over' \
+  blocks_reset.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#8D99AE' -strokewidth 4 -draw 'line 12,56 58,56' -draw 'line 58,56 58,16' \
+  -stroke none -fill '#6D597A' -draw 'circle 58,36 58,20' -fill '#E07A5F' -draw 'rectangle 50,10 66,26' \
+  -fill '#81B29A' -draw 'rectangle 14,48 30,64' \
+  blocks_thumb.png
