@@ -8,6 +8,7 @@
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
 #include "minigames/pack_a/blocks_minigame.h"
+#include "minigames/pack_a/find_path_minigame.h"
 
 namespace Velto {
 
@@ -32,6 +33,7 @@ void AddPackAClassRows() {
         {"CBlocksMinigame", &CBlocksMinigame::StaticClassInfo},
         {"CBlock", &CBlock::StaticClassInfo},
         {"CBlocksRotator", &CBlocksRotator::StaticClassInfo},
+        {"CFindPathMinigame", &CFindPathMinigame::StaticClassInfo},
     });
 }
 
