@@ -237,3 +237,14 @@ cat > "$out/Sounds/Blocks_Slide.snd" <<'SND'
   <CSample><CSampleFile FileName="blocks_slide.wav"/></CSample>
 </CSoundInstance>
 SND
+
+# The find path's checkpoint: a bright rising chime (long enough that a headless run sees it
+# playing), and its sound script.
+[ -f "$out/Sounds/find_chime.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/find_chime.wav" synth 0.8 sine 1046:1568 \
+  fade q 0.01 0.8 0.4 vol 0.4
+cat > "$out/Sounds/Find_Chime.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="find_chime.wav"/></CSample>
+</CSoundInstance>
+SND

@@ -523,3 +523,26 @@ png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#6D597A' -draw 'circle 58,36 58,20' -fill '#E07A5F' -draw 'rectangle 50,10 66,26' \
   -fill '#81B29A' -draw 'rectangle 14,48 30,64' \
   blocks_thumb.png
+
+# Find path: a parchment map (hills, a river, a wood and a cross where the treasure lies, the
+# route itself hidden), the footprint the trail is stamped with, the checkpoint flag, the
+# "Lost the trail" caption and the Extras tile.
+mkdir -p "$out/find_path"
+cd "$out/find_path"
+png -size 800x600 gradient:'#E9D8A6'-'#D4B483' \
+  -stroke '#8C6A43' -strokewidth 6 -fill none -draw 'rectangle 6,6 793,593' \
+  -stroke '#7FA7C9' -strokewidth 14 -draw 'path "M 380,0 C 420,150 300,250 360,360 C 420,470 330,540 350,600"' \
+  -stroke '#6B8F47' -strokewidth 3 -fill '#9DBF6F' -draw 'circle 600,430 600,470' -draw 'circle 660,470 660,500' \
+  -draw 'circle 150,180 150,215' -draw 'circle 210,150 210,175' \
+  -stroke '#8C6A43' -strokewidth 3 -fill '#C9A56A' -draw 'polygon 520,180 570,90 620,180' -draw 'polygon 590,180 640,110 690,180' \
+  -stroke '#A23E48' -strokewidth 6 -draw 'line 692,40 724,72' -draw 'line 724,40 692,72' \
+  find_map.png
+png -size 16x16 xc:none -fill '#6B4226' -draw 'ellipse 8,6 4,5 0,360' -draw 'ellipse 8,13 3,2 0,360' find_step.png
+png -size 24x32 xc:none -fill '#5C4631' -draw 'rectangle 2,2 5,31' -fill '#C0392B' -draw 'polygon 6,3 22,9 6,15' find_flag.png
+png -size 300x70 xc:'#6B4226' -stroke '#F4F1DE' -strokewidth 3 -fill none -draw 'rectangle 2,2 297,67' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 30 -gravity center -annotate +0+0 'Lost the trail' \
+  find_lost.png
+png -size 96x72 xc:'#D4B483' -stroke '#6B4226' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#6B4226' -strokewidth 3 -draw 'line 12,60 30,48' -draw 'line 36,44 52,36' -draw 'line 58,32 72,22' \
+  -stroke '#A23E48' -strokewidth 3 -draw 'line 76,10 88,22' -draw 'line 88,10 76,22' \
+  find_thumb.png
