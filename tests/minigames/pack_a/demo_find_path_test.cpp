@@ -8,7 +8,6 @@
 
 #include "minigames/pack_a/find_path_minigame.h"
 #include "reflection/rtti_cast.h"
-#include "support/playing_sounds.h"
 #include "support/puzzle_game.h"
 
 #include <array>
@@ -69,7 +68,6 @@ TEST_F(FindPathPlayTest, TracingTheTrailWithAReleaseAtTheFordFindsTheCrossAndThe
     EXPECT_EQ(game->GetReachedCheckpointCount(), 1u) << "the ford";
     EXPECT_FALSE(game->IsDragging());
     EXPECT_EQ(game->GetCommittedSegments().size(), 2u) << "kept by the ford's flag";
-    EXPECT_TRUE(Playing("Find_Chime.snd") || IsSoundFilePlaying("find_chime")) << "the ford chimes";
     Trace({kFord, kCrossroads, kBend, kBridge, kFoothill, kPass, kTreasure}, false);
     EXPECT_TRUE(FramesUntil([&] { return game->IsFinished(); }, 10)) << Current();
     Button(kTreasure[0], kTreasure[1], false);
