@@ -181,7 +181,8 @@ void BM_BlocksDrag(benchmark::State& state) {
         }
         // The start hook's whole-hierarchy collection, the scene grown to 2,000 objects.
         for (int extra = static_cast<int>(points.size() + blocks.size()) + 3; extra < 2000; ++extra)
-            hierarchy->NewObject("Filler", extra % 2 == 0 ? "CPanel" : "CGroup", extra % 3 == 0 ? scene : game);
+            hierarchy->NewObject("Filler", extra % 2 == 0 ? "CPanel" : "CGroup",
+                                 extra % 3 == 0 ? std::static_pointer_cast<CHierarchyObject>(scene) : game);
         hierarchy->NewObject("Rotator", "CBlocksRotator", game);
         double collectOurs = 0.0;
         double collectTheirs = 0.0;

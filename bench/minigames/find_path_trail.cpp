@@ -11,6 +11,7 @@
 #include "minigames/pack_a/find_path_minigame.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "reflection/field_property.h"
+#include "reflection/function.h"
 #include "reflection/rtti_cast.h"
 #include "scene/base_scene_2d.h"
 #include "support/gfx_doubles.h"
