@@ -255,3 +255,24 @@ for name in Money_Rustle:money_rustle Money_Thud:money_thud; do
 </CSoundInstance>
 SND
 done
+# The blocks puzzle: a block sliding along its groove, a short scrape of low brown noise,
+# and its sound script.
+[ -f "$out/Sounds/blocks_slide.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/blocks_slide.wav" synth 0.2 brownnoise \
+  lowpass 900 fade q 0.03 0.2 0.08 vol 0.5
+cat > "$out/Sounds/Blocks_Slide.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="blocks_slide.wav"/></CSample>
+</CSoundInstance>
+SND
+
+# The find path's checkpoint: a bright rising chime (long enough that a headless run sees it
+# playing), and its sound script.
+[ -f "$out/Sounds/find_chime.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/find_chime.wav" synth 0.8 sine 1046:1568 \
+  fade q 0.01 0.8 0.4 vol 0.4
+cat > "$out/Sounds/Find_Chime.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="find_chime.wav"/></CSample>
+</CSoundInstance>
+SND

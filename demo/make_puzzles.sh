@@ -794,3 +794,61 @@ png -size 500x160 xc:'#8D99AE' -fill '#6C7789' -draw 'rectangle 20,20 479,139' \
 png -size 96x72 xc:'#1E3D2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#D62828' -draw 'rectangle 20,22 38,50' -fill '#1D4ED8' -draw 'rectangle 58,22 76,50' \
   battery_thumb.png
+# Blocks: the board with its track (grooves between the path points, the two goals ringed),
+# the turntable with its three stop marks, the two blocks (an arrow shows which way each is
+# turned), the lamp lit when a block stands right, the "Start over" button and the Extras tile.
+mkdir -p "$out/blocks"
+cd "$out/blocks"
+png -size 1024x768 gradient:'#2B2D42'-'#3D405B' \
+  -stroke '#1B1C2B' -strokewidth 22 -draw 'line 280,600 640,600' -draw 'line 640,600 640,444' \
+  -draw 'line 640,324 640,170' -draw 'line 700,384 840,384' \
+  -stroke '#8D99AE' -strokewidth 12 -draw 'line 280,600 640,600' -draw 'line 640,600 640,444' \
+  -draw 'line 640,324 640,170' -draw 'line 700,384 840,384' \
+  -stroke none -fill '#8D99AE' -draw 'circle 280,600 280,588' -draw 'circle 460,600 460,588' \
+  -draw 'circle 640,600 640,588' -draw 'circle 640,170 640,158' -draw 'circle 840,384 840,372' \
+  -fill none -stroke '#E07A5F' -strokewidth 4 -draw 'rectangle 810,354 870,414' \
+  -stroke '#81B29A' -draw 'rectangle 610,140 670,200' \
+  blocks_back.png
+png -size 160x160 xc:none -fill '#6D597A' -stroke '#F4F1DE' -strokewidth 4 -draw 'circle 80,80 80,4' \
+  -stroke '#B56576' -strokewidth 10 -draw 'line 80,20 80,140' -draw 'line 80,80 140,80' \
+  -stroke none -fill '#F4F1DE' -draw 'circle 80,80 80,68' -draw 'circle 80,20 80,12' \
+  -draw 'circle 140,80 148,80' -draw 'circle 80,140 80,148' \
+  blocks_turntable.png
+png -size 48x48 xc:'#E07A5F' -stroke '#7A2E1F' -strokewidth 4 -fill none -draw 'rectangle 2,2 45,45' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 24,6 38,24 29,24 29,40 19,40 19,24 10,24' \
+  blocks_red.png
+png -size 48x48 xc:'#81B29A' -stroke '#2F5A46' -strokewidth 4 -fill none -draw 'rectangle 2,2 45,45' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 24,6 38,24 29,24 29,40 19,40 19,24 10,24' \
+  blocks_green.png
+png -size 20x20 xc:none -fill '#F2CC8F' -stroke '#F4F1DE' -strokewidth 2 -draw 'circle 10,10 10,2' blocks_lamp.png
+png -size 128x44 xc:'#8B3A3A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 126,42' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 18 -gravity center -annotate +0+0 'Start over' \
+  blocks_reset.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#8D99AE' -strokewidth 4 -draw 'line 12,56 58,56' -draw 'line 58,56 58,16' \
+  -stroke none -fill '#6D597A' -draw 'circle 58,36 58,20' -fill '#E07A5F' -draw 'rectangle 50,10 66,26' \
+  -fill '#81B29A' -draw 'rectangle 14,48 30,64' \
+  blocks_thumb.png
+
+# Find path: a parchment map (hills, a river, a wood and a cross where the treasure lies, the
+# route itself hidden), the footprint the trail is stamped with, the checkpoint flag, the
+# "Lost the trail" caption and the Extras tile.
+mkdir -p "$out/find_path"
+cd "$out/find_path"
+png -size 800x600 gradient:'#E9D8A6'-'#D4B483' \
+  -stroke '#8C6A43' -strokewidth 6 -fill none -draw 'rectangle 6,6 793,593' \
+  -stroke '#7FA7C9' -strokewidth 14 -draw 'path "M 380,0 C 420,150 300,250 360,360 C 420,470 330,540 350,600"' \
+  -stroke '#6B8F47' -strokewidth 3 -fill '#9DBF6F' -draw 'circle 600,430 600,470' -draw 'circle 660,470 660,500' \
+  -draw 'circle 150,180 150,215' -draw 'circle 210,150 210,175' \
+  -stroke '#8C6A43' -strokewidth 3 -fill '#C9A56A' -draw 'polygon 520,180 570,90 620,180' -draw 'polygon 590,180 640,110 690,180' \
+  -stroke '#A23E48' -strokewidth 6 -draw 'line 692,40 724,72' -draw 'line 724,40 692,72' \
+  find_map.png
+png -size 16x16 xc:none -fill '#6B4226' -draw 'ellipse 8,6 4,5 0,360' -draw 'ellipse 8,13 3,2 0,360' find_step.png
+png -size 24x32 xc:none -fill '#5C4631' -draw 'rectangle 2,2 5,31' -fill '#C0392B' -draw 'polygon 6,3 22,9 6,15' find_flag.png
+png -size 300x70 xc:'#6B4226' -stroke '#F4F1DE' -strokewidth 3 -fill none -draw 'rectangle 2,2 297,67' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 30 -gravity center -annotate +0+0 'Lost the trail' \
+  find_lost.png
+png -size 96x72 xc:'#D4B483' -stroke '#6B4226' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#6B4226' -strokewidth 3 -draw 'line 12,60 30,48' -draw 'line 36,44 52,36' -draw 'line 58,32 72,22' \
+  -stroke '#A23E48' -strokewidth 3 -draw 'line 76,10 88,22' -draw 'line 88,10 76,22' \
+  find_thumb.png

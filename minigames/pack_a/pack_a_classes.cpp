@@ -20,6 +20,8 @@
 #include "minigames/pack_a/digit_mask.h"
 #include "minigames/pack_a/collect_money_minigame.h"
 #include "minigames/pack_a/door_lock_minigame.h"
+#include "minigames/pack_a/blocks_minigame.h"
+#include "minigames/pack_a/find_path_minigame.h"
 
 namespace Velto {
 
@@ -65,6 +67,10 @@ void AddPackAClassRows() {
         {"CBatteryMinigame", &CBatteryMinigame::StaticClassInfo},
         {"CBatteryLink", &CBatteryLink::StaticClassInfo},
         {"CDigitMask", &CDigitMask::StaticClassInfo},
+        {"CBlocksMinigame", &CBlocksMinigame::StaticClassInfo},
+        {"CBlock", &CBlock::StaticClassInfo},
+        {"CBlocksRotator", &CBlocksRotator::StaticClassInfo},
+        {"CFindPathMinigame", &CFindPathMinigame::StaticClassInfo},
     });
 }
 
