@@ -317,20 +317,32 @@ void CBookCaseMinigame::Shuffle() {
     // A grid without rows has no cell to draw.
     if (!grid_.empty()) {
         const std::shared_ptr<CMinigameObject> key = keyObject_.Lock();
-        int moves = 0;
-        for (int attempt = 0; attempt < kScrambleAttempts && moves < kScrambleMoves; ++attempt) {
-            const auto row = static_cast<std::size_t>(RandomUnitFloat() * static_cast<float>(grid_.size()));
-            const BlockRow& cells = grid_[row];
-            const auto column = static_cast<std::size_t>(RandomUnitFloat() * static_cast<float>(cells.size()));
-            if (column >= cells.size())
-                continue;
-            const std::shared_ptr<CBookBlock> block = cells[column];
-            if (block->IsEmpty() || block->fixed || (key && block->GetPiece() == key))
-                continue;
-            std::int32_t dx = 0;
-            std::int32_t dy = 0;
-            if (TryAnyDirection(block, dx, dy))
-                ++moves;
+        const auto allInPlace = [this] {
+            for (const BlockRow& row : grid_)
+                for (const std::shared_ptr<CBookBlock>& block : row)
+                    if (!block->IsInPlace())
+                        return false;
+            return true;
+        };
+        // Random moves can walk back onto the solution: a new game must not start solved.
+        for (int round = 0; round < kScrambleRounds; ++round) {
+            int moves = 0;
+            for (int attempt = 0; attempt < kScrambleAttempts && moves < kScrambleMoves; ++attempt) {
+                const auto row = static_cast<std::size_t>(RandomUnitFloat() * static_cast<float>(grid_.size()));
+                const BlockRow& cells = grid_[row];
+                const auto column = static_cast<std::size_t>(RandomUnitFloat() * static_cast<float>(cells.size()));
+                if (column >= cells.size())
+                    continue;
+                const std::shared_ptr<CBookBlock> block = cells[column];
+                if (block->IsEmpty() || block->fixed || (key && block->GetPiece() == key))
+                    continue;
+                std::int32_t dx = 0;
+                std::int32_t dy = 0;
+                if (TryAnyDirection(block, dx, dy))
+                    ++moves;
+            }
+            if (moves == 0 || !allInPlace())
+                break;
         }
     }
     selected_.reset();

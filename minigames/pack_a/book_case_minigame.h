@@ -62,6 +62,7 @@ public:
     static constexpr float kSolveSeconds = 1.0f;
     static constexpr int kScrambleMoves = 100;
     static constexpr int kScrambleAttempts = 1000;
+    static constexpr int kScrambleRounds = 10;
 
     CBookCaseMinigame();
     ~CBookCaseMinigame() override;
