@@ -487,3 +487,80 @@ png -size 96x72 xc:'#1B2A33' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#94836E' -draw 'rectangle 12,44 40,56' -draw 'rectangle 56,44 84,56' \
   -fill '#E8B23D' -draw 'circle 48,30 48,20' \
   bd_thumb.png
+
+# Chapel: four statues in niches whose heads were mixed up; each head has its own colour and
+# shape, so a head shows at once whether it sits on its own statue (the statue's collar has the
+# head's colour). The Extras tile.
+mkdir -p "$out/chapel"
+cd "$out/chapel"
+png -size 1024x768 gradient:'#2A2433'-'#453A52' \
+  -fill '#1E1A26' -stroke '#9C8FB0' -strokewidth 3 \
+  -draw 'roundrectangle 152,180 312,620 70,70' -draw 'roundrectangle 352,180 512,620 70,70' \
+  -draw 'roundrectangle 552,180 712,620 70,70' -draw 'roundrectangle 752,180 912,620 70,70' \
+  -stroke none -fill '#B8B2A7' \
+  -draw 'polygon 192,600 272,600 256,330 208,330' -draw 'polygon 392,600 472,600 456,330 408,330' \
+  -draw 'polygon 592,600 672,600 656,330 608,330' -draw 'polygon 792,600 872,600 856,330 808,330' \
+  -fill '#C0504D' -draw 'rectangle 204,320 260,336' -fill '#4F81BD' -draw 'rectangle 404,320 460,336' \
+  -fill '#9BBB59' -draw 'rectangle 604,320 660,336' -fill '#F2C14E' -draw 'rectangle 804,320 860,336' \
+  chapel_back.png
+png -size 80x80 xc:none -fill '#C0504D' -stroke '#F4E1DE' -strokewidth 3 -draw 'circle 40,40 40,6' chapel_head1.png
+png -size 80x80 xc:none -fill '#4F81BD' -stroke '#DDE8F4' -strokewidth 3 -draw 'roundrectangle 8,8 72,72 10,10' \
+  chapel_head2.png
+png -size 80x80 xc:none -fill '#9BBB59' -stroke '#EAF4DD' -strokewidth 3 -draw 'polygon 40,4 76,74 4,74' \
+  chapel_head3.png
+png -size 80x80 xc:none -fill '#F2C14E' -stroke '#FFF5D6' -strokewidth 3 -draw 'polygon 40,4 76,40 40,76 4,40' \
+  chapel_head4.png
+png -size 96x72 xc:'#2A2433' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#B8B2A7' -draw 'polygon 20,64 40,64 36,34 24,34' -draw 'polygon 56,64 76,64 72,34 60,34' \
+  -fill '#4F81BD' -draw 'circle 30,24 30,14' -fill '#C0504D' -draw 'circle 66,24 66,14' \
+  chapel_thumb.png
+
+# Match: six trinkets on a cloth, of which the two moons belong together; the selection ring
+# and the Extras tile.
+mkdir -p "$out/match"
+cd "$out/match"
+png -size 1024x768 gradient:'#1F3A34'-'#2F5249' \
+  -fill '#183029' -stroke '#A3C9B8' -strokewidth 3 -draw 'roundrectangle 212,200 812,560 24,24' \
+  match_back.png
+png -size 100x100 xc:none -fill '#E3C16F' -stroke '#FFF1C9' -strokewidth 3 -draw 'circle 50,50 50,10' \
+  -stroke none -fill none -draw 'fill #183029 circle 64,40 64,12' \
+  match_moon.png
+png -size 100x100 xc:none -fill '#D9534F' -stroke '#F8D7D6' -strokewidth 3 -draw 'polygon 50,8 92,50 50,92 8,50' \
+  match_gem.png
+png -size 100x100 xc:none -fill '#5BC0DE' -stroke '#DDF3FA' -strokewidth 3 \
+  -draw 'polygon 50,6 61,38 95,38 67,58 78,92 50,72 22,92 33,58 5,38 39,38' match_star.png
+png -size 100x100 xc:none -fill '#8E6CC4' -stroke '#E6DCF5' -strokewidth 3 -draw 'roundrectangle 14,14 86,86 14,14' \
+  match_box.png
+png -size 100x100 xc:none -fill '#F0AD4E' -stroke '#FDEBD0' -strokewidth 3 -draw 'polygon 50,8 92,88 8,88' \
+  match_bell.png
+png -size 120x120 xc:none -fill none -stroke '#FFFFFF' -strokewidth 5 -draw 'circle 60,60 60,6' match_ring.png
+png -size 120x120 xc:none -fill none -stroke '#FFE680' -strokewidth 8 -draw 'circle 60,60 60,10' match_glow.png
+png -size 96x72 xc:'#1F3A34' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E3C16F' -draw 'circle 28,36 28,22' -draw 'circle 68,36 68,22' \
+  -fill '#1F3A34' -draw 'circle 34,30 34,20' -draw 'circle 74,30 74,20' \
+  match_thumb.png
+
+# Dice: six faces with one to six pips, the two sum plates (lit and dark) and the Extras tile.
+mkdir -p "$out/dice"
+cd "$out/dice"
+png -size 1024x768 gradient:'#3A2A1E'-'#5A4030' \
+  -fill '#2C2017' -stroke '#C9A77C' -strokewidth 3 -draw 'roundrectangle 212,200 812,520 24,24' \
+  dice_back.png
+pips=("50,50" "26,26 74,74" "26,26 50,50 74,74" "26,26 74,26 26,74 74,74" "26,26 74,26 50,50 26,74 74,74"
+  "26,24 74,24 26,50 74,50 26,76 74,76")
+for n in 1 2 3 4 5 6; do
+  draw=()
+  for p in ${pips[$((n - 1))]}; do
+    x=${p%,*}
+    y=${p#*,}
+    draw+=(-draw "circle $x,$y $((x + 8)),$y")
+  done
+  png -size 100x100 xc:none -fill '#F4F1DE' -stroke '#8C7A5B' -strokewidth 3 -draw 'roundrectangle 4,4 95,95 14,14' \
+    -stroke none -fill '#2C2017' "${draw[@]}" "dice_$n.png"
+done
+png -size 120x48 xc:'#2E7D32' -stroke '#C8E6C9' -strokewidth 3 -fill none -draw 'rectangle 2,2 117,45' dice_good.png
+png -size 120x48 xc:'#6D2E2E' -stroke '#E6C8C8' -strokewidth 3 -fill none -draw 'rectangle 2,2 117,45' dice_bad.png
+png -size 96x72 xc:'#3A2A1E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#8C7A5B' -fill '#F4F1DE' -draw 'roundrectangle 14,18 44,48 5,5' -draw 'roundrectangle 52,18 82,48 5,5' \
+  -stroke none -fill '#2C2017' -draw 'circle 29,33 32,33' -draw 'circle 60,26 63,26' -draw 'circle 74,40 77,40' \
+  dice_thumb.png

@@ -7,6 +7,9 @@
 #include "minigames/pack_a/ladder_minigame.h"
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
+#include "minigames/pack_a/chapel_minigame.h"
+#include "minigames/pack_a/dice_minigame.h"
+#include "minigames/pack_a/match_minigame.h"
 
 namespace Velto {
 
@@ -28,6 +31,11 @@ void AddPackAClassRows() {
         {"CBDBlocksRow", &CBDBlocksRow::StaticClassInfo},
         {"CBDBall", &CBDBall::StaticClassInfo},
         {"CBDControllButton", &CBDControllButton::StaticClassInfo},
+        {"CChapelMinigame", &CChapelMinigame::StaticClassInfo},
+        {"CMatchMinigame", &CMatchMinigame::StaticClassInfo},
+        {"CDiceObject", &CDiceObject::StaticClassInfo},
+        {"CDiceLink", &CDiceLink::StaticClassInfo},
+        {"CDiceMinigame", &CDiceMinigame::StaticClassInfo},
     });
 }
 
