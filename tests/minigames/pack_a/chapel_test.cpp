@@ -204,6 +204,9 @@ TEST_F(ChapelTest, AHeldHeadRidesTheCursorRestrictsInputAndComesBackOnRelease) {
     EXPECT_EQ(cursor->NameOnLayer(CBaseMinigame::kCursorTextLayer), "head1.png");
     EXPECT_EQ(Head(1)->GetTextureName(), "");
     EXPECT_NE(manager->GetFilter().GetActiveFilterName(), "NO FILTER");
+    const auto button = Make<CWidget>("Plain widget");
+    EXPECT_TRUE(manager->GetFilter().IsWidgetAllowed(Head(2).get())) << "the other heads take the held one";
+    EXPECT_FALSE(manager->GetFilter().IsWidgetAllowed(button.get())) << "nothing outside the minigame does";
     EXPECT_EQ(TakeLog(), (GameKitLog{"OnHeadPick"}));
     chapel->ReleaseCursorObject();
     EXPECT_EQ(cursor->NameOnLayer(CBaseMinigame::kCursorTextLayer), "");
