@@ -9,6 +9,7 @@
 #include "minigames/pack_a/ball_drop_minigame.h"
 #include "minigames/pack_a/chapel_minigame.h"
 #include "minigames/pack_a/dice_minigame.h"
+#include "minigames/pack_a/map_minigame.h"
 #include "minigames/pack_a/match_minigame.h"
 
 namespace Velto {
@@ -36,6 +37,8 @@ void AddPackAClassRows() {
         {"CDiceObject", &CDiceObject::StaticClassInfo},
         {"CDiceLink", &CDiceLink::StaticClassInfo},
         {"CDiceMinigame", &CDiceMinigame::StaticClassInfo},
+        {"CMapMGDestination", &CMapMGDestination::StaticClassInfo},
+        {"CMapMinigame", &CMapMinigame::StaticClassInfo},
     });
 }
 
