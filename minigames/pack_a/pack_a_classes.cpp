@@ -9,6 +9,7 @@
 #include "minigames/pack_a/ball_drop_minigame.h"
 #include "minigames/pack_a/chapel_minigame.h"
 #include "minigames/pack_a/dice_minigame.h"
+#include "minigames/pack_a/gears_and_story_minigame.h"
 #include "minigames/pack_a/map_minigame.h"
 #include "minigames/pack_a/match_minigame.h"
 
@@ -39,6 +40,10 @@ void AddPackAClassRows() {
         {"CDiceMinigame", &CDiceMinigame::StaticClassInfo},
         {"CMapMGDestination", &CMapMGDestination::StaticClassInfo},
         {"CMapMinigame", &CMapMinigame::StaticClassInfo},
+        {"CGearsAndStoryMinigame", &CGearsAndStoryMinigame::StaticClassInfo},
+        {"CGearGAS", &CGearGAS::StaticClassInfo},
+        {"CGearButtonGAS", &CGearButtonGAS::StaticClassInfo},
+        {"CStoryPartGAS", &CStoryPartGAS::StaticClassInfo},
     });
 }
 
