@@ -564,3 +564,57 @@ png -size 96x72 xc:'#3A2A1E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke '#8C7A5B' -fill '#F4F1DE' -draw 'roundrectangle 14,18 44,48 5,5' -draw 'roundrectangle 52,18 82,48 5,5' \
   -stroke none -fill '#2C2017' -draw 'circle 29,33 32,33' -draw 'circle 60,26 63,26' -draw 'circle 74,40 77,40' \
   dice_thumb.png
+
+# Map: a 5 x 4 field map on parchment (fields of 100 from (262, 184)), the marker, the move
+# tile that marks a field the marker may step to, the footprint and the Extras tile.
+mkdir -p "$out/map"
+cd "$out/map"
+grid=()
+for i in 0 1 2 3 4 5; do grid+=(-draw "line $((262 + 100 * i)),184 $((262 + 100 * i)),584"); done
+for j in 0 1 2 3 4; do grid+=(-draw "line 262,$((184 + 100 * j)) 762,$((184 + 100 * j))"); done
+png -size 1024x768 gradient:'#3B2F22'-'#4E3E2C' \
+  -fill '#D9C7A0' -stroke '#8A6D45' -strokewidth 4 -draw 'rectangle 252,174 772,594' \
+  -fill none -stroke '#A88C62' -strokewidth 2 "${grid[@]}" \
+  -stroke none -fill '#7FA36B' -draw 'circle 412,434 412,404' -draw 'circle 612,234 612,214' \
+  -fill '#6C8FB5' -draw 'ellipse 512,334 34,20 0,360' \
+  map_back.png
+png -size 60x60 xc:none -fill '#B03A2E' -stroke '#F6E3C5' -strokewidth 4 -draw 'circle 30,30 30,6' map_marker.png
+png -size 100x100 xc:none -fill '#FFE08A66' -stroke '#FFF4C8' -strokewidth 3 -draw 'rectangle 6,6 93,93' map_tile.png
+png -size 64x64 xc:none -fill '#5A3E22' -draw 'ellipse 24,40 8,14 0,360' -draw 'ellipse 40,24 8,14 0,360' map_foot.png
+png -size 96x72 xc:'#D9C7A0' -stroke '#8A6D45' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#A88C62' -strokewidth 1 -draw 'line 32,1 32,70' -draw 'line 64,1 64,70' -draw 'line 1,36 94,36' \
+  -stroke none -fill '#B03A2E' -draw 'circle 16,54 16,46' -fill '#5A3E22' -draw 'circle 48,54 48,50' \
+  mapwalk_thumb.png
+
+# Gears: a gear in its active, hovered and inactive colours, two drums of four pictures (a sun,
+# a moon, a star and a cloud in two palettes), the gear button and the Extras tile.
+mkdir -p "$out/gears"
+cd "$out/gears"
+png -size 1024x768 gradient:'#20262E'-'#343F4B' \
+  -fill '#1A1F25' -stroke '#7C8A99' -strokewidth 3 -draw 'roundrectangle 262,120 762,300 16,16' \
+  gas_back.png
+gear() {
+  png -size 120x120 xc:none -fill "$1" -stroke "$2" -strokewidth 3 \
+    -draw 'polygon 60,2 70,22 90,10 90,32 112,32 100,50 118,60 100,70 112,88 90,88 90,110 70,98 60,118 50,98 30,110 30,88 8,88 20,70 2,60 20,50 8,32 30,32 30,10 50,22' \
+    -fill "$2" -draw 'circle 60,60 60,48' -fill "$1" -draw 'circle 60,60 60,54' "$3"
+}
+gear '#B8862B' '#F2D38A' gear_on.png
+gear '#D9A441' '#FFF0C4' gear_over.png
+gear '#5B6470' '#9AA3AD' gear_off.png
+drum() {
+  local back=$1 ink=$2 prefix=$3
+  png -size 160x120 xc:"$back" -fill "$ink" -draw 'circle 80,60 80,30' "${prefix}_0.png"
+  png -size 160x120 xc:"$back" -fill "$ink" -draw 'circle 80,60 80,28' -fill "$back" -draw 'circle 94,50 94,26' "${prefix}_1.png"
+  png -size 160x120 xc:"$back" -fill "$ink" \
+    -draw 'polygon 80,22 89,48 117,48 95,65 103,92 80,76 57,92 65,65 43,48 71,48' "${prefix}_2.png"
+  png -size 160x120 xc:"$back" -fill "$ink" -draw 'circle 62,68 62,48' -draw 'circle 92,58 92,32' \
+    -draw 'circle 114,72 114,56' -draw 'rectangle 62,70 114,88' "${prefix}_3.png"
+}
+drum '#2E5E8C' '#F4D35E' drum1
+drum '#7A2E4F' '#E8E2D0' drum2
+png -size 120x48 xc:'#2A9D8F' -stroke '#D8F3EE' -strokewidth 3 -fill none -draw 'roundrectangle 2,2 117,45 10,10' \
+  -stroke none -fill '#D8F3EE' -draw 'circle 60,24 60,14' -fill '#2A9D8F' -draw 'circle 60,24 60,19' gas_button.png
+png -size 96x72 xc:'#20262E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#B8862B' -draw 'circle 34,40 34,22' -draw 'circle 66,34 66,20' \
+  -fill '#20262E' -draw 'circle 34,40 34,34' -draw 'circle 66,34 66,29' \
+  gas_thumb.png
