@@ -852,3 +852,133 @@ png -size 96x72 xc:'#D4B483' -stroke '#6B4226' -strokewidth 2 -fill none -draw '
   -stroke '#6B4226' -strokewidth 3 -draw 'line 12,60 30,48' -draw 'line 36,44 52,36' -draw 'line 58,32 72,22' \
   -stroke '#A23E48' -strokewidth 3 -draw 'line 76,10 88,22' -draw 'line 88,10 76,22' \
   find_thumb.png
+# Chapel: four statues in niches whose heads were mixed up; each head has its own colour and
+# shape, so a head shows at once whether it sits on its own statue (the statue's collar has the
+# head's colour). The Extras tile.
+mkdir -p "$out/chapel"
+cd "$out/chapel"
+png -size 1024x768 gradient:'#2A2433'-'#453A52' \
+  -fill '#1E1A26' -stroke '#9C8FB0' -strokewidth 3 \
+  -draw 'roundrectangle 152,180 312,620 70,70' -draw 'roundrectangle 352,180 512,620 70,70' \
+  -draw 'roundrectangle 552,180 712,620 70,70' -draw 'roundrectangle 752,180 912,620 70,70' \
+  -stroke none -fill '#B8B2A7' \
+  -draw 'polygon 192,600 272,600 256,330 208,330' -draw 'polygon 392,600 472,600 456,330 408,330' \
+  -draw 'polygon 592,600 672,600 656,330 608,330' -draw 'polygon 792,600 872,600 856,330 808,330' \
+  -fill '#C0504D' -draw 'rectangle 204,320 260,336' -fill '#4F81BD' -draw 'rectangle 404,320 460,336' \
+  -fill '#9BBB59' -draw 'rectangle 604,320 660,336' -fill '#F2C14E' -draw 'rectangle 804,320 860,336' \
+  chapel_back.png
+png -size 80x80 xc:none -fill '#C0504D' -stroke '#F4E1DE' -strokewidth 3 -draw 'circle 40,40 40,6' chapel_head1.png
+png -size 80x80 xc:none -fill '#4F81BD' -stroke '#DDE8F4' -strokewidth 3 -draw 'roundrectangle 8,8 72,72 10,10' \
+  chapel_head2.png
+png -size 80x80 xc:none -fill '#9BBB59' -stroke '#EAF4DD' -strokewidth 3 -draw 'polygon 40,4 76,74 4,74' \
+  chapel_head3.png
+png -size 80x80 xc:none -fill '#F2C14E' -stroke '#FFF5D6' -strokewidth 3 -draw 'polygon 40,4 76,40 40,76 4,40' \
+  chapel_head4.png
+png -size 96x72 xc:'#2A2433' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#B8B2A7' -draw 'polygon 20,64 40,64 36,34 24,34' -draw 'polygon 56,64 76,64 72,34 60,34' \
+  -fill '#4F81BD' -draw 'circle 30,24 30,14' -fill '#C0504D' -draw 'circle 66,24 66,14' \
+  chapel_thumb.png
+
+# Match: six trinkets on a cloth, of which the two moons belong together; the selection ring
+# and the Extras tile.
+mkdir -p "$out/match"
+cd "$out/match"
+png -size 1024x768 gradient:'#1F3A34'-'#2F5249' \
+  -fill '#183029' -stroke '#A3C9B8' -strokewidth 3 -draw 'roundrectangle 212,200 812,560 24,24' \
+  match_back.png
+png -size 100x100 xc:none -fill '#E3C16F' -stroke '#FFF1C9' -strokewidth 3 -draw 'circle 50,50 50,10' \
+  -stroke none -fill none -draw 'fill #183029 circle 64,40 64,12' \
+  match_moon.png
+png -size 100x100 xc:none -fill '#D9534F' -stroke '#F8D7D6' -strokewidth 3 -draw 'polygon 50,8 92,50 50,92 8,50' \
+  match_gem.png
+png -size 100x100 xc:none -fill '#5BC0DE' -stroke '#DDF3FA' -strokewidth 3 \
+  -draw 'polygon 50,6 61,38 95,38 67,58 78,92 50,72 22,92 33,58 5,38 39,38' match_star.png
+png -size 100x100 xc:none -fill '#8E6CC4' -stroke '#E6DCF5' -strokewidth 3 -draw 'roundrectangle 14,14 86,86 14,14' \
+  match_box.png
+png -size 100x100 xc:none -fill '#F0AD4E' -stroke '#FDEBD0' -strokewidth 3 -draw 'polygon 50,8 92,88 8,88' \
+  match_bell.png
+png -size 120x120 xc:none -fill none -stroke '#FFFFFF' -strokewidth 5 -draw 'circle 60,60 60,6' match_ring.png
+png -size 120x120 xc:none -fill none -stroke '#FFE680' -strokewidth 8 -draw 'circle 60,60 60,10' match_glow.png
+png -size 96x72 xc:'#1F3A34' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E3C16F' -draw 'circle 28,36 28,22' -draw 'circle 68,36 68,22' \
+  -fill '#1F3A34' -draw 'circle 34,30 34,20' -draw 'circle 74,30 74,20' \
+  match_thumb.png
+
+# Dice: six faces with one to six pips, the two sum plates (lit and dark) and the Extras tile.
+mkdir -p "$out/dice"
+cd "$out/dice"
+png -size 1024x768 gradient:'#3A2A1E'-'#5A4030' \
+  -fill '#2C2017' -stroke '#C9A77C' -strokewidth 3 -draw 'roundrectangle 212,200 812,520 24,24' \
+  dice_back.png
+pips=("50,50" "26,26 74,74" "26,26 50,50 74,74" "26,26 74,26 26,74 74,74" "26,26 74,26 50,50 26,74 74,74"
+  "26,24 74,24 26,50 74,50 26,76 74,76")
+for n in 1 2 3 4 5 6; do
+  draw=()
+  for p in ${pips[$((n - 1))]}; do
+    x=${p%,*}
+    y=${p#*,}
+    draw+=(-draw "circle $x,$y $((x + 8)),$y")
+  done
+  png -size 100x100 xc:none -fill '#F4F1DE' -stroke '#8C7A5B' -strokewidth 3 -draw 'roundrectangle 4,4 95,95 14,14' \
+    -stroke none -fill '#2C2017' "${draw[@]}" "dice_$n.png"
+done
+png -size 120x48 xc:'#2E7D32' -stroke '#C8E6C9' -strokewidth 3 -fill none -draw 'rectangle 2,2 117,45' dice_good.png
+png -size 120x48 xc:'#6D2E2E' -stroke '#E6C8C8' -strokewidth 3 -fill none -draw 'rectangle 2,2 117,45' dice_bad.png
+png -size 96x72 xc:'#3A2A1E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#8C7A5B' -fill '#F4F1DE' -draw 'roundrectangle 14,18 44,48 5,5' -draw 'roundrectangle 52,18 82,48 5,5' \
+  -stroke none -fill '#2C2017' -draw 'circle 29,33 32,33' -draw 'circle 60,26 63,26' -draw 'circle 74,40 77,40' \
+  dice_thumb.png
+
+# Map: a 5 x 4 field map on parchment (fields of 100 from (262, 184)), the marker, the move
+# tile that marks a field the marker may step to, the footprint and the Extras tile.
+mkdir -p "$out/map"
+cd "$out/map"
+grid=()
+for i in 0 1 2 3 4 5; do grid+=(-draw "line $((262 + 100 * i)),184 $((262 + 100 * i)),584"); done
+for j in 0 1 2 3 4; do grid+=(-draw "line 262,$((184 + 100 * j)) 762,$((184 + 100 * j))"); done
+png -size 1024x768 gradient:'#3B2F22'-'#4E3E2C' \
+  -fill '#D9C7A0' -stroke '#8A6D45' -strokewidth 4 -draw 'rectangle 252,174 772,594' \
+  -fill none -stroke '#A88C62' -strokewidth 2 "${grid[@]}" \
+  -stroke none -fill '#7FA36B' -draw 'circle 412,434 412,404' -draw 'circle 612,234 612,214' \
+  -fill '#6C8FB5' -draw 'ellipse 512,334 34,20 0,360' \
+  map_back.png
+png -size 60x60 xc:none -fill '#B03A2E' -stroke '#F6E3C5' -strokewidth 4 -draw 'circle 30,30 30,6' map_marker.png
+png -size 100x100 xc:none -fill '#FFE08A66' -stroke '#FFF4C8' -strokewidth 3 -draw 'rectangle 6,6 93,93' map_tile.png
+png -size 64x64 xc:none -fill '#5A3E22' -draw 'ellipse 24,40 8,14 0,360' -draw 'ellipse 40,24 8,14 0,360' map_foot.png
+png -size 96x72 xc:'#D9C7A0' -stroke '#8A6D45' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#A88C62' -strokewidth 1 -draw 'line 32,1 32,70' -draw 'line 64,1 64,70' -draw 'line 1,36 94,36' \
+  -stroke none -fill '#B03A2E' -draw 'circle 16,54 16,46' -fill '#5A3E22' -draw 'circle 48,54 48,50' \
+  mapwalk_thumb.png
+
+# Gears: a gear in its active, hovered and inactive colours, two drums of four pictures (a sun,
+# a moon, a star and a cloud in two palettes), the gear button and the Extras tile.
+mkdir -p "$out/gears"
+cd "$out/gears"
+png -size 1024x768 gradient:'#20262E'-'#343F4B' \
+  -fill '#1A1F25' -stroke '#7C8A99' -strokewidth 3 -draw 'roundrectangle 262,120 762,300 16,16' \
+  gas_back.png
+gear() {
+  png -size 120x120 xc:none -fill "$1" -stroke "$2" -strokewidth 3 \
+    -draw 'polygon 60,2 70,22 90,10 90,32 112,32 100,50 118,60 100,70 112,88 90,88 90,110 70,98 60,118 50,98 30,110 30,88 8,88 20,70 2,60 20,50 8,32 30,32 30,10 50,22' \
+    -fill "$2" -draw 'circle 60,60 60,48' -fill "$1" -draw 'circle 60,60 60,54' "$3"
+}
+gear '#B8862B' '#F2D38A' gear_on.png
+gear '#D9A441' '#FFF0C4' gear_over.png
+gear '#5B6470' '#9AA3AD' gear_off.png
+drum() {
+  local back=$1 ink=$2 prefix=$3
+  png -size 160x120 xc:"$back" -fill "$ink" -draw 'circle 80,60 80,30' "${prefix}_0.png"
+  png -size 160x120 xc:"$back" -fill "$ink" -draw 'circle 80,60 80,28' -fill "$back" -draw 'circle 94,50 94,26' "${prefix}_1.png"
+  png -size 160x120 xc:"$back" -fill "$ink" \
+    -draw 'polygon 80,22 89,48 117,48 95,65 103,92 80,76 57,92 65,65 43,48 71,48' "${prefix}_2.png"
+  png -size 160x120 xc:"$back" -fill "$ink" -draw 'circle 62,68 62,48' -draw 'circle 92,58 92,32' \
+    -draw 'circle 114,72 114,56' -draw 'rectangle 62,70 114,88' "${prefix}_3.png"
+}
+drum '#2E5E8C' '#F4D35E' drum1
+drum '#7A2E4F' '#E8E2D0' drum2
+png -size 120x48 xc:'#2A9D8F' -stroke '#D8F3EE' -strokewidth 3 -fill none -draw 'roundrectangle 2,2 117,45 10,10' \
+  -stroke none -fill '#D8F3EE' -draw 'circle 60,24 60,14' -fill '#2A9D8F' -draw 'circle 60,24 60,19' gas_button.png
+png -size 96x72 xc:'#20262E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#B8862B' -draw 'circle 34,40 34,22' -draw 'circle 66,34 66,20' \
+  -fill '#20262E' -draw 'circle 34,40 34,34' -draw 'circle 66,34 66,29' \
+  gas_thumb.png

@@ -423,6 +423,10 @@ public:
         const auto particles = DynamicCast<CParticleEffect2D>(effect);
         return particles && particles->IsPlaying();
     }
+    void SetAutoDelete(const std::shared_ptr<CHierarchyObject>& effect, bool on) override {
+        if (const auto particles = DynamicCast<CParticleEffect2D>(effect))
+            particles->SetAutoDelete(on);
+    }
 };
 
 } // namespace

@@ -318,9 +318,11 @@ void CBaseMinigame::RestrictInputToPieces(bool on) {
     filter->ClearEntry(kPieceFilterLevel);
     if (!on)
         return;
-    filter->AddAllowedClass("CWidget", kPieceFilterLevel);
+    // The nearest listed class decides: minigame pieces and minigames take input, every
+    // other widget none.
+    filter->AddDeniedClass("CWidget", kPieceFilterLevel);
     for (const char* name : {"CMinigameObject", "CBaseMinigame"})
-        filter->AddDeniedClass(name, kPieceFilterLevel);
+        filter->AddAllowedClass(name, kPieceFilterLevel);
 }
 
 bool CBaseMinigame::IsPointInWidget(const vec2& point, const reference_ptr<CWidget>& widget) {

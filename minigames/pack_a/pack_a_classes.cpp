@@ -22,6 +22,11 @@
 #include "minigames/pack_a/door_lock_minigame.h"
 #include "minigames/pack_a/blocks_minigame.h"
 #include "minigames/pack_a/find_path_minigame.h"
+#include "minigames/pack_a/chapel_minigame.h"
+#include "minigames/pack_a/dice_minigame.h"
+#include "minigames/pack_a/gears_and_story_minigame.h"
+#include "minigames/pack_a/map_minigame.h"
+#include "minigames/pack_a/match_minigame.h"
 
 namespace Velto {
 
@@ -71,6 +76,17 @@ void AddPackAClassRows() {
         {"CBlock", &CBlock::StaticClassInfo},
         {"CBlocksRotator", &CBlocksRotator::StaticClassInfo},
         {"CFindPathMinigame", &CFindPathMinigame::StaticClassInfo},
+        {"CChapelMinigame", &CChapelMinigame::StaticClassInfo},
+        {"CMatchMinigame", &CMatchMinigame::StaticClassInfo},
+        {"CDiceObject", &CDiceObject::StaticClassInfo},
+        {"CDiceLink", &CDiceLink::StaticClassInfo},
+        {"CDiceMinigame", &CDiceMinigame::StaticClassInfo},
+        {"CMapMGDestination", &CMapMGDestination::StaticClassInfo},
+        {"CMapMinigame", &CMapMinigame::StaticClassInfo},
+        {"CGearsAndStoryMinigame", &CGearsAndStoryMinigame::StaticClassInfo},
+        {"CGearGAS", &CGearGAS::StaticClassInfo},
+        {"CGearButtonGAS", &CGearButtonGAS::StaticClassInfo},
+        {"CStoryPartGAS", &CStoryPartGAS::StaticClassInfo},
     });
 }
 
