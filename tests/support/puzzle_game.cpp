@@ -156,6 +156,12 @@ void PuzzleGame::ExpectFrame(const std::string& name) {
     ExpectGoldenFrame(ReadBack(), DataFile("puzzles/" + name + ".png"), dir_.File(name + ".rgba"), name, 3);
 }
 
+void PuzzleGame::ExpectColour(const std::array<int, 3>& pixel, int rgb, int tolerance) {
+    EXPECT_NEAR(pixel[0], (rgb >> 16) & 0xFF, tolerance);
+    EXPECT_NEAR(pixel[1], (rgb >> 8) & 0xFF, tolerance);
+    EXPECT_NEAR(pixel[2], rgb & 0xFF, tolerance);
+}
+
 std::array<int, 3> PuzzleGame::PixelAt(int x, int y) {
     project_->Render();
     const SFrame frame = ReadBack();

@@ -56,6 +56,8 @@ protected:
     void ExpectFrame(const std::string& name);
     // The colour of the frame's pixel (red, green, blue), read back from the device.
     std::array<int, 3> PixelAt(int x, int y);
+    // Expects a pixel (as PixelAt reads it) to be the colour 0xRRGGBB within a tolerance.
+    static void ExpectColour(const std::array<int, 3>& pixel, int rgb, int tolerance = 6);
     // The HUD's skip button; empty without a HUD or its button.
     std::shared_ptr<CWidget> SkipButton() const;
     // Waits until the HUD's skip button takes input, then clicks it at its centre; false

@@ -139,11 +139,6 @@ protected:
         EXPECT_TRUE(FramesUntil([&] { return !board->GetSelection(); }, 60));
         Frames(1);
     }
-    static void ExpectColour(const std::array<int, 3>& pixel, int rgb) {
-        EXPECT_NEAR(pixel[0], (rgb >> 16) & 0xFF, 8);
-        EXPECT_NEAR(pixel[1], (rgb >> 8) & 0xFF, 8);
-        EXPECT_NEAR(pixel[2], rgb & 0xFF, 8);
-    }
 };
 
 TEST_F(CatchPreyPlayTest, ASearchedSequenceTrapsThePreyAndTheSavedGameKeepsEveryBlock) {
@@ -185,9 +180,9 @@ TEST_F(CatchPreyPlayTest, ASearchedSequenceTrapsThePreyAndTheSavedGameKeepsEvery
     // renderer: "#E07A5F" and "#344E41" at the blocks' centres.
     const Model caught = Read();
     const auto [px, py] = Centre(caught.prey);
-    ExpectColour(PixelAt(px, py), 0xE07A5F);
+    ExpectColour(PixelAt(px, py), 0xE07A5F, 8);
     const auto [lx, ly] = Centre(*caught.locked.begin());
-    ExpectColour(PixelAt(lx, ly), 0x344E41);
+    ExpectColour(PixelAt(lx, ly), 0x344E41, 8);
     const std::string types = Types();
 
     ASSERT_TRUE(SaveAndReload()) << Current();

@@ -30,12 +30,6 @@ constexpr int kDialX[] = {312, 512, 712};
 constexpr int kDialY = 384;
 constexpr float kFinal[] = {120.0f, 90.0f, -60.0f};
 
-void ExpectColourNear(const std::array<int, 3>& pixel, int rgb, int x, int y) {
-    EXPECT_NEAR(pixel[0], (rgb >> 16) & 0xFF, 8) << x << "," << y;
-    EXPECT_NEAR(pixel[1], (rgb >> 8) & 0xFF, 8) << x << "," << y;
-    EXPECT_NEAR(pixel[2], rgb & 0xFF, 8) << x << "," << y;
-}
-
 class DoorLockPlayTest : public PuzzleGame {
 protected:
     bool Open() { return OpenPuzzle("PZ_DoorLock", kLockTileX, kLockTileY, "Scene.Lock", 2); }
@@ -72,7 +66,7 @@ TEST_F(DoorLockPlayTest, EachSickleDraggedRoundItsHubDocksAndTheSavedGameKeepsTh
     ASSERT_EQ(lock->GetSickles().size(), 3u);
     Settle();
     // Sickle 1's arm points up from its hub: "#E0B84A" 40 pixels above it.
-    ExpectColourNear(PixelAt(kDialX[0], kDialY - 40), 0xE0B84A, kDialX[0], kDialY - 40);
+    ExpectColour(PixelAt(kDialX[0], kDialY - 40), 0xE0B84A, 8);
     // The first the wrong way: it stays at 0 and springs back from nothing.
     TurnDial(0, -40.0f);
     Frames(10);
@@ -87,7 +81,7 @@ TEST_F(DoorLockPlayTest, EachSickleDraggedRoundItsHubDocksAndTheSavedGameKeepsTh
     EXPECT_TRUE(Shown("Scene.Solved"));
     ExpectFrame("door_lock_open");
     // Turned 120 degrees clockwise the arm points 30 degrees below the right: (347, 404).
-    ExpectColourNear(PixelAt(347, 404), 0xE0B84A, 347, 404);
+    ExpectColour(PixelAt(347, 404), 0xE0B84A, 8);
 
     ASSERT_TRUE(SaveAndReload()) << Current();
     const auto reloaded = Lock();
@@ -172,7 +166,7 @@ TEST_F(CollectMoneyPlayTest, TheJunkIsDraggedOffTheCoinWithTheDrainRefusedAndThe
     EXPECT_TRUE(Log().empty()) << "no win test";
     Settle();
     // The uncovered coin's gold, "#F2C230", left of its middle bar.
-    ExpectColourNear(PixelAt(500, 372), 0xF2C230, 500, 372);
+    ExpectColour(PixelAt(500, 372), 0xF2C230, 8);
     Click(512, 384);
     EXPECT_TRUE(FramesUntil([&] { return money->IsFinished(); }, 10));
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));

@@ -50,11 +50,6 @@ protected:
             Button(way.back()[0], way.back()[1], false);
         Frames(2);
     }
-    static void ExpectColour(const std::array<int, 3>& pixel, int rgb) {
-        EXPECT_NEAR(pixel[0], (rgb >> 16) & 0xFF, 6);
-        EXPECT_NEAR(pixel[1], (rgb >> 8) & 0xFF, 6);
-        EXPECT_NEAR(pixel[2], rgb & 0xFF, 6);
-    }
 };
 
 TEST_F(FindPathPlayTest, TracingTheTrailWithAReleaseAtTheFordFindsTheCrossAndTheSavedGameShowsTheTrail) {

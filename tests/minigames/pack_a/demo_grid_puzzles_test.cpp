@@ -27,13 +27,7 @@ constexpr int kDiceTileX = 132 + 288 + 48, kDiceTileY = 60 + 416 + 36;
 // The map's fields are 100 units from (262, 184); the reset button's centre.
 constexpr int FieldX(int x) { return 262 + 100 * x + 50; }
 constexpr int FieldY(int y) { return 184 + 100 * y + 50; }
-constexpr int kResetX = 880 + 48, kResetY = 680 + 24;
-
-void ExpectColour(const std::array<int, 3>& pixel, int rgb) {
-    EXPECT_NEAR(pixel[0], (rgb >> 16) & 0xFF, 6);
-    EXPECT_NEAR(pixel[1], (rgb >> 8) & 0xFF, 6);
-    EXPECT_NEAR(pixel[2], rgb & 0xFF, 6);
-}
+constexpr int kMapResetX = 880 + 48, kMapResetY = 680 + 24;
 
 class MapPlayTest : public PuzzleGame {
 protected:
@@ -98,7 +92,7 @@ TEST_F(MapPlayTest, TheResetButtonSendsTheMarkerBackToTheStart) {
     ASSERT_TRUE(map);
     Walk({{1, 3}, {2, 3}});
     EXPECT_EQ(Field(), "2,3");
-    Click(kResetX, kResetY);
+    Click(kMapResetX, kMapResetY);
     Frames(2);
     EXPECT_EQ(Field(), "0,3");
     EXPECT_EQ(map->GetStepsLeft(), 3);

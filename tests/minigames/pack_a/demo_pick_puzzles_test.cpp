@@ -30,12 +30,6 @@ constexpr int kHeadY = 236 + 40;
 constexpr int TrinketX(int i) { return 262 + 200 * (i % 3) + 50; }
 constexpr int TrinketY(int i) { return 230 + 180 * (i / 3) + 50; }
 
-void ExpectColour(const std::array<int, 3>& pixel, int rgb) {
-    EXPECT_NEAR(pixel[0], (rgb >> 16) & 0xFF, 6);
-    EXPECT_NEAR(pixel[1], (rgb >> 8) & 0xFF, 6);
-    EXPECT_NEAR(pixel[2], rgb & 0xFF, 6);
-}
-
 class ChapelPlayTest : public PuzzleGame {
 protected:
     bool Open() { return OpenPuzzle("PZ_Chapel", kChapelTileX, kChapelTileY, "Scene.Chapel", 2); }
