@@ -7,6 +7,7 @@
 #include "minigames/pack_b/memo_gate_minigame.h"
 #include "minigames/pack_b/memo_gem.h"
 #include "reflection/rtti_cast.h"
+#include "core/random.h"
 #include "support/puzzle_game.h"
 #include "widgets/widget.h"
 
@@ -22,6 +23,7 @@ namespace {
 constexpr int kGateTileX = 132 + 544 + 48, kGateTileY = 60 + 32 + 36;
 // "Drop the gems", 200 x 48 from (412, 660).
 constexpr int kDropX = 512, kDropY = 684;
+constexpr unsigned kDropSeed = 20261220;
 
 class MemoGatePlayTest : public PuzzleGame {
 protected:
@@ -66,9 +68,15 @@ TEST_F(MemoGatePlayTest, DroppedGemsPutBackIntoTheirRingsOpenTheGateAndTheSavedG
         ASSERT_TRUE(gem->GetSource());
         EXPECT_TRUE(gem->IsNoInput()) << "no grabbing before the drop";
     }
+    // The drop's velocities are drawn from a seed of the test's own, not from wherever the
+    // demo's other puzzles left the sequence.
+    EngineSeedRand(kDropSeed);
     Click(kDropX, kDropY);
     EXPECT_FALSE(gems[0]->IsNoInput());
-    EXPECT_TRUE(FramesUntil([&] { return AtRest(); }, 600)) << "fallen and bounced to rest";
+    bool rested = false;
+    for (int check = 0; check < 300 && !rested; ++check)
+        rested = AtRest();
+    EXPECT_TRUE(rested) << "fallen and bounced to rest";
     // The frame's floor is y 620: the gems' centres rest within a step above it.
     for (const auto& gem : gems) {
         EXPECT_GT(gem->GetPositionAbsolute().y, 600.0f);
