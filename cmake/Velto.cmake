@@ -38,6 +38,23 @@ function(velto_unity target batch)
   endif()
 endfunction()
 
+# velto_test_pch(<target>): GoogleTest's and GoogleMock's headers parsed once for the suite,
+# not in each of its units (VELTO_TEST_PCH). ccache caches the units that use the header only
+# when told that the header's macros and time stamps may be taken as they are.
+function(velto_test_pch target)
+  if(NOT VELTO_TEST_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  if(CCACHE_PROGRAM AND VELTO_ENV_PROGRAM)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      ${VELTO_ENV_PROGRAM} CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
+  endif()
+endfunction()
+
 # velto_compile_alone(<files...>): files of this folder's suite or library that keep a unit
 # of their own, because a file-local name of theirs is also one of another file's (see
 # scripts/check_unity.py). Renaming the name is the better fix where it is simple.
@@ -88,6 +105,7 @@ function(velto_test_suite folder)
   if(plain AND NOT VELTO_THREADED_TESTS_ONLY)
     add_executable(${id}_tests ${plain})
     velto_unity(${id}_tests ${VELTO_UNITY_BATCH})
+    velto_test_pch(${id}_tests)
     target_link_libraries(${id}_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
     # Listing a large sanitized suite on a loaded machine can take longer than the default 5 s.
     velto_list_tests(${id}_tests "${id}" "")
@@ -95,6 +113,7 @@ function(velto_test_suite folder)
   if(threaded)
     add_executable(${id}_threaded_tests ${threaded})
     velto_unity(${id}_threaded_tests ${VELTO_UNITY_BATCH})
+    velto_test_pch(${id}_threaded_tests)
     target_link_libraries(${id}_threaded_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
     set(serial)
     if(ARG_SERIAL_THREADED)
