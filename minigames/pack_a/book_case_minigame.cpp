@@ -317,13 +317,6 @@ void CBookCaseMinigame::Shuffle() {
     // A grid without rows has no cell to draw.
     if (!grid_.empty()) {
         const std::shared_ptr<CMinigameObject> key = keyObject_.Lock();
-        const auto allInPlace = [this] {
-            for (const BlockRow& row : grid_)
-                for (const std::shared_ptr<CBookBlock>& block : row)
-                    if (!block->IsInPlace())
-                        return false;
-            return true;
-        };
         // Random moves can walk back onto the solution: a new game must not start solved.
         for (int round = 0; round < kScrambleRounds; ++round) {
             int moves = 0;
@@ -341,7 +334,7 @@ void CBookCaseMinigame::Shuffle() {
                 if (TryAnyDirection(block, dx, dy))
                     ++moves;
             }
-            if (moves == 0 || !allInPlace())
+            if (moves == 0 || !AllBooksInPlace())
                 break;
         }
     }
@@ -416,11 +409,17 @@ void CBookCaseMinigame::HideArrow() {
         arrow->Hide();
 }
 
-bool CBookCaseMinigame::CheckSolved() {
+bool CBookCaseMinigame::AllBooksInPlace() const {
     for (const BlockRow& row : grid_)
         for (const std::shared_ptr<CBookBlock>& block : row)
             if (!block->IsInPlace())
                 return false;
+    return true;
+}
+
+bool CBookCaseMinigame::CheckSolved() {
+    if (!AllBooksInPlace())
+        return false;
     Finish();
     return true;
 }

@@ -100,6 +100,7 @@ public:
     std::shared_ptr<CWidget> GetArrowObject() const;
     void UpdateArrow(const std::shared_ptr<CBookBlock>& block);
     void HideArrow();
+    bool AllBooksInPlace() const;
     bool CheckSolved();
 
     void CursorOverBlock(const SEventCallInfo& info);

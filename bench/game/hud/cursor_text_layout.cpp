@@ -3,14 +3,9 @@
 // of the same size in the same run on the null renderer. Prints the ratio and the allocations
 // per frame of the HUD's update, which should be 0.
 #include "game/hud/hud.h"
-#include "gfx/gfx_renderer.h"
-#include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy.h"
-#include "input/cursor.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
-#include "support/fake_input.h"
-#include "support/null_engine_core.h"
 #include "widgets/label.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +14,7 @@
 #include <memory>
 
 #include "bench/allocation_count.h"
-#include "bench/game_classes_setup.h"
+#include "bench/pointer_bench_world.h"
 
 namespace Velto {
 namespace {
@@ -27,17 +22,10 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_CursorTextLayout(benchmark::State& state) {
-    Test::NullEngineCore core;
-    SetEngineCore(&core);
-    RegisterClassesUpToGame();
+    SPointerBenchWorld world;
     {
-        const auto input = std::make_shared<Test::FakeInput>();
-        core.input = input;
-        core.cursor = std::make_shared<CCursor>(nullptr, false);
-        const std::shared_ptr<CGfxRenderer> renderer = CreateGfxRenderer(nullptr, &core, 1, false);
-        core.renderer = renderer;
-        SetGfxRenderer(renderer);
-        const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+        const std::shared_ptr<Test::FakeInput>& input = world.input;
+        const std::shared_ptr<CHierarchy>& hierarchy = world.hierarchy;
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
         const auto hud = DynamicCast<CHUD>(hierarchy->NewObject("HUD", "CHUD", root));
         const auto label = DynamicCast<CLabel>(hierarchy->NewObject("Cursor text", "CLabel", hud));
@@ -74,14 +62,7 @@ void BM_CursorTextLayout(benchmark::State& state) {
         state.counters["reference_us_per_frame"] = theirsSeconds / static_cast<double>(frames) * 1e6;
         state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
         state.counters["allocations_per_frame"] = static_cast<double>(ourAllocations) / static_cast<double>(frames);
-        hierarchy->Clear();
-        SetGfxRenderer(nullptr);
-        core.renderer.reset();
-        renderer->Shutdown();
-        core.input.reset();
-        core.cursor.reset();
     }
-    SetEngineCore(nullptr);
 }
 
 BENCHMARK(BM_CursorTextLayout)->Unit(benchmark::kMicrosecond);

@@ -4,13 +4,8 @@
 // the null renderer. Prints the ratios and the allocations per frame, which should be 0.
 #include "game/hud/map_button.h"
 #include "game/objects/no_input_button.h"
-#include "gfx/gfx_renderer.h"
-#include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy.h"
-#include "input/cursor.h"
 #include "reflection/rtti_cast.h"
-#include "support/fake_input.h"
-#include "support/null_engine_core.h"
 #include "widgets/widget.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +16,7 @@
 #include <vector>
 
 #include "bench/allocation_count.h"
-#include "bench/game_classes_setup.h"
+#include "bench/pointer_bench_world.h"
 
 namespace Velto {
 namespace {
@@ -45,17 +40,10 @@ std::vector<std::shared_ptr<T>> MakeRow(CHierarchy& hierarchy, const char* class
 }
 
 void BM_HudButtons(benchmark::State& state) {
-    Test::NullEngineCore core;
-    SetEngineCore(&core);
-    RegisterClassesUpToGame();
+    SPointerBenchWorld world;
     {
-        const auto input = std::make_shared<Test::FakeInput>();
-        core.input = input;
-        core.cursor = std::make_shared<CCursor>(nullptr, false);
-        const std::shared_ptr<CGfxRenderer> renderer = CreateGfxRenderer(nullptr, &core, 1, false);
-        core.renderer = renderer;
-        SetGfxRenderer(renderer);
-        const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+        const std::shared_ptr<Test::FakeInput>& input = world.input;
+        const std::shared_ptr<CHierarchy>& hierarchy = world.hierarchy;
         const auto polling = MakeRow<CNoInputButton>(*hierarchy, "CNoInputButton", "Poll ", 0.0f);
         const auto maps = MakeRow<COrvessiaMapButton>(*hierarchy, "COrvessiaMapButton", "Map ", 200.0f);
         const auto plain = MakeRow<CWidget>(*hierarchy, "CWidget", "Plain ", 400.0f);
@@ -112,14 +100,7 @@ void BM_HudButtons(benchmark::State& state) {
         state.counters["poll_over_reference"] = pollSeconds / plainSeconds;
         state.counters["map_over_reference"] = mapSeconds / plainSeconds;
         state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-        hierarchy->Clear();
-        SetGfxRenderer(nullptr);
-        core.renderer.reset();
-        renderer->Shutdown();
-        core.input.reset();
-        core.cursor.reset();
     }
-    SetEngineCore(nullptr);
 }
 
 BENCHMARK(BM_HudButtons)->Unit(benchmark::kMicrosecond);
