@@ -16,6 +16,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -26,10 +27,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_DigitMaskDissolve(benchmark::State& state) {
     SGameBenchWorld world;
-    RegisterMinigameFrameworkClasses();
-    AddPackAClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddPackAClassRows);
     const auto mask =
         DynamicCast<CDigitMask>(world.hierarchy->NewObject("Mask", "CDigitMask", world.hierarchy->GetRoot()));
     for (const auto& [name, text] : {std::pair{"Width", "400"}, {"Height", "400"}, {"Rows count", "20"},

@@ -21,6 +21,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -36,10 +37,7 @@ struct SCirclesBench {
     std::vector<std::shared_ptr<CCirclesMinigameElement>> circles;
 
     SCirclesBench() {
-        RegisterMinigameFrameworkClasses();
-        AddPackAClassRows();
-        RegisterMinigameClasses();
-        InitAllTypes();
+        RegisterMinigameFamily(&AddPackAClassRows);
         game = DynamicCast<CIntersectingCirclesMinigame>(
             world.hierarchy->NewObject("Circles", "CIntersectingCirclesMinigame", world.hierarchy->GetRoot()));
         game->FindProperty("Randomize On Start", "")->SetText("0");

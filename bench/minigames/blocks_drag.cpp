@@ -25,6 +25,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -76,10 +77,7 @@ void BM_BlocksDrag(benchmark::State& state) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
     RegisterClassesUpToGame();
-    RegisterMinigameFrameworkClasses();
-    AddPackAClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddPackAClassRows);
     {
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();

@@ -28,6 +28,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -56,10 +57,7 @@ void BM_BookCaseUpdate(benchmark::State& state) {
     core.input = input;
     SetEngineCore(&core);
     RegisterClassesUpToGame();
-    RegisterMinigameFrameworkClasses();
-    AddPackAClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddPackAClassRows);
     {
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         const auto game =

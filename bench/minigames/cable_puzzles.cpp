@@ -28,6 +28,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -40,10 +41,7 @@ void SetText(const std::shared_ptr<CHierarchyObject>& object, const char* field,
 }
 
 void RegisterCables() {
-    RegisterMinigameFrameworkClasses();
-    AddCablesClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddCablesClassRows);
 }
 
 void BM_GridBoardFrame(benchmark::State& state) {

@@ -23,6 +23,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -34,10 +35,7 @@ void BM_CatchPreySearch(benchmark::State& state) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
     RegisterClassesUpToGame();
-    RegisterMinigameFrameworkClasses();
-    AddPackAClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddPackAClassRows);
     {
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         const auto game =

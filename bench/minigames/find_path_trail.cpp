@@ -27,6 +27,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -47,10 +48,7 @@ void BM_FindPathTrail(benchmark::State& state) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
     RegisterClassesUpToGame();
-    RegisterMinigameFrameworkClasses();
-    AddPackAClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddPackAClassRows);
     const auto renderer = std::make_shared<ShapeRenderer>();
     Test::RendererInstallation installed(renderer);
     {

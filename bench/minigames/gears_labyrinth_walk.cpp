@@ -25,6 +25,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -80,10 +81,7 @@ void BM_GearsLabyrinthWalk(benchmark::State& state) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
     RegisterClassesUpToGame();
-    RegisterMinigameFrameworkClasses();
-    AddStandaloneClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddStandaloneClassRows);
     {
         const SGrid grid = MakeGrid();
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);

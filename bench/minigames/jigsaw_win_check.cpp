@@ -24,6 +24,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -43,10 +44,7 @@ void BM_JigsawWinCheck(benchmark::State& state) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
     RegisterClassesUpToGame();
-    RegisterMinigameFrameworkClasses();
-    AddPackAClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddPackAClassRows);
     {
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         const auto game =

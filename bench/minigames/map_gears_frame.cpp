@@ -21,6 +21,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -29,10 +30,7 @@ constexpr int kGears = 50;
 constexpr std::size_t kSteps = 99;
 
 void SetUpMinigameClasses() {
-    RegisterMinigameFrameworkClasses();
-    AddPackAClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddPackAClassRows);
 }
 
 void BM_MapFrame(benchmark::State& state) {

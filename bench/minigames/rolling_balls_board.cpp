@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
 
 namespace Velto {
 namespace {
@@ -65,10 +66,7 @@ void BM_RollingBallsBoardText(benchmark::State& state) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
     RegisterClassesUpToGame();
-    RegisterMinigameFrameworkClasses();
-    AddPackBClassRows();
-    RegisterMinigameClasses();
-    InitAllTypes();
+    RegisterMinigameFamily(&AddPackBClassRows);
     {
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
