@@ -230,36 +230,33 @@ class PuzzlePagesTest : public PuzzleGame {
 protected:
     void OnPuzzlesPage() override {
         reached_ = true;
-        EXPECT_TRUE(Shown("Scene.Puzzles 3"));
-        EXPECT_FALSE(Shown("Scene.Puzzles 2"));
-        EXPECT_FALSE(Shown("Scene.Puzzles"));
-        // The previous page's arrow at (132 + 16 + 32, 60 + 504 + 22).
-        Click(180, 586);
-        Frames(2);
-        EXPECT_TRUE(Shown("Scene.Puzzles 2"));
-        EXPECT_FALSE(Shown("Scene.Puzzles 3"));
-        Click(180, 586);
-        Frames(2);
-        EXPECT_TRUE(Shown("Scene.Puzzles"));
-        EXPECT_FALSE(Shown("Scene.Puzzles 2"));
-        Click(kNextPageX, kNextPageY);
-        Frames(2);
-        EXPECT_TRUE(Shown("Scene.Puzzles 2"));
-        Click(kNextPageX, kNextPageY);
-        Frames(2);
-        EXPECT_TRUE(Shown("Scene.Puzzles 3"));
+        const char* const pages[] = {"Scene.Puzzles", "Scene.Puzzles 2", "Scene.Puzzles 3", "Scene.Puzzles 4"};
+        const auto onlyShown = [&](int shown) {
+            for (int page = 0; page < 4; ++page)
+                EXPECT_EQ(Shown(pages[page]), page == shown) << pages[page];
+        };
+        onlyShown(3);
+        // The previous page's arrow at (132 + 16 + 32, 60 + 504 + 22), back to the first page.
+        for (int page = 2; page >= 0; --page) {
+            Click(180, 586);
+            Frames(2);
+            onlyShown(page);
+        }
+        for (int page = 1; page <= 3; ++page) {
+            Click(kNextPageX, kNextPageY);
+            Frames(2);
+            onlyShown(page);
+        }
         Click(kPuzzlesButtonX, kPuzzlesButtonY);
         Frames(2);
-        EXPECT_TRUE(Shown("Scene.Puzzles"));
-        EXPECT_FALSE(Shown("Scene.Puzzles 2"));
-        EXPECT_FALSE(Shown("Scene.Puzzles 3"));
+        onlyShown(0);
     }
     bool reached_ = false;
 };
 
 TEST_F(PuzzlePagesTest, TheArrowsTurnBetweenThePagesAndThePuzzlesButtonShowsTheFirst) {
     // The walk stops at the empty tile; what matters happens on the pages before it.
-    OpenPuzzle("PZ_None", 132 + 672, 60 + 416, "Scene.None", 3);
+    OpenPuzzle("PZ_None", 132 + 672, 60 + 416, "Scene.None", 4);
     if (!reached_)
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the pages failed: " << Current();
 }
