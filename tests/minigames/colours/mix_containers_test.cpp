@@ -473,6 +473,24 @@ TEST_F(MixContainersKit, AResetAfterEachStageEmptiesMixersAndMeasuresByFadeOrAtO
         EXPECT_FALSE(mix->IsFinished()) << "the second condition is unsolved";
         EXPECT_TRUE(AllNoInput(false));
     }
+    // The stage ending inside the hierarchy's finishing of every animation empties at once
+    // though "Use Fade During Reset " is set.
+    Text(mix, "Use Fade During Reset ", "1");
+    Text(basin, "Already Solved", "0");
+    SetState(mixer, "Purple", "");
+    SetState(jugs[0], "Red", "1");
+    mixer->ShowStateChange(true);
+    jugs[0]->ShowStateChange(true);
+    // Its first panel shown, so the emptied jug's fade takes its time.
+    jugs[0]->SetStateProperty(1, "4");
+    ASSERT_TRUE(Pour(jugs[0], basin));
+    RunFrames(20);
+    ASSERT_TRUE(jugs[0]->GetFillPanels()[0].Lock()->IsFading()) << "the emptied jug fades";
+    hierarchy->FinishAllAnimations(mix);
+    EXPECT_EQ(Count(TakeLog(), "StageFinished"), 1u);
+    EXPECT_EQ(State(mixer), "/");
+    EXPECT_EQ(mix->GetBusyCount(), 0) << "no reset fade is left pending";
+    EXPECT_TRUE(AllNoInput(false));
 }
 
 TEST_F(MixContainersKit, TheContainersRoundTripThroughTheObjectStreams) {
