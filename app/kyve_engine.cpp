@@ -15,6 +15,7 @@
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
 #include "minigames/cables/cables_classes.h"
+#include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
@@ -71,6 +72,7 @@ public:
         AddMagicSquareClassRows();
         AddScrollableClassRows();
         AddCablesClassRows();
+        AddColoursClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

@@ -982,3 +982,29 @@ png -size 96x72 xc:'#20262E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#B8862B' -draw 'circle 34,40 34,22' -draw 'circle 66,34 66,20' \
   -fill '#20262E' -draw 'circle 34,40 34,34' -draw 'circle 66,34 66,29' \
   gas_thumb.png
+# Colour jugs: a table under a plaster wall, a red paint pot, three glass jugs of 8, 5 and 3
+# units (their fill bars take a white strip tinted by the paint), a basin, a drain, the stream
+# of a pouring and the Extras tile.
+mkdir -p "$out/colours"
+cd "$out/colours"
+png -size 1024x768 gradient:'#3D405B'-'#2B2D42' \
+  -fill '#6B4226' -draw 'rectangle 0,560 1023,767' -fill '#8B5A2B' -draw 'rectangle 0,560 1023,574' \
+  -fill '#2F3250' -stroke '#C9B37E' -strokewidth 4 -draw 'roundrectangle 112,134 912,634 20,20' colour_back.png
+png -size 100x120 xc:none -fill '#B0B7BF' -stroke '#5A6068' -strokewidth 3 -draw 'rectangle 10,30 89,117' \
+  -fill '#C0392B' -stroke none -draw 'ellipse 50,30 40,12 0,360' -fill '#5A6068' -draw 'rectangle 44,0 56,24' colour_pot.png
+jug() {
+  png -size "80x$1" xc:none -fill '#DDEEF555' -stroke '#E8F1F2' -strokewidth 3 \
+    -draw "roundrectangle 4,4 75,$(($1 - 5)) 8,8" "$2"
+}
+jug 180 colour_jug8.png
+jug 120 colour_jug5.png
+jug 80 colour_jug3.png
+png -size 8x8 xc:white colour_fill.png
+png -size 140x90 xc:none -fill '#7F8C8D' -stroke '#D5DBDB' -strokewidth 3 -draw 'ellipse 70,45 66,40 0,360' \
+  -fill '#2C3E50' -stroke none -draw 'ellipse 70,45 52,28 0,360' colour_basin.png
+png -size 120x80 xc:none -fill '#34495E' -stroke '#95A5A6' -strokewidth 3 -draw 'roundrectangle 2,2 117,77 10,10' \
+  -stroke '#95A5A6' -strokewidth 4 -draw 'line 30,20 30,60' -draw 'line 60,20 60,60' -draw 'line 90,20 90,60' colour_drain.png
+png -size 12x80 xc:white colour_stream.png
+png -size 96x72 xc:'#2F3250' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -fill '#DDEEF5' -stroke '#E8F1F2' -draw 'rectangle 14,16 34,62' -draw 'rectangle 40,30 60,62' -draw 'rectangle 66,44 86,62' \
+  -stroke none -fill '#C0392B' -draw 'rectangle 16,44 32,60' -draw 'rectangle 42,44 58,60' colour_thumb.png

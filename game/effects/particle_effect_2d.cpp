@@ -411,6 +411,10 @@ public:
         if (const auto particles = DynamicCast<CParticleEffect2D>(effect))
             particles->StopEmitters();
     }
+    void RestartEmitters(const std::shared_ptr<CHierarchyObject>& effect) override {
+        if (const auto particles = DynamicCast<CParticleEffect2D>(effect))
+            particles->StartEmitters();
+    }
     void StartEffect(const std::shared_ptr<CHierarchyObject>& effect) override {
         if (const auto particles = DynamicCast<CParticleEffect2D>(effect))
             particles->StartEmitters();

@@ -265,9 +265,10 @@ const std::vector<std::string> kMinigameClassNames = {
     "CSwitchTrianglesPiece",
 };
 
-// Classes the cable puzzles need that the table above leaves out; registered after it.
+// Classes the cable and colour puzzles need that the table above leaves out; registered after it.
 const std::vector<std::string> kUnlistedMinigameClassNames = {
     "CInsertCableAction", "CInsertCable2Action", "CCables2MGLink", "CCables2MGConnector", "CCables2MGSlot",
+    "CMixColorsMGCleaner", "CMixColorsMinigameClearStateAction",
 };
 
 struct SLibraryState {

@@ -23,6 +23,7 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "minigames/cables/cables_classes.h"
+#include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
@@ -124,6 +125,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddMagicSquareClassRows();
     AddScrollableClassRows();
     AddCablesClassRows();
+    AddColoursClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));

@@ -194,6 +194,9 @@ public:
     void StopEmitters(const std::shared_ptr<CHierarchyObject>& effect) override {
         log.push_back("stop emitters " + NameOf(effect));
     }
+    void RestartEmitters(const std::shared_ptr<CHierarchyObject>& effect) override {
+        log.push_back("restart emitters " + NameOf(effect));
+    }
     void SetAutoDelete(const std::shared_ptr<CHierarchyObject>& effect, bool on) override {
         log.push_back("auto delete " + NameOf(effect) + (on ? " on" : " off"));
     }
