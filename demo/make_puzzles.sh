@@ -1008,3 +1008,51 @@ png -size 12x80 xc:white colour_stream.png
 png -size 96x72 xc:'#2F3250' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -fill '#DDEEF5' -stroke '#E8F1F2' -draw 'rectangle 14,16 34,62' -draw 'rectangle 40,30 60,62' -draw 'rectangle 66,44 86,62' \
   -stroke none -fill '#C0392B' -draw 'rectangle 16,44 32,60' -draw 'rectangle 42,44 58,60' colour_thumb.png
+# Positions: two wires with their slots ringed, a straight one of four slots and a curved one
+# of five (the curve drawn as the beads' own Bezier segments), the bead in its four states
+# (default, right, near, wrong), the "Check" button and the Extras tile.
+mkdir -p "$out/positions"
+cd "$out/positions"
+png -size 1024x768 gradient:'#1F2A36'-'#33475B' \
+  -stroke '#C9A227' -strokewidth 6 -fill none -draw 'line 212,250 812,250' \
+  -draw 'bezier 212,560 272.0,528.0 297.8,502.5 362,480' -draw 'bezier 362,480 419.4,459.9 451.2,455.0 512,455' \
+  -draw 'bezier 512,455 572.8,455.0 604.6,459.9 662,480' -draw 'bezier 662,480 726.2,502.5 752.0,528.0 812,560' \
+  -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 212,250 212,226' -draw 'circle 412,250 412,226' \
+  -draw 'circle 612,250 612,226' -draw 'circle 812,250 812,226' \
+  -draw 'circle 212,560 212,536' -draw 'circle 362,480 362,456' -draw 'circle 512,455 512,431' \
+  -draw 'circle 662,480 662,456' -draw 'circle 812,560 812,536' \
+  positions_back.png
+png -size 40x40 xc:none -fill '#8D99AE' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 20,20 20,3' positions_bead.png
+png -size 40x40 xc:none -fill '#2E9E44' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 20,20 20,3' positions_bead_right.png
+png -size 40x40 xc:none -fill '#E9C46A' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 20,20 20,3' positions_bead_near.png
+png -size 40x40 xc:none -fill '#D62828' -stroke '#F4F1DE' -strokewidth 3 -draw 'circle 20,20 20,3' positions_bead_wrong.png
+png -size 128x44 xc:'#2E5E4E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 126,42' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 18 -gravity center -annotate +0+0 'Check' \
+  positions_check.png
+png -size 96x72 xc:'#1F2A36' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C9A227' -strokewidth 3 -draw 'line 12,24 84,24' -draw 'bezier 12,58 30,44 66,44 84,58' \
+  -stroke none -fill '#2E9E44' -draw 'circle 60,24 60,17' -fill '#D62828' -draw 'circle 30,50 30,43' \
+  positions_thumb.png
+# Swap objects: three baskets, each with the band of the fruit it wants (red apple, green
+# pear, purple plum), the three fruits, the ring that marks the basket under a carried fruit
+# and the Extras tile.
+mkdir -p "$out/swap_objects"
+cd "$out/swap_objects"
+png -size 1024x768 gradient:'#3B2F2F'-'#5C4B3B' -fill '#2A211C' -draw 'rectangle 160,470 864,500' swapobj_back.png
+for basket in red:'#D62828' green:'#6A994E' purple:'#7B2CBF'; do
+  png -size 140x110 xc:none -fill '#A47148' -stroke '#5E3B1F' -strokewidth 4 -draw 'roundrectangle 4,20 135,105 14,14' \
+    -stroke '#5E3B1F' -strokewidth 3 -draw 'line 24,40 24,100' -draw 'line 70,40 70,100' -draw 'line 116,40 116,100' \
+    -stroke none -fill "${basket#*:}" -draw 'rectangle 4,4 135,18' "swapobj_basket_${basket%%:*}.png"
+done
+png -size 64x64 xc:none -fill '#D62828' -stroke '#7A1010' -strokewidth 3 -draw 'circle 32,36 32,8' \
+  -stroke '#5E3B1F' -strokewidth 4 -draw 'line 32,10 36,2' swapobj_apple.png
+png -size 64x64 xc:none -fill '#A7C957' -stroke '#386641' -strokewidth 3 -draw 'ellipse 32,42 20,20 0,360' \
+  -draw 'ellipse 32,20 12,14 0,360' -stroke '#5E3B1F' -strokewidth 4 -draw 'line 32,6 34,1' swapobj_pear.png
+png -size 64x64 xc:none -fill '#7B2CBF' -stroke '#3C096C' -strokewidth 3 -draw 'ellipse 32,34 22,27 0,360' \
+  swapobj_plum.png
+png -size 150x120 xc:none -stroke '#FFD34E' -strokewidth 6 -fill none -draw 'roundrectangle 4,4 145,115 16,16' \
+  swapobj_highlight.png
+png -size 96x72 xc:'#3B2F2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#A47148' -draw 'rectangle 10,40 40,62' -draw 'rectangle 56,40 86,62' \
+  -fill '#D62828' -draw 'circle 25,32 25,22' -fill '#7B2CBF' -draw 'circle 71,32 71,22' \
+  swapobj_thumb.png

@@ -21,6 +21,7 @@ packages=(
   python3-numpy
   python3-networkx
   python3-shapely
+  python3-scipy
   fonts-dejavu-core freetype2-demos fonttools
   unicode-data
   espeak-ng

@@ -5,10 +5,12 @@
 #include "minigames/pack_b/memo_gem.h"
 #include "minigames/pack_b/memo_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
+#include "minigames/pack_b/positions_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
+#include "minigames/pack_b/swap_objects_minigame.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
@@ -40,6 +42,12 @@ void AddPackBClassRows() {
         {"CSequenceObject2", &CSequenceObject2::StaticClassInfo},
         {"CSwapSimilarMGElement", &CSwapSimilarMGElement::StaticClassInfo},
         {"CSwapSimilarMinigame", &CSwapSimilarMinigame::StaticClassInfo},
+        {"CPositionsMinigame", &CPositionsMinigame::StaticClassInfo},
+        {"CPositionsMinigameElement", &CPositionsMinigameElement::StaticClassInfo},
+        {"CPositionMGCheckStateAction", &CPositionMGCheckStateAction::StaticClassInfo},
+        {"CSwapObjectsMinigame", &CSwapObjectsMinigame::StaticClassInfo},
+        {"CSwapObject", &CSwapObject::StaticClassInfo},
+        {"CSwapObjectSlot", &CSwapObjectSlot::StaticClassInfo},
     });
 }
 
