@@ -1,7 +1,9 @@
 #include "minigames/mirrors/move_mirrors_minigame.h"
 
 #include "game/effects/particle_effect_2d.h"
+#include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
+#include "minigames/mirrors/mirrors_services.h"
 #include "minigames/mirrors/move_mirrors_box.h"
 #include "minigames/mirrors/move_mirrors_emiter.h"
 #include "minigames/mirrors/move_mirrors_mirror.h"
@@ -12,6 +14,8 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "widgets/panel.h"
+
+#include <cmath>
 
 namespace Velto {
 
@@ -213,7 +217,172 @@ void CMoveMirrorsMinigame::Destroy() {
     CBaseMinigame::Destroy();
 }
 
-// The least laser update: it only counts; the tracing and drawing take its place.
-void CMoveMirrorsMinigame::UpdateLasers() { ++laserUpdates_; }
+void CMoveMirrorsMinigame::BuildLaserView() {
+    viewBoxes_.clear();
+    for (const std::weak_ptr<CMoveMirrorsMGBox>& entry : boxes_)
+        if (std::shared_ptr<CMoveMirrorsMGBox> box = entry.lock())
+            viewBoxes_.push_back(std::move(box));
+    view_.width = static_cast<std::int32_t>(std::min<std::uint32_t>(boardWidth_, 0x7FFFFFFF));
+    view_.height = static_cast<std::int32_t>(std::min<std::uint32_t>(boardHeight_, 0x7FFFFFFF));
+    view_.boxes.resize(viewBoxes_.size());
+    for (std::size_t i = 0; i < viewBoxes_.size(); ++i) {
+        const CMoveMirrorsMGBox& box = *viewBoxes_[i];
+        SLaserBoxView& v = view_.boxes[i];
+        v = SLaserBoxView{};
+        v.field = {box.GetBoardX(), box.GetBoardY()};
+        if (const std::shared_ptr<CMoveMirrorsMGMirror> mirror = box.GetMirror(); mirror && mirror->BlocksLasers()) {
+            v.mirror = true;
+            v.top = mirror->CanReflectFrom(LaserDirection::Down);
+            v.bottom = mirror->CanReflectFrom(LaserDirection::Up);
+            v.left = mirror->CanReflectFrom(LaserDirection::Right);
+            v.right = mirror->CanReflectFrom(LaserDirection::Left);
+        }
+        v.emiter = box.GetEmiter() != nullptr;
+        v.target = box.GetTarget() != nullptr;
+    }
+    viewEmiters_.clear();
+    view_.emiterBoxes.clear();
+    for (const std::weak_ptr<CMoveMirrorsMGEmiter>& entry : emiters_) {
+        std::shared_ptr<CMoveMirrorsMGEmiter> emiter = entry.lock();
+        std::int32_t at = -1;
+        for (std::size_t i = 0; emiter && i < viewBoxes_.size(); ++i)
+            if (viewBoxes_[i]->GetEmiter() == emiter) {
+                at = static_cast<std::int32_t>(i);
+                break;
+            }
+        view_.emiterBoxes.push_back(at);
+        viewEmiters_.push_back(std::move(emiter));
+    }
+}
+
+std::shared_ptr<CHierarchyObject> CMoveMirrorsMinigame::RecreateGroup(const char* name) {
+    if (const std::shared_ptr<CHierarchyObject> old = FindChild(name))
+        if (CHierarchy* hierarchy = GetOwningHierarchy())
+            hierarchy->DeleteObject(old);
+    return CreateChild("CGroup", name);
+}
+
+void CMoveMirrorsMinigame::DrawLaser(const SLaserPath& path, const CPanel& laser,
+                                     const std::shared_ptr<CHierarchyObject>& lasers,
+                                     const std::shared_ptr<CHierarchyObject>& particles) {
+    const std::vector<SBoardField>& fields = path.fields;
+    const std::size_t n = fields.size();
+    if (n < 2)
+        return;
+    const std::shared_ptr<CMoveMirrorsMGEmiter>& emiter = viewEmiters_[static_cast<std::size_t>(path.emiter)];
+    const SBoardField e = fields[n - 1];
+    const std::int32_t endIndex = tracer_.BoxAt(e);
+    const SLaserBoxView* end = endIndex >= 0 ? &view_.boxes[static_cast<std::size_t>(endIndex)] : nullptr;
+    const SBoardField inward = StepBetween(fields[n - 2], e);
+    const auto scaled = [](const SBoardField& step, float margin) {
+        return vec2{static_cast<float>(step.column) * margin, static_cast<float>(step.row) * margin};
+    };
+    vec2 offset{};
+    if (end != nullptr && end->mirror && n >= 3 && fields[n - 1] == fields[n - 2]) {
+        const LaserDirection in = DirectionOfStep(StepBetween(fields[n - 3], e));
+        offset = scaled(DirectionToStep(MirrorExitDirection(*end, in)), marginEdge_);
+    } else if (end != nullptr && end->mirror) {
+        offset = scaled(inward, marginMirror_);
+    } else if (end != nullptr && end->emiter) {
+        offset = scaled(inward, marginEmiter_);
+    } else if (end != nullptr && end->target) {
+        offset = scaled(inward, marginTarget_);
+    } else if (e.column == 0 || e.row == 0 || e.column == view_.width - 1 || e.row == view_.height - 1) {
+        std::size_t ending = 0;
+        for (std::size_t p = 0; p < tracer_.GetPathCount(); ++p)
+            if (tracer_.GetPath(p).fields.back() == e)
+                ++ending;
+        if (ending == 1)
+            offset = scaled(inward, marginEdge_);
+    }
+    const std::shared_ptr<CMoveMirrorsMGBox> endBox =
+        endIndex >= 0 ? viewBoxes_[static_cast<std::size_t>(endIndex)] : nullptr;
+    if (const std::shared_ptr<CMoveMirrorsMGTarget> target = endBox ? endBox->GetTarget() : nullptr) {
+        // Colours are compared exactly, component by component.
+        const color& beam = emiter->GetEmiterColor();
+        const color& wanted = target->GetProperColor();
+        if (beam.r == wanted.r && beam.g == wanted.g && beam.b == wanted.b && beam.a == wanted.a)
+            target->SetLit(true);
+    } else if (endBox) {
+        if (const std::shared_ptr<CParticleEffect2D> effect = CloneParticleEffect2D(particles, particle_.Lock())) {
+            const vec2 at = endBox->GetPosition();
+            effect->SetPosition({at.x + offset.x, at.y + offset.y});
+            effect->SetAutoDelete(false);
+            effect->Play();
+        }
+    }
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    IKyve* core = MirrorsCore();
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::int32_t a = tracer_.BoxAt(fields[k - 1]);
+        const std::int32_t b = tracer_.BoxAt(fields[k]);
+        if (a < 0 || b < 0 || hierarchy == nullptr)
+            continue;
+        if (core != nullptr)
+            core->SetCoreFlag(true);
+        const std::shared_ptr<CPanel> segment =
+            DynamicCast<CPanel>(hierarchy->CloneObject(laser.GetSelf(), lasers));
+        if (segment) {
+            const vec2 start = viewBoxes_[static_cast<std::size_t>(a)]->GetPosition();
+            vec2 stop = viewBoxes_[static_cast<std::size_t>(b)]->GetPosition();
+            if (k == n - 1) {
+                stop.x += offset.x;
+                stop.y += offset.y;
+            }
+            const float dx = stop.x - start.x;
+            const float dy = stop.y - start.y;
+            segment->SetPivot({0.0f, segment->GetHeight() / 2.0f});
+            segment->SetWidth(std::sqrt(dx * dx + dy * dy));
+            segment->SetRotation(std::atan2(dy, dx));
+            segment->SetPosition(start);
+            segment->SetColor(emiter->GetEmiterColor());
+        }
+        if (core != nullptr)
+            core->SetCoreFlag(false);
+    }
+}
+
+void CMoveMirrorsMinigame::UpdateLasers() {
+    ++laserUpdates_;
+    const std::shared_ptr<CPanel> laser = laser_.Lock();
+    if (!laser)
+        return;
+    const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
+    IKyve* core = MirrorsCore();
+    if (core != nullptr)
+        core->SetCoreFlag(true);
+    const std::shared_ptr<CHierarchyObject> lasers = RecreateGroup(kLasersGroup);
+    const std::shared_ptr<CHierarchyObject> particles = RecreateGroup(kParticlesGroup);
+    if (core != nullptr)
+        core->SetCoreFlag(false);
+    // One previous state per entry of the list, dead ones included, so each target's change
+    // is told apart from its neighbours'.
+    previousLit_.clear();
+    for (const std::weak_ptr<CMoveMirrorsMGTarget>& entry : targets_) {
+        const std::shared_ptr<CMoveMirrorsMGTarget> target = entry.lock();
+        previousLit_.push_back(target && target->IsLit() ? 1 : 0);
+        if (target)
+            target->SetLit(false);
+    }
+    BuildLaserView();
+    tracer_.Trace(view_);
+    for (std::size_t i = 0; i < viewBoxes_.size(); ++i)
+        viewBoxes_[i]->SetCrossed(tracer_.IsCrossed(i));
+    for (std::size_t p = 0; p < tracer_.GetPathCount(); ++p)
+        DrawLaser(tracer_.GetPath(p), *laser, lasers, particles);
+    bool allLit = true;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        const std::shared_ptr<CMoveMirrorsMGTarget> target = targets_[i].lock();
+        if (!target || !target->IsLit())
+            allLit = false;
+        if (target && i < previousLit_.size() && target->IsLit() != (previousLit_[i] != 0))
+            target->RunEventActions(target->IsLit() ? "OnCorrectLaserEnter" : "OnCorrectLaserLeave");
+    }
+    // The pieces and boxes are held only while the update runs.
+    viewBoxes_.clear();
+    viewEmiters_.clear();
+    if (allLit)
+        Finish();
+}
 
 } // namespace Velto

@@ -5,6 +5,7 @@
 // puzzle is won when every target is lit in its colour. In an editor hierarchy a change of the
 // board size regenerates the "Boxes" group.
 #include "minigames/framework/base_minigame.h"
+#include "minigames/mirrors/laser_trace.h"
 #include "reflection/reference_ptr.h"
 
 #include <cstdint>
@@ -48,6 +49,8 @@ public:
     // Does not re-trace the lasers.
     void SelectMirror(const std::shared_ptr<CMoveMirrorsMGMirror>& mirror);
     std::shared_ptr<CMoveMirrorsMGMirror> GetSelectedMirror() const { return selected_; }
+    // Re-traces and redraws every laser, lights the targets and finishes once all are lit;
+    // nothing at all without a "Laser" panel.
     void UpdateLasers();
     // Editor only: the "Boxes" group made anew from the board size.
     void GenerateBoxes();
@@ -60,6 +63,10 @@ public:
     std::uint32_t GetBoardWidth() const { return boardWidth_; }
     std::uint32_t GetBoardHeight() const { return boardHeight_; }
     std::uint64_t GetLaserUpdateCount() const { return laserUpdates_; }
+    const CLaserTracer& GetTracer() const { return tracer_; }
+
+    static constexpr const char* kLasersGroup = "Lasers";
+    static constexpr const char* kParticlesGroup = "Particles";
 
 private:
     std::uint32_t boardWidth_ = 5;
@@ -81,6 +88,17 @@ private:
     std::vector<std::weak_ptr<CMoveMirrorsMGTarget>> targets_;
     std::shared_ptr<CMoveMirrorsMGMirror> selected_;
     std::uint64_t laserUpdates_ = 0;
+
+    // Kept between updates so a trace allocates nothing once warm.
+    void BuildLaserView();
+    std::shared_ptr<CHierarchyObject> RecreateGroup(const char* name);
+    void DrawLaser(const SLaserPath& path, const CPanel& laser, const std::shared_ptr<CHierarchyObject>& lasers,
+                   const std::shared_ptr<CHierarchyObject>& particles);
+    CLaserTracer tracer_;
+    SLaserBoardView view_;
+    std::vector<std::shared_ptr<CMoveMirrorsMGBox>> viewBoxes_;
+    std::vector<std::shared_ptr<CMoveMirrorsMGEmiter>> viewEmiters_;
+    std::vector<std::uint8_t> previousLit_;
 };
 
 } // namespace Velto
