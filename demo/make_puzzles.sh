@@ -1001,3 +1001,6 @@ png -size 32x12 xc:none -fill '#FFFFFF' -draw 'rectangle 0,3 31,8' mirrors_laser
 png -size 96x72 xc:'#14213D' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke '#E63946' -strokewidth 3 -draw 'line 12,50 60,50' -draw 'line 60,50 60,14' \
   -stroke '#E0FBFC' -strokewidth 4 -draw 'line 52,58 68,42' mirrors_thumb.png
+png -size 128x44 xc:'#3A506B' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 126,42' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 18 -gravity center -annotate +0+0 'Start over' \
+  mirrors_reset.png
