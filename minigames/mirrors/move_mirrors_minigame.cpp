@@ -1,7 +1,7 @@
 #include "minigames/mirrors/move_mirrors_minigame.h"
 
-#include "game/effects/particle_effect_2d.h"
 #include "core/kyve_interface.h"
+#include "game/effects/particle_effect_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/mirrors/mirrors_services.h"
 #include "minigames/mirrors/move_mirrors_box.h"
@@ -169,8 +169,9 @@ void CMoveMirrorsMinigame::SelectMirror(const std::shared_ptr<CMoveMirrorsMGMirr
     if (useWidgetHighlighter_) {
         if (selected_)
             selected_->StopHighlighter(false);
+        // The widget highlighter, not the piece's own pulsing copy of its texture.
         if (mirror)
-            mirror->SetHighlight(true);
+            mirror->CWidget::SetHighlight(true);
     }
     const std::shared_ptr<CParticleEffect2D> effect = highlight_.Lock();
     if (effect && effect->IsEmitting() && !mirror)
