@@ -325,8 +325,20 @@ def fireflies():
     return document('fireflies', [('swarm', swarm), ('drifters', drifters)], start_offset=0.25)
 
 
+def laser_spark():
+    """A short burst where a laser ends; it has played out after a second."""
+    return effect([emitter(
+        texture='lamp_glow.png', shape=2, emit_on_edge=False, field_size=(8.0, 8.0),
+        frequency=30.0, duration=0.5, max_particles=20, direction_type=2,
+        direction=random_param(0.0, -math.pi, math.pi, use_random=True),
+        speed=random_param(30.0, 20.0, 40.0, use_random=True),
+        life=random_param(0.4, 0.3, 0.5, use_random=True),
+        size=curve_param((10.0, 10.0), use_curve=True, curves=[fade(1.0, 0.3), fade(1.0, 0.3)]),
+        color=curve_param((1.0, 0.5, 0.5, 1.0), use_curve=True, curves=[None, None, None, fade()]))])
+
+
 DEMO_EFFECTS = {'charcoal_dust.veltoeffect': charcoal_dust, 'fire.veltoeffect': fire,
-                'fireflies.kyve_effect': fireflies}
+                'fireflies.kyve_effect': fireflies, 'laser_spark.veltoeffect': laser_spark}
 
 
 def main():

@@ -1056,3 +1056,25 @@ png -size 96x72 xc:'#3B2F2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#A47148' -draw 'rectangle 10,40 40,62' -draw 'rectangle 56,40 86,62' \
   -fill '#D62828' -draw 'circle 25,32 25,22' -fill '#7B2CBF' -draw 'circle 71,32 71,22' \
   swapobj_thumb.png
+# Move mirrors: a board of 5 x 5 boxes, a red emitter, a red target, two mirrors (one with a
+# reflecting top and left, one plain), the laser beam, its end glow and the Extras tile.
+mkdir -p "$out/mirrors"
+cd "$out/mirrors"
+png -size 1024x768 gradient:'#14213D'-'#2B3A55' \
+  -fill '#0E1628' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 280,168 744,632 16,16' mirrors_back.png
+png -size 80x80 xc:'#1F2A44' -stroke '#4A5A78' -strokewidth 2 -fill none -draw 'rectangle 1,1 78,78' mirrors_box.png
+png -size 80x80 xc:none -fill '#5A1A1A' -stroke '#E63946' -strokewidth 4 -draw 'circle 40,40 40,12' \
+  -stroke none -fill '#FF8A8A' -draw 'polygon 30,28 58,40 30,52' mirrors_emiter.png
+png -size 80x80 xc:none -fill none -stroke '#E63946' -strokewidth 4 -draw 'circle 40,40 40,10' \
+  -draw 'circle 40,40 40,24' -stroke none -fill '#E63946' -draw 'circle 40,40 40,34' mirrors_target.png
+png -size 64x64 xc:none -fill '#5C677D' -stroke '#C0C8D4' -strokewidth 2 -draw 'roundrectangle 2,2 61,61 6,6' \
+  -stroke '#E0FBFC' -strokewidth 6 -draw 'line 6,6 58,6' -draw 'line 6,6 6,58' mirrors_corner.png
+png -size 64x64 xc:none -fill '#5C677D' -stroke '#C0C8D4' -strokewidth 2 -draw 'roundrectangle 2,2 61,61 6,6' \
+  -stroke '#2E3440' -strokewidth 3 -draw 'line 16,16 48,48' -draw 'line 48,16 16,48' mirrors_plain.png
+png -size 32x12 xc:none -fill '#FFFFFF' -draw 'rectangle 0,3 31,8' mirrors_laser.png
+png -size 96x72 xc:'#14213D' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#E63946' -strokewidth 3 -draw 'line 12,50 60,50' -draw 'line 60,50 60,14' \
+  -stroke '#E0FBFC' -strokewidth 4 -draw 'line 52,58 68,42' mirrors_thumb.png
+png -size 128x44 xc:'#3A506B' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 126,42' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 18 -gravity center -annotate +0+0 'Start over' \
+  mirrors_reset.png

@@ -28,6 +28,7 @@
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/mirrors/mirrors_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
@@ -124,6 +125,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddStandaloneClassRows();
     AddMagicSquareClassRows();
     AddScrollableClassRows();
+    AddMirrorsClassRows();
     AddCablesClassRows();
     AddColoursClassRows();
     RegisterGameClasses();

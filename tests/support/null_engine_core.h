@@ -35,6 +35,9 @@ public:
     std::shared_ptr<IJSONManager> json;
     // -1: no device chosen.
     std::int32_t platformIndex = -1;
+    // The engine's object-creation flag, and a watcher of every change to it.
+    bool coreFlag = false;
+    std::function<void(bool)> onCoreFlag;
     // Answers no matches when unset.
     std::function<std::vector<std::string>(const std::string& pattern, const std::string& text)> regexFindAll;
     // Font definitions by name, and the characters every font's set holds.
@@ -132,8 +135,12 @@ public:
     std::shared_ptr<IPortingManager> GetPortingManager() override { return porting; }
     void AddEditorModeListener(const std::shared_ptr<IEditorModeListner>&) override {}
     void RemoveEditorModeListener(const std::shared_ptr<IEditorModeListner>&) override {}
-    void SetCoreFlag(bool) override {}
-    bool GetCoreFlag() override { return false; }
+    void SetCoreFlag(bool on) override {
+        coreFlag = on;
+        if (onCoreFlag)
+            onCoreFlag(on);
+    }
+    bool GetCoreFlag() override { return coreFlag; }
     IEditorModeListner* GetEditorModeListener() override { return nullptr; }
     bool HasEditorModeListeners() override { return editorModeListeners; }
     std::shared_ptr<IGfxRenderer> GetRenderer() override { return renderer; }
