@@ -5,6 +5,7 @@
 #include "minigames/pack_b/memo_gem.h"
 #include "minigames/pack_b/memo_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
+#include "minigames/pack_b/picross_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
@@ -40,6 +41,7 @@ void AddPackBClassRows() {
         {"CSequenceObject2", &CSequenceObject2::StaticClassInfo},
         {"CSwapSimilarMGElement", &CSwapSimilarMGElement::StaticClassInfo},
         {"CSwapSimilarMinigame", &CSwapSimilarMinigame::StaticClassInfo},
+        {"CPicrossMinigame", &CPicrossMinigame::StaticClassInfo},
     });
 }
 
