@@ -11,6 +11,7 @@
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
+#include "minigames/pack_b/symbols_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -42,6 +43,7 @@ void AddPackBClassRows() {
         {"CSwapSimilarMGElement", &CSwapSimilarMGElement::StaticClassInfo},
         {"CSwapSimilarMinigame", &CSwapSimilarMinigame::StaticClassInfo},
         {"CPicrossMinigame", &CPicrossMinigame::StaticClassInfo},
+        {"CSymbolsMinigame", &CSymbolsMinigame::StaticClassInfo},
     });
 }
 

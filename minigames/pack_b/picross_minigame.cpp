@@ -39,11 +39,9 @@ std::string StageFieldName(const char* base, std::int32_t stage) {
     return stage == 0 ? std::string(base) : std::string(base) + " " + std::to_string(stage);
 }
 
-template <class Row>
-auto* CellOf(Row& rows, std::size_t row, std::size_t column) {
-    if (row >= rows.size() || column >= rows[row].size())
-        return static_cast<decltype(&rows[0][0])>(nullptr);
-    return &rows[row][column];
+template <class Rows>
+bool HasCell(const Rows& rows, std::size_t row, std::size_t column) {
+    return row < rows.size() && column < rows[row].size();
 }
 
 } // namespace
@@ -162,8 +160,8 @@ void CPicrossMinigame::ParseStage(const std::string& text, Grid& grid) {
             column = 0;
             continue;
         }
-        if (auto* cell = CellOf(grid, row, column))
-            *cell = c == 'X' || c == 'x';
+        if (HasCell(grid, row, column))
+            grid[row][column] = c == 'X' || c == 'x';
         ++column;
     }
 }
@@ -212,8 +210,9 @@ std::shared_ptr<CHierarchyObject> CPicrossMinigame::BoardRoot() const {
 std::shared_ptr<CPicrossTile> CPicrossMinigame::GetTile(std::int32_t row, std::int32_t column) const {
     if (row < 0 || column < 0)
         return nullptr;
-    const auto* cell = CellOf(tiles_, static_cast<std::size_t>(row), static_cast<std::size_t>(column));
-    return cell != nullptr ? *cell : nullptr;
+    const auto r = static_cast<std::size_t>(row);
+    const auto c = static_cast<std::size_t>(column);
+    return HasCell(tiles_, r, c) ? tiles_[r][c] : nullptr;
 }
 
 // Start-up.
@@ -285,9 +284,8 @@ void CPicrossMinigame::BuildTiles() {
         auto& tileRow = tiles_.emplace_back();
         for (std::uint32_t c = 0; c < boardWidth_; ++c) {
             // A board with fewer objects than its size has holes where they are missing.
-            const auto* cell = CellOf(rows, r, c);
             const std::shared_ptr<CMinigameObject> object =
-                cell != nullptr ? DynamicCast<CMinigameObject>(*cell) : nullptr;
+                HasCell(rows, r, c) ? DynamicCast<CMinigameObject>(rows[r][c]) : nullptr;
             if (!object) {
                 tileRow.push_back(nullptr);
                 continue;
@@ -446,7 +444,7 @@ std::shared_ptr<CPicrossTile> CPicrossMinigame::TileAt(const vec2& point, std::i
     return GetTile(outRow, outColumn);
 }
 
-void CPicrossMinigame::TilePressed(const vec2& point) {
+void CPicrossMinigame::TilePressed(vec2 point) {
     if (!CanInteract() || tiles_.empty())
         return;
     std::int32_t row = -1;

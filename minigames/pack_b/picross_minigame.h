@@ -85,7 +85,8 @@ public:
     void Solve() override;
     void Reset() override;
 
-    void TilePressed(const vec2& point);
+    // By value: the click trigger hands its point over as one.
+    void TilePressed(vec2 point);
     // The tile under the point (absolute), with its row and column; none outside the board.
     std::shared_ptr<CPicrossTile> TileAt(const vec2& point, std::int32_t& outRow, std::int32_t& outColumn) const;
     std::shared_ptr<CPicrossTile> GetTile(std::int32_t row, std::int32_t column) const;

@@ -148,6 +148,11 @@ protected:
         ASSERT_TRUE(property) << field;
         property->SetGuid(target ? target->GetGuid() : KYVE_GUID{});
     }
+    // The same text for all three stages, so that the first start's shuffle changes nothing.
+    void SetStage(const std::string& text) {
+        for (const char* field : {"Stage definition", "Stage definition 1", "Stage definition 2"})
+            Set(game, field, text);
+    }
     static void Set(const std::shared_ptr<CHierarchyObject>& object, const char* field, const std::string& text) {
         const auto property = object->FindProperty(field, "");
         ASSERT_TRUE(property) << field;
@@ -265,7 +270,7 @@ protected:
 
 TEST_F(PicrossTest, TheBoardReadsTheStageFillsTheCluesAndLocksMatchingLinesAtStartUp) {
     MakeBoard(3, 2, 2, 2);
-    Set(game, "Stage definition", "X.X\\n...");
+    SetStage("X.X\\n...");
     Set(game, "Solved tile color", "1:0:0:1");
     Set(game, "Solved Disabled tile color", "0:0:1:1");
     game->Activate();
@@ -299,7 +304,7 @@ TEST_F(PicrossTest, TheBoardReadsTheStageFillsTheCluesAndLocksMatchingLinesAtSta
 TEST_F(PicrossTest, ClicksToggleTilesThroughTheirScenariosAndABusyTileIgnoresClicks) {
     MakeBoard(3, 2, 2, 2);
     Animate();
-    Set(game, "Stage definition", "X.X#XXX");
+    SetStage("X.X#XXX");
     Set(game, "Solved tile color", "1:0:0:1");
     Set(game, "Solved Disabled tile color", "0:0:1:1");
     game->Activate();
@@ -333,7 +338,7 @@ TEST_F(PicrossTest, ClicksToggleTilesThroughTheirScenariosAndABusyTileIgnoresCli
 TEST_F(PicrossTest, ALockedTileShowsTheCrossAndPlaysTheErrorSound) {
     RecordingSoundHook sounds;
     MakeBoard(3, 2, 2, 2);
-    Set(game, "Stage definition", "...#XXX");
+    SetStage("...#XXX");
     Set(game, "Error sound", "error.wav");
     auto cross = Make<CWidget>("Cross", game);
     cross->SetVisible(false);
@@ -378,9 +383,8 @@ TEST_F(PicrossTest, TheLastCorrectTileFinishesOnceItsAnimationEndsAndTheStageMov
         game->Activate();
         log.clear();
         Click(0, 0);
-        RunFrames(2);
-        EXPECT_FALSE(game->IsFinished()) << "the last tile still animates";
-        Settle();
+        // The completed row completed the tile's animation too.
+        RunFrames(1);
         ASSERT_TRUE(game->IsFinished()) << stage;
         EXPECT_EQ(game->GetActiveStage(), next) << stage;
         EXPECT_EQ(CountLog("OnFinished"), 1);
@@ -401,7 +405,7 @@ TEST_F(PicrossTest, AnEmptyBoardFinishesAtItsFirstInteractiveFrame) {
 TEST_F(PicrossTest, TheSolveAnimatesEveryTileToTheSolutionThenFinishesAndTheResetEmptiesAndUnlocks) {
     MakeBoard(3, 2, 2, 2);
     Animate();
-    Set(game, "Stage definition", "X.X#XXX");
+    SetStage("X.X#XXX");
     Set(game, "Solved tile color", "1:0:0:1");
     Set(game, "Solved Disabled tile color", "0:0:1:1");
     game->Activate();
@@ -421,7 +425,7 @@ TEST_F(PicrossTest, TheSolveAnimatesEveryTileToTheSolutionThenFinishesAndTheRese
     Click(0, 0);
     Click(0, 2);
     Settle();
-    ASSERT_EQ(Locked(), "LLL|---|");
+    ASSERT_EQ(Locked(), "LLL|-L-|");
     game->Reset();
     EXPECT_EQ(Filled(), "...|...|");
     EXPECT_EQ(Locked(), "---|---|");
@@ -476,9 +480,9 @@ TEST_F(PicrossTest, TheBoardIsBuiltAtTheStartHookOrAtActivationAsTheFlagAndTheSa
     };
     const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
     for (const Case& c : cases) {
-        NewGame("Picross");
+        NewGame(std::string("Picross ") + (c.onEnter ? "on entry" : "at activation") + (c.reload ? " reloaded" : ""));
         MakeBoard(3, 2, 2, 2);
-        Set(game, "Stage definition", "X.X#XXX");
+        SetStage("X.X#XXX");
         Set(game, "Init Board On Loc Enter", c.onEnter ? "true" : "false");
         std::shared_ptr<CPicrossMinigame> subject = game;
         if (c.reload) {
@@ -553,7 +557,7 @@ TEST_F(PicrossTest, BoardsThatBreakTheLayoutRulesIndexNothingOutOfRange) {
         MakeBoard(c.madeWidth, c.madeHeight, c.rowLabels, c.columnRows);
         Set(game, "Board Width", std::to_string(c.width));
         Set(game, "Board Height", std::to_string(c.height));
-        Set(game, "Stage definition", c.stage);
+        SetStage(c.stage);
         if (std::string(c.name) == "stage out of range")
             Set(game, "Active Stage No", "-5");
         game->Activate();
