@@ -28,14 +28,14 @@
 namespace Velto::Test {
 namespace {
 
-using Grid = CPicrossMinigame::Grid;
+using PicrossGrid = CPicrossMinigame::Grid;
 
 constexpr float kTileSeconds = 0.25f;
 constexpr float kCell = 40.0f;
 constexpr float kBoardX = 200.0f;
 constexpr float kBoardY = 200.0f;
 
-std::string GridText(const Grid& grid) {
+std::string GridText(const PicrossGrid& grid) {
     std::string out;
     for (const auto& row : grid) {
         for (bool cell : row)
@@ -63,7 +63,7 @@ TEST(PicrossStage, TheReaderSplitsRowsAtBackslashNNewlineAndHashAndKeepsCellsItD
         {"\\\\n.", ".XX|.XX|"},
     };
     for (const Case& c : cases) {
-        Grid grid(2, std::vector<bool>(3, true));
+        PicrossGrid grid(2, std::vector<bool>(3, true));
         CPicrossMinigame::ParseStage(c.text, grid);
         EXPECT_EQ(GridText(grid), c.expected) << '"' << c.text << '"';
     }
