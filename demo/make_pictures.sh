@@ -818,3 +818,51 @@ convert -size 64x64 xc:none -fill '#A8AEB6' -stroke '#5A6068' -strokewidth 2 \
   -stroke none -fill '#B0281E' -draw 'circle 20,46 20,36' -draw 'circle 44,46 44,36' \
   -fill '#2E2A26' -draw 'circle 20,46 20,41' -draw 'circle 44,46 44,41' -draw 'circle 32,32 32,29' \
   -depth 8 -strip -define png:exclude-chunks=date,time shears.png
+
+# The picross: a tile, 64 x 64, white with a grey rim (the scenarios tint it); the cross shown
+# on a locked tile; the three stages' help pictures, 100 x 100, their 5 x 5 solutions in dark
+# squares of 20; the Extras' thumbnail and the backdrop.
+convert -size 64x64 xc:'#FFFFFF' -fill none -stroke '#9AA5B1' -strokewidth 2 -draw 'rectangle 1,1 62,62' \
+  -depth 8 -strip -define png:exclude-chunks=date,time picross_tile.png
+convert -size 64x64 xc:none -stroke '#C0392B' -strokewidth 8 -draw 'line 12,12 51,51' -draw 'line 51,12 12,51' \
+  -depth 8 -strip -define png:exclude-chunks=date,time picross_cross.png
+picross_help() {
+  local name="$1" rows="$2" draw="" r c
+  for r in 0 1 2 3 4; do
+    for c in 0 1 2 3 4; do
+      if [ "${rows:$((r * 6 + c)):1}" = "X" ]; then
+        draw="$draw rectangle $((c * 20)),$((r * 20)) $((c * 20 + 19)),$((r * 20 + 19))"
+      fi
+    done
+  done
+  convert -size 100x100 xc:'#F4F1DE' -fill '#1C2541' -draw "$draw" \
+    -depth 8 -strip -define png:exclude-chunks=date,time "picross_$name.png"
+}
+picross_help heart '.X.X.#XXXXX#XXXXX#.XXX.#..X..'
+picross_help star '..X..#XXXXX#.XXX.#.X.X.#X...X'
+picross_help arrow '..X..#.XXX.#X.X.X#..X..#..X..'
+convert -size 96x72 xc:'#F4F1DE' -fill '#1C2541' \
+  -draw 'rectangle 28,8 39,19 rectangle 52,8 63,19 rectangle 16,20 75,43 rectangle 28,44 63,55 rectangle 40,56 51,67' \
+  -depth 8 -strip -define png:exclude-chunks=date,time picross_thumb.png
+convert -size 1024x768 gradient:'#3D5A80'-'#293241' \
+  -depth 8 -strip -define png:exclude-chunks=date,time picross_back.png
+
+# The cipher machine: a key per symbol, 48 x 60, letters on ivory and digits on brass; the
+# machine's body, the lever, the paper the labels print on, and the Extras' thumbnail.
+cipher_key() {
+  convert -size 48x60 xc:"$2" -fill none -stroke '#5C4A32' -strokewidth 3 -draw 'roundrectangle 2,2 45,57 8,8' \
+    -stroke none -fill '#2B2D42' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 32 \
+    -gravity center -annotate +0+0 "$1" -depth 8 -strip -define png:exclude-chunks=date,time "key_$1.png"
+}
+for letter in o n z g l x a c e k; do cipher_key "$letter" '#F4EBD0'; done
+for digit in 1 2 3 4 5 6 7 8 9; do cipher_key "$digit" '#D9A441'; done
+convert -size 560x340 xc:'#4A3B2A' -fill '#6B5640' -draw 'roundrectangle 8,8 551,331 16,16' \
+  -fill '#1C2541' -draw 'rectangle 40,24 519,84' \
+  -depth 8 -strip -define png:exclude-chunks=date,time cipher_body.png
+convert -size 40x120 xc:none -fill '#8A8F96' -draw 'rectangle 16,20 23,119' -fill '#B0281E' -draw 'circle 20,20 20,4' \
+  -depth 8 -strip -define png:exclude-chunks=date,time cipher_lever.png
+convert -size 96x72 xc:'#4A3B2A' -fill '#F4F1DE' -draw 'rectangle 8,8 87,24' \
+  -fill '#F4EBD0' -draw 'rectangle 8,32 22,50 rectangle 26,32 40,50 rectangle 44,32 58,50 rectangle 62,32 76,50' \
+  -fill '#D9A441' -draw 'rectangle 8,54 22,66 rectangle 26,54 40,66 rectangle 44,54 58,66 rectangle 62,54 76,66' \
+  -fill '#B0281E' -draw 'circle 86,44 86,38' \
+  -depth 8 -strip -define png:exclude-chunks=date,time cipher_thumb.png

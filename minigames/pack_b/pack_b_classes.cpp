@@ -5,6 +5,7 @@
 #include "minigames/pack_b/memo_gem.h"
 #include "minigames/pack_b/memo_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
+#include "minigames/pack_b/picross_minigame.h"
 #include "minigames/pack_b/positions_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
@@ -12,6 +13,7 @@
 #include "minigames/pack_b/sequence_object.h"
 #include "minigames/pack_b/swap_objects_minigame.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
+#include "minigames/pack_b/symbols_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -48,6 +50,8 @@ void AddPackBClassRows() {
         {"CSwapObjectsMinigame", &CSwapObjectsMinigame::StaticClassInfo},
         {"CSwapObject", &CSwapObject::StaticClassInfo},
         {"CSwapObjectSlot", &CSwapObjectSlot::StaticClassInfo},
+        {"CPicrossMinigame", &CPicrossMinigame::StaticClassInfo},
+        {"CSymbolsMinigame", &CSymbolsMinigame::StaticClassInfo},
     });
 }
 

@@ -1,0 +1,112 @@
+// The picross's per-frame work on a 15 x 15 board, in µs per frame: the minigame's Update with
+// its solved test over every tile (each tile's state against its solution and whether its
+// scenario clone still runs). Idle: every tile correct but the last, no clone running. Busy:
+// 225 show clones running, one per tile. The reference, in the same run, compares the same
+// states kept in plain bit arrays. Prints the ratios and the allocations per frame, which
+// should be 0.
+#include "core/value_text.h"
+#include "minigames/framework/minigame_object.h"
+#include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/pack_b/picross_minigame.h"
+#include "reflection/field_property.h"
+#include "reflection/rtti_cast.h"
+#include "scene/scenario.h"
+#include "scene/track.h"
+#include "scene/typed_keys.h"
+#include "support/null_engine_core.h"
+
+#include <benchmark/benchmark.h>
+
+#include <bitset>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "bench/allocation_count.h"
+#include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
+
+namespace Velto {
+namespace {
+
+constexpr int kSide = 15;
+constexpr int kCells = kSide * kSide;
+
+void RunPicrossUpdate(benchmark::State& state, bool busy) {
+    Test::NullEngineCore core;
+    SetEngineCore(&core);
+    RegisterClassesUpToGame();
+    RegisterMinigameFamily(&AddPackBClassRows);
+    {
+        const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+        const auto game =
+            DynamicCast<CPicrossMinigame>(hierarchy->NewObject("Picross", "CPicrossMinigame", hierarchy->GetRoot()));
+        game->FindProperty("Board Width", "")->SetText(std::to_string(kSide));
+        game->FindProperty("Board Height", "")->SetText(std::to_string(kSide));
+        for (int i = 0; i < kCells; ++i) {
+            const auto tile =
+                DynamicCast<CMinigameObject>(hierarchy->NewObject("T" + std::to_string(i), "CMinigameObject", game));
+            tile->SetWidth(30.0f);
+            tile->SetHeight(30.0f);
+            tile->SetPosition({32.0f * static_cast<float>(i % kSide), 32.0f * static_cast<float>(i / kSide)});
+        }
+        // A show scenario that runs far longer than the bench.
+        const auto show = DynamicCast<CScenario>(hierarchy->NewObject("Show", "CScenario", hierarchy->GetRoot()));
+        const auto track = DynamicCast<CTrack>(hierarchy->NewObject("Track", "CTrack", show));
+        track->FindProperty("Property", "")->SetString("Transformation.Rotation");
+        for (const float time : {0.0f, 100000.0f}) {
+            const auto key = DynamicCast<CKeyFloat>(hierarchy->NewObject("Key", "CKeyFloat", track));
+            key->SetTimeOffset(time);
+        }
+        game->Activate();
+        // The solution is all filled (an empty stage text); every tile filled but the last.
+        std::bitset<kCells> filled;
+        std::bitset<kCells> solution;
+        std::bitset<kCells> running;
+        solution.set();
+        if (busy)
+            game->FindProperty("Show tile scenario", "")->SetText(FormatGuid(show->GetGuid()));
+        int index = 0;
+        for (const auto& row : game->GetTiles())
+            for (const auto& tile : row) {
+                const bool fill = busy || index != kCells - 1;
+                game->SetTileState(*tile, fill, false);
+                filled[static_cast<std::size_t>(index)] = fill;
+                running[static_cast<std::size_t>(index)] = busy;
+                ++index;
+            }
+        double oursSeconds = 0.0;
+        double theirsSeconds = 0.0;
+        long long frames = 0;
+        long long allocations = 0;
+        for (auto _ : state) {
+            const long long before = AllocationCount();
+            auto start = std::chrono::steady_clock::now();
+            game->Update(0.0f);
+            oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            allocations += AllocationCount() - before;
+            start = std::chrono::steady_clock::now();
+            const bool solved = (filled ^ solution).none() && running.none();
+            benchmark::DoNotOptimize(solved);
+            theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++frames;
+        }
+        if (game->IsFinished())
+            state.SkipWithError("the board finished");
+        state.counters["us_per_frame"] = oursSeconds / static_cast<double>(frames) * 1e6;
+        state.counters["reference_us_per_frame"] = theirsSeconds / static_cast<double>(frames) * 1e6;
+        state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
+        state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+        hierarchy->Clear();
+    }
+    SetEngineCore(nullptr);
+}
+
+void BM_PicrossUpdateIdle(benchmark::State& state) { RunPicrossUpdate(state, false); }
+void BM_PicrossUpdateBusy(benchmark::State& state) { RunPicrossUpdate(state, true); }
+
+BENCHMARK(BM_PicrossUpdateIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PicrossUpdateBusy)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace Velto
