@@ -5,10 +5,13 @@
 #include "minigames/pack_b/memo_gem.h"
 #include "minigames/pack_b/memo_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
+#include "minigames/pack_b/portal_minigame.h"
+#include "minigames/pack_b/relief_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
+#include "minigames/pack_b/swap_neighbours_minigame.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
@@ -40,6 +43,11 @@ void AddPackBClassRows() {
         {"CSequenceObject2", &CSequenceObject2::StaticClassInfo},
         {"CSwapSimilarMGElement", &CSwapSimilarMGElement::StaticClassInfo},
         {"CSwapSimilarMinigame", &CSwapSimilarMinigame::StaticClassInfo},
+        {"CSwapNeighboursMGElement", &CSwapNeighboursMGElement::StaticClassInfo},
+        {"CSwapNeighboursMinigame", &CSwapNeighboursMinigame::StaticClassInfo},
+        {"CPortalPiece", &CPortalPiece::StaticClassInfo},
+        {"CPortalMinigame", &CPortalMinigame::StaticClassInfo},
+        {"CReliefMinigame", &CReliefMinigame::StaticClassInfo},
     });
 }
 
