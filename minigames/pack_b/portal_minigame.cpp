@@ -601,4 +601,17 @@ void CPortalMinigame::OnNotification(const std::shared_ptr<CClassField>& field) 
     }
 }
 
+std::shared_ptr<CClassField> CPortalMinigame::FindLegacyField(const std::string& name, const std::string& group,
+                                                     bool& outWhole) const {
+    if (group.empty() && name == "Finished") {
+        const std::shared_ptr<CClassTypeInfo>& info = CBaseMinigame::StaticClassInfo();
+        for (std::size_t i = 0; info && i < info->GetFieldCount(); ++i)
+            if (const std::shared_ptr<CClassField> field = info->GetField(i); field && field->GetName() == "Finished") {
+                outWhole = false;
+                return field;
+            }
+    }
+    return CBaseMinigame::FindLegacyField(name, group, outWhole);
+}
+
 } // namespace Velto

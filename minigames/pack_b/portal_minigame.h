@@ -112,6 +112,9 @@ public:
     void BuildBoard() override;
     void Solve() override;
     void Reset() override;
+    // A stored ungrouped "Finished" loads into the base's field.
+    std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& group,
+                                                 bool& outWhole) const override;
 
     void ReceiveCustomValue(const std::string& text);
     void ShiftRow(std::int32_t row, std::int32_t shift);

@@ -83,6 +83,9 @@ public:
     void GetExpectedGestures(std::set<std::int32_t>& kinds) const override;
     void BuildBoard() override;
     void Solve() override;
+    // A stored ungrouped "Finished" loads into the base's field.
+    std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& group,
+                                                 bool& outWhole) const override;
 
     void LayoutTiles();
     void ApplyReliefTexture();

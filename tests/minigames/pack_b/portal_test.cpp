@@ -9,6 +9,7 @@
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
 #include "minigames/pack_b/portal_minigame.h"
+#include "reflection/class_field.h"
 #include "reflection/field_property.h"
 #include "support/gfx_doubles.h"
 
@@ -273,6 +274,9 @@ TEST_F(PortalTest, RequiredCellsFinishOnTheFirstIdleFrameAndWithAnimationOnlyAft
         Start();
         RunFrames(1);
         EXPECT_EQ(a->GetSide(), 1) << "a required cell shows the right half";
+        EXPECT_EQ(a->GetUVRect().left, 0.5f);
+        EXPECT_EQ(a->GetUVRect().right, 1.0f);
+        EXPECT_EQ(game->FindPieceOnGrid(1, 0)->GetUVRect().right, 0.5f);
         EXPECT_EQ(game->FindPieceOnGrid(1, 0)->GetSide(), 0);
         if (!animate) {
             EXPECT_TRUE(game->IsFinished());
@@ -346,6 +350,17 @@ TEST_F(PortalTest, ASolvedPortalStaysSolvedAfterASaveAndLoad) {
     loaded->Activate();
     EXPECT_FALSE(loaded->IsActive()) << "a finished minigame does not start again";
     EXPECT_EQ(Finishes(), 1);
+}
+
+TEST_F(PortalTest, AStoredUngroupedFinishedLoadsIntoTheBaseField) {
+    MakeBoard(4, 2, 2);
+    bool whole = true;
+    const std::shared_ptr<CClassField> field = game->FindLegacyField("Finished", "", whole);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetName(), "Finished");
+    ASSERT_TRUE(game->GetPropertyOfField(field)->SetText("1"));
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_FALSE(game->FindLegacyField("Finished", "Logic", whole));
 }
 
 TEST_F(PortalTest, AZeroSizedBoardFindsNoCell) {
