@@ -1,7 +1,8 @@
 // The Extras' three tile puzzles played by SDL input from the third page of puzzles. Each test
-// reads the board the seeded generator dealt and works out the moves: swaps of neighbours
-// along a snake for swap tiles, a breadth-first search over row and column shifts for the
-// portal, and one exchange per misplaced tile for the relief. The solved boards are goldens;
+// reads the board (shuffled by the seeded generator, the portal's authored scrambled, so
+// loading its scene draws nothing from the generator the other puzzles share) and works out
+// the moves: swaps of neighbours along a snake for swap tiles, a breadth-first search over
+// row and column shifts for the portal, and one exchange per misplaced tile for the relief. The solved boards are goldens;
 // the picture's cell centres carry squares of known colours, read back from the frame.
 #include <gtest/gtest.h>
 
