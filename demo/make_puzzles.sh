@@ -1078,3 +1078,47 @@ png -size 96x72 xc:'#14213D' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
 png -size 128x44 xc:'#3A506B' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 126,42' \
   -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 18 -gravity center -annotate +0+0 'Start over' \
   mirrors_reset.png
+
+# Tile puzzles (swap tiles, portal, relief): one picture of 300 x 300, a gradient with a sun,
+# a hill and a tower that run across the cells, so a tile out of place shows, and a square of
+# its own colour at the centre of each cell of 100 x 100, which the tests read back. Swap
+# tiles cuts it into nine tiles; the portal's nine textures hold a cell twice side by side,
+# grey on the left, in colour on the right; the relief shows its upper two rows whole.
+mkdir -p "$out/tile_puzzles"
+cd "$out/tile_puzzles"
+centres=('#E63946' '#F4A261' '#E9C46A' '#2A9D8F' '#264653' '#8AB17D' '#6D597A' '#B56576' '#EAAC8B')
+squares=()
+for k in 0 1 2 3 4 5 6 7 8; do
+  x=$((k % 3 * 100 + 50)) y=$((k / 3 * 100 + 50))
+  squares+=(-fill "${centres[$k]}" -draw "rectangle $((x - 14)),$((y - 14)) $((x + 14)),$((y + 14))")
+done
+png -size 300x300 gradient:'#A8DADC'-'#1D3557' \
+  -fill '#FFD166' -draw 'circle 210,80 210,20' \
+  -fill '#3A5A40' -draw 'ellipse 90,300 170,120 180,360' \
+  -fill '#F1FAEE' -draw 'polygon 180,300 200,130 220,300' \
+  "${squares[@]}" tiles_picture.png
+for r in 0 1 2; do
+  for c in 0 1 2; do
+    png tiles_picture.png -crop "100x100+$((c * 100))+$((r * 100))" +repage \
+      -fill none -stroke '#1D3557' -strokewidth 2 -draw 'rectangle 1,1 98,98' "tiles_swap_${c}_${r}.png"
+    png \( tiles_picture.png -crop "100x100+$((c * 100))+$((r * 100))" +repage -colorspace Gray -colorspace sRGB \) \
+      \( tiles_picture.png -crop "100x100+$((c * 100))+$((r * 100))" +repage \) +append "tiles_portal_${c}_${r}.png"
+  done
+done
+png tiles_picture.png -crop 300x200+0+0 +repage tiles_relief.png
+rm tiles_picture.png
+png -size 100x100 xc:none -fill none -stroke '#FFD166' -strokewidth 6 -draw 'rectangle 3,3 96,96' tiles_frame.png
+png -size 48x48 xc:'#2B2D42' -fill '#F1FAEE' -draw 'polygon 34,8 34,40 10,24' tiles_arrow_left.png
+png -size 48x48 xc:'#2B2D42' -fill '#F1FAEE' -draw 'polygon 14,8 14,40 38,24' tiles_arrow_right.png
+png -size 48x48 xc:'#2B2D42' -fill '#F1FAEE' -draw 'polygon 8,34 40,34 24,10' tiles_arrow_up.png
+png -size 48x48 xc:'#2B2D42' -fill '#F1FAEE' -draw 'polygon 8,14 40,14 24,38' tiles_arrow_down.png
+png -size 1024x768 gradient:'#2B2D42'-'#8D99AE' tiles_back.png
+for name in swap portal relief; do
+  png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+    -stroke none -fill '#A8DADC' -draw 'rectangle 18,6 77,65' -fill '#FFD166' -draw 'circle 60,20 60,12' \
+    -fill '#3A5A40' -draw 'rectangle 18,50 77,65' "tiles_${name}_thumb.png"
+done
+# The marks: a cross of cut lines, two arrows, a raised frame.
+png tiles_swap_thumb.png -stroke '#1D3557' -strokewidth 2 -draw 'line 48,6 48,65' -draw 'line 18,36 77,36' tiles_swap_thumb.png
+png tiles_portal_thumb.png -fill '#F1FAEE' -draw 'polygon 4,36 14,28 14,44' -draw 'polygon 92,36 82,28 82,44' tiles_portal_thumb.png
+png tiles_relief_thumb.png -fill none -stroke '#FFD166' -strokewidth 2 -draw 'rectangle 20,8 47,35' tiles_relief_thumb.png

@@ -7,10 +7,13 @@
 #include "minigames/pack_b/padlock_minigame.h"
 #include "minigames/pack_b/picross_minigame.h"
 #include "minigames/pack_b/positions_minigame.h"
+#include "minigames/pack_b/portal_minigame.h"
+#include "minigames/pack_b/relief_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
+#include "minigames/pack_b/swap_neighbours_minigame.h"
 #include "minigames/pack_b/swap_objects_minigame.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
 #include "minigames/pack_b/symbols_minigame.h"
@@ -52,6 +55,11 @@ void AddPackBClassRows() {
         {"CSwapObjectSlot", &CSwapObjectSlot::StaticClassInfo},
         {"CPicrossMinigame", &CPicrossMinigame::StaticClassInfo},
         {"CSymbolsMinigame", &CSymbolsMinigame::StaticClassInfo},
+        {"CSwapNeighboursMGElement", &CSwapNeighboursMGElement::StaticClassInfo},
+        {"CSwapNeighboursMinigame", &CSwapNeighboursMinigame::StaticClassInfo},
+        {"CPortalPiece", &CPortalPiece::StaticClassInfo},
+        {"CPortalMinigame", &CPortalMinigame::StaticClassInfo},
+        {"CReliefMinigame", &CReliefMinigame::StaticClassInfo},
     });
 }
 
