@@ -17,6 +17,7 @@
 #include "minigames/cables/cables_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
+#include "minigames/visit_once/visit_once_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
@@ -69,6 +70,7 @@ public:
         AddPackBClassRows();
         AddStandaloneClassRows();
         AddMagicSquareClassRows();
+        AddVisitOnceClassRows();
         AddScrollableClassRows();
         AddCablesClassRows();
         RegisterGameClasses();

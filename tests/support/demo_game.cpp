@@ -25,6 +25,7 @@
 #include "minigames/cables/cables_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
+#include "minigames/visit_once/visit_once_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
@@ -122,6 +123,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddPackBClassRows();
     AddStandaloneClassRows();
     AddMagicSquareClassRows();
+    AddVisitOnceClassRows();
     AddScrollableClassRows();
     AddCablesClassRows();
     RegisterGameClasses();
