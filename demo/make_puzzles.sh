@@ -1122,3 +1122,32 @@ done
 png tiles_swap_thumb.png -stroke '#1D3557' -strokewidth 2 -draw 'line 48,6 48,65' -draw 'line 18,36 77,36' tiles_swap_thumb.png
 png tiles_portal_thumb.png -fill '#F1FAEE' -draw 'polygon 4,36 14,28 14,44' -draw 'polygon 92,36 82,28 82,44' tiles_portal_thumb.png
 png tiles_relief_thumb.png -fill none -stroke '#FFD166' -strokewidth 2 -draw 'rectangle 20,8 47,35' tiles_relief_thumb.png
+
+# Visit once: a pond with nine stepping stones on a 3 x 3 grid, the links drawn faintly between
+# them, the moss a visited stone takes, the grate over the closed last stone, the token, the
+# two path strips (travelled and blocked) and the Extras tile.
+mkdir -p "$out/visit_once"
+cd "$out/visit_once"
+png -size 1024x768 gradient:'#123B4A'-'#1F5E63' \
+  -stroke '#3E8179' -strokewidth 4 \
+  -draw 'line 352,224 672,224' -draw 'line 352,384 672,384' -draw 'line 352,544 672,544' \
+  -draw 'line 352,224 352,544' -draw 'line 512,224 512,544' -draw 'line 672,224 672,544' \
+  visit_pond.png
+png -size 96x96 xc:none -fill '#8A8F96' -stroke '#C9CDD2' -strokewidth 4 -draw 'circle 48,48 48,6' \
+  -stroke none -fill '#A3A8AE' -draw 'ellipse 38,38 18,12 0,360' \
+  visit_stone.png
+png -size 96x96 xc:none -fill '#4F9A3A' -stroke '#B7E07A' -strokewidth 6 -draw 'circle 48,48 48,12' \
+  visit_moss.png
+png -size 96x96 xc:none -stroke '#2B2B2B' -strokewidth 8 \
+  -draw 'line 24,14 24,82' -draw 'line 48,6 48,90' -draw 'line 72,14 72,82' -draw 'line 10,48 86,48' \
+  visit_grate.png
+png -size 64x64 xc:none -fill '#E63946' -stroke '#F4F1DE' -strokewidth 4 -draw 'circle 32,32 32,6' \
+  -stroke none -fill '#F4F1DE' -draw 'circle 32,32 32,24' -fill '#E63946' -draw 'circle 32,32 32,27' \
+  visit_token.png
+png -size 32x24 xc:'#E9C46A' visit_path.png
+png -size 32x24 xc:'#6B2E2E' visit_blocked.png
+png -size 96x72 xc:'#123B4A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#E9C46A' -strokewidth 4 -draw 'line 24,20 72,20' -draw 'line 72,20 72,52' \
+  -stroke none -fill '#8A8F96' -draw 'circle 24,20 24,12' -draw 'circle 72,20 72,12' -draw 'circle 72,52 72,44' \
+  -draw 'circle 24,52 24,44' -fill '#E63946' -draw 'circle 72,52 72,47' \
+  visit_thumb.png

@@ -17,6 +17,16 @@ CInputEventsProxy::CInputEventsProxy(const std::shared_ptr<CHierarchyObject>& wi
 
 CInputEventsProxy::~CInputEventsProxy() { CancelAll(); }
 
+void CInputEventsProxy::RefreshExpectedGestures() {
+    for (bool each : active)
+        if (each)
+            return;
+    if (IWidgetInput* input = GetInput()) {
+        expected_.clear();
+        input->GetExpectedGestures(expected_);
+    }
+}
+
 IWidgetInput* CInputEventsProxy::GetInput() const {
     const std::shared_ptr<CHierarchyObject> widget = widget_.lock();
     return dynamic_cast<IWidgetInput*>(widget.get());

@@ -30,6 +30,9 @@ public:
     bool IsIdle() const;
     bool Expects(std::int32_t kind) const { return expected_.count(kind) != 0; }
     const std::set<std::int32_t>& GetExpectedGestures() const { return expected_; }
+    // Asks the widget again, unless a gesture runs: what it expects may have changed since the
+    // pointer came over it (a piece that could not move while it travelled under the pointer).
+    void RefreshExpectedGestures();
     std::int32_t GetGestureMode() const { return options_; }
 
     // The filter a dragged or grabbed widget is kept out of the hit test in; the owner

@@ -133,6 +133,8 @@ void CWidgetsInputManager::OnPointerDown(const vec2& position, std::int32_t butt
             ReleasePointerProxy();
         if (hit && !pointerProxy_)
             pointerProxy_ = MakeProxy(hit);
+        else if (pointerProxy_ && pointerProxy_->GetWidget() == hit)
+            pointerProxy_->RefreshExpectedGestures();
         if (pointerProxy_) {
             const std::shared_ptr<CInputEventsProxy> proxy = pointerProxy_;
             if (KnownButton(button) && !proxy->buttonDown[button]) {

@@ -672,6 +672,26 @@ TEST_F(MouseDragRoadTest, ALeftDragCarriesTheWidgetOntoTheOneUnderItAndDropsIt) 
         EXPECT_TRUE(info->kinds.empty()) << "only the pointer's hover is left on " << info->widget->GetName();
 }
 
+// A piece that could not move when the pointer came over it (it was still travelling) but
+// can when pressed: the press asks it again, so it is dragged without leaving and re-entering.
+TEST_F(MouseDragRoadTest, APressAsksAgainWhatAHoveredWidgetExpects) {
+    a_->expectedGestures = {};
+    Queue().OnPointerMove(kOnA, 0);
+    Frame();
+    a_->expectedGestures = {kGestureTap, kGestureDrag};
+    Queue().OnPointerDown(kOnA, 0, 0);
+    Frame();
+    for (float x = 60.0f; x <= 150.0f; x += 10.0f) {
+        Queue().OnPointerMove(vec2{x, 50.0f}, 0);
+        Frame();
+    }
+    const Lines seen = Gestures();
+    ASSERT_FALSE(seen.empty()) << testing::PrintToString(log_);
+    EXPECT_EQ(seen.front(), "A drag start");
+    Queue().OnPointerUp(vec2{150.0f, 50.0f}, 0, 0);
+    Frame();
+}
+
 TEST_F(MouseDragRoadTest, AResetCancelsARunningDragAndIncludesTheWidgetAgain) {
     a_->expectedGestures = {kGestureTap, kGestureDrag};
     Queue().OnPointerMove(kOnA, 0);

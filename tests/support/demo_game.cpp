@@ -26,6 +26,7 @@
 #include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
+#include "minigames/visit_once/visit_once_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/mirrors/mirrors_classes.h"
@@ -124,6 +125,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddPackBClassRows();
     AddStandaloneClassRows();
     AddMagicSquareClassRows();
+    AddVisitOnceClassRows();
     AddScrollableClassRows();
     AddMirrorsClassRows();
     AddCablesClassRows();
