@@ -20,6 +20,7 @@
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
+#include "minigames/shapes_fit/shapes_fit_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 
@@ -71,6 +72,7 @@ public:
         AddMagicSquareClassRows();
         AddScrollableClassRows();
         AddCablesClassRows();
+        AddShapesFitClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

@@ -28,6 +28,7 @@
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
+#include "minigames/shapes_fit/shapes_fit_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "platform/win32/window_hooks.h"
@@ -124,6 +125,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddMagicSquareClassRows();
     AddScrollableClassRows();
     AddCablesClassRows();
+    AddShapesFitClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
