@@ -79,8 +79,9 @@ void CShapesFit2Block::GrabStart(SGrabGestureEventInfo& info) {
     if (!game_.Lock())
         return;
     info.offset = {0.0f, 0.0f};
+    // The widget's highlighter, which the grab's end and cancel let fade out, not the piece's pulse.
     if (info.button == kTouchButton)
-        SetHighlight(true);
+        CPanel::SetHighlight(true);
     TakeUp();
 }
 
