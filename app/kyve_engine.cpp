@@ -23,6 +23,7 @@
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/mirrors/mirrors_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
+#include "minigames/shapes_fit/shapes_fit_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 
@@ -77,6 +78,7 @@ public:
         AddMirrorsClassRows();
         AddCablesClassRows();
         AddColoursClassRows();
+        AddShapesFitClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

@@ -1151,3 +1151,55 @@ png -size 96x72 xc:'#123B4A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#8A8F96' -draw 'circle 24,20 24,12' -draw 'circle 72,20 72,12' -draw 'circle 72,52 72,44' \
   -draw 'circle 24,52 24,44' -fill '#E63946' -draw 'circle 72,52 72,47' \
   visit_thumb.png
+# Shapes fit: a board of cells, one picture per block drawn from its shape text (rows split by
+# "/", "1" a cell), the lamp its set lights, the shelf where no block may rest, the tiles.
+mkdir -p "$out/shapes_fit"
+cd "$out/shapes_fit"
+# block <cell size> <colour> <edge colour> <rows> <file>
+block() {
+  local size=$1 fill=$2 edge=$3 rows=$4 file=$5 draws=() y=0 row
+  IFS=/ read -ra lines <<< "$rows"
+  local width=${#lines[0]}
+  for row in "${lines[@]}"; do
+    for ((x = 0; x < ${#row}; x++)); do
+      if [[ ${row:x:1} == 1 ]]; then
+        draws+=(-draw "rectangle $((x * size + 3)),$((y * size + 3)) $((x * size + size - 4)),$((y * size + size - 4))")
+      fi
+    done
+    ((y += 1))
+  done
+  png -size $((width * size))x$((y * size)) xc:none -fill "$fill" -stroke "$edge" -strokewidth 4 "${draws[@]}" "$file"
+}
+# board <cells> <cell size> <colour> <line colour> <file>
+board() {
+  local cells=$1 size=$2 back=$3 ink=$4 file=$5 draws=() i
+  for ((i = 1; i < cells; i++)); do
+    draws+=(-draw "line $((i * size)),0 $((i * size)),$((cells * size - 1))" -draw "line 0,$((i * size)) $((cells * size - 1)),$((i * size))")
+  done
+  png -size $((cells * size))x$((cells * size)) xc:"$back" -stroke "$ink" -strokewidth 2 "${draws[@]}" \
+    -fill none -strokewidth 4 -draw "rectangle 1,1 $((cells * size - 2)),$((cells * size - 2))" "$file"
+}
+png -size 1024x768 gradient:'#1F2A36'-'#34495E' shapes_back.png
+board 4 80 '#E8DCC2' '#8C7B5A' shapes_board.png
+block 80 '#D1495B' '#7A1F2B' 1111 shapes_i.png
+block 80 '#EDAE49' '#8A5A12' 10/10/11 shapes_l.png
+block 80 '#00798C' '#003D47' 11/11 shapes_o.png
+block 80 '#6A4C93' '#33204F' 01/01/11 shapes_j.png
+png -size 240x90 xc:'#5C4033' -stroke '#2E1F18' -strokewidth 4 -fill none -draw 'rectangle 2,2 237,87' \
+  -stroke '#8B6A4E' -strokewidth 2 -draw 'line 12,60 228,60' shapes_shelf.png
+png -size 64x96 xc:none -fill '#5A5A5A' -draw 'rectangle 24,70 40,95' \
+  -fill '#3C4654' -stroke '#9AA5B1' -strokewidth 3 -draw 'ellipse 32,36 26,32 0,360' shapes_lamp_off.png
+png -size 64x96 xc:none -fill '#5A5A5A' -draw 'rectangle 24,70 40,95' \
+  -fill '#FFD34E' -stroke '#FFF3B0' -strokewidth 3 -draw 'ellipse 32,36 26,32 0,360' shapes_lamp_on.png
+png -size 96x72 xc:'#1F2A36' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#D1495B' -draw 'rectangle 24,12 71,23' -fill '#EDAE49' -draw 'rectangle 24,24 35,59' \
+  -fill '#00798C' -draw 'rectangle 36,24 59,47' -fill '#6A4C93' -draw 'rectangle 60,24 71,59' shapes_thumb.png
+# The second form: a board of 3 x 3 and three trominoes.
+board 3 80 '#DDE5B6' '#6B705C' shapes2_board.png
+block 80 '#BC4749' '#5E2324' 11/10 shapes2_a.png
+block 80 '#386641' '#1B3320' 1/1/1 shapes2_b.png
+block 80 '#F2A65A' '#7D4E1C' 01/11 shapes2_c.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#BC4749' -draw 'rectangle 30,12 53,23' -draw 'rectangle 30,24 41,35' \
+  -fill '#386641' -draw 'rectangle 54,12 65,47' -fill '#F2A65A' -draw 'rectangle 42,24 53,47' -draw 'rectangle 30,36 41,47' \
+  shapes2_thumb.png

@@ -31,6 +31,7 @@
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/mirrors/mirrors_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
+#include "minigames/shapes_fit/shapes_fit_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "platform/win32/window_hooks.h"
@@ -130,6 +131,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddMirrorsClassRows();
     AddCablesClassRows();
     AddColoursClassRows();
+    AddShapesFitClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
