@@ -5,11 +5,14 @@
 #include "minigames/pack_b/memo_gem.h"
 #include "minigames/pack_b/memo_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
+#include "minigames/pack_b/rings_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
+#include "minigames/pack_b/trap_door_minigame.h"
+#include "minigames/pack_b/untangle_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -40,6 +43,11 @@ void AddPackBClassRows() {
         {"CSequenceObject2", &CSequenceObject2::StaticClassInfo},
         {"CSwapSimilarMGElement", &CSwapSimilarMGElement::StaticClassInfo},
         {"CSwapSimilarMinigame", &CSwapSimilarMinigame::StaticClassInfo},
+        {"CRingsMinigame", &CRingsMinigame::StaticClassInfo},
+        {"CUntangledKnot", &CUntangledKnot::StaticClassInfo},
+        {"CUntangledThread", &CUntangledThread::StaticClassInfo},
+        {"CUntangleMinigame", &CUntangleMinigame::StaticClassInfo},
+        {"CTrapDoorMinigame", &CTrapDoorMinigame::StaticClassInfo},
     });
 }
 
