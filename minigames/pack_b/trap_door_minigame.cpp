@@ -26,7 +26,6 @@ constexpr const char* kFinalAngleNames[CTrapDoorMinigame::kSickleCount] = {
     "Sickle Final Angle 1", "Sickle Final Angle 2", "Sickle Final Angle 3",
     "Sickle Final Angle 4", "Sickle Final Angle 5", "Sickle Final Angle 6"};
 
-float SignOf(float value) { return value < 0.0f ? -1.0f : (value > 0.0f ? 1.0f : 0.0f); }
 
 std::vector<std::shared_ptr<CMinigameObject>> PiecesUnder(const reference_ptr<CHierarchyObject>& parentReference) {
     std::vector<std::shared_ptr<CMinigameObject>> pieces;
@@ -47,10 +46,11 @@ bool ReachesThreshold(float turn, float threshold) {
 float TrapDoorWrap(float radians) {
     if (!std::isfinite(radians))
         return radians;
+    // Counted from the half turn, so that more than one whole turn also lands within it.
     if (radians > kPackPi)
-        return radians - std::ceil(radians / kPackTwoPi) * kPackTwoPi;
+        return radians - std::ceil((radians - kPackPi) / kPackTwoPi) * kPackTwoPi;
     if (radians < -kPackPi)
-        return radians + std::ceil(-radians / kPackTwoPi) * kPackTwoPi;
+        return radians + std::ceil((-radians - kPackPi) / kPackTwoPi) * kPackTwoPi;
     return radians;
 }
 

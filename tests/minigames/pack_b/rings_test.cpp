@@ -148,7 +148,7 @@ TEST(RingPartnersTest, IndicesAndFactorsReadAsTheCLibraryReadsThem) {
     }
 }
 
-constexpr float kDeg = kPackPi / 180.0f;
+constexpr float kRingDeg = kPackPi / 180.0f;
 
 class RingsTest : public MinigameKit {
 protected:
@@ -184,7 +184,7 @@ protected:
     }
     vec2 Around(const std::shared_ptr<CMinigameObject>& ring, float degrees) const {
         const vec2& c = ring->GetPositionAbsolute();
-        return {c.x + 100.0f * std::cos(degrees * kDeg), c.y + 100.0f * std::sin(degrees * kDeg)};
+        return {c.x + 100.0f * std::cos(degrees * kRingDeg), c.y + 100.0f * std::sin(degrees * kRingDeg)};
     }
     void Touch(const std::shared_ptr<CMinigameObject>& ring, float degrees, int phase) {
         SGestureEventInfo info;
@@ -201,7 +201,7 @@ protected:
     std::string Targets(std::initializer_list<float> degrees) {
         std::string text;
         for (const float d : degrees)
-            text += (text.empty() ? "" : "|") + std::to_string(d * kDeg);
+            text += (text.empty() ? "" : "|") + std::to_string(d * kRingDeg);
         return text;
     }
 
@@ -224,9 +224,9 @@ TEST_F(RingsTest, TheRingOrderIsWidestFirstAndEqualWidthsKeepTheirChildOrder) {
         EXPECT_EQ(game->GetRing(i)->GetName(), order[i]);
     EXPECT_EQ(Describe(game->GetPartners()), "0>3:2") << "ring 1 of the text is the widest";
     // Entry 0 of the targets is the widest ring's.
-    children[1]->SetRotation(40.0f * kDeg);
+    children[1]->SetRotation(40.0f * kRingDeg);
     EXPECT_TRUE(game->IsSolved(0.5f));
-    children[0]->SetRotation(40.0f * kDeg);
+    children[0]->SetRotation(40.0f * kRingDeg);
     EXPECT_FALSE(game->IsSolved(0.5f)) << "the narrowest ring's target is 0";
     // Highlight 0 fades in when the widest ring is taken.
     Touch(children[1], 0.0f, 0);
@@ -285,15 +285,15 @@ TEST_F(RingsTest, ADragTurnsTheHeldRingWithThePointerAcrossTheBranchAndItsPartne
     for (int step = 1; step <= 4; ++step) {
         Touch(widest, 120.0f + 30.0f * static_cast<float>(step), 1);
         RunFrames(1);
-        EXPECT_NEAR(widest->GetRotation(), static_cast<float>(step) * 30.0f * kDeg, 1e-4f) << step;
-        EXPECT_NEAR(game->GetRing(1)->GetRotation(), -static_cast<float>(step) * 30.0f * kDeg, 1e-4f) << step;
+        EXPECT_NEAR(widest->GetRotation(), static_cast<float>(step) * 30.0f * kRingDeg, 1e-4f) << step;
+        EXPECT_NEAR(game->GetRing(1)->GetRotation(), -static_cast<float>(step) * 30.0f * kRingDeg, 1e-4f) << step;
         EXPECT_EQ(game->GetRing(2)->GetRotation(), 0.0f);
     }
     EXPECT_EQ(sounds.played.size(), 4u) << "with 0 the sound plays in every turning frame";
     // Back the other way.
     Touch(widest, 210.0f, 1);
     RunFrames(1);
-    EXPECT_NEAR(widest->GetRotation(), 90.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(widest->GetRotation(), 90.0f * kRingDeg, 1e-4f);
     // A left release anywhere drops the ring, without its touch-end event.
     input->released = {CRingsMinigame::kLeftButtonKey};
     RunFrames(1);
@@ -326,8 +326,8 @@ TEST_F(RingsTest, NearTargetsTheRingsSnapOverASecondAndFinishAndAFullTurnCountsA
     MakeRings({150.0f, 100.0f});
     Set(game, "Desired Degrees", Targets({90.0f, 0.0f}));
     StartLoaded();
-    game->GetRing(0)->SetRotation(90.0f * kDeg + 8.0f * kDeg + 4.0f * kPackTwoPi);
-    game->GetRing(1)->SetRotation(-7.0f * kDeg);
+    game->GetRing(0)->SetRotation(90.0f * kRingDeg + 8.0f * kRingDeg + 4.0f * kPackTwoPi);
+    game->GetRing(1)->SetRotation(-7.0f * kRingDeg);
     RunFrames(1);
     EXPECT_TRUE(game->IsSnapping());
     Touch(game->GetRing(0), 0.0f, 0);
@@ -336,31 +336,31 @@ TEST_F(RingsTest, NearTargetsTheRingsSnapOverASecondAndFinishAndAFullTurnCountsA
     EXPECT_EQ(Finishes(), 0);
     RunFrames(40);
     EXPECT_EQ(Finishes(), 1);
-    EXPECT_NEAR(NormalizePackAngle(game->GetRing(0)->GetRotation()), 90.0f * kDeg, 1e-3f);
+    EXPECT_NEAR(NormalizePackAngle(game->GetRing(0)->GetRotation()), 90.0f * kRingDeg, 1e-3f);
     EXPECT_NEAR(WrapPackAngle(game->GetRing(1)->GetRotation()), 0.0f, 1e-3f);
     // Either side of a full turn by 0.3°.
     for (const float degrees : {359.7f, 360.3f, -0.3f}) {
-        game->GetRing(0)->SetRotation(90.0f * kDeg);
-        game->GetRing(1)->SetRotation(degrees * kDeg);
+        game->GetRing(0)->SetRotation(90.0f * kRingDeg);
+        game->GetRing(1)->SetRotation(degrees * kRingDeg);
         EXPECT_TRUE(game->IsSolved(0.5f)) << degrees;
     }
-    game->GetRing(1)->SetRotation(359.3f * kDeg);
+    game->GetRing(1)->SetRotation(359.3f * kRingDeg);
     EXPECT_FALSE(game->IsSolved(0.5f));
 }
 
 TEST_F(RingsTest, UnderAParentRotatedBy30DegreesTheSnapStillFinishes) {
     auto parent = Make<CWidget>("Parent", game);
-    parent->SetRotation(30.0f * kDeg);
+    parent->SetRotation(30.0f * kRingDeg);
     MakeRings({150.0f, 100.0f}, parent);
     Set(game, "Rings Parent", FormatGuid(parent->GetGuid()));
     Set(game, "Desired Degrees", Targets({45.0f, 300.0f}));
     StartLoaded();
     ASSERT_EQ(game->GetRingCount(), 2u);
-    game->GetRing(0)->SetRotation(50.0f * kDeg);
-    game->GetRing(1)->SetRotation(295.0f * kDeg);
+    game->GetRing(0)->SetRotation(50.0f * kRingDeg);
+    game->GetRing(1)->SetRotation(295.0f * kRingDeg);
     RunFrames(70);
     EXPECT_EQ(Finishes(), 1);
-    EXPECT_NEAR(game->GetRing(0)->GetRotation(), 45.0f * kDeg, 1e-3f) << "against the parent";
+    EXPECT_NEAR(game->GetRing(0)->GetRotation(), 45.0f * kRingDeg, 1e-3f) << "against the parent";
 }
 
 TEST_F(RingsTest, ASkipDuringTheRandomisationTimeoutWaitsForItsEnd) {
@@ -380,7 +380,7 @@ TEST_F(RingsTest, ASkipDuringTheRandomisationTimeoutWaitsForItsEnd) {
     RunFrames(70);
     EXPECT_EQ(Finishes(), 1);
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(NormalizePackAngle(game->GetRing(i)->GetRotation()), 10.0f * static_cast<float>(i + 1) * kDeg, 1e-3f);
+        EXPECT_NEAR(NormalizePackAngle(game->GetRing(i)->GetRotation()), 10.0f * static_cast<float>(i + 1) * kRingDeg, 1e-3f);
 }
 
 TEST_F(RingsTest, AReshuffleSpinsTheCoveringRingsWithRampsAndHoldsDragAndWin) {
