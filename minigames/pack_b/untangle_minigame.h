@@ -57,6 +57,7 @@ public:
     std::shared_ptr<CHierarchyObject2D> GetKnotB() const { return knotB_.Lock(); }
     // False when an end does not resolve or the two share an end object.
     bool Intersects(const CUntangledThread& other) const;
+    using CPanel::Intersects;
     // Along the line from knot A to knot B; nothing when an end does not resolve.
     void Stretch();
     bool IsCrossing() const { return crossing_; }
