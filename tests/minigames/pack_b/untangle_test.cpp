@@ -5,11 +5,13 @@
 #include "minigames/framework/minigame_fixture.h"
 
 #include "core/value_text.h"
+#include "game/objects/game_services.h"
 #include "input/gesture_event_info.h"
 #include "minigames/pack_b/pack_angles.h"
 #include "minigames/pack_b/untangle_minigame.h"
 #include "reflection/field_property.h"
 #include "reflection/function.h"
+#include "scripting/targets/hud_targets.h"
 #include "support/hierarchy_doubles.h"
 #include "support/test_support.h"
 
@@ -112,6 +114,36 @@ TEST(UntangleCrossingTest, SinglePrecisionCasesAreKnown) {
     // The same shape at a tenth of the size is exact and crosses.
     EXPECT_TRUE(UntangleSegmentsCross({-680, -54}, {602, -629}, {-681, -53}, {602, -629}));
 }
+
+// What the minigame asks the live "Minor" comment to show.
+class KnotComment final : public CHierarchyObject, public ICommentTarget {
+public:
+    const std::string& GetCommentType() const override { return type; }
+    void ShowCommentText(const std::string& presetName, const std::string& textKey, float) override {
+        shown.push_back(presetName + "|" + textKey);
+    }
+    bool GetPresetFont(const std::string&, std::string&) override { return false; }
+    std::string type = "Minor";
+    std::vector<std::string> shown;
+};
+
+class KnotComments final : public ICommentService {
+public:
+    KnotComments() : previous_(GetCommentService()) { SetCommentService(this); }
+    ~KnotComments() override { SetCommentService(previous_); }
+    KnotComments(const KnotComments&) = delete;
+    KnotComments& operator=(const KnotComments&) = delete;
+    void HideAllComments() override {}
+    void SetVoiceOversEnabled(bool) override {}
+    bool GetMinorCommentFont(std::string&) override { return false; }
+    std::shared_ptr<CHierarchyObject> FindLiveComment(const std::string& name) override {
+        return name == "Minor" ? comment : nullptr;
+    }
+    std::shared_ptr<KnotComment> comment = std::make_shared<KnotComment>();
+
+private:
+    ICommentService* previous_;
+};
 
 class UntangleTest : public MinigameKit {
 protected:
@@ -319,6 +351,16 @@ TEST_F(UntangleTest, SetSolutionCopiesThePositionAndClearsTheTick) {
     EXPECT_EQ(knot->GetSolution().x, 30.0f);
     EXPECT_EQ(knot->GetSolution().y, 40.0f);
     EXPECT_EQ(knot->FindProperty("Set solution", "")->GetText(), "0");
+}
+
+TEST_F(UntangleTest, ResetOnlySaysItIsNotImplemented) {
+    Square();
+    game->Activate();
+    KnotComments comments;
+    game->Reset();
+    EXPECT_EQ(comments.comment->shown, (std::vector<std::string>{"Default|Reset function not implemented in this minigame"}));
+    EXPECT_EQ(knots[2]->GetPosition().x, 300.0f);
+    EXPECT_TRUE(game->IsActive());
 }
 
 TEST_F(UntangleTest, ABoardWithoutCrossingsFinishesOnTheFirstDrop) {
