@@ -1203,3 +1203,51 @@ png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#BC4749' -draw 'rectangle 30,12 53,23' -draw 'rectangle 30,24 41,35' \
   -fill '#386641' -draw 'rectangle 54,12 65,47' -fill '#F2A65A' -draw 'rectangle 42,24 53,47' -draw 'rectangle 30,36 41,47' \
   shapes2_thumb.png
+
+# Rings: three concentric annuli (the inner one a disc), each with a light notch at the top
+# that stands upright when the ring is home, and the Extras tile.
+mkdir -p "$out/rings"
+cd "$out/rings"
+png -size 1024x768 gradient:'#1B263B'-'#33415C' \
+  -fill '#0D1B2A' -stroke '#778DA9' -strokewidth 4 -draw 'circle 512,384 512,190' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 500,176 524,176 512,190' \
+  rings_back.png
+png -size 360x360 xc:none -fill none -stroke '#B56576' -strokewidth 56 -draw 'circle 180,180 180,32' \
+  -stroke none -fill '#F4F1DE' -draw 'rectangle 172,4 188,60' rings_outer.png
+png -size 240x240 xc:none -fill none -stroke '#6D597A' -strokewidth 56 -draw 'circle 120,120 120,32' \
+  -stroke none -fill '#F4F1DE' -draw 'rectangle 112,4 128,60' rings_middle.png
+png -size 120x120 xc:none -fill '#E9C46A' -stroke '#7F5539' -strokewidth 4 -draw 'circle 60,60 60,4' \
+  -stroke none -fill '#1B263B' -draw 'rectangle 54,6 66,50' rings_inner.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' rings_reset.png
+png -size 96x72 xc:'#1B263B' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#B56576' -strokewidth 7 -draw 'circle 48,36 48,7' -stroke '#6D597A' -draw 'circle 48,36 48,17' \
+  -stroke none -fill '#E9C46A' -draw 'circle 48,36 48,28' rings_thumb.png
+
+# Untangle: brass knots, a red thread for a crossing one and a pale one for a free one.
+mkdir -p "$out/untangle"
+cd "$out/untangle"
+png -size 1024x768 gradient:'#283618'-'#3A5A40' \
+  -fill '#1F2A14' -stroke '#A3B18A' -strokewidth 4 -draw 'roundrectangle 112,84 912,684 24,24' \
+  untangle_back.png
+png -size 40x40 xc:none -fill '#DDA15E' -stroke '#6B4E16' -strokewidth 4 -draw 'circle 20,20 20,3' untangle_knot.png
+png -size 8x8 xc:'#E63946' untangle_tangled.png
+png -size 8x8 xc:'#F1FAEE' untangle_free.png
+png -size 96x72 xc:'#283618' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#E63946' -strokewidth 3 -draw 'line 20,16 76,56' -draw 'line 20,56 76,16' \
+  -stroke none -fill '#DDA15E' -draw 'circle 20,16 20,10' -draw 'circle 76,56 76,50' \
+  -draw 'circle 20,56 20,50' -draw 'circle 76,16 76,10' untangle_thumb.png
+
+# Trap door: an iron plate, two sickles hinged at their foot, and the grips the player sweeps
+# them with.
+mkdir -p "$out/trap_door"
+cd "$out/trap_door"
+png -size 1024x768 gradient:'#2B2118'-'#4A3B2F' \
+  -fill '#5E503F' -stroke '#A9927D' -strokewidth 6 -draw 'roundrectangle 262,180 762,600 20,20' \
+  -fill '#3D3229' -stroke '#22190F' -strokewidth 3 -draw 'rectangle 332,440 692,560' \
+  trap_back.png
+png -size 24x140 xc:none -fill '#C0C7CF' -stroke '#3E4A56' -strokewidth 3 \
+  -draw 'polygon 12,2 22,40 16,130 8,130 2,40' -fill '#3E4A56' -draw 'circle 12,128 12,122' trap_sickle.png
+png -size 160x160 xc:none -fill '#F4F1DE20' -draw 'rectangle 0,0 159,159' trap_grip.png
+png -size 96x72 xc:'#4A3B2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -fill '#C0C7CF' -stroke '#3E4A56' -strokewidth 2 -draw 'polygon 30,60 34,16 38,60' -draw 'polygon 58,60 78,24 64,60' \
+  trap_thumb.png

@@ -9,6 +9,7 @@
 #include "minigames/pack_b/positions_minigame.h"
 #include "minigames/pack_b/portal_minigame.h"
 #include "minigames/pack_b/relief_minigame.h"
+#include "minigames/pack_b/rings_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
@@ -17,6 +18,8 @@
 #include "minigames/pack_b/swap_objects_minigame.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
 #include "minigames/pack_b/symbols_minigame.h"
+#include "minigames/pack_b/trap_door_minigame.h"
+#include "minigames/pack_b/untangle_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -60,6 +63,11 @@ void AddPackBClassRows() {
         {"CPortalPiece", &CPortalPiece::StaticClassInfo},
         {"CPortalMinigame", &CPortalMinigame::StaticClassInfo},
         {"CReliefMinigame", &CReliefMinigame::StaticClassInfo},
+        {"CRingsMinigame", &CRingsMinigame::StaticClassInfo},
+        {"CUntangledKnot", &CUntangledKnot::StaticClassInfo},
+        {"CUntangledThread", &CUntangledThread::StaticClassInfo},
+        {"CUntangleMinigame", &CUntangleMinigame::StaticClassInfo},
+        {"CTrapDoorMinigame", &CTrapDoorMinigame::StaticClassInfo},
     });
 }
 
