@@ -10,6 +10,7 @@
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
+#include "minigames/pack_b/switchable_mosaic_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -40,6 +41,8 @@ void AddPackBClassRows() {
         {"CSequenceObject2", &CSequenceObject2::StaticClassInfo},
         {"CSwapSimilarMGElement", &CSwapSimilarMGElement::StaticClassInfo},
         {"CSwapSimilarMinigame", &CSwapSimilarMinigame::StaticClassInfo},
+        {"CMosaicMGPiece", &CMosaicMGPiece::StaticClassInfo},
+        {"CSwitchableMosaicMinigame", &CSwitchableMosaicMinigame::StaticClassInfo},
     });
 }
 
