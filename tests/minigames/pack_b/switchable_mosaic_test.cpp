@@ -532,6 +532,13 @@ TEST_F(MosaicTest, TwoSidedPiecesSampleTheirTexturesHalves) {
     EXPECT_EQ(image->uv.left, 0.5f);
     EXPECT_EQ(image->uv.right, 1.0f);
     EXPECT_EQ(sampled(), (std::array<int, 3>{0, 0, 255}));
+    // The board sets every settled piece's texture each frame: the same name rebuilds nothing
+    // and keeps the side.
+    const std::size_t made = renderer->made.size();
+    piece->SetTexture("halves.png");
+    EXPECT_EQ(renderer->made.size(), made);
+    EXPECT_EQ(piece->GetImage().get(), image);
+    EXPECT_EQ(image->uv.left, 0.5f);
     piece->SetGfxChanges(false);
     piece->SetSide(1);
     EXPECT_EQ(image->uv.left, 0.0f);
