@@ -1251,3 +1251,29 @@ png -size 160x160 xc:none -fill '#F4F1DE20' -draw 'rectangle 0,0 159,159' trap_g
 png -size 96x72 xc:'#4A3B2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -fill '#C0C7CF' -stroke '#3E4A56' -strokewidth 2 -draw 'polygon 30,60 34,16 38,60' -draw 'polygon 58,60 78,24 64,60' \
   trap_thumb.png
+
+# Switchable mosaic: one painting (a sun between two hills over a lake, under a sky of clouds)
+# cut into nine pieces of 100 x 100, each with a dark edge, drawn at 60 x 60 in the main part and
+# 40 x 40 in the arms; the backdrop, a frame behind the main part and the Extras tile.
+mkdir -p "$out/mosaic"
+cd "$out/mosaic"
+png -size 300x300 gradient:'#5E81AC'-'#EBCB8B' \
+  -fill '#ECEFF4' -draw 'ellipse 50,40 34,14 0,360' -draw 'ellipse 250,60 30,12 0,360' \
+  -fill '#FFB703' -stroke '#FB8500' -strokewidth 4 -draw 'circle 150,150 150,112' -stroke none \
+  -fill '#3B7A57' -draw 'ellipse 30,230 110,70 180,360' -fill '#2D5A40' -draw 'ellipse 280,240 100,60 180,360' \
+  -fill '#1D6FA3' -draw 'rectangle 0,230 299,299' \
+  -fill '#A3D5FF' -draw 'rectangle 40,255 110,260' -draw 'rectangle 190,270 260,275' \
+  -fill '#8C4A2F' -draw 'polygon 120,240 180,240 170,255 130,255' -fill '#F4F1DE' -draw 'polygon 150,200 150,238 175,238' \
+  mosaic_painting.png
+for k in 0 1 2 3 4 5 6 7 8; do
+  png mosaic_painting.png -crop "100x100+$((k % 3 * 100))+$((k / 3 * 100))" +repage \
+    -fill none -stroke '#2E3440' -strokewidth 2 -draw 'rectangle 1,1 98,98' "mosaic_piece_${k}.png"
+done
+rm mosaic_painting.png
+png -size 1024x768 gradient:'#2E3440'-'#4C566A' mosaic_back.png
+png -size 200x200 xc:'#D8DEE9' -fill none -stroke '#88C0D0' -strokewidth 6 -draw 'rectangle 3,3 196,196' mosaic_frame.png
+png -size 96x72 xc:'#2E3440' -stroke '#ECEFF4' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -stroke none \
+  -fill '#5E81AC' -draw 'rectangle 36,8 59,63' -draw 'rectangle 12,24 83,47' \
+  -fill '#FFB703' -draw 'rectangle 40,28 55,43' \
+  -stroke '#2E3440' -strokewidth 1 -draw 'line 36,24 36,47' -draw 'line 59,24 59,47' \
+  -draw 'line 36,24 59,24' -draw 'line 36,47 59,47' mosaic_thumb.png

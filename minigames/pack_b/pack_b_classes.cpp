@@ -17,6 +17,7 @@
 #include "minigames/pack_b/swap_neighbours_minigame.h"
 #include "minigames/pack_b/swap_objects_minigame.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
+#include "minigames/pack_b/switchable_mosaic_minigame.h"
 #include "minigames/pack_b/symbols_minigame.h"
 #include "minigames/pack_b/trap_door_minigame.h"
 #include "minigames/pack_b/untangle_minigame.h"
@@ -68,6 +69,8 @@ void AddPackBClassRows() {
         {"CUntangledThread", &CUntangledThread::StaticClassInfo},
         {"CUntangleMinigame", &CUntangleMinigame::StaticClassInfo},
         {"CTrapDoorMinigame", &CTrapDoorMinigame::StaticClassInfo},
+        {"CMosaicMGPiece", &CMosaicMGPiece::StaticClassInfo},
+        {"CSwitchableMosaicMinigame", &CSwitchableMosaicMinigame::StaticClassInfo},
     });
 }
 
