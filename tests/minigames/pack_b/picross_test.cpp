@@ -32,8 +32,8 @@ using PicrossGrid = CPicrossMinigame::Grid;
 
 constexpr float kTileSeconds = 0.25f;
 constexpr float kCell = 40.0f;
-constexpr float kBoardX = 200.0f;
-constexpr float kBoardY = 200.0f;
+constexpr float kPicrossBoardX = 200.0f;
+constexpr float kPicrossBoardY = 200.0f;
 
 std::string GridText(const PicrossGrid& grid) {
     std::string out;
@@ -170,17 +170,17 @@ protected:
                 auto tile = Make<CMinigameObject>("T" + std::to_string(r) + std::to_string(c), board);
                 tile->SetWidth(kCell);
                 tile->SetHeight(kCell);
-                tile->SetPosition({kBoardX + kCell * static_cast<float>(c), kBoardY + kCell * static_cast<float>(r)});
+                tile->SetPosition({kPicrossBoardX + kCell * static_cast<float>(c), kPicrossBoardY + kCell * static_cast<float>(r)});
             }
         for (int r = 0; r < height; ++r)
             for (int j = 0; j < rowLabels; ++j) {
                 auto label = Make<CLabel>("R" + std::to_string(r) + std::to_string(j), board);
-                label->SetPosition({kBoardX - 30.0f * static_cast<float>(rowLabels - j), kBoardY + kCell * static_cast<float>(r)});
+                label->SetPosition({kPicrossBoardX - 30.0f * static_cast<float>(rowLabels - j), kPicrossBoardY + kCell * static_cast<float>(r)});
             }
         for (int k = 0; k < columnRows; ++k)
             for (int c = 0; c < width; ++c) {
                 auto label = Make<CLabel>("C" + std::to_string(k) + std::to_string(c), board);
-                label->SetPosition({kBoardX + kCell * static_cast<float>(c), kBoardY - 30.0f * static_cast<float>(columnRows - k)});
+                label->SetPosition({kPicrossBoardX + kCell * static_cast<float>(c), kPicrossBoardY - 30.0f * static_cast<float>(columnRows - k)});
             }
     }
     // A scenario under the minigame that turns its target a little over a quarter second.
@@ -211,7 +211,7 @@ protected:
     }
     // A click at the tile's centre through its own click trigger.
     void Click(int r, int c) {
-        const vec2 point{kBoardX + kCell * (static_cast<float>(c) + 0.5f), kBoardY + kCell * (static_cast<float>(r) + 0.5f)};
+        const vec2 point{kPicrossBoardX + kCell * (static_cast<float>(c) + 0.5f), kPicrossBoardY + kCell * (static_cast<float>(r) + 0.5f)};
         TileObject(r, c)->MouseClick(0, point);
     }
     void Settle() {
@@ -328,9 +328,9 @@ TEST_F(PicrossTest, ClicksToggleTilesThroughTheirScenariosAndABusyTileIgnoresCli
     EXPECT_FALSE(Label("R01")->IsVisible());
     EXPECT_FALSE(game->GetTiles()[0][2]->IsBusy()) << "marking completes the running animation";
     // Outside the board: nothing.
-    TileObject(0, 0)->MouseClick(0, {kBoardX - 1.0f, kBoardY + 5.0f});
-    TileObject(0, 0)->MouseClick(0, {kBoardX + 5.0f, kBoardY + 2.0f * kCell + 1.0f});
-    TileObject(0, 0)->MouseClick(0, {kBoardX + 3.0f * kCell + 1.0f, kBoardY + 5.0f});
+    TileObject(0, 0)->MouseClick(0, {kPicrossBoardX - 1.0f, kPicrossBoardY + 5.0f});
+    TileObject(0, 0)->MouseClick(0, {kPicrossBoardX + 5.0f, kPicrossBoardY + 2.0f * kCell + 1.0f});
+    TileObject(0, 0)->MouseClick(0, {kPicrossBoardX + 3.0f * kCell + 1.0f, kPicrossBoardY + 5.0f});
     EXPECT_EQ(Filled(), "X.X|...|");
     EXPECT_EQ(CountLog("OnTilePressed"), 2);
 }
@@ -351,8 +351,8 @@ TEST_F(PicrossTest, ALockedTileShowsTheCrossAndPlaysTheErrorSound) {
     EXPECT_EQ(CountLog("OnTilePressed"), 0);
     EXPECT_EQ(sounds.played, std::vector<std::string>{"error.wav"});
     EXPECT_TRUE(cross->IsVisible());
-    EXPECT_FLOAT_EQ(cross->GetPositionAbsolute().x, kBoardX + kCell);
-    EXPECT_FLOAT_EQ(cross->GetPositionAbsolute().y, kBoardY);
+    EXPECT_FLOAT_EQ(cross->GetPositionAbsolute().x, kPicrossBoardX + kCell);
+    EXPECT_FLOAT_EQ(cross->GetPositionAbsolute().y, kPicrossBoardY);
     RunFrames(16);  // a quarter second into the fade in
     EXPECT_NEAR(cross->GetColor().a, 0.5f, 0.05f);
     RunFrames(32);  // 0.75 s: fully in, the fade out not started
@@ -361,7 +361,7 @@ TEST_F(PicrossTest, ALockedTileShowsTheCrossAndPlaysTheErrorSound) {
     Click(0, 2);
     EXPECT_EQ(sounds.played.size(), 2u);
     EXPECT_TRUE(cross->IsVisible());
-    EXPECT_FLOAT_EQ(cross->GetPositionAbsolute().x, kBoardX + 2.0f * kCell);
+    EXPECT_FLOAT_EQ(cross->GetPositionAbsolute().x, kPicrossBoardX + 2.0f * kCell);
     RunFrames(64 + 32 + 4);  // 1.5 s and a little: the second fade out has ended
     EXPECT_FALSE(cross->IsVisible());
     // Without a cross: no sound either.
@@ -531,7 +531,7 @@ TEST_F(PicrossTest, AfterALoadAClickTogglesATileOnceAndTheStateTheCluesAndTheOrd
     const auto object = DynamicCast<CMinigameObject>(board->FindChild("T02"));
     ASSERT_TRUE(object);
     const bool before = State(object, 0);
-    object->MouseClick(0, {kBoardX + 2.5f * kCell, kBoardY + 0.5f * kCell});
+    object->MouseClick(0, {kPicrossBoardX + 2.5f * kCell, kPicrossBoardY + 0.5f * kCell});
     EXPECT_NE(State(object, 0), before) << "one binding: toggled once, not twice";
 }
 
@@ -564,9 +564,9 @@ TEST_F(PicrossTest, BoardsThatBreakTheLayoutRulesIndexNothingOutOfRange) {
         ASSERT_EQ(game->GetTiles().size(), static_cast<std::size_t>(c.height)) << c.name;
         std::int32_t row = 0;
         std::int32_t column = 0;
-        EXPECT_EQ(game->TileAt({kBoardX + 5.0f, kBoardY + 5.0f}, row, column) != nullptr, c.clickable) << c.name;
-        EXPECT_FALSE(game->TileAt({kBoardX + 1000.0f, kBoardY + 5.0f}, row, column)) << c.name;
-        EXPECT_FALSE(game->TileAt({kBoardX + 5.0f, kBoardY + 1000.0f}, row, column)) << c.name;
+        EXPECT_EQ(game->TileAt({kPicrossBoardX + 5.0f, kPicrossBoardY + 5.0f}, row, column) != nullptr, c.clickable) << c.name;
+        EXPECT_FALSE(game->TileAt({kPicrossBoardX + 1000.0f, kPicrossBoardY + 5.0f}, row, column)) << c.name;
+        EXPECT_FALSE(game->TileAt({kPicrossBoardX + 5.0f, kPicrossBoardY + 1000.0f}, row, column)) << c.name;
         EXPECT_FALSE(game->GetTile(-1, 0));
         EXPECT_FALSE(game->GetTile(0, 99));
         Click(0, 0);
@@ -578,11 +578,11 @@ TEST_F(PicrossTest, BoardsThatBreakTheLayoutRulesIndexNothingOutOfRange) {
     MakeBoard(2, 2, 1, 1);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-            TileObject(r, c)->SetPosition({kBoardX + kCell * static_cast<float>(c), kBoardY});
+            TileObject(r, c)->SetPosition({kPicrossBoardX + kCell * static_cast<float>(c), kPicrossBoardY});
     game->Activate();
     std::int32_t row = 0;
     std::int32_t column = 0;
-    EXPECT_FALSE(game->TileAt({kBoardX + 5.0f, kBoardY + 5.0f}, row, column));
+    EXPECT_FALSE(game->TileAt({kPicrossBoardX + 5.0f, kPicrossBoardY + 5.0f}, row, column));
 }
 
 } // namespace

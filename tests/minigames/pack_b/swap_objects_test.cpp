@@ -11,6 +11,7 @@
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
 #include "minigames/pack_b/swap_objects_minigame.h"
+#include "reflection/field_property.h"
 #include "support/fake_input.h"
 #include "support/hierarchy_doubles.h"
 #include "support/input_doubles.h"

@@ -11,6 +11,7 @@
 #include "io/memory_stream_writer.h"
 #include "io/png_decoder.h"
 #include "minigames/pack_b/switchable_mosaic_minigame.h"
+#include "reflection/class_field.h"
 #include "reflection/field_property.h"
 #include "support/gfx_doubles.h"
 #include "support/test_support.h"
