@@ -29,8 +29,20 @@ units = [e for e in json.load(open(os.path.join(build, "compile_commands.json"))
          if re.search(r"/Unity/unity_\d+_cxx\.cxx$", e["file"])]
 
 
+def drop_pch(args):
+    # The scratch tree builds no precompiled headers: the units read the header itself.
+    out, i = [], 0
+    while i < len(args):
+        if args[i] == "-Xclang" and i + 1 < len(args) and args[i + 1] == "-include-pch":
+            i += 4
+            continue
+        out.append(args[i])
+        i += 1
+    return out
+
+
 def syntax_only(entry):
-    args = shlex.split(entry["command"])
+    args = drop_pch(shlex.split(entry["command"]))
     kept, skip = [], False
     for arg in args:
         if skip:
@@ -51,7 +63,8 @@ with ThreadPoolExecutor(jobs) as pool:
     for unit, code, errors in pool.map(syntax_only, units):
         target = re.search(r"CMakeFiles/([^/]+)\.dir/", unit).group(1)
         lines = [l.replace(root + "/", "") for l in errors.splitlines()
-                 if ": error: " in l or "previous definition" in l or "previous declaration" in l]
+                 if ": error: " in l or ": fatal error: " in l or "previous definition" in l
+                 or "previous declaration" in l]
         if code != 0:
             clashes += 1
             print(f"{target}:")
