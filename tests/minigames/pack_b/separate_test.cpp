@@ -394,7 +394,7 @@ TEST_F(SeparateEditorTest, EachPanelDrawsACircleOfTwentySegments) {
         const vec2 c = row.object->GetPositionAbsolute();
         for (std::size_t i = 0; i < 20; ++i) {
             const float angle = 6.2831855f * static_cast<float>(i) / 20.0f;
-            const SDebugLine& line = renderer->debugLines[i];
+            const auto& line = renderer->debugLines[i];
             EXPECT_NEAR(line.from.x, c.x + row.radius * std::cos(angle), 1e-3f) << i;
             EXPECT_NEAR(line.from.y, c.y + row.radius * std::sin(angle), 1e-3f) << i;
             EXPECT_EQ(line.colour.r, row.colour.r);
