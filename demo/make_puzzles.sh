@@ -1277,3 +1277,18 @@ png -size 96x72 xc:'#2E3440' -stroke '#ECEFF4' -strokewidth 2 -fill none -draw '
   -fill '#FFB703' -draw 'rectangle 40,28 55,43' \
   -stroke '#2E3440' -strokewidth 1 -draw 'line 36,24 36,47' -draw 'line 59,24 59,47' \
   -draw 'line 36,24 59,24' -draw 'line 36,47 59,47' mosaic_thumb.png
+
+# Separate: three round stones drawn to two dark wells; a stone that touches another shows its
+# dull grouped face, one alone its bright separated face, and a gold glow rises when all are apart.
+mkdir -p "$out/separate"
+cd "$out/separate"
+png -size 1024x768 gradient:'#14213D'-'#22335A' \
+  -fill '#1B2A4A' -stroke '#8D99AE' -strokewidth 4 -draw 'circle 512,384 512,124' \
+  -stroke none -fill '#0D1526' -draw 'circle 452,384 452,370' -draw 'circle 572,384 572,370' \
+  separate_back.png
+png -size 80x80 xc:none -fill '#6C757D' -stroke '#343A40' -strokewidth 4 -draw 'circle 40,40 40,4' separate_grouped.png
+png -size 80x80 xc:none -fill '#2EC4B6' -stroke '#E0FBFC' -strokewidth 4 -draw 'circle 40,40 40,4' separate_apart.png
+png -size 120x120 xc:none -fill '#FFD16688' -draw 'circle 60,60 60,2' -fill '#FFD166' -draw 'circle 60,60 60,30' separate_glow.png
+png -size 96x72 xc:'#14213D' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#8D99AE' -draw 'circle 48,36 48,6' -stroke none -fill '#2EC4B6' -draw 'circle 28,36 28,24' \
+  -draw 'circle 68,36 68,24' -fill '#6C757D' -draw 'circle 48,22 48,12' separate_thumb.png

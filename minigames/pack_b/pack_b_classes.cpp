@@ -12,6 +12,7 @@
 #include "minigames/pack_b/rings_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
+#include "minigames/pack_b/separate_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
 #include "minigames/pack_b/swap_neighbours_minigame.h"
@@ -71,6 +72,10 @@ void AddPackBClassRows() {
         {"CTrapDoorMinigame", &CTrapDoorMinigame::StaticClassInfo},
         {"CMosaicMGPiece", &CMosaicMGPiece::StaticClassInfo},
         {"CSwitchableMosaicMinigame", &CSwitchableMosaicMinigame::StaticClassInfo},
+        {"CSeparateMGGameArea", &CSeparateMGGameArea::StaticClassInfo},
+        {"CSeparateMGGroupingObject", &CSeparateMGGroupingObject::StaticClassInfo},
+        {"CSeparateMGFloatingObject", &CSeparateMGFloatingObject::StaticClassInfo},
+        {"CSeparateMinigame", &CSeparateMinigame::StaticClassInfo},
     });
 }
 
