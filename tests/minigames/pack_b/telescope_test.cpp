@@ -15,6 +15,7 @@
 #include "minigames/framework/minigame_object.h"
 #include "minigames/pack_b/telescope_minigame.h"
 #include "reflection/field_property.h"
+#include "scene/base_scene_2d.h"
 #include "scripting/minigame_actions.h"
 #include "support/fake_input.h"
 #include "support/hierarchy_doubles.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,35 @@ TEST(TelescopeMathTest, TheScaleRatioRunsFromMinusOneToOneAndStaysZeroForAnEqual
     }
 }
 
+TEST(TelescopeMathTest, TheBorderOverlapMatchesShapelysIntersection) {
+    if (RunTool("/usr/bin/python3 -c 'import shapely'") != 0)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    // The eyepiece against border strips: apart, touching, 19.9 and 20 units deep, inside, wider.
+    const rect clip{212.0f, 134.0f, 812.0f, 634.0f};
+    const rect borders[] = {{0.0f, 700.0f, 2000.0f, 800.0f}, {0.0f, 634.0f, 2000.0f, 734.0f},
+                            {0.0f, 614.1f, 2000.0f, 714.1f}, {0.0f, 614.0f, 2000.0f, 714.0f},
+                            {300.0f, 200.0f, 400.0f, 300.0f}, {-50.0f, 100.0f, 900.0f, 700.0f},
+                            {812.0f, 134.0f, 900.0f, 634.0f}};
+    std::string script = "import sys\nfrom shapely.geometry import box\nout = open(sys.argv[1], 'w')\n"
+                         "c = box(212, 134, 812, 634)\nfor b in [";
+    for (const rect& b : borders)
+        script += "(" + FloatToString(b.left) + "," + FloatToString(b.top) + "," + FloatToString(b.right) + "," +
+                  FloatToString(b.bottom) + "),";
+    script += "]:\n"
+              "    g = c.intersection(box(*b))\n"
+              "    out.write(repr(0.0 if g.is_empty else g.bounds[3] - g.bounds[1]) + '\\n')\n";
+    TempDir dir;
+    WriteFileBytes(dir.File("overlap.py"), script);
+    ASSERT_EQ(RunTool("/usr/bin/python3 '" + dir.File("overlap.py") + "' '" + dir.File("overlap.txt") + "'"), 0);
+    std::istringstream expected(ReadFileBytes(dir.File("overlap.txt")));
+    for (const rect& b : borders) {
+        double height = 0.0;
+        ASSERT_TRUE(expected >> height);
+        const rect both = clip.Intersect(b);
+        EXPECT_NEAR(both.bottom - both.top, static_cast<float>(height), 1e-3f) << b.top;
+    }
+}
+
 // A telescope over the screen's centre (512, 384): the close eyepiece is (212, 134)-(812, 634),
 // the panorama 2000 × 1000 with a border strip along its bottom edge, the Control Area
 // (462, 334)-(562, 434); control points 1 and 2 are children of the panorama.
@@ -59,6 +90,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(CTelescopeMinigame::StaticClassInfo());
         CFinishMinigameAction::StaticClassInfo();
+        CBaseScene2D::StaticClassInfo();
         MinigameKit::SetUp();
         core.input = input;
         core.platformIndex = kPlatformWindows;
@@ -381,18 +413,30 @@ TEST_F(TelescopeTest, ASkipLeavesItActiveAndAFinishActionOnAFoundPointFinishesIt
     game->Skip();
     EXPECT_TRUE(game->IsActive());
     EXPECT_FALSE(game->IsFinished());
-    auto finish = Make<CFinishMinigameAction>("OnFoundCtrlPoint_2_finish", game);
+    EXPECT_EQ(game->GetCurrentFocus(), 1u);
+    auto finish = Make<CFinishMinigameAction>("OnFoundCtrlPoint_2_Finish", game);
     ASSERT_TRUE(finish);
-    finish->target = reference_ptr<CHierarchyObject>(game);
-    ASSERT_TRUE(game->FindProperty("OnFoundCtrlPoint_2", ""));
+    const auto target = finish->FindProperty(CFinishMinigameAction::kTargetName, "");
+    ASSERT_TRUE(target && target->SetText(FormatGuid(game->GetGuid())));
+    game->StartMove();
+    points[1]->SetPositionAbsolute({500.0f, 400.0f});
+    Frames(1);
+    EXPECT_EQ(Count("OnFoundCtrlPoint_2"), 1);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Count("OnFinished"), 1);
+    EXPECT_FALSE(game->IsMoving()) << "finishing stops moving";
 }
 
 TEST_F(TelescopeTest, OverSixHundredFramesOfMovingTheZoomFactorIsSearchedOnce) {
+    const auto scene = Make<CBaseScene2D>("Scene");
+    ASSERT_TRUE(scene);
+    scene->SetCameraSize(scene->GetReferenceSize());
     game->Start();
     game->StartMove();
     input->pointer = {700.0f, 300.0f};
     Frames(600);
-    EXPECT_LE(game->GetZoomSearchCount(), 1);
+    EXPECT_EQ(game->GetZoomSearchCount(), 1);
+    EXPECT_FLOAT_EQ(game->GetSceneZoomFactor().x, 1.0f);
 }
 
 TEST_F(TelescopeTest, TheFirstStartStateRoundTripsAndALoadAddsNoSecondSetOfBindings) {
