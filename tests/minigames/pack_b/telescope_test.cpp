@@ -120,7 +120,7 @@ protected:
             Link(clips3[i], clips[static_cast<std::size_t>(i)]);
         }
         Link("Panorama group", panorama);
-        Set("Panorama size", "2000 1000");
+        Set("Panorama size", "2000:1000");
         Link("Control point 1", points[0]);
         Link("Control point 2", points[1]);
         Link("Control Area", area);
@@ -312,7 +312,7 @@ TEST_F(TelescopeTest, TheClampKeepsTheEyepieceCoveredOnEverySide) {
 }
 
 TEST_F(TelescopeTest, AnEquallySizedPanoramaLeavesTheScalesCentredAndFinite) {
-    Set("Panorama size", "600 500");
+    Set("Panorama size", "600:500");
     game->Start();
     game->SetPanoramaPosition({212.0f, 134.0f});
     EXPECT_FLOAT_EQ(direction->GetPositionAbsolute().x, 200.0f);
@@ -403,9 +403,9 @@ TEST_F(TelescopeTest, InDragStyleTheDragMovesTheViewAndATapReachesTheControlPoin
     points[1]->SetPositionAbsolute({480.0f, 350.0f});
     WatchTriggers(points[1], {"OnClick"});
     game->OnMovePanelTap({490.0f, 360.0f});
-    EXPECT_EQ(Count("OnClick(490 360)"), 1);
+    EXPECT_EQ(Count("OnClick(490:360)"), 1);
     game->OnMovePanelTap({100.0f, 100.0f});
-    EXPECT_EQ(Count("OnClick(100 100)"), 0);
+    EXPECT_EQ(Count("OnClick(100:100)"), 0);
 }
 
 TEST_F(TelescopeTest, ASkipLeavesItActiveAndAFinishActionOnAFoundPointFinishesIt) {
@@ -455,8 +455,8 @@ TEST_F(TelescopeTest, TheFirstStartStateRoundTripsAndALoadAddsNoSecondSetOfBindi
     ASSERT_TRUE(loaded && panel);
     EXPECT_EQ(loaded->GetCurrentFocus(), 2u);
     EXPECT_FALSE(loaded->IsFirstTimeInitialized());
-    EXPECT_EQ(loaded->FindProperty("Direction scale Pos", "")->GetText(), "200 700");
-    EXPECT_EQ(loaded->FindProperty("DragTelMov", "")->GetText(), "false");
+    EXPECT_EQ(loaded->FindProperty("Direction scale Pos", "")->GetText(), "200:700");
+    EXPECT_EQ(loaded->FindProperty("DragTelMov", "")->GetText(), "0");
     host->current = copy;
     loaded->Activate();
     EXPECT_FALSE(loaded->IsMoving());
