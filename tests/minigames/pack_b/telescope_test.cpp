@@ -83,7 +83,7 @@ TEST(TelescopeMathTest, TheBorderOverlapMatchesShapelysIntersection) {
 }
 
 // A telescope over the screen's centre (512, 384): the close eyepiece is (212, 134)-(812, 634),
-// the panorama 2000 × 1000 with a border strip along its bottom edge, the Control Area
+// the panorama 2000 × 1000 with a border strip along its top edge, the Control Area
 // (462, 334)-(562, 434); control points 1 and 2 are children of the panorama.
 class TelescopeTest : public MinigameKit {
 protected:
@@ -103,7 +103,7 @@ protected:
             clips.push_back(Sized(Make<CWidget>("Clip" + std::to_string(i), game), {212, 134}, {600, 500}));
         }
         panorama = Sized(Make<CWidget>("Panorama", game), {0, 0}, {2000, 1000});
-        border = Sized(Make<CWidget>("Border", panorama), {0, 1000}, {2000, 100});
+        border = Sized(Make<CWidget>("Border", panorama), {0, 0}, {2000, 100});
         points.push_back(Sized(Make<CWidget>("Ship1", panorama), {1200, 600}, {40, 30}));
         points.push_back(Sized(Make<CWidget>("Ship2", panorama), {300, 700}, {40, 30}));
         area = Sized(Make<CWidget>("Area", game), {462, 334}, {100, 100});
@@ -154,10 +154,8 @@ protected:
     vec2 Panorama() const { return panorama->GetPositionAbsolute(); }
     int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
     IActiveWidgetsFilter& Filter() { return input->manager->GetFilter(); }
-    float Overlap() const {
-        const float clipBottom = 634.0f;
-        return clipBottom - border->GetPositionAbsolute().y;
-    }
+    // How far the border strip reaches down into the eyepiece, whose top edge is at 134.
+    float Overlap() const { return border->GetPositionAbsolute().y + 100.0f - 134.0f; }
 
     std::shared_ptr<FakeInput> input = std::make_shared<FakeInput>();
     RecordingSoundHook sounds;
@@ -262,14 +260,14 @@ TEST_F(TelescopeTest, TheMoveSoundPlaysEachTimeTheDistanceIsReachedExactly) {
 
 TEST_F(TelescopeTest, TheBorderPushesBackFromTwentyUnitsOfOverlapAndTakesBackDownwardStepsInItsCoolDown) {
     game->Start();
-    // The border's top lies on the eyepiece's bottom edge.
-    game->SetPanoramaPosition({-488.0f, 634.0f - 1000.0f});
+    // The border's bottom edge lies on the eyepiece's top edge.
+    game->SetPanoramaPosition({-488.0f, 34.0f});
     ASSERT_FLOAT_EQ(Overlap(), 0.0f);
     game->MovePanorama({0.0f, 19.9f}, kFrameTime);
     EXPECT_NEAR(Overlap(), 19.9f, 1e-4f);
     EXPECT_EQ(Count("Move out of border"), 0);
     EXPECT_EQ(game->GetCoolDown(), 0.0f);
-    game->SetPanoramaPosition({-488.0f, 634.0f - 1000.0f});
+    game->SetPanoramaPosition({-488.0f, 34.0f});
     game->MovePanorama({0.0f, 20.0f}, kFrameTime);
     EXPECT_EQ(Count("Move out of border"), 1);
     EXPECT_EQ(game->GetCoolDown(), 5.0f);
@@ -333,12 +331,16 @@ TEST_F(TelescopeTest, EachPointRunsItsEventOncePerEntryAndTwoPointsInsideRunBoth
     game->CheckControlPoints();
     game->CheckControlPoints();
     EXPECT_EQ(Count("OnFoundCtrlPoint_1"), 2) << "edges included";
-    // Two inside at once run both events in every check.
+    // Two inside at once run both events in every check once the second has come in: each
+    // event in between makes the other point new again.
     place(1, {470.0f, 340.0f});
+    game->CheckControlPoints();
+    EXPECT_EQ(Count("OnFoundCtrlPoint_1"), 2);
+    EXPECT_EQ(Count("OnFoundCtrlPoint_2"), 1);
     game->CheckControlPoints();
     game->CheckControlPoints();
     EXPECT_EQ(Count("OnFoundCtrlPoint_1"), 4);
-    EXPECT_EQ(Count("OnFoundCtrlPoint_2"), 2);
+    EXPECT_EQ(Count("OnFoundCtrlPoint_2"), 3);
     // A hidden point is not found.
     place(1, {100.0f, 100.0f});
     TakeLog();
