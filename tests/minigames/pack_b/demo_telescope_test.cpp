@@ -25,13 +25,14 @@ protected:
     bool Open() { return OpenPuzzle("PZ_Telescope", kTelescopeTileX, kTelescopeTileY, "Scene.Telescope", 3); }
     std::shared_ptr<CTelescopeMinigame> Scope() const { return DynamicCast<CTelescopeMinigame>(Minigame()); }
     std::shared_ptr<CWidget> Ship(int n) const { return Find<CWidget>("Scene.Panorama.Ship " + std::to_string(n)); }
-    // Steers until the ship's position lies within a few units of the aiming ring's centre:
-    // the panorama moves along centre − pointer, so the pointer goes to the side opposite the
-    // way the ship must travel, farther for a longer way, and always outside the ring.
+    // Steers until the ship's position lies within a few units of the aiming ring's centre, or
+    // until the steering stops (a finish stops it): the panorama moves along centre − pointer,
+    // so the pointer goes to the side opposite the way the ship must travel, farther for a
+    // longer way, and always outside the ring.
     bool SteerTo(int n) {
         for (int frame = 0; frame < 900; ++frame) {
             const float dx = kCentreX - Ship(n)->GetPositionAbsolute().x;
-            if (std::fabs(dx) < 4.0f)
+            if (std::fabs(dx) < 4.0f || !Scope()->IsMoving())
                 return true;
             const float reach = std::clamp(30.0f + std::fabs(dx), 60.0f, 230.0f);
             MoveTo(static_cast<int>(std::lround(kCentreX - (dx > 0.0f ? reach : -reach))), static_cast<int>(kCentreY));
@@ -54,6 +55,7 @@ TEST_F(TelescopePlayTest, SteeringBringsBothShipsIntoTheRingAndTheSecondEndsTheP
     Frame();
     ASSERT_TRUE(scope->IsMoving());
     ASSERT_TRUE(SteerTo(1)) << Ship(1)->GetPositionAbsolute().x;
+    EXPECT_TRUE(scope->IsMoving());
     Frames(2);
     EXPECT_TRUE(Shown("Scene.Found 1"));
     EXPECT_FALSE(scope->IsFinished());
@@ -65,9 +67,11 @@ TEST_F(TelescopePlayTest, SteeringBringsBothShipsIntoTheRingAndTheSecondEndsTheP
     EXPECT_TRUE(Shown("Scene.Found 2"));
     EXPECT_TRUE(Shown("Scene.Solved"));
     ExpectFrame("telescope_found");
-    // Worked out apart from the renderer: the second ship's red hull "#E63946" lies in the
-    // ring, its top-left corner within 4 units of the centre, the hull 30 right and 28 down.
+    // Worked out apart from the renderer: the second ship's red hull "#E63946", 30 right of
+    // and 28 below its top-left corner, which has just entered the ring from the left.
     const vec2 ship = Ship(2)->GetPositionAbsolute();
+    EXPECT_GE(ship.x, 462.0f);
+    EXPECT_LE(ship.x, 470.0f);
     ExpectColour(PixelAt(static_cast<int>(ship.x) + 30, static_cast<int>(ship.y) + 28), 0xE63946, 16);
 
     const float panoramaX = Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().x;
