@@ -24,3 +24,9 @@ convert -size 32x32 xc:none \
   -fill '#9FC5E870' -stroke '#1C2541' -strokewidth 3 -draw 'circle 12,12 12,3' \
   -stroke '#6B4226' -strokewidth 5 -draw 'line 19,19 29,29' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:cursor_magnifier.png
+
+# The telescope's steering cursor: a crosshair in a ring, its hot spot the centre.
+convert -size 32x32 xc:none \
+  -fill none -stroke '#F4F1DE' -strokewidth 2 -draw 'circle 16,16 16,5' \
+  -draw 'line 16,1 16,11' -draw 'line 16,21 16,31' -draw 'line 1,16 11,16' -draw 'line 21,16 31,16' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:telescope_cursor.png

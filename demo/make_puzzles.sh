@@ -1252,6 +1252,33 @@ png -size 96x72 xc:'#4A3B2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -fill '#C0C7CF' -stroke '#3E4A56' -strokewidth 2 -draw 'polygon 30,60 34,16 38,60' -draw 'polygon 58,60 78,24 64,60' \
   trap_thumb.png
 
+# Telescope: a harbour panorama of 2048 x 768 (sky, hills, sea, a quay) with two marked ships,
+# the round eyepieces of the close, middle and far views, their reticles, the aiming ring, the
+# nearly clear panels that start and stop the steering, and the Extras tile.
+mkdir -p "$out/telescope"
+cd "$out/telescope"
+png -size 2048x768 gradient:'#8ECAE6'-'#F1FAEE' \
+  -fill '#6A994E' -draw 'ellipse 300,360 420,90 180,360' -draw 'ellipse 1300,370 520,110 180,360' \
+  -fill '#386641' -draw 'ellipse 1900,380 300,80 180,360' \
+  -fill '#219EBC' -draw 'rectangle 0,360 2047,767' \
+  -fill '#8D99AE' -draw 'rectangle 0,640 2047,700' -fill '#5C677D' -draw 'rectangle 0,700 2047,767' \
+  -fill '#FFB703' -draw 'rectangle 700,560 760,640' -draw 'rectangle 1700,570 1740,640' \
+  tel_harbour.png
+png -size 60x40 xc:none -fill '#E63946' -draw 'polygon 0,20 60,20 50,38 10,38' \
+  -fill '#F1FAEE' -draw 'polygon 28,0 28,19 50,19' -fill '#1D3557' -draw 'rectangle 26,0 28,20' tel_ship.png
+for view in close:300 middle:220 far:150; do
+  name="${view%%:*}"; r="${view##*:}"
+  png -size 1024x768 xc:'#101418' -fill none -stroke '#3A4450' -strokewidth 8 -draw "circle 512,384 512,$((384 - r))" \
+    -stroke none -fill white -draw "circle 512,384 512,$((384 - r + 4))" -alpha set -channel A -fx 'u.r > 0.99 && u.g > 0.99 ? 0 : 1' \
+    +channel "tel_eye_${name}.png"
+done
+png -size 100x100 xc:none -fill none -stroke '#F1FAEE' -strokewidth 2 -draw 'circle 50,50 50,4' \
+  -draw 'line 50,0 50,20' -draw 'line 50,80 50,99' -draw 'line 0,50 20,50' -draw 'line 80,50 99,50' tel_area.png
+png -size 16x16 xc:'#FFFFFF08' tel_panel.png
+png -size 96x72 xc:'#219EBC' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#101418' -draw 'rectangle 3,3 92,68' -fill '#8ECAE6' -draw 'circle 48,36 48,10' \
+  -fill '#E63946' -draw 'polygon 34,40 62,40 57,48 39,48' telescope_thumb.png
+
 # Switchable mosaic: one painting (a sun between two hills over a lake, under a sky of clouds)
 # cut into nine pieces of 100 x 100, each with a dark edge, drawn at 60 x 60 in the main part and
 # 40 x 40 in the arms; the backdrop, a frame behind the main part and the Extras tile.

@@ -20,6 +20,7 @@
 #include "minigames/pack_b/swap_similar_minigame.h"
 #include "minigames/pack_b/switchable_mosaic_minigame.h"
 #include "minigames/pack_b/symbols_minigame.h"
+#include "minigames/pack_b/telescope_minigame.h"
 #include "minigames/pack_b/trap_door_minigame.h"
 #include "minigames/pack_b/untangle_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
@@ -76,6 +77,7 @@ void AddPackBClassRows() {
         {"CSeparateMGGroupingObject", &CSeparateMGGroupingObject::StaticClassInfo},
         {"CSeparateMGFloatingObject", &CSeparateMGFloatingObject::StaticClassInfo},
         {"CSeparateMinigame", &CSeparateMinigame::StaticClassInfo},
+        {"CTelescopeMinigame", &CTelescopeMinigame::StaticClassInfo},
     });
 }
 

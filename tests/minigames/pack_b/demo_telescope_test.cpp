@@ -1,0 +1,100 @@
+// The Extras' telescope played by SDL input, on the third page of tiles: a click on the view
+// starts the steering, pointer moves worked out from the panorama's offset bring the first
+// ship and then the second into the aiming ring, and the second one's finish action ends the
+// puzzle. The found view is a golden and survives a save; a skip leaves a fresh copy active.
+#include <gtest/gtest.h>
+
+#include "minigames/pack_b/telescope_minigame.h"
+#include "reflection/rtti_cast.h"
+#include "support/puzzle_game.h"
+#include "widgets/widget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Velto::Test {
+namespace {
+
+// The third page's tile at (416, 160).
+constexpr int kTelescopeTileX = 132 + 416 + 48, kTelescopeTileY = 60 + 160 + 36;
+constexpr float kCentreX = 512.0f, kCentreY = 384.0f;
+
+class TelescopePlayTest : public PuzzleGame {
+protected:
+    bool Open() { return OpenPuzzle("PZ_Telescope", kTelescopeTileX, kTelescopeTileY, "Scene.Telescope", 3); }
+    std::shared_ptr<CTelescopeMinigame> Scope() const { return DynamicCast<CTelescopeMinigame>(Minigame()); }
+    std::shared_ptr<CWidget> Ship(int n) const { return Find<CWidget>("Scene.Panorama.Ship " + std::to_string(n)); }
+    // Steers until the ship's position lies within a few units of the aiming ring's centre, or
+    // until the steering stops (a finish stops it): the panorama moves along centre − pointer,
+    // so the pointer goes to the side opposite the way the ship must travel, farther for a
+    // longer way, and always outside the ring.
+    bool SteerTo(int n) {
+        for (int frame = 0; frame < 900; ++frame) {
+            const float dx = kCentreX - Ship(n)->GetPositionAbsolute().x;
+            if (std::fabs(dx) < 4.0f || !Scope()->IsMoving())
+                return true;
+            const float reach = std::clamp(30.0f + std::fabs(dx), 60.0f, 230.0f);
+            MoveTo(static_cast<int>(std::lround(kCentreX - (dx > 0.0f ? reach : -reach))), static_cast<int>(kCentreY));
+            Frame();
+        }
+        return false;
+    }
+    int Count(const std::string& line) const { return static_cast<int>(std::count(Log().begin(), Log().end(), line)); }
+};
+
+TEST_F(TelescopePlayTest, SteeringBringsBothShipsIntoTheRingAndTheSecondEndsThePuzzle) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto scope = Scope();
+    ASSERT_TRUE(scope && Ship(1) && Ship(2));
+    EXPECT_FALSE(scope->IsDragStyle());
+    // Centred: the panorama's left edge half its width left of the centre.
+    EXPECT_FLOAT_EQ(Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().x, kCentreX - 1024.0f);
+    Click(300, 200);
+    Frame();
+    ASSERT_TRUE(scope->IsMoving());
+    ASSERT_TRUE(SteerTo(1)) << Ship(1)->GetPositionAbsolute().x;
+    EXPECT_TRUE(scope->IsMoving());
+    Frames(2);
+    EXPECT_TRUE(Shown("Scene.Found 1"));
+    EXPECT_FALSE(scope->IsFinished());
+    ASSERT_TRUE(SteerTo(2)) << Ship(2)->GetPositionAbsolute().x;
+    ASSERT_TRUE(FramesUntil([&] { return scope->IsFinished(); }, 10));
+    EXPECT_EQ(Count("trigger Minigame finished"), 1);
+    EXPECT_FALSE(scope->IsMoving());
+    Settle();
+    EXPECT_TRUE(Shown("Scene.Found 2"));
+    EXPECT_TRUE(Shown("Scene.Solved"));
+    ExpectFrame("telescope_found");
+    // Worked out apart from the renderer: the second ship's red hull "#E63946", 30 right of
+    // and 28 below its top-left corner, which has just entered the ring from the left.
+    const vec2 ship = Ship(2)->GetPositionAbsolute();
+    EXPECT_GE(ship.x, 462.0f);
+    EXPECT_LE(ship.x, 470.0f);
+    ExpectColour(PixelAt(static_cast<int>(ship.x) + 30, static_cast<int>(ship.y) + 28), 0xE63946, 16);
+
+    const float panoramaX = Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().x;
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    const auto reloaded = Scope();
+    ASSERT_TRUE(reloaded);
+    EXPECT_TRUE(reloaded->IsFinished());
+    EXPECT_FALSE(reloaded->IsMoving());
+    EXPECT_NEAR(Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().x, panoramaX, 0.01f);
+    EXPECT_EQ(reloaded->GetCurrentFocus(), 1u);
+}
+
+TEST_F(TelescopePlayTest, ASkipLeavesAFreshTelescopeActiveAndUnfinished) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto scope = Scope();
+    ASSERT_TRUE(scope);
+    ASSERT_TRUE(Skip());
+    Frames(kSkipWaitFrames);
+    EXPECT_EQ(Count("trigger Minigame skipped"), 1);
+    EXPECT_TRUE(scope->IsActive());
+    EXPECT_FALSE(scope->IsFinished());
+}
+
+} // namespace
+} // namespace Velto::Test
