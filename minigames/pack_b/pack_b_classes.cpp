@@ -6,6 +6,7 @@
 #include "minigames/pack_b/memo_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
 #include "minigames/pack_b/picross_minigame.h"
+#include "minigames/pack_b/place_and_toggle_minigame.h"
 #include "minigames/pack_b/positions_minigame.h"
 #include "minigames/pack_b/portal_minigame.h"
 #include "minigames/pack_b/relief_minigame.h"
@@ -60,6 +61,9 @@ void AddPackBClassRows() {
         {"CSwapObject", &CSwapObject::StaticClassInfo},
         {"CSwapObjectSlot", &CSwapObjectSlot::StaticClassInfo},
         {"CPicrossMinigame", &CPicrossMinigame::StaticClassInfo},
+        {"CPlaceAndToggleMinigame", &CPlaceAndToggleMinigame::StaticClassInfo},
+        {"CPlaceAndToggleMinigameElement", &CPlaceAndToggleMinigameElement::StaticClassInfo},
+        {"CPlaceAndToggleMinigameElContainer", &CPlaceAndToggleMinigameElContainer::StaticClassInfo},
         {"CSymbolsMinigame", &CSymbolsMinigame::StaticClassInfo},
         {"CSwapNeighboursMGElement", &CSwapNeighboursMGElement::StaticClassInfo},
         {"CSwapNeighboursMinigame", &CSwapNeighboursMinigame::StaticClassInfo},
