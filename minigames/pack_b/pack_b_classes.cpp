@@ -14,6 +14,7 @@
 #include "minigames/pack_b/rotating_icons_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
+#include "minigames/pack_b/statue_minigame.h"
 #include "minigames/pack_b/swap_neighbours_minigame.h"
 #include "minigames/pack_b/swap_objects_minigame.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
@@ -71,6 +72,9 @@ void AddPackBClassRows() {
         {"CTrapDoorMinigame", &CTrapDoorMinigame::StaticClassInfo},
         {"CMosaicMGPiece", &CMosaicMGPiece::StaticClassInfo},
         {"CSwitchableMosaicMinigame", &CSwitchableMosaicMinigame::StaticClassInfo},
+        {"CStatueMinigame", &CStatueMinigame::StaticClassInfo},
+        {"CStatueObject", &CStatueObject::StaticClassInfo},
+        {"CStatueObjectSlot", &CStatueObjectSlot::StaticClassInfo},
     });
 }
 
