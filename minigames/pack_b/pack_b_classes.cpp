@@ -16,6 +16,7 @@
 #include "minigames/pack_b/separate_minigame.h"
 #include "minigames/pack_b/sequence_minigame.h"
 #include "minigames/pack_b/sequence_object.h"
+#include "minigames/pack_b/statue_minigame.h"
 #include "minigames/pack_b/swap_neighbours_minigame.h"
 #include "minigames/pack_b/swap_objects_minigame.h"
 #include "minigames/pack_b/swap_similar_minigame.h"
@@ -82,6 +83,9 @@ void AddPackBClassRows() {
         {"CSeparateMGFloatingObject", &CSeparateMGFloatingObject::StaticClassInfo},
         {"CSeparateMinigame", &CSeparateMinigame::StaticClassInfo},
         {"CTelescopeMinigame", &CTelescopeMinigame::StaticClassInfo},
+        {"CStatueMinigame", &CStatueMinigame::StaticClassInfo},
+        {"CStatueObject", &CStatueObject::StaticClassInfo},
+        {"CStatueObjectSlot", &CStatueObjectSlot::StaticClassInfo},
     });
 }
 
