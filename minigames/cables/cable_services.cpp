@@ -11,8 +11,7 @@
 namespace Velto {
 
 IKyve* CablesCore() {
-    IKyve* core = GetMinigamesCore();
-    return core != nullptr ? core : GetEngineCore();
+    return GetMinigamesOrEngineCore();
 }
 
 std::shared_ptr<ICursor> CablesCursor() {

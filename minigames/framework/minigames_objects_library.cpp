@@ -1,5 +1,7 @@
 #include "minigames/framework/minigames_objects_library.h"
 
+#include "core/engine_core_access.h"
+
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/framework/multi_minigame.h"
@@ -311,6 +313,11 @@ std::shared_ptr<VeltoMinigamesObjectsLibrary> GetMinigamesLibrary() { return Sta
 IKyve* GetMinigamesCore() {
     const std::shared_ptr<VeltoMinigamesObjectsLibrary> library = GetMinigamesLibrary();
     return library ? library->GetCore() : nullptr;
+}
+
+IKyve* GetMinigamesOrEngineCore() {
+    IKyve* core = GetMinigamesCore();
+    return core != nullptr ? core : GetEngineCore();
 }
 
 const std::vector<std::string>& GetMinigameClassNames() { return kMinigameClassNames; }

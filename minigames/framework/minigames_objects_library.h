@@ -39,6 +39,8 @@ std::shared_ptr<VeltoMinigamesObjectsLibrary> CreateMinigamesLibrary(IKyve* core
 void SetMinigamesLibrary(const std::shared_ptr<VeltoMinigamesObjectsLibrary>& library);
 std::shared_ptr<VeltoMinigamesObjectsLibrary> GetMinigamesLibrary();
 IKyve* GetMinigamesCore();
+// The library's core, or the engine's while no library runs (suites build minigames without one).
+IKyve* GetMinigamesOrEngineCore();
 
 // The library's classes in their fixed order; a name whose class is not built has no getter
 // and is skipped.

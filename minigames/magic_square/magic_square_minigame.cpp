@@ -42,9 +42,7 @@ void CollectMagicElements(const CHierarchyObject& object, std::vector<std::share
 }
 
 std::shared_ptr<IGfxRenderer> MagicSquareRenderer() {
-    IKyve* core = GetMinigamesCore();
-    if (core == nullptr)
-        core = GetEngineCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr ? core->GetRenderer() : nullptr;
 }
 

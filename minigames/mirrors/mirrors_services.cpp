@@ -10,8 +10,7 @@
 namespace Velto {
 
 IKyve* MirrorsCore() {
-    IKyve* core = GetMinigamesCore();
-    return core != nullptr ? core : GetEngineCore();
+    return GetMinigamesOrEngineCore();
 }
 
 std::shared_ptr<IGfxRenderer> MirrorsRenderer() {

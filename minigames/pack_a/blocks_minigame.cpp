@@ -47,9 +47,7 @@ std::int32_t RoundedDegrees(float radians) {
 }
 
 std::shared_ptr<ICursor> BlocksCursor() {
-    IKyve* core = GetMinigamesCore();
-    if (core == nullptr)
-        core = GetEngineCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr ? core->GetCursor() : nullptr;
 }
 

@@ -51,9 +51,7 @@ void CollectHarborObjects(CHierarchyObject& root, std::vector<std::shared_ptr<T>
 }
 
 std::shared_ptr<ICursor> HarborCursor() {
-    IKyve* core = GetMinigamesCore();
-    if (core == nullptr)
-        core = GetEngineCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr ? core->GetCursor() : nullptr;
 }
 

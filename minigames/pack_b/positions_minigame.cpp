@@ -46,18 +46,13 @@ vec2 PositionsUnit(const vec2& v) {
     return unit;
 }
 
-IKyve* PositionsCore() {
-    IKyve* core = GetMinigamesCore();
-    return core != nullptr ? core : GetEngineCore();
-}
-
 bool IsPositionsEditor(const CHierarchyObject& object) {
     const CHierarchy* hierarchy = object.GetOwningHierarchy();
     return hierarchy != nullptr && hierarchy->IsEditorMode();
 }
 
 std::shared_ptr<IGfxRenderer> PositionsRenderer() {
-    IKyve* core = PositionsCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr ? core->GetRenderer() : nullptr;
 }
 

@@ -43,11 +43,6 @@ constexpr float kMinSpeedFloor = 1.0f;
 constexpr float kMinTimeCeiling = 0.1f;
 const color kUntinted{1.0f, 1.0f, 1.0f, 1.0f};
 
-IKyve* ReliefCore() {
-    IKyve* core = GetMinigamesCore();
-    return core != nullptr ? core : GetEngineCore();
-}
-
 std::string_view ReliefFieldName(const std::shared_ptr<CClassField>& field) {
     if (!field)
         return {};
@@ -446,7 +441,7 @@ void CReliefMinigame::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
 
 vec2 CReliefMinigame::PointerLocal(const SDragGestureEventInfo& info) const {
     vec2 offset{};
-    if (IKyve* core = ReliefCore())
+    if (IKyve* core = GetMinigamesOrEngineCore())
         if (const std::shared_ptr<IPortingManager> porting = core->GetPortingManager())
             offset = porting->GetDragOffset();
     return WorldToLocal({info.position.x + offset.x, info.position.y + offset.y}, true);

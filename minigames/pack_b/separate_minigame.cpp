@@ -41,9 +41,7 @@ void DrawSeparateCircle(const CHierarchyObject2D& object, float radius, const co
     const CHierarchy* hierarchy = object.GetOwningHierarchy();
     if (hierarchy == nullptr || !hierarchy->IsEditorMode())
         return;
-    IKyve* core = GetMinigamesCore();
-    if (core == nullptr)
-        core = GetEngineCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     const std::shared_ptr<IGfxRenderer> renderer = core != nullptr ? core->GetRenderer() : nullptr;
     if (!renderer)
         return;

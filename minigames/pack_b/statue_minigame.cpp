@@ -27,24 +27,19 @@ namespace {
 constexpr const char* kStatueSlotEvents[] = {"OnInserted",  "OnGoodInserted",  "OnBadInserted",
                                              "OnPulledOut", "OnGoodPulledOut", "OnBadPulledOut"};
 
-IKyve* StatueCore() {
-    IKyve* core = GetMinigamesCore();
-    return core != nullptr ? core : GetEngineCore();
-}
-
 std::shared_ptr<ICursor> StatueCursor() {
-    IKyve* core = StatueCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr ? core->GetCursor() : nullptr;
 }
 
 vec2 StatueDragOffset() {
-    IKyve* core = StatueCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     const std::shared_ptr<IPortingManager> porting = core != nullptr ? core->GetPortingManager() : nullptr;
     return porting ? porting->GetDragOffset() : vec2{};
 }
 
 bool StatueOnMobile() {
-    IKyve* core = StatueCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr && IsMobilePlatform(core->GetPlatformIndex());
 }
 

@@ -30,11 +30,6 @@ constexpr const char* kNeighbourEffectFilter = "Effect (*.veltoeffect)";
 constexpr std::int32_t kNeighbourLeftButton = 0;
 constexpr std::int32_t kNeighbourTouch = 3;
 
-IKyve* NeighbourCore() {
-    IKyve* core = GetMinigamesCore();
-    return core != nullptr ? core : GetEngineCore();
-}
-
 bool IsNeighbourEditor(const CHierarchyObject& object) {
     const CHierarchy* hierarchy = object.GetOwningHierarchy();
     return hierarchy != nullptr && hierarchy->IsEditorMode();
@@ -154,7 +149,7 @@ void CSwapNeighboursMGElement::DragStart(SDragGestureEventInfo& info) {
     home_ = GetPosition();
     if (moving_)
         return;
-    if (IKyve* core = NeighbourCore())
+    if (IKyve* core = GetMinigamesOrEngineCore())
         if (const std::shared_ptr<IPortingManager> porting = core->GetPortingManager())
             info.offset = porting->GetDragOffset();
     dragging_ = true;
@@ -194,7 +189,7 @@ void CSwapNeighboursMGElement::Render() {
     if (!showArea_ || !IsNeighbourEditor(*this))
         return;
     const std::shared_ptr<CSwapNeighboursMinigame> owner = GetOwner();
-    IKyve* core = NeighbourCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     const std::shared_ptr<IGfxRenderer> renderer = core != nullptr ? core->GetRenderer() : nullptr;
     if (!owner || !renderer)
         return;
@@ -514,7 +509,7 @@ void CSwapNeighboursMinigame::ResizeBoard() {
     if (hierarchy == nullptr)
         return;
     const std::shared_ptr<CSwapNeighboursMinigame> self = DynamicCast<CSwapNeighboursMinigame>(GetSelf());
-    IKyve* core = NeighbourCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     const bool flag = core != nullptr && core->GetCoreFlag();
     for (std::uint32_t row = 0; row < rows; ++row)
         for (std::uint32_t column = 0; column < columns; ++column) {

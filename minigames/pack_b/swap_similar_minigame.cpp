@@ -37,11 +37,6 @@ constexpr std::int32_t kSwapTouch = 3;
 constexpr float kFeatureInset = 5.0f;
 constexpr int kEllipseSegments = 20;
 
-IKyve* SwapCore() {
-    IKyve* core = GetMinigamesCore();
-    return core != nullptr ? core : GetEngineCore();
-}
-
 bool IsSwapEditor(const CHierarchyObject& object) {
     const CHierarchy* hierarchy = object.GetOwningHierarchy();
     return hierarchy != nullptr && hierarchy->IsEditorMode();
@@ -244,7 +239,7 @@ void CSwapSimilarMGElement::FollowDrag(const SDragGestureEventInfo& info) {
 }
 
 void CSwapSimilarMGElement::DragStart(SDragGestureEventInfo& info) {
-    if (IKyve* core = SwapCore())
+    if (IKyve* core = GetMinigamesOrEngineCore())
         if (const std::shared_ptr<IPortingManager> porting = core->GetPortingManager())
             info.offset = porting->GetDragOffset();
     const std::shared_ptr<CSwapSimilarMinigame> owner = GetOwner();
@@ -284,7 +279,7 @@ void CSwapSimilarMGElement::MouseEnter(const std::shared_ptr<CHierarchyObject>& 
     CPanel::MouseEnter(previous, position);
     if (overCursor_ == 0)
         return;
-    if (IKyve* core = SwapCore())
+    if (IKyve* core = GetMinigamesOrEngineCore())
         if (const std::shared_ptr<ICursor> cursor = core->GetCursor())
             cursor->SetCursorType(kOverCursorLayer, overCursor_);
 }
@@ -293,7 +288,7 @@ void CSwapSimilarMGElement::MouseLeave(const std::shared_ptr<CHierarchyObject>& 
     CPanel::MouseLeave(next);
     if (overCursor_ == 0)
         return;
-    if (IKyve* core = SwapCore())
+    if (IKyve* core = GetMinigamesOrEngineCore())
         if (const std::shared_ptr<ICursor> cursor = core->GetCursor())
             cursor->SetCursor(kOverCursorLayer, "");
 }
@@ -310,7 +305,7 @@ void CSwapSimilarMGElement::Render() {
     CPanel::Render();
     if (!IsSwapEditor(*this))
         return;
-    IKyve* core = SwapCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     const std::shared_ptr<IGfxRenderer> renderer = core != nullptr ? core->GetRenderer() : nullptr;
     if (!renderer)
         return;
@@ -752,7 +747,7 @@ void CSwapSimilarMinigame::RebuildGrid() {
     if (hierarchy == nullptr)
         return;
     const std::shared_ptr<CSwapSimilarMinigame> self = DynamicCast<CSwapSimilarMinigame>(GetSelf());
-    IKyve* core = SwapCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     const bool flag = core != nullptr && core->GetCoreFlag();
     for (std::uint32_t r = 0; r < rows; ++r)
         for (std::uint32_t c = 0; c < columns; ++c) {

@@ -42,18 +42,13 @@ constexpr const char* kTelescopeFoundEvents[CTelescopeMinigame::kPointCount] = {
     "OnFoundCtrlPoint_1", "OnFoundCtrlPoint_2", "OnFoundCtrlPoint_3",
     "OnFoundCtrlPoint_4", "OnFoundCtrlPoint_5", "OnFoundCtrlPoint_6"};
 
-IKyve* TelescopeCore() {
-    IKyve* core = GetMinigamesCore();
-    return core != nullptr ? core : GetEngineCore();
-}
-
 std::shared_ptr<IInput> TelescopeInput() {
-    IKyve* core = TelescopeCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr ? core->GetInput() : nullptr;
 }
 
 bool TelescopeOnDesktop() {
-    IKyve* core = TelescopeCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core == nullptr || IsDesktopPlatform(core->GetPlatformIndex());
 }
 

@@ -10,24 +10,15 @@
 
 namespace Velto {
 
-namespace {
-
-IKyve* ShapesFitCore() {
-    IKyve* core = GetMinigamesCore();
-    return core != nullptr ? core : GetEngineCore();
-}
-
-} // namespace
-
 bool ShapesFitOnDesktop() {
-    IKyve* core = ShapesFitCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core == nullptr || IsDesktopPlatform(core->GetPlatformIndex());
 }
 
 std::shared_ptr<IWidgetsInputManager> ShapesFitInputManager() {
     if (std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager())
         return manager;
-    IKyve* core = ShapesFitCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
     return input ? input->GetWidgetsInputManager() : nullptr;
 }

@@ -34,9 +34,7 @@ bool IsSliderEditor(const CHierarchyObject& object) {
 }
 
 std::shared_ptr<ICursor> SliderCursor() {
-    IKyve* core = GetMinigamesCore();
-    if (core == nullptr)
-        core = GetEngineCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr ? core->GetCursor() : nullptr;
 }
 

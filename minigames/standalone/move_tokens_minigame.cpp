@@ -66,9 +66,7 @@ std::vector<std::shared_ptr<T>> AliveEntries(const std::vector<std::weak_ptr<T>>
 }
 
 std::shared_ptr<ICursor> TokenCursor() {
-    IKyve* core = GetMinigamesCore();
-    if (core == nullptr)
-        core = GetEngineCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr ? core->GetCursor() : nullptr;
 }
 

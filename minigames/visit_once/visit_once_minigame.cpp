@@ -333,9 +333,7 @@ void CVisitOnceMinigame::Render() {
     CBaseMinigame::Render();
     if (!IsEditor())
         return;
-    IKyve* core = GetMinigamesCore();
-    if (core == nullptr)
-        core = GetEngineCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     const std::shared_ptr<IGfxRenderer> renderer = core != nullptr ? core->GetRenderer() : nullptr;
     if (!renderer)
         return;

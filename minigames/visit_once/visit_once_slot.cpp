@@ -155,9 +155,7 @@ void CVisitOnceMGSlot::Render() {
     const CHierarchy* hierarchy = GetOwningHierarchy();
     if (hierarchy == nullptr || !hierarchy->IsEditorMode())
         return;
-    IKyve* core = GetMinigamesCore();
-    if (core == nullptr)
-        core = GetEngineCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     const std::shared_ptr<IGfxRenderer> renderer = core != nullptr ? core->GetRenderer() : nullptr;
     if (!renderer)
         return;

@@ -31,9 +31,7 @@ vec2 TokenUnit(const vec2& v) {
 }
 
 std::shared_ptr<ICursor> TokenCursor() {
-    IKyve* core = GetMinigamesCore();
-    if (core == nullptr)
-        core = GetEngineCore();
+    IKyve* core = GetMinigamesOrEngineCore();
     return core != nullptr ? core->GetCursor() : nullptr;
 }
 
