@@ -20,6 +20,9 @@
 #include "game/diary/graph_actions.h"
 #include "game/diary/graph_character.h"
 #include "game/diary/scene_scroller.h"
+#include "game/diary/strategy_guide.h"
+#include "game/diary/strategy_guide_actions.h"
+#include "game/diary/strategy_guide_popup_switcher.h"
 #include "game/effects/particle_document.h"
 #include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
@@ -302,6 +305,11 @@ void RegisterGameClasses() {
     CCloth2D::StaticClassInfo();
     // The diary: objectives and their styles, the page generator and its areas.
     CDiaryObjective::StaticClassInfo();
+    CStrategyGuideChapter::StaticClassInfo();
+    CStrategyGuidePage::StaticClassInfo();
+    CStrategyGuidePopupSwitcher::StaticClassInfo();
+    CStrategyGuide::StaticClassInfo();
+    CShowStrategyGuideChapterAction::StaticClassInfo();
     CDiaryObjectiveStyle::StaticClassInfo();
     CDiaryPageGenerator::StaticClassInfo();
     CDiaryPageGenerationArea::StaticClassInfo();

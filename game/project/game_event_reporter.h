@@ -34,6 +34,8 @@ public:
     virtual void ReportItemCollected(const std::string& /*itemName*/, const std::string& /*hierarchyName*/) {}
     // "opendiary" with the diary's path up to its first ".".
     virtual void ReportOpenDiary(const std::string& /*path*/) {}
+    // "openstrategyguide".
+    virtual void ReportOpenStrategyGuide() {}
 };
 
 // Null while none is installed; the installer clears the slot before it goes away.

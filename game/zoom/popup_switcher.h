@@ -49,6 +49,7 @@ public:
     void OpenZoom() override;
     void OnLoaded() override;
     const std::string& GetPopupTextureName() const { return popupTextureName_; }
+    void SetPopupTextureName(const std::string& name) { popupTextureName_ = name; }
 
 private:
     std::string popupTextureName_;
