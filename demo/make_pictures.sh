@@ -866,3 +866,23 @@ convert -size 96x72 xc:'#4A3B2A' -fill '#F4F1DE' -draw 'rectangle 8,8 87,24' \
   -fill '#D9A441' -draw 'rectangle 8,54 22,66 rectangle 26,54 40,66 rectangle 44,54 58,66 rectangle 62,54 76,66' \
   -fill '#B0281E' -draw 'circle 86,44 86,38' \
   -depth 8 -strip -define png:exclude-chunks=date,time cipher_thumb.png
+
+# The strategy guide's step pictures, 320 x 240, and their thumbnails, 96 x 72: the gardener
+# at the gate, the garden door, the clock in the hall.
+guide_thumb() {
+  convert "$1.png" -resize 96x72 -depth 8 -strip -define png:exclude-chunks=date,time "$1_thumb.png"
+}
+convert -size 320x240 xc:'#6FA8DC' -fill '#3B5E24' -draw 'rectangle 0,180 319,239' \
+  -fill '#8B5A2B' -draw 'rectangle 40,60 70,180' -draw 'rectangle 250,60 280,180' \
+  -fill '#E07A5F' -draw 'circle 160,130 160,100' -fill '#1C2541' -draw 'rectangle 140,160 180,220' \
+  -depth 8 -strip -define png:exclude-chunks=date,time GUIDE_GARDEN_1.png
+guide_thumb GUIDE_GARDEN_1
+convert -size 320x240 xc:'#4A7A2E' -fill '#8B5A2B' -draw 'rectangle 100,40 220,239' \
+  -fill '#F2CC8F' -draw 'circle 200,140 200,132' -fill '#3A2618' -draw 'rectangle 100,40 220,52' \
+  -depth 8 -strip -define png:exclude-chunks=date,time GUIDE_GARDEN_3.png
+guide_thumb GUIDE_GARDEN_3
+convert -size 320x240 xc:'#5C3D6E' -fill '#3A2618' -draw 'rectangle 120,30 200,210' \
+  -fill '#F4F1DE' -draw 'circle 160,90 160,60' -stroke '#1C2541' -strokewidth 4 -draw 'line 160,90 160,68' \
+  -draw 'line 160,90 176,98' -stroke none -fill '#D9A441' -draw 'rectangle 150,150 170,190' \
+  -depth 8 -strip -define png:exclude-chunks=date,time GUIDE_HALL_1.png
+guide_thumb GUIDE_HALL_1

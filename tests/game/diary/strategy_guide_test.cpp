@@ -28,10 +28,10 @@
 namespace Velto::Test {
 namespace {
 
-constexpr char kDejaVu[] = "/usr/share/fonts/truetype/dejavu";
+constexpr char kGuideFonts[] = "/usr/share/fonts/truetype/dejavu";
 // 18 points at 96 dpi: the 24 pixels python measures at.
-constexpr int kFontSize = 18;
-constexpr int kPixelSize = 24;
+constexpr int kGuideFontSize = 18;
+constexpr int kGuidePixelSize = 24;
 constexpr float kContentWidth = 472.0f;
 
 struct SStepText {
@@ -108,7 +108,7 @@ struct SBookShape {
 class StrategyGuideTest : public GameKit {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(kDejaVu) + "/DejaVuSans.ttf"))
+        if (!std::filesystem::exists(std::string(kGuideFonts) + "/DejaVuSans.ttf"))
             GTEST_SKIP() << "fonts-dejavu-core is not installed";
         GameKit::SetUp();
         if (HasFatalFailure())
@@ -117,8 +117,8 @@ protected:
             core.fontCharacters.push_back(c);
         SFontDefinition font;
         font.source = "DejaVuSans.ttf";
-        font.size = kFontSize;
-        font.gensize = kFontSize;
+        font.size = kGuideFontSize;
+        font.gensize = kGuideFontSize;
         font.dynamic = true;
         core.fontDefinitions["guide"] = font;
         for (const auto& step : kGardenSteps)
@@ -216,7 +216,7 @@ protected:
     }
 
     RecordingRendererInstallation lowLevel;
-    ScopedFolderAccess access{kDejaVu};
+    ScopedFolderAccess access{kGuideFonts};
     std::map<std::string, std::string> texts;
     std::shared_ptr<FakeInput> input = std::make_shared<FakeInput>();
     std::shared_ptr<CGfxRenderer> renderer;
@@ -254,7 +254,7 @@ TEST_F(StrategyGuideTest, FitsAndSplitsAgreeWithPilLineCounts) {
     WriteFileBytes(dir.File("texts.txt"), lines);
     WriteFileBytes(dir.File("lines.py"), kLinesScript);
     std::ostringstream command;
-    command << "/usr/bin/python3 '" << dir.File("lines.py") << "' '" << kDejaVu << "/DejaVuSans.ttf' " << kPixelSize
+    command << "/usr/bin/python3 '" << dir.File("lines.py") << "' '" << kGuideFonts << "/DejaVuSans.ttf' " << kGuidePixelSize
             << " " << kContentWidth << " '" << dir.File("texts.txt") << "' > '" << dir.File("out.txt") << "'";
     ASSERT_EQ(RunTool(command.str()), 0);
     std::istringstream out(ReadFileBytes(dir.File("out.txt")));
