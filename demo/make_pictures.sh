@@ -886,3 +886,7 @@ convert -size 320x240 xc:'#5C3D6E' -fill '#3A2618' -draw 'rectangle 120,30 200,2
   -draw 'line 160,90 176,98' -stroke none -fill '#D9A441' -draw 'rectangle 150,150 170,190' \
   -depth 8 -strip -define png:exclude-chunks=date,time GUIDE_HALL_1.png
 guide_thumb GUIDE_HALL_1
+# The guide's button back to its contents, 48 x 48: a page with three lines.
+convert -size 48x48 xc:none -fill '#F4F1DE' -stroke '#3A2618' -strokewidth 2 -draw 'roundrectangle 6,4 41,43 4,4' \
+  -stroke none -fill '#3A2618' -draw 'rectangle 13,13 34,16' -draw 'rectangle 13,22 34,25' -draw 'rectangle 13,31 28,34' \
+  -depth 8 -strip -define png:exclude-chunks=date,time guide_contents.png
