@@ -1319,3 +1319,44 @@ png -size 120x120 xc:none -fill '#FFD16688' -draw 'circle 60,60 60,2' -fill '#FF
 png -size 96x72 xc:'#14213D' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke '#8D99AE' -draw 'circle 48,36 48,6' -stroke none -fill '#2EC4B6' -draw 'circle 28,36 28,24' \
   -draw 'circle 68,36 68,24' -fill '#6C757D' -draw 'circle 48,22 48,12' separate_thumb.png
+
+# Symbols: two fields that show one of four digit tiles each; a click switches a field to its
+# next digit. Each digit has its own ground colour, so a field's digit is told by its colour.
+mkdir -p "$out/symbols"
+cd "$out/symbols"
+digits=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+png -size 1024x768 gradient:'#1D3557'-'#2B4570' \
+  -fill '#14213D' -stroke '#A8DADC' -strokewidth 4 -draw 'roundrectangle 272,224 752,544 20,20' \
+  symbols_back.png
+n=0
+for ground in '#264653' '#2A9D8F' '#E9C46A' '#E76F51'; do
+  png -size 120x120 xc:"$ground" -stroke '#F1FAEE' -strokewidth 4 -fill none -draw 'rectangle 2,2 117,117' \
+    -stroke none -fill '#F1FAEE' -font "$digits" -pointsize 72 -gravity center -annotate +0+0 "$n" "symbols_digit_$n.png"
+  n=$((n + 1))
+done
+png -size 96x72 xc:'#1D3557' -stroke '#F1FAEE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E9C46A' -draw 'rectangle 14,16 44,56' -fill '#E76F51' -draw 'rectangle 52,16 82,56' \
+  symbols_thumb.png
+
+# Two parts: a left and a right disc, each with a yellow wedge inside and a blue arc around
+# it, both pointing up at rest; buttons turn a side and choose the layer that turns.
+mkdir -p "$out/two_parts"
+cd "$out/two_parts"
+png -size 1024x768 gradient:'#2E1F27'-'#4A3440' \
+  -fill '#1E141A' -stroke '#C9ADA7' -strokewidth 4 -draw 'circle 362,344 362,224' -draw 'circle 662,344 662,224' \
+  -stroke '#F2E9E4' -strokewidth 3 -draw 'line 362,212 362,228' -draw 'line 662,212 662,228' \
+  two_parts_back.png
+png -size 220x220 xc:none -fill '#FFD166' -stroke '#7A5C00' -strokewidth 2 \
+  -draw 'polygon 110,110 86,40 134,40' two_parts_yellow.png
+png -size 220x220 xc:none -fill none -stroke '#118AB2' -strokewidth 16 \
+  -draw 'arc 22,22 198,198 247,293' two_parts_blue.png
+png -size 120x48 xc:'#6D597A' -fill '#F2E9E4' -draw 'polygon 40,24 80,10 80,38' two_parts_turn_left.png
+png -size 120x48 xc:'#6D597A' -fill '#F2E9E4' -draw 'polygon 80,24 40,10 40,38' two_parts_turn_right.png
+png -size 96x48 xc:'#FFD166' -stroke '#F2E9E4' -strokewidth 3 -fill none -draw 'rectangle 1,1 94,46' two_parts_layer_yellow.png
+png -size 96x48 xc:'#118AB2' -stroke '#F2E9E4' -strokewidth 3 -fill none -draw 'rectangle 1,1 94,46' two_parts_layer_blue.png
+png -size 96x48 xc:'#118AB2' -fill '#FFD166' -draw 'polygon 0,0 95,0 0,47' \
+  -stroke '#F2E9E4' -strokewidth 3 -fill none -draw 'rectangle 1,1 94,46' two_parts_layer_both.png
+png -size 96x72 xc:'#2E1F27' -stroke '#F2E9E4' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#C9ADA7' -draw 'circle 30,36 30,14' -draw 'circle 66,36 66,14' \
+  -stroke none -fill '#FFD166' -draw 'polygon 30,36 24,20 36,20' -draw 'polygon 66,36 80,30 80,42' \
+  two_parts_thumb.png

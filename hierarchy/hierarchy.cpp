@@ -2,6 +2,7 @@
 
 #include "core/editor_mode_listener.h"
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/string_utils.h"
 #include "core/thread.h"
 #include "hierarchy/hierarchy_locks.h"
@@ -534,7 +535,13 @@ void CHierarchy::FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& ob
         input->ClearKeyStates(true);
     std::vector<std::weak_ptr<CHierarchyObject>> list;
     CollectForFinishing(list);
-    for (;;) {
+    for (std::int32_t round = 0;; ++round) {
+        // An object that never stops animating must not hang the pass.
+        if (round == kFinishRoundCap) {
+            VELTO_LOG(LogWarning, "Finishing all animations stopped after %d rounds; something still animates",
+                      kFinishRoundCap);
+            break;
+        }
         std::vector<std::shared_ptr<CHierarchyObject>> selected;
         float smallest = std::numeric_limits<float>::max();
         for (const auto& weak : list) {

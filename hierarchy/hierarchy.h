@@ -237,6 +237,8 @@ public:
     // asks open close-ups to shut (the hierarchy is about to be left).
     // Objects that guard themselves from the pass (a recharge that must run its course) are
     // finished only when includeGuarded is set.
+    // At most this many rounds: a warning, and the pass ends.
+    static constexpr std::int32_t kFinishRoundCap = 10000;
     void FinishAllAnimations(const std::shared_ptr<CHierarchyObject>& object, std::uint32_t reason = 0,
                              bool includeGuarded = false);
     bool IsFinishingAnimations() const { return finishingAnimations_; }

@@ -1,11 +1,15 @@
 #include "minigames/standalone/standalone_classes.h"
 
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/standalone/check_conditions_minigame.h"
 #include "minigames/standalone/gears_labyrinth_minigame.h"
 #include "minigames/standalone/gears_labyrinth_pieces.h"
+#include "minigames/standalone/letters_minigame.h"
 #include "minigames/standalone/linked_sliders_minigame.h"
 #include "minigames/standalone/move_tokens_minigame.h"
+#include "minigames/standalone/rotate_two_parts_minigame.h"
 #include "minigames/standalone/shooting_range_minigame.h"
+#include "minigames/standalone/switchable_field.h"
 #include "minigames/standalone/toggle_linked_buttons_minigame.h"
 
 namespace Velto {
@@ -27,6 +31,13 @@ void AddStandaloneClassRows() {
         {"CMoveTokensMGSlot", &CMoveTokensMGSlot::StaticClassInfo},
         {"CMoveTokensMGToken", &CMoveTokensMGToken::StaticClassInfo},
         {"CMoveTokensMinigame", &CMoveTokensMinigame::StaticClassInfo},
+        {"CLetterItemBox", &CLetterItemBox::StaticClassInfo},
+        {"CLetterItem", &CLetterItem::StaticClassInfo},
+        {"CLettersMinigame", &CLettersMinigame::StaticClassInfo},
+        {"CCheckConditionsMinigame", &CCheckConditionsMinigame::StaticClassInfo},
+        {"CSwitchableField", &CSwitchableField::StaticClassInfo},
+        {"CRotatingPart", &CRotatingPart::StaticClassInfo},
+        {"CRotateTwoPartsMinigame", &CRotateTwoPartsMinigame::StaticClassInfo},
     });
 }
 
