@@ -4,7 +4,7 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item_base.h"
-#include "game/hidden_objects/ho_minigame.h"
+#include "game/hidden_objects/ho_minigame_host.h"
 #include "game/hidden_objects/ho_survey.h"
 #include "game/hidden_objects/ihos_instance.h"
 #include "game/hidden_objects/ihos_list.h"

@@ -3,7 +3,7 @@
 #include "core/random.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item_base.h"
-#include "game/hidden_objects/ho_minigame.h"
+#include "game/hidden_objects/ho_minigame_host.h"
 #include "game/hidden_objects/frog_element.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"

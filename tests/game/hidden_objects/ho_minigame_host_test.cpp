@@ -1,4 +1,4 @@
-#include "game/hidden_objects/ho_minigame.h"
+#include "game/hidden_objects/ho_minigame_host.h"
 #include "game/project/project_nodes.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"

@@ -1,4 +1,4 @@
-#include "game/hidden_objects/ho_minigame.h"
+#include "game/hidden_objects/ho_minigame_host.h"
 
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
