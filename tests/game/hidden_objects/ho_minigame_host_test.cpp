@@ -63,6 +63,23 @@ private:
 };
 VELTO_RTTI_CLASS_INLINE(CTestHostTriggerLog, CHierarchyObject, "CTestHostTriggerLog", 0);
 
+// An item whose pick cancels the host that asked for it.
+class CTestCancellingItem : public CHOItem {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void OnPicked() override {
+        if (const std::shared_ptr<CHoMinigameBase> minigame = host.lock()) {
+            sawGuard = minigame->IsQueryingGame();
+            minigame->OnCancel();
+        }
+    }
+    std::weak_ptr<CHoMinigameBase> host;
+    bool sawGuard = false;
+};
+VELTO_RTTI_CLASS_INLINE(CTestCancellingItem, CHOItem, "CTestCancellingItem", 0);
+
 // Records of category 9 only, as "kind" or "kind/attribute".
 GameKitLog MinigameRecords(const GameKitLog& log) {
     GameKitLog records;
@@ -89,6 +106,7 @@ protected:
         CTestPairsMinigame::StaticClassInfo();
         CTestPairsConfig::StaticClassInfo();
         CTestHostTriggerLog::StaticClassInfo();
+        CTestCancellingItem::StaticClassInfo();
         HOFixture::SetUp();
         inventory = MakeInventory<CTestActiveHOInventory>("List");
         scene = Make<CBaseScene2D>("Scene");
@@ -199,6 +217,24 @@ TEST_F(HoMinigameTest, CancelEndsAnActiveHostOnceAndIsRefusedWhileItAsksTheGame)
     EXPECT_TRUE(TakeLog().empty()) << "a finished host fires nothing";
     EXPECT_FALSE(minigame->IsQueryingGame());
     EXPECT_EQ(Make<CTestPairsMinigame>("Loose")->GetRandomRemainingItem(), nullptr) << "no game, no item";
+}
+
+TEST_F(HoMinigameTest, ACancelWhileTheHostAsksItsGameForAnItemIsIgnored) {
+    inventory->accepts = true;
+    auto minigame = Make<CTestPairsMinigame>("Pairs");
+    Refer(minigame, "HO Instance", game);
+    auto item = Make<CTestCancellingItem>("Bell", game);
+    item->SetInstanceOwner(game);
+    item->Activate();
+    item->host = minigame;
+    minigame->Activate();
+    TakeLog();
+    EXPECT_EQ(minigame->GetRandomRemainingItem(), item);
+    EXPECT_TRUE(item->sawGuard);
+    EXPECT_TRUE(item->IsItemFound());
+    EXPECT_FALSE(minigame->IsQueryingGame());
+    EXPECT_TRUE(minigame->IsMinigameActive()) << "the cancel came while the host asked";
+    EXPECT_TRUE(MinigameRecords(TakeLog()).empty());
 }
 
 TEST_F(HoMinigameTest, TheActiveTimeGrowsOnlyWhileRunningAndThePlayTimerBanksARunningInterval) {
