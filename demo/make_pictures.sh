@@ -554,6 +554,14 @@ convert -size 48x56 xc:none -fill '#6B4226' -stroke '#3A2618' -strokewidth 2 -dr
   -fill '#F4F1DE' -draw 'circle 24,22 24,6' -stroke '#1C2541' -strokewidth 2 \
   -draw 'line 24,22 24,11' -draw 'line 24,22 32,25' -fill '#C9A227' -stroke none -draw 'circle 24,45 24,41' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_clock.png
+# The attic's cupboard in its top right corner, 128 x 160: a frame round a dark inside with a
+# shelf, and its two sliding doors, 64 x 160 each, with a sunk panel and a knob.
+convert -size 128x160 xc:'#6B4226' -fill '#1E130B' -draw 'rectangle 8,8 119,151' \
+  -fill '#4A2E1A' -draw 'rectangle 8,78 119,83' \
+  -depth 8 -strip -define png:exclude-chunks=date,time attic_cupboard.png
+convert -size 64x160 xc:'#8B5A2B' -stroke '#5A3A1C' -strokewidth 3 -fill '#7A4E24' -draw 'rectangle 10,12 53,147' \
+  -stroke none -fill '#C9A227' -draw 'circle 32,80 32,75' \
+  -depth 8 -strip -define png:exclude-chunks=date,time attic_cupboard_door.png
 for item in key candle cup book bell feather spectacles apple clock; do
   convert attic_$item.png -alpha extract -threshold 50% -type bilevel BMP3:attic_${item}_hitmap.bmp
 done

@@ -4,6 +4,8 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item_base.h"
+#include "game/hidden_objects/ho_minigame_host.h"
+#include "game/hidden_objects/ho_survey.h"
 #include "game/hidden_objects/ihos_instance.h"
 #include "game/hidden_objects/ihos_list.h"
 #include "game/zoom/hidden_object_service.h"
@@ -46,6 +48,10 @@ void RegisterHiddenObjectClasses() {
     CFrogItem::StaticClassInfo();
     CFrogElement::StaticClassInfo();
     CHOInventory::StaticClassInfo();
+    CHoMinigameConfig::StaticClassInfo();
+    CHoMinigameBase::StaticClassInfo();
+    CHoMinigameBackground::StaticClassInfo();
+    CHOSurvey::StaticClassInfo();
     CIHOSItemDef::StaticClassInfo();
     CIHOSItemInstance::StaticClassInfo();
     CIHOSItemSlot::StaticClassInfo();

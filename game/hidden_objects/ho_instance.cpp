@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item_base.h"
+#include "game/hidden_objects/ho_minigame_host.h"
 #include "game/hidden_objects/frog_element.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
@@ -360,6 +361,8 @@ void CHOInstance::SuspendSteps() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     if (IMinigameTarget* minigame = TargetMinigame(); minigame != nullptr && !minigame->IsTimeFrozen())
         minigame->OnHOSuspend();
+    if (const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame())
+        host->SuspendOnLeave();
     if (running_) {
         Pause();
         launchOnEnter_ = true;
@@ -391,6 +394,9 @@ void CHOInstance::CompleteInstance() {
         if (minigameShown_)
             if (IMinigameTarget* minigame = TargetMinigame())
                 reporter->ReportHOMinigameUsed(GetFullPath(), minigame->GetElapsedTime());
+        if (minigameShown_)
+            if (std::shared_ptr<CHoMinigameBase> host = GetHoMinigame(); host || (host = lastHost_.lock()))
+                reporter->ReportHOMinigameUsed(GetFullPath(), host->UpdateActiveTime());
         reporter->ReportFinishHO(GetFullPath(), reportedPlayTime_);
     }
     callOnFinishedEvents_ = !builtInLocation_;
@@ -419,6 +425,9 @@ void CHOInstance::CountFoundItem() {
         return;
     if (IMinigameTarget* minigame = TargetMinigame(); minigame != nullptr && !minigame->IsTimeFrozen())
         minigame->OnHOWin();
+    // The last item found while the host waits hidden ends the host unwon.
+    if (const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame(); host && host->IsPaused())
+        host->OnCancel();
 }
 
 // Reset.
@@ -652,6 +661,56 @@ void CHOInstance::ShowMinigame(bool show) {
     }
 }
 
+std::shared_ptr<CHoMinigameBase> CHOInstance::GetHoMinigame() const {
+    std::shared_ptr<CHoMinigameBase> host = DynamicCast<CHoMinigameBase>(hoMinigame_.Lock());
+    if (host)
+        lastHost_ = host;
+    return host;
+}
+
+bool CHOInstance::IsHoMinigameActive() const {
+    const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame();
+    return host && host->IsMinigameActive();
+}
+
+bool CHOInstance::IsHoMinigameShown() const {
+    const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame();
+    return host && host->IsMinigameShown();
+}
+
+bool CHOInstance::IsHoMinigameRunning() const {
+    const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame();
+    return host && host->IsMinigameActive() && !host->IsPaused();
+}
+
+bool CHOInstance::StartHoMinigame() {
+    const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame();
+    if (!host)
+        return false;
+    host->ShowMinigame();
+    host->Activate();
+    minigameShown_ = true;
+    return true;
+}
+
+bool CHOInstance::PauseHoMinigame() {
+    const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame();
+    if (!host)
+        return false;
+    host->Pause();
+    host->HideMinigame();
+    return true;
+}
+
+bool CHOInstance::ResumeHoMinigame() {
+    const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame();
+    if (!host)
+        return false;
+    host->ShowMinigame();
+    host->Resume();
+    return true;
+}
+
 void CHOInstance::DeleteMinigameNodes() {
     const std::shared_ptr<CWidget> target = minigameTargetNode_.Lock();
     CHierarchy* hierarchy = GetOwningHierarchy();
@@ -671,9 +730,15 @@ void CHOInstance::OnMinigameLoaded() {
         node->DisconnectTrigger("OnLoad", std::static_pointer_cast<CRttiClass>(keepAlive), "OnMinigameLoaded");
     if ((IsComplete(false) || !running_) && minigameTargetNode_.Lock())
         DeleteMinigameNodes();
-    if (HasLoadedMinigame())
+    if (HasLoadedMinigame()) {
         if (IMinigameTarget* minigame = TargetMinigame())
             minigame->SetHOVisuals(true);
+        if (!GetHoMinigame())
+            if (const auto host = DynamicCast<CHoMinigameBase>(
+                    FirstOfClass(minigameTargetNode_.Lock(), "CHoMinigameBase"));
+                host && host->AttachToRound(DynamicCast<CHOInstance>(keepAlive)))
+                hoMinigame_ = host;
+    }
     FireTrigger("OnMinigameLoaded");
 }
 

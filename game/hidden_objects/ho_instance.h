@@ -19,6 +19,7 @@ namespace Velto {
 
 class CHOItemBase;
 class CHOInventory;
+class CHoMinigameBase;
 class CProject_CustomMap;
 class CWidget;
 class IMinigameTarget;
@@ -129,6 +130,16 @@ public:
     // Shows (true) or hides the loaded minigame; marks it used.
     void ShowMinigame(bool show);
     void OnMinigameLoaded();
+    // The minigame host played inside the scene ("Ho Minigame").
+    std::shared_ptr<CHoMinigameBase> GetHoMinigame() const;
+    bool HasHoMinigame() const { return GetHoMinigame() != nullptr; }
+    bool IsHoMinigameActive() const;
+    bool IsHoMinigameShown() const;
+    // The host is active and not paused: the game waits for its win to finish.
+    bool IsHoMinigameRunning() const;
+    bool StartHoMinigame();
+    bool PauseHoMinigame();
+    bool ResumeHoMinigame();
 
     CHOInstance* GetSequenceHead() const { return sequenceHead_; }
     CHOInstance* GetNextInSequence() const { return nextInSequence_; }
@@ -179,6 +190,9 @@ private:
     bool minigameLoadRequested_ = false;
     bool minigameLoaded_ = false;
     bool minigameShown_ = false;
+    // The host last resolved: a won host without a hide scenario has left the tree before
+    // the finish reports its time.
+    mutable std::weak_ptr<CHoMinigameBase> lastHost_;
     std::int32_t playTimeStart_ = -1;
     std::int32_t reportedPlayTime_ = 0;
     std::int32_t reportClockMark_ = 0;

@@ -533,6 +533,9 @@ void CHOInventory::InventoryEffectsOnItemFoundFinished() {
     bool allowed = true;
     if (IMinigameTarget* minigame = dynamic_cast<IMinigameTarget*>(instance->FindTargetMinigame().get()))
         allowed = minigame->MayFinish();
+    // A running host finishes the game itself when it is won.
+    if (instance->IsHoMinigameRunning())
+        allowed = false;
     if (!instance->IsComplete(false) || !allowed)
         return;
     if (instance->IsSuperFrog())

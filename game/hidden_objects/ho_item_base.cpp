@@ -1,4 +1,5 @@
 #include "game/hidden_objects/ho_item_base.h"
+#include "game/hidden_objects/ho_survey.h"
 
 #include "config/porting_manager.h"
 #include "core/kyve_interface.h"
@@ -116,6 +117,9 @@ void CHOItemBase::MouseClick(std::int32_t button, const vec2& position) {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     CPanel::MouseClick(button, position);
     if (button != 0 && button != 3)
+        return;
+    // In a play test the survey asks about the item first and picks it after the answer.
+    if (const std::shared_ptr<CHOSurvey> survey = CHOSurvey::GetActiveSurvey(); survey && survey->IsSurveyMode())
         return;
     if (!IsItemActive())
         return;
