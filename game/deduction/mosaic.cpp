@@ -276,11 +276,7 @@ bool CMosaic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
 
 CMosaic::CMosaic() = default;
 
-CMosaic::~CMosaic() {
-    std::weak_ptr<CMosaic>& slot = LiveMosaic();
-    if (slot.lock().get() == this || slot.expired())
-        slot.reset();
-}
+CMosaic::~CMosaic() = default;
 
 void CMosaic::OnCreated(bool createdWhileLoading) {
     CBaseMinigame::OnCreated(createdWhileLoading);

@@ -1,4 +1,4 @@
-// Evidence pieces on a test board: carried with the mouse through real SDL events, dragged
+// Evidence pieces on the board: carried with the mouse through real SDL events, dragged
 // under touch logic, magnified and shrunk, flown back, set in their deductions; the pins that
 // let clicks through; and a piece without a board, which must survive every input.
 #include "evidence_kit.h"
