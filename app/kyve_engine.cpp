@@ -6,6 +6,7 @@
 #include "core/kyve_interface.h"
 #include "engine/console_hooks.h"
 #include "engine/engine_core.h"
+#include "game/deduction/deduction_classes.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project.h"
@@ -79,6 +80,7 @@ public:
         AddCablesClassRows();
         AddColoursClassRows();
         AddShapesFitClassRows();
+        RegisterDeductionClasses();
         RegisterGameClasses();
         if (!core_)
             return;

@@ -898,3 +898,31 @@ guide_thumb GUIDE_HALL_1
 convert -size 48x48 xc:none -fill '#F4F1DE' -stroke '#3A2618' -strokewidth 2 -draw 'roundrectangle 6,4 41,43 4,4' \
   -stroke none -fill '#3A2618' -draw 'rectangle 13,13 34,16' -draw 'rectangle 13,22 34,25' -draw 'rectangle 13,31 28,34' \
   -depth 8 -strip -define png:exclude-chunks=date,time guide_contents.png
+
+# The hall's notice board: the switcher on the wall, 120 x 90, cork in a dark frame with three
+# notes; its close-up, 640 x 480, the same cork; the deductions' paper cards, 200 x 150, with
+# their titles; the evidence pieces, 60 x 40 (the footprint and the letter's two halves) and
+# the red pin, 12 x 12, that holds them.
+convert -size 120x90 xc:'#5C3D22' -fill '#B5835A' -draw 'rectangle 6,6 113,83' \
+  -fill '#F4EBD0' -draw 'rectangle 16,16 52,44 rectangle 64,22 104,50 rectangle 30,54 70,76' \
+  -fill '#B0281E' -draw 'circle 34,18 34,15 circle 84,24 84,21 circle 50,56 50,53' \
+  -depth 8 -strip -define png:exclude-chunks=date,time notice_board.png
+convert -size 640x480 xc:'#5C3D22' -fill '#B5835A' -draw 'rectangle 12,12 627,467' \
+  -depth 8 -strip -define png:exclude-chunks=date,time notice_board_closeup.png
+deduction_card() {
+  convert -size 200x150 xc:'#F4EBD0' -fill none -stroke '#8C7B5E' -strokewidth 4 -draw 'rectangle 2,2 197,147' \
+    -stroke none -fill '#3A2618' -font /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf -pointsize 18 \
+    -gravity north -annotate +0+8 "$1" -depth 8 -strip -define png:exclude-chunks=date,time "$2"
+}
+deduction_card 'The boots' card_boots.png
+deduction_card 'The letter' card_letter.png
+convert -size 60x40 xc:'#E9E4D4' -fill '#3A2618' -draw 'ellipse 22,20 9,14 0,360 ellipse 42,22 7,10 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time evidence_footprint.png
+convert -size 60x40 xc:'#FFFDF4' -fill '#1C2541' -draw 'rectangle 6,8 53,10 rectangle 6,16 53,18 rectangle 6,24 40,26' \
+  -fill '#E9E4D4' -draw 'polygon 0,34 10,39 20,33 30,39 40,33 50,39 59,34 59,39 0,39' \
+  -depth 8 -strip -define png:exclude-chunks=date,time evidence_letter_top.png
+convert -size 60x40 xc:'#FFFDF4' -fill '#1C2541' -draw 'rectangle 6,12 53,14 rectangle 6,20 30,22' \
+  -fill '#1C2541' -draw 'rectangle 36,28 53,30' \
+  -depth 8 -strip -define png:exclude-chunks=date,time evidence_letter_bottom.png
+convert -size 12x12 xc:none -fill '#B0281E' -draw 'circle 6,6 6,1' \
+  -depth 8 -strip -define png:exclude-chunks=date,time evidence_pin.png

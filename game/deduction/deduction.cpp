@@ -97,7 +97,7 @@ void EvidenceList::CompleteRequired() {
         const std::shared_ptr<CEvidence> piece = entries[index].Lock();
         if (!piece || piece->IsSet() || piece->IsOptional())
             continue;
-        if (const std::shared_ptr<IMosaic> mosaic = GetMosaic())
+        if (const std::shared_ptr<CMosaic> mosaic = GetMosaic())
             mosaic->CollectEvidence(piece);
         piece->PlaceOnBoard();
     }
@@ -110,10 +110,10 @@ void ShowEvidenceHint(const std::shared_ptr<CHierarchyObject>& hintEffect, const
     if (!piece)
         return;
     IHintService* hints = GetHintService();
-    const std::shared_ptr<IMosaic> mosaic = GetMosaic();
+    const std::shared_ptr<CMosaic> mosaic = GetMosaic();
     if (hints == nullptr || !mosaic)
         return;
-    const std::vector<vec2> points{piece->GetPositionAbsolute(), MosaicToWorld(*mosaic, piece->GetSavedStartPos())};
+    const std::vector<vec2> points{piece->GetPositionAbsolute(), mosaic->ToWorld(piece->GetSavedStartPos())};
     hints->ShowHintAtPoints(points, vec2{0.0f, 0.0f});
 }
 
@@ -143,7 +143,7 @@ CDeduction::~CDeduction() = default;
 void CDeduction::Destroy() {
     const std::shared_ptr<CDeduction> self = DynamicCast<CDeduction>(GetSelf());
     CPanel::Destroy();
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic())
         mosaic->RemoveDeduction(self);
     evidences_.entries.clear();
 }
@@ -159,7 +159,7 @@ void CDeduction::OnCreated(bool createdWhileLoading) {
 
 void CDeduction::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
     CPanel::SetParent(parent);
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic())
         mosaic->AddDeduction(DynamicCast<CDeduction>(GetSelf()));
 }
 
@@ -219,14 +219,14 @@ CMinorDeduction::~CMinorDeduction() = default;
 void CMinorDeduction::Destroy() {
     const std::shared_ptr<CMinorDeduction> self = DynamicCast<CMinorDeduction>(GetSelf());
     CHierarchyObject::Destroy();
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic())
         mosaic->RemoveMinorDeduction(self);
     evidences_.entries.clear();
 }
 
 void CMinorDeduction::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
     CHierarchyObject::SetParent(parent);
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic())
         mosaic->AddMinorDeduction(DynamicCast<CMinorDeduction>(GetSelf()));
 }
 

@@ -172,7 +172,7 @@ CEvidence::CEvidence() = default;
 CEvidence::~CEvidence() = default;
 
 bool CEvidence::UsesTouchLogic() const {
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic(); mosaic && mosaic->IsForceTouchLogic())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic(); mosaic && mosaic->IsForceTouchLogic())
         return true;
     return CoreInputHasTouch();
 }
@@ -208,14 +208,14 @@ void CEvidence::OnCreated(bool createdWhileLoading) {
 
 void CEvidence::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
     CLogicObject::SetParent(parent);
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic())
         mosaic->AddEvidence(DynamicCast<CEvidence>(GetSelf()));
 }
 
 void CEvidence::Destroy() {
     const std::shared_ptr<CEvidence> self = DynamicCast<CEvidence>(GetSelf());
     CLogicObject::Destroy();
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic())
         mosaic->RemoveEvidence(self);
 }
 
@@ -229,8 +229,8 @@ void CEvidence::OnLoaded() {
         return;
     if (const std::shared_ptr<CDeduction> deduction = GetDeduction())
         deduction->AddEvidence(DynamicCast<CEvidence>(GetSelf()));
-    const std::shared_ptr<IMosaic> mosaic = GetMosaic();
-    savedStartPos_ = mosaic ? WorldToMosaic(*mosaic, GetPositionAbsolute()) : GetPosition();
+    const std::shared_ptr<CMosaic> mosaic = GetMosaic();
+    savedStartPos_ = mosaic ? mosaic->FromWorld(GetPositionAbsolute()) : GetPosition();
     SaveParent();
     initialized_ = true;
 }
@@ -305,7 +305,7 @@ void CEvidence::PlayFirstAppearEffect() {
     StartShrink();
     duration_ = kFirstAppearSeconds;
     remaining_ = kFirstAppearSeconds;
-    const std::shared_ptr<IMosaic> mosaic = GetMosaic();
+    const std::shared_ptr<CMosaic> mosaic = GetMosaic();
     if (const std::shared_ptr<CParticleEffect2D> effect = mosaic ? mosaic->CreateEvidenceAppearParticle() : nullptr) {
         effect->SetPosition({0.0f, 0.0f});
         effect->Rename("___FIRST_APPEAR_EFFECT_" + GetName());
@@ -353,7 +353,7 @@ void CEvidence::Update(float seconds) {
         justPickedUp_ = false;
         return;
     }
-    const std::shared_ptr<IMosaic> mosaic = GetMosaic();
+    const std::shared_ptr<CMosaic> mosaic = GetMosaic();
     if (mosaic && mosaic->IsUnderMagnifyGlass(*this)) {
         if (input->WasKeyPressed(kLeftButtonKey))
             Release(false);
@@ -406,7 +406,7 @@ void CEvidence::StartShrink() {
 // Pins.
 
 void CEvidence::ShowPins() {
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic(); mosaic && mosaic->IsSimpleMode())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic(); mosaic && mosaic->IsSimpleMode())
         return;
     for (std::size_t index = 0; index < GetChildCount(); ++index) {
         if (auto* pin = dynamic_cast<CEvidencePin*>(GetChild(index).get()))
@@ -484,7 +484,7 @@ void CEvidence::UseEvidence(bool fromDrag) {
             OpenCloseUp();
         return;
     }
-    const std::shared_ptr<IMosaic> mosaic = GetMosaic();
+    const std::shared_ptr<CMosaic> mosaic = GetMosaic();
     const bool magnify = mosaic && mosaic->IsMagnifyMode();
     if (magnify) {
         OpenCloseUp();
@@ -503,7 +503,7 @@ void CEvidence::UseOnObject(std::shared_ptr<CHierarchyObject> item) {
     item.reset();
     if (UsesTouchLogic())
         return;
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic(); mosaic && mosaic->IsMagnifyMode())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic(); mosaic && mosaic->IsMagnifyMode())
         OpenCloseUp();
 }
 
@@ -519,7 +519,7 @@ void CEvidence::UpdateCursor() {
         pointer->RemoveLayer(kHoverCursorLayer);
         return;
     }
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic(); mosaic && mosaic->IsMagnifyMode())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic(); mosaic && mosaic->IsMagnifyMode())
         return;
     pointer->SetCursorType(kHoverCursorLayer, set_ ? insertedCursor : cursor);
 }
@@ -544,7 +544,7 @@ void CEvidence::EndDragFilter() {
 void CEvidence::PickUp() {
     if (carried_ || set_)
         return;
-    const std::shared_ptr<IMosaic> mosaic = GetMosaic();
+    const std::shared_ptr<CMosaic> mosaic = GetMosaic();
     if (mosaic && mosaic->IsMagnifyMode())
         return;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
@@ -582,7 +582,7 @@ void CEvidence::Release(bool putDownHere) {
         FlyTo(pickUpPoint_);
         return;
     }
-    const std::shared_ptr<IMosaic> mosaic = GetMosaic();
+    const std::shared_ptr<CMosaic> mosaic = GetMosaic();
     const std::shared_ptr<CDeduction> deduction = mosaic ? mosaic->FindDeductionAt(*this) : nullptr;
     if (!deduction) {
         FinishCarry(false);
@@ -622,7 +622,7 @@ void CEvidence::FinishCarry(bool dropped) {
         }
         UpdateCursor();
     }
-    if (const std::shared_ptr<IMosaic> mosaic = GetMosaic())
+    if (const std::shared_ptr<CMosaic> mosaic = GetMosaic())
         mosaic->EndEvidenceDrag(DynamicCast<CEvidence>(GetSelf()));
     EndDragFilter();
 }
@@ -650,9 +650,9 @@ void CEvidence::FireDeductionWrong() {
 void CEvidence::PlaceOnBoard() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     RestoreParent();
-    const std::shared_ptr<IMosaic> mosaic = GetMosaic();
+    const std::shared_ptr<CMosaic> mosaic = GetMosaic();
     if (mosaic)
-        SetPositionAbsolute(MosaicToWorld(*mosaic, savedStartPos_));
+        SetPositionAbsolute(mosaic->ToWorld(savedStartPos_));
     else
         SetPosition(savedStartPos_);
     set_ = true;

@@ -7,18 +7,27 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/class_type_info.h"
 #include "reflection/typed_field.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/rtti_cast.h"
+#include "scripting/action_logic.h"
 #include "widgets/label.h"
+#include "widgets/widget.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace Velto {
 
+VELTO_RTTI_CLASS(CMosaic, CBaseMinigame, "CMosaic", 0);
+
 namespace {
 
 // Main thread only.
-std::weak_ptr<IMosaic>& InstalledMosaic() {
-    static std::weak_ptr<IMosaic> mosaic;
+std::weak_ptr<CMosaic>& LiveMosaic() {
+    static std::weak_ptr<CMosaic> mosaic;
     return mosaic;
 }
 
@@ -49,20 +58,7 @@ void AppendRegistered(std::vector<std::weak_ptr<T>>& list, const std::shared_ptr
 
 } // namespace
 
-std::shared_ptr<IMosaic> GetMosaic() { return InstalledMosaic().lock(); }
-
-void SetMosaic(const std::shared_ptr<IMosaic>& mosaic) { InstalledMosaic() = mosaic; }
-
-void ClearMosaic(const IMosaic* mosaic) {
-    std::weak_ptr<IMosaic>& slot = InstalledMosaic();
-    const std::shared_ptr<IMosaic> current = slot.lock();
-    if (!current || current.get() == mosaic)
-        slot.reset();
-}
-
-vec2 MosaicToWorld(IMosaic& mosaic, const vec2& local) { return mosaic.GetBoard().LocalToWorld(local, false); }
-
-vec2 WorldToMosaic(IMosaic& mosaic, const vec2& world) { return mosaic.GetBoard().WorldToLocal(world, false); }
+std::shared_ptr<CMosaic> GetMosaic() { return LiveMosaic().lock(); }
 
 void MosaicLists::AddEvidence(const std::shared_ptr<CEvidence>& piece) {
     if (!piece || piece->IsRegisteredWithMosaic())
@@ -240,5 +236,102 @@ std::shared_ptr<CParticleEffect2D> CloneMosaicParticle(const reference_ptr<CPart
     source->Rename(name);
     return clone;
 }
+
+// The board.
+
+bool CMosaic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CMosaic;
+    bool ok = true;
+    const auto add = [&](const std::shared_ptr<CClassField>& field) {
+        const std::shared_ptr<CClassField> added = classInfo->AddField(field);
+        ok = added != nullptr && ok;
+        return added;
+    };
+    CClassTypeInfo::BeginGroup("");
+    add(CreateFloatField("", "Evidence flight speed", VELTO_FIELD_OFFSET(C, flightSpeed_)));
+    add(CreateReferenceField<CWidget>("", "Background widget", VELTO_FIELD_OFFSET(C, backgroundWidget_)));
+    add(CreateReferenceField<CParticleEffect2D>("", "Evidence Appear Particle", VELTO_FIELD_OFFSET(C, appearParticle_)));
+    add(CreateReferenceField<CParticleEffect2D>("", "Evidence Set Particle", VELTO_FIELD_OFFSET(C, setParticle_)));
+    add(CreateReferenceField<CWidget>("", "Magnify glass widget", VELTO_FIELD_OFFSET(C, glass_)));
+    add(CreateReferenceField<CParticleEffect2D>("", "Main Evidence Set Particle",
+                                                VELTO_FIELD_OFFSET(C, mainSetParticle_)));
+    add(CreateReferenceField<CHierarchyObject>("", "Hint Effect", VELTO_FIELD_OFFSET(C, hintEffect_)));
+    add(CreateBoolField("", "Force Touch Logic", VELTO_FIELD_OFFSET(C, forceTouchLogic_)));
+    ok = MosaicCountLabels::RegisterFields(classInfo, VELTO_FIELD_OFFSET(C, countLabels_)) && ok;
+    CClassTypeInfo::BeginGroup("");
+    ApplyFieldFlags(add(CreateBoolField("", "Simple Mode", VELTO_FIELD_OFFSET(C, simpleMode_))), kFieldFlagReported);
+    ApplyFieldFlags(add(CreateBoolField("", "NewGame", VELTO_FIELD_OFFSET(C, newGame_))), kFieldFlagReported);
+    ApplyFieldFlags(add(CreateUIntField("", "CollectedEvidences", VELTO_FIELD_OFFSET(C, collected_))),
+                    kFieldFlagReported);
+    ok = classInfo->AddFunction(MakeFunctionDef("SwitchToMagnifyMode", &C::SwitchToMagnifyMode)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("SwitchToNormalMode", &C::SwitchToNormalMode)) && ok;
+    ok = AddActionGroupField(classInfo, "Events", "OnEvidencePickup") != nullptr && ok;
+    ok = AddActionGroupField(classInfo, "Events", "OnEvidenceDrop") != nullptr && ok;
+    ok = SetFieldDescription(AddActionGroupField(classInfo, "Events", "OnEvidenceCollected"),
+                             "This event is called every time when new evidence is collected") != nullptr &&
+         ok;
+    CClassTypeInfo::BeginGroup("");
+    return ok;
+}
+
+CMosaic::CMosaic() = default;
+
+CMosaic::~CMosaic() = default;
+
+void CMosaic::OnCreated(bool createdWhileLoading) {
+    CBaseMinigame::OnCreated(createdWhileLoading);
+    if (!createdWhileLoading)
+        SetDontTouchHud(true);
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    if (hierarchy != nullptr && hierarchy->IsResourceScan()) {
+        RegisterMechanicsSound("Mosaic_Opening");
+        return;
+    }
+    LiveMosaic() = DynamicCast<CMosaic>(GetSelf());
+}
+
+void CMosaic::Destroy() {
+    std::weak_ptr<CMosaic>& slot = LiveMosaic();
+    if (slot.lock().get() == this)
+        slot.reset();
+    CBaseMinigame::Destroy();
+    lists_.Clear();
+}
+
+bool CMosaic::IsUnderMagnifyGlass(const CHierarchyObject2D& object) const {
+    const std::shared_ptr<CWidget> glass = glass_.Lock();
+    return IsUnderGlass(glass.get(), object);
+}
+
+void CMosaic::SetHeldEvidence(const std::shared_ptr<CEvidence>& piece) {
+    if (piece)
+        held_ = piece;
+}
+
+void CMosaic::RunEvidencePickup() { RunEventActions("OnEvidencePickup"); }
+
+void CMosaic::EndEvidenceDrag(const std::shared_ptr<CEvidence>&) {
+    RunEventActions("OnEvidenceDrop");
+    held_.reset();
+}
+
+void CMosaic::CollectEvidence(const std::shared_ptr<CEvidence>& piece) {
+    if (!piece || piece->IsVisible())
+        return;
+    piece->Appear();
+    ++collected_;
+    countLabels_.Update(collected_, lists_.GetEvidences().size());
+    RunEventActions("OnEvidenceCollected");
+}
+
+std::shared_ptr<CParticleEffect2D> CMosaic::CreateEvidenceAppearParticle() { return CloneMosaicParticle(appearParticle_); }
+
+std::shared_ptr<CParticleEffect2D> CMosaic::CreateMainEvidenceSetParticle() {
+    return CloneMosaicParticle(mainSetParticle_);
+}
+
+vec2 CMosaic::ToWorld(const vec2& local) const { return LocalToWorld(local, false); }
+
+vec2 CMosaic::FromWorld(const vec2& world) const { return WorldToLocal(world, false); }
 
 } // namespace Velto

@@ -1,14 +1,19 @@
 #pragma once
-// What the evidence pieces, the deductions and the minor deductions ask of the live evidence
-// board. The board itself is a minigame and lives above the game library, so it reaches the
-// pieces through this interface: it installs itself when it is created in a play hierarchy
-// (the last one wins) and clears the slot as it goes. Without a board every caller skips its
-// board step: a piece is then neither simple nor magnified, a put-down lands on free space,
-// and no held piece is tracked and no particle is made.
+// CMosaic: the evidence board, a minigame panel on which the deductions sit and the collected
+// pieces are laid out. A board created in a play hierarchy becomes the live board (the last
+// one wins) and clears the slot as it goes; pieces, deductions and minor deductions register
+// with it and find one another through it. Without a board every caller skips its board
+// step: a piece is then neither simple nor magnified, a put-down lands on free space, and no
+// held piece is tracked and no particle is made.
+//
+// Built so far: the registry, the modes, the look-ups the pieces use, the held piece, a plain
+// collect step and the particle templates. The free-place search, sorting, hints, solving and
+// the conditions' questions come with the rest of the board.
 //
 // MosaicLists is the board's registry of pieces and deductions with the look-ups the pieces
-// use, so that the board and test boards share one implementation.
+// use.
 #include "core/math_types.h"
+#include "minigames/framework/base_minigame.h"
 #include "reflection/reference_ptr.h"
 
 #include <cstdint>
@@ -26,53 +31,7 @@ class CEvidence;
 class CHierarchyObject2D;
 class CMinorDeduction;
 class CParticleEffect2D;
-
-class IMosaic {
-public:
-    virtual ~IMosaic() = default;
-
-    // The board as a 2D object: its space, its events and its sounds.
-    virtual CHierarchyObject2D& GetBoard() = 0;
-
-    // Registration: each object is listed at most once, by its registered-with-mosaic flag.
-    virtual void AddEvidence(const std::shared_ptr<CEvidence>& piece) = 0;
-    virtual void RemoveEvidence(const std::shared_ptr<CEvidence>& piece) = 0;
-    virtual void AddDeduction(const std::shared_ptr<CDeduction>& deduction) = 0;
-    virtual void RemoveDeduction(const std::shared_ptr<CDeduction>& deduction) = 0;
-    virtual void AddMinorDeduction(const std::shared_ptr<CMinorDeduction>& deduction) = 0;
-    virtual void RemoveMinorDeduction(const std::shared_ptr<CMinorDeduction>& deduction) = 0;
-
-    virtual bool IsSimpleMode() const = 0;
-    virtual bool IsMagnifyMode() const = 0;
-    virtual bool IsForceTouchLogic() const = 0;
-    virtual bool IsUnderMagnifyGlass(const CHierarchyObject2D& object) const = 0;
-    // The deduction a released piece lies on; empty over free space.
-    virtual std::shared_ptr<CDeduction> FindDeductionAt(const CEvidence& piece) = 0;
-
-    // The held piece: set on pick-up ("OnEvidencePickup" runs), forgotten after
-    // "OnEvidenceDrop" when it is let go.
-    virtual void SetHeldEvidence(const std::shared_ptr<CEvidence>& piece) = 0;
-    virtual void RunEvidencePickup() = 0;
-    virtual void EndEvidenceDrag(const std::shared_ptr<CEvidence>& piece) = 0;
-    // The minor deductions that list the piece check whether they are finished.
-    virtual void OnEvidenceSet(const std::shared_ptr<CEvidence>& piece) = 0;
-    // Shows the piece on the board; one on the board already stays.
-    virtual void CollectEvidence(const std::shared_ptr<CEvidence>& piece) = 0;
-
-    // Clones of the board's particle templates; empty without a template.
-    virtual std::shared_ptr<CParticleEffect2D> CreateEvidenceAppearParticle() = 0;
-    virtual std::shared_ptr<CParticleEffect2D> CreateMainEvidenceSetParticle() = 0;
-};
-
-// Empty when no board is installed or the installed one is gone.
-std::shared_ptr<IMosaic> GetMosaic();
-void SetMosaic(const std::shared_ptr<IMosaic>& mosaic);
-// Clears the slot only when it holds this board.
-void ClearMosaic(const IMosaic* mosaic);
-
-// A point of the board's space (from its pivot) in the world, and back.
-vec2 MosaicToWorld(IMosaic& mosaic, const vec2& local);
-vec2 WorldToMosaic(IMosaic& mosaic, const vec2& world);
+class CWidget;
 
 class MosaicLists {
 public:
@@ -139,5 +98,89 @@ std::string ResolveMosaicText(const std::string& key);
 // back afterwards. Empty when the template does not resolve or the clone fails.
 std::shared_ptr<CParticleEffect2D> CloneMosaicParticle(const reference_ptr<CParticleEffect2D>& particleTemplate);
 inline constexpr const char* kMosaicParticlePlaceholder = "__VERY_UNIQUE_NAME_FOR_EVIDENCE_PARTICLE_CREATION__";
+
+class CMosaic : public CBaseMinigame {
+public:
+    CMosaic();
+    ~CMosaic() override;
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // A new board keeps off the HUD; in a resource scan it only declares its sound, elsewhere
+    // it becomes the live board.
+    void OnCreated(bool createdWhileLoading) override;
+    // Leaves the slot first; the listed objects keep their flags.
+    void Destroy() override;
+
+    // Registration: each object is listed at most once, by its registered-with-mosaic flag.
+    void AddEvidence(const std::shared_ptr<CEvidence>& piece) { lists_.AddEvidence(piece); }
+    void RemoveEvidence(const std::shared_ptr<CEvidence>& piece) { lists_.RemoveEvidence(piece); }
+    void AddDeduction(const std::shared_ptr<CDeduction>& deduction) { lists_.AddDeduction(deduction); }
+    void RemoveDeduction(const std::shared_ptr<CDeduction>& deduction) { lists_.RemoveDeduction(deduction); }
+    void AddMinorDeduction(const std::shared_ptr<CMinorDeduction>& deduction) { lists_.AddMinorDeduction(deduction); }
+    void RemoveMinorDeduction(const std::shared_ptr<CMinorDeduction>& deduction) {
+        lists_.RemoveMinorDeduction(deduction);
+    }
+    const MosaicLists& GetLists() const { return lists_; }
+    MosaicCountLabels& GetCountLabels() { return countLabels_; }
+
+    bool IsSimpleMode() const { return simpleMode_; }
+    void SetSimpleMode(bool on) { simpleMode_ = on; }
+    bool IsMagnifyMode() const { return magnifyMode_; }
+    bool IsForceTouchLogic() const { return forceTouchLogic_; }
+    void SetForceTouchLogic(bool on) { forceTouchLogic_ = on; }
+    virtual void SwitchToMagnifyMode() { magnifyMode_ = true; }
+    virtual void SwitchToNormalMode() { magnifyMode_ = false; }
+    void SetMagnifyGlass(const reference_ptr<CWidget>& glass) { glass_ = glass; }
+    void SetEvidenceAppearParticle(const reference_ptr<CParticleEffect2D>& effect) { appearParticle_ = effect; }
+    void SetMainEvidenceSetParticle(const reference_ptr<CParticleEffect2D>& effect) { mainSetParticle_ = effect; }
+    // Strictly inside the "Magnify glass widget"; false without one.
+    bool IsUnderMagnifyGlass(const CHierarchyObject2D& object) const;
+    // The deduction a released piece lies on; empty over free space.
+    std::shared_ptr<CDeduction> FindDeductionAt(const CEvidence& piece) { return lists_.FindDeductionAt(piece); }
+
+    // The held piece: set on pick-up, when "OnEvidencePickup" runs, and forgotten after
+    // "OnEvidenceDrop" when it is let go.
+    void SetHeldEvidence(const std::shared_ptr<CEvidence>& piece);
+    std::shared_ptr<CEvidence> GetHeldEvidence() const { return held_.lock(); }
+    void RunEvidencePickup();
+    void EndEvidenceDrag(const std::shared_ptr<CEvidence>& piece);
+    // The minor deductions that list the piece check whether they are finished.
+    void OnEvidenceSet(const std::shared_ptr<CEvidence>& piece) { lists_.OnEvidenceSet(piece); }
+    // Shows a hidden piece where it is, counts it and runs "OnEvidenceCollected"; a piece on
+    // the board already stays.
+    void CollectEvidence(const std::shared_ptr<CEvidence>& piece);
+    std::uint32_t GetCollectedCount() const { return collected_; }
+
+    // Clones of the board's particle templates; empty without a template.
+    std::shared_ptr<CParticleEffect2D> CreateEvidenceAppearParticle();
+    std::shared_ptr<CParticleEffect2D> CreateMainEvidenceSetParticle();
+
+    // A point of the board's space (from its pivot) in the world, and back.
+    vec2 ToWorld(const vec2& local) const;
+    vec2 FromWorld(const vec2& world) const;
+
+private:
+    float flightSpeed_ = 300.0f;
+    reference_ptr<CWidget> backgroundWidget_;
+    reference_ptr<CParticleEffect2D> appearParticle_;
+    reference_ptr<CParticleEffect2D> setParticle_;
+    reference_ptr<CParticleEffect2D> mainSetParticle_;
+    bool simpleMode_ = true;
+    bool magnifyMode_ = false;
+    bool newGame_ = true;
+    bool forceTouchLogic_ = false;
+    MosaicLists lists_;
+    reference_ptr<CWidget> glass_;
+    reference_ptr<CHierarchyObject> hintEffect_;
+    std::weak_ptr<CEvidence> held_;
+    MosaicCountLabels countLabels_;
+    std::uint32_t collected_ = 0;
+};
+
+// Empty when no board lives.
+std::shared_ptr<CMosaic> GetMosaic();
 
 } // namespace Velto

@@ -4,17 +4,17 @@
 #include "game/charcoal/charcoal_sub_region.h"
 #include "game/charcoal/charcoal_target.h"
 #include "game/charcoal/charcoal_target_hint_hook.h"
-#include "game/deduction/deduction.h"
-#include "game/deduction/evidence.h"
-#include "game/deduction/evidence_pin.h"
-#include "game/deduction/mosaic_circle_widget.h"
 #include "game/inventory/morvandel2_cheated_item_box.h"
 #include "game/objects/aaa.h"
 #include "game/objects/book_passive_element.h"
 #include "game/objects/m2_dialog_list.h"
 #include "game/rope/rope_hint_hook.h"
 #include "game/rope/rope_object.h"
+#include "reflection/class_type_info.h"
 #include "reflection/rtti_system.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Velto {
 
@@ -26,21 +26,15 @@ std::weak_ptr<GameObjectsLibrary>& Instance() {
     return instance;
 }
 
-using ClassInfoGetter = const std::shared_ptr<CClassTypeInfo>& (*)();
+using ClassInfoGetter = GameObjectsLibrary::ClassInfoGetter;
 
 // One row per class, in the library's order. A class that brings others along (an option,
-// a hook) is followed by them. Not built yet, and left out until they are: the game's
-// inventory, the evidence board, the evidence objects, the evidence actions and conditions,
-// the pair-matching and labyrinth minigames (between CAaa and the cheated box).
+// a hook) is followed by them. The evidence classes, built above this library, add their rows
+// after CAaa. Not built yet, and left out until they are: the game's inventory, the evidence
+// objects, the evidence actions and conditions, the pair-matching and labyrinth minigames
+// (between CAaa and the cheated box).
 constexpr ClassInfoGetter kLibraryClasses[] = {
     &CAaa::StaticClassInfo,
-    &CEvidence::StaticClassInfo,
-    &CEvidencePin::StaticClassInfo,
-    &CDeduction::StaticClassInfo,
-    // The evidence classes the list above brings along.
-    &CMinorDeduction::StaticClassInfo,
-    &CIsEvidencePicked::StaticClassInfo,
-    &CMosaicCircleWidget::StaticClassInfo,
     &CMorvandel2CheatedItemBox::StaticClassInfo,
     &CM2DialogList::StaticClassInfo,
     &CM2DialogOption::StaticClassInfo,
@@ -54,7 +48,35 @@ constexpr ClassInfoGetter kLibraryClasses[] = {
     &CBookPassiveElement::StaticClassInfo,
 };
 
+// Main thread only.
+std::vector<ClassInfoGetter>& Rows() {
+    static std::vector<ClassInfoGetter> rows(std::begin(kLibraryClasses), std::end(kLibraryClasses));
+    return rows;
+}
+
 } // namespace
+
+void GameObjectsLibrary::AddLibraryRows(const std::string& afterClassName,
+                                        std::initializer_list<ClassInfoGetter> getters) {
+    std::vector<ClassInfoGetter>& rows = Rows();
+    auto at = rows.begin();
+    while (at != rows.end() && (*at)()->GetName() != afterClassName)
+        ++at;
+    if (at != rows.end())
+        ++at;
+    for (const ClassInfoGetter getter : getters) {
+        if (std::find(rows.begin(), rows.end(), getter) != rows.end())
+            continue;
+        at = rows.insert(at, getter) + 1;
+    }
+}
+
+std::vector<std::string> GameObjectsLibrary::GetRowNames() {
+    std::vector<std::string> names;
+    for (const ClassInfoGetter classInfo : Rows())
+        names.push_back(classInfo()->GetName());
+    return names;
+}
 
 std::shared_ptr<IObjectLibrary> GameObjectsLibrary::Create(IKyve* core) {
     if (Instance().lock())
@@ -75,7 +97,7 @@ IKyve* GameObjectsLibrary::GetHost() {
 void GameObjectsLibrary::SetInstance(const std::shared_ptr<GameObjectsLibrary>& library) { Instance() = library; }
 
 void GameObjectsLibrary::RegisterClasses() {
-    for (const ClassInfoGetter classInfo : kLibraryClasses)
+    for (const ClassInfoGetter classInfo : Rows())
         classInfo();
     // Registers the classes described since the registry was last brought up to date.
     InitAllTypes();

@@ -5,9 +5,14 @@
 // the library is gone.
 #include "core/kyve_interface.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Velto {
+
+class CClassTypeInfo;
 
 class GameObjectsLibrary final : public IObjectLibrary {
 public:
@@ -18,6 +23,14 @@ public:
     static IKyve* GetHost();
     // Names each class of the library, so that the linker keeps it and the registry knows it.
     static void RegisterClasses();
+
+    using ClassInfoGetter = const std::shared_ptr<CClassTypeInfo>& (*)();
+    // Rows of classes built in libraries above this one, put right after the row of the named
+    // class (at the end when it has none). Called before the library is created; a row listed
+    // already stays where it is.
+    static void AddLibraryRows(const std::string& afterClassName, std::initializer_list<ClassInfoGetter> getters);
+    // The class names of the rows, in the library's order.
+    static std::vector<std::string> GetRowNames();
 
     const char* GetLibraryName() override { return "Game"; }
 

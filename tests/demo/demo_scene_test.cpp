@@ -23,6 +23,7 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
+#include "game/deduction/deduction_classes.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project.h"
@@ -111,6 +112,7 @@ protected:
         if (!withShowcase)
             RemoveShowcase();
         RegisterGameClasses();
+        RegisterDeductionClasses();
         // As the program does: the game's object library comes with the core.
         core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
         CHierarchyFileLoads loads;

@@ -17,6 +17,7 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
+#include "game/deduction/deduction_classes.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project.h"
@@ -106,6 +107,7 @@ protected:
         if (!renderer_ || !renderer_->GetRenderer() || renderer_->GetRenderer()->GetRendererType() != 0)
             return false;
         RegisterGameClasses();
+        RegisterDeductionClasses();
         // As the program does: the game's object library comes with the core.
         core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
         CSplashEndCounter::StaticClassInfo();

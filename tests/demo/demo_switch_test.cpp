@@ -32,6 +32,7 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
+#include "game/deduction/deduction_classes.h"
 #include "game/diary/diary_button.h"
 #include "reflection/rtti_cast.h"
 #include "game/dialogs/create_new_profile_dialog.h"
@@ -105,6 +106,7 @@ protected:
         if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0)
             return false;
         RegisterGameClasses();
+        RegisterDeductionClasses();
         // As the program does: the game's object library comes with the core.
         core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
         EXPECT_TRUE(InitAllTypes());

@@ -11,6 +11,7 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
+#include "game/deduction/deduction_classes.h"
 #include "game/dialogs/create_new_profile_dialog.h"
 #include "game/dialogs/profile_dialog.h"
 #include "game/inventory/inventory.h"
@@ -132,6 +133,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddCablesClassRows();
     AddColoursClassRows();
     AddShapesFitClassRows();
+    RegisterDeductionClasses();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));

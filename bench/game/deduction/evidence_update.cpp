@@ -5,7 +5,6 @@
 #include "game/deduction/deduction.h"
 #include "game/deduction/evidence.h"
 #include "game/deduction/mosaic.h"
-#include "reflection/class_registration.h"
 #include "reflection/rtti_cast.h"
 #include "widgets/panel.h"
 
@@ -21,38 +20,6 @@
 
 namespace Velto {
 
-// A board that answers the pieces' questions: magnify mode on, no glass.
-class CBenchMosaic : public CPanel, public IMosaic {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-    CHierarchyObject2D& GetBoard() override { return *this; }
-    void AddEvidence(const std::shared_ptr<CEvidence>& piece) override { lists.AddEvidence(piece); }
-    void RemoveEvidence(const std::shared_ptr<CEvidence>& piece) override { lists.RemoveEvidence(piece); }
-    void AddDeduction(const std::shared_ptr<CDeduction>& deduction) override { lists.AddDeduction(deduction); }
-    void RemoveDeduction(const std::shared_ptr<CDeduction>& deduction) override { lists.RemoveDeduction(deduction); }
-    void AddMinorDeduction(const std::shared_ptr<CMinorDeduction>& d) override { lists.AddMinorDeduction(d); }
-    void RemoveMinorDeduction(const std::shared_ptr<CMinorDeduction>& d) override { lists.RemoveMinorDeduction(d); }
-    bool IsSimpleMode() const override { return false; }
-    bool IsMagnifyMode() const override { return true; }
-    bool IsForceTouchLogic() const override { return false; }
-    bool IsUnderMagnifyGlass(const CHierarchyObject2D& object) const override { return IsUnderGlass(nullptr, object); }
-    std::shared_ptr<CDeduction> FindDeductionAt(const CEvidence& piece) override { return lists.FindDeductionAt(piece); }
-    void SetHeldEvidence(const std::shared_ptr<CEvidence>&) override {}
-    void RunEvidencePickup() override {}
-    void EndEvidenceDrag(const std::shared_ptr<CEvidence>&) override {}
-    void OnEvidenceSet(const std::shared_ptr<CEvidence>& piece) override { lists.OnEvidenceSet(piece); }
-    void CollectEvidence(const std::shared_ptr<CEvidence>&) override {}
-    std::shared_ptr<CParticleEffect2D> CreateEvidenceAppearParticle() override { return nullptr; }
-    std::shared_ptr<CParticleEffect2D> CreateMainEvidenceSetParticle() override { return nullptr; }
-
-    MosaicLists lists;
-};
-
-VELTO_RTTI_CLASS(CBenchMosaic, CPanel, "CBenchMosaic", 0);
-
 namespace {
 
 constexpr int kPieces = 40;
@@ -61,10 +28,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_EvidenceUpdate40(benchmark::State& state) {
     SGameBenchWorld world;
-    CBenchMosaic::StaticClassInfo();
+    CMosaic::StaticClassInfo();
     InitAllTypes();
-    const auto board = DynamicCast<CBenchMosaic>(world.hierarchy->NewObject("Board", "CBenchMosaic", nullptr));
-    SetMosaic(std::shared_ptr<IMosaic>(board, static_cast<IMosaic*>(board.get())));
+    // The live board, in full mode and magnify mode, without a glass.
+    const auto board = DynamicCast<CMosaic>(world.hierarchy->NewObject("Board", "CMosaic", nullptr));
+    board->SetSimpleMode(false);
+    board->SwitchToMagnifyMode();
     std::vector<std::shared_ptr<CEvidence>> pieces;
     std::vector<std::shared_ptr<CPanel>> panels;
     for (int d = 0; d < kDeductions; ++d) {
@@ -116,7 +85,6 @@ void BM_EvidenceUpdate40(benchmark::State& state) {
     state.counters["reference_us_per_frame"] = theirs * 1e6 / static_cast<double>(frames);
     state.counters["ours_over_reference"] = theirs > 0.0 ? ours / theirs : 0.0;
     state.counters["allocations_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
-    ClearMosaic(board.get());
 }
 
 } // namespace

@@ -213,7 +213,7 @@ TEST_F(DeductionTest, CompletingReadsTheListAgainAtEachStep) {
         EXPECT_TRUE(piece->IsSet()) << piece->GetName();
         EXPECT_TRUE(piece->IsVisible()) << piece->GetName() << " collected";
     }
-    EXPECT_EQ(board->collected, 3u);
+    EXPECT_EQ(board->GetCollectedCount(), 3u);
     EXPECT_EQ(TakeLog(), (Log{"OnDeductionFinished"}));
 }
 
@@ -240,10 +240,12 @@ TEST_F(DeductionTest, AHintPointsFromTheFirstVisibleUnsetRequiredPieceToItsPlace
 
     auto minor = Make<CMinorDeduction>("Minor", board);
     minor->GetEvidences().Add(footprint);
-    ClearMosaic(board.get());
+    // The board made last is the live one; once it is gone there is none.
+    hierarchy->DeleteObject(Make<CMosaic>("Other board"));
+    ASSERT_FALSE(GetMosaic());
     minor->ShowHint(effect);
     EXPECT_EQ(hints.points.size(), 1u) << "no board";
-    board->Install();
+    ASSERT_TRUE(Make<CMosaic>("New board"));
     minor->ShowHint(effect);
     EXPECT_EQ(hints.points.size(), 2u);
 }
@@ -269,10 +271,10 @@ TEST_F(DeductionTest, ADeductionWithInputOffIsNoDropCandidate) {
 
 TEST_F(DeductionTest, DestroyingADeductionTakesItOffTheBoard) {
     ASSERT_TRUE(letter->IsRegisteredWithMosaic());
-    ASSERT_EQ(board->lists.GetDeductions().size(), 2u);
+    ASSERT_EQ(board->GetLists().GetDeductions().size(), 2u);
     hierarchy->DeleteObject(letter);
-    EXPECT_EQ(board->lists.GetDeductions().size(), 1u);
-    EXPECT_EQ(board->lists.GetEvidences().size(), 1u) << "its pieces went with it";
+    EXPECT_EQ(board->GetLists().GetDeductions().size(), 1u);
+    EXPECT_EQ(board->GetLists().GetEvidences().size(), 1u) << "its pieces went with it";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The evidence suites' kit: the game kit with a test board of 800 x 600 installed as the live
+// The evidence suites' kit: the game kit with a board of 800 x 600 in full mode as the live
 // board, two deductions on it ("Boots" at (100, 100) and "Letter" at (400, 100), 200 x 150
 // each), the footprint piece in the boots (local (20, 20), 60 x 40) with two pins, and the
 // letter's two halves in the letter. Pieces are loaded (they list themselves in their
@@ -14,7 +14,6 @@
 #include "reflection/rtti_system.h"
 #include "support/game_kit.h"
 #include "support/input_road.h"
-#include "support/mosaic_double.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,22 +26,18 @@ class EvidenceKit : public GameKit {
 protected:
     void SetUp() override {
         GameKit::SetUp();
-        CTestMosaic::StaticClassInfo();
+        CMosaic::StaticClassInfo();
         ASSERT_TRUE(InitAllTypes());
     }
-    void TearDown() override {
-        if (board)
-            ClearMosaic(board.get());
-        GameKit::TearDown();
-    }
 
-    // The board alone, installed.
+    // The board alone, the live one since it is made in a play hierarchy, in full mode.
     void MakeBoard() {
-        board = Make<CTestMosaic>("Board");
+        board = Make<CMosaic>("Board");
         ASSERT_TRUE(board);
+        ASSERT_EQ(GetMosaic(), board);
+        board->SetSimpleMode(false);
         board->SetWidth(800.0f);
         board->SetHeight(600.0f);
-        board->Install();
     }
     std::shared_ptr<CDeduction> MakeDeduction(const std::string& name, const vec2& position,
                                               const std::shared_ptr<CHierarchyObject>& parent) {
@@ -88,7 +83,7 @@ protected:
         return static_cast<int>(std::count(names.begin(), names.end(), name));
     }
 
-    std::shared_ptr<CTestMosaic> board;
+    std::shared_ptr<CMosaic> board;
     std::shared_ptr<CDeduction> boots;
     std::shared_ptr<CDeduction> letter;
     std::shared_ptr<CEvidence> footprint;

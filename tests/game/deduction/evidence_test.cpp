@@ -1,4 +1,4 @@
-// Evidence pieces on a test board: carried with the mouse through real SDL events, dragged
+// Evidence pieces on the board: carried with the mouse through real SDL events, dragged
 // under touch logic, magnified and shrunk, flown back, set in their deductions; the pins that
 // let clicks through; and a piece without a board, which must survive every input.
 #include "evidence_kit.h"
@@ -122,7 +122,7 @@ TEST_F(EvidenceCarryTest, OverTheMagnifyGlassALeftPressCancels) {
     glass->SetWidth(150.0f);
     glass->SetHeight(150.0f);
     glass->SetNoInput(true);
-    board->glass = glass;
+    board->SetMagnifyGlass(glass);
     ASSERT_NO_FATAL_FAILURE(PickFootprint());
     Move(650, 450);
     TakeLog();
@@ -161,7 +161,7 @@ TEST_F(EvidenceCarryTest, BlockDropKeepsThePieceCarriedWithNoEvent) {
 }
 
 TEST_F(EvidenceCarryTest, SimpleModeMakesTheRightDeductionAWrongMatch) {
-    board->simpleMode = true;
+    board->SetSimpleMode(true);
     ASSERT_NO_FATAL_FAILURE(PickFootprint());
     Move(250, 200);
     TakeLog();
@@ -287,7 +287,7 @@ TEST_F(EvidencePieceTest, UnderTouchLogicTheDragCarriesThePieceWithTheDeviceOffs
     const auto porting = std::make_shared<EvidencePorting>();
     porting->dragOffset = {0.0f, -40.0f};
     core.porting = porting;
-    board->forceTouchLogic = true;
+    board->SetForceTouchLogic(true);
     std::set<std::int32_t> kinds;
     footprint->GetExpectedGestures(kinds);
     EXPECT_EQ(kinds, (std::set<std::int32_t>{kGestureTap, kGestureDrag}));
@@ -371,7 +371,7 @@ TEST_F(EvidencePieceTest, AFirstAppearanceInTheHudGrowsThenShrinksWithItsParticl
     ASSERT_EQ(CHUD::GetInstance(), hud);
     auto spark = Make<CParticleEffect2D>("Spark", board);
     ASSERT_TRUE(spark);
-    board->appearParticle = spark;
+    board->SetEvidenceAppearParticle(spark);
 
     footprint->PlayFirstAppearEffect();
     EXPECT_EQ(footprint->GetScale().x, 1.5f * 2.25f);

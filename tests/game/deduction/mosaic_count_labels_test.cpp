@@ -63,14 +63,14 @@ protected:
 TEST_F(MosaicCountLabelsTest, ThreeOfTwelveReadTwelveThreeAndThreeOfTwelve) {
     for (int index = 0; index < 9; ++index)
         MakePiece("Extra" + std::to_string(index), {0.0f, 0.0f}, boots);
-    ASSERT_EQ(board->lists.GetEvidences().size(), 12u);
+    ASSERT_EQ(board->GetLists().GetEvidences().size(), 12u);
     const auto all = MakeLabel("All", "a.ttf");
     const auto collected = MakeLabel("Collected", "a.ttf");
     const auto combined = MakeLabel("Combined", "a.ttf");
-    board->countLabels.allLabels = {Ref(all)};
-    board->countLabels.collectedLabels = {Ref(collected)};
-    board->countLabels.combinedLabels = {Ref(combined)};
-    board->countLabels.Update(3, board->lists.GetEvidences().size());
+    board->GetCountLabels().allLabels = {Ref(all)};
+    board->GetCountLabels().collectedLabels = {Ref(collected)};
+    board->GetCountLabels().combinedLabels = {Ref(combined)};
+    board->GetCountLabels().Update(3, board->GetLists().GetEvidences().size());
     EXPECT_EQ(all->GetText(), "12");
     EXPECT_EQ(collected->GetText(), "3");
     EXPECT_EQ(combined->GetText(), "3/12");
@@ -79,12 +79,12 @@ TEST_F(MosaicCountLabelsTest, ThreeOfTwelveReadTwelveThreeAndThreeOfTwelve) {
 TEST_F(MosaicCountLabelsTest, PrefixesGoByIndexAndUnresolvedLabelsKeepTheirs) {
     const auto second = MakeLabel("Second", "a.ttf");
     const auto third = MakeLabel("Third", "a.ttf");
-    board->countLabels.allLabels = {DeadRef(), Ref(second), Ref(third)};
-    board->countLabels.allPrefixes = {"EVIDENCE", "EVIDENCE"};
+    board->GetCountLabels().allLabels = {DeadRef(), Ref(second), Ref(third)};
+    board->GetCountLabels().allPrefixes = {"EVIDENCE", "EVIDENCE"};
     const auto missing = MakeLabel("Missing", "a.ttf");
-    board->countLabels.collectedLabels = {Ref(missing)};
-    board->countLabels.collectedPrefixes = {"NO_SUCH_KEY "};
-    board->countLabels.Update(0, 3);
+    board->GetCountLabels().collectedLabels = {Ref(missing)};
+    board->GetCountLabels().collectedPrefixes = {"NO_SUCH_KEY "};
+    board->GetCountLabels().Update(0, 3);
     EXPECT_EQ(second->GetText(), "Evidence 3") << "the prefix of index 1";
     EXPECT_EQ(third->GetText(), "3") << "no prefix entry";
     EXPECT_EQ(missing->GetText(), "NO_SUCH_KEY 0") << "a missing key shows the key";
@@ -92,10 +92,10 @@ TEST_F(MosaicCountLabelsTest, PrefixesGoByIndexAndUnresolvedLabelsKeepTheirs) {
 
 TEST_F(MosaicCountLabelsTest, TheJsonSeparatorAndPrefixComeFromGameJsonByteForByte) {
     const auto combined = MakeLabel("Combined", "a.ttf");
-    board->countLabels.combinedLabels = {Ref(combined)};
-    board->countLabels.combinedPrefixes = {"json:evidence_prefix"};
-    board->countLabels.separator = "json:evidence_separator";
-    board->countLabels.Update(0, 3);
+    board->GetCountLabels().combinedLabels = {Ref(combined)};
+    board->GetCountLabels().combinedPrefixes = {"json:evidence_prefix"};
+    board->GetCountLabels().separator = "json:evidence_separator";
+    board->GetCountLabels().Update(0, 3);
     EXPECT_EQ(combined->GetText(), "Beweisst\xc3\xbc" "cke: 0 \xd0\xb8\xd0\xb7 3");
 }
 
@@ -103,7 +103,7 @@ TEST_F(MosaicCountLabelsTest, TheFontToolsGetExactlyTheListedPairs) {
     const auto a = MakeLabel("A", "a.ttf");
     const auto b = MakeLabel("B", "b.ttf");
     const auto c = MakeLabel("C", "c.ttf");
-    MosaicCountLabels& labels = board->countLabels;
+    MosaicCountLabels& labels = board->GetCountLabels();
     labels.allLabels = {Ref(a)};
     labels.allPrefixes = {"EVIDENCE", "UNREAD"};
     labels.collectedLabels = {DeadRef(), Ref(b)};
@@ -128,7 +128,7 @@ TEST_F(MosaicCountLabelsTest, TheCountFieldsAreRegisteredInTheirGroup) {
     const auto separator = board->FindProperty("Separator", "Evidence Count");
     ASSERT_TRUE(separator);
     separator->SetText("json:evidence_separator");
-    EXPECT_EQ(board->countLabels.separator, "json:evidence_separator");
+    EXPECT_EQ(board->GetCountLabels().separator, "json:evidence_separator");
 }
 
 TEST_F(MosaicCountLabelsTest, AParticleCloneIsASeparateObjectMadeUnderThePlaceholderName) {
@@ -144,7 +144,7 @@ TEST_F(MosaicCountLabelsTest, AParticleCloneIsASeparateObjectMadeUnderThePlaceho
     EXPECT_EQ(clone->GetParent(), spark);
 
     // The piece names its clone and takes it over.
-    board->mainSetParticle = spark;
+    board->SetMainEvidenceSetParticle(spark);
     footprint->PlaceOnBoard();
     const auto placed = DynamicCast<CParticleEffect2D>(footprint->FindChild("EvidenceSetParticleFootprint"));
     ASSERT_TRUE(placed);
@@ -152,7 +152,7 @@ TEST_F(MosaicCountLabelsTest, AParticleCloneIsASeparateObjectMadeUnderThePlaceho
     EXPECT_EQ(spark->GetName(), "Spark");
 
     EXPECT_FALSE(CloneMosaicParticle(reference_ptr<CParticleEffect2D>())) << "no template, no effect";
-    board->mainSetParticle = reference_ptr<CParticleEffect2D>();
+    board->SetMainEvidenceSetParticle(reference_ptr<CParticleEffect2D>());
     letterTop->PlaceOnBoard();
     EXPECT_TRUE(letterTop->IsSet()) << "the rest of the step runs";
 }

@@ -2,10 +2,14 @@
 // every class of its list known to the class registry once it exists.
 #include "game/objects/game_objects_library.h"
 
+#include "game/deduction/deduction_classes.h"
 #include "reflection/rtti_system.h"
 #include "support/null_engine_core.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace Velto::Test {
 namespace {
@@ -41,7 +45,7 @@ TEST(GameObjectsLibraryTest, EveryListedClassIsKnownOnceTheLibraryExists) {
     } classes[] = {
         {"CAaa", Here},
         {"CMorvandelInventory", Elsewhere},
-        {"CMosaic", Elsewhere},
+        {"CMosaic", Here},
         {"CEvidence", Here},
         {"CEvidencePin", Here},
         {"CEvidenceObject", Elsewhere},
@@ -86,15 +90,22 @@ TEST(GameObjectsLibraryTest, EveryListedClassIsKnownOnceTheLibraryExists) {
         {"CRopeHintHook", Here},
         {"CBookPassiveElement", Here},
     };
+    // As the program does: the evidence classes, built above the library, add their rows
+    // first (twice changes nothing).
+    RegisterDeductionClasses();
+    RegisterDeductionClasses();
     NullEngineCore core;
     const std::shared_ptr<IObjectLibrary> library = GameObjectsLibrary::Create(&core);
     ASSERT_TRUE(library);
+    std::vector<std::string> listed;
     for (const auto& c : classes) {
         if (c.where == Elsewhere)
             continue;
+        listed.push_back(c.name);
         const std::shared_ptr<CClassTypeInfo> found = FindClass(c.name);
         ASSERT_TRUE(found) << c.name;
     }
+    EXPECT_EQ(GameObjectsLibrary::GetRowNames(), listed) << "the rows in the library's order";
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#include "game/deduction/deduction_classes.h"
+
+#include "game/deduction/deduction.h"
+#include "game/deduction/evidence.h"
+#include "game/deduction/evidence_pin.h"
+#include "game/deduction/mosaic.h"
+#include "game/deduction/mosaic_circle_widget.h"
+#include "game/objects/game_objects_library.h"
+
+namespace Velto {
+
+void RegisterDeductionClasses() {
+    // In the library's order, then the classes they bring along. The evidence objects, actions
+    // and conditions and the move action are not built yet.
+    GameObjectsLibrary::AddLibraryRows("CAaa", {
+                                                   &CMosaic::StaticClassInfo,
+                                                   &CEvidence::StaticClassInfo,
+                                                   &CEvidencePin::StaticClassInfo,
+                                                   &CDeduction::StaticClassInfo,
+                                                   &CMinorDeduction::StaticClassInfo,
+                                                   &CIsEvidencePicked::StaticClassInfo,
+                                                   &CMosaicCircleWidget::StaticClassInfo,
+                                               });
+}
+
+} // namespace Velto

@@ -1,0 +1,137 @@
+// The hall's notice board, played through the demo: its switcher on the wall opens the
+// evidence board, whose pieces wait hidden in their cards. The test collects them through the
+// board, as the scene's evidence objects will, then carries them by SDL mouse clicks: the
+// footprint dropped on "The letter" flies back to where it was picked up, dropped on "The
+// boots" it is set in its place. The frame with the footprint carried over "The letter" is a
+// reviewed golden; the cards' paper and the board's cork are checked against the colours of
+// demo/make_pictures.sh.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "game/deduction/deduction.h"
+#include "game/deduction/evidence.h"
+#include "game/deduction/mosaic.h"
+#include "game/zoom/zoom_switcher.h"
+#include "platform/win32/window_hooks.h"
+#include "support/demo_game.h"
+#include "support/golden_checks.h"
+#include "support/golden_frames.h"
+
+namespace Velto {
+namespace {
+
+// The close-up lies at (192, 144) of the hall; the cards at (60, 120) and (380, 120) of it,
+// 200 x 150; the footprint at (70, 60) of its card, 60 x 40.
+constexpr const char* kCloseUp = "Scene.Notice board zoom.Board holder.Zooms.Notice board close-up";
+constexpr const char* kBoard = "Scene.Notice board zoom.Board holder.Zooms.Notice board close-up.Mosaic";
+constexpr int kFootprintX = 192 + 60 + 70 + 30;
+constexpr int kFootprintY = 144 + 120 + 60 + 20;
+constexpr int kLetterCardX = 192 + 380 + 100;
+constexpr int kLetterCardY = 144 + 120 + 40;
+constexpr int kBootsCardX = 192 + 60 + 150;
+constexpr int kBootsCardY = 144 + 120 + 110;
+
+class DemoNoticeBoardTest : public Velto::Test::DemoGame {
+protected:
+    void OpenTheBoard() {
+        ASSERT_TRUE(IntoTheHall()) << Current();
+        ASSERT_TRUE(Find<CZoomSwitcher>("Scene.Notice board"));
+        // The candle flies onto the mantel at the first entry; input waits for it.
+        Frames(90);
+        Click(696, 225);
+        ASSERT_TRUE(FramesUntil([&] { return Shown(kCloseUp); }));
+        Settle();
+        board = Find<CMosaic>(kBoard);
+        footprint = Find<CEvidence>(std::string(kBoard) + ".The boots.Footprint");
+        letterTop = Find<CEvidence>(std::string(kBoard) + ".The letter.Letter top");
+        letterBottom = Find<CEvidence>(std::string(kBoard) + ".The letter.Letter bottom");
+        ASSERT_TRUE(board && footprint && letterTop && letterBottom);
+    }
+    static void ExpectColour(const Velto::Test::SFrame& frame, int x, int y, int r, int g, int b, const char* what) {
+        const std::uint8_t* pixel = Velto::Test::PixelOf(frame, x, y);
+        EXPECT_NEAR(pixel[0], r, 3) << what;
+        EXPECT_NEAR(pixel[1], g, 3) << what;
+        EXPECT_NEAR(pixel[2], b, 3) << what;
+    }
+
+    std::shared_ptr<CMosaic> board;
+    std::shared_ptr<CEvidence> footprint;
+    std::shared_ptr<CEvidence> letterTop;
+    std::shared_ptr<CEvidence> letterBottom;
+};
+
+TEST_F(DemoNoticeBoardTest, TheFootprintCarriedOverTheLetterFliesBackAndIsSetInTheBoots) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
+    EXPECT_EQ(GetMosaic(), board) << "the hall's board is the live one";
+    EXPECT_FALSE(board->IsSimpleMode());
+    for (const auto& piece : {footprint, letterTop, letterBottom}) {
+        EXPECT_FALSE(piece->IsVisible()) << piece->GetName() << " waits until it is collected";
+        board->CollectEvidence(piece);
+        EXPECT_TRUE(piece->IsCollected()) << piece->GetName();
+    }
+    Settle();
+    const vec2 home = footprint->GetPositionAbsolute();
+    EXPECT_EQ(home.x, kFootprintX - 30.0f);
+    EXPECT_EQ(home.y, kFootprintY - 20.0f);
+
+    // A click picks the footprint up; it rides on the cursor to the letter's card.
+    Click(kFootprintX, kFootprintY);
+    ASSERT_TRUE(footprint->IsCarried());
+    EXPECT_FALSE(footprint->IsVisible()) << "the cursor shows the piece";
+    MoveTo(kLetterCardX, kLetterCardY);
+    Frames(3);
+    EXPECT_TRUE(footprint->IsCarried()) << "moving puts nothing down";
+    const Velto::Test::SFrame frame = ReadBack();
+    ASSERT_EQ(frame.width, 1024);
+    Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/hall_notice_board_carry_1024x768.png"),
+                                   dir_.File("board.rgba"), "the footprint carried over the letter", 3);
+    // The cards' paper (244, 235, 208) and the board's cork (181, 131, 90), away from the
+    // pointer, the titles and the pieces.
+    ExpectColour(frame, 192 + 380 + 20, 144 + 120 + 140, 244, 235, 208, "the letter's card");
+    ExpectColour(frame, 192 + 60 + 180, 144 + 120 + 130, 244, 235, 208, "the boots' card");
+    ExpectColour(frame, 192 + 320, 144 + 440, 181, 131, 90, "the cork");
+    // The cursor carries the footprint's picture centred on the pointer: its paper (233, 228,
+    // 212) at (3, 37) of the picture and the ink of the heel (58, 38, 24) at (22, 20).
+    ExpectColour(frame, kLetterCardX - 30 + 3, kLetterCardY - 20 + 37, 233, 228, 212, "the carried piece's paper");
+    ExpectColour(frame, kLetterCardX - 30 + 22, kLetterCardY - 20 + 20, 58, 38, 24, "the carried piece's print");
+
+    // Put down on the wrong card, it flies back to where it was picked up and is not set.
+    Click(kLetterCardX, kLetterCardY);
+    EXPECT_FALSE(footprint->IsCarried());
+    EXPECT_TRUE(footprint->IsVisible());
+    EXPECT_TRUE(FramesUntil([&] { return !footprint->IsFlying(); }, 60));
+    EXPECT_EQ(footprint->GetPositionAbsolute().x, home.x);
+    EXPECT_EQ(footprint->GetPositionAbsolute().y, home.y);
+    EXPECT_FALSE(footprint->IsSet());
+
+    // Carried again and put down on its own card, it is set back in its place.
+    Click(kFootprintX, kFootprintY);
+    ASSERT_TRUE(footprint->IsCarried());
+    MoveTo(kBootsCardX, kBootsCardY);
+    Click(kBootsCardX, kBootsCardY);
+    EXPECT_FALSE(footprint->IsCarried());
+    EXPECT_TRUE(footprint->IsSet());
+    EXPECT_EQ(footprint->GetPositionAbsolute().x, home.x);
+    EXPECT_EQ(footprint->GetPositionAbsolute().y, home.y);
+    EXPECT_EQ(footprint->GetParent(), Find<CDeduction>(std::string(kBoard) + ".The boots"));
+
+    // A right press cancels a carry: the letter's top half flies home.
+    const vec2 topHome = letterTop->GetPositionAbsolute();
+    Click(static_cast<int>(topHome.x) + 30, static_cast<int>(topHome.y) + 20);
+    ASSERT_TRUE(letterTop->IsCarried());
+    MoveTo(kBootsCardX, kBootsCardY);
+    ASSERT_TRUE(PushMouseButtonEvent(host_.window, 3, true, 1, kBootsCardX, kBootsCardY));
+    ASSERT_TRUE(PushMouseButtonEvent(host_.window, 3, false, 1, kBootsCardX, kBootsCardY));
+    Frame();
+    EXPECT_FALSE(letterTop->IsCarried());
+    EXPECT_TRUE(FramesUntil([&] { return !letterTop->IsFlying(); }, 60));
+    EXPECT_EQ(letterTop->GetPositionAbsolute().x, topHome.x);
+    EXPECT_FALSE(letterTop->IsSet());
+}
+
+} // namespace
+} // namespace Velto
