@@ -1307,15 +1307,16 @@ png -size 96x72 xc:'#2E3440' -stroke '#ECEFF4' -strokewidth 2 -fill none -draw '
 
 # Place and toggle: a three by three board with two corners cut away; a dull field takes no
 # token, a bright one does, and each token set down flips the fields of its row and column.
+# The board draws fields and tokens additively, so they are dark and sum to their looks.
 mkdir -p "$out/place_toggle"
 cd "$out/place_toggle"
 png -size 1024x768 gradient:'#283618'-'#3A4A23' \
   -fill '#1E1E24' -stroke '#DDA15E' -strokewidth 4 -draw 'roundrectangle 350,172 674,496 12,12' \
-  -fill '#4A3B2A' -stroke '#BC6C25' -draw 'roundrectangle 122,566 902,674 16,16' \
+  -fill '#4A3B2A' -stroke '#BC6C25' -draw 'roundrectangle 122,526 902,634 16,16' \
   toggle_back.png
-png -size 100x100 xc:'#3D405B' -fill none -stroke '#1E1E24' -strokewidth 4 -draw 'rectangle 2,2 97,97' toggle_off.png
-png -size 100x100 xc:'#81B29A' -fill none -stroke '#1E1E24' -strokewidth 4 -draw 'rectangle 2,2 97,97' toggle_on.png
-png -size 100x100 xc:none -fill '#F2CC8F' -stroke '#8D5B2F' -strokewidth 4 -draw 'circle 50,50 50,14' toggle_piece.png
+png -size 100x100 xc:'#2A2C40' -fill none -stroke '#1E1E24' -strokewidth 4 -draw 'rectangle 2,2 97,97' toggle_off.png
+png -size 100x100 xc:'#3E7A5C' -fill none -stroke '#1E1E24' -strokewidth 4 -draw 'rectangle 2,2 97,97' toggle_on.png
+png -size 100x100 xc:none -fill '#A05010' -stroke '#5A2A08' -strokewidth 4 -draw 'circle 50,50 50,14' toggle_piece.png
 png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' toggle_reset.png
 png -size 96x72 xc:'#283618' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -stroke none \
   -fill '#3D405B' -draw 'rectangle 30,18 45,33' -draw 'rectangle 30,38 45,53' -draw 'rectangle 50,18 65,33' \
@@ -1327,12 +1328,12 @@ png -size 96x72 xc:'#283618' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
 mkdir -p "$out/statue"
 cd "$out/statue"
 png -size 1024x768 gradient:'#2B2D42'-'#41445F' \
-  -fill '#9A9A9A' -stroke '#5C5C5C' -strokewidth 3 -draw 'roundrectangle 437,262 587,470 18,18' \
-  -draw 'rectangle 492,250 532,264' -draw 'rectangle 412,470 612,520' \
-  -fill '#3A3A40' -draw 'circle 512,210 512,164' -draw 'rectangle 462,330 562,430' \
-  -fill '#4A3B2A' -stroke '#BC6C25' -strokewidth 4 -draw 'roundrectangle 222,566 802,674 16,16' \
-  -fill '#3A2E20' -stroke none -draw 'rectangle 262,570 362,670' -draw 'rectangle 462,570 562,670' \
-  -draw 'rectangle 662,570 762,670' \
+  -fill '#9A9A9A' -stroke '#5C5C5C' -strokewidth 3 -draw 'roundrectangle 437,242 587,450 18,18' \
+  -draw 'rectangle 492,230 532,244' -draw 'rectangle 412,450 612,500' \
+  -fill '#3A3A40' -draw 'circle 512,190 512,144' -draw 'rectangle 462,310 562,410' \
+  -fill '#4A3B2A' -stroke '#BC6C25' -strokewidth 4 -draw 'roundrectangle 222,516 802,624 16,16' \
+  -fill '#3A2E20' -stroke none -draw 'rectangle 262,520 362,620' -draw 'rectangle 462,520 562,620' \
+  -draw 'rectangle 662,520 762,620' \
   statue_back.png
 png -size 100x100 xc:none -fill '#C9A227' -stroke '#7A5C0F' -strokewidth 4 -draw 'circle 50,50 50,6' statue_head.png
 png -size 100x100 xc:none -fill '#9A9A9A' -stroke '#5C5C5C' -strokewidth 3 -draw 'circle 50,50 50,4' \

@@ -22,8 +22,22 @@ constexpr int kToggleTileX = 132 + 160 + 48, kToggleTileY = 60 + 32 + 36;
 // The board's corner on the screen, its fields 100 pixels square.
 constexpr int kToggleLeft = 362, kToggleTop = 184, kToggleField = 100;
 constexpr int kToggleResetX = 880 + 48, kToggleResetY = 680 + 24;
-// The pictures' colours: a dull field, a bright one, a token, the board's ground.
-constexpr int kToggleDull = 0x3D405B, kToggleBright = 0x81B29A, kTogglePiece = 0xF2CC8F, kToggleGround = 0x1E1E24;
+// The pictures' colours: the board's ground, a dull field, a bright one, a token.
+constexpr int kToggleGround = 0x1E1E24, kToggleDullPicture = 0x2A2C40, kToggleBrightPicture = 0x3E7A5C,
+              kTogglePiecePicture = 0xA05010;
+
+// Fields and tokens are drawn additively: a pixel is the sum of the pictures under it, each
+// channel clamped at 255.
+constexpr int ToggleSum(int a, int b) {
+    int sum = 0;
+    for (const int shift : {16, 8, 0})
+        sum |= std::min(((a >> shift) & 0xFF) + ((b >> shift) & 0xFF), 255) << shift;
+    return sum;
+}
+constexpr int kToggleDull = ToggleSum(kToggleGround, kToggleDullPicture);
+constexpr int kToggleBright = ToggleSum(kToggleGround, kToggleBrightPicture);
+constexpr int kTogglePiece = ToggleSum(kToggleBright, kTogglePiecePicture);
+static_assert(kToggleBright == 0x5C9880 && kTogglePiece == 0xFCE890);
 
 // The board as the model sees it: 0 no field, 1 dull, 2 bright, 3 holding a token; x major.
 using ToggleModel = std::array<std::array<int, 3>, 3>;
@@ -153,8 +167,8 @@ TEST_F(PlaceAndTogglePlayTest, TokensDroppedInTheSearchedOrderFillTheBoardAndFin
     Settle();
     EXPECT_TRUE(Shown("Scene.Solved"));
     ExpectFrame("place_and_toggle_solved");
-    // Worked out apart from the renderer: each token's middle shows its face, a corner of every
-    // field around it the bright field, and the cut corners the board's ground.
+    // Worked out apart from the renderer: each token's middle shows its face over a bright
+    // field, a corner of every field the bright field, and the cut corners the board's ground.
     for (const auto& [x, y] : drops) {
         ExpectColour(PixelAt(Centre(x, y)[0], Centre(x, y)[1]), kTogglePiece, 16);
         ExpectColour(PixelAt(kToggleLeft + kToggleField * x + 10, kToggleTop + kToggleField * y + 10), kToggleBright, 16);

@@ -20,8 +20,8 @@ namespace {
 // The fourth page's tile at (416, 32).
 constexpr int kStatueTileX = 132 + 416 + 48, kStatueTileY = 60 + 32 + 36;
 // The sockets' and the tray's centres on the screen.
-constexpr std::array<int, 2> kStatueHead{512, 210}, kStatueChest{512, 380};
-constexpr std::array<std::array<int, 2>, 3> kStatueTray{{{312, 620}, {512, 620}, {712, 620}}};
+constexpr std::array<int, 2> kStatueHead{512, 190}, kStatueChest{512, 360};
+constexpr std::array<std::array<int, 2>, 3> kStatueTray{{{312, 570}, {512, 570}, {712, 570}}};
 // The pictures' colours: set stone, a gold piece, the wedge, an empty tray socket.
 constexpr int kStatueStone = 0x9A9A9A, kStatueGold = 0xC9A227, kStatueWedge = 0xB23A48, kStatueTraySocket = 0x3A2E20;
 
