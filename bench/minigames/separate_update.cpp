@@ -3,6 +3,7 @@
 // keeps it in the area and tests it against every other piece. The reference, in the same run,
 // does the same n·(n + m) distance work over flat arrays of floats. Prints the ratio and the
 // allocations per frame, which should be 0.
+#include "core/random.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/pack_b/separate_minigame.h"
 #include "reflection/rtti_cast.h"
