@@ -1305,6 +1305,47 @@ png -size 96x72 xc:'#2E3440' -stroke '#ECEFF4' -strokewidth 2 -fill none -draw '
   -stroke '#2E3440' -strokewidth 1 -draw 'line 36,24 36,47' -draw 'line 59,24 59,47' \
   -draw 'line 36,24 59,24' -draw 'line 36,47 59,47' mosaic_thumb.png
 
+# Place and toggle: a three by three board with two corners cut away; a dull field takes no
+# token, a bright one does, and each token set down flips the fields of its row and column.
+# The board draws fields and tokens additively, so they are dark and sum to their looks.
+mkdir -p "$out/place_toggle"
+cd "$out/place_toggle"
+png -size 1024x768 gradient:'#283618'-'#3A4A23' \
+  -fill '#1E1E24' -stroke '#DDA15E' -strokewidth 4 -draw 'roundrectangle 350,172 674,496 12,12' \
+  -fill '#4A3B2A' -stroke '#BC6C25' -draw 'roundrectangle 122,526 902,634 16,16' \
+  toggle_back.png
+png -size 100x100 xc:'#2A2C40' -fill none -stroke '#1E1E24' -strokewidth 4 -draw 'rectangle 2,2 97,97' toggle_off.png
+png -size 100x100 xc:'#3E7A5C' -fill none -stroke '#1E1E24' -strokewidth 4 -draw 'rectangle 2,2 97,97' toggle_on.png
+png -size 100x100 xc:none -fill '#A05010' -stroke '#5A2A08' -strokewidth 4 -draw 'circle 50,50 50,14' toggle_piece.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' toggle_reset.png
+png -size 96x72 xc:'#283618' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -stroke none \
+  -fill '#3D405B' -draw 'rectangle 30,18 45,33' -draw 'rectangle 30,38 45,53' -draw 'rectangle 50,18 65,33' \
+  -fill '#81B29A' -draw 'rectangle 50,38 65,53' -draw 'rectangle 10,38 25,53' -draw 'rectangle 70,18 85,33' \
+  -fill '#F2CC8F' -draw 'circle 57,45 57,40' toggle_thumb.png
+
+# Statue: a grey figure with an empty round socket for its head and a square one in its chest;
+# the gold pieces wait in a tray below, turn to stone once set, and a red wedge fits nowhere.
+mkdir -p "$out/statue"
+cd "$out/statue"
+png -size 1024x768 gradient:'#2B2D42'-'#41445F' \
+  -fill '#9A9A9A' -stroke '#5C5C5C' -strokewidth 3 -draw 'roundrectangle 437,242 587,450 18,18' \
+  -draw 'rectangle 492,230 532,244' -draw 'rectangle 412,450 612,500' \
+  -fill '#3A3A40' -draw 'circle 512,190 512,144' -draw 'rectangle 462,310 562,410' \
+  -fill '#4A3B2A' -stroke '#BC6C25' -strokewidth 4 -draw 'roundrectangle 222,516 802,624 16,16' \
+  -fill '#3A2E20' -stroke none -draw 'rectangle 262,520 362,620' -draw 'rectangle 462,520 562,620' \
+  -draw 'rectangle 662,520 762,620' \
+  statue_back.png
+png -size 100x100 xc:none -fill '#C9A227' -stroke '#7A5C0F' -strokewidth 4 -draw 'circle 50,50 50,6' statue_head.png
+png -size 100x100 xc:none -fill '#9A9A9A' -stroke '#5C5C5C' -strokewidth 3 -draw 'circle 50,50 50,4' \
+  -fill '#7D7D7D' -stroke none -draw 'circle 36,42 36,36' -draw 'circle 64,42 64,36' statue_head_set.png
+png -size 100x100 xc:'#C9A227' -fill none -stroke '#7A5C0F' -strokewidth 6 -draw 'rectangle 3,3 96,96' statue_block.png
+png -size 100x100 xc:'#9A9A9A' -fill none -stroke '#5C5C5C' -strokewidth 3 -draw 'rectangle 1,1 98,98' \
+  -stroke '#7D7D7D' -strokewidth 6 -draw 'line 20,50 80,50' statue_block_set.png
+png -size 100x100 xc:none -fill '#B23A48' -stroke '#5E1B24' -strokewidth 4 -draw 'polygon 50,8 94,92 6,92' statue_decoy.png
+png -size 96x72 xc:'#2B2D42' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -stroke none \
+  -fill '#9A9A9A' -draw 'rectangle 36,22 60,58' -fill '#C9A227' -draw 'circle 48,14 48,7' \
+  -fill '#3A3A40' -draw 'rectangle 42,32 54,44' -fill '#B23A48' -draw 'polygon 80,46 90,62 70,62' statue_thumb.png
+
 # Separate: three round stones drawn to two dark wells; a stone that touches another shows its
 # dull grouped face, one alone its bright separated face, and a gold glow rises when all are apart.
 mkdir -p "$out/separate"
