@@ -91,7 +91,7 @@ protected:
         }
         if (extra)
             extra(*board);
-        FixEngineRandSeed(seed);
+        EngineSeedRand(seed);
         board->OnLoaded();
         return board;
     }

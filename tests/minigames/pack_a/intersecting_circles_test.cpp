@@ -321,7 +321,7 @@ TEST_F(IntersectingCirclesTest, ASeededScrambleFromTheSolvedStateIsUndoneByClick
 TEST_F(IntersectingCirclesTest, TheFirstStartScramblesOnceAndClearsTheSwitch) {
     Pair();
     SetText(game, "Randomize On Start", "1");
-    FixEngineRandSeed(187);
+    EngineSeedRand(187);
     Start();
     EXPECT_EQ(game->FindProperty("Randomize On Start", "")->GetText(), "0");
     std::size_t pieces = 0;
@@ -445,7 +445,7 @@ TEST_F(IntersectingCirclesTest, ThePieceTransformMatchesANumpyReference) {
 TEST_F(IntersectingCirclesTest, ASavedArrangementRebuildsWithoutASecondScramble) {
     Pair();
     SetText(game, "Randomize On Start", "1");
-    FixEngineRandSeed(7);
+    EngineSeedRand(7);
     Start();
     const std::string arranged = Types(left) + Types(right);
     const std::int32_t leftSteps = left->GetNumSteps();

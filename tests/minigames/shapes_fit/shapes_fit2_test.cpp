@@ -133,7 +133,7 @@ TEST_F(ShapesFit2Test, TheFirstStartFindsBlocksAndSetsBelowTheGameAndScattersThe
     Area("Strip", {600.0f, 50.0f}, 300.0f, 20.0f, homes);
     SetText(game, "Blocks home parent", G(homes));
     Set("S", {G(Bar(0))});
-    FixEngineRandSeed(5);
+    EngineSeedRand(5);
     game->Activate();
     ASSERT_EQ(game->GetBlocks().size(), 3u);
     ASSERT_EQ(game->GetSets().size(), 1u);
@@ -159,7 +159,7 @@ TEST_F(ShapesFit2Test, ThreeHomesReceiveAQuarterAHalfAndAQuarterOfTheBlocks) {
     SetText(game, "Blocks home parent", G(homes));
     for (int i = 0; i < 400; ++i)
         Bar("Extra" + std::to_string(i), {0.0f, 0.0f});
-    FixEngineRandSeed(11);
+    EngineSeedRand(11);
     game->Activate();
     std::array<int, 3> counts{};
     for (const auto& block : game->GetBlocks()) {
