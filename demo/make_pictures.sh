@@ -866,3 +866,10 @@ convert -size 96x72 xc:'#4A3B2A' -fill '#F4F1DE' -draw 'rectangle 8,8 87,24' \
   -fill '#D9A441' -draw 'rectangle 8,54 22,66 rectangle 26,54 40,66 rectangle 44,54 58,66 rectangle 62,54 76,66' \
   -fill '#B0281E' -draw 'circle 86,44 86,38' \
   -depth 8 -strip -define png:exclude-chunks=date,time cipher_thumb.png
+
+# The hall's first tip: a dark panel and the arrow from it to the coin, 64 x 16 with its
+# tail and its head 16 pixels each and the shaft between them stretched.
+convert -size 280x96 xc:none -fill '#2B2D42' -stroke '#F4EBD0' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 277,93 12,12' -depth 8 -strip -define png:exclude-chunks=date,time tip_panel.png
+convert -size 64x16 xc:none -fill '#F6D55C' -stroke '#5C4A32' -strokewidth 1 \
+  -draw 'rectangle 0,5 49,10' -draw 'polygon 48,0 63,8 48,15' -depth 8 -strip -define png:exclude-chunks=date,time tip_arrow.png
