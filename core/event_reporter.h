@@ -24,6 +24,8 @@ public:
     virtual void ReportUseHint(const std::string& /*targetPath*/, bool /*countsAsHint*/) {}
     // "showmap": the full path of the game map shown.
     virtual void ReportShowMap(const std::string& /*mapPath*/) {}
+    // "skiptutorial": the full path of the tutorial step skipped.
+    virtual void ReportSkipTutorial(const std::string& /*tutorialPath*/) {}
 };
 
 } // namespace Velto

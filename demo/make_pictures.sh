@@ -926,3 +926,10 @@ convert -size 60x40 xc:'#FFFDF4' -fill '#1C2541' -draw 'rectangle 6,12 53,14 rec
   -depth 8 -strip -define png:exclude-chunks=date,time evidence_letter_bottom.png
 convert -size 12x12 xc:none -fill '#B0281E' -draw 'circle 6,6 6,1' \
   -depth 8 -strip -define png:exclude-chunks=date,time evidence_pin.png
+
+# The hall's first tip: a dark panel and the arrow from it to the coin, 64 x 16 with its
+# tail and its head 16 pixels each and the shaft between them stretched.
+convert -size 280x96 xc:none -fill '#2B2D42' -stroke '#F4EBD0' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 277,93 12,12' -depth 8 -strip -define png:exclude-chunks=date,time tip_panel.png
+convert -size 64x16 xc:none -fill '#F6D55C' -stroke '#5C4A32' -strokewidth 1 \
+  -draw 'rectangle 0,5 49,10' -draw 'polygon 48,0 63,8 48,15' -depth 8 -strip -define png:exclude-chunks=date,time tip_arrow.png

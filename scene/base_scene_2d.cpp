@@ -347,6 +347,10 @@ void CBaseScene2D::EnsureVisibleBoth(const vec2& first, const vec2& second, floa
     ZoomToRect(area, seconds, false);
 }
 
+std::shared_ptr<CZoomingRectangle> CBaseScene2D::GetZoomingRectangle() const {
+    return externalZoomingRectangle_.Lock();
+}
+
 void CBaseScene2D::SetZoomingRectangle(const std::shared_ptr<CZoomingRectangle>& rectangle, float seconds) {
     externalZoomingRectangle_ = rectangle;
     if (!rectangle)

@@ -75,6 +75,8 @@ public:
     void EnsureVisibleBoth(const vec2& first, const vec2& second, float seconds);
     void ShowPoints(const vec2& first, const vec2& second, float seconds);
     void SetZoomingRectangle(const std::shared_ptr<CZoomingRectangle>& rectangle, float seconds);
+    // The rectangle set last; empty when none is set.
+    std::shared_ptr<CZoomingRectangle> GetZoomingRectangle() const;
     void SetVisibleRectOverride(const rect& area, float seconds);
     void ClearVisibleRectOverride(float seconds, bool move);
     void SetZoomBlocked(bool blocked) { zoomBlocked_ = blocked; }

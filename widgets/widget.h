@@ -129,6 +129,10 @@ public:
     virtual void FadeInFinished();
     virtual void FadeOutFinished();
     virtual bool HoldsItem() const;
+    // Whether another widget stands for this one where a tutorial step admits it (a slot
+    // holding an item); none here.
+    virtual bool HasDelegateWidget() const { return false; }
+    virtual std::shared_ptr<CWidget> GetDelegateWidget() const { return nullptr; }
     virtual std::shared_ptr<CHierarchyObject> GetHeldItem() const;
     virtual void SetActiveAreaOffset(const vec2& offset);
     // Whether the widget took the item used on it.

@@ -1,5 +1,7 @@
 #include "game/hidden_objects/ho_instance.h"
 
+#include "input/active_widgets_filter.h"
+
 #include "core/random.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item_base.h"
@@ -766,6 +768,15 @@ void CHOInstance::CollectPropertyPairs(std::vector<std::pair<std::string, std::s
     std::string font;
     if (ICommentService* comments = GetCommentService(); comments != nullptr && comments->GetMinorCommentFont(font))
         list.emplace_back(font, hintTextOnSwitcher_);
+}
+
+void CHOInstance::AdmitItemLabels(IActiveWidgetsFilter& filter, std::int32_t level) {
+    std::vector<std::weak_ptr<CHOItemBase>> items;
+    GetItemsToCollect(items);
+    for (const std::weak_ptr<CHOItemBase>& weak : items)
+        if (const std::shared_ptr<CHOItemBase> item = weak.lock())
+            if (const std::shared_ptr<CHierarchyObject> label = item->GetListLabel())
+                filter.AddAllowedObject(label.get(), level);
 }
 
 } // namespace Velto

@@ -92,6 +92,8 @@ public:
     void AddItemInFlight() { ++itemsInFlight_; }
     void SetRealItemsToFound(std::int32_t count) { realItemsToFound_ = count; }
     std::int32_t GetOrderNumber() const override { return orderNumber_; }
+    // The list labels of the items still to collect.
+    void AdmitItemLabels(IActiveWidgetsFilter& filter, std::int32_t level) override;
     bool IsRunningOrLaunchOnEnter() const override { return running_ || launchOnEnter_; }
     bool MatchesGameContent() const override { return IsInCurrentContent(); }
     bool IsLaunchOnEnter() const { return launchOnEnter_; }

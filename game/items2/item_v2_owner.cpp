@@ -273,6 +273,8 @@ bool CItemV2Owner::HoldsItem() const { return GetWidget() != nullptr; }
 
 std::shared_ptr<CHierarchyObject> CItemV2Owner::GetHeldItem() const { return GetWidget(); }
 
+std::shared_ptr<CWidget> CItemV2Owner::GetDelegateWidget() const { return GetWidget(); }
+
 bool CItemV2Owner::TryUseItem(const std::shared_ptr<CHierarchyObject>& item) {
     const std::shared_ptr<CItemV2Instance> instance = DynamicCast<CItemV2Instance>(item);
     if (!HoldsItem(instance))

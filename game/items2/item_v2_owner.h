@@ -75,6 +75,8 @@ public:
     // The item widget stands in for the owner where a widget's content is asked for.
     bool HoldsItem() const override;
     std::shared_ptr<CHierarchyObject> GetHeldItem() const override;
+    bool HasDelegateWidget() const override { return HoldsItem(); }
+    std::shared_ptr<CWidget> GetDelegateWidget() const override;
     // Only the owner's own item is taken back (and marked new).
     bool TryUseItem(const std::shared_ptr<CHierarchyObject>& item) override;
     void OnCreated(bool createdWhileLoading) override;

@@ -39,6 +39,8 @@
 #include "game/hud/counter.h"
 #include "game/hud/current_location_notifier.h"
 #include "game/hud/hierarchy_pointer.h"
+#include "game/hud/tutorial_arrow.h"
+#include "game/hud/tutorial_object.h"
 #include "game/hud/location_group_indicator.h"
 #include "game/hud/game_map.h"
 #include "game/hud/game_map_connector.h"
@@ -356,6 +358,11 @@ void RegisterGameClasses() {
     CHintSystem::StaticClassInfo();
     CHintCompass::StaticClassInfo();
     CNewObjectPanel::StaticClassInfo();
+    // Tutorial steps and their arrows.
+    CTutorialObject::StaticClassInfo();
+    CGestureTutorialObject::StaticClassInfo();
+    CLocationSwitcherTutorialObject::StaticClassInfo();
+    CTutorialArrow::StaticClassInfo();
     // The travel map and its pieces; the hint search and the Escape key reach the maps.
     CGameMap::StaticClassInfo();
     CGameMapLocationBase::StaticClassInfo();

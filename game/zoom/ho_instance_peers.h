@@ -10,6 +10,7 @@
 namespace Velto {
 
 class CHierarchyObject;
+class IActiveWidgetsFilter;
 
 class IHOInstancePeer {
 public:
@@ -31,6 +32,8 @@ public:
                                                              bool /*visibleOnly*/) {
         return nullptr;
     }
+    // Lets its items' list labels take input on that level of the filter; nothing here.
+    virtual void AdmitItemLabels(IActiveWidgetsFilter& /*filter*/, std::int32_t /*level*/) {}
 };
 
 class IIHOSInstancePeer {

@@ -59,8 +59,8 @@ public:
     virtual bool IsTutorialShown() const = 0;
     // Its "Tutorial finished" flag.
     virtual bool IsTutorialFinished() const = 0;
-    // Nothing while visible; fades in and runs "OnShow" when tutorials are allowed, else
-    // marks the step done and finished at once.
+    // Nothing while visible or while a scene switch is pending; fades in and runs "OnShow"
+    // when tutorials are allowed, else marks the step done and finished at once.
     virtual void ShowTutorial() = 0;
     // Fades out when visible; with finish it is also marked done and finished.
     virtual void CloseTutorial(bool finish) = 0;

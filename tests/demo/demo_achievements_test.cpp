@@ -52,6 +52,8 @@ protected:
         if (!ann)
             ann = profiles->CreateProfile("Ann");
         ASSERT_TRUE(ann);
+        if (tipsOff_)
+            ann->SetTutorialEnabled(false);
         profiles->SetActiveProfile(ann);
     }
     // Ann's file in the profile folder under the test's data folder; empty when there is none.

@@ -14,6 +14,7 @@
 #include "scripting/hud_actions.h"
 #include "widgets/label.h"
 #include "script_targets_fixture.h"
+#include "tutorial_step_double.h"
 #include "support/action_surface.h"
 
 #include <string>

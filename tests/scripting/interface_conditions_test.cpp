@@ -9,6 +9,7 @@
 #include "scripting/targets/hud_targets.h"
 #include "scripting_test_support.h"
 #include "support/hud_target_doubles.h"
+#include "tutorial_step_double.h"
 #include "support/object_round_trip.h"
 #include "widgets/button.h"
 #include "widgets/checkbox.h"

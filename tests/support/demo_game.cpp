@@ -14,6 +14,8 @@
 #include "game/deduction/deduction_classes.h"
 #include "game/dialogs/create_new_profile_dialog.h"
 #include "game/dialogs/profile_dialog.h"
+#include "game/profiles/profile.h"
+#include "game/profiles/profile_manager.h"
 #include "game/inventory/inventory.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
@@ -233,7 +235,12 @@ bool DemoGame::AnswerTheFirstStart(const std::string& name) {
         return false;
     Type(name);
     Key(VK_RETURN);
-    return FramesUntil([&] { return !TopDialog(); }, 20) && HasActiveProfile();
+    if (!FramesUntil([&] { return !TopDialog(); }, 20) || !HasActiveProfile())
+        return false;
+    if (tipsOff_)
+        if (const std::shared_ptr<CProfile> profile = ActivePlayerProfile())
+            profile->SetTutorialEnabled(false);
+    return true;
 }
 
 bool DemoGame::IntoTheGardenIntro() {

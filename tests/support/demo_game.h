@@ -72,7 +72,8 @@ protected:
     // first start the menu asks a name, and the player answers it (AnswerTheFirstStart).
     bool PastTheSplash();
     // Without a profile the menu's entry asks a name: "Tester" typed and Enter, the dialog
-    // gone and the profile active. True at once when a profile is active.
+    // gone and the profile active, its tips off unless tipsOff_ is cleared. True at once when
+    // a profile is active.
     bool AnswerTheFirstStart(const std::string& name = "Tester");
     // Past the splash and the main menu into the garden, its fade-in over; the intro that
     // the first entry plays is left playing.
@@ -123,6 +124,9 @@ protected:
     std::shared_ptr<CProject> project_;
     std::shared_ptr<Win32LowLevelInputSource> source_;
     std::uint32_t clock_ = 0;
+    // The new profile starts with "Tutorial_enabled" cleared, so the hall's first tip does not
+    // hold the input of cases that play past it; the tip's own cases clear this first.
+    bool tipsOff_ = true;
 
 private:
     SourceFirstWindow window_;

@@ -485,6 +485,7 @@ public:
         return object;
     }
     bool GetImageSize(const std::string& name, int& outWidth, int& outHeight) override {
+        ++imageSizeQuestions;
         const auto found = imageSizes.find(name);
         if (found == imageSizes.end())
             return false;
@@ -500,6 +501,7 @@ public:
     // The picture size of the images made from now on, and the sizes GetImageSize answers.
     vec2 madeImageSize{};
     std::map<std::string, std::pair<int, int>> imageSizes;
+    int imageSizeQuestions = 0;
     std::shared_ptr<IGfxImage2D> cursorDrawable;
     vec2 cursorHotSpot{};
     std::vector<std::string> calls;

@@ -9,27 +9,8 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CTutorialObjectDouble, CWidget, "CTutorialObject", 0);
 VELTO_RTTI_CLASS(CCommentDouble, CWidget, "CComment", 0);
 VELTO_RTTI_CLASS(CCommentPresetDouble, CHierarchyObject, "CCommentPreset", 0);
-
-bool CTutorialObjectDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
-
-void CTutorialObjectDouble::ShowTutorial() {
-    calls.push_back("show");
-    if (shown)
-        return;
-    if (allowed)
-        shown = true;
-    else
-        finished = true;
-}
-
-void CTutorialObjectDouble::CloseTutorial(bool finish) {
-    calls.push_back(finish ? "close finishing" : "close");
-    shown = false;
-    finished = finished || finish;
-}
 
 bool CCommentDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     return classInfo->AddField(
@@ -82,7 +63,6 @@ void RecordingCommentServices::PlayCommentVoiceOver(const std::string& textKey, 
 }
 
 void RegisterHudTargetDoubles() {
-    CTutorialObjectDouble::StaticClassInfo();
     CCommentDouble::StaticClassInfo();
     CCommentPresetDouble::StaticClassInfo();
 }

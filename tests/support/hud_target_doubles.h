@@ -1,7 +1,6 @@
 #pragma once
 // Recording stand-ins, registered under the real class names, for the HUD classes the
-// scripts reach through scripting/targets/hud_targets.h (tutorial steps, comments, comment
-// presets), and the comment services.
+// scripts reach through scripting/targets/hud_targets.h (comments, comment presets), and the comment services.
 // Each logs the interface calls it takes. Registered by RegisterHudTargetDoubles before
 // InitAllTypes; a stand-in gives way when its real class lands.
 #include "scripting/targets/hud_targets.h"
@@ -18,22 +17,6 @@ namespace Velto::Test {
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();                \
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;       \
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
-
-// "CTutorialObject": shows only while `allowed`; a step that may not show is finished.
-class CTutorialObjectDouble : public CWidget, public ITutorialObjectTarget {
-public:
-    VELTO_HUD_DOUBLE_BODY;
-
-    bool IsTutorialShown() const override { return shown; }
-    bool IsTutorialFinished() const override { return finished; }
-    void ShowTutorial() override;
-    void CloseTutorial(bool finish) override;
-
-    bool shown = false;
-    bool finished = false;
-    bool allowed = true;
-    std::vector<std::string> calls;
-};
 
 // "CComment": its "Comment Type"; shows log "preset|text|delay"; fonts by preset name,
 // else `labelFont`; no font at all without a text label.
