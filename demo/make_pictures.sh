@@ -866,3 +866,13 @@ convert -size 96x72 xc:'#4A3B2A' -fill '#F4F1DE' -draw 'rectangle 8,8 87,24' \
   -fill '#D9A441' -draw 'rectangle 8,54 22,66 rectangle 26,54 40,66 rectangle 44,54 58,66 rectangle 62,54 76,66' \
   -fill '#B0281E' -draw 'circle 86,44 86,38' \
   -depth 8 -strip -define png:exclude-chunks=date,time cipher_thumb.png
+
+# The garden pond's sky, 128 x 128, the sphere map its water reflects: a plain gradient from the
+# pale horizon at the top to the deep blue overhead, so a pixel's colour follows its row only;
+# and the water's detail, 64 x 64: pale green-grey with darker ripple rings the sky is
+# modulated by.
+convert -size 128x128 gradient:'#E4F1FA'-'#2F5F9A' \
+  -depth 8 -strip -define png:exclude-chunks=date,time sph.png
+convert -size 64x64 xc:'#E6F0EA' -fill none -stroke '#A9C2B4' -strokewidth 2 \
+  -draw 'circle 32,32 32,10' -draw 'circle 32,32 32,22' -draw 'circle 8,56 8,48' -draw 'circle 56,8 56,1' \
+  -depth 8 -strip -define png:exclude-chunks=date,time pond_detail.png
