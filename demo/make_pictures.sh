@@ -876,3 +876,7 @@ convert -size 128x128 gradient:'#E4F1FA'-'#2F5F9A' \
 convert -size 64x64 xc:'#E6F0EA' -fill none -stroke '#A9C2B4' -strokewidth 2 \
   -draw 'circle 32,32 32,10' -draw 'circle 32,32 32,22' -draw 'circle 8,56 8,48' -draw 'circle 56,8 56,1' \
   -depth 8 -strip -define png:exclude-chunks=date,time pond_detail.png
+# The leaf floating on the pond, 28 x 16: an autumn-yellow blade with its midrib and stem.
+convert -size 28x16 xc:none -fill '#D9A441' -stroke '#8A5A1E' -strokewidth 1 -draw 'ellipse 15,8 11,6 0,360' \
+  -draw 'line 4,8 26,8' -draw 'line 0,10 4,8' \
+  -depth 8 -strip -define png:exclude-chunks=date,time pond_leaf.png
