@@ -43,9 +43,9 @@ TEST_F(DemoPondTest, TheLeafRidesTheRipplesOfThePond) {
     const double w = p.x * m.m[3] + p.y * m.m[7] + z * m.m[11] + m.m[15];
     const double x = (p.x * m.m[0] + p.y * m.m[4] + z * m.m[8] + m.m[12]) / w;
     const double y = (p.x * m.m[1] + p.y * m.m[5] + z * m.m[9] + m.m[13]) / w;
-    // The pond sits at (170, 402), unrotated and unscaled.
+    // The pond sits at (170, 378), unrotated and unscaled.
     EXPECT_NEAR(end.x, 170.0 + x, 1e-2);
-    EXPECT_NEAR(end.y, 402.0 + y, 1e-2);
+    EXPECT_NEAR(end.y, 378.0 + y, 1e-2);
     EXPECT_GT(x, 0.0);
     EXPECT_LT(x, 300.0);
     EXPECT_GT(y, 0.0);
