@@ -933,3 +933,17 @@ convert -size 280x96 xc:none -fill '#2B2D42' -stroke '#F4EBD0' -strokewidth 3 \
   -draw 'roundrectangle 2,2 277,93 12,12' -depth 8 -strip -define png:exclude-chunks=date,time tip_panel.png
 convert -size 64x16 xc:none -fill '#F6D55C' -stroke '#5C4A32' -strokewidth 1 \
   -draw 'rectangle 0,5 49,10' -draw 'polygon 48,0 63,8 48,15' -depth 8 -strip -define png:exclude-chunks=date,time tip_arrow.png
+
+# The garden pond's sky, 128 x 128, the sphere map its water reflects: a plain gradient from the
+# pale horizon at the top to the deep blue overhead, so a pixel's colour follows its row only;
+# and the water's detail, 64 x 64: pale green-grey with darker ripple rings the sky is
+# modulated by.
+convert -size 128x128 gradient:'#E4F1FA'-'#2F5F9A' \
+  -depth 8 -strip -define png:exclude-chunks=date,time sph.png
+convert -size 64x64 xc:'#E6F0EA' -fill none -stroke '#A9C2B4' -strokewidth 2 \
+  -draw 'circle 32,32 32,10' -draw 'circle 32,32 32,22' -draw 'circle 8,56 8,48' -draw 'circle 56,8 56,1' \
+  -depth 8 -strip -define png:exclude-chunks=date,time pond_detail.png
+# The leaf floating on the pond, 28 x 16: an autumn-yellow blade with its midrib and stem.
+convert -size 28x16 xc:none -fill '#D9A441' -stroke '#8A5A1E' -strokewidth 1 -draw 'ellipse 15,8 11,6 0,360' \
+  -draw 'line 4,8 26,8' -draw 'line 0,10 4,8' \
+  -depth 8 -strip -define png:exclude-chunks=date,time pond_leaf.png

@@ -27,6 +27,7 @@
 #include "game/effects/morphing.h"
 #include "game/effects/particle_effect_2d.h"
 #include "game/effects/cloth.h"
+#include "game/effects/fluid_surface.h"
 #include "game/effects/highlight.h"
 #include "game/effects/highlight_spot.h"
 #include "game/effects/physics_2d.h"
@@ -305,6 +306,10 @@ void RegisterGameClasses() {
     // Cloth: curtains and flags swaying on a vertex image.
     CSimpleCloth::StaticClassInfo();
     CCloth2D::StaticClassInfo();
+    // The water surface, its wave generators and the probes that float widgets on it.
+    CFluidWaveGenerator::StaticClassInfo();
+    CFluidSurfaceProbe::StaticClassInfo();
+    CFluidSurface::StaticClassInfo();
     // The diary: objectives and their styles, the page generator and its areas.
     CDiaryObjective::StaticClassInfo();
     CStrategyGuideChapter::StaticClassInfo();

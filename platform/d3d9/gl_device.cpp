@@ -165,6 +165,9 @@ bool GlDevice::Initialise(HWND window, D3DPRESENT_PARAMETERS* parameters, HRESUL
 
     Gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     Gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Meshes with a perspective in their transform reach clip space with any z: the 2D
+    // layers have no depth test, so depth is clamped rather than clipped.
+    Gl::Enable(GL_DEPTH_CLAMP);
     Gl::GenVertexArrays(1, &vertexArray_);
     Gl::BindVertexArray(vertexArray_);
     Gl::GenSamplers(kGlStageCount, samplers_);

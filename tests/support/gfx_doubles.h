@@ -134,6 +134,7 @@ public:
         shapeMode = ShapeMode::Building;
         ++builds;
         positions.clear();
+        depths.clear();
         colors.clear();
         texCoords.clear();
         secondTexCoords.clear();
@@ -148,7 +149,7 @@ public:
     bool BeginUpdate() override {
         shapeMode = ShapeMode::Updating;
         ++shapeUpdates;
-        positionCursor = colorCursor = texCoordCursor = secondTexCoordCursor = 0;
+        positionCursor = depthCursor = colorCursor = texCoordCursor = secondTexCoordCursor = 0;
         return false;
     }
     bool EndUpdate() override {
@@ -156,7 +157,10 @@ public:
         return false;
     }
     bool Clear() override { return true; }
-    void AddVertex(float x, float y, float) override { Put(positions, positionCursor, vec2{x, y}); }
+    void AddVertex(float x, float y, float z) override {
+        Put(positions, positionCursor, vec2{x, y});
+        Put(depths, depthCursor, z);
+    }
     void AddVertex(const vec3& position) override { AddVertex(position.x, position.y, position.z); }
     void AddVertex(float x, float y) override { AddVertex(x, y, 0.0f); }
     void AddVertex(const vec2& position) override { AddVertex(position.x, position.y, 0.0f); }
@@ -267,6 +271,8 @@ public:
     // Writes outside both modes, or past the arrays in update mode.
     int outOfMode = 0;
     std::vector<vec2> positions;
+    // The z of each position.
+    std::vector<float> depths;
     std::vector<color> colors;
     std::vector<vec2> texCoords;
     std::vector<vec2> secondTexCoords;
@@ -289,6 +295,7 @@ private:
         }
     }
     std::size_t positionCursor = 0;
+    std::size_t depthCursor = 0;
     std::size_t colorCursor = 0;
     std::size_t texCoordCursor = 0;
     std::size_t secondTexCoordCursor = 0;
