@@ -55,7 +55,7 @@ struct SSelectionWorld {
         body.source = kFace;
         body.size = body.gensize = 20;
         body.dynamic = true;
-        core.fontDefinitions["List"] = body;
+        core.fontDefinitions["list"] = body;
         core.language = "en";
         SetEngineCore(&core);
         renderer = CreateGfxRenderer(nullptr, &core, 0, false);
