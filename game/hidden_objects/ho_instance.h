@@ -107,6 +107,9 @@ public:
     bool IsExtrasInstance() const { return extrasInstance_; }
     bool IsBuiltInLocation() const { return builtInLocation_; }
     bool IsItemsAssigned() const { return itemsAssigned_; }
+    void SetItemsAssigned(bool assigned) { itemsAssigned_ = assigned; }
+    std::int32_t GetRequiredItemsCount() const { return requiredItemsCount_; }
+    void SetRequiredItemsCount(std::int32_t count) { requiredItemsCount_ = count; }
     const std::string& GetSwitcherHintText() const { return hintTextOnSwitcher_; }
     const std::string& GetFindingSound() const { return findingSound_; }
     bool GetShowItemEffects() const { return showItemEffects_; }

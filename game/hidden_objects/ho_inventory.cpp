@@ -6,6 +6,7 @@
 #include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_item_base.h"
+#include "game/hidden_objects/ho_item_find.h"
 #include "game/hidden_objects/ho_mechanics.h"
 #include "game/inventory/inv_open_behavior.h"
 #include "game/inventory/inventory.h"
@@ -376,11 +377,16 @@ bool CHOInventory::BeginInstance(const std::shared_ptr<CHOInstance>& instance) {
         previous->Pause();
     current_ = instance;
     listedItems_.clear();
-    if (instance->IsItemsAssigned())
+    if (instance->IsItemsAssigned()) {
         instance->GetItemsToCollect(listedItems_);
-    else
-        for (const std::shared_ptr<CHOItemBase>& item : instance->GetOwnedItems())
-            listedItems_.push_back(item);
+    } else if (useOldLogic_) {
+        std::vector<std::shared_ptr<CHOItemBase>> chosen;
+        CHOItemFindLogic(DynamicCast<CHOInventory>(GetSelf())).SelectItemsOldLogic(instance, chosen);
+        listedItems_.assign(chosen.begin(), chosen.end());
+    } else if (CHierarchy* hierarchy = instance->GetOwningHierarchy()) {
+        CHOItemFindLogic(DynamicCast<CHOInventory>(GetSelf())).SelectItems(*hierarchy);
+        instance->GetItemsToCollect(listedItems_);
+    }
     std::int32_t count = 0;
     for (const std::weak_ptr<CHOItemBase>& entry : listedItems_)
         if (const std::shared_ptr<CHOItemBase> item = entry.lock()) {
@@ -389,7 +395,7 @@ bool CHOInventory::BeginInstance(const std::shared_ptr<CHOInstance>& instance) {
             if (!item->IsItemFound())
                 ++count;
         }
-    // Until the item choice exists the listed items are the game.
+    // A game whose data lists its items without a count counts them.
     if (instance->GetRealItemsToFound() == 2147483647)
         instance->SetRealItemsToFound(count + instance->GetFoundItems());
     const bool first = instance->IsFirstTimeStarted();

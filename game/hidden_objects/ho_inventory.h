@@ -118,6 +118,7 @@ public:
 
     bool IsMiniInventory() const { return miniInventory_; }
     bool IsFrogInventory() const { return frogInventory_; }
+    bool UsesOldLogic() const { return useOldLogic_; }
     void SetFlags(bool mini, bool frog) {
         miniInventory_ = mini;
         frogInventory_ = frog;
@@ -139,6 +140,7 @@ private:
     friend class CHOEffects;
     friend class CHOStdEffects;
     friend class CHOFrogEffects;
+    friend class CHOItemFindLogic;
 
     void CollectOpenBehaviors();
     void CheatKeys();

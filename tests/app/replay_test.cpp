@@ -134,6 +134,7 @@ protected:
 constexpr const char* kTour = VELTO_DEMO_DIR "/replay/tour.replay";
 constexpr const char* kContinue = VELTO_DEMO_DIR "/replay/continue.replay";
 constexpr const char* kShed = VELTO_DEMO_DIR "/replay/shed.replay";
+constexpr const char* kAttic = VELTO_DEMO_DIR "/replay/attic.replay";
 constexpr const char* kNoDevice = "no OpenGL 3.3 device";
 
 TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall) {
@@ -191,6 +192,25 @@ TEST_F(ReplayTest, TheShedsSearchMatchesItsGoldens) {
     ASSERT_EQ(captures, (std::vector<std::string>{"shed_list", "shed_one_found", "shed_end"}));
     for (const std::string& name : captures)
         ExpectGolden("shed", name);
+}
+
+// The attic's game played by input with the replay's seed, which fixes the items it chooses:
+// its list, an item mid-flight, the first candle found, the sonar on a name and the hall after
+// the last find, each against its golden, twice over with the same frames.
+TEST_F(ReplayTest, TheAtticsGameMatchesItsGoldensTwiceOver) {
+    PutDriverBesideTheDemo();
+    const auto [status, secondStatus] = ReplayDemoTwice(kAttic, "attic", "attic_again");
+    if (status == 3 && Errors().find(kNoDevice) != std::string::npos)
+        GTEST_SKIP() << Errors();
+    ASSERT_EQ(status, 0) << Errors();
+    ASSERT_EQ(secondStatus, 0) << Velto::Test::ReadFileBytes(folder_.File("second.err"));
+    const std::vector<std::string> captures = CapturesOf(kAttic);
+    ASSERT_EQ(captures, (std::vector<std::string>{"attic_list", "attic_first_candle", "attic_flight", "attic_sonar",
+                                                  "attic_end"}));
+    for (const std::string& name : captures) {
+        ExpectGolden("attic", name);
+        EXPECT_TRUE(Frame("attic", name).rgba == Frame("attic_again", name).rgba) << name;
+    }
 }
 
 // Each bad script: its message with the file and line, exit code 2, and no output folder.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/kyve_interface.h"
 #include "game/achievements/achievement_container.h"
@@ -20,7 +21,9 @@
 #include "game/achievements/finish_achievements.h"
 #include "game/dialogs/extras_page.h"
 #include "widgets/progress_bar.h"
+#include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
+#include "game/hidden_objects/ho_item_base.h"
 #include "game/hud/hud.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project_achievements.h"
@@ -161,7 +164,7 @@ TEST_F(DemoAchievementsTest, EnteringTheHallPresentsTheNewAchievementOnceAndItsF
 // aborts its watch, and finishing the game then collects nothing.
 class DemoSharpEyesTest : public DemoAchievementsTest {
 protected:
-    // Into the attic, the misses on bare wall, then the seven listed items; back in the hall.
+    // Into the attic, the misses on bare wall, then the listed items; back in the hall.
     bool PlayTheAttic(int misses, bool fromTheStart = true) {
         if (fromTheStart ? !IntoTheHall() : !IntoTheHallFromTheGarden())
             return false;
@@ -175,9 +178,18 @@ protected:
         // Three misses punish for two seconds: item clicks wait for the end.
         if (!FramesUntil([&] { return !Find<CHOInventory>("Scene.Item list")->IsPunishing(); }, 200))
             return false;
-        const int spots[][2] = {{270, 452}, {174, 612}, {892, 472}, {440, 548}, {638, 595}, {722, 324}, {798, 560}};
-        for (const auto& spot : spots) {
-            Click(spot[0], spot[1]);
+        // The items the game chose, each clicked in its middle.
+        const auto game = Find<CHOInstance>("Scene.Attic game");
+        if (!game)
+            return false;
+        std::vector<std::weak_ptr<CHOItemBase>> listed;
+        game->GetItemsToCollect(listed);
+        for (const auto& entry : listed) {
+            const auto item = entry.lock();
+            if (!item)
+                return false;
+            const vec2 at = item->GetPositionAbsolute();
+            Click(static_cast<int>(at.x + item->GetWidth() / 2.0f), static_cast<int>(at.y + item->GetHeight() / 2.0f));
             Frames(10);
         }
         return FramesUntil([&] { return Current() == "Hall"; }, 200);

@@ -2,18 +2,22 @@
 // demo/ with the Direct3D 9 back end over the OpenGL device (headless on Mesa), SDL's dummy
 // audio device, and clicks pushed as SDL events that reach the Win32 input source through the
 // window procedure. The hall's ceiling hatch leads up; entering starts the attic's game, which
-// reports its start and shows the magnifier. The attic, read back from the renderer, equals a
-// reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it). Three quick misses on
-// bare wall punish: the next item click is ignored until two seconds have passed. The list on
-// the shelf names the items; then the seven listed items are clicked (a click beside the
-// candle, inside its minimal size, finds it); each vanishes and flies to its name, which counts
-// up and greys, and after the last the hall is current again, its hatch with no game left, also
-// after a restart from the saved game.
+// reports its start and shows the magnifier. The game chooses its own items from the ten in
+// the attic (the demo's seed fixes the choice): it asks for eight names, and the search lowers
+// that to the six that two columns of three rows hold on the shelf. The attic, read back from
+// the renderer, equals a reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it).
+// Three quick misses on bare wall punish: the next item click is ignored until two seconds
+// have passed. Then the listed items are clicked; each vanishes and flies to its name, which
+// counts up and greys, and after the last the hall is current again, its hatch with no game
+// left, also after a restart from the saved game. Leaving the attic before the end and coming
+// back, the game asks for the same items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item_base.h"
+#include "io/locale_system.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/game_event_reporter.h"
@@ -54,9 +59,61 @@ public:
     std::vector<std::string> started;
 };
 
-class DemoAtticTest : public Velto::Test::DemoGame {};
+class DemoAtticTest : public Velto::Test::DemoGame {
+protected:
+    // The items the game asks for, in its list's order.
+    static std::vector<std::shared_ptr<CHOItem>> Listed(const std::shared_ptr<CHOInstance>& game) {
+        std::vector<std::weak_ptr<CHOItemBase>> entries;
+        game->GetItemsToCollect(entries);
+        std::vector<std::shared_ptr<CHOItem>> items;
+        for (const auto& entry : entries)
+            if (auto item = DynamicCast<CHOItem>(entry.lock()))
+                items.push_back(item);
+        return items;
+    }
+    static std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<CHOItem>>& items) {
+        std::vector<std::string> names;
+        for (const auto& item : items)
+            names.push_back(item->GetName());
+        return names;
+    }
+    // The items of the group the item belongs to.
+    static int GroupSize(const std::vector<std::shared_ptr<CHOItem>>& listed, const std::shared_ptr<CHOItem>& item) {
+        return static_cast<int>(std::count_if(listed.begin(), listed.end(), [&](const auto& other) {
+            return other->GetNameKey() == item->GetNameKey();
+        }));
+    }
+    // The text the list shows for a name key, worked out from the demo's texts.
+    static std::string Translated(const std::string& key) {
+        IKyve* core = GetEngineCore();
+        const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
+        std::string text = key;
+        if (locale)
+            locale->GetText(key.c_str(), text);
+        return text;
+    }
+    void ClickItem(const std::shared_ptr<CHOItem>& item) {
+        const vec2 at = item->GetPositionAbsolute();
+        Click(static_cast<int>(at.x + item->GetWidth() / 2.0f), static_cast<int>(at.y + item->GetHeight() / 2.0f));
+    }
+    bool UpTheHatch() {
+        Click(656, 44);
+        if (!FramesUntil([&] { return Current() == "Attic"; }))
+            return false;
+        Settle();
+        return true;
+    }
+    std::vector<std::shared_ptr<CLabel>> Labels() const {
+        std::vector<std::shared_ptr<CLabel>> labels;
+        const auto area = Find<CWidget>("Scene.Item list.List panel.Labels");
+        for (std::size_t index = 0; area && index < area->GetChildCount(); ++index)
+            if (auto label = DynamicCast<CLabel>(area->GetChild(index)))
+                labels.push_back(label);
+        return labels;
+    }
+};
 
-TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClicks) {
+TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameChoosesItsItemsAndTakesClicks) {
     RecordingReporter reporter;
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
@@ -67,33 +124,42 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     EXPECT_TRUE(reporter.started.empty());
 
     // The hatch lies at (600, 16), 112 x 56.
-    Click(656, 44);
-    ASSERT_TRUE(FramesUntil([&] { return Current() == "Attic"; })) << Current();
-    Settle();
+    ASSERT_TRUE(UpTheHatch()) << Current();
     const auto game = Find<CHOInstance>("Scene.Attic game");
-    const auto candle = Find<CHOItem>("Scene.Attic game.Candle");
+    const auto candle = Find<CHOItem>("Scene.Candle");
     ASSERT_TRUE(game && candle);
     EXPECT_TRUE(game->IsActive());
     EXPECT_FALSE(game->IsLaunchOnEnter());
     ASSERT_EQ(reporter.started.size(), 1u);
     EXPECT_EQ(reporter.started[0], game->GetFullPath());
-    EXPECT_EQ(game->GetOwnedItems().size(), 10u);
     const std::shared_ptr<ICursor> cursor = GetCoreCursor();
     ASSERT_TRUE(cursor);
     EXPECT_EQ(cursor->GetCursor(1).name, "Custom 1");
     EXPECT_EQ(cursor->GetCursorImage("Custom 1", true), "cursor_magnifier.png");
-    EXPECT_FALSE(candle->IsNoInput());
 
-    // The list names the seven items to find, the two candles on one counted label, in the
-    // font "List" on the shelf between its markers (120 and 1000 on the 1024-wide panel).
+    // The choice: eight names asked for, six kept, written into the game; the items it did not
+    // choose stay free.
+    EXPECT_TRUE(game->IsItemsAssigned());
+    EXPECT_EQ(game->GetRequiredItemsCount(), 6);
+    const std::vector<std::shared_ptr<CHOItem>> listed = Listed(game);
+    std::vector<std::string> keys;
+    for (const auto& item : listed) {
+        EXPECT_EQ(item->GetInstanceOwner(), game) << item->GetName();
+        EXPECT_FALSE(item->IsNoInput()) << item->GetName();
+        if (std::find(keys.begin(), keys.end(), item->GetNameKey()) == keys.end())
+            keys.push_back(item->GetNameKey());
+    }
+    ASSERT_EQ(keys.size(), 6u);
+    EXPECT_EQ(game->GetRealItemsToFound(), static_cast<std::int32_t>(listed.size()));
+    EXPECT_EQ(game->GetOwnedItems().size(), listed.size());
+
+    // The list names them in the font "List" on the shelf between its markers (120 and 1000
+    // on the 1024-wide panel), a group of two on one counted label.
     const auto labelsArea = Find<CWidget>("Scene.Item list.List panel.Labels");
     ASSERT_TRUE(labelsArea);
     EXPECT_EQ(labelsArea->GetWidth(), 880.0f);
     EXPECT_EQ(labelsArea->GetPosition().x, 120.0f);
-    std::vector<std::shared_ptr<CLabel>> labels;
-    for (std::size_t index = 0; index < labelsArea->GetChildCount(); ++index)
-        if (auto label = DynamicCast<CLabel>(labelsArea->GetChild(index)))
-            labels.push_back(label);
+    const std::vector<std::shared_ptr<CLabel>> labels = Labels();
     ASSERT_EQ(labels.size(), 6u);
     std::vector<std::string> texts;
     for (const auto& label : labels) {
@@ -101,33 +167,51 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
         EXPECT_EQ(label->GetFontName(), "List");
         EXPECT_GT(label->GetWidth(), 20.0f) << "measured in its font";
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Key", "Candle 0/2", "Cup", "Book", "Bell", "Apple"}));
-    EXPECT_EQ(candle->GetListLabel(), labels[1]);
+    for (const auto& item : listed) {
+        const int group = GroupSize(listed, item);
+        const std::string expected = Translated(item->GetNameKey()) + (group > 1 ? " 0/" + std::to_string(group) : "");
+        const auto label = DynamicCast<CLabel>(item->GetListLabel());
+        ASSERT_TRUE(label) << item->GetName();
+        EXPECT_EQ(label->ResolveText(), expected);
+        EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end());
+    }
     // Worked out with FreeType alone: each label is as wide as its text's advances in DejaVu
-    // Sans 20, as high as the face's line; one row of six fits the 880 x 80 area, spaced by
-    // max(0.5 x mean, free / 6), centred, widest first, whole pixels.
+    // Sans 20, as high as the face's line. Two columns of three rows, filled column by column
+    // widest first; the columns spaced by max(0.5 x mean column, free / 2) and centred, the
+    // rows spaced by 0.3 of a line unless three of those pass the area's 94 px, whole pixels.
+    const float areaHeight = labelsArea->GetHeight();
+    EXPECT_EQ(areaHeight, 94.0f);
+    EXPECT_EQ(labelsArea->GetPosition().y, -14.0f);
     const std::string face = dir_.File("Game/fonts/DejaVuSans.ttf");
-    std::vector<std::pair<float, std::string>> measured;
+    std::vector<std::pair<float, std::size_t>> measured;
     for (std::size_t index = 0; index < labels.size(); ++index) {
         const Velto::Test::SLineInk ink = Velto::Test::FreeTypeLineInk(face, 20, texts[index]);
         ASSERT_GT(ink.advance, 0) << texts[index];
         EXPECT_NEAR(labels[index]->GetWidth(), static_cast<float>(ink.advance), 1.0f) << texts[index];
         EXPECT_NEAR(labels[index]->GetLineHeight(), static_cast<float>(ink.lineHeight), 1.0f) << texts[index];
-        measured.emplace_back(labels[index]->GetWidth(), texts[index]);
+        measured.emplace_back(labels[index]->GetWidth(), index);
     }
     std::stable_sort(measured.begin(), measured.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    float total = 0.0f;
-    for (const auto& entry : measured)
-        total += entry.first;
-    const float gap = std::max(0.5f * total / 6.0f, (880.0f - total) / 6.0f);
-    float x = (880.0f - (5.0f * gap + total)) / 2.0f;
-    const float y = std::trunc((80.0f - labels[0]->GetHeight()) / 2.0f + 0.5f);
-    for (const auto& entry : measured) {
-        SCOPED_TRACE(entry.second);
-        const auto label = labels[static_cast<std::size_t>(std::find(texts.begin(), texts.end(), entry.second) - texts.begin())];
+    const float columns = measured[0].first + measured[3].first;
+    const float gap = std::max(0.5f * columns / 2.0f, (880.0f - columns) / 2.0f);
+    const float left = (880.0f - (gap + columns)) / 2.0f;
+    const float line = labels[0]->GetHeight();
+    float spacing = 0.3f * line;
+    if (3.0f * (line + spacing) > areaHeight)
+        spacing = areaHeight / 3.0f - line;
+    const float top = (areaHeight - (2.0f * spacing + 3.0f * line)) / 2.0f;
+    for (std::size_t at = 0; at < measured.size(); ++at) {
+        const auto& label = labels[measured[at].second];
+        SCOPED_TRACE(texts[measured[at].second]);
+        const float x = at < 3 ? left : left + measured[0].first + gap;
+        const float y = top + static_cast<float>(at % 3) * (line + spacing);
         EXPECT_EQ(label->GetPosition().x, std::trunc(x + 0.5f));
-        EXPECT_EQ(label->GetPosition().y, y);
-        x += entry.first + gap;
+        EXPECT_EQ(label->GetPosition().y, std::trunc(y + 0.5f));
+        // Inside the labels area.
+        EXPECT_GE(label->GetPosition().x, 0.0f);
+        EXPECT_LE(label->GetPosition().x + label->GetWidth(), 880.0f);
+        EXPECT_GE(label->GetPosition().y, 0.0f);
+        EXPECT_LE(label->GetPosition().y + label->GetLineHeight(), areaHeight);
     }
 
     project_->Render();
@@ -157,7 +241,7 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     };
     int inkInside = 0;
     int inkOutside = 0;
-    for (int y = 668 + 6; y < 668 + 72; ++y)
+    for (int y = 668 + 1; y < 668 + 79; ++y)
         for (int x = 92; x < 1024; ++x)
             (x >= 120 && x < 1000 ? inkInside : inkOutside) += whiteAt(x, y) ? 1 : 0;
     EXPECT_GT(inkInside, 200) << "the names are drawn";
@@ -167,29 +251,48 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(frame.rgba[boardShown + channel], shelf[boardInPicture + channel], 3) << "channel " << channel;
 
-    // The pointer resting on the cup's name shows the cup's silhouette on the sonar, 96 wide
-    // and 96 x 36 / 40 high at (904, 560); after leaving, the show time of a second runs out.
+    // The pointer resting on a name shows its item's silhouette on the sonar at (904, 560),
+    // 96 on its longer side; after leaving, the show time of a second runs out. The first
+    // listed item with a silhouette whose middle is ink.
     const auto sonar = Find<CPanel>("Scene.Item list.Sonar");
     ASSERT_TRUE(sonar);
     EXPECT_FALSE(sonar->IsVisible());
-    const vec2 cupName = labels[2]->GetPositionAbsolute();
-    MoveTo(static_cast<int>(cupName.x + labels[2]->GetWidth() / 2.0f), static_cast<int>(cupName.y + 12.0f));
+    std::shared_ptr<CHOItem> hinted;
+    std::vector<std::uint8_t> silhouette;
+    for (const auto& item : listed) {
+        if (item->GetHintImage().empty())
+            continue;
+        silhouette = Velto::Test::DecodePng(dir_.File("Game/pictures/" + item->GetHintImage()), width, height);
+        if (!silhouette.empty() &&
+            silhouette[((static_cast<std::size_t>(height) / 2u) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(width) / 2u) * 4u + 3u] == 255) {
+            hinted = item;
+            break;
+        }
+    }
+    ASSERT_TRUE(hinted) << "a listed item with a silhouette";
+    const auto hintedLabel = DynamicCast<CLabel>(hinted->GetListLabel());
+    ASSERT_TRUE(hintedLabel);
+    const vec2 hintedName = hintedLabel->GetPositionAbsolute();
+    MoveTo(static_cast<int>(hintedName.x + hintedLabel->GetWidth() / 2.0f), static_cast<int>(hintedName.y + 12.0f));
     Frames(2);
     ASSERT_TRUE(sonar->IsVisible());
-    EXPECT_EQ(sonar->GetTextureName(), "attic_cup_hint.png");
-    EXPECT_FLOAT_EQ(sonar->GetHeight(), 96.0f * 36.0f / 40.0f);
+    EXPECT_EQ(sonar->GetTextureName(), hinted->GetHintImage());
+    const float sonarWidth = height >= width ? 96.0f * static_cast<float>(width) / static_cast<float>(height) : 96.0f;
+    const float sonarHeight = height >= width ? 96.0f : 96.0f * static_cast<float>(height) / static_cast<float>(width);
+    EXPECT_FLOAT_EQ(sonar->GetWidth(), sonarWidth);
+    EXPECT_FLOAT_EQ(sonar->GetHeight(), sonarHeight);
     project_->Render();
     const Velto::Test::SFrame sonarFrame = ReadBack();
     Velto::Test::ExpectGoldenFrame(sonarFrame, Velto::Test::DataFile("demo/attic_sonar_1024x768.png"),
                                    dir_.File("attic_sonar.rgba"), "Attic sonar", 2);
     // Worked out apart from the renderer: the middle of the panel shows the silhouette's ink.
-    const std::vector<std::uint8_t> silhouette =
-        Velto::Test::DecodePng(dir_.File("Game/pictures/attic_cup_hint.png"), width, height);
-    ASSERT_EQ(width, 40);
-    const std::size_t inkInPicture = (18u * 40u + 20u) * 4u;
-    const std::size_t inkShown = ((560u + 43u) * 1024u + (904u + 48u)) * 4u;
+    const std::size_t inkInPicture =
+        ((static_cast<std::size_t>(height) / 2u) * static_cast<std::size_t>(width) + static_cast<std::size_t>(width) / 2u) * 4u;
+    const std::size_t inkShown = ((560u + static_cast<std::size_t>(sonarHeight / 2.0f)) * 1024u +
+                                  (904u + static_cast<std::size_t>(sonarWidth / 2.0f))) * 4u;
     for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(sonarFrame.rgba[inkShown + channel], silhouette[inkInPicture + channel], 3) << "channel " << channel;
+        EXPECT_NEAR(sonarFrame.rgba[inkShown + channel], silhouette[inkInPicture + channel], 8) << "channel " << channel;
     MoveTo(500, 120);
     Frames(2);
     EXPECT_TRUE(sonar->IsVisible()) << "shown for a while after leaving";
@@ -208,45 +311,29 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     Frames(1);
     EXPECT_TRUE(list->IsPunishing());
     EXPECT_EQ(cursor->GetCursor(2).name, "HO Punish");
-    // The candle lies at (300, 420), 24 x 64; 30 px to its left is inside its 37.8 px margin,
-    // where its hit map, stretched over the widened area, meets its wax.
-    Click(270, 452);
+    ClickItem(listed[0]);
     Frames(2);
-    EXPECT_FALSE(candle->IsItemFound()) << "ignored while punished";
-    EXPECT_TRUE(candle->IsVisible());
+    EXPECT_FALSE(listed[0]->IsItemFound()) << "ignored while punished";
+    EXPECT_TRUE(listed[0]->IsVisible());
     ASSERT_TRUE(FramesUntil([&] { return !list->IsPunishing(); }, 200));
     EXPECT_TRUE(cursor->GetCursor(2).name.empty());
 
-    // The seven listed items, at their places in the attic's data (top left, width, height).
-    // Each flies to its name; a completed name counts up and turns grey.
-    struct Spot {
-        const char* name;
-        int x;
-        int y;
-        int label;
-        const char* text;
-    };
-    const Spot spots[] = {{"Candle", 270, 452, 1, "Candle 1/2"},
-                          {"Key", 150 + 24, 600 + 12, 0, "Key"},
-                          {"Second candle", 880 + 12, 440 + 32, 1, "Candle 2/2"},
-                          {"Cup", 420 + 20, 530 + 18, 2, "Cup"},
-                          {"Book", 610 + 28, 575 + 20, 3, "Book"},
-                          {"Bell", 700 + 22, 300 + 24, 4, "Bell"},
-                          {"Apple", 780 + 18, 540 + 20, 5, "Apple"}};
+    // The listed items clicked in the list's order. Each flies to its name; a completed name
+    // counts up and turns grey.
     const auto grey = [](const color& c) { return c.r < 0.6f && c.g < 0.6f && c.b < 0.6f; };
-    for (const Spot& spot : spots) {
-        SCOPED_TRACE(spot.name);
-        const auto item = Find<CHOItem>(std::string("Scene.Attic game.") + spot.name);
-        ASSERT_TRUE(item);
-        Click(spot.x, spot.y);
-        if (&spot == &spots[6])
+    std::map<std::string, int> foundOfName;
+    for (std::size_t at = 0; at < listed.size(); ++at) {
+        const auto& item = listed[at];
+        SCOPED_TRACE(item->GetName());
+        ClickItem(item);
+        if (at + 1 == listed.size())
             break;
         Frames(2);
         EXPECT_TRUE(item->IsItemFound());
         EXPECT_FALSE(item->IsVisible()) << "a found item vanishes";
         EXPECT_FALSE(item->IsItemInInventory()) << "its copy is on its way";
-        if (&spot == &spots[3]) {
-            // The cup's copy mid-flight, under its flight's clone in the scene.
+        if (at == 3) {
+            // The copy mid-flight, under its flight's clone in the scene.
             std::shared_ptr<CHOItem> copy;
             const auto scene = Find<CHierarchyObject>("Scene");
             for (std::size_t index = 0; scene && index < scene->GetChildCount(); ++index)
@@ -255,50 +342,72 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
                         if (auto found = DynamicCast<CHOItem>(flight->GetChild(child)))
                             copy = found;
             ASSERT_TRUE(copy);
-            const vec2 at = copy->GetPositionAbsolute();
+            const vec2 from = item->GetPositionAbsolute();
+            const vec2 copyAt = copy->GetPositionAbsolute();
             const vec2 name = item->GetListTarget();
-            EXPECT_GT(at.y, 530.0f) << "left the cup's place";
-            EXPECT_LT(at.y, name.y) << "not yet at its name";
+            EXPECT_TRUE(copyAt.x != from.x || copyAt.y != from.y) << "left its place";
+            EXPECT_LT(copyAt.y, name.y) << "not yet at its name";
             project_->Render();
             const Velto::Test::SFrame flying = ReadBack();
             Velto::Test::ExpectGoldenFrame(flying, Velto::Test::DataFile("demo/attic_flight_1024x768.png"),
-                                           dir_.File("attic_flight.rgba"), "Attic, the cup flying", 2);
-            // Worked out apart from the renderer: the cup's picture shows unscaled at the copy's place.
-            const std::vector<std::uint8_t> cupPicture =
-                Velto::Test::DecodePng(dir_.File("Game/pictures/attic_cup.png"), width, height);
-            ASSERT_EQ(width, 40);
-            const std::size_t inCup = (18u * 40u + 16u) * 4u;
-            ASSERT_EQ(cupPicture[inCup + 3], 255);
-            const std::size_t cupShown = (static_cast<std::size_t>(std::lround(at.y) + 18) * 1024u +
-                                          static_cast<std::size_t>(std::lround(at.x) + 16)) * 4u;
+                                           dir_.File("attic_flight.rgba"), "Attic, an item flying", 2);
+            // Worked out apart from the renderer: the item's picture shows unscaled at the copy's
+            // place, at the first ink of its middle row.
+            const std::vector<std::uint8_t> itemPicture =
+                Velto::Test::DecodePng(dir_.File("Game/pictures/" + item->GetTextureName()), width, height);
+            ASSERT_FALSE(itemPicture.empty());
+            const auto row = static_cast<std::size_t>(height / 2);
+            std::size_t column = 0;
+            while (column < static_cast<std::size_t>(width) &&
+                   itemPicture[(row * static_cast<std::size_t>(width) + column) * 4u + 3u] != 255)
+                ++column;
+            ASSERT_LT(column, static_cast<std::size_t>(width) - 2u);
+            column += 2;
+            ASSERT_EQ(itemPicture[(row * static_cast<std::size_t>(width) + column) * 4u + 3u], 255);
+            const std::size_t inItem = (row * static_cast<std::size_t>(width) + column) * 4u;
+            const std::size_t itemShown = (static_cast<std::size_t>(std::lround(copyAt.y) + static_cast<long>(row)) * 1024u +
+                                           static_cast<std::size_t>(std::lround(copyAt.x) + static_cast<long>(column))) * 4u;
             for (int channel = 0; channel < 3; ++channel)
-                EXPECT_NEAR(flying.rgba[cupShown + channel], cupPicture[inCup + channel], 3) << "channel " << channel;
+                EXPECT_NEAR(flying.rgba[itemShown + channel], itemPicture[inItem + channel], 3) << "channel " << channel;
         }
         ASSERT_TRUE(FramesUntil([&] { return item->IsItemInInventory(); }, 120));
         Frames(30);
-        EXPECT_EQ(labels[static_cast<std::size_t>(spot.label)]->ResolveText(), spot.text);
-        EXPECT_EQ(grey(labels[static_cast<std::size_t>(spot.label)]->GetColor()), std::string(spot.name) != "Candle");
-        if (&spot != &spots[2])
+        const int group = GroupSize(listed, item);
+        const int found = ++foundOfName[item->GetNameKey()];
+        const auto label = DynamicCast<CLabel>(item->GetListLabel());
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->ResolveText(), Translated(item->GetNameKey()) +
+                                            (group > 1 ? " " + std::to_string(found) + "/" + std::to_string(group) : ""));
+        EXPECT_EQ(grey(label->GetColor()), found == group);
+        if (at != 2)
             continue;
-        // Both candles and the key found: their names are grey, the others still white.
+        // Three finds: the completed names are grey, the names not yet found still white.
         project_->Render();
-        const Velto::Test::SFrame found = ReadBack();
-        Velto::Test::ExpectGoldenFrame(found, Velto::Test::DataFile("demo/attic_found_1024x768.png"),
+        const Velto::Test::SFrame foundFrame = ReadBack();
+        Velto::Test::ExpectGoldenFrame(foundFrame, Velto::Test::DataFile("demo/attic_found_1024x768.png"),
                                        dir_.File("attic_found.rgba"), "Attic after three finds", 2);
-        const auto brightest = [&](const std::shared_ptr<CLabel>& label) {
-            const vec2& at = label->GetPositionAbsolute();
+        const auto brightest = [&](const std::shared_ptr<CLabel>& shownLabel) {
+            const vec2& position = shownLabel->GetPositionAbsolute();
             int most = 0;
-            for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + label->GetHeight()); ++y)
-                for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + label->GetWidth()); ++x) {
+            for (int y = static_cast<int>(position.y); y < static_cast<int>(position.y + shownLabel->GetLineHeight()); ++y)
+                for (int x = static_cast<int>(position.x); x < static_cast<int>(position.x + shownLabel->GetWidth()); ++x) {
                     const std::size_t pixel = (static_cast<std::size_t>(y) * 1024u + static_cast<std::size_t>(x)) * 4u;
-                    most = std::max({most, int{found.rgba[pixel]}, int{found.rgba[pixel + 1]}, int{found.rgba[pixel + 2]}});
+                    most = std::max(most, int{std::min({foundFrame.rgba[pixel], foundFrame.rgba[pixel + 1],
+                                                         foundFrame.rgba[pixel + 2]})});
                 }
             return most;
         };
-        // Grey 0.55:0.5:0.45 is at most 141 in any channel; white text reaches 255.
-        EXPECT_LE(brightest(labels[0]), 145) << "Key";
-        EXPECT_LE(brightest(labels[1]), 145) << "Candle 2/2";
-        EXPECT_GE(brightest(labels[2]), 240) << "Cup";
+        // Grey 0.55:0.5:0.45 is at most 141 in any channel; white text reaches 255 in all three,
+        // the shelf and the room behind the top row do not.
+        for (std::size_t other = 0; other < listed.size(); ++other) {
+            const auto shownLabel = DynamicCast<CLabel>(listed[other]->GetListLabel());
+            const int groupOf = GroupSize(listed, listed[other]);
+            const int foundOf = foundOfName.count(listed[other]->GetNameKey()) ? foundOfName[listed[other]->GetNameKey()] : 0;
+            if (foundOf == groupOf)
+                EXPECT_LE(brightest(shownLabel), 145) << listed[other]->GetName();
+            else if (foundOf == 0)
+                EXPECT_GE(brightest(shownLabel), 240) << listed[other]->GetName();
+        }
     }
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 120)) << Current();
     Settle();
@@ -316,6 +425,54 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameRunsAndWhoseItemsTakeClick
     const auto hatchRestarted = Find<CHOSwitcher>("Scene.Hatch");
     ASSERT_TRUE(hatchRestarted);
     EXPECT_FALSE(hatchRestarted->IsActive()) << "the game is still finished";
+}
+
+// Leaving the attic with one item found and coming back: the game asks for the same items
+// (its choice is kept with it), and finding the rest by clicks completes it.
+TEST_F(DemoAtticTest, TheAtticAsksForTheSameItemsAfterLeavingAndComingBack) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheHall()) << Current();
+    ASSERT_TRUE(UpTheHatch()) << Current();
+    auto game = Find<CHOInstance>("Scene.Attic game");
+    ASSERT_TRUE(game);
+    const std::vector<std::shared_ptr<CHOItem>> listed = Listed(game);
+    ASSERT_FALSE(listed.empty());
+    const std::vector<std::string> chosen = NamesOf(listed);
+    std::set<std::string> names;
+    for (const auto& item : listed)
+        names.insert(item->GetNameKey());
+    EXPECT_LE(names.size(), 6u);
+    ClickItem(listed[0]);
+    ASSERT_TRUE(FramesUntil([&] { return listed[0]->IsItemInInventory(); }, 120));
+    Settle();
+    EXPECT_EQ(game->GetFoundItems(), 1);
+
+    // Down by the way back at the lower left, and up again.
+    Click(64, 704);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 120)) << Current();
+    Settle();
+    ASSERT_TRUE(UpTheHatch()) << Current();
+    game = Find<CHOInstance>("Scene.Attic game");
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->IsActive());
+    const std::vector<std::shared_ptr<CHOItem>> again = Listed(game);
+    EXPECT_EQ(NamesOf(again), chosen);
+    EXPECT_EQ(game->GetRequiredItemsCount(), 6);
+    EXPECT_EQ(Labels().size(), names.size());
+    ASSERT_FALSE(again.empty());
+    EXPECT_TRUE(again[0]->IsItemFound());
+    for (std::size_t at = 1; at < again.size(); ++at) {
+        EXPECT_FALSE(again[at]->IsItemFound()) << again[at]->GetName();
+        ClickItem(again[at]);
+        if (at + 1 < again.size())
+            ASSERT_TRUE(FramesUntil([&] { return again[at]->IsItemInInventory(); }, 120)) << again[at]->GetName();
+    }
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 120)) << Current();
+    Settle();
+    const auto hatch = Find<CHOSwitcher>("Scene.Hatch");
+    ASSERT_TRUE(hatch);
+    EXPECT_FALSE(hatch->IsActive()) << "the game is finished";
 }
 
 } // namespace

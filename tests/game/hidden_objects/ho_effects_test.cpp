@@ -343,6 +343,8 @@ TEST_F(HOEffectsTest, AFoundItemFliesOnAClonedScenarioToItsLabel) {
     cup->ResetFindState();
     list->FindProperty("Item found scenario", "")->SetGuid(flight->GetGuid());
     auto game = MakeInstance("Again", 2, scene);
+    // The bell alone: the old logic would pick the freed cup for a larger count.
+    game->SetRequiredItemsCount(1);
     instance = game;
     const auto bell = MakeItem("Bell", "BELL");
     bell->SetPosition({320.0f, 220.0f});

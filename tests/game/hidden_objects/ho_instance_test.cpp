@@ -565,7 +565,9 @@ TEST_F(HOInstanceTest, TheLaunchFlagAndTheItemsToCollectComeBackThroughBothObjec
 TEST_F(HOInstanceTest, TheSwitcherSeesTheRealInstance) {
     auto inventory = MakeInventory("List");
     auto instance = MakeInstance("Game", 4);
-    instance->SetRealItemsToFound(1);
+    // One item of its own: its start lists it, so one find completes the game.
+    Make<CHOItem>("Cup", instance);
+    instance->ClaimOwnItems();
     auto switcher = Make<CHOSwitcher>("Hatch");
     switcher->AddInstance(instance);
     ASSERT_EQ(switcher->GetInstances().size(), 1u);

@@ -1,0 +1,701 @@
+#include "game/hidden_objects/ho_item_find.h"
+
+#include "core/kyve_interface.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "game/hidden_objects/ho_effects.h"
+#include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_inventory.h"
+#include "game/hidden_objects/ho_item_base.h"
+#include "hierarchy/gfx_hooks.h"
+#include "hierarchy/gfx_interfaces.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "io/locale_system.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Velto {
+
+namespace {
+
+constexpr std::int32_t kGenerations = 100;
+constexpr std::int32_t kPopulation = 20;
+constexpr float kNoLayout = -1000.0f;
+
+std::string TranslatedName(const std::string& key) {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
+    if (!locale || key.empty())
+        return key;
+    std::string text;
+    locale->GetText(key.c_str(), text);
+    return text;
+}
+
+bool SameName(const std::shared_ptr<CHOItemBase>& a, const std::string& name) {
+    return a && ItemFindName(*a) == name;
+}
+
+std::vector<std::shared_ptr<CHOItemBase>> ItemsOf(CHierarchy* hierarchy) {
+    std::vector<std::shared_ptr<CHOItemBase>> items;
+    const std::shared_ptr<CClassTypeInfo> itemClass = FindClass("CHOItemBase");
+    if (hierarchy == nullptr || !itemClass)
+        return items;
+    const std::shared_ptr<CHierarchyObjectCollection> found = hierarchy->CollectObjectsOfClass(itemClass);
+    if (!found)
+        return items;
+    for (const std::shared_ptr<CHierarchyObject>& object : found->GetObjects())
+        if (auto item = DynamicCast<CHOItemBase>(object))
+            items.push_back(std::move(item));
+    return items;
+}
+
+// 0 easy, 1 medium, 2 hard: the old logic's lists and the shares alike.
+int DifficultyClass(std::int32_t difficulty, bool otherIsHard) {
+    if (difficulty == 0)
+        return 0;
+    if (difficulty == 1)
+        return 1;
+    if (difficulty == 2)
+        return 2;
+    return otherIsHard ? 2 : 0;
+}
+
+void EraseFirst(std::vector<std::shared_ptr<CHOItemBase>>& list, const std::shared_ptr<CHOItemBase>& item) {
+    const auto at = std::find(list.begin(), list.end(), item);
+    if (at != list.end())
+        list.erase(at);
+}
+
+} // namespace
+
+std::string ItemFindName(const CHOItemBase& item) {
+    if (const auto* named = dynamic_cast<const CHOItem*>(&item))
+        return named->GetNameKey();
+    return item.GetDisplayName();
+}
+
+float ItemFindDraw() { return RandomUnitFloat(); }
+
+std::size_t ItemFindIndex(std::size_t n) {
+    if (n == 0)
+        return 0;
+    const auto index = static_cast<std::size_t>(ItemFindDraw() * static_cast<float>(n));
+    return std::min(index, n - 1);
+}
+
+// The layout test.
+
+CHOItemFindInstance::CHOItemFindInstance(const std::shared_ptr<CHOInventory>& layoutInventory)
+    : area_(CHOItemFindLogic::AreaOf(layoutInventory)) {}
+
+float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::vector<std::int32_t>* tried) const {
+    const auto n = static_cast<std::int64_t>(slice.size());
+    if (n == 0)
+        return kNoLayout;
+    sorted_.assign(slice.begin(), slice.end());
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [](const CHOItemFindItem* a, const CHOItemFindItem* b) { return a->labelWidth > b->labelWidth; });
+    double sum = 0.0;
+    for (const CHOItemFindItem* entry : sorted_)
+        sum += std::trunc(entry->labelWidth);
+    const float areaWidth = area_.width;
+    const float areaHeight = area_.height;
+    // In floating point, and a total of 0 tries no column count instead of dividing by zero.
+    std::int64_t columns = 0;
+    if (sum > 0.0) {
+        const double fit = std::trunc(static_cast<double>(areaWidth) / (sum / static_cast<double>(n)));
+        columns = fit > 0.0 ? static_cast<std::int64_t>(std::min(fit, static_cast<double>(n))) : 0;
+        columns = std::min<std::int64_t>(columns, area_.maxColumns);
+    }
+    const auto lineHeight = static_cast<float>(sorted_.front()->labelHeight);
+    float result = kNoLayout;
+    for (std::int64_t pass = 0;; ++pass) {
+        for (std::int64_t h = columns; h >= 1; --h) {
+            const std::int64_t rest = n % h;
+            const bool accepted = pass == 0 ? rest == 0 : (rest == 0 || rest >= (h - pass) % h);
+            if (!accepted)
+                continue;
+            if (tried != nullptr)
+                tried->push_back(static_cast<std::int32_t>(h));
+            const std::int64_t rows = (n + h - 1) / h;
+            float columnSum = 0.0f;
+            for (std::int64_t at = 0; at < n; at += rows)
+                columnSum += sorted_[static_cast<std::size_t>(at)]->labelWidth;
+            const float height = (lineHeight + lineHeight * area_.minLineSpacing) * static_cast<float>(rows);
+            const float mean = columnSum / static_cast<float>(h);
+            const float width = columnSum + area_.nameSpacing * mean * static_cast<float>(h - 1);
+            if (areaWidth > width) {
+                if (areaHeight >= height)
+                    return std::max(result, areaWidth - width);
+            } else {
+                result = std::max(result, areaWidth - width);
+            }
+        }
+        if (pass > columns)
+            break;
+    }
+    return result;
+}
+
+void CHOItemFindInstance::CountDifficulties(const HOItemFindGenome& slice, float& easy, float& medium, float& hard) {
+    if (slice.empty())
+        return;
+    int counts[3] = {0, 0, 0};
+    for (const CHOItemFindItem* entry : slice)
+        ++counts[DifficultyClass(entry->item ? entry->item->GetDifficulty() : 0, false)];
+    const auto n = static_cast<float>(slice.size());
+    easy = static_cast<float>(counts[0]) / n;
+    medium = static_cast<float>(counts[1]) / n;
+    hard = static_cast<float>(counts[2]) / n;
+}
+
+// The instance space.
+
+CHOItemFindInstanceSpace::CHOItemFindInstanceSpace(const std::vector<std::shared_ptr<CHOInstance>>& instances,
+                                                   const SHOItemFindArea& area,
+                                                   const std::vector<CHOItemFindConstraint>& constraints)
+    : instances_(instances), constraints_(constraints) {
+    for (const std::shared_ptr<CHOInstance>& instance : instances_) {
+        counts_.push_back(instance ? instance->GetRequiredItemsCount() : 0);
+        evaluators_.emplace_back(area);
+    }
+}
+
+CHOItemFindInstanceSpace::CHOItemFindInstanceSpace(const std::vector<std::int32_t>& counts, const SHOItemFindArea& area,
+                                                   const std::vector<CHOItemFindConstraint>& constraints)
+    : counts_(counts), constraints_(constraints) {
+    instances_.resize(counts_.size());
+    for (std::size_t index = 0; index < counts_.size(); ++index)
+        evaluators_.emplace_back(area);
+}
+
+void CHOItemFindInstanceSpace::Decode(const HOItemFindGenome& genome, HOItemFindGenome& out) const {
+    out.assign(genome.begin(), genome.end());
+    std::size_t position = 0;
+    for (std::size_t instance = 0; instance < counts_.size(); ++instance) {
+        for (const CHOItemFindConstraint& constraint : constraints_)
+            if (constraint.instanceIndex == static_cast<std::int32_t>(instance) && constraint.item)
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(std::min(position, out.size())),
+                           constraint.item.get());
+        position += static_cast<std::size_t>(std::max(counts_[instance], 0));
+    }
+}
+
+void CHOItemFindInstanceSpace::GetInstanceSlice(const HOItemFindGenome& genome, std::size_t offset, std::size_t count,
+                                                HOItemFindGenome& out) const {
+    Decode(genome, decoded_);
+    if (offset >= decoded_.size())
+        return;
+    const std::size_t end = std::min(decoded_.size(), offset + count);
+    out.insert(out.end(), decoded_.begin() + static_cast<std::ptrdiff_t>(offset),
+               decoded_.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+void CHOItemFindInstanceSpace::GetInstanceSliceByIndex(const HOItemFindGenome& genome, std::size_t index,
+                                                       HOItemFindGenome& out) const {
+    if (index >= counts_.size())
+        return;
+    std::size_t offset = 0;
+    for (std::size_t before = 0; before < index; ++before)
+        offset += static_cast<std::size_t>(std::max(counts_[before], 0));
+    GetInstanceSlice(genome, offset, static_cast<std::size_t>(std::max(counts_[index], 0)), out);
+}
+
+float CHOItemFindInstanceSpace::Evaluate(const HOItemFindGenome& genome) const {
+    // One decoding serves every block: each block's slice is a range of it.
+    Decode(genome, decoded_);
+    float worst = std::numeric_limits<float>::max();
+    std::size_t offset = 0;
+    for (std::size_t index = 0; index < counts_.size(); ++index) {
+        const auto count = static_cast<std::size_t>(std::max(counts_[index], 0));
+        slice_.clear();
+        if (offset < decoded_.size())
+            slice_.insert(slice_.end(), decoded_.begin() + static_cast<std::ptrdiff_t>(offset),
+                          decoded_.begin() + static_cast<std::ptrdiff_t>(std::min(decoded_.size(), offset + count)));
+        const float fit = evaluators_[index].EvaluateLayout(slice_);
+        float score = fit;
+        if (fit > 0.0f) {
+            float easy = 0.0f;
+            float medium = 0.0f;
+            float hard = 0.0f;
+            CHOItemFindInstance::CountDifficulties(slice_, easy, medium, hard);
+            score = 1.0f - (std::fabs(easy - 0.7f) + std::fabs(medium - 0.2f) + std::fabs(hard - 0.1f)) / 2.4f;
+        }
+        worst = std::min(worst, score);
+        offset += count;
+    }
+    return worst;
+}
+
+// The search.
+
+CHOItemFindGeneticLogic::CHOItemFindGeneticLogic(std::int32_t generations, std::int32_t populationSize,
+                                                 const std::vector<std::shared_ptr<CHOItemBase>>& candidates,
+                                                 const std::vector<std::shared_ptr<CHOInstance>>& instances,
+                                                 const std::shared_ptr<IGfxFont>& font, const SHOItemFindArea& area)
+    : generations_(generations) {
+    BuildItems(candidates, pool_, font);
+    std::vector<CHOItemFindConstraint> constraints;
+    for (std::size_t index = 0; index < instances.size(); ++index) {
+        if (!instances[index])
+            continue;
+        HOItemFindItems owned;
+        BuildItems(instances[index]->GetOwnedItems(), owned, font);
+        for (std::shared_ptr<CHOItemFindItem>& group : owned)
+            constraints.push_back({static_cast<std::int32_t>(index), std::move(group)});
+    }
+    space_ = std::make_shared<CHOItemFindInstanceSpace>(instances, area, constraints);
+    MakePopulation(populationSize);
+}
+
+CHOItemFindGeneticLogic::CHOItemFindGeneticLogic(std::int32_t generations, std::int32_t populationSize,
+                                                 HOItemFindItems pool, std::shared_ptr<CHOItemFindInstanceSpace> space)
+    : generations_(generations), pool_(std::move(pool)), space_(std::move(space)) {
+    MakePopulation(populationSize);
+}
+
+void CHOItemFindGeneticLogic::MakePopulation(std::int32_t populationSize) {
+    const std::int32_t size = std::max(populationSize, 2);
+    for (std::int32_t made = 0; made < size; ++made) {
+        auto solution = std::make_shared<CHOItemFindSolution>();
+        solution->genome.reserve(pool_.size());
+        for (const std::shared_ptr<CHOItemFindItem>& entry : pool_) {
+            if (ItemFindDraw() > 0.5f)
+                solution->genome.push_back(entry.get());
+            else
+                solution->genome.insert(solution->genome.begin(), entry.get());
+        }
+        population_.push_back(std::move(solution));
+    }
+}
+
+void CHOItemFindGeneticLogic::BuildItems(const std::vector<std::shared_ptr<CHOItemBase>>& items, HOItemFindItems& out,
+                                         const std::shared_ptr<IGfxFont>& font) {
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const std::shared_ptr<CHOItemBase>& item : items)
+        names.push_back(item ? ItemFindName(*item) : std::string());
+    const std::int32_t height = GetLabelHeight(font);
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        if (!items[at])
+            continue;
+        bool seen = false;
+        for (std::size_t before = 0; before < at && !seen; ++before)
+            seen = items[before] && names[before] == names[at];
+        if (seen)
+            continue;
+        std::size_t count = 0;
+        for (std::size_t same = at; same < items.size(); ++same)
+            count += items[same] && names[same] == names[at] ? 1 : 0;
+        // The text the list shows for the group.
+        std::string text = TranslatedName(names[at].empty() ? std::string(CHOEffects::kNoName) : names[at]);
+        if (count > 1)
+            text += " " + std::to_string(count) + "/" + std::to_string(count);
+        auto entry = std::make_shared<CHOItemFindItem>();
+        entry->item = items[at];
+        entry->labelWidth = MeasureLabelWidth(text, font);
+        entry->labelHeight = height;
+        out.push_back(std::move(entry));
+    }
+}
+
+float CHOItemFindGeneticLogic::MeasureLabelWidth(const std::string& text, const std::shared_ptr<IGfxFont>& font) {
+    return font ? font->MeasureString(text, nullptr, nullptr) : 0.0f;
+}
+
+std::int32_t CHOItemFindGeneticLogic::GetLabelHeight(const std::shared_ptr<IGfxFont>& font) {
+    return font ? font->GetLineHeight() : 0;
+}
+
+void CHOItemFindGeneticLogic::Crossover(const CHOItemFindSolution& a, const CHOItemFindSolution& b,
+                                        HOItemFindSolutionPtr& child1, HOItemFindSolutionPtr& child2) {
+    const HOItemFindGenome& first = a.genome;
+    const HOItemFindGenome& second = b.genome;
+    const std::size_t cut = std::min(ItemFindIndex(first.size()), std::min(first.size(), second.size()));
+    child1 = std::make_shared<CHOItemFindSolution>();
+    child2 = std::make_shared<CHOItemFindSolution>();
+    child1->genome.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(cut));
+    child2->genome.assign(second.begin(), second.begin() + static_cast<std::ptrdiff_t>(cut));
+    const auto head1 = child1->genome;
+    const auto head2 = child2->genome;
+    const auto inHead = [](const HOItemFindGenome& head, const CHOItemFindItem* entry) {
+        return std::find(head.begin(), head.end(), entry) != head.end();
+    };
+    for (std::size_t j = 0; j < second.size(); ++j) {
+        if (!inHead(head1, second[j]))
+            child1->genome.push_back(second[j]);
+        if (j < first.size() && !inHead(head2, first[j]))
+            child2->genome.push_back(first[j]);
+    }
+}
+
+HOItemFindSolutionPtr CHOItemFindGeneticLogic::Mutate(const HOItemFindSolutionPtr& solution) {
+    if (!solution || solution->genome.size() < 2)
+        return solution;
+    const std::size_t n = solution->genome.size();
+    const std::size_t i = ItemFindIndex(n);
+    std::size_t j = ItemFindIndex(n);
+    while (j == i)
+        j = ItemFindIndex(n);
+    auto mutated = std::make_shared<CHOItemFindSolution>();
+    mutated->genome = solution->genome;
+    std::swap(mutated->genome[i], mutated->genome[j]);
+    return mutated;
+}
+
+void CHOItemFindGeneticLogic::EvaluateAndSort() {
+    // A solution never changes, so one that passed on unchanged keeps its fitness.
+    std::vector<const CHOItemFindSolution*> done;
+    for (const HOItemFindSolutionPtr& solution : population_) {
+        if (std::find(done.begin(), done.end(), solution.get()) != done.end())
+            continue;
+        if (!solution->evaluated) {
+            solution->fitness = space_->Evaluate(solution->genome);
+            solution->evaluated = true;
+            ++evaluations_;
+        }
+        done.push_back(solution.get());
+    }
+    std::stable_sort(population_.begin(), population_.end(),
+                     [](const HOItemFindSolutionPtr& a, const HOItemFindSolutionPtr& b) { return a->fitness > b->fitness; });
+}
+
+void CHOItemFindGeneticLogic::Run(bool stopWhenFeasible) {
+    for (std::int32_t generation = 0; generation < generations_; ++generation) {
+        EvaluateAndSort();
+        if (stopWhenFeasible && !population_.empty() && population_.front()->fitness > 0.0f)
+            break;
+        const std::size_t n = population_.size();
+        if (n < 2)
+            break;
+        std::vector<HOItemFindSolutionPtr> next;
+        next.reserve(n + 1);
+        const auto parent = [n] {
+            const float r = ItemFindDraw();
+            return std::min(static_cast<std::size_t>(static_cast<float>(n) * r * r), n - 1);
+        };
+        while (next.size() < n) {
+            const std::size_t first = parent();
+            std::size_t second = parent();
+            while (second == first)
+                second = parent();
+            HOItemFindSolutionPtr child1;
+            HOItemFindSolutionPtr child2;
+            if (ItemFindDraw() < 0.6f) {
+                Crossover(*population_[first], *population_[second], child1, child2);
+            } else {
+                child1 = population_[first];
+                child2 = population_[second];
+            }
+            if (ItemFindDraw() < 0.1f)
+                child1 = Mutate(child1);
+            if (ItemFindDraw() < 0.1f)
+                child2 = Mutate(child2);
+            next.push_back(std::move(child1));
+            next.push_back(std::move(child2));
+        }
+        population_ = std::move(next);
+    }
+    EvaluateAndSort();
+}
+
+void CHOItemFindGeneticLogic::GetInstanceItems(std::size_t index, std::vector<std::shared_ptr<CHOItemBase>>& out) const {
+    if (population_.empty())
+        return;
+    HOItemFindGenome slice;
+    space_->GetInstanceSliceByIndex(population_.front()->genome, index, slice);
+    for (const CHOItemFindItem* entry : slice)
+        out.push_back(entry->item);
+}
+
+// The driver.
+
+void CHOItemFindLogic::CollectInstances(CHierarchy& hierarchy, std::vector<std::shared_ptr<CHOInstance>>& out) {
+    const std::shared_ptr<CClassTypeInfo> instanceClass = FindClass("CHOInstance");
+    if (!instanceClass)
+        return;
+    const std::shared_ptr<CHierarchyObjectCollection> found = hierarchy.CollectObjectsOfClass(instanceClass);
+    if (!found)
+        return;
+    for (const std::shared_ptr<CHierarchyObject>& object : found->GetObjects())
+        if (auto instance = DynamicCast<CHOInstance>(object); instance && instance->IsInCurrentContent())
+            out.push_back(std::move(instance));
+}
+
+std::size_t CHOItemFindLogic::CollectCandidates(std::vector<std::shared_ptr<CHOItemBase>>& out,
+                                                const std::shared_ptr<CHOInstance>& instance) const {
+    const std::shared_ptr<CHOInventory> inventory = inventory_.lock();
+    if (!inventory || !instance)
+        return out.size();
+    const std::shared_ptr<CHOInventory> served = instance->GetHOInventoryFor();
+    const bool oldRule = served && served->UsesOldLogic();
+    std::vector<std::shared_ptr<CHOItemBase>> free;
+    std::vector<std::string> ownedNames;
+    for (const std::shared_ptr<CHOItemBase>& item : ItemsOf(inventory->GetOwningHierarchy())) {
+        if (!instance->AcceptsItem(item))
+            continue;
+        if (!item->GetInstanceOwner())
+            free.push_back(item);
+        else if (!oldRule)
+            ownedNames.push_back(ItemFindName(*item));
+    }
+    for (const std::shared_ptr<CHOItemBase>& item : free)
+        if (oldRule || std::find(ownedNames.begin(), ownedNames.end(), ItemFindName(*item)) == ownedNames.end())
+            out.push_back(item);
+    return out.size();
+}
+
+std::shared_ptr<IGfxFont> CHOItemFindLogic::FindFont(const std::string& name) {
+    const std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    return renderer ? renderer->GetFont(name) : nullptr;
+}
+
+SHOItemFindArea CHOItemFindLogic::AreaOf(const std::shared_ptr<CHOInventory>& inventory) {
+    SHOItemFindArea area;
+    if (!inventory)
+        return area;
+    if (const std::shared_ptr<CHierarchyObject2D> labels = inventory->GetLabelsArea()) {
+        area.width = labels->GetWidth();
+        area.height = labels->GetHeight();
+    }
+    area.maxColumns = inventory->maxLabelColumns_;
+    area.nameSpacing = inventory->itemNameSpacing_;
+    area.minLineSpacing = inventory->minLineSpacing_;
+    return area;
+}
+
+void CHOItemFindLogic::SelectItems(CHierarchy& hierarchy) {
+    lastTries_ = 0;
+    lastEvaluations_ = 0;
+    std::vector<std::shared_ptr<CHOInstance>> instances;
+    {
+        std::vector<std::shared_ptr<CHOInstance>> all;
+        CollectInstances(hierarchy, all);
+        for (std::shared_ptr<CHOInstance>& instance : all)
+            if (const std::shared_ptr<CHOInventory> served = instance->GetHOInventoryFor();
+                served && !served->UsesOldLogic())
+                instances.push_back(std::move(instance));
+    }
+    if (instances.empty())
+        return;
+    std::stable_sort(instances.begin(), instances.end(),
+                     [](const auto& a, const auto& b) { return a->GetOrderNumber() < b->GetOrderNumber(); });
+    std::vector<std::shared_ptr<CHOItemBase>> candidates;
+    CollectCandidates(candidates, instances.front());
+    const std::shared_ptr<CHOInventory> layout = instances.front()->GetHOInventoryFor();
+    layout->SnapLabelsArea();
+    const std::shared_ptr<IGfxFont> font = FindFont(layout->font_);
+    const SHOItemFindArea area = AreaOf(layout);
+
+    std::unique_ptr<CHOItemFindGeneticLogic> search;
+    for (;;) {
+        search = std::make_unique<CHOItemFindGeneticLogic>(kGenerations, kPopulation, candidates, instances, font, area);
+        ++lastTries_;
+        if (lastTries_ == 1) {
+            // Labels that measure nothing cannot be laid out: no search, the old choice.
+            float total = 0.0f;
+            std::size_t entries = search->GetPool().size();
+            for (const auto& entry : search->GetPool())
+                total += std::trunc(entry->labelWidth);
+            for (const CHOItemFindConstraint& constraint : search->GetSpace().GetConstraints()) {
+                total += std::trunc(constraint.item->labelWidth);
+                ++entries;
+            }
+            if (!font || (entries > 0 && total / static_cast<float>(entries) < 1.0f)) {
+                VELTO_LOG(LogWarning, "HO inventory '%s': %s, its games get the old item choice",
+                          layout->GetName().c_str(),
+                          font ? "its labels measure no width" : ("no font '" + layout->font_ + "'").c_str());
+                for (const std::shared_ptr<CHOInstance>& instance : instances) {
+                    if (instance->IsItemsAssigned())
+                        continue;
+                    std::vector<std::shared_ptr<CHOItemBase>> list;
+                    SelectItemsOldLogic(instance, list);
+                    std::vector<std::weak_ptr<CHOItemBase>> kept(list.begin(), list.end());
+                    instance->SetItemsToCollect(kept);
+                    instance->SetItemsAssigned(true);
+                }
+                return;
+            }
+        }
+        search->Run(false);
+        lastEvaluations_ += search->GetEvaluations();
+        if (!search->GetPopulation().empty() && search->GetBestFitness() > 0.0f)
+            break;
+        bool lowered = false;
+        for (const std::shared_ptr<CHOInstance>& instance : instances)
+            if (instance->GetRequiredItemsCount() > 1) {
+                instance->SetRequiredItemsCount(instance->GetRequiredItemsCount() - 1);
+                lowered = true;
+            }
+        if (!lowered)
+            break;
+    }
+    AssignSearchResult(hierarchy, instances, candidates, search.get());
+}
+
+void CHOItemFindLogic::AssignSearchResult(CHierarchy& hierarchy, const std::vector<std::shared_ptr<CHOInstance>>& instances,
+                                          const std::vector<std::shared_ptr<CHOItemBase>>& candidates,
+                                          const CHOItemFindGeneticLogic* search) {
+    const std::vector<std::shared_ptr<CHOItemBase>> sceneItems = ItemsOf(&hierarchy);
+    for (std::size_t index = 0; index < instances.size(); ++index) {
+        const std::shared_ptr<CHOInstance>& instance = instances[index];
+        if (!instance || instance->IsItemsAssigned())
+            continue;
+        // An ordered set of items that are free or already this instance's: each is found once,
+        // so the game can complete, and no other game loses one.
+        std::vector<std::shared_ptr<CHOItemBase>> list;
+        const auto add = [&](const std::shared_ptr<CHOItemBase>& item) {
+            if (!item || std::find(list.begin(), list.end(), item) != list.end())
+                return;
+            const std::shared_ptr<CHOInstance> owner = item->GetInstanceOwner();
+            if (owner && owner != instance)
+                return;
+            list.push_back(item);
+        };
+        std::vector<std::shared_ptr<CHOItemBase>> chosen;
+        if (search)
+            search->GetInstanceItems(index, chosen);
+        for (const std::shared_ptr<CHOItemBase>& own : instance->GetOwnedItems()) {
+            add(own);
+            const std::string name = ItemFindName(*own);
+            for (const std::shared_ptr<CHOItemBase>& other : sceneItems)
+                if (SameName(other, name))
+                    add(other);
+        }
+        for (const std::shared_ptr<CHOItemBase>& entry : chosen) {
+            if (!entry)
+                continue;
+            const std::string name = ItemFindName(*entry);
+            for (const std::shared_ptr<CHOItemBase>& candidate : candidates)
+                if (SameName(candidate, name))
+                    add(candidate);
+        }
+        for (const std::shared_ptr<CHOItemBase>& item : list)
+            item->SetInstanceOwner(instance);
+        instance->SetItemsAssigned(true);
+        instance->SetItemsToCollect(std::vector<std::weak_ptr<CHOItemBase>>(list.begin(), list.end()));
+        instance->SetRealItemsToFound(static_cast<std::int32_t>(list.size()));
+    }
+}
+
+// The old logic.
+
+void CHOItemFindLogic::SelectItemsOldLogic(const std::shared_ptr<CHOInstance>& instance,
+                                           std::vector<std::shared_ptr<CHOItemBase>>& list) {
+    list.clear();
+    if (!instance)
+        return;
+    std::int32_t remaining = instance->GetRequiredItemsCount();
+    const std::vector<std::shared_ptr<CHOItemBase>> own = instance->GetOwnedItems();
+    for (const std::shared_ptr<CHOItemBase>& item : own) {
+        const std::string name = ItemFindName(*item);
+        if (std::none_of(list.begin(), list.end(), [&](const auto& listed) { return SameName(listed, name); }))
+            --remaining;
+        list.push_back(item);
+    }
+    if (remaining > 0) {
+        std::vector<std::shared_ptr<CHOItemBase>> picks;
+        PickByDifficulty(remaining, picks, own, instance);
+        for (const std::shared_ptr<CHOItemBase>& item : picks) {
+            list.push_back(item);
+            item->SetInstanceOwner(instance);
+        }
+    }
+    instance->SetRealItemsToFound(static_cast<std::int32_t>(list.size()));
+}
+
+void CHOItemFindLogic::SplitByDifficulty(const std::vector<std::shared_ptr<CHOItemBase>>& items,
+                                         std::vector<std::shared_ptr<CHOItemBase>>& easy,
+                                         std::vector<std::shared_ptr<CHOItemBase>>& medium,
+                                         std::vector<std::shared_ptr<CHOItemBase>>& hard) {
+    for (const std::shared_ptr<CHOItemBase>& item : items) {
+        if (!item)
+            continue;
+        const int kind = DifficultyClass(item->GetDifficulty(), true);
+        (kind == 0 ? easy : kind == 1 ? medium : hard).push_back(item);
+    }
+}
+
+void CHOItemFindLogic::PickByDifficulty(std::int32_t count, std::vector<std::shared_ptr<CHOItemBase>>& out,
+                                        const std::vector<std::shared_ptr<CHOItemBase>>& ownItems,
+                                        const std::shared_ptr<CHOInstance>& instance) {
+    if (count <= 0)
+        return;
+    std::vector<std::shared_ptr<CHOItemBase>> candidates;
+    CollectCandidates(candidates, instance);
+    std::int32_t n = std::min<std::int32_t>(count, static_cast<std::int32_t>(candidates.size()));
+    std::int32_t mediumAlready = 0;
+    std::int32_t hardAlready = 0;
+    const auto countDifficulty = [&](const std::shared_ptr<CHOItemBase>& item) {
+        if (item->GetDifficulty() == 1)
+            ++mediumAlready;
+        else if (item->GetDifficulty() == 2)
+            ++hardAlready;
+    };
+    for (auto own = ownItems.rbegin(); own != ownItems.rend(); ++own) {
+        if (!*own)
+            continue;
+        const std::string name = ItemFindName(**own);
+        for (std::size_t at = candidates.size(); at-- > 0;)
+            if (SameName(candidates[at], name)) {
+                countDifficulty(candidates[at]);
+                out.push_back(candidates[at]);
+                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+        countDifficulty(*own);
+    }
+    std::vector<std::shared_ptr<CHOItemBase>> lists[3];
+    SplitByDifficulty(candidates, lists[0], lists[1], lists[2]);
+    const float total = static_cast<float>(ownItems.size()) + static_cast<float>(n);
+    std::int32_t targets[3];
+    const auto sizeOf = [&](int kind) { return static_cast<std::int32_t>(lists[kind].size()); };
+    targets[1] = std::clamp(static_cast<std::int32_t>(total * 0.2f + 0.5f) - mediumAlready, 0, sizeOf(1));
+    targets[2] = std::clamp(static_cast<std::int32_t>(total * 0.1f + 0.5f) - hardAlready, 0, sizeOf(2));
+    targets[0] = n - targets[2] - targets[1];
+    for (std::int32_t shortfall = targets[0] - sizeOf(0); shortfall > 0; --shortfall) {
+        if (shortfall % 2 == 0 && targets[2] < sizeOf(2))
+            ++targets[2];
+        else if (targets[1] < sizeOf(1))
+            ++targets[1];
+        else if (targets[2] < sizeOf(2))
+            ++targets[2];
+    }
+    targets[0] = std::max(std::min(targets[0], sizeOf(0)), 0);
+    for (std::int32_t pick = 0; pick < n; ++pick) {
+        int kind = -1;
+        for (int k = 0; k < 3 && kind < 0; ++k)
+            if (targets[k] > 0 && !lists[k].empty())
+                kind = k;
+        for (int k = 2; k >= 0 && kind < 0; --k)
+            if (!lists[k].empty())
+                kind = k;
+        if (kind < 0)
+            break;
+        std::vector<std::shared_ptr<CHOItemBase>>& from = lists[kind];
+        const std::size_t index = ItemFindIndex(from.size());
+        const std::shared_ptr<CHOItemBase> item = from[index];
+        out.push_back(item);
+        EraseFirst(candidates, item);
+        from.erase(from.begin() + static_cast<std::ptrdiff_t>(index));
+        --targets[kind];
+        const std::string name = ItemFindName(*item);
+        for (std::size_t at = candidates.size(); at-- > 0;) {
+            if (!SameName(candidates[at], name))
+                continue;
+            const std::shared_ptr<CHOItemBase> same = candidates[at];
+            out.push_back(same);
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(at));
+            const int sameKind = DifficultyClass(same->GetDifficulty(), true);
+            EraseFirst(lists[sameKind], same);
+            --targets[sameKind];
+        }
+    }
+}
+
+} // namespace Velto
