@@ -4,9 +4,10 @@
 // footprint dropped on "The letter" flies back to where it was picked up, dropped on "The
 // boots" it is set in its place. The frame with the footprint carried over "The letter" is a
 // reviewed golden; the cards' paper and the board's cork are checked against the colours of
-// demo/make_pictures.sh. The board's count label follows the pieces collected, and the ring
-// around its wax seal is wound a third further by a scenario for every piece set, also when
-// a deduction completes two pieces at once.
+// demo/make_pictures.sh. The board's count label follows the pieces collected, a set piece
+// plays the board's glow, and the ring around its wax seal is wound a third further by a
+// scenario for every piece set, also when a deduction completes two pieces at once; the
+// closed ring is a reviewed golden, its band checked against the gold of its picture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "game/deduction/evidence.h"
 #include "game/deduction/mosaic.h"
 #include "game/deduction/mosaic_circle_widget.h"
+#include "game/effects/particle_effect_2d.h"
 #include "game/objects/active_element.h"
 #include "widgets/label.h"
 #include "game/zoom/zoom_switcher.h"
@@ -161,6 +163,14 @@ TEST_F(DemoNoticeBoardTest, TheCountAndTheSealRingFollowThePieces) {
     MoveTo(kBootsCardX, kBootsCardY);
     Click(kBootsCardX, kBootsCardY);
     ASSERT_TRUE(footprint->IsSet());
+    // The glow template's clone plays on the piece.
+    {
+        const auto glow = DynamicCast<CParticleEffect2D>(footprint->FindChild("EvidenceSetParticleFootprint"));
+        ASSERT_TRUE(glow);
+        EXPECT_EQ(glow->GetEffectFile(), "evidence_glow.veltoeffect");
+        EXPECT_TRUE(glow->IsPlaying());
+        EXPECT_FALSE(glow->GetGfxEmitters().empty()) << "the effect file is drawn";
+    }
     EXPECT_EQ(seal->GetStateName(), "One");
     EXPECT_TRUE(FramesUntil([&] { return ring->GetProgress() > 0.333f; }, 120));
     Frames(30);
@@ -173,6 +183,7 @@ TEST_F(DemoNoticeBoardTest, TheCountAndTheSealRingFollowThePieces) {
     EXPECT_TRUE(FramesUntil([&] { return ring->GetProgress() > 0.999f; }, 120));
     Frames(30);
     EXPECT_EQ(ring->GetProgress(), 1.0f);
+    EXPECT_FALSE(footprint->FindChild("EvidenceSetParticleFootprint")) << "the glow played out and went";
     // The band's outer gold (242, 208, 107) to its inner (138, 100, 32) at the bottom of the
     // ring, 104 x 104 at (268, 316) of the close-up: its middle, 6 units in, is lit gold, well
     // apart from the cork (181, 131, 90).
