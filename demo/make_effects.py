@@ -337,8 +337,21 @@ def laser_spark():
         color=curve_param((1.0, 0.5, 0.5, 1.0), use_curve=True, curves=[None, None, None, fade()]))])
 
 
+def evidence_glow():
+    """A soft golden glow swelling round a piece set on the notice board; gone within a second."""
+    return effect([emitter(
+        texture='lamp_glow.png', shape=2, emit_on_edge=False, field_size=(40.0, 24.0),
+        frequency=20.0, duration=0.4, max_particles=10, direction_type=2,
+        direction=random_param(0.0, -math.pi, math.pi, use_random=True),
+        speed=random_param(6.0, 3.0, 9.0, use_random=True),
+        life=random_param(0.5, 0.4, 0.6, use_random=True),
+        size=curve_param((24.0, 24.0), use_curve=True, curves=[fade(0.6, 1.4), fade(0.6, 1.4)]),
+        color=curve_param((1.0, 0.85, 0.4, 0.8), use_curve=True, curves=[None, None, None, fade()]))])
+
+
 DEMO_EFFECTS = {'charcoal_dust.veltoeffect': charcoal_dust, 'fire.veltoeffect': fire,
-                'fireflies.kyve_effect': fireflies, 'laser_spark.veltoeffect': laser_spark}
+                'fireflies.kyve_effect': fireflies, 'laser_spark.veltoeffect': laser_spark,
+                'evidence_glow.veltoeffect': evidence_glow}
 
 
 def main():

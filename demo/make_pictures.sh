@@ -916,6 +916,13 @@ deduction_card() {
 }
 deduction_card 'The boots' card_boots.png
 deduction_card 'The letter' card_letter.png
+# The board's wax seal, 64 x 64, a red disc with a darker rim and a pressed cross; the band of
+# the progress ring around it, 64 x 16, gold from its outer edge to a darker inner one.
+convert -size 64x64 xc:none -fill '#7A1410' -draw 'circle 32,32 32,2' -fill '#B0281E' -draw 'circle 32,32 32,8' \
+  -fill '#7A1410' -draw 'rectangle 29,16 34,47 rectangle 16,29 47,34' \
+  -depth 8 -strip -define png:exclude-chunks=date,time wax_seal.png
+convert -size 64x16 gradient:'#F2D06B-#8A6420' \
+  -depth 8 -strip -define png:exclude-chunks=date,time seal_ring.png
 convert -size 60x40 xc:'#E9E4D4' -fill '#3A2618' -draw 'ellipse 22,20 9,14 0,360 ellipse 42,22 7,10 0,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time evidence_footprint.png
 convert -size 60x40 xc:'#FFFDF4' -fill '#1C2541' -draw 'rectangle 6,8 53,10 rectangle 6,16 53,18 rectangle 6,24 40,26' \

@@ -4,7 +4,10 @@
 // footprint dropped on "The letter" flies back to where it was picked up, dropped on "The
 // boots" it is set in its place. The frame with the footprint carried over "The letter" is a
 // reviewed golden; the cards' paper and the board's cork are checked against the colours of
-// demo/make_pictures.sh.
+// demo/make_pictures.sh. The board's count label follows the pieces collected, a set piece
+// plays the board's glow, and the ring around its wax seal is wound a third further by a
+// scenario for every piece set, also when a deduction completes two pieces at once; the
+// closed ring is a reviewed golden, its band checked against the gold of its picture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +16,10 @@
 #include "game/deduction/deduction.h"
 #include "game/deduction/evidence.h"
 #include "game/deduction/mosaic.h"
+#include "game/deduction/mosaic_circle_widget.h"
+#include "game/effects/particle_effect_2d.h"
+#include "game/objects/active_element.h"
+#include "widgets/label.h"
 #include "game/zoom/zoom_switcher.h"
 #include "platform/win32/window_hooks.h"
 #include "support/demo_game.h"
@@ -131,6 +138,62 @@ TEST_F(DemoNoticeBoardTest, TheFootprintCarriedOverTheLetterFliesBackAndIsSetInT
     EXPECT_TRUE(FramesUntil([&] { return !letterTop->IsFlying(); }, 60));
     EXPECT_EQ(letterTop->GetPositionAbsolute().x, topHome.x);
     EXPECT_FALSE(letterTop->IsSet());
+}
+
+TEST_F(DemoNoticeBoardTest, TheCountAndTheSealRingFollowThePieces) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_NO_FATAL_FAILURE(OpenTheBoard());
+    const auto count = Find<CLabel>(std::string(kBoard) + ".Evidence count");
+    const auto seal = Find<CActiveElement>(std::string(kBoard) + ".Wax seal");
+    const auto ring = Find<CMosaicCircleWidget>(std::string(kBoard) + ".Seal ring");
+    ASSERT_TRUE(count && seal && ring);
+    EXPECT_EQ(ring->GetProgress(), 0.0f);
+    // The prefix from text.xml, the separator from game.json.
+    board->CollectEvidence(footprint);
+    EXPECT_EQ(count->GetText(), "Evidence 1/3");
+    board->CollectEvidence(letterTop);
+    board->CollectEvidence(letterBottom);
+    EXPECT_EQ(count->GetText(), "Evidence 3/3");
+    Settle();
+
+    // The footprint dropped on its card: a third of the ring.
+    Click(kFootprintX, kFootprintY);
+    ASSERT_TRUE(footprint->IsCarried());
+    MoveTo(kBootsCardX, kBootsCardY);
+    Click(kBootsCardX, kBootsCardY);
+    ASSERT_TRUE(footprint->IsSet());
+    // The glow template's clone plays on the piece.
+    {
+        const auto glow = DynamicCast<CParticleEffect2D>(footprint->FindChild("EvidenceSetParticleFootprint"));
+        ASSERT_TRUE(glow);
+        EXPECT_EQ(glow->GetEffectFile(), "evidence_glow.veltoeffect");
+        EXPECT_TRUE(glow->IsPlaying());
+        EXPECT_FALSE(glow->GetGfxEmitters().empty()) << "the effect file is drawn";
+    }
+    EXPECT_EQ(seal->GetStateName(), "One");
+    EXPECT_TRUE(FramesUntil([&] { return ring->GetProgress() > 0.333f; }, 120));
+    Frames(30);
+    EXPECT_NEAR(ring->GetProgress(), 1.0f / 3.0f, 1e-4f);
+
+    // The letter completed at once sets both halves in one step; the ring closes.
+    Find<CDeduction>(std::string(kBoard) + ".The letter")->CompleteRequired();
+    EXPECT_TRUE(letterTop->IsSet() && letterBottom->IsSet());
+    EXPECT_EQ(seal->GetStateName(), "Three");
+    EXPECT_TRUE(FramesUntil([&] { return ring->GetProgress() > 0.999f; }, 120));
+    Frames(30);
+    EXPECT_EQ(ring->GetProgress(), 1.0f);
+    EXPECT_FALSE(footprint->FindChild("EvidenceSetParticleFootprint")) << "the glow played out and went";
+    // The band's outer gold (242, 208, 107) to its inner (138, 100, 32) at the bottom of the
+    // ring, 104 x 104 at (268, 316) of the close-up: its middle, 6 units in, is lit gold, well
+    // apart from the cork (181, 131, 90).
+    const Velto::Test::SFrame frame = ReadBack();
+    Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/hall_notice_board_sealed_1024x768.png"),
+                                   dir_.File("sealed.rgba"), "the ring closed around the seal", 3);
+    const std::uint8_t* band = Velto::Test::PixelOf(frame, 192 + 268 + 52, 144 + 316 + 104 - 6);
+    EXPECT_NEAR(band[0], 190, 20);
+    EXPECT_NEAR(band[1], 154, 20);
+    EXPECT_NEAR(band[2], 70, 20);
 }
 
 } // namespace
