@@ -19,9 +19,9 @@ void RegisterDeductionClasses() {
                                                    &CEvidencePin::StaticClassInfo,
                                                    &CDeduction::StaticClassInfo,
                                                    &CMinorDeduction::StaticClassInfo,
+                                                   &CMoveDeductionAction::StaticClassInfo,
                                                    &CIsEvidencePicked::StaticClassInfo,
                                                    &CMosaicCircleWidget::StaticClassInfo,
-                                                   &CMoveDeductionAction::StaticClassInfo,
                                                });
 }
 

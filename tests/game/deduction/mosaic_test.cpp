@@ -159,7 +159,8 @@ TEST_F(MosaicBoardTest, APlaceIsTakenByDeductionsWithInputAndVisiblePiecesAtThei
     footprint->Reparent(board, false);
     footprint->SetPositionAbsolute({150.0f, 150.0f});
     EXPECT_TRUE(board->IsPlaceTaken(footprint, false)) << "inside Boots";
-    boots->SetInputEnabled(false);
+    boots->SetNoInput(true);
+    ASSERT_FALSE(boots->IsInputEnabled());
     EXPECT_FALSE(board->IsPlaceTaken(footprint, false)) << "a deduction without input is passed over";
     EXPECT_FALSE(board->IsPlaceTaken(nullptr, true));
 
