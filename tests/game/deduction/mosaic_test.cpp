@@ -245,6 +245,24 @@ TEST_F(MosaicBoardTest, SolvingCompletesThePossibleDeductionsAndNeverFinishesThe
     EXPECT_FALSE(board->MoveEvidenceToDeduction(letterTop, boots)) << "a finished target takes nothing";
 }
 
+TEST_F(MosaicBoardTest, TheHintGoesToTheFirstPossibleDeductionAndNeverRunsOnShowHint) {
+    RecordingHintService hints(log);
+    const auto effect = Make<CWidget>("Hint effect", board);
+    board->SetHintEffect(effect);
+    LogEvent(board, "OnShowHint");
+    board->CollectEvidence(footprint);
+    board->SetSimpleMode(true);
+    TakeLog();
+    board->ShowOwnHint();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{})) << "no hint in the simple mode";
+    board->SetSimpleMode(false);
+    board->ShowOwnHint();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hint at 2 points"})) << "the boots' footprint, and no event";
+    footprint->PlaceOnBoard();
+    board->ShowOwnHint();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{})) << "nothing is possible any more";
+}
+
 TEST_F(MosaicBoardTest, LeavingClearsTheCarryLayerAndMagnifyMode) {
     cursor->SetCursor(15, "piece.png");
     board->SwitchToMagnifyMode();
