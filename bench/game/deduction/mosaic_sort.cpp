@@ -142,7 +142,8 @@ void BM_MosaicSort40(benchmark::State& state) { RunSort(state, false); }
 void BM_MosaicSortEveryPlaceTaken(benchmark::State& state) { RunSort(state, true); }
 
 // The hover tracking's frame: the item object made transparent, one hit test from the root at
-// the pointer, the item object restored. The reference is the same frame outside magnify mode.
+// the pointer (where the bench core's input leaves it), the item object restored. The
+// reference is the same frame outside magnify mode.
 void BM_MosaicUpdateMagnify500(benchmark::State& state) {
     SGameBenchWorld world;
     CMosaic::StaticClassInfo();
