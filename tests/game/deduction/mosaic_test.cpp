@@ -263,6 +263,37 @@ TEST_F(MosaicBoardTest, TheHintGoesToTheFirstPossibleDeductionAndNeverRunsOnShow
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{})) << "nothing is possible any more";
 }
 
+TEST_F(MosaicBoardTest, EnteringRunsTheVisiblePiecesFirstEnterOnceAndPlaysTheOpening) {
+    for (const auto& piece : {footprint, letterTop})
+        ASSERT_TRUE(piece->FindProperty("First Enter Event", "")->SetText("1"));
+    LogEvent(footprint, "OnFirstEnter")->label = "Footprint entered";
+    LogEvent(letterTop, "OnFirstEnter")->label = "Letter entered";
+    board->CollectEvidence(footprint);
+    TakeLog();
+    board->OnEnter();
+    EXPECT_EQ(Count(TakeLog(), "Footprint entered"), 1);
+    EXPECT_EQ(Count(owner->playedSounds, "Mosaic_Opening"), 1);
+    board->OnLeave();
+    board->OnEnter();
+    const auto again = TakeLog();
+    EXPECT_EQ(Count(again, "Footprint entered"), 0) << "once";
+    EXPECT_EQ(Count(again, "Letter entered"), 0) << "a piece not collected waits";
+}
+
+TEST_F(MosaicBoardTest, AShownDeductionPushesTheLoosePiecesItCoversToFreePlaces) {
+    board->CollectEvidence(footprint);
+    ExpectAt(footprint, 30.0f, 170.0f);
+    const auto shown = MakeDeduction("Shown", {0.0f, 150.0f}, board);
+    board->OnDeductionVisibilityChanged();
+    // Rows from y 170: the new deduction covers x 0 to 200 and "Boots" x 100 to 300, so the
+    // first free place of the first row is x 330.
+    ExpectAt(footprint, 330.0f, 170.0f);
+    board->CollectEvidence(letterTop);
+    const vec2 before = letterTop->GetPositionAbsolute();
+    board->OnDeductionVisibilityChanged();
+    ExpectAt(letterTop, before.x, before.y);
+}
+
 TEST_F(MosaicBoardTest, LeavingClearsTheCarryLayerAndMagnifyMode) {
     cursor->SetCursor(15, "piece.png");
     board->SwitchToMagnifyMode();
