@@ -287,7 +287,10 @@ bool CMosaic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
 
 CMosaic::CMosaic() = default;
 
-CMosaic::~CMosaic() = default;
+CMosaic::~CMosaic() {
+    if (GetMosaicService() == this)
+        SetMosaicService(nullptr);
+}
 
 namespace {
 
