@@ -4,6 +4,7 @@
 #include "game/deduction/evidence.h"
 #include "game/deduction/evidence_pin.h"
 #include "game/deduction/mosaic.h"
+#include "game/deduction/mosaic_actions.h"
 #include "game/deduction/mosaic_circle_widget.h"
 #include "game/objects/game_objects_library.h"
 
@@ -11,13 +12,14 @@ namespace Velto {
 
 void RegisterDeductionClasses() {
     // In the library's order, then the classes they bring along. The evidence objects, actions
-    // and conditions and the move action are not built yet.
+    // and conditions are not built yet.
     GameObjectsLibrary::AddLibraryRows("CAaa", {
                                                    &CMosaic::StaticClassInfo,
                                                    &CEvidence::StaticClassInfo,
                                                    &CEvidencePin::StaticClassInfo,
                                                    &CDeduction::StaticClassInfo,
                                                    &CMinorDeduction::StaticClassInfo,
+                                                   &CMoveDeductionAction::StaticClassInfo,
                                                    &CIsEvidencePicked::StaticClassInfo,
                                                    &CMosaicCircleWidget::StaticClassInfo,
                                                });

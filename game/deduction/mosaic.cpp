@@ -4,6 +4,13 @@
 #include "game/deduction/evidence.h"
 #include "core/kyve_interface.h"
 #include "game/effects/particle_effect_2d.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_object.h"
+#include "input/core_services.h"
+#include "input/cursor.h"
+#include "input/input.h"
+#include "input/widgets_input_manager.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/class_type_info.h"
 #include "reflection/typed_field.h"
@@ -265,6 +272,10 @@ bool CMosaic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
                     kFieldFlagReported);
     ok = classInfo->AddFunction(MakeFunctionDef("SwitchToMagnifyMode", &C::SwitchToMagnifyMode)) && ok;
     ok = classInfo->AddFunction(MakeFunctionDef("SwitchToNormalMode", &C::SwitchToNormalMode)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("SwitchToFullMode", &C::SwitchToFullMode)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("OnDeductionVisibilityChanged", &C::OnDeductionVisibilityChanged)) &&
+         ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("ForceEvidencesSort", &C::ForceEvidencesSort)) && ok;
     ok = AddActionGroupField(classInfo, "Events", "OnEvidencePickup") != nullptr && ok;
     ok = AddActionGroupField(classInfo, "Events", "OnEvidenceDrop") != nullptr && ok;
     ok = SetFieldDescription(AddActionGroupField(classInfo, "Events", "OnEvidenceCollected"),
@@ -276,7 +287,42 @@ bool CMosaic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
 
 CMosaic::CMosaic() = default;
 
-CMosaic::~CMosaic() = default;
+CMosaic::~CMosaic() {
+    if (GetMosaicService() == this)
+        SetMosaicService(nullptr);
+}
+
+namespace {
+
+constexpr std::int32_t kCarryLayer = 15;
+constexpr float kPlacingShrink = 0.75f;
+constexpr float kGridMargin = 150.0f;
+constexpr float kGridStep = 100.0f;
+// Where loose pieces wait while the board is sorted, so they never block each other.
+const vec2 kParking{1000.0f, 1000.0f};
+
+bool IsPreferred(const vec2& point) { return point.x != 0.0f || point.y != 0.0f; }
+
+// Sets a scale only when it differs, since every SetScale notifies and dirties transforms.
+void ScaleIfNeeded(CHierarchyObject2D& object, const vec2& scale) {
+    if (object.GetScale().x != scale.x || object.GetScale().y != scale.y)
+        object.SetScale(scale);
+}
+
+vec2 Shrunk(const vec2& scale) { return {scale.x * kPlacingShrink, scale.y * kPlacingShrink}; }
+
+void CollectItemObjects(CHierarchyObject* object, std::shared_ptr<CItemObject>& first) {
+    if (object == nullptr || first)
+        return;
+    if (auto item = DynamicCast<CItemObject>(object->GetSelf())) {
+        first = item;
+        return;
+    }
+    for (std::size_t index = 0; index < object->GetChildCount() && !first; ++index)
+        CollectItemObjects(object->GetChild(index).get(), first);
+}
+
+} // namespace
 
 void CMosaic::OnCreated(bool createdWhileLoading) {
     CBaseMinigame::OnCreated(createdWhileLoading);
@@ -288,19 +334,216 @@ void CMosaic::OnCreated(bool createdWhileLoading) {
         return;
     }
     LiveMosaic() = DynamicCast<CMosaic>(GetSelf());
+    SetMosaicService(this);
+}
+
+void CMosaic::OnLoaded() {
+    CBaseMinigame::OnLoaded();
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    if (hierarchy != nullptr && hierarchy->IsResourceScan())
+        return;
+    FindFirstItemObject();
+    // Scripts clear "NewGame"; until then every load hides the pins again.
+    if (!newGame_)
+        return;
+    for (std::size_t index = 0; index < lists_.GetEvidences().size(); ++index) {
+        const std::shared_ptr<CEvidence> piece = lists_.GetEvidences()[index];
+        piece->HidePins();
+    }
+    UpdateCountLabels();
+}
+
+void CMosaic::FindFirstItemObject() {
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    if (hierarchy == nullptr)
+        return;
+    std::shared_ptr<CItemObject> first;
+    CollectItemObjects(hierarchy->GetRoot().get(), first);
+    if (first)
+        firstItemObject_ = first;
 }
 
 void CMosaic::Destroy() {
     std::weak_ptr<CMosaic>& slot = LiveMosaic();
     if (slot.lock().get() == this)
         slot.reset();
+    if (GetMosaicService() == this)
+        SetMosaicService(nullptr);
     CBaseMinigame::Destroy();
+    // A listed object that outlives the board (one under the HUD) must register with the
+    // next board, so its flag is cleared with the list.
+    for (const std::shared_ptr<CEvidence>& piece : lists_.GetEvidences())
+        piece->SetRegisteredWithMosaic(false);
+    for (const std::weak_ptr<CDeduction>& entry : lists_.GetDeductions())
+        if (const std::shared_ptr<CDeduction> deduction = entry.lock())
+            deduction->SetRegisteredWithMosaic(false);
+    for (const std::weak_ptr<CMinorDeduction>& entry : lists_.GetMinorDeductions())
+        if (const std::shared_ptr<CMinorDeduction> minor = entry.lock())
+            minor->SetRegisteredWithMosaic(false);
     lists_.Clear();
 }
+
+void CMosaic::Update(float seconds) {
+    CBaseMinigame::Update(seconds);
+    TrackHover();
+}
+
+void CMosaic::TrackHover() {
+    const std::shared_ptr<CItemObject> item = firstItemObject_.lock();
+    if (!item)
+        return;
+    // Outside magnify mode nothing is looked for: only a piece still hovered is left, and the
+    // item object's input is made sure of without a notification per frame.
+    std::shared_ptr<CEvidence> found;
+    vec2 pointer{};
+    if (magnifyMode_) {
+        // The item object lies over the board; it must not hide the piece from the hit test.
+        if (!item->IsNoInput())
+            item->SetNoInput(true);
+        IKyve* core = GetEngineCore();
+        const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
+        pointer = input ? input->GetPointerPosition() : vec2{};
+        if (CHierarchy* hierarchy = GetOwningHierarchy())
+            found = DynamicCast<CEvidence>(hierarchy->HitTest(pointer, false));
+    }
+    const std::shared_ptr<CEvidence> previous = hovered_.lock();
+    if (found != previous) {
+        if (previous)
+            previous->MouseLeave(found);
+        if (found)
+            found->MouseEnter(previous, pointer);
+        hovered_ = found;
+    }
+    if (item->IsNoInput())
+        item->SetNoInput(false);
+}
+
+void CMosaic::OnEnter() {
+    CBaseMinigame::OnEnter();
+    for (std::size_t index = 0; index < lists_.GetEvidences().size(); ++index) {
+        const std::shared_ptr<CEvidence> piece = lists_.GetEvidences()[index];
+        piece->FireFirstEnterOnce();
+    }
+    PlayNamedSound("Mosaic_Opening");
+}
+
+void CMosaic::OnLeave() {
+    CBaseMinigame::OnLeave();
+    if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
+        cursor->SetCursor(kCarryLayer, std::string());
+    if (const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager())
+        manager->Reset();
+    magnifyMode_ = false;
+}
+
+void CMosaic::RequestSkip() {
+    if (!IsActive())
+        return;
+    CBaseMinigame::RequestSkip();
+}
+
+void CMosaic::ShowOwnHint() {
+    const std::shared_ptr<CHierarchyObject> effect = hintEffect_.Lock();
+    const auto& deductions = lists_.GetDeductions();
+    for (std::size_t index = 0; index < deductions.size(); ++index) {
+        const std::shared_ptr<CDeduction> deduction = deductions[index].lock();
+        if (IsDeductionPossible(deduction)) {
+            deduction->ShowHint(effect);
+            return;
+        }
+    }
+    const auto& minors = lists_.GetMinorDeductions();
+    for (std::size_t index = 0; index < minors.size(); ++index) {
+        const std::shared_ptr<CMinorDeduction> minor = minors[index].lock();
+        if (IsMinorDeductionPossible(minor)) {
+            minor->ShowHint(effect);
+            return;
+        }
+    }
+}
+
+void CMosaic::Solve() {
+    if (simpleMode_)
+        return;
+    // By index, with the length read again: completing runs actions that may register more.
+    const auto& deductions = lists_.GetDeductions();
+    for (std::size_t index = 0; index < deductions.size(); ++index) {
+        const std::shared_ptr<CDeduction> deduction = deductions[index].lock();
+        if (deduction && IsDeductionPossible(deduction) && !IsDeductionFinished(deduction))
+            deduction->CompleteRequired();
+    }
+    const auto& minors = lists_.GetMinorDeductions();
+    for (std::size_t index = 0; index < minors.size(); ++index) {
+        const std::shared_ptr<CMinorDeduction> minor = minors[index].lock();
+        if (minor && IsMinorDeductionPossible(minor) && !minor->AreRequiredEvidencesSet())
+            minor->CompleteRequired();
+    }
+}
+
+void CMosaic::CancelCursorObject() {
+    CBaseMinigame::ReleaseCursorObject();
+    CancelHeldEvidence();
+}
+
+void CMosaic::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    countLabels_.CollectPropertyPairs(list);
+}
+
+void CMosaic::SwitchToFullMode() {
+    simpleMode_ = false;
+    for (std::size_t index = 0; index < lists_.GetEvidences().size(); ++index) {
+        const std::shared_ptr<CEvidence> piece = lists_.GetEvidences()[index];
+        piece->ShowPins();
+        PresentEvidence(piece);
+    }
+}
+
+void CMosaic::SetStoredItem(const std::shared_ptr<CItem>& item) { storedItem_ = item; }
+
+std::shared_ptr<CItem> CMosaic::GetStoredItem() const { return storedItem_.Lock(); }
 
 bool CMosaic::IsUnderMagnifyGlass(const CHierarchyObject2D& object) const {
     const std::shared_ptr<CWidget> glass = glass_.Lock();
     return IsUnderGlass(glass.get(), object);
+}
+
+bool CMosaic::IsAnyDeductionPossible() const {
+    if (simpleMode_)
+        return false;
+    const auto& deductions = lists_.GetDeductions();
+    for (std::size_t index = 0; index < deductions.size(); ++index) {
+        if (IsDeductionPossible(deductions[index].lock()))
+            return true;
+    }
+    const auto& minors = lists_.GetMinorDeductions();
+    for (std::size_t index = 0; index < minors.size(); ++index) {
+        if (IsMinorDeductionPossible(minors[index].lock()))
+            return true;
+    }
+    return false;
+}
+
+bool CMosaic::IsDeductionPossible(const std::shared_ptr<CDeduction>& deduction) const {
+    if (simpleMode_ || !deduction || IsDeductionFinished(deduction))
+        return false;
+    return deduction->IsPossible();
+}
+
+bool CMosaic::IsMinorDeductionPossible(const std::shared_ptr<CMinorDeduction>& deduction) const {
+    if (simpleMode_ || !deduction || deduction->AreRequiredEvidencesSet())
+        return false;
+    return deduction->AreRequiredEvidencesCollected();
+}
+
+bool CMosaic::IsDeductionFinished(const std::shared_ptr<CDeduction>& deduction) const {
+    return deduction && deduction->AreRequiredEvidencesSet();
+}
+
+bool CMosaic::IsEvidenceCollected(const std::shared_ptr<CEvidence>& piece) const { return piece && piece->IsVisible(); }
+
+bool CMosaic::IsEvidenceSet(const std::shared_ptr<CHierarchyObject>& object) {
+    const std::shared_ptr<CEvidence> piece = DynamicCast<CEvidence>(object);
+    return piece && piece->IsSet();
 }
 
 void CMosaic::SetHeldEvidence(const std::shared_ptr<CEvidence>& piece) {
@@ -315,14 +558,164 @@ void CMosaic::EndEvidenceDrag(const std::shared_ptr<CEvidence>&) {
     held_.reset();
 }
 
+void CMosaic::ReturnHeldEvidence() {
+    if (const std::shared_ptr<CEvidence> piece = held_.lock())
+        piece->Release(false);
+}
+
+void CMosaic::CancelHeldEvidence() {
+    ReturnHeldEvidence();
+    if (const std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+        inventory->ReleaseSelectedItem();
+}
+
 void CMosaic::CollectEvidence(const std::shared_ptr<CEvidence>& piece) {
     if (!piece || piece->IsVisible())
         return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     piece->Appear();
-    ++collected_;
-    countLabels_.Update(collected_, lists_.GetEvidences().size());
+    piece->Reparent(GetSelf(), false);
+    PlaceEvidence(piece);
+    const vec2& preferred = piece->GetPreferedShowPos();
+    const vec2& placed = piece->GetPosition();
+    if (IsPreferred(preferred) && (preferred.x != placed.x || preferred.y != placed.y))
+        ForceEvidencesSort();
     RunEventActions("OnEvidenceCollected");
+    ++collected_;
+    UpdateCountLabels();
+    if (simpleMode_)
+        piece->PlayFirstAppearEffect();
+    else
+        PresentEvidence(piece);
 }
+
+void CMosaic::UpdateCountLabels() { countLabels_.Update(collected_, lists_.GetEvidences().size()); }
+
+void CMosaic::PresentEvidence(const std::shared_ptr<CEvidence>& piece) {
+    if (!piece || !piece->IsVisible())
+        return;
+    const auto& deductions = lists_.GetDeductions();
+    if (deductions.empty()) {
+        piece->PlayFirstAppearEffect();
+        return;
+    }
+    std::shared_ptr<CDeduction> naming;
+    for (std::size_t index = 0; index < deductions.size() && !naming; ++index) {
+        const std::shared_ptr<CDeduction> deduction = deductions[index].lock();
+        if (deduction && deduction->GetMainEvidence() == piece)
+            naming = deduction;
+    }
+    if (!naming)
+        piece->PlayFirstAppearEffect();
+    else if (naming->ContainsEvidence(piece))
+        piece->PlaceOnBoard();
+}
+
+bool CMosaic::PutAtFreePlace(CEvidence& piece, const vec2& place, bool checkPieces) {
+    piece.SetPositionAbsolute(LocalToWorld(place, true));
+    return !IsPlaceTaken(std::static_pointer_cast<CEvidence>(piece.GetSelf()), checkPieces);
+}
+
+void CMosaic::PlaceEvidence(const std::shared_ptr<CEvidence>& piece) {
+    if (!piece)
+        return;
+    const vec2 saved = piece->GetScale();
+    ScaleIfNeeded(*piece, Shrunk(piece->GetTargetScale()));
+    const float w = piece->GetWidth();
+    const float h = piece->GetHeight();
+    bool placed = IsPreferred(piece->GetPreferedShowPos()) && PutAtFreePlace(*piece, piece->GetPreferedShowPos(), true);
+    for (int pass = 0; pass < 2 && !placed; ++pass) {
+        const bool checkPieces = pass == 0;
+        for (float y = h / 2.0f + kGridMargin; y < GetHeight() - kGridMargin && !placed; y += kGridStep) {
+            for (float x = w / 2.0f; x < GetWidth() && !placed; x += kGridStep)
+                placed = PutAtFreePlace(*piece, {x, y}, checkPieces);
+        }
+    }
+    if (!placed)
+        piece->SetPositionAbsolute(LocalToWorld({GetWidth() / 2.0f, GetHeight() / 2.0f}, true));
+    ScaleIfNeeded(*piece, saved);
+}
+
+bool CMosaic::IsPlaceTaken(const std::shared_ptr<CEvidence>& piece, bool checkPieces) {
+    if (!piece)
+        return false;
+    const auto& deductions = lists_.GetDeductions();
+    for (std::size_t index = 0; index < deductions.size(); ++index) {
+        const std::shared_ptr<CDeduction> deduction = deductions[index].lock();
+        if (deduction && deduction->IsInputEnabled() && piece->Intersects(deduction, false))
+            return true;
+    }
+    if (!checkPieces)
+        return false;
+    const auto& pieces = lists_.GetEvidences();
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        const std::shared_ptr<CEvidence> other = pieces[index];
+        if (other == piece || !other->IsVisible())
+            continue;
+        const vec2 saved = other->GetScale();
+        ScaleIfNeeded(*other, other->GetTargetScale());
+        const bool overlaps = piece->Intersects(other, false);
+        ScaleIfNeeded(*other, saved);
+        if (overlaps)
+            return true;
+    }
+    return false;
+}
+
+void CMosaic::ForceEvidencesSort() {
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    sortWork_.clear();
+    for (std::size_t index = 0; index < lists_.GetEvidences().size(); ++index) {
+        const std::shared_ptr<CEvidence> piece = lists_.GetEvidences()[index];
+        if (!piece->IsVisible() || piece->IsSet())
+            continue;
+        piece->SetPositionAbsolute(kParking);
+        sortWork_.push_back(piece);
+    }
+    // The preferred places first, so that the grid fills around them.
+    for (const std::shared_ptr<CEvidence>& piece : sortWork_)
+        if (IsPreferred(piece->GetPreferedShowPos()))
+            PlaceEvidence(piece);
+    for (const std::shared_ptr<CEvidence>& piece : sortWork_)
+        if (!IsPreferred(piece->GetPreferedShowPos()))
+            PlaceEvidence(piece);
+    sortWork_.clear();
+}
+
+void CMosaic::OnDeductionVisibilityChanged() {
+    for (std::size_t index = 0; index < lists_.GetEvidences().size(); ++index) {
+        const std::shared_ptr<CEvidence> piece = lists_.GetEvidences()[index];
+        if (!piece->IsVisible() || piece->IsSet())
+            continue;
+        const vec2 saved = piece->GetScale();
+        ScaleIfNeeded(*piece, Shrunk(piece->GetTargetScale()));
+        const bool taken = IsPlaceTaken(piece, true);
+        ScaleIfNeeded(*piece, saved);
+        if (taken)
+            PlaceEvidence(piece);
+    }
+}
+
+bool CMosaic::MoveEvidenceToDeduction(const std::shared_ptr<CEvidence>& piece,
+                                      const std::shared_ptr<CDeduction>& target) {
+    if (!piece || !target)
+        return false;
+    if (target->ContainsEvidence(piece))
+        return true;
+    if (target->AreRequiredEvidencesSet())
+        return false;
+    const std::shared_ptr<CDeduction> holder = piece->GetDeduction();
+    if (holder)
+        holder->RemoveEvidence(piece);
+    piece->Reparent(target, true);
+    piece->SaveParent();
+    target->AddEvidence(piece);
+    if (holder)
+        holder->TryFinish();
+    return true;
+}
+
+std::shared_ptr<CParticleEffect2D> CMosaic::CreateEvidenceSetParticle() { return CloneMosaicParticle(setParticle_); }
 
 std::shared_ptr<CParticleEffect2D> CMosaic::CreateEvidenceAppearParticle() { return CloneMosaicParticle(appearParticle_); }
 

@@ -6,13 +6,15 @@
 // step: a piece is then neither simple nor magnified, a put-down lands on free space, and no
 // held piece is tracked and no particle is made.
 //
-// Built so far: the registry, the modes, the look-ups the pieces use, the held piece, a plain
-// collect step and the particle templates. The free-place search, sorting, hints, solving and
-// the conditions' questions come with the rest of the board.
+// A collected piece goes to its preferred place when free, else to the first free place of a
+// 100-unit grid (first at (w/2, h/2 + 150)), else to the centre. In magnify mode the board
+// tracks the piece under the pointer. It never finishes itself: a solve or a skip completes
+// what is possible and leaves the minigame running.
 //
 // MosaicLists is the board's registry of pieces and deductions with the look-ups the pieces
 // use.
 #include "core/math_types.h"
+#include "game/objects/mosaic_service.h"
 #include "minigames/framework/base_minigame.h"
 #include "reflection/reference_ptr.h"
 
@@ -29,6 +31,8 @@ class CClassTypeInfo;
 class CDeduction;
 class CEvidence;
 class CHierarchyObject2D;
+class CItem;
+class CItemObject;
 class CMinorDeduction;
 class CParticleEffect2D;
 class CWidget;
@@ -99,7 +103,7 @@ std::string ResolveMosaicText(const std::string& key);
 std::shared_ptr<CParticleEffect2D> CloneMosaicParticle(const reference_ptr<CParticleEffect2D>& particleTemplate);
 inline constexpr const char* kMosaicParticlePlaceholder = "__VERY_UNIQUE_NAME_FOR_EVIDENCE_PARTICLE_CREATION__";
 
-class CMosaic : public CBaseMinigame {
+class CMosaic : public CBaseMinigame, public IMosaicService {
 public:
     CMosaic();
     ~CMosaic() override;
@@ -111,8 +115,23 @@ public:
     // A new board keeps off the HUD; in a resource scan it only declares its sound, elsewhere
     // it becomes the live board.
     void OnCreated(bool createdWhileLoading) override;
-    // Leaves the slot first; the listed objects keep their flags.
+    void OnLoaded() override;
+    // Leaves the slot first; the listed objects still alive are no longer registered, so a
+    // piece that outlives the board registers with the next one.
     void Destroy() override;
+    void Update(float seconds) override;
+    void OnEnter() override;
+    void OnLeave() override;
+    // The interactive test: false in the simple mode.
+    bool IsActive() const override { return !simpleMode_; }
+    bool AllowsHintEffects() const override { return true; }
+    bool CanInteract() const override { return IsAnyDeductionPossible(); }
+    // Nothing in the simple mode, where the board is not interactive.
+    void RequestSkip() override;
+    void ShowOwnHint() override;
+    void Solve() override;
+    void CancelCursorObject() override;
+    void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
 
     // Registration: each object is listed at most once, by its registered-with-mosaic flag.
     void AddEvidence(const std::shared_ptr<CEvidence>& piece) { lists_.AddEvidence(piece); }
@@ -128,6 +147,8 @@ public:
 
     bool IsSimpleMode() const { return simpleMode_; }
     void SetSimpleMode(bool on) { simpleMode_ = on; }
+    virtual void SwitchToFullMode();
+    bool IsNewGame() const { return newGame_; }
     bool IsMagnifyMode() const { return magnifyMode_; }
     bool IsForceTouchLogic() const { return forceTouchLogic_; }
     void SetForceTouchLogic(bool on) { forceTouchLogic_ = on; }
@@ -136,6 +157,37 @@ public:
     void SetMagnifyGlass(const reference_ptr<CWidget>& glass) { glass_ = glass; }
     void SetEvidenceAppearParticle(const reference_ptr<CParticleEffect2D>& effect) { appearParticle_ = effect; }
     void SetMainEvidenceSetParticle(const reference_ptr<CParticleEffect2D>& effect) { mainSetParticle_ = effect; }
+    void SetHintEffect(const reference_ptr<CHierarchyObject>& effect) { hintEffect_ = effect; }
+    void SetStoredItem(const std::shared_ptr<CItem>& item);
+    std::shared_ptr<CItem> GetStoredItem() const;
+    std::shared_ptr<CEvidence> GetHoveredEvidence() const { return hovered_.lock(); }
+    std::shared_ptr<CItemObject> GetFirstItemObject() const { return firstItemObject_.lock(); }
+
+    // The conditions' questions. Nothing is possible in the simple mode.
+    bool IsAnyDeductionPossible() const override;
+    bool IsDeductionPossible(const std::shared_ptr<CDeduction>& deduction) const;
+    bool IsMinorDeductionPossible(const std::shared_ptr<CMinorDeduction>& deduction) const;
+    bool IsDeductionFinished(const std::shared_ptr<CDeduction>& deduction) const;
+    // Collected exactly while visible.
+    bool IsEvidenceCollected(const std::shared_ptr<CEvidence>& piece) const;
+    bool IsEvidenceSet(const std::shared_ptr<CHierarchyObject>& object) override;
+
+    // Placing.
+    virtual void PlaceEvidence(const std::shared_ptr<CEvidence>& piece);
+    // Overlaps a deduction that takes input, or (with checkPieces) another visible piece at
+    // its resting size.
+    virtual bool IsPlaceTaken(const std::shared_ptr<CEvidence>& piece, bool checkPieces);
+    // Loose pieces are parked and placed again, those with a preferred place first.
+    virtual void ForceEvidencesSort();
+    // Loose pieces a shown deduction covers move to free places.
+    virtual void OnDeductionVisibilityChanged();
+    // The main-evidence rule: the deduction that names the piece as its main one and lists
+    // it takes it at once; any other piece plays its first-appear effect.
+    virtual void PresentEvidence(const std::shared_ptr<CEvidence>& piece);
+    // True when the target lists the piece already; false onto a finished target.
+    virtual bool MoveEvidenceToDeduction(const std::shared_ptr<CEvidence>& piece,
+                                         const std::shared_ptr<CDeduction>& target);
+    void UpdateCountLabels();
     // Strictly inside the "Magnify glass widget"; false without one.
     bool IsUnderMagnifyGlass(const CHierarchyObject2D& object) const;
     // The deduction a released piece lies on; empty over free space.
@@ -149,20 +201,28 @@ public:
     void EndEvidenceDrag(const std::shared_ptr<CEvidence>& piece);
     // The minor deductions that list the piece check whether they are finished.
     void OnEvidenceSet(const std::shared_ptr<CEvidence>& piece) { lists_.OnEvidenceSet(piece); }
-    // Shows a hidden piece where it is, counts it and runs "OnEvidenceCollected"; a piece on
-    // the board already stays.
-    void CollectEvidence(const std::shared_ptr<CEvidence>& piece);
+    // Shows a hidden piece on the board at a free place, counts it and runs
+    // "OnEvidenceCollected"; a piece on the board already stays.
+    virtual void CollectEvidence(const std::shared_ptr<CEvidence>& piece);
+    // The held piece goes back to where it was picked up; it stays held.
+    virtual void ReturnHeldEvidence();
+    virtual void CancelHeldEvidence();
     std::uint32_t GetCollectedCount() const { return collected_; }
 
     // Clones of the board's particle templates; empty without a template.
     std::shared_ptr<CParticleEffect2D> CreateEvidenceAppearParticle();
     std::shared_ptr<CParticleEffect2D> CreateMainEvidenceSetParticle();
+    std::shared_ptr<CParticleEffect2D> CreateEvidenceSetParticle();
 
     // A point of the board's space (from its pivot) in the world, and back.
     vec2 ToWorld(const vec2& local) const;
     vec2 FromWorld(const vec2& world) const;
 
 private:
+    void TrackHover();
+    void FindFirstItemObject();
+    bool PutAtFreePlace(CEvidence& piece, const vec2& place, bool checkPieces);
+
     float flightSpeed_ = 300.0f;
     reference_ptr<CWidget> backgroundWidget_;
     reference_ptr<CParticleEffect2D> appearParticle_;
@@ -176,6 +236,11 @@ private:
     reference_ptr<CWidget> glass_;
     reference_ptr<CHierarchyObject> hintEffect_;
     std::weak_ptr<CEvidence> held_;
+    std::weak_ptr<CEvidence> hovered_;
+    std::weak_ptr<CItemObject> firstItemObject_;
+    reference_ptr<CItem> storedItem_;
+    // Reused by the sort, so that sorting allocates nothing after the first time.
+    std::vector<std::shared_ptr<CEvidence>> sortWork_;
     MosaicCountLabels countLabels_;
     std::uint32_t collected_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "game/objects/game_services.h"
+#include "game/objects/mosaic_service.h"
 
 namespace Velto {
 namespace {
@@ -11,6 +12,7 @@ struct SGameServices {
     IUsedItemService* usedItem = nullptr;
     IParticleEffectService* particles = nullptr;
     IInventoryService* inventory = nullptr;
+    IMosaicService* mosaic = nullptr;
     IHighlightSpotService* highlightSpot = nullptr;
 };
 
@@ -35,5 +37,7 @@ IHighlightSpotService* GetHighlightSpotService() { return Services().highlightSp
 void SetHighlightSpotService(IHighlightSpotService* service) { Services().highlightSpot = service; }
 IInventoryService* GetInventoryService() { return Services().inventory; }
 void SetInventoryService(IInventoryService* service) { Services().inventory = service; }
+IMosaicService* GetMosaicService() { return Services().mosaic; }
+void SetMosaicService(IMosaicService* service) { Services().mosaic = service; }
 
 } // namespace Velto

@@ -59,7 +59,7 @@ TEST(GameObjectsLibraryTest, EveryListedClassIsKnownOnceTheLibraryExists) {
         {"CEvidCollectedCondition", Elsewhere},
         // Brought along by the evidence classes.
         {"CMinorDeduction", Here},
-        {"CMoveDeductionAction", Elsewhere},
+        {"CMoveDeductionAction", Here},
         {"CIsEvidencePicked", Here},
         {"CMosaicCircleWidget", Here},
         {"CPairMatchingMGConfig", Elsewhere},
