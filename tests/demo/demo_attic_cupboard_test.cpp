@@ -222,24 +222,25 @@ TEST_F(DemoAtticCupboardTest, ACupboardMinigameIsPlayedInTheAtticAndASurveyLogsT
         EXPECT_NEAR(open.rgba[shown + channel], body[inBody + channel], 3) << "channel " << channel;
 
     // Each listed item asks its question first; the answer picks it.
-    struct Spot {
-        const char* name;
-        int x;
-        int y;
-    };
-    const Spot spots[] = {{"Candle", 312, 452}, {"Key", 174, 612},  {"Second candle", 892, 472}, {"Cup", 440, 548},
-                          {"Book", 638, 595},   {"Bell", 722, 324}, {"Apple", 798, 560}};
+    // The items the game chose, in its list's order; each is clicked in its middle.
+    std::vector<std::weak_ptr<CHOItemBase>> entries;
+    game->GetItemsToCollect(entries);
+    std::vector<std::shared_ptr<CHOItem>> listed;
+    for (const auto& entry : entries)
+        if (auto chosen = DynamicCast<CHOItem>(entry.lock()))
+            listed.push_back(chosen);
+    ASSERT_GE(listed.size(), 2u);
     std::vector<std::string> expected;
     const std::string scene = survey->GetSceneName();
-    for (const Spot& spot : spots) {
-        SCOPED_TRACE(spot.name);
-        const auto item = Find<CHOItem>(std::string("Scene.Attic game.") + spot.name);
-        ASSERT_TRUE(item);
-        Click(spot.x, spot.y);
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        const std::shared_ptr<CHOItem>& item = listed[index];
+        SCOPED_TRACE(item->GetName());
+        const vec2 middle = item->GetPositionAbsolute();
+        Click(static_cast<int>(middle.x + item->GetWidth() / 2.0f), static_cast<int>(middle.y + item->GetHeight() / 2.0f));
         ASSERT_TRUE(FramesUntil([&] { return survey->IsVisible(); }, 20));
         EXPECT_FALSE(item->IsItemFound()) << "the question comes first";
         EXPECT_EQ(survey->GetCurrentItem(), item);
-        const bool tooHard = &spot == &spots[1];
+        const bool tooHard = index == 1;
         const auto& answer = tooHard ? hard : easy;
         const vec2 at = answer->GetPositionAbsolute();
         Click(static_cast<int>(at.x) + 60, static_cast<int>(at.y) + 20);
@@ -247,7 +248,7 @@ TEST_F(DemoAtticCupboardTest, ACupboardMinigameIsPlayedInTheAtticAndASurveyLogsT
         // One click since the last answer, the item's: the answer's own release is counted in
         // the frame's update after the answer was written, and taken off from the next line
         // (the entry's count of one stands for it before the first answer).
-        expected.push_back("ok|" + scene + "|" + spot.name + "|" + answer->GetName() + "|1");
+        expected.push_back("ok|" + scene + "|" + item->GetName() + "|" + answer->GetName() + "|1");
         ASSERT_TRUE(FramesUntil([&] { return item->IsItemInInventory(); }, 120));
         Frames(30);
     }

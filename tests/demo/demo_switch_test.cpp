@@ -40,6 +40,8 @@
 #include "game/effects/highlight.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
+#include "game/profiles/profile.h"
+#include "game/profiles/profile_manager.h"
 #include "game/project/project.h"
 #include "game/project/project_game_content.h"
 #include "game/project/project_loader.h"
@@ -352,6 +354,10 @@ TEST_F(DemoSwitchTest, TheSwitchersSoundAndTheArrowsBlinkBeforeTheFade) {
     for (int frame = 0; frame < 12; ++frame)
         Frame();
     ASSERT_TRUE(PastTheIntro());
+    // The hall's first tip would let only the coin take a click.
+    const std::shared_ptr<CProfile> profile = ActivePlayerProfile();
+    ASSERT_TRUE(profile);
+    profile->SetTutorialEnabled(false);
 
     struct Arrow {
         const char* path;
