@@ -388,10 +388,12 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"gardener_fountain", "dialog_option.png", 180, 76},
         {"gardener_goodbye", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight},
         {"lamp_lit", "switch_on.png", 300, 536},
-        {"hall", "hall.png", kWallX, kWallY, kWallX, kWallY, kWallWidth, kWallHeight},
+        // The first tip's panel lies over the door's lower half and the wall by it: the wall left
+        // of the door, below the painting, and the door's upper half.
+        {"hall", "hall.png", 40, 270, 40, 270, 230, 110},
         {"hall", "coin.png", 620 - 24, 560 - 24},
         {"hall", "chest.png", 120, 560},
-        {"hall", "hall_door.png", 432, 180},
+        {"hall", "hall_door.png", 432, 180, 0, 0, 160, 190},
         {"coin_flying", "coin.png", 620 - 24, 560 - 24, 0, 0, 0, 0, 1.0f, 0, 0.0f, 0.3f},
         {"coin_flying", "hall.png", kWallX, kWallY, kWallX, kWallY, kWallWidth, kWallHeight - 100},
         {"chest_glow", "chest.png", 120, 560, 0, 0, 0, 0, 1.0f, 0, 0.0f, 0.5f},
