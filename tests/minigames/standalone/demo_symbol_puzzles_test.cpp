@@ -250,9 +250,13 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return Bar()->GetOpenProgress() >= 1.0f; }, 80));
         Click(227, 715);
         ASSERT_EQ(Bar()->GetSelectedItem(), letter) << letter->GetName();
+        const bool firstDone = Board()->firstPartCompleted;
         Click(x, y);
-        ASSERT_TRUE(FramesUntil([&] { return box->GetInsertedItem() == letter && !letter->IsFlying(); }, 60))
-            << box->GetName();
+        // The tile that completes a row completes it while it still flies into its box.
+        const auto board = Board();
+        ASSERT_TRUE(FramesUntil([&] {
+            return (box->GetInsertedItem() == letter && !letter->IsFlying()) || board->firstPartCompleted != firstDone;
+        }, 60)) << box->GetName();
     }
 };
 
