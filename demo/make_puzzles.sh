@@ -1401,3 +1401,25 @@ png -size 96x72 xc:'#2E1F27' -stroke '#F2E9E4' -strokewidth 2 -fill none -draw '
   -stroke '#C9ADA7' -draw 'circle 30,36 30,14' -draw 'circle 66,36 66,14' \
   -stroke none -fill '#FFD166' -draw 'polygon 30,36 24,20 36,20' -draw 'polygon 66,36 80,30 80,42' \
   two_parts_thumb.png
+
+# Letters: two letter tiles picked up into the bar and set into two rows of boxes, the plain
+# row first, then the gold row; a letter shown in a gold box wears its gold tile.
+mkdir -p "$out/letters"
+cd "$out/letters"
+letters=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+png -size 1024x768 gradient:'#283618'-'#3A4A24' \
+  -fill '#1B2412' -stroke '#DDE5B6' -strokewidth 4 -draw 'roundrectangle 292,220 732,560 20,20' \
+  letters_back.png
+png -size 100x100 xc:'#52463A' -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'rectangle 2,2 97,97' letters_box.png
+png -size 100x100 xc:'#52463A' -stroke '#E9C46A' -strokewidth 6 -fill none -draw 'rectangle 3,3 96,96' letters_box_special.png
+for letter in A B; do
+  lower=$(echo "$letter" | tr A-Z a-z)
+  png -size 80x80 xc:'#F4F1DE' -stroke '#283618' -strokewidth 2 -fill none -draw 'rectangle 1,1 78,78' \
+    -stroke none -fill '#283618' -font "$letters" -pointsize 56 -gravity center -annotate +0+0 "$letter" "letters_$lower.png"
+  png -size 80x80 xc:'#E9C46A' -stroke '#7A5C00' -strokewidth 2 -fill none -draw 'rectangle 1,1 78,78' \
+    -stroke none -fill '#7A5C00' -font "$letters" -pointsize 56 -gravity center -annotate +0+0 "$letter" "letters_${lower}_gold.png"
+done
+png -size 96x72 xc:'#283618' -stroke '#DDE5B6' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#F4F1DE' -draw 'rectangle 14,18 44,54' -fill '#E9C46A' -draw 'rectangle 52,18 82,54' \
+  -fill '#283618' -font "$letters" -pointsize 26 -draw "text 20,46 'A'" -draw "text 58,46 'B'" \
+  letters_thumb.png

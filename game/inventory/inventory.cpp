@@ -3,6 +3,7 @@
 #include "game/hud/new_object_panel.h"
 
 #include "game/inventory/inventory_slot.h"
+#include "game/inventory/item_box.h"
 #include "game/inventory/item.h"
 #include "game/objects/game_services.h"
 #include "hierarchy/hierarchy.h"
@@ -151,7 +152,13 @@ bool CInventory::InsertItem(const std::shared_ptr<CItem>& item) {
     if (item->GetInventorySlot())
         return true;
     const std::shared_ptr<CInventorySlot> slot = FindFreeSlot();
-    return slot && slot->PutItem(item);
+    if (!slot)
+        return false;
+    // An item a box holds leaves the box, or it would be in two places and no box would take it.
+    for (const std::shared_ptr<CItemBox>& box : GetLoadedItemBoxes())
+        if (box->GetInsertedItem() == item)
+            box->ReleaseItem();
+    return slot->PutItem(item);
 }
 
 std::vector<std::shared_ptr<CItem>> CInventory::GetItems() const {

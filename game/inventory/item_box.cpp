@@ -184,6 +184,21 @@ bool CItemBox::TakeItemBack() {
     return true;
 }
 
+bool CItemBox::ReleaseItem() {
+    const std::shared_ptr<CItem> item = GetInsertedItem();
+    if (!item)
+        return false;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    if (IsGoodItem(item))
+        RunEventActions("Good Item Removed");
+    insertedItem = reference_ptr<CItem>();
+    if (item->GetOwnerSlot().get() == this)
+        item->SetOwnerSlot(nullptr);
+    RefreshDisplayPanel();
+    RunEventActions("Item Removed");
+    return true;
+}
+
 void CItemBox::RefreshDisplayPanel() {
     const std::shared_ptr<CPanel> panel = GetDisplayPanel();
     if (!panel)

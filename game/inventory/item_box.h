@@ -46,6 +46,8 @@ public:
     bool HasGoodItem() const { return IsGoodItem(GetInsertedItem()); }
     // The inserted item back onto the pointer; false without one or when the inventory refuses.
     bool TakeItemBack();
+    // Lets the inserted item go without carrying it, for the bar to take; false without one.
+    bool ReleaseItem();
     // Shown exactly while the box holds an item that shows in its place.
     void RefreshDisplayPanel();
     void UpdateCursor();

@@ -165,6 +165,36 @@ TEST_F(ItemBoxTest, ARefusedTakeBackKeepsTheItemAfterGoodItemRemoved) {
     EXPECT_EQ(TakeLog(), Names{"OnCloseUp"});
 }
 
+TEST_F(ItemBoxTest, AnItemPutIntoTheBarLeavesItsBoxForAnotherBoxToTake) {
+    const auto box = MakeBox("Pedestal");
+    box->goodItemPattern = "Statue";
+    const auto statue = SceneItem("Statue");
+    ASSERT_TRUE(box->InsertItem(statue));
+
+    // No free slot: the box keeps the item.
+    const auto inventory = BarWith(Make<CItem>("Coin"));
+    EXPECT_FALSE(inventory->InsertItem(statue));
+    EXPECT_EQ(box->GetInsertedItem(), statue);
+    EXPECT_EQ(statue->GetOwnerSlot(), box);
+
+    ASSERT_TRUE(slot->TakeItem());
+    LogEvent(box, "Good Item Removed");
+    LogEvent(box, "Item Removed");
+    ASSERT_TRUE(inventory->InsertItemIntoBar(statue));
+    EXPECT_EQ(TakeLog(), (Names{"Good Item Removed", "Item Removed"}));
+    EXPECT_EQ(box->GetInsertedItem(), nullptr);
+    EXPECT_EQ(slot->GetItem(), statue);
+    EXPECT_EQ(statue->GetOwnerSlot(), slot);
+    EXPECT_EQ(statue->GetObjectState(), CItem::kInBar);
+    const auto panel = box->GetDisplayPanel();
+    EXPECT_TRUE(!panel || !panel->IsVisibleLocal());
+
+    const auto other = MakeBox("Other");
+    other->itemPattern = "Statue";
+    EXPECT_TRUE(other->InsertItem(statue));
+    EXPECT_EQ(other->GetInsertedItem(), statue);
+}
+
 TEST_F(ItemBoxTest, TheDisplayPanelShowsTheItemOnceItLandsInTheProductOfTheColours) {
     const auto box = MakeBox("Frame");
     const std::shared_ptr<CPanel> panel = box->GetDisplayPanel();

@@ -2,8 +2,14 @@
 // its digit, whose "OnSolved" switches on a hidden mark; both marks on solve the board, the
 // reset button changes nothing, and the positions survive a save. Two parts: the layer
 // buttons and the turn arrows bring the dealt discs round to their marks, colour by colour;
-// the skip sets every part at once; the angles and locks survive a save.
+// the skip sets every part at once; the angles and locks survive a save. Letters: two tiles
+// clicked into the bar and used on the plain row, given back to the bar when it is right and
+// used on the gold row; the skip places both rows at once.
 #include <gtest/gtest.h>
+
+#include "game/inventory/inventory.h"
+#include "game/inventory/item.h"
+#include "minigames/standalone/letters_minigame.h"
 
 #include "minigames/standalone/check_conditions_minigame.h"
 #include "minigames/standalone/rotate_two_parts_minigame.h"
@@ -210,6 +216,125 @@ TEST_F(TwoPartsPlayTest, TheSkipSetsEveryPartAtItsMarkAndShowsBothLayers) {
     ASSERT_TRUE(Board());
     EXPECT_TRUE(Board()->IsFinished());
     EXPECT_EQ(Part("Left blue")->currentAngle, 180);
+}
+
+
+// The fourth page's tile at (544, 32).
+constexpr int kLettersTileX = 132 + 544 + 48, kLettersTileY = 60 + 32 + 36;
+// The tiles lying below the board, and the boxes' centres: the plain row wants A, B and the
+// gold row B, A.
+constexpr int kLetterPickupX[] = {200, 824};
+constexpr int kLetterPickupY = 610;
+constexpr int kLetterBoxX[] = {412, 612};
+constexpr int kPlainRowY = 310, kGoldRowY = 470;
+
+class LettersPlayTest : public PuzzleGame {
+protected:
+    bool Open() { return OpenPuzzle("PZ_Letters", kLettersTileX, kLettersTileY, "Scene.Letters", 4); }
+    std::shared_ptr<CLettersMinigame> Board() const { return DynamicCast<CLettersMinigame>(Minigame()); }
+    std::shared_ptr<CLetterItem> Letter(const char* name) const {
+        return Find<CLetterItem>(std::string("HUDScene.Letter tile ") + name);
+    }
+    std::shared_ptr<CLetterItemBox> Box(const std::string& name) const {
+        return Find<CLetterItemBox>("Scene.Letters." + name);
+    }
+    std::shared_ptr<CInventory> Bar() const { return Find<CInventory>("HUDScene.Inventory"); }
+    bool InBar(const std::shared_ptr<CItem>& item) const {
+        return item->GetObjectState() == CItem::kInBar && !item->IsFlying();
+    }
+    // The first slot's centre once the bar has risen; the slots close up behind a used tile.
+    void UseFirstSlotOn(const std::shared_ptr<CLetterItem>& letter, const std::shared_ptr<CLetterItemBox>& box,
+                        int x, int y) {
+        Frames(30);
+        MoveTo(227, 760);
+        ASSERT_TRUE(FramesUntil([&] { return Bar()->GetOpenProgress() >= 1.0f; }, 80));
+        Click(227, 715);
+        ASSERT_EQ(Bar()->GetSelectedItem(), letter) << letter->GetName();
+        const bool firstDone = Board()->firstPartCompleted;
+        Click(x, y);
+        // The tile that completes a row completes it while it still flies into its box.
+        const auto board = Board();
+        ASSERT_TRUE(FramesUntil([&] {
+            return (box->GetInsertedItem() == letter && !letter->IsFlying()) || board->firstPartCompleted != firstDone;
+        }, 60)) << box->GetName();
+    }
+};
+
+TEST_F(LettersPlayTest, TheTilesGoIntoThePlainRowComeBackAndGoIntoTheGoldRow) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto board = Board();
+    const auto a = Letter("A");
+    const auto b = Letter("B");
+    ASSERT_TRUE(board && a && b && Bar());
+    const auto box1 = Box("Box 1");
+    const auto box2 = Box("Box 2");
+    const auto gold1 = Box("Gold 1");
+    const auto gold2 = Box("Gold 2");
+    ASSERT_TRUE(box1 && box2 && gold1 && gold2);
+    EXPECT_EQ(board->GetLetters().size(), 2u) << "the tiles of the bar's scene take part";
+    EXPECT_TRUE(box1->IsInputEnabled());
+    EXPECT_FALSE(gold1->IsInputEnabled());
+
+    for (int i = 0; i < 2; ++i) {
+        const auto letter = i == 0 ? a : b;
+        Click(kLetterPickupX[i], kLetterPickupY);
+        ASSERT_TRUE(FramesUntil([&] { return InBar(letter); }, 200)) << letter->GetName();
+    }
+    // The plain row: A, then B.
+    UseFirstSlotOn(a, box1, kLetterBoxX[0], kPlainRowY);
+    Frames(2);
+    EXPECT_FALSE(board->firstPartCompleted) << "one tile of two";
+    UseFirstSlotOn(b, box2, kLetterBoxX[1], kPlainRowY);
+    ASSERT_TRUE(FramesUntil([&] { return board->firstPartCompleted; }, 10));
+    // "OnFirstPartCompleted" gives both tiles back to the bar and swaps the rows.
+    EXPECT_TRUE(InBar(a));
+    EXPECT_TRUE(InBar(b));
+    EXPECT_EQ(box1->GetInsertedItem(), nullptr);
+    EXPECT_EQ(box2->GetInsertedItem(), nullptr);
+    EXPECT_FALSE(box1->IsInputEnabled());
+    EXPECT_TRUE(gold1->IsInputEnabled());
+    EXPECT_FALSE(board->IsFinished());
+
+    // The gold row: B, then A; A went back first, so it is in the first slot.
+    UseFirstSlotOn(a, gold2, kLetterBoxX[1], kGoldRowY);
+    Frames(2);
+    EXPECT_FALSE(board->IsFinished());
+    UseFirstSlotOn(b, gold1, kLetterBoxX[0], kGoldRowY);
+    ASSERT_TRUE(FramesUntil([&] { return board->IsFinished(); }, 10));
+    EXPECT_EQ(SymbolPuzzleFinishes(Log()), 1);
+    EXPECT_EQ(b->GetIconImage(), "letters_b_gold.png") << "a gold box shows the gold tile";
+    Settle();
+    EXPECT_TRUE(Shown("Scene.Solved"));
+    ExpectFrame("letters_solved");
+    // Worked out apart from the renderer: 30 pixels up and left of a gold box's centre lies
+    // the gold tile's ground, "#E9C46A"; a plain box, empty again, shows its own "#52463A".
+    ExpectColour(PixelAt(kLetterBoxX[0] - 30, kGoldRowY - 30), 0xE9C46A, 16);
+    ExpectColour(PixelAt(kLetterBoxX[1] - 30, kGoldRowY - 30), 0xE9C46A, 16);
+    ExpectColour(PixelAt(kLetterBoxX[0] - 30, kPlainRowY - 30), 0x52463A, 16);
+
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    ASSERT_TRUE(Board());
+    EXPECT_TRUE(Board()->IsFinished());
+    EXPECT_TRUE(Board()->firstPartCompleted);
+    EXPECT_EQ(Box("Gold 1")->GetInsertedItem(), Letter("B"));
+    EXPECT_EQ(Box("Gold 2")->GetInsertedItem(), Letter("A"));
+    EXPECT_EQ(Box("Box 1")->GetInsertedItem(), nullptr);
+    EXPECT_EQ(Box("Box 2")->GetInsertedItem(), nullptr);
+}
+
+TEST_F(LettersPlayTest, TheSkipSetsTheTilesWhereTheyBelongAndFinishes) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto board = Board();
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(Skip());
+    EXPECT_TRUE(FramesUntil([&] { return board->IsFinished(); }, 5));
+    EXPECT_EQ(SymbolPuzzleFinishes(Log()), 1);
+    EXPECT_FALSE(board->firstPartCompleted) << "the skip solves both rows together";
+    // Each tile goes to the first box that names it: the plain row's.
+    EXPECT_EQ(Box("Box 1")->GetInsertedItem(), Letter("A"));
+    EXPECT_EQ(Box("Box 2")->GetInsertedItem(), Letter("B"));
 }
 
 } // namespace
