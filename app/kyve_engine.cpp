@@ -20,6 +20,7 @@
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/visit_once/visit_once_classes.h"
+#include "minigames/locks/locks_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/mirrors/mirrors_classes.h"
@@ -81,6 +82,7 @@ public:
         AddColoursClassRows();
         AddShapesFitClassRows();
         RegisterDeductionClasses();
+        AddLocksClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

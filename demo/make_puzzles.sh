@@ -1423,3 +1423,49 @@ png -size 96x72 xc:'#283618' -stroke '#DDE5B6' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#F4F1DE' -draw 'rectangle 14,18 44,54' -fill '#E9C46A' -draw 'rectangle 52,18 82,54' \
   -fill '#283618' -font "$letters" -pointsize 26 -draw "text 20,46 'A'" -draw "text 58,46 'B'" \
   letters_thumb.png
+
+# Basement safe: a steel door with a dial of twelve letters, four digit strips below it in a
+# dark slot, eight turn buttons (left and right by 2, 3, 4 and 7 letters) and an undo button.
+mkdir -p "$out/basement_safe"
+cd "$out/basement_safe"
+png -size 1024x768 gradient:'#3C4148'-'#22262B' \
+  -fill '#15181C' -stroke '#8D99AE' -strokewidth 3 -draw 'roundrectangle 362,364 662,516 10,10' \
+  -fill '#C1121F' -stroke none -draw 'polygon 502,62 522,62 512,78' \
+  safe_back.png
+dial=(-size 240x240 xc:none -fill '#495057' -stroke '#ADB5BD' -strokewidth 4 -draw 'circle 120,120 120,4'
+  -fill '#343A40' -stroke '#ADB5BD' -strokewidth 2 -draw 'circle 120,120 120,60'
+  -fill '#E9ECEF' -stroke none -font "$digits" -pointsize 24)
+i=0
+for letter in A B C D E F G H I J K L; do
+  dial+=(-draw "translate 120,120 rotate $((i * 30)) text -8,-78 '$letter'")
+  i=$((i + 1))
+done
+png "${dial[@]}" -fill '#FFD166' -draw 'rectangle 114,64 126,96' safe_dial.png
+n=0
+while [ "$n" -le 9 ]; do
+  png -size 60x40 xc:'#0B0D10' -stroke '#495057' -strokewidth 2 -fill none -draw 'rectangle 1,1 58,38' \
+    -stroke none -fill '#F8F9FA' -font "$digits" -pointsize 28 -gravity center -annotate +0+0 "$n" "safe_digit_$n.png"
+  n=$((n + 1))
+done
+for turn in 2 3 4 7; do
+  png -size 80x40 xc:'#6C757D' -fill '#F8F9FA' -font "$digits" -pointsize 22 -gravity center -annotate +0+0 "<$turn" "safe_left_$turn.png"
+  png -size 80x40 xc:'#6C757D' -fill '#F8F9FA' -font "$digits" -pointsize 22 -gravity center -annotate +0+0 "$turn>" "safe_right_$turn.png"
+done
+png -size 96x40 xc:'#9D0208' -fill '#F8F9FA' -font "$digits" -pointsize 20 -gravity center -annotate +0+0 'Undo' safe_undo.png
+png -size 96x72 xc:'#2B2F33' -stroke '#ADB5BD' -strokewidth 2 -fill '#495057' -draw 'circle 48,30 48,10' \
+  -stroke none -fill '#F8F9FA' -draw 'rectangle 22,54 34,66' -draw 'rectangle 42,54 54,66' -draw 'rectangle 62,54 74,66' \
+  safe_thumb.png
+
+# Door puzzle: a dark door of four quarters, each lit by an amber panel, and a handle across
+# its middle that turns by quarters.
+mkdir -p "$out/door_puzzle"
+cd "$out/door_puzzle"
+png -size 1024x768 gradient:'#3D2B1F'-'#1F140E' \
+  -fill '#140D09' -stroke '#A98467' -strokewidth 6 -draw 'rectangle 346,218 678,550' \
+  door_back.png
+png -size 160x160 xc:'#F4A261' -stroke '#6F4518' -strokewidth 4 -fill none -draw 'rectangle 2,2 157,157' door_quarter.png
+png -size 40x200 xc:none -fill '#ADB5BD' -stroke '#343A40' -strokewidth 3 -draw 'roundrectangle 4,2 35,197 12,12' \
+  -fill '#343A40' -draw 'circle 20,100 20,90' door_handle.png
+png -size 96x72 xc:'#1F140E' -stroke '#A98467' -strokewidth 2 -fill none -draw 'rectangle 18,6 78,66' \
+  -stroke none -fill '#F4A261' -draw 'rectangle 50,8 76,34' -draw 'rectangle 20,38 46,64' \
+  -fill '#ADB5BD' -draw 'rectangle 45,16 51,56' door_thumb.png

@@ -20,6 +20,8 @@
 #include "minigames/pack_a/digit_mask.h"
 #include "minigames/pack_a/collect_money_minigame.h"
 #include "minigames/pack_a/door_lock_minigame.h"
+#include "minigames/pack_a/basement_safe_minigame.h"
+#include "minigames/pack_a/door_puzzle_minigame.h"
 #include "minigames/pack_a/blocks_minigame.h"
 #include "minigames/pack_a/find_path_minigame.h"
 #include "minigames/pack_a/chapel_minigame.h"
@@ -68,6 +70,10 @@ void AddPackAClassRows() {
         {"CButtons2Toggle", &CButtons2Toggle::StaticClassInfo},
         {"CButtons2Minigame", &CButtons2Minigame::StaticClassInfo},
         {"CDoorLockMinigame", &CDoorLockMinigame::StaticClassInfo},
+        {"CBasementSafeMinigame", &CBasementSafeMinigame::StaticClassInfo},
+        {"CBasementSafeMGRotateAction", &CBasementSafeMGRotateAction::StaticClassInfo},
+        {"CBasementSafeMGUndoAction", &CBasementSafeMGUndoAction::StaticClassInfo},
+        {"CDoorPuzzleMinigame", &CDoorPuzzleMinigame::StaticClassInfo},
         {"CCollectMoneyMinigame", &CCollectMoneyMinigame::StaticClassInfo},
         {"CBatteryMinigame", &CBatteryMinigame::StaticClassInfo},
         {"CBatteryLink", &CBatteryLink::StaticClassInfo},
