@@ -117,7 +117,7 @@ bool CInventory::OnCollected(const std::shared_ptr<CItem>& item) {
         return true;
     }
     if (!item->IsCollectable())
-        return CarryItem(item);
+        return CarryNonCollectable(item);
     TimedOpen();
     const std::shared_ptr<CInventorySlot> slot = FindFreeSlot();
     if (!slot)
@@ -145,14 +145,6 @@ bool CInventory::OnCollected(const std::shared_ptr<CItem>& item) {
     return true;
 }
 
-bool CInventory::InsertItem(const std::shared_ptr<CItem>& item) {
-    if (!item)
-        return false;
-    if (item->GetInventorySlot())
-        return true;
-    const std::shared_ptr<CInventorySlot> slot = FindFreeSlot();
-    return slot && slot->PutItem(item);
-}
 
 std::vector<std::shared_ptr<CItem>> CInventory::GetItems() const {
     std::vector<std::shared_ptr<CItem>> items;
@@ -219,7 +211,7 @@ void CInventory::RemoveItem(const std::shared_ptr<CItem>& item) {
 
 std::shared_ptr<CHierarchyObject> CInventory::GetCarriedItem() const { return GetSelectedItem(); }
 
-bool CInventory::InsertItemIntoBar(const std::shared_ptr<CHierarchyObject>& item) {
+bool CInventory::InsertItem(const std::shared_ptr<CHierarchyObject>& item) {
     const std::shared_ptr<CItem> inserted = DynamicCast<CItem>(item);
     return inserted && InsertItem(inserted);
 }

@@ -10,6 +10,7 @@
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
 #include "game/inventory/item_logic_settings.h"
+#include "game/inventory/item_object.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
 #include "hierarchy/delayed_call.h"
@@ -298,7 +299,7 @@ TEST_F(InventoryCarryTest, AnItemThatCannotBeInTheBarIsClickedOutOfItsOwnerFirst
     bar->UseItemOnObject(lever, target);
     EXPECT_EQ(TakeLog(), (Names{"try hint (probe)", "use Lever state 2"}));
     EXPECT_EQ(bar->GetSelectedItem(), lever);
-    EXPECT_TRUE(bar->PutDownCarriedItem(lever));
+    EXPECT_TRUE(bar->ReleaseNonCollectable(lever));
     EXPECT_EQ(lever->GetObjectState(), CItem::kInWorld);
 
     // An owner whose click does not carry the item stops the use.
@@ -388,6 +389,135 @@ TEST_F(InventoryCarryTest, TheDragPanelGoesUnderTheGrabbedItemIconsParent) {
     second.reset();
     other->Clear();
     EXPECT_EQ(GetGrabbedItemIcon(), nullptr) << "the earlier icon does not come back";
+}
+
+// A static item: not collectable, standing in a box until it is taken back onto the pointer.
+std::shared_ptr<CItem> StaticItem(GameKit& kit, const std::string& name) {
+    const auto item = kit.Make<CItem>(name);
+    item->SetCollectable(false);
+    return item;
+}
+
+TEST_F(InventoryCarryTest, InsertItemSwapsOnlyAStaticItemForTheCarriedStaticOne) {
+    const auto coin = InBar("Coin");
+    const auto lamp = StaticItem(*this, "Lamp");
+    const auto candle = StaticItem(*this, "Candle");
+    const auto stand = Make<CItemBox>("Stand");
+    stand->itemPattern = "Lamp";
+    stand->OnLoaded();
+    ASSERT_TRUE(stand->InsertItem(lamp));
+
+    // Refusals change nothing.
+    EXPECT_FALSE(bar->InsertItem(std::shared_ptr<CItem>()));
+    EXPECT_FALSE(bar->InsertItem(candle)) << "nothing carried";
+    bar->SelectItem(coin);
+    EXPECT_FALSE(bar->InsertItem(candle)) << "a collectable item is carried";
+    EXPECT_EQ(bar->GetSelectedItem(), coin);
+    bar->DropItem(true, false);
+    stand->UseObject(nullptr);
+    ASSERT_EQ(bar->GetSelectedItem(), lamp);
+    EXPECT_EQ(stand->GetInsertedItem(), nullptr);
+    EXPECT_FALSE(bar->InsertItem(coin)) << "a collectable item cannot take the place";
+    EXPECT_EQ(bar->GetSelectedItem(), lamp);
+
+    // The swap: the lamp goes back to the stand it came from, the candle comes onto the pointer.
+    LogEvent(lamp, "OnReturnedToMap");
+    EXPECT_TRUE(bar->InsertItem(candle));
+    EXPECT_EQ(TakeLog(), Names{"OnReturnedToMap"});
+    EXPECT_EQ(stand->GetInsertedItem(), lamp);
+    EXPECT_EQ(lamp->GetObjectState(), CItem::kInWorld);
+    EXPECT_EQ(bar->GetSelectedItem(), candle);
+    EXPECT_EQ(candle->GetObjectState(), CItem::kCarried) << "carried, as every item on the pointer";
+    EXPECT_EQ(Filter().GetActiveFilterName(), "3");
+    // The script path reaches the same swap.
+    IInventoryTarget& target = *bar;
+    EXPECT_FALSE(target.InsertItem(std::shared_ptr<CHierarchyObject>(coin)));
+    EXPECT_TRUE(target.InsertItem(std::shared_ptr<CHierarchyObject>(candle))) << "the carried one itself";
+    EXPECT_TRUE(bar->ReleaseNonCollectable(candle));
+}
+
+TEST_F(InventoryCarryTest, TakingAndReleasingAStaticItemEndTheCarryInPlace) {
+    const auto coin = InBar("Coin");
+    const auto lamp = StaticItem(*this, "Lamp");
+    const auto other = StaticItem(*this, "Other");
+    EXPECT_EQ(bar->TakeNonCollectable(), nullptr) << "nothing carried";
+    EXPECT_FALSE(bar->ReleaseNonCollectable(lamp));
+    bar->SelectItem(coin);
+    EXPECT_EQ(bar->TakeNonCollectable(), nullptr) << "a collectable item stays carried";
+    EXPECT_FALSE(bar->ReleaseNonCollectable(coin));
+    EXPECT_EQ(bar->GetSelectedItem(), coin);
+    bar->DropItem(true, false);
+
+    const struct {
+        const char* label;
+        bool take;
+        std::shared_ptr<CItem> released;
+        bool ends;
+    } cases[] = {
+        {"take", true, nullptr, true},
+        {"release the carried one", false, lamp, true},
+        {"release another", false, other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(bar->CarryNonCollectable(lamp));
+        ASSERT_EQ(Filter().GetActiveFilterName(), "3");
+        if (c.take)
+            EXPECT_EQ(bar->TakeNonCollectable(), lamp);
+        else
+            EXPECT_EQ(bar->ReleaseNonCollectable(c.released), c.ends);
+        EXPECT_EQ(bar->GetSelectedItem(), c.ends ? nullptr : lamp);
+        EXPECT_EQ(lamp->GetObjectState(), c.ends ? CItem::kInWorld : CItem::kCarried);
+        EXPECT_EQ(Filter().GetActiveFilterName(), c.ends ? "NO FILTER" : "3");
+        bar->TakeNonCollectable();
+    }
+}
+
+TEST_F(InventoryCarryTest, TheCarriedItemIsShownByModeAndSizedAsInItsScene) {
+    const auto coin = InBar("Coin");
+    ASSERT_TRUE(coin->FindProperty("Icon Image", "")->SetString("coin.png"));
+    // Mode 3 without a grab target opens the bar for a collectable item; mode 2 does not.
+    ASSERT_TRUE(bar->FindProperty("Show on object collect", "")->SetBool(false));
+    for (const std::int32_t mode : {2, 3}) {
+        SCOPED_TRACE(mode);
+        bar->SetSelectionMode(mode);
+        ASSERT_FALSE(bar->IsOpenAnimating());
+        bar->SelectItem(coin);
+        EXPECT_EQ(bar->IsOpenAnimating(), mode == 3);
+        bar->DropItem(true, false);
+        bar->StopAnimations();
+    }
+
+    // Modes 0 and 3 show no cursor image; mode 1 does and nothing carried resets it.
+    for (const std::int32_t mode : {0, 3}) {
+        SCOPED_TRACE(mode);
+        cursor->SetCursor(CInventory::kCarriedCursorLayer, "stale.png", vec2{1.0f, 1.0f});
+        bar->SetSelectionMode(mode);
+        bar->SelectItem(coin);
+        EXPECT_EQ(cursor->layers.count(CInventory::kCarriedCursorLayer), 0u);
+        bar->DropItem(true, false);
+    }
+
+    // The icon takes the scale the item's object has within its scene.
+    const auto shelf = Make<CPanel>("Shelf");
+    shelf->SetScale({2.0f, 2.0f});
+    const auto place = Make<CItemObject>("Coin place", shelf);
+    place->SetScale({0.5f, 1.5f});
+    coin->SetItemObject(place);
+    bar->SetSelectionMode(2);
+    bar->SelectItem(coin);
+    const std::shared_ptr<CPanel> panel = bar->GetDragPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->IsVisibleLocal());
+    const float width = panel->GetWidth();
+    const float height = panel->GetHeight();
+    bar->DropItem(true, false);
+    coin->SetItemObject(nullptr);
+    bar->SelectItem(coin);
+    EXPECT_FLOAT_EQ(width, panel->GetWidth() * 1.0f);
+    EXPECT_FLOAT_EQ(height, panel->GetHeight() * 3.0f);
+    bar->DropItem(true, false);
+    EXPECT_FALSE(panel->IsVisibleLocal());
 }
 
 class GrabbedItemIconEditorTest : public GameKit {

@@ -324,7 +324,7 @@ TEST_F(ItemActionsTest, AddItemNamesTheItemInTheItemPanelsFont) {
     EXPECT_TRUE(pairs().empty()) << "only for an item";
 }
 
-TEST_F(ItemActionsTest, SwapStaticPutsTheItemIntoTheBar) {
+TEST_F(ItemActionsTest, SwapStaticHandsTheItemToTheInventory) {
     MakeInventory();
     const auto key = Make<CItem>("Key");
     const auto keyObject = Make<CItemObject>("Key object");
