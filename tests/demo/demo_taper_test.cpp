@@ -32,22 +32,22 @@ using Velto::Test::SFrame;
 
 // The taper's place on the mantel (its middle) and the candlestick's pivot, where the taper's
 // middle stands once it is in; empty floor between the chest and the pedestal.
-constexpr int kMantelX = 918;
-constexpr int kMantelY = 362;
-constexpr int kStickX = 450;
-constexpr int kStickY = 640;
-constexpr int kFloorX = 700;
-constexpr int kFloorY = 700;
+constexpr int kTaperMantelX = 918;
+constexpr int kTaperMantelY = 362;
+constexpr int kTaperStickX = 450;
+constexpr int kTaperStickY = 640;
+constexpr int kTaperFloorX = 700;
+constexpr int kTaperFloorY = 700;
 // The candlestick's picture, 64 x 96, around its pivot at (32, 32).
-constexpr int kStickLeft = kStickX - 32;
-constexpr int kStickTop = kStickY - 32;
+constexpr int kTaperStickLeft = kTaperStickX - 32;
+constexpr int kTaperStickTop = kTaperStickY - 32;
 // The golden: the candlestick and a margin of floor.
-constexpr int kShotLeft = kStickLeft - 16;
-constexpr int kShotTop = kStickTop - 8;
-constexpr int kShotWidth = 96;
-constexpr int kShotHeight = 112;
+constexpr int kTaperShotLeft = kTaperStickLeft - 16;
+constexpr int kTaperShotTop = kTaperStickTop - 8;
+constexpr int kTaperShotWidth = 96;
+constexpr int kTaperShotHeight = 112;
 
-SFrame Crop(const SFrame& frame, int left, int top, int width, int height) {
+SFrame CropTaperShot(const SFrame& frame, int left, int top, int width, int height) {
     SFrame part;
     part.width = width;
     part.height = height;
@@ -77,7 +77,7 @@ TEST_F(DemoTaperTest, TheTaperIsCarriedSentBackAndSetIntoTheCandlestick) {
     ASSERT_TRUE(cursor);
 
     const auto pickUp = [&] {
-        Click(kMantelX, kMantelY);
+        Click(kTaperMantelX, kTaperMantelY);
         ASSERT_TRUE(FramesUntil([&] { return bar->GetSelectedItem() == taper; }, 20));
         EXPECT_EQ(taper->GetObjectState(), CItem::kCarried);
         EXPECT_EQ(bar->GetState(), 1) << "a mouse tap: the taper is the cursor";
@@ -99,7 +99,7 @@ TEST_F(DemoTaperTest, TheTaperIsCarriedSentBackAndSetIntoTheCandlestick) {
     EXPECT_FLOAT_EQ(bar->GetDragPosition().y, 650.0f - 28.0f);
 
     // A click on empty floor: it flies back to the mantel, and its object shows again.
-    Click(kFloorX, kFloorY);
+    Click(kTaperFloorX, kTaperFloorY);
     EXPECT_EQ(bar->GetSelectedItem(), nullptr);
     EXPECT_EQ(taper->GetObjectState(), CItem::kInWorld);
     EXPECT_EQ(cursor->GetCursor(CInventory::kCarriedCursorLayer).name, "");
@@ -110,7 +110,7 @@ TEST_F(DemoTaperTest, TheTaperIsCarriedSentBackAndSetIntoTheCandlestick) {
 
     // Carried again and used on the candlestick, it stands there; the mantel stays bare.
     pickUp();
-    Click(kStickX, kStickY);
+    Click(kTaperStickX, kTaperStickY);
     EXPECT_EQ(stick->GetInsertedItem(), taper);
     EXPECT_EQ(bar->GetSelectedItem(), nullptr);
     EXPECT_FALSE(taper->IsFlying());
@@ -124,7 +124,7 @@ TEST_F(DemoTaperTest, TheTaperIsCarriedSentBackAndSetIntoTheCandlestick) {
     project_->Render();
     const SFrame frame = ReadBack();
     ASSERT_EQ(frame.width, 1024);
-    Velto::Test::ExpectGoldenFrame(Crop(frame, kShotLeft, kShotTop, kShotWidth, kShotHeight),
+    Velto::Test::ExpectGoldenFrame(CropTaperShot(frame, kTaperShotLeft, kTaperShotTop, kTaperShotWidth, kTaperShotHeight),
                                    Velto::Test::DataFile("demo/hall_taper_in_candlestick_96x112.png"),
                                    dir_.File("stick.rgba"), "The taper in the candlestick", 3);
     // Apart from the renderer: the taper's 20 x 56 picture is centred on the candlestick's
@@ -146,11 +146,11 @@ TEST_F(DemoTaperTest, TheTaperIsCarriedSentBackAndSetIntoTheCandlestick) {
     };
     const Point points[] = {
         // The wax, #F4EBD0, in the taper's middle and low in the cup's rim.
-        {"wax in the middle", kStickX, kStickY, {0xF4, 0xEB, 0xD0}},
-        {"wax over the cup", kStickX - 4, kStickY + 24, {0xF4, 0xEB, 0xD0}},
+        {"wax in the middle", kTaperStickX, kTaperStickY, {0xF4, 0xEB, 0xD0}},
+        {"wax over the cup", kTaperStickX - 4, kTaperStickY + 24, {0xF4, 0xEB, 0xD0}},
         // The brass, #C9A227, of the stem and the foot.
-        {"stem", kStickX, kStickTop + 74, {0xC9, 0xA2, 0x27}},
-        {"foot", kStickX + 16, kStickTop + 89, {0xC9, 0xA2, 0x27}},
+        {"stem", kTaperStickX, kTaperStickTop + 74, {0xC9, 0xA2, 0x27}},
+        {"foot", kTaperStickX + 16, kTaperStickTop + 89, {0xC9, 0xA2, 0x27}},
     };
     for (const Point& point : points) {
         const std::uint8_t* pixel = Velto::Test::PixelOf(frame, point.x, point.y);
@@ -160,8 +160,8 @@ TEST_F(DemoTaperTest, TheTaperIsCarriedSentBackAndSetIntoTheCandlestick) {
     }
     ASSERT_EQ(taperPicture.At(10, 32)[3], 255);
     ASSERT_EQ(stickPicture.At(32, 74)[3], 255);
-    const std::uint8_t* bare = Velto::Test::PixelOf(frame, kMantelX, kMantelY);
-    const std::uint8_t* expected = wall.At(kMantelX, kMantelY);
+    const std::uint8_t* bare = Velto::Test::PixelOf(frame, kTaperMantelX, kTaperMantelY);
+    const std::uint8_t* expected = wall.At(kTaperMantelX, kTaperMantelY);
     for (int c = 0; c < 3; ++c)
         EXPECT_LE(std::abs(bare[c] - expected[c]), 3) << "the bare wall above the mantel, channel " << c;
 }

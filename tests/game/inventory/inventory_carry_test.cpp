@@ -93,6 +93,12 @@ protected:
         return item;
     }
     IActiveWidgetsFilter& Filter() { return input->manager->GetFilter(); }
+    // A static item: not collectable, it never goes into the bar.
+    std::shared_ptr<CItem> StaticItem(const std::string& name) {
+        const auto item = Make<CItem>(name);
+        item->SetCollectable(false);
+        return item;
+    }
 
     std::shared_ptr<FakeInput> input;
     std::shared_ptr<CInventory> bar;
@@ -391,17 +397,83 @@ TEST_F(InventoryCarryTest, TheDragPanelGoesUnderTheGrabbedItemIconsParent) {
     EXPECT_EQ(GetGrabbedItemIcon(), nullptr) << "the earlier icon does not come back";
 }
 
-// A static item: not collectable, standing in a box until it is taken back onto the pointer.
-std::shared_ptr<CItem> StaticItem(GameKit& kit, const std::string& name) {
-    const auto item = kit.Make<CItem>(name);
-    item->SetCollectable(false);
-    return item;
+TEST_F(InventoryCarryTest, SelectingWhileCarryingExchangesTheSlotsAndDrawsTheSlotLast) {
+    const auto coin = InBar("Coin");
+    const auto key = InBar("Key");
+    const auto lamp = StaticItem("Lamp");
+    const auto coinSlot = DynamicCast<CInventorySlot>(coin->GetInventorySlot());
+    const auto keySlot = DynamicCast<CInventorySlot>(key->GetInventorySlot());
+    ASSERT_TRUE(coinSlot && keySlot);
+    RecordingHintService hints(log);
+    LogEvent(bar, "OnItemPickFromInv");
+
+    bar->SelectItem(coin);
+    EXPECT_EQ(TakeLog(), (Names{"OnItemPickFromInv", "cancel hint"}));
+    EXPECT_EQ(bar->GetChildren().back(), coinSlot.get()) << "the carried item's slot is drawn last";
+
+    // The key comes onto the pointer; the coin goes back into the bar in the key's place.
+    bar->SelectItem(key);
+    EXPECT_EQ(bar->GetSelectedItem(), key);
+    EXPECT_EQ(key->GetObjectState(), CItem::kCarried);
+    EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
+    EXPECT_EQ(keySlot->GetItem(), coin);
+    EXPECT_EQ(coinSlot->GetItem(), key);
+    bar->DropItem(true, false);
+    EXPECT_EQ(coinSlot->GetItem(), key);
+
+    // Nothing changes for a hidden bar or while a static item is carried.
+    ASSERT_TRUE(bar->CarryNonCollectable(lamp));
+    TakeLog();
+    bar->SelectItem(coin);
+    EXPECT_EQ(bar->GetSelectedItem(), lamp);
+    EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
+    EXPECT_TRUE(TakeLog().empty());
+    bar->TakeNonCollectable();
+}
+
+TEST_F(InventoryCarryTest, DroppingPutsACollectableItemBackAndHandsAStaticOneToItsSource) {
+    const auto coin = InBar("Coin");
+    const auto slot = DynamicCast<CInventorySlot>(coin->GetInventorySlot());
+    const struct {
+        bool showOnCollect;
+        bool opens;
+    } cases[] = {{true, true}, {false, false}};
+    LogEvent(bar, "OnItemDropToInv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.showOnCollect);
+        ASSERT_TRUE(bar->FindProperty("Show on object collect", "")->SetBool(c.showOnCollect));
+        bar->SelectItem(coin);
+        TakeLog();
+        bar->DropItem(true, false);
+        EXPECT_EQ(TakeLog(), Names{"OnItemDropToInv"});
+        EXPECT_EQ(slot->GetItem(), coin);
+        EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
+        EXPECT_FALSE(coin->IsFlying()) << "at once";
+        EXPECT_EQ(bar->IsOpenAnimating(), c.opens) << "the bar opens, or closes from closed";
+        bar->CInventoryBase::StopAnimations();
+    }
+
+    // A static item goes back into the box it was taken from, at once with its events.
+    const auto lamp = StaticItem("Lamp");
+    const auto stand = Make<CItemBox>("Stand");
+    stand->itemPattern = "Lamp";
+    stand->OnLoaded();
+    ASSERT_TRUE(stand->InsertItem(lamp));
+    stand->UseObject(nullptr);
+    ASSERT_EQ(bar->GetSelectedItem(), lamp);
+    LogEvent(lamp, "OnReturnedToMap");
+    LogEvent(stand, "Item Returned");
+    bar->DropItem(true, false);
+    EXPECT_EQ(TakeLog(), (Names{"OnReturnedToMap", "Item Returned"}));
+    EXPECT_EQ(stand->GetInsertedItem(), lamp);
+    EXPECT_EQ(lamp->GetObjectState(), CItem::kInWorld);
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
 }
 
 TEST_F(InventoryCarryTest, InsertItemSwapsOnlyAStaticItemForTheCarriedStaticOne) {
     const auto coin = InBar("Coin");
-    const auto lamp = StaticItem(*this, "Lamp");
-    const auto candle = StaticItem(*this, "Candle");
+    const auto lamp = StaticItem("Lamp");
+    const auto candle = StaticItem("Candle");
     const auto stand = Make<CItemBox>("Stand");
     stand->itemPattern = "Lamp";
     stand->OnLoaded();
@@ -438,8 +510,8 @@ TEST_F(InventoryCarryTest, InsertItemSwapsOnlyAStaticItemForTheCarriedStaticOne)
 
 TEST_F(InventoryCarryTest, TakingAndReleasingAStaticItemEndTheCarryInPlace) {
     const auto coin = InBar("Coin");
-    const auto lamp = StaticItem(*this, "Lamp");
-    const auto other = StaticItem(*this, "Other");
+    const auto lamp = StaticItem("Lamp");
+    const auto other = StaticItem("Other");
     EXPECT_EQ(bar->TakeNonCollectable(), nullptr) << "nothing carried";
     EXPECT_FALSE(bar->ReleaseNonCollectable(lamp));
     bar->SelectItem(coin);
@@ -499,11 +571,6 @@ TEST_F(InventoryCarryTest, TheCarriedItemIsShownByModeAndSizedAsInItsScene) {
     }
 
     // The icon takes the scale the item's object has within its scene.
-    const auto shelf = Make<CPanel>("Shelf");
-    shelf->SetScale({2.0f, 2.0f});
-    const auto place = Make<CItemObject>("Coin place", shelf);
-    place->SetScale({0.5f, 1.5f});
-    coin->SetItemObject(place);
     bar->SetSelectionMode(2);
     bar->SelectItem(coin);
     const std::shared_ptr<CPanel> panel = bar->GetDragPanel();
@@ -512,10 +579,14 @@ TEST_F(InventoryCarryTest, TheCarriedItemIsShownByModeAndSizedAsInItsScene) {
     const float width = panel->GetWidth();
     const float height = panel->GetHeight();
     bar->DropItem(true, false);
-    coin->SetItemObject(nullptr);
+    const auto shelf = Make<CPanel>("Shelf");
+    shelf->SetScale({2.0f, 2.0f});
+    const auto place = Make<CItemObject>("Coin place", shelf);
+    place->SetScale({0.5f, 1.5f});
+    coin->SetItemObject(place);
     bar->SelectItem(coin);
-    EXPECT_FLOAT_EQ(width, panel->GetWidth() * 1.0f);
-    EXPECT_FLOAT_EQ(height, panel->GetHeight() * 3.0f);
+    EXPECT_FLOAT_EQ(panel->GetWidth(), width * 1.0f);
+    EXPECT_FLOAT_EQ(panel->GetHeight(), height * 3.0f);
     bar->DropItem(true, false);
     EXPECT_FALSE(panel->IsVisibleLocal());
 }
