@@ -954,3 +954,13 @@ convert -size 64x64 xc:'#E6F0EA' -fill none -stroke '#A9C2B4' -strokewidth 2 \
 convert -size 28x16 xc:none -fill '#D9A441' -stroke '#8A5A1E' -strokewidth 1 -draw 'ellipse 15,8 11,6 0,360' \
   -draw 'line 4,8 26,8' -draw 'line 0,10 4,8' \
   -depth 8 -strip -define png:exclude-chunks=date,time pond_leaf.png
+# The hall's loose taper, 20 x 56, that stands at the right end of the mantel and can be carried
+# but never goes into the bar: cream wax with its wick; and the brass candlestick, 64 x 96, on
+# the floor that takes it: a cup whose rim is 56 pixels down, a stem and a round foot. The
+# taper stands in the cup, its middle on the candlestick's pivot at (32, 32).
+convert -size 20x56 xc:none -fill '#F4EBD0' -stroke '#8C7A5B' -strokewidth 2 \
+  -draw 'rectangle 2,8 17,55' -stroke '#3A2618' -strokewidth 2 -draw 'line 10,8 10,1' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:taper.png
+convert -size 64x96 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 \
+  -draw 'rectangle 28,62 35,86' -draw 'ellipse 32,89 26,6 0,360' -draw 'rectangle 18,56 45,63' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:candlestick.png

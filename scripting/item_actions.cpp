@@ -126,7 +126,7 @@ bool CSwapStaticAction::Execute() {
     const SScriptInventory inventory = FindScriptInventory();
     if (AsItem(item) == nullptr || !inventory)
         return false;
-    return inventory->InsertItemIntoBar(item);
+    return inventory->InsertItem(item);
 }
 
 bool CSwapStaticAction::IsGameProgress() { return ResolveNamedClass(target, kGameObjectClass) != nullptr; }

@@ -43,7 +43,7 @@ seed xml_node tests/data/io/libreoffice_sheet.xml demo/velto_game.kyve demo/font
 seed xml_sax tests/data/io/libreoffice_sheet.xml demo/fonts.kyvefont
 seed config demo/velto_game.kyve
 seed font_definitions demo/fonts.kyvefont
-seed hierarchy_xml demo/Game/project_test.kyveproject tests/data/hud/legacy_uncollected.kyvemap tests/data/hud/legacy_tutorial.kyvemap
+seed hierarchy_xml demo/Game/project_test.kyveproject tests/data/hud/legacy_uncollected.kyvemap tests/data/hud/legacy_tutorial.kyvemap tests/data/inventory/legacy_insertable.kyvemap
 seed sound_script demo/Game/Sounds/*.snd
 seed hitmap_image demo/Game/pictures/plate_hitmap.bmp
 seed replay_script demo/replay/*.replay

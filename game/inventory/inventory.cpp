@@ -118,7 +118,7 @@ bool CInventory::OnCollected(const std::shared_ptr<CItem>& item) {
         return true;
     }
     if (!item->IsCollectable())
-        return CarryItem(item);
+        return CarryNonCollectable(item);
     TimedOpen();
     const std::shared_ptr<CInventorySlot> slot = FindFreeSlot();
     if (!slot)
@@ -146,7 +146,16 @@ bool CInventory::OnCollected(const std::shared_ptr<CItem>& item) {
     return true;
 }
 
-bool CInventory::InsertItem(const std::shared_ptr<CItem>& item) {
+bool CInventory::IsHeldByABox(const std::shared_ptr<CItem>& item) const {
+    if (!item)
+        return false;
+    for (const std::shared_ptr<CItemBox>& box : GetLoadedItemBoxes())
+        if (box->GetInsertedItem() == item)
+            return true;
+    return false;
+}
+
+bool CInventory::PutBoxedItemIntoBar(const std::shared_ptr<CItem>& item) {
     if (!item)
         return false;
     if (item->GetInventorySlot())
@@ -226,7 +235,7 @@ void CInventory::RemoveItem(const std::shared_ptr<CItem>& item) {
 
 std::shared_ptr<CHierarchyObject> CInventory::GetCarriedItem() const { return GetSelectedItem(); }
 
-bool CInventory::InsertItemIntoBar(const std::shared_ptr<CHierarchyObject>& item) {
+bool CInventory::InsertItem(const std::shared_ptr<CHierarchyObject>& item) {
     const std::shared_ptr<CItem> inserted = DynamicCast<CItem>(item);
     return inserted && InsertItem(inserted);
 }

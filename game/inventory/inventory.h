@@ -34,6 +34,9 @@ struct SUseNotice {
 // The vector divided by the product of the scales of the object and all its 2D ancestors;
 // with a zero in that product, the product times the vector.
 vec2 ScaleToLocal(const CHierarchyObject2D& object, const vec2& vector);
+// The object's scale within its scene: its own times that of every 2D ancestor below the
+// scene object.
+vec2 ScaleInScene(const CHierarchyObject2D& object);
 
 class CInventory : public CInventoryBase, public IInventoryTarget {
 public:
@@ -49,8 +52,15 @@ public:
 
     // Asked to take a collected item; true when it accepts (and then fires "OnCollected").
     virtual bool OnCollected(const std::shared_ptr<CItem>& item);
-    // Puts the item into the bar; true when it was inserted.
+    // A non-collectable item takes the place of the carried non-collectable one, which goes
+    // back to its place in the scene; false when either is collectable or nothing is carried.
+    // With nothing carried, an item a box holds leaves the box for a free slot of the bar.
     virtual bool InsertItem(const std::shared_ptr<CItem>& item);
+    // Puts the item into a free slot, out of any box that holds it (or it would be in two
+    // places and no box would take it); false when the bar is full.
+    bool PutBoxedItemIntoBar(const std::shared_ptr<CItem>& item);
+    // True when one of the loaded item boxes holds the item.
+    bool IsHeldByABox(const std::shared_ptr<CItem>& item) const;
     // Lets the carried item go: back into the bar or to its owner in the scene.
     virtual void DropItem(bool atOnce, bool keepCapture);
     // Takes the item out of its slot to carry it.
@@ -71,9 +81,13 @@ public:
     virtual void StartReturnToMapFlight(const std::shared_ptr<CItem>& item);
     virtual void UseItemOnObject(const std::shared_ptr<CHierarchyObject>& item,
                                  const std::shared_ptr<CHierarchyObject>& target);
-    virtual std::shared_ptr<CItem> ReleaseCarriedItem();
-    virtual bool CarryItem(const std::shared_ptr<CItem>& item);
-    virtual bool PutDownCarriedItem(const std::shared_ptr<CItem>& item);
+    // The carried non-collectable item leaves the pointer without going anywhere (state 0);
+    // empty when none is carried.
+    virtual std::shared_ptr<CItem> TakeNonCollectable();
+    // A non-collectable item that is in no slot comes onto the pointer.
+    virtual bool CarryNonCollectable(const std::shared_ptr<CItem>& item);
+    // TakeNonCollectable for the given item only; false when it is not the one carried.
+    virtual bool ReleaseNonCollectable(const std::shared_ptr<CItem>& item);
     // Closes the gaps of the slot strip: the slots holding items glide, in order, to the
     // first places, and the empty ones line up behind them.
     virtual void RelayoutSlots();
@@ -175,7 +189,7 @@ public:
 
     // What the scripts call (scripting/targets/inventory_targets.h).
     std::shared_ptr<CHierarchyObject> GetCarriedItem() const override;
-    bool InsertItemIntoBar(const std::shared_ptr<CHierarchyObject>& item) override;
+    bool InsertItem(const std::shared_ptr<CHierarchyObject>& item) override;
     void RemoveItemFromInventory(const std::shared_ptr<CHierarchyObject>& item) override;
     void DropCarriedItem() override { DropSelectedItem(); }
     void AddBlocker(const std::shared_ptr<CHierarchyObject>& object) override { CInventoryBase::AddBlocker(object); }
@@ -202,6 +216,8 @@ protected:
     bool HandOverTo(const std::shared_ptr<CHierarchyObject>& target);
     // The end of a tap-carry: the carried item used on the object under the release point.
     void EndGrab(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget);
+    // A release over nothing: the project's miss-tap events and indicator, when it shows them.
+    void ShowMissTap(const vec2& position);
 
     reference_ptr<CHierarchyObject> itemPanel_;
     bool showOnCollect_ = true;

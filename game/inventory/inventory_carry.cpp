@@ -8,8 +8,11 @@
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
+#include "game/inventory/item_object.h"
 #include "game/inventory/item_logic_settings.h"
 #include "game/objects/game_services.h"
+#include "game/project/project.h"
+#include "game/project/project_settings.h"
 #include "game/profiles/profile_manager.h"
 #include "hierarchy/hierarchy.h"
 #include "input/active_widgets_filter.h"
@@ -113,6 +116,19 @@ vec2 ScaleToLocal(const CHierarchyObject2D& object, const vec2& vector) {
     return {vector.x / product.x, vector.y / product.y};
 }
 
+vec2 ScaleInScene(const CHierarchyObject2D& object) {
+    vec2 product = object.GetScale();
+    const std::shared_ptr<CHierarchyObject> scene = object.GetScene();
+    for (std::shared_ptr<CHierarchyObject> parent = object.GetParent(); parent && parent != scene;
+         parent = parent->GetParent()) {
+        if (const CHierarchyObject2D* placed = parent->AsObject2D()) {
+            product.x *= placed->GetScale().x;
+            product.y *= placed->GetScale().y;
+        }
+    }
+    return product;
+}
+
 vec2 CInventory::GetPausePosition() const {
     const std::shared_ptr<CHierarchyObject2D> position = pausePosition_.Lock();
     return position ? position->GetPositionAbsolute() : kDefaultPosition;
@@ -196,11 +212,21 @@ void CInventory::SetDraggedItemVisible(bool visible) {
         }
         if (selectionMode_ != 0 && selectionMode_ != 2 && selectionMode_ != 3)
             return;
+        if (selectionMode_ == 3 && highlightedDragWidget_.expired() && item->IsCollectable())
+            Open();
+        if (selectionMode_ != 2 && cursor)
+            cursor->SetCursor(kCarriedCursorLayer, std::string(), vec2{1.0f, 1.0f});
         EnsureDragPanel();
         if (!dragPanel_)
             return;
         dragPanel_->SetTexture(item->GetIcon());
         dragPanel_->FitSizeToTexture();
+        // The icon is as large as the item looks where it lies in its scene.
+        if (const std::shared_ptr<CItemObject> place = item->GetItemObject()) {
+            const vec2 scale = ScaleInScene(*place);
+            dragPanel_->SetWidth(dragPanel_->GetWidth() * std::fabs(scale.x));
+            dragPanel_->SetHeight(dragPanel_->GetHeight() * std::fabs(scale.y));
+        }
         const vec2 offset = selectionMode_ == 3 ? item->GetDropAndSelectOffset() : item->GetHotspotOffset();
         dragPanel_->SetPivot({offset.x + dragPanel_->GetWidth() / 2.0f, offset.y + dragPanel_->GetHeight() / 2.0f});
         dragPanel_->SetVisible(true);
@@ -349,7 +375,35 @@ void CInventory::DropSelectedItemNow() {
         DropItem(true, true);
 }
 
-bool CInventory::CarryItem(const std::shared_ptr<CItem>& item) {
+bool CInventory::InsertItem(const std::shared_ptr<CItem>& item) {
+    const std::shared_ptr<CItem> carried = GetSelectedItem();
+    // With nothing carried, an item a box holds goes back into the bar (a puzzle's script
+    // handing letters back); there is no swap to make.
+    if (item && !carried && IsHeldByABox(item))
+        return PutBoxedItemIntoBar(item);
+    if (!item || !carried || item->IsCollectable() || carried->IsCollectable())
+        return false;
+    if (item == carried)
+        return true;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    if (const std::shared_ptr<CHierarchyObject2D> owner = carried->GetOwner()) {
+        Function<bool(std::shared_ptr<CItem>)> insert;
+        if (owner->BindFunction("InsertItem", insert))
+            insert(keepAlive, carried);
+    }
+    carried->OnFlightStart();
+    carried->SetObjectState(CItem::kInWorld);
+    carried->OnFlightEnd();
+    carried->OnReturnedToMap();
+    // Carried, like every item on the pointer.
+    selectedItem_ = item;
+    item->SetObjectState(CItem::kCarried);
+    SetDragInputFilter();
+    SetDraggedItemVisible(true);
+    return true;
+}
+
+bool CInventory::CarryNonCollectable(const std::shared_ptr<CItem>& item) {
     if (!item || HasSelectedItem() || item->IsCollectable() || item->IsFlying())
         return false;
     selectedItem_ = item;
@@ -359,20 +413,21 @@ bool CInventory::CarryItem(const std::shared_ptr<CItem>& item) {
     return true;
 }
 
-std::shared_ptr<CItem> CInventory::ReleaseCarriedItem() {
+std::shared_ptr<CItem> CInventory::TakeNonCollectable() {
     const std::shared_ptr<CItem> item = GetSelectedItem();
     if (!item || item->IsCollectable())
         return nullptr;
-    PutDownCarriedItem(item);
+    ReleaseNonCollectable(item);
     return item;
 }
 
-bool CInventory::PutDownCarriedItem(const std::shared_ptr<CItem>& item) {
+bool CInventory::ReleaseNonCollectable(const std::shared_ptr<CItem>& item) {
     if (!item || item != GetSelectedItem() || item->IsCollectable())
         return false;
     ClearDragInputFilter();
     item->SetObjectState(CItem::kInWorld);
     selectedItem_.reset();
+    sourceSlot_.reset();
     SetDraggedItemVisible(false);
     return true;
 }
@@ -553,11 +608,14 @@ void CInventory::UseSelectedItemAtPoint(SDragGestureEventInfo& gesture) {
         dragPanel_->StopHighlighter(true);
     if (OverrideDragUse(gesture.dropTarget, gesture))
         return;
+    const bool carried = HasSelectedItem();
     bool good = false;
-    if (HasSelectedItem())
+    if (carried)
         good = HandOverTo(gesture.dropTarget);
     if (HasSelectedItem() && !good && playerCanDrop_ && CItemLogicSettings::IsDropItemOnWrongMove())
         DropItem(false, false);
+    if (carried && !gesture.dropTarget)
+        ShowMissTap(gesture.position);
     DropItem(false, false);
 }
 
@@ -637,10 +695,24 @@ void CInventory::EndGrab(SGrabGestureEventInfo& gesture, const std::shared_ptr<C
     if ((press && !zoomTarget) || (release == 1 && playerCanDrop_) ||
         (release == 0 && playerCanDrop_ && !good && CItemLogicSettings::IsDropItemOnWrongMove())) {
         DropItem(press && selectionMode_ == 3, false);
-        return;
+    } else {
+        // Still carried: the grab goes on until the item is used or let go.
+        gesture.keepGrabbing = true;
     }
-    // Still carried: the grab goes on until the item is used or let go.
-    gesture.keepGrabbing = true;
+    if (!target)
+        ShowMissTap(gesture.position);
+}
+
+void CInventory::ShowMissTap(const vec2& position) {
+    // A tap on nothing answers only a finger.
+    if (!CoreInputHasTouch())
+        return;
+    const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
+    const std::shared_ptr<CProject_TapSettings> taps = project ? project->GetTapSettings() : nullptr;
+    if (!taps || !taps->missTapInGame)
+        return;
+    project->RunEventActions("OnMissTap");
+    project->ShowTapIndicator("OnMissTap", position);
 }
 
 void CInventory::ItemGrabCancel(SGrabGestureEventInfo&) {

@@ -25,21 +25,6 @@ vec2 CurrentPointer() {
     return input ? input->GetPointerPosition() : vec2{};
 }
 
-// The object's scale within its scene: its own times that of every 2D ancestor below the
-// scene object.
-vec2 ScaleInScene(const CHierarchyObject2D& object) {
-    vec2 product = object.GetScale();
-    const std::shared_ptr<CHierarchyObject> scene = object.GetScene();
-    for (std::shared_ptr<CHierarchyObject> parent = object.GetParent(); parent && parent != scene;
-         parent = parent->GetParent()) {
-        if (const CHierarchyObject2D* placed = parent->AsObject2D()) {
-            product.x *= placed->GetScale().x;
-            product.y *= placed->GetScale().y;
-        }
-    }
-    return product;
-}
-
 bool SamePosition(const vec2& a, const vec2& b) { return a.x == b.x && a.y == b.y; }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_object.h"
+#include "game/objects/game_services.h"
 #include "hierarchy/hierarchy.h"
 #include "input/core_services.h"
 #include "input/cursor.h"
@@ -17,8 +18,10 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
+#include "scripting/edition_suffix.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Velto {
 
@@ -148,8 +151,9 @@ bool CItemBox::InsertItem(std::shared_ptr<CItem> item) {
     else
         item->SetCollectable(false);
     item->SetOwnerSlot(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()));
+    // The carry ends here: a drop would send the item back to where it was picked up.
     if (inventory && inventory->GetSelectedItem() == item)
-        inventory->DropItem(true, false);
+        inventory->ReleaseNonCollectable(item);
     insertingItem_.reset();
     if (const std::shared_ptr<CPanel> panel = GetDisplayPanel()) {
         panel->SetTexture(item->GetBoxIcon());
@@ -176,7 +180,7 @@ bool CItemBox::TakeItemBack() {
     if (IsGoodItem(item))
         RunEventActions("Good Item Removed");
     const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    if (!inventory || !inventory->CarryItem(item))
+    if (!inventory || !inventory->CarryNonCollectable(item))
         return false;
     insertedItem = reference_ptr<CItem>();
     RefreshDisplayPanel();
@@ -245,7 +249,7 @@ void CItemBox::UseOnObject(std::shared_ptr<CHierarchyObject> used) {
     } else if (held && held != item) {
         // Exchange: the used item goes in, the one inside onto the pointer.
         const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-        if (inventory && inventory->PutDownCarriedItem(item)) {
+        if (inventory && inventory->ReleaseNonCollectable(item)) {
             const std::shared_ptr<CHierarchyObject2D> place = FindItemPlace(item);
             if (TakeItemBack()) {
                 held->SetOwnerSlot(place);
@@ -379,6 +383,36 @@ std::shared_ptr<CHierarchyObject> CItemBox::GetBoxItem() const { return GetInser
 
 bool CItemBox::InsertItemIntoBox(const std::shared_ptr<CHierarchyObject>& item) {
     return InsertItem(DynamicCast<CItem>(item));
+}
+
+bool CItemBox::CollectPropertyValues(const std::string& propertyName, std::int32_t index,
+                                     std::vector<std::string>& list, const std::string& characters) {
+    if (propertyName == "Hint On Insert Item" || propertyName == "Hint text on switcher") {
+        list.push_back("BlackBar" + GetEditionSuffix(index));
+        return true;
+    }
+    return CGameObject::CollectPropertyValues(propertyName, index, list, characters);
+}
+
+void CItemBox::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    CGameObject::CollectPropertyPairs(list);
+    std::string font;
+    if (ICommentService* comments = GetCommentService(); comments != nullptr && comments->GetMinorCommentFont(font)) {
+        list.emplace_back(font, "Hint On Insert Item");
+        list.emplace_back(font, "Hint text on switcher");
+    }
+}
+
+std::shared_ptr<CClassField> CItemBox::FindLegacyField(const std::string& name, const std::string& group,
+                                                       bool& outWhole) const {
+    constexpr std::string_view kLegacy = "Insertable Item ";
+    if (group.empty() && name.size() == kLegacy.size() + 1 && name.compare(0, kLegacy.size(), kLegacy) == 0 &&
+        name.back() >= '1' && name.back() <= '8') {
+        outWhole = false;
+        if (const std::shared_ptr<CClassTypeInfo>& classInfo = GetClassTypeInfo())
+            return classInfo->FindField("Insertable Items");
+    }
+    return CGameObject::FindLegacyField(name, group, outWhole);
 }
 
 bool IsItemInActiveBox(const CItem& item) {

@@ -77,6 +77,12 @@ public:
     const std::string& GetHintText() const override { return insertHint_; }
     const std::string& GetSwitcherHintText() const override { return switcherHint_; }
     void CollectHintItems(std::vector<std::shared_ptr<CHierarchyObject>>& items) override;
+    bool CollectPropertyValues(const std::string& propertyName, std::int32_t index, std::vector<std::string>& list,
+                               const std::string& characters) override;
+    void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
+    // Older files kept up to eight references as "Insertable Item 1" to "Insertable Item 8".
+    std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& group,
+                                                 bool& outWhole) const override;
 
     // What the scripts call (scripting/targets/inventory_targets.h).
     bool InsertItemIntoBox(const std::shared_ptr<CHierarchyObject>& item) override;

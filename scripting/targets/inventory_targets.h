@@ -84,8 +84,8 @@ class IInventoryTarget {
 public:
     // The item taken out of the bar and carried on the cursor; empty when none.
     virtual std::shared_ptr<CHierarchyObject> GetCarriedItem() const = 0;
-    // True when the item went into the bar.
-    virtual bool InsertItemIntoBar(const std::shared_ptr<CHierarchyObject>& item) = 0;
+    // The static item takes the place of the carried one; true when they were swapped.
+    virtual bool InsertItem(const std::shared_ptr<CHierarchyObject>& item) = 0;
     // The item leaves the inventory (used up or taken away); nothing for an empty pointer.
     virtual void RemoveItemFromInventory(const std::shared_ptr<CHierarchyObject>& item) = 0;
     // The carried item goes back into the bar.

@@ -10,6 +10,7 @@
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
 #include "game/inventory/item_logic_settings.h"
+#include "game/inventory/item_object.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
 #include "hierarchy/delayed_call.h"
@@ -92,6 +93,12 @@ protected:
         return item;
     }
     IActiveWidgetsFilter& Filter() { return input->manager->GetFilter(); }
+    // A static item: not collectable, it never goes into the bar.
+    std::shared_ptr<CItem> StaticItem(const std::string& name) {
+        const auto item = Make<CItem>(name);
+        item->SetCollectable(false);
+        return item;
+    }
 
     std::shared_ptr<FakeInput> input;
     std::shared_ptr<CInventory> bar;
@@ -298,7 +305,7 @@ TEST_F(InventoryCarryTest, AnItemThatCannotBeInTheBarIsClickedOutOfItsOwnerFirst
     bar->UseItemOnObject(lever, target);
     EXPECT_EQ(TakeLog(), (Names{"try hint (probe)", "use Lever state 2"}));
     EXPECT_EQ(bar->GetSelectedItem(), lever);
-    EXPECT_TRUE(bar->PutDownCarriedItem(lever));
+    EXPECT_TRUE(bar->ReleaseNonCollectable(lever));
     EXPECT_EQ(lever->GetObjectState(), CItem::kInWorld);
 
     // An owner whose click does not carry the item stops the use.
@@ -388,6 +395,200 @@ TEST_F(InventoryCarryTest, TheDragPanelGoesUnderTheGrabbedItemIconsParent) {
     second.reset();
     other->Clear();
     EXPECT_EQ(GetGrabbedItemIcon(), nullptr) << "the earlier icon does not come back";
+}
+
+TEST_F(InventoryCarryTest, SelectingWhileCarryingExchangesTheSlotsAndDrawsTheSlotLast) {
+    const auto coin = InBar("Coin");
+    const auto key = InBar("Key");
+    const auto lamp = StaticItem("Lamp");
+    const auto coinSlot = DynamicCast<CInventorySlot>(coin->GetInventorySlot());
+    const auto keySlot = DynamicCast<CInventorySlot>(key->GetInventorySlot());
+    ASSERT_TRUE(coinSlot && keySlot);
+    RecordingHintService hints(log);
+    LogEvent(bar, "OnItemPickFromInv");
+
+    bar->SelectItem(coin);
+    EXPECT_EQ(TakeLog(), (Names{"OnItemPickFromInv", "cancel hint"}));
+    EXPECT_EQ(bar->GetChildren().back(), coinSlot.get()) << "the carried item's slot is drawn last";
+
+    // The key comes onto the pointer; the coin goes back into the bar in the key's place.
+    bar->SelectItem(key);
+    EXPECT_EQ(bar->GetSelectedItem(), key);
+    EXPECT_EQ(key->GetObjectState(), CItem::kCarried);
+    EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
+    EXPECT_EQ(keySlot->GetItem(), coin);
+    EXPECT_EQ(coinSlot->GetItem(), key);
+    bar->DropItem(true, false);
+    EXPECT_EQ(coinSlot->GetItem(), key);
+
+    // Nothing changes for a hidden bar or while a static item is carried.
+    ASSERT_TRUE(bar->CarryNonCollectable(lamp));
+    TakeLog();
+    bar->SelectItem(coin);
+    EXPECT_EQ(bar->GetSelectedItem(), lamp);
+    EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
+    EXPECT_TRUE(TakeLog().empty());
+    bar->TakeNonCollectable();
+}
+
+TEST_F(InventoryCarryTest, DroppingPutsACollectableItemBackAndHandsAStaticOneToItsSource) {
+    const auto coin = InBar("Coin");
+    const auto slot = DynamicCast<CInventorySlot>(coin->GetInventorySlot());
+    const struct {
+        bool showOnCollect;
+        bool opens;
+    } cases[] = {{true, true}, {false, false}};
+    LogEvent(bar, "OnItemDropToInv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.showOnCollect);
+        ASSERT_TRUE(bar->FindProperty("Show on object collect", "")->SetBool(c.showOnCollect));
+        bar->SelectItem(coin);
+        TakeLog();
+        bar->DropItem(true, false);
+        EXPECT_EQ(TakeLog(), Names{"OnItemDropToInv"});
+        EXPECT_EQ(slot->GetItem(), coin);
+        EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
+        EXPECT_FALSE(coin->IsFlying()) << "at once";
+        EXPECT_EQ(bar->IsOpenAnimating(), c.opens) << "the bar opens, or closes from closed";
+        bar->CInventoryBase::StopAnimations();
+    }
+
+    // A static item goes back into the box it was taken from, at once with its events.
+    const auto lamp = StaticItem("Lamp");
+    const auto stand = Make<CItemBox>("Stand");
+    stand->itemPattern = "Lamp";
+    stand->OnLoaded();
+    ASSERT_TRUE(stand->InsertItem(lamp));
+    stand->UseObject(nullptr);
+    ASSERT_EQ(bar->GetSelectedItem(), lamp);
+    LogEvent(lamp, "OnReturnedToMap");
+    LogEvent(stand, "Item Returned");
+    bar->DropItem(true, false);
+    EXPECT_EQ(TakeLog(), (Names{"OnReturnedToMap", "Item Returned"}));
+    EXPECT_EQ(stand->GetInsertedItem(), lamp);
+    EXPECT_EQ(lamp->GetObjectState(), CItem::kInWorld);
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
+}
+
+TEST_F(InventoryCarryTest, InsertItemSwapsOnlyAStaticItemForTheCarriedStaticOne) {
+    const auto coin = InBar("Coin");
+    const auto lamp = StaticItem("Lamp");
+    const auto candle = StaticItem("Candle");
+    const auto stand = Make<CItemBox>("Stand");
+    stand->itemPattern = "Lamp";
+    stand->OnLoaded();
+    ASSERT_TRUE(stand->InsertItem(lamp));
+
+    // Refusals change nothing.
+    EXPECT_FALSE(bar->InsertItem(std::shared_ptr<CItem>()));
+    EXPECT_FALSE(bar->InsertItem(candle)) << "nothing carried";
+    bar->SelectItem(coin);
+    EXPECT_FALSE(bar->InsertItem(candle)) << "a collectable item is carried";
+    EXPECT_EQ(bar->GetSelectedItem(), coin);
+    bar->DropItem(true, false);
+    stand->UseObject(nullptr);
+    ASSERT_EQ(bar->GetSelectedItem(), lamp);
+    EXPECT_EQ(stand->GetInsertedItem(), nullptr);
+    EXPECT_FALSE(bar->InsertItem(coin)) << "a collectable item cannot take the place";
+    EXPECT_EQ(bar->GetSelectedItem(), lamp);
+
+    // The swap: the lamp goes back to the stand it came from, the candle comes onto the pointer.
+    LogEvent(lamp, "OnReturnedToMap");
+    EXPECT_TRUE(bar->InsertItem(candle));
+    EXPECT_EQ(TakeLog(), Names{"OnReturnedToMap"});
+    EXPECT_EQ(stand->GetInsertedItem(), lamp);
+    EXPECT_EQ(lamp->GetObjectState(), CItem::kInWorld);
+    EXPECT_EQ(bar->GetSelectedItem(), candle);
+    EXPECT_EQ(candle->GetObjectState(), CItem::kCarried) << "carried, as every item on the pointer";
+    EXPECT_EQ(Filter().GetActiveFilterName(), "3");
+    // The script path reaches the same swap.
+    IInventoryTarget& target = *bar;
+    EXPECT_FALSE(target.InsertItem(std::shared_ptr<CHierarchyObject>(coin)));
+    EXPECT_TRUE(target.InsertItem(std::shared_ptr<CHierarchyObject>(candle))) << "the carried one itself";
+    EXPECT_TRUE(bar->ReleaseNonCollectable(candle));
+}
+
+TEST_F(InventoryCarryTest, TakingAndReleasingAStaticItemEndTheCarryInPlace) {
+    const auto coin = InBar("Coin");
+    const auto lamp = StaticItem("Lamp");
+    const auto other = StaticItem("Other");
+    EXPECT_EQ(bar->TakeNonCollectable(), nullptr) << "nothing carried";
+    EXPECT_FALSE(bar->ReleaseNonCollectable(lamp));
+    bar->SelectItem(coin);
+    EXPECT_EQ(bar->TakeNonCollectable(), nullptr) << "a collectable item stays carried";
+    EXPECT_FALSE(bar->ReleaseNonCollectable(coin));
+    EXPECT_EQ(bar->GetSelectedItem(), coin);
+    bar->DropItem(true, false);
+
+    const struct {
+        const char* label;
+        bool take;
+        std::shared_ptr<CItem> released;
+        bool ends;
+    } cases[] = {
+        {"take", true, nullptr, true},
+        {"release the carried one", false, lamp, true},
+        {"release another", false, other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(bar->CarryNonCollectable(lamp));
+        ASSERT_EQ(Filter().GetActiveFilterName(), "3");
+        if (c.take)
+            EXPECT_EQ(bar->TakeNonCollectable(), lamp);
+        else
+            EXPECT_EQ(bar->ReleaseNonCollectable(c.released), c.ends);
+        EXPECT_EQ(bar->GetSelectedItem(), c.ends ? nullptr : lamp);
+        EXPECT_EQ(lamp->GetObjectState(), c.ends ? CItem::kInWorld : CItem::kCarried);
+        EXPECT_EQ(Filter().GetActiveFilterName(), c.ends ? "NO FILTER" : "3");
+        bar->TakeNonCollectable();
+    }
+}
+
+TEST_F(InventoryCarryTest, TheCarriedItemIsShownByModeAndSizedAsInItsScene) {
+    const auto coin = InBar("Coin");
+    ASSERT_TRUE(coin->FindProperty("Icon Image", "")->SetString("coin.png"));
+    // Mode 3 without a grab target opens the bar for a collectable item; mode 2 does not.
+    ASSERT_TRUE(bar->FindProperty("Show on object collect", "")->SetBool(false));
+    for (const std::int32_t mode : {2, 3}) {
+        SCOPED_TRACE(mode);
+        bar->SetSelectionMode(mode);
+        ASSERT_FALSE(bar->IsOpenAnimating());
+        bar->SelectItem(coin);
+        EXPECT_EQ(bar->IsOpenAnimating(), mode == 3);
+        bar->DropItem(true, false);
+        bar->StopAnimations();
+    }
+
+    // Modes 0 and 3 show no cursor image; mode 1 does and nothing carried resets it.
+    for (const std::int32_t mode : {0, 3}) {
+        SCOPED_TRACE(mode);
+        cursor->SetCursor(CInventory::kCarriedCursorLayer, "stale.png", vec2{1.0f, 1.0f});
+        bar->SetSelectionMode(mode);
+        bar->SelectItem(coin);
+        EXPECT_EQ(cursor->layers.count(CInventory::kCarriedCursorLayer), 0u);
+        bar->DropItem(true, false);
+    }
+
+    // The icon takes the scale the item's object has within its scene.
+    bar->SetSelectionMode(2);
+    bar->SelectItem(coin);
+    const std::shared_ptr<CPanel> panel = bar->GetDragPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->IsVisibleLocal());
+    const float width = panel->GetWidth();
+    const float height = panel->GetHeight();
+    bar->DropItem(true, false);
+    const auto shelf = Make<CPanel>("Shelf");
+    shelf->SetScale({2.0f, 2.0f});
+    const auto place = Make<CItemObject>("Coin place", shelf);
+    place->SetScale({0.5f, 1.5f});
+    coin->SetItemObject(place);
+    bar->SelectItem(coin);
+    EXPECT_FLOAT_EQ(panel->GetWidth(), width * 1.0f);
+    EXPECT_FLOAT_EQ(panel->GetHeight(), height * 3.0f);
+    bar->DropItem(true, false);
+    EXPECT_FALSE(panel->IsVisibleLocal());
 }
 
 class GrabbedItemIconEditorTest : public GameKit {

@@ -116,7 +116,7 @@ TEST_F(InventoryCollectTest, FullStripGrowsASlotFromTheReferenceSlot) {
     bar->RemoveSlot(reference);
     ASSERT_TRUE(bar->FindProperty("Slots Offset", "")->SetVec2({80.0f, 0.0f}));
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(bar->InsertItem(MakeItem("Filler " + std::to_string(i))));
+        ASSERT_TRUE(slots[static_cast<std::size_t>(i)]->PutItem(MakeItem("Filler " + std::to_string(i))));
     EXPECT_EQ(bar->GetItems().size(), 3u);
     EXPECT_EQ(bar->GetSlots().size(), 3u);
 
@@ -139,12 +139,10 @@ TEST_F(InventoryCollectTest, FullStripGrowsASlotFromTheReferenceSlot) {
     EXPECT_FALSE(bar->OnCollected(extra));
 }
 
-TEST_F(InventoryCollectTest, InsertingAnItemNeedsNoFlight) {
-    ASSERT_TRUE(bar->InsertItem(coin));
+TEST_F(InventoryCollectTest, ASecondCopyOfAHeldItemCountsOneMorePiece) {
+    ASSERT_TRUE(slots[0]->PutItem(coin));
     EXPECT_EQ(slots[0]->GetItem(), coin);
     EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
-    ASSERT_TRUE(bar->InsertItem(coin)) << "an item in a slot stays there";
-    EXPECT_FALSE(slots[1]->HasItem());
     EXPECT_FALSE(FindFlight());
     // A second copy of a held item counts one more piece on its way.
     EXPECT_TRUE(bar->OnCollected(coin));

@@ -172,7 +172,7 @@ TEST_F(InventoryFlightsTest, AnItemThatCannotBeInTheBarFliesBackToItsOwner) {
     lever->SetCollectable(false);
     lever->SetOwnerSlot(holder);
     LogEvent(lever, "OnReturnedToMap");
-    ASSERT_TRUE(bar->CarryItem(lever));
+    ASSERT_TRUE(bar->CarryNonCollectable(lever));
     bar->SetSelectionMode(0);
     input->pointer = {100.0f, 100.0f};
     bar->DropItem(false, false);
@@ -196,7 +196,7 @@ TEST_F(InventoryFlightsTest, AnItemThatCannotBeInTheBarFliesBackToItsOwner) {
 
     // With nowhere to fly to, the item is back at once and still says so.
     lever->SetOwnerSlot(nullptr);
-    ASSERT_TRUE(bar->CarryItem(lever));
+    ASSERT_TRUE(bar->CarryNonCollectable(lever));
     bar->DropItem(false, false);
     EXPECT_EQ(staticFlights->GetChildCount(), 0u);
     EXPECT_EQ(TakeLog(), Names{"OnReturnedToMap"});

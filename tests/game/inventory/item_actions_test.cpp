@@ -324,7 +324,7 @@ TEST_F(ItemActionsTest, AddItemNamesTheItemInTheItemPanelsFont) {
     EXPECT_TRUE(pairs().empty()) << "only for an item";
 }
 
-TEST_F(ItemActionsTest, SwapStaticPutsTheItemIntoTheBar) {
+TEST_F(ItemActionsTest, SwapStaticHandsTheItemToTheInventory) {
     MakeInventory();
     const auto key = Make<CItem>("Key");
     const auto keyObject = Make<CItemObject>("Key object");
@@ -634,8 +634,8 @@ TEST_F(ItemActionsTest, InsertItemToBoxAnswersTheBox) {
         Names log;
     } cases[] = {
         {"from the bar", false, true, false, false, false, true, {"Item Inserted"}},
-        {"the carried item is put down at once first", true, true, false, false, false, true,
-         {"drop at once", "Item Inserted"}},
+        {"the carried item leaves the pointer where it is, no drop", true, true, false, false, false, true,
+         {"hide dragged", "Item Inserted"}},
         {"refused", true, false, false, false, false, false, {"Unfit Item Clicked"}},
         {"no box", false, true, true, false, false, false, {}},
         {"a game object that is no box", false, true, false, true, false, false, {}},

@@ -5,8 +5,15 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
+#include "game/inventory/item_object.h"
+#include "hierarchy/hierarchy.h"
+#include "io/memory_stream_reader.h"
+#include "io/xml_node_ex.h"
+#include "reflection/class_field.h"
 #include "reflection/field_property.h"
+#include "support/fake_input.h"
 #include "support/game_kit.h"
+#include "support/test_support.h"
 #include "widgets/panel.h"
 
 namespace Velto::Test {
@@ -231,6 +238,96 @@ TEST_F(ItemBoxTest, TheCursorShowsCloseUpWhenEmptyAndHandWhenFull) {
     EXPECT_EQ(cursor->NameOnLayer(CItemBox::kCursorLayer), "Hand");
     box->MouseLeave(nullptr);
     EXPECT_EQ(cursor->layers.count(CItemBox::kCursorLayer), 0u);
+}
+
+// The static item picked up in the scene and put into a box ends its carry there: its
+// object does not come back where it was picked up.
+TEST_F(ItemBoxTest, AStaticItemCarriedIntoABoxLeavesItsObjectHidden) {
+    const auto input = std::make_shared<FakeInput>();
+    core.input = input;
+    BarWith(nullptr);
+    const auto candle = SceneItem("Candle");
+    const auto mantel = Make<CItemObject>("Mantel candle");
+    ASSERT_TRUE(mantel->InsertItem(candle));
+    const auto stick = MakeBox("Candlestick");
+    stick->itemPattern = "Candle";
+    mantel->Pickup(true);
+    ASSERT_EQ(bar->GetSelectedItem(), candle);
+    RunFrames(30);
+    ASSERT_FALSE(mantel->IsVisible());
+
+    LogEvent(candle, "OnReturnedToMap");
+    LogEvent(stick, "Item Inserted");
+    stick->UseOnObject(candle);
+    EXPECT_EQ(TakeLog(), Names{"Item Inserted"}) << "no return to the map";
+    EXPECT_EQ(stick->GetInsertedItem(), candle);
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
+    EXPECT_EQ(candle->GetObjectState(), CItem::kInWorld);
+    EXPECT_EQ(input->manager->GetFilter().GetActiveFilterName(), "NO FILTER");
+    RunFrames(30);
+    EXPECT_FALSE(mantel->IsVisible());
+    EXPECT_TRUE(mantel->IsNoInput());
+    bar.reset();
+    core.input.reset();
+}
+
+TEST_F(ItemBoxTest, TheHintTextsUseTheBlackBarStyleAndTheMinorFont) {
+    const auto box = MakeBox("Keyhole");
+    const struct {
+        const char* property;
+        std::int32_t edition;
+        Names values;
+    } cases[] = {
+        {"Hint On Insert Item", 0, {"BlackBar_SE"}},
+        {"Hint text on switcher", 1, {"BlackBar_CE"}},
+        {"Hint On Insert Item", 2, {"BlackBar_Extras"}},
+        {"Hint text on switcher", 5, {"BlackBar"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.property << " " << c.edition);
+        Names values;
+        EXPECT_TRUE(box->CollectPropertyValues(c.property, c.edition, values, ""));
+        EXPECT_EQ(values, c.values);
+    }
+    Names values;
+    box->CollectPropertyValues("Item Pattern Name", 0, values, "");
+    EXPECT_TRUE(values.empty());
+
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    Pairs pairs;
+    box->CollectPropertyPairs(pairs);
+    EXPECT_EQ(pairs, Pairs{}) << "no Minor comment";
+    RecordingCommentService comments(log);
+    comments.minorCommentFont = "MinorFont";
+    box->CollectPropertyPairs(pairs);
+    EXPECT_EQ(pairs, (Pairs{{"MinorFont", "Hint On Insert Item"}, {"MinorFont", "Hint text on switcher"}}));
+}
+
+TEST_F(ItemBoxTest, OldNumberedInsertableItemsLoadIntoTheList) {
+    const std::string path = DataFile("inventory/legacy_insertable.kyvemap");
+    EXPECT_EQ(RunTool("xmllint --noout '" + path + "' 2>&1"), 0) << path;
+    const std::string bytes = ReadFileBytes(path);
+    CMemoryStreamReader reader(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    ASSERT_TRUE(node);
+    const std::shared_ptr<CHierarchy> legacy = MakeSecondHierarchy();
+    ASSERT_TRUE(legacy->LoadFromXml(*node));
+    const auto socket = DynamicCast<CItemBox>(legacy->FindObjectByPath("Socket"));
+    ASSERT_TRUE(socket);
+    Names names;
+    for (const auto& reference : socket->insertableItems)
+        names.push_back(reference.Lock() ? reference.Lock()->GetName() : "(unresolved)");
+    EXPECT_EQ(names, (Names{"Gem", "Key", "Ring"}));
+
+    bool whole = true;
+    for (const char* name : {"Insertable Item 1", "Insertable Item 8"}) {
+        const auto field = socket->FindLegacyField(name, "", whole);
+        ASSERT_TRUE(field) << name;
+        EXPECT_EQ(field->GetName(), "Insertable Items");
+        EXPECT_FALSE(whole) << "appended";
+    }
+    for (const char* name : {"Insertable Item 0", "Insertable Item 9", "Insertable Item", "Insertable Item 12"})
+        EXPECT_FALSE(socket->FindLegacyField(name, "", whole)) << name;
 }
 
 } // namespace

@@ -135,6 +135,21 @@ TEST_P(FlickListenerTest, RegistersOnceAtTheNextUpdate) {
     EXPECT_EQ(manager->GetListenerCount(), 0u);
 }
 
+TEST_P(FlickListenerTest, HidingLetsGoAndShowingAgainListensFromTheNextUpdate) {
+    listener->OnEnter();
+    RunFrames(1);
+    ASSERT_EQ(manager->GetListenerCount(), IsEditor() ? 0u : 1u);
+    listener->Hide();
+    EXPECT_EQ(manager->GetListenerCount(), 0u);
+    EXPECT_FALSE(listener->IsListening());
+    RunFrames(1);
+    EXPECT_EQ(manager->GetListenerCount(), 0u) << "a hidden listener wishes for nothing";
+    listener->Show(SEventCallInfo{});
+    EXPECT_EQ(manager->GetListenerCount(), 0u);
+    RunFrames(1);
+    EXPECT_EQ(manager->GetListenerCount(), IsEditor() ? 0u : 1u);
+}
+
 // Entering the scene records the wish for flicks only for a listener shown with all its
 // ancestors; the next update registers what was wished.
 TEST_P(FlickListenerTest, EnteringWishesForFlicksOnlyWhenShown) {
