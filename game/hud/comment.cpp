@@ -116,7 +116,7 @@ void CComment::FireCommentEvent(const std::string& name) {
 }
 
 void CComment::ShowComment(float duration) {
-    CWidget::StopAnimations();
+    CGameObject::StopAnimations();
     FireCommentEvent(kShowEvent);
     timeLeft_ = duration;
     shown_ = true;
