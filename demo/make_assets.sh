@@ -204,6 +204,17 @@ for name in Lamp_On:lamp_on Lamp_Off:lamp_off Door_Locked:door_locked Chime:chim
 SND
 done
 
+# The painting's caption spoken: a murmur of three soft syllables, a second and a half,
+# with the sound script named after the caption's text key.
+[ -f "$out/Sounds/painting_caption.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/painting_caption.wav" \
+  synth 0.4 sine 220:260 synth 0.4 sine amod 6 pad 0 0.1 repeat 2 fade q 0.02 1.5 0.3 vol 0.4
+cat > "$out/Sounds/HALL_PAINTING_CAPTION.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="painting_caption.wav"/></CSample>
+</CSoundInstance>
+SND
+
 # The charcoal stick scraping over the garden wall's stone plate: a rough, dry rasp of a
 # second, with its sound script.
 [ -f "$out/Sounds/charcoal_scrape.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/charcoal_scrape.wav" \

@@ -24,6 +24,12 @@ convert -size 400x120 xc:none \
   -fill '#81B29A' -draw 'rectangle 120,88 280,96' \
   -depth 8 -strip -define png:exclude-chunks=date,time title_card.png
 
+# The HUD's comment bubble, 420 x 64: a cream speech bubble with a brown border; its middle
+# is the plain cream the text sits on.
+convert -size 420x64 xc:none \
+  -fill '#FFF8E7' -stroke '#5C4033' -strokewidth 3 -draw 'roundrectangle 2,2 417,61 16,16' \
+  -depth 8 -strip -define png:exclude-chunks=date,time comment_bubble.png
+
 # The main menu's background, at the design size: a dusk gradient inside a painted frame
 # with a gold inner line.
 convert -size 1024x768 gradient:'#1B2A49'-'#5C3D6E' \

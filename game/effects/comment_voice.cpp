@@ -84,16 +84,53 @@ bool InvokeDefaultComment(const std::string& textKey, float seconds, const std::
     return InvokeCommentText("Minor", "Default", textKey, seconds, owner, playVoice, voiceFlag);
 }
 
+namespace {
+
+// Unless both switches let voices play, the current voice stops and is forgotten.
+void ApplyVoiceSwitches() {
+    SCommentVoiceState& state = State();
+    if (state.allowed && state.notSuppressed)
+        return;
+    StopCurrentVoice();
+    state.current.reset();
+}
+
+} // namespace
+
 void SetCommentVoiceAllowed(bool allowed) {
     State().allowed = allowed;
-    if (!allowed)
-        StopCurrentVoice();
+    ApplyVoiceSwitches();
 }
 
 void SetCommentVoiceSuppressed(bool suppressed) {
     State().notSuppressed = !suppressed;
-    if (suppressed)
-        StopCurrentVoice();
+    ApplyVoiceSwitches();
+}
+
+void SetVoiceOversEnabled(bool enabled) { SetCommentVoiceSuppressed(!enabled); }
+
+void EndCommentVoice(bool letFinish, bool halfVolume) {
+    const std::shared_ptr<SCommentVoice>& current = State().current;
+    if (!IsPlaying(current))
+        return;
+    if (!letFinish) {
+        current->sound->Stop();
+        return;
+    }
+    if (halfVolume)
+        current->sound->SetVolume(0.5f);
+    current->sound->ForceEnd();
+}
+
+void EndCommentVoiceOnLeave() {
+    const std::shared_ptr<SCommentVoice>& current = State().current;
+    if (current && current->flag)
+        EndCommentVoice(true, false);
+}
+
+std::weak_ptr<CSoundInstance> GetCurrentCommentVoiceSound() {
+    const std::shared_ptr<SCommentVoice>& current = State().current;
+    return current ? std::weak_ptr<CSoundInstance>(current->sound) : std::weak_ptr<CSoundInstance>();
 }
 
 bool IsCommentVoiceAllowed() { return State().allowed; }

@@ -8,6 +8,7 @@
 namespace Velto {
 
 class CHierarchyObject;
+class CSoundInstance;
 
 // Nothing when a permission forbids voices or the same key still plays; a key whose sound
 // does not start leaves the current voice as it was.
@@ -21,9 +22,16 @@ bool InvokeCommentText(const std::string& commentName, const std::string& preset
 bool InvokeDefaultComment(const std::string& textKey, float seconds, const std::shared_ptr<CHierarchyObject>& owner,
                           bool playVoice, bool voiceFlag);
 
-// The two voice permissions, both true at start; forbidding stops the current voice.
+// The two voice permissions, both true at start; unless both let voices play, the current
+// voice stops and is forgotten.
 void SetCommentVoiceAllowed(bool allowed);
 void SetCommentVoiceSuppressed(bool suppressed);
+void SetVoiceOversEnabled(bool enabled);
+// A playing current voice ends: let finish (at half volume when asked) or stopped at once.
+void EndCommentVoice(bool letFinish, bool halfVolume);
+// The end of a scene: a voice started to end with its scene lets itself finish.
+void EndCommentVoiceOnLeave();
+std::weak_ptr<CSoundInstance> GetCurrentCommentVoiceSound();
 bool IsCommentVoiceAllowed();
 bool IsCommentVoiceSuppressed();
 // The current voice's key; empty without one.

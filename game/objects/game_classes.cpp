@@ -40,6 +40,8 @@
 #include "game/hud/counter.h"
 #include "game/hud/current_location_notifier.h"
 #include "game/hud/hierarchy_pointer.h"
+#include "game/hud/comment.h"
+#include "game/hud/subtitle.h"
 #include "game/hud/tutorial_arrow.h"
 #include "game/hud/tutorial_object.h"
 #include "game/hud/location_group_indicator.h"
@@ -171,6 +173,7 @@ std::shared_ptr<CHierarchyObject> FindGameInventory() { return CInventory::GetIn
 void RegisterGameClasses() {
     CProject_Dashboard::StaticClassInfo();
     CProject_Achievements::StaticClassInfo();
+    CProject_CommentPresets::StaticClassInfo();
     CProject_CutScene::StaticClassInfo();
     CProject_CutSceneWorkingThread::StaticClassInfo();
     CProject_CustomMap::StaticClassInfo();
@@ -368,6 +371,12 @@ void RegisterGameClasses() {
     CGestureTutorialObject::StaticClassInfo();
     CLocationSwitcherTutorialObject::StaticClassInfo();
     CTutorialArrow::StaticClassInfo();
+    // Comment bubbles, their presets and the subtitles that speak; the comment services
+    // come with them.
+    CComment::StaticClassInfo();
+    CCommentPreset::StaticClassInfo();
+    CSubtitle::StaticClassInfo();
+    InstallCommentServices();
     // The travel map and its pieces; the hint search and the Escape key reach the maps.
     CGameMap::StaticClassInfo();
     CGameMapLocationBase::StaticClassInfo();

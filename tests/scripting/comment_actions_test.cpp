@@ -3,6 +3,7 @@
 // folder: which text shows where, the voice it starts, the label's style, the font reports,
 // the build-time lip data, and the saved form of each class.
 #include "audio/sound/sound_tree.h"
+#include "game/hud/comment.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/optimize_hooks.h"
 #include "io/file_system_fixture.h"
@@ -55,14 +56,14 @@ protected:
         core.createXml = [] { return CreateXMLNode(); };
     }
 
-    std::shared_ptr<CCommentDouble> MakeLiveComment(const std::string& name, const std::string& type) {
-        auto comment = Make<CCommentDouble>(name);
+    std::shared_ptr<CRecordingComment> MakeLiveComment(const std::string& name, const std::string& type) {
+        auto comment = Make<CRecordingComment>(name);
         comment->commentType = type;
         services.liveComments.push_back(comment);
         return comment;
     }
-    std::shared_ptr<CCommentPresetDouble> MakePreset(const std::string& name, const std::string& font, color tint) {
-        auto preset = Make<CCommentPresetDouble>("Preset " + name);
+    std::shared_ptr<CCommentPreset> MakePreset(const std::string& name, const std::string& font, color tint) {
+        auto preset = Make<CCommentPreset>("Preset " + name);
         preset->presetName = name;
         preset->fontName = font;
         preset->fontColor = tint;
@@ -146,6 +147,41 @@ TEST_F(CommentActionsTest, MinorCommentShowsTheTextForTheDifficultyInTheFirstLiv
     // Without comment services nothing shows.
     CommentServicesTargetSlot() = nullptr;
     EXPECT_FALSE(styled->Run());
+    CommentServicesTargetSlot() = &services;
+}
+
+TEST_F(CommentActionsTest, MinorCommentStylesAndShowsARealCommentThroughTheGamesServices) {
+    CommentServicesTargetSlot() = nullptr;
+    InstallCommentServices();
+    const auto presets = Make<CProject_CommentPresets>("Comment Presets");
+    const auto group = presets->CreateChild("CGroup", "Presets");
+    ASSERT_TRUE(group);
+    const auto whisper = DynamicCast<CCommentPreset>(group->CreateChild("CCommentPreset", "Whisper"));
+    ASSERT_TRUE(whisper);
+    whisper->presetName = "Whisper";
+    whisper->fontName = "WhisperFont";
+    const auto bubble = Make<CComment>("Real bubble");
+    const auto text = Make<CLabel>("Text", bubble);
+    text->SetFontName("BubbleFont");
+    bubble->textLabel = text;
+    bubble->OnLoaded();
+
+    const auto action = Make<CInvokeCommentAction>("Say");
+    action->comment = "HELLO";
+    action->minorCommentType = "Whisper";
+    action->fadeOutDelay = 2.5f;
+    action->SetVoiceFlags(false, false);
+    EXPECT_TRUE(action->Run());
+    EXPECT_TRUE(bubble->IsShown());
+    EXPECT_FLOAT_EQ(bubble->GetTimeLeft(), 2.5f);
+    EXPECT_EQ(text->GetText(), "HELLO");
+    EXPECT_EQ(text->GetFontName(), "WhisperFont");
+    // The font report asks the same comment and preset.
+    Pairs pairs;
+    action->CollectPropertyPairs(pairs);
+    EXPECT_EQ(pairs, (Pairs{{"WhisperFont", "HELLO"}, {"WhisperFont", ""}}));
+    bubble->Destroy();
+    presets->Destroy();
     CommentServicesTargetSlot() = &services;
 }
 

@@ -9,36 +9,23 @@
 
 namespace Velto::Test {
 
-VELTO_RTTI_CLASS(CCommentDouble, CWidget, "CComment", 0);
-VELTO_RTTI_CLASS(CCommentPresetDouble, CHierarchyObject, "CCommentPreset", 0);
+VELTO_RTTI_CLASS(CRecordingComment, CComment, "CRecordingComment", 0);
 
-bool CCommentDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    return classInfo->AddField(
-               CreateStringField("", "Comment Type", VELTO_FIELD_OFFSET(CCommentDouble, commentType))) != nullptr;
-}
+bool CRecordingComment::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*classInfo*/) { return true; }
 
-void CCommentDouble::ShowCommentText(const std::string& presetName, const std::string& textKey, float fadeOutDelay) {
+void CRecordingComment::ShowCommentText(const std::string& presetName, const std::string& textKey,
+                                        float fadeOutDelay) {
     char delay[32];
     std::snprintf(delay, sizeof delay, "%g", static_cast<double>(fadeOutDelay));
     shown.push_back(presetName + "|" + textKey + "|" + delay);
 }
 
-bool CCommentDouble::GetPresetFont(const std::string& presetName, std::string& outFont) {
+bool CRecordingComment::GetPresetFont(const std::string& presetName, std::string& outFont) {
     if (!hasLabel)
         return false;
     const auto found = presetFonts.find(presetName);
     outFont = found != presetFonts.end() ? found->second : labelFont;
     return true;
-}
-
-bool CCommentPresetDouble::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
-    using C = CCommentPresetDouble;
-    const bool name = classInfo->AddField(CreateStringField("", "Preset Name", VELTO_FIELD_OFFSET(C, presetName))) !=
-                      nullptr;
-    const bool font =
-        classInfo->AddField(CreateStringField("", "Font Name", VELTO_FIELD_OFFSET(C, fontName))) != nullptr;
-    return classInfo->AddField(CreateColorField("", "Font Color", VELTO_FIELD_OFFSET(C, fontColor))) != nullptr &&
-           name && font;
 }
 
 std::vector<std::shared_ptr<CHierarchyObject>> RecordingCommentServices::GetLiveComments() {
@@ -63,8 +50,10 @@ void RecordingCommentServices::PlayCommentVoiceOver(const std::string& textKey, 
 }
 
 void RegisterHudTargetDoubles() {
-    CCommentDouble::StaticClassInfo();
-    CCommentPresetDouble::StaticClassInfo();
+    CComment::StaticClassInfo();
+    CCommentPreset::StaticClassInfo();
+    CProject_CommentPresets::StaticClassInfo();
+    CRecordingComment::StaticClassInfo();
 }
 
 } // namespace Velto::Test

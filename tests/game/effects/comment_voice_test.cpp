@@ -28,7 +28,7 @@ public:
                 return comment;
         return nullptr;
     }
-    std::vector<std::pair<std::string, std::shared_ptr<CCommentDouble>>> comments;
+    std::vector<std::pair<std::string, std::shared_ptr<CRecordingComment>>> comments;
 };
 
 class CommentVoiceTest : public GameKit {
@@ -43,8 +43,8 @@ protected:
         ResetCommentVoice();
         GameKit::TearDown();
     }
-    std::shared_ptr<CCommentDouble> AddComment(const std::string& name) {
-        auto comment = Make<CCommentDouble>(name);
+    std::shared_ptr<CRecordingComment> AddComment(const std::string& name) {
+        auto comment = Make<CRecordingComment>(name);
         service.comments.emplace_back(name, comment);
         return comment;
     }
@@ -93,12 +93,13 @@ TEST_F(CommentVoiceTest, EitherPermissionBlocksVoices) {
         const std::shared_ptr<RecordingSoundInstance> first = sounds->instances.back();
         SetCommentVoiceAllowed(c.allowed);
         SetCommentVoiceSuppressed(c.suppressed);
-        // Forbidding stops the playing voice.
+        // Forbidding stops the playing voice and forgets it.
         EXPECT_EQ(first->playing, c.plays);
+        EXPECT_EQ(GetCurrentCommentVoiceKey(), c.plays ? "First" : "");
         const std::size_t before = sounds->instances.size();
         PlayCommentVoiceOver("Second", true);
         EXPECT_EQ(sounds->instances.size() - before, c.plays ? 1u : 0u);
-        EXPECT_EQ(GetCurrentCommentVoiceKey(), c.plays ? "Second" : "First");
+        EXPECT_EQ(GetCurrentCommentVoiceKey(), c.plays ? "Second" : "");
     }
 }
 

@@ -53,7 +53,7 @@ public:
     std::shared_ptr<CHierarchyObject> FindLiveComment(const std::string& name) override {
         return name == "Minor" ? comment : nullptr;
     }
-    std::shared_ptr<CCommentDouble> comment;
+    std::shared_ptr<CRecordingComment> comment;
 };
 
 class RecordedParticles final
@@ -85,7 +85,7 @@ protected:
         hud->SetPosition({0.0f, 0.0f});
         hud->OnLoaded();
         templates = Make<CHierarchyObject>("Templates", hall);
-        comments.comment = Make<CCommentDouble>("Minor comment", hall);
+        comments.comment = Make<CRecordingComment>("Minor comment", hall);
         presenter.SetOwner(hall);
         presenter.commentShowTime = 4.0f;
     }

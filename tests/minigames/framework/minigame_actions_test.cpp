@@ -28,7 +28,7 @@ public:
     std::shared_ptr<CHierarchyObject> FindLiveComment(const std::string& name) override {
         return name == "Minor" ? comment : nullptr;
     }
-    std::shared_ptr<CCommentDouble> comment;
+    std::shared_ptr<CRecordingComment> comment;
 };
 
 class MinigameActionsTest : public GameKit {
@@ -37,7 +37,7 @@ protected:
         RegisterScriptTargetDoubles();
         RegisterHudTargetDoubles();
         GameKit::SetUp();
-        comments.comment = Make<CCommentDouble>("Minor comment");
+        comments.comment = Make<CRecordingComment>("Minor comment");
     }
 
     // What the minigame's state and the reset comment say happened.

@@ -503,7 +503,7 @@ TEST_F(MinigameProtocolTest, ResetWithoutABoardSaysSoOnTheMinorComment) {
         }
         std::shared_ptr<CHierarchyObject> minor;
     } comments{log};
-    const auto minor = Make<CCommentDouble>("Minor comment");
+    const auto minor = Make<CRecordingComment>("Minor comment");
     comments.minor = minor;
     const auto minigame = MakeMinigame();
     minigame->Activate();

@@ -358,7 +358,7 @@ TEST_F(ShootingRangeTest, TheSkipFinishesAsTheBoardStandsAndTheResetSaysNothing)
         }
         std::shared_ptr<CHierarchyObject> minor;
     } comments{log};
-    const auto minor = Make<CCommentDouble>("Minor comment");
+    const auto minor = Make<CRecordingComment>("Minor comment");
     comments.minor = minor;
     board->Activate();
     Shoot(0, 1);
