@@ -17,6 +17,7 @@
 #include "scripting/action_logic.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Velto {
 
@@ -233,10 +234,10 @@ void CHighLightEx::ComputeDarkRects(std::vector<rect>& rects) {
         size = scene->ScreenToLocal(size);
     const float w = size.x;
     const float h = size.y;
-    std::stable_sort(spots_.begin(), spots_.end(),
-                     [](const std::shared_ptr<CHighLightSpot>& a, const std::shared_ptr<CHighLightSpot>& b) {
-                         return CompareSpotsByLeft(*a, *b);
-                     });
+    // An insertion sort: stable like the last frame's order, and it allocates nothing.
+    for (std::size_t i = 1; i < spots_.size(); ++i)
+        for (std::size_t j = i; j > 0 && CompareSpotsByLeft(*spots_[j], *spots_[j - 1]); --j)
+            std::swap(spots_[j], spots_[j - 1]);
     // Kept between calls so that a frame's rebuild allocates nothing once grown.
     ys_.clear();
     for (const std::shared_ptr<CHighLightSpot>& spot : spots_) {
