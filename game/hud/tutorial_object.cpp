@@ -3,6 +3,7 @@
 #include "core/engine_core_access.h"
 #include "core/event_reporter.h"
 #include "core/kyve_interface.h"
+#include "game/effects/tutorial_skip.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hud/hud.h"
 #include "game/inventory/item_v2_peers.h"
@@ -277,18 +278,7 @@ void CTutorialObject::TargetClickedAt(const SEventCallInfo& info, vec2) {
 }
 
 void CTutorialObject::SkipTutorial(std::shared_ptr<CHierarchyObject> sender) {
-    const std::shared_ptr<CProfile> profile = ActivePlayerProfile();
-    if (const std::shared_ptr<CCheckbox> box = DynamicCast<CCheckbox>(sender)) {
-        if (profile)
-            profile->SetTutorialEnabled(!box->IsChecked());
-    } else {
-        if (profile)
-            profile->SetTutorialEnabled(false);
-        Close(true);
-    }
-    if (IKyve* core = GetEngineCore())
-        if (const std::shared_ptr<CEventReporter> reporter = core->GetEventReporter())
-            reporter->ReportSkipTutorial(GetFullPath());
+    Velto::SkipTutorial(*this, GetFullPath(), sender);
 }
 
 void CTutorialObject::SkipTutorialAt(const SEventCallInfo& info, vec2) {

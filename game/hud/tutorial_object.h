@@ -55,6 +55,7 @@ public:
     bool IsTutorialFinished() const override { return tutorialFinished; }
     void ShowTutorial() override { TryShow(); }
     void CloseTutorial(bool finish) override { Close(finish); }
+    void EndStep(bool skipped) override { Close(skipped); }
 
     void Update(float seconds) override;
     void OnEnter() override;

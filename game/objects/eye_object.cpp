@@ -1,9 +1,13 @@
 #include "game/objects/eye_object.h"
 
+#include "core/kyve_interface.h"
+#include "input/input.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
+
+#include <cmath>
 
 namespace Velto {
 
@@ -21,5 +25,22 @@ bool CEyeObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInf
 CEyeObject::CEyeObject() = default;
 
 CEyeObject::~CEyeObject() = default;
+
+void CEyeObject::Update(float seconds) {
+    CPanel::Update(seconds);
+    const std::shared_ptr<CPanel> eye = eyePanel.Lock();
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
+    if (!eye || !input)
+        return;
+    const vec2 pointer = input->GetPointerPosition();
+    const vec2 centre = GetPositionAbsolute();
+    const vec2 d{pointer.x - centre.x, pointer.y - centre.y};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (moveRadius < length)
+        eye->SetPositionAbsolute({centre.x + d.x / length * moveRadius, centre.y + d.y / length * moveRadius});
+    else
+        eye->SetPositionAbsolute(pointer);
+}
 
 } // namespace Velto

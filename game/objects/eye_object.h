@@ -1,6 +1,6 @@
 #pragma once
 // CEyeObject: a panel whose "Eye Panel" follows the pointer, kept within "Move Radius"
-// pixels of the eye object's position. The following comes with the visual effects.
+// pixels of the eye object's position, like a pupil looking at the cursor.
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 
@@ -16,6 +16,8 @@ public:
 
     CEyeObject();
     ~CEyeObject() override;
+
+    void Update(float seconds) override;
 
     reference_ptr<CPanel> eyePanel;
     // Pixels.

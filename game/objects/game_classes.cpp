@@ -30,6 +30,8 @@
 #include "game/effects/fluid_surface.h"
 #include "game/effects/highlight.h"
 #include "game/effects/highlight_spot.h"
+#include "game/effects/clip_window.h"
+#include "game/effects/highlight_ex.h"
 #include "game/effects/physics_2d.h"
 #include "game/effects/waver.h"
 #include "game/hidden_objects/hidden_object_classes.h"
@@ -306,6 +308,8 @@ void RegisterGameClasses() {
     CMorphingObjectsManager::StaticClassInfo();
     CHighLight::StaticClassInfo();
     CHighLightSpot::StaticClassInfo();
+    CHighLightEx::StaticClassInfo();
+    CClipWindow::StaticClassInfo();
     // Cloth: curtains and flags swaying on a vertex image.
     CSimpleCloth::StaticClassInfo();
     CCloth2D::StaticClassInfo();

@@ -8,6 +8,7 @@
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 #include "hierarchy/hierarchy.h"
+#include "widgets/widget_lookup.h"
 
 namespace Velto {
 
@@ -121,10 +122,7 @@ void CImageButton::OnLoaded() {
 }
 
 std::shared_ptr<CWidget> CImageButton::FindLook(const char* name) const {
-    for (std::size_t index = 0; index < GetChildCount(); ++index)
-        if (const std::shared_ptr<CHierarchyObject> child = GetChild(index); child && child->GetName() == name)
-            return DynamicCast<CWidget>(child);
-    return nullptr;
+    return FindChildWidget(*this, name);
 }
 
 void CImageButton::SetState(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
-// CSuddenZoom: while active, zooms its scene on "Zooming Point" with "Magnification",
-// driven by its "Sudden Zoom Scenario". The zooming itself comes with the visual effects.
+// CSuddenZoom: while its "Sudden Zoom Scenario" plays, zooms its scene on "Zooming Point"
+// with "Magnification" every frame, with the cursor hidden and the input held to widgets;
+// the scenario's end puts the camera back as it was at the start.
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
@@ -11,6 +12,7 @@
 
 namespace Velto {
 
+class CBaseScene2D;
 class CScenario;
 
 class CSuddenZoom : public CHierarchyObject, public ISuddenZoomTarget {
@@ -23,9 +25,13 @@ public:
     ~CSuddenZoom() override;
 
     bool IsActive() const { return active_; }
-    // Plays the scenario of a zoom inside a scene; the scenario's end ends the zoom. The
-    // camera drive, the cursor and the input filter come with the visual effects.
+    // Cursor layer and active-widgets filter entry ("SUDDEN_ZOOM") held during a zoom.
+    static constexpr std::int32_t kCursorLayer = 14;
+    static constexpr std::int32_t kFilterEntry = 8;
+
+    // Plays the scenario of a zoom inside a scene; the scenario's end ends the zoom.
     bool Start() override;
+    void Update(float seconds) override;
     // Registered "OnScenarioEnd"; fires "OnEnd".
     void OnScenarioEnd();
 
@@ -36,8 +42,9 @@ public:
 private:
     bool active_ = false;
     // The scene being zoomed.
-    std::weak_ptr<CHierarchyObject> scene_;
-    std::uint32_t zoomState_[4] = {0, 0, 0, 0};
+    std::weak_ptr<CBaseScene2D> scene_;
+    vec2 savedCameraPosition_{};
+    vec2 savedCameraSize_{};
 };
 
 } // namespace Velto

@@ -64,6 +64,8 @@ public:
     virtual void ShowTutorial() = 0;
     // Fades out when visible; with finish it is also marked done and finished.
     virtual void CloseTutorial(bool finish) = 0;
+    // Ends the step; skipped marks it done and finished like a completed one.
+    virtual void EndStep(bool skipped) = 0;
 
 protected:
     ~ITutorialObjectTarget() = default;

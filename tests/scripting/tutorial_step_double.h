@@ -34,6 +34,11 @@ public:
         shown = false;
         finished = finished || finish;
     }
+    void EndStep(bool skipped) override {
+        calls.push_back(skipped ? "end skipped" : "end");
+        shown = false;
+        finished = finished || skipped;
+    }
 
     bool shown = false;
     bool finished = false;

@@ -93,7 +93,10 @@ public:
         textureCorners = {topLeft, topRight, bottomLeft, bottomRight};
         return true;
     }
-    bool SetTextureRect(const rect&) override { return true; }
+    bool SetTextureRect(const rect& area) override {
+        textureRect = area;
+        return true;
+    }
     bool GetWrap() override { return false; }
     bool SetWrap(bool) override { return true; }
     float GetImageWidth() override { return imageWidth; }
@@ -126,7 +129,24 @@ public:
         particleCount = particles.size();
         return true;
     }
-    bool Resize(std::int32_t, std::uint32_t, std::uint32_t) override { return true; }
+    // Grows (never shrinks) the arrays to the counts, as the real shape does, so that an
+    // update may write more vertices than the last build; quads are counted by triangle pairs.
+    bool Resize(std::int32_t type, std::uint32_t vertexCount, std::uint32_t primitiveCount) override {
+        shapeType = type;
+        reservedVertices = vertexCount;
+        reservedPrimitives = primitiveCount;
+        if (positions.size() < vertexCount) {
+            positions.resize(vertexCount);
+            depths.resize(vertexCount);
+        }
+        if (colors.size() < vertexCount)
+            colors.resize(vertexCount);
+        if (texCoords.size() < vertexCount)
+            texCoords.resize(vertexCount);
+        if (type == 1 && quads.size() < primitiveCount / 2)
+            quads.resize(primitiveCount / 2);
+        return true;
+    }
     // As a custom shape it records its arrays: build mode appends, update mode overwrites
     // from the first element on; a write past the end in update mode is counted, not kept.
     bool BeginBuild(std::int32_t type) override {
@@ -149,7 +169,7 @@ public:
     bool BeginUpdate() override {
         shapeMode = ShapeMode::Updating;
         ++shapeUpdates;
-        positionCursor = depthCursor = colorCursor = texCoordCursor = secondTexCoordCursor = 0;
+        positionCursor = depthCursor = colorCursor = texCoordCursor = secondTexCoordCursor = quadCursor = 0;
         return false;
     }
     bool EndUpdate() override {
@@ -182,9 +202,14 @@ public:
     void AddQuad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) override {
         if (shapeMode == ShapeMode::Building)
             quads.push_back({a, b, c, d});
+        else if (shapeMode == ShapeMode::Updating && quadCursor < quads.size())
+            quads[quadCursor++] = {a, b, c, d};
     }
-    std::uint32_t GetPrimitiveCount() override { return 0; }
-    bool SetPrimitiveCount(std::uint32_t) override { return true; }
+    std::uint32_t GetPrimitiveCount() override { return primitiveCount; }
+    bool SetPrimitiveCount(std::uint32_t count) override {
+        primitiveCount = count;
+        return true;
+    }
     bool SetSecondImage(const std::string& name) override {
         secondImageName = name;
         return true;
@@ -267,6 +292,10 @@ public:
     std::int32_t shapeType = 0;
     int builds = 0;
     int shapeUpdates = 0;
+    rect textureRect{0.0f, 0.0f, 1.0f, 1.0f};
+    std::uint32_t reservedVertices = 0;
+    std::uint32_t reservedPrimitives = 0;
+    std::uint32_t primitiveCount = 0;
     std::vector<std::array<std::uint16_t, 4>> quads;
     // Writes outside both modes, or past the arrays in update mode.
     int outOfMode = 0;
@@ -295,6 +324,7 @@ private:
         }
     }
     std::size_t positionCursor = 0;
+    std::size_t quadCursor = 0;
     std::size_t depthCursor = 0;
     std::size_t colorCursor = 0;
     std::size_t texCoordCursor = 0;

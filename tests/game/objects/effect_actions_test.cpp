@@ -12,7 +12,6 @@
 #include "io/xml_node_ex.h"
 #include "scripting/effect_actions.h"
 #include "support/action_surface.h"
-#include "support/effect_target_doubles.h"
 #include "support/game_kit.h"
 #include "support/script_target_doubles.h"
 #include "widgets/fader.h"

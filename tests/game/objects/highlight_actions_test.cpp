@@ -2,12 +2,12 @@
 // spot's widget flown by the real flights while the spot's radius follows; and the saved
 // form of each class.
 #include "game/effects/highlight.h"
+#include "game/effects/highlight_ex.h"
 #include "game/effects/highlight_spot.h"
 #include "hierarchy/object_2d_flight.h"
 #include "reflection/trigger.h"
 #include "scripting/highlight_actions.h"
 #include "support/action_surface.h"
-#include "support/effect_target_doubles.h"
 #include "support/game_kit.h"
 #include "support/script_target_doubles.h"
 #include "widgets/label.h"
@@ -107,42 +107,30 @@ TEST_F(HighlightActionsTest, OpensAndClosesBothKindsOfHighlight) {
     RunFrames(17);
     EXPECT_FALSE(highlight->IsActive());
 
-    struct Case {
-        const char* label;
-        bool invoke;
-        // Before the run.
-        bool open;
-        bool closing;
-        // After it.
-        bool openAfter;
-        bool closingAfter;
-        Names calls;
-    };
-    const Case cases[] = {
-        {"an ex highlight opens through the HUD", true, false, false, true, false, {"invoke", "handed to the HUD"}},
-        {"an open ex highlight stays as it is", true, true, false, true, false, {"invoke"}},
-        {"an open ex highlight starts closing", false, true, false, false, true, {"close"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        const auto ex = Make<CHighLightExDouble>("Highlight ex");
-        ex->open = c.open;
-        ex->closing = c.closing;
-        std::shared_ptr<CActionLogic> action;
-        if (c.invoke) {
-            const auto invokeEx = Make<CInvokeHLAction>("Invoke ex");
-            invokeEx->highlight = ex;
-            action = invokeEx;
-        } else {
-            const auto closeEx = Make<CCloseHLAction>("Close ex");
-            closeEx->highlight = ex;
-            action = closeEx;
-        }
-        EXPECT_TRUE(action->Run());
-        EXPECT_EQ(ex->open, c.openAfter);
-        EXPECT_EQ(ex->closing, c.closingAfter);
-        EXPECT_EQ(ex->calls, c.calls);
-        EXPECT_FALSE(action->IsGameProgress());
+    // The multi-spot highlight: opening starts its fade-in, a second open while it fades in
+    // changes nothing, closing starts its fade-out.
+    {
+        const auto ex = Make<CHighLightEx>("Highlight ex");
+        ex->fadeTime = 0.25f;
+        const auto invokeEx = Make<CInvokeHLAction>("Invoke ex");
+        invokeEx->highlight = ex;
+        const auto closeEx = Make<CCloseHLAction>("Close ex");
+        closeEx->highlight = ex;
+        EXPECT_TRUE(closeEx->Run());
+        EXPECT_FALSE(ex->IsActive());
+        EXPECT_TRUE(invokeEx->Run());
+        EXPECT_TRUE(ex->IsActive());
+        EXPECT_TRUE(ex->IsFadingIn());
+        RunFrames(4);
+        const float alpha = ex->GetFadeAlpha();
+        EXPECT_TRUE(invokeEx->Run());
+        EXPECT_EQ(ex->GetFadeAlpha(), alpha);
+        EXPECT_TRUE(ex->IsFadingIn());
+        EXPECT_TRUE(closeEx->Run());
+        EXPECT_TRUE(ex->IsFadingOut());
+        EXPECT_FALSE(invokeEx->IsGameProgress());
+        RunFrames(20);
+        EXPECT_FALSE(ex->IsActive());
     }
 
     // An object of neither class answers true and is left alone; a missing one answers false.
