@@ -25,6 +25,7 @@
 #include "support/input_road.h"
 #include "support/object_round_trip.h"
 #include "support/test_support.h"
+#include "widgets/button.h"
 #include "widgets/checkbox.h"
 
 

@@ -187,7 +187,7 @@ TEST_F(ItemBoxTest, AnItemPutIntoTheBarLeavesItsBoxForAnotherBoxToTake) {
     ASSERT_TRUE(slot->TakeItem());
     LogEvent(box, "Good Item Removed");
     LogEvent(box, "Item Removed");
-    ASSERT_TRUE(inventory->InsertItemIntoBar(statue));
+    ASSERT_TRUE(inventory->InsertItem(statue));
     EXPECT_EQ(TakeLog(), (Names{"Good Item Removed", "Item Removed"}));
     EXPECT_EQ(box->GetInsertedItem(), nullptr);
     EXPECT_EQ(slot->GetItem(), statue);
