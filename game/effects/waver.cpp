@@ -174,8 +174,7 @@ void CWaverWaveOwner::AddTransition(float duration, float frequency, float ampli
     wave_.transitions.push_back(transition);
 }
 
-void CWaverWaveOwner::AdvanceTransitions(float seconds) {
-    std::vector<SWaverTransition>& list = wave_.transitions;
+void AdvanceWaverTransitions(std::vector<SWaverTransition>& list, float seconds, float& amplitude, float& frequency) {
     std::size_t i = 0;
     while (i < list.size()) {
         SWaverTransition& transition = list[i];
@@ -185,8 +184,8 @@ void CWaverWaveOwner::AdvanceTransitions(float seconds) {
                 ++i;
                 continue;
             }
-            transition.startAmplitude = wave_.amplitude;
-            transition.startFrequency = wave_.frequency;
+            transition.startAmplitude = amplitude;
+            transition.startFrequency = frequency;
             transition.started = true;
             transition.delay = transition.remaining;
         }
@@ -194,14 +193,24 @@ void CWaverWaveOwner::AdvanceTransitions(float seconds) {
         const float progress = transition.delay == 0.0f ? 1.0f : 1.0f - transition.remaining / transition.delay;
         const float share = progress <= 1.0f ? progress : 1.0f;
         if (transition.mask & SWaverChange::kAmplitude)
-            SetAmplitude(share * transition.targetAmplitude + (1.0f - share) * transition.startAmplitude);
+            amplitude = share * transition.targetAmplitude + (1.0f - share) * transition.startAmplitude;
         if (transition.mask & SWaverChange::kFrequency)
-            SetFrequency(share * transition.targetFrequency + (1.0f - share) * transition.startFrequency);
+            frequency = share * transition.targetFrequency + (1.0f - share) * transition.startFrequency;
         if (transition.remaining <= 0.0f)
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         else
             ++i;
     }
+}
+
+void CWaverWaveOwner::AdvanceTransitions(float seconds) {
+    float amplitude = wave_.amplitude;
+    float frequency = wave_.frequency;
+    AdvanceWaverTransitions(wave_.transitions, seconds, amplitude, frequency);
+    if (amplitude != wave_.amplitude)
+        SetAmplitude(amplitude);
+    if (frequency != wave_.frequency)
+        SetFrequency(frequency);
 }
 
 void CWaverWaveOwner::LoadWave() {

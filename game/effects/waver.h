@@ -45,6 +45,11 @@ struct SWaverTransition {
     bool started = false;
 };
 
+// Advances the queued transitions by the frame, easing the amplitude and frequency towards
+// their targets; a transition that has run its time leaves the queue.
+void AdvanceWaverTransitions(std::vector<SWaverTransition>& transitions, float seconds, float& amplitude,
+                             float& frequency);
+
 // A CWaver2 target's rest state.
 struct SWaverTargetState {
     float x = 0.0f;

@@ -142,43 +142,17 @@ void CTutorialArrow::OnNotification(const std::shared_ptr<CClassField>& field) {
 
 void CTutorialArrow::AddWaverTransition(float remaining, float newFreq, float newAmpl, std::uint32_t mask,
                                         float delay) {
-    STransition transition;
+    SWaverTransition transition;
     transition.remaining = remaining;
-    transition.newFrequency = newFreq;
-    transition.newAmplitude = newAmpl;
+    transition.targetFrequency = newFreq;
+    transition.targetAmplitude = newAmpl;
     transition.mask = mask;
     transition.delay = delay;
     transitions_.push_back(transition);
 }
 
 void CTutorialArrow::UpdateWaverTransitions(float seconds) {
-    for (auto it = transitions_.begin(); it != transitions_.end();) {
-        STransition& transition = *it;
-        if (!transition.started) {
-            transition.delay -= seconds;
-            if (transition.delay <= 0.0f) {
-                transition.startAmplitude = amplitude;
-                transition.startFrequency = frequency;
-                transition.started = true;
-                // From now on the delay holds the duration.
-                transition.delay = transition.remaining;
-            }
-        }
-        if (transition.started) {
-            transition.remaining -= seconds;
-            const float e = transition.delay == 0.0f ? 1.0f
-                                                     : std::min(1.0f, 1.0f - transition.remaining / transition.delay);
-            if ((transition.mask & 2) != 0)
-                amplitude = transition.startAmplitude + e * (transition.newAmplitude - transition.startAmplitude);
-            if ((transition.mask & 1) != 0)
-                frequency = transition.startFrequency + e * (transition.newFrequency - transition.startFrequency);
-            if (transition.remaining <= 0.0f) {
-                it = transitions_.erase(it);
-                continue;
-            }
-        }
-        ++it;
-    }
+    AdvanceWaverTransitions(transitions_, seconds, amplitude, frequency);
 }
 
 float CTutorialArrow::WaverValue(float t, float a) const {

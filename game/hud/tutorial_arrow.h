@@ -2,6 +2,7 @@
 // CTutorialArrow: a textured arrow from one widget to another that follows both. The texture
 // splits lengthwise into a fixed head, a stretched middle and a fixed tail, so the ends keep
 // their shape; an oscillator can make it bob, pulse, sway or fade.
+#include "game/effects/waver.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widget.h"
 
@@ -18,27 +19,16 @@ class CTutorialArrow : public CWidget {
 public:
     // Bits of the flags word.
     static constexpr std::uint32_t kWaverActive = 0x2000;
-    // "Affect" bits.
+    // "Affect" bits, the wavers' own.
     enum : std::uint32_t {
-        kAffectX = 0x1,
-        kAffectY = 0x2,
-        kAffectRotation = 0x4,
-        kAffectWidth = 0x8,
-        kAffectHeight = 0x10,
-        kAffectScaleX = 0x20,
-        kAffectScaleY = 0x40,
-        kAffectAlpha = 0x80,
-    };
-
-    struct STransition {
-        float remaining = 0.0f;
-        float newFrequency = 0.0f;
-        float newAmplitude = 0.0f;
-        std::uint32_t mask = 0;
-        float delay = 0.0f;
-        float startFrequency = 0.0f;
-        float startAmplitude = 0.0f;
-        bool started = false;
+        kAffectX = kWaverAffectX,
+        kAffectY = kWaverAffectY,
+        kAffectRotation = kWaverAffectRotation,
+        kAffectWidth = kWaverAffectWidth,
+        kAffectHeight = kWaverAffectHeight,
+        kAffectScaleX = kWaverAffectScaleX,
+        kAffectScaleY = kWaverAffectScaleY,
+        kAffectAlpha = kWaverAffectAlpha,
     };
 
     // What the oscillator adds, all 0 at rest.
@@ -74,7 +64,7 @@ public:
 
     const std::shared_ptr<IGfxAnimatedCustom2D>& GetDrawable() const { return drawable_; }
     const SWaverOutput& GetWaverOutput() const { return output_; }
-    const std::vector<STransition>& GetTransitions() const { return transitions_; }
+    const std::vector<SWaverTransition>& GetTransitions() const { return transitions_; }
     std::uint32_t GetRebuildCount() const { return rebuilds_; }
     // The random phases drawn at load.
     void SetRandomPhases(float first, float second) {
@@ -125,7 +115,7 @@ private:
     float rho2_ = 0.0f;
     bool started_ = false;
     SWaverOutput output_;
-    std::vector<STransition> transitions_;
+    std::vector<SWaverTransition> transitions_;
     std::uint32_t rebuilds_ = 0;
 };
 
