@@ -287,3 +287,21 @@ cat > "$out/Sounds/Find_Chime.snd" <<'SND'
   <CSample><CSampleFile FileName="find_chime.wav"/></CSample>
 </CSoundInstance>
 SND
+
+# The basement safe's dial: a ratchet tick for each letter it turns by (a twelfth of a second
+# apart, as the demo's dial turns a letter in that time), then the dull clunk of its stop,
+# with the sound script the safe plays for that many steps (2, 3, 4 and 7; a reset uses 4).
+for steps in 2 3 4 7; do
+  if [ ! -f "$out/Sounds/safe_turn_$steps.wav" ]; then
+    sox -n -r 11025 -c 1 -b 16 "$tmp/safe_tick.wav" synth 0.015 pinknoise highpass 1800 fade q 0.001 0.015 0.01 \
+      pad 0 0.0683 repeat $((steps - 1))
+    sox -n -r 11025 -c 1 -b 16 "$tmp/safe_clunk.wav" synth 0.3 brownnoise lowpass 500 fade q 0.005 0.3 0.25
+    sox "$tmp/safe_tick.wav" "$tmp/safe_clunk.wav" -b 16 "$out/Sounds/safe_turn_$steps.wav" vol 0.5
+  fi
+  cat > "$out/Sounds/minigame_BasementSafe_RotateWheel_$steps.snd" <<SND
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="safe_turn_$steps.wav"/></CSample>
+</CSoundInstance>
+SND
+done

@@ -1,8 +1,18 @@
 // The basement safe on real symbol strips: the dial's angle and time for a turn, the strips
 // sliding once it stops and the next digit revealed, refusals, undo, the one code check in
 // either outcome, a turn of 0, a safe without strips, the skip, the reset and its guards,
-// the two actions, and the state through the saved forms with an undo after the load.
+// the two actions, the state through the saved forms with an undo after the load, a design
+// hierarchy that checks no code, and the turn sounds through the real sound manager.
 #include "minigames/framework/minigame_fixture.h"
+
+#include "audio/audio_device.h"
+#include "audio/sound/sound_manager.h"
+#include "audio/sound/sound_tree.h"
+#include "core/host.h"
+#include "core/value_text.h"
+#include "hierarchy/sound_hook.h"
+#include "io/file_system_fixture.h"
+#include "io/xml_node_ex.h"
 
 #include "minigames/framework/forwarder.h"
 #include "minigames/locks/cipher_slide_field.h"
@@ -16,7 +26,9 @@
 #include "widgets/panel.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto::Test {
@@ -71,9 +83,10 @@ protected:
         TakeLog();
         sounds.played.clear();
     }
-    bool Call(const char* name) {
+    bool Call(const char* name) { return Call(*safe, name); }
+    static bool Call(CBasementSafeMinigame& target, const char* name) {
         Function<bool()> function;
-        EXPECT_TRUE(safe->BindFunction(name, function)) << name;
+        EXPECT_TRUE(target.BindFunction(name, function)) << name;
         return function(nullptr);
     }
     void Settle() {
@@ -312,30 +325,211 @@ TEST_F(BasementSafeTest, TheStateRoundTripsAndAnUndoAfterTheLoadReversesTheLastT
     }
     std::vector<std::shared_ptr<CHierarchy>> copies;
     ExpectObjectFormsRoundTrip(*hierarchy, "Safe",
-                               {"Current digit index", "Last digit check", "Rotations", "Amounts", "Active"},
+                               {"Current digit index", "Last digit check", "Rotations", "Amounts", "Active", "Wheel", "Cipher parent"},
                                [&] { return copies.emplace_back(MakeSecondHierarchy()); });
     ASSERT_EQ(copies.size(), 2u);
-    // The binary form, as a saved game holds it.
-    const std::shared_ptr<CHierarchy> copy = copies[0];
-    const auto loaded = DynamicCast<CBasementSafeMinigame>(copy->FindObjectByPath("Safe"));
-    ASSERT_TRUE(loaded);
-    loaded->OnEnter();
-    for (int frame = 0; frame < 5; ++frame)
-        copy->Update(kFrameTime);
-    ASSERT_EQ(loaded->GetStrips().size(), 3u);
-    EXPECT_EQ(loaded->GetStrips()[1]->GetCurrent(), 1);
-    EXPECT_EQ(loaded->GetStrips()[2]->GetCurrent(), 1);
-    EXPECT_TRUE(loaded->IsActive());
-    EXPECT_FALSE(loaded->IsBusy());
-    EXPECT_TRUE(loaded->GetPendingRotation() == nullptr);
-    EXPECT_EQ(loaded->FindProperty("Finished", "")->GetText(), "0");
-    loaded->Undo();
-    for (int frame = 0; frame < 600 && loaded->IsBusy(); ++frame)
-        copy->Update(kFrameTime);
-    EXPECT_EQ(loaded->GetCurrentDigitIndex(), 1u);
-    EXPECT_EQ(loaded->GetStrips()[1]->GetCurrent(), 3);
-    EXPECT_EQ(loaded->GetStrips()[2]->GetCurrent(), 3);
-    EXPECT_EQ(loaded->GetAmounts(), (std::vector<std::uint32_t>{3}));
+    // Each copy's references name the objects of its own hierarchy, not the original's.
+    for (const std::shared_ptr<CHierarchy>& copy : copies) {
+        const auto loaded = copy->FindObjectByPath("Safe");
+        ASSERT_TRUE(loaded);
+        for (const auto& [property, path] : {std::pair{"Wheel", "Safe.Wheel"}, std::pair{"Cipher parent", "Safe.Cipher"}}) {
+            KYVE_GUID guid{};
+            ASSERT_TRUE(loaded->FindProperty(property, "")->GetGuid(guid)) << property;
+            ASSERT_TRUE(copy->FindObjectByPath(path)) << path;
+            EXPECT_EQ(FormatGuid(guid), FormatGuid(copy->FindObjectByPath(path)->GetGuid())) << property;
+        }
+    }
+    // Each form plays on: the binary one as a saved game holds it, the XML one as a scene's file.
+    for (std::size_t form = 0; form < copies.size(); ++form) {
+        const bool xml = form == 1;
+        SCOPED_TRACE(xml ? "XML form" : "binary form");
+        const std::shared_ptr<CHierarchy> copy = copies[form];
+        const auto loaded = DynamicCast<CBasementSafeMinigame>(copy->FindObjectByPath("Safe"));
+        ASSERT_TRUE(loaded);
+        loaded->OnEnter();
+        for (int frame = 0; frame < 5; ++frame)
+            copy->Update(kFrameTime);
+        ASSERT_EQ(loaded->GetStrips().size(), 3u);
+        EXPECT_EQ(loaded->GetStrips()[1]->GetCurrent(), 1);
+        EXPECT_EQ(loaded->GetStrips()[2]->GetCurrent(), 1);
+        EXPECT_TRUE(loaded->IsActive());
+        EXPECT_FALSE(loaded->IsBusy());
+        EXPECT_TRUE(loaded->GetPendingRotation() == nullptr);
+        EXPECT_EQ(loaded->FindProperty("Finished", "")->GetText(), "0");
+        EXPECT_EQ(loaded->GetAmounts(), (std::vector<std::uint32_t>{3, 2}));
+        const auto dial = DynamicCast<CWidget>(copy->FindObjectByPath("Safe.Wheel"));
+        ASSERT_TRUE(dial);
+        if (xml) {
+            // A list of bytes has no text form, so the XML form keeps the amounts but not the
+            // directions; an undo without them does nothing, and a turn still turns the copy's dial.
+            EXPECT_TRUE(loaded->GetRotations().empty());
+            loaded->Undo();
+            EXPECT_FALSE(loaded->GetPendingRotation());
+            ASSERT_TRUE(Call(*loaded, "Rotate4Right"));
+        } else {
+            EXPECT_EQ(loaded->GetRotations(), (std::vector<std::uint8_t>{0, 1}));
+            loaded->Undo();
+        }
+        ASSERT_TRUE(loaded->GetPendingRotation()) << "the copy's own dial turns";
+        for (int frame = 0; frame < 600 && loaded->IsBusy(); ++frame)
+            copy->Update(kFrameTime);
+        EXPECT_NEAR(dial->GetRotationAbsolute(), (xml ? 5.0f : 3.0f) * kStep, 1e-4f);
+        EXPECT_NEAR(wheel->GetRotationAbsolute(), 1.0f * kStep, 1e-4f) << "the original's stays";
+        EXPECT_EQ(loaded->GetCurrentDigitIndex(), xml ? 3u : 1u);
+        EXPECT_EQ(loaded->GetStrips()[1]->GetCurrent(), xml ? 1 : 3) << "fixed before the turn in the XML form";
+        EXPECT_EQ(loaded->GetStrips()[2]->GetCurrent(), xml ? 5 : 3);
+        EXPECT_EQ(loaded->GetAmounts(), xml ? (std::vector<std::uint32_t>{3, 2, 4}) : (std::vector<std::uint32_t>{3}));
+    }
+}
+
+template <class T>
+std::shared_ptr<T> MakeIn(CHierarchy& target, const std::string& name,
+                          const std::shared_ptr<CHierarchyObject>& parent = nullptr) {
+    return DynamicCast<T>(target.NewObjectOfClass(name, ClassInfoOf<T>(), parent));
+}
+
+// The same two safes in a play and in a design hierarchy: one without strips, whose code is
+// complete at once, and one turned by two letters over a strip whose solution that is.
+TEST_F(BasementSafeTest, InADesignHierarchyTheDialTurnsButNoStripSlidesAndNoCodeIsChecked) {
+    // The kit's safe too is updated with the play hierarchy: started, it waits for its strips.
+    Start();
+    const std::shared_ptr<CHierarchy> design = CreateHierarchy(true, false);
+    ASSERT_TRUE(design);
+    design->SetOwner(host);
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "design" : "play");
+        CHierarchy& target = editor ? *design : *hierarchy;
+        const auto empty = MakeIn<CBasementSafeMinigame>(target, "Empty");
+        for (const char* event : {"OnGoodCode", "OnBadCode"})
+            MakeIn<CGameKitEventAction>(target, std::string(event) + "_log", empty)->label = event;
+        const auto dial = MakeIn<CPanel>(target, "Dial");
+        const auto digits = MakeIn<CPanel>(target, "Digits");
+        const auto strip = MakeIn<CCipherSlideField>(target, "Strip", digits);
+        SetText(strip, "Solution position", "2");
+        SetText(strip, "Switch time", "0.25");
+        strip->OnLoaded();
+        const auto turning = MakeIn<CBasementSafeMinigame>(target, "Turning");
+        SetRefTo(turning, "Wheel", dial);
+        SetRefTo(turning, "Cipher parent", digits);
+        for (const auto& safe : {empty, turning}) {
+            safe->OnLoaded();
+            safe->Activate();
+        }
+        TakeLog();
+        ASSERT_TRUE(turning->RequestRotation(2, true, false));
+        // Two letters at 90 degrees a second and a slide of two symbols: 1.2 s, well inside 2.
+        for (int frame = 0; frame < 128; ++frame)
+            target.Update(kFrameTime);
+        EXPECT_NEAR(dial->GetRotationAbsolute(), 2.0f * kStep, 1e-4f) << "the base update turns the dial in either";
+        EXPECT_EQ(Codes(), editor ? GameKitLog{} : GameKitLog{"OnGoodCode"});
+        EXPECT_EQ(empty->IsCodeChecked(), !editor);
+        EXPECT_EQ(turning->GetCurrentDigitIndex(), editor ? 0u : 1u);
+        EXPECT_EQ(strip->GetCurrent(), editor ? 0 : 2);
+        EXPECT_EQ(turning->IsCodeChecked(), !editor);
+    }
+    design->Clear();
+}
+
+// The four turn sounds through the real sound manager on SDL's dummy audio device: each step
+// count's script names a WAV that sox makes here. The safe plays them as its hierarchy plays
+// any sound, through the hook the manager installs.
+class BasementSafeSoundTest : public BasementSafeTest {
+protected:
+    static constexpr int kSteps[] = {2, 3, 4, 7};
+
+    void SetUp() override {
+        BasementSafeTest::SetUp();
+        folder.Put("Game/placeholder.txt");
+        const std::string game = folder.Program() + "Game/";
+        for (const int steps : kSteps) {
+            const std::string wav = "turn_" + std::to_string(steps) + ".wav";
+            // 16-bit PCM, a second long: still playing when the test looks.
+            ASSERT_EQ(RunTool("sox -n -r 11025 -c 1 -b 16 '" + game + wav + "' synth 1 sine " +
+                              std::to_string(200 + 100 * steps) + " vol 0.3"),
+                      0);
+            folder.Put("Game/" + CBasementSafeMinigame::RotateSoundName(steps),
+                       "<CSoundInstance><CSample><CSampleFile FileName=\"" + wav + "\"/></CSample></CSoundInstance>");
+        }
+        files = MakeFileSystem(Roots("Game"));
+        core.host = &window;
+        core.fileSystem = files;
+        core.platformIndex = 0;
+        core.loadXml = [](const std::shared_ptr<IStreamReader>& stream) { return LoadXML(stream.get()); };
+        ASSERT_TRUE(CreateAudioDevice(files, &core, 0));
+        core.audio = GetAudioDevice();
+        CSoundManager::CreateInstance();
+        manager = CSoundManager::GetInstance();
+        ASSERT_TRUE(manager);
+        core.soundManager = manager;
+        ASSERT_NE(GetSoundHook(), &sounds) << "the manager's hook, not the recorder";
+    }
+    void TearDown() override {
+        if (manager)
+            manager->StopAllSounds();
+        BasementSafeTest::TearDown();
+        core.soundManager.reset();
+        manager.reset();
+        CSoundManager::DestroyInstance();
+        core.audio = nullptr;
+        DestroyAudioDevice();
+    }
+    // The copies of the script the manager holds, and how many of them play.
+    int Copies(const std::string& name, bool playingOnly) const {
+        int count = 0;
+        for (const auto& copy : manager->GetPlaying())
+            if (copy->GetName() == name && (!playingOnly || copy->IsPlaying()))
+                ++count;
+        return count;
+    }
+    // The call started one more copy of the script for that many steps, and it plays.
+    void ExpectStarts(int steps, const std::function<void()>& call) {
+        const std::string name = CBasementSafeMinigame::RotateSoundName(steps);
+        SCOPED_TRACE(name);
+        const int before = Copies(name, false);
+        call();
+        EXPECT_EQ(Copies(name, false), before + 1);
+        EXPECT_GE(Copies(name, true), 1);
+        EXPECT_TRUE(manager->FindSound(name)) << "loaded as a definition";
+    }
+
+    struct Window final : IHost {
+        // Any non-null handle: the dummy device draws nothing.
+        HWND GetWindowHandle() override { return reinterpret_cast<HWND>(0x1); }
+        int GetClientWidth() override { return 800; }
+        int GetClientHeight() override { return 600; }
+    };
+
+    GameFolder folder;
+    std::shared_ptr<IFileSystem> files;
+    Window window;
+    std::shared_ptr<CSoundManager> manager;
+};
+
+TEST_F(BasementSafeSoundTest, EachTurnAndTheResetPlayTheScriptOfTheirStepCount) {
+    Start();
+    const std::pair<int, const char*> turns[] = {{2, "Rotate2Right"}, {3, "Rotate3Left"}, {4, "Rotate4Right"}};
+    for (const auto& [steps, turn] : turns) {
+        ExpectStarts(steps, [&, turn = turn] { ASSERT_TRUE(Call(turn)) << turn; });
+        Settle();
+    }
+    // An undo turns back by the last turn's steps, with its sound.
+    ExpectStarts(4, [&] { safe->Undo(); });
+    Settle();
+    ExpectStarts(7, [&] { ASSERT_TRUE(Call("Rotate7Left")); });
+    Settle();
+    ExpectStarts(4, [&] { safe->Reset(); });
+    Settle();
+    EXPECT_EQ(Symbols(), "000");
+    EXPECT_TRUE(sounds.played.empty()) << "nothing reached the recorder";
+    // A turn of nothing asks for a script that is not there: the turn stands, nothing plays.
+    const auto rotate = Make<CBasementSafeMGRotateAction>("Rotate");
+    SetRefTo(rotate, "Minigame", safe);
+    SetText(rotate, "Rotation Amount", "0");
+    const std::size_t playing = manager->GetPlaying().size();
+    ASSERT_TRUE(rotate->Execute());
+    EXPECT_EQ(safe->GetAmounts(), (std::vector<std::uint32_t>{0}));
+    EXPECT_EQ(manager->GetPlaying().size(), playing);
+    EXPECT_EQ(Copies(CBasementSafeMinigame::RotateSoundName(0), false), 0);
 }
 
 } // namespace
