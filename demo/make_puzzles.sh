@@ -1425,7 +1425,7 @@ png -size 96x72 xc:'#283618' -stroke '#DDE5B6' -strokewidth 2 -fill none -draw '
   letters_thumb.png
 
 # Basement safe: a steel door with a dial of twelve letters, four digit strips below it in a
-# dark slot, eight turn buttons (left and right by 2, 3, 4 and 7 letters) and an undo button.
+# dark slot, eight turn buttons (left and right by 2, 3, 4 and 7 letters), an undo and a reset button.
 mkdir -p "$out/basement_safe"
 cd "$out/basement_safe"
 png -size 1024x768 gradient:'#3C4148'-'#22262B' \
@@ -1452,6 +1452,7 @@ for turn in 2 3 4 7; do
   png -size 80x40 xc:'#6C757D' -fill '#F8F9FA' -font "$digits" -pointsize 22 -gravity center -annotate +0+0 "$turn>" "safe_right_$turn.png"
 done
 png -size 96x40 xc:'#9D0208' -fill '#F8F9FA' -font "$digits" -pointsize 20 -gravity center -annotate +0+0 'Undo' safe_undo.png
+png -size 96x40 xc:'#343A40' -fill '#F8F9FA' -font "$digits" -pointsize 20 -gravity center -annotate +0+0 'Reset' safe_reset.png
 png -size 96x72 xc:'#2B2F33' -stroke '#ADB5BD' -strokewidth 2 -fill '#495057' -draw 'circle 48,30 48,10' \
   -stroke none -fill '#F8F9FA' -draw 'rectangle 22,54 34,66' -draw 'rectangle 42,54 54,66' -draw 'rectangle 62,54 74,66' \
   safe_thumb.png

@@ -1,17 +1,22 @@
 // The basement safe and the door puzzle in the demo, opened from the fourth Puzzles page and
-// played by SDL clicks: a wrong turn undone and the code's four turns, the handle turned four
-// times; the solved frames against goldens, the saved state after a reload, and the skips.
+// played by SDL clicks: a wrong turn undone and the code's four turns, a wrong code shaking the
+// dial and the reset button, the handle turned four times; the solved frames against goldens,
+// the saved state after a reload, and the skips.
 #include <gtest/gtest.h>
 
+#include "minigames/framework/forwarder.h"
 #include "minigames/locks/cipher_slide_field.h"
 #include "minigames/pack_a/basement_safe_minigame.h"
 #include "minigames/pack_a/door_puzzle_minigame.h"
 #include "reflection/rtti_cast.h"
+#include "scene/scenario.h"
 #include "support/puzzle_game.h"
 #include "widgets/panel.h"
+#include "widgets/widget.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace Velto::Test {
@@ -24,7 +29,7 @@ constexpr int kDoorTileX = 132 + 416 + 48, kDoorTileY = 60 + 160 + 36;
 // 3, left 4, right 4, left 7, right 7; "Undo" at (872, 600), 96 x 40.
 constexpr int kButtonY = 620;
 constexpr int TurnX(int index) { return 192 + 90 * index; }
-constexpr int kLeft2 = 0, kRight3 = 3, kLeft4 = 4, kLeft7 = 6, kRight7 = 7;
+constexpr int kLeft2 = 0, kRight3 = 3, kLeft4 = 4, kRight4 = 5, kLeft7 = 6, kRight7 = 7;
 constexpr int kUndoX = 920;
 
 int Finishes(const std::vector<std::string>& log) {
@@ -93,6 +98,8 @@ TEST_F(SafePlayTest, AWrongTurnIsUndoneAndTheCodesFourTurnsOpenTheSafe) {
     // middle symbol at (452, 420).
     ExpectColour(PixelAt(512, 200), 0x343A40, 16);
     ExpectColour(PixelAt(458, 426), 0x0B0D10, 16);
+    // The reset button's face "#343A40" inside its corner at (872, 656), clear of its caption.
+    ExpectColour(PixelAt(877, 661), 0x343A40, 8);
     ASSERT_TRUE(SaveAndReload()) << Current();
     const auto reloaded = Safe();
     ASSERT_TRUE(reloaded);
@@ -118,6 +125,72 @@ TEST_F(SafePlayTest, TheSkipSlidesTheDigitsToTheCodeAndTheGoodCodeFinishes) {
     ASSERT_TRUE(SaveAndReload()) << Current();
     ASSERT_TRUE(Safe());
     EXPECT_TRUE(Safe()->IsFinished());
+}
+
+// "Reset" under "Undo", 96 x 40 at (872, 656).
+constexpr int kSafeResetX = 920, kSafeResetY = 676;
+
+TEST_F(SafePlayTest, AWrongCodeShakesTheDialAndTheResetButtonTurnsItBackAndHidesTheDigits) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto safe = Safe();
+    ASSERT_TRUE(safe);
+    const auto dial = Find<CWidget>("Scene.Dial");
+    const auto shake = Find<CScenario>("Scene.Bad code shake");
+    ASSERT_TRUE(dial);
+    ASSERT_TRUE(shake);
+    for (const int turn : {kRight3, kLeft2})
+        Press(TurnX(turn));
+    // Seven letters right: the ratchet's script plays as the dial starts.
+    Click(TurnX(kRight7), kButtonY);
+    EXPECT_TRUE(Playing("minigame_BasementSafe_RotateWheel_7.snd"));
+    ASSERT_TRUE(FramesUntil([&] { return Still(); }, 600));
+    // Right 4 where left 4 belongs: 8 + 4 is 2 on ten symbols.
+    Click(TurnX(kRight4), kButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return safe->IsCodeChecked(); }, 600));
+    EXPECT_EQ(Digits(), "3182");
+    EXPECT_FALSE(safe->IsFinished());
+    EXPECT_EQ(Finishes(Log()), 0);
+    // The shake plays off the dial's place and ends where it began; the dial keeps its turn
+    // of 3 - 2 + 7 + 4 = 12 letters, a whole turn.
+    EXPECT_TRUE(shake->IsPlaying());
+    float farthest = 0.0f;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            farthest = std::max(farthest, std::fabs(dial->GetPosition().x - 512.0f));
+            return !shake->IsPlaying();
+        },
+        40));
+    EXPECT_GT(farthest, 5.0f) << "it moved";
+    EXPECT_NEAR(dial->GetPosition().x, 512.0f, 0.5f);
+    EXPECT_NEAR(dial->GetPosition().y, 200.0f, 0.5f);
+    EXPECT_NEAR(std::remainder(dial->GetRotationAbsolute(), 6.2831855f), 0.0f, 1e-3f);
+    ASSERT_TRUE(FramesUntil([&] { return Still(); }, 600));
+    EXPECT_EQ(Shown(), "vvvv");
+
+    // "Undo" takes the right 4 back: eight letters right, 240 degrees. "Reset" then turns the
+    // dial on by the short 120 degrees to a whole turn, with the sound of 4; the digits go
+    // back to their first symbols and out of sight, and the history is empty.
+    Press(kUndoX);
+    EXPECT_NEAR(std::remainder(dial->GetRotationAbsolute(), 6.2831855f), -4.0f * 6.2831855f / 12.0f, 1e-3f);
+    Click(kSafeResetX, kSafeResetY);
+    EXPECT_TRUE(Playing("minigame_BasementSafe_RotateWheel_4.snd"));
+    const auto back = safe->GetPendingRotation();
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->GetEndAngle(), 6.2831855f, 1e-3f);
+    ASSERT_TRUE(FramesUntil([&] { return Still(); }, 600));
+    EXPECT_EQ(Digits(), "0000");
+    EXPECT_EQ(Shown(), "....");
+    EXPECT_EQ(safe->GetCurrentDigitIndex(), 0u);
+    EXPECT_TRUE(safe->GetAmounts().empty());
+    EXPECT_TRUE(safe->GetRotations().empty());
+    EXPECT_NEAR(std::remainder(dial->GetRotationAbsolute(), 6.2831855f), 0.0f, 1e-3f);
+    // The code's turns open it after the reset: the check runs again.
+    for (const int turn : {kRight3, kLeft2, kRight7, kLeft4})
+        Press(TurnX(turn));
+    ASSERT_TRUE(FramesUntil([&] { return safe->IsFinished(); }, 30));
+    EXPECT_EQ(Digits(), "3184");
+    EXPECT_EQ(Finishes(Log()), 1);
 }
 
 // The handle across the door's middle, centred at (512, 384).
