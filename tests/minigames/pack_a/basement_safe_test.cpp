@@ -325,14 +325,16 @@ TEST_F(BasementSafeTest, TheStateRoundTripsAndAnUndoAfterTheLoadReversesTheLastT
     }
     std::vector<std::shared_ptr<CHierarchy>> copies;
     ExpectObjectFormsRoundTrip(*hierarchy, "Safe",
-                               {"Current digit index", "Last digit check", "Rotations", "Amounts", "Active", "Wheel", "Cipher parent"},
+                               {"Current digit index", "Last digit check", "Rotations", "Amounts", "Active"},
                                [&] { return copies.emplace_back(MakeSecondHierarchy()); });
     ASSERT_EQ(copies.size(), 2u);
-    // Each copy's references name the objects of its own hierarchy, not the original's.
+    // Each copy's references name the objects of its own hierarchy, not the original's (the
+    // kit's core finds no object by GUID, so the round trip above cannot tell).
     for (const std::shared_ptr<CHierarchy>& copy : copies) {
         const auto loaded = copy->FindObjectByPath("Safe");
         ASSERT_TRUE(loaded);
-        for (const auto& [property, path] : {std::pair{"Wheel", "Safe.Wheel"}, std::pair{"Cipher parent", "Safe.Cipher"}}) {
+        for (const auto& [property, path] :
+             {std::pair{"Wheel", "Safe.Wheel"}, std::pair{"Cipher parent", "Safe.Cipher"}}) {
             KYVE_GUID guid{};
             ASSERT_TRUE(loaded->FindProperty(property, "")->GetGuid(guid)) << property;
             ASSERT_TRUE(copy->FindObjectByPath(path)) << path;
@@ -395,6 +397,11 @@ TEST_F(BasementSafeTest, InADesignHierarchyTheDialTurnsButNoStripSlidesAndNoCode
     Start();
     const std::shared_ptr<CHierarchy> design = CreateHierarchy(true, false);
     ASSERT_TRUE(design);
+    // A hierarchy keeps itself alive until it is cleared, also when a check stops the test.
+    struct ClearAtEnd {
+        CHierarchy& hierarchy;
+        ~ClearAtEnd() { hierarchy.Clear(); }
+    } clearAtEnd{*design};
     design->SetOwner(host);
     for (const bool editor : {false, true}) {
         SCOPED_TRACE(editor ? "design" : "play");
@@ -427,7 +434,6 @@ TEST_F(BasementSafeTest, InADesignHierarchyTheDialTurnsButNoStripSlidesAndNoCode
         EXPECT_EQ(strip->GetCurrent(), editor ? 0 : 2);
         EXPECT_EQ(turning->IsCodeChecked(), !editor);
     }
-    design->Clear();
 }
 
 // The four turn sounds through the real sound manager on SDL's dummy audio device: each step
