@@ -218,6 +218,8 @@ protected:
     void EndGrab(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget);
     // A release over nothing: the project's miss-tap events and indicator, when it shows them.
     void ShowMissTap(const vec2& position);
+    // Carry mode 2 from here on: the carried item is shown by the icon alone.
+    void HandOverToIcon();
 
     reference_ptr<CHierarchyObject> itemPanel_;
     bool showOnCollect_ = true;
@@ -246,6 +248,9 @@ protected:
     // Set by a drop for the flight it starts.
     vec2 carryStart_{};
     bool hasCarryStart_ = false;
+    // The icon's size before the scene scale was applied.
+    vec2 dragPanelBaseSize_{};
+    bool hasDragPanelBaseSize_ = false;
 };
 
 } // namespace Velto

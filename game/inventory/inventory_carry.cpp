@@ -41,6 +41,8 @@ constexpr const char* kCarryAdmittedClasses[] = {
     "CZoomContent", "CZoomBackground", "CZoomCloseButton", "CZoomScene"};
 
 constexpr vec2 kDefaultPosition{512.0f, 384.0f};
+// The gesture source of the mouse; touches are another.
+constexpr std::int32_t kCarryMouseSource = 1;
 
 std::shared_ptr<IInput> InputService() {
     IKyve* core = GetEngineCore();
@@ -219,8 +221,16 @@ void CInventory::SetDraggedItemVisible(bool visible) {
         EnsureDragPanel();
         if (!dragPanel_)
             return;
+        // A picture that cannot be read leaves the panel's size as it was; starting from the
+        // unscaled size keeps the scale below from building up carry after carry.
+        if (hasDragPanelBaseSize_) {
+            dragPanel_->SetWidth(dragPanelBaseSize_.x);
+            dragPanel_->SetHeight(dragPanelBaseSize_.y);
+        }
         dragPanel_->SetTexture(item->GetIcon());
         dragPanel_->FitSizeToTexture();
+        dragPanelBaseSize_ = {dragPanel_->GetWidth(), dragPanel_->GetHeight()};
+        hasDragPanelBaseSize_ = true;
         // The icon is as large as the item looks where it lies in its scene.
         if (const std::shared_ptr<CItemObject> place = item->GetItemObject()) {
             const vec2 scale = ScaleInScene(*place);
@@ -284,13 +294,13 @@ void CInventory::SelectItem(const std::shared_ptr<CItem>& item) {
         slot->RunEventActions("OnSelectItem");
         const std::shared_ptr<CInventorySlot> selectedSlot = DynamicCast<CInventorySlot>(sourceSlot_.lock());
         if (carried && selectedSlot && selectedSlot != slot) {
-            // The carried item takes the new item's place; the new one comes onto the pointer.
-            slot->TakeItem();
-            selectedSlot->TakeItem();
-            slot->PutItem(carried);
-            selectedSlot->PutItem(item);
-            item->SetObjectState(CItem::kCarried);
-            selectedItem_ = item;
+            // The carried item takes the new item's place; the new one comes onto the pointer
+            // from the slot the carry began at.
+            slot->SwapWith(selectedSlot);
+            carried->SetObjectState(CItem::kInBar);
+            selectedItem_ = selectedSlot->GetItem();
+            if (const std::shared_ptr<CItem> now = GetSelectedItem())
+                now->SetObjectState(CItem::kCarried);
         } else {
             selectedItem_ = item;
             sourceSlot_ = slot;
@@ -585,7 +595,7 @@ void CInventory::ItemDragStart(SDragGestureEventInfo& gesture, const std::shared
         if (const std::shared_ptr<IPortingManager> porting = core->GetPortingManager())
             offset = porting->GetDragOffset();
     gesture.offset = offset;
-    selectionMode_ = gesture.source == 1 ? 0 : 2;
+    selectionMode_ = gesture.source == kCarryMouseSource ? 0 : 2;
     silentPick_ = false;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     CallUseObject(widget);
@@ -633,14 +643,22 @@ void CInventory::ItemGrabStart(SGrabGestureEventInfo& gesture, const std::shared
                                const std::shared_ptr<CItem>& item) {
     if (HasSelectedItem() || !widget || !item)
         return;
+    if (gesture.source == kCarryMouseSource && gesture.endMarker != 0)
+        return;
     if (OverrideTapSelect(widget, gesture))
         return;
+    const vec2 start{gesture.position.x + gesture.offset.x, gesture.position.y + gesture.offset.y};
     gesture.offset = vec2{};
-    selectionMode_ = gesture.source == 1 ? 1 : 3;
-    silentPick_ = false;
+    // The grabbed widget keeps its own render group: the carried item is drawn apart from it.
+    gesture.renderGroup = -1;
+    // A quick short drag that turned into a grab was picked up once already.
+    silentPick_ = gesture.fast;
+    selectionMode_ = gesture.source == kCarryMouseSource ? 1 : 3;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     CallUseObject(widget);
     RunClick(widget);
+    if (const std::shared_ptr<CWidget> target = highlightedDragWidget_.lock())
+        target->SetPositionAbsolute(start);
     if (HasSelectedItem() && gesture.kind == kGesturePress)
         if (IGameHud* hud = GetGameHud()) {
             hud->SetContextObject(highlightedDragWidget_.lock());
@@ -648,11 +666,33 @@ void CInventory::ItemGrabStart(SGrabGestureEventInfo& gesture, const std::shared
         }
 }
 
-void CInventory::ItemGrabUpdate(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>&) {
+void CInventory::ItemGrabUpdate(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget) {
     if (!HasSelectedItem())
         return;
-    if (selectionMode_ == 0 || selectionMode_ == 2)
+    if (gesture.state == kGestureEnded && widget && widget->HitTest(gesture.position.x, gesture.position.y)) {
+        // Let go over the widget it came from: the item goes on as an icon under the pointer.
+        SetDraggedItemVisible(true);
+        HandOverToIcon();
+        SetDraggedItemVisible(true);
+    }
+    if (selectionMode_ == 2) {
         UpdateDragPanel(gesture);
+    } else if (selectionMode_ == 1) {
+        if (const std::shared_ptr<CWidget> target = highlightedDragWidget_.lock())
+            target->SetPositionAbsolute({gesture.position.x + gesture.offset.x, gesture.position.y + gesture.offset.y});
+    }
+}
+
+void CInventory::HandOverToIcon() {
+    // The icon takes over from the cursor picture and from the grab target on the slot.
+    if (selectionMode_ == 1)
+        if (const std::shared_ptr<ICursor> cursor = GetCoreCursor())
+            cursor->SetCursor(kCarriedCursorLayer, std::string(), vec2{1.0f, 1.0f});
+    if (const std::shared_ptr<CWidget> target = highlightedDragWidget_.lock())
+        target->StopHighlighter(false);
+    highlightedDragWidget_.reset();
+    selectionMode_ = 2;
+    silentPick_ = false;
 }
 
 void CInventory::ItemGrabEnd(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& widget) {

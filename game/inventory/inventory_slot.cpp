@@ -134,6 +134,18 @@ std::shared_ptr<CItem> CInventorySlot::TakeItem() {
     return item;
 }
 
+bool CInventorySlot::SwapWith(const std::shared_ptr<CInventorySlot>& other) {
+    if (!other)
+        return false;
+    if (other.get() == this)
+        return true;
+    const std::shared_ptr<CItem> mine = TakeItem();
+    const std::shared_ptr<CItem> theirs = other->TakeItem();
+    PutItem(theirs);
+    other->PutItem(mine);
+    return true;
+}
+
 void CInventorySlot::RefreshItem() {
     const std::shared_ptr<CItem> item = GetItem();
     if (!item) {

@@ -49,6 +49,9 @@ public:
     bool PutItem(const std::shared_ptr<CItem>& item);
     // Gives the item up; empty when the slot is empty.
     std::shared_ptr<CItem> TakeItem();
+    // The two slots exchange their items (either may be empty); false only without another
+    // slot. A slot swapped with itself keeps its item.
+    bool SwapWith(const std::shared_ptr<CInventorySlot>& other);
     const std::shared_ptr<IGfxText2D>& GetCounterText() const { return counterText_; }
     const vec2& GetCounterOffset() const { return counterOffset_; }
     void SetCounterOffset(const vec2& offset) { counterOffset_ = offset; }

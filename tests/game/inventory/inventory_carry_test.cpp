@@ -23,8 +23,11 @@
 #include "scripting/object_conditions.h"
 #include "support/fake_input.h"
 #include "support/game_kit.h"
+#include "support/input_doubles.h"
 #include "support/item_doubles.h"
 #include "widgets/panel.h"
+
+#include <algorithm>
 
 namespace Velto::Test {
 
@@ -589,6 +592,225 @@ TEST_F(InventoryCarryTest, TheCarriedItemIsShownByModeAndSizedAsInItsScene) {
     EXPECT_FLOAT_EQ(panel->GetHeight(), height * 3.0f);
     bar->DropItem(true, false);
     EXPECT_FALSE(panel->IsVisibleLocal());
+}
+
+// A grab record as the widgets input manager hands it to the grabbed widget: the offset
+// from the pointer to the widget and the carried render group.
+SGrabGestureEventInfo GrabAt(std::int32_t source, const vec2& position, const std::shared_ptr<CWidget>& widget) {
+    SGrabGestureEventInfo gesture;
+    gesture.source = source;
+    gesture.kind = kGestureGrab;
+    gesture.state = kGestureBegan;
+    gesture.position = position;
+    const vec2 place = widget->GetPositionAbsolute();
+    gesture.offset = {place.x - position.x, place.y - position.y};
+    gesture.renderGroup = 7;
+    return gesture;
+}
+
+constexpr std::int32_t kMouse = 1;
+constexpr std::int32_t kTouch = 8;
+
+TEST_F(InventoryCarryTest, AGrabStartTakesTheItemAtTheWidgetAndPicksSilentlyAfterAFastGrab) {
+    const auto coin = InBar("Coin");
+    const auto slot = DynamicCast<CInventorySlot>(coin->GetInventorySlot());
+    slot->SetPosition({100.0f, 500.0f});
+    slot->SetWidth(64.0f);
+    slot->SetHeight(64.0f);
+    const auto picks = [&] {
+        const auto& sounds = owner->playedSounds;
+        return std::count(sounds.begin(), sounds.end(), std::string("Item_Pick_from_Inventory"));
+    };
+
+    // By finger: the grab target is the icon, placed on the slot, and the slot keeps its group.
+    SGrabGestureEventInfo gesture = GrabAt(kTouch, {120.0f, 530.0f}, slot);
+    bar->ItemGrabStart(gesture, slot, coin);
+    ASSERT_EQ(bar->GetSelectedItem(), coin);
+    EXPECT_EQ(bar->GetState(), 3);
+    EXPECT_FLOAT_EQ(gesture.offset.x, 0.0f);
+    EXPECT_FLOAT_EQ(gesture.offset.y, 0.0f);
+    EXPECT_EQ(gesture.renderGroup, -1) << "the slot keeps its own render group";
+    const std::shared_ptr<CWidget> target = bar->GetHighlightedDragWidget();
+    ASSERT_TRUE(target);
+    EXPECT_FLOAT_EQ(target->GetPositionAbsolute().x, 100.0f) << "at the start point";
+    EXPECT_FLOAT_EQ(target->GetPositionAbsolute().y, 500.0f);
+    EXPECT_EQ(picks(), 1);
+    bar->DropItem(true, false);
+
+    // A quick short drag became this grab: its pick was heard already.
+    gesture = GrabAt(kMouse, {120.0f, 530.0f}, slot);
+    gesture.fast = true;
+    bar->ItemGrabStart(gesture, slot, coin);
+    ASSERT_EQ(bar->GetSelectedItem(), coin);
+    EXPECT_EQ(bar->GetState(), 1);
+    EXPECT_EQ(picks(), 1) << "silent";
+    bar->DropItem(true, false);
+
+    // A mouse grab with another secondary word takes nothing.
+    gesture = GrabAt(kMouse, {120.0f, 530.0f}, slot);
+    gesture.endMarker = 1;
+    bar->ItemGrabStart(gesture, slot, coin);
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
+    EXPECT_EQ(gesture.renderGroup, 7);
+}
+
+TEST_F(InventoryCarryTest, AGrabEndingOverItsOwnWidgetHandsTheItemToTheIconUnderThePointer) {
+    const auto coin = InBar("Coin");
+    const auto slot = DynamicCast<CInventorySlot>(coin->GetInventorySlot());
+    slot->SetPosition({100.0f, 500.0f});
+    slot->SetWidth(64.0f);
+    slot->SetHeight(64.0f);
+    ASSERT_TRUE(coin->FindProperty("Icon Image", "")->SetString("coin.png"));
+    SGrabGestureEventInfo gesture = GrabAt(kMouse, {120.0f, 530.0f}, slot);
+    bar->ItemGrabStart(gesture, slot, coin);
+    ASSERT_EQ(bar->GetState(), 1);
+    ASSERT_EQ(cursor->NameOnLayer(CInventory::kCarriedCursorLayer), "coin.png");
+
+    // Moves, and an end away from the slot, keep the cursor picture.
+    const struct {
+        std::int32_t state;
+        vec2 position;
+    } kept[] = {{kGestureChanged, {130.0f, 540.0f}}, {kGestureEnded, {400.0f, 200.0f}}};
+    for (const auto& k : kept) {
+        gesture.state = k.state;
+        gesture.position = k.position;
+        bar->ItemGrabUpdate(gesture, slot);
+        EXPECT_EQ(bar->GetState(), 1);
+    }
+
+    gesture.state = kGestureEnded;
+    gesture.position = {140.0f, 520.0f};
+    bar->ItemGrabUpdate(gesture, slot);
+    EXPECT_EQ(bar->GetState(), 2);
+    EXPECT_EQ(cursor->layers.count(CInventory::kCarriedCursorLayer), 0u) << "the icon, not the cursor";
+    const std::shared_ptr<CPanel> icon = bar->GetDragPanel();
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(icon->IsVisibleLocal());
+    EXPECT_EQ(icon->GetTextureName(), "coin.png");
+    EXPECT_FLOAT_EQ(icon->GetPositionAbsolute().x, 140.0f) << "under the pointer";
+    EXPECT_FLOAT_EQ(icon->GetPositionAbsolute().y, 520.0f);
+    gesture.state = kGestureChanged;
+    gesture.position = {300.0f, 250.0f};
+    bar->ItemGrabUpdate(gesture, slot);
+    EXPECT_FLOAT_EQ(icon->GetPositionAbsolute().x, 300.0f) << "and it follows";
+    EXPECT_EQ(bar->GetSelectedItem(), coin);
+    bar->DropItem(true, false);
+    EXPECT_FALSE(icon->IsVisibleLocal());
+}
+
+TEST_F(InventoryCarryTest, AGrabReleaseDropsTheItemByItsSecondaryWordTheDropSettingsAndTheUse) {
+    const auto coin = InBar("Coin");
+    const auto slot = DynamicCast<CInventorySlot>(coin->GetInventorySlot());
+    const auto chest = Make<CCarryTestTarget>("Chest");
+    const auto zoom = DynamicCast<CHierarchyObject>(hierarchy->NewObject("Zoom", "CZoomSwitcher", nullptr));
+    const auto settings = Make<CItemLogicSettings>("Item logic");
+    ASSERT_TRUE(chest && zoom && settings);
+    ASSERT_TRUE(bar->FindProperty("Show on object collect", "")->SetBool(false));
+    const auto flights = Make<CPanel>("Flights");
+    ASSERT_TRUE(bar->FindProperty("Item Flight Root", "")->SetGuid(flights->GetGuid()));
+    enum Target { kNothing, kRefusing, kAccepting, kZoom };
+    const struct {
+        const char* label;
+        std::int32_t kind;
+        std::int32_t word;
+        Target target;
+        bool canDrop;
+        bool dropOnWrongMove;
+        bool dropped;
+    } cases[] = {
+        {"a press on an object", kGesturePress, 0, kRefusing, false, false, true},
+        {"a press on a zoom switcher by finger", kGesturePress, 3, kZoom, false, false, false},
+        {"a press on a zoom switcher by another word", kGesturePress, 0, kZoom, false, false, true},
+        {"a press on an object by finger", kGesturePress, 3, kRefusing, false, false, true},
+        {"word 1", kGestureGrab, 1, kRefusing, true, false, true},
+        {"word 1 without dropping", kGestureGrab, 1, kRefusing, false, true, false},
+        {"a refused use", kGestureGrab, 0, kRefusing, true, true, true},
+        {"a refused use, wrong moves kept", kGestureGrab, 0, kRefusing, true, false, false},
+        {"a refused use without dropping", kGestureGrab, 0, kRefusing, false, true, false},
+        {"an accepted use", kGestureGrab, 0, kAccepting, true, true, false},
+        {"nothing hit", kGestureGrab, 0, kNothing, true, false, true},
+        {"nothing hit without dropping", kGestureGrab, 0, kNothing, false, false, false},
+        {"word 3", kGestureGrab, 3, kRefusing, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        bar->SetPlayerCanDropItem(c.canDrop);
+        settings->dropItemOnWrongMove = c.dropOnWrongMove;
+        chest->accepts = c.target == kAccepting;
+        SGrabGestureEventInfo gesture = GrabAt(kTouch, {10.0f, 10.0f}, slot);
+        gesture.kind = c.kind;
+        bar->ItemGrabStart(gesture, slot, coin);
+        ASSERT_EQ(bar->GetSelectedItem(), coin);
+        TakeLog();
+        gesture.state = kGestureEnded;
+        // Away from the slot, which would take the coin back itself.
+        gesture.position = {900.0f, 700.0f};
+        gesture.endMarker = c.word;
+        gesture.dropTarget = c.target == kNothing ? nullptr : c.target == kZoom ? zoom : chest;
+        bar->ItemGrabEnd(gesture, slot);
+        const Names log = TakeLog();
+        const bool used = std::find(log.begin(), log.end(), "use Coin state 2") != log.end();
+        EXPECT_EQ(used, (c.word == 0 || c.word == 3) && c.target != kNothing && c.target != kZoom);
+        EXPECT_EQ(bar->GetSelectedItem(), c.dropped ? nullptr : coin);
+        EXPECT_EQ(gesture.keepGrabbing, !c.dropped) << "a kept item keeps the grab";
+        if (c.dropped)
+            EXPECT_EQ(coin->IsFlying(), !(c.kind == kGesturePress)) << "a finger's press drops at once";
+        bar->DropItem(true, false);
+        for (int frame = 0; frame < 600 && coin->IsFlying(); ++frame)
+            RunFrames(1);
+        ASSERT_FALSE(coin->IsFlying());
+    }
+}
+
+TEST_F(InventoryCarryTest, ADropCancelsThePointerCaptureOfAGrabUnlessAskedToKeepIt) {
+    const auto manager = std::make_shared<RecordingWidgetsInputManager>();
+    input = std::make_shared<FakeInput>(manager);
+    core.input = input;
+    const auto coin = InBar("Coin");
+    for (const std::int32_t mode : {0, 1, 2, 3}) {
+        for (const bool keep : {false, true}) {
+            SCOPED_TRACE(std::to_string(mode) + (keep ? " keep" : ""));
+            bar->SetSelectionMode(mode);
+            bar->SelectItem(coin);
+            ASSERT_EQ(bar->GetSelectedItem(), coin);
+            manager->cancelRequests = 0;
+            bar->DropItem(true, keep);
+            EXPECT_EQ(manager->cancelRequests, (mode == 1 || mode == 3) && !keep ? 1 : 0);
+            bar->StopAnimations();
+        }
+    }
+    // A cancelled drag keeps it.
+    bar->SetSelectionMode(1);
+    bar->SelectItem(coin);
+    manager->cancelRequests = 0;
+    SDragGestureEventInfo drag;
+    bar->ItemDragCancel(drag);
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
+    EXPECT_EQ(manager->cancelRequests, 0);
+}
+
+TEST_F(InventoryCarryTest, TheIconOfAnItemWithoutAPictureKeepsItsSizeFromCarryToCarry) {
+    const auto coin = InBar("Coin");
+    ASSERT_TRUE(coin->FindProperty("Icon Image", "")->SetString("no such picture.png"));
+    const auto shelf = Make<CPanel>("Shelf");
+    const auto place = Make<CItemObject>("Coin place", shelf);
+    place->SetScale({2.0f, 0.5f});
+    coin->SetItemObject(place);
+    bar->SetSelectionMode(2);
+    bar->EnsureDragPanel();
+    const std::shared_ptr<CPanel> icon = bar->GetDragPanel();
+    ASSERT_TRUE(icon);
+    icon->SetWidth(40.0f);
+    icon->SetHeight(30.0f);
+    for (int carry = 0; carry < 3; ++carry) {
+        SCOPED_TRACE(carry);
+        bar->SelectItem(coin);
+        // Shown again within the carry, as the hand-over to the icon does.
+        bar->SetDraggedItemVisible(true);
+        EXPECT_FLOAT_EQ(icon->GetWidth(), 80.0f);
+        EXPECT_FLOAT_EQ(icon->GetHeight(), 15.0f);
+        bar->DropItem(true, false);
+    }
 }
 
 class GrabbedItemIconEditorTest : public GameKit {

@@ -218,6 +218,51 @@ TEST_F(InventorySlotTest, SlotsExpectDragAndGrabOnlyWhileTheirItemCanBeTaken) {
     EXPECT_EQ(gestures(), Kinds{0}) << "a blocked bar";
 }
 
+TEST_F(InventorySlotTest, SwappingExchangesTheItemsOfTwoSlotsEvenWhenOneIsEmpty) {
+    const auto first = MakeSlot("First");
+    const auto second = MakeSlot("Second");
+    const auto key = Make<CItem>("Key");
+    const auto coin = Make<CItem>("Coin");
+    const struct {
+        const char* label;
+        std::shared_ptr<CItem> inFirst;
+        std::shared_ptr<CItem> inSecond;
+    } cases[] = {
+        {"two items", key, coin},
+        {"an empty other", key, nullptr},
+        {"an empty self", nullptr, coin},
+        {"both empty", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        first->TakeItem();
+        second->TakeItem();
+        ASSERT_TRUE(first->PutItem(c.inFirst));
+        ASSERT_TRUE(second->PutItem(c.inSecond));
+        if (c.inFirst)
+            c.inFirst->SetObjectState(CItem::kCarried);
+        EXPECT_TRUE(first->SwapWith(second));
+        EXPECT_EQ(first->GetItem(), c.inSecond);
+        EXPECT_EQ(second->GetItem(), c.inFirst);
+        if (c.inFirst) {
+            EXPECT_EQ(c.inFirst->GetInventorySlot(), second) << "the item follows its slot";
+            EXPECT_EQ(c.inFirst->GetObjectState(), CItem::kInBar);
+        }
+        if (c.inSecond)
+            EXPECT_EQ(c.inSecond->GetInventorySlot(), first);
+    }
+
+    // With itself a slot keeps its item; without another slot nothing happens.
+    first->TakeItem();
+    second->TakeItem();
+    ASSERT_TRUE(first->PutItem(key));
+    EXPECT_TRUE(first->SwapWith(first));
+    EXPECT_EQ(first->GetItem(), key);
+    EXPECT_EQ(key->GetInventorySlot(), first);
+    EXPECT_FALSE(first->SwapWith(nullptr));
+    EXPECT_EQ(first->GetItem(), key);
+}
+
 // The null renderer reads the sizes of the pictures ImageMagick made.
 TEST_F(InventorySlotTest, ItemFitScaleShowsTheIconAtItsTextureSize) {
     TempDir dir;

@@ -1,6 +1,7 @@
 // An item carried out of the bar into a box by SDL mouse events on SDL's offscreen driver,
 // through the window procedure, the input service and the widgets input manager: a click on
-// the slot takes the coin onto the cursor, a click on the box puts it in.
+// the slot takes the coin onto the cursor, a click on the box puts it in; dragged with the
+// button held, the coin's icon follows the pointer into the box.
 #include "game/inventory/inventory.h"
 
 #include "game/inventory/inventory_slot.h"
@@ -11,6 +12,8 @@
 #include "support/input_road.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 namespace Velto::Test {
 namespace {
@@ -30,6 +33,19 @@ protected:
     void Frame() { road.Frame(hierarchy, kFrameTime); }
     void Move(int x, int y) {
         ASSERT_TRUE(road.Move(x, y));
+        Frame();
+    }
+    // Pressed at the start, moved 20 pixels a frame, released at the end.
+    void Drag(int fromX, int fromY, int toX, int toY, const std::function<void()>& beforeRelease) {
+        Move(fromX, fromY);
+        ASSERT_TRUE(road.Press(fromX, fromY));
+        Frame();
+        const int steps = std::max(std::abs(toX - fromX), std::abs(toY - fromY)) / 20;
+        for (int step = 1; step <= steps; ++step)
+            Move(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+        beforeRelease();
+        ASSERT_TRUE(road.Release(toX, toY));
+        Frame();
         Frame();
     }
     void Click(int x, int y) {
@@ -94,6 +110,47 @@ TEST_F(ItemBoxInputRoadTest, ATapOnTheSlotTakesTheCoinAndATapOnTheBoxPutsItIn) {
     EXPECT_EQ(bar->GetSelectedItem(), nullptr);
     EXPECT_EQ(box->GetInsertedItem(), coin);
     EXPECT_EQ(slot->GetItem(), nullptr);
+}
+
+TEST_F(ItemBoxInputRoadTest, ADragWithTheButtonHeldCarriesTheCoinsIconUnderThePointerIntoTheBox) {
+    const auto bar = Make<CInventory>("Inventory");
+    const auto slot = Make<CInventorySlot>("Slot", bar);
+    const auto coin = Make<CItem>("Coin");
+    const auto box = Make<CItemBox>("Pedestal");
+    ASSERT_TRUE(bar && slot && coin && box);
+    ASSERT_TRUE(coin->FindProperty("Icon Image", "")->SetString("coin.png"));
+    slot->SetPosition({100.0f, 500.0f});
+    slot->SetWidth(64.0f);
+    slot->SetHeight(64.0f);
+    ASSERT_TRUE(slot->PutItem(coin));
+    box->SetPosition({400.0f, 200.0f});
+    box->SetWidth(80.0f);
+    box->SetHeight(60.0f);
+    box->itemPattern = "Coin";
+    box->OnLoaded();
+    LogEvent(box, "Item Inserted");
+    hierarchy->Enter();
+    Frame();
+
+    // Far enough that the drag is no quick grab, whatever the clock says.
+    Drag(132, 532, 440, 230, [&] {
+        ASSERT_EQ(bar->GetSelectedItem(), coin);
+        EXPECT_EQ(bar->GetState(), 0) << "a drag by the mouse";
+        EXPECT_EQ(cursor->layers.count(CInventory::kCarriedCursorLayer), 0u) << "the cursor stays plain";
+        const std::shared_ptr<CPanel> icon = bar->GetDragPanel();
+        ASSERT_TRUE(icon);
+        EXPECT_TRUE(icon->IsVisibleLocal()) << "the icon is what follows the pointer";
+        EXPECT_EQ(icon->GetTextureName(), "coin.png");
+        EXPECT_FLOAT_EQ(icon->GetPositionAbsolute().x, 440.0f);
+        EXPECT_FLOAT_EQ(icon->GetPositionAbsolute().y, 230.0f);
+        EXPECT_EQ(slot->GetItem(), coin) << "the slot keeps it until it is put somewhere";
+    });
+    EXPECT_EQ(TakeLog(), Log{"Item Inserted"});
+    EXPECT_EQ(box->GetInsertedItem(), coin);
+    EXPECT_EQ(slot->GetItem(), nullptr);
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr);
+    EXPECT_FALSE(bar->GetDragPanel()->IsVisibleLocal());
+    EXPECT_EQ(road.input()->GetWidgetsInputManager()->GetFilter().GetActiveFilterName(), "NO FILTER");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "input/gesture_event_info.h"
 #include "reflection/class_registration.h"
+#include "reflection/field_property.h"
 #include "reflection/function_def_impl.h"
 #include "support/fake_input.h"
 #include "support/game_kit.h"
