@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/effects/highlight.h"
+#include "game/effects/highlight_ex.h"
 #include "game/zoom/cutscene_invoker.h"
 #include "scene/base_scene_2d.h"
 #include "support/demo_game.h"
@@ -34,6 +35,7 @@ TEST_F(DemoHighlightTest, TheDrawerIsPointedOutAfterTheIntroAndClickedAway) {
     ASSERT_TRUE(IntoTheGardenIntro()) << Current();
     const auto intro = Find<CCutsceneInvoker>("Scene.Intro");
     const auto highlight = Find<CHighLight>("Scene.Drawer highlight");
+    const auto tutorial = Find<CHighLightEx>("Scene.Tutorial highlight");
     ASSERT_TRUE(intro && highlight);
     const std::shared_ptr<CLabel> caption = highlight->GetLabel();
     ASSERT_TRUE(caption);
@@ -82,6 +84,12 @@ TEST_F(DemoHighlightTest, TheDrawerIsPointedOutAfterTheIntroAndClickedAway) {
     EXPECT_FALSE(highlight->IsVisible());
     EXPECT_FALSE(caption->IsVisible());
     EXPECT_EQ(Find<CHighLight>("Scene.Drawer highlight"), highlight);
+    // The map and the bar pointed out after it take three clicks.
+    ASSERT_TRUE(tutorial);
+    EXPECT_TRUE(tutorial->IsActive());
+    for (int step = 0; step < 3; ++step)
+        Click(512, 200);
+    ASSERT_TRUE(FramesUntil([&] { return !tutorial->IsActive(); }, 10));
     Frame();
     // In the spot's middle the garden showed through unchanged.
     const Velto::Test::SFrame garden = ReadBack();
