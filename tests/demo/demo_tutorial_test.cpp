@@ -203,7 +203,7 @@ TEST_F(DemoTutorialTest, CloudsDriftBehindTheHallWindowCutAtTheSkysEdges) {
     ASSERT_TRUE(sky && first && second && drift);
     EXPECT_TRUE(drift->IsPlaying());
     EXPECT_FALSE(first->IsVisible()) << "drawn only through the sky";
-    Frames(40);
+    Frames(55);
     const SFrame frame = ReadBack();
     ASSERT_EQ(frame.width, 1024);
     Velto::Test::ExpectGoldenFrame(CutOut(frame, 300, 120, 120, 130),
