@@ -416,7 +416,8 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"key_in_bar", "hall_door.png", 432, 180},
         {"door_open", "hall_door_open.png", 432, 180},
         {"door_open", "coin.png", kSlotOneX, kSlotOneY, 0, 0, 0, 0, 1.0f, 8},
-        {"coin_on_pedestal", "coin.png", kPedestalCoinX, kPedestalCoinY},
+        // The hint sparkle twinkles on it at that moment.
+        {"coin_on_pedestal", "coin.png", kPedestalCoinX, kPedestalCoinY, 0, 0, 0, 0, 1.0f, 0, 0.8f},
         // The book's brown edge above its pages, over the whole screen; then the button alone.
         {"diary_open", "diary_book.png", 80, 92, 80, 92, 860, 14},
         {"diary_closed", "diary_up.png", 10, 90},
