@@ -1,7 +1,8 @@
 // The highlights of the demo played through by SDL input: after the garden's intro the drawer
 // is pointed out, its caption typing itself in; a click completes the caption and the next one
-// closes the highlight. The workshop starts dark under a flashlight that follows the pointer;
-// moved by SDL events to the lamp switch, its spot finds the switch and the room is lit. The
+// closes the highlight (three more step through the map and bar's shade that follows). The
+// workshop starts dark under a flashlight that follows the pointer; moved by SDL events to the
+// lamp switch, its spot finds the switch and the room is lit. The
 // garden at the highlight's full opacity, read back from the
 // renderer, equals a reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it).
 #include <gtest/gtest.h>
