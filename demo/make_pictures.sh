@@ -489,11 +489,16 @@ convert -size 100x100 xc:none -fill '#FFE08A60' -stroke none -draw 'circle 50,16
   -fill '#F6A623' -stroke '#E07A1F' -strokewidth 1 -draw 'ellipse 50,16 6,10 0,360' \
   -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 -draw 'ellipse 50,90 26,7 0,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time candle_lit.png
-# The hall's window on the left wall, 72 x 108, that the candle flies in through: a dark frame,
-# evening sky and a cross of glazing bars.
-convert -size 72x108 xc:'#4A3424' -fill '#7FA7C9' -draw 'rectangle 6,6 65,101' \
-  -fill '#4A3424' -draw 'rectangle 33,6 38,101' -draw 'rectangle 6,50 65,55' \
-  -depth 8 -strip -define png:exclude-chunks=date,time hall_window.png
+# The hall's window on the left wall, 72 x 108, that the candle flies in through: a dark frame
+# and a cross of glazing bars around clear panes; the evening sky behind them, 60 x 96, with the
+# clouds that drift across it, 40 x 16.
+convert -size 72x108 xc:none -fill '#4A3424' -draw 'rectangle 0,0 71,5' -draw 'rectangle 0,102 71,107' \
+  -draw 'rectangle 0,0 5,107' -draw 'rectangle 66,0 71,107' \
+  -draw 'rectangle 33,6 38,101' -draw 'rectangle 6,50 65,55' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:hall_window.png
+convert -size 60x96 xc:'#7FA7C9' -depth 8 -strip -define png:exclude-chunks=date,time hall_sky.png
+convert -size 40x16 xc:none -fill '#F4F6F8' -draw 'ellipse 20,9 19,6 0,360' -draw 'ellipse 14,6 9,5 0,360' \
+  -draw 'ellipse 26,5 8,5 0,360' -depth 8 -strip -define png:exclude-chunks=date,time PNG32:cloud.png
 # The hall window's curtain, 88 x 64: red cloth in folds under a rail.
 convert -size 88x64 xc:'#9B2335' -fill '#7A1A29' -draw 'rectangle 14,0 20,63' -draw 'rectangle 36,0 42,63' \
   -draw 'rectangle 58,0 64,63' -draw 'rectangle 80,0 86,63' -fill '#5A3A1A' -draw 'rectangle 0,0 87,5' \
@@ -970,3 +975,8 @@ convert -size 20x56 xc:none -fill '#F4EBD0' -stroke '#8C7A5B' -strokewidth 2 \
 convert -size 64x96 xc:none -fill '#C9A227' -stroke '#7A5C12' -strokewidth 2 \
   -draw 'rectangle 28,62 35,86' -draw 'ellipse 32,89 26,6 0,360' -draw 'rectangle 18,56 45,63' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:candlestick.png
+# The painting's eyes, whites 12 x 8 and pupils 4 x 4, that follow the pointer.
+convert -size 12x8 xc:none -fill '#F8F4E8' -draw 'ellipse 6,4 5,3 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:eye_white.png
+convert -size 4x4 xc:none -fill '#1C1C24' -draw 'circle 2,2 2,0.5' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:eye_pupil.png

@@ -366,6 +366,10 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         // The drawer highlighted: the spot's clear middle shows the drawer as it is.
         {"drawer_highlight_typing", "drawer.png", 900, 660, 40, 20, 40, 40},
         {"drawer_highlight", "drawer.png", 900, 660, 40, 20, 40, 40},
+        // The map and the bar's handle pointed out: the map's middle clear in its hole, the
+        // sky shaded by black at 200/255.
+        {"tutorial_map", "map_thumb.png", 932, 64, 28, 16, 40, 40},
+        {"tutorial_map", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight, 55.0f / 255.0f},
         {"garden", "garden.png", kSkyX, kSkyY, kSkyX, kSkyY, kSkyWidth, kSkyHeight},
         {"garden", "door.png", 640, 390},
         {"garden", "switch_off.png", 300, 536},
@@ -399,6 +403,8 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"chest_glow", "chest.png", 120, 560, 0, 0, 0, 0, 1.0f, 0, 0.0f, 0.5f},
         {"chest_opens", "chest.png", 120, 560, 0, 0, 160, 90, 1.0f, 0, 0.0f, 0.5f},
         {"chest_opens", "chest_open.png", 120, 560, 0, 0, 160, 90, 1.0f, 0, 0.0f, 0.5f},
+        // Zoomed on the portrait's eyes, the HUD's diary button stays as it is.
+        {"portrait_zoom", "diary_up.png", 10, 90},
         {"painting_caption", "painting.png", 140, 140},
         {"painting_caption", "hall.png", 60, 270, 60, 270, 320, 28, 1.0f, 0, 0.0f, 0.9f},
         {"coin_in_bar", "coin.png", kSlotOneX, kSlotOneY, 0, 0, 0, 0, 1.0f, 8},
@@ -410,7 +416,8 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"key_in_bar", "hall_door.png", 432, 180},
         {"door_open", "hall_door_open.png", 432, 180},
         {"door_open", "coin.png", kSlotOneX, kSlotOneY, 0, 0, 0, 0, 1.0f, 8},
-        {"coin_on_pedestal", "coin.png", kPedestalCoinX, kPedestalCoinY},
+        // The hint sparkle twinkles on it at that moment.
+        {"coin_on_pedestal", "coin.png", kPedestalCoinX, kPedestalCoinY, 0, 0, 0, 0, 1.0f, 0, 0.8f},
         // The book's brown edge above its pages, over the whole screen; then the button alone.
         {"diary_open", "diary_book.png", 80, 92, 80, 92, 860, 14},
         {"diary_closed", "diary_up.png", 10, 90},
@@ -438,7 +445,7 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     std::vector<std::string> captures = CapturesOf(kTour);
     for (const std::string& name : CapturesOf(kContinue))
         captures.push_back(name);
-    ASSERT_EQ(captures.size(), 39u);
+    ASSERT_EQ(captures.size(), 41u);
     for (const std::string& name : CapturesOf(kShed))
         captures.push_back(name);
     for (const std::string& name : captures)

@@ -29,6 +29,7 @@
 #include "game/project/project.h"
 #include "game/project/project_loader.h"
 #include "game/zoom/hierarchy_switcher.h"
+#include "game/zoom/sudden_zoom.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "input/input.h"
@@ -114,10 +115,14 @@ TEST_F(DemoChestPuzzleTest, TheCoinLeavesTheDoorClosedAndGoesBackIntoTheBar) {
     const auto slot = DynamicCast<CInventorySlot>(bar->GetSlots().front());
     ASSERT_TRUE(slot);
 
-    // The painting answers a click with its caption.
+    // The painting answers a click with its caption, and zooms on its eyes for a second; the
+    // coin is clicked once the camera is back.
     EXPECT_FALSE(caption->IsVisible());
     Click(220, 200);
     EXPECT_TRUE(caption->IsVisible());
+    const auto zoom = Find<CSuddenZoom>("Scene.Portrait zoom");
+    ASSERT_TRUE(zoom);
+    ASSERT_TRUE(FramesUntil([&] { return !zoom->IsActive(); }, 30));
 
     Click(620, 560);
     ASSERT_TRUE(FramesUntil([&] { return slot->GetItem() == coin && !coin->IsFlying(); }, 200));

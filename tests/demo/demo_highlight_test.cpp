@@ -1,7 +1,8 @@
 // The highlights of the demo played through by SDL input: after the garden's intro the drawer
 // is pointed out, its caption typing itself in; a click completes the caption and the next one
-// closes the highlight. The workshop starts dark under a flashlight that follows the pointer;
-// moved by SDL events to the lamp switch, its spot finds the switch and the room is lit. The
+// closes the highlight (three more step through the map and bar's shade that follows). The
+// workshop starts dark under a flashlight that follows the pointer; moved by SDL events to the
+// lamp switch, its spot finds the switch and the room is lit. The
 // garden at the highlight's full opacity, read back from the
 // renderer, equals a reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it).
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "game/effects/highlight.h"
+#include "game/effects/highlight_ex.h"
 #include "game/zoom/cutscene_invoker.h"
 #include "scene/base_scene_2d.h"
 #include "support/demo_game.h"
@@ -34,6 +36,7 @@ TEST_F(DemoHighlightTest, TheDrawerIsPointedOutAfterTheIntroAndClickedAway) {
     ASSERT_TRUE(IntoTheGardenIntro()) << Current();
     const auto intro = Find<CCutsceneInvoker>("Scene.Intro");
     const auto highlight = Find<CHighLight>("Scene.Drawer highlight");
+    const auto tutorial = Find<CHighLightEx>("Scene.Tutorial highlight");
     ASSERT_TRUE(intro && highlight);
     const std::shared_ptr<CLabel> caption = highlight->GetLabel();
     ASSERT_TRUE(caption);
@@ -82,6 +85,12 @@ TEST_F(DemoHighlightTest, TheDrawerIsPointedOutAfterTheIntroAndClickedAway) {
     EXPECT_FALSE(highlight->IsVisible());
     EXPECT_FALSE(caption->IsVisible());
     EXPECT_EQ(Find<CHighLight>("Scene.Drawer highlight"), highlight);
+    // The map and the bar pointed out after it take three clicks.
+    ASSERT_TRUE(tutorial);
+    EXPECT_TRUE(tutorial->IsActive());
+    for (int step = 0; step < 3; ++step)
+        Click(512, 200);
+    ASSERT_TRUE(FramesUntil([&] { return !tutorial->IsActive(); }, 10));
     Frame();
     // In the spot's middle the garden showed through unchanged.
     const Velto::Test::SFrame garden = ReadBack();

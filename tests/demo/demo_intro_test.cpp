@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/effects/highlight.h"
+#include "game/effects/highlight_ex.h"
 #include "game/zoom/cutscene_invoker.h"
 #include "game/zoom/scene_switchers.h"
 #include "support/demo_game.h"
@@ -79,6 +80,12 @@ TEST_F(DemoIntroTest, TheFirstEntryPlaysTheIntroAStepAClickAndNeverAgain) {
     Click(512, 200);
     Click(512, 200);
     ASSERT_TRUE(FramesUntil([&] { return !highlight->IsActive(); }, 20));
+    // Then the map and the bar are pointed out, three clicks to their end.
+    const auto tutorial = Find<CHighLightEx>("HUDScene.HUD.Tutorial highlight");
+    ASSERT_TRUE(tutorial && tutorial->IsActive());
+    for (int step = 0; step < 3; ++step)
+        Click(512, 200);
+    ASSERT_TRUE(FramesUntil([&] { return !tutorial->IsActive(); }, 20));
 
     // The garden answers again; to the hall and back, the intro stays over.
     Click(512, 444);

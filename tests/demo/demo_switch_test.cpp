@@ -38,6 +38,7 @@
 #include "game/dialogs/create_new_profile_dialog.h"
 #include "game/dialogs/profile_dialog.h"
 #include "game/effects/highlight.h"
+#include "game/effects/highlight_ex.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/profiles/profile.h"
@@ -174,14 +175,16 @@ protected:
             Frame();
         return Current() == "DMainMenu" && AnswerTheFirstStart();
     }
-    // Clicks through the garden's intro that the first entry plays, a step a click, and waits
-    // for the black bars to go.
+    // Clicks through the garden's intro that the first entry plays, a step a click, and the
+    // highlights after it, and waits for the black bars to go.
     bool PastTheIntro() {
         const std::shared_ptr<CHierarchy> scene = project_ ? project_->GetCurrentScene() : nullptr;
         const auto intro = scene ? std::dynamic_pointer_cast<CCutsceneInvoker>(scene->FindObjectByPath("Scene.Intro"))
                                  : nullptr;
         const auto highlight =
             scene ? std::dynamic_pointer_cast<CHighLight>(scene->FindObjectByPath("Scene.Drawer highlight")) : nullptr;
+        const auto tutorial =
+            scene ? std::dynamic_pointer_cast<CHighLightEx>(scene->FindObjectByPath("Scene.Tutorial highlight")) : nullptr;
         for (int step = 0; intro && step < 2 && intro->IsPlaying(); ++step) {
             Click(512, 200);
             Frame();
@@ -196,6 +199,15 @@ protected:
             for (int frame = 0; frame < 20 && highlight->IsActive(); ++frame)
                 Frame();
             if (highlight->IsActive())
+                return false;
+        }
+        // Then the map and the bar: three clicks step through and close it.
+        if (tutorial && tutorial->IsActive()) {
+            for (int step = 0; step < 3 && !tutorial->IsFadingOut(); ++step)
+                Click(512, 200);
+            for (int frame = 0; frame < 20 && tutorial->IsActive(); ++frame)
+                Frame();
+            if (tutorial->IsActive())
                 return false;
         }
         // The HUD's black bars slide out after it.

@@ -21,6 +21,7 @@
 #include "game/objects/game_objects_library.h"
 #include "game/project/project_loader.h"
 #include "game/effects/highlight.h"
+#include "game/effects/highlight_ex.h"
 #include "game/zoom/cutscene_invoker.h"
 #include "gfx/gfx_renderer.h"
 #include "input/input.h"
@@ -267,11 +268,21 @@ bool DemoGame::PastTheIntro() {
     Frame();
     if (intro->IsPlaying())
         return false;
+    // Its end hands over to the map and the bar pointed out together; found before it shows,
+    // when it moves under the HUD.
+    const auto tutorial = Find<CHighLightEx>("Scene.Tutorial highlight");
     // A click completes the highlight's caption, the next one closes it.
     if (highlight && highlight->IsActive()) {
         Click(512, 200);
         Click(512, 200);
         if (!FramesUntil([&] { return !highlight->IsActive(); }, 20))
+            return false;
+    }
+    // Three clicks step through its captions, the third closes it.
+    if (tutorial && tutorial->IsActive()) {
+        for (int step = 0; step < 3 && !tutorial->IsFadingOut(); ++step)
+            Click(512, 200);
+        if (!FramesUntil([&] { return !tutorial->IsActive(); }, 20))
             return false;
     }
     // The HUD's black bars slide out after it.

@@ -78,7 +78,8 @@ protected:
     // Past the splash and the main menu into the garden, its fade-in over; the intro that
     // the first entry plays is left playing.
     bool IntoTheGardenIntro();
-    // Clicks through the garden's intro while it plays, a step a click; true once it is over
+    // Clicks through the garden's intro while it plays, a step a click, then through the
+    // drawer's highlight and the three steps of the map and bar's; true once they are over
     // and the black bars are out.
     bool PastTheIntro();
     // Into the garden and past its intro.
