@@ -2,6 +2,7 @@
 
 #include "game/deduction/deduction.h"
 #include "game/deduction/evidence.h"
+#include "game/deduction/evidence_object.h"
 #include "core/kyve_interface.h"
 #include "game/effects/particle_effect_2d.h"
 #include "game/inventory/inventory.h"
@@ -542,7 +543,9 @@ bool CMosaic::IsDeductionFinished(const std::shared_ptr<CDeduction>& deduction) 
 bool CMosaic::IsEvidenceCollected(const std::shared_ptr<CEvidence>& piece) const { return piece && piece->IsVisible(); }
 
 bool CMosaic::IsEvidenceSet(const std::shared_ptr<CHierarchyObject>& object) {
-    const std::shared_ptr<CEvidence> piece = DynamicCast<CEvidence>(object);
+    std::shared_ptr<CEvidence> piece = DynamicCast<CEvidence>(object);
+    if (const std::shared_ptr<CEvidenceObject> found = DynamicCast<CEvidenceObject>(object))
+        piece = found->GetMosaicEvidence();
     return piece && piece->IsSet();
 }
 
