@@ -190,7 +190,7 @@ std::shared_ptr<CDeduction> CEvidence::GetDeduction() const {
 
 vec2 CEvidence::GetTargetScale() const { return scaling_ ? scaleTo_ : GetScale(); }
 
-bool CEvidence::IsCollected() const { return IsVisible() || carried_ || closeUpOpen_; }
+bool CEvidence::IsCollected() const { return IsOnBoard() || carried_ || closeUpOpen_; }
 
 bool CEvidence::IsAnimating() const {
     if (closeUpOpen_ || carried_ || hovered_ || scaling_ || flight_.running)

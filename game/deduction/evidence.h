@@ -89,8 +89,11 @@ public:
     bool IsBlocked() const { return blocked_; }
     bool IsSet() const { return set_; }
     bool IsOptional() const { return optional_; }
-    // Visible, carried, or its close-up open.
+    // On the board (shown there, whether or not the board is open now), carried, or its
+    // close-up open.
     bool IsCollected() const;
+    // Its own "Visible": a piece found while its board is closed is on the board all the same.
+    bool IsOnBoard() const { return IsVisibleLocal(); }
     bool IsPicked() const { return carried_ || putDown_; }
     bool IsCarried() const { return carried_; }
     bool IsHovered() const { return hovered_; }

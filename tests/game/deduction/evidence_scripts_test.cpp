@@ -75,6 +75,25 @@ TEST_F(EvidenceScriptsTest, CollectedFollowsThePieceOnTheBoard) {
     EXPECT_EQ(Both(*condition), Pair(false, false)) << "no board";
 }
 
+// Found while the board's close-up is closed, a piece is on the board all the same: counted
+// once, collected for the conditions, and its card can be finished.
+TEST_F(EvidenceScriptsTest, APieceFoundWhileTheBoardIsClosedIsOnItAllTheSame) {
+    ASSERT_NO_FATAL_FAILURE(MakeNoticeBoard());
+    footprint->SetVisible(false);
+    const auto closeUp = Make<CWidget>("Close-up");
+    board->Reparent(closeUp, false);
+    closeUp->SetVisible(false);
+    const auto condition = Make<CEvidCollectedCondition>("Collected");
+    Refer(*condition, "Evidence", footprint);
+    board->CollectEvidence(footprint);
+    board->CollectEvidence(footprint);
+    EXPECT_EQ(board->GetCollectedCount(), 1u) << "counted once";
+    EXPECT_FALSE(footprint->IsVisible()) << "not on screen";
+    EXPECT_TRUE(footprint->IsCollected());
+    EXPECT_EQ(Both(*condition), Pair(true, false));
+    EXPECT_TRUE(board->IsDeductionPossible(boots));
+}
+
 TEST_F(EvidenceScriptsTest, DeductionFinishedReadsAnEmptyDeductionAsUnfinished) {
     ASSERT_NO_FATAL_FAILURE(MakeNoticeBoard());
     const auto condition = Make<CDedFinishedCondition>("Finished");
