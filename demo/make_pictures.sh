@@ -944,6 +944,27 @@ convert -size 60x40 xc:'#FFFDF4' -fill '#1C2541' -draw 'rectangle 6,12 53,14 rec
   -depth 8 -strip -define png:exclude-chunks=date,time evidence_letter_bottom.png
 convert -size 12x12 xc:none -fill '#B0281E' -draw 'circle 6,6 6,1' \
   -depth 8 -strip -define png:exclude-chunks=date,time evidence_pin.png
+# The clues found in the scenes: a muddy footprint by the garden hedge, 56 x 40, and its
+# close-up, 320 x 240, the print large on a pale card; the torn letter on the hall's floor,
+# 64 x 44, paper with ink lines and a torn right edge, and its close-up, 320 x 240. The
+# notice board's lit frame, 132 x 102, a gold ring around the board while a deduction waits.
+convert -size 56x40 xc:none -fill '#5A3B1E' -draw 'ellipse 20,20 8,13 0,360 ellipse 38,22 6,9 0,360' \
+  -fill '#7A5530' -draw 'ellipse 20,18 4,7 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:clue_footprint.png
+convert -size 320x240 xc:'#E9E4D4' -fill none -stroke '#8C7B5E' -strokewidth 6 -draw 'rectangle 3,3 316,236' \
+  -stroke none -fill '#3A2618' -draw 'ellipse 130,120 40,70 0,360 ellipse 210,130 30,46 0,360' \
+  -fill '#6B4A2A' -draw 'ellipse 130,108 18,30 0,360' \
+  -depth 8 -strip -define png:exclude-chunks=date,time footprint_closeup.png
+convert -size 64x44 xc:none -fill '#FFFDF4' -stroke '#B8AE94' -strokewidth 1 \
+  -draw 'polygon 1,1 52,1 58,8 54,15 62,22 55,30 60,37 52,42 1,42' \
+  -stroke none -fill '#1C2541' -draw 'rectangle 6,9 44,11 rectangle 6,17 48,19 rectangle 6,25 40,27 rectangle 6,33 30,35' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:torn_letter.png
+convert -size 320x240 xc:'#FFFDF4' -fill none -stroke '#8C7B5E' -strokewidth 6 -draw 'rectangle 3,3 316,236' \
+  -stroke none -fill '#1C2541' -draw 'rectangle 30,40 250,46 rectangle 30,76 270,82 rectangle 30,112 230,118 rectangle 30,148 200,154' \
+  -fill '#E9E4D4' -draw 'polygon 270,6 290,40 276,80 296,120 278,160 294,200 280,233 313,233 313,6' \
+  -depth 8 -strip -define png:exclude-chunks=date,time letter_closeup.png
+convert -size 132x102 xc:none -fill none -stroke '#F2D06B' -strokewidth 6 -draw 'rectangle 3,3 128,98' \
+  -depth 8 -strip -define png:exclude-chunks=date,time PNG32:notice_board_lit.png
 
 # The hall's first tip: a dark panel and the arrow from it to the coin, 64 x 16 with its
 # tail and its head 16 pixels each and the shaft between them stretched.

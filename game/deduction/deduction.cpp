@@ -41,7 +41,7 @@ bool EvidenceList::AreRequiredSet() const {
 bool EvidenceList::AreVisible() const {
     for (const reference_ptr<CEvidence>& entry : entries) {
         const std::shared_ptr<CEvidence> piece = entry.Lock();
-        if (piece && !piece->IsVisible())
+        if (piece && !piece->IsOnBoard())
             return false;
     }
     return true;
@@ -86,7 +86,7 @@ void EvidenceList::Collect(std::vector<std::shared_ptr<CEvidence>>& out) const {
 std::shared_ptr<CEvidence> EvidenceList::FirstHintable() const {
     for (const reference_ptr<CEvidence>& entry : entries) {
         std::shared_ptr<CEvidence> piece = entry.Lock();
-        if (piece && !piece->IsSet() && !piece->IsOptional() && piece->IsVisible())
+        if (piece && !piece->IsSet() && !piece->IsOptional() && piece->IsOnBoard())
             return piece;
     }
     return nullptr;

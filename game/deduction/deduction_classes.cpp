@@ -2,6 +2,8 @@
 
 #include "game/deduction/deduction.h"
 #include "game/deduction/evidence.h"
+#include "game/deduction/evidence_object.h"
+#include "game/deduction/evidence_scripts.h"
 #include "game/deduction/evidence_pin.h"
 #include "game/deduction/mosaic.h"
 #include "game/deduction/mosaic_actions.h"
@@ -11,13 +13,20 @@
 namespace Velto {
 
 void RegisterDeductionClasses() {
-    // In the library's order, then the classes they bring along. The evidence objects, actions
-    // and conditions are not built yet.
+    // In the library's order, then the classes they bring along.
     GameObjectsLibrary::AddLibraryRows("CAaa", {
                                                    &CMosaic::StaticClassInfo,
                                                    &CEvidence::StaticClassInfo,
                                                    &CEvidencePin::StaticClassInfo,
+                                                   &CEvidenceObject::StaticClassInfo,
                                                    &CDeduction::StaticClassInfo,
+                                                   &CM2NonGPAShowAction::StaticClassInfo,
+                                                   &CSetEvidenceBlockAction::StaticClassInfo,
+                                                   &CAddEvidenceAction::StaticClassInfo,
+                                                   &CDeductionPossibleCondition::StaticClassInfo,
+                                                   &CIsEvidenceSetCondition::StaticClassInfo,
+                                                   &CDedFinishedCondition::StaticClassInfo,
+                                                   &CEvidCollectedCondition::StaticClassInfo,
                                                    &CMinorDeduction::StaticClassInfo,
                                                    &CMoveDeductionAction::StaticClassInfo,
                                                    &CIsEvidencePicked::StaticClassInfo,

@@ -8,9 +8,12 @@
 #include "game/effects/particle_effect_2d.h"
 #include "game/hud/hud.h"
 #include "game/inventory/inventory.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_object.h"
 #include "game/project/project.h"
 #include "game/zoom/zoom_content.h"
 #include "game/zoom/zoom_switcher.h"
+#include "game/zoom/zoom_transition.h"
 #include "hierarchy/hierarchy.h"
 #include "input/active_widgets_filter.h"
 #include "input/core_services.h"
@@ -187,7 +190,7 @@ std::shared_ptr<CDeduction> CEvidence::GetDeduction() const {
 
 vec2 CEvidence::GetTargetScale() const { return scaling_ ? scaleTo_ : GetScale(); }
 
-bool CEvidence::IsCollected() const { return IsVisible() || carried_ || closeUpOpen_; }
+bool CEvidence::IsCollected() const { return IsOnBoard() || carried_ || closeUpOpen_; }
 
 bool CEvidence::IsAnimating() const {
     if (closeUpOpen_ || carried_ || hovered_ || scaling_ || flight_.running)
@@ -244,6 +247,7 @@ void CEvidence::OnEnter() {
     }
     if (doFirstAppearEffect_)
         PlayFirstAppearEffect();
+    EnsureZoomSwitcher();
 }
 
 void CEvidence::OnLeave() {
@@ -507,9 +511,99 @@ void CEvidence::UseOnObject(std::shared_ptr<CHierarchyObject> item) {
         OpenCloseUp();
 }
 
-void CEvidence::OpenCloseUp() {}
+namespace {
 
-void CEvidence::OnZoomClosed() { closeUpOpen_ = false; }
+// The object's item is held by a running grab.
+bool IsInGrab(const CHierarchyObject* object) {
+    const std::shared_ptr<IWidgetsInputManager> manager = GetEngineWidgetsInputManager();
+    if (!manager || object == nullptr)
+        return false;
+    std::vector<std::shared_ptr<SActiveGesturesInfo>> gestures;
+    manager->GetActiveGestures(gestures);
+    for (const std::shared_ptr<SActiveGesturesInfo>& gesture : gestures) {
+        if (gesture && gesture->widget.get() == object && gesture->kinds.count(kGestureGrab) != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CEvidence::OpenCloseUp() {
+    const std::shared_ptr<CZoomContent> zoom = evidenceZoom_.Lock();
+    if (!zoom)
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+    if (UsesTouchLogic()) {
+        SetVisible(false);
+        if (inventory)
+            inventory->DropSelectedItem();
+    } else if (!carried_) {
+        SetVisible(false);
+        const std::shared_ptr<CItem> item = inventory ? inventory->GetSelectedItem() : nullptr;
+        // The item is put aside only where the board can give it back.
+        const std::shared_ptr<CMosaic> mosaic = GetMosaic();
+        if (item && mosaic) {
+            mosaic->SetStoredItem(item);
+            inventory->ReleaseSelectedItem();
+            if (const std::shared_ptr<CItemObject> object = item->GetItemObject())
+                object->Hide();
+        }
+    }
+    closeUpOpen_ = true;
+    zoom->ConnectTriggerOnce("OnHide", LockSelf(), "OnZoomClosed", false);
+    zoom->ShowFrom(LockSelf());
+}
+
+void CEvidence::OnZoomClosed() {
+    if (!closeUpOpen_)
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    closeUpOpen_ = false;
+    SetVisible(true);
+    if (UsesTouchLogic())
+        return;
+    const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+    if (!inventory)
+        return;
+    inventory->DropSelectedItem();
+    const std::shared_ptr<CMosaic> mosaic = GetMosaic();
+    const std::shared_ptr<CItem> stored = mosaic ? mosaic->GetStoredItem() : nullptr;
+    if (!stored)
+        return;
+    const std::shared_ptr<CItemObject> object = stored->GetItemObject();
+    if (!object)
+        return;
+    if (!IsInGrab(object.get()))
+        object->ShowNow();
+    mosaic->SetStoredItem(nullptr);
+}
+
+void CEvidence::AdjustZoomParameters(SZoomTransition& transition) {
+    transition.useRotation = 1;
+    transition.rotation = GetRotationAbsolute();
+    transition.scaleFromOpenerOnHide = 1;
+}
+
+std::shared_ptr<CZoomSwitcher> CEvidence::GetZoomSwitcher() const { return zoomSwitcher_.Lock(); }
+
+void CEvidence::EnsureZoomSwitcher() {
+    if (zoomSwitcher_.Lock())
+        return;
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    if (hierarchy == nullptr)
+        return;
+    const std::shared_ptr<CZoomSwitcher> switcher = DynamicCast<CZoomSwitcher>(
+        hierarchy->NewObjectOfClass("FakeZoomSwitcher", CZoomSwitcher::StaticClassInfo(), GetSelf()));
+    if (!switcher)
+        return;
+    zoomSwitcher_ = switcher;
+    switcher->SetWidth(0.0f);
+    switcher->SetHeight(0.0f);
+    switcher->SetPosition({0.0f, 0.0f});
+    switcher->SetTarget(evidenceZoom_.Lock());
+}
 
 void CEvidence::UpdateCursor() {
     const std::shared_ptr<ICursor> pointer = GetCoreCursor();

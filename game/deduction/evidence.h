@@ -89,8 +89,11 @@ public:
     bool IsBlocked() const { return blocked_; }
     bool IsSet() const { return set_; }
     bool IsOptional() const { return optional_; }
-    // Visible, carried, or its close-up open.
+    // On the board (shown there, whether or not the board is open now), carried, or its
+    // close-up open.
     bool IsCollected() const;
+    // Its own "Visible": a piece found while its board is closed is on the board all the same.
+    bool IsOnBoard() const { return IsVisibleLocal(); }
     bool IsPicked() const { return carried_ || putDown_; }
     bool IsCarried() const { return carried_; }
     bool IsHovered() const { return hovered_; }
@@ -120,9 +123,19 @@ public:
     void FinishCarry(bool dropped);
     void BeginDragFilter();
     void EndDragFilter();
-    // The close-up of the piece is built with the board's close-up; nothing opens yet.
+    // Opens "Evidence zoom" from the piece, hiding the piece; a held item is put aside with
+    // the mouse and back into the bar under touch logic. Nothing without the zoom.
     void OpenCloseUp();
+    // The close-up's "OnHide": the piece shows again and a put-aside item returns. A second
+    // call does nothing.
     void OnZoomClosed();
+    bool IsCloseUpOpen() const { return closeUpOpen_; }
+    // The rotation is the piece's, and the close-up shrinks back into it.
+    void AdjustZoomParameters(SZoomTransition& transition) override;
+    // "FakeZoomSwitcher", 0 x 0 at the piece's origin, aimed at the close-up: made once and
+    // kept (and saved) as "Zoom switcher".
+    void EnsureZoomSwitcher();
+    std::shared_ptr<CZoomSwitcher> GetZoomSwitcher() const;
     void UpdateCursor();
 
     bool UsesTouchLogic() const;

@@ -2,6 +2,7 @@
 
 #include "game/deduction/deduction.h"
 #include "game/deduction/evidence.h"
+#include "game/deduction/evidence_object.h"
 #include "core/kyve_interface.h"
 #include "game/effects/particle_effect_2d.h"
 #include "game/inventory/inventory.h"
@@ -539,10 +540,14 @@ bool CMosaic::IsDeductionFinished(const std::shared_ptr<CDeduction>& deduction) 
     return deduction && deduction->AreRequiredEvidencesSet();
 }
 
-bool CMosaic::IsEvidenceCollected(const std::shared_ptr<CEvidence>& piece) const { return piece && piece->IsVisible(); }
+bool CMosaic::IsEvidenceCollected(const std::shared_ptr<CEvidence>& piece) const {
+    return piece && piece->IsOnBoard();
+}
 
 bool CMosaic::IsEvidenceSet(const std::shared_ptr<CHierarchyObject>& object) {
-    const std::shared_ptr<CEvidence> piece = DynamicCast<CEvidence>(object);
+    std::shared_ptr<CEvidence> piece = DynamicCast<CEvidence>(object);
+    if (const std::shared_ptr<CEvidenceObject> found = DynamicCast<CEvidenceObject>(object))
+        piece = found->GetMosaicEvidence();
     return piece && piece->IsSet();
 }
 
@@ -570,7 +575,7 @@ void CMosaic::CancelHeldEvidence() {
 }
 
 void CMosaic::CollectEvidence(const std::shared_ptr<CEvidence>& piece) {
-    if (!piece || piece->IsVisible())
+    if (!piece || piece->IsOnBoard())
         return;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     piece->Appear();
@@ -592,7 +597,7 @@ void CMosaic::CollectEvidence(const std::shared_ptr<CEvidence>& piece) {
 void CMosaic::UpdateCountLabels() { countLabels_.Update(collected_, lists_.GetEvidences().size()); }
 
 void CMosaic::PresentEvidence(const std::shared_ptr<CEvidence>& piece) {
-    if (!piece || !piece->IsVisible())
+    if (!piece || !piece->IsOnBoard())
         return;
     const auto& deductions = lists_.GetDeductions();
     if (deductions.empty()) {
@@ -650,7 +655,7 @@ bool CMosaic::IsPlaceTaken(const std::shared_ptr<CEvidence>& piece, bool checkPi
     const auto& pieces = lists_.GetEvidences();
     for (std::size_t index = 0; index < pieces.size(); ++index) {
         const std::shared_ptr<CEvidence> other = pieces[index];
-        if (other == piece || !other->IsVisible())
+        if (other == piece || !other->IsOnBoard())
             continue;
         const vec2 saved = other->GetScale();
         ScaleIfNeeded(*other, other->GetTargetScale());
@@ -667,7 +672,7 @@ void CMosaic::ForceEvidencesSort() {
     sortWork_.clear();
     for (std::size_t index = 0; index < lists_.GetEvidences().size(); ++index) {
         const std::shared_ptr<CEvidence> piece = lists_.GetEvidences()[index];
-        if (!piece->IsVisible() || piece->IsSet())
+        if (!piece->IsOnBoard() || piece->IsSet())
             continue;
         piece->SetPositionAbsolute(kParking);
         sortWork_.push_back(piece);
@@ -685,7 +690,7 @@ void CMosaic::ForceEvidencesSort() {
 void CMosaic::OnDeductionVisibilityChanged() {
     for (std::size_t index = 0; index < lists_.GetEvidences().size(); ++index) {
         const std::shared_ptr<CEvidence> piece = lists_.GetEvidences()[index];
-        if (!piece->IsVisible() || piece->IsSet())
+        if (!piece->IsOnBoard() || piece->IsSet())
             continue;
         const vec2 saved = piece->GetScale();
         ScaleIfNeeded(*piece, Shrunk(piece->GetTargetScale()));

@@ -168,7 +168,7 @@ public:
     bool IsDeductionPossible(const std::shared_ptr<CDeduction>& deduction) const;
     bool IsMinorDeductionPossible(const std::shared_ptr<CMinorDeduction>& deduction) const;
     bool IsDeductionFinished(const std::shared_ptr<CDeduction>& deduction) const;
-    // Collected exactly while visible.
+    // Collected exactly while on the board, open or closed.
     bool IsEvidenceCollected(const std::shared_ptr<CEvidence>& piece) const;
     bool IsEvidenceSet(const std::shared_ptr<CHierarchyObject>& object) override;
 

@@ -422,6 +422,12 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
         {"diary_open", "diary_book.png", 80, 92, 80, 92, 860, 14},
         {"diary_closed", "diary_up.png", 10, 90},
         {"diary_closed", "hall_door_open.png", 432, 180},
+        // The clues' close-ups over their scenes, the board's lit frame, and the solved board
+        // whose boots card shows its title above the set footprint.
+        {"letter_note", "letter_closeup.png", 352, 264, 0, 0, 320, 120},
+        {"footprint_closeup", "footprint_closeup.png", 352, 264, 0, 0, 320, 120},
+        {"board_lit", "notice_board_lit.png", 630, 174, 0, 0, 132, 6},
+        {"case_solved", "card_boots.png", 192 + 60, 144 + 120, 0, 0, 200, 40},
         {"closing", "coin.png", kPedestalCoinX, kPedestalCoinY},
         {"closing", "hall_door_open.png", 432, 180},
         {"continued_hall", "hall_door_open.png", 432, 180},
@@ -445,7 +451,7 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     std::vector<std::string> captures = CapturesOf(kTour);
     for (const std::string& name : CapturesOf(kContinue))
         captures.push_back(name);
-    ASSERT_EQ(captures.size(), 41u);
+    ASSERT_EQ(captures.size(), 45u);
     for (const std::string& name : CapturesOf(kShed))
         captures.push_back(name);
     for (const std::string& name : captures)

@@ -85,7 +85,11 @@ TEST_F(DemoHintButtonTest, TheLampChimesRechargesAndAutoPlayCarriesOutTheHall) {
     EXPECT_TRUE(ClickChimes()) << "recharged";
     ASSERT_TRUE(FramesUntil([&] { return !recharge->IsPlaying(); }, 120));
 
-    // Auto-play by the hints, with a fast-forward whose stop condition holds only when told.
+    // Auto-play by the hints, with a fast-forward whose stop condition holds only when told. The
+    // torn letter is left where it lies: its find would make the notice board a step of the hall.
+    const auto letter = Find<CWidget>("Scene.Torn letter");
+    ASSERT_TRUE(letter);
+    letter->SetEnabled(false);
     const auto chest = Find<CActiveElement>("Scene.Chest");
     const auto door = Find<CActiveElement>("Scene.Door");
     const auto pedestal = Find<CItemBox>("Scene.Pedestal");

@@ -196,6 +196,10 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     const auto shedDoor = Find<CWidget>("Scene.To shed");
     ASSERT_TRUE(shedDoor);
     shedDoor->SetEnabled(false);
+    // Nor is the footprint by the hedge, whose find would make the notice board the next step.
+    const auto footprint = Find<CWidget>("Scene.Footprint by the hedge");
+    ASSERT_TRUE(footprint);
+    footprint->SetEnabled(false);
 
     // The plate rubbed and the gardener asked about the fountain: the loose hose is next.
     const auto plate = Find<CCharcoalTarget>("Scene.Stone plate");

@@ -76,6 +76,26 @@ protected:
     }
 
     bool LanternLit() { return Shown("HUDScene.Lantern.Glow"); }
+    // The hall's notice board opened by its switcher; each piece carried from its place on the
+    // cork to its place in its card; the board closed by its button.
+    struct SCarry {
+        int fromX, fromY, toX, toY;
+    };
+    void OnTheBoard(const std::vector<SCarry>& carries) {
+        const char* closeUp = "Scene.Notice board zoom.Board holder.Zooms.Notice board close-up";
+        Click(696, 225);
+        ASSERT_TRUE(FramesUntil([&] { return Shown(closeUp); }));
+        Settle();
+        for (const SCarry& carry : carries) {
+            Click(carry.fromX, carry.fromY);
+            MoveTo(carry.toX, carry.toY);
+            Click(carry.toX, carry.toY);
+            Settle();
+        }
+        Click(796, 180);
+        ASSERT_TRUE(FramesUntil([&] { return !Shown(closeUp); }));
+        Settle();
+    }
 
     CPAHintLogic logic_;
 };
@@ -113,11 +133,23 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     // The hose on the bucket, the garden is done: the hall's first step, through its arrow.
     Drag(704, 660, 796, 664);
     ASSERT_EQ(Find<CActiveElement>("Scene.Bucket")->GetStateName(), "Full");
-    EXPECT_EQ(Answer(), (Lines{"Activate Chest", "HierarchySwitcher To hall"}));
+    // The footprint by the hedge is still to be found; its close-up closed by its button.
+    EXPECT_EQ(Answer(), (Lines{"PickUp Footprint by the hedge"}));
+    Click(590, 432);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Zoom scene.Zoom holder.Zooms.Footprint close-up"); }));
+    Settle();
+    Click(640, 296);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown("Scene.Zoom scene.Zoom holder.Zooms.Footprint close-up"); }));
+    Settle();
+    // The boots can be finished on the hall's notice board now, whatever else is left.
+    EXPECT_EQ(Answer(), (Lines{"Minigame", "HierarchySwitcher To hall"}));
 
     Click(512, 444);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }));
     Settle();
+    EXPECT_EQ(Answer(), (Lines{"Minigame"}));
+    // The board opened, the footprint carried from the cork into its card, the board closed.
+    ASSERT_NO_FATAL_FAILURE(OnTheBoard({{322, 494, 352, 344}}));
     const auto bar = Find<CInventory>("HUDScene.Inventory");
     const auto key = Find<CItem>("HUDScene.Key");
     const auto coin = Find<CItem>("HUDScene.Coin");
@@ -146,6 +178,19 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     ASSERT_EQ(bar->GetSelectedItem(), coin);
     Click(820, 600);
     ASSERT_EQ(Find<CItemBox>("Scene.Pedestal")->GetInsertedItem(), coin);
+    // The torn letter on the floor, once the bar has sunk from over it; its other half follows
+    // the written note, and the letter's card can then be finished on the board.
+    EXPECT_EQ(Answer(), (Lines{"PickUp Torn letter"}));
+    MoveTo(512, 300);
+    ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() <= 0.0f; }, 80));
+    Click(696, 690);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Notice board zoom.Board holder.Zooms.Letter close-up"); }));
+    Frames(60);
+    Click(640, 296);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown("Scene.Notice board zoom.Board holder.Zooms.Letter close-up"); }));
+    Settle();
+    EXPECT_EQ(Answer(), (Lines{"Minigame"}));
+    ASSERT_NO_FATAL_FAILURE(OnTheBoard({{512, 494, 632, 328}, {702, 494, 712, 376}}));
     EXPECT_EQ(Answer(), (Lines{"PickUpItemV2"}));
     const auto satchelSlot = Find<CItemV2InvSlot>("HUDScene.Satchel.Slots.Slot 1");
     const auto opener = Find<CInventoryOpenLogic>("HUDScene.Satchel.Opener");
