@@ -287,30 +287,30 @@ TEST_F(TrackTest, APlayingTrackWritesWhereverItsTargetAndPropertyNowAre) {
     AddFloatKey(track, 10, 10);
     track->Start(0, true);
     track->Update(1.0f);
-    EXPECT_EQ(first->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(first->alpha, 1.0f);
 
     track->SetTargetObject(second);
     track->Update(1.0f);
-    EXPECT_EQ(second->alpha, 2.0f);
-    EXPECT_EQ(first->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(second->alpha, 2.0f);
+    EXPECT_FLOAT_EQ(first->alpha, 1.0f);
 
     track->SetTargetProperty("Alpha", "Color");
     track->Update(1.0f);
-    EXPECT_EQ(second->colorAlpha, 3.0f);
-    EXPECT_EQ(second->alpha, 2.0f);
+    EXPECT_FLOAT_EQ(second->colorAlpha, 3.0f);
+    EXPECT_FLOAT_EQ(second->alpha, 2.0f);
 
     // Through the reflected field, as a load or the editor sets it.
     ASSERT_TRUE(track->FindProperty("Object", "")->SetGuid(first->GetGuid()));
     track->Update(1.0f);
-    EXPECT_EQ(first->colorAlpha, 4.0f);
-    EXPECT_EQ(second->colorAlpha, 3.0f);
+    EXPECT_FLOAT_EQ(first->colorAlpha, 4.0f);
+    EXPECT_FLOAT_EQ(second->colorAlpha, 3.0f);
 
     const float before = first->colorAlpha;
     const std::weak_ptr<CAnimatedTarget> gone = first;
     hierarchy->DeleteObject(first);
     track->Update(1.0f);
     if (const auto still = gone.lock())
-        EXPECT_EQ(still->colorAlpha, before) << "a deleted target is written no more";
+        EXPECT_FLOAT_EQ(still->colorAlpha, before) << "a deleted target is written no more";
     EXPECT_TRUE(track->IsPlaying());
 }
 
