@@ -22,10 +22,6 @@ CGroupSnapshot::Members& AcquireList() {
     return *pool.lists[pool.depth++];
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 } // namespace
 
 CGroupSnapshot::CGroupSnapshot(CHierarchyObject& object, const std::string& group, const CClassTypeInfo* classInfo)
@@ -35,13 +31,13 @@ CGroupSnapshot::CGroupSnapshot(CHierarchyObject& object, const std::string& grou
         if (classInfo == nullptr || member.IsKindOf(classInfo))
             members_.push_back(member.GetSelf());
     };
-    if (const std::shared_ptr<CHierarchyObject> holder = object.FindChild(group)) {
+    // No code runs in the walk: the holder needs no counted copy.
+    if (const CHierarchyObject* holder = object.FindChildObject(group)) {
         for (CHierarchyObject* member : holder->GetChildren())
             take(*member);
     }
     for (CHierarchyObject* child : object.GetChildren()) {
-        const std::string& name = child->GetName();
-        if (name.size() > group.size() && name[group.size()] == '_' && StartsWith(name, group))
+        if (child->IsNamedUnderPrefix(group))
             take(*child);
     }
 }

@@ -264,15 +264,28 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::GetParent() const { return S
 std::size_t CHierarchyObject::GetChildCount() const { return children_.size(); }
 
 std::shared_ptr<CHierarchyObject> CHierarchyObject::FindChild(const std::string& name) const {
+    CHierarchyObject* child = FindChildObject(name);
+    return child ? child->GetSelf() : nullptr;
+}
+
+CHierarchyObject* CHierarchyObject::FindChildObject(const std::string& name) const {
     const SiblingNameProbe probe(name);
     for (CHierarchyObject* child : children_) {
         // The stored name is read in place: a copy through GetName per child per creation
         // was most of the unique-name check.
         const bool matches = child->storedNameIsName_ ? probe.Matches(child->name_) : child->GetName() == name;
         if (matches)
-            return child->GetSelf();
+            return child;
     }
     return nullptr;
+}
+
+bool CHierarchyObject::IsNamedUnderPrefix(const std::string& prefix) const {
+    const auto under = [&prefix](const std::string& name) {
+        return name.size() > prefix.size() && name[prefix.size()] == '_' &&
+               name.compare(0, prefix.size(), prefix) == 0;
+    };
+    return storedNameIsName_ ? under(name_) : under(GetName());
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchyObject::GetChild(std::size_t index) const {

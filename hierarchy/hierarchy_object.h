@@ -70,6 +70,10 @@ public:
     std::int32_t GetChildCountForScript() const;
     // First child whose GetName is byte-for-byte the name.
     std::shared_ptr<CHierarchyObject> FindChild(const std::string& name) const override;
+    // FindChild without the counted copy, for walks that run no code meanwhile.
+    CHierarchyObject* FindChildObject(const std::string& name) const;
+    // The name starts with prefix and '_' ("<prefix>_..."), read in place where it can be.
+    bool IsNamedUnderPrefix(const std::string& prefix) const;
     // Empty outside 0 .. count - 1.
     std::shared_ptr<CHierarchyObject> GetChild(std::size_t index) const override;
     // kNotAChild when absent.

@@ -9,6 +9,7 @@
 #include "reflection/class_type_info.h"
 #include "reflection/rtti_system.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace Velto {
@@ -28,6 +29,36 @@ template <class T>
 void SetFieldValue(CHierarchyObject& object, const std::string& name, T value) {
     if (const std::shared_ptr<CClassField> field = FindOwnClassField(object, name))
         field->SetValue(&object, &value, 0);
+}
+
+// A class of a higher layer by its registered name, looked up again only once the class map
+// changed: events and condition groups run every frame. Per thread, as loads run elsewhere.
+class CClassOfName {
+public:
+    explicit CClassOfName(const char* name) : name_(name) {}
+    const CClassTypeInfo* Get() {
+        const std::uint64_t now = GetClassMapGeneration();
+        if (now != generation_) {
+            found_ = FindClass(name_).get();
+            generation_ = now;
+        }
+        return found_;
+    }
+
+private:
+    const char* name_;
+    std::uint64_t generation_ = 0;
+    const CClassTypeInfo* found_ = nullptr;
+};
+
+const CClassTypeInfo* ActionLogicClass() {
+    thread_local CClassOfName actionLogic("CActionLogic");
+    return actionLogic.Get();
+}
+
+const CClassTypeInfo* ConditionClass() {
+    thread_local CClassOfName condition("CCondition");
+    return condition.Get();
 }
 
 const std::string kTimersGroup = "Timers";
@@ -63,12 +94,12 @@ bool CHierarchyObject::RunEventActions(const std::string& name) {
     if (!field)
         return false;
     IScriptHook* hook = GetScriptHook();
-    const std::shared_ptr<CClassTypeInfo> actionClass = FindClass("CActionLogic");
-    if (hook == nullptr || !actionClass)
+    const CClassTypeInfo* actionClass = ActionLogicClass();
+    if (hook == nullptr || actionClass == nullptr)
         return false;
     // The snapshot keeps the actions alive while they change the tree; the members of
     // other classes would only be skipped.
-    const CGroupSnapshot group(*this, field->GetName(), actionClass.get());
+    const CGroupSnapshot group(*this, field->GetName(), actionClass);
     bool ran = false;
     for (const auto& member : group.GetMembers()) {
         if (member && hook->RunAction(*member))
@@ -82,14 +113,14 @@ bool CHierarchyObject::CheckConditionGroup(const std::string& groupName, std::in
     if (!field)
         return true;
     IScriptHook* hook = GetScriptHook();
-    const std::shared_ptr<CClassTypeInfo> conditionClass = FindClass("CCondition");
-    if (!conditionClass) {
+    const CClassTypeInfo* conditionClass = ConditionClass();
+    if (conditionClass == nullptr) {
         // Without the class no member is a condition; only an empty group holds.
         const CGroupSnapshot group(*this, field->GetName(), nullptr);
         return group.GetGroupSize() == 0 || mode == 1;
     }
     // Members of other classes count towards an empty group, and are skipped.
-    const CGroupSnapshot group(*this, field->GetName(), conditionClass.get());
+    const CGroupSnapshot group(*this, field->GetName(), conditionClass);
     if (group.GetGroupSize() == 0)
         return true;
     if (mode != 0 && mode != 1)

@@ -5,9 +5,12 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
+#include "reflection/rtti_system.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 
+#include <array>
+#include <cstdint>
 #include <utility>
 
 namespace Velto {
@@ -37,8 +40,39 @@ CVisibleObject::CVisibleObject() {
 
 void CVisibleObject::UpdateGfxVisibility() {}
 
+namespace {
+
+// The field a class has under a name given as a literal: fades and flights post "Color" or
+// "Position" every frame. Kept per thread while the class map stays; only found fields.
+struct SPostedField {
+    const CClassTypeInfo* classInfo = nullptr;
+    const char* name = nullptr;
+    std::uint64_t generation = 0;
+    std::shared_ptr<CClassField> field;
+};
+
+std::shared_ptr<CClassField> FindPostedField(const CClassTypeInfo& classInfo, const char* fieldName) {
+    thread_local std::array<SPostedField, 16> slots;
+    const auto key = reinterpret_cast<std::uintptr_t>(&classInfo) ^ (reinterpret_cast<std::uintptr_t>(fieldName) >> 3);
+    SPostedField& slot = slots[(key ^ (key >> 7)) % slots.size()];
+    const std::uint64_t generation = GetClassMapGeneration();
+    if (slot.classInfo == &classInfo && slot.name == fieldName && slot.generation == generation)
+        return slot.field;
+    std::shared_ptr<CClassField> field = classInfo.FindField(fieldName);
+    if (field) {
+        slot.classInfo = &classInfo;
+        slot.name = fieldName;
+        slot.generation = generation;
+        slot.field = field;
+    }
+    return field;
+}
+
+} // namespace
+
 void CVisibleObject::PostFieldNotification(const char* fieldName) {
-    if (const std::shared_ptr<CClassField> field = GetClassTypeInfo()->FindField(fieldName))
+    // A copy: the notification may post others that take the slot.
+    if (const std::shared_ptr<CClassField> field = FindPostedField(*GetClassTypeInfo(), fieldName))
         PostNotification(field);
 }
 

@@ -296,7 +296,12 @@ bool cFieldProperty::SetFromVariant(const IVariant& variant) {
         return false;
     if (target.field->EqualsVariant(target.start, variant))
         return true;
-    if (!target.field->SetFromVariant(target.start, variant, TagOf(target)))
+    // Only a reference takes the hierarchy's GUID word: plain values written every frame by
+    // tracks and fades skip asking for it.
+    const std::int32_t kind = target.field->GetValueKind();
+    const bool plainValue =
+        (kind >= kValueBool && kind <= kValueString) || (kind >= kValueVec2 && kind <= kValueQuaternion);
+    if (!target.field->SetFromVariant(target.start, variant, plainValue ? 0 : TagOf(target)))
         return false;
     Notify(target);
     return true;

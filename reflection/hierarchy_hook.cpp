@@ -11,6 +11,19 @@ namespace {
 
 std::atomic<IHierarchyHook*> g_hierarchyHook{nullptr};
 
+// Every property write asks: the description is looked up again only once the class map
+// changed (per thread, as background loads write too).
+const CClassTypeInfo* HierarchyObjectClass() {
+    thread_local std::uint64_t generation = 0;
+    thread_local const CClassTypeInfo* found = nullptr;
+    const std::uint64_t now = GetClassMapGeneration();
+    if (now != generation) {
+        found = FindClass("CHierarchyObject").get();
+        generation = now;
+    }
+    return found;
+}
+
 } // namespace
 
 void SetHierarchyHook(IHierarchyHook* hook) { g_hierarchyHook.store(hook, std::memory_order_release); }
@@ -22,8 +35,8 @@ void NotifyFieldChanged(CRttiClass& object, const std::shared_ptr<CClassField>& 
     if (hook == nullptr || !field)
         return;
     // By name: the hierarchy object's class is a layer above this one.
-    const std::shared_ptr<CClassTypeInfo> hierarchyObject = FindClass("CHierarchyObject");
-    if (hierarchyObject && object.IsKindOf(hierarchyObject.get()))
+    const CClassTypeInfo* hierarchyObject = HierarchyObjectClass();
+    if (hierarchyObject != nullptr && object.IsKindOf(hierarchyObject))
         hook->OnNotification(object, field);
 }
 

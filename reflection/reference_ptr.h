@@ -57,6 +57,11 @@ public:
     void SetGuidWord(std::uint32_t word);
     void DropCache() { cache_.reset(); }
     bool HasCachedObject() const { return !cache_.expired(); }
+    // Whether the cache holds the object other points to (both may be expired); no lock.
+    template <class U>
+    bool CachesSameObjectAs(const std::weak_ptr<U>& other) const {
+        return !cache_.owner_before(other) && !other.owner_before(cache_);
+    }
 
     // Equal GUIDs (all 20 bytes), whatever the caches hold.
     bool operator==(const reference_ptr& other) const { return GuidEquals(guid_, other.guid_); }

@@ -334,6 +334,8 @@ std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name) {
     return g_rttiSystem ? g_rttiSystem->FindClass(name) : nullptr;
 }
 
+std::uint64_t GetClassMapGeneration() { return classMapGeneration.load(std::memory_order_acquire); }
+
 std::shared_ptr<CTypeInfo> FindType(std::string_view name) {
     return g_rttiSystem ? g_rttiSystem->FindType(name) : nullptr;
 }

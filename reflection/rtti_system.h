@@ -2,6 +2,7 @@
 // The class registry: every type description of the program by name, the
 // class forest numbered for two-comparison kind tests, and the interned
 // function signatures.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ struct TypeRef;
 
 // A class by name, also under its old names (the alias table).
 std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name);
+// Raised on every change of the class map: a description looked up while it
+// stays the same may be kept as a plain pointer.
+std::uint64_t GetClassMapGeneration();
 // Any registered type by its exact name.
 std::shared_ptr<CTypeInfo> FindType(std::string_view name);
 

@@ -31,16 +31,23 @@ bool TrackGet(const CTrack& track, std::uint32_t index, vec2& out) { return trac
 bool TrackGet(const CTrack& track, std::uint32_t index, vec3& out) { return track.GetKeyVec3(index, out); }
 bool TrackGet(const CTrack& track, std::uint32_t index, color& out) { return track.GetKeyColor(index, out); }
 
-// Key values read one at a time, as the blend asks for them: the blend reads
-// at most four.
+// A key child known to be of the value's key class (every key child gives the kind).
+void ReadKnownKey(const CKey& key, float& out) { out = static_cast<const CKeyBaseFloat&>(key).GetFloat(); }
+void ReadKnownKey(const CKey& key, bool& out) { out = static_cast<const CKeyBool&>(key).GetBool(); }
+void ReadKnownKey(const CKey& key, std::string& out) { out = static_cast<const CKeyString&>(key).GetString(); }
+void ReadKnownKey(const CKey& key, vec2& out) { out = static_cast<const CKeyVec2&>(key).GetVec2(); }
+void ReadKnownKey(const CKey& key, vec3& out) { out = static_cast<const CKeyVec3&>(key).GetVec3(); }
+void ReadKnownKey(const CKey& key, color& out) { out = static_cast<const CKeyColor&>(key).GetColor(); }
+
+// Key values read one at a time, as the blend asks for them (it reads at most four), once
+// every key child is known to give the kind: no class test per read.
 template <class T>
-struct KeyChildValues {
-    const CTrack& track;
-    std::uint32_t count;
-    std::size_t size() const { return count; }
+struct KnownKeyChildValues {
+    const std::vector<CKey*>& keys;
+    std::size_t size() const { return keys.size(); }
     T operator[](std::size_t index) const {
         T value{};
-        TrackGet(track, static_cast<std::uint32_t>(index), value);
+        ReadKnownKey(*keys[index], value);
         return value;
     }
 };
@@ -68,7 +75,7 @@ bool ApplyFromKeyChildren(const CTrack& track, IProperty& property, std::uint32_
     if (fraction != 0.0f) {
         if (!track.KeysGiveValueKind(property.GetValueKind()))
             return false;
-        if (!InterpolateKeyValues<T>(KeyChildValues<T>{track, count}, mode, index, fraction, value))
+        if (!InterpolateKeyValues<T>(KnownKeyChildValues<T>{track.GetKeyChildren()}, mode, index, fraction, value))
             return false;
     } else if (!TrackGet(track, index, value)) {
         return false;
@@ -176,8 +183,17 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
     else
         targetProperty_ = object->FindProperty(property_.substr(0, dot), "");
     propertyObject_ = object;
+    propertyObjectRaw_ = object.get();
     propertyName_ = property_;
     return targetProperty_;
+}
+
+std::shared_ptr<IProperty> CTrack::TargetPropertyForWrite() const {
+    // While propertyObject_ is alive, propertyObjectRaw_ points to it.
+    if (targetProperty_ && target_.CachesSameObjectAs(propertyObject_) && !propertyObject_.expired() &&
+        propertyObjectRaw_->IsInHierarchy() && propertyName_ == property_)
+        return targetProperty_;
+    return GetTargetProperty();
 }
 
 bool CTrack::KeysGiveValueKind(std::int32_t kind) const {
@@ -493,7 +509,8 @@ bool CTrack::CanCompact() const {
 }
 
 bool CTrack::ApplyKeyValue(std::uint32_t index, float fraction) {
-    const std::shared_ptr<IProperty> property = GetTargetProperty();
+    // Held for the write: the target's notification may make the track resolve again.
+    const std::shared_ptr<IProperty> property = TargetPropertyForWrite();
     if (!property)
         return false;
     if (compactKeys_)

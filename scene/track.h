@@ -121,6 +121,8 @@ public:
     float GetTime() const { return time_; }
     std::int32_t GetCurrentKey() const { return currentKey_; }
     const std::shared_ptr<CTrackData>& GetCompactKeys() const { return compactKeys_; }
+    // The key children in the order the keys are read by index (empty with a store).
+    const std::vector<CKey*>& GetKeyChildren() const { return keys_; }
 
     // The block tag of the store in the track's custom data.
     static constexpr std::uint32_t kCompactKeysTag = 3;
@@ -144,11 +146,15 @@ protected:
 
 private:
     void ForgetKeyKind() const { checkedKeyKind_ = -1; }
+    // GetTargetProperty, answered from what it kept without locking the target while the
+    // reference still caches that object, alive and in its hierarchy, under the same name.
+    std::shared_ptr<IProperty> TargetPropertyForWrite() const;
 
     // The last resolved target property, the object it was resolved on and
     // the name it was resolved from.
     mutable std::shared_ptr<IProperty> targetProperty_;
     mutable std::weak_ptr<CHierarchyObject> propertyObject_;
+    mutable const CHierarchyObject* propertyObjectRaw_ = nullptr;
     mutable std::string propertyName_;
     // The value kind last checked against every key child (-1 none), and the answer.
     mutable std::int32_t checkedKeyKind_ = -1;

@@ -277,6 +277,43 @@ TEST_F(TrackTest, PropertyNamesAndGroups) {
     EXPECT_FALSE(track->GetTargetProperty());
 }
 
+// The frame's write keeps what it resolved only while the target and the name stay: each
+// change below moves the next frame's write, and a target that left its tree takes none.
+TEST_F(TrackTest, APlayingTrackWritesWhereverItsTargetAndPropertyNowAre) {
+    const auto first = MakeTarget("First");
+    const auto second = MakeTarget("Second");
+    const auto track = MakeTrack(first, "Alpha");
+    AddFloatKey(track, 0, 0);
+    AddFloatKey(track, 10, 10);
+    track->Start(0, true);
+    track->Update(1.0f);
+    EXPECT_FLOAT_EQ(first->alpha, 1.0f);
+
+    track->SetTargetObject(second);
+    track->Update(1.0f);
+    EXPECT_FLOAT_EQ(second->alpha, 2.0f);
+    EXPECT_FLOAT_EQ(first->alpha, 1.0f);
+
+    track->SetTargetProperty("Alpha", "Color");
+    track->Update(1.0f);
+    EXPECT_FLOAT_EQ(second->colorAlpha, 3.0f);
+    EXPECT_FLOAT_EQ(second->alpha, 2.0f);
+
+    // Through the reflected field, as a load or the editor sets it.
+    ASSERT_TRUE(track->FindProperty("Object", "")->SetGuid(first->GetGuid()));
+    track->Update(1.0f);
+    EXPECT_FLOAT_EQ(first->colorAlpha, 4.0f);
+    EXPECT_FLOAT_EQ(second->colorAlpha, 3.0f);
+
+    const float before = first->colorAlpha;
+    const std::weak_ptr<CAnimatedTarget> gone = first;
+    hierarchy->DeleteObject(first);
+    track->Update(1.0f);
+    if (const auto still = gone.lock())
+        EXPECT_FLOAT_EQ(still->colorAlpha, before) << "a deleted target is written no more";
+    EXPECT_TRUE(track->IsPlaying());
+}
+
 // Hears which properties changed, by name.
 class PropertyListener final : public IEditorModeListner {
 public:
