@@ -48,7 +48,10 @@ public:
     // another item.
     bool PutItem(const std::shared_ptr<CItem>& item);
     // Gives the item up; empty when the slot is empty.
-    std::shared_ptr<CItem> TakeItem();
+    // With notify the bar closes the gap the item leaves.
+    std::shared_ptr<CItem> TakeItem(bool notify = false);
+    // Exchanges the two slots' items; false without another slot.
+    bool SwapWith(const std::shared_ptr<CInventorySlot>& other);
     const std::shared_ptr<IGfxText2D>& GetCounterText() const { return counterText_; }
     const vec2& GetCounterOffset() const { return counterOffset_; }
     void SetCounterOffset(const vec2& offset) { counterOffset_ = offset; }
