@@ -268,14 +268,13 @@ bool CItem::Collect(const ItemEventRecord& request) {
         return false;
     const auto self = std::static_pointer_cast<CItem>(GetSelf());
     bool taken = false;
-    if ((request.flags & ItemEventRecord::kPresentInPanel) != 0 && collectable_) {
-        // Without the panel the item stays where it was.
-        if (inventory->GetItemPanel()) {
-            inventory->PresentInItemPanel(self, request);
-            FirePickedFromLocation(false);
-            ReportCollected();
-            taken = true;
-        }
+    // Without a panel to present it in, the item goes into the bar as any other would: a
+    // give-item action asks for the panel by default, and its item must not be lost.
+    if ((request.flags & ItemEventRecord::kPresentInPanel) != 0 && collectable_ && inventory->GetItemPanel()) {
+        inventory->PresentInItemPanel(self, request);
+        FirePickedFromLocation(false);
+        ReportCollected();
+        taken = true;
     } else if (inventory->OnCollected(self)) {
         if ((request.flags & ItemEventRecord::kDropAnimation) != 0 && collectable_) {
             inventory->StartDropAnimation(self);

@@ -261,8 +261,11 @@ TEST_F(ItemTest, CollectRequests) {
          {"Item_Finding_Window_Opening"}, false},
         {"item panel, the inventory would refuse", 8, true, false, kPanel, "", true,
          {"present Key flags 8", "drop", "OnPickedFromLocation"}, {"Item_Finding_Window_Opening"}, false},
-        // Nothing but the achievement: the item stays where it was.
-        {"item panel asked for, none there", 8, true, true, kNoPanel, "", false, {}, {}, false},
+        // The item is not lost: it flies into the bar.
+        {"item panel asked for, none there", 8, true, true, kNoPanel, "", true,
+         {"collected Key at 0", "flight Key from Source texture ''", "OnPickedFromLocation"}, {"Item_Finding"}, false},
+        {"item panel asked for, none there, refused", 8, true, false, kNoPanel, "", false,
+         {"collected Key at 0 (refused)"}, {}, false},
         {"item panel, not collectable", 8, false, true, kPanel, "", true,
          {"collected Key at 0", "flight Key from Source texture ''", "OnPickedFromLocation"}, {"Item_Static_Finding"},
          true},
