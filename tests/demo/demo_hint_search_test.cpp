@@ -22,6 +22,7 @@
 #include "game/objects/hint_logic_object_hook.h"
 #include "game/project/project.h"
 #include "hierarchy/hierarchy.h"
+#include "platform/win32/window_hooks.h"
 #include "reflection/rtti_cast.h"
 #include "scene/zoom_peers.h"
 #include "scripting/action_probe.h"
@@ -77,6 +78,16 @@ protected:
 
     bool LanternLit() { return Shown("HUDScene.Lantern.Glow"); }
 
+    // Takes the item out of its own slot in the risen bar, wherever the note's half left it.
+    void TakeFromItsSlot(const std::shared_ptr<CInventory>& bar, const std::shared_ptr<CItem>& item) {
+        ASSERT_TRUE(PushMouseMotionEvent(host_.window, 227, 760, false));
+        ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() >= 1.0f; }, 80));
+        const auto slot = DynamicCast<CHierarchyObject2D>(item->GetOwnerSlot());
+        ASSERT_TRUE(slot);
+        const vec2 middle = slot->GetPositionAbsolute();
+        Click(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    }
+
     CPAHintLogic logic_;
 };
 
@@ -110,9 +121,16 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     Click(380, 192);
     EXPECT_EQ(Answer(), (Lines{"Hook Hose"}));
 
-    // The hose on the bucket, the garden is done: the hall's first step, through its arrow.
+    // The hose on the bucket: the torn note's half on the path is what the garden has left.
     Drag(704, 660, 796, 664);
     ASSERT_EQ(Find<CActiveElement>("Scene.Bucket")->GetStateName(), "Full");
+    EXPECT_EQ(Answer(), (Lines{"PickUp Torn note left"}));
+    const auto note = Find<CItem>("HUDScene.Torn note");
+    ASSERT_TRUE(note);
+    Click(512, 716);
+    ASSERT_TRUE(FramesUntil([&] { return note->GetInstancesCollected() == 1 && !note->IsFlying(); }, 200));
+
+    // The garden is done: the hall's first step, through its arrow.
     EXPECT_EQ(Answer(), (Lines{"Activate Chest", "HierarchySwitcher To hall"}));
 
     Click(512, 444);
@@ -131,7 +149,7 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     EXPECT_EQ(Answer(), (Lines{"ItemOnObject Key Door"}));
 
     // The open chest has nothing more to give: the coin is next.
-    TakeFromTheBar(bar);
+    TakeFromItsSlot(bar, key);
     ASSERT_EQ(bar->GetSelectedItem(), key);
     Click(512, 350);
     ASSERT_EQ(key->GetObjectState(), CItem::kGone);
@@ -142,10 +160,15 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     EXPECT_EQ(Answer(), (Lines{"ItemOnObject Coin Pedestal"}));
 
     // The matches on the table come next, then the fireplace they light.
-    TakeFromTheBar(bar);
+    TakeFromItsSlot(bar, coin);
     ASSERT_EQ(bar->GetSelectedItem(), coin);
     Click(820, 600);
     ASSERT_EQ(Find<CItemBox>("Scene.Pedestal")->GetInsertedItem(), coin);
+    // The note's other half, right of the chest, comes before the matches: item objects come
+    // before the satchel's pickups.
+    EXPECT_EQ(Answer(), (Lines{"PickUp Torn note right"}));
+    Click(340, 632);
+    ASSERT_TRUE(FramesUntil([&] { return note->GetInstancesCollected() == 2 && !note->IsFlying(); }, 200));
     EXPECT_EQ(Answer(), (Lines{"PickUpItemV2"}));
     const auto satchelSlot = Find<CItemV2InvSlot>("HUDScene.Satchel.Slots.Slot 1");
     const auto opener = Find<CInventoryOpenLogic>("HUDScene.Satchel.Opener");

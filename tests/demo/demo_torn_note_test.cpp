@@ -88,7 +88,7 @@ TEST_F(DemoTornNoteTest, BothHalvesMakeTheNoteWholeInItsSlot) {
     ASSERT_TRUE(achievements);
 
     // The left half on the path flies into the first slot.
-    Click(512, 565);
+    Click(512, 716);
     ASSERT_TRUE(FramesUntil([&] { return slot->GetItem() == note && !note->IsFlying(); }, 200));
     Frame();
     EXPECT_EQ(note->GetInstancesCollected(), 1);
@@ -103,7 +103,7 @@ TEST_F(DemoTornNoteTest, BothHalvesMakeTheNoteWholeInItsSlot) {
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }));
     Settle();
     ASSERT_TRUE(Find<CItemObject>("Scene.Torn note right"));
-    Click(380, 600);
+    Click(340, 632);
     ASSERT_TRUE(FramesUntil([&] { return note->GetInstancesCollected() == 2 && !note->IsFlying(); }, 200));
     Frame();
     EXPECT_TRUE(note->IsComplete());
