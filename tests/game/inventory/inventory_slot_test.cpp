@@ -391,6 +391,50 @@ TEST_F(InventorySlotTest, PutTakeAndSwapKeepOneItemPerSlot) {
     EXPECT_FALSE(first->TakeItem(true));
 }
 
+TEST_F(InventorySlotTest, TakingWithNoticeClosesTheGapInTheBar) {
+    const auto first = MakeSlot("First");
+    const auto second = MakeSlot("Second");
+    first->SetPosition({40.0f, 40.0f});
+    second->SetPosition({120.0f, 40.0f});
+    ASSERT_TRUE(first->PutItem(Make<CItem>("Coin")));
+    ASSERT_TRUE(second->PutItem(Make<CItem>("Key")));
+    first->TakeItem(false);
+    EXPECT_EQ(second->GetTargetPosition().x, 120.0f) << "without notice the bar keeps its order";
+    ASSERT_TRUE(first->PutItem(Make<CItem>("Ring")));
+    first->TakeItem(true);
+    EXPECT_EQ(second->GetTargetPosition().x, 40.0f) << "the key moves into the freed place";
+    EXPECT_EQ(first->GetTargetPosition().x, 120.0f);
+}
+
+TEST_F(InventorySlotTest, TheCounterShowsOnlyForAnItemThatCountsAsSeveral) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installed(renderer);
+    const struct {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t held;
+        bool shown;
+    } rows[] = {
+        {"a single item", CItem::kPlain, 1, false},
+        {"one part of two", CItem::kMultiPart, 1, true},
+        {"one copy", CItem::kMultiInstance, 1, false},
+        {"two copies", CItem::kMultiInstance, 2, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto slot = MakeSlot(std::string("Slot for ") + row.name);
+        slot->OnEnter();
+        ASSERT_TRUE(slot->GetCounterText());
+        const auto item = Make<CItem>(std::string("Item for ") + row.name);
+        ASSERT_TRUE(item->FindProperty("Type", "")->SetInt(row.kind));
+        ASSERT_TRUE(item->FindProperty("Parts Needed", "")->SetInt(2));
+        ASSERT_TRUE(item->FindProperty("instances Collected", "")->SetInt(row.held));
+        ASSERT_TRUE(slot->PutItem(item));
+        RunFrames(1);
+        EXPECT_EQ(slot->GetCounterText()->IsVisible(), row.shown);
+    }
+}
+
 TEST_F(InventorySlotTest, DockParticlesTakeConsecutiveNumbersAcrossSlots) {
     RecordingParticleEffects effects(log);
     const auto effect = Make<CPanel>("Sparkle template");
