@@ -26,6 +26,9 @@ public:
     virtual void ReportShowMap(const std::string& /*mapPath*/) {}
     // "skiptutorial": the full path of the tutorial step skipped.
     virtual void ReportSkipTutorial(const std::string& /*tutorialPath*/) {}
+    // "itemcollect": the item's full path and the name of its hierarchy's location (empty
+    // when there is none).
+    virtual void ReportItemCollect(const std::string& /*itemPath*/, const std::string& /*locationName*/) {}
 };
 
 } // namespace Velto

@@ -1001,3 +1001,20 @@ convert -size 12x8 xc:none -fill '#F8F4E8' -draw 'ellipse 6,4 5,3 0,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:eye_white.png
 convert -size 4x4 xc:none -fill '#1C1C24' -draw 'circle 2,2 2,0.5' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:eye_pupil.png
+
+# The torn note, an item of two parts: its left and its right half, 40 x 56 each, cream paper
+# torn along a zigzag with two ink lines; the left half is also the note's icon in the bar. Once
+# both halves are held the bar shows the whole note, 80 x 56, the halves joined with a
+# red wax seal at their seam.
+convert -size 40x56 xc:none -fill '#F3E9D2' -stroke '#8B7B5A' -strokewidth 1 \
+  -draw 'polygon 1,1 34,1 39,8 33,16 39,24 33,32 39,40 33,48 37,54 1,54' \
+  -stroke '#3B4A6B' -strokewidth 2 -draw 'line 6,14 30,14' -draw 'line 6,26 28,26' -draw 'line 6,38 30,38' \
+  -depth 8 -strip -define png:exclude-chunks=date,time torn_note_left.png
+convert -size 40x56 xc:none -fill '#F3E9D2' -stroke '#8B7B5A' -strokewidth 1 \
+  -draw 'polygon 5,1 38,1 38,54 3,54 6,48 0,40 6,32 0,24 6,16 0,8' \
+  -stroke '#3B4A6B' -strokewidth 2 -draw 'line 10,14 33,14' -draw 'line 10,26 30,26' -draw 'line 10,38 33,38' \
+  -depth 8 -strip -define png:exclude-chunks=date,time torn_note_right.png
+convert -size 80x56 xc:none -fill '#F3E9D2' -stroke '#8B7B5A' -strokewidth 1 -draw 'rectangle 1,1 78,54' \
+  -stroke '#3B4A6B' -strokewidth 2 -draw 'line 6,14 72,14' -draw 'line 6,26 66,26' -draw 'line 6,38 72,38' \
+  -stroke none -fill '#A4262C' -draw 'circle 40,46 40,40' \
+  -depth 8 -strip -define png:exclude-chunks=date,time torn_note.png

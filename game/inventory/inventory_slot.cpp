@@ -119,18 +119,20 @@ bool CInventorySlot::PutItem(const std::shared_ptr<CItem>& item) {
     return true;
 }
 
-std::shared_ptr<CItem> CInventorySlot::TakeItem() {
+std::shared_ptr<CItem> CInventorySlot::TakeItem(bool notify) {
     const std::shared_ptr<CItem> item = GetItem();
     if (!item)
         return nullptr;
     item->SetOwnerSlot(nullptr);
+    const std::shared_ptr<CInventory> inventory = GetInventory();
     if (counterText_) {
         counterText_->SetVisible(false);
-        const std::shared_ptr<CInventory> inventory = GetInventory();
         counterText_->SetColor(inventory ? inventory->GetCounterColor() : color{1.0f, 1.0f, 1.0f, 1.0f});
     }
     SetDisplayTexture(std::string());
     item_ = std::shared_ptr<CItem>();
+    if (notify && inventory)
+        inventory->RelayoutSlots();
     return item;
 }
 
@@ -139,8 +141,8 @@ bool CInventorySlot::SwapWith(const std::shared_ptr<CInventorySlot>& other) {
         return false;
     if (other.get() == this)
         return true;
-    const std::shared_ptr<CItem> mine = TakeItem();
-    const std::shared_ptr<CItem> theirs = other->TakeItem();
+    const std::shared_ptr<CItem> mine = TakeItem(false);
+    const std::shared_ptr<CItem> theirs = other->TakeItem(false);
     PutItem(theirs);
     other->PutItem(mine);
     return true;
@@ -173,6 +175,7 @@ void CInventorySlot::StartDockEffect() {
     clone->SetName(kDockParticlePrefix + std::to_string(DockParticleCounter()++));
     if (CHierarchyObject2D* placed = clone->AsObject2D())
         placed->SetPosition({0.0f, 0.0f});
+    effects->SetAutoDelete(clone, true);
     effects->Play(clone);
 }
 

@@ -48,7 +48,8 @@ public:
     // another item.
     bool PutItem(const std::shared_ptr<CItem>& item);
     // Gives the item up; empty when the slot is empty.
-    std::shared_ptr<CItem> TakeItem();
+    // With notify the bar closes the gap the item leaves.
+    std::shared_ptr<CItem> TakeItem(bool notify = false);
     // The two slots exchange their items (either may be empty); false only without another
     // slot. A slot swapped with itself keeps its item.
     bool SwapWith(const std::shared_ptr<CInventorySlot>& other);

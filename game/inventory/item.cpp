@@ -1,9 +1,16 @@
 #include "game/inventory/item.h"
 
+#include "core/event_reporter.h"
+#include "core/engine_core_access.h"
+#include "core/kyve_interface.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item_box.h"
 #include "game/inventory/item_object.h"
+#include "game/objects/game_services.h"
+#include "game/objects/location.h"
 #include "game/profiles/profile_manager.h"
+#include "hierarchy/achievement_event.h"
+#include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/validation_report.h"
 #include "reflection/class_field.h"
@@ -16,6 +23,7 @@
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
+#include "scripting/edition_suffix.h"
 
 namespace Velto {
 
@@ -23,6 +31,9 @@ VELTO_RTTI_CLASS(CItem, CGameObject, "CItem", 0);
 
 namespace {
 
+// What the project's achievements compare a collection with.
+constexpr std::int32_t kAchievementItemEvent = 5;
+constexpr std::int32_t kAchievementItemCollected = 7;
 
 bool IsBlank(const std::string& text) {
     for (const char c : text) {
@@ -256,27 +267,48 @@ bool CItem::Collect(const ItemEventRecord& request) {
     if (!inventory || objectState_ == kGone)
         return false;
     const auto self = std::static_pointer_cast<CItem>(GetSelf());
+    bool taken = false;
+    // Without a panel to present it in, the item goes into the bar as any other would: a
+    // give-item action asks for the panel by default, and its item must not be lost.
     if ((request.flags & ItemEventRecord::kPresentInPanel) != 0 && collectable_ && inventory->GetItemPanel()) {
         inventory->PresentInItemPanel(self, request);
         FirePickedFromLocation(false);
-        return true;
+        ReportCollected();
+        taken = true;
+    } else if (inventory->OnCollected(self)) {
+        if ((request.flags & ItemEventRecord::kDropAnimation) != 0 && collectable_) {
+            inventory->StartDropAnimation(self);
+        } else if ((request.flags & ItemEventRecord::kAtOnce) != 0 && collectable_) {
+            OnFlightStart();
+            OnFlightEnd();
+        } else {
+            // An item that goes straight to the pointer leaves no picture behind.
+            if (!collectable_ && request.source)
+                request.source->Hide();
+            const bool customTexture = (request.flags & ItemEventRecord::kCustomTexture) != 0;
+            inventory->StartCollectFlight(self, request.source, customTexture ? request.textureName : std::string());
+        }
+        FirePickedFromLocation(true);
+        ReportCollected();
+        taken = true;
     }
-    if (!inventory->OnCollected(self))
-        return false;
-    if ((request.flags & ItemEventRecord::kDropAnimation) != 0 && collectable_) {
-        inventory->StartDropAnimation(self);
-    } else if ((request.flags & ItemEventRecord::kAtOnce) != 0 && collectable_) {
-        OnFlightStart();
-        OnFlightEnd();
-    } else {
-        // An item that goes straight to the pointer leaves no picture behind.
-        if (!collectable_ && request.source)
-            request.source->Hide();
-        const bool customTexture = (request.flags & ItemEventRecord::kCustomTexture) != 0;
-        inventory->StartCollectFlight(self, request.source, customTexture ? request.textureName : std::string());
+    PostAchievementEvent(self, kAchievementItemEvent, kAchievementItemCollected, 0, self, -1.0f);
+    return taken;
+}
+
+void CItem::ReportCollected() const {
+    IKyve* core = GetEngineCore();
+    const std::shared_ptr<CEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr;
+    if (!reporter)
+        return;
+    std::string location;
+    if (CHierarchy* hierarchy = GetOwningHierarchy()) {
+        const std::shared_ptr<CHierarchyObjectCollection> found =
+            hierarchy->CollectObjectsOfClass(CLocation::StaticClassInfo());
+        if (found && !found->GetObjects().empty() && found->GetObjects().front())
+            location = found->GetObjects().front()->GetName();
     }
-    FirePickedFromLocation(true);
-    return true;
+    reporter->ReportItemCollect(GetFullPath(), location);
 }
 
 void CItem::FirePickedFromLocation(bool withSound) {
@@ -387,6 +419,24 @@ void CItem::ApplyDefaultProperties() {
     for (const char* name : {"No Input", "Pivot In Center"}) {
         if (const std::shared_ptr<IProperty> property = FindProperty(name, ""))
             property->SetBool(true);
+    }
+}
+
+bool CItem::CollectPropertyValues(const std::string& propertyName, std::int32_t index, std::vector<std::string>& list,
+                                  const std::string& characters) {
+    if (propertyName == "Item name" || propertyName == "Item name (multiple instances)") {
+        list.push_back("CursorContext" + GetEditionSuffix(index));
+        return true;
+    }
+    return CGameObject::CollectPropertyValues(propertyName, index, list, characters);
+}
+
+void CItem::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    CGameObject::CollectPropertyPairs(list);
+    std::string font;
+    if (IGameHud* hud = GetGameHud(); hud != nullptr && hud->GetCursorLabelFont(font)) {
+        list.emplace_back(font, itemName_);
+        list.emplace_back(font, pluralName_);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Velto {
 
@@ -99,6 +101,10 @@ public:
     bool Validate(IValidationReport& report) override;
     // For a new object whose class is exactly "CItem": "No Input" and "Pivot In Center" on.
     void ApplyDefaultProperties() override;
+    // Both names are cursor-label texts.
+    bool CollectPropertyValues(const std::string& propertyName, std::int32_t index, std::vector<std::string>& list,
+                               const std::string& characters) override;
+    void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
 
     std::int32_t GetInstancesLeft() const { return instancesLeft_; }
     std::int32_t GetPiecesInFlight() const { return piecesInFlight_; }
@@ -116,6 +122,8 @@ protected:
     IItemSlot* SlotOf(const std::shared_ptr<CHierarchyObject2D>& owner) const;
     // Rules (1) to (3) of the slot icon; rule (3) for kind 2 only when asked. Empty when none.
     std::string PartOrGroupIcon(bool groupRuleForInstances) const;
+    // "itemcollect" with the item's path and its location's name.
+    void ReportCollected() const;
 
     std::string boxIcon_;
     std::string icon_;

@@ -16,6 +16,7 @@
 #include "reflection/image_file_filter.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
+#include "scripting/edition_suffix.h"
 
 #include <algorithm>
 
@@ -258,6 +259,25 @@ void CItemObject::ApplyDefaultProperties() {
         return;
     if (const std::shared_ptr<IProperty> property = FindProperty("Pivot In Center", ""))
         property->SetBool(true);
+}
+
+// Text tools: both hints are black-bar texts.
+bool CItemObject::CollectPropertyValues(const std::string& propertyName, std::int32_t index,
+                                        std::vector<std::string>& list, const std::string& characters) {
+    if (propertyName == "Pick Up Hint" || propertyName == "Hint text on switcher") {
+        list.push_back("BlackBar" + GetEditionSuffix(index));
+        return true;
+    }
+    return CGameObject::CollectPropertyValues(propertyName, index, list, characters);
+}
+
+void CItemObject::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    CGameObject::CollectPropertyPairs(list);
+    std::string font;
+    if (ICommentService* comments = GetCommentService(); comments != nullptr && comments->GetMinorCommentFont(font)) {
+        list.emplace_back(font, pickUpHint_);
+        list.emplace_back(font, switcherHint_);
+    }
 }
 
 // The registry.

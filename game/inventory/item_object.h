@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -66,6 +67,9 @@ public:
     void CollectHintItems(std::vector<std::shared_ptr<CHierarchyObject>>& items) override;
     // For a new object whose class is exactly "CItemObject": "Pivot In Center" on.
     void ApplyDefaultProperties() override;
+    bool CollectPropertyValues(const std::string& propertyName, std::int32_t index, std::vector<std::string>& list,
+                               const std::string& characters) override;
+    void CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) override;
     void OnLoaded() override;
     void Destroy() override;
 

@@ -248,7 +248,15 @@ TEST_F(DemoHintEffectsTest, TheRingFliesFromTheLampToTheNextStepAndACloseUpCance
     // arrow, the arrow's picture blinks over it from then on, and the comment names the chest.
     Drag(704, 660, 796, 664);
     ASSERT_EQ(bucket->GetStateName(), "Full");
+    // The torn note's half on the path would be the garden's last step: it is picked up first,
+    // and the bar it rose into has sunk again.
+    const auto note = Find<CItem>("HUDScene.Torn note");
+    const auto noteBar = Find<CInventory>("HUDScene.Inventory");
+    ASSERT_TRUE(note && noteBar);
+    Click(512, 716);
+    ASSERT_TRUE(FramesUntil([&] { return note->GetInstancesCollected() == 1 && !note->IsFlying(); }, 200));
     MoveTo(kHintLampX, kHintLampY);
+    ASSERT_TRUE(FramesUntil([&] { return noteBar->GetOpenProgress() <= 0.0f; }, 200));
     ASSERT_TRUE(Recharged());
     ClickTheLamp();
     ASSERT_EQ(hints->GetHintPath().size(), 2u) << Steps(hints->GetHintPath());

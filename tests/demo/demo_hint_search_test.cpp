@@ -22,6 +22,7 @@
 #include "game/objects/hint_logic_object_hook.h"
 #include "game/project/project.h"
 #include "hierarchy/hierarchy.h"
+#include "platform/win32/window_hooks.h"
 #include "reflection/rtti_cast.h"
 #include "scene/zoom_peers.h"
 #include "scripting/action_probe.h"
@@ -97,6 +98,16 @@ protected:
         Settle();
     }
 
+    // Takes the item out of its own slot in the risen bar, wherever the note's half left it.
+    void TakeFromItsSlot(const std::shared_ptr<CInventory>& bar, const std::shared_ptr<CItem>& item) {
+        ASSERT_TRUE(PushMouseMotionEvent(host_.window, 227, 760, false));
+        ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() >= 1.0f; }, 80));
+        const auto slot = DynamicCast<CHierarchyObject2D>(item->GetOwnerSlot());
+        ASSERT_TRUE(slot);
+        const vec2 middle = slot->GetPositionAbsolute();
+        Click(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    }
+
     CPAHintLogic logic_;
 };
 
@@ -130,10 +141,16 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     Click(380, 192);
     EXPECT_EQ(Answer(), (Lines{"Hook Hose"}));
 
-    // The hose on the bucket, the garden is done: the hall's first step, through its arrow.
+    // The hose on the bucket: the torn note's half on the path is what the garden has left.
     Drag(704, 660, 796, 664);
     ASSERT_EQ(Find<CActiveElement>("Scene.Bucket")->GetStateName(), "Full");
-    // The footprint by the hedge is still to be found; its close-up closed by its button.
+    // The note's half on the path and the footprint by the hedge are still to be found.
+    EXPECT_EQ(Answer(), (Lines{"PickUp Torn note left"}));
+    const auto note = Find<CItem>("HUDScene.Torn note");
+    ASSERT_TRUE(note);
+    Click(512, 716);
+    ASSERT_TRUE(FramesUntil([&] { return note->GetInstancesCollected() == 1 && !note->IsFlying(); }, 200));
+    // The footprint by the hedge; its close-up closed by its button.
     EXPECT_EQ(Answer(), (Lines{"PickUp Footprint by the hedge"}));
     Click(590, 432);
     ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Zoom scene.Zoom holder.Zooms.Footprint close-up"); }));
@@ -163,7 +180,7 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     EXPECT_EQ(Answer(), (Lines{"ItemOnObject Key Door"}));
 
     // The open chest has nothing more to give: the coin is next.
-    TakeFromTheBar(bar);
+    TakeFromItsSlot(bar, key);
     ASSERT_EQ(bar->GetSelectedItem(), key);
     Click(512, 350);
     ASSERT_EQ(key->GetObjectState(), CItem::kGone);
@@ -174,10 +191,15 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     EXPECT_EQ(Answer(), (Lines{"ItemOnObject Coin Pedestal"}));
 
     // The matches on the table come next, then the fireplace they light.
-    TakeFromTheBar(bar);
+    TakeFromItsSlot(bar, coin);
     ASSERT_EQ(bar->GetSelectedItem(), coin);
     Click(820, 600);
     ASSERT_EQ(Find<CItemBox>("Scene.Pedestal")->GetInsertedItem(), coin);
+    // The note's other half, right of the chest, comes before the matches: item objects come
+    // before the satchel's pickups.
+    EXPECT_EQ(Answer(), (Lines{"PickUp Torn note right"}));
+    Click(340, 632);
+    ASSERT_TRUE(FramesUntil([&] { return note->GetInstancesCollected() == 2 && !note->IsFlying(); }, 200));
     // The torn letter on the floor, once the bar has sunk from over it; its other half follows
     // the written note, and the letter's card can then be finished on the board.
     EXPECT_EQ(Answer(), (Lines{"PickUp Torn letter"}));

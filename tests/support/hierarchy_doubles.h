@@ -4,6 +4,7 @@
 // list), the widgets' input answers, the input service, the comment voice,
 // the sound manager and the editor-mode listener. Each hook double installs itself for its own lifetime.
 #include "core/editor_mode_listener.h"
+#include "hierarchy/achievement_event.h"
 #include "hierarchy/delayed_call.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_owner.h"
@@ -77,12 +78,14 @@ public:
 
     bool IsOwnerDialogOpen() override { return dialogOpen; }
     void MarkZoomClosed() override { ++zoomClosedMarks; }
+    void PostAchievementEvent(const AchievementEvent& event) override { achievementEvents.push_back(event); }
 
     bool switchPending = false;
     bool autoPlaying = false;
     vec2 nativeResolution{};
     bool dialogOpen = false;
     std::int32_t zoomClosedMarks = 0;
+    std::vector<AchievementEvent> achievementEvents;
     std::set<std::string> mechanicsSounds;
     std::vector<std::string> playedSounds;
     std::vector<std::int32_t> playedIds;

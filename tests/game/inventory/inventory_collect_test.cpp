@@ -9,6 +9,8 @@
 #include "reflection/field_property.h"
 #include "support/game_kit.h"
 
+#include <algorithm>
+
 namespace Velto::Test {
 namespace {
 
@@ -148,6 +150,60 @@ TEST_F(InventoryCollectTest, ASecondCopyOfAHeldItemCountsOneMorePiece) {
     EXPECT_TRUE(bar->OnCollected(coin));
     EXPECT_EQ(coin->GetPiecesInFlight(), 1);
     EXPECT_FALSE(slots[1]->HasItem());
+}
+
+TEST_F(InventoryCollectTest, ASecondHalfCollectedInFlightLandsWithItsOwnFlight) {
+    RecordingParticleEffects effects(log);
+    const auto sparkle = Make<CPanel>("Sparkle");
+    ASSERT_TRUE(SetReference(bar, "Flight end Particle", sparkle));
+    const auto clone = Make<CPanel>("Clone");
+    effects.cloneResult = clone;
+    const auto note = MakeItem("Note");
+    ASSERT_TRUE(note->FindProperty("Type", "")->SetInt(CItem::kMultiPart));
+    ASSERT_TRUE(note->FindProperty("Parts Needed", "")->SetInt(2));
+    ASSERT_TRUE(note->FindProperty("instances left", "")->SetInt(2));
+    const auto left = Make<CItemObject>("Left half");
+    left->SetPosition({500.0f, 300.0f});
+    const auto right = Make<CItemObject>("Right half");
+    right->SetPosition({300.0f, 200.0f});
+
+    ItemEventRecord first;
+    first.source = left;
+    ASSERT_TRUE(note->Collect(first));
+    RunFrames(3);
+    ASSERT_TRUE(FindFlight()) << "the first half is still on its way";
+    ItemEventRecord second;
+    second.source = right;
+    ASSERT_TRUE(note->Collect(second));
+    EXPECT_EQ(note->GetPiecesInFlight(), 2) << "the second half waits for a landing";
+    EXPECT_EQ(note->GetInstancesCollected(), 0);
+    EXPECT_EQ(note->GetFlightsRunning(), 2);
+    EXPECT_EQ(note->GetInventorySlot(), slots[0]) << "one slot for both halves";
+    EXPECT_FALSE(slots[1]->HasItem());
+    TakeLog();
+
+    // Each landing counts one half; only the first plays the slot's dock particle.
+    std::vector<std::int32_t> heldAtLanding;
+    std::int32_t flightsBefore = note->GetFlightsRunning();
+    for (int frame = 0; frame < 4000 && note->IsFlying(); ++frame) {
+        RunFrames(1);
+        if (note->GetFlightsRunning() != flightsBefore) {
+            heldAtLanding.push_back(note->GetInstancesCollected());
+            flightsBefore = note->GetFlightsRunning();
+        }
+    }
+    ASSERT_FALSE(note->IsFlying());
+    EXPECT_EQ(heldAtLanding, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(note->GetPiecesInFlight(), 0);
+    EXPECT_EQ(note->GetInstancesLeft(), 0);
+    EXPECT_TRUE(note->IsComplete());
+    EXPECT_EQ(note->GetCounterText(), "2/2");
+    const GameKitLog landed = TakeLog();
+    const auto plays = std::count_if(landed.begin(), landed.end(),
+                                     [](const std::string& line) { return line.rfind("play ", 0) == 0; });
+    EXPECT_EQ(plays, 1) << "one dock particle for the item's first landing";
+    EXPECT_EQ(std::count(landed.begin(), landed.end(), "clone Sparkle under Slot 0"), 1);
+    EXPECT_FALSE(FindFlight()) << "both flights deleted themselves";
 }
 
 } // namespace

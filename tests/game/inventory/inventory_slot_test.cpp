@@ -391,3 +391,128 @@ TEST_F(InventorySlotTest, RelativeMoveWhileMovingAddsToThePreviousGoal) {
 
 } // namespace
 } // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+TEST_F(InventorySlotTest, PutTakeAndSwapKeepOneItemPerSlot) {
+    const auto first = MakeSlot("First");
+    const auto second = MakeSlot("Second");
+    const auto coin = Make<CItem>("Coin");
+    const auto key = Make<CItem>("Key");
+    ASSERT_TRUE(first->PutItem(coin));
+    EXPECT_EQ(coin->GetOwnerSlot(), first);
+    EXPECT_EQ(coin->GetObjectState(), CItem::kInBar);
+
+    EXPECT_TRUE(first->PutItem(coin)) << "its own item again";
+    EXPECT_FALSE(first->PutItem(key)) << "another item into an occupied slot";
+    EXPECT_EQ(first->GetItem(), coin);
+    EXPECT_FALSE(key->GetOwnerSlot());
+
+    // Swaps: with an empty slot, with a full one, with itself, with none.
+    EXPECT_TRUE(first->SwapWith(second));
+    EXPECT_FALSE(first->GetItem());
+    EXPECT_EQ(second->GetItem(), coin);
+    EXPECT_EQ(coin->GetOwnerSlot(), second);
+    ASSERT_TRUE(first->PutItem(key));
+    EXPECT_TRUE(first->SwapWith(second));
+    EXPECT_EQ(first->GetItem(), coin);
+    EXPECT_EQ(second->GetItem(), key);
+    EXPECT_EQ(key->GetOwnerSlot(), second);
+    EXPECT_TRUE(first->SwapWith(first));
+    EXPECT_EQ(first->GetItem(), coin);
+    EXPECT_EQ(coin->GetOwnerSlot(), first);
+    EXPECT_FALSE(first->SwapWith(nullptr));
+    EXPECT_EQ(first->GetItem(), coin);
+    const auto empty = MakeSlot("Empty");
+    const auto alsoEmpty = MakeSlot("Also empty");
+    EXPECT_TRUE(empty->SwapWith(alsoEmpty));
+    EXPECT_FALSE(empty->GetItem() || alsoEmpty->GetItem());
+
+    // Taking: the item loses its owner, an empty slot gives nothing.
+    EXPECT_EQ(first->TakeItem(true), coin);
+    EXPECT_FALSE(coin->GetOwnerSlot());
+    EXPECT_FALSE(first->GetItem());
+    EXPECT_FALSE(first->TakeItem(true));
+}
+
+TEST_F(InventorySlotTest, TakingWithNoticeClosesTheGapInTheBar) {
+    const auto first = MakeSlot("First");
+    const auto second = MakeSlot("Second");
+    first->SetPosition({40.0f, 40.0f});
+    second->SetPosition({120.0f, 40.0f});
+    ASSERT_TRUE(first->PutItem(Make<CItem>("Coin")));
+    ASSERT_TRUE(second->PutItem(Make<CItem>("Key")));
+    first->TakeItem(false);
+    EXPECT_EQ(second->GetTargetPosition().x, 120.0f) << "without notice the bar keeps its order";
+    ASSERT_TRUE(first->PutItem(Make<CItem>("Ring")));
+    first->TakeItem(true);
+    EXPECT_EQ(second->GetTargetPosition().x, 40.0f) << "the key moves into the freed place";
+    EXPECT_EQ(first->GetTargetPosition().x, 120.0f);
+}
+
+TEST_F(InventorySlotTest, TheCounterShowsOnlyForAnItemThatCountsAsSeveral) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installed(renderer);
+    const struct {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t held;
+        bool shown;
+    } rows[] = {
+        {"a single item", CItem::kPlain, 1, false},
+        {"one part of two", CItem::kMultiPart, 1, true},
+        {"one copy", CItem::kMultiInstance, 1, false},
+        {"two copies", CItem::kMultiInstance, 2, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto slot = MakeSlot(std::string("Slot for ") + row.name);
+        slot->OnEnter();
+        ASSERT_TRUE(slot->GetCounterText());
+        const auto item = Make<CItem>(std::string("Item for ") + row.name);
+        ASSERT_TRUE(item->FindProperty("Type", "")->SetInt(row.kind));
+        ASSERT_TRUE(item->FindProperty("Parts Needed", "")->SetInt(2));
+        ASSERT_TRUE(item->FindProperty("instances Collected", "")->SetInt(row.held));
+        ASSERT_TRUE(slot->PutItem(item));
+        RunFrames(1);
+        EXPECT_EQ(slot->GetCounterText()->IsVisible(), row.shown);
+    }
+}
+
+TEST_F(InventorySlotTest, DockParticlesTakeConsecutiveNumbersAcrossSlots) {
+    RecordingParticleEffects effects(log);
+    const auto effect = Make<CPanel>("Sparkle template");
+    ASSERT_TRUE(bar->FindProperty("Flight end Particle", "")->SetGuid(effect->GetGuid()));
+    const auto clone = Make<CPanel>("Clone");
+    clone->SetPosition({5.0f, 5.0f});
+    effects.cloneResult = clone;
+    const auto first = MakeSlot("First");
+    const auto second = MakeSlot("Second");
+    TakeLog();
+    first->StartDockEffect();
+    const std::string firstName = clone->GetName();
+    second->StartDockEffect();
+    const std::string secondName = clone->GetName();
+    const std::string prefix = CInventorySlot::kDockParticlePrefix;
+    ASSERT_EQ(firstName.rfind(prefix, 0), 0u);
+    ASSERT_EQ(secondName.rfind(prefix, 0), 0u);
+    const int number = std::stoi(firstName.substr(prefix.size()));
+    EXPECT_EQ(secondName, prefix + std::to_string(number + 1));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"clone Sparkle template under First", "auto delete " + firstName + " on",
+                                                   "play " + firstName, "clone Sparkle template under Second",
+                                                   "auto delete " + secondName + " on", "play " + secondName}));
+    EXPECT_EQ(clone->GetPosition().x, 0.0f);
+    EXPECT_EQ(clone->GetPosition().y, 0.0f);
+
+    // Without a template nothing is cloned and no number is used.
+    ASSERT_TRUE(bar->FindProperty("Flight end Particle", "")->SetGuid(KYVE_GUID{}));
+    first->StartDockEffect();
+    EXPECT_TRUE(TakeLog().empty());
+    ASSERT_TRUE(bar->FindProperty("Flight end Particle", "")->SetGuid(effect->GetGuid()));
+    first->StartDockEffect();
+    EXPECT_EQ(clone->GetName(), prefix + std::to_string(number + 2));
+}
+
+} // namespace
+} // namespace Velto::Test

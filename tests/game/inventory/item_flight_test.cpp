@@ -304,6 +304,30 @@ TEST_F(ItemFlightTest, FlightBehaviours) {
              EXPECT_EQ(TakeLog(), (GameKitLog{"finished", "finished"}));
              EXPECT_EQ(root->GetChildCount(), 0u);
          }},
+        {"one leg without a pause ends in its arrival frame; two legs finish once",
+         [this] {
+             const auto single = MakeFlight({100.0f, 600.0f}, {130.0f, 600.0f});
+             WatchFinish(single);
+             LogEvent(item, "OnFlightEnd");
+             single->Start();
+             int frames = 0;
+             while (single->GetPositionAbsolute().x < 130.0f && frames < 200) {
+                 RunFrames(1);
+                 ++frames;
+             }
+             ASSERT_LT(frames, 200);
+             EXPECT_EQ(TakeLog(), (GameKitLog{"OnFlightEnd", "finished"})) << "in the frame it arrives";
+             EXPECT_FALSE(root->FindChild("Flight")) << "it deletes itself";
+
+             const auto twice = MakeFlight({100.0f, 600.0f}, {160.0f, 600.0f});
+             twice->AddPointLeg({220.0f, 600.0f}, 1.0f, 1.0f, 0.0f);
+             WatchFinish(twice);
+             twice->Start();
+             EXPECT_LT(FramesToLand(twice), 1000);
+             RunFrames(2);
+             EXPECT_EQ(TakeLog(), (GameKitLog{"OnFlightEnd", "finished"}));
+             EXPECT_EQ(item->GetFlightsRunning(), 0);
+         }},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

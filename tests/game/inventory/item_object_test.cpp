@@ -460,6 +460,13 @@ TEST_P(ItemObjectLoadTest, RegistryInLoadOrder) {
     EXPECT_EQ(FindItemObjectFor(loadedCoin), loadedSecond) << "a destroyed object leaves the list";
     const auto objects = GetLoadedItemObjects();
     EXPECT_EQ(std::count(objects.begin(), objects.end(), loadedSecond), 1);
+
+    // One made but never loaded was never listed, and its end leaves the list as it was.
+    const auto stray = DynamicCast<CItemObject>(loaded->NewObject("Stray", "CItemObject", loaded->GetRoot()));
+    ASSERT_TRUE(stray);
+    ASSERT_EQ(GetLoadedItemObjects(), objects);
+    loaded->DeleteObject(stray);
+    EXPECT_EQ(GetLoadedItemObjects(), objects);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hierarchies, ItemObjectLoadTest, ::testing::Values(HierarchyKind::Play, HierarchyKind::Editor),

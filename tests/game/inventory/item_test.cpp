@@ -4,7 +4,10 @@
 #include "game/hud/new_object_panel.h"
 #include "game/inventory/item.h"
 
+#include "core/event_reporter.h"
 #include "game/inventory/item_object.h"
+#include "game/objects/location.h"
+#include "hierarchy/achievement_event.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
 #include "hierarchy/hierarchy.h"
@@ -30,6 +33,14 @@ public:
 VELTO_RTTI_CLASS(CDerivedItem, CItem, "CTestDerivedItem", 0);
 
 namespace {
+
+class RecordingCollectReports final : public CEventReporter {
+public:
+    void ReportItemCollect(const std::string& path, const std::string& location) override {
+        reports.push_back("itemcollect " + path + " " + location);
+    }
+    std::vector<std::string> reports;
+};
 
 class RecordingReport final : public IValidationReport {
 public:
@@ -250,8 +261,11 @@ TEST_F(ItemTest, CollectRequests) {
          {"Item_Finding_Window_Opening"}, false},
         {"item panel, the inventory would refuse", 8, true, false, kPanel, "", true,
          {"present Key flags 8", "drop", "OnPickedFromLocation"}, {"Item_Finding_Window_Opening"}, false},
+        // The item is not lost: it flies into the bar.
         {"item panel asked for, none there", 8, true, true, kNoPanel, "", true,
          {"collected Key at 0", "flight Key from Source texture ''", "OnPickedFromLocation"}, {"Item_Finding"}, false},
+        {"item panel asked for, none there, refused", 8, true, false, kNoPanel, "", false,
+         {"collected Key at 0 (refused)"}, {}, false},
         {"item panel, not collectable", 8, false, true, kPanel, "", true,
          {"collected Key at 0", "flight Key from Source texture ''", "OnPickedFromLocation"}, {"Item_Static_Finding"},
          true},
@@ -264,8 +278,12 @@ TEST_F(ItemTest, CollectRequests) {
          false},
     };
     hierarchy->DeleteObject(item);
+    const auto reporter = std::make_shared<RecordingCollectReports>();
+    core.eventReporter = reporter;
+    Make<CLocation>("Garden");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        owner->achievementEvents.clear();
         const auto key = NewItem("Key");
         const auto source = Make<CPanel>("Source");
         const auto panel = Make<CNewObjectPanel>("Item panel");
@@ -286,13 +304,34 @@ TEST_F(ItemTest, CollectRequests) {
         EXPECT_EQ(TakeSounds(), c.sounds);
         EXPECT_EQ(source->IsVisibleLocal(), !c.sourceHidden);
         EXPECT_FALSE(key->IsFlying()) << "no flight is left counted";
-        const bool presented = c.log.front().rfind("present", 0) == 0;
+        EXPECT_EQ(std::exchange(reporter->reports, {}),
+                  c.taken ? std::vector<std::string>{"itemcollect " + key->GetFullPath() + " Garden"} : std::vector<std::string>{});
+        ASSERT_EQ(owner->achievementEvents.size(), 1u);
+        const AchievementEvent& event = owner->achievementEvents.front();
+        EXPECT_EQ(event.eventId, 5);
+        EXPECT_EQ(event.eventKind, 7);
+        EXPECT_EQ(event.value, 0);
+        EXPECT_EQ(event.sender, key);
+        EXPECT_EQ(event.argument, key);
+        EXPECT_FALSE(event.hasTime) << "the achievements' own delay";
+        const bool presented = !c.log.empty() && c.log.front().rfind("present", 0) == 0;
         EXPECT_EQ(panel->GetPendingItems(), presented ? std::vector<std::shared_ptr<CItem>>{key}
                                                       : std::vector<std::shared_ptr<CItem>>{});
         EXPECT_EQ(panel->GetUncollected().size(), presented ? 1u : 0u);
         for (const auto& object : std::vector<std::shared_ptr<CHierarchyObject>>{key, source, picture, panel})
             hierarchy->DeleteObject(object);
     }
+    core.eventReporter.reset();
+}
+
+TEST_F(ItemTest, CollectionReportWithoutALocationNamesNone) {
+    const auto reporter = std::make_shared<RecordingCollectReports>();
+    core.eventReporter = reporter;
+    ItemEventRecord request;
+    request.flags = ItemEventRecord::kAtOnce;
+    ASSERT_TRUE(item->Collect(request));
+    EXPECT_EQ(reporter->reports, std::vector<std::string>{"itemcollect " + item->GetFullPath() + " "});
+    core.eventReporter.reset();
 }
 
 TEST_F(ItemTest, AtOnceBringsThePieceInWithinTheCall) {
@@ -312,6 +351,7 @@ TEST_F(ItemTest, NoInventoryOrAGoneItemCollectsNothing) {
     SetInt(item, "Object state", CItem::kGone);
     EXPECT_FALSE(item->Collect(request));
     EXPECT_TRUE(TakeLog().empty());
+    EXPECT_TRUE(owner->achievementEvents.empty()) << "not even the achievement";
 
     SetInt(item, "Object state", CItem::kInWorld);
     hierarchy->DeleteObject(inventory);
@@ -321,6 +361,7 @@ TEST_F(ItemTest, NoInventoryOrAGoneItemCollectsNothing) {
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_TRUE(TakeSounds().empty());
     EXPECT_EQ(item->GetInstancesCollected(), 0);
+    EXPECT_TRUE(owner->achievementEvents.empty());
 }
 
 TEST_F(ItemTest, PickedFromLocationFiresTriggerEventAndSound) {
@@ -579,6 +620,80 @@ TEST_F(ItemTest, TheItemReportReadsRealItems) {
     hierarchy->CollectItemTextures(names, textures);
     EXPECT_EQ(names, (std::vector<std::string>{"key", "keys", "ring"}));
     EXPECT_EQ(textures, (std::vector<std::string>{"key.png", "key.png", "ring.png"}));
+}
+
+} // namespace
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+TEST_F(ItemTest, TextToolsPairBothNamesWithTheCursorLabelFont) {
+    const struct {
+        const char* property;
+        std::int32_t edition;
+        bool answered;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"Item name", 0, true, {"CursorContext_SE"}},
+        {"Item name", 1, true, {"CursorContext_CE"}},
+        {"Item name", 2, true, {"CursorContext_Extras"}},
+        {"Item name", 3, true, {"CursorContext"}},
+        {"Item name (multiple instances)", 1, true, {"CursorContext_CE"}},
+        {"Icon Image", 0, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " " + std::to_string(c.edition));
+        std::vector<std::string> values;
+        EXPECT_EQ(item->CollectPropertyValues(c.property, c.edition, values, ""), c.answered);
+        EXPECT_EQ(values, c.values);
+    }
+    SetText(item, "Item name", "ITEM_KEY");
+    SetText(item, "Item name (multiple instances)", "ITEM_KEYS");
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    Pairs pairs;
+    item->CollectPropertyPairs(pairs);
+    EXPECT_TRUE(pairs.empty()) << "no HUD";
+    RecordingGameHud hud(log);
+    item->CollectPropertyPairs(pairs);
+    EXPECT_TRUE(pairs.empty()) << "a HUD without its label";
+    hud.cursorLabelFont = "Cursor Font";
+    item->CollectPropertyPairs(pairs);
+    EXPECT_EQ(pairs, (Pairs{{"Cursor Font", "ITEM_KEY"}, {"Cursor Font", "ITEM_KEYS"}}));
+}
+
+TEST_F(ItemTest, ItemObjectTextToolsPairBothHintsWithTheMinorCommentFont) {
+    const auto object = Make<CItemObject>("Key object");
+    ASSERT_TRUE(object->FindProperty("Pick Up Hint", "")->SetString("HINT_KEY"));
+    ASSERT_TRUE(object->FindProperty("Hint text on switcher", "")->SetString("HINT_KEY_SWITCHER"));
+    const struct {
+        const char* property;
+        std::int32_t edition;
+        bool answered;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"Pick Up Hint", 0, true, {"BlackBar_SE"}},
+        {"Pick Up Hint", 2, true, {"BlackBar_Extras"}},
+        {"Hint text on switcher", 1, true, {"BlackBar_CE"}},
+        {"Hint text on switcher", 7, true, {"BlackBar"}},
+        {"Flight item texture", 0, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " " + std::to_string(c.edition));
+        std::vector<std::string> values;
+        EXPECT_EQ(object->CollectPropertyValues(c.property, c.edition, values, ""), c.answered);
+        EXPECT_EQ(values, c.values);
+    }
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    Pairs pairs;
+    object->CollectPropertyPairs(pairs);
+    EXPECT_TRUE(pairs.empty()) << "no comment service";
+    RecordingCommentService comments(log);
+    object->CollectPropertyPairs(pairs);
+    EXPECT_TRUE(pairs.empty()) << "no live \"Minor\" comment";
+    comments.minorCommentFont = "Minor Font";
+    object->CollectPropertyPairs(pairs);
+    EXPECT_EQ(pairs, (Pairs{{"Minor Font", "HINT_KEY"}, {"Minor Font", "HINT_KEY_SWITCHER"}}));
 }
 
 } // namespace
