@@ -9,6 +9,7 @@
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -116,6 +117,27 @@ vec2 Vector(const vec2& v, const Matrix4& matrix) {
 vec2 VectorThroughInverse(const vec2& v, const Matrix4& matrix) {
     const Matrix4 inverse = Matrix4::Inverse(matrix);
     return {v.x * inverse(0, 0) + v.y * inverse(1, 0), v.x * inverse(0, 1) + v.y * inverse(1, 1)};
+}
+
+// True when the boxes around two quads lie apart on an axis by a gap far above the rounding of
+// their coordinates; a NaN never counts as apart.
+bool BoxesClearlyApart(const std::array<vec2, 4>& a, const std::array<vec2, 4>& b) {
+    const auto apart = [&](auto axis) {
+        float aMin = axis(a[0]), aMax = aMin, bMin = axis(b[0]), bMax = bMin, magnitude = 1.0f;
+        for (int i = 0; i < 4; ++i) {
+            const float p = axis(a[i]), q = axis(b[i]);
+            if (std::isnan(p) || std::isnan(q))
+                return false;
+            aMin = std::min(aMin, p);
+            aMax = std::max(aMax, p);
+            bMin = std::min(bMin, q);
+            bMax = std::max(bMax, q);
+            magnitude = std::max({magnitude, std::fabs(p), std::fabs(q)});
+        }
+        const float margin = magnitude * 1e-3f;
+        return bMin - aMax > margin || aMin - bMax > margin;
+    };
+    return apart([](const vec2& v) { return v.x; }) || apart([](const vec2& v) { return v.y; });
 }
 
 bool InsideHalfOpen(const vec2& local, float width, float height) {
@@ -517,6 +539,10 @@ bool CHierarchyObject2D::Intersects(const std::shared_ptr<CHierarchyObject2D>& o
         return true;
     }
     const std::array<vec2, 4> ours = GetWorldCorners();
+    // Boxes apart by more than rounding could bridge share no edge crossing and neither holds
+    // a corner of the other: the tests below would all answer no.
+    if (BoxesClearlyApart(ours, theirs))
+        return false;
     static constexpr int kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
     for (const auto& edge : kEdges) {
         for (const auto& otherEdge : kEdges) {
@@ -535,8 +561,10 @@ std::array<vec2, 4> CHierarchyObject2D::GetPivotRectCorners() const {
 }
 
 std::array<vec2, 4> CHierarchyObject2D::GetWorldCorners() const {
-    return {LocalToWorld({0.0f, 0.0f}, true), LocalToWorld({width_, 0.0f}, true), LocalToWorld({0.0f, height_}, true),
-            LocalToWorld({width_, height_}, true)};
+    // One look at the matrix for the four corners.
+    const Matrix4 world = GetWorldMatrix();
+    return {Point({0.0f, 0.0f}, world), Point({width_, 0.0f}, world), Point({0.0f, height_}, world),
+            Point({width_, height_}, world)};
 }
 
 void CHierarchyObject2D::UpdateParent2D() {

@@ -1,5 +1,7 @@
 #pragma once
 // CInputPositionsTransformer: the input service's mapping of window pixels to game coordinates.
+#include <algorithm>
+
 #include "input/input.h"
 
 namespace Velto {
@@ -17,7 +19,15 @@ public:
     vec2 GetActiveRectMin() override { return activeMin_; }
     vec2 GetActiveRectMax() override { return activeMax_; }
     bool WasInsideActiveRect() override { return inside_; }
-    vec2 Transform(const vec2& position) override;
+    // Inline: the service maps every event of a frame with it.
+    vec2 Transform(const vec2& position) override {
+        vec2 q{(position.x - offset_.x) * scale_.x, (position.y - offset_.y) * scale_.y};
+        // Tested before clamping: the picture's edge counts from inside.
+        inside_ = q.x >= activeMin_.x && q.y >= activeMin_.y && q.x < activeMax_.x && q.y < activeMax_.y;
+        q.x = std::max(std::min(q.x, clampMax_.x), clampMin_.x);
+        q.y = std::max(std::min(q.y, clampMax_.y), clampMin_.y);
+        return q;
+    }
 
 private:
     vec2 offset_;

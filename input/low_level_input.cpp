@@ -150,27 +150,36 @@ void CLowLevelInput::ResumeIfPending() {
     resumePending_ = false;
 }
 
+std::int32_t CLowLevelInput::SimulationMode() {
+    const std::shared_ptr<IInput> service = service_.lock();
+    return service ? service->GetSimulationMode() : 0;
+}
+
 void CLowLevelInput::QueueEvent(const SLowLevelEvent& event) {
     if (!enabled_)
         return;
     std::lock_guard<std::mutex> guard(lock_);
-    queue_.push_back(event);
-    std::shared_ptr<IInput> service = service_.lock();
-    const std::int32_t mode = service ? service->GetSimulationMode() : 0;
-    if (mode != 0) {
-        const std::int32_t simulation = mode & 0x0F;
-        // These simulations leave the event exactly as it came, merging included.
-        if (simulation == 4 || simulation == 8)
-            return;
-        const std::size_t index = queue_.size() - 1;
-        bool removed = false;
-        const bool handled = simulation == kSimulationMouseToTouch && SimulateTouch(index, removed);
-        const std::int32_t kept = mode & 0xF0;
-        if (kept == kDropUnhandled && !handled && !removed)
-            queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(index));
-        else if (kept == kKeepHandled && handled)
+    // Asked of the service only while a simulation is on; a service that is gone simulates nothing.
+    const std::int32_t mode = simulationMode_.load(std::memory_order_relaxed) != 0 ? SimulationMode() : 0;
+    if (mode == 0) {
+        // The tail merge, without the append it would undo.
+        if (queue_.empty() || !MergeInto(queue_.back(), event))
             queue_.push_back(event);
+        return;
     }
+    queue_.push_back(event);
+    const std::int32_t simulation = mode & 0x0F;
+    // These simulations leave the event exactly as it came, merging included.
+    if (simulation == 4 || simulation == 8)
+        return;
+    const std::size_t index = queue_.size() - 1;
+    bool removed = false;
+    const bool handled = simulation == kSimulationMouseToTouch && SimulateTouch(index, removed);
+    const std::int32_t kept = mode & 0xF0;
+    if (kept == kDropUnhandled && !handled && !removed)
+        queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(index));
+    else if (kept == kKeepHandled && handled)
+        queue_.push_back(event);
     MergeTail();
 }
 
@@ -267,21 +276,24 @@ bool CLowLevelInput::SimulateTouch(std::size_t index, bool& removed) {
     }
 }
 
-void CLowLevelInput::MergeTail() {
-    if (queue_.size() < 2)
-        return;
-    SLowLevelEvent& last = queue_.back();
-    SLowLevelEvent& before = queue_[queue_.size() - 2];
+bool CLowLevelInput::MergeInto(SLowLevelEvent& before, const SLowLevelEvent& last) {
     if (last.kind == kEventTouch && before.kind == kEventTouch && last.touch.phase == kTouchMove &&
         before.touch.phase == kTouchMove && last.touch.id == before.touch.id) {
         before.touch.position = last.touch.position;
         before.touch.time = last.touch.time;
-        queue_.pop_back();
-    } else if (last.kind == kEventPointerMove && before.kind == kEventPointerMove) {
+        return true;
+    }
+    if (last.kind == kEventPointerMove && before.kind == kEventPointerMove) {
         before.position = last.position;
         before.modifiers = last.modifiers;
-        queue_.pop_back();
+        return true;
     }
+    return false;
+}
+
+void CLowLevelInput::MergeTail() {
+    if (queue_.size() >= 2 && MergeInto(queue_[queue_.size() - 2], queue_.back()))
+        queue_.pop_back();
 }
 
 } // namespace Velto

@@ -3,6 +3,7 @@
 // call into one low-level event and appends it to a locked queue that the input service takes
 // once per frame. On the way in it applies the touch simulation of the service's simulation
 // mode and merges consecutive moves.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -70,19 +71,26 @@ public:
     void TakeEvents(std::vector<SLowLevelEvent>& outEvents);
     void ResumeIfPending();
     bool IsEnabled() const { return enabled_; }
+    // The service's simulation mode, handed down whenever it changes, so queueing an event
+    // asks the service only while a simulation is on.
+    void SetSimulationMode(std::int32_t mode) { simulationMode_.store(mode, std::memory_order_relaxed); }
 
 private:
     enum class SecondTouch { None, Mirrored, Offset };
 
     void QueueEvent(const SLowLevelEvent& event);
+    std::int32_t SimulationMode();
     void QueueTouch(std::int32_t id, const vec2& position, std::int32_t phase);
     // The mouse-to-touch simulation of the record at index; true when it handled it.
     bool SimulateTouch(std::size_t index, bool& removed);
     void MergeTail();
+    // Folds `last` into `before` when the two are consecutive moves of the same pointer.
+    static bool MergeInto(SLowLevelEvent& before, const SLowLevelEvent& last);
 
     std::weak_ptr<IInput> service_;
     std::vector<SLowLevelEvent> queue_;
     std::mutex lock_;
+    std::atomic<std::int32_t> simulationMode_{0};
     bool enabled_ = true;
     bool resumePending_ = false;
     // The simulation's state lives as long as the queue, whatever the mode does.

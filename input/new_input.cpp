@@ -26,6 +26,7 @@ bool InTable(std::int32_t code) { return code >= 0 && code < kKeyTableSize; }
 bool CNewInput::Init(const std::weak_ptr<CNewInput>& self, std::shared_ptr<IWidgetsInputManager> manager) {
     self_ = self;
     lowLevelInput_ = std::make_shared<CLowLevelInput>(std::weak_ptr<IInput>(self.lock()));
+    lowLevelInput_->SetSimulationMode(simulationMode_);
     if (manager) {
         manager_ = std::move(manager);
     } else {
@@ -86,6 +87,8 @@ void CNewInput::SetSimulationMode(std::int32_t mode) {
         return;
     Reset();
     simulationMode_ = mode;
+    if (lowLevelInput_)
+        lowLevelInput_->SetSimulationMode(mode);
 }
 
 bool CNewInput::ShowVirtualKeyboard(std::int32_t kind) {
@@ -191,10 +194,14 @@ void CNewInput::ProcessInput(const std::shared_ptr<IHierarchy>& root) {
         ResetInputState(false);
         manager->Reset();
     }
-    std::vector<SLowLevelEvent> events;
+    // Last frame's storage goes back to the queue, so a steady stream of events allocates
+    // nothing; held in a local while dispatching, in case a handler asks for input again.
+    std::vector<SLowLevelEvent> events = std::move(spareEvents_);
     lowLevelInput_->ResumeIfPending();
     lowLevelInput_->TakeEvents(events);
     DispatchEvents(events, *manager);
+    if (events.capacity() > spareEvents_.capacity())
+        spareEvents_ = std::move(events);
 }
 
 void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInputManager& manager) {

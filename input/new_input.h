@@ -118,6 +118,7 @@ private:
     std::weak_ptr<CNewInput> self_;
     std::weak_ptr<ILowLevelInputSource> source_;
     std::shared_ptr<CLowLevelInput> lowLevelInput_;
+    std::vector<SLowLevelEvent> spareEvents_;
     std::uint32_t capabilities_ = 0;
     std::int32_t simulationMode_ = 0;
     vec2 pointerPosition_;

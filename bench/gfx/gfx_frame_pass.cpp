@@ -1,8 +1,9 @@
 // The graphics renderer's frame pass over the null back end with 2,000 and 10,000
 // image drawables in one scene, recoloured every frame so each one rebuilds its
 // vertices: ms per Update, its split into collect, sort, prepare and draw, and the
-// allocations per frame once warm, beside a plain C++ loop that sorts the same keys
-// and writes the same vertices.
+// allocations per frame once warm, beside a plain C++ loop that sorts the same keys,
+// writes the same vertices and draws each object through the same null back end with its
+// world matrix, texture and vertex buffer (the least any renderer of them calls).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -116,19 +117,28 @@ void BM_FramePassSplit(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePassSplit)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The reference: the same keys sorted and the same six vertices per object written.
+// The reference: the same keys sorted, the same six vertices per object written, and each
+// object drawn: its world matrix formed and set, its texture, its vertices and one draw call.
 void BM_PlainLoop(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    const std::shared_ptr<IRenderer> renderer = std::make_shared<cNullRenderer>();
+    renderer->Init(nullptr, 1024, 768);
+    const std::uint32_t white = 0xFFFFFFFFu;
+    const std::shared_ptr<ITexture> texture = renderer->CreateTextureFromPixels(1, 1, &white);
+    const std::shared_ptr<IVertexBuffer> vertexBuffer = renderer->CreateVertexBuffer(kGfxVertexType2D, count * 6);
     struct SObject {
         std::uint32_t key;
         color tint;
         bool dirty;
         SGfxVertex2D* vertices;
+        int offset;
+        Matrix4 matrix;
     };
     std::vector<SGfxVertex2D> buffer(static_cast<std::size_t>(count) * 6);
     std::vector<SObject> objects(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        objects[i] = {0x70000000u | static_cast<std::uint32_t>((i * 7919) % count), {}, true, &buffer[i * 6]};
+        objects[i] = {0x70000000u | static_cast<std::uint32_t>((i * 7919) % count), {}, true, &buffer[i * 6], i * 6,
+                      Matrix4::Identity()};
     std::vector<SObject*> list;
     int frame = 0;
     for (auto _ : state) {
@@ -150,6 +160,15 @@ void BM_PlainLoop(benchmark::State& state) {
             std::copy(quad, quad + 6, object->vertices);
             object->dirty = false;
         }
+        renderer->BeginScene();
+        for (SObject* object : list) {
+            const Matrix4 world = Matrix4::Multiply(Matrix4::MakeScale(1.0f, 1.0f, 1.0f), object->matrix);
+            renderer->SetWorldTransform(ToMatrix4x4(world));
+            renderer->SetTexture(0, texture);
+            renderer->SetVertexBuffer(vertexBuffer);
+            renderer->Render(PrimTriangleList, object->offset, 2);
+        }
+        renderer->EndScene();
         benchmark::DoNotOptimize(buffer.data());
     }
 }

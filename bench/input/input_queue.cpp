@@ -1,15 +1,18 @@
-// The input road per frame: 1,000 pointer moves queued through the low-level queue (a lock
-// and the merge of consecutive moves per event), then the frame's dispatch of 1,000 events
-// that do not merge to a counting manager. Each beside the same records appended to an
-// std::vector under a plain std::mutex, and handed to the same manager from that vector.
+// The input road per frame: 1,000 pointer moves queued through the low-level queue (a time
+// stamp, a lock and the merge of consecutive moves per event), then the frame's dispatch of
+// 1,000 events that do not merge to a counting manager. Each beside the same records stamped
+// and merged into an std::vector under a plain std::mutex, and handed to the same manager from
+// that vector with their positions mapped to the game's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "core/clock.h"
 #include "input/input_types.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
@@ -60,13 +63,37 @@ public:
     CActiveWidgetsFilter filter;
 };
 
-// The same records appended under a plain lock, the usual C++ way.
+// The same records stamped and appended under a plain lock, the usual C++ way; a move right
+// after a move only updates it.
 struct ReferenceQueue {
     std::mutex lock;
     std::vector<SLowLevelEvent> events;
-    void Append(const SLowLevelEvent& event) {
+    void Append(SLowLevelEvent event) {
+        event.touch.time = GetMillisecondsSinceStart();
         std::lock_guard<std::mutex> guard(lock);
+        if (!events.empty() && events.back().kind == kEventPointerMove && event.kind == kEventPointerMove) {
+            events.back().position = event.position;
+            events.back().modifiers = event.modifiers;
+            return;
+        }
         events.push_back(event);
+    }
+};
+
+// The service's mapping of window pixels to the game's: offset, scale, the clamp and the
+// active-rectangle test, with its default values.
+struct ReferenceMapping {
+    vec2 offset{0.0f, 0.0f};
+    vec2 scale{1.0f, 1.0f};
+    vec2 minimum{-100000.0f, -100000.0f};
+    vec2 maximum{100000.0f, 100000.0f};
+    bool inside = false;
+    vec2 Map(const vec2& p) {
+        vec2 q{(p.x - offset.x) * scale.x, (p.y - offset.y) * scale.y};
+        inside = q.x >= minimum.x && q.y >= minimum.y && q.x < maximum.x && q.y < maximum.y;
+        q.x = std::max(std::min(q.x, maximum.x), minimum.x);
+        q.y = std::max(std::min(q.y, maximum.y), minimum.y);
+        return q;
     }
 };
 
@@ -143,12 +170,17 @@ void BM_DispatchEvents(benchmark::State& state) {
     // Called through the interface as the service does, not inlined away.
     IWidgetsInputManager* target = &manager;
     benchmark::DoNotOptimize(target);
+    ReferenceMapping mapping;
+    benchmark::DoNotOptimize(mapping);
+    vec2 pointer{};
     auto plain = [&] {
         for (const SLowLevelEvent& event : records) {
-            if (event.kind == kEventPointerMove)
-                target->OnPointerMove(event.position, event.modifiers);
-            else
-                target->OnWheel(event.position, event.wheel, event.modifiers);
+            if (event.kind == kEventPointerMove) {
+                pointer = mapping.Map(event.position);
+                target->OnPointerMove(pointer, event.modifiers);
+            } else {
+                target->OnWheel(pointer, event.wheel, event.modifiers);
+            }
         }
         benchmark::ClobberMemory();
     };

@@ -232,8 +232,22 @@ void CHOInstance::UpdateHOInstanceSequences() {
         RebuildHOInstanceSequences();
         SequencesDirty() = false;
     }
-    // A start runs scripts that may make or delete instances: walk a kept copy.
-    std::vector<std::shared_ptr<CHierarchyObject>> kept;
+    // A start runs scripts that may make or delete instances: walk a kept copy. Its storage
+    // stays for the next frame; a walk started from inside a start takes a list of its own.
+    thread_local std::vector<std::shared_ptr<CHierarchyObject>> store;
+    thread_local bool storeInUse = false;
+    std::vector<std::shared_ptr<CHierarchyObject>> own;
+    struct SBorrow {
+        bool taken;
+        std::vector<std::shared_ptr<CHierarchyObject>>& kept;
+        ~SBorrow() {
+            kept.clear();
+            if (taken)
+                storeInUse = false;
+        }
+    } borrow{!storeInUse, storeInUse ? own : store};
+    storeInUse = true;
+    std::vector<std::shared_ptr<CHierarchyObject>>& kept = borrow.kept;
     kept.reserve(AllInstances().size());
     for (CHOInstance* instance : AllInstances())
         if (std::shared_ptr<CHierarchyObject> self = instance->GetSelf())

@@ -93,18 +93,27 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 } // namespace
 
-std::string SGlProgramKey::Encode() const {
-    std::string key;
-    key.reserve(4 + activeStages * 7);
-    key.push_back(static_cast<char>(activeStages));
-    key.push_back(lighting ? 1 : 0);
-    key.push_back(static_cast<char>(alphaFunc));
-    for (int s = 0; s < activeStages; ++s) {
-        const SGlStageSetup& stage = stages[s];
+namespace {
+
+void EncodeProgramKey(const SGlProgramKey& program, std::string& key) {
+    key.clear();
+    key.reserve(4 + program.activeStages * 7);
+    key.push_back(static_cast<char>(program.activeStages));
+    key.push_back(program.lighting ? 1 : 0);
+    key.push_back(static_cast<char>(program.alphaFunc));
+    for (int s = 0; s < program.activeStages; ++s) {
+        const SGlStageSetup& stage = program.stages[s];
         for (std::uint32_t v : {stage.colorOp, stage.colorArgs[0], stage.colorArgs[1], stage.alphaOp,
                                 stage.alphaArgs[0], stage.alphaArgs[1], stage.texCoordIndex})
             key.push_back(static_cast<char>(v & 0xFF));
     }
+}
+
+} // namespace
+
+std::string SGlProgramKey::Encode() const {
+    std::string key;
+    EncodeProgramKey(*this, key);
     return key;
 }
 
@@ -171,7 +180,9 @@ std::string BuildFragmentShaderSource(const SGlProgramKey& key) {
 GlProgramCache::~GlProgramCache() = default;
 
 SGlProgram* GlProgramCache::Get(const SGlProgramKey& key) {
-    std::string encoded = key.Encode();
+    // Looked up on every draw: the key is encoded into storage kept for the next one.
+    thread_local std::string encoded;
+    EncodeProgramKey(key, encoded);
     auto found = programs_.find(encoded);
     if (found != programs_.end())
         return found->second.id ? &found->second : nullptr;
