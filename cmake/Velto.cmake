@@ -64,13 +64,15 @@ endfunction()
 
 # velto_list_tests(<target> <labels> <extra properties>)
 # Registers the executable's tests with ctest when ctest starts (after the build), one
-# entry per test suite; suites matching VELTO_PER_TEST_SUITES get one entry per test.
+# entry per test suite; suites matching VELTO_PER_TEST_SUITES get one entry per test, and
+# those matching VELTO_SHARED_PROCESS_SUITES one entry per few tests of theirs.
 function(velto_list_tests target labels serial)
   set(BIN "${CMAKE_CURRENT_BINARY_DIR}/${target}")
   set(LIST "${CMAKE_CURRENT_BINARY_DIR}/${target}_list.cmake")
   set(LABELS "${labels}")
   set(SERIAL "${serial}")
   set(PER_TEST "${VELTO_PER_TEST_SUITES}")
+  set(SHARED "${VELTO_SHARED_PROCESS_SUITES}")
   set(WORKDIR "${CMAKE_CURRENT_BINARY_DIR}")
   set(ID "${target}")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")

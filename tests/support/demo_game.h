@@ -3,10 +3,11 @@
 // device, a temporary data folder, and mouse input pushed as SDL events that reach the Win32
 // input source through the window procedure. Game time advances 50 ms a frame, so a loaded
 // machine cannot turn a tap into a hold.
-// Each case starts a game of its own: the start and the clicked-through splash cost under a
-// CPU second (ASan, software GL), less than restoring a running game's profile folder, saves
-// and loaded scenes would save, and no case sees another's state. A case's cost is its
-// frames (a few tens of CPU milliseconds each): take the shortest road to what it checks.
+// Each case starts a game of its own, on a copy of demo/ and a data folder of its own, and
+// stops it at its end, so no case sees another's state; ctest runs a few cases to a process
+// (tests/CMakeLists.txt), as the process's start and exit and its first engine start cost
+// more than a later start in it. A case's cost is its frames (a few tens of CPU milliseconds
+// each): take the shortest road to what it checks.
 #pragma once
 
 #include <gtest/gtest.h>

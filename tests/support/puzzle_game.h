@@ -4,8 +4,8 @@
 // for a puzzle in the game itself, through the garden and the hall to the workshop's bench.
 // Clicks are SDL events on the real input path; the log records the minigame's triggers and
 // events in order; a save and reload closes the game and opens the puzzle again.
-// Name a puzzle's suite <Puzzle>PlayTest: ctest then runs each of its cases in a process of
-// its own, spread over the cores (tests/CMakeLists.txt).
+// Name a puzzle's suite <Puzzle>PlayTest: ctest then runs its cases with those of other
+// puzzles, ten to a process, each on a game of its own (tests/CMakeLists.txt).
 #pragma once
 
 #include "support/demo_game.h"
