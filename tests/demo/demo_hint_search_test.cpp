@@ -144,13 +144,7 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     // The hose on the bucket: the torn note's half on the path is what the garden has left.
     Drag(704, 660, 796, 664);
     ASSERT_EQ(Find<CActiveElement>("Scene.Bucket")->GetStateName(), "Full");
-    // The note's half on the path and the footprint by the hedge are still to be found.
-    EXPECT_EQ(Answer(), (Lines{"PickUp Torn note left"}));
-    const auto note = Find<CItem>("HUDScene.Torn note");
-    ASSERT_TRUE(note);
-    Click(512, 716);
-    ASSERT_TRUE(FramesUntil([&] { return note->GetInstancesCollected() == 1 && !note->IsFlying(); }, 200));
-    // The footprint by the hedge; its close-up closed by its button.
+    // The footprint by the hedge is still to be found; its close-up closed by its button.
     EXPECT_EQ(Answer(), (Lines{"PickUp Footprint by the hedge"}));
     Click(590, 432);
     ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Zoom scene.Zoom holder.Zooms.Footprint close-up"); }));
@@ -158,6 +152,12 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     Click(640, 296);
     ASSERT_TRUE(FramesUntil([&] { return !Shown("Scene.Zoom scene.Zoom holder.Zooms.Footprint close-up"); }));
     Settle();
+    // The torn note's half on the path is what the garden has left.
+    EXPECT_EQ(Answer(), (Lines{"PickUp Torn note left"}));
+    const auto note = Find<CItem>("HUDScene.Torn note");
+    ASSERT_TRUE(note);
+    Click(512, 716);
+    ASSERT_TRUE(FramesUntil([&] { return note->GetInstancesCollected() == 1 && !note->IsFlying(); }, 200));
     // The boots can be finished on the hall's notice board now, whatever else is left.
     EXPECT_EQ(Answer(), (Lines{"Minigame", "HierarchySwitcher To hall"}));
 
