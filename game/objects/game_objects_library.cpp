@@ -29,9 +29,9 @@ std::weak_ptr<GameObjectsLibrary>& Instance() {
 using ClassInfoGetter = GameObjectsLibrary::ClassInfoGetter;
 
 // One row per class, in the library's order. A class that brings others along (an option,
-// a hook) is followed by them. The evidence classes, built above this library, add their rows
-// after CAaa. Not built yet, and left out until they are: the game's inventory, the evidence
-// objects, the evidence actions and conditions, the pair-matching and labyrinth minigames
+// a hook) is followed by them. The evidence classes (pieces, objects, their actions and
+// conditions), built above this library, add their rows after CAaa. Not built yet, and left
+// out until they are: the game's inventory, the pair-matching and labyrinth minigames
 // (between CAaa and the cheated box).
 constexpr ClassInfoGetter kLibraryClasses[] = {
     &CAaa::StaticClassInfo,
