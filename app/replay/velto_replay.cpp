@@ -3,7 +3,8 @@
 // with the player's profile folder inside the output folder. Every tick lasts exactly 1/60 s,
 // rand() and the GUIDs of objects made at run time start from the seed, background work runs
 // on the thread that asks for it, and the sound device plays on a clock of ticks, so two runs
-// of a script give the same frames and the same saved game. "capture <name>" writes the frame of that tick as <name>.png.
+// of a script give the same frames and the same saved game. "capture <name>" writes the frame of that tick as <name>.png;
+// the other ticks' frames are drawn without their pixels (VELTO_DRAW_EVERY_FRAME=1 keeps them).
 //
 //   velto_replay <script> <output folder> <seed>
 //
@@ -35,6 +36,7 @@
 #include "core/random.h"
 #include "core/utf8.h"
 #include "game/project/project_game_content.h"
+#include "gfx/frame_pixels.h"
 #include "gfx/gfx_renderer.h"
 #include "platform/com/com.h"
 #include "platform/win32/window_hooks.h"
@@ -102,6 +104,11 @@ private:
             if (!pushed)
                 std::fprintf(stderr, "velto_replay: line %d: SDL refused the event\n", event.line);
         }
+        // Only the frames the script captures are drawn with their pixels.
+        bool capture = false;
+        for (const SReplayEvent* event : pending_)
+            capture = capture || event->verb == EReplayVerb::Capture;
+        SetWindowPixels(capture);
     }
 
     void AfterTick(int tick) {

@@ -403,5 +403,11 @@ bool SetD3D9BatchingForTesting(IDirect3DDevice9* device, bool on);
 // What the device's window shows over the back buffer's area: B, G, R, X bytes, top
 // row first, width x height x 4 of them; false when outBytes is too small.
 bool ReadD3D9WindowForTesting(IDirect3DDevice9* device, std::uint8_t* outBytes, std::size_t size);
+// Off, draws and clears aimed at a back buffer, or at a render target tied to it (a texture
+// drawn whole each frame and presented as the frame), reach GL but set no pixels (GL drops them
+// before rasterising), and presenting leaves the window as it was; other render textures draw as
+// always. A test's frames that nobody reads then cost no pixel work. On by default.
+bool SetD3D9BackBufferPixelsForTesting(IDirect3DDevice9* device, bool on);
+bool TieD3D9SurfaceToBackBufferForTesting(IDirect3DSurface9* surface);
 
 } // namespace Velto

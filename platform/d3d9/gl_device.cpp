@@ -113,6 +113,40 @@ bool ReadD3D9WindowForTesting(IDirect3DDevice9* device, std::uint8_t* outBytes, 
     return glDevice && glDevice->ReadWindow(outBytes, size);
 }
 
+bool SetD3D9BackBufferPixelsForTesting(IDirect3DDevice9* device, bool on) {
+    auto* glDevice = dynamic_cast<GlDevice*>(device);
+    if (!glDevice)
+        return false;
+    glDevice->SetBackBufferPixels(on);
+    return true;
+}
+
+bool TieD3D9SurfaceToBackBufferForTesting(IDirect3DSurface9* surface) {
+    auto* glSurface = dynamic_cast<GlSurface*>(surface);
+    if (!glSurface || !glSurface->Framebuffer())
+        return false;
+    glSurface->TieToBackBuffer();
+    return true;
+}
+
+void GlDevice::SetBackBufferPixels(bool on) {
+    MakeCurrent();
+    FlushBatch();
+    backBufferPixels_ = on;
+    ApplyDiscard();
+}
+
+void GlDevice::ApplyDiscard() {
+    const bool discard = !backBufferPixels_ && renderTarget_ && renderTarget_->TiedToBackBuffer();
+    if (discard == discarding_)
+        return;
+    discarding_ = discard;
+    if (discard)
+        Gl::Enable(GL_RASTERIZER_DISCARD);
+    else
+        Gl::Disable(GL_RASTERIZER_DISCARD);
+}
+
 bool GlDevice::ReadWindow(std::uint8_t* outBytes, std::size_t size) {
     std::size_t pitch = static_cast<std::size_t>(swapChain_->Width()) * 4;
     if (!outBytes || size < pitch * swapChain_->Height())
@@ -314,6 +348,7 @@ void GlDevice::BindTarget(GlSurface* surface) {
     viewport_ = D3DVIEWPORT9{0, 0, surface->Width(), surface->Height(), 0.0f, 1.0f};
     Gl::Viewport(0, 0, static_cast<GLsizei>(surface->Width()), static_cast<GLsizei>(surface->Height()));
     ++viewportVersion_;
+    ApplyDiscard();
 }
 
 void GlDevice::ApplyBlend() {
@@ -451,8 +486,9 @@ HRESULT GlDevice::PresentSwapChain(GlSwapChain& swapChain, HWND destWindow) {
     Gl::Disable(GL_SCISSOR_TEST);
     bool sameSize = drawableWidth == width && drawableHeight == height;
     // The back buffer's first row is the top one; the window's is the bottom one.
-    Gl::BlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
-                        sameSize ? GL_NEAREST : GL_LINEAR);
+    if (backBufferPixels_)
+        Gl::BlitFramebuffer(0, 0, width, height, 0, drawableHeight, drawableWidth, 0, GL_COLOR_BUFFER_BIT,
+                            sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
     if (window != window_)
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
@@ -505,6 +541,8 @@ HRESULT GlDevice::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DC
         return D3DERR_INVALIDCALL;
     MakeCurrent();
     FlushBatch();
+    if (discarding_)
+        return D3D_OK;
     float rgba[4];
     Unpack(color, rgba);
     Gl::ClearColor(rgba[0], rgba[1], rgba[2], 1.0f);

@@ -95,12 +95,16 @@ public:
     std::uint8_t* Bytes() { return bytes_.data(); }
     void SetSize(UINT width, UINT height) { width_ = width, height_ = height; }
     void SetBackBuffer(GlSwapChain* swapChain) { swapChain_ = swapChain; }
+    // A render target presented as the frame: it takes pixels when the back buffers do.
+    void TieToBackBuffer() { tiedToBackBuffer_ = true; }
+    bool TiedToBackBuffer() const { return kind_ == EKind::BackBuffer || tiedToBackBuffer_; }
 
 private:
     EKind kind_;
     IUnknown* container_;
     GlTexture* texture_;
     GlSwapChain* swapChain_ = nullptr;
+    bool tiedToBackBuffer_ = false;
     UINT level_;
     UINT width_;
     UINT height_;
@@ -287,6 +291,7 @@ public:
     HRESULT PresentSwapChain(GlSwapChain& swapChain, HWND destWindow);
     void MakeCurrent();
     bool ReadWindow(std::uint8_t* outBytes, std::size_t size);
+    void SetBackBufferPixels(bool on);
 
 private:
     GlDevice() = default;
@@ -297,6 +302,8 @@ private:
     void ApplyRaster();
     void ApplySampler(DWORD stage);
     void BindTarget(GlSurface* surface);
+    // GL's rasteriser discard follows the bound target: on for a back buffer while its pixels are off.
+    void ApplyDiscard();
     bool PrepareDraw();
     bool BindVertexStream();
     void SetVertexPointers(std::uintptr_t offset, GLsizei stride);
@@ -367,6 +374,8 @@ private:
 
     SPendingBatch batch_;
     bool batching_ = true;
+    bool backBufferPixels_ = true;
+    bool discarding_ = false;
     GLuint batchBuffer_ = 0;
     std::uint64_t drawCalls_ = 0;
     // Marks the end of the last draws handed over to GL; null once they are known done.

@@ -164,11 +164,8 @@ TEST_F(DemoCharcoalTest, TheStickRubsTheNumberOutOfThePlate) {
     ASSERT_TRUE(dusk);
     EXPECT_TRUE(FramesUntil([&] { return dusk->IsVisible() && !dusk->IsFading(); }, 30));
 
-    project_->Render();
-    const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
     Velto::Test::ExpectGoldenFrame(
-        Velto::Test::ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
-                                        : nullptr),
+        ReadBack(),
         Velto::Test::DataFile("demo/garden_plate_rubbed_1024x768.png"), dir_.File("plate.rgba"), "Rubbed plate", 2);
 
     // Done, the plate takes no more rubbing: the stick does not move and nothing changes.
@@ -227,10 +224,7 @@ TEST_F(DemoCharcoalTest, TheDustMidRubMatchesItsGolden) {
     const auto& particles = dust->GetState().containers[0].render;
     ASSERT_GT(particles.size(), 5u);
 
-    const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
-    auto* target = lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr;
-    project_->Render();
-    const Velto::Test::SFrame withDust = Velto::Test::ReadFrame(target);
+    const Velto::Test::SFrame withDust = ReadBack();
     Velto::Test::ExpectGoldenFrame(withDust, Velto::Test::DataFile("demo/garden_plate_dust_1024x768.png"),
                                    dir_.File("dust.rgba"), "Dust mid-rub", 2);
 
@@ -249,8 +243,7 @@ TEST_F(DemoCharcoalTest, TheDustMidRubMatchesItsGolden) {
     }
     dust->StopAnimations();
     ASSERT_TRUE(dust->GetGfxEmitters().empty() || !dust->IsPlaying());
-    project_->Render();
-    const Velto::Test::SFrame without = Velto::Test::ReadFrame(target);
+    const Velto::Test::SFrame without = ReadBack();
     ASSERT_EQ(without.rgba.size(), withDust.rgba.size());
     int changed = 0;
     int outside = 0;

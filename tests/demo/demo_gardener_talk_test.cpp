@@ -78,11 +78,8 @@ TEST_F(DemoGardenerTalkTest, TheGardenerTalksOfTheFountainAndOfTheCoinOnceItLies
     Click(kChoiceX, kFountainY);
     EXPECT_TRUE(Shown(fountain));
     EXPECT_FALSE(Shown(again));
-    project_->Render();
-    const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
     Velto::Test::ExpectGoldenFrame(
-        Velto::Test::ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
-                                        : nullptr),
+        ReadBack(),
         Velto::Test::DataFile("demo/garden_gardener_talk_1024x768.png"), dir_.File("talk.rgba"), "Gardener talk", 2);
     for (int ask = 0; ask < 2; ++ask) {
         Click(kChoiceX, kFountainY);

@@ -24,6 +24,7 @@
 #include "game/effects/highlight_ex.h"
 #include "game/zoom/cutscene_invoker.h"
 #include "gfx/gfx_renderer.h"
+#include "gfx/frame_pixels.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "minigames/cables/cables_classes.h"
@@ -120,6 +121,7 @@ bool DemoGame::Start() {
     source_ = Win32LowLevelInputSource::Create(host_.window);
     SourceFirstWindow::SetSource(source_.get());
     core->GetInput()->SetSource(source_);
+    SetWindowPixels(false);
     return true;
 }
 
@@ -333,8 +335,13 @@ void DemoGame::TakeFromTheBar(const std::shared_ptr<CInventory>& bar) {
 
 SFrame DemoGame::ReadBack() {
     const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
-    return ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr);
+    SetWindowPixels(true);
+    project_->Render();
+    SFrame frame = ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr);
+    SetWindowPixels(false);
+    return frame;
 }
+
 
 bool DemoGame::Shown(const std::string& path) const {
     const auto widget = Find<CWidget>(path);

@@ -100,6 +100,9 @@ protected:
     static constexpr int kLightSteps = 8;
     // Over the bar it rises; the item's slot gives the item onto the cursor.
     void TakeFromTheBar(const std::shared_ptr<CInventory>& bar);
+    // The frames a case steps through set no pixels in the window (nobody reads them, and the
+    // software rasteriser's pixel work is most of a case's cost; every draw still reaches GL):
+    // this draws the current frame again with its pixels and reads it.
     SFrame ReadBack();
 
     template <class T>

@@ -125,11 +125,8 @@ TEST_F(DemoDrawerZoomTest, TheDrawerOpensItsCloseUpAndTheCloseButtonAndTheShadeC
     ASSERT_TRUE(opened());
     EXPECT_EQ(TakeEvents(), (Names{"close-up AfterShow"}));
     EXPECT_EQ(zoomScene->GetContent(), closeUp);
-    project_->Render();
-    const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
     Velto::Test::ExpectGoldenFrame(
-        Velto::Test::ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
-                                        : nullptr),
+        ReadBack(),
         Velto::Test::DataFile("demo/garden_drawer_open_1024x768.png"), dir_.File("drawer.rgba"), "Drawer open", 2);
 
     // The close button at the close-up's upper right: the hide events, then it is gone.
