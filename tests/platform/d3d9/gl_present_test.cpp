@@ -215,5 +215,77 @@ TEST(GlPresentTest, DrawsAfterAPresentSeeTheStateSetBeforeIt) {
     EXPECT_EQ(FirstColourDifference(expected, presenting.BackBuffer()), "");
 }
 
+// The switch the tests use to skip the pixel work of frames they do not read.
+TEST(GlPresentTest, WithBackBufferPixelsOffOnlyUntiedRenderTexturesTakePixels) {
+    Screen screen;
+    ASSERT_NE(screen.Device(), nullptr);
+    IDirect3DDevice9* device = screen.Device();
+    IDirect3DSwapChain9* swapChain = nullptr;
+    IDirect3DSurface9* backBuffer = nullptr;
+    ASSERT_EQ(device->GetSwapChain(0, &swapChain), D3D_OK);
+    ASSERT_EQ(swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+    swapChain->Release();
+    IDirect3DTexture9* textures[2] = {};
+    IDirect3DSurface9* surfaces[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(device->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &textures[i],
+                                        nullptr),
+                  D3D_OK);
+        ASSERT_EQ(textures[i]->GetSurfaceLevel(0, &surfaces[i]), D3D_OK);
+    }
+    EXPECT_TRUE(TieD3D9SurfaceToBackBufferForTesting(surfaces[1]));
+    EXPECT_FALSE(TieD3D9SurfaceToBackBufferForTesting(nullptr));
+    auto clear = [&](IDirect3DSurface9* target, D3DCOLOR colour) {
+        ASSERT_EQ(device->SetRenderTarget(0, target), D3D_OK);
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0), D3D_OK);
+    };
+    // B, G, R of a target's first pixel, and whether all its pixels are alike.
+    auto colour = [&](IDirect3DSurface9* target, UINT width, UINT height) {
+        const std::vector<std::uint8_t> bytes = ReadSurfaceBytes(device, target, width, height);
+        for (std::size_t i = 4; i < bytes.size(); i += 4)
+            if (std::memcmp(&bytes[i], &bytes[0], 3) != 0)
+                return std::string("uneven");
+        char text[8];
+        std::snprintf(text, sizeof(text), "%02x%02x%02x", bytes[2], bytes[1], bytes[0]);
+        return std::string(text);
+    };
+
+    screen.Prepare();
+    clear(surfaces[0], 0xFF000010);
+    clear(surfaces[1], 0xFF000020);
+    clear(backBuffer, 0xFF102030);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    const std::vector<std::uint8_t> shown = screen.Window();
+
+    ASSERT_TRUE(SetD3D9BackBufferPixelsForTesting(device, false));
+    clear(backBuffer, 0xFF00FF00);
+    screen.Draw(Quad(0, 0, 64, 48, 0xFFFF0000, 0xFFFF0000));
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(colour(backBuffer, kWidth, kHeight), "102030") << "no clear nor draw reached the back buffer";
+    EXPECT_EQ(FirstColourDifference(shown, screen.Window()), "") << "the window kept the last frame";
+    clear(surfaces[0], 0xFF0000FF);
+    clear(surfaces[1], 0xFF0000FF);
+    EXPECT_EQ(colour(surfaces[0], 8, 8), "0000ff") << "a render texture draws as always";
+    EXPECT_EQ(colour(surfaces[1], 8, 8), "000020") << "the tied one follows the back buffer";
+
+    ASSERT_TRUE(SetD3D9BackBufferPixelsForTesting(device, true));
+    clear(surfaces[1], 0xFF0000FF);
+    EXPECT_EQ(colour(surfaces[1], 8, 8), "0000ff");
+    clear(backBuffer, 0xFF00FF00);
+    screen.Prepare();
+    screen.Draw(Quad(0, 0, 32, 48, 0xFFFF0000, 0xFFFF0000));
+    const std::vector<std::uint8_t> after = screen.BackBuffer();
+    EXPECT_EQ(after[2], 0xFF) << "the left half is drawn red";
+    EXPECT_EQ(after[(kWidth - 1) * 4 + 1], 0xFF) << "the right half is cleared green";
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(FirstColourDifference(after, screen.Window()), "");
+
+    for (int i = 0; i < 2; ++i) {
+        surfaces[i]->Release();
+        textures[i]->Release();
+    }
+    backBuffer->Release();
+}
+
 } // namespace
 } // namespace Velto

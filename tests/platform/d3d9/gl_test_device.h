@@ -45,16 +45,12 @@ inline D3DPRESENT_PARAMETERS WindowedParameters(HWND window, UINT width, UINT he
     return parameters;
 }
 
-// B, G, R, X bytes of the back buffer, top row first.
-inline std::vector<std::uint8_t> ReadBackBufferBytes(IDirect3DDevice9* device, UINT width, UINT height) {
-    IDirect3DSwapChain9* swapChain = nullptr;
-    IDirect3DSurface9* backBuffer = nullptr;
-    device->GetSwapChain(0, &swapChain);
-    swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
-    swapChain->Release();
+// B, G, R, X bytes of a render target, top row first.
+inline std::vector<std::uint8_t> ReadSurfaceBytes(IDirect3DDevice9* device, IDirect3DSurface9* target, UINT width,
+                                                  UINT height) {
     IDirect3DSurface9* memory = nullptr;
     device->CreateOffscreenPlainSurface(width, height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &memory, nullptr);
-    EXPECT_EQ(device->GetRenderTargetData(backBuffer, memory), D3D_OK);
+    EXPECT_EQ(device->GetRenderTargetData(target, memory), D3D_OK);
     D3DLOCKED_RECT locked{};
     memory->LockRect(&locked, nullptr, D3DLOCK_READONLY);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
@@ -64,6 +60,17 @@ inline std::vector<std::uint8_t> ReadBackBufferBytes(IDirect3DDevice9* device, U
                     static_cast<std::size_t>(width) * 4);
     memory->UnlockRect();
     memory->Release();
+    return pixels;
+}
+
+// B, G, R, X bytes of the back buffer, top row first.
+inline std::vector<std::uint8_t> ReadBackBufferBytes(IDirect3DDevice9* device, UINT width, UINT height) {
+    IDirect3DSwapChain9* swapChain = nullptr;
+    IDirect3DSurface9* backBuffer = nullptr;
+    device->GetSwapChain(0, &swapChain);
+    swapChain->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    swapChain->Release();
+    std::vector<std::uint8_t> pixels = ReadSurfaceBytes(device, backBuffer, width, height);
     backBuffer->Release();
     return pixels;
 }
