@@ -38,6 +38,17 @@ function(velto_unity target batch)
   endif()
 endfunction()
 
+# velto_doubled_library(<target>): the lower layers' suites stand in for some of this library's
+# classes with test doubles of the same class name. A batch of files is one archive member, so
+# a suite that needed one file of a batch would register the real class beside its double: the
+# library's files compile one by one, except in the threaded-only tree, whose suites hold no
+# such doubles.
+function(velto_doubled_library target)
+  if(NOT VELTO_THREADED_TESTS_ONLY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  endif()
+endfunction()
+
 # velto_test_pch(<target>): GoogleTest's and GoogleMock's headers parsed once for the suite,
 # not in each of its units (VELTO_TEST_PCH). ccache caches the units that use the header only
 # when told that the header's macros and time stamps may be taken as they are.
