@@ -24,7 +24,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <deque>
 #include <string_view>
 
 namespace Velto {
@@ -101,26 +100,65 @@ bool IsInputPassedOver(const CHierarchyObject& widget) {
     return hook != nullptr && !hook->IsWidgetAllowed(widget);
 }
 
-// The child lists of the input-target searches running on this thread, one per nesting depth;
-// a deque keeps the outer lists in place while a nested search adds one.
-struct SSearchLists {
-    std::deque<std::vector<CHierarchyObject*>> lists;
-    std::size_t depth = 0;
+// The input-target searches running on this thread, innermost first. A search walks the live
+// child list; an edit of a list while a search walks it copies the list for that walk first,
+// so the walk still visits the children present when it started, in that order. A warm
+// pointer move thus neither copies nor allocates.
+struct SSearchWalk {
+    const CHierarchyObject* object = nullptr;
+    // The live list's storage until an edit, then the copy's.
+    CHierarchyObject* const* children = nullptr;
+    std::vector<CHierarchyObject*> copy;
+    bool copied = false;
+    SSearchWalk* outer = nullptr;
 };
-thread_local SSearchLists searchLists;
+thread_local SSearchWalk* searchWalks = nullptr;
 
-struct ScopedSearchList {
-    ScopedSearchList() : list(Take()) {}
-    ~ScopedSearchList() { --searchLists.depth; }
-    ScopedSearchList(const ScopedSearchList&) = delete;
-    ScopedSearchList& operator=(const ScopedSearchList&) = delete;
-    static std::vector<CHierarchyObject*>& Take() {
-        if (searchLists.lists.size() <= searchLists.depth)
-            searchLists.lists.emplace_back();
-        return searchLists.lists[searchLists.depth++];
+class ScopedSearchWalk {
+public:
+    explicit ScopedSearchWalk(const CHierarchyObject& object) {
+        walk_.object = &object;
+        walk_.children = object.GetChildren().data();
+        walk_.outer = searchWalks;
+        searchWalks = &walk_;
     }
-    std::vector<CHierarchyObject*>& list;
+    ~ScopedSearchWalk() { searchWalks = walk_.outer; }
+    ScopedSearchWalk(const ScopedSearchWalk&) = delete;
+    ScopedSearchWalk& operator=(const ScopedSearchWalk&) = delete;
+    CHierarchyObject* Child(std::size_t index) const { return walk_.children[index]; }
+
+private:
+    SSearchWalk walk_;
 };
+
+// Before the live list of the object changes: every search walking it moves onto a copy.
+void CopyListForSearchWalks(const CHierarchyObject* object, const std::vector<CHierarchyObject*>& live) {
+    for (SSearchWalk* walk = searchWalks; walk != nullptr; walk = walk->outer) {
+        if (walk->object != object || walk->copied)
+            continue;
+        walk->copy = live;
+        walk->children = walk->copy.data();
+        walk->copied = true;
+    }
+}
+
+// The search waits mostly on memory: each child lies apart on the heap and is read line by
+// line. Asking for a list's children at once lets their reads overlap. The first lines of a
+// 2D object hold all the search reads of it (links, flags, dirty marks, inverse, size); a
+// derived class's first members, its hit-test ones, follow them.
+void PrefetchForSearch(CHierarchyObject* const* children, std::size_t count) {
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t done = 0; done < count && done < kAhead; ++done) {
+        const CHierarchyObject* child = children[count - 1 - done];
+        child->PrefetchLinks();
+        if (const CHierarchyObject2D* object2D = child->AsObject2D()) {
+            const char* bytes = reinterpret_cast<const char*>(object2D);
+            for (std::size_t offset = 64; offset < 320; offset += 64)
+                PrefetchLine(bytes + offset);
+            PrefetchLine(bytes + sizeof(CHierarchyObject2D));
+        }
+    }
+}
 
 // The end of an input-target search under the point once no child took it: the object
 // itself when it is a widget that takes input.
@@ -165,19 +203,26 @@ private:
 // reads once its flag is set.
 bool InheritedVisibility(const CHierarchyObject& object) {
     for (const CHierarchyObject* up = &object; up != nullptr; up = up->GetParentObject()) {
-        if (const CVisibleObject* visible = up->AsVisibleObject())
+        const CVisibleObject* visible = up->AsVisibleObject();
+        if (visible == nullptr)
+            continue;
+        if (!visible->HasPlainVisibility())
             return visible->IsVisible();
+        // The plain walk is this loop: the flag, then the nearest visible ancestor's answer.
+        if (!visible->IsVisibleLocal())
+            return false;
     }
     return true;
 }
 
-std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(CHierarchyObject& object, const vec2& position,
-                                                               bool all, bool selfHit, bool& outFound) {
-    // A copy: the search may run code that edits the list. The copies are kept per nesting
-    // depth between searches, so a warm pointer move allocates nothing.
-    ScopedSearchList scoped;
-    std::vector<CHierarchyObject*>& children = scoped.list;
-    children.assign(object.GetChildren().begin(), object.GetChildren().end());
+// Apart from FindInputTarget, so the leaves' calls stay light.
+[[gnu::noinline]] std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(CHierarchyObject& object,
+                                                                                const vec2& position, bool all,
+                                                                                bool selfHit, bool& outFound) {
+    // The search may run code that edits the list: the walk then goes on over a copy.
+    const std::size_t count = object.GetChildren().size();
+    const ScopedSearchWalk walk(object);
+    PrefetchForSearch(object.GetChildren().data(), count);
     // What the children's visibility walk reads above them, asked once per list: the search
     // only asks questions, so the answer holds for the whole list.
     enum class EInherited { Unknown, Hidden, Shown } inherited = EInherited::Unknown;
@@ -191,8 +236,8 @@ std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(CHierarchyObject&
             inherited = InheritedVisibility(object) ? EInherited::Shown : EInherited::Hidden;
         return inherited == EInherited::Shown;
     };
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CHierarchyObject* child = *it;
+    for (std::size_t index = count; index-- > 0;) {
+        CHierarchyObject* child = walk.Child(index);
         if (all || (isVisible(*child) && child->IsEnabled())) {
             bool found = false;
             std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, all, found);
@@ -391,6 +436,8 @@ bool CHierarchyObject::Reparent(const std::shared_ptr<CHierarchyObject>& newPare
 void CHierarchyObject::SnapshotForEdit() {
     if (iteration_ != nullptr)
         iteration_->TakeSnapshot(children_);
+    if (searchWalks != nullptr)
+        CopyListForSearchWalks(this, children_);
 }
 
 void CHierarchyObject::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
@@ -438,6 +485,9 @@ bool CHierarchyObject::MoveChildBackward(const CHierarchyObject* child) {
     ScopedLock lock(ChildListLock());
     for (std::size_t index = 1; index < children_.size(); ++index) {
         if (children_[index] == child) {
+            // A reorder moves a search walking the list onto a copy; an update walk sees it.
+            if (searchWalks != nullptr)
+                CopyListForSearchWalks(this, children_);
             std::swap(children_[index], children_[index - 1]);
             return true;
         }
@@ -449,6 +499,8 @@ bool CHierarchyObject::MoveChildForward(const CHierarchyObject* child) {
     ScopedLock lock(ChildListLock());
     for (std::size_t index = children_.size(); index-- > 1;) {
         if (children_[index - 1] == child) {
+            if (searchWalks != nullptr)
+                CopyListForSearchWalks(this, children_);
             std::swap(children_[index - 1], children_[index]);
             return true;
         }

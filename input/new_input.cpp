@@ -216,15 +216,29 @@ void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInpu
             manager.RefreshPointerOver(now);
         CheckGestureTimeouts(now);
     }
+    // The service's own mapping, the same for every event.
+    CInputPositionsTransformer& transformer = transformer_;
     for (SLowLevelEvent& event : events) {
+        // Moves and wheel turns come most often: each goes on before the rest are told apart.
+        if (event.kind == kEventPointerMove) {
+            const vec2 position = transformer.Transform(event.position);
+            event.position = position;
+            lastInputPosition_ = pointerPosition_ = position;
+            manager.OnPointerMove(position, event.modifiers);
+            if (buttonDown_[0])
+                MouseAsTouch(event, kTouchMove);
+            continue;
+        }
+        if (event.kind == kEventWheel) {
+            manager.OnWheel(pointerPosition_, event.wheel, event.modifiers);
+            continue;
+        }
         // Only events with a position are mapped: mapping the empty position of a key would
         // change what WasInsideActiveRect says about the pointer.
-        if (IInputPositionsTransformer* transformer = GetPositionsTransformer()) {
-            if (event.kind == kEventPointerMove || event.kind == kEventButtonDown || event.kind == kEventButtonUp)
-                event.position = transformer->Transform(event.position);
-            else if (event.kind == kEventTouch)
-                event.touch.position = transformer->Transform(event.touch.position);
-        }
+        if (event.kind == kEventButtonDown || event.kind == kEventButtonUp)
+            event.position = transformer.Transform(event.position);
+        else if (event.kind == kEventTouch)
+            event.touch.position = transformer.Transform(event.touch.position);
         const bool knownButton = event.button >= 0 && event.button <= 2;
         switch (event.kind) {
         case kEventTouch:
@@ -235,12 +249,6 @@ void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInpu
                     hook->ReportTouchUsed();
                 touchUsedReported_ = true;
             }
-            break;
-        case kEventPointerMove:
-            lastInputPosition_ = pointerPosition_ = event.position;
-            manager.OnPointerMove(event.position, event.modifiers);
-            if (buttonDown_[0])
-                MouseAsTouch(event, kTouchMove);
             break;
         case kEventButtonDown:
             lastInputPosition_ = pointerPosition_ = event.position;
@@ -262,7 +270,6 @@ void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInpu
             if (event.button == kMouseButtonLeft)
                 MouseAsTouch(event, kTouchEnd);
             break;
-        case kEventWheel: manager.OnWheel(pointerPosition_, event.wheel, event.modifiers); break;
         case kEventPointerEnter:
             if (!pointerInside_)
                 SetPointerInside(true);

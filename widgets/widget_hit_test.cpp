@@ -20,14 +20,6 @@ bool CWidget::IsEditorHierarchy() const {
     return hierarchy != nullptr && hierarchy->IsEditorMode();
 }
 
-bool CWidget::ContainsPoint(const vec2& worldPoint) const {
-    if (IsNoInput() && !IsEditorHierarchy())
-        return true;
-    return HitTest(worldPoint.x, worldPoint.y);
-}
-
-bool CWidget::HitTest(float x, float y) const { return HitTestArea({x, y}, activeAreaOffset_, false); }
-
 bool CWidget::HitTestArea(const vec2& worldPoint, const vec2& offset, bool force) const {
     const vec2 local = WorldToLocal(worldPoint, true);
     // A zero offset is zero in the editor too: the hierarchy is asked only for a real one.
@@ -42,7 +34,17 @@ bool CWidget::HitTestArea(const vec2& worldPoint, const vec2& offset, bool force
     return inside && HitTestInside(local, o, width, height, force);
 }
 
-bool CWidget::HitTestInside(const vec2& local, const vec2& o, float width, float height, bool force) const {
+// Flattened: the pointer search asks it of every widget it tests, and most miss.
+[[gnu::flatten]] bool CWidget::ContainsPoint(const vec2& worldPoint) const {
+    if (IsNoInput() && !IsEditorHierarchy())
+        return true;
+    return HitTest(worldPoint.x, worldPoint.y);
+}
+
+bool CWidget::HitTest(float x, float y) const { return HitTestArea({x, y}, activeAreaOffset_, false); }
+
+// Out of line: most tests miss the rectangle before it.
+[[gnu::noinline]] bool CWidget::HitTestInside(const vec2& local, const vec2& o, float width, float height, bool force) const {
     // A widened area is a rectangle unless the caller asks for the hit map as well.
     const bool large = std::fabs(o.x) > 0.1f || std::fabs(o.y) > 0.1f;
     if (large && !force)

@@ -76,6 +76,26 @@ VELTO_RTTI_CLASS(CRecordingWidget, CWidget, "CRecordingWidget", 0);
 
 VELTO_RTTI_CLASS(CSceneStandIn, CBaseScene2D, "CSceneStandIn", 0);
 
+// A recording widget whose hit test runs code first, as a game's override may.
+class CEditingWidget : public CRecordingWidget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    bool ContainsPoint(const vec2& point) const override {
+        if (onTest) {
+            const std::function<void()> run = std::move(onTest);
+            onTest = nullptr;
+            run();
+        }
+        return CRecordingWidget::ContainsPoint(point);
+    }
+
+    mutable std::function<void()> onTest;
+};
+VELTO_RTTI_CLASS(CEditingWidget, CRecordingWidget, "CEditingWidget", 0);
+
 
 namespace {
 
@@ -440,6 +460,66 @@ TEST_F(HierarchyObjectTest, FindInputTargetSeesEachChildsOwnVisibility) {
         EXPECT_EQ(target ? target->GetName() : std::string(), c.expected) << c.label;
         EXPECT_EQ(found, c.found) << c.label;
         EXPECT_FALSE(unmatched->IsVisible()) << c.label;
+    }
+}
+
+// A search visits the children its list held when it began, in that order, whatever a hit
+// test run on the way does to the list; the next search sees the edited list.
+TEST_F(HierarchyObjectTest, FindInputTargetWalksTheListItBeganWith) {
+    struct Case {
+        const char* label;
+        // The list is Back, Middle, Editor, Front; the search reaches Editor second.
+        std::function<void(CHierarchyObject& plain, CHierarchyObject& back, CHierarchyObject& middle,
+                           const std::shared_ptr<CHierarchyObject>& extra)>
+            edit;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](auto&, auto&, auto&, auto&) {}, "Middle", "Middle"},
+        {"a sibling not yet visited is taken out",
+         [](CHierarchyObject& plain, auto&, CHierarchyObject& middle, auto&) { plain.RemoveChild(&middle); }, "Middle",
+         "Back"},
+        {"a widget added in front waits for the next search",
+         [](CHierarchyObject& plain, auto&, auto&, const std::shared_ptr<CHierarchyObject>& extra) {
+             plain.AddChild(extra);
+         },
+         "Middle", "Extra"},
+        {"a reorder waits for the next search",
+         [](CHierarchyObject& plain, CHierarchyObject& back, auto&, auto&) { plain.MoveChildForward(&back); }, "Middle",
+         "Back"},
+        {"the whole list taken out", [](CHierarchyObject& plain, CHierarchyObject& back, CHierarchyObject& middle,
+                                        auto&) {
+             plain.RemoveChild(&middle);
+             plain.RemoveChild(&back);
+         },
+         "Middle", ""},
+    };
+    for (const Case& c : cases) {
+        const auto tree = MakeHierarchy();
+        hierarchy = tree;
+        const auto plain = Make("Plain", tree->GetRoot());
+        const auto back = Widget("Back", plain);
+        const auto middle = Widget("Middle", plain);
+        const auto editor = DynamicCast<CEditingWidget>(Make("Editor", plain, "CEditingWidget"));
+        const auto front = Widget("Front", plain);
+        // Made elsewhere, so only the edit puts it in the list.
+        const auto extra = Widget("Extra", tree->GetRoot());
+        tree->GetRoot()->RemoveChild(extra.get());
+        front->left = editor->left = 500.0f;
+        editor->onTest = [&] { c.edit(*plain, *back, *middle, extra); };
+        for (const char* expected : {c.first, c.second}) {
+            bool found = false;
+            const auto target = plain->FindInputTarget(vec2{50.0f, 50.0f}, false, found);
+            EXPECT_EQ(target ? target->GetName() : std::string(), expected) << c.label;
+        }
+        // Put back where the tree's clean-up finds them.
+        if (plain->GetChildIndex(extra.get()) != kNotAChild)
+            plain->RemoveChild(extra.get());
+        tree->GetRoot()->AddChild(extra);
+        for (const auto& child : {back, middle})
+            if (plain->GetChildIndex(child.get()) == kNotAChild)
+                plain->AddChild(child);
     }
 }
 
