@@ -82,6 +82,12 @@ CObjectKeepAlive::CObjectKeepAlive(CHierarchyObject& object) : stack_(Stack()), 
     stack_.members.push_back(&object);
 }
 
+CObjectKeepAlive::CObjectKeepAlive(CHierarchyObject& object, CHierarchyObject& other)
+    : stack_(Stack()), begin_(stack_.members.size()) {
+    stack_.members.push_back(&object);
+    stack_.members.push_back(&other);
+}
+
 CObjectKeepAlive::~CObjectKeepAlive() { EndLevel(stack_, begin_); }
 
 void KeepSnapshotMemberAlive(const std::shared_ptr<CHierarchyObject>& object) {

@@ -81,10 +81,11 @@ private:
 // register under that name (the field's own name), without looking for the field.
 bool CheckRegisteredConditionGroup(CHierarchyObject& object, const std::string& group, std::int32_t mode);
 
-// One object kept alive, like a snapshot's member, while code that may delete it runs.
+// One object (or two) kept alive, like a snapshot's members, while code that may delete it runs.
 class CObjectKeepAlive {
 public:
     explicit CObjectKeepAlive(CHierarchyObject& object);
+    CObjectKeepAlive(CHierarchyObject& object, CHierarchyObject& other);
     ~CObjectKeepAlive();
     CObjectKeepAlive(const CObjectKeepAlive&) = delete;
     CObjectKeepAlive& operator=(const CObjectKeepAlive&) = delete;

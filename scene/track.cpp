@@ -198,6 +198,8 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
 
 void CTrack::KeepFloatSlot() const {
     floatSlot_ = nullptr;
+    if (notifyingFloat_)
+        return;
     floatField_.reset();
     // Only the plain view of a plain float field: its SetFloat is the compare, the store
     // and the notification that ApplyFloatInPlace does.
@@ -245,9 +247,11 @@ bool CTrack::ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApp
     // The view's lock and the caller's counted copy kept the target and the track alive
     // through the notification; so do these, without counting.
     auto& target = const_cast<CHierarchyObject&>(*propertyObjectRaw_);
-    const CObjectKeepAlive keepTarget(target);
-    const CObjectKeepAlive keepTrack(*this);
+    const CObjectKeepAlive keepAlive(target, *this);
+    const bool outer = notifyingFloat_;
+    notifyingFloat_ = true;
     NotifyFieldChanged(target, floatField_);
+    notifyingFloat_ = outer;
     return true;
 }
 
@@ -732,7 +736,8 @@ void CTrack::Destroy() {
     ForgetKeyKind();
     targetProperty_.reset();
     floatSlot_ = nullptr;
-    floatField_.reset();
+    if (!notifyingFloat_)
+        floatField_.reset();
     CHierarchyObject::Destroy();
 }
 

@@ -167,6 +167,8 @@ private:
     // place in the target, and the field the notification names.
     mutable float* floatSlot_ = nullptr;
     mutable std::shared_ptr<CClassField> floatField_;
+    // While the notification runs, which holds floatField_ by reference: the field stays.
+    bool notifyingFloat_ = false;
     // The value kind last checked against every key child (-1 none), and the answer.
     mutable std::int32_t checkedKeyKind_ = -1;
     mutable bool keysGiveCheckedKind_ = false;

@@ -56,6 +56,10 @@ void CActionLogic::SetAllConditionsRequired(bool on) {
 bool CActionLogic::Run() {
     // An effect may remove the action from its tree; it lives to the end of the run.
     const CObjectKeepAlive keepAlive(*this);
+    return RunHeld();
+}
+
+bool CActionLogic::RunHeld() {
     if (!CheckConditions())
         return false;
     if (!IsActionProbeMode())

@@ -23,7 +23,8 @@ bool CScriptRunner::EvaluateCondition(CHierarchyObject& condition) {
 bool CScriptRunner::RunGroupAction(CHierarchyObject& action, const CClassTypeInfo* groupClass) {
     if (groupClass == nullptr || !groupClass->IsKindOf(CActionLogic::StaticClassInfo().get()))
         return RunAction(action);
-    return static_cast<CActionLogic&>(action).Run();
+    // The group holds the action through its run.
+    return static_cast<CActionLogic&>(action).RunHeld();
 }
 
 bool CScriptRunner::EvaluateGroupCondition(CHierarchyObject& condition, const CClassTypeInfo* groupClass) {
