@@ -131,7 +131,7 @@ void RunActionsOfGroup(const std::shared_ptr<CHierarchyObject>& object, const st
     const CGroupSnapshot group(*object, field->GetName(), ClassInfoOf<CActionLogic>().get());
     for (CHierarchyObject* member : group.GetMembers()) {
         if (member != nullptr)
-            static_cast<CActionLogic&>(*member).Run();
+            static_cast<CActionLogic&>(*member).RunHeld();
     }
 }
 
