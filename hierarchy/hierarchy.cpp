@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/string_utils.h"
 #include "core/thread.h"
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
@@ -363,6 +364,8 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object, 
     // An object without its self pointer is being destroyed already.
     if (!object || object->IsSelfGone())
         return;
+    // A running group holding it keeps it to the group's end.
+    KeepSnapshotMemberAlive(object);
     if (IInputServiceHook* input = GetInputServiceHook())
         input->ForgetObject(*object);
     if (IEditorModeListner* listener = GetEditorModeListener())
@@ -607,6 +610,7 @@ void CHierarchy::DestroyAll() {
             if (!object->IsInHierarchy())
                 continue;
             const KYVE_GUID guid = object->GetGuid();
+            KeepSnapshotMemberAlive(object);
             objects_.Erase(guid);
             object->Destroy();
             UnregisterObjectGuid(guid);

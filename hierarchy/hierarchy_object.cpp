@@ -4,6 +4,7 @@
 #include "core/kyve_interface.h"
 #include "core/thread.h"
 #include "hierarchy/delayed_call.h"
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_owner.h"
@@ -275,7 +276,10 @@ std::int32_t CHierarchyObject::GetChildCountForScript() const { return static_ca
 
 CHierarchyObject::CHierarchyObject() { AddLiveObjects(1); }
 
-CHierarchyObject::~CHierarchyObject() { AddLiveObjects(-1); }
+CHierarchyObject::~CHierarchyObject() {
+    ForgetSnapshotMember(this);
+    AddLiveObjects(-1);
+}
 
 std::int64_t CHierarchyObject::GetLiveObjectCount() {
     std::int64_t count = lateLiveCount.load(std::memory_order_relaxed);

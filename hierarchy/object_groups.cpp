@@ -9,6 +9,7 @@
 #include "reflection/class_type_info.h"
 #include "reflection/rtti_system.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -61,6 +62,36 @@ const CClassTypeInfo* ConditionClass() {
     return condition.Get();
 }
 
+// The group a field of the object's class names (the field's own name), found by its
+// qualified name. Each group run asks: a found field is remembered per class and name
+// until the class map changes (fields are never taken away, and the field under a
+// qualified name keeps its name). Per thread; the answer holds until the next call.
+const std::string* FindGroupName(const CHierarchyObject& object, const std::string& qualifiedName) {
+    struct Entry {
+        const CClassTypeInfo* classInfo = nullptr;
+        std::uint64_t generation = 0;
+        std::string qualifiedName;
+        std::string group;
+    };
+    thread_local std::array<Entry, 16> found;
+    const CClassTypeInfo* classInfo = object.GetClassTypeInfo().get();
+    if (classInfo == nullptr)
+        return nullptr;
+    const std::uint64_t generation = GetClassMapGeneration();
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(classInfo) / 64 + qualifiedName.size()) % found.size();
+    Entry& entry = found[slot];
+    if (entry.classInfo == classInfo && entry.generation == generation && entry.qualifiedName == qualifiedName)
+        return &entry.group;
+    const std::shared_ptr<CClassField> field = classInfo->FindField(qualifiedName);
+    if (!field)
+        return nullptr;
+    entry.classInfo = classInfo;
+    entry.generation = generation;
+    entry.qualifiedName = qualifiedName;
+    entry.group = field->GetName();
+    return &entry.group;
+}
+
 const std::string kTimersGroup = "Timers";
 const std::string kTimerPrefix = "Timers_";
 
@@ -74,8 +105,10 @@ std::shared_ptr<CHierarchyObjectCollection> CollectNamedGroupOfClass(const std::
         return collection;
     const CGroupSnapshot group(*object, field->GetName(), classInfo);
     collection->Reserve(group.GetMembers().size());
-    for (const auto& member : group.GetMembers())
-        collection->PushBack(member);
+    for (CHierarchyObject* member : group.GetMembers()) {
+        if (member != nullptr)
+            collection->PushBack(member->GetSelf());
+    }
     return collection;
 }
 
@@ -90,8 +123,8 @@ bool CHierarchyObject::RunEventActions(const std::string& name) {
     thread_local std::string qualifiedName;
     qualifiedName.assign("Events.");
     qualifiedName += name;
-    const std::shared_ptr<CClassField> field = FindOwnClassField(*this, qualifiedName);
-    if (!field)
+    const std::string* groupName = FindGroupName(*this, qualifiedName);
+    if (groupName == nullptr)
         return false;
     IScriptHook* hook = GetScriptHook();
     const CClassTypeInfo* actionClass = ActionLogicClass();
@@ -99,36 +132,40 @@ bool CHierarchyObject::RunEventActions(const std::string& name) {
         return false;
     // The snapshot keeps the actions alive while they change the tree; the members of
     // other classes would only be skipped.
-    const CGroupSnapshot group(*this, field->GetName(), actionClass);
+    const CGroupSnapshot group(*this, *groupName, actionClass);
     bool ran = false;
-    for (const auto& member : group.GetMembers()) {
-        if (member && hook->RunAction(*member))
+    for (CHierarchyObject* member : group.GetMembers()) {
+        if (member != nullptr && hook->RunGroupAction(*member, actionClass))
             ran = true;
     }
     return ran;
 }
 
 bool CHierarchyObject::CheckConditionGroup(const std::string& groupName, std::int32_t mode) {
-    const std::shared_ptr<CClassField> field = FindOwnClassField(*this, groupName);
-    if (!field)
+    const std::string* fieldName = FindGroupName(*this, groupName);
+    if (fieldName == nullptr)
         return true;
+    return CheckRegisteredConditionGroup(*this, *fieldName, mode);
+}
+
+bool CheckRegisteredConditionGroup(CHierarchyObject& object, const std::string& groupName, std::int32_t mode) {
     IScriptHook* hook = GetScriptHook();
     const CClassTypeInfo* conditionClass = ConditionClass();
     if (conditionClass == nullptr) {
         // Without the class no member is a condition; only an empty group holds.
-        const CGroupSnapshot group(*this, field->GetName(), nullptr);
+        const CGroupSnapshot group(object, groupName, nullptr);
         return group.GetGroupSize() == 0 || mode == 1;
     }
     // Members of other classes count towards an empty group, and are skipped.
-    const CGroupSnapshot group(*this, field->GetName(), conditionClass);
+    const CGroupSnapshot group(object, groupName, conditionClass);
     if (group.GetGroupSize() == 0)
         return true;
     if (mode != 0 && mode != 1)
         return false;
-    for (const auto& member : group.GetMembers()) {
-        if (!member || hook == nullptr)
+    for (CHierarchyObject* member : group.GetMembers()) {
+        if (member == nullptr || hook == nullptr)
             continue;
-        const bool holds = hook->EvaluateCondition(*member);
+        const bool holds = hook->EvaluateGroupCondition(*member, conditionClass);
         if (mode == 1 && !holds)
             return false;
         if (mode == 0 && holds)

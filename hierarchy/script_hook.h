@@ -5,6 +5,7 @@
 // the hierarchy recognises them by their registered names.
 namespace Velto {
 
+class CClassTypeInfo;
 class CHierarchyObject;
 
 class IScriptHook {
@@ -14,6 +15,16 @@ public:
     virtual bool RunAction(CHierarchyObject& action) = 0;
     // CCondition::Evaluate.
     virtual bool EvaluateCondition(CHierarchyObject& condition) = 0;
+    // The same for a member of a group kept to the members of groupClass (the class
+    // registered as "CActionLogic" or "CCondition"), which may spare the class test.
+    virtual bool RunGroupAction(CHierarchyObject& action, const CClassTypeInfo* groupClass) {
+        (void)groupClass;
+        return RunAction(action);
+    }
+    virtual bool EvaluateGroupCondition(CHierarchyObject& condition, const CClassTypeInfo* groupClass) {
+        (void)groupClass;
+        return EvaluateCondition(condition);
+    }
     // CTimer::StartTimer and CTimer::StopTimer.
     virtual void StartTimer(CHierarchyObject& timer) = 0;
     virtual void StopTimer(CHierarchyObject& timer) = 0;

@@ -362,8 +362,10 @@ bool CScenario::RunEventActions(const std::string& name) {
     const std::shared_ptr<CClassTypeInfo> actionClass = FindClass("CActionLogic");
     if (hook != nullptr && actionClass) {
         const CGroupSnapshot group(*this, field->GetName(), actionClass.get());
-        for (const auto& member : group.GetMembers())
-            hook->RunAction(*member);
+        for (CHierarchyObject* member : group.GetMembers()) {
+            if (member != nullptr)
+                hook->RunAction(*member);
+        }
     }
     return true;
 }

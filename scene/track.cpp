@@ -2,11 +2,13 @@
 
 #include "core/editor_mode_listener.h"
 #include "core/thread.h"
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/field_property.h"
+#include "reflection/hierarchy_hook.h"
 #include "reflection/object_record.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
@@ -20,6 +22,7 @@
 #include "scene/typed_keys.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Velto {
 namespace {
@@ -64,22 +67,26 @@ bool EveryKeyGives(const CTrack& track) {
 }
 
 // The key-children path: a key that gives no value of the property's type
-// makes a blended frame's write a no-op.
+// (kind) makes a blended frame's write a no-op.
 template <class T>
-bool ApplyFromKeyChildren(const CTrack& track, IProperty& property, std::uint32_t index, float fraction) {
+bool BlendFromKeyChildren(const CTrack& track, std::int32_t kind, std::uint32_t index, float fraction, T& value) {
     const std::uint32_t count = track.GetKeyCount();
     std::int32_t mode = 0;
     if (index >= count || !track.GetKeyBlendMode(index, mode))
         return false;
-    T value{};
     if (fraction != 0.0f) {
-        if (!track.KeysGiveValueKind(property.GetValueKind()))
+        if (!track.KeysGiveValueKind(kind))
             return false;
-        if (!InterpolateKeyValues<T>(KnownKeyChildValues<T>{track.GetKeyChildren()}, mode, index, fraction, value))
-            return false;
-    } else if (!TrackGet(track, index, value)) {
-        return false;
+        return InterpolateKeyValues<T>(KnownKeyChildValues<T>{track.GetKeyChildren()}, mode, index, fraction, value);
     }
+    return TrackGet(track, index, value);
+}
+
+template <class T>
+bool ApplyFromKeyChildren(const CTrack& track, IProperty& property, std::uint32_t index, float fraction) {
+    T value{};
+    if (!BlendFromKeyChildren<T>(track, property.GetValueKind(), index, fraction, value))
+        return false;
     KeyValue<T>::Write(property, value);
     return true;
 }
@@ -185,15 +192,67 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
     propertyObject_ = object;
     propertyObjectRaw_ = object.get();
     propertyName_ = property_;
+    KeepFloatSlot();
     return targetProperty_;
 }
 
-std::shared_ptr<IProperty> CTrack::TargetPropertyForWrite() const {
+void CTrack::KeepFloatSlot() const {
+    floatSlot_ = nullptr;
+    if (notifyingFloat_)
+        return;
+    floatField_.reset();
+    // Only the plain view of a plain float field: its SetFloat is the compare, the store
+    // and the notification that ApplyFloatInPlace does.
+    const IProperty* view = targetProperty_.get();
+    if (view == nullptr || typeid(*view) != typeid(cFieldProperty) || view->GetValueKind() != kValueFloat)
+        return;
+    const std::shared_ptr<CRttiClass> owner = view->GetObject();
+    std::shared_ptr<CClassField> field = view->GetField();
+    if (!owner || owner.get() != static_cast<const CRttiClass*>(propertyObjectRaw_) || !field ||
+        typeid(*field) != typeid(cClassSimpleFieldImpl<float>))
+        return;
+    floatSlot_ = const_cast<float*>(static_cast<const float*>(field->GetValueAddress(owner.get())));
+    if (floatSlot_ != nullptr)
+        floatField_ = std::move(field);
+}
+
+bool CTrack::IsKeptPropertyCurrent() const {
     // While propertyObject_ is alive, propertyObjectRaw_ points to it.
-    if (targetProperty_ && target_.CachesSameObjectAs(propertyObject_) && !propertyObject_.expired() &&
-        propertyObjectRaw_->IsInHierarchy() && propertyName_ == property_)
+    return targetProperty_ && target_.CachesSameObjectAs(propertyObject_) && !propertyObject_.expired() &&
+           propertyObjectRaw_->IsInHierarchy() && propertyName_ == property_;
+}
+
+std::shared_ptr<IProperty> CTrack::TargetPropertyForWrite() const {
+    if (IsKeptPropertyCurrent())
         return targetProperty_;
     return GetTargetProperty();
+}
+
+bool CTrack::ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApplied) {
+    float value = 0.0f;
+    if (compactKeys_) {
+        bool isFloatStore = false;
+        outApplied = compactKeys_->BlendFloat(index, fraction, value, isFloatStore);
+        if (!isFloatStore)
+            return false;
+    } else {
+        outApplied = BlendFromKeyChildren<float>(*this, kValueFloat, index, fraction, value);
+    }
+    if (!outApplied)
+        return true;
+    // As the view's SetFloat: an equal value is neither written nor notified.
+    if (*floatSlot_ == value)
+        return true;
+    *floatSlot_ = value;
+    // The view's lock and the caller's counted copy kept the target and the track alive
+    // through the notification; so do these, without counting.
+    auto& target = const_cast<CHierarchyObject&>(*propertyObjectRaw_);
+    const CObjectKeepAlive keepAlive(target, *this);
+    const bool outer = notifyingFloat_;
+    notifyingFloat_ = true;
+    NotifyFieldChanged(target, floatField_);
+    notifyingFloat_ = outer;
+    return true;
 }
 
 bool CTrack::KeysGiveValueKind(std::int32_t kind) const {
@@ -509,6 +568,11 @@ bool CTrack::CanCompact() const {
 }
 
 bool CTrack::ApplyKeyValue(std::uint32_t index, float fraction) {
+    if (floatSlot_ != nullptr && IsKeptPropertyCurrent()) {
+        bool applied = false;
+        if (ApplyFloatInPlace(index, fraction, applied))
+            return applied;
+    }
     // Held for the write: the target's notification may make the track resolve again.
     const std::shared_ptr<IProperty> property = TargetPropertyForWrite();
     if (!property)
@@ -671,6 +735,9 @@ void CTrack::Destroy() {
     actions_.clear();
     ForgetKeyKind();
     targetProperty_.reset();
+    floatSlot_ = nullptr;
+    if (!notifyingFloat_)
+        floatField_.reset();
     CHierarchyObject::Destroy();
 }
 

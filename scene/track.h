@@ -16,6 +16,7 @@
 namespace Velto {
 
 class CAction;
+class CClassField;
 class CKey;
 class CTrackData;
 class IProperty;
@@ -149,6 +150,12 @@ private:
     // GetTargetProperty, answered from what it kept without locking the target while the
     // reference still caches that object, alive and in its hierarchy, under the same name.
     std::shared_ptr<IProperty> TargetPropertyForWrite() const;
+    // That condition: the property kept is still the one to write.
+    bool IsKeptPropertyCurrent() const;
+    // Finds the float slot of the property just resolved, when there is one.
+    void KeepFloatSlot() const;
+    // The frame's value written straight into the float slot; false when it must go through the view.
+    bool ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApplied);
 
     // The last resolved target property, the object it was resolved on and
     // the name it was resolved from.
@@ -156,6 +163,12 @@ private:
     mutable std::weak_ptr<CHierarchyObject> propertyObject_;
     mutable const CHierarchyObject* propertyObjectRaw_ = nullptr;
     mutable std::string propertyName_;
+    // When the kept property is a plain float field of the target itself: the value's
+    // place in the target, and the field the notification names.
+    mutable float* floatSlot_ = nullptr;
+    mutable std::shared_ptr<CClassField> floatField_;
+    // While the notification runs, which holds floatField_ by reference: the field stays.
+    bool notifyingFloat_ = false;
     // The value kind last checked against every key child (-1 none), and the answer.
     mutable std::int32_t checkedKeyKind_ = -1;
     mutable bool keysGiveCheckedKind_ = false;

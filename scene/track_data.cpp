@@ -135,6 +135,22 @@ public:
         return true;
     }
 
+    bool BlendFloat(std::uint32_t index, float fraction, float& out, bool& outIsFloatStore) const override {
+        if constexpr (std::is_same_v<T, float>) {
+            outIsFloatStore = true;
+            std::int32_t mode = 0;
+            if (index >= values_.size() || !GetBlendMode(index, mode))
+                return false;
+            if (fraction == 0.0f) {
+                out = values_[index];
+                return true;
+            }
+            return InterpolateKeyValues<T>(values_, mode, index, fraction, out);
+        } else {
+            return CTrackData::BlendFloat(index, fraction, out, outIsFloatStore);
+        }
+    }
+
     void Append(const T& value, const STrackKeyRecord& record) {
         values_.push_back(value);
         records_.push_back(record);

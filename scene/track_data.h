@@ -78,6 +78,14 @@ public:
     // as the track blends; false for an index past the end or a blend mode
     // above 4.
     virtual bool Apply(const std::shared_ptr<IProperty>& property, std::uint32_t index, float fraction) const = 0;
+    // What Apply would write, for a store of floats; false, with outIsFloatStore clear, for every other store.
+    virtual bool BlendFloat(std::uint32_t index, float fraction, float& out, bool& outIsFloatStore) const {
+        (void)index;
+        (void)fraction;
+        (void)out;
+        outIsFloatStore = false;
+        return false;
+    }
 
     // A store of the type (3, 5, 6, 8, 9 or 11) from the keys that give a value
     // of it; none for any other type.

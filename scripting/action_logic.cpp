@@ -17,10 +17,16 @@ VELTO_RTTI_CLASS(CActionLogic, CHierarchyObject, "CActionLogic", CActionLogic::k
 
 namespace {
 
-// Kept at registration so that the probe reaches the group without a look-up by name.
-CFieldHandle& ConditionsField() {
-    static CFieldHandle handle;
-    return handle;
+// Kept at registration so that the probe reaches the group without a look-up by name;
+// the group is named after it while it exists.
+std::weak_ptr<CClassField>& ConditionsField() {
+    static std::weak_ptr<CClassField> field;
+    return field;
+}
+
+const std::string& ConditionsGroupName() {
+    static const std::string name = CActionLogic::kConditionsName;
+    return name;
 }
 
 } // namespace
@@ -34,7 +40,7 @@ bool CActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
     const std::shared_ptr<CClassField> conditions = SetFieldExtra(
         ApplyFieldFlags(classInfo->AddField(CreateValuelessField("", kConditionsName)), kFieldFlagEditorKind1),
         FindClassListProvider("CCondition"));
-    ConditionsField().Assign(conditions);
+    ConditionsField() = conditions;
     return conditions != nullptr;
 }
 
@@ -49,7 +55,11 @@ void CActionLogic::SetAllConditionsRequired(bool on) {
 
 bool CActionLogic::Run() {
     // An effect may remove the action from its tree; it lives to the end of the run.
-    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    const CObjectKeepAlive keepAlive(*this);
+    return RunHeld();
+}
+
+bool CActionLogic::RunHeld() {
     if (!CheckConditions())
         return false;
     if (!IsActionProbeMode())
@@ -71,6 +81,9 @@ bool CActionLogic::Execute() { return false; }
 bool CActionLogic::ProbeProgress() { return true; }
 
 bool CActionLogic::CheckConditions() {
+    // Every class of actions registers the group: its field is this class's own.
+    if (!ConditionsField().expired())
+        return CheckRegisteredConditionGroup(*this, ConditionsGroupName(), AreAllConditionsRequired() ? 1 : 0);
     return CheckConditionGroup(kConditionsName, AreAllConditionsRequired() ? 1 : 0);
 }
 
@@ -87,10 +100,12 @@ std::shared_ptr<CHierarchyObject> CActionLogic::FindOwnerLogicObject() {
 bool CActionLogic::IsProgressInProbe() {
     const bool own = IsGameProgress();
     std::int32_t opinions = 0;
-    if (const std::shared_ptr<CClassField> field = ConditionsField().Get()) {
-        const CGroupSnapshot group(*this, field->GetName(), ClassInfoOf<CCondition>().get());
-        for (const auto& member : group.GetMembers())
-            opinions |= static_cast<CCondition&>(*member).GetProgressOverride();
+    if (!ConditionsField().expired()) {
+        const CGroupSnapshot group(*this, ConditionsGroupName(), ClassInfoOf<CCondition>().get());
+        for (CHierarchyObject* member : group.GetMembers()) {
+            if (member != nullptr)
+                opinions |= static_cast<CCondition&>(*member).GetProgressOverride();
+        }
     }
     if (opinions == CCondition::kNoOpinion)
         return own;
@@ -114,8 +129,10 @@ void RunActionsOfGroup(const std::shared_ptr<CHierarchyObject>& object, const st
     if (!object || !field)
         return;
     const CGroupSnapshot group(*object, field->GetName(), ClassInfoOf<CActionLogic>().get());
-    for (const auto& member : group.GetMembers())
-        static_cast<CActionLogic&>(*member).Run();
+    for (CHierarchyObject* member : group.GetMembers()) {
+        if (member != nullptr)
+            static_cast<CActionLogic&>(*member).RunHeld();
+    }
 }
 
 void CActionLogic::Render() {}

@@ -30,6 +30,9 @@ public:
     // The one way an action is run. False when its conditions fail, and then
     // nothing else happens in either mode; in probe mode Execute is never called.
     bool Run();
+    // Run for an action that a running group holds already (hierarchy/group_snapshot.h),
+    // which keeps it alive as Run would.
+    bool RunHeld();
 
     // Whether running this action counts as progress in the game.
     virtual bool IsGameProgress();

@@ -1,5 +1,6 @@
 #include "scripting/script_runner.h"
 
+#include "reflection/class_type_info.h"
 #include "scene/timer.h"
 #include "scripting/action_logic.h"
 #include "scripting/condition.h"
@@ -15,6 +16,20 @@ bool CScriptRunner::RunAction(CHierarchyObject& action) {
 bool CScriptRunner::EvaluateCondition(CHierarchyObject& condition) {
     if (!condition.IsKindOf(CCondition::StaticClassInfo().get()))
         return false;
+    return static_cast<CCondition&>(condition).Evaluate();
+}
+
+// A group kept to a class of the kind needs no second test of each member.
+bool CScriptRunner::RunGroupAction(CHierarchyObject& action, const CClassTypeInfo* groupClass) {
+    if (groupClass == nullptr || !groupClass->IsKindOf(CActionLogic::StaticClassInfo().get()))
+        return RunAction(action);
+    // The group holds the action through its run.
+    return static_cast<CActionLogic&>(action).RunHeld();
+}
+
+bool CScriptRunner::EvaluateGroupCondition(CHierarchyObject& condition, const CClassTypeInfo* groupClass) {
+    if (groupClass == nullptr || !groupClass->IsKindOf(CCondition::StaticClassInfo().get()))
+        return EvaluateCondition(condition);
     return static_cast<CCondition&>(condition).Evaluate();
 }
 

@@ -12,6 +12,8 @@ public:
     bool RunAction(CHierarchyObject& action) override;
     // False for an object that is no condition.
     bool EvaluateCondition(CHierarchyObject& condition) override;
+    bool RunGroupAction(CHierarchyObject& action, const CClassTypeInfo* groupClass) override;
+    bool EvaluateGroupCondition(CHierarchyObject& condition, const CClassTypeInfo* groupClass) override;
     // A new run from "Timer"; nothing for an object that is no timer.
     void StartTimer(CHierarchyObject& timer) override;
     void StopTimer(CHierarchyObject& timer) override;

@@ -345,7 +345,7 @@ void CFluidSurface::CollectWaves() {
     waves_.clear();
     const CGroupSnapshot group(*this, kGeneratorsGroup, CFluidWaveGenerator::StaticClassInfo().get());
     for (const auto& member : group.GetMembers()) {
-        if (const auto* generator = dynamic_cast<const CFluidWaveGenerator*>(member.get()))
+        if (const auto* generator = dynamic_cast<const CFluidWaveGenerator*>(member))
             waves_.push_back(MakeFluidWave(*generator));
     }
     if (waves_.empty())
@@ -490,7 +490,7 @@ void CFluidSurface::PlaceProbes(std::int32_t nx, std::int32_t ny) {
     const CGroupSnapshot group(*this, kProbesGroup, CFluidSurfaceProbe::StaticClassInfo().get());
     const auto columns = static_cast<std::size_t>(nx) + 1;
     for (const auto& member : group.GetMembers()) {
-        const auto* probe = dynamic_cast<const CFluidSurfaceProbe*>(member.get());
+        const auto* probe = dynamic_cast<const CFluidSurfaceProbe*>(member);
         if (probe == nullptr)
             continue;
         const std::shared_ptr<CWidget> target = probe->target.Lock();

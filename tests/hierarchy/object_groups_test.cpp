@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,27 @@ bool CGroupOwner::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddFunction(MakeFunctionDef("Left", &CGroupOwner::Left));
     return true;
 }
+
+// "CTestDeletingAction": runs the test's deletion, then reads itself again and logs its name.
+class CDeletingAction : public CActionLogic {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    bool Execute() override {
+        if (effect)
+            effect();
+        if (executed != nullptr)
+            executed->push_back(GetName());
+        return true;
+    }
+
+    std::function<void()> effect;
+    std::vector<std::string>* executed = nullptr;
+};
+
+VELTO_RTTI_CLASS(CDeletingAction, CActionLogic, "CTestDeletingAction", 0);
 
 class ObjectGroupsTest : public HierarchyFixture {
 protected:
@@ -260,6 +283,94 @@ TEST_F(ObjectGroupsTest, RootEventsOverThreeEntries) {
     listener->calls.clear();
     stored->OnEnter();
     EXPECT_TRUE(listener->calls.empty());
+}
+
+// An action that deletes itself, a later member, the group's holder or the owner: every member
+// the run started with still runs, and each deleted one goes when the run ends.
+TEST_F(ObjectGroupsTest, MembersDeletedByAnActionRunAndGoWhenTheRunEnds) {
+    enum Victim { kItself, kLaterMember, kHolder, kOwner };
+    struct Case {
+        const char* label;
+        Victim victim;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"itself", kItself, {"run A", "run B", "check Conditions_c", "run OnClick_extra"}},
+        // A deleted action loses its children: its condition group is empty then.
+        {"a later member", kLaterMember, {"run A", "run B", "run OnClick_extra"}},
+        {"the holder", kHolder, {"run A", "run B", "run OnClick_extra"}},
+        {"the owner", kOwner, {"run A", "run B", "run OnClick_extra"}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        std::vector<std::string> executed;
+        std::shared_ptr<CHierarchyObject> owner = MakeOwner("Door" + std::to_string(index++));
+        std::shared_ptr<CHierarchyObject> holder = Make("OnClick", owner);
+        auto first = MakeOf<CDeletingAction>("A", holder);
+        auto second = MakeOf<CDeletingAction>("B", holder);
+        MakeOf<CRecordingCondition>("Conditions_c", second);
+        MakeOf<CRecordingAction>("OnClick_extra", owner);
+        first->executed = &executed;
+        second->executed = &executed;
+        KYVE_GUID victimGuid{};
+        std::weak_ptr<CHierarchyObject> victim;
+        {
+            const std::shared_ptr<CHierarchyObject> victims[] = {first, second, holder, owner};
+            victimGuid = victims[c.victim]->GetGuid();
+            victim = victims[c.victim];
+        }
+        first->effect = [this, victimGuid] { hierarchy->DeleteObjectByGuid(victimGuid); };
+        const std::weak_ptr<CHierarchyObject> firstAlive = first;
+        const std::weak_ptr<CHierarchyObject> secondAlive = second;
+        CHierarchyObject* const door = owner.get();
+        // Only the tree owns them now.
+        first.reset();
+        second.reset();
+        holder.reset();
+        owner.reset();
+
+        hook.log.clear();
+        EXPECT_TRUE(door->RunEventActions("OnClick")) << c.label;
+        EXPECT_EQ(hook.log, c.log) << c.label;
+        EXPECT_EQ(executed, (std::vector<std::string>{"A", "B"})) << c.label;
+        EXPECT_TRUE(victim.expired()) << c.label;
+        EXPECT_EQ(firstAlive.expired(), c.victim != kLaterMember) << c.label;
+        EXPECT_EQ(secondAlive.expired(), c.victim != kItself) << c.label;
+        if (c.victim != kOwner)
+            hierarchy->DeleteObjectByGuid(door->GetGuid());
+    }
+
+    // An action run alone that deletes itself lives to the end of its run.
+    std::vector<std::string> executed;
+    auto lone = MakeOf<CDeletingAction>("Lone", nullptr);
+    lone->executed = &executed;
+    const KYVE_GUID loneGuid = lone->GetGuid();
+    lone->effect = [this, loneGuid] { hierarchy->DeleteObjectByGuid(loneGuid); };
+    CDeletingAction* const raw = lone.get();
+    const std::weak_ptr<CHierarchyObject> loneAlive = lone;
+    lone.reset();
+    EXPECT_TRUE(raw->Run());
+    EXPECT_EQ(executed, (std::vector<std::string>{"Lone"}));
+    EXPECT_TRUE(loneAlive.expired());
+}
+
+// A member whose last owner drops it without deleting it through the hierarchy is skipped.
+TEST_F(ObjectGroupsTest, AMemberFreedPastTheHierarchyIsSkipped) {
+    const auto owner = MakeOwner("Chest");
+    const auto holder = Make("OnClick", owner);
+    const auto first = MakeOf<CDeletingAction>("A", holder);
+    auto second = MakeOf<CRecordingAction>("B", holder);
+    MakeOf<CRecordingAction>("C", holder);
+    first->effect = [&] {
+        holder->RemoveChild(second);
+        hierarchy->UnregisterObject(*second);
+        second.reset();
+    };
+    const std::weak_ptr<CHierarchyObject> secondAlive = second;
+    hook.log.clear();
+    EXPECT_TRUE(owner->RunEventActions("OnClick"));
+    EXPECT_EQ(hook.log, (std::vector<std::string>{"run A", "run C"}));
+    EXPECT_TRUE(secondAlive.expired());
 }
 
 TEST_F(ObjectGroupsTest, GetChildCountCalledByName) {

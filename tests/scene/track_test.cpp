@@ -10,6 +10,8 @@
 #include "core/editor_mode_listener.h"
 #include "hierarchy/script_hook.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,30 @@ bool CAnimatedTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& inf
 }
 
 namespace {
+
+// Logs each notification with the value it finds; runs onHeard once, then reads itself again.
+class CNotifiedTarget : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
+        info->AddField(CreateFloatField("", "Alpha", VELTO_FIELD_OFFSET(CNotifiedTarget, alpha)));
+        return true;
+    }
+    void OnNotification(const std::shared_ptr<CClassField>& field) override {
+        if (onHeard) {
+            const std::function<void()> run = std::move(onHeard);
+            onHeard = nullptr;
+            run();
+        }
+        if (heard != nullptr)
+            heard->push_back(field->GetName() + " " + std::to_string(alpha));
+    }
+
+    float alpha = 0.0f;
+    std::vector<std::string>* heard = nullptr;
+    std::function<void()> onHeard;
+};
 
 // The fire keys' event actions, under the scripting layer's name.
 class CFireAction : public CHierarchyObject {
@@ -81,6 +107,7 @@ private:
 } // namespace
 
 VELTO_RTTI_CLASS(CLoggingAction, CAction, "CTestLoggingAction", 0);
+VELTO_RTTI_CLASS(CNotifiedTarget, CHierarchyObject, "CTestNotifiedTarget", 0);
 VELTO_RTTI_CLASS(CFireAction, CHierarchyObject, "CActionLogic", 0);
 
 namespace {
@@ -312,6 +339,44 @@ TEST_F(TrackTest, APlayingTrackWritesWhereverItsTargetAndPropertyNowAre) {
     if (const auto still = gone.lock())
         EXPECT_FLOAT_EQ(still->colorAlpha, before) << "a deleted target is written no more";
     EXPECT_TRUE(track->IsPlaying());
+}
+
+// A write of a float field is heard once per change, as a write through the property is, and
+// a target that deletes itself when it hears it lives through the write.
+TEST_F(TrackTest, AFloatTrackNotifiesItsTargetAsItsPropertyDoes) {
+    std::vector<std::string> heard;
+    const auto lamp = Make<CNotifiedTarget>("CTestNotifiedTarget", "Lamp");
+    lamp->heard = &heard;
+    const auto track = MakeTrack(lamp, "Alpha");
+    AddFloatKey(track, 0, 2);
+    AddFloatKey(track, 1, 2);
+    AddFloatKey(track, 2, 4);
+    track->Start(0, true);
+    track->Update(0.5f);
+    track->Update(0.25f);
+    track->Update(0.75f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Alpha 2.000000", "Alpha 3.000000"}));
+    heard.clear();
+    ASSERT_TRUE(lamp->FindProperty("Alpha", "")->SetFloat(3.0f));
+    ASSERT_TRUE(lamp->FindProperty("Alpha", "")->SetFloat(3.5f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Alpha 3.500000"}));
+
+    heard.clear();
+    auto candle = Make<CNotifiedTarget>("CTestNotifiedTarget", "Candle");
+    candle->heard = &heard;
+    const auto doomed = MakeTrack(candle, "Alpha");
+    AddFloatKey(doomed, 0, 1);
+    AddFloatKey(doomed, 2, 3);
+    candle->onHeard = [this, guid = candle->GetGuid()] { hierarchy->DeleteObjectByGuid(guid); };
+    const std::weak_ptr<CHierarchyObject> candleAlive = candle;
+    candle.reset();
+    // Resolved before the first write, which then takes the track's own path.
+    ASSERT_TRUE(doomed->GetTargetProperty());
+    doomed->Start(0, true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Alpha 1.000000"}));
+    EXPECT_TRUE(candleAlive.expired());
+    doomed->Update(1.0f);
+    EXPECT_EQ(heard.size(), 1u) << "a deleted target is written no more";
 }
 
 // Hears which properties changed, by name.
