@@ -127,7 +127,7 @@ int BuiltInWordBlocks(std::uint8_t* d0, std::uint8_t* d1, const std::uint8_t* y0
 // input range, summed per channel. Within the ranges these sums reach, the word saturation
 // is a plain clamp to 0..255 (green from halves, rounded down), except for blue when U is
 // at its extremes (below 8 or from 248): there a blue sum can leave the guard bits' range
-// and its byte depends on the other channels' flags, so those blocks take the word path.
+// and its byte depends on the other channels' flags, so those columns take the word path.
 template <int A, int B, int n>
 inline __m256i Contribution(__m256i pairsLow, __m256i pairsHigh) {
     static_assert(A >= -32768 && A <= 32767 && B >= 0 && B <= 32767);
@@ -221,16 +221,17 @@ int BuiltInRowPair(std::uint8_t* d0, std::uint8_t* d1, const std::uint8_t* y0, c
             v16 = _mm256_srli_epi16(uv, 8);
             uBytes = _mm_packus_epi16(_mm256_castsi256_si128(u16), _mm256_extracti128_si256(u16, 1));
         }
-        // U in 0..7 or 248..255: (U + 8) mod 256 below 16.
-        const __m128i shifted = _mm_add_epi8(uBytes, _mm_set1_epi8(8));
-        const __m128i extreme = _mm_subs_epu8(_mm_set1_epi8(16), shifted);
-        if (!_mm_testz_si128(extreme, extreme)) {
-            BuiltInWordBlocks<rgba, step>(d0, d1, y0, y1, u, v, x, x + 32);
-            continue;
-        }
         const SChroma16 c = ChromaChannels(u16, v16);
         Row32<rgba>(d0 + x * 4, y0 + x, c);
         Row32<rgba>(d1 + x * 4, y1 + x, c);
+        // U in 0..7 or 248..255, (U + 8) mod 256 below 16: those eight columns again by words.
+        const __m128i shifted = _mm_add_epi8(uBytes, _mm_set1_epi8(8));
+        const int extreme =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(15)), shifted));
+        if (extreme != 0)
+            for (int block = 0; block < 4; ++block)
+                if ((extreme >> (4 * block)) & 0xF)
+                    BuiltInWordBlocks<rgba, step>(d0, d1, y0, y1, u, v, x + 8 * block, x + 8 * block + 8);
     }
     return BuiltInWordBlocks<rgba, step>(d0, d1, y0, y1, u, v, x, width);
 }
