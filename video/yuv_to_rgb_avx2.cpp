@@ -166,28 +166,37 @@ inline SChroma16 ChromaChannels(__m256i u16, __m256i v16) {
     return c;
 }
 
+struct SChannels16 {
+    __m256i blue, green, red;
+};
+
+// Sixteen columns of one row: luma as 16-bit values and the chroma lined up with them.
+inline SChannels16 HalfRow(__m256i luma, __m256i chromaBlue, __m256i chromaRed, __m256i chromaGreenHalves) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i d = _mm256_sub_epi16(luma, _mm256_set1_epi16(16));
+    const __m256i low = _mm256_unpacklo_epi16(d, ones), high = _mm256_unpackhi_epi16(d, ones);
+    const __m256i yBlue = Contribution<1192, 504, 10>(low, high);
+    // Below 16 only blue carries the (negative) luma.
+    const __m256i yGreen = _mm256_max_epi16(Contribution<19071, 4061, 13>(low, high), zero);
+    return {_mm256_add_epi16(yBlue, chromaBlue),
+            _mm256_srai_epi16(_mm256_add_epi16(yGreen, chromaGreenHalves), 1),
+            _mm256_add_epi16(_mm256_max_epi16(yBlue, zero), chromaRed)};
+}
+
 template <bool rgba>
 inline void Row32(std::uint8_t* out, const std::uint8_t* y, const SChroma16& c) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i ones = _mm256_set1_epi16(1);
     const __m256i bytes =
         _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(y)), _mm256_set1_epi8(static_cast<char>(240)));
-    __m256i blue[2], green[2], red[2];
-    for (int half = 0; half < 2; ++half) {
-        const __m256i luma = half == 0 ? _mm256_unpacklo_epi8(bytes, zero) : _mm256_unpackhi_epi8(bytes, zero);
-        const __m256i d = _mm256_sub_epi16(luma, _mm256_set1_epi16(16));
-        const __m256i low = _mm256_unpacklo_epi16(d, ones), high = _mm256_unpackhi_epi16(d, ones);
-        const __m256i yBlue = Contribution<1192, 504, 10>(low, high);
-        // Below 16 only blue carries the (negative) luma.
-        const __m256i yGreen = _mm256_max_epi16(Contribution<19071, 4061, 13>(low, high), zero);
-        blue[half] = _mm256_add_epi16(yBlue, c.blue[half]);
-        red[half] = _mm256_add_epi16(_mm256_max_epi16(yBlue, zero), c.red[half]);
-        green[half] = _mm256_srai_epi16(_mm256_add_epi16(yGreen, c.greenHalves[half]), 1);
-    }
+    const SChannels16 first8 =
+        HalfRow(_mm256_unpacklo_epi8(bytes, zero), c.blue[0], c.red[0], c.greenHalves[0]);
+    const SChannels16 second8 =
+        HalfRow(_mm256_unpackhi_epi8(bytes, zero), c.blue[1], c.red[1], c.greenHalves[1]);
     // Packing the halves back gives the columns in order.
-    const __m256i b = _mm256_packus_epi16(blue[0], blue[1]);
-    const __m256i g = _mm256_packus_epi16(green[0], green[1]);
-    const __m256i r = _mm256_packus_epi16(red[0], red[1]);
+    const __m256i b = _mm256_packus_epi16(first8.blue, second8.blue);
+    const __m256i g = _mm256_packus_epi16(first8.green, second8.green);
+    const __m256i r = _mm256_packus_epi16(first8.red, second8.red);
     const __m256i first = rgba ? r : b;
     const __m256i third = rgba ? b : r;
     const __m256i alpha = _mm256_set1_epi8(static_cast<char>(0xFF));
