@@ -14,8 +14,9 @@ struct SYuvKernels {
     YuvRowPairKernel bgra420 = nullptr;
     YuvRowPairKernel rgba420 = nullptr;
     YuvRowPairKernel bgraNv12 = nullptr;
-    // The same three for the built-in table only: its words worked out by integer
-    // arithmetic instead of looked up, which gathers make slow. Null where a path has none.
+    // The same three for the built-in table only: its values worked out by integer
+    // arithmetic instead of looked up, which gathers make slow, giving the same bytes.
+    // Null where a path has none.
     YuvRowPairKernel builtInBgra420 = nullptr;
     YuvRowPairKernel builtInRgba420 = nullptr;
     YuvRowPairKernel builtInBgraNv12 = nullptr;

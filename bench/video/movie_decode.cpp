@@ -1,12 +1,14 @@
 // Decoding a 20 s 1280x720 VP8 WebM and a Theora Ogg movie to 32-bit colour,
 // frame by frame through the movie decoders, beside ffmpeg -benchmark decoding
-// the same files to BGRA on one thread in the same run.
+// the same files to BGRA on one thread in the same run. The ratio is given by
+// wall time and by processor time: on a loaded machine the second is steadier.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -94,6 +96,18 @@ std::map<std::string, double>& OurFps() {
     return fps;
 }
 
+// Frames per second of processor time.
+std::map<std::string, double>& OurCpuFps() {
+    static std::map<std::string, double> fps;
+    return fps;
+}
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 template <class Decoder>
 void DecodeToRgb(benchmark::State& state, const std::string& path, const char* key) {
     if (!TestMovies().ok) {
@@ -104,6 +118,7 @@ void DecodeToRgb(benchmark::State& state, const std::string& path, const char* k
     auto texture = std::make_shared<VectorTexture>();
     std::int64_t frames = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         Decoder decoder(files);
         if (!decoder.Open(path) || !decoder.Initialize()) {
@@ -116,29 +131,40 @@ void DecodeToRgb(benchmark::State& state, const std::string& path, const char* k
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpuSeconds = ProcessCpuSeconds() - cpuStart;
     state.counters["fps"] = static_cast<double>(frames) / seconds;
     OurFps()[key] = static_cast<double>(frames) / seconds;
+    OurCpuFps()[key] = static_cast<double>(frames) / cpuSeconds;
 }
 
 void BM_WebmVp8ToRgb(benchmark::State& state) { DecodeToRgb<Velto::CWebmDecoder>(state, TestMovies().webm, "webm"); }
 void BM_OggTheoraToRgb(benchmark::State& state) { DecodeToRgb<Velto::COggDecoder>(state, TestMovies().ogv, "ogv"); }
 
+struct SFfmpegTimes {
+    double wall = -1.0;
+    double cpu = -1.0;
+};
+
 // ffmpeg's own report: "bench: utime=...s stime=...s rtime=...s" on stderr.
-double FfmpegSeconds(const std::string& arguments) {
+SFfmpegTimes FfmpegSeconds(const std::string& arguments) {
     const std::string command = "ffmpeg -nostdin -hide_banner -benchmark -threads 1 " + arguments +
                                 " -pix_fmt bgra -f null - 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
+    SFfmpegTimes times;
     if (!pipe)
-        return -1.0;
+        return times;
     char line[512];
-    double seconds = -1.0;
     while (std::fgets(line, sizeof line, pipe)) {
+        const char* utime = std::strstr(line, "utime=");
+        const char* stime = std::strstr(line, "stime=");
         const char* rtime = std::strstr(line, "rtime=");
-        if (std::strncmp(line, "bench:", 6) == 0 && rtime)
-            seconds = std::strtod(rtime + 6, nullptr);
+        if (std::strncmp(line, "bench:", 6) == 0 && utime && stime && rtime) {
+            times.wall = std::strtod(rtime + 6, nullptr);
+            times.cpu = std::strtod(utime + 6, nullptr) + std::strtod(stime + 6, nullptr);
+        }
     }
     pclose(pipe);
-    return seconds;
+    return times;
 }
 
 void Ffmpeg(benchmark::State& state, const std::string& arguments, const char* key) {
@@ -147,22 +173,29 @@ void Ffmpeg(benchmark::State& state, const std::string& arguments, const char* k
         return;
     }
     double total = 0.0;
+    double cpuTotal = 0.0;
     for (auto _ : state) {
-        const double seconds = FfmpegSeconds(arguments);
-        if (seconds <= 0.0) {
+        const SFfmpegTimes times = FfmpegSeconds(arguments);
+        if (times.wall <= 0.0 || times.cpu <= 0.0) {
             state.SkipWithError("no ffmpeg benchmark line");
             return;
         }
-        state.SetIterationTime(seconds);
-        total += seconds;
+        state.SetIterationTime(times.wall);
+        total += times.wall;
+        cpuTotal += times.cpu;
     }
     const double frames = double(kSeconds * kFps) * state.iterations();
     const double ffmpegFps = frames / total;
+    const double ffmpegCpuFps = frames / cpuTotal;
     state.counters["fps"] = ffmpegFps;
     state.counters["ours_over_ffmpeg"] = 0.0;
+    state.counters["cpu_ours_over_ffmpeg"] = 0.0;
     auto ours = OurFps().find(key);
     if (ours != OurFps().end())
         state.counters["ours_over_ffmpeg"] = ours->second / ffmpegFps;
+    auto oursCpu = OurCpuFps().find(key);
+    if (oursCpu != OurCpuFps().end())
+        state.counters["cpu_ours_over_ffmpeg"] = oursCpu->second / ffmpegCpuFps;
 }
 
 void BM_FfmpegVp8ToBgra(benchmark::State& state) {
