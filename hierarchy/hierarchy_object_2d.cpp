@@ -167,6 +167,7 @@ constexpr HandleAxes kHandles[8] = {
 CHierarchyObject2D::CHierarchyObject2D() {
     SetSelfAsObject2D(this);
     MarkPlainVisibility<CHierarchyObject2D>();
+    MarkPlainTransformHook<CHierarchyObject2D>();
 }
 
 void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
@@ -245,18 +246,30 @@ Matrix4 CHierarchyObject2D::LocalMatrix() const {
 }
 
 Matrix4 CHierarchyObject2D::GetWorldMatrix() const {
+    const std::uint64_t epoch = CameraEpoch();
     if (matrixDirty_) {
         worldMatrix_ = Matrix4::Multiply(LocalMatrix(), GetParentMatrix());
         matrixDirty_ = false;
+        matrixEpoch_ = epoch;
         inverseDirty_ = true;
         const_cast<CHierarchyObject2D*>(this)->OnTransformUpdated();
+    } else if (matrixEpoch_ != epoch) {
+        // A camera moved somewhere since: the same product again, reported only when it
+        // differs (the moved camera was another scene's, or came back to where it was).
+        matrixEpoch_ = epoch;
+        const Matrix4 world = Matrix4::Multiply(LocalMatrix(), GetParentMatrix());
+        if (std::memcmp(&world, &worldMatrix_, sizeof world) != 0) {
+            worldMatrix_ = world;
+            inverseDirty_ = true;
+            const_cast<CHierarchyObject2D*>(this)->OnTransformUpdated();
+        }
     }
     return worldMatrix_;
 }
 
 void CHierarchyObject2D::RefreshInverseColumns() const {
-    // Only a dirty matrix needs the call; a clean one would just be copied out and dropped.
-    if (matrixDirty_)
+    // Only a stale matrix needs the call; a clean one would just be copied out and dropped.
+    if (matrixDirty_ || matrixEpoch_ != CameraEpoch())
         GetWorldMatrix();
     if (inverseDirty_) {
         const Matrix4 inverse = Matrix4::Inverse(worldMatrix_);
@@ -282,7 +295,9 @@ Matrix4 CHierarchyObject2D::GetSceneMatrix() const {
 }
 
 const vec2& CHierarchyObject2D::GetPositionAbsolute() const {
-    if (positionDirty_) {
+    const std::uint64_t epoch = CameraEpoch();
+    if (positionDirty_ || positionEpoch_ != epoch) {
+        positionEpoch_ = epoch;
         absolutePosition_ = Add(GetParentPositionAbsolute(), Vector(position_, GetParentMatrix()));
         positionDirty_ = false;
     }

@@ -9,8 +9,11 @@
 #include "hierarchy/visible_object.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Velto {
@@ -132,6 +135,11 @@ public:
     void OnLoaded() override;
     void RefreshSubtree() override;
 
+    // A scene's camera moved. Nothing is marked: each object's world matrix and absolute
+    // position are made again when next read, and objects whose class reacts to transform
+    // changes (an OnTransformUpdated of its own) make theirs in their next update.
+    static void NoteCameraMoved() { cameraEpoch_.fetch_add(1, std::memory_order_relaxed); }
+
     // The same product through the ancestors' own, without the scene and caches.
     Matrix4 ComputeWorldMatrixUncached() const;
     // The scene above the topmost 2D ancestor; identity without one.
@@ -233,6 +241,16 @@ public:
     bool IsAnimating() const override;
     void StopAnimations() override;
 
+protected:
+    // For a class's constructor: its objects have nothing to redo when a camera moves, so
+    // their matrices wait until read.
+    template <class Self>
+    void MarkPlainTransformHook() {
+        static_assert(std::is_same_v<decltype(&Self::OnTransformUpdated), void (CHierarchyObject2D::*)()>,
+                      "a class that overrides OnTransformUpdated must not be marked");
+        plainTransformHookType_ = &typeid(Self);
+    }
+
 private:
     // Owned, grouped, listed in the enclosing graphics scene and activated with the hierarchy.
     std::shared_ptr<IGfxObject2D> AddGfxObject(std::shared_ptr<IGfxObject2D> object);
@@ -260,11 +278,17 @@ private:
     Matrix4 LocalMatrix() const;
     // Recomputed with the world matrix; hit tests convert every pointer event.
     const SInverseColumns& GetInverseColumns() const {
-        if (matrixDirty_ || inverseDirty_)
+        if (matrixDirty_ || inverseDirty_ || matrixEpoch_ != CameraEpoch())
             RefreshInverseColumns();
         return inverseColumns_;
     }
     void RefreshInverseColumns() const;
+    static std::uint64_t CameraEpoch() { return cameraEpoch_.load(std::memory_order_relaxed); }
+    // Whether the matrix must be made now rather than when read: it is dirty, or a camera
+    // moved and the class reacts to transform changes.
+    bool NeedsMatrixNow() const {
+        return matrixDirty_ || (matrixEpoch_ != CameraEpoch() && plainTransformHookType_ != &typeid(*this));
+    }
     void ApplyMark(std::uint32_t mask);
     void SetFlagBit(std::uint32_t bit, bool on, const char* fieldName);
     // After every change of the list of graphics objects.
@@ -292,6 +316,8 @@ private:
     // and the passes then reach it without reading the list's own block.
     IGfxObject2D* soleGfxObject_ = nullptr;
     std::shared_ptr<CObject2DFlight> flight_;
+    // The camera moves the world matrix was last made after: the passes compare it.
+    mutable std::uint64_t matrixEpoch_ = 0;
     std::int32_t layer_ = 0;
     mutable bool inverseDirty_ = true;
     mutable bool matrixDirty_ = true;
@@ -301,6 +327,10 @@ private:
     float width_ = 100.0f;
     float height_ = 100.0f;
     mutable SInverseColumns inverseColumns_;
+    // The camera moves the absolute position was last made after.
+    mutable std::uint64_t positionEpoch_ = 0;
+    const std::type_info* plainTransformHookType_ = nullptr;
+    static inline std::atomic<std::uint64_t> cameraEpoch_{1};
     std::vector<std::shared_ptr<IGfxObject2D>> gfxObjects_;
     CHierarchyObject2D* parent2D_ = nullptr;
     std::int32_t gfxParam_ = kDefaultGfxParam;

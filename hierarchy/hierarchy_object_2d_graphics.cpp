@@ -162,7 +162,7 @@ void CHierarchyObject2D::Render() {
         }
     }
     UpdateGfxLayer(changed);
-    if (matrixDirty_)
+    if (NeedsMatrixNow())
         GetWorldMatrix();
     if (colorDirty_)
         GetColorAbsolute();
@@ -238,7 +238,7 @@ void CHierarchyObject2D::Update(float seconds) {
         if (flight_ == flight && !flight->IsRunning())
             flight_.reset();
     }
-    if (matrixDirty_)
+    if (NeedsMatrixNow())
         GetWorldMatrix();
     if (colorDirty_)
         GetColorAbsolute();

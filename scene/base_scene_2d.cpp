@@ -5,6 +5,7 @@
 #include "core/value_text.h"
 #include "gfx/render_targets.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/render_window.h"
 #include "input/gesture_event_info.h"
@@ -183,11 +184,12 @@ vec2 CBaseScene2D::GetVisibleRectScale() const {
 // The camera.
 
 void CBaseScene2D::MarkCameraChanged() {
-    // One refresh of the subtree per rebuild, however often the camera moves meanwhile.
+    // One note per rebuild, however often the camera moves meanwhile: no object can have
+    // read the camera since the first. The objects are not marked; they compare notes.
     if (transformDirty_)
         return;
     transformDirty_ = true;
-    RefreshSubtree();
+    CHierarchyObject2D::NoteCameraMoved();
 }
 
 void CBaseScene2D::SetCameraPosition(const vec2& position) {

@@ -86,7 +86,10 @@ bool CPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     return true;
 }
 
-CPanel::CPanel() { objectFlags_ = (objectFlags_ | kAutostartOnce) & ~(kLooped | kAutostart); }
+CPanel::CPanel() {
+    objectFlags_ = (objectFlags_ | kAutostartOnce) & ~(kLooped | kAutostart);
+    MarkPlainTransformHook<CPanel>();
+}
 
 CPanel::~CPanel() = default;
 

@@ -112,6 +112,7 @@ bool CWidget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
 
 CWidget::CWidget() {
     MarkPlainVisibility<CWidget>();
+    MarkPlainTransformHook<CWidget>();
     objectFlags_ |= kEnabled;
     objectFlags_ &= ~kFitWidescreen;
 }

@@ -1,7 +1,8 @@
 // A 2D scene of 2,000 2D objects, each with one graphics object: the per-frame update and
-// render with the camera dragged and pinched every frame (every object's transform is
-// rebuilt), beside the same frames with a still camera, which is the reference the ratio is
-// printed against. Also the heap allocations per frame (a counting global operator new),
+// render with the camera dragged and pinched every frame, beside the same frames with a still
+// camera, which is the reference the ratio is printed against. A camera move marks no object:
+// each world matrix is made again when read, which these graphics objects never do (a real
+// one reads its owner's when it draws). Also the heap allocations per frame (a counting global operator new),
 // which must be 0 once warm.
 #include "engine/kyve.h"
 #include "hierarchy/gfx_hooks.h"

@@ -142,7 +142,7 @@ bool CActiveElement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     return ok;
 }
 
-CActiveElement::CActiveElement() = default;
+CActiveElement::CActiveElement() { MarkPlainTransformHook<CActiveElement>(); }
 
 CActiveElement::~CActiveElement() = default;
 

@@ -5,6 +5,8 @@
 
 #include "core/device_type_info_interface.h"
 #include "input/gesture_event_info.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "scene/pointer_follower.h"
 #include "scene/wide_scene_2d.h"
@@ -37,6 +39,19 @@ public:
     std::map<std::string, std::string> values;
     mutable int lookups = 0;
 };
+
+// Counts its transform updates: a class with a hook of its own.
+class CCameraCounting2D : public CHierarchyObject2D {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void OnTransformUpdated() override { ++updates; }
+
+    int updates = 0;
+};
+
+VELTO_RTTI_CLASS(CCameraCounting2D, CHierarchyObject2D, "CCameraCounting2D", 4);
 
 bool Near(float a, float b, float tolerance = 1e-3f) { return std::abs(a - b) <= tolerance; }
 bool Near(const vec2& a, const vec2& b, float tolerance = 1e-3f) {
@@ -97,6 +112,53 @@ TEST_F(SceneCameraTest, ConversionsRoundTripAndAreTheIdentityForTheDefaultCamera
     const Matrix4 world = scene->GetWorldMatrix();
     const vec3 mapped = TransformPoint({100.0f + 128.0f, 50.0f + 96.0f, 0.0f}, world);
     EXPECT_TRUE(Near(vec2{mapped.x, mapped.y}, {512.0f, 384.0f}));
+}
+
+TEST_F(SceneCameraTest, ObjectsFollowACameraMoveAtOnceAndHooksHearOfItInTheNextUpdate) {
+    const auto scene = MakeScene();
+    const auto plain = Make<CHierarchyObject2D>("CHierarchyObject2D", "Plain", scene);
+    plain->SetPosition({100.0f, 50.0f});
+    const auto child = Make<CHierarchyObject2D>("CHierarchyObject2D", "Child", plain);
+    child->SetPosition({10.0f, 20.0f});
+    const auto counting = Make<CCameraCounting2D>("CCameraCounting2D", "Counting", scene);
+    counting->SetPosition({300.0f, 200.0f});
+    scene->Update(0.0f);
+    EXPECT_TRUE(Near(child->GetPositionAbsolute(), {110.0f, 70.0f}));
+    EXPECT_TRUE(Near(child->WorldToLocal({120.0f, 80.0f}, true), {10.0f, 10.0f}));
+    const int settled = counting->updates;
+
+    // Twice the zoom from (100, 50): screen = (scene - camera) * 2, read back at once.
+    scene->MoveCameraTo({100.0f, 50.0f}, {512.0f, 384.0f}, 0.0f);
+    EXPECT_TRUE(Near(child->GetPositionAbsolute(), {20.0f, 40.0f}));
+    EXPECT_TRUE(Near(child->LocalToWorld({0.0f, 0.0f}, true), {20.0f, 40.0f}));
+    EXPECT_TRUE(Near(child->WorldToLocal({40.0f, 60.0f}, true), {10.0f, 10.0f}));
+    EXPECT_TRUE(child->ContainsPoint({21.0f, 41.0f}));
+    EXPECT_FALSE(child->ContainsPoint({19.0f, 41.0f}));
+    EXPECT_TRUE(Near(counting->GetPositionAbsolute(), {400.0f, 300.0f}));
+    scene->Update(0.0f);
+    EXPECT_EQ(counting->updates, settled + 1);
+    scene->Update(0.0f);
+    EXPECT_EQ(counting->updates, settled + 1);
+
+    // Another scene's camera leaves this one's matrices as they were: the hook hears nothing.
+    const auto other = Make<CNonWideScene2D>("CNonWideScene2D", "Other");
+    other->GetWorldMatrix();
+    other->MoveCameraTo({5.0f, 5.0f}, {512.0f, 384.0f}, 0.0f);
+    scene->Update(0.0f);
+    EXPECT_EQ(counting->updates, settled + 1);
+    EXPECT_TRUE(Near(child->GetPositionAbsolute(), {20.0f, 40.0f}));
+
+    // An animated move: the scene's children update before its camera steps, so the hook
+    // hears each step in the update after it.
+    scene->MoveCameraTo({0.0f, 0.0f}, {1024.0f, 768.0f}, 0.5f);
+    scene->Update(0.25f);
+    EXPECT_EQ(counting->updates, settled + 1);
+    scene->Update(0.25f);
+    EXPECT_EQ(counting->updates, settled + 2);
+    scene->Update(0.0f);
+    EXPECT_EQ(counting->updates, settled + 3);
+    EXPECT_TRUE(Near(child->GetPositionAbsolute(), {110.0f, 70.0f}));
+    EXPECT_TRUE(Near(counting->LocalToWorld({0.0f, 0.0f}, true), {300.0f, 200.0f}));
 }
 
 TEST_F(SceneCameraTest, TheOwnersScreenResolutionIsTheReferenceSize) {
