@@ -233,6 +233,11 @@ public:
     bool IsAnimating() const override;
     void StopAnimations() override;
 
+protected:
+    // Update as this class runs it would do nothing: no flight, nothing dirty, graphics
+    // objects whose update changes nothing, every child idle.
+    bool HasNothingToUpdate() const;
+
 private:
     // Owned, grouped, listed in the enclosing graphics scene and activated with the hierarchy.
     std::shared_ptr<IGfxObject2D> AddGfxObject(std::shared_ptr<IGfxObject2D> object);

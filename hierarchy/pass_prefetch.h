@@ -42,6 +42,34 @@ public:
             Graphics(cursor[kGraphicsAhead]);
     }
 
+    // The update walk's forms: every child's links (its idle flag among them), the later
+    // steps only for children the walk will update; an idle child is passed by unread.
+    static void StartUpdate(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
+        const std::ptrdiff_t count = end - cursor;
+        for (std::ptrdiff_t index = 0; index < count && index < kLinksAhead; ++index)
+            cursor[index]->PrefetchLinks();
+        for (std::ptrdiff_t index = 0; index < count && index < kMembersAhead; ++index)
+            if (!cursor[index]->IsUpdateIdle())
+                Members(cursor[index]);
+        for (std::ptrdiff_t index = 0; index < count && index < kListAhead; ++index)
+            if (!cursor[index]->IsUpdateIdle())
+                List(cursor[index]);
+        for (std::ptrdiff_t index = 0; index < count && index < kGraphicsAhead; ++index)
+            if (!cursor[index]->IsUpdateIdle())
+                Graphics(cursor[index]);
+    }
+    static void AdvanceUpdate(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
+        const std::ptrdiff_t count = end - cursor;
+        if (count > kLinksAhead)
+            cursor[kLinksAhead]->PrefetchLinks();
+        if (count > kMembersAhead && !cursor[kMembersAhead]->IsUpdateIdle())
+            Members(cursor[kMembersAhead]);
+        if (count > kListAhead && !cursor[kListAhead]->IsUpdateIdle())
+            List(cursor[kListAhead]);
+        if (count > kGraphicsAhead && !cursor[kGraphicsAhead]->IsUpdateIdle())
+            Graphics(cursor[kGraphicsAhead]);
+    }
+
 private:
     // How far ahead of the walk each step runs, in children.
     static constexpr std::ptrdiff_t kLinksAhead = 6;
