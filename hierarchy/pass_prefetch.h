@@ -42,11 +42,12 @@ public:
             Graphics(cursor[kGraphicsAhead]);
     }
 
-    // The update walk's forms: every child's links (its idle flag among them), the later
-    // steps only for children the walk will update; an idle child is passed by unread.
+    // The update walk's forms. It passes most children by after reading one flag, so their
+    // links are asked for much further ahead; the later steps run only for children the walk
+    // will update.
     static void StartUpdate(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
         const std::ptrdiff_t count = end - cursor;
-        for (std::ptrdiff_t index = 0; index < count && index < kLinksAhead; ++index)
+        for (std::ptrdiff_t index = 0; index < count && index < kFlagsAhead; ++index)
             cursor[index]->PrefetchLinks();
         for (std::ptrdiff_t index = 0; index < count && index < kMembersAhead; ++index)
             if (!cursor[index]->IsUpdateIdle())
@@ -60,8 +61,8 @@ public:
     }
     static void AdvanceUpdate(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
         const std::ptrdiff_t count = end - cursor;
-        if (count > kLinksAhead)
-            cursor[kLinksAhead]->PrefetchLinks();
+        if (count > kFlagsAhead)
+            cursor[kFlagsAhead]->PrefetchLinks();
         if (count > kMembersAhead && !cursor[kMembersAhead]->IsUpdateIdle())
             Members(cursor[kMembersAhead]);
         if (count > kListAhead && !cursor[kListAhead]->IsUpdateIdle())
@@ -73,6 +74,7 @@ public:
 private:
     // How far ahead of the walk each step runs, in children.
     static constexpr std::ptrdiff_t kLinksAhead = 6;
+    static constexpr std::ptrdiff_t kFlagsAhead = 10;
     static constexpr std::ptrdiff_t kMembersAhead = 4;
     static constexpr std::ptrdiff_t kListAhead = 3;
     static constexpr std::ptrdiff_t kGraphicsAhead = 1;
