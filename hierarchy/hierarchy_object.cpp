@@ -522,7 +522,9 @@ void CHierarchyObject::UpdateChildren(float seconds) {
         CHierarchyObject* child = *record->cursor;
         if (!child->updateIdle_) {
             child->Update(seconds);
-            if (!child->updateIdle_)
+            // A child's update may destroy it, which first takes it out of this list: once the
+            // list has changed, the child is not read again and counts as busy.
+            if (record->snapshotTaken || !child->updateIdle_)
                 childrenIdle_ = false;
         }
         ++record->cursor;
