@@ -26,12 +26,18 @@ public:
 
     void Update(float seconds) override {
         ++updates;
+        if (destroySelf) {
+            // Outside the hierarchy's own update the deletion is at once: nothing more is read.
+            GetOwningHierarchy()->DeleteObject(GetSelf());
+            return;
+        }
         if (step)
             step();
         CHierarchyObject2D::Update(seconds);
     }
 
     int updates = 0;
+    bool destroySelf = false;
     std::function<void()> step;
 };
 VELTO_RTTI_CLASS(CCountingUpdate2D, CHierarchyObject2D, "CTestCountingUpdate2D", 4);
@@ -131,6 +137,18 @@ TEST_F(IdleUpdateTest, WorkGivenAfterTheWalkPassedAChildIsDoneNextFrame) {
     hierarchy->Update(0.5f);
     EXPECT_EQ(image->tint.r, 0.25f);
     EXPECT_TRUE(first->IsUpdateIdle());
+    EXPECT_TRUE(holder->IsUpdateIdle());
+}
+
+TEST_F(IdleUpdateTest, AChildThatDestroysItselfInItsUpdateIsNotReadAfterIt) {
+    const auto holder = Make("Holder", hierarchy->GetRoot());
+    DynamicCast<CCountingUpdate2D>(Make("Doomed", holder, "CTestCountingUpdate2D"))->destroySelf = true;
+    const auto after = Make2D("After", holder);
+    holder->Update(0.5f);
+    ASSERT_EQ(holder->GetChildCount(), 1u);
+    EXPECT_FALSE(holder->IsUpdateIdle()) << "its list changed under the walk";
+    EXPECT_TRUE(after->IsUpdateIdle()) << "the walk went on to the next child";
+    holder->Update(0.5f);
     EXPECT_TRUE(holder->IsUpdateIdle());
 }
 
