@@ -87,6 +87,7 @@ public:
 protected:
     bool DoSetColor(const color& value) override;
     void DoUpdate(float seconds) override;
+    bool DoIsUpdateIdle() override { return false; }
 
     virtual bool DoBeginBuild(std::int32_t type) { return geometry_.BeginBuild(type); }
     virtual bool DoBeginUpdate() { return geometry_.BeginUpdate(); }

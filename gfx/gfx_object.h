@@ -111,6 +111,7 @@ public:
     std::int32_t GetBlendMode() final { return DoGetBlendMode(); }
     bool SetBlendMode(std::int32_t mode) final { return DoSetBlendMode(mode); }
     void Update(float seconds) final { DoUpdate(seconds); }
+    bool IsUpdateIdle() final { return DoIsUpdateIdle(); }
 
     // Not drawn when nearly transparent in a mode that would show nothing.
     bool IsDrawn() override;
@@ -123,6 +124,8 @@ protected:
     virtual bool DoSetBlendMode(std::int32_t mode);
     virtual std::int32_t DoGetBlendMode() { return blendMode_; }
     virtual void DoUpdate(float) {}
+    // A class that overrides DoUpdate answers this too (and wakes its owner when it turns false).
+    virtual bool DoIsUpdateIdle() { return true; }
 
     // The textured draw protocol: the states a draw may change, kept before it and put back after.
     using SSavedStates = SObjectDrawStates;

@@ -6,6 +6,7 @@
 #include "gfx/animated_element.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy_object.h"
 
 namespace Velto {
 
@@ -31,6 +32,10 @@ bool CGfxImage2D::DoSetImage(const std::string& name) {
     if (element_) {
         element_->SetColor(*GetColor());
         element_->SetRect(ElementRect());
+        // The owner's update now has this image's to run.
+        std::shared_ptr<CHierarchyObject> owner;
+        if (GetOwner(owner))
+            owner->WakeUpdate();
     }
     Refresh();
     vertices_.dirty = true;

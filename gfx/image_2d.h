@@ -67,6 +67,8 @@ protected:
     bool DoSetTimeSource(const std::shared_ptr<IAVSyncTimer>& clock) override;
     bool DoSetColor(const color& value) override;
     void DoUpdate(float seconds) override;
+    // Only an animation or movie advances.
+    bool DoIsUpdateIdle() override { return element_ == nullptr; }
 
     virtual bool DoSetImage(const std::string& name);
     virtual const std::string& DoGetImageName() { return name_; }

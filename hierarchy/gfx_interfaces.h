@@ -104,6 +104,9 @@ public:
     virtual bool SetBlendMode(std::int32_t mode) = 0;
     // Frame time in seconds; only animated kinds advance.
     virtual void Update(float seconds) = 0;
+    // True while Update would change nothing; its owner's update may then pass it by. One
+    // that answers true calls its owner's WakeUpdate before that stops being so.
+    virtual bool IsUpdateIdle() { return false; }
 };
 
 // One line of UTF-8 text in one named font, laid out on one baseline without breaking.

@@ -450,6 +450,21 @@ void CHierarchyObject::AddChild(const std::shared_ptr<CHierarchyObject>& child) 
     ScopedLock lock(ChildListLock());
     SnapshotForEdit();
     children_.push_back(child.get());
+    // A walk that ran already has not seen it: this object and its ancestors are walked again.
+    child->updateIdle_ = false;
+    childrenIdle_ = false;
+    WakeUpdate();
+}
+
+void CHierarchyObject::WakeFromIdle() {
+    updateIdle_ = false;
+    for (CHierarchyObject* up = parent_; up != nullptr; up = up->parent_) {
+        if (!up->updateIdle_) {
+            up->childrenIdle_ = false;
+            return;
+        }
+        up->updateIdle_ = false;
+    }
 }
 
 void CHierarchyObject::RemoveChildAtLocked(std::size_t index) {
@@ -555,15 +570,28 @@ void CHierarchyObject::UpdateChildren(float seconds) {
     record->snapshotTaken = false;
     record->cursor = children_.data();
     record->end = children_.data() + children_.size();
-    CPassPrefetch::Start(record->cursor, record->end);
+    // Wakes meanwhile clear it again.
+    childrenIdle_ = true;
+    CPassPrefetch::StartUpdate(record->cursor, record->end);
     while (record->cursor != record->end) {
-        CPassPrefetch::Advance(record->cursor, record->end);
-        (*record->cursor)->Update(seconds);
+        CPassPrefetch::AdvanceUpdate(record->cursor, record->end);
+        CHierarchyObject* child = *record->cursor;
+        if (!child->updateIdle_) {
+            child->Update(seconds);
+            // A child's update may destroy it, which first takes it out of this list: once the
+            // list has changed, the child is not read again and counts as busy.
+            if (record->snapshotTaken || !child->updateIdle_)
+                childrenIdle_ = false;
+        }
         ++record->cursor;
     }
     iteration_ = nullptr;
     if (pool)
         pool->Release();
+    // Plain objects' update is this walk.
+    const auto childrenIdle = [this] { return childrenIdle_; };
+    MarkUpdateIdleIf<CHierarchyObject>(childrenIdle);
+    MarkUpdateIdleIf<CVisibleObject>(childrenIdle);
 }
 
 void CHierarchyObject::Render() {

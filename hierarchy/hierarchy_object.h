@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -126,14 +127,24 @@ public:
 
     // Passes.
     // Every child present when the walk starts, in that order, whatever the
-    // children's updates add or remove. Inline, so that the leaves most objects are
-    // make no call when a subclass's update ends with the base's.
+    // children's updates add or remove, except those whose update has nothing to do
+    // (IsUpdateIdle). Inline, so that the leaves most objects are make no call when a
+    // subclass's update ends with the base's.
     void Update(float seconds) override {
         if (!children_.empty())
             UpdateChildren(seconds);
     }
     // The live list, first child first; child lists must not change meanwhile.
     void Render() override;
+    // Set by an update that found nothing to do, now or in the subtree, in a class that
+    // declares its update may be skipped then (MarkUpdateIdleIf); the walks over child lists
+    // pass such children by until something gives them work again (WakeUpdate).
+    bool IsUpdateIdle() const { return updateIdle_; }
+    // Whatever gives this object work for its update: it and its ancestors are walked again.
+    void WakeUpdate() {
+        if (updateIdle_)
+            WakeFromIdle();
+    }
     // The graphics scene the subtree draws into; the base owns no graphics
     // objects and only passes it on when recurse is set.
     virtual void SetScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse);
@@ -280,6 +291,19 @@ protected:
     bool ConnectTimerEvent(const std::shared_ptr<CHierarchyObject>& timer, const std::string& functionName);
 
     void SetSelfAsObject2D(CHierarchyObject2D* object) { self2D_ = object; }
+
+    // At the end of an update of Self, for an object of exactly that class, when the check
+    // finds that the update, as Self runs it, has nothing more to do: no work of its own and
+    // every child idle (ChildrenIdle). An object of a derived class, which may add work of
+    // its own, is never marked by its base's update.
+    template <class Self, class Check>
+    void MarkUpdateIdleIf(Check nothingToDo) {
+        if (&typeid(*this) == &typeid(Self) && nothingToDo())
+            updateIdle_ = true;
+    }
+    // Every child was idle after its update in this object's last walk, and none has been
+    // given work since.
+    bool ChildrenIdle() const { return children_.empty() || childrenIdle_; }
     void SetSelfAsVisibleObject(CVisibleObject* object) { selfVisible_ = object; }
 
 protected:
@@ -293,9 +317,14 @@ private:
     // Before the live list changes while a walk of it runs.
     void SnapshotForEdit();
     void RemoveChildAtLocked(std::size_t index);
+    // WakeUpdate's walk up: the idle ancestors wake, the first awake one hears that a child
+    // has work (its own walk may have passed the child already).
+    void WakeFromIdle();
 
     std::string name_;
     bool storedNameIsName_ = true;
+    bool updateIdle_ = false;
+    bool childrenIdle_ = false;
     // The links every pass and pointer search reads, last, so they share cache lines with
     // the hot members that a 2D object puts first.
     SIterationRecord* iteration_ = nullptr;

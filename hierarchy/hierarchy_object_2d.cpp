@@ -23,6 +23,10 @@ namespace {
 // "Transformation." and the field name.
 const char* const kTransformation = "Transformation";
 
+// The fields fades and flights post every frame, known by id.
+CFieldHandle object2DPositionField;
+CFieldHandle object2DColorField;
+
 } // namespace
 
 // Class flag 4 as 2D classes carry it.
@@ -34,10 +38,11 @@ bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     const auto add = [&](std::shared_ptr<CClassField> field, const char* description) {
         return SetFieldDescription(classInfo->AddField(std::move(field)), description);
     };
-    SetFieldStep(SetFieldPrecision(add(CreateVec2Field(kTransformation, "Position", VELTO_FIELD_OFFSET(C, position_)),
-                                       "The position of the object relative to its parent."),
-                                   0),
-                 1.0f);
+    object2DPositionField.Assign(SetFieldStep(
+        SetFieldPrecision(add(CreateVec2Field(kTransformation, "Position", VELTO_FIELD_OFFSET(C, position_)),
+                              "The position of the object relative to its parent."),
+                          0),
+        1.0f));
     SetFieldStep(SetFieldPrecision(add(CreateVec2Field(kTransformation, "Pivot", VELTO_FIELD_OFFSET(C, pivot_)),
                                        "The position of the pivot of the object relative to its upper left corner. "
                                        "Position, rotation and scale is calculated relative to this point."),
@@ -66,10 +71,11 @@ bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
                                    0),
                  1.0f);
     CClassTypeInfo::BeginGroup("");
-    SetFieldThirdText(add(CreateColorField("", "Color", VELTO_FIELD_OFFSET(C, color_)),
-                          "The color of the object expressed in RGBA. Select the color value from the pallete or edit "
-                          "the primaries directly."),
-                      "Graphics");
+    object2DColorField.Assign(
+        SetFieldThirdText(add(CreateColorField("", "Color", VELTO_FIELD_OFFSET(C, color_)),
+                              "The color of the object expressed in RGBA. Select the color value from the pallete or "
+                              "edit the primaries directly."),
+                          "Graphics"));
     SetFieldThirdText(add(CreateFlagField("", "Force Color", flags, kForceColor),
                           "Select this flag to enforce color value of this object and it's children. It must be "
                           "enabled to allow fading the visibility on alpha channel."),
@@ -179,10 +185,15 @@ void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
         rotationDirty_ = true;
     if (mask & kMarkPosition)
         positionDirty_ = true;
+    if (mask & (kMarkMatrix | kMarkColor))
+        WakeUpdate();
 }
 
 void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
     ApplyMark(mask);
+    // Most marked objects (a fading or flying leaf) have no subtree to walk.
+    if (GetChildren().empty())
+        return;
     // Explicit stack: plain objects are passed through, their children still
     // marked. The stack is kept between calls so that moving an object every
     // frame allocates nothing; marking calls nothing that could mark again.
@@ -599,6 +610,15 @@ void CHierarchyObject2D::OnAncestorChanged(const std::shared_ptr<CHierarchyObjec
 void CHierarchyObject2D::OnNotification(const std::shared_ptr<CClassField>& field) {
     if (!field)
         return;
+    // The same steps as the names below give, without comparing them.
+    if (object2DColorField.Matches(field)) {
+        MarkSubtree(kMarkColor);
+        return;
+    }
+    if (object2DPositionField.Matches(field)) {
+        MarkSubtree(kMarkMatrix | kMarkPosition);
+        return;
+    }
     const std::string& name = field->GetName();
     if (name == "Rotation") {
         MarkSubtree(kMarkMatrix | kMarkRotation);

@@ -250,6 +250,9 @@ protected:
                       "a class that overrides OnTransformUpdated must not be marked");
         plainTransformHookType_ = &typeid(Self);
     }
+    // Update as this class runs it would do nothing: no flight, nothing dirty, graphics
+    // objects whose update changes nothing, every child idle.
+    bool HasNothingToUpdate() const;
 
 private:
     // Owned, grouped, listed in the enclosing graphics scene and activated with the hierarchy.

@@ -39,6 +39,7 @@ std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddGfxObject(std::shared_ptr<I
     object->SetGroup(static_cast<std::uint32_t>(gfxParam_));
     gfxObjects_.push_back(object);
     SyncSoleGfxObject();
+    WakeUpdate();
     // The scene link is left alone: it follows attachment (SetParent) and the scene passed down.
     bool inScene = false;
     if (const std::shared_ptr<IGfxScene2D> scene = FindEnclosingGfxScene(inScene))
@@ -244,11 +245,21 @@ void CHierarchyObject2D::Update(float seconds) {
         GetColorAbsolute();
     ForEachGfxObject([seconds](IGfxObject2D& object) { object.Update(seconds); });
     CVisibleObject::Update(seconds);
+    MarkUpdateIdleIf<CHierarchyObject2D>([this] { return HasNothingToUpdate(); });
+}
+
+bool CHierarchyObject2D::HasNothingToUpdate() const {
+    if (flight_ || matrixDirty_ || colorDirty_ || !ChildrenIdle())
+        return false;
+    bool idle = true;
+    ForEachGfxObject([&idle](IGfxObject2D& object) { idle = idle && object.IsUpdateIdle(); });
+    return idle;
 }
 
 bool CHierarchyObject2D::FlyTo(const vec2& from, const vec2& to, float value, bool absolute, std::int32_t kind,
                                const std::shared_ptr<CObject2DFlight>& flight) {
     flight_ = flight ? flight : std::make_shared<CObject2DFlight>();
+    WakeUpdate();
     const std::shared_ptr<CObject2DFlight> started = flight_;
     const bool running =
         started->Start(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()), from, to, value, absolute, kind);

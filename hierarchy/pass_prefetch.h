@@ -42,9 +42,39 @@ public:
             Graphics(cursor[kGraphicsAhead]);
     }
 
+    // The update walk's forms. It passes most children by after reading one flag, so their
+    // links are asked for much further ahead; the later steps run only for children the walk
+    // will update.
+    static void StartUpdate(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
+        const std::ptrdiff_t count = end - cursor;
+        for (std::ptrdiff_t index = 0; index < count && index < kFlagsAhead; ++index)
+            cursor[index]->PrefetchLinks();
+        for (std::ptrdiff_t index = 0; index < count && index < kMembersAhead; ++index)
+            if (!cursor[index]->IsUpdateIdle())
+                Members(cursor[index]);
+        for (std::ptrdiff_t index = 0; index < count && index < kListAhead; ++index)
+            if (!cursor[index]->IsUpdateIdle())
+                List(cursor[index]);
+        for (std::ptrdiff_t index = 0; index < count && index < kGraphicsAhead; ++index)
+            if (!cursor[index]->IsUpdateIdle())
+                Graphics(cursor[index]);
+    }
+    static void AdvanceUpdate(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
+        const std::ptrdiff_t count = end - cursor;
+        if (count > kFlagsAhead)
+            cursor[kFlagsAhead]->PrefetchLinks();
+        if (count > kMembersAhead && !cursor[kMembersAhead]->IsUpdateIdle())
+            Members(cursor[kMembersAhead]);
+        if (count > kListAhead && !cursor[kListAhead]->IsUpdateIdle())
+            List(cursor[kListAhead]);
+        if (count > kGraphicsAhead && !cursor[kGraphicsAhead]->IsUpdateIdle())
+            Graphics(cursor[kGraphicsAhead]);
+    }
+
 private:
     // How far ahead of the walk each step runs, in children.
     static constexpr std::ptrdiff_t kLinksAhead = 6;
+    static constexpr std::ptrdiff_t kFlagsAhead = 10;
     static constexpr std::ptrdiff_t kMembersAhead = 4;
     static constexpr std::ptrdiff_t kListAhead = 3;
     static constexpr std::ptrdiff_t kGraphicsAhead = 1;

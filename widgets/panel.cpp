@@ -330,13 +330,17 @@ void CPanel::OnEnter() {
 
 void CPanel::Update(float seconds) {
     CWidget::Update(seconds);
-    if (!image_)
-        return;
-    // The events may drop the image (a cleared texture): each check asks again.
-    if (image_->HasWrapped())
-        AnimationLooped();
-    if (image_ && image_->HasFinished())
-        AnimationEnded();
+    if (image_) {
+        // The events may drop the image (a cleared texture): each check asks again.
+        if (image_->HasWrapped())
+            AnimationLooped();
+        if (image_ && image_->HasFinished())
+            AnimationEnded();
+    }
+    // A wrap or end still shown would be heard again next time.
+    MarkUpdateIdleIf<CPanel>([this] {
+        return HasNothingToUpdateAsWidget() && (!image_ || (!image_->HasWrapped() && !image_->HasFinished()));
+    });
 }
 
 bool CPanel::IsAnimating() const {

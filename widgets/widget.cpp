@@ -397,6 +397,7 @@ void CWidget::StartFade(float seconds, bool fadeIn) {
         return;
     StopFade();
     fader_ = std::make_shared<CWidgetFader>(self, seconds, fadeIn);
+    WakeUpdate();
     fader_->Start();
 }
 
@@ -445,6 +446,7 @@ void CWidget::Update(float seconds) {
     }
     if (highlighter_)
         highlighter_->Update(seconds);
+    MarkUpdateIdleIf<CWidget>([this] { return HasNothingToUpdateAsWidget(); });
 }
 
 void CWidget::Destroy() {
@@ -466,6 +468,7 @@ void CWidget::SetHighlight(bool pulse) {
     } else {
         highlighter_ = MakeWidgetHighlighter(*this, pulse);
     }
+    WakeUpdate();
     highlighter_->LinkedWidgets().clear();
     std::vector<std::shared_ptr<CWidget>> widgets;
     CollectSelfAndDescendants(*this, widgets);

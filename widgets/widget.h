@@ -188,6 +188,10 @@ public:
     void LoadHitmap() { LoadHitmapNow(); }
 
 protected:
+    // The 2D object's update would do nothing, and no fader or highlighter is held.
+    bool HasNothingToUpdateAsWidget() const {
+        return fader_ == nullptr && highlighter_ == nullptr && HasNothingToUpdate();
+    }
     // While a fade runs: a panel draws its opaque blend mode blended meanwhile.
     virtual void OnFadeStarted();
     // Before the fade's finished event fires.

@@ -32,10 +32,15 @@ constexpr int kObjects = 10000;
 constexpr int kBranching = 5;
 constexpr int kDepth = 6;
 
-// Graphics objects that only keep what they are given.
+// Graphics objects that only keep what they are given: still pictures, as images without an
+// animation are.
 class CountingRenderer final : public Test::StubGfxRenderer {
 public:
-    std::shared_ptr<IGfxImage2D> CreateImage2D() override { return std::make_shared<Test::RecordingGfxObject>("image"); }
+    std::shared_ptr<IGfxImage2D> CreateImage2D() override {
+        auto image = std::make_shared<Test::RecordingGfxObject>("image");
+        image->standsStill = true;
+        return image;
+    }
     std::shared_ptr<IGfxText2D> CreateText2D() override { return std::make_shared<Test::RecordingGfxObject>("text"); }
     std::int32_t NextId() override { return nextId++; }
     void SetNextId(std::int32_t value) override { nextId = value; }

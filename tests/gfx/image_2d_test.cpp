@@ -8,6 +8,7 @@
 #include "gfx/gfx_scene.h"
 #include "gfx/image_2d.h"
 #include "gfx_fixture.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "io/kyve_atlas_manager.h"
 #include "support/gfx_file_access_double.h"
 #include "support/null_engine_core.h"
@@ -195,6 +196,22 @@ TEST_F(Image2DTest, MovieNamesMakeAnElementAndHoldNoHandle) {
     auto plain = Make("intro.png");
     EXPECT_FALSE(plain->Play(true)) << "no element";
     EXPECT_EQ(plain->GetFrameCount(), 0u);
+}
+
+TEST_F(Image2DTest, OnlyAnImageWithAnElementHasUpdatesToRunAndGettingOneWakesItsOwner) {
+    RecordingElementFactory factory;
+    auto image = Make("intro.png");
+    EXPECT_TRUE(image->IsUpdateIdle());
+    // An owner whose update found nothing to do.
+    const auto owner = std::make_shared<CHierarchyObject2D>();
+    owner->Update(0.5f);
+    ASSERT_TRUE(owner->IsUpdateIdle());
+    image->SetOwner(owner);
+    image->SetImage("other.png");
+    EXPECT_TRUE(owner->IsUpdateIdle()) << "a still picture again";
+    image->SetImage("intro.webm");
+    EXPECT_FALSE(image->IsUpdateIdle());
+    EXPECT_FALSE(owner->IsUpdateIdle());
 }
 
 } // namespace

@@ -82,6 +82,9 @@ public:
         updatedSeconds += seconds;
         ++updates;
     }
+    // Off: the counts above see every update. On, it stands for a still picture, whose owner
+    // may pass it by.
+    bool IsUpdateIdle() override { return standsStill; }
 
     const std::string& GetImageName() override { return imageName; }
     bool SetImage(const std::string& name) override {
@@ -285,6 +288,7 @@ public:
     int colorCalls = 0;
     int updates = 0;
     float updatedSeconds = 0.0f;
+    bool standsStill = false;
     RecordingGfxScene* scene = nullptr;
     // The custom shape's arrays and modes.
     enum class ShapeMode { Idle, Building, Updating };

@@ -1,0 +1,174 @@
+// The update walk passes by objects whose update has nothing to do, and walks them again in
+// the frame something gives them work: a mark, a flight, a new child or graphics object, or a
+// graphics object that starts to animate.
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy_test_support.h"
+#include "reflection/class_registration.h"
+#include "reflection/rtti_cast.h"
+#include "support/gfx_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace Velto::Test {
+
+// A 2D object with an update of its own: counted, and runs a step when given one.
+class CCountingUpdate2D : public CHierarchyObject2D {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void Update(float seconds) override {
+        ++updates;
+        if (destroySelf) {
+            // Outside the hierarchy's own update the deletion is at once: nothing more is read.
+            GetOwningHierarchy()->DeleteObject(GetSelf());
+            return;
+        }
+        if (step)
+            step();
+        CHierarchyObject2D::Update(seconds);
+    }
+
+    int updates = 0;
+    bool destroySelf = false;
+    std::function<void()> step;
+};
+VELTO_RTTI_CLASS(CCountingUpdate2D, CHierarchyObject2D, "CTestCountingUpdate2D", 4);
+
+namespace {
+
+class IdleUpdateTest : public HierarchyFixture {
+protected:
+    std::shared_ptr<CHierarchyObject2D> Make2D(const std::string& name,
+                                               const std::shared_ptr<CHierarchyObject>& parent,
+                                               const char* className = "CHierarchyObject2D") {
+        return DynamicCast<CHierarchyObject2D>(Make(name, parent, className));
+    }
+    // A still picture the walk may pass by.
+    RecordingGfxObject* StillImage(CHierarchyObject2D& object) {
+        RecordingGfxObject* image = Recorded(object.CreateImage2D());
+        image->standsStill = true;
+        return image;
+    }
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame)
+            hierarchy->Update(0.5f);
+    }
+
+    std::shared_ptr<RecordingGfxRenderer> renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installation{renderer};
+};
+
+TEST_F(IdleUpdateTest, QuietSubtreesArePassedByUntilGivenWork) {
+    const auto root = hierarchy->GetRoot();
+    const auto group = Make("Group", root);
+    const auto top = Make2D("Top", group);
+    const auto leaf = Make2D("Leaf", top);
+    RecordingGfxObject* topImage = StillImage(*top);
+    RecordingGfxObject* leafImage = StillImage(*leaf);
+    Frames(2);
+    EXPECT_TRUE(leaf->IsUpdateIdle());
+    EXPECT_TRUE(top->IsUpdateIdle());
+    EXPECT_TRUE(group->IsUpdateIdle()) << "a plain object whose children are idle";
+    const int topUpdates = topImage->updates;
+    const int leafUpdates = leafImage->updates;
+    Frames(3);
+    EXPECT_EQ(topImage->updates, topUpdates);
+    EXPECT_EQ(leafImage->updates, leafUpdates);
+
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+    };
+    const Case cases[] = {
+        {"a moved leaf", [&] { leaf->SetPosition({3.0f, 4.0f}); }},
+        {"a tinted parent", [&] { top->SetColor({1.0f, 0.5f, 0.5f, 1.0f}); }},
+        {"a flight", [&] { leaf->FlyTo({0.0f, 0.0f}, {10.0f, 0.0f}, 1.0f, false, 0); }},
+        {"a new graphics object", [&] { Recorded(leaf->CreateText2D())->standsStill = true; }},
+        {"a new child", [&] { Make2D("New", leaf); }},
+        {"a picture that starts to move",
+         [&] {
+             leafImage->standsStill = false;
+             leaf->WakeUpdate();
+         }},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        leafImage->standsStill = true;
+        Frames(3);
+        ASSERT_TRUE(group->IsUpdateIdle());
+        const int before = leafImage->updates;
+        entry.work();
+        EXPECT_FALSE(leaf->IsUpdateIdle() && top->IsUpdateIdle() && group->IsUpdateIdle());
+        hierarchy->Update(0.5f);
+        EXPECT_EQ(leafImage->updates, before + 1) << "updated in the next frame";
+        EXPECT_EQ(leafImage->updatedSeconds, 0.5f * static_cast<float>(leafImage->updates));
+    }
+    // The flight was updated every frame until it landed where it was sent.
+    EXPECT_FALSE(leaf->IsFlightActive());
+    EXPECT_EQ(leaf->GetPosition().x, 10.0f);
+}
+
+TEST_F(IdleUpdateTest, WorkGivenAfterTheWalkPassedAChildIsDoneNextFrame) {
+    const auto root = hierarchy->GetRoot();
+    const auto holder = Make2D("Holder", root);
+    const auto first = Make2D("First", holder);
+    const auto waker = DynamicCast<CCountingUpdate2D>(Make("Waker", root, "CTestCountingUpdate2D"));
+    RecordingGfxObject* image = StillImage(*first);
+    Frames(2);
+    ASSERT_TRUE(holder->IsUpdateIdle());
+    // A later object tints one deep in a subtree the walk has passed by already in this frame.
+    bool once = true;
+    waker->step = [&] {
+        if (std::exchange(once, false))
+            first->SetColor({0.25f, 1.0f, 1.0f, 1.0f});
+    };
+    hierarchy->Update(0.5f);
+    EXPECT_FALSE(first->IsUpdateIdle());
+    EXPECT_FALSE(holder->IsUpdateIdle()) << "its ancestors are walked again";
+    EXPECT_NE(image->tint.r, 0.25f) << "not yet: the walk had passed it";
+    hierarchy->Update(0.5f);
+    EXPECT_EQ(image->tint.r, 0.25f);
+    EXPECT_TRUE(first->IsUpdateIdle());
+    EXPECT_TRUE(holder->IsUpdateIdle());
+}
+
+TEST_F(IdleUpdateTest, AChildThatDestroysItselfInItsUpdateIsNotReadAfterIt) {
+    const auto holder = Make("Holder", hierarchy->GetRoot());
+    DynamicCast<CCountingUpdate2D>(Make("Doomed", holder, "CTestCountingUpdate2D"))->destroySelf = true;
+    const auto after = Make2D("After", holder);
+    holder->Update(0.5f);
+    ASSERT_EQ(holder->GetChildCount(), 1u);
+    EXPECT_FALSE(holder->IsUpdateIdle()) << "its list changed under the walk";
+    EXPECT_TRUE(after->IsUpdateIdle()) << "the walk went on to the next child";
+    holder->Update(0.5f);
+    EXPECT_TRUE(holder->IsUpdateIdle());
+}
+
+TEST_F(IdleUpdateTest, ClassesWithAnUpdateOfTheirOwnAreNeverPassedBy) {
+    const auto root = hierarchy->GetRoot();
+    const auto holder = Make2D("Holder", root);
+    const auto counting = DynamicCast<CCountingUpdate2D>(Make("Counting", holder, "CTestCountingUpdate2D"));
+    Frames(4);
+    EXPECT_EQ(counting->updates, 4);
+    EXPECT_FALSE(counting->IsUpdateIdle());
+    EXPECT_FALSE(holder->IsUpdateIdle()) << "a child that is walked keeps its parent walked";
+}
+
+TEST_F(IdleUpdateTest, GraphicsObjectsThatAnimateKeepTheirOwnerWalked) {
+    const auto object = Make2D("Animated", hierarchy->GetRoot());
+    RecordingGfxObject* image = Recorded(object->CreateImage2D());
+    Frames(4);
+    EXPECT_EQ(image->updates, 4);
+    EXPECT_FALSE(object->IsUpdateIdle());
+}
+
+} // namespace
+} // namespace Velto::Test
