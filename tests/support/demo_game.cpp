@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "audio/ds_audio_system.h"
 #include "core/clock.h"
 #include "core/host.h"
 #include "core/kyve_interface.h"
@@ -62,12 +63,14 @@ void DemoGame::SetUp() {
     // What the game draws (the workshop's fire) is the same every run; a fixture may fix
     // another seed before its Start.
     FixEngineRandSeed(kDemoSeed);
+    SetAudioOnManualClock(soundOnFrameClock_);
 }
 
 void DemoGame::TearDown() {
     Stop();
     EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr) << "the core let the game's library go";
     ClearMillisecondsOverride();
+    SetAudioOnManualClock(false);
     SetModulePathOverride(u"");
     if (savedDataHome_.empty())
         unsetenv("XDG_DATA_HOME");
@@ -165,6 +168,14 @@ void DemoGame::Frame() {
     SetMillisecondsOverride(clock_);
     project_->Update(0.05);
     project_->Render();
+    if (soundOnFrameClock_)
+        if (const std::uint32_t rate = GetAudioOutputRate(); rate > 0) {
+            // The sound device's frames up to the game's time.
+            const std::uint64_t due = static_cast<std::uint64_t>(clock_) * rate / 1000;
+            if (due > audioFrames_)
+                AdvanceAudioClock(static_cast<std::uint32_t>(due - audioFrames_));
+            audioFrames_ = due;
+        }
 }
 
 void DemoGame::Frames(int count) {
