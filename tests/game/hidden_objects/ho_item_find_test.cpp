@@ -154,7 +154,9 @@ TEST_F(HOItemFindTest, CandidatesUnderTheOldAndTheNewRule) {
     CHOItemFindLogic logic(list);
     const auto names = [&] {
         std::vector<std::shared_ptr<CHOItemBase>> out;
-        EXPECT_EQ(logic.CollectCandidates(out, game), out.size());
+        // The count first: the arguments of one call are evaluated in no set order.
+        const auto counted = logic.CollectCandidates(out, game);
+        EXPECT_EQ(counted, out.size());
         std::vector<std::string> result;
         for (const auto& item : out)
             result.push_back(item->GetName());
