@@ -124,7 +124,7 @@ bool DemoGame::Start() {
     source_ = Win32LowLevelInputSource::Create(host_.window);
     SourceFirstWindow::SetSource(source_.get());
     core->GetInput()->SetSource(source_);
-    SetWindowPixels(false);
+    SetWindowPixels(drawEveryFrame_);
     return true;
 }
 
@@ -349,7 +349,7 @@ SFrame DemoGame::ReadBack() {
     SetWindowPixels(true);
     project_->Render();
     SFrame frame = ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr);
-    SetWindowPixels(false);
+    SetWindowPixels(drawEveryFrame_);
     return frame;
 }
 

@@ -138,6 +138,8 @@ protected:
     bool soundOnFrameClock_ = false;
     // The sound device's frames mixed so far on that clock.
     std::uint64_t audioFrames_ = 0;
+    // Set in a fixture's constructor: every frame is drawn with its pixels, as ReadBack draws.
+    bool drawEveryFrame_ = false;
 
 private:
     SourceFirstWindow window_;
