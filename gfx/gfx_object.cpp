@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "Source/LowLevel/renderer.h"
 #include "gfx/gfx_scene.h"
@@ -14,6 +15,11 @@ namespace {
 std::set<CGfxObject*>& Registry() {
     static std::set<CGfxObject*> registry;
     return registry;
+}
+
+std::mutex& RegistryLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 std::uint32_t ColorByte(float component) {
@@ -32,15 +38,27 @@ Matrix4x4 ToMatrix4x4(const Matrix4& matrix) {
     return result;
 }
 
-CGfxObject::CGfxObject() { Registry().insert(this); }
+CGfxObject::CGfxObject() {
+    const std::lock_guard<std::mutex> guard(RegistryLock());
+    Registry().insert(this);
+}
 
 CGfxObject::~CGfxObject() {
     if (CGfxScene* scene = std::exchange(scene_, nullptr))
         scene->ForgetObject(this);
+    const std::lock_guard<std::mutex> guard(RegistryLock());
     Registry().erase(this);
 }
 
-const std::set<CGfxObject*>& CGfxObject::GetRegistry() { return Registry(); }
+std::vector<CGfxObject*> CGfxObject::RegisteredObjects() {
+    const std::lock_guard<std::mutex> guard(RegistryLock());
+    return std::vector<CGfxObject*>(Registry().begin(), Registry().end());
+}
+
+bool CGfxObject::IsRegistered(const CGfxObject* object) {
+    const std::lock_guard<std::mutex> guard(RegistryLock());
+    return Registry().count(const_cast<CGfxObject*>(object)) != 0;
+}
 
 bool CGfxObject::Prepare(std::shared_ptr<IRenderer> renderer) {
     renderer.reset();

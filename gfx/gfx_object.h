@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "Source/LowLevel/renderer_types.h"
 #include "hierarchy/gfx_interfaces.h"
@@ -73,8 +74,10 @@ public:
     CGfxScene* GetSceneLink() const { return scene_; }
     void SetSceneLink(CGfxScene* scene) { scene_ = scene; }
 
-    // Every live graphics object, ordered by address.
-    static const std::set<CGfxObject*>& GetRegistry();
+    // A copy of the live objects, and whether one is still alive: scenes load, and so make
+    // their graphics objects, on background threads.
+    static std::vector<CGfxObject*> RegisteredObjects();
+    static bool IsRegistered(const CGfxObject* object);
 
 protected:
     virtual bool DoIsVisible() { return visible_; }

@@ -47,9 +47,9 @@ constexpr std::uint32_t kTextureBudget = 66060288;
 template <class Function>
 void ForEachActiveObject(Function function) {
     // A copy: an object's hooks may make or destroy others.
-    const std::vector<CGfxObject*> objects(CGfxObject::GetRegistry().begin(), CGfxObject::GetRegistry().end());
+    const std::vector<CGfxObject*> objects = CGfxObject::RegisteredObjects();
     for (CGfxObject* object : objects)
-        if (CGfxObject::GetRegistry().count(object) != 0 && object->IsActive())
+        if (CGfxObject::IsRegistered(object) && object->IsActive())
             function(*object);
 }
 

@@ -112,13 +112,13 @@ TEST(GfxObject, WorldMatrixFollowsTheOwnerUnlessAbsolute) {
 }
 
 TEST(GfxObject, RegistryHoldsLiveObjects) {
-    const std::size_t before = CGfxObject::GetRegistry().size();
+    const std::size_t before = CGfxObject::RegisteredObjects().size();
     {
         CountingObject a, b;
-        EXPECT_EQ(CGfxObject::GetRegistry().size(), before + 2);
-        EXPECT_EQ(CGfxObject::GetRegistry().count(&a), 1u);
+        EXPECT_EQ(CGfxObject::RegisteredObjects().size(), before + 2);
+        EXPECT_TRUE(CGfxObject::IsRegistered(&a));
     }
-    EXPECT_EQ(CGfxObject::GetRegistry().size(), before);
+    EXPECT_EQ(CGfxObject::RegisteredObjects().size(), before);
 }
 
 TEST(GfxScene, AddRemoveAndReAddKeepOrder) {
