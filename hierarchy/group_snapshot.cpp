@@ -77,7 +77,6 @@ CGroupSnapshot::CGroupSnapshot(CHierarchyObject& object, const std::string& grou
 
 CGroupSnapshot::~CGroupSnapshot() { EndLevel(stack_, begin_); }
 
-
 CObjectKeepAlive::CObjectKeepAlive(CHierarchyObject& object) : stack_(Stack()), begin_(stack_.members.size()) {
     stack_.members.push_back(&object);
 }

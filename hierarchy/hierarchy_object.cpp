@@ -134,6 +134,8 @@ private:
 
 // Before the live list of the object changes: every search walking it moves onto a copy.
 void CopyListForSearchWalks(const CHierarchyObject* object, const std::vector<CHierarchyObject*>& live) {
+    if (searchWalks == nullptr) [[likely]]
+        return;
     for (SSearchWalk* walk = searchWalks; walk != nullptr; walk = walk->outer) {
         if (walk->object != object || walk->copied)
             continue;
@@ -440,8 +442,7 @@ bool CHierarchyObject::Reparent(const std::shared_ptr<CHierarchyObject>& newPare
 void CHierarchyObject::SnapshotForEdit() {
     if (iteration_ != nullptr)
         iteration_->TakeSnapshot(children_);
-    if (searchWalks != nullptr)
-        CopyListForSearchWalks(this, children_);
+    CopyListForSearchWalks(this, children_);
 }
 
 void CHierarchyObject::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
@@ -505,8 +506,7 @@ bool CHierarchyObject::MoveChildBackward(const CHierarchyObject* child) {
     for (std::size_t index = 1; index < children_.size(); ++index) {
         if (children_[index] == child) {
             // A reorder moves a search walking the list onto a copy; an update walk sees it.
-            if (searchWalks != nullptr)
-                CopyListForSearchWalks(this, children_);
+            CopyListForSearchWalks(this, children_);
             std::swap(children_[index], children_[index - 1]);
             return true;
         }
@@ -518,8 +518,7 @@ bool CHierarchyObject::MoveChildForward(const CHierarchyObject* child) {
     ScopedLock lock(ChildListLock());
     for (std::size_t index = children_.size(); index-- > 1;) {
         if (children_[index - 1] == child) {
-            if (searchWalks != nullptr)
-                CopyListForSearchWalks(this, children_);
+            CopyListForSearchWalks(this, children_);
             std::swap(children_[index - 1], children_[index]);
             return true;
         }
