@@ -45,7 +45,6 @@ constexpr int kButtonY = 60;
 
 class DemoHintButtonTest : public Velto::Test::DemoGame {
 protected:
-    DemoHintButtonTest() { soundOnFrameClock_ = true; }
     void RegisterTestClasses() override { CTestDemoStopCondition::StaticClassInfo(); }
 
     // The chime plays now.

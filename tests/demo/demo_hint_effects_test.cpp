@@ -92,9 +92,6 @@ bool RingNear(const vec2& a, const vec2& b, float within = 0.5f) {
 
 class DemoHintEffectsTest : public Velto::Test::DemoGame {
 protected:
-    // The hint's steps follow the frames' pace on the wall clock (they were written against
-    // frames drawn whole), so every frame is drawn with its pixels.
-    DemoHintEffectsTest() { drawEveryFrame_ = true; }
     static std::shared_ptr<CHierarchyObject> TempParent() {
         const std::shared_ptr<CHUD> hud = CHUD::GetInstance();
         const std::shared_ptr<CHierarchyObject> under = hud ? hud->GetParent() : nullptr;

@@ -32,6 +32,8 @@ namespace {
 
 class DemoOptionsTest : public DemoGame {
 protected:
+    // The disk driver writes what the device mixes on its own thread, at the wall's pace.
+    DemoOptionsTest() { soundOnFrameClock_ = false; }
     // The screen point of a widget's local point.
     static std::pair<int, int> OnScreen(const std::shared_ptr<CWidget>& widget, float x, float y) {
         const vec2 at = widget->LocalToWorld(vec2{x, y}, true);

@@ -20,6 +20,7 @@
 #include "game/inventory/inventory.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
+#include "game/project/project_game_content.h"
 #include "game/project/project_loader.h"
 #include "game/effects/highlight.h"
 #include "game/effects/highlight_ex.h"
@@ -64,12 +65,16 @@ void DemoGame::SetUp() {
     // another seed before its Start.
     FixEngineRandSeed(kDemoSeed);
     SetAudioOnManualClock(soundOnFrameClock_);
+    // Play time (the hints' cooldown, the achievements' times) follows the frames, not the
+    // machine's pace.
+    SetPlayClock([this] { return clock_; });
 }
 
 void DemoGame::TearDown() {
     Stop();
     EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr) << "the core let the game's library go";
     ClearMillisecondsOverride();
+    SetPlayClock(nullptr);
     SetAudioOnManualClock(false);
     SetModulePathOverride(u"");
     if (savedDataHome_.empty())
@@ -124,7 +129,7 @@ bool DemoGame::Start() {
     source_ = Win32LowLevelInputSource::Create(host_.window);
     SourceFirstWindow::SetSource(source_.get());
     core->GetInput()->SetSource(source_);
-    SetWindowPixels(drawEveryFrame_);
+    SetWindowPixels(false);
     return true;
 }
 
@@ -349,7 +354,7 @@ SFrame DemoGame::ReadBack() {
     SetWindowPixels(true);
     project_->Render();
     SFrame frame = ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get()) : nullptr);
-    SetWindowPixels(drawEveryFrame_);
+    SetWindowPixels(false);
     return frame;
 }
 

@@ -132,14 +132,13 @@ protected:
     // The new profile starts with "Tutorial_enabled" cleared, so the hall's first tip does not
     // hold the input of cases that play past it; the tip's own cases clear this first.
     bool tipsOff_ = true;
-    // Set in a fixture's constructor: the sound device plays on the frames' clock (50 ms of sound a
-    // frame) instead of the wall's, so a case that checks whether a short sound still plays gets
-    // the same answer however long a frame takes on a loaded machine.
-    bool soundOnFrameClock_ = false;
+    // The sound device plays on the frames' clock (50 ms of sound a frame) instead of the wall's,
+    // so a case that checks whether a short sound still plays gets the same answer however long
+    // a frame takes on a loaded machine. A fixture that hears the device's own output clears it
+    // in its constructor.
+    bool soundOnFrameClock_ = true;
     // The sound device's frames mixed so far on that clock.
     std::uint64_t audioFrames_ = 0;
-    // Set in a fixture's constructor: every frame is drawn with its pixels, as ReadBack draws.
-    bool drawEveryFrame_ = false;
 
 private:
     SourceFirstWindow window_;
