@@ -1,9 +1,13 @@
 // Decoding a 20 s 1280x720 VP8 WebM and a Theora Ogg movie to 32-bit colour,
 // frame by frame through the movie decoders, beside ffmpeg -benchmark decoding
 // the same files to BGRA on one thread in the same run. The ratio is given by
-// wall time and by processor time: on a loaded machine the second is steadier.
+// wall time and by processor time: on a loaded machine the second is steadier. The
+// ffmpeg benchmarks also decode the movie once through ours right before each of
+// their runs: paired_ compares those pairs, run side by side under the same load,
+// and best_ the fastest run of each side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -108,30 +112,48 @@ double ProcessCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+struct SRunTimes {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+// One whole decode of the movie; false when the decoder refused it.
+template <class Decoder>
+bool DecodeOnce(const std::string& path, std::int64_t& frames, SRunTimes& times) {
+    static auto files = std::make_shared<DiskFiles>();
+    static auto texture = std::make_shared<VectorTexture>();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
+    Decoder decoder(files);
+    if (!decoder.Open(path) || !decoder.Initialize())
+        return false;
+    for (int frame = 0; decoder.Update(frame * 0.04f + 0.02f, true); ++frame) {
+        decoder.CopyToTexture(texture);
+        ++frames;
+    }
+    times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times.cpu = ProcessCpuSeconds() - cpuStart;
+    return true;
+}
+
 template <class Decoder>
 void DecodeToRgb(benchmark::State& state, const std::string& path, const char* key) {
     if (!TestMovies().ok) {
         state.SkipWithError("ffmpeg could not make the movie");
         return;
     }
-    auto files = std::make_shared<DiskFiles>();
-    auto texture = std::make_shared<VectorTexture>();
     std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ProcessCpuSeconds();
+    double seconds = 0.0;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
-        Decoder decoder(files);
-        if (!decoder.Open(path) || !decoder.Initialize()) {
+        SRunTimes times;
+        if (!DecodeOnce<Decoder>(path, frames, times)) {
             state.SkipWithError("the decoder refused the movie");
             return;
         }
-        for (int frame = 0; decoder.Update(frame * 0.04f + 0.02f, true); ++frame) {
-            decoder.CopyToTexture(texture);
-            ++frames;
-        }
+        seconds += times.wall;
+        cpuSeconds += times.cpu;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpuSeconds = ProcessCpuSeconds() - cpuStart;
     state.counters["fps"] = static_cast<double>(frames) / seconds;
     OurFps()[key] = static_cast<double>(frames) / seconds;
     OurCpuFps()[key] = static_cast<double>(frames) / cpuSeconds;
@@ -167,14 +189,26 @@ SFfmpegTimes FfmpegSeconds(const std::string& arguments) {
     return times;
 }
 
-void Ffmpeg(benchmark::State& state, const std::string& arguments, const char* key) {
+using DecodeRun = bool (*)(const std::string&, std::int64_t&, SRunTimes&);
+
+void Ffmpeg(benchmark::State& state, const std::string& arguments, const char* key, DecodeRun oursOnce,
+            const std::string& path) {
     if (!TestMovies().ok) {
         state.SkipWithError("ffmpeg could not make the movie");
         return;
     }
     double total = 0.0;
     double cpuTotal = 0.0;
+    SRunTimes pairedOurs;
+    SRunTimes bestOurs{1e30, 1e30};
+    SRunTimes bestTheirs{1e30, 1e30};
     for (auto _ : state) {
+        std::int64_t frames = 0;
+        SRunTimes run;
+        if (!oursOnce(path, frames, run)) {
+            state.SkipWithError("the decoder refused the movie");
+            return;
+        }
         const SFfmpegTimes times = FfmpegSeconds(arguments);
         if (times.wall <= 0.0 || times.cpu <= 0.0) {
             state.SkipWithError("no ffmpeg benchmark line");
@@ -183,7 +217,15 @@ void Ffmpeg(benchmark::State& state, const std::string& arguments, const char* k
         state.SetIterationTime(times.wall);
         total += times.wall;
         cpuTotal += times.cpu;
+        pairedOurs.wall += run.wall;
+        pairedOurs.cpu += run.cpu;
+        bestOurs = {std::min(bestOurs.wall, run.wall), std::min(bestOurs.cpu, run.cpu)};
+        bestTheirs = {std::min(bestTheirs.wall, times.wall), std::min(bestTheirs.cpu, times.cpu)};
     }
+    state.counters["paired_ours_over_ffmpeg"] = total / pairedOurs.wall;
+    state.counters["paired_cpu_ours_over_ffmpeg"] = cpuTotal / pairedOurs.cpu;
+    state.counters["best_ours_over_ffmpeg"] = bestTheirs.wall / bestOurs.wall;
+    state.counters["best_cpu_ours_over_ffmpeg"] = bestTheirs.cpu / bestOurs.cpu;
     const double frames = double(kSeconds * kFps) * state.iterations();
     const double ffmpegFps = frames / total;
     const double ffmpegCpuFps = frames / cpuTotal;
@@ -199,9 +241,12 @@ void Ffmpeg(benchmark::State& state, const std::string& arguments, const char* k
 }
 
 void BM_FfmpegVp8ToBgra(benchmark::State& state) {
-    Ffmpeg(state, "-c:v libvpx -i '" + TestMovies().webm + "'", "webm");
+    Ffmpeg(state, "-c:v libvpx -i '" + TestMovies().webm + "'", "webm", &DecodeOnce<Velto::CWebmDecoder>,
+           TestMovies().webm);
 }
-void BM_FfmpegTheoraToBgra(benchmark::State& state) { Ffmpeg(state, "-i '" + TestMovies().ogv + "'", "ogv"); }
+void BM_FfmpegTheoraToBgra(benchmark::State& state) {
+    Ffmpeg(state, "-i '" + TestMovies().ogv + "'", "ogv", &DecodeOnce<Velto::COggDecoder>, TestMovies().ogv);
+}
 
 // The conversion alone: one 1280 x 720 frame of pseudo-random planes to BGRA on each path,
 // milliseconds per frame, each with its ratio to the scalar path measured in the same run.
@@ -250,6 +295,6 @@ BENCHMARK(BM_ConvertScalar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertSse2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertAvx2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WebmVp8ToRgb)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FfmpegVp8ToBgra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_FfmpegVp8ToBgra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 BENCHMARK(BM_OggTheoraToRgb)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FfmpegTheoraToBgra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_FfmpegTheoraToBgra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
