@@ -16,7 +16,11 @@
 namespace Velto::Test {
 namespace {
 
-class DemoPlayTest : public DemoGame {};
+class DemoPlayTest : public DemoGame {
+protected:
+    // The loading screen shows while the job runs on a worker.
+    DemoPlayTest() { backgroundInline_ = false; }
+};
 
 TEST_F(DemoPlayTest, ANewGameAsksTheDifficultyAndAContinuedOneDoesNot) {
     if (!Start())

@@ -4,6 +4,7 @@
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
 #include "audio/ds_audio_system.h"
+#include "core/async_task.h"
 #include "core/clock.h"
 #include "core/host.h"
 #include "core/kyve_interface.h"
@@ -68,6 +69,7 @@ void DemoGame::SetUp() {
     // Play time (the hints' cooldown, the achievements' times) follows the frames, not the
     // machine's pace.
     SetPlayClock([this] { return clock_; });
+    SetBackgroundWorkInline(backgroundInline_);
 }
 
 void DemoGame::TearDown() {
@@ -75,6 +77,7 @@ void DemoGame::TearDown() {
     EXPECT_EQ(GameObjectsLibrary::GetHost(), nullptr) << "the core let the game's library go";
     ClearMillisecondsOverride();
     SetPlayClock(nullptr);
+    SetBackgroundWorkInline(false);
     SetAudioOnManualClock(false);
     SetModulePathOverride(u"");
     if (savedDataHome_.empty())
@@ -173,6 +176,10 @@ void DemoGame::Frame() {
     SetMillisecondsOverride(clock_);
     project_->Update(0.05);
     project_->Render();
+    if (!backgroundInline_)
+        for (int kind = 0; kind < CProject::kGameContentSlots; ++kind)
+            if (const std::shared_ptr<CProject_GameContent> content = project_->GetGameContentOfKind(kind))
+                content->WaitForJob();
     if (soundOnFrameClock_)
         if (const std::uint32_t rate = GetAudioOutputRate(); rate > 0) {
             // The sound device's frames up to the game's time.

@@ -137,6 +137,11 @@ protected:
     // a frame takes on a loaded machine. A fixture that hears the device's own output clears it
     // in its constructor.
     bool soundOnFrameClock_ = true;
+    // Loads and saves run on the thread that asks for them, so they end between the same two
+    // frames however busy the machine is (as in a replay). A fixture that checks what the
+    // player sees while a job runs on a worker clears it in its constructor; each frame then
+    // waits for the game content's running job, so the job still ends before the next frame.
+    bool backgroundInline_ = true;
     // The sound device's frames mixed so far on that clock.
     std::uint64_t audioFrames_ = 0;
 
