@@ -23,6 +23,7 @@
 #include "scene/typed_keys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace Velto {
@@ -381,7 +382,7 @@ std::int32_t CTrack::FindKeyIndex(float t) {
     }
     const auto found = static_cast<std::int32_t>(index) - 1;
     // A NaN time is no start for a later search.
-    if (t == t) {
+    if (!std::isnan(t)) {
         searchTime_ = t;
         searchIndex_ = found;
         searchCount_ = count;
