@@ -148,6 +148,15 @@ void Forget(std::vector<Child*>& list, const CHierarchyObject* child) {
 
 VELTO_RTTI_CLASS(CTrack, CHierarchyObject, "CTrack", 0);
 
+inline bool CTrack::ReadKeyTime(std::uint32_t index, float& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetTime(index, out);
+    if (index >= keys_.size())
+        return false;
+    out = keys_[index]->GetTimeOffset();
+    return true;
+}
+
 bool CTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(SetFieldDescription(
         CreateReferenceField<CHierarchyObject>("", "Object", VELTO_FIELD_OFFSET(CTrack, target_)),
@@ -588,14 +597,7 @@ bool CTrack::GetKeyBlendMode(std::uint32_t index, std::int32_t& out) const {
     return true;
 }
 
-bool CTrack::GetKeyTime(std::uint32_t index, float& out) const {
-    if (compactKeys_)
-        return compactKeys_->GetTime(index, out);
-    if (index >= keys_.size())
-        return false;
-    out = keys_[index]->GetTimeOffset();
-    return true;
-}
+bool CTrack::GetKeyTime(std::uint32_t index, float& out) const { return ReadKeyTime(index, out); }
 
 bool CTrack::SetKeyTime(std::uint32_t index, float time) {
     ForgetKeySearch();
@@ -663,7 +665,7 @@ bool CTrack::ApplyValueAtTime(float t) {
         return ApplyLastKey();
     float t0 = 0.0f;
     float t1 = 0.0f;
-    if (!CTrack::GetKeyTime(index, t0) || !CTrack::GetKeyTime(index + 1, t1))
+    if (!ReadKeyTime(index, t0) || !ReadKeyTime(index + 1, t1))
         return false;
     float fraction = 0.0f;
     if (t1 - t0 > 0.0f)
@@ -755,12 +757,12 @@ void CTrack::Update(float seconds) {
     if (forward_) {
         time_ += seconds;
         if (currentKey_ == -1) {
-            if (!CTrack::GetKeyTime(0, keyTime) || keyTime > time_)
+            if (!ReadKeyTime(0, keyTime) || keyTime > time_)
                 return;
             currentKey_ = FindKeyIndex(time_);
         }
         while (static_cast<std::uint32_t>(currentKey_ + 1) < CTrack::GetKeyCount() &&
-               CTrack::GetKeyTime(static_cast<std::uint32_t>(currentKey_ + 1), keyTime) && keyTime <= time_)
+               ReadKeyTime(static_cast<std::uint32_t>(currentKey_ + 1), keyTime) && keyTime <= time_)
             ++currentKey_;
         if (static_cast<std::uint32_t>(currentKey_ + 1) >= CTrack::GetKeyCount()) {
             playing_ = false;
@@ -770,11 +772,11 @@ void CTrack::Update(float seconds) {
     } else {
         time_ -= seconds;
         if (currentKey_ == -1) {
-            if (CTrack::GetKeyCount() == 0 || !CTrack::GetKeyTime(CTrack::GetKeyCount() - 1, keyTime) || keyTime < time_)
+            if (CTrack::GetKeyCount() == 0 || !ReadKeyTime(CTrack::GetKeyCount() - 1, keyTime) || keyTime < time_)
                 return;
             currentKey_ = FindKeyIndex(time_);
         }
-        while (currentKey_ >= 0 && CTrack::GetKeyTime(static_cast<std::uint32_t>(currentKey_), keyTime) && keyTime >= time_)
+        while (currentKey_ >= 0 && ReadKeyTime(static_cast<std::uint32_t>(currentKey_), keyTime) && keyTime >= time_)
             --currentKey_;
         if (currentKey_ < 0) {
             playing_ = false;

@@ -160,6 +160,8 @@ private:
     // GetTargetProperty, answered from what it kept without locking the target while the
     // reference still caches that object, alive and in its hierarchy, under the same name.
     std::shared_ptr<IProperty> TargetPropertyForWrite() const;
+    // GetKeyTime without a call, for the frame's reads.
+    inline bool ReadKeyTime(std::uint32_t index, float& out) const;
     // That condition: the property kept is still the one to write.
     bool IsKeptPropertyCurrent() const;
     // Finds the float slot of the property just resolved, when there is one.
