@@ -66,6 +66,7 @@ void CFireActionsTrack::Start(float time, bool forward) {
 }
 
 void CFireActionsTrack::SortKeys() {
+    ForgetKeySearch();
     if (!autoSort_ && !needsSort_)
         return;
     std::sort(keys_.begin(), keys_.end(),

@@ -48,7 +48,7 @@ void CKey::OnNotification(const std::shared_ptr<CClassField>& field) {
         return;
     CHierarchyObject* parent = GetParentObject();
     if (parent != nullptr && parent->IsKindOf(CTrack::StaticClassInfo()))
-        static_cast<CTrack*>(parent)->SortKeys();
+        static_cast<CTrack*>(parent)->OnKeyTimeChanged();
 }
 
 void CKey::CaptureValue(const std::shared_ptr<IProperty>&) {}

@@ -39,7 +39,7 @@ public:
 
     // No notification.
     virtual void SetBlendMode(std::int32_t mode) { blendMode_ = mode; }
-    virtual std::int32_t GetBlendMode() const { return blendMode_; }
+    virtual std::int32_t GetBlendMode() const final { return blendMode_; }
     // Reads the property into the key; nothing for an empty property.
     virtual void CaptureValue(const std::shared_ptr<IProperty>& property);
     // The key of that value type copies its value out; the others answer false.

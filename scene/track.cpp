@@ -2,6 +2,7 @@
 
 #include "core/editor_mode_listener.h"
 #include "core/thread.h"
+#include "hierarchy/field_notification_hook.h"
 #include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
@@ -22,6 +23,7 @@
 #include "scene/typed_keys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 namespace Velto {
@@ -117,6 +119,9 @@ std::int32_t KeyTypeIdOf(const CKey& key) {
     return kTrackDataNone;
 }
 
+// The hierarchy's own hook, which NotifyFieldChanged hands a field change once its kind test passed.
+const IHierarchyHook* const fieldNotificationHook = &GetFieldNotificationHook();
+
 // Before the first entry whose time is greater; appended (and the list
 // marked unsorted) when there is none.
 template <class Child>
@@ -142,6 +147,15 @@ void Forget(std::vector<Child*>& list, const CHierarchyObject* child) {
 } // namespace
 
 VELTO_RTTI_CLASS(CTrack, CHierarchyObject, "CTrack", 0);
+
+inline bool CTrack::ReadKeyTime(std::uint32_t index, float& out) const {
+    if (compactKeys_)
+        return compactKeys_->GetTime(index, out);
+    if (index >= keys_.size())
+        return false;
+    out = keys_[index]->GetTimeOffset();
+    return true;
+}
 
 bool CTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     info->AddField(SetFieldDescription(
@@ -198,6 +212,7 @@ std::shared_ptr<IProperty> CTrack::GetTargetProperty() const {
 
 void CTrack::KeepFloatSlot() const {
     floatSlot_ = nullptr;
+    notifyGeneration_ = 0;
     if (notifyingFloat_)
         return;
     floatField_.reset();
@@ -250,9 +265,32 @@ bool CTrack::ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApp
     const CObjectKeepAlive keepAlive(target, *this);
     const bool outer = notifyingFloat_;
     notifyingFloat_ = true;
-    NotifyFieldChanged(target, floatField_);
+    NotifyFloatTarget(target);
     notifyingFloat_ = outer;
     return true;
+}
+
+void CTrack::NotifyFloatTarget(CHierarchyObject& target) {
+    if (GetHierarchyHook() != fieldNotificationHook) {
+        NotifyFieldChanged(target, floatField_);
+        return;
+    }
+    // With the hierarchy's own hook, NotifyFieldChanged tests the target's kind against the
+    // class found by the name "CHierarchyObject", then the hook against the class itself:
+    // for the same class, one answer, which stays while the class map does.
+    const std::uint64_t generation = GetClassMapGeneration();
+    if (generation != notifyGeneration_) {
+        const CClassTypeInfo* own = CHierarchyObject::StaticClassInfo().get();
+        if (FindClass("CHierarchyObject").get() != own)
+            notifyDelivery_ = kNotifyThroughHook;
+        else
+            notifyDelivery_ = target.IsKindOf(own) ? kNotifyTarget : kNotifyNobody;
+        notifyGeneration_ = generation;
+    }
+    if (notifyDelivery_ == kNotifyTarget)
+        target.OnNotification(floatField_);
+    else if (notifyDelivery_ == kNotifyThroughHook)
+        NotifyFieldChanged(target, floatField_);
 }
 
 bool CTrack::KeysGiveValueKind(std::int32_t kind) const {
@@ -317,26 +355,50 @@ std::shared_ptr<CAction> CTrack::GetLastAction() const {
     return std::static_pointer_cast<CAction>(actions_.back()->GetSelf());
 }
 
+bool CTrack::IsKeySearchCurrent(std::uint32_t count) const {
+    const CTrackData* store = compactKeys_.get();
+    return searchIndex_ >= 0 && searchCount_ == count && searchStore_ == store &&
+           (store == nullptr || searchStoreVersion_ == store->GetTimesVersion());
+}
+
 std::int32_t CTrack::FindKeyIndex(float t) {
-    if (needsSort_)
+    if (needsSort_) {
         SortKeys();
+        ForgetKeySearch();
+    }
     const std::uint32_t count = CTrack::GetKeyCount();
     if (count <= 1)
         return static_cast<std::int32_t>(count) - 1;
+    // The answer is the first key after key 0 later than t, less one. Every key up to the
+    // last answer was not later than its time, so none is later than a later t either,
+    // whatever the keys' order: the search goes on from there.
+    std::uint32_t index = 1;
+    if (!(t < searchTime_) && IsKeySearchCurrent(count))
+        index = static_cast<std::uint32_t>(searchIndex_) + 1;
     // The same search over either form, each read without a virtual call.
-    if (const CTrackData* store = compactKeys_.get()) {
-        for (std::uint32_t index = 1; index < count; ++index) {
+    const CTrackData* store = compactKeys_.get();
+    if (store != nullptr) {
+        for (; index < count; ++index) {
             float time = 0.0f;
             if (store->GetTime(index, time) && t < time)
-                return static_cast<std::int32_t>(index) - 1;
+                break;
         }
     } else {
-        for (std::uint32_t index = 1; index < count; ++index) {
+        for (; index < count; ++index) {
             if (t < keys_[index]->GetTimeOffset())
-                return static_cast<std::int32_t>(index) - 1;
+                break;
         }
     }
-    return static_cast<std::int32_t>(count) - 1;
+    const auto found = static_cast<std::int32_t>(index) - 1;
+    // A NaN time is no start for a later search.
+    if (!std::isnan(t)) {
+        searchTime_ = t;
+        searchIndex_ = found;
+        searchCount_ = count;
+        searchStore_ = store;
+        searchStoreVersion_ = store != nullptr ? store->GetTimesVersion() : 0;
+    }
+    return found;
 }
 
 std::int32_t CTrack::FindActionIndex(float t) {
@@ -350,6 +412,7 @@ std::int32_t CTrack::FindActionIndex(float t) {
 }
 
 void CTrack::SortKeys() {
+    ForgetKeySearch();
     if (!autoSort_ && !needsSort_)
         return;
     if (keys_.empty()) {
@@ -534,16 +597,10 @@ bool CTrack::GetKeyBlendMode(std::uint32_t index, std::int32_t& out) const {
     return true;
 }
 
-bool CTrack::GetKeyTime(std::uint32_t index, float& out) const {
-    if (compactKeys_)
-        return compactKeys_->GetTime(index, out);
-    if (index >= keys_.size())
-        return false;
-    out = keys_[index]->GetTimeOffset();
-    return true;
-}
+bool CTrack::GetKeyTime(std::uint32_t index, float& out) const { return ReadKeyTime(index, out); }
 
 bool CTrack::SetKeyTime(std::uint32_t index, float time) {
+    ForgetKeySearch();
     if (compactKeys_)
         return compactKeys_->SetTime(index, time);
     if (index >= keys_.size())
@@ -608,7 +665,7 @@ bool CTrack::ApplyValueAtTime(float t) {
         return ApplyLastKey();
     float t0 = 0.0f;
     float t1 = 0.0f;
-    if (!CTrack::GetKeyTime(index, t0) || !CTrack::GetKeyTime(index + 1, t1))
+    if (!ReadKeyTime(index, t0) || !ReadKeyTime(index + 1, t1))
         return false;
     float fraction = 0.0f;
     if (t1 - t0 > 0.0f)
@@ -658,6 +715,7 @@ bool CTrack::RemoveRedundantKeys() {
         return false;
     std::sort(keys_.begin(), keys_.end(),
               [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); });
+    ForgetKeySearch();
     std::uint32_t index = 1;
     while (index + 1 < GetKeyCount()) {
         const std::uint32_t before = GetKeyCount();
@@ -699,12 +757,12 @@ void CTrack::Update(float seconds) {
     if (forward_) {
         time_ += seconds;
         if (currentKey_ == -1) {
-            if (!CTrack::GetKeyTime(0, keyTime) || keyTime > time_)
+            if (!ReadKeyTime(0, keyTime) || keyTime > time_)
                 return;
             currentKey_ = FindKeyIndex(time_);
         }
         while (static_cast<std::uint32_t>(currentKey_ + 1) < CTrack::GetKeyCount() &&
-               CTrack::GetKeyTime(static_cast<std::uint32_t>(currentKey_ + 1), keyTime) && keyTime <= time_)
+               ReadKeyTime(static_cast<std::uint32_t>(currentKey_ + 1), keyTime) && keyTime <= time_)
             ++currentKey_;
         if (static_cast<std::uint32_t>(currentKey_ + 1) >= CTrack::GetKeyCount()) {
             playing_ = false;
@@ -714,11 +772,11 @@ void CTrack::Update(float seconds) {
     } else {
         time_ -= seconds;
         if (currentKey_ == -1) {
-            if (CTrack::GetKeyCount() == 0 || !CTrack::GetKeyTime(CTrack::GetKeyCount() - 1, keyTime) || keyTime < time_)
+            if (CTrack::GetKeyCount() == 0 || !ReadKeyTime(CTrack::GetKeyCount() - 1, keyTime) || keyTime < time_)
                 return;
             currentKey_ = FindKeyIndex(time_);
         }
-        while (currentKey_ >= 0 && CTrack::GetKeyTime(static_cast<std::uint32_t>(currentKey_), keyTime) && keyTime >= time_)
+        while (currentKey_ >= 0 && ReadKeyTime(static_cast<std::uint32_t>(currentKey_), keyTime) && keyTime >= time_)
             --currentKey_;
         if (currentKey_ < 0) {
             playing_ = false;
@@ -741,7 +799,13 @@ void CTrack::Destroy() {
     CHierarchyObject::Destroy();
 }
 
+void CTrack::OnKeyTimeChanged() {
+    ForgetKeySearch();
+    SortKeys();
+}
+
 void CTrack::OnLoaded() {
+    ForgetKeySearch();
     CHierarchyObject::OnLoaded();
     RefreshPropertyChoices();
 }

@@ -117,6 +117,9 @@ public:
     // Whether every key child gives a value of the kind (reflection value
     // kind); kept until the key children change.
     bool KeysGiveValueKind(std::int32_t kind) const;
+    // A key child's time changed: the keys re-sort as SortKeys sorts them, and the next key
+    // search starts from the first key.
+    void OnKeyTimeChanged();
 
     bool IsPlaying() const { return playing_; }
     float GetTime() const { return time_; }
@@ -132,6 +135,8 @@ protected:
     // Deletes the key children once their values live in a new store; nothing
     // when the keys make no store.
     void ConvertKeysToStore();
+    // The keys or their times changed: the next key search starts from the first key.
+    void ForgetKeySearch() const { searchIndex_ = -1; }
 
     reference_ptr<CHierarchyObject> target_;
     std::string property_;
@@ -146,16 +151,25 @@ protected:
     std::shared_ptr<CTrackData> compactKeys_;
 
 private:
-    void ForgetKeyKind() const { checkedKeyKind_ = -1; }
+    void ForgetKeyKind() const {
+        checkedKeyKind_ = -1;
+        ForgetKeySearch();
+    }
+    // Whether the kept search (searchTime_, searchIndex_) was made over the keys as they are.
+    bool IsKeySearchCurrent(std::uint32_t count) const;
     // GetTargetProperty, answered from what it kept without locking the target while the
     // reference still caches that object, alive and in its hierarchy, under the same name.
     std::shared_ptr<IProperty> TargetPropertyForWrite() const;
+    // GetKeyTime without a call, for the frame's reads.
+    inline bool ReadKeyTime(std::uint32_t index, float& out) const;
     // That condition: the property kept is still the one to write.
     bool IsKeptPropertyCurrent() const;
     // Finds the float slot of the property just resolved, when there is one.
     void KeepFloatSlot() const;
     // The frame's value written straight into the float slot; false when it must go through the view.
     bool ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApplied);
+    // NotifyFieldChanged(target, floatField_), its answer for the target kept per class map.
+    void NotifyFloatTarget(CHierarchyObject& target);
 
     // The last resolved target property, the object it was resolved on and
     // the name it was resolved from.
@@ -169,9 +183,21 @@ private:
     mutable std::shared_ptr<CClassField> floatField_;
     // While the notification runs, which holds floatField_ by reference: the field stays.
     bool notifyingFloat_ = false;
+    // How the float slot's target hears a change, found for the class map of that generation
+    // (0 none yet; the count starts at 1).
+    enum NotifyDelivery : std::uint8_t { kNotifyThroughHook, kNotifyTarget, kNotifyNobody };
+    mutable std::uint64_t notifyGeneration_ = 0;
+    mutable NotifyDelivery notifyDelivery_ = kNotifyThroughHook;
     // The value kind last checked against every key child (-1 none), and the answer.
     mutable std::int32_t checkedKeyKind_ = -1;
     mutable bool keysGiveCheckedKind_ = false;
+    // The last key search: its time and answer (-1 none), over that many keys and that
+    // store at that version of its times. A search at a later time goes on from there.
+    mutable float searchTime_ = 0.0f;
+    mutable std::int32_t searchIndex_ = -1;
+    mutable std::uint32_t searchCount_ = 0;
+    mutable const CTrackData* searchStore_ = nullptr;
+    mutable std::uint32_t searchStoreVersion_ = 0;
 };
 
 } // namespace Velto

@@ -266,6 +266,7 @@ bool CTrackData::SetTime(std::uint32_t index, float time) {
     if (index >= records_.size())
         return false;
     records_[index].time = time;
+    ++timesVersion_;
     return true;
 }
 

@@ -71,6 +71,8 @@ public:
     }
     // Does not re-sort.
     bool SetTime(std::uint32_t index, float time);
+    // Counts the changes of the times, so a search kept over them knows when to start again.
+    std::uint32_t GetTimesVersion() const { return timesVersion_; }
 
     // Both values readable and exactly equal.
     virtual bool ValuesEqual(std::uint32_t first, std::uint32_t second) const = 0;
@@ -97,6 +99,9 @@ public:
 
 protected:
     std::vector<STrackKeyRecord> records_;
+
+private:
+    std::uint32_t timesVersion_ = 0;
 };
 
 } // namespace Velto

@@ -66,7 +66,7 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     VELTO_KEY_VALUE_OPERATIONS;
     bool TryGetFloat(float& out) const override;
-    float GetFloat() const override { return value_; }
+    float GetFloat() const final { return value_; }
 
 protected:
     float value_ = 0.0f;

@@ -8,7 +8,9 @@
 #include "scene/fire_actions_track.h"
 #include "scene_fixture.h"
 #include "core/editor_mode_listener.h"
+#include "hierarchy/field_notification_hook.h"
 #include "hierarchy/script_hook.h"
+#include "reflection/hierarchy_hook.h"
 
 #include <functional>
 #include <memory>
@@ -377,6 +379,120 @@ TEST_F(TrackTest, AFloatTrackNotifiesItsTargetAsItsPropertyDoes) {
     EXPECT_TRUE(candleAlive.expired());
     doomed->Update(1.0f);
     EXPECT_EQ(heard.size(), 1u) << "a deleted target is written no more";
+}
+
+// The key index as the search from the first key defines it: the first key after key 0 later
+// than t, less one; the last key when none is later.
+std::int32_t KeyIndexFromTheFirstKey(const CTrack& track, float t) {
+    const auto count = static_cast<std::int32_t>(track.GetKeyCount());
+    for (std::int32_t index = 1; index < count; ++index) {
+        float time = 0;
+        if (track.GetKeyTime(static_cast<std::uint32_t>(index), time) && t < time)
+            return index - 1;
+    }
+    return count - 1;
+}
+
+// A search goes on from the last answer only while that answer still holds: every step below
+// is followed by searches at earlier and later times, each checked against the first-key search.
+TEST_F(TrackTest, TheKeySearchAgreesWithASearchFromTheFirstKeyWhateverChanged) {
+    for (const bool store : {false, true}) {
+        const auto scenario = Make("CScenario", store ? "Compact" : "Children");
+        const auto track = MakeTrack(MakeTarget(), "Alpha", scenario);
+        for (int key = 0; key < 6; ++key)
+            AddFloatKey(track, static_cast<float>(2 * key), static_cast<float>(key));
+        if (store) {
+            track->PrepareForBinarySave();
+            ASSERT_TRUE(track->GetCompactKeys());
+        }
+        std::vector<CKey*> children = track->GetKeyChildren();
+        struct Step {
+            const char* name;
+            std::function<void()> change;
+        } steps[] = {
+            {"nothing", [] {}},
+            {"a key moved later", [&] { track->SetKeyTime(1, 9.5f); }},
+            {"a key moved earlier", [&] { track->SetKeyTime(3, 0.5f); }},
+            {"a key time set through its property while editing",
+             [&] {
+                 if (store)
+                     return;
+                 track->BeginKeyEdit();
+                 ASSERT_TRUE(children[4]->FindProperty("Time Offset", "")->SetFloat(1.0f));
+             }},
+            {"the edit ends", [&] {
+                 if (!store)
+                     track->EndKeyEdit();
+             }},
+            {"a key added", [&] {
+                 if (!store)
+                     AddFloatKey(track, 5.0f, 9);
+             }},
+            {"a key deleted", [&] {
+                 if (!store)
+                     hierarchy->DeleteObject(children[2]->GetSelf());
+             }},
+        };
+        for (const Step& step : steps) {
+            step.change();
+            // Later than the last search first, which may go on from it.
+            for (const float t : {9.0f, 11.0f, 3.0f, 4.5f, 4.5f, 20.0f, 1.0f, 6.0f, -1.0f, 8.0f}) {
+                const std::int32_t found = track->FindKeyIndex(t);
+                EXPECT_EQ(found, KeyIndexFromTheFirstKey(*track, t))
+                    << (store ? "store, " : "children, ") << step.name << ", at " << t;
+            }
+        }
+    }
+}
+
+// Playing on after a seek back writes the value at the new time, not one past the old key.
+TEST_F(TrackTest, APlayingTrackSeekedBackWritesTheEarlierValue) {
+    const auto target = MakeTarget();
+    const auto track = MakeTrack(target, "Alpha");
+    for (int key = 0; key <= 10; ++key)
+        AddFloatKey(track, static_cast<float>(key), static_cast<float>(key * key));
+    track->Start(0, true);
+    for (int frame = 0; frame < 14; ++frame)
+        track->Update(0.5f);
+    EXPECT_FLOAT_EQ(target->alpha, 49.0f);
+    track->Seek(2.0f);
+    track->Update(0.5f);
+    EXPECT_FLOAT_EQ(target->alpha, 6.5f);
+    track->Update(0.75f);
+    EXPECT_FLOAT_EQ(target->alpha, 10.75f);
+}
+
+// Passes each change on to the hierarchy's own hook, counting it.
+class CountingHook final : public IHierarchyHook {
+public:
+    void OnNotification(CRttiClass& object, const std::shared_ptr<CClassField>& field) override {
+        ++heard;
+        GetFieldNotificationHook().OnNotification(object, field);
+    }
+    std::uint32_t GetGuidTag(const CRttiClass& object) override { return GetFieldNotificationHook().GetGuidTag(object); }
+    int heard = 0;
+};
+
+// The float write's notification follows the hook installed at each write.
+TEST_F(TrackTest, AFloatTrackNotifiesThroughTheHookInstalledNow) {
+    std::vector<std::string> heard;
+    const auto lamp = Make<CNotifiedTarget>("CTestNotifiedTarget", "Lamp");
+    lamp->heard = &heard;
+    const auto track = MakeTrack(lamp, "Alpha");
+    AddFloatKey(track, 0, 0);
+    AddFloatKey(track, 4, 4);
+    track->Start(0, true);
+    track->Update(1.0f);
+    CountingHook hook;
+    SetHierarchyHook(&hook);
+    track->Update(1.0f);
+    SetHierarchyHook(nullptr);
+    track->Update(1.0f);
+    SetHierarchyHook(&GetFieldNotificationHook());
+    track->Update(0.5f);
+    EXPECT_EQ(hook.heard, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Alpha 1.000000", "Alpha 2.000000", "Alpha 3.500000"}));
+    EXPECT_FLOAT_EQ(lamp->alpha, 3.5f);
 }
 
 // Hears which properties changed, by name.
