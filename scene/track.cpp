@@ -223,8 +223,10 @@ void CTrack::KeepFloatSlot() const {
         return;
     const std::shared_ptr<CRttiClass> owner = view->GetObject();
     std::shared_ptr<CClassField> field = view->GetField();
-    if (!owner || owner.get() != static_cast<const CRttiClass*>(propertyObjectRaw_) || !field ||
-        typeid(*field) != typeid(cClassSimpleFieldImpl<float>))
+    if (!owner || owner.get() != static_cast<const CRttiClass*>(propertyObjectRaw_) || !field)
+        return;
+    const CClassField& fieldRef = *field;
+    if (typeid(fieldRef) != typeid(cClassSimpleFieldImpl<float>))
         return;
     floatSlot_ = const_cast<float*>(static_cast<const float*>(field->GetValueAddress(owner.get())));
     if (floatSlot_ != nullptr)
