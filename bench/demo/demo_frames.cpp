@@ -14,6 +14,7 @@
 
 #include "core/clock.h"
 #include "core/kyve_interface.h"
+#include "gfx/frame_pixels.h"
 #include "gfx/gfx_renderer.h"
 #include "support/demo_game.h"
 
@@ -40,7 +41,11 @@ public:
     void TestBody() override {}
     bool Open() {
         SetUp();
-        return !testing::Test::HasFatalFailure() && Start();
+        if (testing::Test::HasFatalFailure() || !Start())
+            return false;
+        // The fixture draws the frames nobody reads without pixels; these are timed whole.
+        SetWindowPixels(true);
+        return true;
     }
     void Close() { TearDown(); }
     bool Garden() { return IntoTheGarden(); }
