@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_owner.h"
 #include "hierarchy/hierarchy_root.h"
 #include "hierarchy/input_target_hook.h"
+#include "hierarchy/input_target_search.h"
 #include "hierarchy/iteration_record.h"
 #include "hierarchy/pass_prefetch.h"
 #include "hierarchy/sound_hook.h"
@@ -101,77 +102,6 @@ bool IsInputPassedOver(const CHierarchyObject& widget) {
     return hook != nullptr && !hook->IsWidgetAllowed(widget);
 }
 
-// The input-target searches running on this thread, innermost first. A search walks the live
-// child list; an edit of a list while a search walks it copies the list for that walk first,
-// so the walk still visits the children present when it started, in that order. A warm
-// pointer move thus neither copies nor allocates.
-struct SSearchWalk {
-    const CHierarchyObject* object = nullptr;
-    // The live list's storage until an edit, then the copy's.
-    CHierarchyObject* const* children = nullptr;
-    std::vector<CHierarchyObject*> copy;
-    bool copied = false;
-    SSearchWalk* outer = nullptr;
-};
-thread_local SSearchWalk* searchWalks = nullptr;
-
-class ScopedSearchWalk {
-public:
-    explicit ScopedSearchWalk(const CHierarchyObject& object) {
-        walk_.object = &object;
-        walk_.children = object.GetChildren().data();
-        walk_.outer = searchWalks;
-        searchWalks = &walk_;
-    }
-    ~ScopedSearchWalk() { searchWalks = walk_.outer; }
-    ScopedSearchWalk(const ScopedSearchWalk&) = delete;
-    ScopedSearchWalk& operator=(const ScopedSearchWalk&) = delete;
-    CHierarchyObject* Child(std::size_t index) const { return walk_.children[index]; }
-
-private:
-    SSearchWalk walk_;
-};
-
-// Before the live list of the object changes: every search walking it moves onto a copy.
-void CopyListForSearchWalks(const CHierarchyObject* object, const std::vector<CHierarchyObject*>& live) {
-    if (searchWalks == nullptr) [[likely]]
-        return;
-    for (SSearchWalk* walk = searchWalks; walk != nullptr; walk = walk->outer) {
-        if (walk->object != object || walk->copied)
-            continue;
-        walk->copy = live;
-        walk->children = walk->copy.data();
-        walk->copied = true;
-    }
-}
-
-// The search waits mostly on memory: each child lies apart on the heap and is read line by
-// line. Asking for a list's children at once lets their reads overlap. The first lines of a
-// 2D object hold all the search reads of it (links, flags, dirty marks, inverse, size); a
-// derived class's first members, its hit-test ones, follow them.
-void PrefetchForSearch(CHierarchyObject* const* children, std::size_t count) {
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t done = 0; done < count && done < kAhead; ++done) {
-        const CHierarchyObject* child = children[count - 1 - done];
-        child->PrefetchLinks();
-        if (const CHierarchyObject2D* object2D = child->AsObject2D()) {
-            const char* bytes = reinterpret_cast<const char*>(object2D);
-            for (std::size_t offset = 64; offset < 320; offset += 64)
-                PrefetchLine(bytes + offset);
-            PrefetchLine(bytes + sizeof(CHierarchyObject2D));
-        }
-    }
-}
-
-// The end of an input-target search under the point once no child took it: the object
-// itself when it is a widget that takes input.
-std::shared_ptr<CHierarchyObject> FinishInputTarget(CHierarchyObject& object, bool& outFound) {
-    if (!IsWidget(object) || IsInputPassedOver(object))
-        return nullptr;
-    outFound = true;
-    return object.GetSelf();
-}
-
 // Names are mostly short and of equal length under one parent ("Item1234"): the
 // searched name's length and two overlapping words are read once, so each sibling
 // costs a length test and two word compares instead of a library call.
@@ -202,69 +132,74 @@ private:
     std::uint64_t tail_ = 0;
 };
 
-// The nearest visible object's visibility from this object upwards: what a child's own walk
-// reads once its flag is set.
-bool InheritedVisibility(const CHierarchyObject& object) {
+std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
+    return object ? object->GetSelf() : nullptr;
+}
+
+} // namespace
+
+// A warm pointer move neither copies nor allocates.
+constinit thread_local CInputSearchWalk* CInputSearchWalk::innermost_ = nullptr;
+
+void CInputSearchWalk::CopyListForWalks(const CHierarchyObject* object, const std::vector<CHierarchyObject*>& live) {
+    if (innermost_ == nullptr) [[likely]]
+        return;
+    for (CInputSearchWalk* walk = innermost_; walk != nullptr; walk = walk->outer_) {
+        if (walk->object_ != object || walk->copied_)
+            continue;
+        walk->copy_ = live;
+        walk->children_ = walk->copy_.data();
+        walk->copied_ = true;
+    }
+}
+
+// The search waits mostly on memory: each child lies apart on the heap and is read line by
+// line, and each list's walk waits for its children before it can ask for theirs. Asking for
+// a list's children at once, and for their own lists of children, lets the reads overlap. The
+// first lines of a 2D object hold all the search reads of it (links, flags, dirty marks,
+// inverse, size); a derived class's first members, its hit-test ones, follow them. The lines
+// are asked for by address alone: a prefetch past a smaller object reads nothing it needs
+// and faults on nothing.
+void PrefetchForInputSearch(CHierarchyObject* const* children, std::size_t count) {
+    constexpr std::size_t kAhead = 16;
+    const std::size_t ahead = count < kAhead ? count : kAhead;
+    for (std::size_t done = 0; done < ahead; ++done) {
+        const char* bytes = reinterpret_cast<const char*>(children[count - 1 - done]);
+        // The flags, the links to the children's list, the dirty marks to the inverse's end, and
+        // a widget's active-area offset.
+        PrefetchLine(bytes);
+        for (std::size_t offset = 136; offset < 276; offset += 64)
+            PrefetchLine(bytes + offset);
+        PrefetchLine(bytes + 276);
+        PrefetchLine(bytes + sizeof(CHierarchyObject2D) + 8);
+    }
+    for (std::size_t done = 0; done < ahead; ++done)
+        children[count - 1 - done]->PrefetchChildList();
+}
+
+// The plain walk of a child's visibility is this loop: the flag, then the nearest visible
+// ancestor's answer.
+bool InheritedInputVisibility(const CHierarchyObject& object) {
     for (const CHierarchyObject* up = &object; up != nullptr; up = up->GetParentObject()) {
         const CVisibleObject* visible = up->AsVisibleObject();
         if (visible == nullptr)
             continue;
         if (!visible->HasPlainVisibility())
             return visible->IsVisible();
-        // The plain walk is this loop: the flag, then the nearest visible ancestor's answer.
         if (!visible->IsVisibleLocal())
             return false;
     }
     return true;
 }
 
-// Apart from FindInputTarget, so the leaves' calls stay light.
-[[gnu::noinline]] std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(CHierarchyObject& object,
-                                                                                const vec2& position, bool all,
-                                                                                bool selfHit, bool& outFound) {
-    // The search may run code that edits the list: the walk then goes on over a copy.
-    const std::size_t count = object.GetChildren().size();
-    const ScopedSearchWalk walk(object);
-    PrefetchForSearch(object.GetChildren().data(), count);
-    // What the children's visibility walk reads above them, asked once per list: the search
-    // only asks questions, so the answer holds for the whole list.
-    enum class EInherited { Unknown, Hidden, Shown } inherited = EInherited::Unknown;
-    const auto isVisible = [&](const CHierarchyObject& child) {
-        const CVisibleObject* visible = child.AsVisibleObject();
-        if (visible == nullptr || !visible->HasPlainVisibility() || child.GetParentObject() != &object)
-            return child.IsVisible();
-        if (!visible->IsVisibleLocal())
-            return false;
-        if (inherited == EInherited::Unknown)
-            inherited = InheritedVisibility(object) ? EInherited::Shown : EInherited::Hidden;
-        return inherited == EInherited::Shown;
-    };
-    for (std::size_t index = count; index-- > 0;) {
-        CHierarchyObject* child = walk.Child(index);
-        if (all || (isVisible(*child) && child->IsEnabled())) {
-            bool found = false;
-            std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, all, found);
-            if (found) {
-                outFound = true;
-                return target;
-            }
-            continue;
-        }
-        if (isVisible(*child) && child->ContainsPoint(position)) {
-            if (IsWidget(*child) && IsInputPassedOver(*child))
-                continue;
-            outFound = true;
-            return nullptr;
-        }
-    }
-    return selfHit ? FinishInputTarget(object, outFound) : nullptr;
+std::shared_ptr<CHierarchyObject> FinishInputTargetSearch(CHierarchyObject& object, bool& outFound) {
+    if (!IsWidget(object) || IsInputPassedOver(object))
+        return nullptr;
+    outFound = true;
+    return object.GetSelf();
 }
 
-std::shared_ptr<CHierarchyObject> SharedOf(const CHierarchyObject* object) {
-    return object ? object->GetSelf() : nullptr;
-}
-
-} // namespace
+bool IsWidgetPassedOverByInput(const CHierarchyObject& object) { return IsWidget(object) && IsInputPassedOver(object); }
 
 bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     // The timer group: a field without value that the editor offers timers under.
@@ -442,7 +377,7 @@ bool CHierarchyObject::Reparent(const std::shared_ptr<CHierarchyObject>& newPare
 void CHierarchyObject::SnapshotForEdit() {
     if (iteration_ != nullptr)
         iteration_->TakeSnapshot(children_);
-    CopyListForSearchWalks(this, children_);
+    CInputSearchWalk::CopyListForWalks(this, children_);
 }
 
 void CHierarchyObject::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
@@ -506,7 +441,7 @@ bool CHierarchyObject::MoveChildBackward(const CHierarchyObject* child) {
     for (std::size_t index = 1; index < children_.size(); ++index) {
         if (children_[index] == child) {
             // A reorder moves a search walking the list onto a copy; an update walk sees it.
-            CopyListForSearchWalks(this, children_);
+            CInputSearchWalk::CopyListForWalks(this, children_);
             std::swap(children_[index], children_[index - 1]);
             return true;
         }
@@ -518,7 +453,7 @@ bool CHierarchyObject::MoveChildForward(const CHierarchyObject* child) {
     ScopedLock lock(ChildListLock());
     for (std::size_t index = children_.size(); index-- > 1;) {
         if (children_[index - 1] == child) {
-            CopyListForSearchWalks(this, children_);
+            CInputSearchWalk::CopyListForWalks(this, children_);
             std::swap(children_[index - 1], children_[index]);
             return true;
         }
@@ -640,8 +575,8 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::FindInputTarget(const vec2& 
     const bool selfHit = ContainsPoint(position);
     // Most objects searched are leaves, and most of those miss: they need nothing more.
     if (children_.empty())
-        return selfHit ? FinishInputTarget(*this, outFound) : nullptr;
-    return SearchChildrenForInputTarget(*this, position, all, selfHit, outFound);
+        return selfHit ? FinishInputTargetSearch(*this, outFound) : nullptr;
+    return SearchChildrenForInputTarget<void>(*this, position, all, selfHit, outFound);
 }
 
 void CHierarchyObject::OnKeyDown(std::int32_t, std::uint32_t, bool&) {}

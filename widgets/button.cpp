@@ -97,7 +97,10 @@ bool CButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
     return true;
 }
 
-CButton::CButton() { objectFlags_ &= ~(kPlaysMechanicsSounds | kPressed); }
+CButton::CButton() {
+    MarkPlainInputSearch<CButton>();
+    objectFlags_ &= ~(kPlaysMechanicsSounds | kPressed);
+}
 
 CButton::~CButton() = default;
 

@@ -113,6 +113,7 @@ bool CWidget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
 CWidget::CWidget() {
     MarkPlainVisibility<CWidget>();
     MarkPlainTransformHook<CWidget>();
+    MarkPlainInputSearch<CWidget>();
     objectFlags_ |= kEnabled;
     objectFlags_ &= ~kFitWidescreen;
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Velto {
@@ -151,6 +153,14 @@ public:
     void Destroy() override;
     void OnLoaded() override;
     bool IsEnabled() const override;
+    // The base's search, with the children of a marked class (MarkPlainInputSearch) tested
+    // in the walk itself.
+    std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
+    // The object's class was marked: IsEnabled, ContainsPoint and FindInputTarget are this
+    // class's, and SearchIsEnabled and SearchContainsPoint answer them without a virtual call.
+    static bool IsPlainInputSearch(const CHierarchyObject& object);
+    bool SearchIsEnabled() const { return (objectFlags_ & kEnabled) != 0; }
+    bool SearchContainsPoint(const vec2& worldPoint) const;
 
     void FadeIn(float seconds);
     // The same; dialogs open with it.
@@ -188,6 +198,22 @@ public:
     void LoadHitmap() { LoadHitmapNow(); }
 
 protected:
+    // For a class's constructor: the input-target search may test its objects in the walk.
+    template <class Self>
+    void MarkPlainInputSearch() {
+        static_assert(std::is_same_v<decltype(&Self::IsEnabled), bool (CWidget::*)() const> &&
+                          std::is_same_v<decltype(&Self::IsInputEnabled), bool (CWidget::*)() const> &&
+                          std::is_same_v<decltype(&Self::ContainsPoint), bool (CWidget::*)(const vec2&) const> &&
+                          std::is_same_v<decltype(&Self::FindInputTarget),
+                                         std::shared_ptr<CHierarchyObject> (CWidget::*)(const vec2&, bool, bool&)>,
+                      "a class that overrides the input search's calls must not be marked");
+        static_assert(std::is_same_v<decltype(&Self::GetWidth), float (CHierarchyObject2D::*)() const> &&
+                          std::is_same_v<decltype(&Self::GetHeight), float (CHierarchyObject2D::*)() const>,
+                      "a class with a size of its own must not be marked");
+        static const bool marked = AddPlainInputSearchType(typeid(Self));
+        (void)marked;
+    }
+
     // The 2D object's update would do nothing, and no fader or highlighter is held.
     bool HasNothingToUpdateAsWidget() const {
         return fader_ == nullptr && highlighter_ == nullptr && HasNothingToUpdate();
@@ -205,6 +231,9 @@ private:
 
     void FireTriggerWithPointer(const std::string& name, void* argument);
     bool IsEditorHierarchy() const;
+    static bool AddPlainInputSearchType(const std::type_info& type);
+    // HitTestArea for a point in local units and the widget's size.
+    bool HitTestLocal(const vec2& local, const vec2& offset, bool force, float width, float height) const;
     // HitTestArea's answer for a local point inside the widened rectangle.
     bool HitTestInside(const vec2& local, const vec2& offset, float width, float height, bool force) const;
     // True when the bit changed.

@@ -6,11 +6,14 @@
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/input_target_search.h"
 #include "io/file_system.h"
 #include "scene/hitmap_image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace Velto {
 
@@ -20,18 +23,55 @@ bool CWidget::IsEditorHierarchy() const {
     return hierarchy != nullptr && hierarchy->IsEditorMode();
 }
 
-bool CWidget::HitTestArea(const vec2& worldPoint, const vec2& offset, bool force) const {
-    const vec2 local = WorldToLocal(worldPoint, true);
+namespace {
+
+// The classes marked for the input-target search's own hit test. Objects are made on loading
+// threads too: entries are written under the lock, then published by the count.
+constexpr std::size_t kPlainInputSearchTypes = 32;
+std::atomic<const std::type_info*> plainInputSearchTypes[kPlainInputSearchTypes];
+std::atomic<std::size_t> plainInputSearchTypeCount{0};
+std::mutex plainInputSearchTypesLock;
+
+} // namespace
+
+bool CWidget::AddPlainInputSearchType(const std::type_info& type) {
+    const std::lock_guard<std::mutex> lock(plainInputSearchTypesLock);
+    const std::size_t count = plainInputSearchTypeCount.load(std::memory_order_relaxed);
+    // Past the table a class keeps the virtual calls.
+    if (count == kPlainInputSearchTypes)
+        return false;
+    plainInputSearchTypes[count].store(&type, std::memory_order_relaxed);
+    plainInputSearchTypeCount.store(count + 1, std::memory_order_release);
+    return true;
+}
+
+bool CWidget::IsPlainInputSearch(const CHierarchyObject& object) {
+    const std::type_info* type = &typeid(object);
+    // The class most trees are made of, marked by its constructor.
+    if (type == &typeid(CWidget))
+        return true;
+    const std::size_t count = plainInputSearchTypeCount.load(std::memory_order_acquire);
+    for (std::size_t index = 0; index < count; ++index)
+        if (plainInputSearchTypes[index].load(std::memory_order_relaxed) == type)
+            return true;
+    return false;
+}
+
+[[gnu::always_inline]] inline bool CWidget::HitTestLocal(const vec2& local, const vec2& offset, bool force,
+                                                         float width, float height) const {
     // A zero offset is zero in the editor too: the hierarchy is asked only for a real one.
     const bool noOffset = (offset.x == 0.0f) & (offset.y == 0.0f);
     const vec2 o = !noOffset && IsEditorHierarchy() ? vec2{} : offset;
-    const float width = GetWidth();
-    const float height = GetHeight();
     // All four tests at once: a pointer misses most widgets, on no side in particular, so
     // separate branches would be mispredicted.
     const bool inside =
         (-o.x < local.x) & (local.x < o.x + width) & (-o.y < local.y) & (local.y < o.y + height);
     return inside && HitTestInside(local, o, width, height, force);
+}
+
+bool CWidget::HitTestArea(const vec2& worldPoint, const vec2& offset, bool force) const {
+    const vec2 local = WorldToLocal(worldPoint, true);
+    return HitTestLocal(local, offset, force, GetWidth(), GetHeight());
 }
 
 // Flattened: the pointer search asks it of every widget it tests, and most miss.
@@ -42,6 +82,23 @@ bool CWidget::HitTestArea(const vec2& worldPoint, const vec2& offset, bool force
 }
 
 bool CWidget::HitTest(float x, float y) const { return HitTestArea({x, y}, activeAreaOffset_, false); }
+
+// ContainsPoint of a marked class, whose size is the 2D object's own.
+[[gnu::always_inline]] inline bool CWidget::SearchContainsPoint(const vec2& worldPoint) const {
+    if (IsNoInput() && !IsEditorHierarchy())
+        return true;
+    const vec2 local = WorldToLocal(worldPoint, true);
+    return HitTestLocal(local, activeAreaOffset_, false, CHierarchyObject2D::GetWidth(),
+                        CHierarchyObject2D::GetHeight());
+}
+
+std::shared_ptr<CHierarchyObject> CWidget::FindInputTarget(const vec2& position, bool all, bool& outFound) {
+    const bool selfHit = ContainsPoint(position);
+    // Most objects searched are leaves, and most of those miss: they need nothing more.
+    if (GetChildren().empty())
+        return selfHit ? FinishInputTargetSearch(*this, outFound) : nullptr;
+    return SearchChildrenForInputTarget<CWidget>(*this, position, all, selfHit, outFound);
+}
 
 // Out of line: most tests miss the rectangle before it.
 [[gnu::noinline]] bool CWidget::HitTestInside(const vec2& local, const vec2& o, float width, float height, bool force) const {

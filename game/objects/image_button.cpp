@@ -22,7 +22,10 @@ bool CImageButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
     return AddActionGroupField(classInfo, "Events", "OnLeave") != nullptr && ok;
 }
 
-CImageButton::CImageButton() { objectFlags_ &= ~kPlaysMechanicsSounds; }
+CImageButton::CImageButton() {
+    MarkPlainInputSearch<CImageButton>();
+    objectFlags_ &= ~kPlaysMechanicsSounds;
+}
 
 CImageButton::~CImageButton() = default;
 

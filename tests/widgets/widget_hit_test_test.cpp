@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -16,6 +17,33 @@
 #include "scene/hitmap_image.h"
 
 namespace Velto::Test {
+
+// A widget whose search calls are the base's through the virtual path: the search never tests
+// it in the walk itself.
+class CVirtualSearchWidget : public CWidget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    bool IsEnabled() const override { return CWidget::IsEnabled(); }
+};
+VELTO_RTTI_CLASS(CVirtualSearchWidget, CWidget, "CTestVirtualSearchWidget", 0);
+
+// A widget of its own shape: the disc inscribed in its rectangle.
+class CDiscSearchWidget : public CWidget {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    bool ContainsPoint(const vec2& point) const override {
+        const vec2 local = WorldToLocal(point, true);
+        const float x = local.x / GetWidth() - 0.5f;
+        const float y = local.y / GetHeight() - 0.5f;
+        return x * x + y * y < 0.25f;
+    }
+};
+VELTO_RTTI_CLASS(CDiscSearchWidget, CWidget, "CTestDiscSearchWidget", 0);
+
 namespace {
 
 using Pixel = std::pair<int, int>;
@@ -282,5 +310,91 @@ TEST_F(WidgetHitTest, MinimalHitMarginGrowsSmallWidgetsTowardsAPhysicalSize) {
     plain->SetHeight(50.0f);
     EXPECT_NEAR(plain->GetMinimalHitMargin(1.0f).x, 8.898f, 1e-3f) << "96 DPI without a device";
 }
+
+// The search tests plain widgets in its walk and every other object through its virtual
+// calls: two trees alike but for the class of their plain widgets answer every point alike,
+// with hidden, disabled, no-input, widened, turned and hit-mapped widgets, groups that are
+// not widgets, widgets of their own shape, in a game and in an editor hierarchy.
+TEST_F(WidgetHitTest, TheWalksOwnHitTestAnswersAsTheVirtualCalls) {
+    const auto build = [&](CHierarchy& tree, const std::shared_ptr<CClassTypeInfo>& widgetClass) {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        std::vector<std::shared_ptr<CHierarchyObject>> above{tree.GetRoot()};
+        for (int level = 0; level < 4; ++level) {
+            std::vector<std::shared_ptr<CHierarchyObject>> current;
+            for (int index = 0; index < 6 * (level + 1); ++index) {
+                const auto& parent = above[random() % above.size()];
+                const float kind = unit(random);
+                const std::shared_ptr<CClassTypeInfo> objectClass =
+                    kind < 0.7f   ? widgetClass
+                    : kind < 0.8f ? ClassInfoOf<CDiscSearchWidget>()
+                    : kind < 0.9f ? ClassInfoOf<CHierarchyObject2D>()
+                                  : ClassInfoOf<CHierarchyObject>();
+                const auto object = tree.NewObjectOfClass(
+                    "O" + std::to_string(level) + "_" + std::to_string(index), objectClass, parent);
+                current.push_back(object);
+                auto* object2D = object->AsObject2D();
+                if (object2D == nullptr)
+                    continue;
+                const float extent = 400.0f / static_cast<float>(level + 1);
+                object2D->SetWidth(extent * (0.4f + unit(random)));
+                object2D->SetHeight(extent * (0.4f + unit(random)));
+                object2D->SetPosition({(unit(random) - 0.2f) * extent, (unit(random) - 0.2f) * extent});
+                if (unit(random) < 0.3f) {
+                    object2D->SetRotation(unit(random) - 0.5f);
+                    object2D->SetScale({0.7f + unit(random) * 0.6f, 0.7f + unit(random) * 0.6f});
+                }
+                if (unit(random) < 0.12f)
+                    object2D->Hide();
+                auto* widget = dynamic_cast<CWidget*>(object2D);
+                if (widget == nullptr)
+                    continue;
+                const float flags = unit(random);
+                if (flags < 0.15f)
+                    widget->SetEnabled(false);
+                else if (flags < 0.25f)
+                    widget->SetNoInput(true);
+                const float area = unit(random);
+                if (area < 0.1f)
+                    widget->SetActiveAreaOffset({0.05f, 0.05f});
+                else if (area < 0.2f)
+                    widget->SetActiveAreaOffset({12.0f, -4.0f});
+                if (unit(random) < 0.25f)
+                    widget->SetHitmapFile("stripes.bmp");
+            }
+            above.insert(above.end(), current.begin(), current.end());
+        }
+    };
+    int hits = 0;
+    std::set<std::string> targets;
+    for (const bool editor : {false, true}) {
+        const auto walked = editor ? MakeEditorHierarchy() : CreateHierarchy(false, false);
+        const auto virtualCalls = editor ? MakeEditorHierarchy() : CreateHierarchy(false, false);
+        if (!editor) {
+            hierarchies.push_back(walked);
+            hierarchies.push_back(virtualCalls);
+        }
+        build(*walked, ClassInfoOf<CWidget>());
+        build(*virtualCalls, ClassInfoOf<CVirtualSearchWidget>());
+        for (const bool all : {false, true}) {
+            for (float y = 1.5f; y < 500.0f; y += 6.0f) {
+                for (float x = 1.5f; x < 600.0f; x += 6.0f) {
+                    const auto target = walked->HitTest({x, y}, all);
+                    const auto expected = virtualCalls->HitTest({x, y}, all);
+                    ASSERT_EQ(target ? target->GetFullPath() : "", expected ? expected->GetFullPath() : "")
+                        << "at " << x << ", " << y << (all ? ", all" : "") << (editor ? ", editor" : "");
+                    if (target) {
+                        ++hits;
+                        targets.insert(target->GetFullPath());
+                    }
+                }
+            }
+        }
+    }
+    // The trees are such that many points find a target, and many targets are found.
+    EXPECT_GT(hits, 2000);
+    EXPECT_GT(targets.size(), 30u);
+}
+
 
 }  // namespace Velto::Test
