@@ -215,6 +215,9 @@ CHierarchyObject::CHierarchyObject() { AddLiveObjects(1); }
 
 CHierarchyObject::~CHierarchyObject() {
     ForgetSnapshotMember(this);
+    // Another object may take this address, with a stamp of its own.
+    if (stampCached_)
+        EndStampCaches();
     AddLiveObjects(-1);
 }
 
@@ -335,13 +338,29 @@ bool CHierarchyObject::Rename(const std::string& name) {
     {
         ScopedLock lock(ChildListLock());
         name_ = name;
+        AdvanceNameStamps();
     }
     if (IEditorModeListner* listener = GetEditorModeListener())
         listener->OnObjectRenamed(GetSelf());
     return true;
 }
 
-void CHierarchyObject::SetName(const std::string& name) { name_ = name; }
+void CHierarchyObject::SetName(const std::string& name) {
+    name_ = name;
+    AdvanceNameStamps();
+}
+
+void CHierarchyObject::AdvanceTreeStamp() {
+    if (++treeStamp_ == 0 && stampCached_) [[unlikely]]
+        EndStampCaches();
+}
+
+// The parent's list of children reads differently with the new name.
+void CHierarchyObject::AdvanceNameStamps() {
+    AdvanceTreeStamp();
+    if (parent_ != nullptr)
+        parent_->AdvanceTreeStamp();
+}
 
 bool CHierarchyObject::MoveBackward() {
     if (parent_ == nullptr || !parent_->MoveChildBackward(this))
@@ -386,6 +405,7 @@ void CHierarchyObject::AddChild(const std::shared_ptr<CHierarchyObject>& child) 
     ScopedLock lock(ChildListLock());
     SnapshotForEdit();
     children_.push_back(child.get());
+    AdvanceTreeStamp();
     // A walk that ran already has not seen it: this object and its ancestors are walked again.
     child->updateIdle_ = false;
     childrenIdle_ = false;
@@ -406,6 +426,7 @@ void CHierarchyObject::WakeFromIdle() {
 void CHierarchyObject::RemoveChildAtLocked(std::size_t index) {
     SnapshotForEdit();
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    AdvanceTreeStamp();
 }
 
 void CHierarchyObject::RemoveChildAt(std::size_t index) {
@@ -443,6 +464,7 @@ bool CHierarchyObject::MoveChildBackward(const CHierarchyObject* child) {
             // A reorder moves a search walking the list onto a copy; an update walk sees it.
             CInputSearchWalk::CopyListForWalks(this, children_);
             std::swap(children_[index], children_[index - 1]);
+            AdvanceTreeStamp();
             return true;
         }
     }
@@ -455,6 +477,7 @@ bool CHierarchyObject::MoveChildForward(const CHierarchyObject* child) {
         if (children_[index - 1] == child) {
             CInputSearchWalk::CopyListForWalks(this, children_);
             std::swap(children_[index - 1], children_[index]);
+            AdvanceTreeStamp();
             return true;
         }
     }
@@ -479,6 +502,7 @@ void CHierarchyObject::Destroy() {
         if (children.empty()) {
             SnapshotForEdit();
             children_.clear();
+            AdvanceTreeStamp();
         }
     }
     if (!children.empty()) {
@@ -489,6 +513,7 @@ void CHierarchyObject::Destroy() {
         ScopedLock lock(ChildListLock());
         SnapshotForEdit();
         children_.clear();
+        AdvanceTreeStamp();
     }
     parent_ = nullptr;
     hierarchy_ = nullptr;

@@ -80,6 +80,14 @@ public:
     // kNotAChild when absent.
     std::size_t GetChildIndex(const CHierarchyObject* child) const override;
     const std::vector<CHierarchyObject*>& GetChildren() const { return children_; }
+    // Moves on every change of the child list (add, remove, reorder, clear) and of a
+    // child's name, so a cache of what the children are stays good while it holds.
+    std::uint32_t GetTreeStamp() const { return treeStamp_; }
+    // The stored name is what GetName answers (a name answered elsewhere changes unseen).
+    bool IsNameStored() const { return storedNameIsName_; }
+    // A cache keeps this object's stamp: its destruction, or a stamp that wraps, ends
+    // every such cache (hierarchy/group_snapshot.h).
+    void MarkStampCached() const { stampCached_ = true; }
     bool IsChildOf(const CHierarchyObject* parent) const override;
     bool IsDescendantOf(const CHierarchyObject* ancestor) const override;
     // From the parent upwards; never this object itself.
@@ -320,11 +328,16 @@ private:
     // WakeUpdate's walk up: the idle ancestors wake, the first awake one hears that a child
     // has work (its own walk may have passed the child already).
     void WakeFromIdle();
+    void AdvanceTreeStamp();
+    void AdvanceNameStamps();
 
     std::string name_;
     bool storedNameIsName_ = true;
     bool updateIdle_ = false;
     bool childrenIdle_ = false;
+    // In the padding before the links, so the layout after them stays as it was.
+    mutable bool stampCached_ = false;
+    std::uint32_t treeStamp_ = 0;
     // The links every pass and pointer search reads, last, so they share cache lines with
     // the hot members that a 2D object puts first.
     SIterationRecord* iteration_ = nullptr;

@@ -148,16 +148,17 @@ bool CHierarchyObject::CheckConditionGroup(const std::string& groupName, std::in
     return CheckRegisteredConditionGroup(*this, *fieldName, mode);
 }
 
-bool CheckRegisteredConditionGroup(CHierarchyObject& object, const std::string& groupName, std::int32_t mode) {
+bool CheckRegisteredConditionGroup(CHierarchyObject& object, const std::string& groupName, std::int32_t mode,
+                                   CGroupCache* cache) {
     IScriptHook* hook = GetScriptHook();
     const CClassTypeInfo* conditionClass = ConditionClass();
     if (conditionClass == nullptr) {
         // Without the class no member is a condition; only an empty group holds.
-        const CGroupSnapshot group(object, groupName, nullptr);
+        const CGroupSnapshot group(object, groupName, nullptr, cache);
         return group.GetGroupSize() == 0 || mode == 1;
     }
     // Members of other classes count towards an empty group, and are skipped.
-    const CGroupSnapshot group(object, groupName, conditionClass);
+    const CGroupSnapshot group(object, groupName, conditionClass, cache);
     if (group.GetGroupSize() == 0)
         return true;
     if (mode != 0 && mode != 1)
@@ -173,6 +174,8 @@ bool CheckRegisteredConditionGroup(CHierarchyObject& object, const std::string& 
     }
     return mode == 1;
 }
+
+const CClassTypeInfo* RegisteredConditionClass() { return ConditionClass(); }
 
 void CHierarchyObject::StopTimer(const std::string& timerName) {
     const std::shared_ptr<CClassField> field = FindOwnClassField(*this, kTimersGroup);

@@ -10,6 +10,7 @@
 #include "scripting/action_probe.h"
 #include "scripting/condition.h"
 #include "scripting/named_class.h"
+#include "scripting/script_runner.h"
 
 namespace Velto {
 
@@ -81,10 +82,26 @@ bool CActionLogic::Execute() { return false; }
 bool CActionLogic::ProbeProgress() { return true; }
 
 bool CActionLogic::CheckConditions() {
+    const bool all = AreAllConditionsRequired();
     // Every class of actions registers the group: its field is this class's own.
-    if (!ConditionsField().expired())
-        return CheckRegisteredConditionGroup(*this, ConditionsGroupName(), AreAllConditionsRequired() ? 1 : 0);
-    return CheckConditionGroup(kConditionsName, AreAllConditionsRequired() ? 1 : 0);
+    if (ConditionsField().expired())
+        return CheckConditionGroup(kConditionsName, all ? 1 : 0);
+    // This layer's own hook answers a member of a group kept to the class with Evaluate: the
+    // loop runs here, without the hook's call and class test for each condition.
+    const CClassTypeInfo* conditionClass = RegisteredConditionClass();
+    if (GetScriptHook() != &GetScriptRunner() || conditionClass == nullptr ||
+        conditionClass != ClassInfoOf<CCondition>().get())
+        return CheckRegisteredConditionGroup(*this, ConditionsGroupName(), all ? 1 : 0, &conditionsCache_);
+    // Members of other classes count towards an empty group, and are skipped.
+    const CGroupSnapshot group(*this, ConditionsGroupName(), conditionClass, &conditionsCache_);
+    if (group.GetGroupSize() == 0)
+        return true;
+    for (CHierarchyObject* member : group.GetMembers()) {
+        // All: the first failure decides; any: the first that holds.
+        if (member != nullptr && static_cast<CCondition&>(*member).Evaluate() != all)
+            return !all;
+    }
+    return all;
 }
 
 std::shared_ptr<CHierarchyObject> CActionLogic::FindOwnerLogicObject() {
@@ -101,7 +118,7 @@ bool CActionLogic::IsProgressInProbe() {
     const bool own = IsGameProgress();
     std::int32_t opinions = 0;
     if (!ConditionsField().expired()) {
-        const CGroupSnapshot group(*this, ConditionsGroupName(), ClassInfoOf<CCondition>().get());
+        const CGroupSnapshot group(*this, ConditionsGroupName(), ClassInfoOf<CCondition>().get(), &conditionsCache_);
         for (CHierarchyObject* member : group.GetMembers()) {
             if (member != nullptr)
                 opinions |= static_cast<CCondition&>(*member).GetProgressOverride();

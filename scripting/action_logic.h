@@ -3,6 +3,7 @@
 // group under the object whose event it answers and is run through Run:
 // its "Conditions" group first, then its effect, or in probe mode the
 // progress decision instead of the effect.
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
 
@@ -61,6 +62,10 @@ public:
     // Nothing under an action is drawn or takes input.
     void Render() override;
     std::shared_ptr<CHierarchyObject> FindInputTarget(const vec2& position, bool all, bool& outFound) override;
+
+private:
+    // The "Conditions" group's last walk: an action's conditions are read on every run.
+    CGroupCacheOf<4> conditionsCache_;
 };
 
 // Registers a valueless group entry of actions (flag 0x80, the editor's list

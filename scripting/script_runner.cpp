@@ -21,14 +21,16 @@ bool CScriptRunner::EvaluateCondition(CHierarchyObject& condition) {
 
 // A group kept to a class of the kind needs no second test of each member.
 bool CScriptRunner::RunGroupAction(CHierarchyObject& action, const CClassTypeInfo* groupClass) {
-    if (groupClass == nullptr || !groupClass->IsKindOf(CActionLogic::StaticClassInfo().get()))
+    const CClassTypeInfo* actionClass = CActionLogic::StaticClassInfo().get();
+    if (groupClass != actionClass && (groupClass == nullptr || !groupClass->IsKindOf(actionClass)))
         return RunAction(action);
     // The group holds the action through its run.
     return static_cast<CActionLogic&>(action).RunHeld();
 }
 
 bool CScriptRunner::EvaluateGroupCondition(CHierarchyObject& condition, const CClassTypeInfo* groupClass) {
-    if (groupClass == nullptr || !groupClass->IsKindOf(CCondition::StaticClassInfo().get()))
+    const CClassTypeInfo* conditionClass = CCondition::StaticClassInfo().get();
+    if (groupClass != conditionClass && (groupClass == nullptr || !groupClass->IsKindOf(conditionClass)))
         return EvaluateCondition(condition);
     return static_cast<CCondition&>(condition).Evaluate();
 }

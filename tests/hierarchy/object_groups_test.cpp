@@ -373,6 +373,117 @@ TEST_F(ObjectGroupsTest, AMemberFreedPastTheHierarchyIsSkipped) {
     EXPECT_TRUE(secondAlive.expired());
 }
 
+// A group is walked once and then kept: whatever changed in its tree since the last run, by
+// an edit between runs or by an action during one, is seen at the next run, in tree order.
+TEST_F(ObjectGroupsTest, TheNextRunSeesEveryChangeToTheGroupsTree) {
+    struct Tree {
+        std::shared_ptr<CHierarchyObject> owner;
+        std::shared_ptr<CHierarchyObject> holder;
+        std::shared_ptr<CDeletingAction> a;
+        std::shared_ptr<CRecordingAction> b;
+        std::shared_ptr<CHierarchyObject> conditions;
+        std::shared_ptr<CHierarchyObject> elsewhere;
+    };
+    struct Case {
+        const char* label;
+        std::function<void(Tree&)> change;
+        std::vector<std::string> log;
+        // Made by A's effect in the first run rather than between the runs.
+        bool duringTheRun = false;
+    };
+    const std::vector<std::string> before = {"run A", "run B", "check c1", "run OnClick_x"};
+    const Case cases[] = {
+        {"nothing", [](Tree&) {}, before},
+        {"a member added", [this](Tree& t) { MakeOf<CRecordingAction>("C", t.holder); },
+         {"run A", "run B", "check c1", "run C", "run OnClick_x"}},
+        {"a member added by an action", [this](Tree& t) { MakeOf<CRecordingAction>("C", t.holder); },
+         {"run A", "run B", "check c1", "run C", "run OnClick_x"}, true},
+        {"a member deleted", [this](Tree& t) { hierarchy->DeleteObjectByGuid(t.a->GetGuid()); },
+         {"run B", "check c1", "run OnClick_x"}},
+        {"a member deleted by an action", [this](Tree& t) { hierarchy->DeleteObjectByGuid(t.b->GetGuid()); },
+         {"run A", "run OnClick_x"}, true},
+        // The new one likely takes the old one's place in memory too.
+        {"a member deleted and another made in its place",
+         [this](Tree& t) {
+             const KYVE_GUID guid = t.b->GetGuid();
+             t.b.reset();
+             t.conditions.reset();
+             hierarchy->DeleteObjectByGuid(guid);
+             t.b = MakeOf<CRecordingAction>("B", t.holder);
+         },
+         {"run A", "run B", "run OnClick_x"}},
+        {"a member removed without deletion", [](Tree& t) { t.holder->RemoveChild(t.a); },
+         {"run B", "check c1", "run OnClick_x"}},
+        {"members reordered", [](Tree& t) { t.b->MoveBackward(); }, {"run B", "check c1", "run A", "run OnClick_x"}},
+        {"members reordered by an action", [](Tree& t) { t.b->MoveBackward(); },
+         {"run B", "check c1", "run A", "run OnClick_x"}, true},
+        {"a member moved to another object", [](Tree& t) { t.a->Reparent(t.elsewhere, false); },
+         {"run B", "check c1", "run OnClick_x"}},
+        {"a child renamed into the prefix",
+         [](Tree& t) { t.owner->FindChild("Spare")->Rename("OnClick_y"); },
+         {"run A", "run B", "check c1", "run OnClick_x", "run OnClick_y"}},
+        {"a prefixed member renamed out", [](Tree& t) { t.owner->FindChild("OnClick_x")->Rename("Other"); },
+         {"run A", "run B", "check c1"}},
+        {"a prefixed member renamed with SetName", [](Tree& t) { t.owner->FindChild("OnClick_x")->SetName("Other"); },
+         {"run A", "run B", "check c1"}},
+        {"the holder renamed", [](Tree& t) { t.holder->Rename("OnClickOld"); }, {"run OnClick_x"}},
+        {"a new holder in front of the old one",
+         [this](Tree& t) {
+             t.holder->Rename("OnClickOld");
+             const auto holder = Make("OnClick", t.owner);
+             MakeOf<CRecordingAction>("D", holder);
+         },
+         {"run D", "run OnClick_x"}},
+        {"a condition added", [this](Tree& t) { MakeOf<CRecordingCondition>("c2", t.conditions); },
+         {"run A", "run B", "check c1", "check c2", "run OnClick_x"}},
+        {"a condition added by an action", [this](Tree& t) { MakeOf<CRecordingCondition>("c2", t.conditions); },
+         {"run A", "run B", "check c1", "check c2", "run OnClick_x"}, true},
+        {"a prefixed condition added", [this](Tree& t) { MakeOf<CRecordingCondition>("Conditions_z", t.b); },
+         {"run A", "run B", "check c1", "check Conditions_z", "run OnClick_x"}},
+        {"a condition deleted",
+         [this](Tree& t) { hierarchy->DeleteObjectByGuid(t.conditions->GetChild(0)->GetGuid()); },
+         {"run A", "run B", "run OnClick_x"}},
+        {"the conditions' holder renamed", [](Tree& t) { t.conditions->Rename("Unused"); },
+         {"run A", "run B", "run OnClick_x"}},
+        {"the whole group deleted", [this](Tree& t) { hierarchy->DeleteObjectByGuid(t.holder->GetGuid()); },
+         {"run OnClick_x"}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        Tree tree;
+        tree.owner = MakeOwner("Gate" + std::to_string(index++));
+        tree.holder = Make("OnClick", tree.owner);
+        tree.a = MakeOf<CDeletingAction>("A", tree.holder);
+        tree.b = MakeOf<CRecordingAction>("B", tree.holder);
+        tree.conditions = Make("Conditions", tree.b);
+        MakeOf<CRecordingCondition>("c1", tree.conditions);
+        MakeOf<CRecordingAction>("OnClick_x", tree.owner);
+        MakeOf<CRecordingAction>("Spare", tree.owner);
+        tree.elsewhere = Make("Elsewhere", nullptr);
+        if (c.duringTheRun) {
+            tree.a->effect = [&tree, &c] {
+                tree.a->effect = nullptr;
+                c.change(tree);
+            };
+        }
+
+        hook.log.clear();
+        tree.owner->RunEventActions("OnClick");
+        // The run an action changed kept its members as they stood when it began.
+        if (!c.duringTheRun)
+            EXPECT_EQ(hook.log, before) << c.label;
+        if (!c.duringTheRun)
+            c.change(tree);
+        hook.log.clear();
+        tree.owner->RunEventActions("OnClick");
+        EXPECT_EQ(hook.log, c.log) << c.label;
+        // Once more, from what the second run kept.
+        hook.log.clear();
+        tree.owner->RunEventActions("OnClick");
+        EXPECT_EQ(hook.log, c.log) << c.label;
+    }
+}
+
 TEST_F(ObjectGroupsTest, GetChildCountCalledByName) {
     const auto owner = MakeOwner("Shelf");
     Make("a", owner);
