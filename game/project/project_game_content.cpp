@@ -157,7 +157,7 @@ std::string CProject_GameContent::GetHierarchyFileNameOf(const CHierarchy* hiera
 }
 
 bool CProject_GameContent::SetEntryHierarchy(const CHierarchyObject& node, const std::shared_ptr<CHierarchy>& hierarchy) {
-    const auto found = registry_.find(GetNodePosition(node));
+    const auto found = registry_.find(LookUpNodePosition(node));
     if (found == registry_.end() || found->second.node.get() != &node)
         return false;
     found->second.hierarchy = hierarchy;
@@ -165,7 +165,7 @@ bool CProject_GameContent::SetEntryHierarchy(const CHierarchyObject& node, const
 }
 
 bool CProject_GameContent::SetEntryZoomFiles(const CHierarchyObject& node, const std::vector<std::string>& zoomFiles) {
-    const auto found = registry_.find(GetNodePosition(node));
+    const auto found = registry_.find(LookUpNodePosition(node));
     if (found == registry_.end() || found->second.node.get() != &node)
         return false;
     found->second.zoomFiles = zoomFiles;
@@ -173,7 +173,7 @@ bool CProject_GameContent::SetEntryZoomFiles(const CHierarchyObject& node, const
 }
 
 const CProject_GameContent::SEntry* CProject_GameContent::FindEntry(const CHierarchyObject& node) const {
-    const auto found = registry_.find(GetNodePosition(node));
+    const auto found = registry_.find(LookUpNodePosition(node));
     if (found == registry_.end() || found->second.node.get() != &node)
         return nullptr;
     return &found->second;

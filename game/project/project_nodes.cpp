@@ -107,13 +107,28 @@ void PrepareSceneOnFirstEntry(CProject_Hierarchy& node, bool& prepared) {
 
 } // namespace
 
-NodePosition GetNodePosition(const CHierarchyObject& node) {
-    NodePosition position;
+namespace {
+
+void FillNodePosition(const CHierarchyObject& node, NodePosition& position) {
+    position.clear();
     const CHierarchyObject* child = &node;
     for (const CHierarchyObject* parent = node.GetParentObject(); parent != nullptr;
          child = parent, parent = parent->GetParentObject())
         position.push_back(static_cast<std::uint32_t>(parent->GetChildIndex(child)));
     std::reverse(position.begin(), position.end());
+}
+
+} // namespace
+
+NodePosition GetNodePosition(const CHierarchyObject& node) {
+    NodePosition position;
+    FillNodePosition(node, position);
+    return position;
+}
+
+const NodePosition& LookUpNodePosition(const CHierarchyObject& node) {
+    thread_local NodePosition position;
+    FillNodePosition(node, position);
     return position;
 }
 

@@ -22,6 +22,9 @@ struct SEventCallInfo;
 // order is the same on every run (an address would not be).
 using NodePosition = std::vector<std::uint32_t>;
 NodePosition GetNodePosition(const CHierarchyObject& node);
+// The same, in a buffer of the calling thread that the next call overwrites: for the map
+// look-ups a frame makes, which then allocate nothing.
+const NodePosition& LookUpNodePosition(const CHierarchyObject& node);
 
 class CProject_Group : public CHierarchyObject {
 public:

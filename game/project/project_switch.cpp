@@ -353,7 +353,7 @@ void CProject::DoSwitchMap() {
     currentNode_ = target;
     const std::string fileName = targetNode != nullptr ? targetNode->GetHierarchyFileName() : std::string();
     if (targetNode != nullptr && !fileName.empty()) {
-        const auto found = nodeRegistry_.find(GetNodePosition(*target));
+        const auto found = nodeRegistry_.find(LookUpNodePosition(*target));
         if (found != nodeRegistry_.end() && found->second.node == target && found->second.reloadRequested) {
             IKyve* core = GetEngineCore();
             if (found->second.hierarchy)
@@ -469,7 +469,7 @@ void CProject::EnterSwitchTarget(const std::shared_ptr<CHierarchyObject>& target
     if (const std::shared_ptr<CProject_Hierarchy> node = DynamicCast<CProject_Hierarchy>(target))
         node->OnEntered(content);
     if (DynamicCast<CProject_CutSceneWorkingThread>(target)) {
-        const auto found = nodeRegistry_.find(GetNodePosition(*target));
+        const auto found = nodeRegistry_.find(LookUpNodePosition(*target));
         if (found != nodeRegistry_.end() && found->second.node == target)
             found->second.reloadRequested = true;
     }

@@ -71,7 +71,7 @@ void CProject::AddNodeEntry(const std::shared_ptr<CProject_Hierarchy>& node,
 std::shared_ptr<CHierarchy> CProject::GetHierarchyOfNode(const std::shared_ptr<CHierarchyObject>& node) const {
     if (!node)
         return nullptr;
-    const auto found = nodeRegistry_.find(GetNodePosition(*node));
+    const auto found = nodeRegistry_.find(LookUpNodePosition(*node));
     if (found != nodeRegistry_.end() && found->second.node == node)
         return found->second.hierarchy;
     if (const std::shared_ptr<CProject_GameContent> content = FindGameContentOf(node.get()))
