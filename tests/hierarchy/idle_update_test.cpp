@@ -226,7 +226,7 @@ TEST_F(IdleUpdateTest, ALongListWalksEachChildItsWorkGivesIt) {
         EXPECT_EQ(updatedSince(70), 1);
         EXPECT_EQ(updatedSince(entry.target == 71 ? 72 : 71), 0) << "its idle neighbours are passed by";
         hierarchy->Update(0.5f);
-        EXPECT_EQ(updatedSince(entry.target), entry.updatesThisFrame + 1);
+        EXPECT_EQ(updatedSince(entry.target), 1) << "once, in this frame or the next";
         EXPECT_TRUE(children[entry.target]->IsUpdateIdle());
     }
 
