@@ -394,6 +394,7 @@ bool CHierarchyObject::Reparent(const std::shared_ptr<CHierarchyObject>& newPare
 }
 
 void CHierarchyObject::SnapshotForEdit() {
+    busyMarksValid_ = false;
     if (iteration_ != nullptr)
         iteration_->TakeSnapshot(children_);
     CInputSearchWalk::CopyListForWalks(this, children_);
@@ -415,6 +416,8 @@ void CHierarchyObject::AddChild(const std::shared_ptr<CHierarchyObject>& child) 
 void CHierarchyObject::WakeFromIdle() {
     updateIdle_ = false;
     for (CHierarchyObject* up = parent_; up != nullptr; up = up->parent_) {
+        // Its marks may leave the woken child out.
+        up->busyMarksValid_ = false;
         if (!up->updateIdle_) {
             up->childrenIdle_ = false;
             return;
@@ -463,6 +466,7 @@ bool CHierarchyObject::MoveChildBackward(const CHierarchyObject* child) {
         if (children_[index] == child) {
             // A reorder moves a search walking the list onto a copy; an update walk sees it.
             CInputSearchWalk::CopyListForWalks(this, children_);
+            busyMarksValid_ = false;
             std::swap(children_[index], children_[index - 1]);
             AdvanceTreeStamp();
             return true;
@@ -476,6 +480,7 @@ bool CHierarchyObject::MoveChildForward(const CHierarchyObject* child) {
     for (std::size_t index = children_.size(); index-- > 1;) {
         if (children_[index - 1] == child) {
             CInputSearchWalk::CopyListForWalks(this, children_);
+            busyMarksValid_ = false;
             std::swap(children_[index - 1], children_[index]);
             AdvanceTreeStamp();
             return true;
@@ -520,6 +525,23 @@ void CHierarchyObject::Destroy() {
     ClearFlags(kObjectInHierarchy);
 }
 
+void CHierarchyObject::ClearBusyMarks(std::size_t count) {
+    busyMarks_ = 0;
+    // Kept storage: a list that keeps its length allocates nothing.
+    moreBusyMarks_.assign(count > 64 ? (count - 64 + 63) / 64 : 0, 0);
+}
+
+std::size_t CHierarchyObject::NextBusyChild(std::size_t index, std::size_t count) const {
+    while (index < count) {
+        const std::size_t shift = index % 64;
+        const std::uint64_t word = (index < 64 ? busyMarks_ : moreBusyMarks_[(index - 64) / 64]) >> shift;
+        if (word != 0)
+            return index + static_cast<std::size_t>(std::countr_zero(word));
+        index += 64 - shift;
+    }
+    return count;
+}
+
 void CHierarchyObject::UpdateChildren(float seconds) {
     // Without a hierarchy there is no pool; such a walk borrows its own record.
     SIterationRecord ownRecord;
@@ -527,13 +549,38 @@ void CHierarchyObject::UpdateChildren(float seconds) {
     SIterationRecord* record = pool ? pool->Acquire() : &ownRecord;
     iteration_ = record;
     record->snapshotTaken = false;
-    record->cursor = children_.data();
-    record->end = children_.data() + children_.size();
+    CHierarchyObject* const* const begin = children_.data();
+    const std::size_t count = children_.size();
+    record->cursor = begin;
+    record->end = begin + count;
     // Wakes meanwhile clear it again.
     childrenIdle_ = true;
+    // The marks of the last walk may be read while nothing has cleared them; this walk writes
+    // them afresh, and they hold for the next walk unless an edit or wake clears them meanwhile.
+    const bool readMarks = busyMarksValid_;
+    if (!readMarks)
+        ClearBusyMarks(count);
+    busyMarksValid_ = true;
+    std::size_t index = 0;
+    if (readMarks) {
+        index = NextBusyChild(0, count);
+        record->cursor = begin + index;
+    }
     CPassPrefetch::StartUpdate(record->cursor, record->end);
     while (record->cursor != record->end) {
-        CPassPrefetch::AdvanceUpdate(record->cursor, record->end);
+        if (readMarks && busyMarksValid_) {
+            // Unmarked children are idle, and none has woken since: passed by unread. Marks are
+            // written only at the visited index, so those ahead stay as found.
+            index = NextBusyChild(index, count);
+            if (index == count)
+                break;
+            record->cursor = begin + index;
+            const std::size_t next = NextBusyChild(index + 1, count);
+            if (next != count)
+                CPassPrefetch::AheadOfUpdate(begin[next]);
+        } else {
+            CPassPrefetch::AdvanceUpdate(record->cursor, record->end);
+        }
         CHierarchyObject* child = *record->cursor;
         if (!child->updateIdle_) {
             child->Update(seconds);
@@ -542,7 +589,10 @@ void CHierarchyObject::UpdateChildren(float seconds) {
             if (record->snapshotTaken || !child->updateIdle_)
                 childrenIdle_ = false;
         }
+        if (!record->snapshotTaken)
+            SetBusyMark(index, !child->updateIdle_);
         ++record->cursor;
+        ++index;
     }
     iteration_ = nullptr;
     if (pool)

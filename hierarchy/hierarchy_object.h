@@ -283,6 +283,11 @@ public:
         PrefetchLine(&iteration_);
         PrefetchLine(&children_);
     }
+    // The render walk's form: it reads no iteration record.
+    void PrefetchRenderLinks() const {
+        PrefetchLine(this);
+        PrefetchLine(&children_);
+    }
     // The list of children itself, once the links have arrived.
     void PrefetchChildList() const {
         if (!children_.empty())
@@ -330,11 +335,24 @@ private:
     void WakeFromIdle();
     void AdvanceTreeStamp();
     void AdvanceNameStamps();
+    // The busy marks of UpdateChildren.
+    void ClearBusyMarks(std::size_t count);
+    std::size_t NextBusyChild(std::size_t index, std::size_t count) const;
+    void SetBusyMark(std::size_t index, bool busy) {
+        std::uint64_t& word = index < 64 ? busyMarks_ : moreBusyMarks_[(index - 64) / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+        word = busy ? (word | bit) : (word & ~bit);
+    }
 
+    // The busy marks of the children from the 65th on; most lists need none.
+    std::vector<std::uint64_t> moreBusyMarks_;
     std::string name_;
     bool storedNameIsName_ = true;
     bool updateIdle_ = false;
     bool childrenIdle_ = false;
+    // The busy marks hold: neither the list nor a child's idle state has changed since the
+    // last walk wrote them, so a walk may pass by the children they leave unmarked unread.
+    bool busyMarksValid_ = false;
     // In the padding before the links, so the layout after them stays as it was.
     mutable bool stampCached_ = false;
     std::uint32_t treeStamp_ = 0;
@@ -346,6 +364,9 @@ private:
     CVisibleObject* selfVisible_ = nullptr;
     CHierarchyObject2D* self2D_ = nullptr;
     std::vector<CHierarchyObject*> children_;
+    // One bit a child in list order, set for a child that still had work after the last walk:
+    // the first 64 children here, the rest in moreBusyMarks_.
+    std::uint64_t busyMarks_ = 0;
 };
 
 // CollectNamedGroup keeping, in both steps, the members of the class or a

@@ -197,6 +197,15 @@ public:
             if (const IGfxObject2D* object = gfxObjects_[index].get())
                 PrefetchLine(object);
     }
+    // Two lines of the sole graphics object: the render pass writes its number.
+    void PrefetchGfxObjectsForRender() const {
+        if (soleGfxObject_ != nullptr) {
+            PrefetchLine(soleGfxObject_);
+            PrefetchLine(reinterpret_cast<const char*>(soleGfxObject_) + 64);
+            return;
+        }
+        PrefetchGfxObjects();
+    }
     std::shared_ptr<IGfxScene2D> GetGfxScene() const { return scene_.lock(); }
 
     // Moves the graphics objects into the scene; nothing, the children not

@@ -20,7 +20,7 @@ public:
     static void Start(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
         const std::ptrdiff_t count = end - cursor;
         for (std::ptrdiff_t index = 0; index < count && index < kLinksAhead; ++index)
-            cursor[index]->PrefetchLinks();
+            cursor[index]->PrefetchRenderLinks();
         for (std::ptrdiff_t index = 0; index < count && index < kMembersAhead; ++index)
             Members(cursor[index]);
         for (std::ptrdiff_t index = 0; index < count && index < kListAhead; ++index)
@@ -33,13 +33,13 @@ public:
     static void Advance(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
         const std::ptrdiff_t count = end - cursor;
         if (count > kLinksAhead)
-            cursor[kLinksAhead]->PrefetchLinks();
+            cursor[kLinksAhead]->PrefetchRenderLinks();
         if (count > kMembersAhead)
             Members(cursor[kMembersAhead]);
         if (count > kListAhead)
             List(cursor[kListAhead]);
         if (count > kGraphicsAhead)
-            Graphics(cursor[kGraphicsAhead]);
+            RenderGraphics(cursor[kGraphicsAhead]);
     }
 
     // The update walk's forms. It passes most children by after reading one flag, so their
@@ -71,6 +71,15 @@ public:
             Graphics(cursor[kGraphicsAhead]);
     }
 
+    // The update walk's form when it goes from busy child to busy child: what the next busy
+    // one reads.
+    static void AheadOfUpdate(const CHierarchyObject* object) {
+        object->PrefetchLinks();
+        Members(object);
+        List(object);
+        Graphics(object);
+    }
+
 private:
     // How far ahead of the walk each step runs, in children.
     static constexpr std::ptrdiff_t kLinksAhead = 6;
@@ -87,6 +96,11 @@ private:
     static void List(const CHierarchyObject* object) {
         if (const CHierarchyObject2D* object2D = object->AsObject2D())
             object2D->PrefetchGfxList();
+    }
+    // The render walk writes each graphics object's number, which may lie past its first line.
+    static void RenderGraphics(const CHierarchyObject* object) {
+        if (const CHierarchyObject2D* object2D = object->AsObject2D())
+            object2D->PrefetchGfxObjectsForRender();
     }
     static void Graphics(const CHierarchyObject* object) {
         if (const CHierarchyObject2D* object2D = object->AsObject2D())

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Velto {
 
@@ -62,7 +63,8 @@ void CFader::OnNotification(const std::shared_ptr<CClassField>& field) {
     CPanel::OnNotification(field);
     if (!field)
         return;
-    const std::string& name = field->GetName();
+    // A view compares the lengths first: the fader's own "Color" comes every frame.
+    const std::string_view name = field->GetName();
     float* value = name == "Min Fade"    ? &minFade_
                    : name == "Max Fade"  ? &maxFade_
                    : name == "Randomize" ? &randomize_

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <vector>
 
 namespace Velto {
@@ -41,10 +42,9 @@ CFieldHandle alphaBlendModeField;
 CFieldHandle loopedField;
 CFieldHandle autostartField;
 
-bool IsWidthOrHeight(const CClassField& field) {
-    const std::string& name = field.GetName();
-    return name == "Width" || name == "Height";
-}
+// Views compare the lengths first: most notifications a panel hears (a fade's "Color" every
+// frame) are of none of these names.
+bool IsWidthOrHeight(std::string_view name) { return name == "Width" || name == "Height"; }
 
 } // namespace
 
@@ -379,14 +379,15 @@ void CPanel::OnNotification(const std::shared_ptr<CClassField>& field) {
         ApplyTextureChange();
     if (!image_)
         return;
-    if (IsWidthOrHeight(*field)) {
+    const std::string_view name = field->GetName();
+    if (IsWidthOrHeight(name)) {
         image_->SetSize(GetWidth(), GetHeight());
     } else if (alphaBlendModeField.Matches(field)) {
         image_->SetBlendMode(GetEffectiveBlendMode());
-    } else if (field->GetName() == "Preview Frame") {
+    } else if (name == "Preview Frame") {
         image_->SetCurrentFrame(previewFrame_);
         ReadBackPreviewFrame();
-    } else if (field->GetName() == "Looped") {
+    } else if (name == "Looped") {
         image_->SetLooping(IsLooped());
     }
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Velto::Test {
 
@@ -168,6 +169,84 @@ TEST_F(IdleUpdateTest, GraphicsObjectsThatAnimateKeepTheirOwnerWalked) {
     Frames(4);
     EXPECT_EQ(image->updates, 4);
     EXPECT_FALSE(object->IsUpdateIdle());
+}
+
+// A long list, its marks over several words: a child woken by a sibling's update is updated in
+// the same frame when the walk has not reached it yet, else in the next; reorders and removals
+// keep each child's own count right.
+TEST_F(IdleUpdateTest, ALongListWalksEachChildItsWorkGivesIt) {
+    const auto holder = Make("Holder", hierarchy->GetRoot());
+    std::vector<std::shared_ptr<CHierarchyObject2D>> children;
+    std::vector<RecordingGfxObject*> images;
+    for (int index = 0; index < 150; ++index) {
+        if (index == 70) {
+            children.push_back(DynamicCast<CHierarchyObject2D>(Make("Waker", holder, "CTestCountingUpdate2D")));
+            images.push_back(StillImage(*children.back()));
+            continue;
+        }
+        children.push_back(Make2D("C" + std::to_string(index), holder));
+        images.push_back(StillImage(*children.back()));
+    }
+    auto* waker = static_cast<CCountingUpdate2D*>(children[70].get());
+    Frames(3);
+    ASSERT_TRUE(children[3]->IsUpdateIdle());
+    std::vector<int> before;
+    const auto take = [&] {
+        before.clear();
+        for (RecordingGfxObject* image : images)
+            before.push_back(image ? image->updates : 0);
+    };
+    const auto updatedSince = [&](std::size_t index) { return images[index]->updates - before[index]; };
+
+    std::size_t target = 0;
+    bool once = false;
+    waker->step = [&] {
+        if (std::exchange(once, false))
+            children[target]->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+    };
+    struct Case {
+        const char* name;
+        std::size_t target;
+        int updatesThisFrame;
+    };
+    const Case cases[] = {
+        {"a later child in the same word", 71, 1},
+        {"a later child in a later word", 140, 1},
+        {"an earlier child in the first word", 5, 0},
+        {"an earlier child in the second word", 66, 0},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        Frames(2);
+        take();
+        target = entry.target;
+        once = true;
+        hierarchy->Update(0.5f);
+        EXPECT_EQ(updatedSince(entry.target), entry.updatesThisFrame);
+        EXPECT_EQ(updatedSince(70), 1);
+        EXPECT_EQ(updatedSince(entry.target == 71 ? 72 : 71), 0) << "its idle neighbours are passed by";
+        hierarchy->Update(0.5f);
+        EXPECT_EQ(updatedSince(entry.target), 1) << "once, in this frame or the next";
+        EXPECT_TRUE(children[entry.target]->IsUpdateIdle());
+    }
+
+    // The waker moves to the front, then a child before it goes: the marks follow the list.
+    ASSERT_TRUE(children[70]->MoveBackward());
+    Frames(2);
+    take();
+    Frames(1);
+    EXPECT_EQ(updatedSince(70), 1);
+    EXPECT_EQ(updatedSince(69), 0);
+    hierarchy->DeleteObject(children[10]);
+    images[10] = nullptr;
+    Frames(2);
+    take();
+    Frames(2);
+    EXPECT_EQ(updatedSince(70), 2);
+    for (std::size_t index = 0; index < images.size(); ++index) {
+        if (index != 70 && index != 10)
+            EXPECT_EQ(updatedSince(index), 0) << index;
+    }
 }
 
 } // namespace
