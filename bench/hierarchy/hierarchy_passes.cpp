@@ -3,7 +3,9 @@
 // with 100% of the transforms dirty each frame. Reports the time per object
 // and the heap allocations per frame (a counting global operator new), which
 // must be 0 once warm. The reference does the same matrix work and counting
-// on a plain C++ tree of structs linked by pointers, walked recursively.
+// on a plain C++ tree of structs linked by pointers, walked recursively; in the
+// render pass it writes the two draw numbers where ours does, into the node and
+// into a drawable of its own on the heap, as each object and its graphics object.
 #include "engine/kyve.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/hierarchy.h"
@@ -117,11 +119,17 @@ struct Scene {
 };
 
 // The plain reference: the same products, a dirty flag per node.
+struct PlainDrawable {
+    std::int32_t number = 0;
+};
+
 struct PlainNode {
     vec2 position{};
     Matrix4 local;
     Matrix4 world;
     bool dirty = true;
+    std::int32_t number = 0;
+    std::unique_ptr<PlainDrawable> drawable = std::make_unique<PlainDrawable>();
     std::vector<PlainNode*> children;
 };
 
@@ -172,7 +180,7 @@ struct PlainTree {
             MarkSubtree(*leaves[index * stride]);
         }
     }
-    void Walk(PlainNode& node, const Matrix4& parent) {
+    void Walk(PlainNode& node, const Matrix4& parent, bool numbered) {
         if (node.dirty) {
             // The same local product a 2D object forms: pivot, scale, rotation, position.
             node.local = Matrix4::Multiply(Matrix4::MakeTranslation({0.0f, 0.0f, 0.0f}), Matrix4::MakeScale(1, 1, 1));
@@ -182,16 +190,21 @@ struct PlainTree {
             node.world = Matrix4::Multiply(node.local, parent);
             node.dirty = false;
         }
-        // The object's number and its graphics object's.
-        nextId += 2;
+        // The object's number and its graphics object's; the render pass writes them.
+        if (numbered) {
+            node.number = nextId++;
+            node.drawable->number = nextId++;
+        } else {
+            nextId += 2;
+        }
         for (PlainNode* child : node.children)
-            Walk(*child, node.world);
+            Walk(*child, node.world, numbered);
     }
-    void Frame() {
+    void Frame(bool numbered) {
         nextId = 1;
         const Matrix4 identity = Matrix4::Identity();
         for (PlainNode* node : topLevel)
-            Walk(*node, identity);
+            Walk(*node, identity, numbered);
     }
 };
 
@@ -225,7 +238,7 @@ void RunPass(benchmark::State& state, Pass pass) {
         state.PauseTiming();
         const auto referenceStart = std::chrono::steady_clock::now();
         reference.Dirty(percent, phase);
-        reference.Frame();
+        reference.Frame(pass == Pass::Render);
         theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - referenceStart).count();
         benchmark::DoNotOptimize(reference.nextId);
         state.ResumeTiming();
