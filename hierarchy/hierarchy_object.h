@@ -353,7 +353,7 @@ private:
     // The busy marks hold: neither the list nor a child's idle state has changed since the
     // last walk wrote them, so a walk may pass by the children they leave unmarked unread.
     bool busyMarksValid_ = false;
-    // In the padding before the links, so the layout after them stays as it was.
+    // Beside the other flags, before the links.
     mutable bool stampCached_ = false;
     std::uint32_t treeStamp_ = 0;
     // The links every pass and pointer search reads, last, so they share cache lines with

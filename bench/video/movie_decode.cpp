@@ -162,17 +162,12 @@ void DecodeToRgb(benchmark::State& state, const std::string& path, const char* k
 void BM_WebmVp8ToRgb(benchmark::State& state) { DecodeToRgb<Velto::CWebmDecoder>(state, TestMovies().webm, "webm"); }
 void BM_OggTheoraToRgb(benchmark::State& state) { DecodeToRgb<Velto::COggDecoder>(state, TestMovies().ogv, "ogv"); }
 
-struct SFfmpegTimes {
-    double wall = -1.0;
-    double cpu = -1.0;
-};
-
 // ffmpeg's own report: "bench: utime=...s stime=...s rtime=...s" on stderr.
-SFfmpegTimes FfmpegSeconds(const std::string& arguments) {
+SRunTimes FfmpegSeconds(const std::string& arguments) {
     const std::string command = "ffmpeg -nostdin -hide_banner -benchmark -threads 1 " + arguments +
                                 " -pix_fmt bgra -f null - 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    SFfmpegTimes times;
+    SRunTimes times{-1.0, -1.0};
     if (!pipe)
         return times;
     char line[512];
@@ -209,7 +204,7 @@ void Ffmpeg(benchmark::State& state, const std::string& arguments, const char* k
             state.SkipWithError("the decoder refused the movie");
             return;
         }
-        const SFfmpegTimes times = FfmpegSeconds(arguments);
+        const SRunTimes times = FfmpegSeconds(arguments);
         if (times.wall <= 0.0 || times.cpu <= 0.0) {
             state.SkipWithError("no ffmpeg benchmark line");
             return;
