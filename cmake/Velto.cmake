@@ -73,6 +73,16 @@ function(velto_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# velto_optimize_in_debug(<files...>): pixel loops of this folder that every demo and puzzle
+# test runs over whole pictures (decoding, channel swaps, glyph pages, read-backs). Unoptimised
+# they cost the sanitized suites a large share of their time; optimised they are still checked
+# by the sanitizers. Each compiles alone, as options of its own keep a file out of a batch.
+function(velto_optimize_in_debug)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O2" SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 # velto_list_tests(<target> <labels> <extra properties>)
 # Registers the executable's tests with ctest when ctest starts (after the build), one
 # entry per test suite; suites matching VELTO_PER_TEST_SUITES get one entry per test, and
@@ -94,13 +104,15 @@ function(velto_list_tests target labels serial)
 endfunction()
 
 # velto_test_suite(<folder> LIBS <targets...> [SUBFOLDERS <folders...>] [THREADED <files...>]
-#                  [SERIAL_THREADED])
+#                  [THREADED_LIBS <targets...>] [SERIAL_THREADED])
 # Every *_test.cpp in the folder (and in the subfolders named) becomes part of one executable; the files
 # named under THREADED go into a second one labelled 'threads', which the
 # thread-sanitizer build runs. SERIAL_THREADED runs that second one's tests
-# alone: they listen to a real-time device that must not starve.
+# alone: they listen to a real-time device that must not starve. THREADED_LIBS, when given,
+# links the second one with fewer libraries than the first, so that the tsan tree does not
+# build the layers above what its threaded files use.
 function(velto_test_suite folder)
-  cmake_parse_arguments(ARG "SERIAL_THREADED" "" "LIBS;THREADED;DATA_DEPS;SUBFOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL_THREADED" "" "LIBS;THREADED;THREADED_LIBS;DATA_DEPS;SUBFOLDERS" ${ARGN})
   string(REPLACE "/" "_" id ${folder})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(sub IN LISTS ARG_SUBFOLDERS)
@@ -127,7 +139,11 @@ function(velto_test_suite folder)
     add_executable(${id}_threaded_tests ${threaded})
     velto_unity(${id}_threaded_tests ${VELTO_UNITY_BATCH})
     velto_test_pch(${id}_threaded_tests)
-    target_link_libraries(${id}_threaded_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
+    set(threaded_libs ${ARG_LIBS})
+    if(ARG_THREADED_LIBS)
+      set(threaded_libs ${ARG_THREADED_LIBS})
+    endif()
+    target_link_libraries(${id}_threaded_tests PRIVATE ${threaded_libs} velto_test_support GTest::gmock)
     set(serial)
     if(ARG_SERIAL_THREADED)
       set(serial "RUN_SERIAL TRUE")

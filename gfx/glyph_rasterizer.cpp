@@ -13,29 +13,12 @@ namespace Velto {
 
 namespace {
 
-// FreeType reads the face from a graphics stream through these.
-struct SStreamRec {
-    FT_StreamRec record{};
-    std::shared_ptr<CGfxStream> stream;
-};
-
-unsigned long ReadStream(FT_Stream record, unsigned long offset, unsigned char* buffer, unsigned long count) {
-    auto* rec = static_cast<SStreamRec*>(record->descriptor.pointer);
-    if (offset != rec->stream->Tell() && !rec->stream->Seek(static_cast<std::uint32_t>(offset))) return count == 0 ? 1 : 0;
-    if (count == 0) return 0;
-    return rec->stream->Read(buffer, static_cast<std::uint32_t>(count));
-}
-
-void CloseStream(FT_Stream record) {
-    auto* rec = static_cast<SStreamRec*>(record->descriptor.pointer);
-    rec->stream.reset();
-}
-
-// Closes the face before its library, whatever path leaves the call.
+// The face is read whole into memory: FreeType reads a face in many small pieces at scattered
+// offsets, which through a stream cost a seek and a read each.
 struct SFreeTypeFace {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::unique_ptr<SStreamRec> stream;
+    std::vector<unsigned char> bytes;
 
     ~SFreeTypeFace() {
         if (face != nullptr) FT_Done_Face(face);
@@ -43,19 +26,18 @@ struct SFreeTypeFace {
     }
 
     bool Open(const std::string& source, int genSize) {
-        auto gfxStream = OpenGfxStream(source, false);
-        if (!gfxStream || !gfxStream->IsOpen()) return false;
-        stream = std::make_unique<SStreamRec>();
-        stream->stream = std::move(gfxStream);
-        stream->record.size = stream->stream->GetSize();
-        stream->record.descriptor.pointer = stream.get();
-        stream->record.read = ReadStream;
-        stream->record.close = CloseStream;
+        auto stream = OpenGfxStream(source, false);
+        if (!stream || !stream->IsOpen()) return false;
+        const std::uint32_t size = stream->GetSize();
+        bytes.resize(size);
+        for (std::uint32_t done = 0; done < size;) {
+            const std::uint32_t got = stream->Read(bytes.data() + done, size - done);
+            if (got == 0) return false;
+            done += got;
+        }
+        if (size == 0) return false;
         if (FT_Init_FreeType(&library) != 0) return false;
-        FT_Open_Args args{};
-        args.flags = FT_OPEN_STREAM;
-        args.stream = &stream->record;
-        if (FT_Open_Face(library, &args, 0, &face) != 0) {
+        if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
             face = nullptr;
             return false;
         }

@@ -57,46 +57,13 @@ struct SDifference {
     double mean = 0.0;
 };
 
-inline SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width,
-                           const SBox& skipped = {}) {
-    SDifference difference;
-    double sum = 0.0;
-    std::size_t channels = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if ((i & 3) == 3 || skipped.Holds(static_cast<int>(i / 4) % width, static_cast<int>(i / 4) / width))
-            continue;
-        const int d = std::abs(a[i] - b[i]);
-        sum += d;
-        ++channels;
-        if (d > difference.worst) {
-            difference.worst = d;
-            difference.worstX = static_cast<int>(i / 4) % width;
-            difference.worstY = static_cast<int>(i / 4) / width;
-        }
-    }
-    difference.mean = channels ? sum / static_cast<double>(channels) : 0.0;
-    return difference;
-}
+// Compared and read back in golden_frames.cpp, which the debug tree optimises: every demo
+// and puzzle case runs them over whole frames.
+SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width,
+                    const SBox& skipped = {});
 
 // Empty when the target has nothing to read back (the null back end, a lost device).
-inline SFrame ReadFrame(cD3D9RenderTarget* target) {
-    SFrame frame;
-    if (!target)
-        return frame;
-    frame.width = target->GetWidth();
-    frame.height = target->GetHeight();
-    std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(frame.width) * frame.height * 4);
-    if (!target->ReadPixels(bgrx.data(), static_cast<int>(bgrx.size())))
-        return SFrame{};
-    frame.rgba.resize(bgrx.size());
-    for (std::size_t i = 0; i < bgrx.size(); i += 4) {
-        frame.rgba[i] = bgrx[i + 2];
-        frame.rgba[i + 1] = bgrx[i + 1];
-        frame.rgba[i + 2] = bgrx[i];
-        frame.rgba[i + 3] = 255;
-    }
-    return frame;
-}
+SFrame ReadFrame(cD3D9RenderTarget* target);
 
 // The frame equals the golden within the tolerance, outside the skipped box; scratch is a file
 // the writer may use.
