@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
+# One compile more than the cores: a unit's reads and the cache's writes leave a core idle.
+build_jobs=$((jobs + 1))
 
 now_ms() { date +%s%3N; }
 seconds_since() { local ms=$(($(now_ms) - $1)); printf '%d.%d' $((ms / 1000)) $((ms % 1000 / 100)); }
@@ -38,9 +40,9 @@ finish() {
 
 stage setup ./scripts/setup.sh || finish
 stage debug-config quietly cmake --preset debug || finish
-stage debug-build cmake --build --preset debug -j "$jobs" || finish
+stage debug-build cmake --build --preset debug -j "$build_jobs" || finish
 stage debug-tests ctest --preset debug -j "$jobs" || true
 stage tsan-config quietly cmake --preset tsan || finish
-stage tsan-build cmake --build --preset tsan -j "$jobs" || finish
+stage tsan-build cmake --build --preset tsan -j "$build_jobs" || finish
 stage tsan-tests env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$jobs" || true
 finish
