@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/async_task.h"
 #include "core/host.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
@@ -65,6 +66,9 @@ protected:
         SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
         GetServiceCreators() = SServiceCreators{};
         g_ends = 0;
+        // The main menu after the logos loads on the asking thread, so that the frames
+        // the case counts do not race a worker on a loaded machine.
+        SetBackgroundWorkInline(true);
     }
 
     void TearDown() override {
@@ -80,6 +84,7 @@ protected:
         renderer_.reset();
         DestroyEngineCore();
         GetServiceCreators() = SServiceCreators{};
+        SetBackgroundWorkInline(false);
         SetModulePathOverride(u"");
         if (host_.window)
             DestroyWindow(host_.window);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Source/LowLevel/DirectX9/d3d9_renderer_target.h"
+#include "core/async_task.h"
 #include "core/host.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
@@ -82,9 +83,13 @@ protected:
         setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
         SetModulePathOverride(Utf8ToWide(dir_.File("velto_game")));
         GetServiceCreators() = SServiceCreators{};
+        // Switches load on the asking thread, so that the frames the cases count do not
+        // race a worker on a loaded machine.
+        SetBackgroundWorkInline(true);
     }
     void TearDown() override {
         Stop();
+        SetBackgroundWorkInline(false);
         SetModulePathOverride(u"");
         if (savedDataHome_.empty())
             unsetenv("XDG_DATA_HOME");
