@@ -26,6 +26,9 @@ function(velto_library name)
   if(VELTO_UNITY_LIBRARIES)
     velto_unity(${name} ${VELTO_UNITY_BATCH})
   endif()
+  if(VELTO_LIBRARY_PCH)
+    _velto_pch(${name} ${VELTO_PCH_HEADERS})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY VELTO_LIBRARIES ${name})
@@ -49,20 +52,37 @@ function(velto_doubled_library target)
   endif()
 endfunction()
 
-# velto_test_pch(<target>): GoogleTest's and GoogleMock's headers parsed once for the suite,
-# not in each of its units (VELTO_TEST_PCH). ccache caches the units that use the header only
-# when told that the header's macros and time stamps may be taken as they are.
-function(velto_test_pch target)
-  if(NOT VELTO_TEST_PCH)
-    return()
-  endif()
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+# The standard and third-party headers that most files of every layer include: precompiled once
+# for each library (VELTO_LIBRARY_PCH) and each suite (VELTO_TEST_PCH), not parsed again in
+# each of their units. Only headers from outside the project, so that a file that forgets to
+# include one of the project's headers still fails where there is no precompiled header.
+set(VELTO_PCH_HEADERS <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <map> <memory>
+  <mutex> <set> <string> <string_view> <unordered_map> <utility> <vector>
+  <sparsehash/dense_hash_map> <sparsehash/dense_hash_set>)
+
+# _velto_pch(<target> <headers...>): the headers precompiled for the target's C++ units. ccache
+# caches the units that use the header only when told that the header's macros and time stamps
+# may be taken as they are.
+function(_velto_pch target)
+  set(headers)
+  foreach(header IN LISTS ARGN)
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
   endif()
   if(CCACHE_PROGRAM AND VELTO_ENV_PROGRAM)
     set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
       ${VELTO_ENV_PROGRAM} CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
+  endif()
+endfunction()
+
+# velto_test_pch(<target>): GoogleTest's and GoogleMock's headers, with the common ones, parsed
+# once for the suite (VELTO_TEST_PCH).
+function(velto_test_pch target)
+  if(VELTO_TEST_PCH)
+    _velto_pch(${target} <gtest/gtest.h> <gmock/gmock.h> ${VELTO_PCH_HEADERS})
   endif()
 endfunction()
 
@@ -76,10 +96,12 @@ endfunction()
 # velto_optimize_in_debug(<files...>): pixel loops of this folder that every demo and puzzle
 # test runs over whole pictures (decoding, channel swaps, glyph pages, read-backs). Unoptimised
 # they cost the sanitized suites a large share of their time; optimised they are still checked
-# by the sanitizers. Each compiles alone, as options of its own keep a file out of a batch.
+# by the sanitizers. Each compiles alone and without the precompiled header, as options of its
+# own keep a file out of a batch and off a header built with other ones.
 function(velto_optimize_in_debug)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O2" SKIP_UNITY_BUILD_INCLUSION ON)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O2" SKIP_UNITY_BUILD_INCLUSION ON
+      SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
