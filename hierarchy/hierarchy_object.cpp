@@ -589,8 +589,12 @@ void CHierarchyObject::UpdateChildren(float seconds) {
                 break;
             record->cursor = begin + index;
             const std::size_t next = NextBusyChild(index + 1, count);
-            if (next != count)
+            if (next != count) {
+                const std::size_t afterNext = NextBusyChild(next + 1, count);
+                if (afterNext != count)
+                    CPassPrefetch::LinesAheadOfUpdate(begin[afterNext]);
                 CPassPrefetch::AheadOfUpdate(begin[next]);
+            }
         } else {
             CPassPrefetch::AdvanceUpdate(record->cursor, record->end);
         }
