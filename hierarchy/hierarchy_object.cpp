@@ -24,8 +24,10 @@
 #include "reflection/rtti_system.h"
 #include "reflection/typed_field.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace Velto {
@@ -155,23 +157,28 @@ void CInputSearchWalk::CopyListForWalks(const CHierarchyObject* object, const st
 
 // The search waits mostly on memory: each child lies apart on the heap and is read line by
 // line, and each list's walk waits for its children before it can ask for theirs. Asking for
-// a list's children at once, and for their own lists of children, lets the reads overlap. The
-// first lines of a 2D object hold all the search reads of it (links, flags, dirty marks,
-// inverse, size); a derived class's first members, its hit-test ones, follow them. The lines
-// are asked for by address alone: a prefetch past a smaller object reads nothing it needs
-// and faults on nothing.
+// a list's children at once, and for their own lists of children, lets the reads overlap. A 2D
+// object's search reads its first line (flags), the walks' line (the list of children), and
+// the lines from the links to the end of what its hit test reads (dirty marks, inverse, size);
+// a widget's active-area offset follows the 2D object. The lines are asked for by address
+// alone: a prefetch past a smaller object reads nothing it needs and faults on nothing.
 void PrefetchForInputSearch(CHierarchyObject* const* children, std::size_t count) {
     constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kLine = SHierarchyObjectLayout::kLineBytes;
+    constexpr std::size_t kWalk = SHierarchyObjectLayout::kWalkLine;
+    constexpr std::size_t kLinks = SHierarchyObjectLayout::SearchLinks();
+    constexpr std::size_t kSearchEnd = CHierarchyObject2D::InputSearchEnd();
+    constexpr std::size_t kWidget = sizeof(CHierarchyObject2D) + sizeof(void*);
+    static_assert(kLinks < kSearchEnd && kSearchEnd <= sizeof(CHierarchyObject2D));
     const std::size_t ahead = count < kAhead ? count : kAhead;
     for (std::size_t done = 0; done < ahead; ++done) {
         const char* bytes = reinterpret_cast<const char*>(children[count - 1 - done]);
-        // The flags, the links to the children's list, the dirty marks to the inverse's end, and
-        // a widget's active-area offset.
         PrefetchLine(bytes);
-        for (std::size_t offset = 136; offset < 276; offset += 64)
+        PrefetchLine(bytes + kWalk);
+        for (std::size_t offset = kLinks; offset < kSearchEnd; offset += kLine)
             PrefetchLine(bytes + offset);
-        PrefetchLine(bytes + 276);
-        PrefetchLine(bytes + sizeof(CHierarchyObject2D) + 8);
+        PrefetchLine(bytes + kSearchEnd - 1);
+        PrefetchLine(bytes + kWidget);
     }
     for (std::size_t done = 0; done < ahead; ++done)
         children[count - 1 - done]->PrefetchChildList();
@@ -527,8 +534,14 @@ void CHierarchyObject::Destroy() {
 
 void CHierarchyObject::ClearBusyMarks(std::size_t count) {
     busyMarks_ = 0;
-    // Kept storage: a list that keeps its length allocates nothing.
-    moreBusyMarks_.assign(count > 64 ? (count - 64 + 63) / 64 : 0, 0);
+    const std::size_t words = count > 64 ? (count - 64 + 63) / 64 : 0;
+    // Kept storage: a list that keeps its length, or shrinks, allocates nothing.
+    if (words > moreBusyWords_) {
+        moreBusyMarks_ = std::make_unique<std::uint64_t[]>(words);
+        moreBusyWords_ = static_cast<std::uint32_t>(words);
+        return;
+    }
+    std::fill_n(moreBusyMarks_.get(), words, std::uint64_t{0});
 }
 
 std::size_t CHierarchyObject::NextBusyChild(std::size_t index, std::size_t count) const {
@@ -576,8 +589,12 @@ void CHierarchyObject::UpdateChildren(float seconds) {
                 break;
             record->cursor = begin + index;
             const std::size_t next = NextBusyChild(index + 1, count);
-            if (next != count)
+            if (next != count) {
+                const std::size_t afterNext = NextBusyChild(next + 1, count);
+                if (afterNext != count)
+                    CPassPrefetch::LinesAheadOfUpdate(begin[afterNext]);
                 CPassPrefetch::AheadOfUpdate(begin[next]);
+            }
         } else {
             CPassPrefetch::AdvanceUpdate(record->cursor, record->end);
         }

@@ -4,6 +4,7 @@
 // children, hierarchy) are plain pointers, turned into shared pointers only
 // when an object is handed out.
 #include "hierarchy/matrix4.h"
+#include "reflection/field_offset.h"
 #include "reflection/rtti_class.h"
 
 #include <cstddef>
@@ -277,17 +278,13 @@ public:
     // The check pass: false when the object reported a fault of its own; true here.
     virtual bool Validate(IValidationReport& report);
 
-    // Asks for the lines of the links the passes read first (hierarchy/pass_prefetch.h).
+    // Asks for the lines the passes read first (hierarchy/pass_prefetch.h): the first, and the
+    // walks' line with the links, the list of children and the idle marks.
     void PrefetchLinks() const {
         PrefetchLine(this);
         PrefetchLine(&iteration_);
-        PrefetchLine(&children_);
     }
-    // The render walk's form: it reads no iteration record.
-    void PrefetchRenderLinks() const {
-        PrefetchLine(this);
-        PrefetchLine(&children_);
-    }
+    void PrefetchRenderLinks() const { PrefetchLinks(); }
     // The list of children itself, once the links have arrived.
     void PrefetchChildList() const {
         if (!children_.empty())
@@ -344,30 +341,60 @@ private:
         word = busy ? (word | bit) : (word & ~bit);
     }
 
-    // The busy marks of the children from the 65th on; most lists need none.
-    std::vector<std::uint64_t> moreBusyMarks_;
+    // Layout: a made object starts on a cache line (reflection/class_registration.h). What
+    // edits and look-ups read comes first, in the base's lines; the second line (bytes 128 to
+    // 191) holds all that the update and render walks read of a plain object, and the third
+    // the links the pointer search adds, then a 2D object's pass members. The offsets are
+    // checked below the class.
+    // In the tail of the base. Moves on every change of the child list and of a child's name.
+    std::uint32_t treeStamp_ = 0;
     std::string name_;
+    // The busy marks of the children from the 65th on, moreBusyWords_ words of them; most
+    // lists need none.
+    std::unique_ptr<std::uint64_t[]> moreBusyMarks_;
+    std::uint32_t moreBusyWords_ = 0;
     bool storedNameIsName_ = true;
+    mutable bool stampCached_ = false;
+
+    // The walks' line: all that the update and render walks read of a plain object.
+    SIterationRecord* iteration_ = nullptr;
+    CHierarchy* hierarchy_ = nullptr;
+    CHierarchyObject2D* self2D_ = nullptr;
+    // One bit a child in list order, set for a child that still had work after the last walk:
+    // the first 64 children here, the rest in moreBusyMarks_.
+    std::uint64_t busyMarks_ = 0;
+    std::vector<CHierarchyObject*> children_;
     bool updateIdle_ = false;
     bool childrenIdle_ = false;
     // The busy marks hold: neither the list nor a child's idle state has changed since the
     // last walk wrote them, so a walk may pass by the children they leave unmarked unread.
     bool busyMarksValid_ = false;
-    // Beside the other flags, before the links.
-    mutable bool stampCached_ = false;
-    std::uint32_t treeStamp_ = 0;
-    // The links every pass and pointer search reads, last, so they share cache lines with
-    // the hot members that a 2D object puts first.
-    SIterationRecord* iteration_ = nullptr;
-    CHierarchy* hierarchy_ = nullptr;
+
+    // The pointer search's links, first in the next line.
     CHierarchyObject* parent_ = nullptr;
     CVisibleObject* selfVisible_ = nullptr;
-    CHierarchyObject2D* self2D_ = nullptr;
-    std::vector<CHierarchyObject*> children_;
-    // One bit a child in list order, set for a child that still had work after the last walk:
-    // the first 64 children here, the rest in moreBusyMarks_.
-    std::uint64_t busyMarks_ = 0;
+
+    friend struct SHierarchyObjectLayout;
 };
+
+// Where the walks' members sit: checked here, read by the prefetches.
+struct SHierarchyObjectLayout {
+    static constexpr std::size_t kLineBytes = 64;
+    static constexpr std::size_t kWalkLine = 2 * kLineBytes;
+    static constexpr std::size_t WalkBegin() { return VELTO_FIELD_OFFSET(CHierarchyObject, iteration_); }
+    static constexpr std::size_t WalkEnd() {
+        return VELTO_FIELD_OFFSET(CHierarchyObject, busyMarksValid_) + sizeof(bool);
+    }
+    static constexpr std::size_t SearchLinks() { return VELTO_FIELD_OFFSET(CHierarchyObject, parent_); }
+};
+static_assert(SHierarchyObjectLayout::WalkBegin() == SHierarchyObjectLayout::kWalkLine,
+              "the walks' members start the second line");
+static_assert(SHierarchyObjectLayout::WalkEnd() <= SHierarchyObjectLayout::kWalkLine + SHierarchyObjectLayout::kLineBytes,
+              "the walks' members fit in one line");
+static_assert(SHierarchyObjectLayout::SearchLinks() ==
+                  SHierarchyObjectLayout::kWalkLine + SHierarchyObjectLayout::kLineBytes,
+              "the pointer search's links start the third line");
+static_assert(sizeof(CHierarchyObject) == 208, "a 2D object's pass members follow in the third line");
 
 // CollectNamedGroup keeping, in both steps, the members of the class or a
 // class derived from it; every object qualifies without a class.

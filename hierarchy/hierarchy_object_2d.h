@@ -177,12 +177,12 @@ public:
     void DestroyAllGfxObjects();
     const std::vector<std::shared_ptr<IGfxObject2D>>& GetGfxObjects() const { return gfxObjects_; }
     // Ask for the lines a pass reads, ahead of it (hierarchy/pass_prefetch.h): the members
-    // from the sole graphics object to the dirty marks, the list of graphics objects, the
-    // first graphics objects themselves.
-    void PrefetchPassMembers() const {
-        PrefetchLine(&soleGfxObject_);
-        PrefetchLine(&colorDirty_);
-    }
+    // from the sole graphics object to the dirty marks (one line, checked below the class),
+    // the list of graphics objects, the first graphics objects themselves.
+    void PrefetchPassMembers() const { PrefetchLine(&soleGfxObject_); }
+    // Where the members the passes read end, and those the pointer search reads.
+    static constexpr std::size_t PassMembersEnd();
+    static constexpr std::size_t InputSearchEnd();
     void PrefetchGfxList() const {
         if (soleGfxObject_ == nullptr && !gfxObjects_.empty())
             PrefetchLine(gfxObjects_.data());
@@ -321,9 +321,10 @@ private:
             operation(*object);
     }
 
-    // First, next to the hierarchy object's links: what the update and render passes read
-    // of every object, then what the pointer search adds; the rest is read only when
-    // something changed. A pass over a clean object reads two or three lines of it.
+    // First, in the line of the hierarchy object's search links: what the update and render
+    // passes read of every object; then what the pointer search adds and the colour a fade
+    // changes; the rest is read only when something changed. A pass over a clean object reads
+    // its first line, the walks' line and this one.
     // The only graphics object when there is exactly one, else null: most objects have one,
     // and the passes then reach it without reading the list's own block.
     IGfxObject2D* soleGfxObject_ = nullptr;
@@ -331,29 +332,29 @@ private:
     // The camera moves the world matrix was last made after: the passes compare it.
     mutable std::uint64_t matrixEpoch_ = 0;
     std::int32_t layer_ = 0;
-    mutable bool inverseDirty_ = true;
     mutable bool matrixDirty_ = true;
+    mutable bool colorDirty_ = true;
+    mutable bool inverseDirty_ = true;
     mutable bool rotationDirty_ = true;
     mutable bool positionDirty_ = true;
-    mutable bool colorDirty_ = true;
     float width_ = 100.0f;
     float height_ = 100.0f;
     mutable SInverseColumns inverseColumns_;
+    color color_{1.0f, 1.0f, 1.0f, 1.0f};
+    CHierarchyObject2D* parent2D_ = nullptr;
+    mutable color combinedColor_{1.0f, 1.0f, 1.0f, 1.0f};
     // The camera moves the absolute position was last made after.
     mutable std::uint64_t positionEpoch_ = 0;
     const std::type_info* plainTransformHookType_ = nullptr;
     static inline std::atomic<std::uint64_t> cameraEpoch_{1};
     std::vector<std::shared_ptr<IGfxObject2D>> gfxObjects_;
-    CHierarchyObject2D* parent2D_ = nullptr;
     std::int32_t gfxParam_ = kDefaultGfxParam;
     vec2 position_{};
     float rotation_ = 0.0f;
     vec2 pivot_{};
     vec2 scale_{1.0f, 1.0f};
-    color color_{1.0f, 1.0f, 1.0f, 1.0f};
     mutable vec2 absolutePosition_{};
     mutable float absoluteRotation_ = 0.0f;
-    mutable color combinedColor_{1.0f, 1.0f, 1.0f, 1.0f};
     vec2 previousPivot_{};
     mutable Matrix4 worldMatrix_;
     std::weak_ptr<IGfxScene2D> scene_;
@@ -370,6 +371,17 @@ private:
     mutable Matrix4 localMatrix_;
     mutable bool localMatrixKept_ = false;
 };
+
+// The pass members of a 2D object share the line of the hierarchy object's search links.
+constexpr std::size_t CHierarchyObject2D::PassMembersEnd() {
+    return VELTO_FIELD_OFFSET(CHierarchyObject2D, positionDirty_);
+}
+constexpr std::size_t CHierarchyObject2D::InputSearchEnd() {
+    return VELTO_FIELD_OFFSET(CHierarchyObject2D, inverseColumns_) + sizeof(SInverseColumns);
+}
+static_assert(CHierarchyObject2D::PassMembersEnd() <=
+                  SHierarchyObjectLayout::SearchLinks() + SHierarchyObjectLayout::kLineBytes,
+              "the passes read one line of a 2D object's own members");
 
 // The parametric test; parallel or degenerate segments never cross, touching ends do.
 bool SegmentsIntersect(const vec2& a1, const vec2& a2, const vec2& b1, const vec2& b2);

@@ -187,8 +187,7 @@ void CHierarchyObject2D::UpdateGfxVisibility() {
 
 void CHierarchyObject2D::UpdateGfxObjects() {
     const color& tint = GetColorAbsolute();
-    for (const auto& object : gfxObjects_)
-        object->SetColor(tint);
+    ForEachGfxObject([&tint](IGfxObject2D& object) { object.SetColor(tint); });
 }
 
 void CHierarchyObject2D::SetGfxParam(std::int32_t param) {

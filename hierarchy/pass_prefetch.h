@@ -71,8 +71,13 @@ public:
             Graphics(cursor[kGraphicsAhead]);
     }
 
-    // The update walk's form when it goes from busy child to busy child: what the next busy
-    // one reads.
+    // The update walk's forms when it goes from busy child to busy child: the lines of the one
+    // after next, by address alone (nothing of it has arrived), then what the next busy one
+    // reads through the lines asked for a step before.
+    static void LinesAheadOfUpdate(const CHierarchyObject* object) {
+        object->PrefetchLinks();
+        PrefetchLine(reinterpret_cast<const char*>(object) + SHierarchyObjectLayout::SearchLinks());
+    }
     static void AheadOfUpdate(const CHierarchyObject* object) {
         object->PrefetchLinks();
         Members(object);

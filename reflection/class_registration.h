@@ -42,6 +42,9 @@ struct ObjectBlockAllocator {
     // Room behind the object for the shared count (its record with this allocator and
     // the deleter is 48 bytes; allocate checks).
     static constexpr std::size_t kCountRoom = 48;
+    // Objects start on a cache line, so the members a class lays out together for the
+    // per-frame passes share lines in every object.
+    static constexpr std::align_val_t kObjectAlignment{64};
 
     void* block;
     std::size_t countOffset;
@@ -56,7 +59,7 @@ struct ObjectBlockAllocator {
             throw std::bad_alloc();
         return reinterpret_cast<U*>(static_cast<char*>(block) + countOffset);
     }
-    void deallocate(U*, std::size_t) { ::operator delete(block); }
+    void deallocate(U*, std::size_t) { ::operator delete(block, kObjectAlignment); }
 
     template <class W>
     bool operator==(const ObjectBlockAllocator<W>& other) const { return block == other.block; }
@@ -73,12 +76,13 @@ struct ClassRegistration {
     static std::shared_ptr<CRttiClass> Create(const KYVE_GUID& guid, const std::string& name) {
         constexpr std::size_t kCountOffset =
             (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
-        void* block = ::operator new(kCountOffset + ObjectBlockAllocator<char>::kCountRoom);
+        constexpr std::align_val_t kAlignment = ObjectBlockAllocator<char>::kObjectAlignment;
+        void* block = ::operator new(kCountOffset + ObjectBlockAllocator<char>::kCountRoom, kAlignment);
         T* made;
         try {
             made = ::new (block) T();
         } catch (...) {
-            ::operator delete(block);
+            ::operator delete(block, kAlignment);
             throw;
         }
         std::shared_ptr<CRttiClass> object(static_cast<CRttiClass*>(made), CountingDeleter{&plainPointer},

@@ -329,6 +329,8 @@ void CPanel::OnEnter() {
 }
 
 void CPanel::Update(float seconds) {
+    // Read after the widget's update, as the fader's line is.
+    PrefetchLine(&image_);
     CWidget::Update(seconds);
     if (image_) {
         // The events may drop the image (a cleared texture): each check asks again.

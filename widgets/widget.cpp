@@ -437,11 +437,16 @@ void CWidget::StopAnimations() {
 }
 
 void CWidget::Update(float seconds) {
+    // The fader's line is read after the 2D update: asked for first, it arrives meanwhile.
+    PrefetchLine(&fader_);
     CHierarchyObject2D::Update(seconds);
     if (fader_) {
+        // The fader was made for this widget (StartFade), so the hold is the one its own
+        // update would take; without one its update would do nothing.
         const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
         const std::shared_ptr<CWidgetFader> fader = fader_;
-        fader->Update(seconds);
+        if (keepAlive)
+            fader->UpdateHeld(*this, seconds);
         if (fader_ == fader && !fader->IsRunning())
             fader_.reset();
     }

@@ -7,6 +7,7 @@
 // name, so a name the object has no trigger for does nothing.
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/widget_input.h"
+#include "reflection/field_offset.h"
 
 #include <cstdint>
 #include <memory>
@@ -245,6 +246,10 @@ private:
 
     // Read by every hit test, so first, nearest the 2D object's hot members.
     vec2 activeAreaOffset_{};
+    // What every update reads, in the line after: a made widget starts on a cache line.
+    // Shared so that a fade's finished event may start the next fade while it runs.
+    std::shared_ptr<CWidgetFader> fader_;
+    std::unique_ptr<CWidgetHighlighter> highlighter_;
     // Loaded by the first hit test that needs it.
     mutable std::shared_ptr<CHitMap> hitmap_;
     std::string hitmapFile_;
@@ -253,10 +258,18 @@ private:
     // for it again only once the map has changed (with auto-refresh a look rebuilds the map).
     mutable std::string missingHitmapFile_;
     mutable std::uint64_t missingHitmapSignature_ = 0;
-    // Shared so that a fade's finished event may start the next fade while it runs.
-    std::shared_ptr<CWidgetFader> fader_;
-    std::unique_ptr<CWidgetHighlighter> highlighter_;
+
+    friend struct SWidgetLayout;
 };
+
+struct SWidgetLayout {
+    static constexpr std::size_t UpdateLine() { return VELTO_FIELD_OFFSET(CWidget, fader_) / 64; }
+    static constexpr std::size_t UpdateEnd() {
+        return VELTO_FIELD_OFFSET(CWidget, highlighter_) + sizeof(std::unique_ptr<CWidgetHighlighter>);
+    }
+};
+static_assert(SWidgetLayout::UpdateLine() == (SWidgetLayout::UpdateEnd() - 1) / 64,
+              "a widget's update members share one line");
 
 // The object when it is a widget, then the same for each child in order, depth first; other
 // objects are passed over but their children are still walked.

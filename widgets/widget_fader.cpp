@@ -33,10 +33,16 @@ void CWidgetFader::Update(float seconds) {
     const std::shared_ptr<CWidget> widget = widget_.lock();
     if (!widget)
         return;
-    const float alpha = std::clamp(widget->GetColor().a + rate_ * seconds, 0.0f, 1.0f);
-    widget->SetAlpha(alpha);
+    UpdateHeld(*widget, seconds);
+}
+
+void CWidgetFader::UpdateHeld(CWidget& widget, float seconds) {
+    if (!running_)
+        return;
+    const float alpha = std::clamp(widget.GetColor().a + rate_ * seconds, 0.0f, 1.0f);
+    widget.SetAlpha(alpha);
     if ((rate_ < 0.0f && alpha <= 0.0f) || (rate_ > 0.0f && alpha >= 1.0f))
-        Finish(*widget);
+        Finish(widget);
 }
 
 void CWidgetFader::Finish(CWidget& widget) {

@@ -19,6 +19,8 @@ public:
 
     // Nothing once ended or when the widget is gone.
     void Update(float seconds);
+    // Update by the widget the fader was made for, while the caller holds the widget.
+    void UpdateHeld(CWidget& widget, float seconds);
     // Far past any end: the alpha reaches its end and the fade finishes in this one step.
     void FinishNow() { Update(10000.0f); }
     bool IsRunning() const { return running_; }

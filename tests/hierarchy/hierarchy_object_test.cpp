@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -152,6 +153,22 @@ TEST_F(HierarchyObjectTest, CreationHooksRunInOrder) {
     hierarchy->CreateObject(CreateGuid(), "Loaded", ClassInfoOf<CRecordingObject>(), root, true);
     ASSERT_FALSE(EventLog().empty());
     EXPECT_EQ(EventLog().front(), "created loading registered in-hierarchy");
+}
+
+// The passes' members are laid out by cache line: an object made by its class starts on one,
+// whatever its size, and is freed with the same alignment (the sanitizer checks the pairing).
+TEST_F(HierarchyObjectTest, MadeObjectsStartOnACacheLine) {
+    const auto root = hierarchy->GetRoot();
+    const char* const classes[] = {"CHierarchyObject", "CHierarchyObject2D", "CRecordingObject", "CRecordingWidget"};
+    for (const char* className : classes) {
+        SCOPED_TRACE(className);
+        for (int index = 0; index < 4; ++index) {
+            const auto object = Make(std::string(className) + std::to_string(index), root, className);
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object.get()) % 64, 0u);
+            hierarchy->DeleteObject(object);
+        }
+    }
 }
 
 TEST_F(HierarchyObjectTest, UpdateWalkVisitsExactlyTheChildrenItStartedWith) {

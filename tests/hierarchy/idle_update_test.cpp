@@ -249,5 +249,54 @@ TEST_F(IdleUpdateTest, ALongListWalksEachChildItsWorkGivesIt) {
     }
 }
 
+// The marks of the children past the 64th are kept between walks: a list that grows past
+// them gets room for the new children, and one that shrinks keeps walking only the busy.
+TEST_F(IdleUpdateTest, AListThatGrowsAndShrinksKeepsItsMarksRight) {
+    const auto holder = Make("Holder", hierarchy->GetRoot());
+    std::vector<std::shared_ptr<CHierarchyObject2D>> children;
+    std::vector<RecordingGfxObject*> images;
+    const auto add = [&](int count) {
+        for (int index = 0; index < count; ++index) {
+            children.push_back(Make2D("C" + std::to_string(children.size()), holder));
+            images.push_back(StillImage(*children.back()));
+        }
+    };
+    add(100);
+    Frames(3);
+    add(200);
+    Frames(3);
+    ASSERT_TRUE(children[250]->IsUpdateIdle());
+    struct Case {
+        const char* name;
+        std::size_t target;
+    };
+    const Case cases[] = {{"in the first word", 3}, {"in the storage the list had", 90}, {"in the grown storage", 280}};
+    const auto check = [&](std::size_t count) {
+        for (const Case& entry : cases) {
+            if (entry.target >= count)
+                continue;
+            SCOPED_TRACE(entry.name);
+            std::vector<int> before;
+            for (std::size_t index = 0; index < count; ++index)
+                before.push_back(images[index]->updates);
+            children[entry.target]->SetColor({0.25f, 0.5f, 0.75f, 1.0f});
+            Frames(1);
+            for (std::size_t index = 0; index < count; ++index)
+                EXPECT_EQ(images[index]->updates - before[index], index == entry.target ? 1 : 0) << index;
+            children[entry.target]->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+            Frames(1);
+        }
+    };
+    check(children.size());
+    // Down to 120 children: the storage stays, its last word now partly past the list.
+    while (children.size() > 120) {
+        hierarchy->DeleteObject(children.back());
+        children.pop_back();
+        images.pop_back();
+    }
+    Frames(2);
+    check(children.size());
+}
+
 } // namespace
 } // namespace Velto::Test
