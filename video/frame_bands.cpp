@@ -1,14 +1,21 @@
 #include "video/frame_bands.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace Velto {
 
 CFrameBands::CFrameBands(int helpers) {
     const int count = std::max(1, helpers);
     helpers_.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        helpers_.emplace_back([this] { HelperLoop(); });
+    for (int i = 0; i < count; ++i) {
+        // A process out of threads converts on the caller alone.
+        try {
+            helpers_.emplace_back([this] { HelperLoop(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
 }
 
 CFrameBands::~CFrameBands() {

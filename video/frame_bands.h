@@ -23,7 +23,7 @@ public:
 
     static constexpr int kBandRows = 16;
 
-    // `helpers` threads besides the caller; at least one.
+    // `helpers` threads besides the caller (at least one), as many as the process can start.
     explicit CFrameBands(int helpers);
     ~CFrameBands();
     CFrameBands(const CFrameBands&) = delete;
