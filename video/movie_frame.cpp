@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "video/frame_bands.h"
 #include "video/movie_decoder.h"
 #include "video/movie_texture.h"
 #include "video/yuv_to_rgb.h"
@@ -59,9 +60,57 @@ void WriteAlpha(std::uint8_t* pixels, int pitch, const SMovieFrame& companion, i
     }
 }
 
+// One texture write, done whole or a band of rows at a time.
+struct SFrameWrite {
+    std::uint8_t* pixels = nullptr;
+    int pitch = 0;
+    const SMovieFrame* frame = nullptr;
+    const SMovieFrame* companion = nullptr;
+    int width = 0;
+    bool yuva = false;
+    bool bgra = true;
+    bool wider = false;
+    bool taller = false;
+};
+
+SMovieFrame BandOf(const SMovieFrame& frame, int firstRow) {
+    SMovieFrame band = frame;
+    band.y = Row(frame.y, frame.yStride, firstRow);
+    band.u = Row(frame.u, frame.uvStride, firstRow / 2);
+    band.v = Row(frame.v, frame.uvStride, firstRow / 2);
+    return band;
+}
+
+// `firstRow` is even, so the band's chroma rows start with its luma rows.
+void WriteBand(void* context, int firstRow, int rowCount, bool last) {
+    const SFrameWrite& write = *static_cast<const SFrameWrite*>(context);
+    const SMovieFrame frame = BandOf(*write.frame, firstRow);
+    SMovieFrame companionBand;
+    const SMovieFrame* companion = nullptr;
+    if (write.companion) {
+        companionBand = BandOf(*write.companion, firstRow);
+        companion = &companionBand;
+    }
+    std::uint8_t* pixels = write.pixels + static_cast<std::ptrdiff_t>(firstRow) * write.pitch;
+    const bool taller = write.taller && last;
+    if (write.yuva) {
+        WriteYuva(pixels, write.pitch, frame, companion, write.width, rowCount, write.wider, taller);
+        return;
+    }
+    auto convert = write.bgra ? ConvertYuv420ToBgra : ConvertYuv420ToRgba;
+    convert(pixels, frame.y, frame.u, frame.v, write.width, rowCount, frame.yStride, frame.uvStride, write.pitch,
+            YuvToRgbTable, write.wider, taller);
+    if (companion)
+        WriteAlpha(pixels, write.pitch, *companion, write.width, rowCount, write.wider, taller);
+}
+
+// Below this many pixels handing a band to another thread costs more than it saves.
+constexpr int kBandedPixels = 320 * 240;
+
 } // namespace
 
-bool CopyMovieFrame(IMovieTexture* texture, const SMovieFrame& frame, const SMovieFrame* companion) {
+bool CopyMovieFrame(IMovieTexture* texture, const SMovieFrame& frame, const SMovieFrame* companion,
+                    CFrameBands* bands) {
     if (!texture)
         return false;
     const int format = texture->GetFormat();
@@ -78,17 +127,20 @@ bool CopyMovieFrame(IMovieTexture* texture, const SMovieFrame& frame, const SMov
     if (!pixels)
         return true;
     if (width > 0 && height > 0 && pitch >= textureWidth * 4) {
-        const bool wider = width < textureWidth;
-        const bool taller = height < textureHeight;
-        if (format == IMovieTexture::FormatYuva) {
-            WriteYuva(pixels, pitch, frame, companion, width, height, wider, taller);
-        } else {
-            auto convert = texture->IsARGB() ? ConvertYuv420ToBgra : ConvertYuv420ToRgba;
-            convert(pixels, frame.y, frame.u, frame.v, width, height, frame.yStride, frame.uvStride, pitch,
-                    YuvToRgbTable, wider, taller);
-            if (companion)
-                WriteAlpha(pixels, pitch, *companion, width, height, wider, taller);
-        }
+        SFrameWrite write;
+        write.pixels = pixels;
+        write.pitch = pitch;
+        write.frame = &frame;
+        write.companion = companion;
+        write.width = width;
+        write.yuva = format == IMovieTexture::FormatYuva;
+        write.bgra = texture->IsARGB();
+        write.wider = width < textureWidth;
+        write.taller = height < textureHeight;
+        if (bands && width * height >= kBandedPixels)
+            bands->Run(WriteBand, &write, height);
+        else
+            WriteBand(&write, 0, height, true);
     }
     texture->Unlock();
     return true;

@@ -5,6 +5,7 @@
 
 namespace Velto {
 
+class CFrameBands;
 class IMovieTexture;
 
 // Plane origins at the region's top-left pixel; strides in bytes, possibly negative.
@@ -22,7 +23,9 @@ struct SMovieFrame {
 // texture of format 0 or 11. False without a texture or for another format.
 // A texture that cannot be locked is left alone and the answer is true.
 // The region is cut to the texture; a companion smaller than the region is
-// left out and the frame is written opaque.
-bool CopyMovieFrame(IMovieTexture* texture, const SMovieFrame& frame, const SMovieFrame* companion);
+// left out and the frame is written opaque. With `bands`, large frames are
+// written in bands on its threads, giving the same bytes.
+bool CopyMovieFrame(IMovieTexture* texture, const SMovieFrame& frame, const SMovieFrame* companion,
+                    CFrameBands* bands = nullptr);
 
 } // namespace Velto

@@ -1,11 +1,13 @@
 #include "video/ogg_decoder.h"
 
 #include <map>
+#include <thread>
 
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
 #include "io/stream_reader.h"
+#include "video/frame_bands.h"
 #include "video/movie_file_source.h"
 #include "video/movie_frame.h"
 #include "video/movie_texture.h"
@@ -261,6 +263,7 @@ bool COggDecoder::Initialize() {
 }
 
 bool COggDecoder::Close() {
+    bands_.reset();
     for (SFile* file : {main_.get(), companion_.get()}) {
         file->chosen.reset();
         file->streams.clear();
@@ -328,12 +331,14 @@ bool COggDecoder::CopyToTexture(std::shared_ptr<IMovieTexture> texture) {
     SMovieFrame frame;
     if (!main_->Frame(frame))
         return false;
+    if (!bands_)
+        bands_ = std::make_unique<CFrameBands>(CFrameBands::HelpersFor(std::thread::hardware_concurrency()));
     if (alpha_) {
         SMovieFrame companion;
         if (companion_->Frame(companion))
-            return CopyMovieFrame(texture.get(), frame, &companion);
+            return CopyMovieFrame(texture.get(), frame, &companion, bands_.get());
     }
-    return CopyMovieFrame(texture.get(), frame, nullptr);
+    return CopyMovieFrame(texture.get(), frame, nullptr, bands_.get());
 }
 
 } // namespace Velto

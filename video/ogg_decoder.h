@@ -11,6 +11,7 @@
 
 namespace Velto {
 
+class CFrameBands;
 class IMovieFileSource;
 
 class COggDecoder final : public CMovieDecoder {
@@ -43,6 +44,8 @@ private:
     std::shared_ptr<IMovieFileSource> files_;
     std::unique_ptr<SFile> main_;
     std::unique_ptr<SFile> companion_;
+    // Made at the first copy: the threads that share the colour conversion.
+    std::unique_ptr<CFrameBands> bands_;
     bool alpha_ = false;
     float clock_ = 0.0f;
 };

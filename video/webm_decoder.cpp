@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <vpx/vp8dx.h>
@@ -14,6 +15,7 @@
 #include <webm/webm_parser.h>
 
 #include "io/stream_reader.h"
+#include "video/frame_bands.h"
 #include "video/movie_file_source.h"
 #include "video/movie_frame.h"
 #include "video/movie_texture.h"
@@ -347,6 +349,7 @@ bool CWebmDecoder::Initialize() {
 
 bool CWebmDecoder::Close() {
     clock_ = 0.0f;
+    bands_.reset();
     main_->Release();
     if (alpha_)
         companion_->Release();
@@ -409,11 +412,13 @@ bool CWebmDecoder::CopyToTexture(std::shared_ptr<IMovieTexture> texture) {
     if (!texture || !main_->image)
         return false;
     const SMovieFrame frame = FrameOf(*main_->image, width_, height_);
+    if (!bands_)
+        bands_ = std::make_unique<CFrameBands>(CFrameBands::HelpersFor(std::thread::hardware_concurrency()));
     if (alpha_ && companion_->image) {
         const SMovieFrame companion = FrameOf(*companion_->image, width_, height_);
-        return CopyMovieFrame(texture.get(), frame, &companion);
+        return CopyMovieFrame(texture.get(), frame, &companion, bands_.get());
     }
-    return CopyMovieFrame(texture.get(), frame, nullptr);
+    return CopyMovieFrame(texture.get(), frame, nullptr, bands_.get());
 }
 
 } // namespace Velto

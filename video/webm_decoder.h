@@ -1,7 +1,8 @@
 #pragma once
 // CWebmDecoder: WebM movies with one VP8 video track, and an optional alpha
 // companion (itself WebM) decoded in step with them. Runs inside the calls
-// of the movie element; no thread and no queue of its own.
+// of the movie element; no queue of its own, and threads of its own only to
+// share a large frame's colour conversion within a copy.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 namespace Velto {
 
+class CFrameBands;
 class IMovieFileSource;
 
 class CWebmDecoder final : public CMovieDecoder {
@@ -38,6 +40,8 @@ private:
     std::shared_ptr<IMovieFileSource> files_;
     std::unique_ptr<STrack> main_;
     std::unique_ptr<STrack> companion_;
+    // Made at the first copy: the threads that share the colour conversion.
+    std::unique_ptr<CFrameBands> bands_;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     bool alpha_ = false;

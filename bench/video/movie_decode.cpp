@@ -4,7 +4,10 @@
 // wall time and by processor time: on a loaded machine the second is steadier. The
 // ffmpeg benchmarks also decode the movie once through ours right before each of
 // their runs: paired_ compares those pairs, run side by side under the same load,
-// and best_ the fastest run of each side.
+// and best_ the fastest run of each side. Our decoders share a large frame's
+// colour conversion with helper threads (one fewer than the cores, at most two),
+// as they do in the game: pin a run to three cores (taskset -c 9,10,11) and read
+// the wall-time ratios; processor time counts the helpers' work as well.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
