@@ -4,9 +4,10 @@
 The test suites (and in the tsan tree the libraries) compile in batches of files
 (VELTO_UNITY); which files meet in a batch shifts as files come and go. This configures a
 scratch tree in which every suite and library is one unit (the files listed in
-velto_compile_alone() too), compiles each unit for syntax only and prints each clash (two files defining one file-local name) with both places. Fix
-the clash by renaming, or compile the file alone: velto_compile_alone(<file>) in its
-folder's CMakeLists.txt.
+velto_compile_alone() too), compiles each unit for syntax only and prints each clash (two
+files defining one file-local name) with both places. Fix the clash by renaming (a test file
+may put its content in a namespace named after it), or, where a plain name is not the cause,
+compile the file alone: velto_compile_alone(<file>) in its folder's CMakeLists.txt.
 
     scripts/check_unity.py [jobs]        (run under taskset like any build)
 """
