@@ -14,14 +14,14 @@
 namespace Velto {
 namespace {
 
-constexpr std::uint32_t FourCC(const char (&id)[5]) {
+constexpr std::uint32_t CaffFourCC(const char (&id)[5]) {
     return (std::uint32_t(std::uint8_t(id[0])) << 24) | (std::uint32_t(std::uint8_t(id[1])) << 16) |
            (std::uint32_t(std::uint8_t(id[2])) << 8) | std::uint32_t(std::uint8_t(id[3]));
 }
 
-constexpr std::uint32_t kIma4 = FourCC("ima4");
-constexpr std::uint32_t kAac = FourCC("aac ");
-constexpr std::uint32_t kAlac = FourCC("alac");
+constexpr std::uint32_t kIma4 = CaffFourCC("ima4");
+constexpr std::uint32_t kAac = CaffFourCC("aac ");
+constexpr std::uint32_t kAlac = CaffFourCC("alac");
 
 constexpr std::uint32_t kIma4FramesPerPacket = 64;
 constexpr std::uint32_t kIma4BlockBytes = 34;
@@ -47,7 +47,7 @@ bool CheckHeader(IAudioFile& file) {
     std::uint8_t header[8];
     if (!ReadExact(file, header, 8))
         return false;
-    return BigEndian(header, 4) == FourCC("caff") && BigEndian(header + 4, 2) == 1 && BigEndian(header + 6, 2) == 0;
+    return BigEndian(header, 4) == CaffFourCC("caff") && BigEndian(header + 4, 2) == 1 && BigEndian(header + 6, 2) == 0;
 }
 
 // The packet-size table: one big-endian base-128 number per packet, at most 5 bytes each.
@@ -93,7 +93,7 @@ bool WalkChunks(IAudioFile& file, cCaffDecoder::ParseRecord& parse, bool loadTab
         const std::int64_t available = fileSize - bodyStart;
         std::int64_t bodyEnd = bodyStart + size;
 
-        if (type == FourCC("desc")) {
+        if (type == CaffFourCC("desc")) {
             std::uint8_t d[32];
             if (size < 32 || !ReadExact(file, d, 32))
                 return false;
@@ -106,7 +106,7 @@ bool WalkChunks(IAudioFile& file, cCaffDecoder::ParseRecord& parse, bool loadTab
             desc.channelsPerFrame = std::uint32_t(BigEndian(d + 24, 4));
             desc.bitsPerChannel = std::uint32_t(BigEndian(d + 28, 4));
             parse.hasDescription = true;
-        } else if (type == FourCC("kuki")) {
+        } else if (type == CaffFourCC("kuki")) {
             if (size > available)
                 return false;
             parse.cookiePosition = std::uint32_t(bodyStart);
@@ -117,7 +117,7 @@ bool WalkChunks(IAudioFile& file, cCaffDecoder::ParseRecord& parse, bool loadTab
                     return false;
             }
             parse.hasCookie = true;
-        } else if (type == FourCC("pakt")) {
+        } else if (type == CaffFourCC("pakt")) {
             std::uint8_t p[24];
             if (size < 24 || size > available || !ReadExact(file, p, 24))
                 return false;
@@ -139,7 +139,7 @@ bool WalkChunks(IAudioFile& file, cCaffDecoder::ParseRecord& parse, bool loadTab
                     return false;
             }
             parse.hasPacketTable = true;
-        } else if (type == FourCC("data")) {
+        } else if (type == CaffFourCC("data")) {
             if (fullSize != -1 && size < 4)
                 return false;
             parse.dataStart = std::uint32_t(bodyStart + 4);

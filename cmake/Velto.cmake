@@ -89,8 +89,11 @@ endfunction()
 # velto_compile_alone(<files...>): files of this folder's suite or library that keep a unit
 # of their own, because a file-local name of theirs is also one of another file's (see
 # scripts/check_unity.py). Renaming the name is the better fix where it is simple.
+# VELTO_JOIN_ALONE puts them back into their units, so that scripts/check_unity.py sees them.
 function(velto_compile_alone)
-  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  if(NOT VELTO_JOIN_ALONE)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
 endfunction()
 
 # velto_optimize_in_debug(<files...>): pixel loops of this folder that every demo and puzzle

@@ -11,18 +11,18 @@ namespace Velto {
 
 namespace {
 
-int liveShapes = 0;
+int liveAnimatedShapes = 0;
 
 } // namespace
 
-CGfxAnimatedCustom2D::CGfxAnimatedCustom2D() { ++liveShapes; }
+CGfxAnimatedCustom2D::CGfxAnimatedCustom2D() { ++liveAnimatedShapes; }
 
 CGfxAnimatedCustom2D::~CGfxAnimatedCustom2D() {
     vertices_.Release();
     indices_.Release();
     if (element_)
         element_->Release();
-    --liveShapes;
+    --liveAnimatedShapes;
 }
 
 bool CGfxAnimatedCustom2D::DoEndBuild() {

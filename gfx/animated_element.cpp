@@ -4,7 +4,7 @@ namespace Velto {
 
 namespace {
 
-AnimatedElementFactory& Factory() {
+AnimatedElementFactory& ElementFactory() {
     static AnimatedElementFactory factory;
     return factory;
 }
@@ -46,10 +46,10 @@ bool CGfxAnimatedElement::Resume() {
     return OnResume();
 }
 
-void SetAnimatedElementFactory(AnimatedElementFactory factory) { Factory() = std::move(factory); }
+void SetAnimatedElementFactory(AnimatedElementFactory factory) { ElementFactory() = std::move(factory); }
 
 std::shared_ptr<CGfxAnimatedElement> RequestAnimatedElement(const std::string& name) {
-    const AnimatedElementFactory& factory = Factory();
+    const AnimatedElementFactory& factory = ElementFactory();
     return factory ? factory(name) : nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace Velto {
 
 namespace {
 
-std::set<CGfxObject*>& Registry() {
+std::set<CGfxObject*>& LiveObjects() {
     static std::set<CGfxObject*> registry;
     return registry;
 }
@@ -40,24 +40,24 @@ Matrix4x4 ToMatrix4x4(const Matrix4& matrix) {
 
 CGfxObject::CGfxObject() {
     const std::lock_guard<std::mutex> guard(RegistryLock());
-    Registry().insert(this);
+    LiveObjects().insert(this);
 }
 
 CGfxObject::~CGfxObject() {
     if (CGfxScene* scene = std::exchange(scene_, nullptr))
         scene->ForgetObject(this);
     const std::lock_guard<std::mutex> guard(RegistryLock());
-    Registry().erase(this);
+    LiveObjects().erase(this);
 }
 
 std::vector<CGfxObject*> CGfxObject::RegisteredObjects() {
     const std::lock_guard<std::mutex> guard(RegistryLock());
-    return std::vector<CGfxObject*>(Registry().begin(), Registry().end());
+    return std::vector<CGfxObject*>(LiveObjects().begin(), LiveObjects().end());
 }
 
 bool CGfxObject::IsRegistered(const CGfxObject* object) {
     const std::lock_guard<std::mutex> guard(RegistryLock());
-    return Registry().count(const_cast<CGfxObject*>(object)) != 0;
+    return LiveObjects().count(const_cast<CGfxObject*>(object)) != 0;
 }
 
 bool CGfxObject::Prepare(std::shared_ptr<IRenderer> renderer) {

@@ -19,7 +19,7 @@
 namespace Velto {
 namespace {
 
-constexpr std::int32_t kPropertyKindTextKey = 14;
+constexpr std::int32_t kTextKeyEditorKind = 14;
 
 std::uint64_t MillisecondsSince(std::int64_t start) {
     const auto elapsed = static_cast<std::uint64_t>(GetPerformanceCounter() - start);
@@ -154,7 +154,7 @@ void CHierarchy::ReportMissingTextKeys(std::string& text) {
     const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
     for (CHierarchyTreeWalk walk(GetRoot()); auto object = walk.Current(); walk.Next()) {
         for (std::size_t index = 0; index < object->GetPropertyCount(); ++index) {
-            if (object->GetPropertyEditorKind(index) != kPropertyKindTextKey)
+            if (object->GetPropertyEditorKind(index) != kTextKeyEditorKind)
                 continue;
             const std::shared_ptr<IProperty> property = object->GetProperty(index);
             const std::string key = property ? property->GetText() : std::string();

@@ -5,11 +5,11 @@
 namespace Velto {
 namespace {
 
-std::atomic<IInputTargetHook*> installedHook{nullptr};
+std::atomic<IInputTargetHook*> installedInputTargetHook{nullptr};
 
 } // namespace
 
-void SetInputTargetHook(IInputTargetHook* hook) { installedHook.store(hook, std::memory_order_release); }
-IInputTargetHook* GetInputTargetHook() { return installedHook.load(std::memory_order_acquire); }
+void SetInputTargetHook(IInputTargetHook* hook) { installedInputTargetHook.store(hook, std::memory_order_release); }
+IInputTargetHook* GetInputTargetHook() { return installedInputTargetHook.load(std::memory_order_acquire); }
 
 } // namespace Velto

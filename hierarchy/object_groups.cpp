@@ -16,7 +16,7 @@
 namespace Velto {
 namespace {
 
-bool IsOfNamedClass(const CHierarchyObject& object, std::string_view className) {
+bool MemberIsOfNamedClass(const CHierarchyObject& object, std::string_view className) {
     const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
     return classInfo && object.IsKindOf(classInfo.get());
 }
@@ -185,7 +185,7 @@ void CHierarchyObject::StopTimer(const std::string& timerName) {
     const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), field);
     IScriptHook* hook = GetScriptHook();
     for (const auto& member : group->GetObjects()) {
-        if (!member || member->GetName() != wanted || !IsOfNamedClass(*member, "CTimer"))
+        if (!member || member->GetName() != wanted || !MemberIsOfNamedClass(*member, "CTimer"))
             continue;
         if (hook != nullptr)
             hook->StopTimer(*member);

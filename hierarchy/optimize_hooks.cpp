@@ -5,11 +5,11 @@
 namespace Velto {
 namespace {
 
-std::atomic<IOptimizeHooks*> installedHooks{nullptr};
+std::atomic<IOptimizeHooks*> installedOptimizeHooks{nullptr};
 
 } // namespace
 
-void SetOptimizeHooks(IOptimizeHooks* hooks) { installedHooks.store(hooks, std::memory_order_release); }
-IOptimizeHooks* GetOptimizeHooks() { return installedHooks.load(std::memory_order_acquire); }
+void SetOptimizeHooks(IOptimizeHooks* hooks) { installedOptimizeHooks.store(hooks, std::memory_order_release); }
+IOptimizeHooks* GetOptimizeHooks() { return installedOptimizeHooks.load(std::memory_order_acquire); }
 
 } // namespace Velto

@@ -5,11 +5,11 @@
 namespace Velto {
 namespace {
 
-std::atomic<IScriptHook*> installedHook{nullptr};
+std::atomic<IScriptHook*> installedScriptHook{nullptr};
 
 } // namespace
 
-void SetScriptHook(IScriptHook* hook) { installedHook.store(hook, std::memory_order_release); }
-IScriptHook* GetScriptHook() { return installedHook.load(std::memory_order_acquire); }
+void SetScriptHook(IScriptHook* hook) { installedScriptHook.store(hook, std::memory_order_release); }
+IScriptHook* GetScriptHook() { return installedScriptHook.load(std::memory_order_acquire); }
 
 } // namespace Velto

@@ -10,7 +10,7 @@ namespace Velto {
 
 namespace {
 
-constexpr std::int32_t kSimulationMouseToTouch = 2;
+constexpr std::int32_t kSimulateTouchWithMouse = 2;
 constexpr std::int32_t kDropUnhandled = 0x10;
 constexpr std::int32_t kKeepHandled = 0x40;
 
@@ -174,7 +174,7 @@ void CLowLevelInput::QueueEvent(const SLowLevelEvent& event) {
         return;
     const std::size_t index = queue_.size() - 1;
     bool removed = false;
-    const bool handled = simulation == kSimulationMouseToTouch && SimulateTouch(index, removed);
+    const bool handled = simulation == kSimulateTouchWithMouse && SimulateTouch(index, removed);
     const std::int32_t kept = mode & 0xF0;
     if (kept == kDropUnhandled && !handled && !removed)
         queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(index));

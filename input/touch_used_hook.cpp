@@ -5,10 +5,10 @@
 namespace Velto {
 
 namespace {
-std::atomic<ITouchUsedHook*> installedHook{nullptr};
+std::atomic<ITouchUsedHook*> installedTouchUsedHook{nullptr};
 } // namespace
 
-void SetTouchUsedHook(ITouchUsedHook* hook) { installedHook.store(hook, std::memory_order_release); }
-ITouchUsedHook* GetTouchUsedHook() { return installedHook.load(std::memory_order_acquire); }
+void SetTouchUsedHook(ITouchUsedHook* hook) { installedTouchUsedHook.store(hook, std::memory_order_release); }
+ITouchUsedHook* GetTouchUsedHook() { return installedTouchUsedHook.load(std::memory_order_acquire); }
 
 } // namespace Velto

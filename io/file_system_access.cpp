@@ -23,10 +23,10 @@
 namespace Velto {
 namespace {
 
-constexpr char kProgramDataPrefix[] = "program_data:";
+constexpr char kNativeProgramDataPrefix[] = "program_data:";
 
 // The native form of an engine path: resolved under the program or data folder, '/' only.
-std::u16string NativePath(const std::string& path) {
+std::u16string NativeWidePath(const std::string& path) {
     std::string resolved = ResolveFilePath(path);
     std::replace(resolved.begin(), resolved.end(), '\\', '/');
     return Utf8ToWide(resolved);
@@ -40,8 +40,8 @@ std::u16string NativePath(const std::string& path) {
 std::string ContainedRelativePath(const std::string& name) {
     std::string prefix;
     std::string rest = name;
-    if (rest.compare(0, sizeof(kProgramDataPrefix) - 1, kProgramDataPrefix) == 0) {
-        prefix = kProgramDataPrefix;
+    if (rest.compare(0, sizeof(kNativeProgramDataPrefix) - 1, kNativeProgramDataPrefix) == 0) {
+        prefix = kNativeProgramDataPrefix;
         rest.erase(0, prefix.size());
     }
     if (rest.empty() || rest[0] == '/' || rest[0] == '\\' || (rest.size() >= 2 && rest[1] == ':'))
@@ -212,9 +212,9 @@ std::shared_ptr<IStreamWriter> CFileSystem::OpenMappedWriteLocked(const std::str
             return nullptr;
         if (exactFolder) {
             if (record->path != path) {
-                DeleteFileW(NativePath(record->path).c_str());
+                DeleteFileW(NativeWidePath(record->path).c_str());
                 map_.RemoveEntry(record);
-                CreateDirectoryTree(NativePath(folder));
+                CreateDirectoryTree(NativeWidePath(folder));
             }
         } else {
             path = record->path;
@@ -222,7 +222,7 @@ std::shared_ptr<IStreamWriter> CFileSystem::OpenMappedWriteLocked(const std::str
     } else {
         if (folder.empty())
             return nullptr;
-        CreateDirectoryTree(NativePath(folder));
+        CreateDirectoryTree(NativeWidePath(folder));
     }
     auto writer = std::make_shared<CStreamWriter>(path);
     if (!writer->Open((flags & kWriteAppend) != 0 ? FileHandle::kAppend : FileHandle::kWrite))
@@ -243,7 +243,7 @@ std::shared_ptr<IStreamWriter> CFileSystem::OpenUnmappedWriteLocked(const std::s
         if (existing.Open())
             return nullptr;
     }
-    CreateDirectoryTree(NativePath(folder));
+    CreateDirectoryTree(NativeWidePath(folder));
     auto writer = std::make_shared<CStreamWriter>(path);
     if (!writer->Open((flags & kWriteAppend) != 0 ? FileHandle::kAppend : FileHandle::kWrite))
         return nullptr;
@@ -299,7 +299,7 @@ void CFileSystem::SetReadHint(bool hint) {
 }
 
 bool CFileSystem::CreateFolder(const std::string& path) {
-    return CreateDirectoryTree(NativePath(path));
+    return CreateDirectoryTree(NativeWidePath(path));
 }
 
 bool CFileSystem::CreateMappedFolder(const std::string& path) {
@@ -307,7 +307,7 @@ bool CFileSystem::CreateMappedFolder(const std::string& path) {
 }
 
 bool CFileSystem::DeleteFile(const std::string& path) {
-    return DeleteFileW(NativePath(path).c_str()) != FALSE;
+    return DeleteFileW(NativeWidePath(path).c_str()) != FALSE;
 }
 
 bool CFileSystem::DeleteFile(const std::string& folder, const std::string& name) {
@@ -315,15 +315,15 @@ bool CFileSystem::DeleteFile(const std::string& folder, const std::string& name)
 }
 
 bool CFileSystem::DeleteFolder(const std::string& path) {
-    return DeleteDirectoryContents(NativePath(path), true);
+    return DeleteDirectoryContents(NativeWidePath(path), true);
 }
 
 bool CFileSystem::ClearFolder(const std::string& path) {
-    return DeleteDirectoryContents(NativePath(path), false);
+    return DeleteDirectoryContents(NativeWidePath(path), false);
 }
 
 bool CFileSystem::Rename(const std::string& fromPath, const std::string& toPath) {
-    return RenameNativeFile(NativePath(fromPath), NativePath(toPath));
+    return RenameNativeFile(NativeWidePath(fromPath), NativeWidePath(toPath));
 }
 
 bool CFileSystem::ExtractFile(const std::string& name, const std::string& targetPath) {

@@ -18,12 +18,12 @@ constexpr int kMaxDepth = 256;
 // The bracket table takes 4 bytes per byte of the document; a settings file is small.
 constexpr std::int64_t kMaxDocumentSize = 256 * 1024 * 1024;
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char JsonFoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool IsSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsJsonSpace(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 bool EndsToken(char c) {
-    return IsSpace(c) || c == ',' || c == ':' || c == '{' || c == '}' || c == '[' || c == ']' || c == '"';
+    return IsJsonSpace(c) || c == ',' || c == ':' || c == '{' || c == '}' || c == '[' || c == ']' || c == '"';
 }
 
 class Parser {
@@ -129,7 +129,7 @@ public:
                 i = close + 1;
             } else if (c == '}' || c == ']') {
                 return;
-            } else if (!IsSpace(c) && !EndsToken(c)) {
+            } else if (!IsJsonSpace(c) && !EndsToken(c)) {
                 std::size_t tokenEnd = i;
                 while (tokenEnd < end && !EndsToken(bytes_[tokenEnd])) ++tokenEnd;
                 const std::string_view token = bytes_.substr(i, tokenEnd - i);
@@ -214,8 +214,8 @@ const std::string& EmptyText() {
 bool JsonKeyLess::operator()(std::string_view a, std::string_view b) const {
     const std::size_t common = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = static_cast<unsigned char>(FoldAscii(a[i]));
-        const unsigned char y = static_cast<unsigned char>(FoldAscii(b[i]));
+        const unsigned char x = static_cast<unsigned char>(JsonFoldAscii(a[i]));
+        const unsigned char y = static_cast<unsigned char>(JsonFoldAscii(b[i]));
         if (x != y) return x < y;
     }
     return a.size() < b.size();

@@ -20,7 +20,7 @@
 namespace Velto {
 namespace {
 
-constexpr std::uint32_t kNotSavedFlags =
+constexpr std::uint32_t kRecordNotSavedFlags =
     kFieldFlagNotSavedNotReadFromXml | kFieldFlagNotSavedNotWrittenToXml | kFieldFlagBitField;
 constexpr std::uint16_t kExtraWordBit = 0x8000;
 constexpr std::uint16_t kTriggerCountMask = 0x7FFF;
@@ -29,7 +29,7 @@ constexpr std::uint16_t kTriggerCountMask = 0x7FFF;
 constexpr std::uint8_t kRecordVectorMark = 0x80;
 constexpr std::uint8_t kVersion1SkipFlag = 0x04;
 
-std::uint32_t BytesLeft(IStreamReader& reader) {
+std::uint32_t RecordBytesLeft(IStreamReader& reader) {
     const std::uint32_t size = reader.GetSize();
     const std::uint32_t position = reader.Tell();
     return position < size ? size - position : 0;
@@ -38,7 +38,7 @@ std::uint32_t BytesLeft(IStreamReader& reader) {
 // Reads an envelope that must fit in what the reader has left; on failure
 // the reader stands at its end.
 bool ReadEnvelope(IStreamReader& reader, std::uint8_t& kind, std::uint8_t& version, std::uint32_t& size) {
-    const std::uint32_t left = BytesLeft(reader);
+    const std::uint32_t left = RecordBytesLeft(reader);
     const bool read = reader.ReadU8(kind) == 1 && reader.ReadU8(version) == 1 && reader.ReadU32(size) == 4;
     if (!read || size < kChunkEnvelopeSize || size > left) {
         reader.Seek(reader.GetSize());
@@ -449,9 +449,9 @@ bool ReadFieldRecord(IStreamReader& reader, CRttiClass& object) {
         std::uint8_t valueKind = 0;
         if (record.ReadU32(key) == 4 && record.ReadString(name) >= 4 && record.ReadU8(valueKind) == 1) {
             const std::shared_ptr<CClassField> field = info->FindField(name);
-            if (field && !(field->GetFlags() & kNotSavedFlags) && RecordKindMatches(*field, valueKind)) {
+            if (field && !(field->GetFlags() & kRecordNotSavedFlags) && RecordKindMatches(*field, valueKind)) {
                 // The record's size tells a scalar from a vector of the same kind.
-                const std::uint32_t valueBytes = BytesLeft(record);
+                const std::uint32_t valueBytes = RecordBytesLeft(record);
                 std::uint32_t own = 0;
                 std::uint32_t other = 0;
                 const bool ownFits = field->MeasureStored(record, field->IsVector(), own) && own == valueBytes;
@@ -473,7 +473,7 @@ bool ReadFieldRecord(IStreamReader& reader, CRttiClass& object) {
         if (header && !(flags & kVersion1SkipFlag)) {
             const std::shared_ptr<CClassField> field = FindFieldQualified(*info, name, group);
             const std::int32_t editorKind = TranslateVersion1TypeCode(code);
-            if (field && !(field->GetFlags() & kNotSavedFlags)) {
+            if (field && !(field->GetFlags() & kRecordNotSavedFlags)) {
                 if (editorKind == field->GetEditorKind())
                     field->ReadBinary(&object, record);
                 else if (field->IsVector() && editorKind == (field->GetEditorKind() & ~kEditorKindVectorBit))
@@ -536,7 +536,7 @@ bool CRttiClass::ReadCustomDataStandalone(IStreamReader& reader, CGuidReplacer& 
         return false;
     if (count == 0)
         return true;
-    if (count > BytesLeft(reader))
+    if (count > RecordBytesLeft(reader))
         return false;
     CMemoryStreamReader custom(std::shared_ptr<IStreamReader>(&reader, [](IStreamReader*) {}), count);
     outBytes += count;
@@ -604,7 +604,7 @@ std::uint32_t ReadBlockHeader(IStreamReader& reader, std::uint32_t tag) {
     std::uint32_t storedTag = 0;
     const bool whole = reader.ReadU32(size) == 4 && reader.ReadU32(storedTag) == 4;
     // A body the stream cannot hold is no block either.
-    if (!whole || storedTag != tag || size > BytesLeft(reader)) {
+    if (!whole || storedTag != tag || size > RecordBytesLeft(reader)) {
         reader.Seek(start);
         return 0;
     }

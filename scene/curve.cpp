@@ -16,7 +16,7 @@ const vec2& ZeroPoint() {
     return zero;
 }
 
-std::uint32_t BytesLeft(IStreamReader& reader) {
+std::uint32_t CurveBytesLeft(IStreamReader& reader) {
     const std::uint32_t size = reader.GetSize();
     const std::uint32_t at = reader.Tell();
     return at < size ? size - at : 0;
@@ -94,7 +94,7 @@ bool CCatmulRomSpline::Load(IStreamReader& reader) {
     if (!std::isfinite(minX_) || !std::isfinite(maxX_) || !std::isfinite(minY_) || !std::isfinite(maxY_))
         return false;
     // The points must be in the stream before they are allocated.
-    if (count < 0 || static_cast<std::uint64_t>(count) * 8 > BytesLeft(reader))
+    if (count < 0 || static_cast<std::uint64_t>(count) * 8 > CurveBytesLeft(reader))
         return false;
     samples_.assign(static_cast<std::size_t>(samples), 0.0f);
     points_.assign(static_cast<std::size_t>(count), vec2{});

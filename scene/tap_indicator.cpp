@@ -16,7 +16,7 @@ VELTO_RTTI_CLASS(CLink, CHierarchyObject, "CLink", 0);
 
 namespace {
 
-const std::string kOnPlay = "OnPlay";
+const std::string kIndicatorOnPlay = "OnPlay";
 const std::string kOnTargetEnd = "OnTargetEnd";
 
 } // namespace
@@ -25,20 +25,20 @@ bool CTapIndicator::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& class
     CClassTypeInfo::BeginGroup("");
     bool ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>(
                   "", "End event source", VELTO_FIELD_OFFSET(CTapIndicator, endEventSource))) != nullptr;
-    ok = SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("Events", kOnPlay)),
+    ok = SetFieldExtra(ApplyFieldFlags(classInfo->AddField(CreateValuelessField("Events", kIndicatorOnPlay)),
                                        kFieldFlagEditorKind1),
                        FindClassListProvider("CActionLogic")) != nullptr &&
          ok;
     CClassTypeInfo::BeginGroup("");
     ok = classInfo->AddFunction(MakeFunctionDef(kOnTargetEnd, &CTapIndicator::OnTargetEnd)) != nullptr && ok;
-    ok = classInfo->AddTrigger(CreateVoidTriggerDef(kOnPlay)) != nullptr && ok;
+    ok = classInfo->AddTrigger(CreateVoidTriggerDef(kIndicatorOnPlay)) != nullptr && ok;
     return ok;
 }
 
 void CTapIndicator::Play() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
-    FireTrigger(kOnPlay);
-    RunEventActions(kOnPlay);
+    FireTrigger(kIndicatorOnPlay);
+    RunEventActions(kIndicatorOnPlay);
 }
 
 void CTapIndicator::OnLoaded() {

@@ -19,9 +19,9 @@ VELTO_RTTI_CLASS(CNonWideScene2D, CBaseScene2D, "CNonWideScene2D", 0);
 namespace {
 
 constexpr std::uint32_t kFlagImageFilter = 0x20000;
-constexpr float kMinimumAspect = 1.3333334f;
+constexpr float kWideMinimumAspect = 1.3333334f;
 const char* const kZoomingOptions = "Zooming options";
-const char* const kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All image "
+const char* const kWideImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All image "
                                  "formats (*.dds *.jpg *.jpeg *.png)";
 
 // The "Zooming options" fields of both scene classes, over the record at the offset.
@@ -64,7 +64,7 @@ bool CWideScene2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
         std::shared_ptr<CClassField> field = classInfo->AddField(CreateStringField("", name, offset));
         field = ApplyFieldFlags(field, kFieldFlagFileName | kFlagImageFilter);
         field = SetFieldDescription(field, description);
-        ok = SetFieldSecondText(field, kImageFilter) != nullptr && ok;
+        ok = SetFieldSecondText(field, kWideImageFilter) != nullptr && ok;
     };
     addFile("Background Texture", VELTO_FIELD_OFFSET(C, backgroundTexture_),
             "A filename of the texture to use as the scene's background.");
@@ -89,7 +89,7 @@ void CWideScene2D::FitRuntimeZoomOptions() {
     fittedZoomOptions_ = authoredZoomOptions_;
     const vec2 game = GetGameResolution();
     const vec2 scene = GetSceneSize();
-    const float aspect = std::max(std::min(game.x / game.y, scene.x / scene.y), kMinimumAspect);
+    const float aspect = std::max(std::min(game.x / game.y, scene.x / scene.y), kWideMinimumAspect);
     rect& visible = fittedZoomOptions_.visible;
     FitRectToAspect(visible, aspect, false);
     for (float* edge : {&visible.left, &visible.top, &visible.right, &visible.bottom})

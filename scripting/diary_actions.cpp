@@ -26,7 +26,7 @@ namespace {
 
 const std::string kDiaryTab = "Diary tab";
 const std::string kTabText = "The tab on which the action should have effect.";
-const std::string kTarget = "Target";
+const std::string kDiaryTarget = "Target";
 
 bool AddDescribed(const std::shared_ptr<CClassTypeInfo>& classInfo, std::shared_ptr<CClassField> field,
                   const std::string& description) {
@@ -34,7 +34,7 @@ bool AddDescribed(const std::shared_ptr<CClassTypeInfo>& classInfo, std::shared_
 }
 
 template <class Target>
-Target* Resolve(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
+Target* ResolveDiaryTarget(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
                 std::shared_ptr<CHierarchyObject>& outHeld) {
     outHeld = ResolveNamedClass(reference, namedClass);
     return AsScriptTarget<Target>(outHeld, namedClass);
@@ -118,7 +118,7 @@ bool COpenCloseDiaryAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo
 
 bool COpenCloseDiaryAction::Execute() {
     std::shared_ptr<CHierarchyObject> held;
-    IDiaryButtonTarget* button = Resolve<IDiaryButtonTarget>(diaryButton, kDiaryButtonClass, held);
+    IDiaryButtonTarget* button = ResolveDiaryTarget<IDiaryButtonTarget>(diaryButton, kDiaryButtonClass, held);
     if (button == nullptr)
         return false;
     if (open)
@@ -142,7 +142,7 @@ bool CChangeDiaryPageAction::RegisterMembers(const std::shared_ptr<CClassTypeInf
 
 bool CChangeDiaryPageAction::Execute() {
     std::shared_ptr<CHierarchyObject> held;
-    IDiaryTabTarget* tab = Resolve<IDiaryTabTarget>(diaryTab, kDiaryTabClass, held);
+    IDiaryTabTarget* tab = ResolveDiaryTarget<IDiaryTabTarget>(diaryTab, kDiaryTabClass, held);
     if (tab == nullptr)
         return false;
     if (showNextPage) {
@@ -164,7 +164,7 @@ bool CSwitchDiaryPageAction::RegisterMembers(const std::shared_ptr<CClassTypeInf
 
 bool CSwitchDiaryPageAction::Execute() {
     std::shared_ptr<CHierarchyObject> held;
-    IDiaryTabTarget* tab = Resolve<IDiaryTabTarget>(diaryTab, kDiaryTabClass, held);
+    IDiaryTabTarget* tab = ResolveDiaryTarget<IDiaryTabTarget>(diaryTab, kDiaryTabClass, held);
     if (tab == nullptr)
         return false;
     tab->SwitchPages();
@@ -174,13 +174,13 @@ bool CSwitchDiaryPageAction::Execute() {
 bool CShowDiaryTabAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return AddDescribed(
-        classInfo, CreateReferenceField<CHierarchyObject>("", kTarget, VELTO_FIELD_OFFSET(CShowDiaryTabAction, target)),
+        classInfo, CreateReferenceField<CHierarchyObject>("", kDiaryTarget, VELTO_FIELD_OFFSET(CShowDiaryTabAction, target)),
         "Select a Diary tab which this action should show.");
 }
 
 bool CShowDiaryTabAction::Execute() {
     std::shared_ptr<CHierarchyObject> held;
-    IDiaryTabTarget* tab = Resolve<IDiaryTabTarget>(target, kDiaryTabClass, held);
+    IDiaryTabTarget* tab = ResolveDiaryTarget<IDiaryTabTarget>(target, kDiaryTabClass, held);
     if (tab == nullptr)
         return false;
     const std::shared_ptr<CHierarchyObject> diaryObject = tab->GetDiary();
@@ -192,7 +192,7 @@ bool CShowDiaryTabAction::Execute() {
 bool CUnlockDiaryEntryAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return AddDescribed(classInfo,
-                        CreateReferenceField<CHierarchyObject>("", kTarget,
+                        CreateReferenceField<CHierarchyObject>("", kDiaryTarget,
                                                                VELTO_FIELD_OFFSET(CUnlockDiaryEntryAction, target)),
                         "Target DiaryEntry to be unlocked by this action.");
 }
@@ -201,7 +201,7 @@ bool CUnlockDiaryEntryAction::Execute() {
     if (target.IsNull())
         return false;
     std::shared_ptr<CHierarchyObject> held;
-    IDiaryPageContentTarget* content = Resolve<IDiaryPageContentTarget>(target, kDiaryPageContentClass, held);
+    IDiaryPageContentTarget* content = ResolveDiaryTarget<IDiaryPageContentTarget>(target, kDiaryPageContentClass, held);
     if (content == nullptr)
         return false;
     content->Unlock();
@@ -231,7 +231,7 @@ bool RunObjectiveAction(Action& action, void (IDiaryPageGeneratorTarget::*operat
         action.FindObjectivePageGenerator();
     std::shared_ptr<CHierarchyObject> generatorObject;
     IDiaryPageGeneratorTarget* generator =
-        Resolve<IDiaryPageGeneratorTarget>(action.GetPageGenerator(), kDiaryPageGeneratorClass, generatorObject);
+        ResolveDiaryTarget<IDiaryPageGeneratorTarget>(action.GetPageGenerator(), kDiaryPageGeneratorClass, generatorObject);
     const std::shared_ptr<CHierarchyObject> objective = ResolveNamedClass(action.target, kDiaryObjectiveClass);
     if (generator == nullptr || !objective)
         return false;
@@ -244,7 +244,7 @@ bool RunObjectiveAction(Action& action, void (IDiaryPageGeneratorTarget::*operat
 bool CUnlockDiaryObjectiveAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
     return AddDescribed(classInfo,
-                        CreateReferenceField<CHierarchyObject>("", kTarget,
+                        CreateReferenceField<CHierarchyObject>("", kDiaryTarget,
                                                                VELTO_FIELD_OFFSET(CUnlockDiaryObjectiveAction, target)),
                         "The DiaryObjective to be unlocked by this action.");
 }
@@ -281,7 +281,7 @@ bool CCompleteDiaryObjectiveAction::RegisterMembers(const std::shared_ptr<CClass
     CClassTypeInfo::BeginGroup("");
     return AddDescribed(classInfo,
                         CreateReferenceField<CHierarchyObject>(
-                            "", kTarget, VELTO_FIELD_OFFSET(CCompleteDiaryObjectiveAction, target)),
+                            "", kDiaryTarget, VELTO_FIELD_OFFSET(CCompleteDiaryObjectiveAction, target)),
                         "The DiaryObjective to be completed by this action.");
 }
 

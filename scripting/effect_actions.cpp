@@ -22,7 +22,7 @@ VELTO_RTTI_CLASS(CChangeClothParams, CActionLogic, "CChangeClothParams", 0);
 namespace {
 
 // Adds the field; false when it was not added or ok was false already.
-bool Add(const std::shared_ptr<CClassTypeInfo>& classInfo, bool ok, std::shared_ptr<CClassField> field,
+bool AddEffectField(const std::shared_ptr<CClassTypeInfo>& classInfo, bool ok, std::shared_ptr<CClassField> field,
          const char* description = nullptr) {
     if (field && description != nullptr)
         field = SetFieldDescription(field, description);
@@ -35,7 +35,7 @@ std::shared_ptr<CClassField> ParticleField(const char* name, std::uint16_t offse
 
 // The interface of what the reference names, when it is of the class.
 template <class Interface>
-Interface* Resolve(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
+Interface* ResolveEffectTarget(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
                    std::shared_ptr<CHierarchyObject>& outKeepAlive) {
     outKeepAlive = ResolveNamedClass(reference, namedClass);
     return AsScriptTarget<Interface>(outKeepAlive, namedClass);
@@ -50,13 +50,13 @@ int DrawTenThousandth() { return EngineRand() % 10000; }
 
 bool CPlayFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return Add(classInfo, true, ParticleField(kParticleName, VELTO_FIELD_OFFSET(CPlayFXAction, particle)),
+    return AddEffectField(classInfo, true, ParticleField(kParticleName, VELTO_FIELD_OFFSET(CPlayFXAction, particle)),
                "Target ParticleEffect to be played by this action.");
 }
 
 bool CPlayFXAction::Execute() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    IParticleEffectTarget* effect = Resolve<IParticleEffectTarget>(particle, kParticleEffect2DClass, keepAlive);
+    IParticleEffectTarget* effect = ResolveEffectTarget<IParticleEffectTarget>(particle, kParticleEffect2DClass, keepAlive);
     if (effect == nullptr)
         return false;
     effect->ResumeAndPlay();
@@ -66,9 +66,9 @@ bool CPlayFXAction::Execute() {
 bool CStopFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CStopFXAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, ParticleField(kParticleName, VELTO_FIELD_OFFSET(C, particle)),
+    bool ok = AddEffectField(classInfo, true, ParticleField(kParticleName, VELTO_FIELD_OFFSET(C, particle)),
                   "Select a ParticleEffect to be stopped by this action.");
-    ok = Add(classInfo, ok, CreateBoolField("", kStopOnlyEmittersName, VELTO_FIELD_OFFSET(C, stopOnlyEmitters)),
+    ok = AddEffectField(classInfo, ok, CreateBoolField("", kStopOnlyEmittersName, VELTO_FIELD_OFFSET(C, stopOnlyEmitters)),
              "When selected, only particle emitters will be stopped. Already generated particles will remain in "
              "the game until they expire.");
     return ok;
@@ -76,7 +76,7 @@ bool CStopFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& class
 
 bool CStopFXAction::Execute() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    IParticleEffectTarget* effect = Resolve<IParticleEffectTarget>(particle, kParticleEffect2DClass, keepAlive);
+    IParticleEffectTarget* effect = ResolveEffectTarget<IParticleEffectTarget>(particle, kParticleEffect2DClass, keepAlive);
     if (effect == nullptr)
         return false;
     if (stopOnlyEmitters)
@@ -89,20 +89,20 @@ bool CStopFXAction::Execute() {
 bool CCollapseFXAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CCollapseFXAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, ParticleField("Particle", VELTO_FIELD_OFFSET(C, particle)),
+    bool ok = AddEffectField(classInfo, true, ParticleField("Particle", VELTO_FIELD_OFFSET(C, particle)),
                   "Target ParticleEffect to collapse by this action.");
-    ok = Add(classInfo, ok, CreateObject2DRefField("", "Reference Point Object", VELTO_FIELD_OFFSET(C, referencePoint)),
+    ok = AddEffectField(classInfo, ok, CreateObject2DRefField("", "Reference Point Object", VELTO_FIELD_OFFSET(C, referencePoint)),
              "Collapse effect center point (pivot position will be used)");
-    ok = Add(classInfo, ok, CreateFloatField("", "Collapse Effect Duration", VELTO_FIELD_OFFSET(C, duration)),
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", "Collapse Effect Duration", VELTO_FIELD_OFFSET(C, duration)),
              "Duration of effect (seconds)");
-    ok = Add(classInfo, ok, CreateFloatField("", "Particle Lifetime To Set", VELTO_FIELD_OFFSET(C, particleLifetime)),
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", "Particle Lifetime To Set", VELTO_FIELD_OFFSET(C, particleLifetime)),
              "Lifetime of particles to set (seconds)");
     return ok;
 }
 
 bool CCollapseFXAction::Execute() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    IParticleEffectTarget* effect = Resolve<IParticleEffectTarget>(particle, kParticleEffect2DClass, keepAlive);
+    IParticleEffectTarget* effect = ResolveEffectTarget<IParticleEffectTarget>(particle, kParticleEffect2DClass, keepAlive);
     const std::shared_ptr<CHierarchyObject2D> centre = ResolveObject2DRef(referencePoint);
     if (effect == nullptr || !centre)
         return false;
@@ -115,21 +115,21 @@ bool CCollapseFXAction::Execute() {
 bool CTriggerWaverAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CTriggerWaverAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", kWaverName, VELTO_FIELD_OFFSET(C, waver)));
-    ok = Add(classInfo, ok, CreateBoolField("", kActivateName, VELTO_FIELD_OFFSET(C, activate)));
-    ok = Add(classInfo, ok, CreateBoolField("", kChangeAmplitudeName, VELTO_FIELD_OFFSET(C, changeAmplitude)));
-    ok = Add(classInfo, ok, CreateBoolField("", kChangeFrequencyName, VELTO_FIELD_OFFSET(C, changeFrequency)));
-    ok = Add(classInfo, ok, CreateBoolField("", kClearWaverChangesName, VELTO_FIELD_OFFSET(C, clearChanges)));
-    ok = Add(classInfo, ok, CreateFloatField("", kAmplitudeName, VELTO_FIELD_OFFSET(C, amplitude)));
-    ok = Add(classInfo, ok, CreateFloatField("", kFrequencyName, VELTO_FIELD_OFFSET(C, frequency)));
-    ok = Add(classInfo, ok, CreateFloatField("", kChangeTimeName, VELTO_FIELD_OFFSET(C, changeTime)));
-    ok = Add(classInfo, ok, CreateFloatField("", kChangeDelayName, VELTO_FIELD_OFFSET(C, changeDelay)));
+    bool ok = AddEffectField(classInfo, true, CreateReferenceField<CHierarchyObject>("", kWaverName, VELTO_FIELD_OFFSET(C, waver)));
+    ok = AddEffectField(classInfo, ok, CreateBoolField("", kActivateName, VELTO_FIELD_OFFSET(C, activate)));
+    ok = AddEffectField(classInfo, ok, CreateBoolField("", kChangeAmplitudeName, VELTO_FIELD_OFFSET(C, changeAmplitude)));
+    ok = AddEffectField(classInfo, ok, CreateBoolField("", kChangeFrequencyName, VELTO_FIELD_OFFSET(C, changeFrequency)));
+    ok = AddEffectField(classInfo, ok, CreateBoolField("", kClearWaverChangesName, VELTO_FIELD_OFFSET(C, clearChanges)));
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", kAmplitudeName, VELTO_FIELD_OFFSET(C, amplitude)));
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", kFrequencyName, VELTO_FIELD_OFFSET(C, frequency)));
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", kChangeTimeName, VELTO_FIELD_OFFSET(C, changeTime)));
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", kChangeDelayName, VELTO_FIELD_OFFSET(C, changeDelay)));
     return ok;
 }
 
 bool CTriggerWaverAction::Execute() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    IWaverTarget* target = Resolve<IWaverTarget>(waver, kWaverBaseClass, keepAlive);
+    IWaverTarget* target = ResolveEffectTarget<IWaverTarget>(waver, kWaverBaseClass, keepAlive);
     if (target == nullptr)
         return false;
     target->SetActive(activate);
@@ -153,13 +153,13 @@ bool CTriggerWaverAction::Execute() {
 bool CTriggerFaderAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CTriggerFaderAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateBoolField("", kActivateName, VELTO_FIELD_OFFSET(C, activate)));
-    ok = Add(classInfo, ok, CreateReferenceField<CFader>("", kFaderName, VELTO_FIELD_OFFSET(C, fader)));
-    ok = Add(classInfo, ok, CreateBoolField("", kSetDampingName, VELTO_FIELD_OFFSET(C, setDamping)));
-    ok = Add(classInfo, ok, CreateFloatField("", kDampingTimeName, VELTO_FIELD_OFFSET(C, dampingTime)));
-    ok = Add(classInfo, ok, CreateBoolField("", kSetFadeName, VELTO_FIELD_OFFSET(C, setFade)));
-    ok = Add(classInfo, ok, CreateFloatField("", kMinimumFadeName, VELTO_FIELD_OFFSET(C, minimumFade)));
-    ok = Add(classInfo, ok, CreateFloatField("", kMaximumFadeName, VELTO_FIELD_OFFSET(C, maximumFade)));
+    bool ok = AddEffectField(classInfo, true, CreateBoolField("", kActivateName, VELTO_FIELD_OFFSET(C, activate)));
+    ok = AddEffectField(classInfo, ok, CreateReferenceField<CFader>("", kFaderName, VELTO_FIELD_OFFSET(C, fader)));
+    ok = AddEffectField(classInfo, ok, CreateBoolField("", kSetDampingName, VELTO_FIELD_OFFSET(C, setDamping)));
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", kDampingTimeName, VELTO_FIELD_OFFSET(C, dampingTime)));
+    ok = AddEffectField(classInfo, ok, CreateBoolField("", kSetFadeName, VELTO_FIELD_OFFSET(C, setFade)));
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", kMinimumFadeName, VELTO_FIELD_OFFSET(C, minimumFade)));
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", kMaximumFadeName, VELTO_FIELD_OFFSET(C, maximumFade)));
     return ok;
 }
 
@@ -182,26 +182,26 @@ bool CTriggerFaderAction::Execute() {
 bool CForceImpulseAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CForceImpulseAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target)),
+    bool ok = AddEffectField(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target)),
                   "The force will be applied to target PhysicsObject.");
-    ok = Add(classInfo, ok, CreateBoolField("", "Randomize value", VELTO_FIELD_OFFSET(C, randomizeValue)),
+    ok = AddEffectField(classInfo, ok, CreateBoolField("", "Randomize value", VELTO_FIELD_OFFSET(C, randomizeValue)),
              "Toggles randomization of the impulse force vector value.");
-    ok = Add(classInfo, ok, CreateFloatField("", "Min value", VELTO_FIELD_OFFSET(C, minValue)),
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", "Min value", VELTO_FIELD_OFFSET(C, minValue)),
              "Lower bound of the random force value.");
-    ok = Add(classInfo, ok, CreateFloatField("", "Max value", VELTO_FIELD_OFFSET(C, maxValue)),
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", "Max value", VELTO_FIELD_OFFSET(C, maxValue)),
              "Upper bound of the random force value.");
-    ok = Add(classInfo, ok, CreateFloatField("", "Value", VELTO_FIELD_OFFSET(C, value)),
+    ok = AddEffectField(classInfo, ok, CreateFloatField("", "Value", VELTO_FIELD_OFFSET(C, value)),
              "Fixed value of the generated impulse.");
-    ok = Add(classInfo, ok, CreateBoolField("", "Randomize direction", VELTO_FIELD_OFFSET(C, randomizeDirection)),
+    ok = AddEffectField(classInfo, ok, CreateBoolField("", "Randomize direction", VELTO_FIELD_OFFSET(C, randomizeDirection)),
              "Toggles randomization of the impulse force vector direction.");
-    ok = Add(classInfo, ok, CreateVec2Field("", "Direction", VELTO_FIELD_OFFSET(C, direction)),
+    ok = AddEffectField(classInfo, ok, CreateVec2Field("", "Direction", VELTO_FIELD_OFFSET(C, direction)),
              "Direction vector of the generated impulse.");
     return ok;
 }
 
 bool CForceImpulseAction::Execute() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    IPhysicsObjectTarget* body = Resolve<IPhysicsObjectTarget>(target, kPhysicsObject2DClass, keepAlive);
+    IPhysicsObjectTarget* body = ResolveEffectTarget<IPhysicsObjectTarget>(target, kPhysicsObject2DClass, keepAlive);
     if (body == nullptr)
         return false;
     // With both randomised the strength draws first.
@@ -223,15 +223,15 @@ bool CForceImpulseAction::Execute() {
 bool CChangeClothParams::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CChangeClothParams;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target)));
-    ok = Add(classInfo, ok,
+    bool ok = AddEffectField(classInfo, true, CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(C, target)));
+    ok = AddEffectField(classInfo, ok,
              CreateStringField("", kPointsDescriptionRelativeName, VELTO_FIELD_OFFSET(C, pointsDescription)));
     return ok;
 }
 
 bool CChangeClothParams::Execute() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    IClothTarget* cloth = Resolve<IClothTarget>(target, kCloth2DClass, keepAlive);
+    IClothTarget* cloth = ResolveEffectTarget<IClothTarget>(target, kCloth2DClass, keepAlive);
     if (cloth == nullptr)
         return false;
     cloth->SetPointsDescriptionRelative(pointsDescription);

@@ -26,13 +26,13 @@ VELTO_RTTI_CLASS(CIsDifficultyBelowCondition, CCondition, "CIsDifficultyBelowCon
 
 namespace {
 
-std::shared_ptr<IProfileTarget> ActiveProfile() {
+std::shared_ptr<IProfileTarget> CurrentProfileTarget() {
     const std::shared_ptr<IProfileManagerTarget> manager = GetProfileManagerTarget();
     return manager ? manager->GetActiveProfileTarget() : nullptr;
 }
 
 // The project the condition's hierarchy belongs to; null without one.
-IProjectTarget* ProjectOf(const CHierarchyObject& condition, std::shared_ptr<CHierarchyObject>& outKeepAlive) {
+IProjectTarget* ProjectOfCondition(const CHierarchyObject& condition, std::shared_ptr<CHierarchyObject>& outKeepAlive) {
     outKeepAlive = condition.GetHierarchyOwner();
     return AsScriptTarget<IProjectTarget>(outKeepAlive, kProjectClass);
 }
@@ -48,7 +48,7 @@ bool IsVerifiedPackage(const std::string& path) {
 } // namespace
 
 bool CIsExpertModeOn::Check() {
-    const std::shared_ptr<IProfileTarget> profile = ActiveProfile();
+    const std::shared_ptr<IProfileTarget> profile = CurrentProfileTarget();
     if (!profile)
         return IsReversed();
     const std::int32_t difficulty = profile->GetDifficulty();
@@ -69,7 +69,7 @@ bool CGameProgressCondition::RegisterMembers(const std::shared_ptr<CClassTypeInf
 }
 
 bool CGameProgressCondition::Check() {
-    const std::shared_ptr<IProfileTarget> profile = ActiveProfile();
+    const std::shared_ptr<IProfileTarget> profile = CurrentProfileTarget();
     if (!profile)
         return false;
     const std::int32_t counter = contentType == 0 || contentType == 1 ? profile->GetProgress(contentType) : 0;
@@ -90,12 +90,12 @@ bool CGameProgressCondition::Check() {
 }
 
 bool CCEContentEnabledCondition::Check() {
-    const std::shared_ptr<IProfileTarget> profile = ActiveProfile();
+    const std::shared_ptr<IProfileTarget> profile = CurrentProfileTarget();
     return profile && profile->IsCEContentEnabled();
 }
 
 bool CExtrasEnabledCondition::Check() {
-    const std::shared_ptr<IProfileTarget> profile = ActiveProfile();
+    const std::shared_ptr<IProfileTarget> profile = CurrentProfileTarget();
     return profile && profile->IsExtrasEnabled();
 }
 
@@ -129,13 +129,13 @@ bool SaveGameExists(std::int32_t content) {
 
 bool CIsCECondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    IProjectTarget* project = ProjectOf(*this, keepAlive);
+    IProjectTarget* project = ProjectOfCondition(*this, keepAlive);
     return project != nullptr && project->IsCE();
 }
 
 bool CIsInMainMenuCondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    const IProjectTarget* project = ProjectOf(*this, keepAlive);
+    const IProjectTarget* project = ProjectOfCondition(*this, keepAlive);
     if (project != nullptr && project->GetCurrentNodeKind() == 6)
         return true;
     return IsReversed();
@@ -143,7 +143,7 @@ bool CIsInMainMenuCondition::Check() {
 
 bool CIsOpenedFromMainMenuCondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    const IProjectTarget* project = ProjectOf(*this, keepAlive);
+    const IProjectTarget* project = ProjectOfCondition(*this, keepAlive);
     if (project != nullptr && project->IsInMainMenu())
         return true;
     return IsReversed();
@@ -160,7 +160,7 @@ bool CIsDifficultyAboveCondition::RegisterMembers(const std::shared_ptr<CClassTy
 }
 
 bool CIsDifficultyAboveCondition::Check() {
-    const std::shared_ptr<IProfileTarget> profile = ActiveProfile();
+    const std::shared_ptr<IProfileTarget> profile = CurrentProfileTarget();
     return profile && profile->GetDifficulty() > level;
 }
 
@@ -169,7 +169,7 @@ bool CIsDifficultyBelowCondition::RegisterMembers(const std::shared_ptr<CClassTy
 }
 
 bool CIsDifficultyBelowCondition::Check() {
-    const std::shared_ptr<IProfileTarget> profile = ActiveProfile();
+    const std::shared_ptr<IProfileTarget> profile = CurrentProfileTarget();
     return profile && profile->GetDifficulty() < level;
 }
 

@@ -20,10 +20,10 @@ VELTO_RTTI_CLASS(CInsertItemToBox, CActionLogic, "CInsertItemToBox", 0);
 
 namespace {
 
-constexpr const char* kImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All "
+constexpr const char* kItemImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; KYVE image (*.kyveimage);;All "
                                      "image formats (*.dds *.jpg *.jpeg *.png)";
 
-IItemTarget* AsItem(const std::shared_ptr<CHierarchyObject>& object) {
+IItemTarget* ItemTargetOf(const std::shared_ptr<CHierarchyObject>& object) {
     return AsScriptTarget<IItemTarget>(object, kItemClass);
 }
 
@@ -57,7 +57,7 @@ bool CAddItemAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     ok = SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField(
                                                 "", kCustomPickTetxureName, VELTO_FIELD_OFFSET(C, customPickTexture))),
                                             kFieldFlagFileName),
-                            kImageFilter) != nullptr &&
+                            kItemImageFilter) != nullptr &&
          ok;
     return ok;
 }
@@ -65,7 +65,7 @@ bool CAddItemAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
 void CAddItemAction::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
     CActionLogic::CollectPropertyPairs(list);
     const std::shared_ptr<CHierarchyObject> object = ResolveNamedClass(target, kItemClass);
-    IItemTarget* item = AsItem(object);
+    IItemTarget* item = ItemTargetOf(object);
     const SScriptInventory inventory = FindScriptInventory();
     if (item == nullptr || !inventory)
         return;
@@ -87,12 +87,12 @@ bool CAddItemAction::Execute() {
     const std::shared_ptr<CHierarchyObject> object = ResolveNamedClass(target, kGameObjectClass);
     if (auto* itemObject = AsScriptTarget<IItemObjectTarget>(object, kItemObjectClass)) {
         // An item object without an item is still picked up.
-        if (IItemTarget* item = AsItem(itemObject->GetObjectItem()); item != nullptr && !item->IsCollectable())
+        if (IItemTarget* item = ItemTargetOf(itemObject->GetObjectItem()); item != nullptr && !item->IsCollectable())
             return false;
         itemObject->Pickup(instantCollect);
         return true;
     }
-    IItemTarget* item = AsItem(object);
+    IItemTarget* item = ItemTargetOf(object);
     if (item == nullptr || !item->IsCollectable())
         return false;
     ItemEventRecord request;
@@ -119,12 +119,12 @@ bool CSwapStaticAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& c
 bool CSwapStaticAction::Execute() {
     const std::shared_ptr<CHierarchyObject> object = ResolveNamedClass(target, kGameObjectClass);
     std::shared_ptr<CHierarchyObject> item;
-    if (AsItem(object) != nullptr)
+    if (ItemTargetOf(object) != nullptr)
         item = object;
     else if (auto* itemObject = AsScriptTarget<IItemObjectTarget>(object, kItemObjectClass))
         item = itemObject->GetObjectItem();
     const SScriptInventory inventory = FindScriptInventory();
-    if (AsItem(item) == nullptr || !inventory)
+    if (ItemTargetOf(item) == nullptr || !inventory)
         return false;
     return inventory->InsertItem(item);
 }

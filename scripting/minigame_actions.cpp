@@ -15,7 +15,7 @@ VELTO_RTTI_CLASS(CStartNextMgStageAction, CActionLogic, "CStartNextMgStageAction
 
 namespace {
 
-bool AddReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* name, std::uint16_t offset,
+bool AddMinigameReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* name, std::uint16_t offset,
                   const char* description = nullptr) {
     std::shared_ptr<CClassField> field = CreateReferenceField<CHierarchyObject>("", name, offset);
     if (description != nullptr)
@@ -25,7 +25,7 @@ bool AddReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* 
 
 // The interface of what the reference names, when it is of the class.
 template <class Interface>
-Interface* Resolve(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
+Interface* ResolveMinigameTarget(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
                    std::shared_ptr<CHierarchyObject>& outKeepAlive) {
     outKeepAlive = ResolveNamedClass(reference, namedClass);
     return AsScriptTarget<Interface>(outKeepAlive, namedClass);
@@ -35,13 +35,13 @@ Interface* Resolve(const reference_ptr<CHierarchyObject>& reference, const CName
 
 bool CStartMGAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kMinigameName, VELTO_FIELD_OFFSET(CStartMGAction, minigame),
+    return AddMinigameReference(classInfo, kMinigameName, VELTO_FIELD_OFFSET(CStartMGAction, minigame),
                         "Select a Minigame to be started by this action.");
 }
 
 bool CStartMGAction::Execute() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    IMinigameTarget* target = Resolve<IMinigameTarget>(minigame, kBaseMinigameClass, keepAlive);
+    IMinigameTarget* target = ResolveMinigameTarget<IMinigameTarget>(minigame, kBaseMinigameClass, keepAlive);
     if (target == nullptr)
         return false;
     target->Start();
@@ -50,7 +50,7 @@ bool CStartMGAction::Execute() {
 
 bool CResetMGAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, "Minigame", VELTO_FIELD_OFFSET(CResetMGAction, minigame));
+    return AddMinigameReference(classInfo, "Minigame", VELTO_FIELD_OFFSET(CResetMGAction, minigame));
 }
 
 bool CResetMGAction::Execute() {
@@ -66,34 +66,34 @@ bool CResetMGAction::Execute() {
 
 bool CFinishMinigameAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kTargetName, VELTO_FIELD_OFFSET(CFinishMinigameAction, target));
+    return AddMinigameReference(classInfo, kTargetName, VELTO_FIELD_OFFSET(CFinishMinigameAction, target));
 }
 
 bool CFinishMinigameAction::IsGameProgress() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    return Resolve<IMinigameTarget>(target, kBaseMinigameClass, keepAlive) != nullptr;
+    return ResolveMinigameTarget<IMinigameTarget>(target, kBaseMinigameClass, keepAlive) != nullptr;
 }
 
 bool CFinishMinigameAction::Execute() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    if (IMinigameTarget* minigame = Resolve<IMinigameTarget>(target, kBaseMinigameClass, keepAlive))
+    if (IMinigameTarget* minigame = ResolveMinigameTarget<IMinigameTarget>(target, kBaseMinigameClass, keepAlive))
         minigame->Finish();
     return true;
 }
 
 bool CStartNextMgStageAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kStageMinigameName, VELTO_FIELD_OFFSET(CStartNextMgStageAction, stageMinigame));
+    return AddMinigameReference(classInfo, kStageMinigameName, VELTO_FIELD_OFFSET(CStartNextMgStageAction, stageMinigame));
 }
 
 bool CStartNextMgStageAction::IsGameProgress() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    return Resolve<IStageMinigameTarget>(stageMinigame, kStageMinigameClass, keepAlive) != nullptr;
+    return ResolveMinigameTarget<IStageMinigameTarget>(stageMinigame, kStageMinigameClass, keepAlive) != nullptr;
 }
 
 bool CStartNextMgStageAction::Execute() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    IStageMinigameTarget* target = Resolve<IStageMinigameTarget>(stageMinigame, kStageMinigameClass, keepAlive);
+    IStageMinigameTarget* target = ResolveMinigameTarget<IStageMinigameTarget>(stageMinigame, kStageMinigameClass, keepAlive);
     return target != nullptr && target->StartNextStage();
 }
 

@@ -29,14 +29,14 @@ namespace {
 
 const char* const kItemDescription = "An Item object to be checked by this condition.";
 
-std::shared_ptr<CClassField> AddReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const std::string& name,
+std::shared_ptr<CClassField> AddConditionReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const std::string& name,
                                           std::uint16_t offset, const char* description = nullptr) {
     std::shared_ptr<CClassField> field =
         classInfo->AddField(CreateReferenceField<CHierarchyObject>("", name, offset));
     return description != nullptr ? SetFieldDescription(field, description) : field;
 }
 
-IItemTarget* AsItem(const std::shared_ptr<CHierarchyObject>& object) {
+IItemTarget* ConditionItemTarget(const std::shared_ptr<CHierarchyObject>& object) {
     return AsScriptTarget<IItemTarget>(object, kItemClass);
 }
 
@@ -84,13 +84,13 @@ bool CIsActiveCondition::Check() {
 
 bool CItemStateCondition::RegisterItem(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* itemName) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, itemName, VELTO_FIELD_OFFSET(CItemStateCondition, item), kItemDescription) !=
+    return AddConditionReference(classInfo, itemName, VELTO_FIELD_OFFSET(CItemStateCondition, item), kItemDescription) !=
            nullptr;
 }
 
 bool CItemStateCondition::ReadItemState(std::int32_t& outState) const {
     const std::shared_ptr<CHierarchyObject> object = ResolveNamedClass(item, kItemClass);
-    const IItemTarget* target = AsItem(object);
+    const IItemTarget* target = ConditionItemTarget(object);
     if (target == nullptr)
         return false;
     outState = target->GetObjectState();
@@ -135,7 +135,7 @@ bool CItemOnMapCondition::Check() {
 bool CItemPickedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CItemPickedCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kItemName, VELTO_FIELD_OFFSET(C, item), kItemDescription) != nullptr;
+    bool ok = AddConditionReference(classInfo, kItemName, VELTO_FIELD_OFFSET(C, item), kItemDescription) != nullptr;
     ok = SetFieldDescription(classInfo->AddField(CreateBoolField("", kIsBadItemConditionName,
                                                                  VELTO_FIELD_OFFSET(C, isBadItemCondition))),
                              "When selected, the action to which this condition is attached will not be treated "
@@ -166,7 +166,7 @@ std::int32_t CItemPickedCondition::GetProgressOverride() {
 bool CIsItemPickedV2Condition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CIsItemPickedV2Condition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kItemDefinitionName, VELTO_FIELD_OFFSET(C, itemDefinition)) != nullptr;
+    bool ok = AddConditionReference(classInfo, kItemDefinitionName, VELTO_FIELD_OFFSET(C, itemDefinition)) != nullptr;
     ok = classInfo->AddField(CreateBoolField("", kNotGPAName, VELTO_FIELD_OFFSET(C, notGpa))) != nullptr && ok;
     return ok;
 }
@@ -194,7 +194,7 @@ std::int32_t CIsItemPickedV2Condition::GetProgressOverride() {
 
 bool CItemIsCompletedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kTargetName, VELTO_FIELD_OFFSET(CItemIsCompletedCondition, target)) !=
+    return AddConditionReference(classInfo, kTargetName, VELTO_FIELD_OFFSET(CItemIsCompletedCondition, target)) !=
            nullptr;
 }
 
@@ -204,7 +204,7 @@ bool CItemIsCompletedCondition::Check() {
         bool hasInventory = false;
         object = CarriedItem(hasInventory);
     }
-    const IItemTarget* itemTarget = AsItem(object);
+    const IItemTarget* itemTarget = ConditionItemTarget(object);
     if (itemTarget == nullptr)
         return IsReversed();
     return itemTarget->IsComplete();
@@ -215,8 +215,8 @@ bool CItemIsCompletedCondition::Check() {
 bool CItemInBoxCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CItemInBoxCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kItemBoxName, VELTO_FIELD_OFFSET(C, itemBox)) != nullptr;
-    ok = AddReference(classInfo, kItemName, VELTO_FIELD_OFFSET(C, item)) != nullptr && ok;
+    bool ok = AddConditionReference(classInfo, kItemBoxName, VELTO_FIELD_OFFSET(C, itemBox)) != nullptr;
+    ok = AddConditionReference(classInfo, kItemName, VELTO_FIELD_OFFSET(C, item)) != nullptr && ok;
     return ok;
 }
 
@@ -236,7 +236,7 @@ bool CItemInBoxCondition::Check() {
 bool CIsAEInStateCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CIsAEInStateCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kActiveElementName, VELTO_FIELD_OFFSET(C, activeElement),
+    bool ok = AddConditionReference(classInfo, kActiveElementName, VELTO_FIELD_OFFSET(C, activeElement),
                            "An ActiveElement object to be checked by this condition.") != nullptr;
     ok = classInfo->AddField(CreateStringField("", kStateNameName, VELTO_FIELD_OFFSET(C, stateName))) != nullptr && ok;
     return ok;
@@ -271,8 +271,8 @@ bool CCompareStatesCondition::RegisterMembers(const std::shared_ptr<CClassTypeIn
     using C = CCompareStatesCondition;
     CClassTypeInfo::BeginGroup("");
     bool ok = classInfo->AddField(CreateBoolField("", kEqualName, VELTO_FIELD_OFFSET(C, equal))) != nullptr;
-    ok = AddReference(classInfo, kTargetAName, VELTO_FIELD_OFFSET(C, targetA)) != nullptr && ok;
-    ok = AddReference(classInfo, kTargetBName, VELTO_FIELD_OFFSET(C, targetB)) != nullptr && ok;
+    ok = AddConditionReference(classInfo, kTargetAName, VELTO_FIELD_OFFSET(C, targetA)) != nullptr && ok;
+    ok = AddConditionReference(classInfo, kTargetBName, VELTO_FIELD_OFFSET(C, targetB)) != nullptr && ok;
     return ok;
 }
 

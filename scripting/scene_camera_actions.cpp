@@ -19,15 +19,15 @@ VELTO_RTTI_CLASS(CRenderToTextureAction, CActionLogic, "CRenderToTextureAction",
 
 namespace {
 
-constexpr const char* kTarget = "Target";
+constexpr const char* kCameraTarget = "Target";
 constexpr const char* kTargetDescription = "The scene to apply the zoom to.";
-constexpr const char* kTime = "Time";
+constexpr const char* kCameraTime = "Time";
 constexpr const char* kTimeDescription = "Duration of the zooming effect.";
 constexpr const char* kBlockZooming = "Block zooming";
 constexpr const char* kBlockZoomingDescription = "When selected, zooming will be disabled after the animation ends.";
 constexpr const char* kCurrentBackground = "Current Background";
 
-bool Add(const std::shared_ptr<CClassTypeInfo>& classInfo, bool ok, std::shared_ptr<CClassField> field,
+bool AddCameraField(const std::shared_ptr<CClassTypeInfo>& classInfo, bool ok, std::shared_ptr<CClassField> field,
          const char* description = nullptr) {
     if (field && description != nullptr)
         field = SetFieldDescription(field, description);
@@ -36,7 +36,7 @@ bool Add(const std::shared_ptr<CClassTypeInfo>& classInfo, bool ok, std::shared_
 
 bool AddSceneTarget(const std::shared_ptr<CClassTypeInfo>& classInfo, std::uint16_t offset) {
     CClassTypeInfo::BeginGroup("");
-    return Add(classInfo, true, CreateReferenceField<CBaseScene2D>("", kTarget, offset), kTargetDescription);
+    return AddCameraField(classInfo, true, CreateReferenceField<CBaseScene2D>("", kCameraTarget, offset), kTargetDescription);
 }
 
 bool SetBlocked(const reference_ptr<CBaseScene2D>& target, bool blocked) {
@@ -52,10 +52,10 @@ bool SetBlocked(const reference_ptr<CBaseScene2D>& target, bool blocked) {
 bool CZoomToPointAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CZoomToPointAction;
     bool ok = AddSceneTarget(classInfo, VELTO_FIELD_OFFSET(C, target));
-    ok = Add(classInfo, ok, CreateVec2Field("", "Position", VELTO_FIELD_OFFSET(C, position)),
+    ok = AddCameraField(classInfo, ok, CreateVec2Field("", "Position", VELTO_FIELD_OFFSET(C, position)),
              "Select a position on the screen that should be in the center after zooming.");
-    ok = Add(classInfo, ok, CreateFloatField("", kTime, VELTO_FIELD_OFFSET(C, time)), kTimeDescription);
-    ok = Add(classInfo, ok, CreateBoolField("", kBlockZooming, VELTO_FIELD_OFFSET(C, blockZooming)),
+    ok = AddCameraField(classInfo, ok, CreateFloatField("", kCameraTime, VELTO_FIELD_OFFSET(C, time)), kTimeDescription);
+    ok = AddCameraField(classInfo, ok, CreateBoolField("", kBlockZooming, VELTO_FIELD_OFFSET(C, blockZooming)),
              kBlockZoomingDescription);
     return ok;
 }
@@ -73,8 +73,8 @@ bool CZoomToPointAction::Execute() {
 bool CUnzoomAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CUnzoomAction;
     bool ok = AddSceneTarget(classInfo, VELTO_FIELD_OFFSET(C, target));
-    ok = Add(classInfo, ok, CreateFloatField("", kTime, VELTO_FIELD_OFFSET(C, time)), kTimeDescription);
-    ok = Add(classInfo, ok, CreateBoolField("", kBlockZooming, VELTO_FIELD_OFFSET(C, blockZooming)),
+    ok = AddCameraField(classInfo, ok, CreateFloatField("", kCameraTime, VELTO_FIELD_OFFSET(C, time)), kTimeDescription);
+    ok = AddCameraField(classInfo, ok, CreateBoolField("", kBlockZooming, VELTO_FIELD_OFFSET(C, blockZooming)),
              kBlockZoomingDescription);
     return ok;
 }
@@ -103,7 +103,7 @@ bool CUnblockZoomingAction::Execute() { return SetBlocked(target, false); }
 
 bool CSwapBackgroundAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return Add(classInfo, true,
+    return AddCameraField(classInfo, true,
                CreateReferenceField<CWideScene2D>("", kTargetName, VELTO_FIELD_OFFSET(CSwapBackgroundAction, target)));
 }
 
@@ -121,8 +121,8 @@ bool CSwapBackgroundAction::Execute() {
 bool CRenderToTextureAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CRenderToTextureAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateStringField("", "Texture Name", VELTO_FIELD_OFFSET(C, textureName)));
-    ok = Add(classInfo, ok,
+    bool ok = AddCameraField(classInfo, true, CreateStringField("", "Texture Name", VELTO_FIELD_OFFSET(C, textureName)));
+    ok = AddCameraField(classInfo, ok,
              ApplyFieldFlags(CreateIntField("", "Render Texture Downscale", VELTO_FIELD_OFFSET(C, downscale)),
                              kFieldFlag40));
     return ok;

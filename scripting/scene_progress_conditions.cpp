@@ -26,7 +26,7 @@ VELTO_RTTI_CLASS(CIsLocationVisitedCondition, CCondition, "CIsLocationVisitedCon
 
 namespace {
 
-std::shared_ptr<CClassField> AddReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const std::string& name,
+std::shared_ptr<CClassField> AddProgressReference(const std::shared_ptr<CClassTypeInfo>& classInfo, const std::string& name,
                                           std::uint16_t offset, const char* description) {
     return SetFieldDescription(classInfo->AddField(CreateReferenceField<CHierarchyObject>("", name, offset)),
                                description);
@@ -34,7 +34,7 @@ std::shared_ptr<CClassField> AddReference(const std::shared_ptr<CClassTypeInfo>&
 
 // The object the reference names when it is of the class and implements its interface.
 template <class Interface>
-Interface* Resolve(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
+Interface* ResolveProgressTarget(const reference_ptr<CHierarchyObject>& reference, const CNamedClass& namedClass,
                    std::shared_ptr<CHierarchyObject>& outKeepAlive) {
     outKeepAlive = ResolveNamedClass(reference, namedClass);
     return AsScriptTarget<Interface>(outKeepAlive, namedClass);
@@ -44,25 +44,25 @@ Interface* Resolve(const reference_ptr<CHierarchyObject>& reference, const CName
 
 bool CMinigamePassedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kMinigameName, VELTO_FIELD_OFFSET(CMinigamePassedCondition, minigame),
+    return AddProgressReference(classInfo, kMinigameName, VELTO_FIELD_OFFSET(CMinigamePassedCondition, minigame),
                         "A Minigame object to be checked by this condition.") != nullptr;
 }
 
 bool CMinigamePassedCondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    const IMinigameTarget* target = Resolve<IMinigameTarget>(minigame, kBaseMinigameClass, keepAlive);
+    const IMinigameTarget* target = ResolveProgressTarget<IMinigameTarget>(minigame, kBaseMinigameClass, keepAlive);
     return target != nullptr ? target->IsFinished() : IsReversed();
 }
 
 bool CHOPassedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kHoInstanceName, VELTO_FIELD_OFFSET(CHOPassedCondition, hoInstance),
+    return AddProgressReference(classInfo, kHoInstanceName, VELTO_FIELD_OFFSET(CHOPassedCondition, hoInstance),
                         "Select a HOInstance object to be checked by this condition.") != nullptr;
 }
 
 bool CHOPassedCondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    const IHOInstanceTarget* target = Resolve<IHOInstanceTarget>(hoInstance, kHOInstanceClass, keepAlive);
+    const IHOInstanceTarget* target = ResolveProgressTarget<IHOInstanceTarget>(hoInstance, kHOInstanceClass, keepAlive);
     if (target == nullptr)
         return IsReversed();
     // The scene being played is not passed yet, complete or not.
@@ -73,19 +73,19 @@ bool CHOPassedCondition::Check() {
 
 bool CCutscenePlayedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kCutsceneName, VELTO_FIELD_OFFSET(CCutscenePlayedCondition, cutscene),
+    return AddProgressReference(classInfo, kCutsceneName, VELTO_FIELD_OFFSET(CCutscenePlayedCondition, cutscene),
                         "Select a CutsceneInvoker object to be checked by this condition.") != nullptr;
 }
 
 bool CCutscenePlayedCondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    const ICutsceneInvokerTarget* target = Resolve<ICutsceneInvokerTarget>(cutscene, kCutsceneInvokerClass, keepAlive);
+    const ICutsceneInvokerTarget* target = ResolveProgressTarget<ICutsceneInvokerTarget>(cutscene, kCutsceneInvokerClass, keepAlive);
     return target != nullptr ? target->IsAlreadyPlayed() : IsReversed();
 }
 
 bool CZoomCondition::RegisterZoom(const std::shared_ptr<CClassTypeInfo>& classInfo, const char* zoomName) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, zoomName, VELTO_FIELD_OFFSET(CZoomCondition, zoom),
+    return AddProgressReference(classInfo, zoomName, VELTO_FIELD_OFFSET(CZoomCondition, zoom),
                         "A ZoomContent object to be checked by this condition.") != nullptr;
 }
 
@@ -95,7 +95,7 @@ bool CZoomFinishedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInf
 
 bool CZoomFinishedCondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    const IZoomContentTarget* target = Resolve<IZoomContentTarget>(zoom, kZoomContentClass, keepAlive);
+    const IZoomContentTarget* target = ResolveProgressTarget<IZoomContentTarget>(zoom, kZoomContentClass, keepAlive);
     return target != nullptr ? target->IsExpired() : IsReversed();
 }
 
@@ -105,7 +105,7 @@ bool CZoomShownCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
 
 bool CZoomShownCondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    const IZoomContentTarget* target = Resolve<IZoomContentTarget>(zoom, kZoomContentClass, keepAlive);
+    const IZoomContentTarget* target = ResolveProgressTarget<IZoomContentTarget>(zoom, kZoomContentClass, keepAlive);
     return target != nullptr ? target->WasShown() : IsReversed();
 }
 
@@ -121,7 +121,7 @@ bool CZoomCurrentlyOpenCondition::Check() {
 bool CObjectiveStateCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CObjectiveStateCondition;
     CClassTypeInfo::BeginGroup("");
-    bool ok = AddReference(classInfo, kTargetName, VELTO_FIELD_OFFSET(C, target),
+    bool ok = AddProgressReference(classInfo, kTargetName, VELTO_FIELD_OFFSET(C, target),
                            "A DiaryObjective object to be checked by this condition.") != nullptr;
     ok = SetFieldDescription(
              classInfo->AddField(CreateIntField("", kObjectiveStateName, VELTO_FIELD_OFFSET(C, objectiveState))),
@@ -132,13 +132,13 @@ bool CObjectiveStateCondition::RegisterMembers(const std::shared_ptr<CClassTypeI
 
 bool CObjectiveStateCondition::Check() {
     std::shared_ptr<CHierarchyObject> keepAlive;
-    const IDiaryObjectiveTarget* objective = Resolve<IDiaryObjectiveTarget>(target, kDiaryObjectiveClass, keepAlive);
+    const IDiaryObjectiveTarget* objective = ResolveProgressTarget<IDiaryObjectiveTarget>(target, kDiaryObjectiveClass, keepAlive);
     return objective != nullptr ? objective->GetState() == objectiveState : IsReversed();
 }
 
 bool CIsLocationVisitedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return AddReference(classInfo, kLocationName, VELTO_FIELD_OFFSET(CIsLocationVisitedCondition, location),
+    return AddProgressReference(classInfo, kLocationName, VELTO_FIELD_OFFSET(CIsLocationVisitedCondition, location),
                         "A Project_Location target to be checked by this condition.") != nullptr;
 }
 

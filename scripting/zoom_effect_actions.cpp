@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kOnExpired = "OnExpired";
 
-bool Add(const std::shared_ptr<CClassTypeInfo>& classInfo, bool ok, const std::shared_ptr<CClassField>& field) {
+bool AddZoomField(const std::shared_ptr<CClassTypeInfo>& classInfo, bool ok, const std::shared_ptr<CClassField>& field) {
     return classInfo->AddField(field) != nullptr && ok;
 }
 
@@ -50,10 +50,10 @@ SCloseUp FindCloseUp(const CHierarchyObject& action, const reference_ptr<CHierar
 bool CSuddenZoomAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CSuddenZoomAction;
     CClassTypeInfo::BeginGroup("");
-    bool ok = Add(classInfo, true, CreateObject2DRefField("", kZoomTargetName, VELTO_FIELD_OFFSET(C, zoomTarget)));
-    ok = Add(classInfo, ok, CreateVec2Field("", kStartScaleName, VELTO_FIELD_OFFSET(C, startScale)));
-    ok = Add(classInfo, ok, CreateVec2Field("", kEndScaleName, VELTO_FIELD_OFFSET(C, endScale)));
-    ok = Add(classInfo, ok, CreateFloatField("", kZoomTimeName, VELTO_FIELD_OFFSET(C, zoomTime)));
+    bool ok = AddZoomField(classInfo, true, CreateObject2DRefField("", kZoomTargetName, VELTO_FIELD_OFFSET(C, zoomTarget)));
+    ok = AddZoomField(classInfo, ok, CreateVec2Field("", kStartScaleName, VELTO_FIELD_OFFSET(C, startScale)));
+    ok = AddZoomField(classInfo, ok, CreateVec2Field("", kEndScaleName, VELTO_FIELD_OFFSET(C, endScale)));
+    ok = AddZoomField(classInfo, ok, CreateFloatField("", kZoomTimeName, VELTO_FIELD_OFFSET(C, zoomTime)));
     return ok;
 }
 
@@ -84,7 +84,7 @@ void CSuddenZoomAction::Update(float seconds) {
 
 bool CStartSuddenZoomAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return Add(classInfo, true,
+    return AddZoomField(classInfo, true,
                CreateReferenceField<CHierarchyObject>("", kTargetName, VELTO_FIELD_OFFSET(CStartSuddenZoomAction, target)));
 }
 
@@ -98,7 +98,7 @@ bool CStartSuddenZoomAction::Execute() {
 
 bool CDecZoomCounterAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return Add(classInfo, true,
+    return AddZoomField(classInfo, true,
                CreateReferenceField<CHierarchyObject>("", "Target", VELTO_FIELD_OFFSET(CDecZoomCounterAction, target)));
 }
 

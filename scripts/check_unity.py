@@ -3,10 +3,11 @@
 
 The test suites (and in the tsan tree the libraries) compile in batches of files
 (VELTO_UNITY); which files meet in a batch shifts as files come and go. This configures a
-scratch tree in which every suite and library is one unit, compiles each unit for syntax
-only and prints each clash (two files defining one file-local name) with both places. Fix
-the clash by renaming, or compile the file alone: velto_compile_alone(<file>) in its
-folder's CMakeLists.txt.
+scratch tree in which every suite and library is one unit (the files listed in
+velto_compile_alone() too), compiles each unit for syntax only and prints each clash (two
+files defining one file-local name) with both places. Fix the clash by renaming (a test file
+may put its content in a namespace named after it), or, where a plain name is not the cause,
+compile the file alone: velto_compile_alone(<file>) in its folder's CMakeLists.txt.
 
     scripts/check_unity.py [jobs]        (run under taskset like any build)
 """
@@ -23,7 +24,8 @@ build = os.path.join(root, "build", "unity-check")
 jobs = int(sys.argv[1]) if len(sys.argv) > 1 else 4
 
 subprocess.run(["cmake", "--preset", "debug", "-B", build, "-DVELTO_UNITY=ON",
-                "-DVELTO_UNITY_LIBRARIES=ON", "-DVELTO_UNITY_BATCH=0", "-DVELTO_BUILD_BENCH=OFF"],
+                "-DVELTO_UNITY_LIBRARIES=ON", "-DVELTO_UNITY_BATCH=0", "-DVELTO_BUILD_BENCH=OFF",
+                "-DVELTO_JOIN_ALONE=ON"],
                cwd=root, check=True, stdout=subprocess.DEVNULL)
 units = [e for e in json.load(open(os.path.join(build, "compile_commands.json")))
          if re.search(r"/Unity/unity_\d+_cxx\.cxx$", e["file"])]

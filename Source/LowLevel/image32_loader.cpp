@@ -13,7 +13,7 @@ namespace Velto {
 
 namespace {
 
-std::uint32_t LittleEndian32(const std::uint8_t* p) {
+std::uint32_t BitmapLittleEndian32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
            (std::uint32_t{p[3]} << 24);
 }
@@ -112,8 +112,8 @@ bool Image32BitHitmapLoader::Load(CGfxStream& stream, bool) {
     std::uint8_t header[54];
     if (stream.Read(header, 54) != 54 || !ParseHitmapBMPHeader(header, width, height))
         return false;
-    const std::uint32_t dataOffset = LittleEndian32(header + 10);
-    const bool bottomUp = static_cast<std::int32_t>(LittleEndian32(header + 22)) > 0;
+    const std::uint32_t dataOffset = BitmapLittleEndian32(header + 10);
+    const bool bottomUp = static_cast<std::int32_t>(BitmapLittleEndian32(header + 22)) > 0;
     std::uint32_t setColor = 0xFFFFFFFFu;
     std::uint32_t clearColor = 0xFF000000u;
     if (dataOffset == 62) {

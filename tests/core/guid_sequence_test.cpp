@@ -8,6 +8,7 @@
 #include "platform/com/com.h"
 
 namespace Velto {
+namespace guid_sequence {
 namespace {
 
 std::vector<GUID> Draw(int count) {
@@ -54,4 +55,5 @@ TEST(GuidSequenceTest, ASeedGivesTheSameVersionFourGuidsInEveryRun) {
 }
 
 } // namespace
+} // namespace guid_sequence
 } // namespace Velto

@@ -12,6 +12,7 @@
 #include "engine_fixture.h"
 
 namespace Velto {
+namespace audio_device_slot {
 namespace {
 
 class WindowHost final : public IHost {
@@ -49,4 +50,5 @@ TEST_F(AudioDeviceSlotTest, AHostWithAWindowHasTheDeviceUntilShutDown) {
 }
 
 } // namespace
+} // namespace audio_device_slot
 } // namespace Velto

@@ -15,6 +15,7 @@
 #include "support/test_support.h"
 
 namespace Velto::Test {
+namespace animated_custom_2d {
 namespace {
 
 // Two frames of 0.1 s each: "frame0.png" and "frame1.png".
@@ -239,4 +240,5 @@ TEST_F(AnimatedCustom2DTest, InconsistentArraysAndTheUpdateMode) {
 }
 
 } // namespace
+} // namespace animated_custom_2d
 } // namespace Velto::Test

@@ -30,6 +30,7 @@
 #include "support/test_support.h"
 
 namespace Velto::Test {
+namespace drawables_golden {
 namespace {
 
 constexpr int kWidth = 256;
@@ -278,4 +279,5 @@ TEST_F(DrawablesGoldenTest, TwoHundredAdditiveParticles) {
 }
 
 } // namespace
+} // namespace drawables_golden
 } // namespace Velto::Test

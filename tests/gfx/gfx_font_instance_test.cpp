@@ -14,19 +14,19 @@
 namespace Velto::Test {
 namespace {
 
-const char kDejaVuFolder[] = "/usr/share/fonts/truetype/dejavu";
+const char kDejaVuFontFolder[] = "/usr/share/fonts/truetype/dejavu";
 
 class FontInstanceTest : public GfxRendererFixture {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(kDejaVuFolder) + "/DejaVuSans.ttf"))
+        if (!std::filesystem::exists(std::string(kDejaVuFontFolder) + "/DejaVuSans.ttf"))
             GTEST_SKIP() << "fonts-dejavu-core is not installed";
         MakeRenderer();
     }
 };
 
 TEST_F(FontInstanceTest, PageTexturesLiveWhileAHandleDoes) {
-    ScopedFolderAccess access(kDejaVuFolder);
+    ScopedFolderAccess access(kDejaVuFontFolder);
     SFontDefinition definition;
     definition.source = "DejaVuSans.ttf";
     definition.gensize = 24;
@@ -125,12 +125,12 @@ TEST_F(FontInstanceTest, LineMetricsAgreeWithFtdump) {
     if (RunTool("command -v ftdump > /dev/null") != 0)
         GTEST_SKIP() << "freetype2-demos is not installed";
     TempDir dir;
-    ScopedFolderAccess access(kDejaVuFolder);
+    ScopedFolderAccess access(kDejaVuFontFolder);
     FontCharacterSet set = MakeFontCharacterSet();
     AddCodePointRange(set, 0x20, 0x7E);
     for (const char* face : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf"}) {
         SFaceUnits units;
-        ASSERT_TRUE(ReadFtdump(std::string(kDejaVuFolder) + "/" + face, dir, units)) << face;
+        ASSERT_TRUE(ReadFtdump(std::string(kDejaVuFontFolder) + "/" + face, dir, units)) << face;
         for (const int gensize : {7, 24, 48}) {
             SFontDefinition definition;
             definition.source = face;
@@ -152,7 +152,7 @@ TEST_F(FontInstanceTest, AFaceWithoutTypographicQuotesDrawsThemAsTheirLookAlikes
         GTEST_SKIP() << "fonttools is not installed";
     TempDir dir;
     // Printable ASCII only: no dashes U+2010-U+2015, no quotes U+2018-U+201F.
-    ASSERT_EQ(RunTool("pyftsubset '" + std::string(kDejaVuFolder) + "/DejaVuSans.ttf' --unicodes=U+0020-007E "
+    ASSERT_EQ(RunTool("pyftsubset '" + std::string(kDejaVuFontFolder) + "/DejaVuSans.ttf' --unicodes=U+0020-007E "
                       "--output-file='" + dir.File("ascii.ttf") + "' 2>/dev/null"),
               0);
     ScopedFolderAccess access(dir.Path());

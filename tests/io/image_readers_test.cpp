@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 namespace Velto {
+namespace image_readers {
 namespace {
 
 using namespace Velto::Test;
@@ -375,4 +376,5 @@ TEST(PngReader, FailedDecodeGivesNoImage) {
 }
 
 } // namespace
+} // namespace image_readers
 } // namespace Velto

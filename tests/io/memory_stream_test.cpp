@@ -7,6 +7,7 @@
 #include "io/memory_stream_writer.h"
 
 namespace Velto {
+namespace memory_stream {
 namespace {
 
 std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
@@ -199,4 +200,5 @@ TEST(DynamicBufferTest, ResizeKeepsThePrefixOrDrops) {
 }
 
 } // namespace
+} // namespace memory_stream
 } // namespace Velto

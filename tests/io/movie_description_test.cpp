@@ -10,6 +10,7 @@
 #include "support/fake_data_files.h"
 
 namespace Velto {
+namespace movie_description {
 namespace {
 
 namespace support = ::Velto::Test;
@@ -124,4 +125,5 @@ TEST(MovieDescription, WithoutServices) {
 }
 
 } // namespace
+} // namespace movie_description
 } // namespace Velto

@@ -15,6 +15,7 @@
 #include "platform/win32/safe_file_write.h"
 
 namespace Velto {
+namespace package_file {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +113,5 @@ TEST(PackageFileTest, ReplacesCopiesAndDeletes) {
 }
 
 } // namespace
+} // namespace package_file
 } // namespace Velto

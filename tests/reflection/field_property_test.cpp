@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace field_property {
 
 // Stands in for the hierarchy object until the hierarchy layer exists: only
 // objects of this kind are notified of changes.
@@ -283,4 +284,5 @@ TEST_F(FieldPropertyTest, GetVariantIsADetachedCopy) {
 }
 
 } // namespace
+} // namespace field_property
 } // namespace Velto::Test

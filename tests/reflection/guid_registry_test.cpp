@@ -10,6 +10,7 @@
 #include <cstring>
 
 namespace Velto::Test {
+namespace guid_registry {
 
 class CRegisteredThing : public CRttiClass {
     VELTO_TEST_CLASS_BODY();
@@ -119,4 +120,5 @@ TEST_F(GuidRegistryTest, TheTablesOwnMarkersAreRefused) {
 }
 
 } // namespace
+} // namespace guid_registry
 } // namespace Velto::Test

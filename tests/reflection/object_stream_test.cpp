@@ -100,6 +100,7 @@ bool CStreamLegacy::ApplyUnknownProperty(const std::string& name, const std::str
     return true;
 }
 
+namespace object_stream {
 namespace {
 
 // Little-endian bytes built from the format's tables.
@@ -953,4 +954,5 @@ TEST_F(ObjectStreamTest, StandaloneRecordsOfOlderStreams) {
 }
 
 } // namespace
+} // namespace object_stream
 } // namespace Velto::Test

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace typed_field {
 
 class CTypedFieldTarget : public CRttiClass {
     VELTO_TEST_CLASS_BODY();
@@ -573,4 +574,5 @@ TEST_F(TypedFieldTest, VectorFieldElementOperations) {
 }
 
 } // namespace
+} // namespace typed_field
 } // namespace Velto::Test

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace compact_keys {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -414,4 +415,5 @@ TEST_F(CompactKeysTest, ACorruptBlockLeavesTheRestOfTheStreamLoading) {
 }
 
 } // namespace
+} // namespace compact_keys
 } // namespace Velto::Test

@@ -18,6 +18,7 @@
 #include <random>
 
 namespace Velto::Test {
+namespace scene_camera {
 namespace {
 
 // A device description that counts its look-ups.
@@ -602,4 +603,5 @@ TEST_F(SceneCameraTest, ZoomingMovesKeepThePointAndUnzoomCentres) {
 }
 
 } // namespace
+} // namespace scene_camera
 } // namespace Velto::Test

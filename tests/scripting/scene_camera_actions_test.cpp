@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace scene_camera_actions {
 namespace {
 
 bool Near(float a, float b, float tolerance = 1e-3f) { return std::abs(a - b) <= tolerance; }
@@ -217,4 +218,5 @@ TEST_F(SceneCameraActionsTest, EachClassRoundTripsThroughBothObjectForms) {
 }
 
 } // namespace
+} // namespace scene_camera_actions
 } // namespace Velto::Test

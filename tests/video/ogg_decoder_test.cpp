@@ -9,6 +9,7 @@
 #include "video/movie_texture.h"
 
 namespace Velto {
+namespace ogg_decoder {
 namespace {
 
 using namespace Velto::Test;
@@ -219,4 +220,5 @@ TEST_F(OggDecoderTest, TruncatedFilesEndCleanly) {
 }
 
 } // namespace
+} // namespace ogg_decoder
 } // namespace Velto

@@ -29,6 +29,7 @@
 #include "widgets/book_page.h"
 
 namespace Velto::Test {
+namespace book_golden {
 namespace {
 
 constexpr int kTolerance = 2;
@@ -107,4 +108,5 @@ TEST_F(BookGoldenTest, TheLeavingPageNarrowsTowardsTheSpine) {
 }
 
 } // namespace
+} // namespace book_golden
 } // namespace Velto::Test

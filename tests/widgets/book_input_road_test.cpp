@@ -16,6 +16,7 @@
 #include "widgets/book_page.h"
 
 namespace Velto::Test {
+namespace book_input_road {
 namespace {
 
 constexpr float kSpineX = 400.0f;
@@ -148,4 +149,5 @@ TEST_F(BookInputRoadTest, AQuickDragTowardsTheSpineTurnsTheLeafAndASlowOneLetsIt
     }
 }
 
+} // namespace book_input_road
 } // namespace Velto::Test

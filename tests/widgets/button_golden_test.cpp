@@ -28,6 +28,7 @@
 #include "widgets/button.h"
 
 namespace Velto::Test {
+namespace button_golden {
 namespace {
 
 constexpr int kTolerance = 2;
@@ -105,4 +106,5 @@ TEST_F(ButtonGoldenTest, HoveredButtonWithACentredDejaVuCaption) {
 }
 
 } // namespace
+} // namespace button_golden
 } // namespace Velto::Test

@@ -24,6 +24,7 @@
 #include "widgets/edit_box.h"
 
 namespace Velto::Test {
+namespace edit_box_render {
 namespace {
 
 constexpr int kTolerance = 2;
@@ -150,4 +151,5 @@ TEST_F(EditBoxRenderTest, TheTextIsCentredAndTheCaretBlinksAtItsEnd) {
     EXPECT_GT(Compare(shown.rgba, hidden.rgba, kWidth).worst, 100) << "the caret is drawn";
 }
 
+} // namespace edit_box_render
 }  // namespace Velto::Test

@@ -10,6 +10,7 @@
 #include "widgets/tool_box.h"
 
 namespace Velto::Test {
+namespace hand_widgets_road {
 namespace {
 
 constexpr int kWindowWidth = 800;
@@ -174,4 +175,5 @@ TEST_F(HandWidgetsRoadTest, AMouseOrFingerTouchOutsideClosesTheBoxAndOneInsideKe
 }
 
 } // namespace
+} // namespace hand_widgets_road
 } // namespace Velto::Test

@@ -26,6 +26,7 @@
 #include "widgets/label.h"
 
 namespace Velto::Test {
+namespace label_golden {
 namespace {
 
 constexpr int kTolerance = 2;
@@ -85,4 +86,5 @@ TEST_F(LabelGoldenTest, WrappedCentredLinesInTheTitleFont) {
 }
 
 } // namespace
+} // namespace label_golden
 } // namespace Velto::Test

@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 
 namespace Velto::Test {
+namespace lip_data {
 namespace {
 
 std::string Describe(const LipTimeline& timeline) {
@@ -337,4 +338,5 @@ TEST(LipDataTest, TruncatedAndFlippedBinariesAreRefusedOrReadSafely) {
 }
 
 } // namespace
+} // namespace lip_data
 } // namespace Velto::Test

@@ -30,6 +30,7 @@
 #include <sstream>
 
 namespace Velto::Test {
+namespace movie_soundtrack_sync {
 namespace {
 
 constexpr int kWidth = 256;
@@ -248,4 +249,5 @@ TEST_F(MovieSoundtrackSyncTest, AnOggTheoraMovieShowsTheFrameFfprobeTimesAtTheSo
 }
 
 } // namespace
+} // namespace movie_soundtrack_sync
 } // namespace Velto::Test

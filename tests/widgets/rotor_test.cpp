@@ -13,6 +13,7 @@
 #include <numbers>
 
 namespace Velto::Test {
+namespace rotor {
 
 // A condition whose answer the test sets.
 class CFixedCondition : public CCondition {
@@ -592,4 +593,5 @@ TEST_F(RotorTest, WithoutCardsOrWidthEveryOperationReturnsAndNothingMoves) {
 }
 
 } // namespace
+} // namespace rotor
 } // namespace Velto::Test

@@ -12,6 +12,7 @@
 #include <cmath>
 
 namespace Velto::Test {
+namespace scroll_area {
 namespace {
 
 constexpr float kFrame = 0.01f;
@@ -340,4 +341,5 @@ TEST_F(ScrollAreaTest, InputIsRegisteredAtTheNextUpdateAndReleasedWhenHidden) {
 }
 
 } // namespace
+} // namespace scroll_area
 } // namespace Velto::Test

@@ -11,6 +11,7 @@
 #include <limits>
 
 namespace Velto::Test {
+namespace scroll_image {
 namespace {
 
 constexpr float kWidth = 200.0f;
@@ -261,4 +262,5 @@ TEST_F(ScrollImageTest, ChangingTheImagesRebuildsThePagesAndKeepsThePosition) {
 }
 
 } // namespace
+} // namespace scroll_image
 } // namespace Velto::Test

@@ -10,6 +10,7 @@
 #include <numbers>
 
 namespace Velto::Test {
+namespace slider {
 namespace {
 
 constexpr float kHeight = 300.0f;
@@ -296,4 +297,5 @@ TEST_F(SliderTest, TheKnobsDragEventsReachTheSliderOnlyOutsideTheEditor) {
 }
 
 } // namespace
+} // namespace slider
 } // namespace Velto::Test

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace splash_screen {
 namespace {
 
 class SizedHost final : public IHost {
@@ -261,4 +262,5 @@ TEST_F(SplashScreenTest, WithoutEntriesOrOwnerTheEndFiresAtOnce) {
 }
 
 } // namespace
+} // namespace splash_screen
 } // namespace Velto::Test

@@ -15,9 +15,9 @@ namespace Velto {
 
 namespace {
 
-constexpr const char* kFile = "Source/LowLevel/DirectX9/D3D9BaseRenderer";
+constexpr const char* kBaseRendererFile = "Source/LowLevel/DirectX9/D3D9BaseRenderer";
 
-#define VELTO_DX_CHECK(call) CheckDXCall((call), kFile, __func__, __LINE__)
+#define VELTO_DX_CHECK(call) CheckDXCall((call), kBaseRendererFile, __func__, __LINE__)
 
 const D3DBLEND kBlendTable[12] = {
     D3DBLEND_ZERO,         D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,     D3DBLEND_INVSRCCOLOR,
@@ -699,18 +699,18 @@ bool cD3D9BaseRenderer::Shutdown() {
 
 bool cD3D9BaseRenderer::SetRenderStateChecked(D3DRENDERSTATETYPE state, DWORD value, int line) {
     applied_.dirty = true;
-    return device_ && CheckDXCall(device_->SetRenderState(state, value), kFile, "SetRenderState", line);
+    return device_ && CheckDXCall(device_->SetRenderState(state, value), kBaseRendererFile, "SetRenderState", line);
 }
 
 bool cD3D9BaseRenderer::SetSamplerStateChecked(int stage, D3DSAMPLERSTATETYPE state, DWORD value, int line) {
     applied_.dirty = true;
     return device_ &&
-           CheckDXCall(device_->SetSamplerState(static_cast<DWORD>(stage), state, value), kFile, "SetSamplerState", line);
+           CheckDXCall(device_->SetSamplerState(static_cast<DWORD>(stage), state, value), kBaseRendererFile, "SetSamplerState", line);
 }
 
 bool cD3D9BaseRenderer::SetTextureStageStateChecked(int stage, D3DTEXTURESTAGESTATETYPE state, DWORD value, int line) {
     applied_.dirty = true;
-    return device_ && CheckDXCall(device_->SetTextureStageState(static_cast<DWORD>(stage), state, value), kFile,
+    return device_ && CheckDXCall(device_->SetTextureStageState(static_cast<DWORD>(stage), state, value), kBaseRendererFile,
                                   "SetTextureStageState", line);
 }
 
@@ -1238,3 +1238,5 @@ IDirect3DSurface9* cD3D9BaseRenderer::GetMemorySurface(D3DFORMAT format, UINT wi
 }
 
 } // namespace Velto
+
+#undef VELTO_DX_CHECK

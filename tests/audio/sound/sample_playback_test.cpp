@@ -16,6 +16,7 @@
 #include <string>
 
 namespace Velto {
+namespace sample_playback {
 namespace {
 
 class WindowHost final : public IHost {
@@ -65,4 +66,5 @@ TEST(SamplePlaybackTest, ATwoSecondSampleStopsAfterTwoSecondsOfOutput) {
 }
 
 } // namespace
+} // namespace sample_playback
 } // namespace Velto

@@ -7,6 +7,7 @@
 #include "reflection/class_registration.h"
 
 namespace Velto::Test {
+namespace deduction {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -278,4 +279,5 @@ TEST_F(DeductionTest, DestroyingADeductionTakesItOffTheBoard) {
 }
 
 } // namespace
+} // namespace deduction
 } // namespace Velto::Test

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace evidence_object {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -447,4 +448,5 @@ TEST_F(EvidenceCloseUpTest, TheFakeZoomSwitcherIsMadeOnceAndKept) {
 }
 
 } // namespace
+} // namespace evidence_object
 } // namespace Velto::Test

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace evidence_scripts {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -305,4 +306,5 @@ TEST_F(EvidenceScriptsTest, TheNonProgressShowActionShowsLikeTheShowAction) {
 }
 
 } // namespace
+} // namespace evidence_scripts
 } // namespace Velto::Test

@@ -12,6 +12,7 @@
 #include <cmath>
 
 namespace Velto::Test {
+namespace evidence {
 namespace {
 
 class EvidencePorting final : public IPortingManager {
@@ -443,4 +444,5 @@ TEST_F(EvidenceRoadKit, APieceWithoutABoardSurvivesEveryInput) {
 }
 
 } // namespace
+} // namespace evidence
 } // namespace Velto::Test

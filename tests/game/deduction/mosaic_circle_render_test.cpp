@@ -26,6 +26,7 @@
 #include "support/test_support.h"
 
 namespace Velto::Test {
+namespace mosaic_circle_render {
 namespace {
 
 constexpr int kWidth = 256;
@@ -176,4 +177,5 @@ TEST_F(RingRenderTest, ThreeQuartersOfTheRingOverTheDemoBackground) {
 }
 
 } // namespace
+} // namespace mosaic_circle_render
 } // namespace Velto::Test

@@ -15,6 +15,7 @@
 #include <sstream>
 
 namespace Velto::Test {
+namespace mosaic_circle_widget {
 namespace {
 
 using Triangle = std::array<std::uint16_t, 3>;
@@ -212,4 +213,5 @@ TEST_F(RingTest, WithoutADrawableNothingIsBuilt) {
 }
 
 } // namespace
+} // namespace mosaic_circle_widget
 } // namespace Velto::Test

@@ -11,6 +11,7 @@
 #include <map>
 
 namespace Velto::Test {
+namespace mosaic_count_labels {
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -158,4 +159,5 @@ TEST_F(MosaicCountLabelsTest, AParticleCloneIsASeparateObjectMadeUnderThePlaceho
 }
 
 } // namespace
+} // namespace mosaic_count_labels
 } // namespace Velto::Test

@@ -10,6 +10,7 @@
 #include "widgets/widget.h"
 
 namespace Velto::Test {
+namespace mosaic {
 namespace {
 
 class MosaicTest : public EvidenceKit {};
@@ -362,4 +363,5 @@ TEST_F(MosaicBoardTest, RemovingADeductionAfterAnExpiredEntryErasesBoth) {
 }
 
 } // namespace
+} // namespace mosaic
 } // namespace Velto::Test

@@ -24,6 +24,7 @@
 #include "support/test_support.h"
 
 namespace Velto::Test {
+namespace particle_simulation {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -590,4 +591,5 @@ TEST_F(HitMapEmission, WithoutTheMapTheRectangleEmitsAtThePlainRate) {
 }
 
 } // namespace
+} // namespace particle_simulation
 } // namespace Velto::Test

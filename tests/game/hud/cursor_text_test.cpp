@@ -31,6 +31,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace cursor_text {
 
 // A label of a size the test gives, whatever its text.
 class CFixedSizeLabel : public CLabel {
@@ -423,4 +424,5 @@ TEST_F(CursorTextFontTest, AUtf8KeyLaidOutInDejaVuIsPlacedByItsLaidOutWidth) {
 }
 
 } // namespace
+} // namespace cursor_text
 } // namespace Velto::Test

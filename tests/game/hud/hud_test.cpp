@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace hud {
 
 // "CTestBarsCallback": the caller of the bars, its registered "Called" logging each call.
 class CBarsCallback : public CHierarchyObject {
@@ -436,4 +437,5 @@ TEST_P(BarsSaveTest, TheThreeRunTimeFieldsComeBackThroughTheSavedGame) {
 INSTANTIATE_TEST_SUITE_P(Kinds, BarsSaveTest, ::testing::Values(HierarchyKind::Play), HierarchyKindName);
 
 } // namespace
+} // namespace hud
 } // namespace Velto::Test

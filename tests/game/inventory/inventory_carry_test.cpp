@@ -30,6 +30,7 @@
 #include <algorithm>
 
 namespace Velto::Test {
+namespace inventory_carry {
 
 using Names = std::vector<std::string>;
 
@@ -826,4 +827,5 @@ TEST_F(GrabbedItemIconEditorTest, StaysVisibleAndTakesInputInTheEditor) {
 }
 
 } // namespace
+} // namespace inventory_carry
 } // namespace Velto::Test

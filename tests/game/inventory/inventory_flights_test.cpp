@@ -16,6 +16,7 @@
 #include <algorithm>
 
 namespace Velto::Test {
+namespace inventory_flights {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -273,4 +274,5 @@ TEST_F(InventoryFlightsTest, RemovingAnItemMovesTheItemsBehindItForward) {
 }
 
 } // namespace
+} // namespace inventory_flights
 } // namespace Velto::Test

@@ -31,6 +31,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace item_actions {
 
 using Names = std::vector<std::string>;
 
@@ -879,4 +880,5 @@ TEST_F(ItemActionsTest, EachClassRoundTripsThroughBothObjectForms) {
 }
 
 } // namespace
+} // namespace item_actions
 } // namespace Velto::Test

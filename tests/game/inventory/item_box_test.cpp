@@ -17,6 +17,7 @@
 #include "widgets/panel.h"
 
 namespace Velto::Test {
+namespace item_box {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -331,4 +332,5 @@ TEST_F(ItemBoxTest, OldNumberedInsertableItemsLoadIntoTheList) {
 }
 
 } // namespace
+} // namespace item_box
 } // namespace Velto::Test

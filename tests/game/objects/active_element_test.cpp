@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace active_element {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -563,4 +564,5 @@ TEST_F(ActiveElementTest, AtRunTimeNoSoundIsRegisteredAndTheDefaultTextureStays)
 }
 
 } // namespace
+} // namespace active_element
 } // namespace Velto::Test

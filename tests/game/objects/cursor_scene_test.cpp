@@ -29,6 +29,7 @@
 #include "support/test_support.h"
 
 namespace Velto {
+namespace cursor_scene {
 namespace {
 
 constexpr int kWidth = 320;
@@ -224,4 +225,5 @@ TEST_F(CursorSceneTest, ALargeCursorIsDrawnAtThePointerAboveTheScene) {
 }
 
 } // namespace
+} // namespace cursor_scene
 } // namespace Velto

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace effect_actions {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -493,4 +494,5 @@ TEST_F(EffectActionsTest, EachClassRoundTripsThroughBothObjectForms) {
 }
 
 } // namespace
+} // namespace effect_actions
 } // namespace Velto::Test

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace game_state_conditions {
 namespace {
 
 namespace fs = std::filesystem;
@@ -278,4 +279,5 @@ TEST_F(GameStateConditionsTest, TheEditionAndMainMenuNeedAProject) {
 }
 
 } // namespace
+} // namespace game_state_conditions
 } // namespace Velto::Test

@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace highlight_actions {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -251,4 +252,5 @@ TEST_F(HighlightActionsTest, EachClassRoundTripsThroughBothObjectForms) {
 }
 
 } // namespace
+} // namespace highlight_actions
 } // namespace Velto::Test

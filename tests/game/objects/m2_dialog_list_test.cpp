@@ -14,6 +14,7 @@
 #include "support/game_kit.h"
 
 namespace Velto::Test {
+namespace m2_dialog_list {
 
 // An event action that counts as progress in a probe when `progress` is set.
 class CTestDialogStep : public CGameKitEventAction {
@@ -360,4 +361,5 @@ TEST_F(DialogListEditorTest, AnEditorLoadMakesNoHookAndKeepsTheListShown) {
 }
 
 } // namespace
+} // namespace m2_dialog_list
 } // namespace Velto::Test

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace music_actions {
 namespace {
 
 constexpr float kFrame = 0.1f;
@@ -262,4 +263,5 @@ TEST_F(MusicActionsTest, ALocationsAmbientSoundsStartStopAndAreDeleted) {
 }
 
 } // namespace
+} // namespace music_actions
 } // namespace Velto::Test

@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace object_conditions {
 namespace {
 
 // The bar takes an item out to be carried, as the player's pick does.
@@ -385,4 +386,5 @@ TEST_F(ObjectConditionsTest, TheEditorHearsOfStateNameAfterALoadAndANewElement) 
 }
 
 } // namespace
+} // namespace object_conditions
 } // namespace Velto::Test

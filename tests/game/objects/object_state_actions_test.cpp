@@ -31,6 +31,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace object_state_actions {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -561,4 +562,5 @@ TEST_F(ObjectStateActionsTest, HandWrittenSceneRunsItsActions) {
 }
 
 } // namespace
+} // namespace object_state_actions
 } // namespace Velto::Test

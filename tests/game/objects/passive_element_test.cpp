@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace passive_element {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -92,4 +93,5 @@ TEST_F(PassiveElementTest, TheCursorTypeShowsOnlyWithCloseUpCursor) {
 }
 
 } // namespace
+} // namespace passive_element
 } // namespace Velto::Test

@@ -24,6 +24,7 @@
 #include "support/test_support.h"
 
 namespace Velto::Test {
+namespace scene_render {
 namespace {
 
 constexpr int kTolerance = 2;
@@ -196,4 +197,5 @@ TEST_F(SceneRenderTest, TheRenderTextureAtDownscale2) {
 }
 
 } // namespace
+} // namespace scene_render
 } // namespace Velto::Test

@@ -24,6 +24,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace copy_out_actions {
 namespace {
 
 namespace fs = std::filesystem;
@@ -317,4 +318,5 @@ TEST_F(CopyOutActionsTest, WebLinksReachTheOpenerAsOneArgumentAndNothingElseSpaw
 }
 
 } // namespace
+} // namespace copy_out_actions
 } // namespace Velto::Test

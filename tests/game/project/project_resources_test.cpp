@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace project_resources {
 
 // Counts the notifications of each property on top of the video entry's own rules.
 class CTestCountingVideoResource : public CProject_VideoResource {
@@ -364,4 +365,5 @@ TEST_F(ProjectResourcesTest, TheTextureGroupsRoundTripThroughTheBinaryAndXmlForm
 }
 
 } // namespace
+} // namespace project_resources
 } // namespace Velto::Test

@@ -32,6 +32,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace cutscene_actions {
 namespace {
 
 // A panel whose animation plays until the test ends it, then fires "OnEnd".
@@ -427,4 +428,5 @@ TEST_F(CutsceneActionsTest, BothClassesRoundTripThroughBothObjectForms) {
 }
 
 } // namespace
+} // namespace cutscene_actions
 } // namespace Velto::Test

@@ -11,6 +11,7 @@
 #include "gl_test_device.h"
 
 namespace Velto {
+namespace gl_batch {
 namespace {
 
 constexpr UINT kWidth = 64;
@@ -314,4 +315,5 @@ TEST_F(GlBatchTest, ABatchDrawnOnceGlHasFinishedIsFlushedAtOnce) {
 }
 
 } // namespace
+} // namespace gl_batch
 } // namespace Velto

@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 
 namespace Velto {
+namespace gl_device {
 namespace {
 
 constexpr UINT kWidth = 64;
@@ -255,4 +256,5 @@ TEST(BlockDecoderTest, MatchesImageMagicksReadingOfItsOwnDdsFiles) {
 }
 
 } // namespace
+} // namespace gl_device
 } // namespace Velto

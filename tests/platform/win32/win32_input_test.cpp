@@ -12,6 +12,7 @@
 #include "platform/win32/window_hooks.h"
 
 namespace Velto {
+namespace win32_input {
 namespace {
 
 struct Seen {
@@ -234,4 +235,5 @@ TEST_F(Win32InputTest, TheWindowsCloseEventBecomesWmCloseAndDestroysIt) {
 }
 
 } // namespace
+} // namespace win32_input
 } // namespace Velto

@@ -12,6 +12,7 @@
 #include "Source/LowLevel/renderer_utils.h"
 
 namespace Velto {
+namespace d3d9_batching {
 namespace {
 
 constexpr int kWidth = 256;
@@ -214,4 +215,5 @@ TEST_F(D3D9BatchingTest, DrawsOfOneStateReachGlAsOneDrawWithTheSamePixels) {
 }
 
 } // namespace
+} // namespace d3d9_batching
 } // namespace Velto
