@@ -19,6 +19,8 @@
 namespace Velto {
 
 class CHitMap;
+class CInputSearchCache;
+struct SCachedInputSearch;
 class CWidgetFader;
 class CWidgetHighlighter;
 struct SZoomTransition;
@@ -232,6 +234,11 @@ private:
     void FireTriggerWithPointer(const std::string& name, void* argument);
     bool IsEditorHierarchy() const;
     static bool AddPlainInputSearchType(const std::type_info& type);
+    // The search of the children over the copies the cache keeps of their hit data.
+    std::shared_ptr<CHierarchyObject> SearchChildrenThroughCache(const vec2& position, bool all, bool selfHit,
+                                                                 bool& outFound);
+    // Its walk tests the copies with the widgets' own hit test.
+    friend struct SCachedInputSearch;
     // HitTestArea for a point in local units and the widget's size.
     bool HitTestLocal(const vec2& local, const vec2& offset, bool force, float width, float height) const;
     // HitTestArea's answer for a local point inside the widened rectangle.
@@ -256,6 +263,8 @@ private:
     // Shared so that a fade's finished event may start the next fade while it runs.
     std::shared_ptr<CWidgetFader> fader_;
     std::unique_ptr<CWidgetHighlighter> highlighter_;
+    // What this widget's searches read of the plain widgets below it; made by the first.
+    std::unique_ptr<CInputSearchCache> inputSearchCache_;
 };
 
 // The object when it is a widget, then the same for each child in order, depth first; other
