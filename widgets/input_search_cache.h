@@ -26,8 +26,10 @@ struct SInputSearchEntry {
     static constexpr std::uint32_t kListed = 0x40;
     // The z terms of the inverse are finite numbers.
     static constexpr std::uint32_t kFiniteZ = 0x80;
-    static constexpr std::uint32_t kCountShift = 8;
-    static constexpr std::uint32_t kMaxCount = 0xffffff;
+    // The rest is read (at the first visit of the child).
+    static constexpr std::uint32_t kFilled = 0x100;
+    static constexpr std::uint32_t kCountShift = 9;
+    static constexpr std::uint32_t kMaxCount = 0x7fffff;
 
     // WorldToLocal's terms for x and y.
     float x[4];
@@ -49,6 +51,8 @@ public:
     std::vector<SInputSearchEntry> entries;
     // The hit-data stamp the entries were made at; 0 for none.
     std::uint64_t stamp = 0;
+    // The stamp at the last search that did without the entries.
+    std::uint64_t seen = 0;
     // The owner's own children come first.
     std::uint32_t ownCount = 0;
     // Searches over the entries running now: while there are, none is dropped.

@@ -113,38 +113,43 @@ struct SCachedInputSearch {
     using SEntry = SInputSearchEntry;
     using EInherited = EInputSearchInherited;
 
-    // Appends the entries of the owner's children; false for a list too long to count.
-    static bool List(CInputSearchCache& cache, const CHierarchyObject& owner) {
+    // Appends an entry for each of the owner's children; each is filled at its first visit.
+    static void List(CInputSearchCache& cache, const CHierarchyObject& owner) {
         for (CHierarchyObject* child : owner.GetChildren()) {
-            const std::size_t count = child->GetChildren().size();
-            if (count > SEntry::kMaxCount)
-                return false;
             SEntry entry{};
             entry.object = child;
-            std::uint32_t bits = 0;
-            if (CWidget::IsPlainInputSearch(*child)) {
-                const CWidget& widget = static_cast<const CWidget&>(*child);
-                bits |= SEntry::kPlain;
-                if (widget.HasPlainVisibility() && child->GetParentObject() == &owner)
-                    bits |= SEntry::kPlainVisibility;
-                if (widget.IsVisibleLocal())
-                    bits |= SEntry::kVisibleLocal;
-                if (widget.SearchIsEnabled())
-                    bits |= SEntry::kEnabled;
-                const bool editor = widget.IsEditorHierarchy();
-                if (widget.IsNoInput() && !editor)
-                    bits |= SEntry::kTakesEveryPoint;
-                // HitTestLocal's offset.
-                const vec2& offset = widget.activeAreaOffset_;
-                const bool noOffset = (offset.x == 0.0f) & (offset.y == 0.0f);
-                entry.offset = !noOffset && editor ? vec2{} : offset;
-                entry.width = widget.CHierarchyObject2D::GetWidth();
-                entry.height = widget.CHierarchyObject2D::GetHeight();
-            }
-            entry.word = bits | static_cast<std::uint32_t>(count) << SEntry::kCountShift;
             cache.entries.push_back(entry);
         }
-        return true;
+    }
+
+    // What the search reads of the child, read when it first comes to it.
+    static void Fill(CInputSearchCache& cache, const CHierarchyObject& owner, std::uint32_t at) {
+        SEntry& entry = cache.entries[at];
+        const CHierarchyObject* child = entry.object;
+        const std::size_t count = child->GetChildren().size();
+        std::uint32_t bits = SEntry::kFilled;
+        // A list too long to count is searched by the children themselves.
+        if (count <= SEntry::kMaxCount && CWidget::IsPlainInputSearch(*child)) {
+            const CWidget& widget = static_cast<const CWidget&>(*child);
+            bits |= SEntry::kPlain;
+            if (widget.HasPlainVisibility() && child->GetParentObject() == &owner)
+                bits |= SEntry::kPlainVisibility;
+            if (widget.IsVisibleLocal())
+                bits |= SEntry::kVisibleLocal;
+            if (widget.SearchIsEnabled())
+                bits |= SEntry::kEnabled;
+            const bool editor = widget.IsEditorHierarchy();
+            if (widget.IsNoInput() && !editor)
+                bits |= SEntry::kTakesEveryPoint;
+            // HitTestLocal's offset.
+            const vec2& offset = widget.activeAreaOffset_;
+            const bool noOffset = (offset.x == 0.0f) & (offset.y == 0.0f);
+            entry.offset = !noOffset && editor ? vec2{} : offset;
+            entry.width = widget.CHierarchyObject2D::GetWidth();
+            entry.height = widget.CHierarchyObject2D::GetHeight();
+            bits |= static_cast<std::uint32_t>(count) << SEntry::kCountShift;
+        }
+        entry.word = bits;
     }
 
     // SearchContainsPoint over the entry.
@@ -276,10 +281,9 @@ struct SCachedInputSearch {
 
     static bool ListChildrenOf(CInputSearchCache& cache, std::uint32_t at) {
         const std::size_t begin = cache.entries.size();
-        if (begin > 0xffffffffu - SEntry::kMaxCount || !List(cache, *cache.entries[at].object)) {
-            cache.entries.resize(begin);
+        if (begin > 0xffffffffu - SEntry::kMaxCount)
             return false;
-        }
+        List(cache, *cache.entries[at].object);
         cache.entries[at].first = static_cast<std::uint32_t>(begin);
         cache.entries[at].word |= SEntry::kListed;
         return true;
@@ -317,6 +321,8 @@ struct SCachedInputSearch {
                 }
             }
             const std::uint32_t at = first + index;
+            if (current && !(cache.entries[at].word & SEntry::kFilled))
+                Fill(cache, owner, at);
             std::shared_ptr<CHierarchyObject> target;
             const bool settled = (cache.entries[at].word & SEntry::kPlain) && current
                                      ? SearchPlainChild(cache, owner, at, position, all, inherited, target)
@@ -344,12 +350,15 @@ std::shared_ptr<CHierarchyObject> CWidget::SearchChildrenThroughCache(const vec2
             inputSearchCache_ = std::make_unique<CInputSearchCache>();
             cache = inputSearchCache_.get();
         }
-        cache->entries.clear();
-        cache->stamp = 0;
-        if (GetChildren().size() > SInputSearchEntry::kMaxCount || !SCachedInputSearch::List(*cache, *this)) {
-            cache->entries.clear();
+        // The copies pay once the data holds from one search to the next: while something
+        // changes between every two searches (each frame's animations), the search asks the
+        // children themselves.
+        if (cache->seen != stamp || GetChildren().size() > SInputSearchEntry::kMaxCount) {
+            cache->seen = stamp;
             return SearchChildrenForInputTarget<CWidget>(*this, position, all, selfHit, outFound);
         }
+        cache->entries.clear();
+        SCachedInputSearch::List(*cache, *this);
         cache->ownCount = static_cast<std::uint32_t>(GetChildren().size());
         cache->stamp = stamp;
     }
