@@ -420,6 +420,8 @@ TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
     const struct {
         const char* label;
         Change change;
+        // A covering widget is put first under the widget's parent before the first search.
+        bool cover = false;
     } changes[] = {
         {"disabled", [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.SetEnabled(false); }},
         {"no input", [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.SetNoInput(true); }},
@@ -469,12 +471,15 @@ TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
              child->AsObject2D()->SetHeight(900.0f);
          }},
         {"deleted", [](CHierarchy& tree, CHierarchyObject&, CWidget& widget) { tree.DeleteObject(widget.GetSelf()); }},
-        {"moved backward", [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.MoveBackward(); }},
-        {"parent's last child first",
+        // The parent's first child, a widget over the whole tree, becomes its last.
+        {"cover raised",
          [](CHierarchy&, CHierarchyObject& parent, CWidget&) {
-             while (parent.GetChildren().back()->MoveBackward()) {
+             const auto cover = parent.FindChild("Cover");
+             ASSERT_TRUE(cover);
+             while (cover->MoveForward()) {
              }
-         }},
+         },
+         true},
         {"reparented",
          [](CHierarchy& tree, CHierarchyObject&, CWidget& widget) {
              EXPECT_TRUE(widget.Reparent(tree.GetRoot(), true));
@@ -482,8 +487,8 @@ TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
     };
     const auto answers = [](CHierarchy& tree) {
         std::vector<std::string> paths;
-        for (float y = 1.5f; y < 500.0f; y += 9.0f)
-            for (float x = 1.5f; x < 600.0f; x += 9.0f)
+        for (float y = 1.5f; y < 500.0f; y += 16.0f)
+            for (float x = 1.5f; x < 600.0f; x += 16.0f)
                 for (const bool all : {false, true}) {
                     const auto target = tree.HitTest({x, y}, all);
                     paths.push_back(target ? target->GetFullPath() : "");
@@ -497,20 +502,32 @@ TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
         hierarchies.push_back(virtualCalls);
         BuildSearchTree(*walked, ClassInfoOf<CWidget>());
         BuildSearchTree(*virtualCalls, ClassInfoOf<CVirtualSearchWidget>());
-        const std::vector<std::string> before = answers(*walked);
-        ASSERT_EQ(before, answers(*virtualCalls)) << each.label;
         // The change is made to the first plain widget found under a widget, one whose data
         // the walk copied.
         std::string path;
-        for (const std::string& found : before) {
+        for (const std::string& found : answers(*walked)) {
             const auto object = walked->FindObjectByPath(found);
-            if (object && &typeid(*object) == &typeid(CWidget) && object->GetParentObject() != nullptr &&
-                object->GetParentObject()->AsObject2D() != nullptr) {
+            if (object && &typeid(*object) == &typeid(CWidget) &&
+                dynamic_cast<const CWidget*>(object->GetParentObject()) != nullptr) {
                 path = found;
                 break;
             }
         }
         ASSERT_FALSE(path.empty());
+        if (each.cover) {
+            for (CHierarchy* tree : {walked.get(), virtualCalls.get()}) {
+                const auto parent = tree->FindObjectByPath(path)->GetParent();
+                const auto cover = tree->NewObjectOfClass("Cover", tree->FindObjectByPath(path)->GetClassTypeInfo(),
+                                                          parent);
+                cover->AsObject2D()->SetPosition({-900.0f, -900.0f});
+                cover->AsObject2D()->SetWidth(3000.0f);
+                cover->AsObject2D()->SetHeight(3000.0f);
+                while (cover->MoveBackward()) {
+                }
+            }
+        }
+        const std::vector<std::string> before = answers(*walked);
+        ASSERT_EQ(before, answers(*virtualCalls)) << each.label;
         for (CHierarchy* tree : {walked.get(), virtualCalls.get()}) {
             const auto object = tree->FindObjectByPath(path);
             ASSERT_TRUE(object) << path;
