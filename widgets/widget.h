@@ -256,6 +256,8 @@ private:
     mutable std::shared_ptr<CHitMap> hitmap_;
     std::string hitmapFile_;
     std::string tag_;
+    // What this widget's searches read of the plain widgets below it; made by the first.
+    std::unique_ptr<CInputSearchCache> inputSearchCache_;
     // A hit-map name the file map lacked, and the map's names signature then: hit tests look
     // for it again only once the map has changed (with auto-refresh a look rebuilds the map).
     mutable std::string missingHitmapFile_;
@@ -263,8 +265,6 @@ private:
     // Shared so that a fade's finished event may start the next fade while it runs.
     std::shared_ptr<CWidgetFader> fader_;
     std::unique_ptr<CWidgetHighlighter> highlighter_;
-    // What this widget's searches read of the plain widgets below it; made by the first.
-    std::unique_ptr<CInputSearchCache> inputSearchCache_;
 };
 
 // The object when it is a widget, then the same for each child in order, depth first; other
