@@ -222,6 +222,8 @@ CHierarchyObject::CHierarchyObject() { AddLiveObjects(1); }
 
 CHierarchyObject::~CHierarchyObject() {
     ForgetSnapshotMember(this);
+    // Another object may take this address.
+    NoteHitDataChanged();
     // Another object may take this address, with a stamp of its own.
     if (stampCached_)
         EndStampCaches();
@@ -358,6 +360,7 @@ void CHierarchyObject::SetName(const std::string& name) {
 }
 
 void CHierarchyObject::AdvanceTreeStamp() {
+    NoteHitDataChanged();
     if (++treeStamp_ == 0 && stampCached_) [[unlikely]]
         EndStampCaches();
 }
@@ -457,6 +460,7 @@ void CHierarchyObject::RemoveChild(const CHierarchyObject* child) {
 
 void CHierarchyObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent) {
     parent_ = parent.get();
+    NoteHitDataChanged();
     IEditorModeListner* listener = GetEditorModeListener();
     if (listener != nullptr && listener->HearsChanges())
         listener->OnObjectReparented(GetSelf(), parent, parent ? parent->GetHierarchy() : nullptr);
@@ -464,6 +468,7 @@ void CHierarchyObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent
 
 void CHierarchyObject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
     hierarchy_ = hierarchy.get();
+    NoteHitDataChanged();
     SetFlags(kObjectInHierarchy, GetEngineCore() != nullptr && hierarchy_ != nullptr);
 }
 
@@ -529,6 +534,7 @@ void CHierarchyObject::Destroy() {
     }
     parent_ = nullptr;
     hierarchy_ = nullptr;
+    NoteHitDataChanged();
     ClearFlags(kObjectInHierarchy);
 }
 

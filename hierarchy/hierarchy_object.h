@@ -114,7 +114,10 @@ public:
     virtual void SetParent(const std::shared_ptr<CHierarchyObject>& parent);
     virtual void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
     // A move between hierarchies: the link only, the attached flag unchanged.
-    void ReplaceHierarchyLink(CHierarchy* hierarchy) { hierarchy_ = hierarchy; }
+    void ReplaceHierarchyLink(CHierarchy* hierarchy) {
+        hierarchy_ = hierarchy;
+        NoteHitDataChanged();
+    }
     virtual bool MoveChildBackward(const CHierarchyObject* child);
     virtual bool MoveChildForward(const CHierarchyObject* child);
 

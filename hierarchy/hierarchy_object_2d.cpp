@@ -190,6 +190,8 @@ void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
 }
 
 void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
+    if (mask & kMarkMatrix)
+        NoteHitDataChanged();
     ApplyMark(mask);
     // Most marked objects (a fading or flying leaf) have no subtree to walk.
     if (GetChildren().empty())
@@ -369,6 +371,7 @@ bool CHierarchyObject2D::SetWidthValue(float value) {
     if (value == width_)
         return false;
     width_ = value;
+    NoteHitDataChanged();
     PostFieldNotification("Width");
     return true;
 }
@@ -377,6 +380,7 @@ bool CHierarchyObject2D::SetHeightValue(float value) {
     if (value == height_)
         return false;
     height_ = value;
+    NoteHitDataChanged();
     PostFieldNotification("Height");
     return true;
 }
@@ -434,6 +438,7 @@ void CHierarchyObject2D::SetFlagBit(std::uint32_t bit, bool on, const char* fiel
     if (((objectFlags_ & bit) != 0) == on)
         return;
     objectFlags_ = on ? (objectFlags_ | bit) : (objectFlags_ & ~bit);
+    NoteHitDataChanged();
     PostFieldNotification(fieldName);
 }
 
@@ -599,6 +604,7 @@ void CHierarchyObject2D::UpdateParent2D() {
     if (found == parent2D_)
         return;
     parent2D_ = found;
+    NoteHitDataChanged();
     MarkSubtree(kMarkMatrix | kMarkColor);
 }
 

@@ -105,6 +105,15 @@ public:
                          point.x * inverse.y[0] + point.y * inverse.y[1] + z * inverse.y[2] + inverse.y[3]};
         return keepOrigin ? local : vec2{local.x - pivot_.x, local.y - pivot_.y};
     }
+    // The terms WorldToLocal sums for x and for y, as it would read them now: a copy of them
+    // answers as it does until the hit-data stamp moves.
+    void CopyInverseTerms(float (&x)[4], float (&y)[4]) const {
+        const SInverseColumns& inverse = GetInverseColumns();
+        for (int row = 0; row < 4; ++row) {
+            x[row] = inverse.x[row];
+            y[row] = inverse.y[row];
+        }
+    }
     virtual vec2 WorldVectorToLocal(const vec2& vector) const;
     virtual vec2 LocalToWorld(const vec2& point, bool keepOrigin) const;
     virtual vec2 LocalVectorToWorld(const vec2& vector) const;
@@ -138,7 +147,10 @@ public:
     // A scene's camera moved. Nothing is marked: each object's world matrix and absolute
     // position are made again when next read, and objects whose class reacts to transform
     // changes (an OnTransformUpdated of its own) make theirs in their next update.
-    static void NoteCameraMoved() { cameraEpoch_.fetch_add(1, std::memory_order_relaxed); }
+    static void NoteCameraMoved() {
+        cameraEpoch_.fetch_add(1, std::memory_order_relaxed);
+        NoteHitDataChanged();
+    }
 
     // The same product through the ancestors' own, without the scene and caches.
     Matrix4 ComputeWorldMatrixUncached() const;

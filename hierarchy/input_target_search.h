@@ -54,6 +54,83 @@ std::shared_ptr<CHierarchyObject> FinishInputTargetSearch(CHierarchyObject& obje
 // input nor blocks.
 bool IsWidgetPassedOverByInput(const CHierarchyObject& object);
 
+// Whether the search sees a child of the object visible. What the child inherits from above
+// is asked once per list unless the caller knew it: the search only asks questions, so the
+// answer holds for the whole list.
+[[gnu::always_inline]] inline bool IsVisibleForInputSearch(const CHierarchyObject& object, const CHierarchyObject& child,
+                                                           EInputSearchInherited& inherited) {
+    const CVisibleObject* visible = child.AsVisibleObject();
+    if (visible == nullptr || !visible->HasPlainVisibility() || child.GetParentObject() != &object)
+        return child.IsVisible();
+    if (!visible->IsVisibleLocal())
+        return false;
+    if (inherited == EInputSearchInherited::Unknown)
+        inherited = InheritedInputVisibility(object) ? EInputSearchInherited::Shown : EInputSearchInherited::Hidden;
+    return inherited == EInputSearchInherited::Shown;
+}
+
+template <class Plain>
+[[gnu::noinline]] std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(
+    CHierarchyObject& object, const vec2& position, bool all, bool selfHit, bool& outFound,
+    EInputSearchInherited inherited = EInputSearchInherited::Unknown);
+
+// One child's turn in the search of the object's children: true when it settles the search,
+// with outTarget the answer.
+template <class Plain>
+[[gnu::always_inline]] inline bool SearchChildForInputTarget(CHierarchyObject& object, CHierarchyObject* child,
+                                                             const vec2& position, bool all,
+                                                             EInputSearchInherited& inherited,
+                                                             std::shared_ptr<CHierarchyObject>& outTarget) {
+    using EInherited = EInputSearchInherited;
+    if constexpr (!std::is_void_v<Plain>) {
+        if (Plain::IsPlainInputSearch(*child)) {
+            const Plain& plain = static_cast<const Plain&>(*child);
+            if (all || (IsVisibleForInputSearch(object, *child, inherited) && plain.SearchIsEnabled())) {
+                // FindInputTarget of the base, with the plain hit test.
+                const bool hit = plain.SearchContainsPoint(position);
+                bool found = false;
+                std::shared_ptr<CHierarchyObject> target;
+                if (child->GetChildren().empty()) {
+                    if (hit)
+                        target = FinishInputTargetSearch(*child, found);
+                } else {
+                    // A visible object's own visibility is what its children inherit.
+                    target = SearchChildrenForInputTarget<Plain>(*child, position, all, hit, found,
+                                                                 all ? EInherited::Unknown : EInherited::Shown);
+                }
+                if (found) {
+                    outTarget = std::move(target);
+                    return true;
+                }
+                return false;
+            }
+            if (IsVisibleForInputSearch(object, *child, inherited) && plain.SearchContainsPoint(position)) {
+                if (IsWidgetPassedOverByInput(*child))
+                    return false;
+                outTarget = nullptr;
+                return true;
+            }
+            return false;
+        }
+    }
+    if (all || (IsVisibleForInputSearch(object, *child, inherited) && child->IsEnabled())) {
+        bool found = false;
+        std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, all, found);
+        if (found) {
+            outTarget = std::move(target);
+            return true;
+        }
+        return false;
+    }
+    if (IsVisibleForInputSearch(object, *child, inherited) && child->ContainsPoint(position)) {
+        if (IsWidgetPassedOverByInput(*child))
+            return false;
+        outTarget = nullptr;
+        return true;
+    }
+    return false;
+}
+
 // The search of the object's children, last first; selfHit tells whether the object itself
 // is under the point. Plain is void, or a class whose objects, when Plain::IsPlainInputSearch
 // says so of a child, are searched with Plain's SearchIsEnabled and SearchContainsPoint
@@ -62,71 +139,16 @@ bool IsWidgetPassedOverByInput(const CHierarchyObject& object);
 template <class Plain>
 [[gnu::noinline]] std::shared_ptr<CHierarchyObject> SearchChildrenForInputTarget(
     CHierarchyObject& object, const vec2& position, bool all, bool selfHit, bool& outFound,
-    EInputSearchInherited inherited = EInputSearchInherited::Unknown) {
+    EInputSearchInherited inherited) {
     // The search may run code that edits the list: the walk then goes on over a copy.
     const std::size_t count = object.GetChildren().size();
     const CInputSearchWalk walk(object);
     PrefetchForInputSearch(object.GetChildren().data(), count);
-    // What the children's visibility walk reads above them, asked once per list unless the
-    // caller knew it: the search only asks questions, so the answer holds for the whole list.
-    using EInherited = EInputSearchInherited;
-    const auto isVisible = [&](const CHierarchyObject& child) {
-        const CVisibleObject* visible = child.AsVisibleObject();
-        if (visible == nullptr || !visible->HasPlainVisibility() || child.GetParentObject() != &object)
-            return child.IsVisible();
-        if (!visible->IsVisibleLocal())
-            return false;
-        if (inherited == EInherited::Unknown)
-            inherited = InheritedInputVisibility(object) ? EInherited::Shown : EInherited::Hidden;
-        return inherited == EInherited::Shown;
-    };
     for (std::size_t index = count; index-- > 0;) {
-        CHierarchyObject* child = walk.Child(index);
-        if constexpr (!std::is_void_v<Plain>) {
-            if (Plain::IsPlainInputSearch(*child)) {
-                const Plain& plain = static_cast<const Plain&>(*child);
-                if (all || (isVisible(*child) && plain.SearchIsEnabled())) {
-                    // FindInputTarget of the base, with the plain hit test.
-                    const bool hit = plain.SearchContainsPoint(position);
-                    bool found = false;
-                    std::shared_ptr<CHierarchyObject> target;
-                    if (child->GetChildren().empty()) {
-                        if (hit)
-                            target = FinishInputTargetSearch(*child, found);
-                    } else {
-                        // A visible object's own visibility is what its children inherit.
-                        target = SearchChildrenForInputTarget<Plain>(*child, position, all, hit, found,
-                                                                     all ? EInherited::Unknown : EInherited::Shown);
-                    }
-                    if (found) {
-                        outFound = true;
-                        return target;
-                    }
-                    continue;
-                }
-                if (isVisible(*child) && plain.SearchContainsPoint(position)) {
-                    if (IsWidgetPassedOverByInput(*child))
-                        continue;
-                    outFound = true;
-                    return nullptr;
-                }
-                continue;
-            }
-        }
-        if (all || (isVisible(*child) && child->IsEnabled())) {
-            bool found = false;
-            std::shared_ptr<CHierarchyObject> target = child->FindInputTarget(position, all, found);
-            if (found) {
-                outFound = true;
-                return target;
-            }
-            continue;
-        }
-        if (isVisible(*child) && child->ContainsPoint(position)) {
-            if (IsWidgetPassedOverByInput(*child))
-                continue;
+        std::shared_ptr<CHierarchyObject> target;
+        if (SearchChildForInputTarget<Plain>(object, walk.Child(index), position, all, inherited, target)) {
             outFound = true;
-            return nullptr;
+            return target;
         }
     }
     return selfHit ? FinishInputTargetSearch(object, outFound) : nullptr;

@@ -83,6 +83,7 @@ void CVisibleObject::ChangeVisibleFlag(bool visible) {
         objectFlags_ |= kVisible;
     else
         objectFlags_ &= ~kVisible;
+    NoteHitDataChanged();
     PostFieldNotification("Visible");
     FireTrigger(visible ? "OnShow" : "OnHide");
 }

@@ -371,6 +371,7 @@ bool CRttiClass::ReadObject(CObjectReadContext& context, CGuidReplacer& replacer
     context.ReadU16(triggerWord);
     if (triggerWord & kExtraWordBit)
         context.ReadU32(objectFlags_);
+    NoteHitDataChanged();
 
     std::uint8_t listVersion = 0;
     if (fieldCount != 0 && context.BeginChunk(kChunkFieldList, listVersion)) {
@@ -563,6 +564,7 @@ bool CRttiClass::ReadObjectFields(IStreamReader& reader, CGuidReplacer& replacer
         record.ReadU16(triggerWord);
         if (triggerWord & kExtraWordBit)
             record.ReadU32(objectFlags_);
+        NoteHitDataChanged();
         for (std::uint32_t i = 0; i < fieldCount && ReadFieldRecord(record, *this); ++i) {
         }
         const std::uint32_t triggerCount = triggerWord & kTriggerCountMask;

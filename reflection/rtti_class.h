@@ -6,6 +6,7 @@
 // overrides them.
 #include "core/kyve_guid.h"
 #include "core/math_types.h"
+#include "reflection/hit_data_stamp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -241,7 +242,10 @@ public:
     // its bits a meaning). The binary object stream keeps it whole, as the
     // record's extra word, when it is not 0; flag fields are not saved one by one.
     std::uint32_t GetExtraWord() const { return objectFlags_; }
-    void SetExtraWord(std::uint32_t word) { objectFlags_ = word; }
+    void SetExtraWord(std::uint32_t word) {
+        objectFlags_ = word;
+        NoteHitDataChanged();
+    }
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reflection/class_field.h"
+#include "reflection/hit_data_stamp.h"
 #include "reflection/reference_ptr.h"
 #include "reflection/value.h"
 #include "reflection/variant.h"
@@ -98,6 +99,7 @@ public:
             return false;
         static_cast<ValueView<T>&>(*value) = *static_cast<const ValueView<T>*>(source);
         ApplyGuidWord(*value, guidWord);
+        NoteHitDataChanged();
         return true;
     }
     bool RemapReferences(void* object, const CGuidReplacer& replacer) const override {
@@ -111,6 +113,7 @@ public:
         const bool converted = ValueFromVariant(variant, *value);
         // A reference takes the word and loses its cache even when the variant did not convert.
         ApplyGuidWord(*value, guidWord);
+        NoteHitDataChanged();
         return converted;
     }
     bool SetFromStringRemapped(void* object, const std::string& text, std::uint32_t guidWord,
@@ -125,7 +128,10 @@ public:
     }
     bool SetFromString(void* object, const std::string& text, std::uint32_t guidWord) const override {
         T* value = Locate(object);
-        return value != nullptr && ValueFromText(text, *value, guidWord);
+        if (value == nullptr)
+            return false;
+        NoteHitDataChanged();
+        return ValueFromText(text, *value, guidWord);
     }
     std::unique_ptr<IVariant> CreateVariant(const void* object) const override {
         const T* value = Locate(object);
@@ -158,6 +164,7 @@ public:
             T discarded = default_;
             return ReadValue(reader, discarded);
         }
+        NoteHitDataChanged();
         return ReadValue(reader, *value);
     }
     std::uint32_t WriteBinary(const void* object, IStreamWriter& writer) const override {

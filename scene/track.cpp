@@ -2,6 +2,7 @@
 
 #include "core/editor_mode_listener.h"
 #include "core/thread.h"
+#include "reflection/hit_data_stamp.h"
 #include "hierarchy/field_notification_hook.h"
 #include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
@@ -261,6 +262,7 @@ bool CTrack::ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApp
     if (*floatSlot_ == value)
         return true;
     *floatSlot_ = value;
+    NoteHitDataChanged();
     // The view's lock and the caller's counted copy kept the target and the track alive
     // through the notification; so do these, without counting.
     auto& target = const_cast<CHierarchyObject&>(*propertyObjectRaw_);

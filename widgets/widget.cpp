@@ -10,7 +10,9 @@
 #include "reflection/function_def_impl.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
+#include "reflection/hit_data_stamp.h"
 #include "scene/hitmap_image.h"
+#include "widgets/input_search_cache.h"
 #include "widgets/widget_fader.h"
 #include "widgets/widget_highlighter.h"
 #include "widgets/widgets_project_hook.h"
@@ -201,6 +203,7 @@ bool CWidget::SetFlag(std::uint32_t bit, bool on) {
         objectFlags_ |= bit;
     else
         objectFlags_ &= ~bit;
+    NoteHitDataChanged();
     return true;
 }
 
@@ -225,6 +228,7 @@ void CWidget::SetActiveAreaOffset(const vec2& offset) {
     if (offset.x == activeAreaOffset_.x && offset.y == activeAreaOffset_.y)
         return;
     activeAreaOffset_ = offset;
+    NoteHitDataChanged();
     if (const std::shared_ptr<CClassField> field = activeAreaOffsetField.Get())
         PostNotification(field);
 }

@@ -20,6 +20,8 @@
 namespace Velto {
 
 class CHitMap;
+class CInputSearchCache;
+struct SCachedInputSearch;
 class CWidgetFader;
 class CWidgetHighlighter;
 struct SZoomTransition;
@@ -233,6 +235,11 @@ private:
     void FireTriggerWithPointer(const std::string& name, void* argument);
     bool IsEditorHierarchy() const;
     static bool AddPlainInputSearchType(const std::type_info& type);
+    // The search of the children over the copies the cache keeps of their hit data.
+    std::shared_ptr<CHierarchyObject> SearchChildrenThroughCache(const vec2& position, bool all, bool selfHit,
+                                                                 bool& outFound);
+    // Its walk tests the copies with the widgets' own hit test.
+    friend struct SCachedInputSearch;
     // HitTestArea for a point in local units and the widget's size.
     bool HitTestLocal(const vec2& local, const vec2& offset, bool force, float width, float height) const;
     // HitTestArea's answer for a local point inside the widened rectangle.
@@ -254,6 +261,8 @@ private:
     mutable std::shared_ptr<CHitMap> hitmap_;
     std::string hitmapFile_;
     std::string tag_;
+    // What this widget's searches read of the plain widgets below it; made by the first.
+    std::unique_ptr<CInputSearchCache> inputSearchCache_;
     // A hit-map name the file map lacked, and the map's names signature then: hit tests look
     // for it again only once the map has changed (with auto-refresh a look rebuilds the map).
     mutable std::string missingHitmapFile_;

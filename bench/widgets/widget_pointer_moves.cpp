@@ -4,6 +4,9 @@
 // C++ form of the same search: a flat array, in the search's visiting order, of precomputed
 // inverse transforms, strict bounds and the same bit tests.
 //
+// The same with a write to a widget outside the tree before each move, as a frame's animations
+// write: the search's copies of the widgets are made again for every move.
+//
 // Then one hit test on a widget whose "Hitmap file" does not exist, with the file map's
 // auto-refresh off and on, against a hit test on a widget with no hit-map name.
 #include "core/kyve_interface.h"
@@ -164,15 +167,18 @@ Scene BuildScene() {
     for (int move = 0; move < kMoves; ++move)
         // The search answers nothing left of x 1 or above y 1.
         scene.moves.push_back({1.0f + unit(random) * 1599.0f, 1.0f + unit(random) * 899.0f});
-    // Warm: every hit map is loaded once, then the flat copy takes the same maps.
+    // Warm: every hit map is loaded once, then the flat copy takes the same maps, and one
+    // sweep of the moves makes what the search keeps between moves.
     for (const auto& widget : scene.widgets)
         if (!widget->GetHitmapFile().empty())
             widget->LoadHitmap();
     Flatten(*scene.hierarchy->GetRoot(), scene.flat);
+    for (const vec2& point : scene.moves)
+        benchmark::DoNotOptimize(scene.hierarchy->HitTest(point, false));
     return scene;
 }
 
-void BM_PointerMoves1000Widgets(benchmark::State& state) {
+void RunPointerMoves(benchmark::State& state, bool changeBeforeEachMove) {
     GameFiles game;
     FilesCore core(game.MakeFileSystem(false));
     RegisterHierarchyClasses();
@@ -180,6 +186,11 @@ void BM_PointerMoves1000Widgets(benchmark::State& state) {
     InitAllTypes();
     {
         Scene scene = BuildScene();
+        const auto loose = DynamicCast<CWidget>(
+            scene.hierarchy->NewObjectOfClass("Loose", ClassInfoOf<CWidget>(), nullptr));
+        // Where no move reaches it.
+        loose->SetPosition({-5000.0f, -5000.0f});
+        float looseWidth = 10.0f;
         double ours = 0.0;
         double reference = 0.0;
         std::int64_t allocated = 0;
@@ -187,8 +198,16 @@ void BM_PointerMoves1000Widgets(benchmark::State& state) {
         for (auto _ : state) {
             const std::int64_t before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
-            for (const vec2& point : scene.moves)
-                benchmark::DoNotOptimize(scene.hierarchy->HitTest(point, false));
+            if (changeBeforeEachMove) {
+                for (const vec2& point : scene.moves) {
+                    looseWidth = 30.0f - looseWidth;
+                    loose->SetWidth(looseWidth);
+                    benchmark::DoNotOptimize(scene.hierarchy->HitTest(point, false));
+                }
+            } else {
+                for (const vec2& point : scene.moves)
+                    benchmark::DoNotOptimize(scene.hierarchy->HitTest(point, false));
+            }
             ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             allocated += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
@@ -208,7 +227,11 @@ void BM_PointerMoves1000Widgets(benchmark::State& state) {
     }
     DestroyHitmapCache();
 }
+
+void BM_PointerMoves1000Widgets(benchmark::State& state) { RunPointerMoves(state, false); }
+void BM_PointerMoves1000WidgetsAfterAChange(benchmark::State& state) { RunPointerMoves(state, true); }
 BENCHMARK(BM_PointerMoves1000Widgets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointerMoves1000WidgetsAfterAChange)->Unit(benchmark::kMillisecond);
 
 // One hit test on a widget naming a missing hit map, as a ratio to one without a name.
 void RunMissingHitmap(benchmark::State& state, bool autoRefresh) {

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <typeinfo>
 
 #include "Source/LowLevel/gfx_file_system.h"
 #include "Source/LowLevel/image32_loader.h"
@@ -311,60 +313,68 @@ TEST_F(WidgetHitTest, MinimalHitMarginGrowsSmallWidgetsTowardsAPhysicalSize) {
     EXPECT_NEAR(plain->GetMinimalHitMargin(1.0f).x, 8.898f, 1e-3f) << "96 DPI without a device";
 }
 
+namespace {
+
+// Four levels of widgets (hidden, disabled, no-input, rotated and widened ones, hit maps),
+// discs, plain 2D objects and bare objects, the same for every widget class given.
+void BuildSearchTree(CHierarchy& tree, const std::shared_ptr<CClassTypeInfo>& widgetClass) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<std::shared_ptr<CHierarchyObject>> above{tree.GetRoot()};
+    for (int level = 0; level < 4; ++level) {
+        std::vector<std::shared_ptr<CHierarchyObject>> current;
+        for (int index = 0; index < 6 * (level + 1); ++index) {
+            const auto& parent = above[random() % above.size()];
+            const float kind = unit(random);
+            const std::shared_ptr<CClassTypeInfo> objectClass =
+                kind < 0.7f   ? widgetClass
+                : kind < 0.8f ? ClassInfoOf<CDiscSearchWidget>()
+                : kind < 0.9f ? ClassInfoOf<CHierarchyObject2D>()
+                              : ClassInfoOf<CHierarchyObject>();
+            const auto object = tree.NewObjectOfClass(
+                "O" + std::to_string(level) + "_" + std::to_string(index), objectClass, parent);
+            current.push_back(object);
+            auto* object2D = object->AsObject2D();
+            if (object2D == nullptr)
+                continue;
+            const float extent = 400.0f / static_cast<float>(level + 1);
+            object2D->SetWidth(extent * (0.4f + unit(random)));
+            object2D->SetHeight(extent * (0.4f + unit(random)));
+            object2D->SetPosition({(unit(random) - 0.2f) * extent, (unit(random) - 0.2f) * extent});
+            if (unit(random) < 0.3f) {
+                object2D->SetRotation(unit(random) - 0.5f);
+                object2D->SetScale({0.7f + unit(random) * 0.6f, 0.7f + unit(random) * 0.6f});
+            }
+            if (unit(random) < 0.12f)
+                object2D->Hide();
+            auto* widget = dynamic_cast<CWidget*>(object2D);
+            if (widget == nullptr)
+                continue;
+            const float flags = unit(random);
+            if (flags < 0.15f)
+                widget->SetEnabled(false);
+            else if (flags < 0.25f)
+                widget->SetNoInput(true);
+            const float area = unit(random);
+            if (area < 0.1f)
+                widget->SetActiveAreaOffset({0.05f, 0.05f});
+            else if (area < 0.2f)
+                widget->SetActiveAreaOffset({12.0f, -4.0f});
+            if (unit(random) < 0.25f)
+                widget->SetHitmapFile("stripes.bmp");
+        }
+        above.insert(above.end(), current.begin(), current.end());
+    }
+}
+
+}  // namespace
+
 // The search tests plain widgets in its walk and every other object through its virtual
 // calls: two trees alike but for the class of their plain widgets answer every point alike,
 // with hidden, disabled, no-input, widened, turned and hit-mapped widgets, groups that are
 // not widgets, widgets of their own shape, in a game and in an editor hierarchy.
 TEST_F(WidgetHitTest, TheWalksOwnHitTestAnswersAsTheVirtualCalls) {
-    const auto build = [&](CHierarchy& tree, const std::shared_ptr<CClassTypeInfo>& widgetClass) {
-        std::mt19937 random(7);
-        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-        std::vector<std::shared_ptr<CHierarchyObject>> above{tree.GetRoot()};
-        for (int level = 0; level < 4; ++level) {
-            std::vector<std::shared_ptr<CHierarchyObject>> current;
-            for (int index = 0; index < 6 * (level + 1); ++index) {
-                const auto& parent = above[random() % above.size()];
-                const float kind = unit(random);
-                const std::shared_ptr<CClassTypeInfo> objectClass =
-                    kind < 0.7f   ? widgetClass
-                    : kind < 0.8f ? ClassInfoOf<CDiscSearchWidget>()
-                    : kind < 0.9f ? ClassInfoOf<CHierarchyObject2D>()
-                                  : ClassInfoOf<CHierarchyObject>();
-                const auto object = tree.NewObjectOfClass(
-                    "O" + std::to_string(level) + "_" + std::to_string(index), objectClass, parent);
-                current.push_back(object);
-                auto* object2D = object->AsObject2D();
-                if (object2D == nullptr)
-                    continue;
-                const float extent = 400.0f / static_cast<float>(level + 1);
-                object2D->SetWidth(extent * (0.4f + unit(random)));
-                object2D->SetHeight(extent * (0.4f + unit(random)));
-                object2D->SetPosition({(unit(random) - 0.2f) * extent, (unit(random) - 0.2f) * extent});
-                if (unit(random) < 0.3f) {
-                    object2D->SetRotation(unit(random) - 0.5f);
-                    object2D->SetScale({0.7f + unit(random) * 0.6f, 0.7f + unit(random) * 0.6f});
-                }
-                if (unit(random) < 0.12f)
-                    object2D->Hide();
-                auto* widget = dynamic_cast<CWidget*>(object2D);
-                if (widget == nullptr)
-                    continue;
-                const float flags = unit(random);
-                if (flags < 0.15f)
-                    widget->SetEnabled(false);
-                else if (flags < 0.25f)
-                    widget->SetNoInput(true);
-                const float area = unit(random);
-                if (area < 0.1f)
-                    widget->SetActiveAreaOffset({0.05f, 0.05f});
-                else if (area < 0.2f)
-                    widget->SetActiveAreaOffset({12.0f, -4.0f});
-                if (unit(random) < 0.25f)
-                    widget->SetHitmapFile("stripes.bmp");
-            }
-            above.insert(above.end(), current.begin(), current.end());
-        }
-    };
+    const auto build = BuildSearchTree;
     int hits = 0;
     std::set<std::string> targets;
     for (const bool editor : {false, true}) {
@@ -394,6 +404,141 @@ TEST_F(WidgetHitTest, TheWalksOwnHitTestAnswersAsTheVirtualCalls) {
     // The trees are such that many points find a target, and many targets are found.
     EXPECT_GT(hits, 2000);
     EXPECT_GT(targets.size(), 30u);
+}
+
+
+// The search keeps copies of the widgets' hit data between searches: each change of what it
+// copies, made between two searches of a tree, by setter, field or stored word, is answered
+// as the virtual calls answer it in a tree alike.
+TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
+    const auto field = [](CHierarchyObject& object, const char* name) {
+        const auto found = object.GetClassTypeInfo()->FindField(name);
+        EXPECT_TRUE(found) << name;
+        return found;
+    };
+    using Change = std::function<void(CHierarchy&, CHierarchyObject&, CWidget&)>;
+    const struct {
+        const char* label;
+        Change change;
+        // A covering widget is put first under the widget's parent before the first search.
+        bool cover = false;
+    } changes[] = {
+        {"disabled", [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.SetEnabled(false); }},
+        {"no input", [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.SetNoInput(true); }},
+        {"hidden", [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.Hide(); }},
+        {"Enabled field",
+         [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
+             const bool off = false;
+             field(widget, "Enabled")->SetValue(&widget, &off, 0);
+         }},
+        {"Visible field",
+         [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
+             field(widget, "Visible")->SetFromString(&widget, "0", 0);
+         }},
+        {"flags word",
+         [](CHierarchy&, CHierarchyObject&, CWidget& widget) {
+             widget.SetExtraWord(widget.GetExtraWord() & ~CWidget::kEnabled);
+         }},
+        {"narrowed", [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.SetWidth(2.0f); }},
+        {"Width field",
+         [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
+             const float width = 2.0f;
+             field(widget, "Width")->SetValue(&widget, &width, 0);
+         }},
+        {"Height field",
+         [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
+             field(widget, "Height")->SetFromString(&widget, "2", 0);
+         }},
+        {"area offset",
+         [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.SetActiveAreaOffset({-30.0f, -30.0f}); }},
+        {"Active Area Offset field",
+         [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
+             const vec2 offset{-30.0f, -30.0f};
+             field(widget, "Active Area Offset")->SetValue(&widget, &offset, 0);
+         }},
+        {"turned", [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.SetRotation(1.2f); }},
+        {"parent moved",
+         [](CHierarchy&, CHierarchyObject& parent, CWidget&) {
+             auto* parent2D = parent.AsObject2D();
+             ASSERT_NE(parent2D, nullptr);
+             parent2D->SetPosition({parent2D->GetPosition().x + 40.0f, parent2D->GetPosition().y + 25.0f});
+         }},
+        {"child added",
+         [](CHierarchy& tree, CHierarchyObject&, CWidget& widget) {
+             const auto child = tree.NewObjectOfClass("Cover", widget.GetClassTypeInfo(), widget.GetSelf());
+             child->AsObject2D()->SetPosition({-300.0f, -300.0f});
+             child->AsObject2D()->SetWidth(900.0f);
+             child->AsObject2D()->SetHeight(900.0f);
+         }},
+        {"deleted", [](CHierarchy& tree, CHierarchyObject&, CWidget& widget) { tree.DeleteObject(widget.GetSelf()); }},
+        // The parent's first child, a widget over the whole tree, becomes its last.
+        {"cover raised",
+         [](CHierarchy&, CHierarchyObject& parent, CWidget&) {
+             const auto cover = parent.FindChild("Cover");
+             ASSERT_TRUE(cover);
+             while (cover->MoveForward()) {
+             }
+         },
+         true},
+        {"reparented",
+         [](CHierarchy& tree, CHierarchyObject&, CWidget& widget) {
+             EXPECT_TRUE(widget.Reparent(tree.GetRoot(), true));
+         }},
+    };
+    const auto answers = [](CHierarchy& tree) {
+        std::vector<std::string> paths;
+        for (float y = 1.5f; y < 500.0f; y += 16.0f)
+            for (float x = 1.5f; x < 600.0f; x += 16.0f)
+                for (const bool all : {false, true}) {
+                    const auto target = tree.HitTest({x, y}, all);
+                    paths.push_back(target ? target->GetFullPath() : "");
+                }
+        return paths;
+    };
+    for (const auto& each : changes) {
+        const auto walked = CreateHierarchy(false, false);
+        const auto virtualCalls = CreateHierarchy(false, false);
+        hierarchies.push_back(walked);
+        hierarchies.push_back(virtualCalls);
+        BuildSearchTree(*walked, ClassInfoOf<CWidget>());
+        BuildSearchTree(*virtualCalls, ClassInfoOf<CVirtualSearchWidget>());
+        // The change is made to the first plain widget found under a widget, one whose data
+        // the walk copied.
+        std::string path;
+        for (const std::string& found : answers(*walked)) {
+            const auto object = walked->FindObjectByPath(found);
+            if (object && &typeid(*object) == &typeid(CWidget) &&
+                dynamic_cast<const CWidget*>(object->GetParentObject()) != nullptr) {
+                path = found;
+                break;
+            }
+        }
+        ASSERT_FALSE(path.empty());
+        if (each.cover) {
+            for (CHierarchy* tree : {walked.get(), virtualCalls.get()}) {
+                const auto parent = tree->FindObjectByPath(path)->GetParent();
+                const auto cover = tree->NewObjectOfClass("Cover", tree->FindObjectByPath(path)->GetClassTypeInfo(),
+                                                          parent);
+                cover->AsObject2D()->SetPosition({-900.0f, -900.0f});
+                cover->AsObject2D()->SetWidth(3000.0f);
+                cover->AsObject2D()->SetHeight(3000.0f);
+                while (cover->MoveBackward()) {
+                }
+            }
+        }
+        const std::vector<std::string> before = answers(*walked);
+        ASSERT_EQ(before, answers(*virtualCalls)) << each.label;
+        for (CHierarchy* tree : {walked.get(), virtualCalls.get()}) {
+            const auto object = tree->FindObjectByPath(path);
+            ASSERT_TRUE(object) << path;
+            auto* widget = dynamic_cast<CWidget*>(object.get());
+            ASSERT_NE(widget, nullptr);
+            each.change(*tree, *object->GetParentObject(), *widget);
+        }
+        const std::vector<std::string> after = answers(*walked);
+        EXPECT_EQ(after, answers(*virtualCalls)) << each.label << " of " << path;
+        EXPECT_NE(after, before) << each.label << " changes some answer";
+    }
 }
 
 
