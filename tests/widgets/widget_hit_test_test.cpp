@@ -507,8 +507,10 @@ TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
         std::string path;
         for (const std::string& found : answers(*walked)) {
             const auto object = walked->FindObjectByPath(found);
-            if (object && &typeid(*object) == &typeid(CWidget) &&
-                dynamic_cast<const CWidget*>(object->GetParentObject()) != nullptr) {
+            if (!object)
+                continue;
+            const CHierarchyObject& held = *object;
+            if (typeid(held) == typeid(CWidget) && dynamic_cast<const CWidget*>(held.GetParentObject()) != nullptr) {
                 path = found;
                 break;
             }
