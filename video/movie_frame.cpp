@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 #include "video/frame_bands.h"
 #include "video/movie_decoder.h"
@@ -108,6 +109,14 @@ void WriteBand(void* context, int firstRow, int rowCount, bool last) {
 constexpr int kBandedPixels = 320 * 240;
 
 } // namespace
+
+CFrameBands* FrameBandsFor(std::unique_ptr<CFrameBands>& bands, const SMovieFrame& frame) {
+    if (frame.width * frame.height < kBandedPixels)
+        return nullptr;
+    if (!bands)
+        bands = std::make_unique<CFrameBands>(CFrameBands::HelpersFor(std::thread::hardware_concurrency()));
+    return bands.get();
+}
 
 bool CopyMovieFrame(IMovieTexture* texture, const SMovieFrame& frame, const SMovieFrame* companion,
                     CFrameBands* bands) {

@@ -2,6 +2,7 @@
 // The layout in which a decoded YUV 4:2:0 frame lands in a texture; shared by
 // the WebM and Ogg decoders.
 #include <cstdint>
+#include <memory>
 
 namespace Velto {
 
@@ -27,5 +28,9 @@ struct SMovieFrame {
 // written in bands on its threads, giving the same bytes.
 bool CopyMovieFrame(IMovieTexture* texture, const SMovieFrame& frame, const SMovieFrame* companion,
                     CFrameBands* bands = nullptr);
+
+// The bands a decoder hands CopyMovieFrame for this frame: made at its first frame large
+// enough to be written in bands, none for a smaller one.
+CFrameBands* FrameBandsFor(std::unique_ptr<CFrameBands>& bands, const SMovieFrame& frame);
 
 } // namespace Velto

@@ -1,7 +1,6 @@
 #include "video/ogg_decoder.h"
 
 #include <map>
-#include <thread>
 
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
@@ -331,14 +330,13 @@ bool COggDecoder::CopyToTexture(std::shared_ptr<IMovieTexture> texture) {
     SMovieFrame frame;
     if (!main_->Frame(frame))
         return false;
-    if (!bands_)
-        bands_ = std::make_unique<CFrameBands>(CFrameBands::HelpersFor(std::thread::hardware_concurrency()));
+    CFrameBands* bands = FrameBandsFor(bands_, frame);
     if (alpha_) {
         SMovieFrame companion;
         if (companion_->Frame(companion))
-            return CopyMovieFrame(texture.get(), frame, &companion, bands_.get());
+            return CopyMovieFrame(texture.get(), frame, &companion, bands);
     }
-    return CopyMovieFrame(texture.get(), frame, nullptr, bands_.get());
+    return CopyMovieFrame(texture.get(), frame, nullptr, bands);
 }
 
 } // namespace Velto

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <vpx/vp8dx.h>
@@ -412,13 +411,12 @@ bool CWebmDecoder::CopyToTexture(std::shared_ptr<IMovieTexture> texture) {
     if (!texture || !main_->image)
         return false;
     const SMovieFrame frame = FrameOf(*main_->image, width_, height_);
-    if (!bands_)
-        bands_ = std::make_unique<CFrameBands>(CFrameBands::HelpersFor(std::thread::hardware_concurrency()));
+    CFrameBands* bands = FrameBandsFor(bands_, frame);
     if (alpha_ && companion_->image) {
         const SMovieFrame companion = FrameOf(*companion_->image, width_, height_);
-        return CopyMovieFrame(texture.get(), frame, &companion, bands_.get());
+        return CopyMovieFrame(texture.get(), frame, &companion, bands);
     }
-    return CopyMovieFrame(texture.get(), frame, nullptr, bands_.get());
+    return CopyMovieFrame(texture.get(), frame, nullptr, bands);
 }
 
 } // namespace Velto
