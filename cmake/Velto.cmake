@@ -88,7 +88,9 @@ endfunction()
 
 # velto_compile_alone(<files...>): files of this folder's suite or library that keep a unit
 # of their own, because a file-local name of theirs is also one of another file's (see
-# scripts/check_unity.py). Renaming the name is the better fix where it is simple.
+# scripts/check_unity.py; renaming the name is the better fix where it is simple), or because
+# batching them changes the order in which their classes register at start-up, which a saved
+# game's bytes follow.
 # VELTO_JOIN_ALONE puts them back into their units, so that scripts/check_unity.py sees them.
 function(velto_compile_alone)
   if(NOT VELTO_JOIN_ALONE)
