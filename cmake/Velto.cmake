@@ -86,6 +86,15 @@ function(velto_test_pch target)
   endif()
 endfunction()
 
+# velto_test_debug_info(<target>): test code keeps only line tables in the debug tree
+# (VELTO_TEST_LINE_TABLES): every stack a sanitizer or a debugger prints still has its files
+# and lines, but not the variables, whose types cost a tenth of a suite's compile.
+function(velto_test_debug_info target)
+  if(VELTO_TEST_LINE_TABLES)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-gline-tables-only>)
+  endif()
+endfunction()
+
 # velto_compile_alone(<files...>): files of this folder's suite or library that keep a unit
 # of their own, because a file-local name of theirs is also one of another file's (see
 # scripts/check_unity.py; renaming the name is the better fix where it is simple), or because
@@ -158,6 +167,7 @@ function(velto_test_suite folder)
     add_executable(${id}_tests ${plain})
     velto_unity(${id}_tests ${VELTO_UNITY_BATCH})
     velto_test_pch(${id}_tests)
+    velto_test_debug_info(${id}_tests)
     target_link_libraries(${id}_tests PRIVATE ${ARG_LIBS} velto_test_support GTest::gmock)
     # Listing a large sanitized suite on a loaded machine can take longer than the default 5 s.
     velto_list_tests(${id}_tests "${id}" "")
@@ -166,6 +176,7 @@ function(velto_test_suite folder)
     add_executable(${id}_threaded_tests ${threaded})
     velto_unity(${id}_threaded_tests ${VELTO_UNITY_BATCH})
     velto_test_pch(${id}_threaded_tests)
+    velto_test_debug_info(${id}_threaded_tests)
     set(threaded_libs ${ARG_LIBS})
     if(ARG_THREADED_LIBS)
       set(threaded_libs ${ARG_THREADED_LIBS})
