@@ -48,6 +48,7 @@
 #include "game/project/project_game_content.h"
 #include "game/project/project_loader.h"
 #include "game/zoom/cutscene_invoker.h"
+#include "gfx/frame_pixels.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "input/input.h"
@@ -130,6 +131,8 @@ protected:
             return false;
         source_ = Win32LowLevelInputSource::Create(host_.window);
         core->GetInput()->SetSource(source_);
+        // The frames stepped through set no pixels: only the one compared below is read.
+        SetWindowPixels(false);
         return true;
     }
     // The host's shutdown and the end of the engine.
@@ -279,12 +282,14 @@ TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContin
     for (int frame = 0; frame < 12; ++frame)
         Frame();
     ASSERT_TRUE(PastTheIntro());
+    SetWindowPixels(true);
     project_->Render();
     const std::shared_ptr<IRenderer> lowLevel = CGfxRenderer::GetLowLevelRenderer();
     Velto::Test::ExpectGoldenFrame(
         Velto::Test::ReadFrame(lowLevel ? dynamic_cast<cD3D9RenderTarget*>(lowLevel->GetDefaultRenderTarget().get())
                                         : nullptr),
         Velto::Test::DataFile("demo/garden_with_hud_1024x768.png"), dir_.File("garden.rgba"), "Garden", 2);
+    SetWindowPixels(false);
     Click(512, 444);
     ASSERT_TRUE(FramesUntil("Hall"));
     EXPECT_TRUE(HasHud());
