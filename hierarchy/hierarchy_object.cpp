@@ -586,21 +586,32 @@ void CHierarchyObject::UpdateChildren(float seconds) {
         record->cursor = begin + index;
     }
     CPassPrefetch::StartUpdate(record->cursor, record->end);
+    // The two busy children after the last visited one, found from its step, while that
+    // step's marks hold: at index + 1 the next scan would find them again.
+    std::size_t knownAt = count;
+    std::size_t knownNext = count;
+    std::size_t knownAfterNext = count;
     while (record->cursor != record->end) {
         if (readMarks && busyMarksValid_) {
             // Unmarked children are idle, and none has woken since: passed by unread. Marks are
-            // written only at the visited index, so those ahead stay as found.
-            index = NextBusyChild(index, count);
+            // written only at the visited index, so those ahead stay as found. A walk of the
+            // same list run meanwhile (its own record) may have written them: scanned afresh.
+            const bool known = knownAt == index && iteration_ == record;
+            index = known ? knownNext : NextBusyChild(index, count);
             if (index == count)
                 break;
             record->cursor = begin + index;
-            const std::size_t next = NextBusyChild(index + 1, count);
+            const std::size_t next = known ? knownAfterNext : NextBusyChild(index + 1, count);
+            std::size_t afterNext = count;
             if (next != count) {
-                const std::size_t afterNext = NextBusyChild(next + 1, count);
+                afterNext = NextBusyChild(next + 1, count);
                 if (afterNext != count)
                     CPassPrefetch::LinesAheadOfUpdate(begin[afterNext]);
                 CPassPrefetch::AheadOfUpdate(begin[next]);
             }
+            knownAt = index + 1;
+            knownNext = next;
+            knownAfterNext = afterNext;
         } else {
             CPassPrefetch::AdvanceUpdate(record->cursor, record->end);
         }

@@ -62,11 +62,11 @@ bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
                                  0.01f),
                     kFieldFlagAngle);
     CClassTypeInfo::BeginGroup("|General|Graphics");
-    SetFieldStep(SetFieldPrecision(add(CreateFloatField("", "Width", VELTO_FIELD_OFFSET(C, width_)),
+    SetFieldStep(SetFieldPrecision(add(MarkHitDataField(CreateFloatField("", "Width", VELTO_FIELD_OFFSET(C, width_))),
                                        "Width of the object in pixels."),
                                    0),
                  1.0f);
-    SetFieldStep(SetFieldPrecision(add(CreateFloatField("", "Height", VELTO_FIELD_OFFSET(C, height_)),
+    SetFieldStep(SetFieldPrecision(add(MarkHitDataField(CreateFloatField("", "Height", VELTO_FIELD_OFFSET(C, height_))),
                                        "Height of the object in pixels."),
                                    0),
                  1.0f);

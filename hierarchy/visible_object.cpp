@@ -20,7 +20,8 @@ VELTO_RTTI_CLASS(CVisibleObject, CHierarchyObject, "CVisibleObject", 4);
 bool CVisibleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("|General|Graphics");
     SetFieldDescription(
-        classInfo->AddField(CreateFlagField("", "Visible", VELTO_FIELD_OFFSET(CVisibleObject, objectFlags_), kVisible)),
+        classInfo->AddField(
+            MarkHitDataField(CreateFlagField("", "Visible", VELTO_FIELD_OFFSET(CVisibleObject, objectFlags_), kVisible))),
         "This flag must be enabled for the object to be visible.");
     CClassTypeInfo::BeginGroup("");
     classInfo->AddFunction(MakeFunctionDef("Show", &CVisibleObject::Show, kFunctionKindConsole));

@@ -195,6 +195,12 @@ std::shared_ptr<CClassField> ApplyFieldFlags(std::shared_ptr<CClassField> field,
     return field;
 }
 
+std::shared_ptr<CClassField> MarkHitDataField(std::shared_ptr<CClassField> field) {
+    if (field)
+        field->hitData_ = true;
+    return field;
+}
+
 std::shared_ptr<CClassField> SetFieldPrecision(std::shared_ptr<CClassField> field, std::uint8_t decimals) {
     if (field)
         field->precision_ = decimals;

@@ -130,6 +130,8 @@ public:
     std::uint32_t GetNameHash() const { return nameHash_; }
     std::uint32_t GetKey() const { return key_; }
     std::uint32_t GetFlags() const { return flags_; }
+    // A write of the field may change what an object's hit test answers (MarkHitDataField).
+    bool MarksHitData() const { return hitData_; }
     std::uint32_t GetBitMask() const { return bitMask_; }
     std::int32_t GetEditorKind() const { return editorKind_; }
     std::int32_t GetValueKind() const { return valueKind_; }
@@ -160,6 +162,7 @@ protected:
     friend std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField>, const std::string&);
     friend std::shared_ptr<CClassField> SetFieldSecondText(std::shared_ptr<CClassField>, const std::string&);
     friend std::shared_ptr<CClassField> SetFieldThirdText(std::shared_ptr<CClassField>, const std::string&);
+    friend std::shared_ptr<CClassField> MarkHitDataField(std::shared_ptr<CClassField>);
 
     TypeRef valueType_;
     std::uint32_t flags_ = 0;
@@ -175,6 +178,7 @@ protected:
     std::uint16_t secondOffset_;
     std::uint16_t index_ = 0;
     std::uint8_t precision_ = 2;
+    bool hitData_ = false;
     std::string name_;
     std::string groupPrefix_;
     std::string qualifiedName_;
@@ -199,6 +203,9 @@ std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField> fi
 std::shared_ptr<CClassField> SetFieldSecondText(std::shared_ptr<CClassField> field, const std::string& text);
 // The third text is the editor group.
 std::shared_ptr<CClassField> SetFieldThirdText(std::shared_ptr<CClassField> field, const std::string& text);
+// For a field whose stored value a hit test reads: its writes move the hit-data stamp
+// (hit_data_stamp.h). Writes of other fields leave the input search's copies standing.
+std::shared_ptr<CClassField> MarkHitDataField(std::shared_ptr<CClassField> field);
 
 // Remembers one field by id, for the field-changed hooks.
 class CFieldHandle {

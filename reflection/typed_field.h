@@ -46,6 +46,11 @@ protected:
         return false;
     }
 
+    void NoteHitDataWrite() const {
+        if (this->hitData_)
+            NoteHitDataChanged();
+    }
+
 public:
 
     bool InitValueType() override {
@@ -99,7 +104,7 @@ public:
             return false;
         static_cast<ValueView<T>&>(*value) = *static_cast<const ValueView<T>*>(source);
         ApplyGuidWord(*value, guidWord);
-        NoteHitDataChanged();
+        this->NoteHitDataWrite();
         return true;
     }
     bool RemapReferences(void* object, const CGuidReplacer& replacer) const override {
@@ -113,7 +118,7 @@ public:
         const bool converted = ValueFromVariant(variant, *value);
         // A reference takes the word and loses its cache even when the variant did not convert.
         ApplyGuidWord(*value, guidWord);
-        NoteHitDataChanged();
+        this->NoteHitDataWrite();
         return converted;
     }
     bool SetFromStringRemapped(void* object, const std::string& text, std::uint32_t guidWord,
@@ -130,7 +135,7 @@ public:
         T* value = Locate(object);
         if (value == nullptr)
             return false;
-        NoteHitDataChanged();
+        this->NoteHitDataWrite();
         return ValueFromText(text, *value, guidWord);
     }
     std::unique_ptr<IVariant> CreateVariant(const void* object) const override {
@@ -164,7 +169,7 @@ public:
             T discarded = default_;
             return ReadValue(reader, discarded);
         }
-        NoteHitDataChanged();
+        this->NoteHitDataWrite();
         return ReadValue(reader, *value);
     }
     std::uint32_t WriteBinary(const void* object, IStreamWriter& writer) const override {

@@ -262,7 +262,8 @@ bool CTrack::ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApp
     if (*floatSlot_ == value)
         return true;
     *floatSlot_ = value;
-    NoteHitDataChanged();
+    if (floatField_->MarksHitData())
+        NoteHitDataChanged();
     // The view's lock and the caller's counted copy kept the target and the track alive
     // through the notification; so do these, without counting.
     auto& target = const_cast<CHierarchyObject&>(*propertyObjectRaw_);

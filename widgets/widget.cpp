@@ -73,15 +73,16 @@ bool CWidget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
     const auto add = [&](std::shared_ptr<CClassField> field, const char* description) {
         return SetFieldDescription(classInfo->AddField(std::move(field)), description);
     };
-    noInputField.Assign(add(CreateFlagField("", "No Input", flags, kNoInput),
+    noInputField.Assign(add(MarkHitDataField(CreateFlagField("", "No Input", flags, kNoInput)),
                             "When true, the object is transparent to input, regardless of other properties. Read "
                             "the documentation for more information."));
-    enabledField.Assign(add(CreateFlagField("", "Enabled", flags, kEnabled), kInputHelp));
+    enabledField.Assign(add(MarkHitDataField(CreateFlagField("", "Enabled", flags, kEnabled)), kInputHelp));
     add(CreateFlagField("", "FitWidescreen", flags, kFitWidescreen), kInputHelp);
     add(CreateStringField("", "Tag", VELTO_FIELD_OFFSET(C, tag_)), "Tag");
     activeAreaOffsetField.Assign(SetFieldStep(
         SetFieldPrecision(
-            classInfo->AddField(CreateVec2Field("", "Active Area Offset", VELTO_FIELD_OFFSET(C, activeAreaOffset_))),
+            classInfo->AddField(MarkHitDataField(
+                CreateVec2Field("", "Active Area Offset", VELTO_FIELD_OFFSET(C, activeAreaOffset_)))),
             1),
         0.5f));
     ApplyFieldFlags(add(CreateStringField("", "Hitmap file", VELTO_FIELD_OFFSET(C, hitmapFile_)),

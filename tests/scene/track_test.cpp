@@ -1,8 +1,10 @@
 // Tracks: playback of key children on a reflected target, the property and
 // key look-ups, the fire-actions track and a track of value actions.
+#include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/hit_data_stamp.h"
 #include "reflection/typed_field.h"
 #include "scene/action.h"
 #include "scene/fire_actions_track.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Velto::Test {
@@ -379,6 +382,29 @@ TEST_F(TrackTest, AFloatTrackNotifiesItsTargetAsItsPropertyDoes) {
     EXPECT_TRUE(candleAlive.expired());
     doomed->Update(1.0f);
     EXPECT_EQ(heard.size(), 1u) << "a deleted target is written no more";
+}
+
+// A float track moves the hit-data stamp as a write of its field would: a 2D object's width
+// changes what hit tests answer, a plain alpha does not.
+TEST_F(TrackTest, AFloatTrackMovesTheHitDataStampForHitDataFieldsOnly) {
+    const auto box = Make<CHierarchyObject2D>("CHierarchyObject2D", "Box");
+    const auto lamp = MakeTarget("Lamp");
+    for (const auto& [target, property, moves] :
+         {std::tuple{std::static_pointer_cast<CHierarchyObject>(box), "Width", true},
+          std::tuple{std::static_pointer_cast<CHierarchyObject>(lamp), "Alpha", false}}) {
+        const auto track = MakeTrack(target, property);
+        AddFloatKey(track, 0, 2);
+        AddFloatKey(track, 2, 4);
+        track->Start(0, true);
+        for (int step = 0; step < 3; ++step) {
+            const std::uint64_t before = GetHitDataStamp();
+            track->Update(0.5f);
+            EXPECT_EQ(GetHitDataStamp() != before, moves) << property << " at step " << step;
+        }
+        float value = 0.0f;
+        ASSERT_TRUE(target->FindProperty(property, "")->GetFloat(value));
+        EXPECT_FLOAT_EQ(value, 3.5f) << property;
+    }
 }
 
 // The key index as the search from the first key defines it: the first key after key 0 later

@@ -16,6 +16,9 @@
 #include "Source/LowLevel/image32_loader.h"
 #include "Source/LowLevel/texture_readers.h"
 #include "io/file_system_fixture.h"
+#include "io/memory_stream_reader.h"
+#include "reflection/hit_data_stamp.h"
+#include "reflection/variant.h"
 #include "scene/hitmap_image.h"
 
 namespace Velto::Test {
@@ -435,6 +438,10 @@ TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
          [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
              field(widget, "Visible")->SetFromString(&widget, "0", 0);
          }},
+        {"No Input field",
+         [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
+             field(widget, "No Input")->SetFromVariant(&widget, CVariantValImpl<bool>(true), 0);
+         }},
         {"flags word",
          [](CHierarchy&, CHierarchyObject&, CWidget& widget) {
              widget.SetExtraWord(widget.GetExtraWord() & ~CWidget::kEnabled);
@@ -449,8 +456,24 @@ TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
          [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
              field(widget, "Height")->SetFromString(&widget, "2", 0);
          }},
+        {"Width field read",
+         [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
+             const float width = 2.0f;
+             std::vector<std::uint8_t> bytes(sizeof width);
+             std::memcpy(bytes.data(), &width, sizeof width);
+             CMemoryStreamReader reader(bytes);
+             EXPECT_EQ(field(widget, "Width")->ReadBinary(&widget, reader), sizeof width);
+         }},
         {"area offset",
          [](CHierarchy&, CHierarchyObject&, CWidget& widget) { widget.SetActiveAreaOffset({-30.0f, -30.0f}); }},
+        {"Active Area Offset field read",
+         [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
+             const float offset[2] = {-30.0f, -30.0f};
+             std::vector<std::uint8_t> bytes(sizeof offset);
+             std::memcpy(bytes.data(), offset, sizeof offset);
+             CMemoryStreamReader reader(bytes);
+             EXPECT_EQ(field(widget, "Active Area Offset")->ReadBinary(&widget, reader), sizeof offset);
+         }},
         {"Active Area Offset field",
          [&](CHierarchy&, CHierarchyObject&, CWidget& widget) {
              const vec2 offset{-30.0f, -30.0f};
@@ -540,6 +563,40 @@ TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
         const std::vector<std::string> after = answers(*walked);
         EXPECT_EQ(after, answers(*virtualCalls)) << each.label << " of " << path;
         EXPECT_NE(after, before) << each.label << " changes some answer";
+    }
+}
+
+// The copies outlive writes of what no hit test reads: a fade's colour, a tag, the graphics
+// flags, so that a scene's animations leave a pointer's searches their copies.
+TEST_F(WidgetHitTest, WritesNoHitTestReadsKeepTheSearchsCopies) {
+    const auto tree = CreateHierarchy(false, false);
+    hierarchies.push_back(tree);
+    const auto widget = DynamicCast<CWidget>(tree->NewObjectOfClass("W", ClassInfoOf<CWidget>(), tree->GetRoot()));
+    ASSERT_TRUE(widget);
+    const struct {
+        const char* field;
+        const char* text;
+    } writes[] = {
+        {"Color", "0.5:0.5:0.5:0.25"}, {"Tag", "lamp"}, {"Force Color", "1"}, {"FitWidescreen", "1"},
+        {"Transformation.Pivot", "3:4"},
+    };
+    for (const auto& each : writes) {
+        const auto field = widget->GetClassTypeInfo()->FindField(each.field);
+        ASSERT_TRUE(field) << each.field;
+        const std::uint64_t stamp = GetHitDataStamp();
+        EXPECT_TRUE(field->SetFromString(widget.get(), each.text, 0)) << each.field;
+        EXPECT_EQ(GetHitDataStamp(), stamp) << each.field;
+    }
+    const std::uint64_t stamp = GetHitDataStamp();
+    widget->SetAlpha(0.5f);
+    EXPECT_EQ(GetHitDataStamp(), stamp) << "a fade's step";
+    // What the copies hold moves it.
+    for (const char* name : {"Width", "Height", "Visible", "Enabled", "No Input", "Active Area Offset"}) {
+        const std::uint64_t before = GetHitDataStamp();
+        const auto field = widget->GetClassTypeInfo()->FindField(name);
+        ASSERT_TRUE(field) << name;
+        EXPECT_TRUE(field->SetFromString(widget.get(), std::string(name) == "Active Area Offset" ? "1:1" : "1", 0));
+        EXPECT_NE(GetHitDataStamp(), before) << name;
     }
 }
 
