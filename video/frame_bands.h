@@ -8,9 +8,7 @@
 // done, so the work may use memory the caller holds for the length of the
 // call (a locked texture, the codec's planes).
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,6 +29,10 @@ public:
 
     // Runs `work` over rows [0, height) in bands of kBandRows. One caller at a time.
     void Run(BandWork work, void* context, int height);
+    // A Run is coming soon (the frame is nearly decoded): the helpers wake now and wait
+    // awake for it a short while, so a busy machine's wake-up delay passes before it.
+    // Called by the thread that calls Run.
+    void Announce();
 
     int GetHelperCount() const { return static_cast<int>(helpers_.size()); }
     // Helper threads for a machine of this many cores: one fewer, at least one, at most two.
@@ -40,18 +42,25 @@ private:
     void HelperLoop();
     // Takes and does bands until none is left.
     void DoBands();
+    // Until no helper is inside the job: a helper still at work holds at most a band, so
+    // the caller spins a little before it sleeps.
+    void WaitForHelpers(std::uint32_t inside);
+
+    // In state_: set while the caller may still be taking bands; only then does a helper join in.
+    static constexpr std::uint32_t kOpen = 1u << 31;
+
+    // Joins the open job, if one is.
+    bool TryJoin();
 
     std::vector<std::thread> helpers_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    // Bumped for each Run; a helper looks once at each value.
-    std::uint64_t generation_ = 0;
-    // True while the caller may still be taking bands: only then does a helper join in.
-    bool open_ = false;
-    int working_ = 0;
-    bool stopping_ = false;
-    // The current job; written only while no helper is working.
+    // Bumped for each Run and Announce and at the end; the helpers sleep on it.
+    std::atomic<std::uint32_t> wakeups_{0};
+    // From Announce until the next job closes: awake helpers wait for it.
+    std::atomic<bool> announced_{false};
+    // kOpen, plus the number of helpers inside the current job.
+    std::atomic<std::uint32_t> state_{0};
+    std::atomic<bool> stopping_{false};
+    // The current job; written only while no helper is inside one.
     BandWork work_ = nullptr;
     void* context_ = nullptr;
     int height_ = 0;

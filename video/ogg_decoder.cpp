@@ -121,6 +121,8 @@ struct COggDecoder::SFile {
                 // Headers cut short leave no setup, and then no decoder.
                 theora.context = theora.setup ? th_decode_alloc(&theora.info, theora.setup) : nullptr;
                 if (theora.context) {
+                    th_stripe_callback stripes{this, &SFile::StripeDecoded};
+                    th_decode_ctl(theora.context, TH_DECCTL_SET_STRIPE_CB, &stripes, sizeof(stripes));
                     int maxLevel = 0;
                     th_decode_ctl(theora.context, TH_DECCTL_GET_PPLEVEL_MAX, &maxLevel, sizeof(maxLevel));
                     int level = 0;
@@ -131,6 +133,13 @@ struct COggDecoder::SFile {
             }
             stream->active = false;
         }
+    }
+
+    // The last quarter of a frame being decoded: the conversion threads wake for its copy.
+    static void StripeDecoded(void* context, th_ycbcr_buffer, int firstFragmentRow, int) {
+        SFile& file = *static_cast<SFile*>(context);
+        if (file.announceTo && firstFragmentRow * 4 <= static_cast<int>(file.chosen->theora->info.frame_height / 8))
+            file.announceTo->Announce();
     }
 
     // Sizes come from the file: refuse what no texture could hold before anything is made for it.
@@ -211,6 +220,8 @@ struct COggDecoder::SFile {
     std::int64_t granule = 0;
     std::shared_ptr<IStreamReader> file;
     bool firstDecoded = false;
+    // The bands that will copy this file's frames, told when one is nearly decoded.
+    CFrameBands* announceTo = nullptr;
 };
 
 COggDecoder::COggDecoder(std::shared_ptr<IMovieFileSource> files)
@@ -264,6 +275,7 @@ bool COggDecoder::Initialize() {
 bool COggDecoder::Close() {
     bands_.reset();
     for (SFile* file : {main_.get(), companion_.get()}) {
+        file->announceTo = nullptr;
         file->chosen.reset();
         file->streams.clear();
         file->file.reset();
@@ -331,6 +343,9 @@ bool COggDecoder::CopyToTexture(std::shared_ptr<IMovieTexture> texture) {
     if (!main_->Frame(frame))
         return false;
     CFrameBands* bands = FrameBandsFor(bands_, frame);
+    // The file decoded last in an update announces the next copy.
+    main_->announceTo = alpha_ ? nullptr : bands;
+    companion_->announceTo = alpha_ ? bands : nullptr;
     if (alpha_) {
         SMovieFrame companion;
         if (companion_->Frame(companion))

@@ -69,6 +69,44 @@ TEST(FrameBands, EveryRowOnceInBandsStartingOnEvenRows) {
     CFrameBands idle(2);
 }
 
+// Rows covered once each by bands of at most kBandRows, one of them the last.
+bool EveryRowOnce(const SBandLog& log, int height) {
+    std::vector<int> seen(static_cast<std::size_t>(height), 0);
+    int lasts = 0;
+    for (const SBand& band : log.bands) {
+        if (band.first % 2 != 0 || band.count <= 0 || band.count > CFrameBands::kBandRows ||
+            band.first + band.count > height)
+            return false;
+        for (int row = band.first; row < band.first + band.count; ++row)
+            ++seen[static_cast<std::size_t>(row)];
+        lasts += band.last && band.first + band.count == height ? 1 : 0;
+    }
+    return lasts == 1 && std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; });
+}
+
+TEST(FrameBands, AnnouncedJobsAreDoneWholeWhenTheyComeAndWhenTheyNeverCome) {
+    for (int helpers : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << helpers << " helpers");
+        CFrameBands bands(helpers);
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            // Announced once, twice, or not at all; now and then an announcement no job follows.
+            if (round % 3 != 2)
+                bands.Announce();
+            if (round % 3 == 1)
+                bands.Announce();
+            if (round % 7 == 3)
+                continue;
+            SBandLog log;
+            const int height = round % 2 ? 720 : 17;
+            bands.Run(LogBand, &log, height);
+            ASSERT_TRUE(EveryRowOnce(log, height));
+        }
+        // Ended while its helpers wait awake for a job.
+        bands.Announce();
+    }
+}
+
 TEST(FrameBands, OneHelperFewerThanTheCoresAtLeastOneAtMostTwo) {
     const struct {
         unsigned cores;
