@@ -42,9 +42,6 @@ private:
     void HelperLoop();
     // Takes and does bands until none is left.
     void DoBands();
-    // Until no helper is inside the job: a helper still at work holds at most a band, so
-    // the caller spins a little before it sleeps.
-    void WaitForHelpers(std::uint32_t inside);
 
     // In state_: set while the caller may still be taking bands; only then does a helper join in.
     static constexpr std::uint32_t kOpen = 1u << 31;
