@@ -391,10 +391,14 @@ TEST_F(ProgramTest, ExitAndTheAcceptedQuitQuestionInTheMainMenuEndTheProgramWith
 TEST_F(ProgramTest, AltEnterOnAScreenTooSmallForTheWindowShowsTheBadScreenSizeNotice) {
     if (!XvfbAvailable())
         GTEST_SKIP() << "no Xvfb here";
-    // Pixels of the frame's colour, the dark blue over the dimmed screen.
+    // Pixels of the frame's colour, the dark blue over the dimmed screen: each channel within
+    // 0.03 of it. The shot's bytes are counted by python3, as ImageMagick's -fx took some
+    // 11 s of CPU a shot.
     const std::string count =
-        "convert $1 -alpha off -colorspace sRGB -fx \"abs(r-19/255)<0.03 && abs(g-25/255)<0.03 && "
-        "abs(b-45/255)<0.03 ? 1 : 0\" -format \"%[fx:round(mean*w*h)]\" info:";
+        "convert $1 -alpha off -colorspace sRGB -depth 8 rgb:- | python3 -c \"import sys; "
+        "d = sys.stdin.buffer.read(); print(sum(1 for i in range(0, len(d) - 2, 3) if "
+        "abs(d[i] / 255 - 19 / 255) < 0.03 and abs(d[i + 1] / 255 - 25 / 255) < 0.03 and "
+        "abs(d[i + 2] / 255 - 45 / 255) < 0.03))\"";
     int status = RunScript(
         "'" VELTO_XVFB_RUN "' 800x600x24 bash -c '\\''"
         "count() { " + count + "; }; "
