@@ -27,7 +27,7 @@ function(velto_library name)
     velto_unity(${name} ${VELTO_UNITY_BATCH})
   endif()
   if(VELTO_LIBRARY_PCH)
-    _velto_pch(${name} ${VELTO_PCH_HEADERS})
+    _velto_pch(${name} velto_library_pch_headers ${VELTO_PCH_HEADERS})
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -60,15 +60,9 @@ set(VELTO_PCH_HEADERS <algorithm> <array> <atomic> <cstdint> <cstring> <function
   <mutex> <set> <string> <string_view> <unordered_map> <utility> <vector>
   <sparsehash/dense_hash_map> <sparsehash/dense_hash_set>)
 
-# _velto_pch(<target> <headers...>): the headers precompiled for the target's C++ units. ccache
-# caches the units that use the header only when told that the header's macros and time stamps
-# may be taken as they are.
-function(_velto_pch target)
-  set(headers)
-  foreach(header IN LISTS ARGN)
-    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
-  endforeach()
-  target_precompile_headers(${target} PRIVATE ${headers})
+# _velto_pch_options(<target>): ccache caches the units that use a precompiled header only
+# when told that the header's macros and time stamps may be taken as they are.
+function(_velto_pch_options target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
   endif()
@@ -78,11 +72,38 @@ function(_velto_pch target)
   endif()
 endfunction()
 
+# _velto_pch(<target> <holder> <headers...>): the target's C++ units use the headers as
+# precompiled once for the whole tree in <holder>, a library of no code made at the first
+# call: every library (and every suite) compiles with the same options, so one header serves
+# them all instead of one built for each.
+function(_velto_pch target holder)
+  if(NOT TARGET ${holder})
+    set(source ${PROJECT_BINARY_DIR}/${holder}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The target of the precompiled headers: no code of its own.\n")
+    add_library(${holder} STATIC ${source})
+    set(headers)
+    foreach(header IN LISTS ARGN)
+      list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${header}>")
+    endforeach()
+    target_precompile_headers(${holder} PRIVATE ${headers})
+    _velto_pch_options(${holder})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+  _velto_pch_options(${target})
+endfunction()
+
 # velto_test_pch(<target>): GoogleTest's and GoogleMock's headers, with the common ones, parsed
-# once for the suite (VELTO_TEST_PCH).
+# once for the suites (VELTO_TEST_PCH), with their options (GoogleTest's definitions, the
+# tests' debug info).
 function(velto_test_pch target)
   if(VELTO_TEST_PCH)
-    _velto_pch(${target} <gtest/gtest.h> <gmock/gmock.h> ${VELTO_PCH_HEADERS})
+    if(NOT TARGET velto_test_pch_headers)
+      _velto_pch(${target} velto_test_pch_headers <gtest/gtest.h> <gmock/gmock.h> ${VELTO_PCH_HEADERS})
+      target_link_libraries(velto_test_pch_headers PRIVATE GTest::gmock)
+      velto_test_debug_info(velto_test_pch_headers)
+    else()
+      _velto_pch(${target} velto_test_pch_headers)
+    endif()
   endif()
 endfunction()
 
