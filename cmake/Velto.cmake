@@ -53,8 +53,8 @@ function(velto_doubled_library target)
 endfunction()
 
 # The standard and third-party headers that most files of every layer include: precompiled once
-# for each library (VELTO_LIBRARY_PCH) and each suite (VELTO_TEST_PCH), not parsed again in
-# each of their units. Only headers from outside the project, so that a file that forgets to
+# for all the libraries (VELTO_LIBRARY_PCH) and once for all the suites (VELTO_TEST_PCH), not
+# parsed again in each of their units. Only headers from outside the project, so that a file that forgets to
 # include one of the project's headers still fails where there is no precompiled header.
 set(VELTO_PCH_HEADERS <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <map> <memory>
   <mutex> <set> <string> <string_view> <unordered_map> <utility> <vector>

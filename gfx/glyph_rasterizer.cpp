@@ -29,13 +29,13 @@ struct SFreeTypeFace {
         auto stream = OpenGfxStream(source, false);
         if (!stream || !stream->IsOpen()) return false;
         const std::uint32_t size = stream->GetSize();
+        if (size == 0) return false;
         bytes.resize(size);
         for (std::uint32_t done = 0; done < size;) {
             const std::uint32_t got = stream->Read(bytes.data() + done, size - done);
             if (got == 0) return false;
             done += got;
         }
-        if (size == 0) return false;
         if (FT_Init_FreeType(&library) != 0) return false;
         if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
             face = nullptr;

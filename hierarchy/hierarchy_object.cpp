@@ -222,9 +222,8 @@ CHierarchyObject::CHierarchyObject() { AddLiveObjects(1); }
 
 CHierarchyObject::~CHierarchyObject() {
     ForgetSnapshotMember(this);
-    // Another object may take this address.
+    // Another object may take this address, with hit data and a stamp of its own.
     NoteHitDataChanged();
-    // Another object may take this address, with a stamp of its own.
     if (stampCached_)
         EndStampCaches();
     AddLiveObjects(-1);

@@ -287,7 +287,6 @@ public:
         PrefetchLine(this);
         PrefetchLine(&iteration_);
     }
-    void PrefetchRenderLinks() const { PrefetchLinks(); }
     // The list of children itself, once the links have arrived.
     void PrefetchChildList() const {
         if (!children_.empty())

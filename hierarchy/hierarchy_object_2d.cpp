@@ -604,7 +604,7 @@ void CHierarchyObject2D::UpdateParent2D() {
     if (found == parent2D_)
         return;
     parent2D_ = found;
-    NoteHitDataChanged();
+    // The matrix mark moves the hit-data stamp too.
     MarkSubtree(kMarkMatrix | kMarkColor);
 }
 

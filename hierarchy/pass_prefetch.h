@@ -20,7 +20,7 @@ public:
     static void Start(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
         const std::ptrdiff_t count = end - cursor;
         for (std::ptrdiff_t index = 0; index < count && index < kLinksAhead; ++index)
-            cursor[index]->PrefetchRenderLinks();
+            cursor[index]->PrefetchLinks();
         for (std::ptrdiff_t index = 0; index < count && index < kMembersAhead; ++index)
             Members(cursor[index]);
         for (std::ptrdiff_t index = 0; index < count && index < kListAhead; ++index)
@@ -33,7 +33,7 @@ public:
     static void Advance(CHierarchyObject* const* cursor, CHierarchyObject* const* end) {
         const std::ptrdiff_t count = end - cursor;
         if (count > kLinksAhead)
-            cursor[kLinksAhead]->PrefetchRenderLinks();
+            cursor[kLinksAhead]->PrefetchLinks();
         if (count > kMembersAhead)
             Members(cursor[kMembersAhead]);
         if (count > kListAhead)

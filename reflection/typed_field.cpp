@@ -20,8 +20,7 @@ const std::uint32_t* cClassFlagFieldImpl::Word(const void* object) const { retur
 void cClassFlagFieldImpl::SetBit(void* object, bool on) const {
     std::uint32_t* word = Word(object);
     *word = on ? (*word | bitMask_) : (*word & ~bitMask_);
-    if (hitData_)
-        NoteHitDataChanged();
+    NoteHitDataWrite();
 }
 
 bool cClassFlagFieldImpl::IsDefault(const void* object) const {

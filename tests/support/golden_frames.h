@@ -57,8 +57,8 @@ struct SDifference {
     double mean = 0.0;
 };
 
-// Compared and read back in golden_frames.cpp, which the debug tree optimises: every demo
-// and puzzle case runs them over whole frames.
+// Compared in golden_compare.cpp and read back in golden_frames.cpp, which the debug tree
+// optimises: every demo and puzzle case runs them over whole frames.
 SDifference Compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int width,
                     const SBox& skipped = {});
 
