@@ -24,7 +24,7 @@ build = os.path.join(root, "build", "unity-check")
 jobs = int(sys.argv[1]) if len(sys.argv) > 1 else 4
 
 subprocess.run(["cmake", "--preset", "debug", "-B", build, "-DVELTO_UNITY=ON",
-                "-DVELTO_UNITY_LIBRARIES=ON", "-DVELTO_UNITY_BATCH=0", "-DVELTO_BUILD_BENCH=OFF",
+                "-DVELTO_UNITY_LIBRARIES=ON", "-DVELTO_UNITY_BATCH=0", "-DVELTO_TEST_UNITY_BATCH=0", "-DVELTO_BUILD_BENCH=OFF",
                 "-DVELTO_JOIN_ALONE=ON"],
                cwd=root, check=True, stdout=subprocess.DEVNULL)
 units = [e for e in json.load(open(os.path.join(build, "compile_commands.json")))

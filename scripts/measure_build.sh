@@ -49,6 +49,9 @@ template <> struct Step<0> {
 };
 std::string Gauge(std::map<std::string, std::vector<int>>& m) { return Step<40>::Run(m); }
 SRC
+  # An untimed compile first: the compiler and the headers read from a cold disk cache would
+  # count in the first gauge and not in the second.
+  clang++ -std=c++20 -fsyntax-only "$src"
   t0=$(date +%s%N)
   for _ in 1 2 3; do
     for core in ${cores//,/ }; do

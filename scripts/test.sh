@@ -38,11 +38,42 @@ finish() {
   fi
 }
 
+# The tsan tree builds alongside the debug tree at the lowest priority: it takes only the
+# time the debug tree leaves idle (a link that waits for its objects, a test that waits on a
+# file or a child process, the last tests of the run) and yields the rest at once. Its log is
+# printed when the debug tests are done; tsan_background_build=0 builds it after them instead.
+tsan_log=build/tsan-build.log
+tsan_pid=
+# The background build is a process group of its own, stopped with the script.
+stop_tsan() { [ -z "$tsan_pid" ] || kill -- -"$tsan_pid" 2>/dev/null || true; }
+# Waits for the background build, prints its log and how long it took, returns its exit code.
+tsan_wait() {
+  local rc=0
+  wait "$tsan_pid" || rc=$?
+  tsan_pid=
+  cat "$tsan_log"
+  echo "test.sh: the tsan tree built alongside the debug tree in $(cat "$tsan_log.seconds") s"
+  return "$rc"
+}
+
 stage setup ./scripts/setup.sh || finish
 stage debug-config quietly cmake --preset debug || finish
+if [ "${tsan_background_build:-1}" = 1 ]; then
+  mkdir -p build
+  trap stop_tsan EXIT
+  t0=$(now_ms)
+  setsid nice -n 19 bash -c 'cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$1"
+    rc=$?; ms=$(($(date +%s%3N) - $2)); printf "%d.%d" $((ms / 1000)) $((ms % 1000 / 100)) >"$3.seconds"
+    exit $rc' tsan-build "$build_jobs" "$t0" "$tsan_log" >"$tsan_log" 2>&1 &
+  tsan_pid=$!
+fi
 stage debug-build cmake --build --preset debug -j "$build_jobs" || finish
 stage debug-tests ctest --preset debug -j "$jobs" || true
-stage tsan-config quietly cmake --preset tsan || finish
-stage tsan-build cmake --build --preset tsan -j "$build_jobs" || finish
+if [ -n "$tsan_pid" ]; then
+  stage tsan-build tsan_wait || finish
+else
+  stage tsan-config quietly cmake --preset tsan || finish
+  stage tsan-build cmake --build --preset tsan -j "$build_jobs" || finish
+fi
 stage tsan-tests env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$jobs" || true
 finish

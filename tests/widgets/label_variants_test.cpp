@@ -143,11 +143,19 @@ TEST_F(LabelVariantsTest, BuildDateReadsTheCompilersForm) {
 #ifdef VELTO_SOURCE_DATE_EPOCH
     const std::string expected =
         RunCommand("date -u -d @" + std::to_string(static_cast<long long>(VELTO_SOURCE_DATE_EPOCH)) + " +%Y%m%d");
-#else
-    const std::string expected = RunCommand(std::string("date -u -d '") + __DATE__ + "' +%Y%m%d");
-#endif
     ASSERT_EQ(expected.size(), 8u);
     EXPECT_EQ(GetBuildDateText(), expected);
+#else
+    // The library's own compile date, which this file's need not be: a build that runs past
+    // midnight, or a later one that compiles only the tests, dates the two apart. So the text
+    // must be a real day (the calendar gives it back unchanged) and not after today, with a
+    // day more for the compiler's local time.
+    const std::string date = GetBuildDateText();
+    ASSERT_EQ(date.size(), 8u) << date;
+    EXPECT_EQ(RunCommand("date -u -d '" + date + "' +%Y%m%d"), date);
+    EXPECT_LE(date, RunCommand("date -u -d tomorrow +%Y%m%d"));
+    EXPECT_GE(date, FormatBuildDate("Jan  1 2000"));
+#endif
 }
 
 TEST_F(LabelVariantsTest, VersionLabelComposesEditionVersionAndDate) {
