@@ -44,7 +44,9 @@ finish() {
 # printed when the debug tests are done; tsan_background_build=0 builds it after them instead.
 tsan_log=build/tsan-build.log
 tsan_pid=
-# The background build is a process group of its own, stopped with the script.
+# The background build is a process group of its own (job control on while it starts), stopped
+# with the script. It stays in the script's session: the kernel shares the processor fairly
+# between sessions, whatever their priority, so a session of its own would not yield.
 stop_tsan() { [ -z "$tsan_pid" ] || kill -- -"$tsan_pid" 2>/dev/null || true; }
 # Waits for the background build, prints its log and how long it took, returns its exit code.
 tsan_wait() {
@@ -62,10 +64,12 @@ if [ "${tsan_background_build:-1}" = 1 ]; then
   mkdir -p build
   trap stop_tsan EXIT
   t0=$(now_ms)
-  setsid nice -n 19 bash -c 'cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$1"
+  set -m
+  nice -n 19 bash -c 'cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$1"
     rc=$?; ms=$(($(date +%s%3N) - $2)); printf "%d.%d" $((ms / 1000)) $((ms % 1000 / 100)) >"$3.seconds"
     exit $rc' tsan-build "$build_jobs" "$t0" "$tsan_log" >"$tsan_log" 2>&1 &
   tsan_pid=$!
+  set +m
 fi
 stage debug-build cmake --build --preset debug -j "$build_jobs" || finish
 stage debug-tests ctest --preset debug -j "$jobs" || true
