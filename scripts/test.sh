@@ -48,13 +48,12 @@ tsan_pid=
 # with the script. It stays in the script's session: the kernel shares the processor fairly
 # between sessions, whatever their priority, so a session of its own would not yield.
 stop_tsan() { [ -z "$tsan_pid" ] || kill -- -"$tsan_pid" 2>/dev/null || true; }
-# Waits for the background build, prints its log and how long it took, returns its exit code.
+# Waits for the background build, prints its log (its time at the end), returns its exit code.
 tsan_wait() {
   local rc=0
   wait "$tsan_pid" || rc=$?
   tsan_pid=
   cat "$tsan_log"
-  echo "test.sh: the tsan tree built alongside the debug tree in $(cat "$tsan_log.seconds") s"
   return "$rc"
 }
 
@@ -63,11 +62,15 @@ stage debug-config quietly cmake --preset debug || finish
 if [ "${tsan_background_build:-1}" = 1 ]; then
   mkdir -p build
   trap stop_tsan EXIT
-  t0=$(now_ms)
   set -m
-  nice -n 19 bash -c 'cmake --preset tsan >/dev/null && cmake --build --preset tsan -j "$1"
-    rc=$?; ms=$(($(date +%s%3N) - $2)); printf "%d.%d" $((ms / 1000)) $((ms % 1000 / 100)) >"$3.seconds"
-    exit $rc' tsan-build "$build_jobs" "$t0" "$tsan_log" >"$tsan_log" 2>&1 &
+  (
+    renice -n 19 -p "$BASHPID" >/dev/null
+    t0=$(now_ms)
+    rc=0
+    { quietly cmake --preset tsan && cmake --build --preset tsan -j "$build_jobs"; } || rc=$?
+    echo "test.sh: the tsan tree built alongside the debug tree in $(seconds_since "$t0") s"
+    exit "$rc"
+  ) >"$tsan_log" 2>&1 &
   tsan_pid=$!
   set +m
 fi
