@@ -109,10 +109,14 @@ endfunction()
 
 # velto_test_debug_info(<target>): test code keeps only line tables in the debug tree
 # (VELTO_TEST_LINE_TABLES): every stack a sanitizer or a debugger prints still has its files
-# and lines, but not the variables, whose types cost a tenth of a suite's compile.
+# and lines, but not the variables, whose types cost a tenth of a suite's compile. It is
+# checked by AddressSanitizer, and by UBSan only with VELTO_TEST_UBSAN.
 function(velto_test_debug_info target)
   if(VELTO_TEST_LINE_TABLES)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-gline-tables-only>)
+  endif()
+  if(VELTO_SANITIZE STREQUAL "address" AND NOT VELTO_TEST_UBSAN)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
 endfunction()
 

@@ -22,6 +22,7 @@
 #include "reflection/field_property.h"
 #include "scene/curve.h"
 #include "scene/curve_manager.h"
+#include "reflection/value.h"
 
 namespace Velto {
 namespace {
@@ -32,12 +33,6 @@ constexpr std::int32_t kCurveBlockMode = 1;
 std::int32_t EffectMode(const std::shared_ptr<CHierarchyObject>& root) {
     const std::shared_ptr<IProperty> mode = root ? root->FindProperty("Particle effect mode", "") : nullptr;
     return mode ? mode->GetIntValue() : kCurveBlockMode;
-}
-
-std::uint32_t BytesLeft(IStreamReader& reader) {
-    const std::uint32_t size = reader.GetSize();
-    const std::uint32_t at = reader.Tell();
-    return size > at ? size - at : 0;
 }
 
 // A 32-bit count whose items take at least itemBytes each; false at the end of the stream

@@ -16,6 +16,7 @@
 #include "reflection/hierarchy_hook.h"
 #include "reflection/rtti_class.h"
 #include "reflection/trigger.h"
+#include "reflection/value.h"
 
 namespace Velto {
 namespace {
@@ -29,16 +30,10 @@ constexpr std::uint16_t kTriggerCountMask = 0x7FFF;
 constexpr std::uint8_t kRecordVectorMark = 0x80;
 constexpr std::uint8_t kVersion1SkipFlag = 0x04;
 
-std::uint32_t RecordBytesLeft(IStreamReader& reader) {
-    const std::uint32_t size = reader.GetSize();
-    const std::uint32_t position = reader.Tell();
-    return position < size ? size - position : 0;
-}
-
 // Reads an envelope that must fit in what the reader has left; on failure
 // the reader stands at its end.
 bool ReadEnvelope(IStreamReader& reader, std::uint8_t& kind, std::uint8_t& version, std::uint32_t& size) {
-    const std::uint32_t left = RecordBytesLeft(reader);
+    const std::uint32_t left = BytesLeft(reader);
     const bool read = reader.ReadU8(kind) == 1 && reader.ReadU8(version) == 1 && reader.ReadU32(size) == 4;
     if (!read || size < kChunkEnvelopeSize || size > left) {
         reader.Seek(reader.GetSize());
@@ -452,7 +447,7 @@ bool ReadFieldRecord(IStreamReader& reader, CRttiClass& object) {
             const std::shared_ptr<CClassField> field = info->FindField(name);
             if (field && !(field->GetFlags() & kRecordNotSavedFlags) && RecordKindMatches(*field, valueKind)) {
                 // The record's size tells a scalar from a vector of the same kind.
-                const std::uint32_t valueBytes = RecordBytesLeft(record);
+                const std::uint32_t valueBytes = BytesLeft(record);
                 std::uint32_t own = 0;
                 std::uint32_t other = 0;
                 const bool ownFits = field->MeasureStored(record, field->IsVector(), own) && own == valueBytes;
@@ -537,7 +532,7 @@ bool CRttiClass::ReadCustomDataStandalone(IStreamReader& reader, CGuidReplacer& 
         return false;
     if (count == 0)
         return true;
-    if (count > RecordBytesLeft(reader))
+    if (count > BytesLeft(reader))
         return false;
     CMemoryStreamReader custom(std::shared_ptr<IStreamReader>(&reader, [](IStreamReader*) {}), count);
     outBytes += count;
@@ -606,7 +601,7 @@ std::uint32_t ReadBlockHeader(IStreamReader& reader, std::uint32_t tag) {
     std::uint32_t storedTag = 0;
     const bool whole = reader.ReadU32(size) == 4 && reader.ReadU32(storedTag) == 4;
     // A body the stream cannot hold is no block either.
-    if (!whole || storedTag != tag || size > RecordBytesLeft(reader)) {
+    if (!whole || storedTag != tag || size > BytesLeft(reader)) {
         reader.Seek(start);
         return 0;
     }

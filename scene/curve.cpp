@@ -6,6 +6,7 @@
 #include "io/stream_reader.h"
 #include "io/stream_writer.h"
 #include "scene/scene_math.h"
+#include "reflection/value.h"
 
 namespace Velto {
 
@@ -14,12 +15,6 @@ namespace {
 const vec2& ZeroPoint() {
     static const vec2 zero;
     return zero;
-}
-
-std::uint32_t CurveBytesLeft(IStreamReader& reader) {
-    const std::uint32_t size = reader.GetSize();
-    const std::uint32_t at = reader.Tell();
-    return at < size ? size - at : 0;
 }
 
 } // namespace
@@ -94,7 +89,7 @@ bool CCatmulRomSpline::Load(IStreamReader& reader) {
     if (!std::isfinite(minX_) || !std::isfinite(maxX_) || !std::isfinite(minY_) || !std::isfinite(maxY_))
         return false;
     // The points must be in the stream before they are allocated.
-    if (count < 0 || static_cast<std::uint64_t>(count) * 8 > CurveBytesLeft(reader))
+    if (count < 0 || static_cast<std::uint64_t>(count) * 8 > BytesLeft(reader))
         return false;
     samples_.assign(static_cast<std::size_t>(samples), 0.0f);
     points_.assign(static_cast<std::size_t>(count), vec2{});

@@ -5,6 +5,7 @@
 #include "io/stream_writer.h"
 #include "io/xml_node.h"
 #include "io/xml_node_ex.h"
+#include "reflection/value.h"
 
 #include <limits>
 #include <memory>
@@ -13,12 +14,6 @@
 namespace Velto {
 
 namespace {
-
-std::uint32_t BytesLeft(IStreamReader& stream) {
-    const std::uint32_t size = stream.GetSize();
-    const std::uint32_t at = stream.Tell();
-    return at < size ? size - at : 0;
-}
 
 bool ReadExact32(IStreamReader& stream, std::uint32_t& out) { return stream.ReadU32(out) == 4; }
 

@@ -5,6 +5,7 @@
 #include "game/effects/particle_simulation.h"
 #include "hierarchy/matrix4.h"
 #include "io/stream_reader.h"
+#include "reflection/value.h"
 
 namespace Velto {
 namespace {
@@ -14,12 +15,6 @@ constexpr float kMaxStep = 0.05f;
 // Containers reserve room for Max Particles up to this many, so a huge stored maximum costs
 // only what its particles take.
 constexpr std::int32_t kMaxReservedParticles = 16384;
-
-std::uint32_t BytesLeft(IStreamReader& reader) {
-    const std::uint32_t size = reader.GetSize();
-    const std::uint32_t at = reader.Tell();
-    return at < size ? size - at : 0;
-}
 
 void Reserve(SEmitterParticles& container, const SEmitterData& record) {
     const auto room = static_cast<std::size_t>(std::clamp(record.maxParticles, 0, kMaxReservedParticles));

@@ -8,17 +8,12 @@
 #include "io/stream_reader.h"
 #include "scene/curve.h"
 #include "scene/curve_manager.h"
+#include "reflection/value.h"
 
 namespace Velto {
 namespace {
 
 float Draw(float min, float max, float u) { return min + (max - min) * u; }
-
-std::uint32_t BytesLeft(IStreamReader& reader) {
-    const std::uint32_t size = reader.GetSize();
-    const std::uint32_t at = reader.Tell();
-    return at < size ? size - at : 0;
-}
 
 std::uint32_t LoadU32(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |

@@ -90,6 +90,9 @@ public:
 class RendererCommonTest : public ::testing::Test {
 protected:
     void SetUp() override { renderer.Init(nullptr, 800, 600); }
+    // Textures still cached when a case ends are destroyed by the renderer's shutdown, after
+    // the case's own variables are gone: their count outlives the renderer.
+    int destroyed = 0;
     cTestRenderer renderer;
 };
 
@@ -325,7 +328,6 @@ TEST_F(RendererCommonTest, DynamicNamesCountFromZero) {
 }
 
 TEST_F(RendererCommonTest, ReleasedTexturesStayCachedWithinTheBudget) {
-    int destroyed = 0;
     auto make = [&](const std::string& name, int bytes) {
         return std::shared_ptr<cTexture>(new cCachedTexture(name, bytes, &destroyed), DeleteTexture);
     };
@@ -359,7 +361,6 @@ TEST_F(RendererCommonTest, ReleasedTexturesStayCachedWithinTheBudget) {
 }
 
 TEST_F(RendererCommonTest, SameNamedCacheEntriesMapToTheNewer) {
-    int destroyed = 0;
     renderer.SetTextureBudget(32 * kMiB);
     std::shared_ptr<cTexture> older(new cCachedTexture("a.png", 20 * kMiB, &destroyed), DeleteTexture);
     std::shared_ptr<cTexture> newer(new cCachedTexture("a.png", 4 * kMiB, &destroyed), DeleteTexture);
@@ -375,7 +376,6 @@ TEST_F(RendererCommonTest, SameNamedCacheEntriesMapToTheNewer) {
 }
 
 TEST_F(RendererCommonTest, ShutdownClearsTheCacheAndUnpublishes) {
-    int destroyed = 0;
     std::shared_ptr<cTexture> texture(new cCachedTexture("x.png", 1024, &destroyed), DeleteTexture);
     texture.reset();
     EXPECT_EQ(renderer.GetCurrentStatistics().cacheCount, 1u);
