@@ -20,9 +20,9 @@
 #include "io/xml_node.h"
 #include "io/xml_node_ex.h"
 #include "reflection/field_property.h"
+#include "reflection/value.h"
 #include "scene/curve.h"
 #include "scene/curve_manager.h"
-#include "reflection/value.h"
 
 namespace Velto {
 namespace {

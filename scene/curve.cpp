@@ -5,8 +5,8 @@
 
 #include "io/stream_reader.h"
 #include "io/stream_writer.h"
-#include "scene/scene_math.h"
 #include "reflection/value.h"
+#include "scene/scene_math.h"
 
 namespace Velto {
 

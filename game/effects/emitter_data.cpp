@@ -6,9 +6,9 @@
 #include "core/random.h"
 #include "game/effects/effect_instance.h"
 #include "io/stream_reader.h"
+#include "reflection/value.h"
 #include "scene/curve.h"
 #include "scene/curve_manager.h"
-#include "reflection/value.h"
 
 namespace Velto {
 namespace {
