@@ -4,7 +4,9 @@
 #include "minigames/pack_b/memo_gate_minigame.h"
 #include "minigames/pack_b/memo_gem.h"
 #include "minigames/pack_b/memo_minigame.h"
+#include "minigames/pack_b/meter_minigame.h"
 #include "minigames/pack_b/padlock_minigame.h"
+#include "minigames/pack_b/picklock_minigame.h"
 #include "minigames/pack_b/picross_minigame.h"
 #include "minigames/pack_b/place_and_toggle_minigame.h"
 #include "minigames/pack_b/positions_minigame.h"
@@ -25,6 +27,7 @@
 #include "minigames/pack_b/telescope_minigame.h"
 #include "minigames/pack_b/trap_door_minigame.h"
 #include "minigames/pack_b/untangle_minigame.h"
+#include "minigames/pack_b/vending_machine_minigame.h"
 #include "minigames/path_points/path_points_classes.h"
 
 namespace Velto {
@@ -86,6 +89,12 @@ void AddPackBClassRows() {
         {"CStatueMinigame", &CStatueMinigame::StaticClassInfo},
         {"CStatueObject", &CStatueObject::StaticClassInfo},
         {"CStatueObjectSlot", &CStatueObjectSlot::StaticClassInfo},
+        {"CMeter", &CMeter::StaticClassInfo},
+        {"CMeterSlider", &CMeterSlider::StaticClassInfo},
+        {"CMeterMinigame", &CMeterMinigame::StaticClassInfo},
+        {"CVendingMachineShelf", &CVendingMachineShelf::StaticClassInfo},
+        {"CVendingMachineMinigame", &CVendingMachineMinigame::StaticClassInfo},
+        {"CPicklockMinigame", &CPicklockMinigame::StaticClassInfo},
     });
 }
 
