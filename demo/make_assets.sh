@@ -305,3 +305,23 @@ for steps in 2 3 4 7; do
 </CSoundInstance>
 SND
 done
+
+# The meter's proper-step click and the picklock's click into a lock and its unlock (a click,
+# then a rising spring), with their sound scripts.
+[ -f "$out/Sounds/meter_click.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/meter_click.wav" synth 0.08 square 900 \
+  fade q 0.002 0.08 0.06 vol 0.4
+[ -f "$out/Sounds/picklock_click.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/picklock_click.wav" synth 0.05 pinknoise \
+  highpass 2500 fade q 0.001 0.05 0.04 vol 0.6
+if [ ! -f "$out/Sounds/picklock_unlock.wav" ]; then
+  sox -n -r 22050 -c 1 -b 16 "$tmp/unlock_click.wav" synth 0.04 pinknoise highpass 2000 fade q 0.001 0.04 0.03
+  sox -n -r 22050 -c 1 -b 16 "$tmp/unlock_spring.wav" synth 0.5 sine 440:1320 fade q 0.01 0.5 0.3
+  sox "$tmp/unlock_click.wav" "$tmp/unlock_spring.wav" -b 16 "$out/Sounds/picklock_unlock.wav" vol 0.4
+fi
+for name in Meter_Click:meter_click Picklock_Click:picklock_click Picklock_Unlock:picklock_unlock; do
+  cat > "$out/Sounds/${name%%:*}.snd" <<SND
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="${name#*:}.wav"/></CSample>
+</CSoundInstance>
+SND
+done

@@ -1470,3 +1470,86 @@ png -size 40x200 xc:none -fill '#ADB5BD' -stroke '#343A40' -strokewidth 3 -draw 
 png -size 96x72 xc:'#1F140E' -stroke '#A98467' -strokewidth 2 -fill none -draw 'rectangle 18,6 78,66' \
   -stroke none -fill '#F4A261' -draw 'rectangle 50,8 76,34' -draw 'rectangle 20,38 46,64' \
   -fill '#ADB5BD' -draw 'rectangle 45,16 51,56' door_thumb.png
+
+# Meter, vending machine and picklock: puzzles driven by the scene's buttons.
+# Meter: a ruler strip of 1000 x 80 read through a window 300 wide (three tenths of the strip),
+# which scrolls from a hundredth of 80 on, so the window runs over the strip's end and wraps
+# round to its start. The value k stands under the window's centre at x = 950 + 10 k (mod
+# 1000): ticks every step along the top, a number every ten, gold and green marks at the proper
+# steps 10 and 12, and two grounds (the first half sand, the second sea green) along the bottom.
+digits=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+mkdir -p "$out/meter"
+cd "$out/meter"
+strip=(-size 1000x80 xc:'#94D2BD' -fill '#E9D8A6' -draw 'rectangle 0,0 499,79' -fill '#005F73')
+k=0
+while [ "$k" -lt 100 ]; do
+  x=$(((950 + 10 * k) % 1000))
+  if [ $((k % 10)) -eq 0 ]; then
+    strip+=(-draw "rectangle $x,0 $((x + 1)),22")
+    strip+=(-font "$digits" -pointsize 16 -draw "text $((x - 9)),44 '$k'")
+  else
+    strip+=(-draw "rectangle $x,0 $x,10")
+  fi
+  k=$((k + 1))
+done
+png "${strip[@]}" -fill '#EE9B00' -draw 'rectangle 47,0 53,28' -fill '#2A9D8F' -draw 'rectangle 67,0 73,28' \
+  meter_strip.png
+png -size 1024x768 gradient:'#1D3557'-'#0B1D33' \
+  -fill '#0B1D33' -stroke '#A8DADC' -strokewidth 4 -draw 'roundrectangle 354,192 670,288 8,8' \
+  -stroke '#457B9D' -strokewidth 6 -draw 'line 362,400 662,400' -draw 'line 362,520 662,520' \
+  -stroke none -fill '#A8DADC' -font "$digits" -pointsize 22 -draw "text 490,450 '5'" -draw "text 490,570 '1'" \
+  meter_back.png
+png -size 6x100 xc:'#E63946' meter_needle.png
+png -size 30x40 xc:'#F1FAEE' -fill none -stroke '#1D3557' -strokewidth 3 -draw 'rectangle 1,1 28,38' \
+  -draw 'line 15,8 15,32' meter_knob.png
+png -size 64x48 xc:'#457B9D' -fill '#F1FAEE' -draw 'polygon 18,24 44,10 44,38' meter_left.png
+png -size 64x48 xc:'#457B9D' -fill '#F1FAEE' -draw 'polygon 46,24 20,10 20,38' meter_right.png
+png -size 40x40 xc:none -fill '#FFD166' -stroke '#F1FAEE' -strokewidth 3 -draw 'circle 20,20 20,3' meter_lamp.png
+png -size 96x72 xc:'#1D3557' -stroke '#F1FAEE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#E9D8A6' -draw 'rectangle 12,18 84,42' -fill '#005F73' \
+  -draw 'rectangle 20,18 21,26' -draw 'rectangle 36,18 37,26' -draw 'rectangle 52,18 53,26' -draw 'rectangle 68,18 69,26' \
+  -fill '#E63946' -draw 'rectangle 46,12 49,48' -fill '#F1FAEE' -draw 'rectangle 30,54 40,64' \
+  meter_thumb.png
+
+# Vending machine: three shelves of four cans behind glass, each can dark until it is chosen,
+# a pointer over the chosen one, and arrows on either side of each shelf.
+mkdir -p "$out/vending"
+cd "$out/vending"
+png -size 1024x768 gradient:'#3D0C02'-'#1B0501' \
+  -fill '#240801' -stroke '#C9A227' -strokewidth 6 -draw 'roundrectangle 242,100 782,660 16,16' \
+  -stroke '#7A5C0F' -strokewidth 4 -draw 'line 252,270 772,270' -draw 'line 252,450 772,450' -draw 'line 252,630 772,630' \
+  vending_back.png
+png -size 80x100 xc:none -fill '#4A4E69' -stroke '#22223B' -strokewidth 3 -draw 'roundrectangle 12,4 68,96 10,10' \
+  vending_can.png
+png -size 80x100 xc:none -fill '#F28482' -stroke '#FFE5D9' -strokewidth 3 -draw 'roundrectangle 12,4 68,96 10,10' \
+  -stroke none -fill '#FFE5D9' -draw 'rectangle 12,40 68,56' vending_can_lit.png
+png -size 80x24 xc:none -fill '#F6BD60' -draw 'polygon 26,0 54,0 40,22' vending_pointer.png
+png -size 64x48 xc:'#7A5C0F' -fill '#F6BD60' -draw 'polygon 18,24 44,10 44,38' vending_left.png
+png -size 64x48 xc:'#7A5C0F' -fill '#F6BD60' -draw 'polygon 46,24 20,10 20,38' vending_right.png
+png -size 96x72 xc:'#3D0C02' -stroke '#C9A227' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -stroke none \
+  -fill '#4A4E69' -draw 'rectangle 14,14 26,30' -draw 'rectangle 42,14 54,30' -draw 'rectangle 70,14 82,30' \
+  -draw 'rectangle 14,42 26,58' -draw 'rectangle 70,42 82,58' -fill '#F28482' -draw 'rectangle 42,42 54,58' \
+  vending_thumb.png
+
+# Picklock: three padlocks side by side, each with a keyhole under a brass shutter and a
+# closed shackle that lifts when it opens; the picklock is a thin steel pick.
+mkdir -p "$out/picklock"
+cd "$out/picklock"
+png -size 1024x768 gradient:'#2F3E46'-'#1B262C' \
+  -fill '#354F52' -stroke '#84A98C' -strokewidth 4 -draw 'roundrectangle 172,180 852,520 20,20' \
+  picklock_back.png
+png -size 160x160 xc:none -fill '#8D99AE' -stroke '#2B2D42' -strokewidth 4 -draw 'roundrectangle 4,4 155,155 18,18' \
+  -fill '#2B2D42' -stroke none -draw 'circle 80,64 80,50' -draw 'polygon 72,70 88,70 94,118 66,118' \
+  picklock_lock.png
+png -size 120x80 xc:none -fill none -stroke '#CED4DA' -strokewidth 14 -draw 'arc 14,14 106,150 180,360' \
+  -draw 'line 14,80 14,60' -draw 'line 106,80 106,60' picklock_shackle.png
+png -size 60x80 xc:none -fill '#C9A227' -stroke '#7A5C0F' -strokewidth 3 -draw 'roundrectangle 2,2 57,77 8,8' \
+  picklock_mask.png
+png -size 24x120 xc:none -fill '#E9ECEF' -stroke '#495057' -strokewidth 2 -draw 'rectangle 9,20 15,118' \
+  -draw 'polygon 9,20 15,20 22,4 18,2' -fill '#6C757D' -draw 'roundrectangle 4,96 20,118 4,4' picklock_pick.png
+png -size 160x48 xc:'#52796F' -fill '#F1FAEE' -draw 'rectangle 20,22 140,26' -draw 'polygon 140,14 156,24 140,34' \
+  picklock_take.png
+png -size 96x72 xc:'#2F3E46' -stroke '#84A98C' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -stroke none \
+  -fill '#8D99AE' -draw 'roundrectangle 10,30 34,60 4,4' -draw 'roundrectangle 36,30 60,60 4,4' \
+  -draw 'roundrectangle 62,30 86,60 4,4' -fill none -stroke '#CED4DA' -strokewidth 3 -draw 'arc 14,16 30,44 180,360' \
+  -draw 'arc 40,16 56,44 180,360' -draw 'arc 66,6 82,34 180,360' picklock_thumb.png
