@@ -213,8 +213,6 @@ bool CMeterSlider::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
 CMeterSlider::CMeterSlider() = default;
 CMeterSlider::~CMeterSlider() = default;
 
-void CMeterSlider::OnLoaded() { CPanel::OnLoaded(); }
-
 void CMeterSlider::Slide(bool left) {
     if (IsFlightActive())
         return;

@@ -83,8 +83,6 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
-    void OnLoaded() override;
-
     void SlideLeft() { Slide(true); }
     void SlideRight() { Slide(false); }
     void Slide(bool left);

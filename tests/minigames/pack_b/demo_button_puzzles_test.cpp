@@ -202,6 +202,27 @@ TEST_F(MeterPlayTest, AResetIsRefusedWithTheBaseCommentAndTheSkipPlaysTheRemaini
     EXPECT_TRUE(Board()->IsFinished());
 }
 
+TEST_F(MeterPlayTest, PastTheStripsEndTheWindowShowsItsStartAndAClampedStripItsLastColumn) {
+    if (!Open())
+        return;
+    const auto window = Window();
+    ASSERT_TRUE(window);
+    const auto clamp = window->FindProperty("No Texture Clamp", "");
+    ASSERT_TRUE(clamp);
+    // On 0 the window shows the strip from 0.80 to 1.10: 40 pixels in, u 0.84 (sea green); 280
+    // in, u 1.08, which wraps round to 0.08 (sand), or with the clamp keeps the last column.
+    const struct {
+        bool wrap;
+        int farColour;
+    } rows[] = {{true, kStripSand}, {false, kStripSea}, {true, kStripSand}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(clamp->SetBool(row.wrap));
+        Frames(2);
+        ExpectColour(PixelAt(kWindowX + 40, kWindowY + 70), kStripSea, 16);
+        ExpectColour(PixelAt(kWindowX + 280, kWindowY + 70), row.farColour, 16);
+    }
+}
+
 // The vending machine's arrows: 64 x 48 at x 176 (left) and 788 (right), 26 below each shelf's
 // top (150, 330, 510). Each shelf's cans stand at x 272 + 120 i, 80 x 100.
 constexpr int kVendingLeftX = 208, kVendingRightX = 820;
