@@ -26,11 +26,6 @@ namespace {
 
 constexpr const char* kMeterSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 
-bool MeterInEditor(const CHierarchyObject& object) {
-    const CHierarchy* hierarchy = object.GetOwningHierarchy();
-    return hierarchy != nullptr && hierarchy->IsEditorMode();
-}
-
 } // namespace
 
 // CMeter
@@ -254,7 +249,7 @@ void CMeterMinigame::InitMinigame() {
 
 void CMeterMinigame::Update(float seconds) {
     CBaseMinigame::Update(seconds);
-    if (MeterInEditor(*this) || !CanInteract())
+    if (IsInEditHierarchy() || !CanInteract())
         return;
     if (const std::shared_ptr<CMeter> meter = meter_.Lock(); meter && meter->IsComplete())
         Finish();

@@ -172,8 +172,6 @@ bool CVendingMachineMinigame::RegisterMembers(const std::shared_ptr<CClassTypeIn
 CVendingMachineMinigame::CVendingMachineMinigame() = default;
 CVendingMachineMinigame::~CVendingMachineMinigame() = default;
 
-void CVendingMachineMinigame::OnLoaded() { CBaseMinigame::OnLoaded(); }
-
 void CVendingMachineMinigame::RegisterShelf(const std::shared_ptr<CVendingMachineShelf>& shelf) {
     if (shelf)
         shelves_.push_back(shelf);

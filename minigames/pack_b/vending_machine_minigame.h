@@ -68,7 +68,6 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
-    void OnLoaded() override;
     void Solve() override;
 
     virtual void ResetShelves();
