@@ -212,6 +212,16 @@ void CCatchPreyMinigame::CollectBoard() {
         for (const std::weak_ptr<CCatchPreyBlock>& cell : column)
             if (const std::shared_ptr<CCatchPreyBlock> block = cell.lock(); block && block->blockType_ == CCatchPreyBlock::kPrey)
                 prey_ = block;
+    if (prey_.lock() || grid_.empty() || grid_[0].empty())
+        return;
+    // A stored board without its prey (a damaged save or scene) could never be won: the prey
+    // goes where a deal puts it, on the middle block.
+    if (const std::shared_ptr<CCatchPreyBlock> middle = grid_[grid_.size() / 2][grid_[0].size() / 2].lock()) {
+        LogMessage(LogWarning, __FILE__, __LINE__, __func__, "%s: the board holds no prey; it starts on the middle block",
+                   GetName().c_str());
+        Show(*middle, CCatchPreyBlock::kPrey);
+        prey_ = middle;
+    }
 }
 
 void CCatchPreyMinigame::Show(CCatchPreyBlock& block, std::int32_t type) {

@@ -490,5 +490,19 @@ TEST_F(CatchPreyTest, TheBlocksFieldsRoundTripAndALoadedBoardFindsItsPreyUntouch
     }
 }
 
+TEST_F(CatchPreyTest, AStoredBoardWithoutItsPreyPutsItOnTheMiddleBlockAndStillPlays) {
+    // Read as a stored board whose blocks hold no prey, the middle one locked.
+    Board({".....", ".....", "..#..", ".....", "....."});
+    ASSERT_TRUE(game->GetPrey());
+    EXPECT_EQ(At(game->GetPrey()), (Cell{2, 2}));
+    EXPECT_EQ(game->GetBlock(2, 2)->GetBlockType(), 2);
+    EXPECT_EQ(game->GetBlock(2, 2)->GetTextureName(), "prey.png");
+    EXPECT_EQ(Types(), "...../...../..P../...../...../");
+    // A click locks a block and the prey steps on.
+    game->Activate();
+    Click(0, 0);
+    EXPECT_NE(At(game->GetPrey()), (Cell{2, 2}));
+}
+
 } // namespace
 } // namespace Velto::Test

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the release tree when needed, runs the benchmarks of bench/ (all, or those named:
+# scripts/bench.sh particles catch_prey_search) and prints one table of them: our figure, the
+# reference's, the ratio, the allocations, and the goal from bench/goals.txt where one is set,
+# marking what misses. Not part of CI: figures depend on the machine and its load.
+#   VELTO_BENCH_MIN_TIME=<seconds> sets each benchmark's minimum time (0.2 unless set).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+if [ ! -f build/release/build.ninja ]; then
+  cmake --preset release >/dev/null
+fi
+names=("$@")
+targets=()
+if [ ${#names[@]} -eq 0 ]; then
+  while IFS= read -r source; do
+    names+=("$(basename "$source" .cpp)")
+  done < <(find bench -name '*.cpp' | sort)
+fi
+for name in "${names[@]}"; do targets+=("${name}_bench"); done
+cmake --build --preset release -j "$jobs" --target "${targets[@]}" >/dev/null
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failed=()
+for name in "${names[@]}"; do
+  program=$(find build/release/bench -name "${name}_bench" -type f -perm -u+x | head -1)
+  if [ -z "$program" ]; then
+    failed+=("$name (not built)")
+    continue
+  fi
+  echo "bench.sh: running $name" >&2
+  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --benchmark_format=json \
+      --benchmark_min_time="${VELTO_BENCH_MIN_TIME:-0.2}" >"$out/$name.json" 2>"$out/$name.err"; then
+    failed+=("$name (exit $?: $(tail -1 "$out/$name.err"))")
+  fi
+done
+python3 scripts/bench_table.py bench/goals.txt "$out"/*.json
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'bench.sh: failed: %s\n' "${failed[@]}"
+  exit 1
+fi
