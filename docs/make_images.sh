@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes the README's pictures (docs/images/*.png) from replay frames of the demo:
+#   docs/make_images.sh [velto_replay]   (default: build/release/app/velto_replay)
+# The main menu and the hall come from demo/replay/tour.replay, the Puzzles page from
+# docs/images.replay; ImageMagick shrinks each to half size with a small palette.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+replay=$(realpath "${1:-build/release/app/velto_replay}")
+[ -x "$replay" ] || { echo "make_images: no $replay (build the release tree first)" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The driver reads the game's data beside itself, as the game does.
+cp "$replay" "$work/velto_replay"
+for entry in demo/*; do
+  [ "$(basename "$entry")" = Game ] || ln -s "$(pwd)/$entry" "$work/"
+done
+cp -r demo/Game "$work/Game"
+demo/copy_fonts.sh "$work/Game/fonts"
+run() {
+  HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+    ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$work/velto_replay" "$1" "$work/$2" 1 >/dev/null
+}
+run "$(pwd)/demo/replay/tour.replay" tour
+run "$(pwd)/docs/images.replay" puzzles
+mkdir -p docs/images
+shrink() { convert "$1" -resize 50% -colors 96 -strip "PNG8:docs/images/$2.png"; }
+shrink "$work/tour/main_menu.png" main_menu
+shrink "$work/tour/key_in_bar.png" hall
+shrink "$work/puzzles/puzzles.png" puzzles
+ls -l docs/images

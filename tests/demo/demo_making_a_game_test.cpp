@@ -1,0 +1,215 @@
+// The game makers' guide (docs/making-a-game.md) played as its reader would: its snippets are
+// taken from the page itself and applied to a copy of the demo, then the new place, its item
+// and the new puzzle are played by clicks through the real input path. A snippet that no longer
+// applies, or a change that no longer plays, fails here.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/inventory/item.h"
+#include "game/inventory/item_box.h"
+#include "minigames/pack_b/relief_minigame.h"
+#include "reflection/rtti_cast.h"
+#include "support/puzzle_game.h"
+#include "support/test_support.h"
+
+namespace Velto::Test {
+namespace {
+
+constexpr const char* kGuide = VELTO_DEMO_DIR "/../docs/making-a-game.md";
+
+// One change the guide asks for: a whole new file, or lines put before the first line of a
+// file that contains the anchor.
+struct Snippet {
+    std::string file;
+    std::string anchor;  // empty: a new file
+    std::string text;
+};
+
+// The XML blocks of the page, each under the sentence that says where it goes ("New file `x`:"
+// or "In `x`, before the line that contains `y`:"). Other blocks (shell, replay scripts) are
+// left alone; an XML block with no such sentence before it is an error.
+std::vector<Snippet> ReadSnippets(const std::string& markdown, std::string& error) {
+    static const std::regex newFile(R"(New file `([^`]+)`:\s*$)");
+    static const std::regex insert(R"(In `([^`]+)`, before the line that contains `([^`]+)`:\s*$)");
+    std::vector<Snippet> snippets;
+    std::istringstream lines(markdown);
+    std::string line;
+    Snippet pending;
+    bool havePlace = false;
+    bool inBlock = false;
+    bool xmlBlock = false;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (inBlock) {
+            if (line.rfind("```", 0) == 0) {
+                inBlock = false;
+                if (xmlBlock) {
+                    snippets.push_back(pending);
+                    havePlace = false;
+                }
+            } else if (xmlBlock) {
+                pending.text += line + "\n";
+            }
+            continue;
+        }
+        if (line.rfind("```", 0) == 0) {
+            inBlock = true;
+            xmlBlock = line == "```xml";
+            if (xmlBlock && !havePlace) {
+                error = "line " + std::to_string(number) + ": an XML block with no place given before it";
+                return {};
+            }
+            pending.text.clear();
+            continue;
+        }
+        std::smatch match;
+        if (std::regex_search(line, match, newFile)) {
+            pending = {match[1], "", ""};
+            havePlace = true;
+        } else if (std::regex_search(line, match, insert)) {
+            pending = {match[1], match[2], ""};
+            havePlace = true;
+        }
+    }
+    return snippets;
+}
+
+// Applies one snippet under the folder; the reason when it does not apply.
+std::string Apply(const std::filesystem::path& folder, const Snippet& snippet) {
+    const std::filesystem::path path = folder / snippet.file;
+    if (snippet.anchor.empty()) {
+        if (std::filesystem::exists(path))
+            return snippet.file + " is not a new file";
+        std::ofstream(path, std::ios::binary) << snippet.text;
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return snippet.file + " does not exist";
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    const std::size_t at = text.find(snippet.anchor);
+    if (at == std::string::npos)
+        return snippet.file + " has no line that contains " + snippet.anchor;
+    if (text.find(snippet.anchor, at + 1) != std::string::npos)
+        return snippet.file + " has more than one line that contains " + snippet.anchor;
+    const std::size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    std::ofstream(path, std::ios::binary) << text.substr(0, lineStart) << snippet.text << text.substr(lineStart);
+    return {};
+}
+
+class DemoMakingAGameTest : public PuzzleGame {
+protected:
+    void SetUp() override {
+        PuzzleGame::SetUp();
+        std::string error;
+        const std::vector<Snippet> snippets = ReadSnippets(ReadFileBytes(kGuide), error);
+        ASSERT_TRUE(error.empty()) << kGuide << ": " << error;
+        ASSERT_EQ(snippets.size(), 8u) << "the storeroom, its node, its door, the oil can, the texts, the puzzle, its "
+                                          "node and its tile, as the page gives them";
+        for (const Snippet& snippet : snippets)
+            ASSERT_EQ(Apply(dir_.Path(), snippet), "") << kGuide;
+    }
+};
+
+// The storeroom's door at the hall's left wall, the oil can and the lamp, as the snippets place
+// them (their positions, the lamp's pivot at its middle).
+constexpr int kDoorX = 72, kDoorY = 348;
+constexpr int kCanX = 480, kCanY = 560;
+constexpr int kLampX = 760, kLampY = 420;
+constexpr int kBackX = 64, kBackY = 704;
+
+TEST_F(DemoMakingAGameTest, TheHallsSmallDoorLeadsToTheStoreroomWhoseOilCanGoesIntoTheLamp) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheHall()) << Current();
+    Click(kDoorX, kDoorY);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Storeroom"; })) << "the door's click leads on: " << Current();
+    Settle();
+    const auto bar = Find<CInventory>("HUDScene.Inventory");
+    const auto can = Find<CItem>("HUDScene.Oil can");
+    const auto lamp = Find<CItemBox>("Scene.Lamp");
+    ASSERT_TRUE(bar && can && lamp);
+    const auto slot = DynamicCast<CInventorySlot>(bar->GetSlots().front());
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(can->GetItemName(), "ITEM_OIL_CAN");
+
+    Click(kCanX, kCanY);
+    ASSERT_TRUE(FramesUntil([&] { return slot->GetItem() == can && !can->IsFlying(); }, 200))
+        << "the oil can flies into the bar";
+    TakeFromTheBar(bar);
+    ASSERT_EQ(bar->GetSelectedItem(), can);
+    Click(kLampX, kLampY);
+    EXPECT_TRUE(Playing("Chime.snd"));
+    EXPECT_EQ(lamp->GetInsertedItem(), can);
+    EXPECT_TRUE(lamp->HasGoodItem());
+    EXPECT_EQ(slot->GetItem(), nullptr) << "the can has left the bar";
+
+    // Back in the hall once the bar has sunk off the arrow, and in again: the lamp keeps its oil.
+    MoveTo(512, 300);
+    ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() <= 0.0f; }, 80));
+    Click(kBackX, kBackY);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
+    Settle();
+    Click(kDoorX, kDoorY);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Storeroom"; })) << Current();
+    Settle();
+    const auto lampAgain = Find<CItemBox>("Scene.Lamp");
+    ASSERT_TRUE(lampAgain);
+    EXPECT_TRUE(lampAgain->HasGoodItem());
+}
+
+// The small relief's tile on the fourth page, and its board of 2 x 2 cells of 100 at (412, 284).
+constexpr int kTileX = 132 + 544 + 48, kTileY = 60 + 416 + 36;
+constexpr int kBoardX = 412, kBoardY = 284, kCell = 100;
+
+TEST_F(DemoMakingAGameTest, TheSmallReliefOpensFromItsTileAndIsSolvedByClicks) {
+    if (!OpenPuzzle("PZ_SmallRelief", kTileX, kTileY, "Scene.Relief", 4))
+        return;
+    const auto board = DynamicCast<CReliefMinigame>(Minigame());
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->GetPieces().size(), 4u);
+    const auto idle = [&] {
+        for (const auto& piece : board->GetPieces())
+            if (piece->moving)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(FramesUntil(idle, 120)) << "the first start's exchanges land";
+    Frames(1);
+    ASSERT_FALSE(board->AllTilesHome());
+    const auto cellOf = [](const vec2& place) {
+        return std::pair<int, int>{static_cast<int>(place.x) / kCell, static_cast<int>(place.y) / kCell};
+    };
+    for (const auto& piece : board->GetPieces()) {
+        const auto [column, row] = cellOf(piece->position);
+        if (column == piece->homeColumn && row == piece->homeRow)
+            continue;
+        Click(kBoardX + column * kCell + kCell / 2, kBoardY + row * kCell + kCell / 2);
+        Click(kBoardX + piece->homeColumn * kCell + kCell / 2, kBoardY + piece->homeRow * kCell + kCell / 2);
+        ASSERT_TRUE(FramesUntil(idle, 120));
+        Frames(1);
+    }
+    EXPECT_TRUE(FramesUntil([&] { return board->IsFinished(); }, 10)) << "every tile home finishes the relief";
+    EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
+
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    const auto reloaded = DynamicCast<CReliefMinigame>(Minigame());
+    ASSERT_TRUE(reloaded);
+    EXPECT_TRUE(reloaded->IsFinished()) << "the Extras' save keeps it solved";
+}
+
+}  // namespace
+}  // namespace Velto::Test
