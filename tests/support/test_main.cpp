@@ -22,9 +22,11 @@ extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 
 namespace {
 
-// What a machine of the kinds the suites run on may lack: a case that skips for another
-// reason did not run what it names, and the run fails.
-constexpr const char* kExpectedSkipReasons[] = {"no video driver", "no OpenGL 3.3 device"};
+// What a machine of the kinds the suites run on may lack (a display, an OpenGL 3.3 device, a
+// processor's vector path): a case that skips for another reason did not run what it names,
+// and the run fails.
+constexpr const char* kExpectedSkipReasons[] = {"no video driver", "no OpenGL 3.3 device",
+                                                "no vector path on this processor", "the processor lacks this path"};
 // The exit code of a run whose only gap is expected skips; ctest reports it as skipped.
 constexpr int kSkippedExitCode = 77;
 
