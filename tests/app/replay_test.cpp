@@ -23,6 +23,7 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
+#include "core/value_text.h"
 #include "io/memory_stream_reader.h"
 #include "io/package_file.h"
 #include "reflection/class_field.h"
@@ -147,24 +148,42 @@ protected:
         EXPECT_TRUE(lampSwitch->IsToggled()) << "the lamp was lit, so the garden's door opens";
     }
 
-    // Every saved field of every object of the scene, as text, by the object's path.
+    // Every saved field of every object of the scene, as text, by the object's path. A
+    // reference to an object of the scene reads as the object's path: a second load of the same
+    // scene gives its objects fresh identifiers.
     static std::map<std::string, std::string> FieldsOf(const std::shared_ptr<CHierarchy>& scene) {
-        std::map<std::string, std::string> fields;
-        std::vector<const CHierarchyObject*> open;
+        std::vector<const CHierarchyObject*> objects;
         if (const std::shared_ptr<CHierarchyObject> root = scene ? scene->GetRoot() : nullptr)
-            open.push_back(root.get());
-        while (!open.empty()) {
-            const CHierarchyObject* object = open.back();
-            open.pop_back();
+            objects.push_back(root.get());
+        std::map<std::string, std::string> paths;
+        for (std::size_t next = 0; next < objects.size(); ++next) {
+            paths[FormatGuid(objects[next]->GetGuid())] = "@" + objects[next]->GetFullPath();
+            for (const CHierarchyObject* child : objects[next]->GetChildren())
+                objects.push_back(child);
+        }
+        const auto resolved = [&paths](const std::string& value) {
+            std::string out;
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                const std::size_t end = std::min(value.find_first_of(",;| ", start), value.size());
+                const std::string token = value.substr(start, end - start);
+                const auto found = paths.find(token);
+                out += found != paths.end() ? found->second : token;
+                if (end < value.size())
+                    out += value[end];
+                start = end + 1;
+            }
+            return out;
+        };
+        std::map<std::string, std::string> fields;
+        for (const CHierarchyObject* object : objects) {
             const std::shared_ptr<CClassTypeInfo>& info = object->GetClassTypeInfo();
             for (std::size_t index = 0; info && index < info->GetSavedFieldCount(); ++index) {
                 const std::shared_ptr<CClassField> field = info->GetSavedField(index);
                 std::string value;
                 if (field && field->ToString(static_cast<const CRttiClass*>(object), value))
-                    fields[object->GetFullPath() + " \"" + field->GetQualifiedName() + "\""] = value;
+                    fields[object->GetFullPath() + " \"" + field->GetQualifiedName() + "\""] = resolved(value);
             }
-            for (const CHierarchyObject* child : object->GetChildren())
-                open.push_back(child);
         }
         return fields;
     }
