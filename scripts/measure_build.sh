@@ -84,7 +84,7 @@ gauge_after=$(gauge)
   wall=$(sed -n 's/^measure_build: \([0-9.]*\) s wall.*/\1/p' "$log" | tail -1)
   [ -z "$wall" ] || awk -v w="$wall" -v a="$gauge_before" -v b="$gauge_after" \
     'BEGIN { printf "measure_build: the run took %.0f gauges (its wall time over their mean)\n", 2 * w / (a + b) }'
-  grep -E '^test\.sh: (stage|total|failed)|^measure_build: [0-9]' "$log" | awk '!seen[$0]++'
+  grep -E '^test\.sh: (stage|total|failed|debug:|tsan:)|^measure_build: [0-9]' "$log" | awk '!seen[$0]++'
   grep -E 'tests passed|tests failed|^\s+[0-9]+ - ' "$log" || true
   ccache --show-stats | grep -Ei 'hits|misses' || true
   echo "measure_build: exit code $rc; whole log in $log"

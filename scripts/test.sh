@@ -29,6 +29,14 @@ stage() {
   return "$rc"
 }
 quietly() { "$@" >/dev/null; }
+# counts <tree>: the cases run, failed and skipped in the tree's suites, from their own XML
+# reports (each ctest entry writes one into build/<tree>/test-reports), kept for the end.
+counts() {
+  local out rc=0
+  out=$(python3 scripts/test_counts.py "$1" "build/$1/test-reports") || rc=$?
+  [ -z "$out" ] || { echo "$out"; mapfile -t -O "${#summary[@]}" summary <<<"$out"; }
+  [ "$rc" -eq 0 ] || failed+=("$1-reports")
+}
 finish() {
   printf '%s\n' "${summary[@]}"
   printf 'test.sh: total %19s s on %s cores\n' "$(seconds_since "$start")" "$jobs"
@@ -75,12 +83,16 @@ if [ "${tsan_background_build:-1}" = 1 ]; then
   set +m
 fi
 stage debug-build cmake --build --preset debug -j "$build_jobs" || finish
+rm -rf build/debug/test-reports
 stage debug-tests ctest --preset debug -j "$jobs" || true
+counts debug
 if [ -n "$tsan_pid" ]; then
   stage tsan-build tsan_wait || finish
 else
   stage tsan-config quietly cmake --preset tsan || finish
   stage tsan-build cmake --build --preset tsan -j "$build_jobs" || finish
 fi
+rm -rf build/tsan/test-reports
 stage tsan-tests env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --preset tsan -j "$jobs" || true
+counts tsan
 finish

@@ -3,6 +3,7 @@
 #include "audio/sound/sound_manager.h"
 #include "audio/sound/sound_tree.h"
 #include "game/objects/game_audio.h"
+#include "game/zoom/zoom_content.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_owner.h"
 #include "reflection/class_field.h"
@@ -134,7 +135,7 @@ void CAmbientSound::OnNotification(const std::shared_ptr<CClassField>& field) {
 
 bool CZoomAmbientSound::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     CClassTypeInfo::BeginGroup("");
-    return SetFieldDescription(classInfo->AddField(CreateReferenceField<CHierarchyObject>(
+    return SetFieldDescription(classInfo->AddField(CreateReferenceField<CZoomContent>(
                                    "", "Zoom content", VELTO_FIELD_OFFSET(CZoomAmbientSound, zoomContentRef))),
                                "First level zoom content in which this sound will use 'Zoom volume'") != nullptr;
 }
@@ -144,8 +145,8 @@ CZoomAmbientSound::~CZoomAmbientSound() = default;
 bool CZoomAmbientSound::IsOwnZoom(const std::shared_ptr<CHierarchyObject>& zoomContent) const {
     if (!zoomContent)
         return false;
-    const std::shared_ptr<CHierarchyObject> own = zoomContentRef.Lock();
-    return own != nullptr && own == zoomContent;
+    const std::shared_ptr<CZoomContent> own = zoomContentRef.Lock();
+    return own != nullptr && std::static_pointer_cast<CHierarchyObject>(own) == zoomContent;
 }
 
 float CZoomAmbientSound::GetVolumeFor(const std::shared_ptr<CHierarchyObject>& zoomContent) const {

@@ -14,6 +14,7 @@
 namespace Velto {
 
 class CSoundInstance;
+class CZoomContent;
 
 class CAmbientSound : public CHierarchyObject {
 public:
@@ -78,8 +79,8 @@ public:
     float GetVolumeFor(const std::shared_ptr<CHierarchyObject>& zoomContent) const override;
     float GetPanFor(const std::shared_ptr<CHierarchyObject>& zoomContent) const override;
 
-    // The close-up. Typed as a plain hierarchy object until the zoom content class exists.
-    reference_ptr<CHierarchyObject> zoomContentRef;
+    // The first-level close-up.
+    reference_ptr<CZoomContent> zoomContentRef;
 
 private:
     bool IsOwnZoom(const std::shared_ptr<CHierarchyObject>& zoomContent) const;

@@ -23,8 +23,11 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_box.h"
+#include "core/value_text.h"
 #include "io/memory_stream_reader.h"
 #include "io/package_file.h"
+#include "reflection/class_field.h"
+#include "reflection/class_type_info.h"
 #include "support/game_kit.h"
 #include "support/golden_frames.h"
 #include "support/test_support.h"
@@ -63,7 +66,190 @@ fs::path FindFile(const fs::path& folder, const char* name) {
     return {};
 }
 
-class ReplayTest : public testing::Test {
+// A saved game read back as the game would (each of its scenes loads, and they hold what the
+// tour did: the hall, where the game continues, carries the HUD with an empty bar, as the key
+// was used on the door, which stands open with the chest, and the coin lies in the pedestal;
+// in the garden the lamp is lit), and the fields in which two saves differ.
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += "  " + line + "\n";
+    return text;
+}
+
+class ReplaySaveKit : public Velto::Test::GameKit {
+protected:
+    std::shared_ptr<CHierarchy> LoadScene(const SPackageFileContents& contents, const std::string& name) {
+        for (const SPackageFileEntry& entry : contents.entries) {
+            if (entry.name != name)
+                continue;
+            std::shared_ptr<CHierarchy> scene = CreateHierarchy(false, false);
+            scene->SetOwner(owner);
+            CMemoryStreamReader reader(entry.bytes.data(), static_cast<std::uint32_t>(entry.bytes.size()));
+            EXPECT_TRUE(scene->LoadFromMemory(reader, true)) << name;
+            scenes_.push_back(scene);
+            return scene;
+        }
+        ADD_FAILURE() << "the save has no " << name;
+        return nullptr;
+    }
+    void TearDown() override {
+        for (const auto& scene : scenes_)
+            scene->Clear();
+        scenes_.clear();
+        GameKit::TearDown();
+    }
+
+    // The package's path without ".kyv".
+    void ExpectTheTourSave(const std::string& package) {
+        SPackageFileContents contents;
+        ASSERT_TRUE(ReadPackageFileContents(package, contents)) << package;
+        std::vector<std::string> names;
+        for (const SPackageFileEntry& entry : contents.entries)
+            names.push_back(entry.name);
+        // Every scene of the chapter, the workshop, the shed, the bench and the attic too, which
+        // the tour never enters, and the values the game keeps beside them.
+        EXPECT_EQ(names, (std::vector<std::string>{"Save_01_garden.kyvebin", "Save_01_hall.kyvebin",
+                                                   "Save_01_workshop.kyvebin", "Save_01_shed.kyvebin",
+                                                   "Save_01_workbench.kyvebin", "Save_01_attic.kyvebin",
+                                                   "Save_01_values.txt"}));
+        const auto hall = LoadScene(contents, "Save_01_hall.kyvebin");
+        const auto garden = LoadScene(contents, "Save_01_garden.kyvebin");
+        ASSERT_TRUE(hall && garden);
+
+        // The scene the game continues in holds the HUD.
+        EXPECT_TRUE(hall->FindObjectByPath("HUDScene"));
+        EXPECT_FALSE(garden->FindObjectByPath("HUDScene"));
+        const auto bar = DynamicCast<CInventory>(hall->FindObjectByPath("HUDScene.Inventory"));
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(bar->GetItems().empty()) << "the key is used up and the coin is on the pedestal";
+        const auto pedestal = DynamicCast<CItemBox>(hall->FindObjectByPath("Scene.Pedestal"));
+        ASSERT_TRUE(pedestal);
+        ASSERT_TRUE(pedestal->GetInsertedItem());
+        EXPECT_EQ(pedestal->GetInsertedItem()->GetName(), "Coin");
+        EXPECT_FALSE(DynamicCast<CItemBox>(hall->FindObjectByPath("Scene.Keyhole")) &&
+                     DynamicCast<CItemBox>(hall->FindObjectByPath("Scene.Keyhole"))->GetInsertedItem());
+
+        const struct {
+            const char* path;
+            const char* state;
+        } elements[] = {{"Scene.Door", "Open"}, {"Scene.Chest", "Open"}};
+        for (const auto& element : elements) {
+            const auto object = DynamicCast<CActiveElement>(hall->FindObjectByPath(element.path));
+            ASSERT_TRUE(object) << element.path;
+            EXPECT_EQ(object->GetStateName(), element.state) << element.path;
+        }
+        const auto doorway = hall->FindObjectByPath("Scene.Doorway");
+        ASSERT_TRUE(doorway);
+        EXPECT_TRUE(doorway->IsVisible()) << "the open door leads back to the garden";
+
+        const auto lampSwitch = DynamicCast<CToggleButton>(garden->FindObjectByPath("Scene.Lamp switch"));
+        ASSERT_TRUE(lampSwitch);
+        EXPECT_TRUE(lampSwitch->IsToggled()) << "the lamp was lit, so the garden's door opens";
+    }
+
+    // Every saved field of every object of the scene, as text, by the object's path. A
+    // reference to an object of the scene reads as the object's path: a second load of the same
+    // scene gives its objects fresh identifiers.
+    static std::map<std::string, std::string> FieldsOf(const std::shared_ptr<CHierarchy>& scene) {
+        std::vector<const CHierarchyObject*> objects;
+        if (const std::shared_ptr<CHierarchyObject> root = scene ? scene->GetRoot() : nullptr)
+            objects.push_back(root.get());
+        std::map<std::string, std::string> paths;
+        for (std::size_t next = 0; next < objects.size(); ++next) {
+            paths[FormatGuid(objects[next]->GetGuid())] = "@" + objects[next]->GetFullPath();
+            for (const CHierarchyObject* child : objects[next]->GetChildren())
+                objects.push_back(child);
+        }
+        const auto resolved = [&paths](const std::string& value) {
+            std::string out;
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                const std::size_t end = std::min(value.find_first_of(",;| ", start), value.size());
+                const std::string token = value.substr(start, end - start);
+                const auto found = paths.find(token);
+                out += found != paths.end() ? found->second : token;
+                if (end < value.size())
+                    out += value[end];
+                start = end + 1;
+            }
+            return out;
+        };
+        std::map<std::string, std::string> fields;
+        for (const CHierarchyObject* object : objects) {
+            const std::shared_ptr<CClassTypeInfo>& info = object->GetClassTypeInfo();
+            for (std::size_t index = 0; info && index < info->GetSavedFieldCount(); ++index) {
+                const std::shared_ptr<CClassField> field = info->GetSavedField(index);
+                std::string value;
+                if (field && field->ToString(static_cast<const CRttiClass*>(object), value))
+                    fields[object->GetFullPath() + " \"" + field->GetQualifiedName() + "\""] = resolved(value);
+            }
+        }
+        return fields;
+    }
+    // Where the saves (package paths without ".kyv") differ: an entry one lacks, a scene's
+    // field with its two values, a line of the values' file; empty when they are the same.
+    std::vector<std::string> ChangedFields(const std::string& expected, const std::string& actual) {
+        SPackageFileContents was, is;
+        if (!ReadPackageFileContents(expected, was) || !ReadPackageFileContents(actual, is))
+            return {"a save cannot be read"};
+        std::vector<std::string> changes;
+        const auto entryOf = [](const SPackageFileContents& contents, const std::string& name) -> const SPackageFileEntry* {
+            for (const SPackageFileEntry& entry : contents.entries)
+                if (entry.name == name)
+                    return &entry;
+            return nullptr;
+        };
+        for (const SPackageFileEntry& before : was.entries) {
+            const SPackageFileEntry* after = entryOf(is, before.name);
+            if (!after) {
+                changes.push_back(before.name + ": gone");
+                continue;
+            }
+            if (after->bytes == before.bytes)
+                continue;
+            const std::size_t count = changes.size();
+            if (before.name.ends_with(".kyvebin")) {
+                const std::map<std::string, std::string> old = FieldsOf(LoadScene(was, before.name));
+                const std::map<std::string, std::string> now = FieldsOf(LoadScene(is, before.name));
+                for (const auto& [field, value] : old) {
+                    const auto found = now.find(field);
+                    if (found == now.end())
+                        changes.push_back(before.name + ": " + field + " gone");
+                    else if (found->second != value)
+                        changes.push_back(before.name + ": " + field + " \"" + value + "\" -> \"" + found->second + "\"");
+                }
+                for (const auto& [field, value] : now)
+                    if (!old.contains(field))
+                        changes.push_back(before.name + ": " + field + " new, \"" + value + "\"");
+            } else {
+                std::istringstream oldLines(std::string(before.bytes.begin(), before.bytes.end()));
+                std::istringstream newLines(std::string(after->bytes.begin(), after->bytes.end()));
+                std::string oldLine, newLine;
+                for (int line = 1;; ++line) {
+                    const bool more = static_cast<bool>(std::getline(oldLines, oldLine));
+                    if (!std::getline(newLines, newLine) && !more)
+                        break;
+                    if (oldLine != newLine)
+                        changes.push_back(before.name + ":" + std::to_string(line) + ": \"" + oldLine + "\" -> \"" +
+                                          newLine + "\"");
+                    oldLine.clear();
+                    newLine.clear();
+                }
+            }
+            if (changes.size() == count)
+                changes.push_back(before.name + ": the same fields in other bytes");
+        }
+        for (const SPackageFileEntry& after : is.entries)
+            if (!entryOf(was, after.name))
+                changes.push_back(after.name + ": new");
+        return changes;
+    }
+
+    std::vector<std::shared_ptr<CHierarchy>> scenes_;
+};
+
+class ReplayTest : public ReplaySaveKit {
 protected:
     // The driver reads the game's data beside itself, as the game does: a link to the built
     // driver in a folder of the test's own with the demo's data, its game folder copied (the
@@ -150,11 +336,16 @@ TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall
         ExpectGolden("first", name);
     const fs::path save = FindFile(folder_.File("first/data"), "Save_01.kyv");
     ASSERT_FALSE(save.empty()) << "the shutdown saves the game";
-    const std::string golden = Velto::Test::DataFile("replay/Save_01.kyv");
+    // The save holds what the tour did, read back field by field.
+    const std::string package = (save.parent_path() / save.stem()).string();
+    ExpectTheTourSave(package);
+    // Against the golden's bytes only to tell what changed.
+    const std::string golden = Velto::Test::DataFile("replay/Save_01");
     if (WritingGoldens())
-        Velto::Test::WriteFileBytes(golden, Velto::Test::ReadFileBytes(save.string()));
-    EXPECT_TRUE(Velto::Test::ReadFileBytes(save.string()) == Velto::Test::ReadFileBytes(golden))
-        << "the saved game differs from " << golden;
+        Velto::Test::WriteFileBytes(golden + ".kyv", Velto::Test::ReadFileBytes(save.string()));
+    if (Velto::Test::ReadFileBytes(save.string()) != Velto::Test::ReadFileBytes(golden + ".kyv"))
+        ADD_FAILURE() << "the saved game differs from " << golden << ".kyv (VELTO_WRITE_GOLDENS=1 writes it) in:\n"
+                      << Joined(ChangedFields(golden, package));
 
     // The second run of the same script: the same frames, to the byte, and the same save.
     for (const std::string& name : captures) {
@@ -164,7 +355,9 @@ TEST_F(ReplayTest, TheTourMatchesItsGoldensTwiceOverAndItsSaveContinuesInTheHall
     }
     const fs::path again = FindFile(folder_.File("second/data"), "Save_01.kyv");
     ASSERT_FALSE(again.empty());
-    EXPECT_TRUE(Velto::Test::ReadFileBytes(save.string()) == Velto::Test::ReadFileBytes(again.string()));
+    if (Velto::Test::ReadFileBytes(save.string()) != Velto::Test::ReadFileBytes(again.string()))
+        ADD_FAILURE() << "the second run's save differs in:\n"
+                      << Joined(ChangedFields(package, (again.parent_path() / again.stem()).string()));
 
     // From the first run's profile folder, its save included, Play continues in the hall with
     // what the tour did there, and the garden and the gardener remember theirs.
@@ -489,80 +682,10 @@ TEST(ReplayFramesTest, EachGoldenShowsThePicturesItsScenesPlace) {
     }
 }
 
-// The golden save read back as the game would: each of its scenes loads, and they hold what
-// the tour did. The hall, where the game continues, carries the HUD with an empty bar: the key
-// was used on the door, which stands open with the chest, and the coin lies in the pedestal.
-// In the garden the lamp is lit.
-class ReplaySaveTest : public Velto::Test::GameKit {
-protected:
-    std::shared_ptr<CHierarchy> LoadScene(const SPackageFileContents& contents, const std::string& name) {
-        for (const SPackageFileEntry& entry : contents.entries) {
-            if (entry.name != name)
-                continue;
-            std::shared_ptr<CHierarchy> scene = CreateHierarchy(false, false);
-            scene->SetOwner(owner);
-            CMemoryStreamReader reader(entry.bytes.data(), static_cast<std::uint32_t>(entry.bytes.size()));
-            EXPECT_TRUE(scene->LoadFromMemory(reader, true)) << name;
-            scenes_.push_back(scene);
-            return scene;
-        }
-        ADD_FAILURE() << "the save has no " << name;
-        return nullptr;
-    }
-    void TearDown() override {
-        for (const auto& scene : scenes_)
-            scene->Clear();
-        scenes_.clear();
-        GameKit::TearDown();
-    }
-    std::vector<std::shared_ptr<CHierarchy>> scenes_;
-};
+using ReplaySaveTest = ReplaySaveKit;
 
 TEST_F(ReplaySaveTest, TheGoldenSaveHoldsTheHallAsTheTourLeftIt) {
-    SPackageFileContents contents;
-    ASSERT_TRUE(ReadPackageFileContents(Velto::Test::DataFile("replay/Save_01"), contents));
-    std::vector<std::string> names;
-    for (const SPackageFileEntry& entry : contents.entries)
-        names.push_back(entry.name);
-    // Every scene of the chapter, the workshop, the shed, the bench and the attic too, which
-    // the tour never enters, and the values the game keeps beside them.
-    EXPECT_EQ(names, (std::vector<std::string>{"Save_01_garden.kyvebin", "Save_01_hall.kyvebin",
-                                               "Save_01_workshop.kyvebin", "Save_01_shed.kyvebin",
-                                               "Save_01_workbench.kyvebin", "Save_01_attic.kyvebin",
-                                               "Save_01_values.txt"}));
-    const auto hall = LoadScene(contents, "Save_01_hall.kyvebin");
-    const auto garden = LoadScene(contents, "Save_01_garden.kyvebin");
-    ASSERT_TRUE(hall && garden);
-
-    // The scene the game continues in holds the HUD.
-    EXPECT_TRUE(hall->FindObjectByPath("HUDScene"));
-    EXPECT_FALSE(garden->FindObjectByPath("HUDScene"));
-    const auto bar = DynamicCast<CInventory>(hall->FindObjectByPath("HUDScene.Inventory"));
-    ASSERT_TRUE(bar);
-    EXPECT_TRUE(bar->GetItems().empty()) << "the key is used up and the coin is on the pedestal";
-    const auto pedestal = DynamicCast<CItemBox>(hall->FindObjectByPath("Scene.Pedestal"));
-    ASSERT_TRUE(pedestal);
-    ASSERT_TRUE(pedestal->GetInsertedItem());
-    EXPECT_EQ(pedestal->GetInsertedItem()->GetName(), "Coin");
-    EXPECT_FALSE(DynamicCast<CItemBox>(hall->FindObjectByPath("Scene.Keyhole")) &&
-                 DynamicCast<CItemBox>(hall->FindObjectByPath("Scene.Keyhole"))->GetInsertedItem());
-
-    const struct {
-        const char* path;
-        const char* state;
-    } elements[] = {{"Scene.Door", "Open"}, {"Scene.Chest", "Open"}};
-    for (const auto& element : elements) {
-        const auto object = DynamicCast<CActiveElement>(hall->FindObjectByPath(element.path));
-        ASSERT_TRUE(object) << element.path;
-        EXPECT_EQ(object->GetStateName(), element.state) << element.path;
-    }
-    const auto doorway = hall->FindObjectByPath("Scene.Doorway");
-    ASSERT_TRUE(doorway);
-    EXPECT_TRUE(doorway->IsVisible()) << "the open door leads back to the garden";
-
-    const auto lampSwitch = DynamicCast<CToggleButton>(garden->FindObjectByPath("Scene.Lamp switch"));
-    ASSERT_TRUE(lampSwitch);
-    EXPECT_TRUE(lampSwitch->IsToggled()) << "the lamp was lit, so the garden's door opens";
+    ExpectTheTourSave(Velto::Test::DataFile("replay/Save_01"));
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -251,13 +253,34 @@ TEST_F(DeleteDirectoryContentsTest, FailuresAreReported) {
 }
 
 TEST_F(DeleteDirectoryContentsTest, AFileThatCannotBeDeletedIsFailure) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
     fs::path locked = tree_ / "locked";
     fs::create_directories(locked);
     Support::WriteFileBytes((locked / "stuck.txt").string(), "s");
     chmod(locked.c_str(), 0500);
-    EXPECT_FALSE(DeleteDirectoryContents(Wide(tree_.string()), false));
+    if (geteuid() != 0) {
+        EXPECT_FALSE(DeleteDirectoryContents(Wide(tree_.string()), false));
+    } else {
+        // Permissions do not stop root: the deletion runs in a child as the unprivileged user
+        // 65534, who owns the tree but the locked folder and its file.
+        constexpr uid_t kNobody = 65534;
+        chmod(root_.Path().c_str(), 0755);
+        ASSERT_EQ(lchown(tree_.c_str(), kNobody, kNobody), 0);
+        for (const auto& entry : fs::recursive_directory_iterator(tree_))
+            if (entry.path() != locked && entry.path().parent_path() != locked)
+                ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(2);
+            _exit(DeleteDirectoryContents(Wide(tree_.string()), false) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "0: the deletion reported success; 2: the child could not leave root";
+        EXPECT_FALSE(fs::exists(tree_ / "a.txt"));
+    }
     chmod(locked.c_str(), 0700);
     EXPECT_TRUE(fs::exists(locked / "stuck.txt"));
 }

@@ -16,6 +16,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"
 #include "support/demo_game.h"
+#include "support/golden_checks.h"
 #include "support/golden_frames.h"
 #include "support/test_support.h"
 
@@ -104,6 +105,15 @@ TEST_F(DemoCatTest, AClickSendsTheCatByTheShortestWayAndItMeowsByTheBucket) {
     Velto::Test::ExpectGoldenFrame(frame, Velto::Test::DataFile("demo/garden_cat_by_the_bucket_1024x768.png"),
                                    dir_.File("cat.rgba"), "the cat sitting by the bucket", 3);
     EXPECT_GT(FurAt(frame, kBucketX, kBucketY), 300) << "the cat by the bucket";
+    // One of the sitting cat's two pictures, as ImageMagick reads them, with its pivot on the stop.
+    float sitting = 0.0f;
+    for (const char* picture : {"cat_idle_0.png", "cat_idle_1.png"}) {
+        const Velto::Test::SPicture cat =
+            Velto::Test::ReadPicture(dir_.File(std::string("Game/pictures/cat/") + picture), dir_.File("cat_picture.rgba"));
+        ASSERT_EQ(cat.width, 48) << picture;
+        sitting = std::max(sitting, Velto::Test::OpaqueShareShown(frame, cat, kBucketX - 24, kBucketY - 38));
+    }
+    EXPECT_GE(sitting, 0.9f);
     EXPECT_EQ(FurAt(frame, kTopX, kTopY), 0) << "and no longer at the top of the path";
 }
 

@@ -21,6 +21,7 @@
 #include "gfx/gfx_renderer.h"
 #include "reflection/rtti_cast.h"
 #include "support/demo_game.h"
+#include "support/golden_checks.h"
 #include "support/golden_frames.h"
 #include "support/playing_sounds.h"
 #include "support/test_support.h"
@@ -89,6 +90,12 @@ TEST_F(DemoCommentTest, WrongUsesGetCommentsAndThePaintingSpeaksItsCaption) {
     const std::size_t at = (static_cast<std::size_t>(kBubbleY + 32) * 1024 + kBubbleX + 20) * 4;
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(frame.rgba[at + channel], kCream[channel], 2) << channel;
+    // The bubble's picture as ImageMagick reads it, left of the text.
+    const Velto::Test::SPicture bubble =
+        Velto::Test::ReadPicture(dir_.File("Game/pictures/comment_bubble.png"), dir_.File("bubble.rgba"));
+    ASSERT_EQ(bubble.width, 420);
+    EXPECT_EQ(bubble.At(20, 32)[0], kCream[0]);
+    EXPECT_GE(Velto::Test::OpaqueShareShown(frame, bubble, kBubbleX, kBubbleY, 1.0f, {0, 0, 80, 64}), 0.9f);
 
     // Shown for 3 s (60 frames), then faded out over 0.35 s.
     Frames(50);

@@ -4,6 +4,7 @@
 // it and the menu takes clicks again, the "Exit" button shows it, and its "Yes" closes the
 // game through the exit switcher inside it.
 #include "support/demo_game.h"
+#include "support/golden_checks.h"
 
 #include <memory>
 #include <string>
@@ -37,16 +38,16 @@ TEST_F(DemoDialogsTest, TheQuitQuestionOpensOverTheDimmedMenuAndItsYesEndsTheGam
     const SFrame frame = ReadBack();
     ExpectGoldenFrame(frame, DataFile("demo/main_menu_quit_question_1024x768.png"), dir_.File("frame.rgba"),
                       "the quit question", 3);
-    // The menu's own picture where nothing else lies, under black at 200/255.
-    int width = 0, height = 0;
-    const std::vector<std::uint8_t> menu = DecodePng(dir_.File("Game/pictures/main_menu.png"), width, height);
-    ASSERT_EQ(width, 1024);
+    // The menu's own picture (as ImageMagick reads it) where nothing else lies, under black at
+    // 200/255.
+    const SPicture menu = ReadPicture(dir_.File("Game/pictures/main_menu.png"), dir_.File("menu.rgba"));
+    ASSERT_EQ(menu.width, 1024);
     for (const auto& [x, y] : {std::pair{500, 100}, std::pair{100, 700}}) {
-        const std::size_t at = (static_cast<std::size_t>(y) * 1024 + x) * 4;
         for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(frame.rgba[at + channel], menu[at + channel] * 55.0f / 255.0f, 3.0f)
+            EXPECT_NEAR(PixelOf(frame, x, y)[channel], menu.At(x, y)[channel] * 55.0f / 255.0f, 3.0f)
                 << x << "," << y << " channel " << channel;
     }
+    EXPECT_GE(OpaqueShareShown(frame, menu, 0, 0, 55.0f / 255.0f, {440, 60, 600, 140}), 0.9f);
 
     // Escape again: closed, back home, and the menu takes clicks.
     Key(VK_ESCAPE);

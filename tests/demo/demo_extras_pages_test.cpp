@@ -6,6 +6,7 @@
 // and of the card page equal reviewed goldens in tests/data/demo (VELTO_WRITE_GOLDENS=1
 // writes them).
 #include "support/demo_game.h"
+#include "support/golden_checks.h"
 
 #include <memory>
 #include <string>
@@ -57,6 +58,14 @@ TEST_F(DemoExtrasPagesTest, TheGalleryItsCardsAndEscapeLeadThroughThePages) {
     MoveTo(1000, 20);
     const SFrame gallery = ReadBack();
     ExpectGoldenFrame(gallery, DataFile("demo/extras_gallery_1024x768.png"), dir_.File("gallery.rgba"), "the gallery", 3);
+    // The first two chapters' cards side by side from (232, 120), 210 apart, as ImageMagick
+    // reads their pictures.
+    for (const auto& [name, left] : {std::pair{"chapter_1", 232}, std::pair{"chapter_2", 442}}) {
+        const SPicture cardPicture =
+            ReadPicture(dir_.File(std::string("Game/pictures/") + name + ".png"), dir_.File("card_picture.rgba"));
+        ASSERT_EQ(cardPicture.width, 140) << name;
+        EXPECT_GE(OpaqueShareShown(gallery, cardPicture, left, 120), 0.9f) << name;
+    }
 
     // The second card's page: the card's picture as drawn, and its caption between the marks.
     Click(512, 225);
@@ -69,15 +78,15 @@ TEST_F(DemoExtrasPagesTest, TheGalleryItsCardsAndEscapeLeadThroughThePages) {
     MoveTo(1000, 20);
     const SFrame card = ReadBack();
     ExpectGoldenFrame(card, DataFile("demo/extras_card_1024x768.png"), dir_.File("card.rgba"), "the card page", 3);
-    int width = 0, height = 0;
-    const std::vector<std::uint8_t> picture = DecodePng(dir_.File("Game/pictures/chapter_2.png"), width, height);
-    ASSERT_EQ(width, 140);
+    // The card's picture as ImageMagick reads it, at its place on the page.
+    const SPicture picture = ReadPicture(dir_.File("Game/pictures/chapter_2.png"), dir_.File("chapter_2.rgba"));
+    ASSERT_EQ(picture.width, 140);
     for (const auto& [x, y] : {std::pair{70, 100}, std::pair{20, 190}}) {
-        const std::size_t at = (static_cast<std::size_t>(y) * 140 + x) * 4;
-        const std::size_t shown = (static_cast<std::size_t>(60 + 40 + y) * 1024 + 132 + 40 + x) * 4;
         for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(card.rgba[shown + channel], picture[at + channel], 3) << x << "," << y << " channel " << channel;
+            EXPECT_NEAR(PixelOf(card, 132 + 40 + x, 60 + 40 + y)[channel], picture.At(x, y)[channel], 3)
+                << x << "," << y << " channel " << channel;
     }
+    EXPECT_GE(OpaqueShareShown(card, picture, 132 + 40, 60 + 40), 0.9f);
 
     // Escape: the gallery again, then the home page; the extras stay current.
     Key(VK_ESCAPE);

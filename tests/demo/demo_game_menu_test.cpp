@@ -6,6 +6,7 @@
 // game saved; Escape opens it in the hall too. The main menu's Mode sets the profile's
 // difficulty and Enter does not close it.
 #include "support/demo_game.h"
+#include "support/golden_checks.h"
 
 #include <filesystem>
 #include <memory>
@@ -66,6 +67,13 @@ TEST_F(DemoGameMenuTest, EscapeOpensTheMenuInALocationAndItsButtonsLeadOn) {
     const SBox pond{160, 368, 480, 508};
     EXPECT_EQ(Compare(ReadBack().rgba, frame.rgba, 1024, pond).worst, 0) << "the garden moved under the menu";
     ASSERT_EQ(frame.width, 1024);
+    // The menu's first button and the garden's hedge under black at 200/255, the pictures as
+    // ImageMagick reads them.
+    const SPicture button = ReadPicture(dir_.File("Game/pictures/button_up.png"), dir_.File("button.rgba"));
+    const SPicture garden = ReadPicture(dir_.File("Game/pictures/garden.png"), dir_.File("garden.rgba"));
+    ASSERT_FALSE(button.rgba.empty() || garden.rgba.empty());
+    EXPECT_GE(OpaqueShareShown(frame, button, 412, 270), 0.85f);
+    EXPECT_GE(OpaqueShareShown(frame, garden, 0, 0, 55.0f / 255.0f, {0, 300, 260, 400}), 0.85f);
     // Away from the menu: the garden as it was, under black at 200/255.
     for (const auto& [x, y] : {std::pair{120, 300}, std::pair{900, 600}}) {
         const std::uint8_t* dimmed = At(frame.rgba, 1024, x, y);

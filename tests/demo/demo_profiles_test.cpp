@@ -5,6 +5,7 @@
 // and a second plays as it, and "Second" goes through the delete question. A frame of the
 // list equals a reviewed golden in tests/data/demo (VELTO_WRITE_GOLDENS=1 writes it).
 #include "support/demo_game.h"
+#include "support/golden_checks.h"
 
 #include <filesystem>
 #include <memory>
@@ -111,12 +112,11 @@ TEST_F(DemoProfilesTest, TheFirstStartAsksANameAndTheListCreatesChoosesAndDelete
     ExpectGoldenFrame(frame, DataFile("demo/main_menu_profiles_1024x768.png"), dir_.File("frame.rgba"),
                       "the list of players", 3);
     // The selection's own picture beside the active name, above the dimmed menu.
-    int width = 0, height = 0;
-    const std::vector<std::uint8_t> option = DecodePng(dir_.File("Game/pictures/dialog_option.png"), width, height);
-    ASSERT_EQ(width, 400);
+    // As ImageMagick reads it.
+    const SPicture option = ReadPicture(dir_.File("Game/pictures/dialog_option.png"), dir_.File("option.rgba"));
+    ASSERT_EQ(option.width, 400);
     for (int channel = 0; channel < 3; ++channel)
-        EXPECT_NEAR(frame.rgba[(static_cast<std::size_t>(RowY(0)) * 1024 + 292 + 20 + 12) * 4 + channel],
-                    option[(static_cast<std::size_t>(20) * 400 + 12) * 4 + channel], 3)
+        EXPECT_NEAR(PixelOf(frame, 292 + 20 + 12, RowY(0))[channel], option.At(12, 20)[channel], 3)
             << "channel " << channel;
     // An empty row takes no click: the selection stays.
     Click(512, RowY(3));

@@ -109,6 +109,7 @@ protected:
         startup.host = &host_;
         startup.rendererType = "Direct3D9";
         IKyve* core = CreateEngineCore(startup);
+        EXPECT_TRUE(core);
         if (!core)
             return false;
         const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
@@ -121,12 +122,14 @@ protected:
         EXPECT_TRUE(InitAllTypes());
         CHierarchyFileLoads loads;
         project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);
+        EXPECT_TRUE(project_);
         if (!project_)
             return false;
         renderer->SetSizes(1024, 768, 1024, 768, 1024, 768);
         project_->Start();
         project_->WaitForPreload();
         project_->ShowFirstScene();
+        EXPECT_TRUE(core->GetInput());
         if (!core->GetInput())
             return false;
         source_ = Win32LowLevelInputSource::Create(host_.window);

@@ -102,33 +102,44 @@ void DemoGame::Stop() {
 }
 
 bool DemoGame::Start() {
+    noDevice_.clear();
     host_.window = window_.Open(u"demo", WS_POPUP | WS_VISIBLE, 1024, 768);
-    if (!host_.window)
+    if (!host_.window) {
+        noDevice_ = "no video driver";
         return false;
+    }
     host_.width = 1024;
     host_.height = 768;
     SEngineStartupInfo startup;
     startup.host = &host_;
     startup.rendererType = "Direct3D9";
     IKyve* core = CreateEngineCore(startup);
-    if (!core)
+    if (!core) {
+        ADD_FAILURE() << "the engine core did not start: " << GetStartupError();
         return false;
+    }
     const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
-    if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0)
+    if (!renderer || !renderer->GetRenderer() || renderer->GetRenderer()->GetRendererType() != 0) {
+        noDevice_ = "no OpenGL 3.3 device";
         return false;
+    }
     RegisterObjectLibraries(core);
     RegisterTestClasses();
     EXPECT_TRUE(InitAllTypes());
     CHierarchyFileLoads loads;
     project_ = LoadProject(*core, loads, "project_test.kyveproject", false, false);
-    if (!project_)
+    if (!project_) {
+        ADD_FAILURE() << "the demo's project_test.kyveproject did not load";
         return false;
+    }
     renderer->SetSizes(1024, 768, 1024, 768, 1024, 768);
     project_->Start();
     project_->WaitForPreload();
     project_->ShowFirstScene();
-    if (!core->GetInput())
+    if (!core->GetInput()) {
+        ADD_FAILURE() << "the engine core has no input";
         return false;
+    }
     source_ = Win32LowLevelInputSource::Create(host_.window);
     SourceFirstWindow::SetSource(source_.get());
     core->GetInput()->SetSource(source_);

@@ -39,8 +39,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // False (the test skips) without a video driver or an OpenGL 3.3 device.
+    // False without a video driver or an OpenGL 3.3 device (NoDevice() says which; the test
+    // skips), and false with a failure recorded when the demo does not start on the device.
     bool Start();
+    // What the last Start lacked ("no video driver", "no OpenGL 3.3 device"); empty otherwise.
+    const std::string& NoDevice() const { return noDevice_; }
     // The program's end: the project shut down (its game saved), the engine core and the
     // window gone; the copy of demo/ and its data folder stay for the next Start.
     void Stop();
@@ -148,6 +151,7 @@ protected:
 private:
     SourceFirstWindow window_;
     std::string savedDataHome_;
+    std::string noDevice_;
 };
 
 }  // namespace Velto::Test

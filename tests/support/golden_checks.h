@@ -50,6 +50,34 @@ inline const std::uint8_t* PixelOf(const SFrame& frame, int x, int y) {
     return frame.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4;
 }
 
+// The share of the picture's opaque pixels, of its crop (the whole picture when the crop is
+// empty), that the frame shows one to one with the picture's corner at (left, top), each
+// channel within 8 of the picture's times dim (a shade of black over it).
+inline float OpaqueShareShown(const SFrame& frame, const SPicture& picture, int left, int top, float dim = 1.0f,
+                              SBox crop = {}) {
+    if (crop.right <= crop.left || crop.bottom <= crop.top)
+        crop = {0, 0, picture.width, picture.height};
+    int opaque = 0;
+    int shown = 0;
+    for (int y = crop.top; y < crop.bottom && y < picture.height; ++y)
+        for (int x = crop.left; x < crop.right && x < picture.width; ++x) {
+            const std::uint8_t* texel = picture.At(x, y);
+            if (texel[3] != 255)
+                continue;
+            ++opaque;
+            const int fx = left + x;
+            const int fy = top + y;
+            if (fx < 0 || fy < 0 || fx >= frame.width || fy >= frame.height)
+                continue;
+            const std::uint8_t* pixel = PixelOf(frame, fx, fy);
+            bool close = true;
+            for (int c = 0; c < 3 && close; ++c)
+                close = std::fabs(pixel[c] - texel[c] * dim) <= 8.0f;
+            shown += close ? 1 : 0;
+        }
+    return opaque > 0 ? static_cast<float>(shown) / static_cast<float>(opaque) : 0.0f;
+}
+
 // The colour a texel gives over the pixel below it.
 using BlendRule = std::function<std::array<int, 3>(const std::uint8_t* texel, const std::uint8_t* below)>;
 

@@ -57,7 +57,16 @@ bool PuzzleGame::OpenPuzzle(const std::string& node, int tileX, int tileY, const
     inGame_ = false;
     PuzzleLog().clear();
     FixEngineRandSeed(kSeed);
-    return Start() && WalkToPuzzle();
+    return StartOrSkip() && WalkToPuzzle();
+}
+
+bool PuzzleGame::OpenPuzzlesPage(int page) {
+    node_.clear();
+    page_ = page;
+    inGame_ = false;
+    PuzzleLog().clear();
+    FixEngineRandSeed(kSeed);
+    return StartOrSkip() && WalkToPage();
 }
 
 bool PuzzleGame::OpenWorkbench(const std::string& node, int benchX, int benchY, const std::string& minigamePath) {
@@ -68,49 +77,84 @@ bool PuzzleGame::OpenWorkbench(const std::string& node, int benchX, int benchY, 
     inGame_ = true;
     PuzzleLog().clear();
     FixEngineRandSeed(kSeed);
-    return Start() && WalkToWorkbench(false);
+    return StartOrSkip() && WalkToWorkbench(false);
+}
+
+bool PuzzleGame::StartOrSkip() {
+    if (Start())
+        return true;
+    if (!NoDevice().empty())
+        RecordSkip(NoDevice());
+    return false;
+}
+
+void PuzzleGame::RecordSkip(const std::string& reason) { GTEST_SKIP() << reason; }
+
+bool PuzzleGame::Step(bool reached, const std::string& step) {
+    if (!reached)
+        ADD_FAILURE() << "the road to " << (node_.empty() ? "the Puzzles pages" : node_) << " failed: " << step
+                      << "; the current node is \"" << Current() << "\"";
+    return reached;
 }
 
 bool PuzzleGame::WalkToWorkbench(bool resumed) {
     if (resumed) {
         // The menu's "Play" goes where the saved game left off.
-        if (!PastTheSplash())
+        if (!Step(PastTheSplash(), "the splash never gave way to the main menu with an active profile"))
             return false;
         Click(646, 358);
-        if (!FramesUntil([&] { return Current() == "Workshop"; }))
+        if (!Step(FramesUntil([&] { return Current() == "Workshop"; }),
+                  "the main menu's \"Play\" at (646, 358) never resumed the saved game in the workshop"))
             return false;
         Settle();
-    } else if (!IntoTheWorkshop()) {
+    } else if (!Step(IntoTheWorkshop(),
+                     "the road through the splash, the main menu, the garden's intro and the hall never "
+                     "reached the lit workshop")) {
         return false;
     }
     Click(tileX_, tileY_);
-    if (!FramesUntil([&] { return Current() == node_; }, 80))
+    if (!Step(FramesUntil([&] { return Current() == node_; }, 80),
+              "the workbench's click at (" + std::to_string(tileX_) + ", " + std::to_string(tileY_) +
+                  ") never opened " + node_))
         return false;
     Settle();
     return AwaitMinigame();
 }
 
-bool PuzzleGame::WalkToPuzzle() {
-    if (!PastTheSplash())
+bool PuzzleGame::WalkToPage() {
+    if (!Step(PastTheSplash(), "the splash never gave way to the main menu with an active profile"))
         return false;
     Click(340, 664);
-    if (!FramesUntil([&] { return Current() == "DExtras"; }))
+    if (!Step(FramesUntil([&] { return Current() == "DExtras"; }),
+              "the main menu's \"Extras\" at (340, 664) never opened DExtras"))
         return false;
     Settle();
     // The "Puzzles" button shows the page of tiles.
     Click(kPuzzlesButtonX, kPuzzlesButtonY);
-    if (!FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10))
+    if (!Step(FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10),
+              "the Extras' \"Puzzles\" button at (" + std::to_string(kPuzzlesButtonX) + ", " +
+                  std::to_string(kPuzzlesButtonY) + ") never showed Scene.Puzzles"))
         return false;
     // Each page's arrow at the same place turns to the next page.
     for (int page = 2; page <= page_; ++page) {
         Click(kNextPageX, kNextPageY);
         const std::string panel = "Scene.Puzzles " + std::to_string(page);
-        if (!FramesUntil([&] { return Shown(panel); }, 10))
+        if (!Step(FramesUntil([&] { return Shown(panel); }, 10),
+                  "page " + std::to_string(page - 1) + "'s arrow at (" + std::to_string(kNextPageX) + ", " +
+                      std::to_string(kNextPageY) + ") never showed " + panel))
             return false;
     }
+    return true;
+}
+
+bool PuzzleGame::WalkToPuzzle() {
+    if (!WalkToPage())
+        return false;
     OnPuzzlesPage();
     Click(tileX_, tileY_);
-    if (!FramesUntil([&] { return Current() == node_; }, 80))
+    if (!Step(FramesUntil([&] { return Current() == node_; }, 80),
+              "the tile's click at (" + std::to_string(tileX_) + ", " + std::to_string(tileY_) + ") on page " +
+                  std::to_string(page_) + " never opened " + node_))
         return false;
     Settle();
     return AwaitMinigame();
@@ -118,7 +162,9 @@ bool PuzzleGame::WalkToPuzzle() {
 
 bool PuzzleGame::AwaitMinigame() {
     const std::shared_ptr<CBaseMinigame> minigame = Minigame();
-    if (!minigame || !FramesUntil([&] { return minigame->IsActive() || minigame->IsFinished(); }))
+    if (!Step(minigame != nullptr, "the scene of " + node_ + " has no minigame at " + minigamePath_) ||
+        !Step(FramesUntil([&] { return minigame->IsActive() || minigame->IsFinished(); }),
+              "the minigame " + minigamePath_ + " never became active"))
         return false;
     Watch();
     return true;
@@ -145,7 +191,8 @@ std::shared_ptr<CBaseMinigame> PuzzleGame::Minigame() const { return Find<CBaseM
 const std::vector<std::string>& PuzzleGame::Log() const { return PuzzleLog(); }
 
 bool PuzzleGame::SaveAndReload() {
-    if (!Restart())
+    Stop();
+    if (!StartOrSkip())
         return false;
     PuzzleLog().clear();
     return inGame_ ? WalkToWorkbench(true) : WalkToPuzzle();

@@ -38,19 +38,24 @@ protected:
     // Called on the Extras' road once the page of tiles shows, before the tile's click.
     virtual void OnPuzzlesPage() {}
 
-    // False (the test skips) without a video driver or an OpenGL 3.3 device. The tile is the
-    // centre of its button on the Extras page; the minigame the path in the puzzle's scene.
-    // A tile on a later page (2, 3) is reached by the arrows of the pages before it.
+    // The road's openers record what stops them: a skip without a video driver or an OpenGL 3.3
+    // device, a failure naming the missed step (the click, what never showed) otherwise. Either
+    // way they return false, and the case ends: if (!OpenPuzzle(...)) return;
+    // The tile is the centre of its button on the Extras page; the minigame the path in the
+    // puzzle's scene. A tile on a later page (2, 3) is reached by the arrows of the pages
+    // before it.
     bool OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath, int page = 1);
     // The same through the game: into the garden, the hall and the workshop, whose workbench
     // (its centre) opens the node. After a save and reload the road starts where the saved
     // game resumes, the workshop.
     bool OpenWorkbench(const std::string& node, int benchX, int benchY, const std::string& minigamePath);
+    // The road only as far as the page of tiles (1 to 4), shown.
+    bool OpenPuzzlesPage(int page);
     std::shared_ptr<CBaseMinigame> Minigame() const;
     // Triggers as "trigger <name>", events as their names.
     const std::vector<std::string>& Log() const;
     // Closes the game, which writes the content's save (the Extras' or the chapter's), starts
-    // it again and reopens the puzzle.
+    // it again and reopens the puzzle; false as the openers.
     bool SaveAndReload();
     // The frame against tests/data/puzzles/<name>.png (VELTO_WRITE_GOLDENS=1 writes it).
     void ExpectFrame(const std::string& name);
@@ -67,6 +72,11 @@ protected:
     void Reset(int x, int y) { Click(x, y); }
 
 private:
+    bool StartOrSkip();
+    static void RecordSkip(const std::string& reason);
+    // A failure naming the step when it was not reached.
+    bool Step(bool reached, const std::string& step);
+    bool WalkToPage();
     bool WalkToPuzzle();
     bool WalkToWorkbench(bool resumed);
     bool AwaitMinigame();

@@ -1,7 +1,10 @@
 // Test entry point: every suite runs headless, with the SDL drivers that need no display or sound card.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 // The GL driver (Mesa, LLVM) and the X11 session libraries keep one-time allocations
 // to the end of the process.
@@ -17,6 +20,65 @@ extern "C" const char* __lsan_default_suppressions() {
 // suite passed, depending on the process's memory layout); it leaves them out.
 extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 
+namespace {
+
+// What a machine of the kinds the suites run on may lack (a display, an OpenGL 3.3 device, a
+// processor's vector path): a case that skips for another reason did not run what it names,
+// and the run fails.
+constexpr const char* kExpectedSkipReasons[] = {"no video driver", "no OpenGL 3.3 device",
+                                                "no vector path on this processor", "the processor lacks this path"};
+// The exit code of a run whose only gap is expected skips; ctest reports it as skipped.
+constexpr int kSkippedExitCode = 77;
+
+bool IsExpectedSkip(const testing::TestResult& result) {
+    bool any = false;
+    for (int part = 0; part < result.total_part_count(); ++part) {
+        const testing::TestPartResult& outcome = result.GetTestPartResult(part);
+        if (!outcome.skipped())
+            continue;
+        any = true;
+        const std::string message = outcome.message();
+        bool expected = false;
+        for (const char* reason : kExpectedSkipReasons)
+            expected = expected || message.find(reason) != std::string::npos;
+        if (!expected)
+            return false;
+    }
+    return any;
+}
+
+// 0 when every case that ran passed, 1 when one failed or skipped for a reason not expected,
+// kSkippedExitCode when some skipped without their device and none failed.
+int Verdict(int runResult) {
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    std::vector<std::string> unexpected;
+    int expected = 0;
+    for (int suite = 0; suite < unit.total_test_suite_count(); ++suite) {
+        const testing::TestSuite& tests = *unit.GetTestSuite(suite);
+        for (int index = 0; index < tests.total_test_count(); ++index) {
+            const testing::TestInfo& test = *tests.GetTestInfo(index);
+            if (!test.should_run() || !test.result()->Skipped())
+                continue;
+            if (IsExpectedSkip(*test.result()))
+                ++expected;
+            else
+                unexpected.push_back(std::string(test.test_suite_name()) + "." + test.name());
+        }
+    }
+    for (const std::string& name : unexpected)
+        std::printf("[  FAILED  ] %s skipped, and its reason is not a device this machine may lack\n", name.c_str());
+    if (runResult != 0 || !unexpected.empty())
+        return 1;
+    if (expected > 0) {
+        std::printf("%d case%s skipped without the device %s need%s\n", expected, expected == 1 ? "" : "s",
+                    expected == 1 ? "it" : "they", expected == 1 ? "s" : "");
+        return kSkippedExitCode;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -25,5 +87,6 @@ int main(int argc, char** argv) {
     // they save. The pixels do not depend on it.
     setenv("LP_NUM_THREADS", "0", 0);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    return Verdict(result);
 }

@@ -87,6 +87,7 @@ protected:
             return false;
         hierarchy_->Activate();
         scene_->FindProperty("Background Texture", "")->SetString("background.png");
+        EXPECT_TRUE(scene_->GetBackgroundImage());
         return scene_->GetBackgroundImage() != nullptr;
     }
 

@@ -92,8 +92,9 @@ protected:
         scene_->MoveCameraTo({0.0f, 0.0f}, size, 0.0f);
         hierarchy_->Activate();
         box_ = std::dynamic_pointer_cast<CEditBox>(hierarchy_->NewObject("Name", "CEditBox", scene_));
-        EXPECT_TRUE(box_);
-        return box_ && box_->GetTextObject() && box_->GetTextObject()->GetWidth() >= 0.0f;
+        const bool laidOut = box_ && box_->GetTextObject() && box_->GetTextObject()->GetWidth() >= 0.0f;
+        EXPECT_TRUE(laidOut) << "the box and its text object";
+        return laidOut;
     }
 
     SFrame RenderWindow() {

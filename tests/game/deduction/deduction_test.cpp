@@ -252,9 +252,28 @@ TEST_F(DeductionTest, AHintPointsFromTheFirstVisibleUnsetRequiredPieceToItsPlace
 }
 
 TEST_F(DeductionTest, WithoutAHintServiceNothingIsShown) {
+    ASSERT_EQ(GetHintService(), nullptr);
     const auto effect = Make<CPanel>("Hint effect");
+    const bool effectShown = effect->IsVisible();
+    const std::size_t objects = hierarchy->GetObjectCount();
+    const vec2 place = footprint->GetPositionAbsolute();
+    const std::uint32_t collected = board->GetCollectedCount();
     boots->ShowHint(effect);
-    SUCCEED();
+    EXPECT_EQ(hierarchy->GetObjectCount(), objects) << "no effect created";
+    EXPECT_EQ(effect->IsVisible(), effectShown);
+    EXPECT_EQ(effect->GetChildCount(), 0u);
+    EXPECT_FALSE(footprint->IsSet());
+    EXPECT_TRUE(footprint->IsVisible());
+    EXPECT_EQ(footprint->GetPositionAbsolute().x, place.x);
+    EXPECT_EQ(footprint->GetPositionAbsolute().y, place.y);
+    EXPECT_EQ(board->GetCollectedCount(), collected);
+    EXPECT_TRUE(TakeLog().empty());
+    // The same call has a piece to point at: with a service it shows the hint.
+    DeductionHintPoints hints(log);
+    boots->ShowHint(effect);
+    ASSERT_EQ(hints.points.size(), 1u);
+    EXPECT_EQ(hints.points[0][0].x, place.x);
+    EXPECT_EQ(hints.points[0][0].y, place.y);
 }
 
 TEST_F(DeductionTest, ADeductionWithInputOffIsNoDropCandidate) {

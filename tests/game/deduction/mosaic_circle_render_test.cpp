@@ -71,6 +71,7 @@ protected:
         startup.host = &host_;
         startup.rendererType = "Direct3D9";
         IKyve* core = CreateEngineCore(startup);
+        EXPECT_TRUE(core);
         if (!core)
             return false;
         renderer_ = std::dynamic_pointer_cast<CGfxRenderer>(core->GetRenderer());
@@ -85,6 +86,7 @@ protected:
         owner_->native = vec2{kWidth, kHeight};
         owner_->Own(*hierarchy_);
         scene_ = std::dynamic_pointer_cast<CBaseScene2D>(hierarchy_->NewObject("Scene", "CBaseScene2D", nullptr));
+        EXPECT_TRUE(scene_);
         if (!scene_)
             return false;
         hierarchy_->Activate();

@@ -223,8 +223,8 @@ TEST_F(ContentFilterTest, TheCheatProfileFilterFollowsTheActiveProfileAndIsForgo
     profiles->SetActiveProfile(anna);
     const std::size_t monitorsBefore = profiles->GetProfileMonitors().size();
 
-    const auto filter = Add<CCheatProfileFilter>(scene, "Cheats", "CCheatProfileFilter", scene2D);
-    const auto counter = Add<CVisibilityCounter>(scene, "Counter", "CTestVisibilityCounter", filter);
+    auto filter = Add<CCheatProfileFilter>(scene, "Cheats", "CCheatProfileFilter", scene2D);
+    auto counter = Add<CVisibilityCounter>(scene, "Counter", "CTestVisibilityCounter", filter);
     // Made outside a load, then loaded: one observer all the same.
     filter->OnLoaded();
     EXPECT_TRUE(filter->HasProfileMonitor());
@@ -244,12 +244,24 @@ TEST_F(ContentFilterTest, TheCheatProfileFilterFollowsTheActiveProfileAndIsForgo
     filter->Destroy();
     EXPECT_FALSE(filter->HasProfileMonitor());
     EXPECT_EQ(profiles->GetProfileMonitors().size(), monitorsBefore);
-    scene->Clear();
-    NewScene();
-    std::weak_ptr<CCheatProfileFilter> gone = filter;
+    const int updatesWhenGone = counter->updates;
     profiles->SetActiveProfile(wizard);
     profiles->SetActiveProfile(anna);
-    SUCCEED() << (gone.expired() ? "released" : "held by the test");
+    EXPECT_EQ(counter->updates, updatesWhenGone) << "the destroyed filter redrew its content";
+    EXPECT_FALSE(filter->HasProfileMonitor());
+    // Once the scene and the test let it go, nothing else holds it, the profiles' monitors
+    // least of all.
+    scene->Clear();
+    NewScene();
+    const std::weak_ptr<CCheatProfileFilter> gone = filter;
+    const std::weak_ptr<CVisibilityCounter> goneCounter = counter;
+    filter.reset();
+    counter.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(goneCounter.expired());
+    profiles->SetActiveProfile(wizard);
+    profiles->SetActiveProfile(anna);
+    EXPECT_EQ(profiles->GetProfileMonitors().size(), monitorsBefore);
 }
 
 } // namespace

@@ -101,6 +101,7 @@ protected:
         dialog_->FindProperty("Treat as FullScreen Dialog", "")->SetBool(true);
         dialog_->FindProperty("Screen Background", "")->SetBool(true);
         dialog_->Hide();
+        EXPECT_TRUE(dialog_->GetScreenBackground());
         return dialog_->GetScreenBackground() != nullptr;
     }
 

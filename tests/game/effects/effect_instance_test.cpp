@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,24 +212,40 @@ TEST(EffectInstance, ResetEmptiesTheContainersAndKeepsTheirRoom) {
     EXPECT_EQ(play.state.containers[0].render.data(), room);
 }
 
-// Streams the fuzzer found harmful, replayed as it plays them: read, and when the particle
-// counts are modest, a second of play under a scaled, moving matrix.
-TEST(EffectInstance, RegressionStreamsReadAndPlayWithoutHarm) {
-    int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(DataFile("effects"))) {
-        if (entry.path().extension() != ".veltoeffect")
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        const std::string bytes = ReadFileBytes(entry.path().string());
+// Streams the fuzzer found harmful, each with what must come of it: refused, or read and
+// played for a second under a scaled, moving matrix, its particles finite and within their
+// emitters' limits. Every stream of the folder has its row.
+TEST(EffectInstance, RegressionStreamsAreRefusedOrReadAndPlayed) {
+    const struct {
+        const char* file;
+        bool read;
+        std::size_t emitters;
+        // Alive after the second of play, all emitters together.
+        std::size_t particles;
+    } streams[] = {
+        // Its first record runs out of bytes.
+        {"nan_curve_range.veltoeffect", false, 0, 0},
+    };
+    std::set<std::string> inFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(DataFile("effects")))
+        if (entry.path().extension() == ".veltoeffect")
+            inFolder.insert(entry.path().filename().string());
+    std::set<std::string> inTable;
+    for (const auto& stream : streams)
+        inTable.insert(stream.file);
+    EXPECT_EQ(inFolder, inTable);
+
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.file);
+        const std::string bytes = ReadFileBytes(DataFile(std::string("effects/") + stream.file));
+        ASSERT_FALSE(bytes.empty());
         CEffectInstance2D effect;
-        ++replayed;
-        if (!effect.ReadEffectStream(*MemoryStream(bytes)))
+        ASSERT_EQ(effect.ReadEffectStream(*MemoryStream(bytes)), stream.read);
+        if (!stream.read) {
+            EXPECT_TRUE(effect.GetEmitters().empty()) << "a refused stream leaves no emitter";
             continue;
-        bool playable = true;
-        for (const SEmitterData& record : effect.GetEmitters())
-            playable = playable && record.maxParticles <= 500 && std::fabs(record.particleFrequency) < 1e4f;
-        if (!playable)
-            continue;
+        }
+        ASSERT_EQ(effect.GetEmitters().size(), stream.emitters);
         SParticleEffectState state;
         Matrix4 world = Matrix4::MakeScale(2.0f, 1.5f, 1.0f);
         effect.ResetState(state, world);
@@ -237,8 +254,19 @@ TEST(EffectInstance, RegressionStreamsReadAndPlayWithoutHarm) {
             world.m[12] += 3.0f;
             effect.Advance(state, world, 1.0f / 60.0f);
         }
+        ASSERT_EQ(state.containers.size(), stream.emitters);
+        std::size_t particles = 0;
+        for (std::size_t emitter = 0; emitter < stream.emitters; ++emitter) {
+            const std::vector<SParticleRenderData>& drawn = state.containers[emitter].render;
+            EXPECT_LE(drawn.size(), static_cast<std::size_t>(std::max(effect.GetEmitters()[emitter].maxParticles, 0)));
+            for (const SParticleRenderData& particle : drawn)
+                EXPECT_TRUE(std::isfinite(particle.x) && std::isfinite(particle.y) && std::isfinite(particle.width) &&
+                            std::isfinite(particle.height))
+                    << "emitter " << emitter;
+            particles += drawn.size();
+        }
+        EXPECT_EQ(particles, stream.particles);
     }
-    EXPECT_GT(replayed, 0);
 }
 
 } // namespace

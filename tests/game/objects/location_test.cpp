@@ -10,6 +10,7 @@
 #include "audio/music/project_music_playlist.h"
 #include "game/objects/ambient_sound.h"
 #include "game/project/project.h"
+#include "game/zoom/zoom_content.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
@@ -333,8 +334,8 @@ protected:
         location = Make<CLocation>("Hall");
         scene = Make<CLocationTestZoomScene>("Zoom scene");
         zooms.scene = scene;
-        contentA = Make<CHierarchyObject>("Close-up A");
-        contentB = Make<CHierarchyObject>("Close-up B");
+        contentA = Make<CZoomContent>("Close-up A");
+        contentB = Make<CZoomContent>("Close-up B");
         plain = AddAmbient(location, "hum", "hum.wav");
         plain->SetCompatibility(false);
         plain->zoomVolume = 0.2f;
@@ -365,8 +366,8 @@ protected:
     OneZoomSceneList zooms;
     std::shared_ptr<CLocation> location;
     std::shared_ptr<CHierarchyObject> scene;
-    std::shared_ptr<CHierarchyObject> contentA;
-    std::shared_ptr<CHierarchyObject> contentB;
+    std::shared_ptr<CZoomContent> contentA;
+    std::shared_ptr<CZoomContent> contentB;
     std::shared_ptr<CAmbientSound> plain;
     std::shared_ptr<CZoomAmbientSound> bound;
 };

@@ -80,10 +80,13 @@ protected:
         EngineSeedRand(seed == 0 ? ForwardSeed() : seed);
         game->Activate();
     }
-    static unsigned ForwardSeed() {
+    static unsigned ForwardSeed() { return SeedDrawing(0); }
+    static unsigned BackwardSeed() { return SeedDrawing(1); }
+    // The first seed whose first draw of two lists picks the list of that index.
+    static unsigned SeedDrawing(unsigned index) {
         for (unsigned seed = 1;; ++seed) {
             EngineSeedRand(seed);
-            if (EngineRand() % 2 == 0)
+            if (EngineRand() % 2 == index)
                 return seed;
         }
     }
@@ -124,13 +127,7 @@ const std::vector<std::string> kShowWords = {"OnPlay", "OnGoodMove", "OnWrongMov
 
 TEST_F(SequenceTest, TheSeededDrawPicksOneListAndTheShowPlaysEachObjectForwardThenBack) {
     // Seeds whose first draw is odd pick the second list.
-    unsigned backSeed = 1;
-    for (;; ++backSeed) {
-        EngineSeedRand(backSeed);
-        if (EngineRand() % 2 == 1)
-            break;
-    }
-    Start(backSeed);
+    Start(BackwardSeed());
     EXPECT_EQ(game->GetSelectedSequence(), backward);
     ASSERT_EQ(game->GetObjectCount(), 3u);
     EXPECT_EQ(game->GetObject(0), objects["C"]);
@@ -232,9 +229,12 @@ TEST_F(SequenceTest, TheShowDelayCountsOnlyWhileInteractive) {
     game->Deactivate();
     RunFrames(200);
     EXPECT_FLOAT_EQ(game->GetShowCountdown(), 2.5f - 100 * kFrameTime) << "held while not interactive";
+    ASSERT_EQ(game->GetSelectedSequence(), forward);
+    // A second activation builds again: it draws a list afresh (seeded for the other one here)
+    // and the countdown starts afresh.
+    EngineSeedRand(BackwardSeed());
     game->Activate();
-    EXPECT_EQ(game->GetSelectedSequence(), game->GetSelectedSequence());
-    // A second activation builds again, so the countdown starts afresh.
+    EXPECT_EQ(game->GetSelectedSequence(), backward);
     EXPECT_FLOAT_EQ(game->GetShowCountdown(), 2.5f);
     RunFrames(159);
     EXPECT_FALSE(game->IsBusy()) << "2.484 s";

@@ -102,6 +102,7 @@ protected:
         scene_->FitRuntimeZoomOptions();
         hierarchy_->Activate();
         scene_->FindProperty("Background Texture", "")->SetString("background.png");
+        EXPECT_TRUE(scene_->GetBackgroundImage());
         return scene_->GetBackgroundImage() != nullptr;
     }
 

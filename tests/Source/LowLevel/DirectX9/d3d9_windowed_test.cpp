@@ -17,7 +17,8 @@ namespace {
 TEST(D3D9WindowedSmokeTest, PresentsTogglesVSyncAndFullscreenAndResizes) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "x11" || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (the windowed smoke test entry runs it in an Xvfb server)";
+        GTEST_SKIP() << "no video driver for a window on a screen: the windowed smoke test's entry runs it in an "
+                        "Xvfb server";
     HWND window = CreateSdlWindow("windowed smoke", 320, 240, true);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(LoadD3D9ModuleForRenderer());
