@@ -497,6 +497,40 @@ TEST_F(ScriptedBoardTest, ATemplatesParticleEffectGetsTheHitmapOnceAndFillsEachL
     }
 }
 
+TEST_F(BeamsBoardTest, PiecesAreCollectedDepthFirstAndStrayCallsChangeNothing) {
+    const auto first = Piece<CBeamsMGMirror>("First", {100, 50}, {10, 10});
+    const auto group = Make<CGroup>("Group", frame);
+    const auto nested = Piece<CBeamsMGTarget>("Nested", {100, 100}, {10, 10}, group);
+    const auto inner = Piece<CBeamsMGSource>("Inner", {0, 0}, {4, 4}, nested);
+    const auto last = Piece<CBeamsMGMirror>("Last", {100, 150}, {10, 10});
+    const auto outside = Make<CBeamsMGMirror>("Outside");
+    Watch(outside, "O");
+    Watch(first, "F");
+    frame->Prepare();
+    EXPECT_EQ(frame->GetElements(), (std::vector<std::shared_ptr<CBeamsMGElement>>{first, nested, inner, last}));
+    EXPECT_EQ(first->GetOwnerBox(), frame);
+    EXPECT_EQ(inner->GetOwnerBox(), frame);
+    EXPECT_FALSE(outside->GetOwnerBox());
+
+    // A beam the piece does not hold fires nothing; a segment not lent out is not parked.
+    const auto beam = frame->CreateBeam();
+    ASSERT_TRUE(beam);
+    TakeLog();
+    first->RemoveIncomingBeam(beam);
+    EXPECT_TRUE(Events().empty());
+    frame->ReleaseBeam(beam);
+    frame->ReleaseBeam(beam);
+    EXPECT_EQ(frame->GetFreeBeams().size(), 1u);
+    EXPECT_TRUE(frame->GetActiveBeams().empty());
+    // Without a frame a piece ignores clicks, its widget events too, and emits nothing.
+    Set(outside, "Can be rotated", "1");
+    Set(outside, "Rotation angle", "1");
+    const auto recorder = WatchTriggers(outside, {"OnMouseClick"});
+    outside->MouseClick(0, {0, 0});
+    EXPECT_EQ(outside->GetRotation(), 0.0f);
+    EXPECT_TRUE(log.empty());
+}
+
 // Random mirror angles in an unrotated frame: the reflected segment runs along
 // d' = d - 2 (d . n) n of the side that was hit.
 TEST_F(BeamsBoardTest, ReflectionsFollowTheVectorFormulaAtRandomAngles) {
