@@ -1,10 +1,11 @@
 // The light-beam puzzle's rebuild after a turn: ClearBeams then UpdateAndCheck on a frame of
-// 1000 x 800 with 8 sources and 30 mirrors (four mirror walls round 26 planks), every chain
-// bouncing until depth 11. Against a plain tracer in the same run
-// over flat arrays of the same quads, with the same crossing, border and reflection rules,
-// whose segments are checked against the board's first. Prints the ratio, the heap
-// allocations per rebuild once warm and the hierarchy objects made after warm-up (0 expected);
-// a second case gives every segment a particle effect, pre-run by 100 s at each placement.
+// 1000 x 800 with 8 sources and 30 mirrors (four mirror walls round 26 planks), the chains
+// bouncing until depth 11 unless a lamp or the target stops them first. Against a plain
+// tracer in the same run over flat arrays of the same quads, with the same crossing, border
+// and reflection rules, whose segments are checked against the board's first. Prints the
+// ratio, the heap allocations per rebuild once warm and the hierarchy objects made after
+// warm-up (0 expected); a second case gives every segment a particle effect, pre-run by 100 s
+// at each placement.
 #include "game/effects/effect_instance.h"
 #include "game/effects/effect_manager.h"
 #include "game/effects/particle_effect_2d.h"
