@@ -36,9 +36,9 @@ bool CBeamsMGBoundingBox::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     using C = CBeamsMGBoundingBox;
     bool ok = true;
     CClassTypeInfo::BeginGroup("");
-    ok = classInfo->AddField(CreateReferenceField<CBeamsMGBeam>("", "Beam Template", VELTO_FIELD_OFFSET(C, beamTemplate_))) !=
-             nullptr &&
-         ok;
+    const auto templateField =
+        CreateReferenceField<CBeamsMGBeam>("", "Beam Template", VELTO_FIELD_OFFSET(C, beamTemplate_));
+    ok = classInfo->AddField(templateField) != nullptr && ok;
     // Only handed on to the segments' particle effects; the frame never opens it.
     ok = SetFieldSecondText(ApplyFieldFlags(classInfo->AddField(CreateStringField("", "Beam Generation Hitmap",
                                                                                   VELTO_FIELD_OFFSET(C, hitmap_))),

@@ -245,9 +245,10 @@ void CBeamsMGMirror::OnStartHit(const std::shared_ptr<CBeamsMGBeam>& in) {
 void CBeamsMGMirror::OnEndHit(const std::shared_ptr<CBeamsMGBeam>& in) {
     if (!in)
         return;
-    const auto found = std::find_if(outgoing_.begin(), outgoing_.end(), [&in](const std::shared_ptr<CBeamsMGBeam>& out) {
+    const auto reflectionOf = [&in](const std::shared_ptr<CBeamsMGBeam>& out) {
         return out->IsOrigin(in->GetOriginLink()) && out->GetDepth() == in->GetDepth() + 1;
-    });
+    };
+    const auto found = std::find_if(outgoing_.begin(), outgoing_.end(), reflectionOf);
     if (found == outgoing_.end())
         return;
     const std::shared_ptr<CRttiClass> keepAlive = LockSelf();

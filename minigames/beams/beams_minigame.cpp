@@ -13,8 +13,9 @@ VELTO_RTTI_CLASS(CBeamsMinigame, CBaseMinigame, "CBeamsMinigame", 0);
 bool CBeamsMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CBeamsMinigame;
     CClassTypeInfo::BeginGroup("");
-    return classInfo->AddField(CreateReferenceField<CBeamsMGBoundingBox>("", "Bounding Box",
-                                                                         VELTO_FIELD_OFFSET(C, boundingBox_))) != nullptr;
+    const auto boxField =
+        CreateReferenceField<CBeamsMGBoundingBox>("", "Bounding Box", VELTO_FIELD_OFFSET(C, boundingBox_));
+    return classInfo->AddField(boxField) != nullptr;
 }
 
 CBeamsMinigame::CBeamsMinigame() = default;
