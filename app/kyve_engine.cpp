@@ -15,6 +15,7 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
+#include "minigames/beams/beams_classes.h"
 #include "minigames/cables/cables_classes.h"
 #include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
@@ -83,6 +84,7 @@ public:
         AddShapesFitClassRows();
         RegisterDeductionClasses();
         AddLocksClassRows();
+        AddBeamsClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

@@ -1553,3 +1553,31 @@ png -size 96x72 xc:'#2F3E46' -stroke '#84A98C' -strokewidth 2 -fill none -draw '
   -fill '#8D99AE' -draw 'roundrectangle 10,30 34,60 4,4' -draw 'roundrectangle 36,30 60,60 4,4' \
   -draw 'roundrectangle 62,30 86,60 4,4' -fill none -stroke '#CED4DA' -strokewidth 3 -draw 'arc 14,16 30,44 180,360' \
   -draw 'arc 40,16 56,44 180,360' -draw 'arc 66,6 82,34 180,360' picklock_thumb.png
+
+# Beams: a dark frame with a red and a blue lamp, three silvered planks that turn by an eighth
+# and two target rings, red and blue; the beams themselves are white panels tinted at run time.
+mkdir -p "$out/beams"
+cd "$out/beams"
+png -size 1024x768 gradient:'#1C1F26'-'#0E1014' \
+  -fill '#2B2F38' -stroke '#8D99AE' -strokewidth 4 -draw 'roundrectangle 180,132 844,636 14,14' \
+  beams_back.png
+png -size 640x480 xc:'#14171D' -stroke '#262B35' -strokewidth 1 \
+  -draw 'path "M 0,80 L 640,80 M 0,160 L 640,160 M 0,240 L 640,240 M 0,320 L 640,320 M 0,400 L 640,400"' \
+  -draw 'path "M 80,0 L 80,480 M 160,0 L 160,480 M 240,0 L 240,480 M 320,0 L 320,480 M 400,0 L 400,480 M 480,0 L 480,480 M 560,0 L 560,480"' \
+  beams_frame.png
+for lamp in red:'#E63946':'#FFB3B8' blue:'#3A86FF':'#B8D4FF'; do
+  IFS=: read -r name body glow <<<"$lamp"
+  png -size 40x40 xc:none -fill '#495057' -stroke '#ADB5BD' -strokewidth 2 -draw 'roundrectangle 2,6 27,33 4,4' \
+    -fill "$body" -stroke "$glow" -draw 'polygon 26,10 38,4 38,36 26,30' "beams_lamp_$name.png"
+  png -size 48x48 xc:none -fill none -stroke "$body" -strokewidth 6 -draw 'circle 24,24 24,5' \
+    -stroke "$glow" -strokewidth 2 -draw 'circle 24,24 24,14' "beams_ring_$name.png"
+done
+png -size 80x10 gradient:'#F8F9FA'-'#6C757D' -stroke '#343A40' -strokewidth 1 -fill none -draw 'rectangle 0,0 79,9' \
+  beams_mirror.png
+png -size 128x44 xc:'#3A506B' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 126,42' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 18 -gravity center -annotate +0+0 'Start over' \
+  beams_reset.png
+png -size 96x72 xc:'#14171D' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#E63946' -strokewidth 3 -draw 'line 12,20 48,20' -draw 'line 48,20 48,58' \
+  -stroke '#3A86FF' -draw 'line 12,44 72,44' \
+  -stroke '#E0E0E0' -strokewidth 4 -draw 'line 42,14 54,26' beams_thumb.png

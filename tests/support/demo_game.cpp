@@ -30,6 +30,7 @@
 #include "gfx/frame_pixels.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
+#include "minigames/beams/beams_classes.h"
 #include "minigames/cables/cables_classes.h"
 #include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
@@ -163,6 +164,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddShapesFitClassRows();
     RegisterDeductionClasses();
     AddLocksClassRows();
+    AddBeamsClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
