@@ -42,6 +42,16 @@ bool IsGearSizeField(const std::shared_ptr<CClassField>& field) {
     return width.Matches(field) || height.Matches(field);
 }
 
+// The layer on the object and its 2D descendants, parents first, where it differs: the gear
+// sets it every frame, and the hierarchy's subtree walk builds its lists on the heap.
+void SetGearLayerInSubtree(CHierarchyObject& object, std::int32_t layer) {
+    if (CHierarchyObject2D* object2D = object.AsObject2D(); object2D != nullptr && object2D->GetGfxParam() != layer)
+        object2D->SetGfxParam(layer);
+    for (CHierarchyObject* child : object.GetChildren())
+        if (child != nullptr)
+            SetGearLayerInSubtree(*child, layer);
+}
+
 } // namespace
 
 template <class V>
@@ -88,7 +98,7 @@ template <class V>
 void TGearObject<V>::Update(float seconds) {
     CPanel::Update(seconds);
     if constexpr (V::kLayerFromHeldFlag)
-        SetGfxParamInSubtree(held_ ? kHeldLayer : kRestLayer);
+        SetGearLayerInSubtree(*this, held_ ? kHeldLayer : kRestLayer);
 }
 
 template <class V>

@@ -34,7 +34,8 @@ inline void RegisterGearsOnPinsTestClasses() {
         ASSERT_TRUE(info);
 }
 
-inline void SetGearsText(const std::shared_ptr<CHierarchyObject>& object, const char* field, const std::string& text) {
+inline void SetGearsText(const std::shared_ptr<CHierarchyObject>& object, const char* field,
+                         const std::string& text) {
     const auto property = object->FindProperty(field, "");
     ASSERT_TRUE(property) << field;
     ASSERT_TRUE(property->SetText(text)) << field << " = " << text;
@@ -51,7 +52,8 @@ inline void AddFinishGuid(const std::shared_ptr<CHierarchyObject>& board, const 
     ASSERT_TRUE(field);
     ASSERT_TRUE(field->AppendFromString(static_cast<void*>(board.get()), FormatGuid(guid)));
 }
-inline void AddFinishGear(const std::shared_ptr<CHierarchyObject>& board, const std::shared_ptr<CHierarchyObject>& gear) {
+inline void AddFinishGear(const std::shared_ptr<CHierarchyObject>& board,
+                          const std::shared_ptr<CHierarchyObject>& gear) {
     AddFinishGuid(board, gear->GetGuid());
 }
 
