@@ -19,8 +19,6 @@ struct SGears2Variant {
     using Pin = CGear2Pin;
     using Area = CGear2PutDownArea;
     using Board = CGears2Minigame;
-    // The other variant's classes, which this one's pieces refuse.
-    using OtherGear = CGears3Object;
 
     // The gear's hit test is its circle, not the panel's rectangle.
     static constexpr bool kCircleHitTest = true;
@@ -57,7 +55,6 @@ struct SGears3Variant {
     using Pin = CGears3Pin;
     using Area = CGears3PutDownArea;
     using Board = CGears3Minigame;
-    using OtherGear = CGear2Object;
 
     static constexpr bool kCircleHitTest = false;
     static constexpr bool kLayerFromHeldFlag = false;
