@@ -19,6 +19,7 @@
 #include "minigames/cables/cables_classes.h"
 #include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/gears_on_pins/gears_on_pins_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/visit_once/visit_once_classes.h"
 #include "minigames/locks/locks_classes.h"
@@ -85,6 +86,7 @@ public:
         RegisterDeductionClasses();
         AddLocksClassRows();
         AddBeamsClassRows();
+        AddGearsOnPinsClassRows();
         RegisterGameClasses();
         if (!core_)
             return;

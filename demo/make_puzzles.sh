@@ -1581,3 +1581,45 @@ png -size 96x72 xc:'#14171D' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke '#E63946' -strokewidth 3 -draw 'line 12,20 48,20' -draw 'line 48,20 48,58' \
   -stroke '#3A86FF' -draw 'line 12,44 72,44' \
   -stroke '#E0E0E0' -strokewidth 4 -draw 'line 42,14 54,26' beams_thumb.png
+
+# Jammed gears: two red driving gears at the ends of a chain of four brass gears, the last of
+# them green, on pins; a lever frees the right-hand driver. Teeth are spaced alike on every
+# size (one tooth for every 4 units of radius), so their counts show the radius ratios.
+mkdir -p "$out/jammed_gears"
+cd "$out/jammed_gears"
+# gear_points radius teeth: the outline's points about the centre (radius, radius).
+gear_points() {
+  awk -v r="$1" -v n="$2" 'BEGIN {
+    pi = atan2(0, -1); out = ""
+    for (i = 0; i < n; i++) {
+      for (k = 0; k < 4; k++) {
+        a = 2 * pi * (i + k / 4.0) / n
+        rad = (k == 1 || k == 2) ? r - 1 : r - 8
+        out = out sprintf("%.1f,%.1f ", r + rad * sin(a), r - rad * cos(a))
+      }
+    }
+    print out
+  }'
+}
+gear_png() { # radius teeth fill edge file
+  local size=$(($1 * 2))
+  png -size "${size}x${size}" xc:none -fill "$3" -stroke "$4" -strokewidth 2 -draw "polygon $(gear_points "$1" "$2")" \
+    -fill "$4" -stroke none -draw "circle $1,$1 $1,$(($1 - 9))" \
+    -fill '#1B1B1B' -draw "circle $1,$1 $1,$(($1 - 4))" \
+    -fill "$4" -draw "rectangle $(($1 - 3)),10 $(($1 + 3)),$(($1 - 12))" "$5"
+}
+png -size 1024x768 gradient:'#2E3440'-'#14171C' \
+  -fill '#3B4252' -stroke '#4C566A' -strokewidth 4 -draw 'roundrectangle 150,250 760,520 18,18' \
+  jammed_back.png
+gear_png 64 16 '#B23A48' '#5C1A22' jammed_driver.png
+gear_png 44 11 '#C9A227' '#6B5413' jammed_medium.png
+gear_png 32 8 '#C9A227' '#6B5413' jammed_small.png
+gear_png 32 8 '#4CAF50' '#1B5E20' jammed_finish.png
+png -size 24x24 xc:none -fill '#D8DEE9' -stroke '#4C566A' -strokewidth 2 -draw 'circle 12,12 12,3' jammed_pin.png
+png -size 64x112 xc:none -fill '#4C566A' -draw 'roundrectangle 8,84 56,108 6,6' \
+  -stroke '#D8DEE9' -strokewidth 8 -draw 'line 32,92 32,20' -stroke none -fill '#B23A48' -draw 'circle 32,18 32,4' \
+  jammed_lever.png
+png -size 96x40 xc:'#343A40' -fill '#F8F9FA' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 20 \
+  -gravity center -annotate +0+0 'Reset' jammed_reset.png
+png -size 96x72 xc:'#2E3440' -fill '#B23A48' -draw 'circle 22,36 22,16' -fill '#C9A227' -draw 'circle 48,36 48,24' \
+  -fill '#4CAF50' -draw 'circle 72,36 72,26' jammed_thumb.png

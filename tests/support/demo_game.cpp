@@ -34,6 +34,7 @@
 #include "minigames/cables/cables_classes.h"
 #include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/gears_on_pins/gears_on_pins_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/visit_once/visit_once_classes.h"
 #include "minigames/locks/locks_classes.h"
@@ -165,6 +166,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     RegisterDeductionClasses();
     AddLocksClassRows();
     AddBeamsClassRows();
+    AddGearsOnPinsClassRows();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));

@@ -1,0 +1,28 @@
+#include "minigames/gears_on_pins/gears_services.h"
+
+#include "core/kyve_interface.h"
+#include "input/cursor.h"
+#include "input/input.h"
+#include "minigames/framework/minigames_objects_library.h"
+
+namespace Velto {
+
+IKyve* GearsCore() { return GetMinigamesOrEngineCore(); }
+
+std::shared_ptr<ICursor> GearsCursor() {
+    IKyve* core = GearsCore();
+    return core != nullptr ? core->GetCursor() : nullptr;
+}
+
+std::shared_ptr<IGfxRenderer> GearsRenderer() {
+    IKyve* core = GearsCore();
+    return core != nullptr ? core->GetRenderer() : nullptr;
+}
+
+bool GearsInputHasTouch() {
+    IKyve* core = GearsCore();
+    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
+    return input && input->HasTouch();
+}
+
+} // namespace Velto
