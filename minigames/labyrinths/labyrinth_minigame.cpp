@@ -86,6 +86,10 @@ void CLabyrinthMinigame::OnLoaded() {
     for (std::int32_t direction = 0; direction < kDirections; ++direction)
         if (const std::shared_ptr<CButton> button = GetButton(direction))
             button->ConnectTriggerOnce("OnClick", self, kButtonClickedFunction, false);
+    // No flight survives a load, so a game saved while its tokens flew would keep the arrows
+    // locked for good.
+    if (IsActive())
+        SetButtonsNoInput(false);
 }
 
 void CLabyrinthMinigame::BuildBoard() {

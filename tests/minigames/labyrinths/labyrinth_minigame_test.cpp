@@ -326,6 +326,40 @@ TEST_F(TokenLabyrinthTest, SolveMidMoveSendsEveryTokenHomeAndFinishesWithNothing
     EXPECT_EQ(board->GetMovingTokenCount(), 0);
 }
 
+TEST_F(TokenLabyrinthTest, AGameSavedWhileTheTokensFlyLoadsWithTheTokensLandedAndTheArrowsFree) {
+    TwoTokenBoard();
+    Start();
+    Press(kRight);
+    RunFrames(4);
+    ASSERT_TRUE(Locked());
+    std::vector<std::shared_ptr<CHierarchy>> copies;
+    ExpectObjectFormsRoundTrip(*hierarchy, "Board", {"Active", "Finished"},
+                               [&] { return copies.emplace_back(MakeSecondHierarchy()); });
+    ASSERT_EQ(copies.size(), 2u);
+    for (const auto& copy : copies) {
+        const auto loaded = DynamicCast<CLabyrinthMinigame>(copy->FindObjectByPath("Board"));
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(loaded->IsActive());
+        EXPECT_EQ(loaded->GetMovingTokenCount(), 0);
+        for (std::int32_t direction = 0; direction < CLabyrinthMinigame::kDirections; ++direction) {
+            ASSERT_TRUE(loaded->GetButton(direction));
+            EXPECT_FALSE(loaded->GetButton(direction)->IsNoInput()) << direction;
+        }
+        const Token red = DynamicCast<CLabyrinthMGToken>(copy->FindObjectByPath("Board.T1"));
+        ASSERT_TRUE(red && red->GetCurrentPathpoint());
+        EXPECT_EQ(red->GetPositionAbsolute().x, red->GetCurrentPathpoint()->GetPositionAbsolute().x) << "on B";
+    }
+    // A board solved by the skip keeps its arrows locked.
+    board->Solve();
+    copies.clear();
+    ExpectObjectFormsRoundTrip(*hierarchy, "Board", {"Finished"},
+                               [&] { return copies.emplace_back(MakeSecondHierarchy()); });
+    ASSERT_FALSE(copies.empty());
+    const auto solved = DynamicCast<CLabyrinthMinigame>(copies.back()->FindObjectByPath("Board"));
+    ASSERT_TRUE(solved && solved->GetButton(0));
+    EXPECT_TRUE(solved->GetButton(0)->IsNoInput());
+}
+
 TEST_F(TokenLabyrinthTest, ActivationUnlocksTheButtons) {
     TwoTokenBoard();
     for (const auto& button : buttons)
