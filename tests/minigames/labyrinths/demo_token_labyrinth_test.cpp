@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Velto::Test {
+namespace TokenLabyrinthDemoTests {
 namespace {
 
 // The fourth page's tile at (544, 288).
@@ -175,4 +176,5 @@ TEST_F(TokenLabyrinthPlayTest, TheSkipSendsBothTokensHomeAndFinishes) {
 }
 
 } // namespace
+} // namespace TokenLabyrinthDemoTests
 } // namespace Velto::Test

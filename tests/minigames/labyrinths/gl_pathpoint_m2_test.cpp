@@ -15,6 +15,7 @@
 #include <map>
 
 namespace Velto::Test {
+namespace PathpointM2Tests {
 namespace {
 
 using Point = std::shared_ptr<CGLPathpointM2>;
@@ -188,4 +189,5 @@ TEST(LabyrinthClassesTest, TheLabyrinthRowsFollowTheEvidenceConditionsOfTheGameL
 }
 
 } // namespace
+} // namespace PathpointM2Tests
 } // namespace Velto::Test

@@ -22,6 +22,7 @@ namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CTestMinigame, CBaseMinigame, "CTestMinigame", 0);
 
+namespace TokenLabyrinthTests {
 namespace {
 
 using Point = std::shared_ptr<CGLPathpointM2>;
@@ -426,4 +427,5 @@ TEST_F(TokenLabyrinthEditorTest, LoadNeitherCopiesTheMoveTimeNorConnectsTheButto
 }
 
 } // namespace
+} // namespace TokenLabyrinthTests
 } // namespace Velto::Test
