@@ -325,3 +325,14 @@ for name in Meter_Click:meter_click Picklock_Click:picklock_click Picklock_Unloc
 </CSoundInstance>
 SND
 done
+
+# The token labyrinth's move: a soft rising whoosh as long as a token's step, and its sound
+# script.
+[ -f "$out/Sounds/token_move.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/token_move.wav" synth 0.45 pinknoise \
+  bandpass 700 400 fade q 0.05 0.45 0.2 vol 0.5
+cat > "$out/Sounds/Token_Move.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="token_move.wav"/></CSample>
+</CSoundInstance>
+SND

@@ -1623,3 +1623,46 @@ png -size 96x40 xc:'#343A40' -fill '#F8F9FA' -font /usr/share/fonts/truetype/dej
   -gravity center -annotate +0+0 'Reset' jammed_reset.png
 png -size 96x72 xc:'#2E3440' -fill '#B23A48' -draw 'circle 22,36 22,16' -fill '#C9A227' -draw 'circle 48,36 48,24' \
   -fill '#4CAF50' -draw 'circle 72,36 72,26' jammed_thumb.png
+
+# Token labyrinth: a 4 x 4 grid of path points 120 apart from (332, 204), the links drawn as
+# corridors and the walls left out; the red token's start and end marks at (0, 0) and (2, 2),
+# the blue one's at (3, 0) and (1, 3) (row, column); four arrow buttons and a reset.
+mkdir -p "$out/token_labyrinth"
+cd "$out/token_labyrinth"
+labyrinth_at() { echo "$((332 + 120 * $2)),$((204 + 120 * $1))"; }
+labyrinth=(-fill '#14213D' -stroke '#778DA9' -strokewidth 4 -draw 'roundrectangle 272,144 752,624 24,24'
+  -stroke '#415A77' -strokewidth 20)
+# Every link of the grid but the walls (0,0)-(0,1), (0,2)-(0,3), (1,1)-(1,2), (2,0)-(3,0) and (2,2)-(3,2).
+for link in 01:02 10:11 12:13 20:21 21:22 22:23 30:31 31:32 32:33 \
+  00:10 10:20 01:11 11:21 21:31 02:12 12:22 03:13 13:23 23:33; do
+  from=${link%%:*}; to=${link##*:}
+  labyrinth+=(-draw "line $(labyrinth_at "${from:0:1}" "${from:1:1}") $(labyrinth_at "${to:0:1}" "${to:1:1}")")
+done
+labyrinth+=(-stroke none -fill '#778DA9')
+for row in 0 1 2 3; do
+  for column in 0 1 2 3; do
+    xy=$(labyrinth_at "$row" "$column")
+    labyrinth+=(-draw "circle $xy ${xy%%,*},$((${xy##*,} + 16))")
+  done
+done
+labyrinth_mark() { # colour, start (row column), end (row column)
+  local start end
+  start=$(labyrinth_at "$2" "$3"); end=$(labyrinth_at "$4" "$5")
+  labyrinth+=(-fill none -stroke "$1" -strokewidth 4 -draw "circle $start ${start%%,*},$((${start##*,} + 28))"
+    -strokewidth 5 -draw "rectangle $((${end%%,*} - 26)),$((${end##*,} - 26)) $((${end%%,*} + 26)),$((${end##*,} + 26))")
+}
+labyrinth_mark '#E63946' 0 0 2 2
+labyrinth_mark '#4CC9F0' 3 0 1 3
+png -size 1024x768 gradient:'#0D1B2A'-'#1B263B' "${labyrinth[@]}" token_labyrinth_back.png
+png -size 48x48 xc:none -fill '#E63946' -stroke '#FFE5E5' -strokewidth 3 -draw 'circle 24,24 24,3' token_labyrinth_red.png
+png -size 48x48 xc:none -fill '#4CC9F0' -stroke '#E0FBFC' -strokewidth 3 -draw 'circle 24,24 24,3' token_labyrinth_blue.png
+for arrow in up:'32,12 54,50 10,50' right:'52,32 14,10 14,54' down:'32,52 10,14 54,14' left:'12,32 50,10 50,54'; do
+  png -size 64x64 xc:none -fill '#415A77' -stroke '#E0E1DD' -strokewidth 3 -draw 'roundrectangle 2,2 61,61 10,10' \
+    -stroke none -fill '#E0E1DD' -draw "polygon ${arrow#*:}" "token_labyrinth_${arrow%%:*}.png"
+done
+png -size 96x48 xc:'#415A77' -fill '#E0E1DD' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 20 \
+  -gravity center -annotate +0+0 'Reset' token_labyrinth_reset.png
+png -size 96x72 xc:'#14213D' -stroke '#778DA9' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#415A77' -strokewidth 6 -draw 'line 24,18 72,18' -draw 'line 24,18 24,54' -draw 'line 24,54 72,54' \
+  -draw 'line 72,18 72,54' -stroke none -fill '#E63946' -draw 'circle 24,18 24,9' -fill '#4CC9F0' -draw 'circle 72,54 72,45' \
+  token_labyrinth_thumb.png

@@ -38,6 +38,7 @@
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/visit_once/visit_once_classes.h"
 #include "minigames/locks/locks_classes.h"
+#include "minigames/labyrinths/labyrinths_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/mirrors/mirrors_classes.h"
@@ -164,6 +165,7 @@ void DemoGame::RegisterObjectLibraries(IKyve* core) {
     AddColoursClassRows();
     AddShapesFitClassRows();
     RegisterDeductionClasses();
+    RegisterLabyrinthClasses();
     AddLocksClassRows();
     AddBeamsClassRows();
     AddGearsOnPinsClassRows();

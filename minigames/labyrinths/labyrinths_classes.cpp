@@ -1,0 +1,19 @@
+#include "minigames/labyrinths/labyrinths_classes.h"
+
+#include "game/objects/game_objects_library.h"
+#include "minigames/labyrinths/gl_pathpoint_m2.h"
+#include "minigames/labyrinths/labyrinth_mg_token.h"
+#include "minigames/labyrinths/labyrinth_minigame.h"
+
+namespace Velto {
+
+void RegisterLabyrinthClasses() {
+    // After the evidence conditions, in the library's order.
+    GameObjectsLibrary::AddLibraryRows("CEvidCollectedCondition", {
+                                                                      &CGLPathpointM2::StaticClassInfo,
+                                                                      &CLabyrinthMinigame::StaticClassInfo,
+                                                                      &CLabyrinthMGToken::StaticClassInfo,
+                                                                  });
+}
+
+} // namespace Velto

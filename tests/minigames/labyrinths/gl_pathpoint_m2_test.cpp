@@ -1,0 +1,193 @@
+// The labyrinths' path points without a puzzle: the two-way neighbour list built at load, its
+// edits, the editor's marker and lines against play, and the library's rows.
+#include "support/game_kit.h"
+
+#include "game/deduction/deduction_classes.h"
+#include "game/objects/game_objects_library.h"
+#include "hierarchy/hierarchy.h"
+#include "minigames/labyrinths/gl_pathpoint_m2.h"
+#include "minigames/labyrinths/labyrinths_classes.h"
+#include "reflection/class_type_info.h"
+#include "reflection/rtti_system.h"
+#include "support/gfx_doubles.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Velto::Test {
+namespace PathpointM2Tests {
+namespace {
+
+using Point = std::shared_ptr<CGLPathpointM2>;
+
+class PathpointM2Test : public GameKitByKind {
+protected:
+    void SetUp() override {
+        CGLPathpointM2::StaticClassInfo();
+        GameKitByKind::SetUp();
+        renderer = std::make_shared<StubGfxRenderer>();
+        core.renderer = renderer;
+        library = GameObjectsLibrary::Create(&core);
+        ASSERT_TRUE(library);
+    }
+    void TearDown() override {
+        library.reset();
+        GameKitByKind::TearDown();
+    }
+    static void List(const Point& from, const Point& to) {
+        reference_ptr<CGLPathpointM2> entry;
+        entry = to;
+        from->GetNextPathpoints().push_back(entry);
+    }
+    // A lists B, B lists A, C lists A and a deleted point, D lists nothing; A to D loaded in
+    // order, A at (0, 0) and every next one 100 to the right.
+    std::map<std::string, Point> Graph() {
+        std::map<std::string, Point> points;
+        float x = 0.0f;
+        for (const char* name : {"A", "B", "C", "D"}) {
+            points[name] = Make<CGLPathpointM2>(name);
+            points[name]->SetPosition({x, 0.0f});
+            x += 100.0f;
+        }
+        const Point gone = Make<CGLPathpointM2>("Gone");
+        List(points["A"], points["B"]);
+        List(points["B"], points["A"]);
+        List(points["C"], gone);
+        List(points["C"], points["A"]);
+        hierarchy->DeleteObject(gone);
+        for (const char* name : {"A", "B", "C", "D"})
+            points[name]->OnLoaded();
+        return points;
+    }
+    static std::vector<std::string> Neighbours(const CGLPathpointM2& point) {
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i < point.GetNeighbourCount(); ++i) {
+            const Point neighbour = point.GetNeighbour(i);
+            names.push_back(neighbour ? neighbour->GetName() : "-");
+        }
+        return names;
+    }
+
+    std::shared_ptr<StubGfxRenderer> renderer;
+    std::shared_ptr<IObjectLibrary> library;
+};
+
+TEST_P(PathpointM2Test, LoadEntersEveryResolvingLinkOnBothSides) {
+    auto points = Graph();
+    // B lists A back, so A's entry in B's list is made twice: once by A's load, once by B's
+    // own. C's link to the deleted point adds nothing anywhere.
+    const std::map<std::string, std::vector<std::string>> expected{
+        {"A", {"B", "C"}}, {"B", {"A", "A"}}, {"C", {"A"}}, {"D", {}}};
+    for (const auto& [name, neighbours] : expected) {
+        SCOPED_TRACE(name);
+        const CGLPathpointM2& point = *points[name];
+        EXPECT_EQ(Neighbours(point), neighbours);
+        EXPECT_FALSE(point.GetNeighbour(point.GetNeighbourCount())) << "the index of the count";
+        EXPECT_FALSE(point.GetNeighbour(-1));
+    }
+}
+
+TEST_P(PathpointM2Test, AddSkipsAnEqualEntryAndRemoveTakesTheFirstOnly) {
+    auto points = Graph();
+    const Point& b = points["B"];
+    b->AddNeighbour(points["A"]);
+    b->AddNeighbour(nullptr);
+    EXPECT_EQ(Neighbours(*b), (std::vector<std::string>{"A", "A"}));
+    b->AddNeighbour(points["D"]);
+    EXPECT_EQ(Neighbours(*b), (std::vector<std::string>{"A", "A", "D"}));
+    b->RemoveNeighbour(points["A"]);
+    EXPECT_EQ(Neighbours(*b), (std::vector<std::string>{"A", "D"}));
+    b->RemoveNeighbour(points["C"]);
+    EXPECT_EQ(Neighbours(*b), (std::vector<std::string>{"A", "D"})) << "not listed: no change";
+    b->RemoveNeighbour(points["A"]);
+    b->RemoveNeighbour(points["D"]);
+    EXPECT_EQ(b->GetNeighbourCount(), 0);
+}
+
+TEST_P(PathpointM2Test, AChangedListRebuildsOnlyThatPointsOwnLinks) {
+    auto points = Graph();
+    const auto field = CGLPathpointM2::StaticClassInfo()->FindField(CGLPathpointM2::kNextPathpointsName);
+    ASSERT_TRUE(field);
+    List(points["A"], points["D"]);
+    points["A"]->OnNotification(field);
+    // C's reverse entry is gone from A until the next load, and D does not learn of A.
+    EXPECT_EQ(Neighbours(*points["A"]), (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(Neighbours(*points["D"]), (std::vector<std::string>{}));
+    EXPECT_EQ(Neighbours(*points["B"]), (std::vector<std::string>{"A", "A"}));
+    const auto other = CGLPathpointM2::StaticClassInfo()->FindField("Width");
+    ASSERT_TRUE(other);
+    points["B"]->OnNotification(other);
+    EXPECT_EQ(Neighbours(*points["B"]), (std::vector<std::string>{"A", "A"})) << "another field changes nothing";
+}
+
+TEST_P(PathpointM2Test, TheEditorShowsMarkersAndWhiteLinesWhilePlayHidesBoth) {
+    auto points = Graph();
+    RunFrames(1);
+    for (const auto& [name, point] : points) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(point->IsVisible(), IsEditor());
+        if (IsEditor()) {
+            EXPECT_EQ(point->GetTextureName(), "_whitetex.png");
+            EXPECT_EQ(point->GetWidth(), 10.0f);
+            EXPECT_EQ(point->GetHeight(), 10.0f);
+            EXPECT_TRUE(point->IsPivotInCenter());
+        }
+    }
+    if (!IsEditor()) {
+        EXPECT_TRUE(renderer->debugLines.empty());
+        return;
+    }
+    // One line a frame for each resolving authored link (A to B, B to A, C to A), from the
+    // point to the one it lists.
+    std::vector<std::pair<float, float>> lines;
+    for (const auto& line : renderer->debugLines) {
+        lines.emplace_back(line.from.x, line.to.x);
+        EXPECT_EQ(line.from.y, 0.0f);
+        EXPECT_EQ(line.to.y, 0.0f);
+        for (const float channel : {line.colour.r, line.colour.g, line.colour.b, line.colour.a})
+            EXPECT_EQ(channel, 1.0f);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::pair<float, float>>{{0.0f, 100.0f}, {100.0f, 0.0f}, {200.0f, 0.0f}}));
+}
+
+TEST_P(PathpointM2Test, ANewPointIsAMarkerAtOnce) {
+    const Point point = Make<CGLPathpointM2>("New");
+    point->OnCreated(false);
+    EXPECT_EQ(point->GetTextureName(), "_whitetex.png");
+    EXPECT_EQ(point->GetWidth(), 10.0f);
+    EXPECT_EQ(point->GetHeight(), 10.0f);
+    EXPECT_TRUE(point->IsPivotInCenter());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PathpointM2Test, ::testing::Values(HierarchyKind::Play, HierarchyKind::Editor),
+                         HierarchyKindName);
+
+TEST(LabyrinthClassesTest, TheLabyrinthRowsFollowTheEvidenceConditionsOfTheGameLibrary) {
+    // As the program does: the evidence rows first; twice changes nothing.
+    RegisterDeductionClasses();
+    RegisterLabyrinthClasses();
+    RegisterLabyrinthClasses();
+    NullEngineCore core;
+    const std::shared_ptr<IObjectLibrary> library = GameObjectsLibrary::Create(&core);
+    ASSERT_TRUE(library);
+    const std::vector<std::string> rows = GameObjectsLibrary::GetRowNames();
+    const auto at = std::find(rows.begin(), rows.end(), "CGLPathpointM2");
+    ASSERT_NE(at, rows.end());
+    ASSERT_NE(at, rows.begin());
+    EXPECT_EQ(*(at - 1), "CEvidCollectedCondition");
+    EXPECT_EQ(std::vector<std::string>(at, std::min(at + 3, rows.end())),
+              (std::vector<std::string>{"CGLPathpointM2", "CLabyrinthMinigame", "CLabyrinthMGToken"}));
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "CLabyrinthMGToken"), 1);
+    for (const char* name : {"CGLPathpointM2", "CLabyrinthMinigame", "CLabyrinthMGToken"}) {
+        const std::shared_ptr<CClassTypeInfo> found = FindClass(name);
+        ASSERT_TRUE(found) << name;
+    }
+    EXPECT_EQ(FindClass("CGLPathpointM2")->GetBaseClass(), FindClass("CPanel"));
+    EXPECT_EQ(FindClass("CLabyrinthMinigame")->GetBaseClass(), FindClass("CBaseMinigame"));
+    EXPECT_EQ(FindClass("CLabyrinthMGToken")->GetBaseClass(), FindClass("CMinigameObject"));
+}
+
+} // namespace
+} // namespace PathpointM2Tests
+} // namespace Velto::Test
