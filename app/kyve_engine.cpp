@@ -6,6 +6,7 @@
 #include "core/kyve_interface.h"
 #include "engine/console_hooks.h"
 #include "engine/engine_core.h"
+#include "featurepack/services/feature_pack_impl.h"
 #include "game/deduction/deduction_classes.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
@@ -58,6 +59,8 @@ public:
         if (projectHierarchy_)
             projectHierarchy_->Clear();
         projectHierarchy_.reset();
+        // Releasing the hub posts the records still queued, within its bounded wait.
+        core_->SetFeaturePack(nullptr);
         config_.reset();
         core_ = nullptr;
         DestroyEngineCore();
@@ -69,8 +72,8 @@ public:
             input->SetSource(source);
         return source;
     }
-    // The minigames' library comes before the game's; the feature pack's, which comes
-    // between them, does not exist yet.
+    // The minigames' library comes before the game's; between them the feature-pack hub,
+    // whose object library does not exist yet, goes straight to the core.
     void RegisterObjectLibraries() override {
         RegisterMinigameFrameworkClasses();
         AddFirstPuzzleClassRows();
@@ -93,6 +96,7 @@ public:
         if (!core_)
             return;
         core_->RegisterObjectLibrary(CreateMinigamesLibrary(core_));
+        core_->SetFeaturePack(CreateFeaturePack(0x3fff));
         core_->RegisterObjectLibrary(GameObjectsLibrary::Create(core_));
     }
     IConfig* GetConfig() override { return config_.get(); }

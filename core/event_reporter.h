@@ -10,6 +10,8 @@ namespace Velto {
 class CEventReporter {
 public:
     virtual ~CEventReporter() = default;
+    // "startnewgame": tracked before the first session record of a new session.
+    virtual void ReportStartNewGame() {}
     // "difficultychanged"
     virtual void ReportDifficultyChanged(std::int32_t /*difficulty*/) {}
     // "voiceoversenabledchanged"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/feature_pack.h"
 #include "core/service_creators.h"
 
 namespace Velto {
@@ -79,10 +80,10 @@ void ReportEventValue(const char* key, const char* value, std::int32_t flag) {
     IKyve* core = GetEngineCore();
     if (!core)
         return;
-    std::shared_ptr<IFeaturePack> featurePack = core->GetFeaturePack();
-    const auto& report = GetServiceCreators().reportEventValue;
-    if (featurePack && report)
-        report(featurePack, key ? key : "", value ? value : "", flag);
+    const std::shared_ptr<IFeaturePack> featurePack = core->GetFeaturePack();
+    const std::shared_ptr<IPushwooshService> tags = featurePack ? featurePack->GetPushwooshService() : nullptr;
+    if (tags)
+        tags->SetStringTag(key ? key : "", value ? value : "", flag != 0);
 }
 
 } // namespace Velto

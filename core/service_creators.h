@@ -108,10 +108,6 @@ struct SServiceCreators {
         loadFonts;
     // Frees the process-wide cache of loaded hit maps at shut-down.
     std::function<void()> releaseHitMaps;
-    // The feature pack's event tracking.
-    std::function<void(const std::shared_ptr<IFeaturePack>& featurePack, const char* key, const char* value,
-                       std::int32_t flag)>
-        reportEventValue;
 };
 
 // The process-wide table; changed only while no core exists.

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-lz4 libxml2-utils jq imagemagick sox vorbis-tools ffmpeg xvfb xdotool
   libjpeg-turbo-progs openssl
+  libcurl4-openssl-dev
   libpng-dev
   libpugixml-dev
   libbox2d-dev

@@ -468,8 +468,8 @@ void CProfileManager::StartEventTracking() {
     if (globalUserId_.empty() && project->IsEventReportingEnabled())
         globalUserId_ = FormatGuid(CreateGuid());
     const auto [periodLow, periodHigh] = project->GetReportingPeriod();
-    tracking->Start(globalUserId_, project->GetReportingAppId(), project->GetVersion(),
-                    project->IsEventReportingEnabled(), project->GetTrackedUsers(), periodLow, periodHigh);
+    tracking->Init(globalUserId_, project->GetReportingAppId(), project->GetVersion(),
+                   project->IsEventReportingEnabled(), project->GetTrackedUsers(), periodLow, periodHigh);
 }
 
 bool CProfileManager::WriteGlobalFile(const std::string& folder) {

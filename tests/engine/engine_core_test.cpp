@@ -11,6 +11,7 @@
 #include "config/device_type_info.h"
 #include "core/config_interface.h"
 #include "core/device_type_info_interface.h"
+#include "core/feature_pack.h"
 #include "core/platform_helpers.h"
 #include "engine/kyve.h"
 #include "engine_fixture.h"
@@ -421,20 +422,44 @@ TEST_F(EngineCoreTest, ObjectLibrariesReleasedInReverse) {
     EXPECT_EQ(*(first - 1), "release hitMaps");
 }
 
-TEST_F(EngineCoreTest, EventValuesReachOnlyAFeaturePack) {
+// Push tags, as the hub's push-tag service is told them.
+class LoggedTags final : public IPushwooshService {
+public:
+    explicit LoggedTags(Velto::Test::ServiceLog& log) : log_(log) {}
+    void SetIntTag(const std::string&, std::int32_t, bool) override {}
+    void SetStringTag(const std::string& name, const std::string& value, bool once) override {
+        log_.Add("tag " + name + "=" + value + (once ? " once" : ""));
+    }
+    void SetOtherIntTag(const std::string&, std::int32_t, bool) override {}
+
+private:
+    Velto::Test::ServiceLog& log_;
+};
+
+class TagPack final : public IFeaturePack {
+public:
+    std::shared_ptr<IPushwooshService> GetPushwooshService() override { return tags; }
+    std::shared_ptr<IPushwooshService> tags;
+};
+
+TEST_F(EngineCoreTest, EventValuesReachOnlyAPushTagService) {
     Velto::Test::InstallRecordingServices(Creators(), log_);
     ReportEventValue("before", "core", 0);
     IKyve* core = CreateEngineCore(startup_);
     ASSERT_NE(core, nullptr);
     // "Stage" = "Launched" found no feature pack at creation.
     ReportEventValue("no", "pack", 0);
-    core->SetFeaturePack(Velto::Test::MakeLoggedToken<IFeaturePack>(log_, "featurePack"));
+    const auto pack = std::make_shared<TagPack>();
+    core->SetFeaturePack(pack);
     log_.Clear();
+    ReportEventValue("no", "tags", 0);
+    pack->tags = std::make_shared<LoggedTags>(log_);
     ReportEventValue("Level", "1", 3);
-    EXPECT_EQ(log_.Entries(), (Strings{"event Level=1 3"}));
+    ReportEventValue("Device Type", "PC", 0);
+    EXPECT_EQ(log_.Entries(), (Strings{"tag Level=1 once", "tag Device Type=PC"}));
     core->SetFeaturePack(nullptr);
     ReportEventValue("gone", "pack", 0);
-    EXPECT_EQ(log_.Entries(), (Strings{"event Level=1 3", "release featurePack"}));
+    EXPECT_EQ(log_.Entries().size(), 2u);
 }
 
 TEST_F(EngineCoreTest, ActivityReachesMusicSoundAndCursor) {

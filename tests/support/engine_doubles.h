@@ -144,9 +144,6 @@ inline void InstallRecordingServices(SServiceCreators& creators, ServiceLog& log
     };
     RecordService(creators.profileManager, log, "profileManager");
     creators.releaseHitMaps = [&log] { log.Add("release hitMaps"); };
-    creators.reportEventValue = [&log](const auto&, const char* key, const char* value, std::int32_t flag) {
-        log.Add(std::string("event ") + key + "=" + value + " " + std::to_string(flag));
-    };
 }
 
 // A file system that cannot start because a data package is missing.

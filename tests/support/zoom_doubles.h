@@ -73,7 +73,18 @@ private:
     IZoomSceneList* previous_;
 };
 
-class FakeEventTrackingService final : public IEventTrackingService {};
+class FakeEventTrackingService final : public IEventTrackingService {
+public:
+    void Init(const std::string&, const std::string&, const std::string&, bool, std::uint32_t, std::uint32_t,
+              std::uint32_t) override {}
+    void StartSession(const std::string&, bool) override {}
+    void TrackEvent(const std::string&) override {}
+    void TrackSessionEvent(const std::string&, std::int32_t) override {}
+    void SendQueuedEvents() override {}
+    void EnableAndTrackDeviceInfo() override {}
+    void TrackDeviceInfo(bool) override {}
+    void SendBatchAsync(const std::string&) override {}
+};
 
 // A test sets it as the engine core's feature pack.
 class FakeFeaturePack final : public IFeaturePack {

@@ -327,14 +327,21 @@ TEST_F(ProfileListTest, TheGlobalFileHoldsTheKeysInOrderAndTheCompletionReadsBac
 // What the feature pack's tracking service was started with, one line per start.
 class RecordingTracking final : public IEventTrackingService {
 public:
-    void Start(const std::string& userId, const std::string& applicationId, const std::string& version,
-               bool reportingEnabled, std::uint32_t trackedUsers, std::uint32_t periodLow,
-               std::uint32_t periodHigh) override {
+    void Init(const std::string& userId, const std::string& applicationId, const std::string& version,
+              bool reportingEnabled, std::uint32_t trackedUsers, std::uint32_t periodLow,
+              std::uint32_t periodHigh) override {
         starts.push_back(userId + " " + applicationId + " " + version + " " + (reportingEnabled ? "on" : "off") +
                          " " + std::to_string(trackedUsers) + " " + std::to_string(periodLow) + " " +
                          std::to_string(periodHigh));
         userIds.push_back(userId);
     }
+    void StartSession(const std::string&, bool) override {}
+    void TrackEvent(const std::string&) override {}
+    void TrackSessionEvent(const std::string&, std::int32_t) override {}
+    void SendQueuedEvents() override {}
+    void EnableAndTrackDeviceInfo() override {}
+    void TrackDeviceInfo(bool) override {}
+    void SendBatchAsync(const std::string&) override {}
     std::vector<std::string> starts;
     std::vector<std::string> userIds;
 };

@@ -1,0 +1,306 @@
+#include "featurepack/tracking/quorvane_event_tracking_service.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "featurepack/services/feature_pack_impl.h"
+#include "support/test_support.h"
+
+extern char** environ;
+
+using namespace Velto;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Polls until the condition holds, for at most the given time.
+template <class Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) {
+    const auto end = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// One request as tracking_server.py logged it.
+struct Recorded {
+    std::string requestLine;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string bodyHex;
+    std::string line;
+};
+
+// tracking_server.py on a port of its own, writing into the test's own folder.
+class RecordingServer {
+public:
+    RecordingServer(const Velto::Test::TempDir& dir, const std::string& name, std::vector<std::string> options,
+                    int port = 0)
+        : log_(dir.File(name + ".jsonl")), portFile_(dir.File(name + ".port")) {
+        std::vector<std::string> args = {"python3", VELTO_TRACKING_SERVER, "--log", log_, "--port-file", portFile_,
+                                         "--port", std::to_string(port)};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, "python3", nullptr, nullptr, argv.data(), environ) != 0)
+            pid_ = 0;
+        EXPECT_NE(pid_, 0);
+        EXPECT_TRUE(WaitUntil([this] { return !Velto::Test::ReadFileBytes(portFile_).empty(); }))
+            << "the server did not start";
+        port_ = std::atoi(Velto::Test::ReadFileBytes(portFile_).c_str());
+    }
+    ~RecordingServer() { Stop(); }
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = 0;
+        }
+    }
+    int Port() const { return port_; }
+    std::string Endpoint(const char* scheme = "http") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_);
+    }
+    const std::string& LogFile() const { return log_; }
+    std::vector<Recorded> Requests() const {
+        std::vector<Recorded> requests;
+        std::istringstream lines(Velto::Test::ReadFileBytes(log_));
+        std::string line;
+        while (std::getline(lines, line)) {
+            Recorded r;
+            r.line = line;
+            r.requestLine = Field(line, "request_line");
+            r.bodyHex = Field(line, "body");
+            requests.push_back(r);
+        }
+        return requests;
+    }
+    bool WaitForRequests(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) const {
+        return WaitUntil([&] { return Requests().size() >= count; }, limit);
+    }
+
+private:
+    // A text field of the JSON line; the server writes request lines and hex bodies only.
+    static std::string Field(const std::string& line, const std::string& key) {
+        const std::string marker = "\"" + key + "\": \"";
+        const std::size_t at = line.find(marker);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t start = at + marker.size();
+        return line.substr(start, line.find('"', start) - start);
+    }
+
+    std::string log_;
+    std::string portFile_;
+    pid_t pid_ = 0;
+    int port_ = 0;
+};
+
+// Short durations, so each case ends in a second or two.
+TrackingTransportSettings Quick() {
+    TrackingTransportSettings s;
+    s.connectTimeoutMs = 500;
+    s.requestTimeoutMs = 800;
+    s.retryDelaysMs = {50, 100, 200};
+    s.exitWaitMs = 1500;
+    return s;
+}
+
+std::unique_ptr<QuorvaneEventTrackingService> MakeService(const std::string& endpoint,
+                                                          TrackingTransportSettings settings = Quick()) {
+    std::string base;
+    EXPECT_TRUE(CHttpConnection::ParseEndpoint(endpoint, base)) << endpoint;
+    auto service = std::make_unique<QuorvaneEventTrackingService>(std::make_shared<CHttpConnection>(base), settings);
+    service->Init("1:2:3:4:5:6:7:8:9:7:39", "app", "1.0", true, 0, 0, 0);
+    return service;
+}
+
+// A port nothing listens on: one a server of this test held and gave back.
+int ClosedPort(const Velto::Test::TempDir& dir) {
+    RecordingServer probe(dir, "probe", {"--seconds", "5"});
+    const int port = probe.Port();
+    probe.Stop();
+    return port;
+}
+
+// Main-thread cost of one call, with a bound no loaded machine reaches by accident.
+constexpr auto kMainThreadBound = std::chrono::milliseconds(50);
+
+template <class Call>
+void ExpectQuick(Call call, const char* what) {
+    const auto start = Clock::now();
+    call();
+    EXPECT_LT(Clock::now() - start, kMainThreadBound) << what;
+}
+
+TEST(TrackingTransportTest, ThePostCarriesTheHeadersAndAZlibBody) {
+    Velto::Test::TempDir dir;
+    RecordingServer server(dir, "server", {"--max-requests", "5", "--seconds", "20"});
+    auto service = MakeService(server.Endpoint());
+    const std::string batch = "{\"trackver\":\"0.1.1\",\"events\":[\"a\",\"b\"]}";
+    ExpectQuick([&] { service->SendBatchAsync(batch); }, "SendBatchAsync");
+    ASSERT_TRUE(server.WaitForRequests(1));
+    ASSERT_TRUE(WaitUntil([&] { return service->GetSenderCounts().delivered == 1; }));
+    const Recorded request = server.Requests()[0];
+    EXPECT_EQ(request.requestLine, "POST /index.php HTTP/1.0");
+    Velto::Test::WriteFileBytes(dir.File("batch.txt"), batch);
+    // The headers, the body's zlib framing and its inflated text, checked by python3 itself.
+    const std::string check =
+        "python3 - '" + server.LogFile() + "' '" + dir.File("batch.txt") + "' <<'EOF'\n"
+        "import json, sys, zlib\n"
+        "entry = json.loads(open(sys.argv[1]).readline())\n"
+        "headers = {k.lower(): v for k, v in entry['headers']}\n"
+        "body = bytes.fromhex(entry['body'])\n"
+        "want = {'accept': '*/*', 'user-agent': 'Mozilla/4.0', 'accept-language': 'en-us',\n"
+        "        'content-type': 'application/json', 'host': headers.get('host', '')}\n"
+        "assert headers.get('host', '').startswith('127.0.0.1:'), headers\n"
+        "for k, v in want.items(): assert headers.get(k) == v, (k, headers)\n"
+        "assert int(headers['content-length']) == len(body), (headers, len(body))\n"
+        "assert 'content-encoding' not in headers\n"
+        "assert body[:2] == b'\\x78\\x01', body[:2]\n"
+        "d = zlib.decompressobj(); text = d.decompress(body)\n"
+        "assert d.eof and d.unused_data == b'', d.unused_data\n"
+        "assert text == open(sys.argv[2], 'rb').read(), text\n"
+        "assert int.from_bytes(body[-4:], 'big') == zlib.adler32(text)\n"
+        "EOF";
+    EXPECT_EQ(Velto::Test::RunTool(check), 0) << request.line;
+}
+
+TEST(TrackingTransportTest, AClosedPortIsTriedFourTimesThenTheBatchIsDropped) {
+    Velto::Test::TempDir dir;
+    auto service = MakeService("http://127.0.0.1:" + std::to_string(ClosedPort(dir)));
+    service->SendBatchAsync("{\"n\":1}");
+    ASSERT_TRUE(WaitUntil([&] { return service->GetSenderCounts().dropped == 1; }));
+    EXPECT_EQ(service->GetSenderCounts().attempts, 4u);
+    EXPECT_EQ(service->GetSenderCounts().delivered, 0u);
+}
+
+TEST(TrackingTransportTest, AServerStartedAfterTheFirstFailureGetsTheBatchOnARetry) {
+    Velto::Test::TempDir dir;
+    const int port = ClosedPort(dir);
+    TrackingTransportSettings settings = Quick();
+    settings.retryDelaysMs = {1500, 1500, 1500};
+    auto service = MakeService("http://127.0.0.1:" + std::to_string(port), settings);
+    service->SendBatchAsync("{\"n\":1}");
+    ASSERT_TRUE(WaitUntil([&] { return service->GetSenderCounts().attempts >= 1; }));
+    RecordingServer late(dir, "late", {"--max-requests", "3", "--seconds", "20"}, port);
+    ASSERT_TRUE(late.WaitForRequests(1));
+    ASSERT_TRUE(WaitUntil([&] { return service->GetSenderCounts().delivered == 1; }));
+    EXPECT_GE(service->GetSenderCounts().attempts, 2u);
+    EXPECT_EQ(service->GetSenderCounts().dropped, 0u);
+}
+
+TEST(TrackingTransportTest, TwoServiceErrorsThenSuccessSendTheSameBodyThriceThenTheNext) {
+    Velto::Test::TempDir dir;
+    RecordingServer server(dir, "server", {"--statuses", "503,503,200", "--max-requests", "5", "--seconds", "20"});
+    auto service = MakeService(server.Endpoint());
+    service->SendBatchAsync("{\"n\":\"first\"}");
+    ExpectQuick([&] { service->SendBatchAsync("{\"n\":\"second\"}"); }, "SendBatchAsync");
+    ASSERT_TRUE(server.WaitForRequests(4));
+    ASSERT_TRUE(WaitUntil([&] { return service->GetSenderCounts().delivered == 2; }));
+    const std::vector<Recorded> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].bodyHex, requests[1].bodyHex);
+    EXPECT_EQ(requests[1].bodyHex, requests[2].bodyHex);
+    EXPECT_NE(requests[2].bodyHex, requests[3].bodyHex);
+    EXPECT_EQ(service->GetSenderCounts().attempts, 4u);
+}
+
+TEST(TrackingTransportTest, AnAnswerSlowerThanTheTimeOutIsRetried) {
+    Velto::Test::TempDir dir;
+    RecordingServer server(dir, "server", {"--slow", "1", "--delay", "3", "--max-requests", "5", "--seconds", "20"});
+    auto service = MakeService(server.Endpoint());
+    service->SendBatchAsync("{\"n\":\"slow\"}");
+    ASSERT_TRUE(server.WaitForRequests(2));
+    ASSERT_TRUE(WaitUntil([&] { return service->GetSenderCounts().delivered == 1; }));
+    const std::vector<Recorded> requests = server.Requests();
+    EXPECT_EQ(requests[0].bodyHex, requests[1].bodyHex);
+}
+
+TEST(TrackingTransportTest, WithTheServerDownOnlyTheNewestEightBatchesWait) {
+    Velto::Test::TempDir dir;
+    TrackingTransportSettings settings = Quick();
+    settings.retryDelaysMs = {5000};
+    settings.exitWaitMs = 200;
+    auto service = MakeService("http://127.0.0.1:" + std::to_string(ClosedPort(dir)), settings);
+    service->SendBatchAsync("in flight");
+    ASSERT_TRUE(WaitUntil([&] { return service->GetSenderCounts().attempts >= 1; }));
+    for (int i = 0; i < 20; ++i)
+        ExpectQuick([&] { service->SendBatchAsync("batch " + std::to_string(i)); }, "SendBatchAsync");
+    std::vector<std::string> newest;
+    for (int i = 12; i < 20; ++i)
+        newest.push_back("batch " + std::to_string(i));
+    EXPECT_EQ(service->GetWaitingBatches(), newest);
+    EXPECT_EQ(service->GetSenderCounts().dropped, 12u);
+    const auto start = Clock::now();
+    service.reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200) + std::chrono::seconds(2));
+}
+
+TEST(TrackingTransportTest, ASelfSignedHttpsEndpointIsRefused) {
+    Velto::Test::TempDir dir;
+    const std::string cert = dir.File("cert.pem"), key = dir.File("key.pem");
+    ASSERT_EQ(Velto::Test::RunTool("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                                   "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
+                                   "' >/dev/null 2>&1"),
+              0);
+    RecordingServer server(dir, "tls", {"--cert", cert, "--key", key, "--max-requests", "3", "--seconds", "20"});
+    auto service = MakeService(server.Endpoint("https"));
+    service->SendBatchAsync("{\"n\":\"secret\"}");
+    ASSERT_TRUE(WaitUntil([&] { return service->GetSenderCounts().dropped == 1; }));
+    EXPECT_EQ(service->GetSenderCounts().delivered, 0u);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(TrackingTransportTest, DestroyingTheHubPostsWhatIsQueuedBeforeItReturns) {
+    Velto::Test::TempDir dir;
+    RecordingServer server(dir, "server", {"--max-requests", "3", "--seconds", "20"});
+    auto hub = CreateFeaturePack(0x3fff, server.Endpoint(), Quick());
+    const auto tracking = hub->GetEventTrackingService();
+    ASSERT_TRUE(tracking);
+    tracking->Init("1:2:3:4:5:6:7:8:9:7:39", "app", "1.0", true, 0, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        ExpectQuick([&] { tracking->TrackEvent("\"event\":\"e" + std::to_string(i) + "\""); }, "TrackEvent");
+    EXPECT_TRUE(server.Requests().empty());
+    const std::weak_ptr<IEventTrackingService> watch = tracking;
+    hub.reset();
+    EXPECT_FALSE(watch.expired()) << "still held here";
+    const_cast<std::shared_ptr<IEventTrackingService>&>(tracking).reset();
+    ASSERT_EQ(server.Requests().size(), 1u) << "posted before the destructor returned";
+}
+
+TEST(TrackingTransportTest, DestroyingWithTheServerDownReturnsWithinTheBound) {
+    Velto::Test::TempDir dir;
+    TrackingTransportSettings settings = Quick();
+    settings.retryDelaysMs = {1000, 2000, 4000};
+    settings.exitWaitMs = 600;
+    auto hub = CreateFeaturePack(0x3fff, "http://127.0.0.1:" + std::to_string(ClosedPort(dir)), settings);
+    auto tracking = hub->GetEventTrackingService();
+    tracking->Init("1:2:3:4:5:6:7:8:9:7:39", "app", "1.0", true, 0, 0, 0);
+    tracking->TrackEvent("\"event\":\"a\"");
+    tracking->SendQueuedEvents();
+    tracking->TrackEvent("\"event\":\"b\"");
+    tracking.reset();
+    const auto start = Clock::now();
+    hub.reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(600) + std::chrono::milliseconds(1500));
+}
+
+} // namespace
