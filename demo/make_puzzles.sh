@@ -1553,3 +1553,8 @@ png -size 96x72 xc:'#2F3E46' -stroke '#84A98C' -strokewidth 2 -fill none -draw '
   -fill '#8D99AE' -draw 'roundrectangle 10,30 34,60 4,4' -draw 'roundrectangle 36,30 60,60 4,4' \
   -draw 'roundrectangle 62,30 86,60 4,4' -fill none -stroke '#CED4DA' -strokewidth 3 -draw 'arc 14,16 30,44 180,360' \
   -draw 'arc 40,16 56,44 180,360' -draw 'arc 66,6 82,34 180,360' picklock_thumb.png
+
+# Textures the engine's pieces start with where a scene gives none: a crossing thread of the
+# untangle is black (the white one is made with the pictures).
+cd "$out/.."
+png -size 4x4 xc:black _blackTex.png
