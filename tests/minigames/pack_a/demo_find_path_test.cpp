@@ -88,6 +88,37 @@ TEST_F(FindPathPlayTest, TracingTheTrailWithAReleaseAtTheFordFindsTheCrossAndThe
     EXPECT_TRUE(Log().empty()) << "a finished map is not started again";
 }
 
+TEST_F(FindPathPlayTest, AGameSavedAtTheFordKeepsTheTrailSoFarAndTheNextDragStartsThere) {
+    if (!Open()) return;
+    const auto game = Map();
+    ASSERT_TRUE(game);
+    Trace({kStart, kMeadow, kFord});
+    ASSERT_EQ(game->GetReachedCheckpointCount(), 1u);
+    ASSERT_EQ(game->GetCommittedSegments().size(), 2u);
+    const std::uint32_t stamps = game->GetStampCount();
+    ASSERT_GT(stamps, 0u);
+
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    const auto reloaded = Map();
+    ASSERT_TRUE(reloaded);
+    EXPECT_FALSE(reloaded->IsFinished());
+    EXPECT_EQ(reloaded->GetCommittedSegments().size(), 2u) << "the trail to the ford";
+    EXPECT_EQ(reloaded->GetReachedCheckpointCount(), 1u);
+    ASSERT_TRUE(reloaded->GetLastCheckpoint());
+    EXPECT_EQ(reloaded->GetLastCheckpoint()->GetName(), "Ford");
+    EXPECT_EQ(reloaded->GetStampCount(), stamps) << "drawn again";
+    // The ford's flag, anchored at (4, 32), shows its "#C0392B" cloth at (10, 9).
+    Frames(1);
+    ExpectColour(PixelAt(kFord[0] - 4 + 10, kFord[1] - 32 + 9), 0xC0392B);
+    // A drag from the start is refused; from the ford it goes on to the cross.
+    Trace({kStart, kMeadow});
+    EXPECT_EQ(reloaded->GetCommittedSegments().size(), 2u);
+    Trace({kFord, kCrossroads, kBend, kBridge, kFoothill, kPass, kTreasure}, false);
+    EXPECT_TRUE(FramesUntil([&] { return reloaded->IsFinished(); }, 10)) << Current();
+    Button(kTreasure[0], kTreasure[1], false);
+    EXPECT_EQ(reloaded->GetReachedCheckpointCount(), 2u);
+}
+
 TEST_F(FindPathPlayTest, StrayingShakesTheCaptionAndTheSkipDrawsTheSolution) {
     if (!Open())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
