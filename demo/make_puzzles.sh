@@ -1558,3 +1558,8 @@ png -size 96x72 xc:'#2F3E46' -stroke '#84A98C' -strokewidth 2 -fill none -draw '
 # untangle is black (the white one is made with the pictures).
 cd "$out/.."
 png -size 4x4 xc:black _blackTex.png
+
+# The match's reset button: a bar on a plum tablet.
+mkdir -p "$out/match"
+cd "$out/match"
+png -size 96x48 xc:'#5E3B56' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' match_reset.png
