@@ -4,6 +4,8 @@
 // glides the chapel's heads home, and a reset parks the match's ring.
 #include <gtest/gtest.h>
 
+#include "core/kyve_interface.h"
+#include "input/input.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/pack_a/chapel_minigame.h"
 #include "minigames/pack_a/match_minigame.h"
@@ -122,6 +124,50 @@ TEST_F(ChapelPlayTest, ASkipGlidesTheHeadsHomeInASecondThenFinishes) {
     for (int i = 0; i < kHeads; ++i)
         EXPECT_EQ(SlotOf(i), i);
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
+}
+
+// The same chapel with the mouse taken as touch, as on a touch device: heads are dragged.
+class ChapelTouchPlayTest : public ChapelPlayTest {
+protected:
+    // The mouse-to-touch simulation, on before the tile starts the chapel, which picks its
+    // mode then.
+    static constexpr std::int32_t kMouseToTouch = 0x12;
+    void OnPuzzlesPage() override {
+        if (IKyve* core = GetEngineCore())
+            if (const std::shared_ptr<IInput> input = core->GetInput())
+                input->SetSimulationMode(kMouseToTouch);
+    }
+    // Pressed on the head on one statue, carried in small steps onto another, let go there.
+    void DragSlot(int from, int to) {
+        const int fromX = HeadSlotX(from), toX = HeadSlotX(to);
+        Button(fromX, kHeadY, true);
+        for (int step = 1; step <= 12; ++step)
+            MoveTo(fromX + (toX - fromX) * step / 12, kHeadY);
+        Button(toX, kHeadY, false);
+        Frames(30);
+    }
+};
+
+TEST_F(ChapelTouchPlayTest, HeadsDraggedOntoTheirStatuesSwapHomeAndFinish) {
+    if (!Open()) return;
+    const auto chapel = Chapel();
+    ASSERT_TRUE(chapel);
+    ASSERT_TRUE(GetEngineCore()->GetInput()->HasTouch());
+    ASSERT_TRUE(chapel->IsTouchMode()) << "chosen at the start from the input";
+    // Each head dragged onto its own statue swaps with the head standing there.
+    int drags = 0;
+    for (int i = 0; i < kHeads; ++i) {
+        if (SlotOf(i) == i)
+            continue;
+        DragSlot(SlotOf(i), i);
+        ++drags;
+        EXPECT_EQ(SlotOf(i), i) << "head " << i << " swapped home";
+    }
+    EXPECT_GT(drags, 0);
+    EXPECT_TRUE(FramesUntil([&] { return chapel->IsFinished(); }, 20));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
+    for (int i = 0; i < kHeads; ++i)
+        EXPECT_EQ(SlotOf(i), i);
 }
 
 class MatchPlayTest : public PuzzleGame {
