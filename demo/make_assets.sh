@@ -336,3 +336,19 @@ cat > "$out/Sounds/Token_Move.snd" <<'SND'
   <CSample><CSampleFile FileName="token_move.wav"/></CSample>
 </CSoundInstance>
 SND
+
+# The circular labyrinth's own sounds: the stone board grinding while it turns (brown noise,
+# band-passed, looped by the game) and a wooden knock when the ball strikes a blockade.
+[ -f "$out/Sounds/labyrinth_grind.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/labyrinth_grind.wav" synth 1.2 brownnoise \
+  sinc 80-600 tremolo 7 40 fade q 0.05 1.2 0.05 vol 0.5
+[ -f "$out/Sounds/labyrinth_knock.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/labyrinth_knock.wav" synth 0.12 sine 220:90 \
+  fade q 0.002 0.12 0.1 vol 0.7
+for name in Labyrinth_Grind:labyrinth_grind:' Looped="1"' Labyrinth_Knock:labyrinth_knock:; do
+  file="${name#*:}"
+  cat > "$out/Sounds/${name%%:*}.snd" <<SND
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance${file#*:}>
+  <CSample><CSampleFile FileName="${file%%:*}.wav"/></CSample>
+</CSoundInstance>
+SND
+done

@@ -1666,3 +1666,13 @@ png -size 96x72 xc:'#14213D' -stroke '#778DA9' -strokewidth 2 -fill none -draw '
   -stroke '#415A77' -strokewidth 6 -draw 'line 24,18 72,18' -draw 'line 24,18 24,54' -draw 'line 24,54 72,54' \
   -draw 'line 72,18 72,54' -stroke none -fill '#E63946' -draw 'circle 24,18 24,9' -fill '#4CC9F0' -draw 'circle 72,54 72,45' \
   token_labyrinth_thumb.png
+
+# Textures the engine's pieces start with where a scene gives none: a crossing thread of the
+# untangle is black (the white one is made with the pictures).
+cd "$out/.."
+png -size 4x4 xc:black _blackTex.png
+
+# The match's reset button: a bar on a plum tablet.
+mkdir -p "$out/match"
+cd "$out/match"
+png -size 96x48 xc:'#5E3B56' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' match_reset.png

@@ -1,5 +1,6 @@
 #include "minigames/pack_a/basement_safe_minigame.h"
 
+#include "core/value_text.h"
 #include "minigames/framework/forwarder.h"
 #include "minigames/locks/cipher_slide_field.h"
 #include "reflection/class_field.h"
@@ -12,6 +13,8 @@
 #include "widgets/widget.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace Velto {
 
@@ -36,6 +39,50 @@ void AppendSafeStrips(const std::shared_ptr<CHierarchyObject>& object,
         AppendSafeStrips(object->GetChild(i), strips);
 }
 
+// The turn directions are bytes, stored as such in the binary form. A byte list has no text form
+// of its own, so a scene's XML would drop them and an undo after its load would do nothing: this
+// field writes them as numbers joined by '|'.
+class CSafeRotationsField : public cClassVectorFieldImpl<std::uint8_t> {
+public:
+    using cClassVectorFieldImpl<std::uint8_t>::cClassVectorFieldImpl;
+
+    bool SetFromString(void* object, const std::string& text, std::uint32_t) const override {
+        auto* rotations = static_cast<std::vector<std::uint8_t>*>(const_cast<void*>(GetValueAddress(object)));
+        if (rotations == nullptr)
+            return false;
+        std::vector<std::uint8_t> parsed;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('|', start);
+            if (end == std::string::npos)
+                end = text.size();
+            if (end > start) {
+                std::int32_t value = 0;
+                if (!TryParseInt(text.data() + start, end - start, value) || value < 0 || value > 255)
+                    return false;
+                parsed.push_back(static_cast<std::uint8_t>(value));
+            }
+            start = end + 1;
+        }
+        *rotations = std::move(parsed);
+        return true;
+    }
+    bool SetFromStringRemapped(void* object, const std::string& text, std::uint32_t guidWord,
+                               const CGuidReplacer&) const override {
+        return SetFromString(object, text, guidWord);
+    }
+    bool ToString(const void* object, std::string& out) const override {
+        const auto* rotations = static_cast<const std::vector<std::uint8_t>*>(GetValueAddress(object));
+        if (rotations == nullptr)
+            return false;
+        std::string text;
+        for (std::size_t i = 0; i < rotations->size(); ++i)
+            text += (i == 0 ? "" : "|") + std::to_string((*rotations)[i]);
+        out = std::move(text);
+        return true;
+    }
+};
+
 } // namespace
 
 bool CBasementSafeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
@@ -58,7 +105,8 @@ bool CBasementSafeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo
     add(CreateUIntField("", "Current digit index", VELTO_FIELD_OFFSET(C, currentDigit_)), kFieldFlagReported);
     add(CreateBoolField("", "Last digit check", VELTO_FIELD_OFFSET(C, lastDigitCheck_)), kFieldFlagReported);
     CClassTypeInfo::BeginGroup("Undo Data");
-    add(CreateVectorField<std::uint8_t>("", "Rotations", VELTO_FIELD_OFFSET(C, rotations_)), kFieldFlagReported);
+    add(MakeTypedField<CSafeRotationsField>("", "Rotations", VELTO_FIELD_OFFSET(C, rotations_), std::uint16_t{0}),
+        kFieldFlagReported);
     add(CreateVectorField<std::uint32_t>("", "Amounts", VELTO_FIELD_OFFSET(C, amounts_)), kFieldFlagReported);
     CClassTypeInfo::BeginGroup("");
     ok = classInfo->AddFunction(MakeFunctionDef("Rotate3Right", &C::Turn<3, true>)) != nullptr && ok;

@@ -13,6 +13,7 @@
 #include "scene/scenario.h"
 #include "widgets/widget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -262,7 +263,10 @@ void CCatchPreyMinigame::GenerateBoard() {
             Show(*block, CCatchPreyBlock::kFree);
         }
     }
-    for (std::uint32_t draw = 0; draw < lockedAtStart_; ++draw) {
+    // A stored count is unbounded: more draws than blocks beside the prey lock nothing more.
+    const std::uint64_t freeBlocks = static_cast<std::uint64_t>(boardWidth_) * boardHeight_ - 1;
+    const std::uint64_t draws = std::min<std::uint64_t>(lockedAtStart_, freeBlocks);
+    for (std::uint64_t draw = 0; draw < draws; ++draw) {
         const std::uint32_t column = static_cast<std::uint32_t>(EngineRand()) % boardWidth_;
         const std::uint32_t row = static_cast<std::uint32_t>(EngineRand()) % boardHeight_;
         if (const std::shared_ptr<CCatchPreyBlock> block = grid_[column][row].lock())

@@ -73,6 +73,13 @@ bool CFindPathMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& c
     add(CreateReferenceField<CScenario>("", "Out of map borders scenario", VELTO_FIELD_OFFSET(C, strayScenario_)), 0);
     add(SetFieldSecondText(CreateStringField("", "Move Sound", VELTO_FIELD_OFFSET(C, moveSound_)), kFindPathSoundFilter),
         kFieldFlagFileName);
+    // The route up to the last reached checkpoint, kept so a saved game goes on from it: the
+    // walked links as pairs of points, and the checkpoints in the order reached.
+    CClassTypeInfo::BeginGroup("SavedState");
+    add(CreateReferenceVectorField<CPathpoint>("", "Route", VELTO_FIELD_OFFSET(C, savedRoute_)), kFieldFlagReported);
+    add(CreateReferenceVectorField<CPathpoint>("", "Reached checkpoints", VELTO_FIELD_OFFSET(C, savedReached_)),
+        kFieldFlagReported);
+    CClassTypeInfo::BeginGroup("");
     ok = classInfo->AddFunction(MakeFunctionDef(kDragStartFunction, &C::OnMapDragStart)) != nullptr && ok;
     ok = classInfo->AddFunction(MakeFunctionDef(kDragEndFunction, &C::OnMapDragEnd)) != nullptr && ok;
     ok = classInfo->AddFunction(MakeFunctionDef(kDragUpdateFunction, &C::OnMapDragUpdate)) != nullptr && ok;
@@ -124,6 +131,7 @@ void CFindPathMinigame::InitMinigame() {
     current_ = start_;
     lastCheckpoint_ = start_;
     previous_ = start_;
+    RestoreRoute();
     const std::shared_ptr<CPanel> map = mapPanel_.Lock();
     if (!map)
         return;
@@ -202,6 +210,7 @@ void CFindPathMinigame::OnMapDragUpdate(const SEventCallInfo&, SDragGestureEvent
             reached_.push_back(neighbour);
             committed_.insert(committed_.end(), tentative_.begin(), tentative_.end());
             tentative_.clear();
+            StoreRoute();
             if (!moveSound_.empty())
                 PlaySound(moveSound_);
         }
@@ -220,6 +229,43 @@ void CFindPathMinigame::OnMapDragUpdate(const SEventCallInfo&, SDragGestureEvent
     RebuildPathGeometry(false);
     if (const std::shared_ptr<CScenario> scenario = strayScenario_.Lock())
         scenario->Play();
+}
+
+void CFindPathMinigame::StoreRoute() {
+    savedRoute_.clear();
+    for (const std::shared_ptr<SPathSegment>& segment : committed_) {
+        const std::shared_ptr<CPathpoint> first = segment->first.lock();
+        const std::shared_ptr<CPathpoint> second = segment->second.lock();
+        if (!first || !second)
+            continue;
+        savedRoute_.emplace_back(first);
+        savedRoute_.emplace_back(second);
+    }
+    savedReached_.clear();
+    for (const std::weak_ptr<CPathpoint>& entry : reached_)
+        if (const std::shared_ptr<CPathpoint> point = entry.lock())
+            savedReached_.emplace_back(point);
+}
+
+void CFindPathMinigame::RestoreRoute() {
+    if (savedReached_.empty() || !committed_.empty() || !reached_.empty())
+        return;
+    // Links whose points no longer resolve are dropped; the last checkpoint that does is where
+    // the next drag starts.
+    for (std::size_t i = 0; i + 1 < savedRoute_.size(); i += 2) {
+        const std::shared_ptr<CPathpoint> first = savedRoute_[i].Lock();
+        const std::shared_ptr<CPathpoint> second = savedRoute_[i + 1].Lock();
+        if (first && second && !FindSegment(first, second))
+            committed_.push_back(std::make_shared<SPathSegment>(SPathSegment{first, second}));
+    }
+    for (const reference_ptr<CPathpoint>& entry : savedReached_)
+        if (const std::shared_ptr<CPathpoint> point = entry.Lock()) {
+            reached_.push_back(point);
+            lastCheckpoint_ = point;
+            current_ = point;
+            previous_ = point;
+        }
+    RebuildPathGeometry(false);
 }
 
 std::shared_ptr<SPathSegment> CFindPathMinigame::FindSegment(const std::shared_ptr<CPathpoint>& a,

@@ -86,6 +86,8 @@ private:
     // Each quad at (x0, y0) of size (w, h), first vertex v.
     static void EmitQuad(IGfxCustom2D& drawable, float x0, float y0, float w, float h, std::uint32_t v);
     void EnsurePathDrawables(std::size_t count);
+    void StoreRoute();
+    void RestoreRoute();
 
     reference_ptr<CPanel> mapPanel_;
     reference_ptr<CPanel> pathTexture_;
@@ -94,6 +96,8 @@ private:
     std::uint32_t maxDistance_ = 40;
     reference_ptr<CScenario> strayScenario_;
     std::string moveSound_;
+    std::vector<reference_ptr<CPathpoint>> savedRoute_;
+    std::vector<reference_ptr<CPathpoint>> savedReached_;
 
     bool dragging_ = false;
     vec2 dragPoint_{};

@@ -146,7 +146,8 @@ void CSeparateMGFloatingObject::Render() {
     DrawSeparateCircle(*this, radius_, color{0.0f, 1.0f, 0.0f, 1.0f});
 }
 
-std::shared_ptr<CPanel> CSeparateMGFloatingObject::MakeFader(const char* name, const std::string& texture) {
+std::shared_ptr<CPanel> CSeparateMGFloatingObject::MakeFader(const char* name, const std::string& texture,
+                                                            float separateTime) {
     // A later activation takes the pair it built before, so faders do not pile up.
     std::shared_ptr<CPanel> fader = DynamicCast<CPanel>(FindChild(name));
     if (!fader) {
@@ -158,6 +159,8 @@ std::shared_ptr<CPanel> CSeparateMGFloatingObject::MakeFader(const char* name, c
             return nullptr;
     }
     fader->SetTexture(texture);
+    // An animated picture shows the frame it has at that time.
+    fader->SetFrameAtTime(separateTime);
     fader->SetAlphaBlendMode(1);
     fader->SetPivotInCenter(true);
     fader->SetWidth(GetWidth());
@@ -169,14 +172,13 @@ std::shared_ptr<CPanel> CSeparateMGFloatingObject::MakeFader(const char* name, c
 
 void CSeparateMGFloatingObject::Attach(const std::shared_ptr<CSeparateMinigame>& owner, float dragSpeed,
                                        float separateTime) {
-    (void)separateTime;
     SetTexture("");
     SetAlphaBlendMode(1);
     owner_ = owner;
     dragSpeed_ = dragSpeed;
     const bool rebuilt = separatedFader_ != nullptr || FindChild(kSeparatedFaderName) != nullptr;
-    separatedFader_ = MakeFader(kSeparatedFaderName, separatedTexture_);
-    groupedFader_ = MakeFader(kGroupedFaderName, groupedTexture_);
+    separatedFader_ = MakeFader(kSeparatedFaderName, separatedTexture_, separateTime);
+    groupedFader_ = MakeFader(kGroupedFaderName, groupedTexture_, separateTime);
     // A fresh pair starts grouped; a reused one keeps what the flags show.
     if (!rebuilt) {
         if (separatedFader_)

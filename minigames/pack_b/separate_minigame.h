@@ -95,7 +95,7 @@ public:
     }
 
 private:
-    std::shared_ptr<CPanel> MakeFader(const char* name, const std::string& texture);
+    std::shared_ptr<CPanel> MakeFader(const char* name, const std::string& texture, float separateTime);
 
     float radius_ = 50.0f;
     bool dragging_ = false;

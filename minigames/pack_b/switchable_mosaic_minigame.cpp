@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace Velto {
@@ -342,6 +343,8 @@ void CSwitchableMosaicMinigame::GenerateBoard() {
     types.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         types.push_back(i < pieceTextures_.size() ? static_cast<std::int32_t>(i) : RandomPieceType());
+    if (oneType_)
+        EnsureOnePictureFillsMainPart(types);
     for (std::size_t d = count; d >= 1; --d) {
         const std::size_t index = static_cast<std::size_t>(EngineRand()) % d;
         const std::int32_t type = types[index];
@@ -365,6 +368,35 @@ void CSwitchableMosaicMinigame::GenerateBoard() {
         ghost->Hide();
         ghosts_.push_back(ghost);
     }
+}
+
+void CSwitchableMosaicMinigame::EnsureOnePictureFillsMainPart(std::vector<std::int32_t>& types) const {
+    if (rows_ < 1 || columns_ < 1 || types.empty())
+        return;
+    const std::size_t needed =
+        std::min(types.size(), static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
+    std::map<std::int32_t, std::size_t> counts;
+    for (const std::int32_t type : types)
+        ++counts[type];
+    // The most frequent picture (the lowest on a tie) needs the fewest changes.
+    std::int32_t chosen = types.front();
+    std::size_t have = 0;
+    for (const auto& [type, count] : counts)
+        if (count > have) {
+            chosen = type;
+            have = count;
+        }
+    // The random draws sit at the end: change those first, and a picture's last piece only when
+    // nothing else is left.
+    for (const bool keepLast : {true, false})
+        for (std::size_t i = types.size(); i-- > 0 && have < needed;) {
+            const std::int32_t type = types[i];
+            if (type == chosen || (keepLast && counts[type] <= 1))
+                continue;
+            --counts[type];
+            types[i] = chosen;
+            ++have;
+        }
 }
 
 void CSwitchableMosaicMinigame::ClearBoard() {
@@ -599,14 +631,31 @@ void CSwitchableMosaicMinigame::BuildBoard() {
 void CSwitchableMosaicMinigame::Solve() { FinishUnlessMarked(); }
 
 void CSwitchableMosaicMinigame::Reset() {
-    if (markedFinished_ || piecesInRow_ < 1 || piecesInColumn_ < 1 ||
-        initialTypes_.size() != static_cast<std::size_t>(piecesInRow_) * static_cast<std::size_t>(piecesInColumn_))
+    if (markedFinished_ || piecesInRow_ < 1 || piecesInColumn_ < 1)
         return;
+    if (initialTypes_.size() != static_cast<std::size_t>(piecesInRow_) * static_cast<std::size_t>(piecesInColumn_)) {
+        // A cross has no record to restore: it is dealt anew.
+        DealNewBoard();
+        return;
+    }
     std::size_t next = 0;
     for (std::int32_t y = 0; y < piecesInColumn_; ++y)
         for (std::int32_t x = 0; x < piecesInRow_; ++x, ++next)
             if (const Piece piece = FindPieceAtCell(x, y))
                 piece->SetTexture(GetPieceTexture(initialTypes_[next], true));
+}
+
+void CSwitchableMosaicMinigame::DealNewBoard() {
+    queue_.clear();
+    dragging_ = false;
+    directionChosen_ = false;
+    lineOffset_ = 0.0f;
+    anyPieceMoving_ = false;
+    ClearBoard();
+    GenerateBoard();
+    for (const Piece& piece : board_)
+        piece->SetSide(0);
+    CheckRequiredPositions();
 }
 
 void CSwitchableMosaicMinigame::Destroy() {

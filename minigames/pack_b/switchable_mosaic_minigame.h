@@ -189,6 +189,10 @@ private:
     void MoveLine(float amount, bool vertical);
     void PlaceSettled(CMosaicMGPiece& piece) const;
     void ApplySize();
+    // With "One Type" the main part must be fillable by one picture: lines only move pieces.
+    void EnsureOnePictureFillsMainPart(std::vector<std::int32_t>& types) const;
+    // Reset of a cross: a new board, the drag and the queue dropped.
+    void DealNewBoard();
     std::int32_t FirstX() const { return static_cast<std::int32_t>(firstActive_.x); }
     std::int32_t FirstY() const { return static_cast<std::int32_t>(firstActive_.y); }
 

@@ -4,6 +4,7 @@
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
 #include "game/inventory/inventory.h"
+#include "game/zoom/hierarchy_switcher.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/sound_hook.h"
@@ -109,7 +110,7 @@ bool CTelescopeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     add(CreateStringField("", "Telescope move sound", VELTO_FIELD_OFFSET(C, moveSound_)));
     add(CreateFloatField("", "Telescope distance to play sound", VELTO_FIELD_OFFSET(C, soundDistance_)));
     add(AddActionGroupField(classInfo, "Events", kBorderEvent));
-    add(CreateReferenceField<CWidget>("", "Back switcher", VELTO_FIELD_OFFSET(C, backSwitcher_)));
+    add(CreateReferenceField<CHierarchySwitcher>("", "Back switcher", VELTO_FIELD_OFFSET(C, backSwitcher_)));
     add(CreateReferenceField<CMinigameObject>("", "Telescope moving panel", VELTO_FIELD_OFFSET(C, movingPanel_)));
     add(CreateReferenceField<CWidget>("", "Telescope stop moving panel", VELTO_FIELD_OFFSET(C, stopPanel_)));
     add(CreateStringField("", "Switch View Sound", VELTO_FIELD_OFFSET(C, switchSound_)));
@@ -249,7 +250,7 @@ void CTelescopeMinigame::HideView(const reference_ptr<CWidget>& view, bool insta
 void CTelescopeMinigame::StartMove() {
     moving_ = true;
     SetTelescopeCursor(true);
-    if (const std::shared_ptr<CWidget> back = backSwitcher_.Lock())
+    if (const std::shared_ptr<CHierarchySwitcher> back = backSwitcher_.Lock())
         back->SetNoInput(true);
     SetPanelsInput(false, true);
 }
@@ -257,7 +258,7 @@ void CTelescopeMinigame::StartMove() {
 void CTelescopeMinigame::StopMove() {
     moving_ = false;
     SetTelescopeCursor(false);
-    if (const std::shared_ptr<CWidget> back = backSwitcher_.Lock())
+    if (const std::shared_ptr<CHierarchySwitcher> back = backSwitcher_.Lock())
         back->SetNoInput(false);
     SetPanelsInput(true, false);
 }

@@ -14,6 +14,7 @@
 
 namespace Velto {
 
+class CHierarchySwitcher;
 class CMinigameObject;
 class CWidget;
 struct rect;
@@ -122,7 +123,7 @@ private:
     std::string overCursor_ = "telescope_cursor.png";
     std::string moveSound_;
     float soundDistance_ = 150.0f;
-    reference_ptr<CWidget> backSwitcher_;
+    reference_ptr<CHierarchySwitcher> backSwitcher_;
     reference_ptr<CMinigameObject> movingPanel_;
     reference_ptr<CWidget> stopPanel_;
     std::string switchSound_;

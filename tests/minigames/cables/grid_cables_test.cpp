@@ -242,6 +242,46 @@ TEST_F(GridCablesTest, TheSeededSetUpShufflesTheSymbolsAndPutsEveryPlugOnAFreeCe
     EXPECT_EQ(board->GetSymbolPanels().size(), 9u);
 }
 
+TEST_F(GridCablesTest, TheFirstEntrySettlesOneRopeForEachColumnOnceAndNoMore) {
+    // Three rows of two columns: three cables, of which the first two ropes are settled.
+    const auto board = MakeBoard(3, 2, kThree);
+    ASSERT_EQ(board->GetLinks().size(), 3u);
+    const auto particles = [&] {
+        std::vector<std::vector<vec2>> ropes;
+        for (const auto& link : board->GetLinks()) {
+            std::vector<vec2> points;
+            const auto cord = link && link->GetCord() ? link->GetCord()->GetCord() : nullptr;
+            if (cord)
+                for (const auto& particle : cord->GetParticles())
+                    points.push_back(particle.position);
+            ropes.push_back(points);
+        }
+        return ropes;
+    };
+    const auto moved = [](const std::vector<vec2>& a, const std::vector<vec2>& b) {
+        if (a.size() != b.size())
+            return true;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::fabs(a[i].x - b[i].x) > 1e-3f || std::fabs(a[i].y - b[i].y) > 1e-3f)
+                return true;
+        return false;
+    };
+    const auto before = particles();
+    for (const auto& rope : before)
+        ASSERT_FALSE(rope.empty());
+    ASSERT_TRUE(board->IsSettlePending());
+    board->OnEnter();
+    EXPECT_FALSE(board->IsSettlePending());
+    const auto settled = particles();
+    EXPECT_TRUE(moved(before[0], settled[0])) << "the first column's rope hung down";
+    EXPECT_TRUE(moved(before[1], settled[1]));
+    EXPECT_FALSE(moved(before[2], settled[2])) << "two columns settle two ropes";
+    board->OnEnter();
+    const auto again = particles();
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_FALSE(moved(settled[i], again[i])) << "a later entry settles nothing: " << i;
+}
+
 TEST_F(GridCablesTest, InitiallyConnectedCablesStartLockedAndCorrectAndMissingOnesAppearAtActivation) {
     const std::vector<SCableSpec> cables{{"Red", 0, 1, true}, {"Green", 2, 3}, {"Blue", 4, 5}};
     const auto board = MakeBoard(3, 3, cables, 11, nullptr, [](CCablesMinigame& b) {

@@ -361,26 +361,20 @@ TEST_F(BasementSafeTest, TheStateRoundTripsAndAnUndoAfterTheLoadReversesTheLastT
         EXPECT_EQ(loaded->GetAmounts(), (std::vector<std::uint32_t>{3, 2}));
         const auto dial = DynamicCast<CWidget>(copy->FindObjectByPath("Safe.Wheel"));
         ASSERT_TRUE(dial);
-        if (xml) {
-            // A list of bytes has no text form, so the XML form keeps the amounts but not the
-            // directions; an undo without them does nothing, and a turn still turns the copy's dial.
-            EXPECT_TRUE(loaded->GetRotations().empty());
-            loaded->Undo();
-            EXPECT_FALSE(loaded->GetPendingRotation());
-            ASSERT_TRUE(Call(*loaded, "Rotate4Right"));
-        } else {
-            EXPECT_EQ(loaded->GetRotations(), (std::vector<std::uint8_t>{0, 1}));
-            loaded->Undo();
-        }
+        // Both forms keep the directions, so an undo after either load reverses the last turn.
+        EXPECT_EQ(loaded->GetRotations(), (std::vector<std::uint8_t>{0, 1}));
+        EXPECT_EQ(loaded->FindProperty("Rotations", "")->GetText(), "0|1");
+        loaded->Undo();
         ASSERT_TRUE(loaded->GetPendingRotation()) << "the copy's own dial turns";
         for (int frame = 0; frame < 600 && loaded->IsBusy(); ++frame)
             copy->Update(kFrameTime);
-        EXPECT_NEAR(dial->GetRotationAbsolute(), (xml ? 5.0f : 3.0f) * kStep, 1e-4f);
+        EXPECT_NEAR(dial->GetRotationAbsolute(), 3.0f * kStep, 1e-4f);
         EXPECT_NEAR(wheel->GetRotationAbsolute(), 1.0f * kStep, 1e-4f) << "the original's stays";
-        EXPECT_EQ(loaded->GetCurrentDigitIndex(), xml ? 3u : 1u);
-        EXPECT_EQ(loaded->GetStrips()[1]->GetCurrent(), xml ? 1 : 3) << "fixed before the turn in the XML form";
-        EXPECT_EQ(loaded->GetStrips()[2]->GetCurrent(), xml ? 5 : 3);
-        EXPECT_EQ(loaded->GetAmounts(), xml ? (std::vector<std::uint32_t>{3, 2, 4}) : (std::vector<std::uint32_t>{3}));
+        EXPECT_EQ(loaded->GetCurrentDigitIndex(), 1u);
+        EXPECT_EQ(loaded->GetStrips()[1]->GetCurrent(), 3);
+        EXPECT_EQ(loaded->GetStrips()[2]->GetCurrent(), 3);
+        EXPECT_EQ(loaded->GetAmounts(), (std::vector<std::uint32_t>{3}));
+        EXPECT_EQ(loaded->GetRotations(), (std::vector<std::uint8_t>{0}));
     }
 }
 

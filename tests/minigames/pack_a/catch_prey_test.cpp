@@ -200,6 +200,28 @@ TEST_F(CatchPreyTest, ASeededDealLocksTheDrawnBlocksAndThePreyOverwritesTheMiddl
     EXPECT_TRUE(middleDrawn) << "no seed drew the middle block; choose more seeds";
 }
 
+TEST_F(CatchPreyTest, ALockCountBeyondTheFreeBlocksDrawsOnlyOnceForEachOfThem) {
+    // A 3 x 3 board has eight blocks beside the prey: eight locks of two draws each, whatever
+    // the count asks (a count near the unsigned maximum would draw for hours).
+    Set("Board Width", "3");
+    Set("Board Height", "3");
+    Set("Blocks Locked At Start", "100000");
+    EngineSeedRand(11);
+    for (int draw = 0; draw < 2 * 8; ++draw)
+        EngineRand();
+    const int next = EngineRand();
+    EngineSeedRand(11);
+    game->GenerateBoard();
+    EXPECT_EQ(EngineRand(), next) << "two draws for each free block, no more";
+    EXPECT_EQ(At(game->GetPrey()), (Cell{1, 1}));
+    std::size_t locked = 0;
+    for (std::uint32_t r = 0; r < 3; ++r)
+        for (std::uint32_t c = 0; c < 3; ++c)
+            locked += game->GetBlock(c, r)->GetBlockType() == 1 ? 1 : 0;
+    EXPECT_GE(locked, 1u);
+    EXPECT_LE(locked, 8u);
+}
+
 TEST_F(CatchPreyTest, AWidthEditDeletesOnlyRemovedColumnsAndAnOversizedBoardIsCapped) {
     Set("Board Width", "6");
     Set("Board Height", "3");

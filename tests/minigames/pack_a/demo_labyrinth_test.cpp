@@ -7,6 +7,7 @@
 
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
 #include "reflection/rtti_cast.h"
+#include "support/playing_sounds.h"
 #include "support/puzzle_game.h"
 
 #include <array>
@@ -124,6 +125,32 @@ TEST_F(LabyrinthPlayTest, ThreeDragsLeadTheBallOutwardRingByRingOntoItsEndPoint)
     EXPECT_TRUE(reloaded->finalPos);
     EXPECT_EQ(reloaded->savedRing, 0) << "the start is kept";
     EXPECT_TRUE(Log().empty()) << "a finished labyrinth is not started again";
+}
+
+TEST_F(LabyrinthPlayTest, TheBoardGrindsWithItsOwnSoundWhileItTurnsAndFallsSilentAfter) {
+    if (!Open()) return;
+    const auto game = Game();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->soundOnRotate, "Labyrinth_Grind.snd");
+    EXPECT_EQ(game->hitSound, "Labyrinth_Knock.snd");
+    EXPECT_FALSE(IsSoundFilePlaying("Labyrinth_Grind"));
+    // Pressed at the top, taken inward, then turned a little: the board follows and grinds.
+    const int x = static_cast<int>(kCentreX);
+    Button(x, static_cast<int>(kCentreY) - 220, true);
+    for (int r = 216; r >= 200; r -= 4)
+        MoveTo(x, static_cast<int>(kCentreY) - r);
+    bool grinding = false;
+    for (int i = 1; i <= 8 && !grinding; ++i) {
+        const float angle = -1.5707964f + 0.05f * static_cast<float>(i);
+        MoveTo(static_cast<int>(std::lround(kCentreX + 200.0f * std::cos(angle))),
+               static_cast<int>(std::lround(kCentreY + 200.0f * std::sin(angle))));
+        grinding = IsSoundFilePlaying("Labyrinth_Grind");
+    }
+    EXPECT_TRUE(grinding) << "the board's own sound while it turns";
+    const float angle = -1.5707964f + 0.4f;
+    Button(static_cast<int>(std::lround(kCentreX + 200.0f * std::cos(angle))),
+           static_cast<int>(std::lround(kCentreY + 200.0f * std::sin(angle))), false);
+    EXPECT_TRUE(FramesUntil([] { return !IsSoundFilePlaying("Labyrinth_Grind"); }, 240)) << "silent once still";
 }
 
 TEST_F(LabyrinthPlayTest, StartOverBringsTheBallBackAndASkipFinishesWithTheBallWhereItIs) {

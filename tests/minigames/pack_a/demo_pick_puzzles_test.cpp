@@ -4,6 +4,8 @@
 // glides the chapel's heads home, and a reset parks the match's ring.
 #include <gtest/gtest.h>
 
+#include "core/kyve_interface.h"
+#include "input/input.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/pack_a/chapel_minigame.h"
 #include "minigames/pack_a/match_minigame.h"
@@ -22,6 +24,8 @@ namespace {
 // The Extras' second page at (132, 60): the chapel's tile at (544, 160), the match's at (416, 288).
 constexpr int kChapelTileX = 132 + 544 + 48, kChapelTileY = 60 + 160 + 36;
 constexpr int kMatchTileX = 132 + 416 + 48, kMatchTileY = 60 + 288 + 36;
+// The match's reset button at its centre.
+constexpr int kMatchResetX = 880 + 48, kMatchResetY = 680 + 24;
 // The heads, 80 x 80, sit on the statues from (192, 236), 200 apart.
 constexpr int kHeads = 4;
 constexpr int HeadSlotX(int slot) { return 192 + 200 * slot + 40; }
@@ -122,6 +126,50 @@ TEST_F(ChapelPlayTest, ASkipGlidesTheHeadsHomeInASecondThenFinishes) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
 }
 
+// The same chapel with the mouse taken as touch, as on a touch device: heads are dragged.
+class ChapelTouchPlayTest : public ChapelPlayTest {
+protected:
+    // The mouse-to-touch simulation, on before the tile starts the chapel, which picks its
+    // mode then.
+    static constexpr std::int32_t kMouseToTouch = 0x12;
+    void OnPuzzlesPage() override {
+        if (IKyve* core = GetEngineCore())
+            if (const std::shared_ptr<IInput> input = core->GetInput())
+                input->SetSimulationMode(kMouseToTouch);
+    }
+    // Pressed on the head on one statue, carried in small steps onto another, let go there.
+    void DragSlot(int from, int to) {
+        const int fromX = HeadSlotX(from), toX = HeadSlotX(to);
+        Button(fromX, kHeadY, true);
+        for (int step = 1; step <= 12; ++step)
+            MoveTo(fromX + (toX - fromX) * step / 12, kHeadY);
+        Button(toX, kHeadY, false);
+        Frames(30);
+    }
+};
+
+TEST_F(ChapelTouchPlayTest, HeadsDraggedOntoTheirStatuesSwapHomeAndFinish) {
+    if (!Open()) return;
+    const auto chapel = Chapel();
+    ASSERT_TRUE(chapel);
+    ASSERT_TRUE(GetEngineCore()->GetInput()->HasTouch());
+    ASSERT_TRUE(chapel->IsTouchMode()) << "chosen at the start from the input";
+    // Each head dragged onto its own statue swaps with the head standing there.
+    int drags = 0;
+    for (int i = 0; i < kHeads; ++i) {
+        if (SlotOf(i) == i)
+            continue;
+        DragSlot(SlotOf(i), i);
+        ++drags;
+        EXPECT_EQ(SlotOf(i), i) << "head " << i << " swapped home";
+    }
+    EXPECT_GT(drags, 0);
+    EXPECT_TRUE(FramesUntil([&] { return chapel->IsFinished(); }, 20));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
+    for (int i = 0; i < kHeads; ++i)
+        EXPECT_EQ(SlotOf(i), i);
+}
+
 class MatchPlayTest : public PuzzleGame {
 protected:
     bool Open() { return OpenPuzzle("PZ_Match", kMatchTileX, kMatchTileY, "Scene.Match", 2); }
@@ -162,6 +210,9 @@ TEST_F(MatchPlayTest, AWrongPairShakesThenTheMoonsGlowAndFinishAndTheSavedGameSt
     ExpectFrame("match_solved");
     // Worked out apart from the renderer: the gem's "#D9534F" at its centre.
     ExpectColour(PixelAt(TrinketX(1), TrinketY(1)), 0xD9534F);
+    // The reset button's plum tablet and its pale bar, as the picture script draws them.
+    ExpectColour(PixelAt(kMatchResetX - 40, kMatchResetY - 16), 0x5E3B56);
+    ExpectColour(PixelAt(kMatchResetX, kMatchResetY), 0xF4F1DE);
 
     ASSERT_TRUE(SaveAndReload()) << Current();
     const auto reloaded = Match();
@@ -171,7 +222,7 @@ TEST_F(MatchPlayTest, AWrongPairShakesThenTheMoonsGlowAndFinishAndTheSavedGameSt
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(MatchPlayTest, ASavedSelectionComesBackAndAResetParksTheRing) {
+TEST_F(MatchPlayTest, ASavedSelectionComesBackAndTheResetButtonParksTheRing) {
     if (!Open())
         return;
     ClickTrinket(3);
@@ -181,9 +232,15 @@ TEST_F(MatchPlayTest, ASavedSelectionComesBackAndAResetParksTheRing) {
     const auto match = Match();
     ASSERT_TRUE(match);
     EXPECT_EQ(match->GetSelected(), Trinket(3)) << "the selection is stored";
-    match->Reset();
+    Reset(kMatchResetX, kMatchResetY);
+    Frames(2);
     EXPECT_FALSE(match->GetSelected());
     EXPECT_NEAR(Find<CPanel>("Scene.Ring")->GetPositionAbsolute().x, -1000.0f, 0.01f);
+    EXPECT_FALSE(match->IsFinished());
+    // The board plays on: the moons' pair still finishes it.
+    ClickTrinket(4);
+    ClickTrinket(0);
+    EXPECT_TRUE(FramesUntil([&] { return match->IsFinished(); }, 40));
 }
 
 } // namespace

@@ -401,6 +401,41 @@ TEST_F(IntersectingCirclesTest, ASpeedOfZeroTurnsAtOnceAndAnEmptyRingReadsNothin
     EXPECT_EQ(empty->GetPieceCount(), CCirclesMinigameElement::kMaxPieces);
 }
 
+TEST_F(IntersectingCirclesTest, APieceHandedToTheOtherRingPointsWhereItPointedOnScreen) {
+    // The picture's x axis on screen: its image's matrix in its ring's frame, then the ring's.
+    const auto onScreen = [](const Circle& ring, const CirclesPiecePtr& piece) {
+        const Matrix4* m = piece->GetImage() ? piece->GetImage()->GetMatrix() : nullptr;
+        return m == nullptr ? vec2{0.0f, 0.0f} : ring->LocalVectorToWorld({m->m[0], m->m[1]});
+    };
+    Pair();
+    SetText(game, "Texture Rotation", "0.25");
+    Start();
+    // The right ring turned one step first, so both rings' rotations and slot angles differ.
+    right->MouseClick(0, {});
+    Idle();
+    ASSERT_NEAR(right->GetRotation(), kCirclesPi / 3.0f, 1e-4f);
+    ASSERT_FALSE(game->IsFinished());
+    std::vector<std::pair<CirclesPiecePtr, vec2>> before;
+    for (const CirclesPiecePtr& piece : right->GetSlots())
+        if (piece)
+            before.emplace_back(piece, onScreen(right, piece));
+    // The click gathers the crossing pieces into the left ring before it turns.
+    left->MouseClick(0, {});
+    ASSERT_TRUE(left->IsTurning());
+    int handed = 0;
+    for (const auto& [piece, direction] : before) {
+        const auto& slots = left->GetSlots();
+        if (std::find(slots.begin(), slots.end(), piece) == slots.end())
+            continue;
+        ++handed;
+        const vec2 now = onScreen(left, piece);
+        ASSERT_GT(std::hypot(direction.x, direction.y), 0.5f);
+        EXPECT_NEAR(now.x, direction.x, 1e-3f) << handed;
+        EXPECT_NEAR(now.y, direction.y, 1e-3f) << handed;
+    }
+    EXPECT_GE(handed, 1) << "a crossing piece changed ring";
+}
+
 TEST_F(IntersectingCirclesTest, ThePieceTransformMatchesANumpyReference) {
     Pair();
     SetText(game, "Texture Rotation", "0.25");

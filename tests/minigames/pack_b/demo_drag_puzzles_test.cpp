@@ -217,6 +217,26 @@ TEST_F(UntanglePlayTest, DraggingTheStrayKnotHomeFreesEveryThreadAndTheSavedGame
     }
 }
 
+TEST_F(UntanglePlayTest, AThreadWithoutTexturesOfItsOwnShowsTheDefaultBlackAndWhite) {
+    if (!Open()) return;
+    const auto board = Board();
+    ASSERT_TRUE(board);
+    const auto thread = board->GetThreads().front();
+    ASSERT_FALSE(thread->IsCrossing());
+    const auto a = thread->GetKnotA();
+    const auto b = thread->GetKnotB();
+    ASSERT_TRUE(a && b);
+    const int x = static_cast<int>((a->GetPositionAbsolute().x + b->GetPositionAbsolute().x) / 2.0f);
+    const int y = static_cast<int>((a->GetPositionAbsolute().y + b->GetPositionAbsolute().y) / 2.0f);
+    // The names a thread starts with, for a crossing and for a free thread: files the game ships.
+    for (const auto& [texture, rgb] : {std::pair{"_blacktex.png", 0x000000}, std::pair{"_whitetex.png", 0xFFFFFF}}) {
+        SCOPED_TRACE(texture);
+        thread->SetTexture(texture);
+        Frames(1);
+        ExpectColour(PixelAt(x, y), rgb, 16);
+    }
+}
+
 TEST_F(UntanglePlayTest, TheSkipGlidesTheKnotsOntoTheirSolutions) {
     if (!Open())
         return;

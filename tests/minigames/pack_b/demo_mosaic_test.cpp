@@ -1,8 +1,8 @@
 // The Extras' switchable mosaic played by SDL input. The test finds a piece of the sun (type 4)
 // on the dealt cross and brings it to the centre cell by at most three line drags, each a pull
 // of whole cells from a big piece and a release. The solved board is a golden, and the saved
-// game keeps the arrangement. A second run asks the board's reset (a cross keeps its pieces)
-// and skips it.
+// game keeps the arrangement. A second run asks the board's reset (a cross is dealt anew) and
+// skips it.
 #include <gtest/gtest.h>
 
 #include "minigames/pack_b/switchable_mosaic_minigame.h"
@@ -137,15 +137,17 @@ TEST_F(MosaicPlayTest, LinesDraggedRoundBringTheSunToTheCentreAndTheSavedGameKee
     EXPECT_TRUE(Log().empty()) << "a finished board is not started again";
 }
 
-TEST_F(MosaicPlayTest, AResetKeepsTheCrossAsItIsAndASkipFinishesInPlace) {
+TEST_F(MosaicPlayTest, AResetDealsANewCrossAndASkipFinishesInPlace) {
     if (!Open())
         return;
     const auto board = Board();
     ASSERT_TRUE(board);
-    const MosaicArrangement dealt = Arrangement();
+    const MosaicArrangement stored = Arrangement();
     Reset(kMosaicResetX, kMosaicResetY);
     Frames(2);
-    EXPECT_EQ(Arrangement(), dealt) << "a cross records no types to restore";
+    const MosaicArrangement dealt = Arrangement();
+    EXPECT_EQ(dealt.size(), 45u);
+    EXPECT_NE(dealt, stored) << "a cross has no record to restore: it is dealt anew";
     EXPECT_FALSE(board->IsFinished());
     Frames(kSkipWaitFrames);
     ASSERT_TRUE(Skip());

@@ -238,6 +238,20 @@ TEST_F(PlaceAndTogglePlayTest, TheResetRestoresTheFieldsAndLeavesTheTokensThenTh
         EXPECT_EQ(c, Centre(x, y));
         EXPECT_EQ(board->GetFieldState(x, y), CPlaceAndToggleMinigame::kOccupied);
     }
+    // What the player sees, worked out from the pictures: each filled field shows the token's
+    // round picture (radius 36) at its middle and its own bright picture in its corners. A
+    // token put on the field's corner would leave the middle bright.
+    Frames(1);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            if (x == y && x != 1)
+                continue;
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const int left = kToggleLeft + x * kToggleField, top = kToggleTop + y * kToggleField;
+            ExpectColour(PixelAt(left + 50, top + 50), kTogglePiece, 16);
+            ExpectColour(PixelAt(left + 10, top + 10), kToggleBright, 16);
+            ExpectColour(PixelAt(left + 90, top + 90), kToggleBright, 16);
+        }
     Settle();
     EXPECT_TRUE(Shown("Scene.Solved"));
     ASSERT_TRUE(SaveAndReload()) << Current();

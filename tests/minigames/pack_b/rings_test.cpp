@@ -306,6 +306,26 @@ TEST_F(RingsTest, ADragTurnsTheHeldRingWithThePointerAcrossTheBranchAndItsPartne
     EXPECT_FALSE(game->GetHeldRing());
 }
 
+TEST_F(RingsTest, TheSpotOfTheRingUnderThePointerStaysUnderItThroughASweep) {
+    // The angle grows as the screen turns clockwise (y down), as rotations do, so the ring goes
+    // with the pointer. Measured from the other axis, atan2(x, y) grows the other way and the
+    // ring would turn against the hand by the same amount.
+    MakeRings({150.0f, 100.0f, 50.0f});
+    Set(game, "Desired Degrees", Targets({90.0f, 90.0f, 90.0f}));
+    StartLoaded();
+    const auto widest = game->GetRing(0);
+    Touch(widest, 10.0f, 0);
+    const vec2 grabbed = widest->WorldToLocal(Around(widest, 10.0f), true);
+    for (const float degrees : {40.0f, 100.0f, 170.0f, 200.0f}) {
+        Touch(widest, degrees, 1);
+        RunFrames(1);
+        const vec2 spot = widest->LocalToWorld(grabbed, true);
+        const vec2 pointer = Around(widest, degrees);
+        EXPECT_NEAR(spot.x, pointer.x, 0.05f) << degrees;
+        EXPECT_NEAR(spot.y, pointer.y, 0.05f) << degrees;
+    }
+}
+
 TEST_F(RingsTest, TheRotateSoundWaitsForItsIntervalBetweenTurningFrames) {
     MakeRings({150.0f});
     Set(game, "Desired Degrees", Targets({180.0f}));

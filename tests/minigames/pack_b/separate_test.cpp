@@ -344,6 +344,41 @@ TEST_F(SeparateTest, ASecondActivationReusesTheFadersAndConnectsTheEndOnce) {
     EXPECT_EQ(Faders(a, CSeparateMGFloatingObject::kGroupedFaderName), 1u);
 }
 
+// Animated fader pictures: five frames of a tenth of a second.
+class SeparateFramesTest : public SeparateTest {
+protected:
+    void SetUp() override {
+        renderer->textures["A_apart.kyveimage"] = {40.0f, 40.0f, 5, 0.1f};
+        renderer->textures["A_grouped.kyveimage"] = {40.0f, 40.0f, 5, 0.1f};
+        installed_ = std::make_unique<RendererInstallation>(renderer);
+        SeparateTest::SetUp();
+    }
+    void TearDown() override {
+        SeparateTest::TearDown();
+        installed_.reset();
+    }
+    std::shared_ptr<LoggingImageRenderer> renderer = std::make_shared<LoggingImageRenderer>();
+    std::unique_ptr<RendererInstallation> installed_;
+};
+
+TEST_F(SeparateFramesTest, EachActivationShowsBothFadersAtTheFrameOfTheSeparateTime) {
+    SetSeparateField(game, "Separate Time", "0.35");
+    auto a = AddPiece("A", {0, 0}, 20.0f);
+    AddGroup("Well", {0, 0}, 1.0f);
+    for (const char* field : {"Separated Texture", "Grouped Texture"})
+        SetSeparateField(a, field, std::string("A_") + (field[0] == 'S' ? "apart" : "grouped") + ".kyveimage");
+    for (int activation = 0; activation < 2; ++activation) {
+        SCOPED_TRACE(activation);
+        game->Activate();
+        for (const std::shared_ptr<CPanel>& fader : {a->GetSeparatedFader(), a->GetGroupedFader()}) {
+            ASSERT_TRUE(fader && fader->GetImage());
+            EXPECT_EQ(fader->GetImage()->GetCurrentFrame(), 3u) << fader->GetName();
+            fader->GetImage()->SetCurrentFrame(0);
+        }
+        game->Deactivate();
+    }
+}
+
 TEST_F(SeparateTest, ThePlayModeDrawsNoGuides) {
     auto renderer = std::make_shared<StubGfxRenderer>();
     core.renderer = renderer;

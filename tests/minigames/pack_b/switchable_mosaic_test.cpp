@@ -599,16 +599,47 @@ TEST_F(MosaicTest, ASaveAndLoadKeepsTheArrangementAndAFinishedMosaicStaysFinishe
     EXPECT_EQ(finished->GetBoardPieces().size(), 45u);
 }
 
-TEST_F(MosaicTest, ASkipFinishesInPlaceAndAResetChangesNothingOnACross) {
+TEST_F(MosaicTest, EveryDealtBoardHoldsAMainPartOfOnePictureAndEveryPicture) {
+    // Lines only move pieces: a board without nine of one picture could never be finished.
+    for (const int pictures : {7, 9, 12}) {
+        std::string list;
+        for (int k = 0; k < pictures; ++k)
+            list += (k == 0 ? "" : "|") + std::string("piece_") + std::to_string(k) + ".png";
+        int unsolvable = 0;
+        for (unsigned seed = 1; seed <= 50; ++seed) {
+            SetMosaicField(game, "Piece Textures", "");
+            Build(seed, list);
+            std::map<int, int> counts;
+            for (const MosaicPieceRef& piece : game->GetBoardPieces())
+                ++counts[piece->GetType()];
+            int most = 0;
+            for (const auto& [type, count] : counts)
+                most = std::max(most, count);
+            unsolvable += most < 9 ? 1 : 0;
+            EXPECT_EQ(counts.size(), static_cast<std::size_t>(pictures)) << pictures << " pictures, seed " << seed;
+        }
+        EXPECT_EQ(unsolvable, 0) << pictures << " pictures";
+    }
+}
+
+TEST_F(MosaicTest, ASkipFinishesInPlaceAndAResetDealsANewCross) {
     BuildUnsolved();
     Start();
     std::vector<std::string> textures;
     for (const MosaicPieceRef& piece : game->GetBoardPieces())
         textures.push_back(piece->GetTextureName());
+    const MosaicPieceRef firstPiece = game->GetBoardPieces().front();
     EXPECT_TRUE(game->GetInitialTypes().empty()) << "the corners hold no piece";
     game->Reset();
-    for (std::size_t k = 0; k < textures.size(); ++k)
-        EXPECT_EQ(game->GetBoardPieces()[k]->GetTextureName(), textures[k]);
+    ASSERT_EQ(game->GetBoardPieces().size(), 45u);
+    EXPECT_EQ(game->GetGhostPieces().size(), 6u);
+    EXPECT_NE(game->GetBoardPieces().front(), firstPiece) << "a new board is dealt";
+    std::vector<std::string> dealt;
+    for (const MosaicPieceRef& piece : game->GetBoardPieces())
+        dealt.push_back(piece->GetTextureName());
+    EXPECT_NE(dealt, textures);
+    EXPECT_TRUE(AllOnCells());
+    EXPECT_FALSE(game->IsFinished());
     std::vector<vec2> places;
     for (const MosaicPieceRef& piece : game->GetBoardPieces())
         places.push_back(piece->GetPosition());

@@ -6,6 +6,7 @@
 
 #include "core/device_type_info_interface.h"
 #include "core/value_text.h"
+#include "game/zoom/hierarchy_switcher.h"
 #include "hierarchy/hierarchy.h"
 #include "input/active_widgets_filter.h"
 #include "input/gesture_event_info.h"
@@ -90,6 +91,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(CTelescopeMinigame::StaticClassInfo());
         CFinishMinigameAction::StaticClassInfo();
+        CHierarchySwitcher::StaticClassInfo();
         CBaseScene2D::StaticClassInfo();
         MinigameKit::SetUp();
         core.input = input;
@@ -110,7 +112,7 @@ protected:
         moving = Make<CMinigameObject>("Moving");
         Sized(moving, {0, 0}, {1024, 768});
         stop = Sized(Make<CWidget>("Stop", game), {0, 700}, {100, 60});
-        back = Sized(Make<CWidget>("Back", game), {900, 700}, {100, 60});
+        back = Sized(Make<CHierarchySwitcher>("Back", game), {900, 700}, {100, 60});
         inclination = Sized(Make<CWidget>("Inclination", game), {950, 100}, {20, 400});
         direction = Sized(Make<CWidget>("Direction", game), {200, 700}, {400, 20});
         const char* views3[] = {"Close view group", "Middle view group", "Far view group"};
@@ -191,6 +193,20 @@ TEST_F(TelescopeTest, TheFirstStartCentresThePanoramaShowsTheMiddleViewAndWaitsF
     EXPECT_FLOAT_EQ(inclination->GetPositionAbsolute().y, 100.0f);
 }
 
+TEST_F(TelescopeTest, TheBackSwitcherIsALocationSwitcherAndAPlainWidgetIsNotTakenForOne) {
+    const auto plain = Sized(Make<CWidget>("Plain", game), {900, 600}, {100, 60});
+    Link("Back switcher", plain);
+    game->Start();
+    moving->MouseClick(0, {512.0f, 384.0f});
+    ASSERT_TRUE(game->IsMoving());
+    EXPECT_FALSE(plain->IsNoInput()) << "not a switcher: never locked";
+    stop->MouseClick(0, {50.0f, 730.0f});
+    ASSERT_FALSE(game->IsMoving());
+    Link("Back switcher", back);
+    moving->MouseClick(0, {512.0f, 384.0f});
+    EXPECT_TRUE(back->IsNoInput());
+}
+
 TEST_F(TelescopeTest, AClickOnTheMovingPanelShowsTheCursorLetsOnlyTheStopPanelTakeInputAndLocksTheBackSwitcher) {
     game->Start();
     moving->MouseClick(0, {512.0f, 384.0f});
@@ -200,12 +216,14 @@ TEST_F(TelescopeTest, AClickOnTheMovingPanelShowsTheCursorLetsOnlyTheStopPanelTa
     EXPECT_TRUE(moving->IsNoInput());
     EXPECT_FALSE(stop->IsNoInput());
     EXPECT_TRUE(Filter().IsWidgetAllowed(stop.get()));
-    EXPECT_FALSE(Filter().IsWidgetAllowed(back.get()));
+    // The cursor's filter lets location switchers through by class: the back switcher is
+    // kept shut by its "No Input".
+    EXPECT_TRUE(Filter().IsWidgetAllowed(back.get()));
     input->pointer = {512.0f, 384.0f};
     Frames(3);
     EXPECT_EQ(cursor->GetCursor(8).name, "telescope_cursor.png") << "re-applied every frame";
     EXPECT_TRUE(Filter().IsWidgetAllowed(stop.get()));
-    EXPECT_FALSE(Filter().IsWidgetAllowed(back.get()));
+    EXPECT_TRUE(back->IsNoInput());
     stop->MouseClick(0, {50.0f, 730.0f});
     EXPECT_FALSE(game->IsMoving());
     EXPECT_EQ(cursor->GetCursor(8).name, "");

@@ -145,6 +145,24 @@ TEST_F(TrapDoorTest, ClockwiseSweepsTurnTheImageAndFromFourFifthsTheSickleDocksA
     EXPECT_FALSE(game->IsFinished()) << "the second sickle is still out";
 }
 
+TEST_F(TrapDoorTest, AFinalAngleBeyondAWholeTurnDocksByTheSameSweepAsItsAngleWithinOne) {
+    // 480 degrees shows where 120 does. Counted from 0, the turn still needed would wrap to
+    // -240 degrees, more than one drag can turn, and the sickle could never be inserted.
+    Set(game, "Sickle Final Angle 1", "480");
+    game->Activate();
+    Press(0, At(0.0f));
+    for (int step = 1; step <= 9; ++step)
+        Move(0, At(-10.0f * static_cast<float>(step)));
+    EXPECT_NEAR(Degrees(0), 90.0f, 1e-3f);
+    EXPECT_EQ(Count(CTrapDoorMinigame::kSickleInserted), 0);
+    Move(0, At(-96.5f));
+    EXPECT_EQ(Count(CTrapDoorMinigame::kSickleInserted), 1) << "four fifths of the 120 degrees it shows";
+    for (int frame = 0; frame < 33; ++frame)
+        Frame();
+    const float shown = std::fmod(Degrees(0) + 720.0f, 360.0f);
+    EXPECT_NEAR(shown, 120.0f, 1e-2f) << "docked where 120 degrees docks";
+}
+
 TEST_F(TrapDoorTest, ACounterClockwiseSweepReAnchorsAndSoDoesASweepPastAHalfTurn) {
     Set(game, "Minimum Angle factor", "2");  // never inserted
     game->Activate();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace Velto::Test {
 
@@ -484,6 +485,30 @@ TEST_F(LettersTest, TheBoxEventsFollowTheUseAndTheFlightsEnd) {
     box->insertedItem = b;
     box->ItemReturnedToMap();
     EXPECT_EQ(TakeLog(), (Names{"OnItemInsertedToEmptyBox"}));
+}
+
+TEST_F(LettersTest, AClickOnABoxWhoseLetterStillFliesIsIgnored) {
+    const auto a = Letter("A", "a");
+    // A box whose good items are the letters: taking one back out fires "Good Item Removed".
+    const auto box = Box("N", "L", false);
+    LogEvent(box, "Good Item Removed");
+    ASSERT_TRUE(box->InsertItem(a));
+    // The letter on its way into the box, as the inventory's flight marks it.
+    a->OnFlightStart();
+    ASSERT_TRUE(a->IsFlying());
+    std::set<std::int32_t> kinds;
+    box->GetExpectedGestures(kinds);
+    EXPECT_TRUE(kinds.empty()) << "no gesture while it flies";
+    TakeLog();
+    box->MouseClick(0, box->GetPositionAbsolute());
+    EXPECT_EQ(Holding(*box), "LA") << "the letter stays on its way in";
+    EXPECT_TRUE(a->IsFlying());
+    EXPECT_TRUE(TakeLog().empty());
+    a->OnFlightEnd();
+    ASSERT_FALSE(a->IsFlying());
+    EXPECT_EQ(Holding(*box), "LA");
+    box->GetExpectedGestures(kinds);
+    EXPECT_FALSE(kinds.empty()) << "once it has landed the box takes gestures again";
 }
 
 TEST_F(LettersTest, TheSkipPlacesMatchingLettersFirstThenFillsInListOrderAndFinishes) {
