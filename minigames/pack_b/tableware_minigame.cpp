@@ -180,19 +180,30 @@ void CTableWareMinigame::InitMinigame() {
             piece.object->SetOverCursor(kCutleryOverCursor);
 }
 
-CTableWareMinigame::SPiece* CTableWareMinigame::FindCutlery(const CMinigameObject& piece) {
+void CTableWareMinigame::RefreshAll() {
+    for (PieceList* list : {&wrong_, &good_, &plateSlots_, &bowlSlots_})
+        for (SPiece& piece : *list)
+            Refresh(piece);
+}
+
+CTableWareMinigame::SPiece* CTableWareMinigame::FindCutlery(const CMinigameObject& piece, bool refresh) {
     for (PieceList* list : {&wrong_, &good_})
         for (SPiece& entry : *list)
             if (entry.object.get() == &piece) {
-                Refresh(entry);
+                if (refresh)
+                    Refresh(entry);
                 return &entry;
             }
     return nullptr;
 }
 
 std::shared_ptr<CMinigameObject> CTableWareMinigame::FindCutleryPartner(const CMinigameObject& piece) {
+    return FindPartner(piece, true);
+}
+
+std::shared_ptr<CMinigameObject> CTableWareMinigame::FindPartner(const CMinigameObject& piece, bool refresh) {
     const std::string* key = nullptr;
-    if (const SPiece* entry = FindCutlery(piece)) {
+    if (const SPiece* entry = FindCutlery(piece, refresh)) {
         key = &entry->key;
     } else {
         scratchKey_ = CutleryKey(piece.GetEffectiveTexture());
@@ -202,7 +213,8 @@ std::shared_ptr<CMinigameObject> CTableWareMinigame::FindCutleryPartner(const CM
         for (SPiece& entry : *list) {
             if (entry.object.get() == &piece)
                 continue;
-            Refresh(entry);
+            if (refresh)
+                Refresh(entry);
             if (entry.key == *key)
                 return entry.object;
         }
@@ -377,7 +389,7 @@ void CTableWareMinigame::UpdateCutleryToTurnOn() {
         if (!piece)
             continue;
         if (!piece->GetTextureName().empty()) {
-            piece = FindCutleryPartner(*piece);
+            piece = FindPartner(*piece, false);
             if (!piece)
                 continue;
         }
@@ -398,18 +410,21 @@ bool CTableWareMinigame::IsSolved() {
 }
 
 bool CTableWareMinigame::IsSetComplete(std::int32_t set) {
-    for (PieceList* list : {&good_, &plateSlots_, &bowlSlots_})
-        for (SPiece& piece : *list) {
-            Refresh(piece);
+    RefreshAll();
+    return SetComplete(set);
+}
+
+bool CTableWareMinigame::SetComplete(std::int32_t set) const {
+    for (const PieceList* list : {&good_, &plateSlots_, &bowlSlots_})
+        for (const SPiece& piece : *list)
             if (piece.set == set && !piece.object->IsVisibleWithTexture())
                 return false;
-        }
     return true;
 }
 
 void CTableWareMinigame::UpdateSets() {
     for (std::int32_t k = 1; k <= kSets; ++k) {
-        const bool complete = IsSetComplete(k);
+        const bool complete = SetComplete(k);
         if (complete && !setWasComplete_[k - 1])
             RunEventActions(SolvedSetEventName(k));
         setWasComplete_[k - 1] = complete;
@@ -421,9 +436,14 @@ void CTableWareMinigame::Update(float seconds) {
     if (IsInEditHierarchy() || !IsActive() || IsFinished())
         return;
     const std::shared_ptr<CRttiClass> keepAlive = LockSelf();
+    // The keys and sets are brought up to date once; the frame's look-ups only read them.
+    RefreshAll();
     UpdateCutleryToTurnOn();
-    if (IsSolved())
+    if (IsSolved()) {
         Finish();
+        // Its actions may have changed textures.
+        RefreshAll();
+    }
     UpdateSets();
 }
 

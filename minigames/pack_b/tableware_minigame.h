@@ -75,8 +75,12 @@ private:
 
     void Collect(const reference_ptr<CHierarchyObject>& folder, PieceList& list, const char* function);
     static void Refresh(SPiece& piece);
+    void RefreshAll();
     // The cached entry of a cutlery piece; null when it is in neither cutlery list.
-    SPiece* FindCutlery(const CMinigameObject& piece);
+    SPiece* FindCutlery(const CMinigameObject& piece, bool refresh);
+    // Without refresh, the keys as the last RefreshAll left them.
+    std::shared_ptr<CMinigameObject> FindPartner(const CMinigameObject& piece, bool refresh);
+    bool SetComplete(std::int32_t set) const;
     std::shared_ptr<CMinigameObject> SlotAt(const PieceList& from, const PieceList& to, const CMinigameObject& piece);
     void DealCutlery();
     void PlaceOrTake(const std::shared_ptr<CMinigameObject>& plate, const std::shared_ptr<CMinigameObject>& bowl);
