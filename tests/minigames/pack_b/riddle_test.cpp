@@ -298,7 +298,7 @@ TEST_F(RiddleTest, ClicksShowTheNextDifferentVariantAndOnlyALeftClickOfAnActiveG
     EXPECT_FALSE(game->IsFinished());
 }
 
-TEST_F(RiddleTest, TheWinTakesTheLettersInputBeforeOnFinishedAndTheSkipKeepsIt) {
+TEST_F(RiddleTest, TheWinTakesTheLettersInputAndFinishesWhileTheSkipKeepsIt) {
     Build(6);
     Start();
     const auto used = Used();

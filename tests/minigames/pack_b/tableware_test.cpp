@@ -251,6 +251,13 @@ TEST_F(TablewareTest, PlatesAndBowlsTravelOnTheCursorBetweenThePilesAndThePlaces
     EXPECT_TRUE(plates[1]->IsNoInput());
     EXPECT_TRUE(bowls[1]->IsNoInput());
     EXPECT_EQ(TableCount(TakeLog(), "OnPlateInserted"), 3);
+    // Were it pressed all the same, a complete place gives its bowl before its plate.
+    Press(plates[1]);
+    EXPECT_TRUE(game->IsCarryingBowl());
+    EXPECT_EQ(plates[1]->GetTextureName(), "plate_2.png");
+    Press(plates[1]);
+    EXPECT_FALSE(game->IsCarryingBowl());
+    TakeLog();
     // The last plate and bowl go to place 0; its bowl slot lets clicks through to the plate,
     // which takes the bowl. The piles are used up, and their buttons stop taking input.
     Press(plateButton);
