@@ -1676,3 +1676,58 @@ png -size 4x4 xc:black _blackTex.png
 mkdir -p "$out/match"
 cd "$out/match"
 png -size 96x48 xc:'#5E3B56' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' match_reset.png
+
+# Riddle: a row of six cream letter wheels on a night-blue board, with a slot above them for
+# the riddle's text. The letters are the labels' own text.
+mkdir -p "$out/riddle"
+cd "$out/riddle"
+png -size 1024x768 gradient:'#14213D'-'#0B132B' \
+  -fill '#1C2541' -stroke '#5BC0BE' -strokewidth 4 -draw 'roundrectangle 112,130 912,200 16,16' \
+  -fill '#3A506B' -stroke none -draw 'rectangle 130,440 894,452' \
+  riddle_back.png
+png -size 96x120 xc:'#F4F1DE' -stroke '#6B705C' -strokewidth 4 -fill none -draw 'roundrectangle 2,2 93,117 12,12' \
+  -stroke none -fill '#CB997E' -draw 'polygon 40,10 56,10 48,2' -draw 'polygon 40,110 56,110 48,118' \
+  riddle_wheel.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' riddle_reset.png
+png -size 96x72 xc:'#14213D' -stroke '#5BC0BE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#F4F1DE' -draw 'rectangle 12,22 30,50' -draw 'rectangle 39,22 57,50' -draw 'rectangle 66,22 84,50' \
+  -fill '#EE9B00' -draw 'rectangle 16,30 26,42' \
+  riddle_thumb.png
+
+# Table: a wooden table with two places (a plate with a bowl on it), two piles beside it, and
+# a fork and a knife at each place, each drawn the right way and turned the wrong way. The
+# digit before the extension names the place's set.
+mkdir -p "$out/table"
+cd "$out/table"
+png -size 1024x768 xc:'#3E2723' \
+  -fill '#8D6E63' -stroke '#5D4037' -strokewidth 6 -draw 'roundrectangle 120,120 904,500 24,24' \
+  table_back.png
+plate=(-size 140x140 xc:none -fill '#F8F9FA' -stroke '#ADB5BD' -strokewidth 4 -draw 'circle 70,70 70,4'
+  -fill none -stroke '#CED4DA' -strokewidth 3 -draw 'circle 70,70 70,30')
+png "${plate[@]}" table_plate.png
+cp table_plate.png table_plate_1.png
+cp table_plate.png table_plate_2.png
+bowl=(-size 90x90 xc:none -fill '#4D96FF' -stroke '#1D3557' -strokewidth 4 -draw 'circle 45,45 45,4'
+  -fill '#A8DADC' -stroke none -draw 'circle 45,45 45,22')
+png "${bowl[@]}" table_bowl.png
+cp table_bowl.png table_bowl_1.png
+cp table_bowl.png table_bowl_2.png
+fork=(-size 24x120 xc:none -fill '#DEE2E6' -stroke '#495057' -strokewidth 2
+  -draw 'rectangle 9,40 15,118' -draw 'rectangle 3,2 6,40' -draw 'rectangle 10,2 13,40' -draw 'rectangle 17,2 20,40'
+  -draw 'rectangle 3,34 20,44')
+knife=(-size 24x120 xc:none -fill '#DEE2E6' -stroke '#495057' -strokewidth 2
+  -draw 'roundrectangle 6,2 18,70 6,6' -fill '#6D4C41' -draw 'rectangle 7,70 17,118')
+for set in 1 2; do
+  png "${fork[@]}" "table_fork_good_$set.png"
+  png "${fork[@]}" -rotate 180 "table_fork_wrong_$set.png"
+  png "${knife[@]}" "table_knife_good_$set.png"
+  png "${knife[@]}" -rotate 180 "table_knife_wrong_$set.png"
+done
+png -size 140x180 xc:'#6D4C41' -stroke '#3E2723' -strokewidth 3 -fill none -draw 'rectangle 1,1 138,178' table_pile.png
+# The mark a laid place earns.
+png -size 32x32 xc:none -fill '#FFD166' -stroke '#9C6644' -strokewidth 2 \
+  -draw 'polygon 16,1 20,12 31,12 22,19 26,30 16,23 6,30 10,19 1,12 12,12' table_star.png
+png -size 96x72 xc:'#3E2723' -fill '#8D6E63' -draw 'rectangle 6,10 90,62' \
+  -fill '#F8F9FA' -draw 'circle 34,36 34,18' -fill '#4D96FF' -draw 'circle 34,36 34,27' \
+  -fill '#DEE2E6' -draw 'rectangle 60,16 64,56' -draw 'rectangle 72,16 76,56' \
+  table_thumb.png

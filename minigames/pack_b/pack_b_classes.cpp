@@ -12,6 +12,7 @@
 #include "minigames/pack_b/positions_minigame.h"
 #include "minigames/pack_b/portal_minigame.h"
 #include "minigames/pack_b/relief_minigame.h"
+#include "minigames/pack_b/riddle_minigame.h"
 #include "minigames/pack_b/rings_minigame.h"
 #include "minigames/pack_b/rolling_balls_minigame.h"
 #include "minigames/pack_b/rotating_icons_minigame.h"
@@ -24,6 +25,7 @@
 #include "minigames/pack_b/swap_similar_minigame.h"
 #include "minigames/pack_b/switchable_mosaic_minigame.h"
 #include "minigames/pack_b/symbols_minigame.h"
+#include "minigames/pack_b/tableware_minigame.h"
 #include "minigames/pack_b/telescope_minigame.h"
 #include "minigames/pack_b/trap_door_minigame.h"
 #include "minigames/pack_b/untangle_minigame.h"
@@ -95,6 +97,10 @@ void AddPackBClassRows() {
         {"CVendingMachineShelf", &CVendingMachineShelf::StaticClassInfo},
         {"CVendingMachineMinigame", &CVendingMachineMinigame::StaticClassInfo},
         {"CPicklockMinigame", &CPicklockMinigame::StaticClassInfo},
+        {"CRiddleLetter", &CRiddleLetter::StaticClassInfo},
+        {"CWordRiddle", &CWordRiddle::StaticClassInfo},
+        {"CRiddleMinigame", &CRiddleMinigame::StaticClassInfo},
+        {"CTableWareMinigame", &CTableWareMinigame::StaticClassInfo},
     });
 }
 
