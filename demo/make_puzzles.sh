@@ -1731,3 +1731,30 @@ png -size 96x72 xc:'#3E2723' -fill '#8D6E63' -draw 'rectangle 6,10 90,62' \
   -fill '#F8F9FA' -draw 'circle 34,36 34,18' -fill '#4D96FF' -draw 'circle 34,36 34,27' \
   -fill '#DEE2E6' -draw 'rectangle 60,16 64,56' -draw 'rectangle 72,16 76,56' \
   table_thumb.png
+
+# Gear train and Gear tray: a red driving gear and a green finish gear on pins with two empty
+# pins between them, and two loose brass gears to put there (Gear tray keeps them in a tray).
+# The gear outlines are the jammed gears' (gear_png above).
+mkdir -p "$out/gear_train" "$out/gear_tray"
+cd "$out/gear_train"
+png -size 1024x768 gradient:'#283618'-'#111A0B' \
+  -fill '#3A4A26' -stroke '#606C38' -strokewidth 4 -draw 'roundrectangle 200,260 680,500 18,18' \
+  train_back.png
+gear_png 64 16 '#B23A48' '#5C1A22' train_driver.png
+gear_png 44 11 '#C9A227' '#6B5413' train_gear.png
+gear_png 32 8 '#4CAF50' '#1B5E20' train_finish.png
+png -size 24x24 xc:none -fill '#FEFAE0' -stroke '#606C38' -strokewidth 2 -draw 'circle 12,12 12,3' train_pin.png
+png -size 96x72 xc:'#283618' -fill '#B23A48' -draw 'circle 20,36 20,18' -fill '#C9A227' -draw 'circle 46,36 46,24' \
+  -draw 'circle 66,36 66,26' -fill '#4CAF50' -draw 'circle 84,36 84,28' train_thumb.png
+cd "$out/gear_tray"
+png -size 1024x768 gradient:'#22333B'-'#0A1014' \
+  -fill '#33454E' -stroke '#5E6472' -strokewidth 4 -draw 'roundrectangle 200,260 680,500 18,18' \
+  -fill '#6F4E37' -stroke '#3E2A1E' -strokewidth 6 -draw 'roundrectangle 260,560 620,700 14,14' \
+  tray_back.png
+gear_png 64 16 '#B23A48' '#5C1A22' tray_driver.png
+gear_png 44 11 '#ADB5BD' '#495057' tray_gear.png
+gear_png 32 8 '#4CAF50' '#1B5E20' tray_finish.png
+png -size 24x24 xc:none -fill '#E9ECEF' -stroke '#5E6472' -strokewidth 2 -draw 'circle 12,12 12,3' tray_pin.png
+png -size 96x72 xc:'#22333B' -fill '#6F4E37' -draw 'rectangle 8,46 88,68' -fill '#B23A48' -draw 'circle 20,26 20,10' \
+  -fill '#ADB5BD' -draw 'circle 40,57 40,49' -draw 'circle 60,57 60,49' -fill '#4CAF50' -draw 'circle 80,26 80,16' \
+  tray_thumb.png

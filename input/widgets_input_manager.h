@@ -36,6 +36,9 @@ public:
     virtual void RemoveInputListener(const CHierarchyObject* object) = 0;
     // Puts a widget expecting Grab on the cursor at the end of the frame.
     virtual bool GrabWidget(const std::shared_ptr<CHierarchyObject>& widget) = 0;
+    // Hands the running grab to another widget (or back to the one that held it): the grab
+    // goes on with it from the end of the frame.
+    virtual bool TakeOverGrab(const std::shared_ptr<CHierarchyObject>& widget) { return GrabWidget(widget); }
     virtual void RequestReset() = 0;
     // Ignored while dispatching.
     virtual void ForgetWidget(const CHierarchyObject* widget) = 0;

@@ -208,6 +208,29 @@ void CInventory::ShowItemHint(const std::shared_ptr<CItem>& item) {
 
 void CInventory::DropSelectedItem() { DropItem(false, false); }
 
+void CInventory::PutDownItem(const std::shared_ptr<CItem>& item) {
+    if (!item)
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    if (item == GetSelectedItem()) {
+        ClearDragInputFilter();
+        selectedItem_.reset();
+        sourceSlot_.reset();
+        CInventory::SetDraggedItemVisible(false);
+        if (IGameHud* hud = GetGameHud()) {
+            hud->HideCursorText();
+            hud->SetContextObject(nullptr);
+        }
+    }
+    const std::shared_ptr<CInventorySlot> slot = DynamicCast<CInventorySlot>(item->GetOwnerSlot());
+    if (!slot || slot->GetItem() != item)
+        return;
+    slot->TakeItem();
+    item->SetOwnerSlot(nullptr);
+    item->SetObjectState(CItem::kInWorld);
+    RelayoutSlots();
+}
+
 void CInventory::RemoveItem(const std::shared_ptr<CItem>& item) {
     if (!item)
         return;

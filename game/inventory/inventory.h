@@ -186,6 +186,9 @@ public:
     // The item leaves the inventory: a carried item leaves the cursor, one copy is used up
     // and the slots close up. Nothing for an empty pointer.
     virtual void RemoveItem(const std::shared_ptr<CItem>& item);
+    // The item leaves the pointer and the bar without being used up, for a puzzle to move it
+    // elsewhere. Nothing for an empty pointer or an item the inventory does not hold.
+    void PutDownItem(const std::shared_ptr<CItem>& item);
 
     // What the scripts call (scripting/targets/inventory_targets.h).
     std::shared_ptr<CHierarchyObject> GetCarriedItem() const override;

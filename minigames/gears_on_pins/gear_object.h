@@ -102,6 +102,7 @@ public:
     bool IsHeld() const { return held_; }
     void SetHeld(bool held) { held_ = held; }
     const vec2& GetStartPosition() const { return startPosition_; }
+    void SetStartPosition(const vec2& position) { startPosition_ = position; }
     std::shared_ptr<Board> GetBoard() const { return board_.lock(); }
     void SetBoard(const std::shared_ptr<Board>& board) { board_ = board; }
 
@@ -145,8 +146,23 @@ public:
     void PresetReturn(const vec2& startPosition, const std::shared_ptr<CGear2Pin>& pin);
     bool IsReturnPreset() const { return returnPreset_; }
 
+    // The grab lifts the gear, keeping "attached Pin" until the drop; a drop that finds no
+    // place keeps the gear on the pointer, unless the release word sends it back to its start.
+    void GrabStart(SGrabGestureEventInfo& info) override;
+    void GrabUpdate(SGrabGestureEventInfo& info) override;
+    void GrabEnd(SGrabGestureEventInfo& info) override;
+    void GrabCancel(SGrabGestureEventInfo& info) override;
+    // The right button lays a held gear into the nearest put-down area.
+    void MouseButtonDown(std::int32_t key) override;
+    void DragStart(SDragGestureEventInfo& info) override;
+    void DragEnd(SDragGestureEventInfo& info) override;
+    void DragCancel(SDragGestureEventInfo& info) override;
+
 private:
+    void BackToStart();
+
     bool returnPreset_ = false;
+    bool grabCancelled_ = false;
 };
 
 class CGears3Object : public TGearObject<SGears3Variant> {
@@ -156,6 +172,22 @@ public:
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+
+    // The gear leaves its pin when taken; a drop that finds no place sends it back to its start
+    // (in the board's coordinates, (0, 0) meaning none), flying where the drop was a drag.
+    void GrabStart(SGrabGestureEventInfo& info) override;
+    void GrabEnd(SGrabGestureEventInfo& info) override;
+    void GrabCancel(SGrabGestureEventInfo& info) override;
+    void DragStart(SDragGestureEventInfo& info) override;
+    void DragEnd(SDragGestureEventInfo& info) override;
+    void DragCancel(SDragGestureEventInfo& info) override;
+
+    static constexpr float kFlyBackSeconds = 0.25f;
+
+private:
+    void ReturnToStart(const vec2& dropPoint);
+    void FlyBackFrom(const vec2& from);
+    void FinishDrop(bool quietHud);
 };
 
 extern template class TGearObject<SGears2Variant>;

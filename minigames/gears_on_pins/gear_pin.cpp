@@ -1,9 +1,11 @@
 #include "minigames/gears_on_pins/gear_pin.h"
 
 #include "minigames/gears_on_pins/gear_object.h"
+#include "minigames/gears_on_pins/gear_put_down_area.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 
@@ -48,5 +50,12 @@ CGear2Pin::CGear2Pin() = default;
 CGear2Pin::~CGear2Pin() = default;
 CGears3Pin::CGears3Pin() = default;
 CGears3Pin::~CGears3Pin() = default;
+
+bool CGears3Pin::IsInPutDownArea() const {
+    for (std::shared_ptr<CHierarchyObject> parent = GetParent(); parent; parent = parent->GetParent())
+        if (DynamicCast<CGears3PutDownArea>(parent))
+            return true;
+    return false;
+}
 
 } // namespace Velto

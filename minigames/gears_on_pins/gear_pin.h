@@ -52,6 +52,8 @@ public:
     // Neither saved nor registered; the gears keep it in step.
     void SetGear(const std::shared_ptr<CGears3Object>& gear) { gear_ = gear; }
     const std::shared_ptr<CGears3Object>& GetGear() const { return gear_; }
+    // An ancestor is a put-down area.
+    bool IsInPutDownArea() const;
 
 private:
     std::shared_ptr<CGears3Object> gear_;

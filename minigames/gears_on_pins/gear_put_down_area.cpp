@@ -2,6 +2,8 @@
 
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
+#include "minigames/framework/collect_subtree.h"
+#include "minigames/gears_on_pins/gear_pin.h"
 #include "minigames/gears_on_pins/gears_services.h"
 #include "reflection/class_registration.h"
 #include "reflection/rtti_cast.h"
@@ -54,5 +56,9 @@ CGear2PutDownArea::CGear2PutDownArea() = default;
 CGear2PutDownArea::~CGear2PutDownArea() = default;
 CGears3PutDownArea::CGears3PutDownArea() = default;
 CGears3PutDownArea::~CGears3PutDownArea() = default;
+
+void CGears3PutDownArea::CollectPins(std::vector<std::shared_ptr<CGears3Pin>>& pins) {
+    CollectSubtreeObjects<CGears3Pin>(*this, pins);
+}
 
 } // namespace Velto

@@ -6,6 +6,7 @@
 #include "minigames/gears_on_pins/gears_variant.h"
 
 #include <memory>
+#include <vector>
 
 namespace Velto {
 
@@ -36,6 +37,9 @@ public:
 
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+
+    // Itself when it is a pin, then its descendant pins depth-first, children in order.
+    void CollectPins(std::vector<std::shared_ptr<CGears3Pin>>& pins);
 };
 
 extern template class TGearPutDownArea<SGears2Variant>;

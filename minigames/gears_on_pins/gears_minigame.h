@@ -18,6 +18,7 @@ namespace Velto {
 
 class CParticleEffect2D;
 class CWidget;
+struct SGrabGestureEventInfo;
 
 template <class V>
 class TGearsBoard : public CBaseMinigame {
@@ -51,6 +52,7 @@ public:
     // screen space than the sum of their radii. Nothing without a scene.
     void RebuildMeshing();
     void CancelSpreadGroup(std::int32_t key);
+    const std::shared_ptr<Gear>& GetHeldGear() const { return heldGear_; }
 
     const std::vector<std::shared_ptr<Gear>>& GetGears() const { return gears_; }
     const std::vector<std::shared_ptr<Gear>>& GetDrivingGears() const { return drivingGears_; }
@@ -92,6 +94,14 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
     bool UsesPins() const { return usePins_; }
+
+    // Drop placements: false, with the gear's "OnAttachFailed" once, when no place takes it;
+    // false and silent for an empty gear or a board without a scene. The point is absolute.
+    // Onto the nearest pin that takes the gear; a gear on that pin is displaced when the drop
+    // came from a grab (the record), else it blocks.
+    bool AttachGear(const std::shared_ptr<CGear2Object>& gear, const vec2& point, const SGrabGestureEventInfo* grab);
+    // Into the nearest put-down area the gear's square touches (any with force), clamped in.
+    bool PutDownGear(const std::shared_ptr<CGear2Object>& gear, const vec2& point, bool force);
 };
 
 class CGears3Minigame : public TGearsBoard<SGears3Variant> {
@@ -102,6 +112,17 @@ public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    // As the first variant's, but an area the gear overlaps comes first, a pin whose gear is
+    // held is passed over, and a displaced gear is handed the grab (hand over) or placed again.
+    // The caller rebuilds the meshing.
+    bool AttachGear(const std::shared_ptr<CGears3Object>& gear, const vec2& point, bool handOver);
+    // Free pins inside areas first, then the nearest area.
+    bool PutDownGear(const std::shared_ptr<CGears3Object>& gear, const vec2& point, bool force);
+
+private:
+    // Cleared while a placement runs: a nested one sees it clear.
+    bool placementGuard_ = true;
 };
 
 extern template class TGearsBoard<SGears2Variant>;

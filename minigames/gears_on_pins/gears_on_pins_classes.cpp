@@ -6,6 +6,8 @@
 #include "minigames/gears_on_pins/gear_pin.h"
 #include "minigames/gears_on_pins/gear_put_down_area.h"
 #include "minigames/gears_on_pins/gears_minigame.h"
+#include "minigames/gears_on_pins/invitation_minigame.h"
+#include "minigames/gears_on_pins/invitation_pin.h"
 
 namespace Velto {
 
@@ -21,6 +23,9 @@ void AddGearsOnPinsClassRows() {
         {"CGears3Pin", &CGears3Pin::StaticClassInfo},
         {"CGears3PutDownArea", &CGears3PutDownArea::StaticClassInfo},
         {"CGears3MGChangeGearLockedAction", &CGears3MGChangeGearLockedAction::StaticClassInfo},
+        {"CInvitationMinigame", &CInvitationMinigame::StaticClassInfo},
+        {"CInvitationPin", &CInvitationPin::StaticClassInfo},
+        {"CInvitationGear", &CInvitationGear::StaticClassInfo},
     });
 }
 

@@ -1,8 +1,10 @@
 #include "minigames/gears_on_pins/gears_services.h"
 
 #include "core/kyve_interface.h"
+#include "core/porting_manager_interface.h"
 #include "input/cursor.h"
 #include "input/input.h"
+#include "input/widgets_input_manager.h"
 #include "minigames/framework/minigames_objects_library.h"
 
 namespace Velto {
@@ -23,6 +25,18 @@ bool GearsInputHasTouch() {
     IKyve* core = GearsCore();
     const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
     return input && input->HasTouch();
+}
+
+std::shared_ptr<IWidgetsInputManager> GearsInputManager() {
+    IKyve* core = GearsCore();
+    const std::shared_ptr<IInput> input = core != nullptr ? core->GetInput() : nullptr;
+    return input ? input->GetWidgetsInputManager() : nullptr;
+}
+
+vec2 GearsDragOffset() {
+    IKyve* core = GearsCore();
+    const std::shared_ptr<IPortingManager> porting = core != nullptr ? core->GetPortingManager() : nullptr;
+    return porting ? porting->GetDragOffset() : vec2{};
 }
 
 } // namespace Velto

@@ -229,21 +229,23 @@ TEST_F(ShootingRangePlayTest, ThePuzzlesResetChangesNothingAndAgainStartsOver) {
 using PuzzlePagesTest = PuzzleGame;
 
 TEST_F(PuzzlePagesTest, TheArrowsTurnBetweenThePagesAndThePuzzlesButtonShowsTheFirst) {
-    if (!OpenPuzzlesPage(4))
+    constexpr int kPages = 5;
+    if (!OpenPuzzlesPage(kPages))
         return;
-    const char* const pages[] = {"Scene.Puzzles", "Scene.Puzzles 2", "Scene.Puzzles 3", "Scene.Puzzles 4"};
+    const char* const pages[] = {"Scene.Puzzles", "Scene.Puzzles 2", "Scene.Puzzles 3", "Scene.Puzzles 4",
+                                 "Scene.Puzzles 5"};
     const auto onlyShown = [&](int shown) {
-        for (int page = 0; page < 4; ++page)
+        for (int page = 0; page < kPages; ++page)
             EXPECT_EQ(Shown(pages[page]), page == shown) << pages[page];
     };
-    onlyShown(3);
+    onlyShown(kPages - 1);
     // The previous page's arrow at (132 + 16 + 32, 60 + 504 + 22), back to the first page.
-    for (int page = 2; page >= 0; --page) {
+    for (int page = kPages - 2; page >= 0; --page) {
         Click(180, 586);
         Frames(2);
         onlyShown(page);
     }
-    for (int page = 1; page <= 3; ++page) {
+    for (int page = 1; page < kPages; ++page) {
         Click(kNextPageX, kNextPageY);
         Frames(2);
         onlyShown(page);
