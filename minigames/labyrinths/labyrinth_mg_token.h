@@ -3,6 +3,8 @@
 // the neighbour that lies in a pressed direction, in a flight of "Flight time" seconds; once
 // sent to its end point it never moves again.
 #include "minigames/framework/minigame_object.h"
+// The path-point getters below cast, so the class must be complete here.
+#include "minigames/labyrinths/gl_pathpoint_m2.h"
 #include "reflection/reference_ptr.h"
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 
 namespace Velto {
 
-class CGLPathpointM2;
 class CLabyrinthMinigame;
 
 // The direction of a difference between two points: 0 up, 1 right, 2 down, 3 left, each a
