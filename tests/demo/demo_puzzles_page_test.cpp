@@ -3,7 +3,8 @@
 // of every page in turn, as read from the running Extras scene (so a tile added later is
 // played too): each opens the board its own scene file names (the minigame object of that
 // file, by class and GUID, and a pixel of the board's backdrop picture where the frame shows
-// it), is solved by clicks where the case knows how or else skipped by the HUD's skip button,
+// it), is solved by input where the case knows how (the colour jugs by drags from the vessels'
+// bodies) or else skipped by the HUD's skip button,
 // and the arrow leads back to the page. Then the main menu shows (its background picture's
 // pixels, not black), the game restarts on that profile, and every tile still opens its own
 // board, shown solved.
@@ -21,6 +22,7 @@
 #include "reflection/rtti_system.h"
 #include "game/project/project_nodes.h"
 #include "game/zoom/scene_switchers.h"
+#include "minigames/colours/mix_colors_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "widgets/toggle_button.h"
 #include "game/hud/hud.h"
@@ -239,11 +241,36 @@ protected:
         if (!board.backdrop.empty())
             EXPECT_GE(BackdropMatches(board), kEdgeMatchesNeeded) << tile.name << ": " << board.backdrop;
     }
-    // The boards this case solves by clicks; the others are skipped.
-    bool SolveByInput(const Tile& tile) {
+    // A vessel of the colour jugs dragged from its body's middle onto the other's middle, then
+    // frames until the board takes input again.
+    void PourByBody(const std::shared_ptr<CBaseMinigame>& board, const std::string& from, const std::string& to) {
+        const auto piece = Find<CWidget>("Scene.Colours." + from);
+        const auto target = Find<CWidget>("Scene.Colours." + to);
+        ASSERT_TRUE(piece && target) << from << " into " << to;
+        const vec2 a = piece->GetPositionAbsolute(), b = target->GetPositionAbsolute();
+        const int ax = static_cast<int>(a.x + piece->GetWidth() / 2), ay = static_cast<int>(a.y + piece->GetHeight() / 2);
+        const int bx = static_cast<int>(b.x + target->GetWidth() / 2), by = static_cast<int>(b.y + target->GetHeight() / 2);
+        Button(ax, ay, true);
+        for (int step = 1; step <= 12; ++step)
+            MoveTo(ax + (bx - ax) * step / 12, ay + (by - ay) * step / 12);
+        Button(bx, by, false);
+        const auto jugs = DynamicCast<CMixColorsMinigame>(board);
+        EXPECT_TRUE(FramesUntil([&] { return jugs && jugs->GetBusyCount() == 0; }, 120)) << from << " into " << to;
+        Frames(2);
+    }
+    // The boards this case solves by input, as their own play tests do; the others are skipped.
+    bool SolveByInput(const Tile& tile, const std::shared_ptr<CBaseMinigame>& board) {
         if (tile.node == "PZ_Lamps") {
             for (const int x : {344, 512, 680})
                 Click(x, 310);
+            return true;
+        }
+        if (tile.node == "PZ_Colours") {
+            const std::pair<const char*, const char*> pours[] = {
+                {"Paint", "Jug 8"}, {"Jug 8", "Jug 5"}, {"Jug 5", "Jug 3"}, {"Jug 3", "Jug 8"}, {"Jug 5", "Jug 3"},
+                {"Jug 8", "Jug 5"}, {"Jug 5", "Jug 3"}, {"Jug 3", "Jug 8"}, {"Jug 8", "Basin"}};
+            for (const auto& [from, to] : pours)
+                PourByBody(board, from, to);
             return true;
         }
         return false;
@@ -308,7 +335,7 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         ExpectItsOwnBoard(tile, boards[index], minigame);
         if (minigame) {
             EXPECT_FALSE(minigame->IsFinished()) << "the board opened solved before it was played";
-            if (!SolveByInput(tile))
+            if (!SolveByInput(tile, minigame))
                 EXPECT_TRUE(Skip()) << "the skip button never took input";
             solved[index] = FramesUntil([&] { return minigame->IsFinished(); }, 60);
             const bool staysInPlay = std::find(std::begin(kSkipLeavesInPlay), std::end(kSkipLeavesInPlay),
