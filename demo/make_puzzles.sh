@@ -170,8 +170,11 @@ png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#E07A5F' -draw 'rectangle 24,12 46,34' -fill '#F2CC8F' -draw 'rectangle 50,12 72,34' \
   -fill '#81B29A' -draw 'rectangle 24,38 46,60' -fill '#F4F1DE' -draw 'rectangle 50,38 72,60' \
   puzzles_button.png
-png -size 760x560 xc:'#1C2541E8' -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'roundrectangle 2,2 757,557 20,20' \
+png -size 760x560 xc:none -fill '#1C2541' -stroke '#F4F1DE' -strokewidth 4 -draw 'roundrectangle 2,2 757,557 20,20' \
   puzzles_page.png
+# Behind the pages, the Extras' wall colour over the gallery's framed cards, which are wider
+# than the page.
+png -size 848x328 xc:'#2F2A3B' puzzles_surround.png
 # The arrows at the foot of the pages that turn to the next page and back.
 png -size 64x44 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 62,42 8,8' \
   -stroke none -fill '#F2CC8F' -draw 'polygon 22,10 46,22 22,34' page_next.png

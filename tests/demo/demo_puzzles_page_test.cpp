@@ -24,6 +24,7 @@
 #include "game/zoom/scene_switchers.h"
 #include "minigames/colours/mix_colors_minigame.h"
 #include "minigames/framework/base_minigame.h"
+#include "widgets/label.h"
 #include "widgets/toggle_button.h"
 #include "game/hud/hud.h"
 
@@ -306,6 +307,79 @@ TEST_F(DemoPuzzlesPageTest, ASecondTileOpensItsOwnBoardAndARestartKeepsItSo) {
     EXPECT_EQ(OpenTile(TileX(288), TileY(32)), "PZ_RotatingFields");
     ASSERT_TRUE(BackToThePage()) << Current();
     EXPECT_EQ(OpenTile(TileX(32), TileY(32)), "PZ_Lamps");
+}
+
+// The first page as it shows: the reviewed golden, and apart from it the page picture's own
+// colour inside the panel (opaque: nothing of the Extras behind shows through) and the Extras'
+// background picture just beside the panel on both sides (nothing sticks out under it).
+TEST_F(DemoPuzzlesPageTest, ThePageIsOpaqueAndNothingSticksOutBesideIt) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash());
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
+    Settle();
+    Click(kPuzzlesButtonX, kPuzzlesButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10));
+    MoveTo(1010, 750);
+    Settle();
+    project_->Render();
+    const SFrame frame = ReadBack();
+    ExpectGoldenFrame(frame, DataFile("demo/puzzles_page_1024x768.png"), dir_.File("page.rgba"), "the Puzzles page", 3);
+    const auto at = [&](int x, int y) { return &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4]; };
+    const auto expectColour = [&](int x, int y, int rgb, const char* what) {
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(at(x, y)[channel], (rgb >> (16 - 8 * channel)) & 0xFF, 3) << what << " at " << x << "," << y;
+    };
+    // "#1C2541" of the page and "#2F2A3B" of the wall (demo/make_puzzles.sh, gallery.png):
+    // between the first two tiles of the second row, and beside the page on both sides.
+    expectColour(132 + 144, 60 + 200, 0x1C2541, "the page");
+    expectColour(132 + 16, 60 + 300, 0x1C2541, "the page");
+    for (const int x : {100, 924})
+        expectColour(x, 300, 0x2F2A3B, "the wall");
+}
+
+// Every tile's caption on every page keeps its ink on one line inside its own box, clear of
+// the tile below; neighbouring boxes stand four pixels apart, so two beside the box are its
+// own to keep clear.
+TEST_F(DemoPuzzlesPageTest, EveryCaptionFitsItsBoxOnOneLine) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash());
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
+    Settle();
+    const std::vector<Tile> tiles = TilesOfThePages();
+    ASSERT_GE(tiles.size(), 60u);
+    MoveTo(1010, 750);
+    for (int page = 1; page <= static_cast<int>(pages_); ++page) {
+        ASSERT_TRUE(ShowPage(page)) << page;
+        MoveTo(1010, 750);
+        Frames(2);
+        project_->Render();
+        const SFrame frame = ReadBack();
+        for (const Tile& tile : tiles) {
+            if (tile.page != page)
+                continue;
+            const auto caption = Find<CLabel>(PanelName(page) + "." + tile.name + " caption");
+            ASSERT_TRUE(caption) << tile.name;
+            const vec2 box = caption->GetPositionAbsolute();
+            const int left = static_cast<int>(box.x), top = static_cast<int>(box.y);
+            const int right = left + static_cast<int>(caption->GetWidth());
+            const int bottom = top + static_cast<int>(caption->GetHeight());
+            int inside = 0, outside = 0;
+            for (int y = top; y < bottom + 20; ++y)
+                for (int x = left - 2; x < right + 2; ++x) {
+                    const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+                    if (pixel[0] + pixel[1] + pixel[2] <= 3 * 0xC0)
+                        continue;
+                    const bool in = x >= left && x < right && y < bottom;
+                    (in ? inside : outside) += 1;
+                }
+            EXPECT_GT(inside, 20) << tile.name << ": \"" << caption->ResolveText() << "\" shows";
+            EXPECT_EQ(outside, 0) << tile.name << ": \"" << caption->ResolveText() << "\" leaves its box";
+        }
+    }
 }
 
 TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSolved) {
