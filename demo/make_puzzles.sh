@@ -228,11 +228,13 @@ png -size 96x72 xc:'#1D3557' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#E07A5F' -draw 'circle 30,36 30,26' -fill '#6C8EBF' -draw 'circle 66,36 66,26' \
   tokens_thumb.png
 
-# Linked sliders: a track, a knob, and the Extras tile.
+# Linked sliders: a track, a knob, its marks, and the Extras tile.
 mkdir -p "$out/linked_sliders"
 cd "$out/linked_sliders"
 png -size 16x270 xc:'#3A2F25' -fill '#6B5845' -draw 'rectangle 5,0 10,269' sliders_track.png
 png -size 64x32 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'roundrectangle 2,2 61,29 8,8' sliders_knob.png
+# The marks beside each track where its knob belongs.
+png -size 12x6 xc:'#F4F1DE' sliders_mark.png
 png -size 1024x768 gradient:'#2D3A2E'-'#4F6D52' sliders_back.png
 png -size 96x72 xc:'#2D3A2E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#6B5845' -draw 'rectangle 26,10 30,62' -draw 'rectangle 46,10 50,62' -draw 'rectangle 66,10 70,62' \
