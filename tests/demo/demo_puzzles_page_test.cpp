@@ -30,6 +30,8 @@
 
 namespace Velto::Test {
 namespace {
+// Named so that its constants do not meet another case's in a unity batch.
+namespace puzzles_page {
 
 // A tile's centre from its place on the page panel at (132, 60).
 constexpr int TileX(int px) { return 132 + px + 48; }
@@ -463,5 +465,6 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
     }
 }
 
+}  // namespace puzzles_page
 }  // namespace
 }  // namespace Velto::Test
