@@ -170,8 +170,11 @@ png -size 96x72 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#E07A5F' -draw 'rectangle 24,12 46,34' -fill '#F2CC8F' -draw 'rectangle 50,12 72,34' \
   -fill '#81B29A' -draw 'rectangle 24,38 46,60' -fill '#F4F1DE' -draw 'rectangle 50,38 72,60' \
   puzzles_button.png
-png -size 760x560 xc:'#1C2541E8' -stroke '#F4F1DE' -strokewidth 4 -fill none -draw 'roundrectangle 2,2 757,557 20,20' \
+png -size 760x560 xc:none -fill '#1C2541' -stroke '#F4F1DE' -strokewidth 4 -draw 'roundrectangle 2,2 757,557 20,20' \
   puzzles_page.png
+# Behind the pages, the Extras' wall colour over the gallery's framed cards, which are wider
+# than the page.
+png -size 848x328 xc:'#2F2A3B' puzzles_surround.png
 # The arrows at the foot of the pages that turn to the next page and back.
 png -size 64x44 xc:'#2E4057' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'roundrectangle 1,1 62,42 8,8' \
   -stroke none -fill '#F2CC8F' -draw 'polygon 22,10 46,22 22,34' page_next.png
@@ -225,11 +228,13 @@ png -size 96x72 xc:'#1D3557' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#E07A5F' -draw 'circle 30,36 30,26' -fill '#6C8EBF' -draw 'circle 66,36 66,26' \
   tokens_thumb.png
 
-# Linked sliders: a track, a knob, and the Extras tile.
+# Linked sliders: a track, a knob, its marks, and the Extras tile.
 mkdir -p "$out/linked_sliders"
 cd "$out/linked_sliders"
 png -size 16x270 xc:'#3A2F25' -fill '#6B5845' -draw 'rectangle 5,0 10,269' sliders_track.png
 png -size 64x32 xc:none -fill '#B5892E' -stroke '#6B4E16' -strokewidth 3 -draw 'roundrectangle 2,2 61,29 8,8' sliders_knob.png
+# The marks beside each track where its knob belongs.
+png -size 12x6 xc:'#F4F1DE' sliders_mark.png
 png -size 1024x768 gradient:'#2D3A2E'-'#4F6D52' sliders_back.png
 png -size 96x72 xc:'#2D3A2E' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#6B5845' -draw 'rectangle 26,10 30,62' -draw 'rectangle 46,10 50,62' -draw 'rectangle 66,10 70,62' \

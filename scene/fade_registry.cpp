@@ -23,9 +23,15 @@ void CFadeRegistry::Register(const std::shared_ptr<CHierarchyObject>& object) {
     if (!scenario)
         return;
     const std::size_t index = SlotOf(scenario->GetDirection(), scenario->GetType());
-    if (index >= kSlotCount || slots_[index].identity == scenario.get())
+    if (index >= kSlotCount)
         return;
-    slots_[index] = Slot{scenario, scenario.get()};
+    std::vector<Entry>& entries = slots_[index];
+    if (!entries.empty() && entries.back().identity == scenario.get())
+        return;
+    std::erase_if(entries, [&](const Entry& entry) {
+        return entry.identity == scenario.get() || entry.scenario.expired();
+    });
+    entries.push_back(Entry{scenario, scenario.get()});
 }
 
 void CFadeRegistry::Unregister(const CHierarchyObject& object) {
@@ -33,8 +39,8 @@ void CFadeRegistry::Unregister(const CHierarchyObject& object) {
     if (scenario == nullptr)
         return;
     const std::size_t index = SlotOf(scenario->GetDirection(), scenario->GetType());
-    if (index < kSlotCount && slots_[index].identity == scenario)
-        slots_[index] = Slot{};
+    if (index < kSlotCount)
+        std::erase_if(slots_[index], [&](const Entry& entry) { return entry.identity == scenario; });
 }
 
 float CFadeRegistry::GetFadeDuration(std::int32_t direction, std::int32_t type) const {
@@ -44,7 +50,12 @@ float CFadeRegistry::GetFadeDuration(std::int32_t direction, std::int32_t type) 
 }
 
 std::shared_ptr<CFaderScenario> CFadeRegistry::GetSlot(std::size_t index) const {
-    return index < kSlotCount ? slots_[index].scenario.lock() : nullptr;
+    if (index >= kSlotCount)
+        return nullptr;
+    for (auto entry = slots_[index].rbegin(); entry != slots_[index].rend(); ++entry)
+        if (std::shared_ptr<CFaderScenario> scenario = entry->scenario.lock())
+            return scenario;
+    return nullptr;
 }
 
 } // namespace Velto

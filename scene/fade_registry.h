@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Velto {
 
@@ -17,9 +18,12 @@ class CFadeRegistry {
 public:
     static constexpr std::size_t kSlotCount = 6;
 
-    // Nothing for an object that is no fader scenario or whose pair has no slot.
+    // Nothing for an object that is no fader scenario or whose pair has no slot. A later
+    // scenario of the same pair takes the slot over.
     void Register(const std::shared_ptr<CHierarchyObject>& scenario);
-    // Clears the slot of the scenario's present pair when it holds the scenario.
+    // Takes the scenario out of its pair's slot. A scenario it had taken the slot from, still
+    // alive, holds the slot again: a scene loaded once (the main menu) keeps its fades after
+    // a later scene's (the HUD's) have gone.
     void Unregister(const CHierarchyObject& scenario);
     // The fade's length after CScenario::ComputeDuration; 0.5 when none is filed.
     float GetFadeDuration(std::int32_t direction, std::int32_t type) const;
@@ -27,12 +31,13 @@ public:
     std::shared_ptr<CFaderScenario> GetSlot(std::size_t index) const;
 
 private:
-    struct Slot {
+    struct Entry {
         std::weak_ptr<CFaderScenario> scenario;
         // Compared on unregistering, which comes while the scenario is destroyed.
         const CHierarchyObject* identity = nullptr;
     };
-    std::array<Slot, kSlotCount> slots_;
+    // Each slot's registrations, the holder last.
+    std::array<std::vector<Entry>, kSlotCount> slots_;
 };
 
 } // namespace Velto

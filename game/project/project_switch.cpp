@@ -386,7 +386,11 @@ void CProject::MoveBetweenContents(std::shared_ptr<CHierarchyObject>& target, bo
         currentGameContent_ = targetContent;
         OnGameContentChanged(current, targetContent);
         const bool restore = !freshStart && !savingDisabled_;
-        if (const std::shared_ptr<CProject_Hierarchy> resume = targetContent->LoadContent(restore); restore && resume)
+        // The extras' content holds puzzles picked one by one from a page: the tile's own board
+        // opens, not the one whose scene held the HUD when the content was last left.
+        const bool continues = targetContent->GetContentType() != kExtrasGameContent;
+        if (const std::shared_ptr<CProject_Hierarchy> resume = targetContent->LoadContent(restore);
+            restore && resume && continues)
             target = resume;
         contentLoaded_ = true;
         outEntered = targetContent;

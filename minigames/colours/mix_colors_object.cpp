@@ -336,6 +336,24 @@ void CMixColorsMGObject::OnFlightFinishedHook() {
         minigame->EndBusy();
 }
 
+std::shared_ptr<CMixColorsMGObject> CMixColorsMGObject::DropTargetAt(const vec2& pointer,
+                                                                     const std::shared_ptr<CHierarchyObject>& hit) const {
+    // The player aims the vessel by the point it was taken by, under the pointer; the hit
+    // test beneath the carried piece's corner only answers when no piece is under it.
+    if (const std::shared_ptr<CMixColorsMinigame> minigame = minigame_.Lock()) {
+        const auto& pieces = minigame->GetPieces();
+        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+            if (!*piece || piece->get() == this || !(*piece)->IsVisible())
+                continue;
+            const vec2 local = (*piece)->WorldToLocal(pointer, true);
+            if (local.x >= 0.0f && local.y >= 0.0f && local.x < (*piece)->GetWidth() && local.y < (*piece)->GetHeight())
+                return *piece;
+        }
+    }
+    std::shared_ptr<CMixColorsMGObject> target = DynamicCast<CMixColorsMGObject>(hit);
+    return target.get() == this ? nullptr : target;
+}
+
 float CMixColorsMGObject::DistanceFromHome() const {
     const vec2& position = GetPosition();
     return std::hypot(position.x - home_.x, position.y - home_.y);
@@ -442,7 +460,9 @@ void CMixColorsMGObject::GrabStart(SGrabGestureEventInfo& info) {
         CancelFlight();
     CMinigameObject::GrabStart(info);
     info.renderGroup = -1;
-    info.offset = {0.0f, 0.0f};
+    // Carried by the point it was taken by, as a drag carries it.
+    const vec2 corner = GetPositionAbsolute();
+    info.offset = {corner.x - info.position.x, corner.y - info.position.y};
     SetGfxParamInSubtree(kHeldGroup);
     ShowContextText(info.source == kTouchSource, true);
     StartHighlight();
@@ -461,9 +481,7 @@ void CMixColorsMGObject::DragEnd(SDragGestureEventInfo& info) {
     CMinigameObject::DragEnd(info);
     SetGfxParamInSubtree(kRestGroup);
     const std::shared_ptr<CMixColorsMGObject> self = DynamicCast<CMixColorsMGObject>(GetSelf());
-    std::shared_ptr<CMixColorsMGObject> target = DynamicCast<CMixColorsMGObject>(info.dropTarget);
-    if (target == self)
-        target.reset();
+    const std::shared_ptr<CMixColorsMGObject> target = DropTargetAt(info.position, info.dropTarget);
     const std::shared_ptr<CMixColorsMinigame> minigame = minigame_.Lock();
     if (target && minigame) {
         if (target->CanReceive(self)) {
@@ -502,9 +520,7 @@ void CMixColorsMGObject::GrabEnd(SGrabGestureEventInfo& info) {
     ShowContextText(info.source == kTouchSource, false);
     SetGfxParamInSubtree(kRestGroup);
     const std::shared_ptr<CMixColorsMGObject> self = DynamicCast<CMixColorsMGObject>(GetSelf());
-    std::shared_ptr<CMixColorsMGObject> target = DynamicCast<CMixColorsMGObject>(info.dropTarget);
-    if (target == self)
-        target.reset();
+    const std::shared_ptr<CMixColorsMGObject> target = DropTargetAt(info.position, info.dropTarget);
     const bool touch = info.button == kPieceTouchButton;
     if (target && minigame) {
         if (target->CanReceive(self)) {

@@ -115,6 +115,9 @@ private:
     void StopHighlight();
     void PlayPickUp();
     float DistanceFromHome() const;
+    // The piece the drop lands on: the minigame's piece under the pointer, else the hit.
+    std::shared_ptr<CMixColorsMGObject> DropTargetAt(const vec2& pointer,
+                                                     const std::shared_ptr<CHierarchyObject>& hit) const;
     void ScriptAnimationEnd() { OnAnimationEnd(); }
     void ScriptStateChangeAnimEnd() { OnStateChangeAnimEnd(); }
 

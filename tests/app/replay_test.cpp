@@ -389,7 +389,8 @@ TEST_F(ReplayTest, TheShedsSearchMatchesItsGoldens) {
 
 // The attic's game played by input with the replay's seed, which fixes the items it chooses:
 // its list, an item mid-flight, the first candle found, the sonar on a name and the hall after
-// the last find, each against its golden, twice over with the same frames.
+// the last find, each against its golden, twice over with the same frames; and the game's end
+// checked apart from them.
 TEST_F(ReplayTest, TheAtticsGameMatchesItsGoldensTwiceOver) {
     PutDriverBesideTheDemo();
     const auto [status, secondStatus] = ReplayDemoTwice(kAttic, "attic", "attic_again");
@@ -404,6 +405,31 @@ TEST_F(ReplayTest, TheAtticsGameMatchesItsGoldensTwiceOver) {
         ExpectGolden("attic", name);
         EXPECT_TRUE(Frame("attic", name).rgba == Frame("attic_again", name).rgba) << name;
     }
+
+    // Apart from the goldens: the list's last find ends the game, back down in the hall (its
+    // picture's pixels where nothing covers it, which the attic's differ from), with no miss,
+    // so the profile holds "Sharp eyes" completed.
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> hall =
+        Velto::Test::DecodePng(VELTO_DEMO_DIR "/Game/pictures/hall.png", width, height);
+    ASSERT_EQ(width, 1024);
+    const Velto::Test::SFrame list = Frame("attic", "attic_list");
+    const Velto::Test::SFrame end = Frame("attic", "attic_end");
+    ASSERT_EQ(end.width, 1024);
+    ASSERT_EQ(list.width, 1024);
+    for (const auto& [x, y] : {std::pair{60, 300}, std::pair{1000, 300}, std::pair{512, 560}}) {
+        const std::size_t at = (static_cast<std::size_t>(y) * 1024 + x) * 4;
+        int listDifference = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(end.rgba[at + channel], hall[at + channel], 2) << x << "," << y;
+            listDifference += std::abs(list.rgba[at + channel] - hall[at + channel]);
+        }
+        EXPECT_GT(listDifference, 12) << "the attic shows at " << x << "," << y;
+    }
+    const fs::path global = FindFile(folder_.File("attic/data"), "GlobalProfile.prf");
+    ASSERT_FALSE(global.empty());
+    EXPECT_NE(Velto::Test::ReadFileBytes(global.string()).find("Sharp eyes|true"), std::string::npos)
+        << Velto::Test::ReadFileBytes(global.string());
 }
 
 // Each bad script: its message with the file and line, exit code 2, and no output folder.

@@ -135,6 +135,23 @@ TEST_F(ScenarioVariantsTest, FaderSlotTable) {
     }
 }
 
+// The main menu's fades are loaded once; the HUD's, loaded with a game content, take their
+// slots over, and when the content's scenes go the menu's fades hold them again.
+TEST_F(ScenarioVariantsTest, AFaderGoneHandsItsSlotBackToTheOneItTookItFrom) {
+    const auto menu = MakeFader(0, 0);
+    menu->OnLoaded();
+    const auto hud = MakeFader(0, 0);
+    hud->OnLoaded();
+    EXPECT_EQ(owner->fades.GetSlot(0), hud);
+    menu->OnLoaded();
+    EXPECT_EQ(owner->fades.GetSlot(0), menu) << "a second registration takes the slot back";
+    hud->OnLoaded();
+    hierarchy->DeleteObject(hud);
+    EXPECT_EQ(owner->fades.GetSlot(0), menu);
+    hierarchy->DeleteObject(menu);
+    EXPECT_EQ(owner->fades.GetSlot(0), nullptr);
+}
+
 TEST_F(ScenarioVariantsTest, FadeDurationIsTheRegisteredFadesLength) {
     EXPECT_EQ(owner->GetFadeDuration(1, 2), 0.5f);
     const auto fader = MakeFader(2, 1);

@@ -1,7 +1,9 @@
 // The Extras' colour jugs played by SDL input, from the third page of tiles: the paint pot
 // fills the 8-unit jug, seven pours split it into 4 and 4 between the 8 and the 5, and the 8
 // pours its 4 into the basin, which ends the stage and the puzzle; every drop is a slow
-// left-button drag, and the next waits until input is back. The solved board survives a save.
+// left-button drag from the vessel's body, let go with the pointer over the recipient, and the
+// next waits until input is back. Vessels pour again and again within one visit, and a pot
+// picked up by a click is carried by its hold and pours where a click sets it down. The solved board survives a save.
 // A fresh board's button pours the small jug away; its reset changes nothing and a skip
 // finishes it without a stage.
 #include <gtest/gtest.h>
@@ -43,9 +45,9 @@ protected:
                (board->IsFinished() || std::none_of(board->GetPieces().begin(), board->GetPieces().end(),
                             [](const auto& piece) { return piece->IsNoInput(); }));
     }
-    // Pressed at the piece's centre, carried in thirty moves (a quick short one is the input's
-    // fast grab) and let go with its corner over the target's centre; then frames until input
-    // is back.
+    // Pressed at the piece's centre and let go with the pointer over the target's centre, in
+    // thirty moves (a quick short one is the input's fast grab); the carried piece keeps the
+    // hold it was taken by. Then frames until input is back.
     void Pour(const std::string& from, const std::string& to) {
         SCOPED_TRACE(from + " into " + to);
         const auto piece = Piece(from);
@@ -54,13 +56,18 @@ protected:
         const vec2 a = piece->GetPositionAbsolute(), b = target->GetPositionAbsolute();
         const int ax = static_cast<int>(std::lround(a.x + piece->GetWidth() / 2));
         const int ay = static_cast<int>(std::lround(a.y + piece->GetHeight() / 2));
-        // The drop lands where the carried piece's corner is: the pointer less its hold on it.
-        const int bx = static_cast<int>(std::lround(b.x + target->GetWidth() / 2)) + (ax - static_cast<int>(a.x));
-        const int by = static_cast<int>(std::lround(b.y + target->GetHeight() / 2)) + (ay - static_cast<int>(a.y));
+        const int bx = static_cast<int>(std::lround(b.x + target->GetWidth() / 2));
+        const int by = static_cast<int>(std::lround(b.y + target->GetHeight() / 2));
         Button(ax, ay, true);
         for (int step = 1; step <= 30; ++step) {
             MoveTo(ax + (bx - ax) * step / 30, ay + (by - ay) * step / 30);
             Frame();
+            if (step == 15) {
+                const vec2 held = piece->GetPositionAbsolute();
+                const int x = ax + (bx - ax) * step / 30, y = ay + (by - ay) * step / 30;
+                EXPECT_NEAR(x - held.x, ax - a.x, 2.0f) << "the piece keeps its hold";
+                EXPECT_NEAR(y - held.y, ay - a.y, 2.0f) << "the piece keeps its hold";
+            }
         }
         Button(bx, by, false);
         Frame();
@@ -69,6 +76,44 @@ protected:
         Frames(2);
     }
 };
+
+// Dragged by their bodies, as a player takes them: the pot into the 3, the 3 into the 8, and
+// the pot into the 3 again, each pouring within one visit.
+TEST_F(ColourJugsPlayTest, VesselsTakenByTheirBodiesPourAgainAndAgainInOneVisit) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    ASSERT_TRUE(Board());
+    const std::pair<const char*, const char*> pours[] = {{"Paint", "Jug 3"}, {"Jug 3", "Jug 8"}, {"Paint", "Jug 3"},
+                                                         {"Jug 3", "Jug 5"}, {"Jug 8", "Jug 3"}};
+    const char* states[] = {",,3", "3,,", "3,,3", "3,3,", ",3,3"};
+    for (std::size_t i = 0; i < std::size(pours); ++i) {
+        Pour(pours[i].first, pours[i].second);
+        EXPECT_EQ(Amounts(), states[i]) << pours[i].first << " into " << pours[i].second;
+    }
+}
+
+// Picked up by a click on its body, carried by that point and set down by a click with the
+// pointer over the jug, the pot pours.
+TEST_F(ColourJugsPlayTest, APotPickedUpByAClickIsCarriedByItsHoldAndPoursWhereItIsSetDown) {
+    if (!Open())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device, or the road to the puzzle failed: " << Current();
+    const auto pot = Piece("Paint");
+    const auto jug = Piece("Jug 8");
+    ASSERT_TRUE(pot && jug);
+    const vec2 a = pot->GetPositionAbsolute(), b = jug->GetPositionAbsolute();
+    const int ax = static_cast<int>(a.x) + 60, ay = static_cast<int>(a.y) + 70;
+    const int bx = static_cast<int>(b.x + jug->GetWidth() / 2), by = static_cast<int>(b.y + jug->GetHeight() / 2);
+    Click(ax, ay);
+    Frames(2);
+    for (int step = 1; step <= 10; ++step)
+        MoveTo(ax + (bx - ax) * step / 10, ay + (by - ay) * step / 10);
+    const vec2 held = pot->GetPositionAbsolute();
+    EXPECT_NEAR(bx - held.x, 60.0f, 2.0f) << "the pot hangs from where it was taken";
+    EXPECT_NEAR(by - held.y, 70.0f, 2.0f);
+    Click(bx, by);
+    EXPECT_TRUE(FramesUntil([&] { return InputBack(); }, 120));
+    EXPECT_EQ(Amounts(), "8,,");
+}
 
 TEST_F(ColourJugsPlayTest, SevenPoursSplitTheEightIntoFourAndFourAndTheBasinTakesFour) {
     if (!Open())

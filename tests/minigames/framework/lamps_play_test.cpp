@@ -109,6 +109,7 @@ TEST_F(LampsPlayTest, ThreeClicksLightTheLampsAndTheBoardStaysSolvedOverASave) {
         EXPECT_TRUE(LampOn(lamp));
         ExpectColour(PixelAt(kLampX[lamp], kGlassY), kLit);
     }
+    EXPECT_TRUE(Shown("Scene.Solved")) << "the board says it is solved, as the others do";
     ExpectFrame("lamps_solved");
 
     ASSERT_TRUE(SaveAndReload()) << Current();
@@ -122,6 +123,7 @@ TEST_F(LampsPlayTest, ThreeClicksLightTheLampsAndTheBoardStaysSolvedOverASave) {
     for (int lamp = 0; lamp < 3; ++lamp)
         EXPECT_TRUE(LampOn(lamp)) << lamp;
     EXPECT_TRUE(Log().empty()) << "a finished board is not started again";
+    EXPECT_TRUE(Shown("Scene.Solved"));
     ExpectFrame("lamps_solved");
 }
 

@@ -76,6 +76,7 @@ TEST_F(LinkedButtonsPlayTest, ThreePressesLightEveryLampAndTheLitBoardIsSaved) {
     EXPECT_EQ(Lit(), kLamps) << "a finished board takes no press";
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
     Settle();
+    EXPECT_TRUE(Shown("Scene.Solved")) << "the board says it is solved, as the others do";
     ExpectFrame("linked_buttons_solved");
     // The lit lamp's yellow, worked out apart from the renderer: "#FFD34E" at (50, 50) of the
     // third lamp's picture.
@@ -90,6 +91,7 @@ TEST_F(LinkedButtonsPlayTest, ThreePressesLightEveryLampAndTheLitBoardIsSaved) {
     EXPECT_TRUE(reloaded->IsFinished());
     ExpectAllLitAndShownDown();
     EXPECT_TRUE(Log().empty()) << "a finished board is not started again";
+    EXPECT_TRUE(Shown("Scene.Solved"));
     ExpectFrame("linked_buttons_solved");
 }
 

@@ -8,6 +8,7 @@
 #include "minigames/standalone/linked_sliders_minigame.h"
 #include "minigames/standalone/move_tokens_minigame.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/field_property.h"
 #include "support/puzzle_game.h"
 
 #include <array>
@@ -187,6 +188,21 @@ TEST_F(LinkedSlidersPlayTest, TwoDragsPutTheKnobsOnTheirMarksAndStartOverPutsThe
     Settle();
     EXPECT_TRUE(Shown("Scene.Solved"));
     ExpectFrame("linked_sliders_solved");
+    // Beside each track, as far out as the help text says, the marks' "#F4F1DE" shows where the
+    // knob rests: its "Correct Percentage" of the way between its top and bottom positions.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const auto slider = Slider(n);
+        vec2 top{}, bottom{};
+        float correct = -1.0f;
+        ASSERT_TRUE(slider->FindProperty("Top Position", "")->GetVec2(top));
+        ASSERT_TRUE(slider->FindProperty("Bottom Position", "")->GetVec2(bottom));
+        ASSERT_TRUE(slider->FindProperty("Correct Percentage", "")->GetFloat(correct));
+        const int y = static_cast<int>(std::lround(top.y + (bottom.y - top.y) * correct));
+        EXPECT_NEAR(heights[n - 1], static_cast<float>(y), 3.0f);
+        for (const int x : {static_cast<int>(top.x) - 40, static_cast<int>(top.x) + 40})
+            ExpectColour(PixelAt(x, y), 0xF4F1DE, 4);
+    }
     // The second knob's brass over its track, worked out apart from the renderer: "#B5892E" 20
     // pixels left of its centre, and the track's "#6B5845" 20 pixels below the knob.
     const std::array<int, 3> knob = PixelAt(512 - 20, static_cast<int>(std::lround(heights[1])));

@@ -1,0 +1,470 @@
+// The Extras' Puzzles page as a player plays it, on one profile: a tile opened after another
+// puzzle opens its own board, not the first one the profile opened. One case plays every tile
+// of every page in turn, as read from the running Extras scene (so a tile added later is
+// played too): each opens the board its own scene file names (the minigame object of that
+// file, by class and GUID, and a pixel of the board's backdrop picture where the frame shows
+// it), is solved by input where the case knows how (the colour jugs by drags from the vessels'
+// bodies) or else skipped by the HUD's skip button,
+// and the arrow leads back to the page. Then the main menu shows (its background picture's
+// pixels, not black), the game restarts on that profile, and every tile still opens its own
+// board, shown solved.
+#include "support/puzzle_game.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "core/value_text.h"
+#include "reflection/rtti_system.h"
+#include "game/project/project_nodes.h"
+#include "game/zoom/scene_switchers.h"
+#include "minigames/colours/mix_colors_minigame.h"
+#include "minigames/framework/base_minigame.h"
+#include "widgets/label.h"
+#include "widgets/toggle_button.h"
+#include "game/hud/hud.h"
+
+namespace Velto::Test {
+namespace {
+// Named so that its constants do not meet another case's in a unity batch.
+namespace puzzles_page {
+
+// A tile's centre from its place on the page panel at (132, 60).
+constexpr int TileX(int px) { return 132 + px + 48; }
+constexpr int TileY(int py) { return 60 + py + 36; }
+// Every puzzle scene's "Back" arrow to the Extras: 48 x 48 at (40, 680); the Extras' own
+// arrow to the main menu at the same place.
+constexpr int kBackX = 64, kBackY = 704;
+// Each page's arrow back to the one before.
+constexpr int kPreviousPageX = 132 + 16 + 32, kPreviousPageY = 60 + 504 + 22;
+// Points near the board's edges, where a backdrop shows beside most boards; the backdrop must
+// show at enough of them.
+// Above the HUD's bar at the bottom.
+constexpr std::array<std::array<int, 2>, 8> kEdgePoints{{{8, 8}, {512, 8}, {1015, 8}, {8, 200},
+                                                         {1015, 200}, {8, 384}, {1015, 384}, {1015, 620}}};
+constexpr int kEdgeMatchesNeeded = 3;
+// Boards a skip leaves in play: the telescope's only brings the view to its next ship (its own
+// play test), and the symbols' check-conditions board is solved on a skip only by skip actions
+// of its own, which it has none of.
+constexpr const char* kSkipLeavesInPlay[] = {"PZ_Telescope", "PZ_Symbols"};
+// With the puzzles' own seed the switch triangles' six shuffling switches, drawn after the
+// boards before it, undo each other and the board opens solved; with this one no board does.
+constexpr unsigned kOneProfileSeed = 231;
+// The main menu's title label, 500 x 48 at (262, 200).
+constexpr int kTitleLeft = 262, kTitleTop = 200, kTitleWidth = 500, kTitleHeight = 48;
+
+struct Tile {
+    std::string name;
+    int page = 1;
+    int x = 0;
+    int y = 0;
+    std::string node;
+    std::string file;
+};
+
+struct Board {
+    std::string minigameClass;
+    std::string minigameGuid;
+    std::string minigamePath;
+    std::string backdrop;
+};
+
+class DemoPuzzlesPageTest : public PuzzleGame {
+protected:
+    // From a puzzle through its own arrow back to the Extras, and on to the first page.
+    bool BackToThePage() {
+        Click(kBackX, kBackY);
+        if (!FramesUntil([&] { return Current() == "DExtras"; }, 80))
+            return false;
+        Settle();
+        if (!Shown("Scene.Puzzles")) {
+            Click(kPuzzlesButtonX, kPuzzlesButtonY);
+            if (!FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10))
+                return false;
+        }
+        return true;
+    }
+    // The page now shown (1 for "Puzzles", N for "Puzzles N"), 0 for none.
+    int ShownPage() const {
+        for (int page = 1; page <= static_cast<int>(pages_); ++page)
+            if (Shown(PanelName(page)))
+                return page;
+        return 0;
+    }
+    static std::string PanelName(int page) {
+        return page == 1 ? std::string("Scene.Puzzles") : "Scene.Puzzles " + std::to_string(page);
+    }
+    // From the Extras (any page or none shown) to the page by its arrows.
+    bool ShowPage(int page) {
+        if (ShownPage() == 0) {
+            Click(kPuzzlesButtonX, kPuzzlesButtonY);
+            if (!FramesUntil([&] { return ShownPage() != 0; }, 10))
+                return false;
+        }
+        for (int guard = 0; guard < 8 && ShownPage() != page; ++guard) {
+            const int from = ShownPage();
+            if (from < page)
+                Click(kNextPageX, kNextPageY);
+            else
+                Click(kPreviousPageX, kPreviousPageY);
+            if (!FramesUntil([&] { return ShownPage() != from; }, 10))
+                return false;
+        }
+        return ShownPage() == page;
+    }
+    // Every tile of every page: the CMinigameSwitcher children of each page panel, in order.
+    std::vector<Tile> TilesOfThePages() {
+        std::vector<Tile> tiles;
+        pages_ = 0;
+        for (int page = 1;; ++page) {
+            const auto panel = Find<CHierarchyObject>(PanelName(page));
+            if (!panel)
+                break;
+            pages_ = page;
+            for (std::size_t index = 0; index < panel->GetChildCount(); ++index) {
+                const auto switcher = DynamicCast<CMinigameSwitcher>(panel->GetChild(index));
+                if (!switcher)
+                    continue;
+                const std::shared_ptr<CProject_Hierarchy> target = switcher->GetTargetHierarchy();
+                Tile tile;
+                tile.name = switcher->GetName();
+                tile.page = page;
+                tile.x = TileX(static_cast<int>(switcher->GetPosition().x));
+                tile.y = TileY(static_cast<int>(switcher->GetPosition().y));
+                tile.node = target ? target->GetName() : std::string();
+                tile.file = target ? target->GetHierarchyFileName() : std::string();
+                tiles.push_back(tile);
+            }
+        }
+        return tiles;
+    }
+    // What the tile's scene file fixes: its minigame object (the first object of a minigame
+    // class, as the running game registers them: its path, class and GUID) and its backdrop,
+    // the picture of the first overlay straight under the scene, when it has one.
+    Board BoardOf(const Tile& tile) {
+        Board board;
+        const std::string text = ReadFileBytes(dir_.File("Game/scenes/puzzles/" + tile.file));
+        std::vector<std::string> path;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t open = text.find("<OBJECT ", at);
+            const std::size_t close = text.find("</OBJECT>", at);
+            if (open == std::string::npos && close == std::string::npos)
+                break;
+            if (close < open) {
+                if (!path.empty())
+                    path.pop_back();
+                at = close + 1;
+                continue;
+            }
+            at = open + 1;
+            const std::string className = Attribute(text, open, "CLASSNAME");
+            path.push_back(Attribute(text, open, "NAME"));
+            const std::shared_ptr<CClassTypeInfo> info = FindClass(className);
+            if (board.minigameClass.empty() && info && info->IsKindOf(CBaseMinigame::StaticClassInfo().get())) {
+                board.minigameClass = className;
+                board.minigameGuid = Attribute(text, open, "GUID");
+                for (std::size_t level = 1; level < path.size(); ++level)
+                    board.minigamePath += (level > 1 ? "." : "") + path[level];
+            }
+            if (board.backdrop.empty() && path.size() == 3 && className == "CTextureOverlay") {
+                const std::size_t end = text.find("</SCHEMA>", open);
+                const std::size_t picture = text.find("<PROPERTY NAME=\"Texture Name\">", open);
+                if (picture < end) {
+                    const std::size_t from = text.find('>', picture) + 1;
+                    board.backdrop = text.substr(from, text.find('<', from) - from);
+                }
+            }
+            if (text.compare(text.find('>', open) - 1, 1, "/") == 0)
+                path.pop_back();
+        }
+        return board;
+    }
+    static std::string Attribute(const std::string& text, std::size_t element, const std::string& name) {
+        const std::string key = " " + name + "=\"";
+        const std::size_t end = text.find('>', element);
+        const std::size_t at = text.find(key, element);
+        if (at == std::string::npos || at > end)
+            return {};
+        const std::size_t from = at + key.size();
+        return text.substr(from, text.find('"', from) - from);
+    }
+    // The current scene's minigame, the one object of the board's minigame class.
+    std::shared_ptr<CBaseMinigame> MinigameShown(const Board& board) const {
+        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+        if (!scene)
+            return nullptr;
+        const auto byGuid = DynamicCast<CBaseMinigame>(scene->FindObjectByGuid(ParseGuid(board.minigameGuid)));
+        if (byGuid)
+            return byGuid;
+        // A GUID taken by an object loaded before is given a new one as the scene loads.
+        const auto byPath = DynamicCast<CBaseMinigame>(scene->FindObjectByPath(board.minigamePath));
+        return byPath && byPath->GetClassName() == board.minigameClass ? byPath : nullptr;
+    }
+    // The game's file map finds a picture by its name in any folder below the pictures'.
+    std::string PictureFile(const std::string& name) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.File("Game/pictures")))
+            if (entry.path().filename() == name)
+                return entry.path().string();
+        return {};
+    }
+    // The backdrop picture's pixels at the edge points that the frame shows.
+    int BackdropMatches(const Board& board) {
+        int width = 0, height = 0;
+        const std::vector<std::uint8_t> picture = DecodePng(PictureFile(board.backdrop), width, height);
+        if (picture.empty())
+            return 0;
+        project_->Render();
+        const SFrame frame = ReadBack();
+        int matches = 0;
+        for (const auto& [x, y] : kEdgePoints) {
+            if (x >= width || y >= height)
+                continue;
+            const std::uint8_t* expected = &picture[(static_cast<std::size_t>(y) * width + x) * 4];
+            const std::uint8_t* shown = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+            bool same = true;
+            for (int channel = 0; channel < 3; ++channel)
+                same = same && std::abs(expected[channel] - shown[channel]) <= 6;
+            matches += same ? 1 : 0;
+        }
+        return matches;
+    }
+    // The tile's board: its node current, its own minigame running or finished, its backdrop
+    // seen.
+    void ExpectItsOwnBoard(const Tile& tile, const Board& board, std::shared_ptr<CBaseMinigame>& outMinigame) {
+        EXPECT_EQ(Current(), tile.node) << tile.name;
+        outMinigame = MinigameShown(board);
+        ASSERT_TRUE(outMinigame) << tile.name << ": no " << board.minigameClass << " " << board.minigameGuid;
+        EXPECT_EQ(outMinigame->GetClassName(), board.minigameClass) << tile.name;
+        const std::shared_ptr<CBaseMinigame> minigame = outMinigame;
+        EXPECT_TRUE(FramesUntil([&] { return minigame->IsActive() || minigame->IsFinished(); }, 20)) << tile.name;
+        if (!board.backdrop.empty())
+            EXPECT_GE(BackdropMatches(board), kEdgeMatchesNeeded) << tile.name << ": " << board.backdrop;
+    }
+    // A vessel of the colour jugs dragged from its body's middle onto the other's middle, then
+    // frames until the board takes input again.
+    void PourByBody(const std::shared_ptr<CBaseMinigame>& board, const std::string& from, const std::string& to) {
+        const auto piece = Find<CWidget>("Scene.Colours." + from);
+        const auto target = Find<CWidget>("Scene.Colours." + to);
+        ASSERT_TRUE(piece && target) << from << " into " << to;
+        const vec2 a = piece->GetPositionAbsolute(), b = target->GetPositionAbsolute();
+        const int ax = static_cast<int>(a.x + piece->GetWidth() / 2), ay = static_cast<int>(a.y + piece->GetHeight() / 2);
+        const int bx = static_cast<int>(b.x + target->GetWidth() / 2), by = static_cast<int>(b.y + target->GetHeight() / 2);
+        Button(ax, ay, true);
+        for (int step = 1; step <= 12; ++step)
+            MoveTo(ax + (bx - ax) * step / 12, ay + (by - ay) * step / 12);
+        Button(bx, by, false);
+        const auto jugs = DynamicCast<CMixColorsMinigame>(board);
+        EXPECT_TRUE(FramesUntil([&] { return jugs && jugs->GetBusyCount() == 0; }, 120)) << from << " into " << to;
+        Frames(2);
+    }
+    // The boards this case solves by input, as their own play tests do; the others are skipped.
+    bool SolveByInput(const Tile& tile, const std::shared_ptr<CBaseMinigame>& board) {
+        if (tile.node == "PZ_Lamps") {
+            for (const int x : {344, 512, 680})
+                Click(x, 310);
+            return true;
+        }
+        if (tile.node == "PZ_Colours") {
+            const std::pair<const char*, const char*> pours[] = {
+                {"Paint", "Jug 8"}, {"Jug 8", "Jug 5"}, {"Jug 5", "Jug 3"}, {"Jug 3", "Jug 8"}, {"Jug 5", "Jug 3"},
+                {"Jug 8", "Jug 5"}, {"Jug 5", "Jug 3"}, {"Jug 3", "Jug 8"}, {"Jug 8", "Basin"}};
+            for (const auto& [from, to] : pours)
+                PourByBody(board, from, to);
+            return true;
+        }
+        return false;
+    }
+    std::size_t pages_ = 0;
+
+    // Clicks the tile and waits for the scene it leads to.
+    std::string OpenTile(int x, int y) {
+        const std::string before = Current();
+        Click(x, y);
+        FramesUntil([&] { return Current() != before; }, 80);
+        Settle();
+        return Current();
+    }
+};
+
+TEST_F(DemoPuzzlesPageTest, ASecondTileOpensItsOwnBoardAndARestartKeepsItSo) {
+    if (!OpenPuzzle("PZ_Lamps", TileX(32), TileY(32), "Scene.Lamps"))
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(BackToThePage()) << Current();
+    EXPECT_EQ(OpenTile(TileX(160), TileY(32)), "PZ_SwitchTriangles");
+    EXPECT_TRUE(Find<CBaseMinigame>("Scene.Triangles")) << "the triangles' own minigame";
+    EXPECT_FALSE(Find<CBaseMinigame>("Scene.Lamps"));
+
+    // The profile's saved content must not send a later tile to the first board either.
+    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(PastTheSplash());
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
+    Settle();
+    Click(kPuzzlesButtonX, kPuzzlesButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10));
+    EXPECT_EQ(OpenTile(TileX(288), TileY(32)), "PZ_RotatingFields");
+    ASSERT_TRUE(BackToThePage()) << Current();
+    EXPECT_EQ(OpenTile(TileX(32), TileY(32)), "PZ_Lamps");
+}
+
+// The first page as it shows: the reviewed golden, and apart from it the page picture's own
+// colour inside the panel (opaque: nothing of the Extras behind shows through) and the Extras'
+// background picture just beside the panel on both sides (nothing sticks out under it).
+TEST_F(DemoPuzzlesPageTest, ThePageIsOpaqueAndNothingSticksOutBesideIt) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash());
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
+    Settle();
+    Click(kPuzzlesButtonX, kPuzzlesButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return Shown("Scene.Puzzles"); }, 10));
+    MoveTo(1010, 750);
+    Settle();
+    project_->Render();
+    const SFrame frame = ReadBack();
+    ExpectGoldenFrame(frame, DataFile("demo/puzzles_page_1024x768.png"), dir_.File("page.rgba"), "the Puzzles page", 3);
+    const auto at = [&](int x, int y) { return &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4]; };
+    const auto expectColour = [&](int x, int y, int rgb, const char* what) {
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(at(x, y)[channel], (rgb >> (16 - 8 * channel)) & 0xFF, 3) << what << " at " << x << "," << y;
+    };
+    // "#1C2541" of the page and "#2F2A3B" of the wall (demo/make_puzzles.sh, gallery.png):
+    // between the first two tiles of the second row, and beside the page on both sides.
+    expectColour(132 + 144, 60 + 200, 0x1C2541, "the page");
+    expectColour(132 + 16, 60 + 300, 0x1C2541, "the page");
+    for (const int x : {100, 924})
+        expectColour(x, 300, 0x2F2A3B, "the wall");
+}
+
+// Every tile's caption on every page keeps its ink on one line inside its own box, clear of
+// the tile below; neighbouring boxes stand four pixels apart, so two beside the box are its
+// own to keep clear.
+TEST_F(DemoPuzzlesPageTest, EveryCaptionFitsItsBoxOnOneLine) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash());
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
+    Settle();
+    const std::vector<Tile> tiles = TilesOfThePages();
+    ASSERT_GE(tiles.size(), 60u);
+    MoveTo(1010, 750);
+    for (int page = 1; page <= static_cast<int>(pages_); ++page) {
+        ASSERT_TRUE(ShowPage(page)) << page;
+        MoveTo(1010, 750);
+        Frames(2);
+        project_->Render();
+        const SFrame frame = ReadBack();
+        for (const Tile& tile : tiles) {
+            if (tile.page != page)
+                continue;
+            const auto caption = Find<CLabel>(PanelName(page) + "." + tile.name + " caption");
+            ASSERT_TRUE(caption) << tile.name;
+            const vec2 box = caption->GetPositionAbsolute();
+            const int left = static_cast<int>(box.x), top = static_cast<int>(box.y);
+            const int right = left + static_cast<int>(caption->GetWidth());
+            const int bottom = top + static_cast<int>(caption->GetHeight());
+            int inside = 0, outside = 0;
+            for (int y = top; y < bottom + 20; ++y)
+                for (int x = left - 2; x < right + 2; ++x) {
+                    const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+                    if (pixel[0] + pixel[1] + pixel[2] <= 3 * 0xC0)
+                        continue;
+                    const bool in = x >= left && x < right && y < bottom;
+                    (in ? inside : outside) += 1;
+                }
+            EXPECT_GT(inside, 20) << tile.name << ": \"" << caption->ResolveText() << "\" shows";
+            EXPECT_EQ(outside, 0) << tile.name << ": \"" << caption->ResolveText() << "\" leaves its box";
+        }
+    }
+}
+
+TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSolved) {
+    FixEngineRandSeed(kOneProfileSeed);
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash());
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
+    Settle();
+    const std::vector<Tile> tiles = TilesOfThePages();
+    ASSERT_GE(tiles.size(), 60u);
+    std::vector<Board> boards;
+    std::vector<bool> solved(tiles.size(), false);
+    for (const Tile& tile : tiles) {
+        boards.push_back(BoardOf(tile));
+        ASSERT_FALSE(tile.node.empty()) << tile.name << ": no target";
+        ASSERT_FALSE(boards.back().minigameGuid.empty()) << tile.name << ": no minigame in " << tile.file;
+    }
+
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        const Tile& tile = tiles[index];
+        SCOPED_TRACE(tile.name);
+        ASSERT_TRUE(ShowPage(tile.page)) << "page " << tile.page;
+        ASSERT_EQ(OpenTile(tile.x, tile.y), tile.node);
+        std::shared_ptr<CBaseMinigame> minigame;
+        ExpectItsOwnBoard(tile, boards[index], minigame);
+        if (minigame) {
+            EXPECT_FALSE(minigame->IsFinished()) << "the board opened solved before it was played";
+            if (!SolveByInput(tile, minigame))
+                EXPECT_TRUE(Skip()) << "the skip button never took input";
+            solved[index] = FramesUntil([&] { return minigame->IsFinished(); }, 60);
+            const bool staysInPlay = std::find(std::begin(kSkipLeavesInPlay), std::end(kSkipLeavesInPlay),
+                                               tile.node) != std::end(kSkipLeavesInPlay);
+            EXPECT_TRUE(solved[index] || staysInPlay) << "not finished";
+        }
+        ASSERT_TRUE(BackToThePage()) << Current();
+    }
+
+    // The Extras' arrow back to the main menu: the menu shows, not a black screen.
+    Click(kBackX, kBackY);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DMainMenu"; }, 80));
+    Frames(30);
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> menu = DecodePng(PictureFile("main_menu.png"), width, height);
+    ASSERT_EQ(width, 1024);
+    project_->Render();
+    const SFrame frame = ReadBack();
+    const auto at = [](int x, int y) { return (static_cast<std::size_t>(y) * 1024 + x) * 4; };
+    for (const auto& [x, y] : {std::pair{20, 20}, std::pair{1000, 300}})
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(frame.rgba[at(x, y) + channel], menu[at(x, y) + channel], 6)
+                << "the menu's background at " << x << "," << y;
+    // The title's letters stand out of the background picture behind them.
+    int ink = 0;
+    for (int y = kTitleTop; y < kTitleTop + kTitleHeight; ++y)
+        for (int x = kTitleLeft; x < kTitleLeft + kTitleWidth; ++x) {
+            int difference = 0;
+            for (int channel = 0; channel < 3; ++channel)
+                difference += std::abs(frame.rgba[at(x, y) + channel] - menu[at(x, y) + channel]);
+            ink += difference > 96 ? 1 : 0;
+        }
+    EXPECT_GT(ink, 500) << "the title's pixels";
+
+    // The same profile after a restart: every tile opens its own board, solved.
+    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(PastTheSplash());
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
+    Settle();
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        const Tile& tile = tiles[index];
+        SCOPED_TRACE(tile.name + " after the restart");
+        ASSERT_TRUE(ShowPage(tile.page)) << "page " << tile.page;
+        ASSERT_EQ(OpenTile(tile.x, tile.y), tile.node);
+        std::shared_ptr<CBaseMinigame> minigame;
+        ExpectItsOwnBoard(tile, boards[index], minigame);
+        if (solved[index])
+            EXPECT_TRUE(minigame && minigame->IsFinished()) << "shown solved";
+        ASSERT_TRUE(BackToThePage()) << Current();
+    }
+}
+
+}  // namespace puzzles_page
+}  // namespace
+}  // namespace Velto::Test
