@@ -31,7 +31,7 @@ int RiddleTableFinishes(const std::vector<std::string>& log) {
 }
 
 // The fourth page's tiles at (32, 416) and (160, 416).
-constexpr int kRiddleTileX = 132 + 32 + 48, kRiddleTileY = 60 + 416 + 36;
+constexpr int kRiddleTileX = 132 + 288 + 48, kRiddleTileY = 60 + 416 + 36;
 constexpr int kTableTileX = 132 + 160 + 48, kTableTileY = 60 + 416 + 36;
 
 // The six wheels, 96 x 120 from (154, 300) every 124 pixels; the reset button 96 x 48 at
