@@ -13,6 +13,7 @@
 #include "scene/scenario.h"
 #include "widgets/widget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -127,7 +128,7 @@ bool CCatchPreyMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     texture("Runaway Block Texture", VELTO_FIELD_OFFSET(C, preyTexture_),
             "Name of the image file to be used as a texture for runaway block.");
     add(CreateUIntField("", "Blocks Locked At Start", VELTO_FIELD_OFFSET(C, lockedAtStart_)),
-        "Number of random blocks that should be locked at start.", 0);
+        "Number of random blocks that should be locked at start (at most one draw for each block).", 0);
     add(CreateReferenceField<CScenario>("", "Select Object Scenario", VELTO_FIELD_OFFSET(C, selectScenario_)),
         "Scenario that should be played when player presses a normal block", 0);
     add(CreateReferenceField<CWidget>("", "Select Object Group", VELTO_FIELD_OFFSET(C, selectGroup_)),
@@ -252,7 +253,9 @@ void CCatchPreyMinigame::GenerateBoard() {
             Show(*block, CCatchPreyBlock::kFree);
         }
     }
-    for (std::uint32_t draw = 0; draw < lockedAtStart_; ++draw) {
+    // Each draw posts notifications: a stored count past the board's blocks only holds the board.
+    const std::uint32_t draws = std::min(lockedAtStart_, boardWidth_ * boardHeight_);
+    for (std::uint32_t draw = 0; draw < draws; ++draw) {
         const std::uint32_t column = static_cast<std::uint32_t>(EngineRand()) % boardWidth_;
         const std::uint32_t row = static_cast<std::uint32_t>(EngineRand()) % boardHeight_;
         if (const std::shared_ptr<CCatchPreyBlock> block = grid_[column][row].lock())

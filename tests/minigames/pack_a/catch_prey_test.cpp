@@ -490,5 +490,14 @@ TEST_F(CatchPreyTest, TheBlocksFieldsRoundTripAndALoadedBoardFindsItsPreyUntouch
     }
 }
 
+// Each draw of a locked block posts notifications: a stored count of 200000 on the 100 blocks
+// held the deal for seconds. At most one draw a block, each of two draws of the generator.
+TEST_F(CatchPreyTest, AStoredLockedCountIsCutToOneDrawABlock) {
+    Set("Blocks Locked At Start", "200000");
+    EngineSeedRand(5);
+    game->GenerateBoard();
+    ASSERT_EQ(BlockCount(), 100u);
+    EXPECT_EQ(DrawsSinceSeed(5, 1000), 2 * 100);
+}
 } // namespace
 } // namespace Velto::Test
