@@ -141,7 +141,8 @@ fi
 
 # One harness: runs until the time is used, starting again after each finding so a
 # crash early on does not end the run. One allocation above 512 MiB is a finding, as in
-# the image tests: a header that lies must not make a reader reserve it. Prints "<name> executions=N seconds=S new crashes=C".
+# the image tests: a header that lies must not make a reader reserve it.
+# Prints "<name> executions=N seconds=S new crashes=C".
 run_one() {
   local name=$1 seconds=$2 build=$3
   local corpus=$build/corpus/$name findings=$build/findings/$name logs=$build/logs/$name
