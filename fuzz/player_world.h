@@ -17,10 +17,13 @@
 namespace Velto::Fuzz {
 
 struct PlayerWorld {
-    PlayerWorld() {
+    // registerMore adds the classes of higher libraries (the minigames') before the types are set up.
+    explicit PlayerWorld(void (*registerMore)() = nullptr) {
         SetEngineCore(&core);
         RegisterHierarchyClasses();
         RegisterScriptingClasses();
+        if (registerMore != nullptr)
+            registerMore();
         RegisterGameClasses();
         InitAllTypes();
         auto files = std::make_shared<CFileSystem>(SFileSystemServices{});

@@ -40,4 +40,9 @@ bool IsSaneImageSize(std::int64_t width, std::int64_t height);
 // refused before it sees them.
 bool IsSixteenBitPnm(const std::uint8_t* bytes, std::size_t size);
 
+// True for a JPEG whose scan uses a Huffman table that no segment before it defined. The
+// picture library then decodes with that table's memory as it found it, uninitialised, and
+// may stop the program on its own assertion; so such files are refused before it sees them.
+bool UsesUndefinedHuffmanTable(const std::uint8_t* bytes, std::size_t size);
+
 } // namespace Velto

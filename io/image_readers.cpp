@@ -245,7 +245,7 @@ std::shared_ptr<SImageData> LoadJpegImage(const std::shared_ptr<IStreamReader>& 
     int width = 0, height = 0, components = 0;
     auto length = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7fffffff));
     // The header's sides are checked before the library allocates for them.
-    if (IsSixteenBitPnm(bytes.data(), bytes.size()) ||
+    if (IsSixteenBitPnm(bytes.data(), bytes.size()) || UsesUndefinedHuffmanTable(bytes.data(), bytes.size()) ||
         !stbi_info_from_memory(bytes.data(), length, &width, &height, &components) || !IsSaneImageSize(width, height))
         return nullptr;
     // Past 16 megapixels the file must hold a byte per 256 pixels: a damaged

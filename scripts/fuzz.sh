@@ -29,6 +29,9 @@ quiet_ffmpeg="ffmpeg -nostdin -hide_banner -loglevel error -y"
 
 # Engine-written saves, compressed streams, atlas tables, load descriptions, textures.
 "$bin/fuzz_seed_writer" "$seeds" demo/Game/project_test.kyveproject
+# Played boards saved as the saves hold them, and Extras' saves of them.
+"$bin/fuzz_puzzle_seed_writer" "$seeds" demo/Game/scenes/puzzles/*.kyvemap demo/Game/scenes/extras.kyvemap \
+  demo/Game/scenes/hall.kyvemap demo/Game/scenes/attic.kyvemap
 # Committed seeds and the regression fixtures of each reader.
 for dir in fuzz/seeds/* tests/data/fuzz/*/; do
   [ -d "$dir" ] || continue
@@ -47,6 +50,9 @@ seed hierarchy_xml demo/Game/project_test.kyveproject tests/data/hud/legacy_unco
 seed sound_script demo/Game/Sounds/*.snd
 seed hitmap_image demo/Game/pictures/plate_hitmap.bmp
 seed replay_script demo/replay/*.replay
+seed puzzle_scene demo/Game/scenes/puzzles/*.kyvemap demo/Game/scenes/extras.kyvemap
+# The locations with hidden-object games.
+seed hidden_object_scene demo/Game/scenes/hall.kyvemap demo/Game/scenes/attic.kyvemap
 
 # Compiled particle effects by the struct writer of the demo's effects (the megabyte streams at
 # the emitter cap stay out, so the inputs stay small), and the effects' regression fixtures.
@@ -57,9 +63,11 @@ seed effect_stream "$tools"/effects/*.veltoeffect demo/Game/Effects/*.veltoeffec
 for regression in tests/data/effects/*.veltoeffect; do
   [ -e "$regression" ] && seed effect_stream "$regression"
 done
-seed effect_document "$tools"/effects/*.kyve_effect demo/Game/Effects/*.kyve_effect
-for regression in tests/data/effects/*.kyve_effect; do
-  [ -e "$regression" ] && seed effect_document "$regression"
+for harness in effect_document particle_document; do
+  seed $harness "$tools"/effects/*.kyve_effect demo/Game/Effects/*.kyve_effect
+  for regression in tests/data/effects/*.kyve_effect; do
+    [ -e "$regression" ] && seed $harness "$regression"
+  done
 done
 
 # Images by ImageMagick and libjpeg-turbo's tools.
@@ -128,11 +136,13 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 if [ $# -gt 0 ]; then
   harnesses=("$@")
 else
-  mapfile -t harnesses < <(cd "$bin" && ls fuzz_* | grep -v '^fuzz_seed_writer$' | sed 's/^fuzz_//' | sort)
+  mapfile -t harnesses < <(cd "$bin" && ls fuzz_* | grep -v 'seed_writer$' | sed 's/^fuzz_//' | sort)
 fi
 
 # One harness: runs until the time is used, starting again after each finding so a
-# crash early on does not end the run. Prints "<name> executions=N seconds=S new crashes=C".
+# crash early on does not end the run. One allocation above 512 MiB is a finding, as in
+# the image tests: a header that lies must not make a reader reserve it.
+# Prints "<name> executions=N seconds=S new crashes=C".
 run_one() {
   local name=$1 seconds=$2 build=$3
   local corpus=$build/corpus/$name findings=$build/findings/$name logs=$build/logs/$name
@@ -145,7 +155,7 @@ run_one() {
   left=$seconds
   while [ "$left" -gt 0 ]; do
     round=$((round + 1))
-    "$build/fuzz/fuzz_$name" -max_total_time="$left" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    "$build/fuzz/fuzz_$name" -max_total_time="$left" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$corpus" "$seeds_dir" >"$logs/run$round.log" 2>&1 || true
     local ran
     ran=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$logs/run$round.log" | grep -o '[0-9]*$' || true)

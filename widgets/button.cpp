@@ -1,6 +1,7 @@
 #include "widgets/button.h"
 
 #include "core/kyve_interface.h"
+#include "core/saturating_cast.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
@@ -134,8 +135,8 @@ void CButton::LayoutCaption() {
         const float x = horizontal * (GetWidth() - caption_->GetWidth()) + captionOffset_.x;
         const float y = vertical * (GetHeight() - caption_->GetFontHeight()) + captionOffset_.y;
         // Adding a half and truncating toward zero, as the layout has always rounded.
-        const auto roundedX = static_cast<float>(static_cast<std::int32_t>(x + 0.5f));
-        const auto roundedY = static_cast<float>(static_cast<std::int32_t>(y + 0.5f));
+        const auto roundedX = static_cast<float>(SaturatingFloatToInt(x + 0.5f));
+        const auto roundedY = static_cast<float>(SaturatingFloatToInt(y + 0.5f));
         caption_->SetMatrix(Matrix4::MakeTranslation({roundedX, roundedY, 0.0f}));
     }
     layoutPending_ = false;

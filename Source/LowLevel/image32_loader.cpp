@@ -83,7 +83,7 @@ bool Image32BitStbLoader::Load(CGfxStream& stream, bool swapRedBlue) {
     int width = 0, height = 0, components = 0;
     const auto* memory = reinterpret_cast<const stbi_uc*>(stream.GetMemory());
     // Sizes are checked before stb allocates the picture.
-    if (IsSixteenBitPnm(memory, size) ||
+    if (IsSixteenBitPnm(memory, size) || UsesUndefinedHuffmanTable(memory, size) ||
         !stbi_info_from_memory(memory, static_cast<int>(size), &width, &height, &components))
         return false;
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)

@@ -186,7 +186,9 @@ bool ReadPVRStream(CGfxStream& stream, STextureFileData& out, bool decode) {
     if (compressed) {
         const std::uint64_t paddedWidth = std::max<std::uint64_t>(width, code == PvrPVRTC2 ? 16 : 8);
         const std::uint64_t paddedHeight = std::max<std::uint64_t>(height, 8);
-        dataBytes = (paddedWidth * paddedHeight * header.bitCount + 7) / 8;
+        // The format's own bits: a header's bit count of 0 would let an empty stream pass.
+        const std::uint64_t bitsPerPixel = code == PvrPVRTC2 ? 2 : 4;
+        dataBytes = (paddedWidth * paddedHeight * bitsPerPixel + 7) / 8;
     } else {
         dataBytes = std::uint64_t(PvrBytesPerPixel(code)) * width * height;
     }

@@ -8,6 +8,7 @@
 #include "minigames/first_puzzles/switch_triangles_piece.h"
 #include "minigames/framework/forwarder.h"
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/framework/shuffle_steps.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -64,7 +65,8 @@ bool CSwitchTrianglesMinigame::RegisterMembers(const std::shared_ptr<CClassTypeI
     CClassTypeInfo::BeginGroup("");
     add(CreateReferenceField<CWidget>("", "Selection Frame", VELTO_FIELD_OFFSET(C, selectionFrame_)));
     add(CreateReferenceField<CWidget>("", "Selection Arrows", VELTO_FIELD_OFFSET(C, selectionArrows_)));
-    add(CreateIntField("", "Shuffle Steps", VELTO_FIELD_OFFSET(C, shuffleSteps_)));
+    add(SetFieldDescription(CreateIntField("", "Shuffle Steps", VELTO_FIELD_OFFSET(C, shuffleSteps_)),
+                            kShuffleStepsDescription));
     add(CreateFloatField("", "Switch Time", VELTO_FIELD_OFFSET(C, switchTime_)));
     SetFieldSecondText(ApplyFieldFlags(add(CreateStringField("", "Sound On Rotate", VELTO_FIELD_OFFSET(C, soundOnRotate_))),
                                        kFieldFlagFileName),
@@ -136,7 +138,8 @@ void CSwitchTrianglesMinigame::Shuffle() {
     if (pieces.empty())
         return;
     const std::int32_t count = static_cast<std::int32_t>(pieces.size());
-    for (std::int32_t step = 0; step < shuffleSteps_; ++step) {
+    const std::uint32_t steps = BoundShuffleSteps(shuffleSteps_, pieces.size());
+    for (std::uint32_t step = 0; step < steps; ++step) {
         const float r = RandomUnitFloat();
         const std::int32_t i = static_cast<std::int32_t>(std::floor(r * static_cast<float>(count))) % count;
         const std::shared_ptr<CSwitchTrianglesPiece>& p = pieces[static_cast<std::size_t>(i)];

@@ -7,6 +7,7 @@
 #include "hierarchy/object_2d_flight.h"
 #include "input/widgets_input_manager.h"
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/framework/shuffle_steps.h"
 #include "minigames/magic_square/magic_square_element.h"
 #include "minigames/magic_square/magic_square_layout.h"
 #include "reflection/class_field.h"
@@ -68,7 +69,7 @@ bool CMagicSquareMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     add(CreateBoolField("", "Check Diagonals", VELTO_FIELD_OFFSET(C, checkDiagonals_)), 0, kChecksDescription);
     CClassTypeInfo::BeginGroup("");
     add(CreateFloatField("", "Flight Time", VELTO_FIELD_OFFSET(C, flightTime_)), 0);
-    add(CreateUIntField("", "Shuffle Steps", VELTO_FIELD_OFFSET(C, shuffleSteps_)), 0);
+    add(CreateUIntField("", "Shuffle Steps", VELTO_FIELD_OFFSET(C, shuffleSteps_)), 0, kShuffleStepsDescription);
     add(CreateStringField("", "Board Layout", VELTO_FIELD_OFFSET(C, boardLayout_)), 0,
         "Comma separated cell values, row by row; x marks a cell for a number piece, eg. x,5,x,10,x,x,2,x,8");
     CClassTypeInfo::BeginGroup("Actions");
@@ -258,7 +259,8 @@ void CMagicSquareMinigame::Shuffle() {
         return;
     solution_ = positions_;
     const std::int32_t count = static_cast<std::int32_t>(positions_.size());
-    for (std::uint32_t step = 0; step < shuffleSteps_ && count > 0; ++step) {
+    const std::uint32_t steps = BoundShuffleSteps(shuffleSteps_, positions_.size());
+    for (std::uint32_t step = 0; step < steps && count > 0; ++step) {
         const std::int32_t a = EngineRand() % count;
         const std::int32_t b = EngineRand() % count;
         if (a == b)

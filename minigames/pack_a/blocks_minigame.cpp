@@ -1,6 +1,7 @@
 #include "minigames/pack_a/blocks_minigame.h"
 
 #include "core/kyve_interface.h"
+#include "core/saturating_cast.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "input/cursor.h"
@@ -41,9 +42,9 @@ float SquaredDistance(const vec2& a, const vec2& b) {
 
 float Distance(const vec2& a, const vec2& b) { return std::sqrt(SquaredDistance(a, b)); }
 
-// Whole degrees rounded half up, before any reduction.
+// Whole degrees rounded half up, before any reduction; a stored turn past the int range saturates.
 std::int32_t RoundedDegrees(float radians) {
-    return static_cast<std::int32_t>(std::floor(radians * 180.0f / kBlocksPi + 0.5f));
+    return SaturatingFloatToInt(std::floor(radians * 180.0f / kBlocksPi + 0.5f));
 }
 
 std::shared_ptr<ICursor> BlocksCursor() {

@@ -128,7 +128,7 @@ bool CCatchPreyMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     texture("Runaway Block Texture", VELTO_FIELD_OFFSET(C, preyTexture_),
             "Name of the image file to be used as a texture for runaway block.");
     add(CreateUIntField("", "Blocks Locked At Start", VELTO_FIELD_OFFSET(C, lockedAtStart_)),
-        "Number of random blocks that should be locked at start.", 0);
+        "Number of random blocks that should be locked at start (at most one draw for each block).", 0);
     add(CreateReferenceField<CScenario>("", "Select Object Scenario", VELTO_FIELD_OFFSET(C, selectScenario_)),
         "Scenario that should be played when player presses a normal block", 0);
     add(CreateReferenceField<CWidget>("", "Select Object Group", VELTO_FIELD_OFFSET(C, selectGroup_)),

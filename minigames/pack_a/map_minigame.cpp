@@ -1,5 +1,6 @@
 #include "minigames/pack_a/map_minigame.h"
 
+#include "core/saturating_cast.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -37,9 +38,14 @@ std::shared_ptr<CDropDownList> MakeDestinationClassList() {
     return list;
 }
 
+// A stored start far off any grid stays far off it, while a field's x +- 1 and the step
+// counts stay in the int range.
+constexpr std::int32_t kFarField = 1 << 24;
+
+std::int32_t MapField(float value) { return std::clamp(SaturatingFloatToInt(value), -kFarField, kFarField); }
+
 bool SameField(const vec2& a, const vec2& b) {
-    return static_cast<std::int32_t>(a.x) == static_cast<std::int32_t>(b.x) &&
-           static_cast<std::int32_t>(a.y) == static_cast<std::int32_t>(b.y);
+    return MapField(a.x) == MapField(b.x) && MapField(a.y) == MapField(b.y);
 }
 
 vec2 FieldOf(std::int32_t x, std::int32_t y) { return {static_cast<float>(x), static_cast<float>(y)}; }
@@ -110,7 +116,7 @@ CMapMinigame::CMapMinigame() = default;
 CMapMinigame::~CMapMinigame() = default;
 
 std::int32_t CMapMinigame::GridStepCount(const vec2& a, const vec2& b) {
-    return static_cast<std::int32_t>(std::abs(std::trunc(b.y - a.y)) + std::abs(std::trunc(b.x - a.x)));
+    return SaturatingFloatToInt(std::abs(std::trunc(b.y - a.y)) + std::abs(std::trunc(b.x - a.x)));
 }
 
 float CMapMinigame::StepDirectionAngle(std::int32_t dx, std::int32_t dy) {
@@ -242,8 +248,8 @@ void CMapMinigame::BuildBoard() {
     const std::shared_ptr<CMapMGDestination> first = DestinationAt(0);
     if (!first || !Marker())
         return;
-    const std::int32_t sx = static_cast<std::int32_t>(startPosition_.x);
-    const std::int32_t sy = static_cast<std::int32_t>(startPosition_.y);
+    const std::int32_t sx = MapField(startPosition_.x);
+    const std::int32_t sy = MapField(startPosition_.y);
     playerPos_ = CellCentre(sx, sy);
     PlaceMarker();
     destNum_ = 0;
@@ -255,8 +261,8 @@ void CMapMinigame::BuildBoard() {
 }
 
 void CMapMinigame::ShowMoveTiles(bool show) {
-    const std::int32_t x = static_cast<std::int32_t>(curPos_.x);
-    const std::int32_t y = static_cast<std::int32_t>(curPos_.y);
+    const std::int32_t x = MapField(curPos_.x);
+    const std::int32_t y = MapField(curPos_.y);
     PlaceMoveTile(show, x - 1, y, 0);
     PlaceMoveTile(show, x, y - 1, 1);
     PlaceMoveTile(show, x + 1, y, 2);
@@ -278,10 +284,10 @@ void CMapMinigame::MouseClick(std::int32_t button, const vec2& position) {
     if (!IsActive() || moving_ || destinations_.empty() || countX_ < 1 || countY_ < 1)
         return;
     const vec2 local = WorldToLocal(position, true);
-    const std::int32_t cx = std::clamp(static_cast<std::int32_t>(local.x / cellWidth_), 0, countX_ - 1);
-    const std::int32_t cy = std::clamp(static_cast<std::int32_t>(local.y / cellHeight_), 0, countY_ - 1);
-    const std::int32_t dx = static_cast<std::int32_t>(curPos_.x) - cx;
-    const std::int32_t dy = static_cast<std::int32_t>(curPos_.y) - cy;
+    const std::int32_t cx = std::clamp(SaturatingFloatToInt(local.x / cellWidth_), 0, countX_ - 1);
+    const std::int32_t cy = std::clamp(SaturatingFloatToInt(local.y / cellHeight_), 0, countY_ - 1);
+    const std::int32_t dx = MapField(curPos_.x) - cx;
+    const std::int32_t dy = MapField(curPos_.y) - cy;
     if (std::abs(dx) > 1 || std::abs(dy) > 1 || std::abs(dx) == std::abs(dy))
         return;
     --stepsLeft_;
@@ -312,8 +318,7 @@ void CMapMinigame::UpdateMovement(float seconds) {
     }
     playerPos_ = moveDest_;
     PlaceMarker();
-    curPos_ = FieldOf(static_cast<std::int32_t>(moveDest_.x / cellWidth_),
-                      static_cast<std::int32_t>(moveDest_.y / cellHeight_));
+    curPos_ = FieldOf(MapField(moveDest_.x / cellWidth_), MapField(moveDest_.y / cellHeight_));
     moving_ = false;
     if (SameField(curPos_, curDest_)) {
         const std::shared_ptr<CMapMGDestination> reached = DestinationAt(static_cast<std::size_t>(destNum_));
@@ -350,7 +355,7 @@ void CMapMinigame::UpdateMovement(float seconds) {
     lastSteps_.pop_back();
     moving_ = true;
     returning_ = true;
-    moveDest_ = CellCentre(static_cast<std::int32_t>(back.x), static_cast<std::int32_t>(back.y));
+    moveDest_ = CellCentre(MapField(back.x), MapField(back.y));
     curPos_ = back;
     stepsLeft_ = GridStepCount(curPos_, curDest_);
 }
@@ -399,7 +404,7 @@ void CMapMinigame::PlaceFootprints() {
         const float angle = c < footRotations_.size() ? footRotations_[c] : 0.0f;
         footprints_[c]->SetMatrix(FootprintMatrix(
             angle, cellWidth_, cellHeight_,
-            CellCentre(static_cast<std::int32_t>(field.x), static_cast<std::int32_t>(field.y))));
+            CellCentre(MapField(field.x), MapField(field.y))));
     }
 }
 
@@ -448,7 +453,7 @@ void CMapMinigame::Render() {
     for (const std::weak_ptr<CMapMGDestination>& entry : destinations_)
         if (const std::shared_ptr<CMapMGDestination> destination = entry.lock())
             cross(destination->GetX(), destination->GetY(), color{0.0f, 0.0f, 1.0f, 1.0f});
-    cross(static_cast<std::int32_t>(startPosition_.x), static_cast<std::int32_t>(startPosition_.y),
+    cross(MapField(startPosition_.x), MapField(startPosition_.y),
           color{1.0f, 0.0f, 0.0f, 1.0f});
 }
 
@@ -479,16 +484,15 @@ void CMapMinigame::Reset() {
         return;
     const float w = GetWidth() / static_cast<float>(countX_);
     const float h = GetHeight() / static_cast<float>(countY_);
-    const std::int32_t sx = static_cast<std::int32_t>(startPosition_.x);
-    const std::int32_t sy = static_cast<std::int32_t>(startPosition_.y);
+    const std::int32_t sx = MapField(startPosition_.x);
+    const std::int32_t sy = MapField(startPosition_.y);
     playerPos_ = {(static_cast<float>(sx) + 0.5f) * w, (static_cast<float>(sy) + 0.5f) * h};
     PlaceMarker();
     destNum_ = 0;
     curPos_ = FieldOf(sx, sy);
     curDest_ = FieldOf(first->GetX(), first->GetY());
     lastPos_ = curPos_;
-    stepsLeft_ = static_cast<std::int32_t>(std::abs(std::trunc(curDest_.x - startPosition_.x)) +
-                                           std::abs(std::trunc(curDest_.y - startPosition_.y)));
+    stepsLeft_ = GridStepCount(curDest_, startPosition_);
     lastSteps_.clear();
     goodSteps_.clear();
 }

@@ -140,8 +140,11 @@ void CPlaceAndToggleMinigameElement::DragCancel(SDragGestureEventInfo& info) { D
 
 bool CPlaceAndToggleMinigameElContainer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CPlaceAndToggleMinigameElContainer;
-    bool ok = classInfo->AddField(CreateIntField("", "Rows", VELTO_FIELD_OFFSET(C, rows_))) != nullptr;
-    ok = classInfo->AddField(CreateIntField("", "Columns", VELTO_FIELD_OFFSET(C, columns_))) != nullptr && ok;
+    bool ok = classInfo->AddField(SetFieldDescription(CreateIntField("", "Rows", VELTO_FIELD_OFFSET(C, rows_)),
+                                                      "At most 64.")) != nullptr;
+    ok = classInfo->AddField(SetFieldDescription(CreateIntField("", "Columns", VELTO_FIELD_OFFSET(C, columns_)),
+                                                 "At most 64.")) != nullptr &&
+         ok;
     return ok;
 }
 
@@ -183,8 +186,10 @@ void CPlaceAndToggleMinigameElContainer::FillWithElements(std::shared_ptr<CPlace
     const bool editor = IsToggleEditor(*this);
     const std::shared_ptr<CHierarchyObject> parent = GetParent();
     std::int32_t index = 0;
-    for (std::int32_t r = 0; r < rows_; ++r)
-        for (std::int32_t c = 0; c < columns_; ++c, ++index) {
+    const std::int32_t rows = std::min(rows_, kMaxCellsASide);
+    const std::int32_t columns = std::min(columns_, kMaxCellsASide);
+    for (std::int32_t r = 0; r < rows; ++r)
+        for (std::int32_t c = 0; c < columns; ++c, ++index) {
             const float dx = static_cast<float>(c) * size.x;
             const float dy = static_cast<float>(r) * size.y;
             if (editor) {

@@ -66,6 +66,9 @@ public:
     void Render() override;
     void UpdateGfxLayer(bool changed) override;
 
+    // Stored rows and columns above this are taken as it: each cell is an element or an image.
+    static constexpr std::int32_t kMaxCellsASide = 64;
+
     // An empty minigame means the first one of the hierarchy.
     virtual void FillWithElements(std::shared_ptr<CPlaceAndToggleMinigame> minigame);
 

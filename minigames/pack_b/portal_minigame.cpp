@@ -201,8 +201,8 @@ bool CPortalMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     add(SetFieldSecondText(CreateStringField("", "Relief Image", VELTO_FIELD_OFFSET(C, reliefImage_)),
                            kPortalImageFilter),
         kFieldFlagFileName);
-    add(CreateIntField("", "Horizontal Pieces", VELTO_FIELD_OFFSET(C, columns_)), 0);
-    add(CreateIntField("", "Vertical Pieces", VELTO_FIELD_OFFSET(C, rows_)), 0);
+    add(SetFieldDescription(CreateIntField("", "Horizontal Pieces", VELTO_FIELD_OFFSET(C, columns_)), "At most 64."), 0);
+    add(SetFieldDescription(CreateIntField("", "Vertical Pieces", VELTO_FIELD_OFFSET(C, rows_)), "At most 64."), 0);
     add(CreateIntField("", "Space", VELTO_FIELD_OFFSET(C, space_)), 0);
     add(CreateBoolField("", "Move Animation", VELTO_FIELD_OFFSET(C, moveAnimation_)), 0);
     add(CreateBoolField("", "Auto Feedback", VELTO_FIELD_OFFSET(C, autoFeedback_)), 0);
@@ -311,6 +311,8 @@ CPortalMinigame::Piece CPortalMinigame::CreatePiece(std::int32_t x, std::int32_t
 }
 
 void CPortalMinigame::GeneratePieces() {
+    columns_ = std::min(columns_, kMaxPiecesASide);
+    rows_ = std::min(rows_, kMaxPiecesASide);
     if (IsFinished() || !pieces_.empty() || columns_ < 1 || rows_ < 1)
         return;
     const std::size_t n = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
@@ -578,6 +580,8 @@ void CPortalMinigame::Destroy() {
 
 void CPortalMinigame::OnLoaded() {
     CBaseMinigame::OnLoaded();
+    columns_ = std::min(columns_, kMaxPiecesASide);
+    rows_ = std::min(rows_, kMaxPiecesASide);
     // "Finished" stays as stored: a solved portal stays solved.
     ParseRequiredPositions();
     GatherPieces();

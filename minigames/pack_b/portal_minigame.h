@@ -94,6 +94,8 @@ private:
 class CPortalMinigame : public CBaseMinigame {
 public:
     using Piece = std::shared_ptr<CPortalPiece>;
+    // Stored piece counts above this are taken as it: each piece is an object with an image.
+    static constexpr std::int32_t kMaxPiecesASide = 64;
 
     CPortalMinigame();
     ~CPortalMinigame() override;

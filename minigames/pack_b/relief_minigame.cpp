@@ -203,8 +203,8 @@ bool CReliefMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     add(SetFieldSecondText(CreateStringField("", "Select Image", VELTO_FIELD_OFFSET(C, selectImage_)),
                            kReliefImageFilter),
         kFieldFlagFileName);
-    add(CreateIntField("", "Horizontal Pieces", VELTO_FIELD_OFFSET(C, columns_)), 0);
-    add(CreateIntField("", "Vertical Pieces", VELTO_FIELD_OFFSET(C, rows_)), 0);
+    add(SetFieldDescription(CreateIntField("", "Horizontal Pieces", VELTO_FIELD_OFFSET(C, columns_)), "At most 64."), 0);
+    add(SetFieldDescription(CreateIntField("", "Vertical Pieces", VELTO_FIELD_OFFSET(C, rows_)), "At most 64."), 0);
     add(CreateIntField("", "Space", VELTO_FIELD_OFFSET(C, space_)), 0);
     add(CreateBoolField("", "Randomize On Create", VELTO_FIELD_OFFSET(C, randomizeOnCreate_)), 0);
     add(CreateBoolField("", "Additive Select Image", VELTO_FIELD_OFFSET(C, additiveSelect_)), 0);
@@ -253,6 +253,8 @@ void CReliefMinigame::SetTileCorners(const CReliefPiece& piece) const {
 }
 
 void CReliefMinigame::CreatePieces() {
+    columns_ = std::min(columns_, kMaxPiecesASide);
+    rows_ = std::min(rows_, kMaxPiecesASide);
     if (IsFinished() || !pieces_.empty() || columns_ < 1 || rows_ < 1)
         return;
     const float cellW = CellWidth();
@@ -640,6 +642,8 @@ void CReliefMinigame::LayerDrawables() {
 
 void CReliefMinigame::OnLoaded() {
     CBaseMinigame::OnLoaded();
+    columns_ = std::min(columns_, kMaxPiecesASide);
+    rows_ = std::min(rows_, kMaxPiecesASide);
     if (!selection_ && !selectImage_.empty()) {
         const std::shared_ptr<IGfxObject2D> made = CreateImage2D();
         selection_ = std::dynamic_pointer_cast<IGfxImage2D>(made);

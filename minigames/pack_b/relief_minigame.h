@@ -59,6 +59,8 @@ public:
     using Piece = std::shared_ptr<CReliefPiece>;
     static constexpr std::int32_t kBlendNormal = 1;
     static constexpr std::int32_t kBlendAdditive = 2;
+    // Stored piece counts above this are taken as it: each piece is an image.
+    static constexpr std::int32_t kMaxPiecesASide = 64;
 
     CReliefMinigame();
     ~CReliefMinigame() override;

@@ -9,6 +9,7 @@
 #include "hierarchy/object_2d_flight.h"
 #include "input/gesture_event_info.h"
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/framework/shuffle_steps.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -216,7 +217,9 @@ bool CSwapNeighboursMinigame::RegisterMembers(const std::shared_ptr<CClassTypeIn
     add(CreateUIntField("", "Board Columns", VELTO_FIELD_OFFSET(C, boardColumns_)), 0);
     add(CreateUIntField("", "Board Rows", VELTO_FIELD_OFFSET(C, boardRows_)), 0);
     add(CreateVec2Field("", "Element Size", VELTO_FIELD_OFFSET(C, elementSize_)), 0);
-    add(CreateUIntField("", "Number of shuffle steps", VELTO_FIELD_OFFSET(C, shuffleSteps_)), 0);
+    add(SetFieldDescription(CreateUIntField("", "Number of shuffle steps", VELTO_FIELD_OFFSET(C, shuffleSteps_)),
+                            kShuffleStepsDescription),
+        0);
     add(SetFieldSecondText(CreateReferenceField<CParticleEffect2D>("", "Selected Element Particle Effect",
                                                                    VELTO_FIELD_OFFSET(C, selectedEffect_)),
                            kNeighbourEffectFilter),
@@ -291,7 +294,8 @@ void CSwapNeighboursMinigame::Shuffle() {
     const std::size_t n = elements_.size();
     if (n == 0)
         return;
-    for (std::uint32_t step = 1; step < shuffleSteps_; ++step) {
+    const std::uint32_t steps = BoundShuffleSteps(shuffleSteps_, n);
+    for (std::uint32_t step = 1; step < steps; ++step) {
         const std::size_t i = static_cast<std::size_t>(EngineRand()) % n;
         const std::size_t j = static_cast<std::size_t>(EngineRand()) % n;
         if (i == j || !elements_[i] || !elements_[j])

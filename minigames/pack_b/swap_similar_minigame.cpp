@@ -10,6 +10,7 @@
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/framework/shuffle_steps.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -18,6 +19,7 @@
 #include "reflection/typed_field.h"
 #include "scene/scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string_view>
@@ -348,12 +350,16 @@ bool CSwapSimilarMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
         ok = ApplyFieldFlags(classInfo->AddField(field), flags) != nullptr && ok;
     };
     CClassTypeInfo::BeginGroup("");
-    add(CreateUIntField("", "Element features", VELTO_FIELD_OFFSET(C, elementFeatures_)), 0);
+    add(SetFieldDescription(CreateUIntField("", "Element features", VELTO_FIELD_OFFSET(C, elementFeatures_)),
+                            "Values each tile holds; at most 64."),
+        0);
     add(CreateVec2Field("", "Element Tile Size", VELTO_FIELD_OFFSET(C, tileSize_)), 0);
     add(CreateUIntField("", "Board Columns", VELTO_FIELD_OFFSET(C, boardColumns_)), 0);
     add(CreateUIntField("", "Board Rows", VELTO_FIELD_OFFSET(C, boardRows_)), 0);
     add(CreateFloatField("", "Max Dist to Neighbour", VELTO_FIELD_OFFSET(C, maxDistance_)), 0);
-    add(CreateUIntField("", "Shuffle steps", VELTO_FIELD_OFFSET(C, shuffleSteps_)), 0);
+    add(SetFieldDescription(CreateUIntField("", "Shuffle steps", VELTO_FIELD_OFFSET(C, shuffleSteps_)),
+                            kShuffleStepsDescription),
+        0);
     add(CreateBoolField("", "Animate Move", VELTO_FIELD_OFFSET(C, animateMove_)), 0);
     add(CreateFloatField("", "Move Speed", VELTO_FIELD_OFFSET(C, moveSpeed_)), 0);
     add(SetFieldDescription(CreateBoolField("", "Drag Allowed", VELTO_FIELD_OFFSET(C, dragAllowed_)),
@@ -383,6 +389,10 @@ bool CSwapSimilarMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
 CSwapSimilarMinigame::CSwapSimilarMinigame() = default;
 CSwapSimilarMinigame::~CSwapSimilarMinigame() = default;
 
+std::uint32_t CSwapSimilarMinigame::GetElementFeatures() const {
+    return std::min(elementFeatures_, kMaxElementFeatures);
+}
+
 bool CSwapSimilarMinigame::InEditor() const { return IsSwapEditor(*this); }
 
 void CSwapSimilarMinigame::CollectSwapElements() {
@@ -393,7 +403,7 @@ void CSwapSimilarMinigame::CollectSwapElements() {
 void CSwapSimilarMinigame::ResizeFeatures() {
     for (const std::shared_ptr<CSwapSimilarMGElement>& tile : elements_)
         if (tile)
-            tile->Features().resize(elementFeatures_, 0);
+            tile->Features().resize(GetElementFeatures(), 0);
 }
 
 void CSwapSimilarMinigame::SetAllNoInput(bool noInput) {
@@ -422,7 +432,7 @@ void CSwapSimilarMinigame::PrepareBoard() {
     CollectSwapElements();
     for (const std::shared_ptr<CSwapSimilarMGElement>& tile : elements_) {
         tile->SetOwner(self);
-        tile->Features().resize(elementFeatures_, 0);
+        tile->Features().resize(GetElementFeatures(), 0);
     }
     builtRows_ = boardRows_;
     builtColumns_ = boardColumns_;
@@ -464,7 +474,8 @@ void CSwapSimilarMinigame::ShuffleBoard() {
         return;
     // Passing through the solved layout here neither finishes nor locks the tiles.
     shuffling_ = true;
-    for (std::uint32_t step = 0; step < shuffleSteps_; ++step) {
+    const std::uint32_t steps = BoundShuffleSteps(shuffleSteps_, n);
+    for (std::uint32_t step = 0; step < steps; ++step) {
         const std::size_t i = static_cast<std::size_t>(EngineRand()) % n;
         const std::size_t j = static_cast<std::size_t>(EngineRand()) % n;
         if (i == j)
@@ -532,7 +543,7 @@ bool CSwapSimilarMinigame::CanSwap(const std::shared_ptr<CSwapSimilarMGElement>&
         return false;
     if (!(maxDistance_ >= GetTileDistance(*a, *b)))
         return false;
-    for (std::uint32_t i = 0; i < elementFeatures_; ++i) {
+    for (std::uint32_t i = 0, features = GetElementFeatures(); i < features; ++i) {
         const std::int32_t fa = i < a->Features().size() ? a->Features()[i] : -1;
         const std::int32_t fb = i < b->Features().size() ? b->Features()[i] : -1;
         if (fa == fb)
@@ -765,7 +776,7 @@ void CSwapSimilarMinigame::RebuildGrid() {
             tile->SetHeight(tileSize_.y);
             tile->SetPosition({static_cast<float>(c) * tileSize_.x, static_cast<float>(r) * tileSize_.y});
             tile->SetPivotInCenter(true);
-            tile->Features().assign(elementFeatures_, 0);
+            tile->Features().assign(GetElementFeatures(), 0);
             tile->SetOwner(self);
             if (core != nullptr)
                 core->SetCoreFlag(flag);

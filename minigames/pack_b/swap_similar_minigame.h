@@ -101,6 +101,7 @@ private:
 class CSwapSimilarMinigame : public CBaseMinigame {
 public:
     static constexpr std::uint32_t kMaxShuffles = 100;
+    static constexpr std::uint32_t kMaxElementFeatures = 64;
     static constexpr float kFarAway = 10000.0f;
     static constexpr const char* kBeforeSwapEnd = "OnBeforeSwapAnimEnd";
     static constexpr const char* kSwapMoveEnd = "OnSwapElementsAnimEnd";
@@ -152,7 +153,8 @@ public:
                                                           const std::shared_ptr<CHierarchyObject>& parent);
 
     const std::vector<std::shared_ptr<CSwapSimilarMGElement>>& GetElements() const { return elements_; }
-    std::uint32_t GetElementFeatures() const { return elementFeatures_; }
+    // The stored count, at most kMaxElementFeatures: every tile holds that many values.
+    std::uint32_t GetElementFeatures() const;
     const vec2& GetTileSize() const { return tileSize_; }
     float GetMaxDistance() const { return maxDistance_; }
     bool GetUseAllHighlights() const { return useAllHighlights_; }

@@ -1,6 +1,7 @@
 #include "minigames/pack_b/switchable_mosaic_minigame.h"
 
 #include "core/random.h"
+#include "core/saturating_cast.h"
 #include "core/value_text.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
@@ -485,7 +486,7 @@ CSwitchableMosaicMinigame::Piece CSwitchableMosaicMinigame::FindPieceAtCell(std:
         if (piece->IsMoving())
             continue;
         const vec2& at = piece->GetPosition();
-        if (static_cast<std::int32_t>(at.x / cellW + 0.25f) == x && static_cast<std::int32_t>(at.y / cellH + 0.25f) == y)
+        if (SaturatingFloatToInt(at.x / cellW + 0.25f) == x && SaturatingFloatToInt(at.y / cellH + 0.25f) == y)
             return piece;
     }
     return nullptr;

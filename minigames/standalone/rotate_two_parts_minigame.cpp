@@ -1,6 +1,7 @@
 #include "minigames/standalone/rotate_two_parts_minigame.h"
 
 #include "core/random.h"
+#include "core/saturating_cast.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -73,7 +74,8 @@ void CRotatingPart::Advance(float step) {
 
 void CRotatingPart::OnRotationFinished() {
     const double degrees = static_cast<double>(GetRotation()) * 180.0 / kTwoPartsPi;
-    const auto rounded = static_cast<std::int64_t>(std::floor(degrees + 0.5));
+    // A stored turn past the int range saturates before it is reduced.
+    const std::int32_t rounded = SaturatingFloatToInt(std::floor(degrees + 0.5));
     currentAngle = static_cast<std::int32_t>((rounded % 360 + 360) % 360);
     if (const std::shared_ptr<CRotateTwoPartsMinigame> minigame = GetMinigame())
         minigame->CheckSolved();

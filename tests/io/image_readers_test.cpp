@@ -353,6 +353,40 @@ TEST(JpegReader, RefusesWhatItCannotRead) {
     EXPECT_FALSE(LoadJpegImage(MakeStringStream(ReadFileBytes(dir.File("grey.pgm")))));
 }
 
+// Found by fuzzing: a scan whose AC table no segment defined made the picture library decode
+// with uninitialised table memory and stop the program on its own assertion. Refused first; a
+// whole file still loads, and one whose tables are gone is refused.
+TEST(JpegReader, RefusesAScanThatUsesAnUndefinedHuffmanTable) {
+    const std::string damaged = ReadFileBytes(DataFile("fuzz/image_jpeg/undefined_huffman_table.jpg"));
+    ASSERT_EQ(damaged.size(), 151u);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(damaged.data());
+    EXPECT_TRUE(UsesUndefinedHuffmanTable(bytes, damaged.size()));
+    EXPECT_FALSE(LoadJpegImage(MakeStringStream(damaged)));
+    const auto cases = GeneratedImages("jpeg");
+    ASSERT_EQ(cases.size(), 2u) << "make_images.py failed";
+    for (const auto& c : cases) {
+        const std::string whole = GeneratedFile(c.file);
+        EXPECT_FALSE(UsesUndefinedHuffmanTable(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size())) << c.file;
+        EXPECT_TRUE(LoadJpegImage(MakeStringStream(whole))) << c.file;
+    }
+    // Progressive scans define their AC tables as they go, and refinement scans use none.
+    Velto::Test::TempDir dir;
+    ASSERT_EQ(RunTool("convert -size 40x24 gradient:green-yellow -interlace JPEG -sampling-factor 2x1 '" +
+                      dir.File("progressive.jpg") + "'"),
+              0);
+    const std::string progressive = ReadFileBytes(dir.File("progressive.jpg"));
+    ASSERT_NE(progressive.find("\xff\xc2"), std::string::npos);
+    EXPECT_FALSE(UsesUndefinedHuffmanTable(reinterpret_cast<const std::uint8_t*>(progressive.data()), progressive.size()));
+    EXPECT_TRUE(LoadJpegImage(MakeStringStream(progressive)));
+    // The scan's tables dropped from a whole file: each DHT segment blanked to a comment.
+    std::string stripped = GeneratedFile("colour.jpg");
+    ASSERT_FALSE(stripped.empty());
+    for (std::size_t at = stripped.find("\xff\xc4"); at != std::string::npos; at = stripped.find("\xff\xc4", at + 2))
+        stripped[at + 1] = '\xfe';
+    EXPECT_TRUE(UsesUndefinedHuffmanTable(reinterpret_cast<const std::uint8_t*>(stripped.data()), stripped.size()));
+    EXPECT_FALSE(LoadJpegImage(MakeStringStream(stripped)));
+}
+
 // ---- PNG --------------------------------------------------------------------
 
 TEST(PngReader, GivesArgbRows) {

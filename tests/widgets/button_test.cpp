@@ -2,6 +2,13 @@
 // pointer and touch handling with its sounds, cursor and cursor text, and the action groups.
 #include "button_test_support.h"
 
+#include <cmath>
+#include <limits>
+
+#include "io/memory_stream_reader.h"
+#include "io/xml_node_ex.h"
+#include "support/test_support.h"
+
 namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CToggleLog, CHierarchyObject, "CTestToggleLog", 0);
@@ -130,6 +137,32 @@ TEST_F(ButtonTest, CaptionPlacementForEveryAlignPair) {
     EXPECT_EQ(caption->Position().y, 20.0f);
     ASSERT_TRUE(offset->SetVec2({1.0f, 0.0f}));
     EXPECT_EQ(caption->Position().x, 36.0f);
+}
+
+// Found by fuzzing the puzzle scenes: a stored caption offset of 3e34 put the caption's place
+// past the int range before it was rounded (the sanitized build stopped there, on every frame
+// of a captioned button). The place saturates at the int range.
+TEST_F(ButtonTest, ACaptionOffsetPastTheIntRangeSaturates) {
+    const std::string text = ReadFileBytes(DataFile("fuzz/puzzle_scene/button_caption_offset.kyvemap"));
+    CMemoryStreamReader reader(text.data(), static_cast<std::uint32_t>(text.size()), "button");
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(hierarchy->LoadFromXml(*node));
+    const auto button = DynamicCast<CButton>(hierarchy->FindObjectByPath("Button"));
+    ASSERT_TRUE(button);
+    auto* caption = dynamic_cast<LineDrawable*>(button->GetCaptionText().get());
+    ASSERT_TRUE(caption);
+    button->Update(0.0f);
+    EXPECT_EQ(caption->Position().x, 2147483648.0f);
+    EXPECT_EQ(caption->Position().y, -2147483648.0f);
+    const std::shared_ptr<IProperty> offset = button->FindProperty("Caption offset", "");
+    ASSERT_TRUE(offset);
+    for (const float wild : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        ASSERT_TRUE(offset->SetVec2({wild, -wild}));
+        button->Update(0.0f);
+        EXPECT_TRUE(std::isfinite(caption->Position().x));
+        EXPECT_TRUE(std::isfinite(caption->Position().y));
+    }
 }
 
 TEST_F(ButtonTest, MissingDictionaryKeyShowsTheKeyAndInputOnlyMarksTheLayout) {

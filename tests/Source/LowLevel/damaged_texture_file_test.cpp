@@ -39,6 +39,9 @@ TEST(DamagedTextureFile, ImagePixelsMustFitTheBytesPresent) {
         {Velto::Test::ReadFileBytes(dir.File("sixteen.ppm")), 0},
         {Velto::Test::ReadFileBytes(dir.File("grey.pgm")), 0},
         {Velto::Test::ReadFileBytes(dir.File("eight.ppm")), 64},
+        // A JPEG scan whose Huffman table was never defined: the library would decode with
+        // uninitialised table memory (found by fuzzing).
+        {Velto::Test::ReadFileBytes(Velto::Test::DataFile("fuzz/image_jpeg/undefined_huffman_table.jpg")), 0},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.bytes.empty());

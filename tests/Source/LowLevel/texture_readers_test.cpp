@@ -6,6 +6,7 @@
 #include "Source/LowLevel/image32_loader.h"
 #include "Source/LowLevel/texture_decoders.h"
 #include "support/gfx_file_access_double.h"
+#include "support/test_support.h"
 #include "support/texture_fixtures.h"
 
 namespace Velto {
@@ -63,6 +64,9 @@ TEST(PvrReader, ProbeTable) {
         {"short header", MakePvr(4, 4, 18, 32, 0, 1, 0).substr(0, 40), false, 0},
         {"short data", MakePvr(4, 4, 18, 32, 0, 1, 63), true, 0},
         {"huge size", MakePvr(100000, 4, 18, 32, 0, 1, 64), true, 0},
+        // The format gives the bits; the header's own count is not trusted.
+        {"PVRTC 4bpp, bit count 0", MakePvr(8, 8, 25, 0, 0, 1, 32), true, 32},
+        {"PVRTC 2bpp, bit count 0, no data", MakePvr(8, 8, 24, 0, 0, 1, 0), true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +95,21 @@ TEST(PvrReader, PvrtcDecodesToRgba) {
     std::vector<std::uint8_t> out(16 * 16 * 4);
     std::vector<std::uint8_t> blocks(31);
     EXPECT_FALSE(DecodePVRTC(out.data(), blocks.data(), blocks.size(), true, 8, 8, false));
+}
+
+// Found by fuzzing: a 16384 x 16384 PVRTC header with a bit count of 0 and no data passed the
+// size check, and the decode made a 1 GiB buffer before the decoder refused.
+TEST(PvrReader, ZeroBitCountWithoutDataIsRefusedBeforeAnyBuffer) {
+    const std::string bytes = Velto::Test::ReadFileBytes(Velto::Test::DataFile("fuzz/texture_pvr/zero_bit_count.pvr"));
+    ASSERT_EQ(bytes.size(), 52u);
+    for (const bool decode : {false, true}) {
+        SCOPED_TRACE(decode);
+        CGfxStream stream(bytes.data(), std::uint32_t(bytes.size()));
+        STextureFileData data;
+        EXPECT_FALSE(ReadPVRStream(stream, data, decode));
+        EXPECT_TRUE(data.pixels.empty());
+        EXPECT_EQ(data.width, 0);
+    }
 }
 
 TEST(PkmReader, WidthMustEqualTheExtendedWidth) {

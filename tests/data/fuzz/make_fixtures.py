@@ -74,3 +74,61 @@ with open('object_stream/quaternion_claims_four_billion.bin', 'wb') as f:
 # converts such files with its 8-bit routine and reads past its buffer.
 with open('image32/sixteen_bit.ppm', 'wb') as f:
     f.write(b'P6601 01 6161 6161 ')
+
+# A 16384 x 16384 PVRTC 4bpp texture whose header's bit count is 0, and no data: the data
+# size follows the format, so the reader refuses it before any buffer is made.
+import os
+os.makedirs('texture_pvr', exist_ok=True)
+with open('texture_pvr/zero_bit_count.pvr', 'wb') as f:
+    f.write(struct.pack('<13I', 52, 16384, 16384, 0, 25, 0, 0, 0, 0, 0, 0, 0x21525650, 1))
+
+# Puzzle scenes whose stored shuffle counts are 200000: each of the demo's boards cut out with
+# its pieces under a root and a scene. Every shuffle step moves pieces and posts notifications,
+# so such a board took seconds to lay out, and a count of 2e9 held it for hours.
+import xml.etree.ElementTree as ET
+
+def board_scene(demo, board_class, field, value, out):
+    tree = ET.parse('../../../demo/Game/scenes/puzzles/' + demo)
+    board = next(o for o in tree.iter('OBJECT') if o.get('CLASSNAME') == board_class)
+    schema = board.find('SCHEMA')
+    props = [p for p in schema.findall('PROPERTY') if p.get('NAME') == field]
+    (props[0] if props else ET.SubElement(schema, 'PROPERTY', NAME=field)).text = value
+    root = ET.Element('HIERARCHY')
+    top = ET.SubElement(root, 'OBJECT', NAME='fixture', CLASSNAME='CHierarchyRoot',
+                        GUID='2718281828:4590:4523:53:60:28:74:71:236:1:1')
+    scene = ET.SubElement(top, 'OBJECT', NAME='Scene', CLASSNAME='CBaseScene2D',
+                          GUID='2718281828:4590:4523:53:60:28:74:71:236:1:2')
+    scene.append(board)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    ET.ElementTree(root).write(out, encoding='utf-8', xml_declaration=True)
+
+board_scene('switch_triangles.kyvemap', 'CSwitchTrianglesMinigame', 'Shuffle Steps', '200000',
+            'puzzle_scene/switch_triangles_shuffle_steps.kyvemap')
+board_scene('swap_similar.kyvemap', 'CSwapSimilarMinigame', 'Shuffle steps', '200000',
+            'puzzle_scene/swap_similar_shuffle_steps.kyvemap')
+board_scene('tiles_swap.kyvemap', 'CSwapNeighboursMinigame', 'Number of shuffle steps', '200000',
+            'puzzle_scene/swap_neighbours_shuffle_steps.kyvemap')
+board_scene('magic_square.kyvemap', 'CMagicSquareMinigame', 'Shuffle Steps', '200000',
+            'puzzle_scene/magic_square_shuffle_steps.kyvemap')
+
+# Stored floats a conversion to int met unbounded: a switchable mosaic 1e-30 wide (its cells'
+# width then divides a piece's position into far more than an int), and a button whose caption
+# offset is 3e34.
+def write_scene(out, objects):
+    root = ET.Element('HIERARCHY')
+    top = ET.SubElement(root, 'OBJECT', NAME='fixture', CLASSNAME='CHierarchyRoot',
+                        GUID='2718281828:4590:4523:53:60:28:74:71:236:2:1')
+    for k, (name, class_name, properties) in enumerate(objects):
+        obj = ET.SubElement(top, 'OBJECT', NAME=name, CLASSNAME=class_name,
+                            GUID='2718281828:4590:4523:53:60:28:74:71:236:2:%d' % (k + 2))
+        schema = ET.SubElement(obj, 'SCHEMA')
+        for key, value in properties:
+            ET.SubElement(schema, 'PROPERTY', NAME=key).text = value
+    ET.ElementTree(root).write(out, encoding='utf-8', xml_declaration=True)
+
+write_scene('puzzle_scene/mosaic_tiny_width.kyvemap', [
+    ('Mosaic', 'CSwitchableMosaicMinigame',
+     [('Width', '1e-30'), ('Height', '1e-30'),
+      ('Piece Textures', '|'.join('piece_%d.png' % k for k in range(9)))])])
+write_scene('puzzle_scene/button_caption_offset.kyvemap', [
+    ('Button', 'CButton', [('Width', '100'), ('Height', '40'), ('Caption', 'Play'), ('Caption offset', '3e34:-3e34')])])

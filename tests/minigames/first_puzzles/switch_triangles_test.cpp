@@ -308,5 +308,20 @@ TEST_F(SwitchTrianglesTest, ABoardWithoutPiecesFinishesOnItsFirstUpdate) {
     EXPECT_TRUE(board->IsFinished());
 }
 
+// Found by fuzzing the puzzle scenes: a stored count of 200000 made the board lay itself out
+// for seconds (2e9 held it for hours). The demo's eight pieces use at most 800 steps, each of
+// two draws.
+TEST_F(SwitchTrianglesTest, AStoredShuffleCountIsCutToWhatTheBoardCanUse) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/switch_triangles_shuffle_steps.kyvemap"));
+    const std::shared_ptr<CSwitchTrianglesMinigame> loaded = FindFirstOf<CSwitchTrianglesMinigame>(hierarchy->GetRoot());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->FindProperty("Shuffle Steps", "")->GetText(), "200000");
+    EngineSeedRand(5);
+    loaded->Activate();
+    ASSERT_TRUE(loaded->IsActive());
+    ASSERT_EQ(loaded->GetPieces().size(), 8u);
+    EXPECT_EQ(DrawsSinceSeed(5, 4000), 2 * 800);
+}
+
 } // namespace
 } // namespace Velto::Test

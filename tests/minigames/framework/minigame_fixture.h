@@ -7,13 +7,20 @@
 #include "game/objects/game_services.h"
 #include "game/project/game_event_reporter.h"
 #include "game/project/project_peers.h"
+#include "core/random.h"
 #include "hierarchy/achievement_event.h"
+#include "io/memory_stream_reader.h"
+#include "io/xml_node_ex.h"
 #include "minigames/framework/base_minigame.h"
 #include "support/game_kit.h"
+#include "support/test_support.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Velto::Test {
 
@@ -44,6 +51,43 @@ public:
 
     bool solveFinishes = true;
 };
+
+// Draws of the engine's generator taken since EngineSeedRand(seed): where the next draws stand
+// in the seeded sequence, or -1 past limit. Leaves the generator in that sequence.
+inline int DrawsSinceSeed(unsigned seed, int limit) {
+    std::array<int, 4> next{};
+    for (int& value : next)
+        value = EngineRand();
+    EngineSeedRand(seed);
+    std::vector<int> sequence;
+    for (int k = 0; k < limit + 4; ++k)
+        sequence.push_back(EngineRand());
+    for (int at = 0; at <= limit; ++at)
+        if (std::equal(next.begin(), next.end(), sequence.begin() + at))
+            return at;
+    return -1;
+}
+
+// A text map of tests/data (a scene fixture) loaded into the hierarchy.
+inline bool LoadSceneFixture(CHierarchy& hierarchy, const std::string& dataFile) {
+    const std::string text = ReadFileBytes(DataFile(dataFile));
+    CMemoryStreamReader reader(text.data(), static_cast<std::uint32_t>(text.size()), dataFile.c_str());
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    return node && hierarchy.LoadFromXml(*node);
+}
+
+// The first object of the class under the object, depth first.
+template <class T>
+std::shared_ptr<T> FindFirstOf(const std::shared_ptr<CHierarchyObject>& object) {
+    if (!object)
+        return nullptr;
+    if (std::shared_ptr<T> found = DynamicCast<T>(object))
+        return found;
+    for (CHierarchyObject* child : object->GetChildren())
+        if (std::shared_ptr<T> found = FindFirstOf<T>(child->GetSelf()))
+            return found;
+    return nullptr;
+}
 
 class MinigameHostOwner : public FakeHierarchyOwner, public IMinigameHost {
 public:

@@ -564,5 +564,21 @@ TEST_F(MagicSquareTest, TheBoardAndItsPiecesSurviveBothObjectFormsWithTheirSaved
     EXPECT_TRUE(diagonals == "1" || diagonals == "true") << diagonals;
 }
 
+// Found by fuzzing the puzzle scenes: a stored count of 200000 held the board for seconds on
+// entry. Nine cells use at most 900 steps a shuffle, each of two draws.
+TEST_F(MagicSquareTest, AStoredShuffleCountIsCutToWhatTheBoardCanUse) {
+    // The kit's own board goes first: the search then finds the fixture's.
+    hierarchy->DeleteObject(square);
+    square.reset();
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/magic_square_shuffle_steps.kyvemap"));
+    const std::shared_ptr<CMagicSquareMinigame> loaded = FindFirstOf<CMagicSquareMinigame>(hierarchy->GetRoot());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->FindProperty("Shuffle Steps", "")->GetText(), "200000");
+    EngineSeedRand(5);
+    loaded->OnEnter();
+    EXPECT_TRUE(loaded->IsRandomized());
+    const int draws = DrawsSinceSeed(5, 4000);
+    EXPECT_EQ(draws, 2 * 900);
+}
 } // namespace
 } // namespace Velto::Test

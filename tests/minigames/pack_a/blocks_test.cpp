@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -144,6 +145,11 @@ TEST_F(BlocksTest, AnglesRoundHalfUpIntoAFullTurnAndTheFirstStartTakesTheBlocksR
     for (const Case& c : {Case{0, 0}, Case{-90, 270}, Case{359.6f, 0}, Case{359.4f, 359}, Case{360, 0}, Case{450, 90},
                           Case{720, 0}, Case{-450, 270}, Case{89.5f, 90}, Case{-0.4f, 0}, Case{-0.6f, 359}})
         EXPECT_EQ(CBlock::GetRotationDegrees(c.degrees * kBlocksPi / 180.0f), c.whole) << c.degrees;
+    // Stored turns past the int range saturate (a plain conversion was undefined there).
+    for (const float wild : {3e30f, -3e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        const int whole = CBlock::GetRotationDegrees(wild);
+        EXPECT_TRUE(whole >= 0 && whole < 360) << wild << " gives " << whole;
+    }
 
     first->SetRotation(-kBlocksPi / 2.0f);
     second->SetRotation(359.6f * kBlocksPi / 180.0f);

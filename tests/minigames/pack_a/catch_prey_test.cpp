@@ -526,5 +526,16 @@ TEST_F(CatchPreyTest, AStoredBoardWithoutItsPreyPutsItOnTheMiddleBlockAndStillPl
     EXPECT_NE(At(game->GetPrey()), (Cell{2, 2}));
 }
 
+// Each draw of a locked block posts notifications: a stored count of 200000 on the 100 blocks
+// held the deal for seconds. At most one draw a block beside the prey, each of two draws of
+// the generator.
+TEST_F(CatchPreyTest, AStoredLockedCountIsCutToOneDrawABlock) {
+    Set("Blocks Locked At Start", "200000");
+    EngineSeedRand(5);
+    game->GenerateBoard();
+    ASSERT_EQ(BlockCount(), 100u);
+    EXPECT_EQ(DrawsSinceSeed(5, 1000), 2 * 99);
+}
+
 } // namespace
 } // namespace Velto::Test

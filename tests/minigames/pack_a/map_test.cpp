@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 #include "widgets/panel.h"
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -251,6 +252,23 @@ TEST_F(MapTest, TheWalkStateTravelsUnderItsExactNames) {
                                 "Dest Num", "Move Dest", "Last Pos", "Foot Rot", "Player Pos"},
                                [&] { return MakeSecondHierarchy(); });
     EXPECT_EQ(Text("Good Steps").empty(), false);
+}
+
+// A stored start far past the int range met a plain conversion on activation, reset and every
+// step (the sanitized build stopped there). It stays far off the grid: no field is a step away
+// and the steps left saturate.
+TEST_F(MapTest, AStartFarOffTheGridStaysOffItWithoutLeavingTheIntRange) {
+    Destination(3, 2);
+    Set("Start Position", "3e30:-3e30");
+    map->Activate();
+    TakeLog();
+    EXPECT_EQ(Field(), std::to_string(1 << 24) + "," + std::to_string(-(1 << 24)));
+    EXPECT_EQ(map->GetStepsLeft(), std::numeric_limits<std::int32_t>::max());
+    Step(4, 0);
+    EXPECT_EQ(map->GetStepsLeft(), std::numeric_limits<std::int32_t>::max());
+    map->Reset();
+    EXPECT_EQ(map->GetStepsLeft(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_TRUE(Events().empty());
 }
 
 } // namespace

@@ -370,6 +370,16 @@ TEST_F(PlaceAndToggleEditorTest, TheContainerShowsPreviewsInsteadOfElements) {
     EXPECT_EQ(box->PreviewImages().size(), 1u);
 }
 
+// A stored grid of 100000 rows made the container build an element or an image for each cell.
+TEST_F(PlaceAndToggleEditorTest, StoredRowsAndColumnsAreTakenAsSixtyFourASide) {
+    const auto game = Make<Toggle>("Toggle");
+    game->SetTextures("off.png", "on.png", "piece.png");
+    const auto box = Make<CPlaceAndToggleMinigameElContainer>("Box", game);
+    box->SetGrid(100000, 2);
+    box->FillWithElements(nullptr);
+    EXPECT_EQ(box->PreviewImages().size(), 128u);
+}
+
 TEST_F(PlaceAndToggleEditorTest, AContainerWithoutAMinigameCreatesNothing) {
     const auto box = Make<CPlaceAndToggleMinigameElContainer>("Box");
     box->FillWithElements(nullptr);

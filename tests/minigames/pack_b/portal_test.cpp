@@ -375,5 +375,11 @@ TEST_F(PortalTest, AZeroSizedBoardFindsNoCell) {
     RunFrames(2);
 }
 
+// A stored count of 100000 pieces a column made the board ask for billions of piece types.
+TEST_F(PortalTest, StoredPieceCountsAreTakenAsSixtyFourASide) {
+    MakeBoard(3, 2, 100000);
+    EXPECT_EQ(game->FindProperty("Vertical Pieces", "")->GetText(), "64");
+    EXPECT_EQ(game->GetPieces().size(), 128u);
+}
 } // namespace
 } // namespace Velto::Test

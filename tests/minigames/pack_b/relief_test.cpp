@@ -315,5 +315,12 @@ TEST_F(ReliefTest, ABoardWithoutUsableCellsFindsNothingAndWritesZeros) {
     relief->MouseClick(0, {10.0f, 10.0f});
 }
 
+// A stored count of 100000 pieces a row made the board build billions of images.
+TEST_F(ReliefTest, StoredPieceCountsAreTakenAsSixtyFourASide) {
+    const auto relief = MakeBoard(100000, 2, 6400.0f, 200.0f);
+    EXPECT_EQ(relief->FindProperty("Horizontal Pieces", "")->GetText(), "64");
+    EXPECT_EQ(relief->GetPieces().size(), 128u);
+    EXPECT_EQ(relief->GetPieces().back()->homeColumn, 63);
+}
 } // namespace
 } // namespace Velto::Test

@@ -386,5 +386,19 @@ TEST_F(SwapNeighboursEditorTest, ANewElementSizeRelaysTheGridAndTheAreaQueuesFou
     }
 }
 
+// Found by fuzzing the puzzle scenes: a stored count of 200000 held the board for seconds while
+// it laid itself out. Nine tiles use at most 900 steps; the first is no swap and each other
+// takes two draws.
+TEST_F(SwapNeighboursTest, AStoredShuffleCountIsCutToWhatTheBoardCanUse) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/swap_neighbours_shuffle_steps.kyvemap"));
+    const std::shared_ptr<CSwapNeighboursMinigame> loaded = FindFirstOf<CSwapNeighboursMinigame>(hierarchy->GetRoot());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->FindProperty("Number of shuffle steps", "")->GetText(), "200000");
+    EngineSeedRand(5);
+    loaded->Activate();
+    ASSERT_TRUE(loaded->IsActive());
+    ASSERT_EQ(loaded->GetElements().size(), 9u);
+    EXPECT_EQ(DrawsSinceSeed(5, 4000), 2 * 899);
+}
 } // namespace
 } // namespace Velto::Test

@@ -797,5 +797,29 @@ TEST_F(SwapSimilarEditorTest, RenderQueuesTheFeatureValuesAndTheNeighbourEllipse
     EXPECT_TRUE(renderer->debugLines.empty());
 }
 
+// Found by fuzzing the puzzle scenes: a stored count of 200000 held the board for seconds while
+// it laid itself out. Nine tiles use at most 900 steps, each of two draws.
+TEST_F(SwapSimilarTest, AStoredShuffleCountIsCutToWhatTheBoardCanUse) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/swap_similar_shuffle_steps.kyvemap"));
+    const std::shared_ptr<CSwapSimilarMinigame> loaded = FindFirstOf<CSwapSimilarMinigame>(hierarchy->GetRoot());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->FindProperty("Shuffle steps", "")->GetText(), "200000");
+    EngineSeedRand(5);
+    loaded->Activate();
+    ASSERT_TRUE(loaded->IsActive());
+    ASSERT_EQ(loaded->GetElements().size(), 9u);
+    EXPECT_EQ(DrawsSinceSeed(5, 4000), 2 * 900);
+}
+
+// A stored feature count of four billion made every tile ask for 16 GB.
+TEST_F(SwapSimilarTest, AStoredFeatureCountIsCutToSixtyFour) {
+    SetFieldText(game, "Element features", "4000000000");
+    EXPECT_EQ(game->GetElementFeatures(), CSwapSimilarMinigame::kMaxElementFeatures);
+    StartSolvedLayout();
+    for (const Tile& tile : game->GetElements())
+        EXPECT_EQ(tile->Features().size(), CSwapSimilarMinigame::kMaxElementFeatures);
+    SetFieldText(game, "Element features", "3");
+    EXPECT_EQ(game->GetElementFeatures(), 3u);
+}
 } // namespace
 } // namespace Velto::Test

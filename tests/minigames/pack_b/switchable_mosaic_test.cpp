@@ -674,5 +674,27 @@ TEST_F(MosaicTest, AFullGridWithoutMarginsRecordsItsTypesAndAResetRestoresTheirP
     EXPECT_EQ(corner->GetTextureName(), texture);
 }
 
+// Found by fuzzing the puzzle scenes: a mosaic 1e-30 wide divides its pieces' places into far
+// more than an int when the start looks pieces up by cell (the sanitized build stopped there),
+// and so does a piece stored at 3e30. Such pieces are in no cell.
+TEST_F(MosaicTest, PiecesFarOutsideTheIntRangeAreInNoCell) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/mosaic_tiny_width.kyvemap"));
+    const std::shared_ptr<CSwitchableMosaicMinigame> tiny = FindFirstOf<CSwitchableMosaicMinigame>(hierarchy->GetRoot());
+    ASSERT_TRUE(tiny);
+    ASSERT_EQ(tiny->FindProperty("Width", "")->GetText(), tiny->FindProperty("Height", "")->GetText());
+    ASSERT_LT(tiny->GetWidth(), 1e-20f);
+    tiny->Activate();
+    EXPECT_TRUE(tiny->IsActive());
+    EXPECT_EQ(tiny->FindPieceAtCell(0, 0), nullptr);
+
+    Build();
+    ASSERT_FALSE(game->GetBoardPieces().empty());
+    const MosaicPieceRef far = game->GetBoardPieces().front();
+    for (const vec2 at : {vec2{3e30f, 0.0f}, vec2{0.0f, -3e30f}}) {
+        far->SetPosition(at);
+        for (std::int32_t cell : {0, 4, 8})
+            EXPECT_NE(game->FindPieceAtCell(cell, 0), far);
+    }
+}
 } // namespace
 } // namespace Velto::Test

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 namespace Velto::Test {
@@ -624,6 +625,17 @@ TEST_F(RotateTwoPartsTest, TheSeededDealFollowsTheGroupOrderAndRedrawsTheCorrect
     kept->loaded = true;
     kept->Activate();
     EXPECT_EQ(part->currentAngle, 135);
+}
+
+// A stored turn past the int range met a plain conversion when a rotation ended (the
+// sanitized build stopped there); it saturates and still reduces to a whole turn's angle.
+TEST_F(RotateTwoPartsTest, AStoredTurnPastTheIntRangeEndsOnAnAngleOfAWholeTurn) {
+    const auto part = Part("Far", board->leftYellow);
+    for (const float wild : {3e30f, -3e30f, std::numeric_limits<float>::infinity()}) {
+        part->SetRotation(wild);
+        part->OnRotationFinished();
+        EXPECT_TRUE(part->currentAngle >= 0 && part->currentAngle < 360) << wild << " gives " << part->currentAngle;
+    }
 }
 
 TEST_F(RotateTwoPartsTest, TheStateShowsItsLayers) {

@@ -1,0 +1,82 @@
+#pragma once
+// The world of the harnesses that play scenes: the player-file world with every minigame
+// family registered as the program registers them, and a short play of a loaded scene: the
+// scene entered, each minigame activated and each hidden-object game started, a second of
+// frames, then the scene left.
+#include <memory>
+
+#include "game/deduction/deduction_classes.h"
+#include "game/hidden_objects/ho_instance.h"
+#include "hierarchy/hierarchy.h"
+#include "minigames/cables/cables_classes.h"
+#include "minigames/colours/colours_classes.h"
+#include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigames_objects_library.h"
+#include "minigames/locks/locks_classes.h"
+#include "minigames/magic_square/magic_square_classes.h"
+#include "minigames/mirrors/mirrors_classes.h"
+#include "minigames/pack_a/pack_a_classes.h"
+#include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/scrollable/scrollable_classes.h"
+#include "minigames/shapes_fit/shapes_fit_classes.h"
+#include "minigames/standalone/standalone_classes.h"
+#include "minigames/visit_once/visit_once_classes.h"
+#include "player_world.h"
+#include "reflection/rtti_cast.h"
+
+namespace Velto::Fuzz {
+
+// As the program does: the minigames' classes before the game's.
+inline void RegisterPuzzleClasses() {
+    RegisterMinigameFrameworkClasses();
+    AddFirstPuzzleClassRows();
+    AddPackAClassRows();
+    AddPackBClassRows();
+    AddStandaloneClassRows();
+    AddMagicSquareClassRows();
+    AddVisitOnceClassRows();
+    AddScrollableClassRows();
+    AddMirrorsClassRows();
+    AddCablesClassRows();
+    AddColoursClassRows();
+    AddShapesFitClassRows();
+    RegisterDeductionClasses();
+    AddLocksClassRows();
+    RegisterMinigameClasses();
+}
+
+inline PlayerWorld& PuzzleWorld() {
+    static PlayerWorld world(&RegisterPuzzleClasses);
+    return world;
+}
+
+namespace Detail {
+inline void Collect(const std::shared_ptr<CHierarchyObject>& object,
+                    std::vector<std::shared_ptr<CHierarchyObject>>& out) {
+    if (!object)
+        return;
+    out.push_back(object);
+    for (std::size_t k = 0; k < object->GetChildCount(); ++k)
+        Collect(object->GetChild(k), out);
+}
+} // namespace Detail
+
+// Frames of 1/64 s, as the minigame suites run them.
+inline void PlayScene(CHierarchy& scene, int frames = 64) {
+    scene.Enter();
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    Detail::Collect(scene.GetRoot(), objects);
+    for (const std::shared_ptr<CHierarchyObject>& object : objects) {
+        if (const auto minigame = DynamicCast<CBaseMinigame>(object))
+            minigame->Activate();
+        else if (const auto game = DynamicCast<CHOInstance>(object))
+            game->StartHoGame();
+    }
+    objects.clear();
+    for (int frame = 0; frame < frames; ++frame)
+        scene.Update(1.0f / 64.0f);
+    scene.Leave();
+}
+
+} // namespace Velto::Fuzz
