@@ -29,8 +29,9 @@ for name in "${names[@]}"; do
     continue
   fi
   echo "bench.sh: running $name" >&2
-  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --benchmark_format=json \
-      --benchmark_min_time="${VELTO_BENCH_MIN_TIME:-0.2}" >"$out/$name.json" 2>"$out/$name.err"; then
+  # The results go to a file of their own: some benchmarks print their own lines as they run.
+  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --benchmark_out="$out/$name.json" \
+      --benchmark_out_format=json --benchmark_min_time="${VELTO_BENCH_MIN_TIME:-0.2}" >"$out/$name.log" 2>"$out/$name.err"; then
     failed+=("$name (exit $?: $(tail -1 "$out/$name.err"))")
   fi
 done

@@ -1,9 +1,9 @@
 // Catch the prey's search for the prey's next block on boards of 10 x 10, 32 x 32 and 64 x 64
-// blocks with 30 % of them locked, in µs per search. The reference, in the same run, is a
-// breadth-first search of the library graph over the same free blocks as an adjacency list,
-// built once outside the timing. The reference walks the whole reachable board, the game's
-// search stops at the first border block it queues. Prints the ratio and the allocations
-// per search, which should be 0.
+// blocks with 30 % of them locked, in µs per search. The reference, in the same run, is a plain
+// breadth-first search over the same free blocks as a library graph's adjacency list, built
+// once outside the timing, that stops as the game's does at the first border block it queues
+// and walks back to the prey's first step; both steps must agree. Prints the ratio and the
+// allocations per search, which should be 0.
 #include "core/random.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/pack_a/catch_prey_minigame.h"
@@ -14,10 +14,10 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/breadth_first_search.hpp>
 
 #include <chrono>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,6 +29,43 @@ namespace Velto {
 namespace {
 
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool OnBorder(std::size_t vertex, int side) {
+    const auto column = static_cast<int>(vertex) / side;
+    const auto row = static_cast<int>(vertex) % side;
+    return column == 0 || row == 0 || column + 1 >= side || row + 1 >= side;
+}
+
+// Breadth-first from the prey until a border vertex is queued, then back along the marks to
+// the prey's first step; kNone when no border is reachable.
+std::size_t ReferenceStep(const Graph& graph, std::size_t source, int side, std::vector<std::size_t>& from,
+                          std::vector<std::size_t>& queue) {
+    std::fill(from.begin(), from.end(), kNone);
+    queue.clear();
+    from[source] = source;
+    queue.push_back(source);
+    std::size_t goal = kNone;
+    for (std::size_t head = 0; head < queue.size() && goal == kNone; ++head) {
+        const std::size_t current = queue[head];
+        for (auto [next, end] = boost::adjacent_vertices(current, graph); next != end; ++next) {
+            if (from[*next] != kNone)
+                continue;
+            from[*next] = current;
+            queue.push_back(*next);
+            if (OnBorder(*next, side)) {
+                goal = *next;
+                break;
+            }
+        }
+    }
+    if (goal == kNone)
+        return kNone;
+    while (from[goal] != source)
+        goal = from[goal];
+    return goal;
+}
 
 void BM_CatchPreySearch(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
@@ -43,6 +80,8 @@ void BM_CatchPreySearch(benchmark::State& state) {
         game->FindProperty("Blocks Locked At Start", "")->SetText("0");
         game->FindProperty("Board Height", "")->SetText(std::to_string(side));
         game->FindProperty("Board Width", "")->SetText(std::to_string(side));
+        // An edit to the size it already has deals nothing: the 10 x 10 board is dealt here.
+        game->GenerateBoard();
         const std::shared_ptr<CCatchPreyBlock> prey = game->GetPrey();
         // 30 % locked, the prey's own block and a way around it kept free by the draw alone.
         EngineSeedRand(30);
@@ -65,7 +104,9 @@ void BM_CatchPreySearch(benchmark::State& state) {
                         boost::add_edge(static_cast<std::size_t>(c * side + r),
                                         static_cast<std::size_t>(next->GetColumn() * side + next->GetRow()), graph);
             }
-        std::vector<boost::default_color_type> colours(boost::num_vertices(graph));
+        std::vector<std::size_t> from(boost::num_vertices(graph));
+        std::vector<std::size_t> queue;
+        queue.reserve(boost::num_vertices(graph));
         const std::size_t source = static_cast<std::size_t>(prey->GetColumn() * side + prey->GetRow());
         // The first search makes the queue later ones reuse.
         benchmark::DoNotOptimize(game->FindEscapePath(prey));
@@ -76,14 +117,22 @@ void BM_CatchPreySearch(benchmark::State& state) {
         for (auto _ : state) {
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(game->FindEscapePath(prey));
+            const std::shared_ptr<CCatchPreyBlock> ours = game->FindEscapePath(prey);
+            benchmark::DoNotOptimize(ours.get());
             oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             allocations += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
-            boost::queue<std::size_t> queue;
-            boost::breadth_first_search(graph, source, queue, boost::default_bfs_visitor(), colours.data());
+            const std::size_t step = ReferenceStep(graph, source, side, from, queue);
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            benchmark::DoNotOptimize(colours.data());
+            benchmark::DoNotOptimize(step);
+            // Ties between equally near border blocks may break apart; where a way out exists
+            // each step must still be one of the prey's free neighbours.
+            if (step != kNone &&
+                (!ours || ours == prey || !boost::edge(source, step, graph).second ||
+                 !boost::edge(source, static_cast<std::size_t>(ours->GetColumn() * side + ours->GetRow()), graph).second)) {
+                state.SkipWithError("the reference and the game disagree on the prey's next step");
+                break;
+            }
             ++searches;
         }
         state.counters["us_per_search"] = oursSeconds / static_cast<double>(searches) * 1e6;

@@ -215,6 +215,15 @@ void CCatchPreyMinigame::CollectBoard() {
                 prey_ = block;
     if (prey_.lock() || grid_.empty() || grid_[0].empty())
         return;
+    // A board stored without blocks (a scene written by hand) is dealt as the editor deals one.
+    bool anyBlock = false;
+    for (const auto& column : grid_)
+        for (const std::weak_ptr<CCatchPreyBlock>& cell : column)
+            anyBlock = anyBlock || !cell.expired();
+    if (!anyBlock) {
+        GenerateBoard();
+        return;
+    }
     // A stored board without its prey (a damaged save or scene) could never be won: the prey
     // goes where a deal puts it, on the middle block.
     if (const std::shared_ptr<CCatchPreyBlock> middle = grid_[grid_.size() / 2][grid_[0].size() / 2].lock()) {

@@ -535,6 +535,20 @@ TEST_F(CatchPreyTest, AStoredLockedCountIsCutToOneDrawABlock) {
     game->GenerateBoard();
     ASSERT_EQ(BlockCount(), 100u);
     EXPECT_EQ(DrawsSinceSeed(5, 1000), 2 * 99);
+TEST_F(CatchPreyTest, AStoredMinigameWithoutBlocksIsDealtAtItsStart) {
+    // As a scene written by hand holds it: the default size, no block children.
+    ASSERT_EQ(BlockCount(), 0u);
+    ASSERT_FALSE(game->GetPrey());
+    game->Activate();
+    EXPECT_EQ(BlockCount(), 100u);
+    EXPECT_EQ(At(game->GetPrey()), (Cell{5, 5}));
+    // A free block far from the prey: the turn locks it and the prey steps on.
+    int column = 0;
+    while (column < 10 && game->GetBlock(static_cast<std::uint32_t>(column), 0)->GetBlockType() != 0)
+        ++column;
+    ASSERT_LT(column, 10);
+    Click(column, 0);
+    EXPECT_NE(At(game->GetPrey()), (Cell{5, 5})) << "the first turn moves the prey";
 }
 
 } // namespace
