@@ -535,6 +535,8 @@ TEST_F(CatchPreyTest, AStoredLockedCountIsCutToOneDrawABlock) {
     game->GenerateBoard();
     ASSERT_EQ(BlockCount(), 100u);
     EXPECT_EQ(DrawsSinceSeed(5, 1000), 2 * 99);
+}
+
 TEST_F(CatchPreyTest, AStoredMinigameWithoutBlocksIsDealtAtItsStart) {
     // As a scene written by hand holds it: the default size, no block children.
     ASSERT_EQ(BlockCount(), 0u);
