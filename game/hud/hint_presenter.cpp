@@ -416,6 +416,7 @@ void CHintPresenter::PresentHint(const HintPath& path, const std::shared_ptr<CHi
         if (const std::shared_ptr<CGameObject> object = AsGameObject(step.object))
             Comment(object->GetHintText());
         lastTarget_ = step.object;
+        instance->NotifyHint();
         break;
     }
     case SHintData::kActivate: {
@@ -438,6 +439,7 @@ void CHintPresenter::PresentHint(const HintPath& path, const std::shared_ptr<CHi
             Spot(hintTarget);
             ShowEffect(itemHintScenario, hintTarget, marker, 0.0f);
             lastTarget_ = hintTarget;
+            instance->NotifyHint();
         }
         break;
     }
