@@ -60,9 +60,6 @@ public:
 
     // A hint points at this instance: its owner hears of it.
     void NotifyHint();
-    // The object the instance is linked to, its owner (empty when it has none or it is gone):
-    // auto-play collects a pick-up's instance through it.
-    std::shared_ptr<CItemV2Owner> GetLinkedObject() const { return GetItemOwner(); }
 
     // The widget; with create a missing one is made as the child "__ItemV2Widget".
     std::shared_ptr<CHierarchyObject> GetWidget(bool create) override;

@@ -6,9 +6,6 @@
 
 #include "core/log.h"
 #include "game/inventory/item_v2_peers.h"
-#include "game/items2/item_v2_instance.h"
-#include "game/items2/item_v2_owner.h"
-#include "reflection/rtti_cast.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project_peers.h"
@@ -150,10 +147,12 @@ void CProject::ExecuteHint(const SHintData& hint) {
             hook->PerformHint();
         break;
     case 14:
-        // The pick-up the instance is linked to collects it, unanimated, as a click on it would.
-        if (const auto instance = DynamicCast<CItemV2Instance>(hint.itemV2))
-            if (const std::shared_ptr<CItemV2Owner> owner = instance->GetLinkedObject())
-                owner->Collect(false);
+        // The instance's pick-up collects it, unanimated, as a click on it would.
+        if (auto* instance = AsScriptTarget<IItemV2InstanceTarget>(hint.itemV2, kItemV2InstanceClass)) {
+            const std::shared_ptr<CHierarchyObject> owner = instance->GetOwner();
+            if (auto* pickup = dynamic_cast<IItemV2PickupPeer*>(owner.get()))
+                pickup->Collect(false);
+        }
         break;
     default:
         StopAutoPlay();

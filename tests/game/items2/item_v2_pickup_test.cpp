@@ -219,7 +219,6 @@ TEST_F(ItemV2PickupTest, AHintOnItsItemReachesThePickup) {
     const auto instance = pickup->GetInstance();
     ASSERT_TRUE(instance);
     ASSERT_TRUE(instance->GetHintTarget()) << "the pick-up's item has its widget";
-    EXPECT_EQ(instance->GetLinkedObject(), pickup);
     TakeLog();
     CHintPresenter presenter;
     presenter.SetOwner(scene);
