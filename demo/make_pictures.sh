@@ -769,8 +769,8 @@ convert -size 48x48 xc:none -fill '#6C6C6C' -draw 'circle 24,24 24,2' \
   -draw 'arc 17,10 31,30 180,360' \
   -depth 8 -strip -define png:exclude-chunks=date,time ach_locked.png
 
-# The achievements page's bar: a dark groove, 400 x 24, and one gold quarter, 100 x 24, lit for
-# each collected achievement.
+# The achievements page's progress bar: a dark groove, 400 x 24, behind a gold bar, 100 x 24,
+# stretched over the share of achievements collected.
 convert -size 400x24 xc:none -fill '#2B2D42' -draw 'rectangle 0,0 399,23' \
   -depth 8 -strip -define png:exclude-chunks=date,time ach_bar_back.png
 convert -size 100x24 xc:none -fill '#E9C46A' -draw 'rectangle 0,0 99,23' \

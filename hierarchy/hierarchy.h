@@ -144,9 +144,11 @@ public:
     std::vector<std::string> GetRegisteredNames() const override;
     bool IsEditorMode() const override { return editorMode_; }
     bool IsBinaryAllowedInEditorMode() const override { return binaryAllowedInEditorMode_; }
-    // Set on the hierarchies the editor-side scans open only to inspect content; objects
-    // that build run-time state on load skip it there.
+    // The hierarchies the editor-side texture and resource scans open only to inspect content:
+    // those created in editor mode, never one the game loads for play. Objects that build
+    // run-time state on load skip it there and declare the sounds they may play.
     bool IsResourceScan() const { return resourceScan_; }
+    // For a hierarchy made otherwise that is to be read as a scan.
     void SetResourceScan(bool scan) { resourceScan_ = scan; }
     float GetLastStep() const override { return lastStep_; }
     float GetTimeSinceEntered() const override { return timeSinceEntered_; }
@@ -465,7 +467,7 @@ private:
     float lastStep_ = 0.0f;
     bool editorMode_;
     bool binaryAllowedInEditorMode_;
-    bool resourceScan_ = false;
+    bool resourceScan_;
     bool active_ = false;
     std::weak_ptr<CHierarchyObject> owner_;
     bool collectionValid_ = true;

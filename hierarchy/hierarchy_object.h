@@ -136,6 +136,10 @@ public:
     using CRttiClass::IsAnimating;
     // With the seconds left when the animation knows them; the caller presets 0.
     virtual bool IsAnimating(float& remainingSeconds) const;
+    // A saved game is written with every move at its end, so that what is restored stands where
+    // the move would have left it: true before the object is written, false after, when the
+    // object puts back what the player still sees move.
+    virtual void PoseForSave(bool /*atMoveEnd*/) {}
 
     // Passes.
     // Every child present when the walk starts, in that order, whatever the

@@ -92,7 +92,7 @@ public:
                 }
                 const std::string_view content = bytes_.substr(i + 1, close - i - 1);
                 if (!valuePending) {
-                    key.assign(content);
+                    key = Unescape(content);
                 } else {
                     StoreValue(node, key, Unescape(content));
                     valuePending = false;
@@ -188,15 +188,99 @@ private:
         if (!key.empty()) node.values[key] = std::move(value);
     }
 
-    // Only a backslash before a double quote is an escape; every other byte stays as written.
+    // The escapes of RFC 8259, \uXXXX as UTF-8 with surrogate pairs joined. A lone
+    // surrogate becomes U+FFFD; an escape that is not one of JSON's stays as written.
     static std::string Unescape(std::string_view content) {
         std::string value;
         value.reserve(content.size());
         for (std::size_t i = 0; i < content.size(); ++i) {
-            if (content[i] == '\\' && i + 1 < content.size() && content[i + 1] == '"') continue;
-            value += content[i];
+            if (content[i] != '\\' || i + 1 >= content.size()) {
+                value += content[i];
+                continue;
+            }
+            const char kind = content[i + 1];
+            const char simple = SimpleEscape(kind);
+            if (simple != 0) {
+                value += simple;
+                ++i;
+                continue;
+            }
+            std::uint32_t unit = 0;
+            if (kind != 'u' || !HexUnit(content, i + 2, unit)) {
+                value += content[i];
+                continue;
+            }
+            i += 5;
+            std::uint32_t codePoint = unit;
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                std::uint32_t low = 0;
+                if (i + 2 < content.size() && content[i + 1] == '\\' && content[i + 2] == 'u' &&
+                    HexUnit(content, i + 3, low) && low >= 0xDC00 && low <= 0xDFFF) {
+                    codePoint = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    i += 6;
+                } else {
+                    codePoint = 0xFFFD;
+                }
+            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                codePoint = 0xFFFD;
+            }
+            AppendUtf8(value, codePoint);
         }
         return value;
+    }
+
+    static char SimpleEscape(char kind) {
+        switch (kind) {
+        case '"': return '"';
+        case '\\': return '\\';
+        case '/': return '/';
+        case 'b': return '\b';
+        case 'f': return '\f';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        case 't': return '\t';
+        default: return 0;
+        }
+    }
+
+    // Four hex digits at at; false when the text ends first or a digit is not hex.
+    static bool HexUnit(std::string_view content, std::size_t at, std::uint32_t& outUnit) {
+        if (at + 4 > content.size())
+            return false;
+        std::uint32_t unit = 0;
+        for (std::size_t k = at; k < at + 4; ++k) {
+            const char c = content[k];
+            std::uint32_t digit = 0;
+            if (c >= '0' && c <= '9')
+                digit = static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                digit = static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                digit = static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                return false;
+            unit = unit * 16 + digit;
+        }
+        outUnit = unit;
+        return true;
+    }
+
+    static void AppendUtf8(std::string& out, std::uint32_t codePoint) {
+        if (codePoint < 0x80) {
+            out += static_cast<char>(codePoint);
+        } else if (codePoint < 0x800) {
+            out += static_cast<char>(0xC0 | (codePoint >> 6));
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        } else if (codePoint < 0x10000) {
+            out += static_cast<char>(0xE0 | (codePoint >> 12));
+            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (codePoint >> 18));
+            out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
     }
 
     std::string_view bytes_;

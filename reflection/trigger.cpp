@@ -7,6 +7,8 @@
 #include "reflection/rtti_class.h"
 #include "reflection/trigger_def.h"
 
+#include <algorithm>
+
 namespace Velto {
 
 ITrigger::~ITrigger() = default;
@@ -65,16 +67,23 @@ template <class Sig>
 class CTriggerImpl final : public CTrigger {
     using Connection = Function<Sig>;
 
+    // The serial tells a firing which connections it has already called: serials grow
+    // along the list, since connections are only ever appended.
+    struct Entry {
+        Connection function;
+        std::uint64_t serial = 0;
+    };
+
 public:
     explicit CTriggerImpl(std::shared_ptr<CTriggerDef> definition)
         : CTrigger(std::move(definition)), needed_(1 + Connection::StaticFunctionType()->GetArgumentCount()) {}
 
-    int GetConnectionCount() const override { return static_cast<int>(connections_.size()); }
+    int GetConnectionCount() const override { return static_cast<int>(entries_.size()); }
 
     FunctionBase* GetConnection(int index) override {
         if (index < 0 || index >= GetConnectionCount())
             return nullptr;
-        return &connections_[static_cast<std::size_t>(index)];
+        return &entries_[static_cast<std::size_t>(index)].function;
     }
 
     bool AddCallable(const IFunctionBase& callable) override {
@@ -86,7 +95,7 @@ public:
         Connection connection;
         if (!connection.SetCaller(caller))
             return false;
-        connections_.push_back(std::move(connection));
+        Append(std::move(connection));
         return true;
     }
 
@@ -96,7 +105,7 @@ public:
         Connection connection;
         if (!target->BindFunction(functionName, connection))
             return false;
-        connections_.push_back(std::move(connection));
+        Append(std::move(connection));
         return true;
     }
 
@@ -109,19 +118,20 @@ public:
         if (source == nullptr)
             return false;
         // Taken before clearing: the source may be this trigger.
-        const std::vector<Connection> copies = source->connections_;
+        const std::vector<Entry> copies = source->entries_;
         if (replace)
             ClearConnections();
-        connections_.insert(connections_.end(), copies.begin(), copies.end());
+        for (const Entry& copy : copies)
+            Append(copy.function);
         return !copies.empty();
     }
 
-    void ClearConnections() override { connections_.clear(); }
+    void ClearConnections() override { entries_.clear(); }
 
     bool RemoveConnection(int index) override {
         if (index < 0 || index >= GetConnectionCount())
             return false;
-        connections_.erase(connections_.begin() + index);
+        entries_.erase(entries_.begin() + index);
         return true;
     }
 
@@ -130,19 +140,31 @@ public:
             return kFireTooFewArguments;
         // A called function may remove this trigger from its object, clear
         // the list or remove its own connection: the trigger is held for the
-        // whole firing and each connection is copied before it is called.
+        // whole firing and each connection's caller is held while it is called.
         const std::shared_ptr<CTrigger> pin = weak_from_this().lock();
         return FireHeld(count, arguments);
     }
 
+    // Each connection present at the start and still there at its turn is called once, in
+    // list order, whatever earlier calls removed; connections added meanwhile are called
+    // too. Nested firings keep their own place.
     int FireHeld(int count, void* const* arguments) override {
         if (count < needed_ || arguments == nullptr)
             return kFireTooFewArguments;
         int called = 0;
-        for (std::size_t i = 0; i < connections_.size(); ++i) {
+        std::uint64_t lastSerial = 0;
+        std::size_t index = 0;
+        while (true) {
+            // Unchanged list: the next entry is at index; otherwise find it again.
+            if (index > 0 && (index > entries_.size() || entries_[index - 1].serial != lastSerial))
+                index = NextAfter(lastSerial);
+            if (index >= entries_.size())
+                break;
+            lastSerial = entries_[index].serial;
+            CallerBase* caller = entries_[index].function.GetCaller(false);
+            ++index;
             // An unbound connection has nothing to call. A bound one's caller is held through
             // the call, as a copy of the connection would hold it.
-            CallerBase* caller = connections_[i].GetCaller(false);
             if (caller == nullptr)
                 continue;
             const CallerHold hold(caller);
@@ -153,13 +175,22 @@ public:
     }
 
     FunctionBase* AddEmptyConnection() override {
-        connections_.emplace_back();
-        return &connections_.back();
+        Append(Connection());
+        return &entries_.back().function;
     }
 
 private:
+    void Append(Connection connection) { entries_.push_back(Entry{std::move(connection), ++lastSerial_}); }
+
+    std::size_t NextAfter(std::uint64_t serial) const {
+        const auto found = std::upper_bound(entries_.begin(), entries_.end(), serial,
+                                            [](std::uint64_t value, const Entry& entry) { return value < entry.serial; });
+        return static_cast<std::size_t>(found - entries_.begin());
+    }
+
     int needed_;
-    std::vector<Connection> connections_;
+    std::uint64_t lastSerial_ = 0;
+    std::vector<Entry> entries_;
 };
 
 template <class Sig>

@@ -91,6 +91,9 @@ bool CCatmulRomSpline::Load(IStreamReader& reader) {
     // The points must be in the stream before they are allocated.
     if (count < 0 || static_cast<std::uint64_t>(count) * 8 > BytesLeft(reader))
         return false;
+    // The table only resolves the points: a record may not ask for more of it than its points
+    // can use, so its memory stays in proportion to the bytes it takes.
+    samples = static_cast<std::int32_t>(std::min<std::int64_t>(samples, std::int64_t{count} * kMaxCurveSamplesPerPoint));
     samples_.assign(static_cast<std::size_t>(samples), 0.0f);
     points_.assign(static_cast<std::size_t>(count), vec2{});
     for (vec2& point : points_) {

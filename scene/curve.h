@@ -108,5 +108,7 @@ private:
 
 // The largest table a stored record may ask for.
 inline constexpr std::int32_t kMaxCurveSamples = 65536;
+// A stored record's table holds at most this many samples per control point.
+inline constexpr std::int32_t kMaxCurveSamplesPerPoint = 256;
 
 } // namespace Velto

@@ -453,8 +453,9 @@ std::shared_ptr<CHitMap> CHitmapCache::Get(const std::string& fileName) {
     if (!stream)
         return nullptr;
     auto map = std::make_shared<CHitMap>(CHitmapImage::CreateFromStream(*stream));
+    // A file that does not decode is remembered as such: callers ask again at every step.
     if (!map->GetImage()->IsValid())
-        return nullptr;
+        map.reset();
     entries_.emplace(fileName, map);
     return map;
 }

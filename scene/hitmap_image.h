@@ -89,8 +89,8 @@ class CHitmapCache {
 public:
     // Files come from the engine core's file system unless a source is set.
     void SetFileSource(std::shared_ptr<IDataFileSource> files) { files_ = std::move(files); }
-    // The map of the file; empty when it cannot be opened or is no valid hit map, and then
-    // nothing is kept, so a later call tries again.
+    // The map of the file; empty when it cannot be opened (a later call tries again) or is no
+    // valid hit map (remembered: it is not decoded again).
     std::shared_ptr<CHitMap> Get(const std::string& fileName);
 
 private:

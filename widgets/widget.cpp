@@ -419,6 +419,26 @@ void CWidget::StopFade() {
 
 bool CWidget::IsFading() const { return fader_ && fader_->IsRunning(); }
 
+void CWidget::PoseForSave(bool atMoveEnd) {
+    CHierarchyObject2D::PoseForSave(atMoveEnd);
+    if (!atMoveEnd) {
+        if (fadePose_.posed) {
+            objectFlags_ = fadePose_.flags;
+            SetAlpha(fadePose_.alpha);
+            fadePose_.posed = false;
+        }
+        return;
+    }
+    if (!IsFading())
+        return;
+    fadePose_ = {true, GetColor().a, objectFlags_};
+    const bool fadingIn = fader_->IsFadingIn();
+    SetAlpha(fadingIn ? 1.0f : 0.0f);
+    // Flags only: nothing is told, the save reads them and they are put back at once.
+    objectFlags_ = fadingIn ? (objectFlags_ | kVisible) : (objectFlags_ & ~kVisible);
+    objectFlags_ = fader_->GetSavedEnabled() ? (objectFlags_ | kEnabled) : (objectFlags_ & ~kEnabled);
+}
+
 void CWidget::OnFadeStarted() {}
 void CWidget::OnFadeEnded() {}
 

@@ -168,6 +168,8 @@ public:
     void FadeIn(float seconds);
     // The same; dialogs open with it.
     void FadeInOver(float seconds) { FadeIn(seconds); }
+    // A running fade is written at its end: its alpha, the hide of a fade-out and "Enabled".
+    void PoseForSave(bool atMoveEnd) override;
     // Completes the running fade with its event.
     void StopFade();
     bool IsFading() const;
@@ -267,6 +269,13 @@ private:
     // for it again only once the map has changed (with auto-refresh a look rebuilds the map).
     mutable std::string missingHitmapFile_;
     mutable std::uint64_t missingHitmapSignature_ = 0;
+    // What a running fade's save pose replaced, put back after the save.
+    struct SFadePose {
+        bool posed = false;
+        float alpha = 1.0f;
+        std::uint32_t flags = 0;
+    };
+    SFadePose fadePose_;
 
     friend struct SWidgetLayout;
 };

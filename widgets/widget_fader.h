@@ -27,6 +27,8 @@ public:
     bool IsFadingIn() const { return rate_ > 0.0f; }
     // Units of alpha per second; negative fading out.
     float GetRate() const { return rate_; }
+    // "Enabled" as the fade will give it back.
+    bool GetSavedEnabled() const { return savedEnabled_; }
 
 private:
     void Finish(CWidget& widget);

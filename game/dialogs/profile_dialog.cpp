@@ -132,11 +132,8 @@ void CProfileDialog::RefreshProfileLabels() {
     }
     SetSelection(active);
     ActivateProfileAt(active);
-    // A save would write an unreadable profile's defaults over the bytes that may still be
-    // mended; the first-showing check sets such profiles aside first.
-    const auto& listed = manager->GetProfiles();
-    if (std::none_of(listed.begin(), listed.end(), [](const auto& profile) { return profile->IsCorrupted(); }))
-        manager->SaveProfiles();
+    // The manager writes nothing while an unreadable profile waits for the first-showing check.
+    manager->SaveProfiles();
 }
 
 void CProfileDialog::SetSelection(int index) {

@@ -6,19 +6,11 @@
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 #include "scripting/edition_suffix.h"
-#include "scripting/named_class.h"
 
 namespace Velto {
 
 VELTO_RTTI_CLASS(CDiaryObjective, CHierarchyObject, "CDiaryObjective", 0);
 VELTO_RTTI_CLASS(CDiaryObjectiveStyle, CBaseLabel, "CDiaryObjectiveStyle", 0);
-
-namespace {
-
-// Until the diary's pages land the associated page is recognised by its class name.
-const CNamedClass kAssociatedPageClass("CDiaryPage");
-
-} // namespace
 
 bool CDiaryObjective::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CDiaryObjective;
@@ -36,7 +28,7 @@ bool CDiaryObjective::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
     ok = ApplyFieldFlags(classInfo->AddField(CreateIntField("", "Stan zadania", VELTO_FIELD_OFFSET(C, state_))),
                          kFieldFlagReported) != nullptr &&
          ok;
-    ok = classInfo->AddField(CreateReferenceField<CHierarchyObject>("", "Associated page",
+    ok = classInfo->AddField(CreateReferenceField<CDiaryPage>("", "Associated page",
                                                                     VELTO_FIELD_OFFSET(C, associatedPage_))) !=
              nullptr &&
          ok;
@@ -58,10 +50,6 @@ bool CDiaryObjective::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cla
 CDiaryObjective::CDiaryObjective() = default;
 
 CDiaryObjective::~CDiaryObjective() = default;
-
-std::shared_ptr<CHierarchyObject> CDiaryObjective::GetAssociatedPage() const {
-    return ResolveNamedClass(associatedPage_, kAssociatedPageClass);
-}
 
 void CDiaryObjective::BecomeUnlocked() {
     const std::int32_t previous = state_;

@@ -3,6 +3,7 @@
 // keys) and a state, placed below a diary page generator, which alone changes the state.
 // It draws nothing. CDiaryObjectiveStyle: a label that is never laid out; the generator
 // copies its font name and colour onto the labels of the objectives it shows.
+#include "game/diary/diary_page.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
 #include "scripting/targets/diary_targets.h"
@@ -35,7 +36,7 @@ public:
     bool IsUsedInLiveTile() const { return useInLiveTile_; }
     const std::string& GetLiveTileGraphic() const { return liveTileGraphic_; }
     // The "Associated page" when it is a live CDiaryPage; else empty.
-    std::shared_ptr<CHierarchyObject> GetAssociatedPage() const;
+    std::shared_ptr<CDiaryPage> GetAssociatedPage() const { return associatedPage_.Lock(); }
 
     // The generator shows the objective: state 1, "OnUnlocked" when it was 0.
     void BecomeUnlocked();
@@ -51,9 +52,7 @@ private:
     std::string title_;
     std::string description_;
     std::int32_t state_ = kLocked;
-    // Stands for a reference to CDiaryPage, whose class comes with the diary's tabs and pages;
-    // GetAssociatedPage checks the class by name meanwhile.
-    reference_ptr<CHierarchyObject> associatedPage_;
+    reference_ptr<CDiaryPage> associatedPage_;
     bool useInLiveTile_ = false;
     std::string liveTileGraphic_;
 };

@@ -513,11 +513,10 @@ void CDiaryPageGenerator::OnObjectiveClicked(const SEventCallInfo& info) {
         if (entry->GetTitleLabel() != sender && entry->GetDescriptionLabel() != sender)
             continue;
         const std::shared_ptr<CDiaryObjective> objective = entry->GetObjective();
-        const std::shared_ptr<CHierarchyObject> page = objective ? objective->GetAssociatedPage() : nullptr;
-        auto* target = dynamic_cast<IDiaryPageTarget*>(page.get());
-        if (target == nullptr)
+        const std::shared_ptr<CDiaryPage> page = objective ? objective->GetAssociatedPage() : nullptr;
+        if (!page)
             return;
-        target->ShowInTab();
+        page->ShowInTab();
         if (const std::shared_ptr<CWidget> control = changeToNotesControl_.Lock())
             control->RunEventActions("OnClick");
         return;

@@ -12,12 +12,8 @@ namespace {
 
 // The longest simulation step; longer frames and pre-warming run in steps of this length.
 constexpr float kMaxStep = 0.05f;
-// Containers reserve room for Max Particles up to this many, so a huge stored maximum costs
-// only what its particles take.
-constexpr std::int32_t kMaxReservedParticles = 16384;
-
 void Reserve(SEmitterParticles& container, const SEmitterData& record) {
-    const auto room = static_cast<std::size_t>(std::clamp(record.maxParticles, 0, kMaxReservedParticles));
+    const auto room = static_cast<std::size_t>(std::clamp(record.maxParticles, 0, kMaxEmitterParticles));
     container.render.reserve(room);
     container.states.reserve(room);
 }

@@ -112,6 +112,9 @@ float CurveFactor(const std::shared_ptr<ICurve>& curve, float t);
 
 // Compiled streams hold at most this many emitters.
 inline constexpr std::uint32_t kMaxEffectEmitters = 4096;
+// The most particles one emitter keeps alive, whatever its Max Particles asks: an explosion
+// spawns its whole maximum in one step, and a stored maximum is four bytes of any value.
+inline constexpr std::int32_t kMaxEmitterParticles = 16384;
 // The fewest bytes one record of a stream of this format version takes (no texture, no curves).
 std::uint32_t MinEmitterRecordSize(std::uint32_t version);
 

@@ -149,10 +149,11 @@ void EmitterStep(const CEffectInstance2D& instance, SParticleEffectState& state,
         bool active = t1 >= start && t1 <= end;
         const bool open = t1 < end;
         float amount = record.particleFrequency * dt;
+        const std::int32_t maxParticles = std::min(record.maxParticles, kMaxEmitterParticles);
         if (record.explodeOnStart) {
             // The step that reaches the start moment.
             active = t1 >= start && t0 <= start;
-            amount = static_cast<float>(record.maxParticles);
+            amount = static_cast<float>(maxParticles);
         }
 
         if (record.shape == kEmitterShapeHitMap) {
@@ -179,7 +180,7 @@ void EmitterStep(const CEffectInstance2D& instance, SParticleEffectState& state,
         const float whole = std::trunc(container.accumulator);
         container.accumulator -= whole;
         const std::int64_t room =
-            std::max<std::int64_t>(0, std::int64_t{record.maxParticles} - static_cast<std::int64_t>(container.states.size()));
+            std::max<std::int64_t>(0, std::int64_t{maxParticles} - static_cast<std::int64_t>(container.states.size()));
         // Compared as floats first: a huge or endless accumulator is only ever the room.
         std::int32_t births = 0;
         if (whole >= static_cast<float>(room))

@@ -1,6 +1,7 @@
 #include "game/hud/hint_presenter.h"
 
 #include "game/effects/comment_voice.h"
+#include "game/effects/particle_effect_2d.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_item_base.h"
 #include "game/hud/game_map.h"
@@ -149,8 +150,9 @@ std::shared_ptr<CHierarchyObject> CHintPresenter::PlayParticleOn(const std::shar
     vec2 point;
     if (const std::shared_ptr<CHierarchyObject2D> clone2D = As2D(clone); clone2D && HintPointOf(target, point))
         clone2D->SetPositionAbsolute(point);
+    // Left behind once it ends, every glimmer or hint would stay in the scene and its save.
+    particles->SetAutoDelete(clone, true);
     particles->Play(clone);
-    particles_.push_back(clone);
     return clone;
 }
 
@@ -304,18 +306,13 @@ void CHintPresenter::CancelEffects() {
             }
         }
     }
+    // Every effect under the parent, the clones of other callers and those inside clones too.
     if (IParticleEffectService* particles = GetParticleEffectService()) {
-        for (const std::weak_ptr<CHierarchyObject>& weak : particles_) {
-            const std::shared_ptr<CHierarchyObject> effect = weak.lock();
-            for (std::shared_ptr<CHierarchyObject> up = effect; up; up = up->GetParent()) {
-                if (up == parent) {
-                    particles->StopEmitters(effect);
-                    break;
-                }
-            }
-        }
+        std::vector<std::shared_ptr<CParticleEffect2D>> effects;
+        CollectParticleEffects(parent, effects);
+        for (const std::shared_ptr<CParticleEffect2D>& effect : effects)
+            particles->StopEmitters(effect);
     }
-    particles_.clear();
     if (const auto widgets = parent->CollectDescendantsOfClass(CWidget::StaticClassInfo())) {
         for (const std::shared_ptr<CHierarchyObject>& object : widgets->GetObjects()) {
             if (const std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(object)) {
@@ -419,6 +416,7 @@ void CHintPresenter::PresentHint(const HintPath& path, const std::shared_ptr<CHi
         if (const std::shared_ptr<CGameObject> object = AsGameObject(step.object))
             Comment(object->GetHintText());
         lastTarget_ = step.object;
+        instance->NotifyHint();
         break;
     }
     case SHintData::kActivate: {
@@ -441,6 +439,7 @@ void CHintPresenter::PresentHint(const HintPath& path, const std::shared_ptr<CHi
             Spot(hintTarget);
             ShowEffect(itemHintScenario, hintTarget, marker, 0.0f);
             lastTarget_ = hintTarget;
+            instance->NotifyHint();
         }
         break;
     }

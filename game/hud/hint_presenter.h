@@ -126,8 +126,6 @@ private:
     // Effects stopped by a cancel: a stopped scenario never reaches its end to delete itself,
     // so each goes once its widgets have faded out.
     std::vector<SCancelledEffect> cancelled_;
-    // Particle clones made here, for the cancel's emitter stop.
-    std::vector<std::weak_ptr<CHierarchyObject>> particles_;
     std::weak_ptr<CHierarchyObject> tempParent_;
 };
 

@@ -101,6 +101,11 @@ std::shared_ptr<CHierarchyObject> CItemV2Instance::GetOwner() const { return Get
 std::shared_ptr<CItemV2Def> CItemV2Instance::GetItemDef() const { return definition.Lock(); }
 std::shared_ptr<CItemV2Owner> CItemV2Instance::GetItemOwner() const { return itemOwner.Lock(); }
 
+void CItemV2Instance::NotifyHint() {
+    if (const std::shared_ptr<CItemV2Owner> owner = GetItemOwner())
+        owner->NotifyHint(std::static_pointer_cast<CItemV2Instance>(GetSelf()));
+}
+
 const std::string& CItemV2Instance::GetItemName() const {
     static const std::string none;
     const std::shared_ptr<CItemV2Def> own = GetItemDef();

@@ -58,6 +58,9 @@ public:
     // and their widgets show the new ones.
     virtual bool SwapDefinitionWith(const std::shared_ptr<CItemV2Instance>& other);
 
+    // A hint points at this instance: its owner hears of it.
+    void NotifyHint();
+
     // The widget; with create a missing one is made as the child "__ItemV2Widget".
     std::shared_ptr<CHierarchyObject> GetWidget(bool create) override;
     std::shared_ptr<CHierarchyObject> GetItemWidget(bool create) override { return GetWidget(create); }

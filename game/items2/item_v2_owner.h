@@ -69,8 +69,11 @@ public:
     virtual bool IsShowCursorContext() const { return showCursorContext; }
     virtual bool HasItem() const;
     virtual std::int32_t GetAppearanceState() const { return 1; }
-    // Not specified for owners: they do not glimmer.
+    // Owners, slots and the tool box do not glimmer; a pick-up does while it can be collected.
     virtual bool CanGlimmer() const { return false; }
+    // A hint pointed at the held instance. The owners of the system leave the showing to the
+    // hint presenter; an owner that reacts to its hints answers here.
+    virtual void NotifyHint(const std::shared_ptr<CItemV2Instance>& /*instance*/) {}
 
     // The item widget stands in for the owner where a widget's content is asked for.
     bool HoldsItem() const override;

@@ -51,6 +51,8 @@ public:
     // The hint search's view.
     bool FirstPickupTest() override { return CanTakeItem(); }
     bool SecondPickupTest() override { return CanCollectItem(); }
+    // The second pick-up test: it glimmers while its item can be collected.
+    bool CanGlimmer() const override { return CanCollectItem(); }
     std::shared_ptr<CHierarchyObject> GetHeldInstance() const override;
 
     const std::shared_ptr<IGfxImage2D>& GetImage() const { return image_; }

@@ -522,6 +522,13 @@ int CProfileManager::NextNumberToWrite(const std::set<int>& pending) const {
 bool CProfileManager::SaveProfiles() {
     if (!GetProject())
         return false;
+    // A profile that could not be read keeps its bytes, and every number keeps its file, until
+    // it is set aside: its defaults would be written over what may still be mended, and the
+    // numbers after it would move onto its file.
+    if (std::any_of(profiles_.begin(), profiles_.end(), [](const auto& profile) { return profile->IsCorrupted(); })) {
+        VELTO_LOG(LogWarning, "The profiles are not saved while a damaged one is in the list");
+        return false;
+    }
     const std::string folder = GetProfileFolder();
     CreateDirectoryTree(Utf8ToWide(NativePath(folder)));
     const int count = GetProfileCount();

@@ -99,6 +99,7 @@ public:
     // deletes the files of numbers this manager read or wrote that no profile holds any
     // more; every profile is in some file at every moment. False without a project or when
     // a write failed (the log names the file; the files not yet written are left as they were).
+    // Nothing is written, and false comes back, while a profile marked damaged is in the list.
     virtual bool SaveProfiles();
     // False, with no notification and nothing deleted, for a profile not in the list.
     // Otherwise the monitors hear of it, its saves go, the last healthy profile left becomes

@@ -33,6 +33,29 @@ namespace Velto {
 
 namespace {
 
+// A scene is written with every move at its end and put back at once after: a game closed
+// while something moves restores it in its place, and the running game sees nothing of it.
+class CSavePose {
+public:
+    explicit CSavePose(CHierarchy& hierarchy) {
+        for (CHierarchyTreeWalk walk(hierarchy.GetRoot()); const std::shared_ptr<CHierarchyObject> object = walk.Current();
+             walk.Next()) {
+            object->PoseForSave(true);
+            posed_.push_back(object);
+        }
+    }
+    ~CSavePose() {
+        for (auto object = posed_.rbegin(); object != posed_.rend(); ++object)
+            if (const std::shared_ptr<CHierarchyObject> held = object->lock())
+                held->PoseForSave(false);
+    }
+    CSavePose(const CSavePose&) = delete;
+    CSavePose& operator=(const CSavePose&) = delete;
+
+private:
+    std::vector<std::weak_ptr<CHierarchyObject>> posed_;
+};
+
 constexpr const char* kHUDScene = "HUDScene";
 constexpr const char* kCustomMapClass = "CProject_CustomMap";
 constexpr const char* kDeveloperProfile = "developer";
@@ -402,6 +425,7 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
             std::vector<std::uint8_t> bytes;
             CMemoryStreamWriter writer(bytes);
             names.push_back(plan.saveName + "_" + hudFile_);
+            const CSavePose pose(*topHierarchy_);
             if (!topHierarchy_->SaveToXmlStream(writer) ||
                 !package->AddStream(std::make_shared<CMemoryStreamReader>(bytes, names.back().c_str())))
                 return fail("the top scene was not written");
@@ -412,6 +436,7 @@ ESaveOutcome CProject_GameContent::WriteSaveContent(const SContentSavePlan& plan
                 continue;
             auto writer = std::make_shared<CMemoryStreamWriter>();
             names.push_back(ResolveHierarchyFileName(plan.saveName + "_" + entry.fileName));
+            const CSavePose pose(*entry.hierarchy);
             if (!entry.hierarchy->SaveCompressed(writer, workBuffer) ||
                 !package->AddStream(std::make_shared<CMemoryStreamReader>(writer->GetBytes(), names.back().c_str())))
                 return fail("a scene was not written");

@@ -5,6 +5,7 @@
 #include "game/objects/game_services.h"
 #include "game/project/game_event_reporter.h"
 #include "game/project/project.h"
+#include "hierarchy/achievement_codes.h"
 #include "hierarchy/achievement_event.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
@@ -36,6 +37,8 @@ VELTO_RTTI_CLASS(CCutsceneInvokerLooped, CCutsceneInvoker, "CCutsceneInvokerLoop
 
 namespace {
 
+using namespace AchievementCodes;
+
 constexpr const char* kStepActionClass = "CInvokeCutsceneAction";
 constexpr const char* kScenarios = "Scenarios";
 constexpr const char* kOnEnd = "OnEnd";
@@ -43,9 +46,6 @@ constexpr const char* kScenarioFinished = "ScenarioFinished";
 constexpr const char* kSkipCutscene = "SkipCutscene";
 constexpr const char* kOnClick = "OnClick";
 constexpr float kZoomRectangleSeconds = 1.0f;
-// Achievement events of a cut scene: kinds 1 to 4, the value 11, and 512 with a skip.
-constexpr std::int32_t kCutsceneValue = 11;
-constexpr std::int32_t kSkipValue = 512;
 
 IActiveWidgetsFilter* InputFilter() {
     IKyve* core = GetEngineCore();
@@ -297,8 +297,8 @@ void CCutsceneInvoker::Start() {
         ShowObject(hud->GetCutsceneButtonRef(), true);
     const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner());
     if (!achievementEventsPosted_ && project && project->GetGameContentType() != CProject::kNoGameContent) {
-        PostAchievementEvent(keepAlive, 1, kCutsceneValue, keepAlive, -1.0f);
-        PostAchievementEvent(keepAlive, 3, kCutsceneValue, keepAlive, -1.0f);
+        PostAchievementEvent(keepAlive, kCutscene, kContextOpened, keepAlive, kUntimed);
+        PostAchievementEvent(keepAlive, kCutscene, kInstanceStarted, keepAlive, kUntimed);
         achievementEventsPosted_ = true;
     }
 }
@@ -351,8 +351,8 @@ void CCutsceneInvoker::SkipCutscene() {
             reporter->ReportSkipCutscene(GetFullPath(), GetMillisecondsSinceStart() - startTime_);
     }
     if (achievementEventsPosted_) {
-        PostAchievementEvent(keepAlive, 4, kSkipValue, kCutsceneValue, keepAlive, -1.0f);
-        PostAchievementEvent(keepAlive, 2, kCutsceneValue, keepAlive, -1.0f);
+        PostAchievementEvent(keepAlive, kCutscene, kInstanceEnded, kSkipped, keepAlive, kUntimed);
+        PostAchievementEvent(keepAlive, kCutscene, kContextClosed, keepAlive, kUntimed);
         achievementEventsPosted_ = false;
     }
     AllowCommentVoices(false);
@@ -377,8 +377,8 @@ void CCutsceneInvoker::Finish() {
     DoStop();
     if (achievementEventsPosted_) {
         const std::shared_ptr<CHierarchyObject> self = GetSelf();
-        PostAchievementEvent(self, 4, kCutsceneValue, self, -1.0f);
-        PostAchievementEvent(self, 2, kCutsceneValue, self, -1.0f);
+        PostAchievementEvent(self, kCutscene, kInstanceEnded, self, kUntimed);
+        PostAchievementEvent(self, kCutscene, kContextClosed, self, kUntimed);
         achievementEventsPosted_ = false;
     }
 }

@@ -408,6 +408,28 @@ std::shared_ptr<CPathWalker> CBaseMinigame::AddPathWalker(const std::shared_ptr<
     return walker;
 }
 
+void CBaseMinigame::PoseForSave(bool atMoveEnd) {
+    CGameObject::PoseForSave(atMoveEnd);
+    if (!atMoveEnd) {
+        // Last posed first: a piece that two forwarders move gets its first pose back.
+        for (auto pose = savePoses_.rbegin(); pose != savePoses_.rend(); ++pose)
+            if (const std::shared_ptr<CHierarchyObject2D> piece = pose->piece.lock()) {
+                piece->SetPosition(pose->position);
+                piece->SetRotation(pose->rotation);
+                piece->SetColor(pose->tint);
+            }
+        savePoses_.clear();
+        return;
+    }
+    for (const std::shared_ptr<CForwarder>& forwarder : forwarders_) {
+        const std::shared_ptr<CHierarchyObject2D> piece = forwarder ? forwarder->GetTarget() : nullptr;
+        if (!piece || forwarder->IsDone())
+            continue;
+        savePoses_.push_back({piece, piece->GetPosition(), piece->GetRotation(), piece->GetColor()});
+        forwarder->PoseAtEnd();
+    }
+}
+
 bool CBaseMinigame::IsAnimating(float& remainingSeconds) const {
     if (!forwarders_.empty()) {
         remainingSeconds = 0.0f;

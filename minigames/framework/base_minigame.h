@@ -113,6 +113,9 @@ public:
     bool AllowsHintEffects() const override { return false; }
     bool IsAnimating(float& remainingSeconds) const override;
     using CGameObject::IsAnimating;
+    // Every running forwarder's piece is written where its animation ends: a board that lays
+    // itself out from where its pieces stand at load finds them in their places.
+    void PoseForSave(bool atMoveEnd) override;
     // The panel's animations stop, then every pending forwarder completes, the last first
     // (FinishAnimations and the hierarchy's finishing of all animations come here).
     void StopAnimations() override;
@@ -199,6 +202,14 @@ protected:
     void Initialise();
 
     std::list<std::shared_ptr<CForwarder>> forwarders_;
+    // What the save pose moved, put back after the save.
+    struct SPiecePose {
+        std::weak_ptr<CHierarchyObject2D> piece;
+        vec2 position;
+        float rotation = 0.0f;
+        color tint;
+    };
+    std::vector<SPiecePose> savePoses_;
     // Scratch of Update: the forwarders present at the frame's start.
     std::vector<std::shared_ptr<CForwarder>> feeding_;
     float normalTime_ = 60.0f;

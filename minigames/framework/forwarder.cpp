@@ -43,6 +43,14 @@ void CSimpleFader::Step(float seconds) {
 
 bool CSimpleFader::IsDone() const { return !GetTarget() || elapsed_ >= duration_; }
 
+void CSimpleFader::PoseAtEnd() {
+    if (const auto target = GetTarget()) {
+        color value = target->GetColor();
+        value.a = fadeIn_ ? 1.0f : 0.0f;
+        target->SetColor(value);
+    }
+}
+
 void CSimpleFader::Complete() {
     elapsed_ = 1.0f;
     duration_ = 1.0f;
@@ -78,6 +86,11 @@ void CRotator::Step(float seconds) {
         target->SetRotationAbsolute(endAngle_);
         Detach();
     }
+}
+
+void CRotator::PoseAtEnd() {
+    if (const auto target = GetTarget(); target && !IsDone())
+        target->SetRotationAbsolute(endAngle_);
 }
 
 void CRotator::Complete() {
@@ -136,6 +149,11 @@ void CPathWalker::Step(float seconds) {
 }
 
 void CPathWalker::Complete() { Step(std::numeric_limits<float>::max()); }
+
+void CPathWalker::PoseAtEnd() {
+    if (const auto target = GetTarget())
+        target->Move(RemainingFrom(vec2{0.0f, 0.0f}));
+}
 
 vec2 CPathWalker::RemainingFrom(const vec2& start) const {
     vec2 end = start;

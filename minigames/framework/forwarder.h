@@ -20,6 +20,8 @@ public:
     virtual bool IsDone() const = 0;
     virtual void Detach() { target_.reset(); }
     virtual void Step(float seconds) = 0;
+    // Puts the target where the animation ends, leaving the animation where it is (for a save).
+    virtual void PoseAtEnd() {}
 
     float GetDelay() const { return delay_; }
     void SetDelay(float seconds) { delay_ = seconds; }
@@ -43,6 +45,8 @@ public:
     void Complete() override;
     bool IsDone() const override;
     void Step(float seconds) override;
+    // Only the alpha: the hide of a finished fade-out is the fade's own.
+    void PoseAtEnd() override;
 
 private:
     bool fadeIn_;
@@ -58,6 +62,7 @@ public:
     void Complete() override;
     bool IsDone() const override;
     void Step(float seconds) override;
+    void PoseAtEnd() override;
     float GetEndAngle() const { return endAngle_; }
     float GetSpeed() const { return speed_; }
 
@@ -100,6 +105,7 @@ public:
     void Complete() override;
     bool IsDone() const override { return segments_.empty(); }
     void Step(float seconds) override;
+    void PoseAtEnd() override;
     // Where the remaining moves leave the target if nothing else moves it; (0, 0) without one.
     vec2 GetEndPositionAbsolute() const;
     vec2 GetEndPosition() const;

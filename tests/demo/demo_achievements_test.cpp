@@ -326,6 +326,23 @@ TEST_F(DemoAchievementsPageTest, ThePageCountsTheCollectedAchievementsAlsoAfterA
         EXPECT_NEAR(frame.rgba[gold + 2], 0x6A, 3);
         EXPECT_NEAR(frame.rgba[dark], 0x2B, 3);
         EXPECT_NEAR(frame.rgba[dark + 2], 0x42, 3);
+
+        // The page's progress bar draws that fill, and no placeholder: at a quarter its gold
+        // ends 100 pixels in, its groove runs on to 400.
+        const auto bar = Find<CProgressBar>("Scene.Pages.Achievements page.All.Bar");
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(bar->IsVisible());
+        bar->SetValue(0.25f);
+        Frames(1);
+        project_->Render();
+        const Velto::Test::SFrame quarter = ReadBack();
+        for (const auto& [x, goldExpected] : std::initializer_list<std::pair<int, bool>>{
+                 {1, true}, {98, true}, {101, false}, {290, false}, {398, false}}) {
+            SCOPED_TRACE(x);
+            const std::size_t pixel = at(312 + x, 430 + 12);
+            EXPECT_NEAR(quarter.rgba[pixel], goldExpected ? 0xE9 : 0x2B, 3);
+            EXPECT_NEAR(quarter.rgba[pixel + 2], goldExpected ? 0x6A : 0x42, 3);
+        }
     }
 }
 

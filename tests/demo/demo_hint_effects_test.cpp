@@ -29,6 +29,7 @@
 #include "game/hud/hud.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
+#include "game/items2/item_v2_pickup.h"
 #include "game/objects/active_element.h"
 #include "game/objects/game_object.h"
 #include "game/objects/game_services.h"
@@ -401,6 +402,36 @@ TEST_F(DemoHintEffectsTest, TheCompassTurnsToTheChestAndASparkleTwinklesBetweenH
     ASSERT_TRUE(beside) << at.x << "," << at.y;
     EXPECT_TRUE(beside->CanGlimmer()) << beside->GetName();
     EXPECT_TRUE(FramesUntil([&] { return twinkle->GetParent() == nullptr; }, 16)) << "gone at its end";
+}
+
+// The matches on the hall's table, a pick-up of the second item system, take their turn among
+// the things that glimmer between hints.
+TEST_F(DemoHintEffectsTest, TheMatchesOnTheHallsTableGlimmerInTheirTurn) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    EngineSeedRand(129);
+    ASSERT_TRUE(IntoTheHall()) << Current();
+    const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    const auto matches = Find<CItemV2Pickup>("Scene.Matches pickup");
+    ASSERT_TRUE(hints && matches);
+    ASSERT_TRUE(matches->CanGlimmer());
+    const std::shared_ptr<CHierarchyObject> scene = matches->GetParent();
+    const auto sparkleOnTheMatches = [&]() -> bool {
+        for (std::size_t i = 0; i < scene->GetChildCount(); ++i)
+            if (auto scenario = DynamicCast<CScenario>(scene->GetChild(i));
+                scenario && scenario->GetName() == "Hint sparkle" && scenario->IsPlaying() &&
+                RingNear(At(scenario), matches->GetPositionAbsolute()))
+                return true;
+        return false;
+    };
+    // Each pass glimmers one candidate and drops it, so every one has its turn within the list.
+    bool glimmered = false;
+    for (int pass = 0; pass < 40 && !glimmered; ++pass) {
+        hints->GlimmerPass();
+        Frame();
+        glimmered = sparkleOnTheMatches();
+    }
+    EXPECT_TRUE(glimmered);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(JsonManager, TextLookUps) {
     };
     const Case cases[] = {
         {"en", "title", "second"},  {"en", "tItLe", "second"},
-        {"en", "quoted", "say \"hi\""}, {"en", "newline", "a\\nb"}, {"en", "slashes", "a\\\\b"},
+        {"en", "quoted", "say \"hi\""}, {"en", "newline", "a\nb"}, {"en", "slashes", "a\\b"},
         {"en", "greet", "E"},       {"fr", "greet", "D"}, {"", "greet", "D"},
         {"en", "plain", "P"},       {"de", "plain", "P"},
         {"en", "brace", "a } b { c"}, {"en", "after", "still read"},
@@ -244,6 +244,74 @@ TEST(JsonManager, AgreesWithJqOnAGeneratedFile) {
             }
         }
         EXPECT_FALSE(std::getline(expected, line)) << "unread expectation " << line;
+    }
+}
+
+// Every escape of the format, read from the files two other writers made of one document:
+// python's json.tool (all non-ASCII as \u escapes, surrogate pairs for the astral plane) and
+// jq (controls escaped, the rest raw UTF-8). The expected texts are python's, in hex.
+TEST(JsonManager, ReadsTheEscapesOfFilesWrittenByJqAndPython) {
+    support::TempDir dir;
+    const std::string script =
+        "import json, sys\n"
+        "values = {\n"
+        "  'quote': 'say \"hi\" \\\\ back / slash',\n"
+        "  'controls': 'a\\bb\\fc\\nd\\re\\tf\\x01g\\x1fh\\x7f',\n"
+        "  'letters': '\\u00e9t\\u00e9 \\u2713 \\u2028 \\U0001F600 \\U0001D11E',\n"
+        "  'k\\u00e9y': 'keyed',\n"
+        "}\n"
+        "open(sys.argv[1], 'w', encoding='utf-8').write(json.dumps(values, ensure_ascii=False))\n"
+        "with open(sys.argv[2], 'w') as out:\n"
+        "  for key, value in values.items():\n"
+        "    out.write(key.encode('utf-8').hex() + ' ' + value.encode('utf-8').hex() + '\\n')\n";
+    support::WriteFileBytes(dir.File("make.py"), script);
+    ASSERT_EQ(support::RunTool("/usr/bin/python3 '" + dir.File("make.py") + "' '" + dir.File("source.json") + "' '" +
+                               dir.File("expected.txt") + "'"),
+              0);
+    ASSERT_EQ(support::RunTool("/usr/bin/python3 -m json.tool '" + dir.File("source.json") + "' > '" +
+                               dir.File("python.json") + "'"),
+              0);
+    ASSERT_EQ(support::RunTool("jq . '" + dir.File("source.json") + "' > '" + dir.File("jq.json") + "'"), 0);
+    const auto unhex = [](const std::string& hex) {
+        std::string bytes;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        return bytes;
+    };
+    std::vector<std::pair<std::string, std::string>> expected;
+    std::istringstream lines(support::ReadFileBytes(dir.File("expected.txt")));
+    for (std::string key, value; lines >> key >> value;)
+        expected.emplace_back(unhex(key), unhex(value));
+    ASSERT_EQ(expected.size(), 4u);
+    const std::string pythonText = support::ReadFileBytes(dir.File("python.json"));
+    ASSERT_NE(pythonText.find("\\ud83d\\ude00"), std::string::npos) << "python wrote a surrogate pair";
+    for (const char* file : {"python.json", "jq.json"}) {
+        SCOPED_TRACE(file);
+        Settings settings(support::ReadFileBytes(dir.File(file)));
+        for (const auto& [key, value] : expected)
+            EXPECT_EQ(settings.manager->GetString(key), value) << key;
+    }
+}
+
+TEST(JsonManager, MalformedEscapesStayAsWritten) {
+    const struct {
+        const char* name;
+        const char* written;
+        const char* read;
+    } cases[] = {
+        {"an escape JSON does not have", "a\\qb", "a\\qb"},
+        {"too few hex digits at the end", "a\\u12", "a\\u12"},
+        {"a digit that is not hex", "a\\u12g4b", "a\\u12g4b"},
+        {"a high surrogate alone", "a\\ud83db", "a\xEF\xBF\xBD" "b"},
+        {"a low surrogate alone", "a\\ude00b", "a\xEF\xBF\xBD" "b"},
+        {"a high surrogate before a plain escape", "\\ud83d\\u0041", "\xEF\xBF\xBD" "A"},
+        {"the smallest and largest three-byte forms", "\\u0800\\uffff", "\xE0\xA0\x80\xEF\xBF\xBF"},
+        {"a trailing backslash", "a\\\\", "a\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings settings(std::string("{\"v\": \"") + c.written + "\"}");
+        EXPECT_EQ(settings.manager->GetString("v"), c.read);
     }
 }
 

@@ -249,20 +249,69 @@ TEST_F(TriggerTest, ReentrantFiringKeepsWhatFireUses) {
     }
 }
 
-TEST_F(TriggerTest, SelfRemovalAmongSeveralContinuesAtTheNextPosition) {
-    ASSERT_TRUE(source->ConnectTrigger("OnClick", first, "Ping", false));
-    ASSERT_TRUE(source->ConnectTrigger("OnClick", second, "Ping", false));
-    const auto third = MakeRegistered<CEventTarget>();
-    ASSERT_TRUE(source->ConnectTrigger("OnClick", third, "Ping", false));
-    // The walk goes on at the next position of the changed list, so the
-    // connection that moved into the freed place waits for the next firing.
-    first->onPing = [this] { source->DisconnectTrigger("OnClick", first, "Ping"); };
-    EXPECT_EQ(source->FireTrigger("OnClick"), kFireCalled);
-    EXPECT_EQ(second->pingCalls, 0);
-    EXPECT_EQ(third->pingCalls, 1);
-    EXPECT_EQ(source->FireTrigger("OnClick"), kFireCalled);
-    EXPECT_EQ(second->pingCalls, 1);
-    EXPECT_EQ(first->pingCalls, 1);
+// Three listeners on one event; the first one's handler changes the list as the firing runs.
+// Every connection present at the start and not removed before its turn is called once, in
+// order; one added meanwhile is called too.
+TEST_F(TriggerTest, ChangesDuringAFiringMissNoListener) {
+    struct Case {
+        const char* name;
+        std::function<void(TriggerTest&, const std::vector<std::shared_ptr<CEventTarget>>&)> action;
+        // Calls of the three listeners in the first firing, then in the second.
+        std::vector<int> firstCalls;
+        std::vector<int> secondCalls;
+    };
+    const Case cases[] = {
+        {"disconnects itself",
+         [](TriggerTest& t, const auto& l) { t.source->DisconnectTrigger("OnClick", l[0], "Ping"); },
+         {1, 1, 1},
+         {1, 2, 2}},
+        {"disconnects a later one",
+         [](TriggerTest& t, const auto& l) { t.source->DisconnectTrigger("OnClick", l[1], "Ping"); },
+         {1, 0, 1},
+         {2, 0, 2}},
+        {"disconnects itself and the next",
+         [](TriggerTest& t, const auto& l) {
+             t.source->DisconnectTrigger("OnClick", l[0], "Ping");
+             t.source->DisconnectTrigger("OnClick", l[1], "Ping");
+         },
+         {1, 0, 1},
+         {1, 0, 2}},
+        {"connects the first again at the end",
+         [](TriggerTest& t, const auto& l) { t.source->ConnectTrigger("OnClick", l[0], "Ping", true); },
+         {2, 1, 1},
+         {4, 2, 2}},
+        {"fires the event again, disconnecting itself",
+         [](TriggerTest& t, const auto& l) {
+             t.source->DisconnectTrigger("OnClick", l[0], "Ping");
+             t.source->FireTrigger("OnClick");
+         },
+         {1, 2, 2},
+         {1, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const std::vector<std::shared_ptr<CEventTarget>> listeners = {first, second, MakeRegistered<CEventTarget>()};
+        for (const auto& listener : listeners)
+            ASSERT_TRUE(source->ConnectTrigger("OnClick", listener, "Ping", true));
+        first->onPing = [this, &c, &listeners, done = false]() mutable {
+            if (!done) {
+                done = true;
+                c.action(*this, listeners);
+            }
+        };
+        const auto calls = [&listeners] {
+            std::vector<int> made;
+            for (const auto& listener : listeners)
+                made.push_back(listener->pingCalls);
+            return made;
+        };
+        EXPECT_EQ(source->FireTrigger("OnClick"), kFireCalled);
+        EXPECT_EQ(calls(), c.firstCalls);
+        source->FireTrigger("OnClick");
+        EXPECT_EQ(calls(), c.secondCalls);
+        first->onPing = nullptr;
+    }
 }
 
 } // namespace

@@ -233,6 +233,32 @@ TEST(CurveTest, StoredRangesThatAreNotFiniteAreRefusedAndBackwardsOnesReadAnEnd)
     }
 }
 
+// The table a stored record asks for is only as large as its points can use: a record of a
+// few dozen bytes cannot make a quarter of a megabyte of table.
+TEST(CurveTest, AStoredTableIsBoundByItsPoints) {
+    const struct {
+        const char* what;
+        std::uint32_t samples;
+        std::uint32_t points;
+        std::size_t table;
+    } cases[] = {
+        {"no points", 65536, 0, 0},
+        {"one point", 65536, 1, 256},
+        {"two points", 65536, 2, 512},
+        {"a table the points can use", 32, 2, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string body = LeText("") + LeU32(c.samples) + LeF32(0) + LeF32(1) + LeF32(0) + LeF32(1) + LeU32(c.points);
+        for (std::uint32_t k = 0; k < c.points; ++k)
+            body += LeF32(static_cast<float>(k)) + LeF32(1);
+        ByteStringReader reader(body);
+        CCatmulRomSpline curve("", "");
+        ASSERT_TRUE(curve.Load(reader));
+        EXPECT_EQ(curve.GetSamples().size(), c.table);
+    }
+}
+
 TEST(CurvePackTest, DamagedPacksStopAtTheFirstBadRecord) {
     const std::string good = Record("ok", 4, 2);
     const std::string unknown = LeU32(7) + LeU32(3) + "xyz";

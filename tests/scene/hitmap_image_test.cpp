@@ -372,7 +372,7 @@ TEST(HitmapFromImageTest, SmoothingThickensLinesAndKeepsFilledShapes) {
     }
 }
 
-TEST(HitmapCacheTest, OpensMissingFilesEachTimeAndGoodOnesOnce) {
+TEST(HitmapCacheTest, OpensMissingFilesEachTimeAndGoodAndDamagedOnesOnce) {
     auto files = std::make_shared<FakeDataFiles>();
     files->Add("good.bmp", GoodHeader());
     files->Add("bad.bmp", "BM");
@@ -385,8 +385,9 @@ TEST(HitmapCacheTest, OpensMissingFilesEachTimeAndGoodOnesOnce) {
     ASSERT_TRUE(first);
     EXPECT_EQ(GetHitmapCache().Get("good.bmp"), first);
     EXPECT_FALSE(GetHitmapCache().Get("GOOD.bmp"));
-    EXPECT_EQ(files->opened, (std::vector<std::string>{"missing.bmp", "missing.bmp", "bad.bmp", "bad.bmp",
-                                                       "good.bmp", "GOOD.bmp"}));
+    // A damaged file is not decoded again at every step of whatever asks for it.
+    EXPECT_EQ(files->opened, (std::vector<std::string>{"missing.bmp", "missing.bmp", "bad.bmp", "good.bmp",
+                                                       "GOOD.bmp"}));
 
     DestroyHitmapCache();
     DestroyHitmapCache();
@@ -396,7 +397,7 @@ TEST(HitmapCacheTest, OpensMissingFilesEachTimeAndGoodOnesOnce) {
     ASSERT_TRUE(again);
     EXPECT_NE(again, first);
     EXPECT_EQ(files->opened.back(), "good.bmp");
-    EXPECT_EQ(files->opened.size(), 7u);
+    EXPECT_EQ(files->opened.size(), 6u);
     DestroyHitmapCache();
 }
 

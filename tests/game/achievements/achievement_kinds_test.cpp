@@ -7,6 +7,7 @@
 #include "game/achievements/finish_achievements.h"
 #include "game/project/project_game_content.h"
 #include "game/project/project_peers.h"
+#include "game/zoom/cutscene_invoker.h"
 #include "hierarchy/achievement_codes.h"
 #include "scripting/game_flow_actions.h"
 #include "game/achievements/achievement_fixture.h"
@@ -439,6 +440,35 @@ TEST_F(AchievementKindsTest, TheEventAchievementCountsTheCollectsOfTheScriptActi
     AchievementEvent foreign = Event(kAchievement, kCollected, action, achievement);
     Container()->ProcessEvent(foreign);
     EXPECT_EQ(other->GetRepetitionCount(), 0);
+}
+
+// The invoker's own events reach the cut-scene kind: one cut scene played to its end (no
+// steps left to play), another skipped.
+TEST_F(AchievementKindsTest, CutscenesEndedOrSkippedThroughTheInvokerCount) {
+    Start({});
+    const auto watched = DynamicCast<CBasicAchievement>(Make("CBasicAchievement", "Watcher"));
+    ASSERT_TRUE(watched);
+    Set(watched, {"Type", "4"});
+    Set(watched, {"Category", "11"});
+    Set(watched, {"Count", "2"});
+    std::vector<int> states;
+    for (const char* name : {"Intro", "Outro"}) {
+        const auto invoker =
+            DynamicCast<CCutsceneInvoker>(hierarchy_->NewObject(name, "CCutsceneInvoker", hierarchy_->GetRoot()));
+        ASSERT_TRUE(invoker);
+        invoker->OnLoaded();
+        invoker->Start();
+        store_->UpdateAchievements();
+        states.push_back(watched->GetLastState());
+        if (std::string(name) == "Intro")
+            invoker->Finish();
+        else
+            invoker->SkipCutscene();
+        store_->UpdateAchievements();
+        states.push_back(watched->GetRepetitionCount());
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 1, 1, 2})) << "running, then counted, twice";
+    EXPECT_TRUE(watched->IsCompleted());
 }
 
 class FinishGameTest : public AchievementKindsTest {

@@ -5,6 +5,9 @@
 #include "evidence_kit.h"
 
 #include "game/deduction/mosaic_actions.h"
+#include "game/diary/diary_button.h"
+#include "game/diary/diary_page.h"
+#include "game/diary/diary_tab.h"
 #include "game/inventory/item_object.h"
 #include "widgets/label.h"
 #include "widgets/widget.h"
@@ -35,6 +38,47 @@ TEST_F(MosaicTest, TheBoardMadeLastInAPlayHierarchyIsTheLiveOneUntilItGoes) {
     EXPECT_EQ(GetMosaic(), second) << "an older board going leaves the live one";
     hierarchy->DeleteObject(second);
     EXPECT_FALSE(GetMosaic());
+}
+
+// The editor-side scans open their hierarchies in editor mode: what is made there declares
+// the sounds it may play and lists every diary page, where a play hierarchy does neither.
+TEST_F(MosaicTest, AHierarchyOpenedForAScanDeclaresTheSoundsAndListsEveryPage) {
+    for (const bool editorMode : {false, true}) {
+        SCOPED_TRACE(editorMode ? "a scan" : "play");
+        owner->registeredSounds.clear();
+        const std::shared_ptr<CHierarchy> opened = CreateHierarchy(editorMode, false);
+        opened->SetOwner(owner);
+        EXPECT_EQ(opened->IsResourceScan(), editorMode);
+        const auto make = [&](const char* name, const std::shared_ptr<CClassTypeInfo>& type,
+                              const std::shared_ptr<CHierarchyObject>& parent = nullptr) {
+            return opened->NewObjectOfClass(name, type, parent);
+        };
+        ASSERT_TRUE(make("Board", CMosaic::StaticClassInfo()));
+        ASSERT_TRUE(make("Deduction", CDeduction::StaticClassInfo()));
+        ASSERT_TRUE(make("Diary button", CDiaryButton::StaticClassInfo()));
+        const auto tab = DynamicCast<CDiaryTab>(make("Notes", CDiaryTab::StaticClassInfo()));
+        ASSERT_TRUE(tab);
+        const auto all = make("All", CWidget::StaticClassInfo(), tab);
+        for (const char* name : {"A", "B"})
+            ASSERT_TRUE(make(name, CDiaryPage::StaticClassInfo(), all));
+        ASSERT_TRUE(tab->FindProperty("All pages widget", "")->SetGuid(all->GetGuid()));
+        tab->OnLoaded();
+
+        std::vector<std::string> declared = owner->registeredSounds;
+        std::sort(declared.begin(), declared.end());
+        if (editorMode) {
+            // The minigame base's two come with the board.
+            EXPECT_EQ(declared, (std::vector<std::string>{"Diary close", "Diary open", "Minigame_Finishing",
+                                                          "Minigame_Skipping", "Mosaic_Deduction_Finishing",
+                                                          "Mosaic_Deduction_Wrong", "Mosaic_Opening"}));
+            EXPECT_EQ(tab->GetAllPages().size(), 2u);
+            EXPECT_EQ(tab->GetCurrentPageIndex(), 0) << "the page list is every page";
+        } else {
+            EXPECT_EQ(declared, std::vector<std::string>{});
+        }
+        EXPECT_EQ(GetMosaic() != nullptr, !editorMode) << "a scan's board is never the live one";
+        opened->Clear();
+    }
 }
 
 TEST_F(MosaicTest, ThePiecesRegisterOnceAndTheBoardForgetsThemAsItGoes) {

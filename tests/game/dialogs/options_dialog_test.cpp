@@ -18,6 +18,8 @@
 #include "widgets/scroll_bar.h"
 #include "widgets/toggle_button.h"
 
+#include <map>
+
 namespace Velto::Test {
 namespace {
 
@@ -157,6 +159,59 @@ TEST_F(OptionsDialogTest, TheBarsChangeTheManagersAndTheProfileAtOnceAndCancelRe
     Close(false);
     EXPECT_FLOAT_EQ(music->GetMusicVolume(), 0.5f);
     EXPECT_FLOAT_EQ(profile->GetMusicVolume(), 0.5f);
+}
+
+// A damaged profile waits in the list for the start-up check; the options a healthy player
+// changes meanwhile, and every save of the game, leave all the profile files as they were.
+TEST_F(OptionsDialogTest, SavesWhileADamagedProfileWaitsForTheCheckLeaveItsFilesAlone) {
+    TempDir dir;
+    {
+        auto writer = std::make_shared<CProfileManager>();
+        writer->SetProject(project);
+        writer->SetProfileFolder(dir.Path().string());
+        for (const char* name : {"Bert", "Anna"})
+            ASSERT_TRUE(writer->CreateProfile(name));
+    }
+    // Anna is number 1, Bert number 2; both of Bert's files are cut short.
+    std::map<std::string, std::string> before;
+    for (const char* name : {"Profile_02.prf", "Profile_02_bak.prf"}) {
+        const std::string bytes = ReadFileBytes(dir.File(name));
+        WriteFileBytes(dir.File(name), bytes.substr(0, bytes.size() * 3 / 4));
+    }
+    for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf", "Profile_02.prf", "Profile_02_bak.prf",
+                             "GlobalProfile.prf"})
+        before[name] = ReadFileBytes(dir.File(name));
+    profiles->SetProfileFolder(dir.Path().string());
+    ASSERT_TRUE(profiles->LoadProfiles());
+    ASSERT_EQ(profiles->GetProfileCount(), 2);
+    const auto anna = profiles->GetProfile(0);
+    const auto bert = profiles->GetProfile(1);
+    ASSERT_TRUE(bert->IsCorrupted());
+    profiles->SetActiveProfile(anna);
+    ASSERT_EQ(profiles->GetActiveProfile(), anna);
+
+    const auto dialog = Options("O", false);
+    dialog->Show(scene, 0.0f);
+    Drag(musicBar, 0.3f);
+    Close(false);
+    EXPECT_FLOAT_EQ(anna->GetMusicVolume(), 0.3f);
+    project->SaveAll();
+    EXPECT_FALSE(profiles->SaveProfiles());
+    ASSERT_TRUE(profiles->CreateProfile("Cleo"));
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(ReadFileBytes(dir.File(name)), bytes) << name;
+
+    // Once the damaged one is set aside the list is written again, with Anna's new volume.
+    ASSERT_TRUE(profiles->SetAsideProfile(bert));
+    EXPECT_EQ(ReadFileBytes(dir.File("Profile_02.prf.damaged")), before["Profile_02.prf"]);
+    CProfileManager reader;
+    reader.SetProfileFolder(dir.Path().string());
+    ASSERT_TRUE(reader.LoadProfiles());
+    ASSERT_EQ(reader.GetProfileCount(), 2);
+    const auto read = reader.FindProfileByName("Anna");
+    ASSERT_TRUE(read);
+    EXPECT_FLOAT_EQ(read->GetMusicVolume(), 0.3f);
+    EXPECT_TRUE(reader.FindProfileByName("Cleo"));
 }
 
 TEST_F(OptionsDialogTest, AVoiceOverBarOfItsOwnDrivesTheVoicesAndPlaysTheSampleOnceSteady) {

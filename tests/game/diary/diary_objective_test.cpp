@@ -183,6 +183,12 @@ TEST_F(DiaryObjectiveTest, TheStateAndTextsSurviveBothObjectFormsWithoutReplayin
 TEST_F(DiaryObjectiveTest, TheAssociatedPageIsADiaryPageOrNothing) {
     const auto objective = MakeObjective("Objective");
     EXPECT_FALSE(objective->GetAssociatedPage()) << "none set";
+    // The editor offers diary pages only.
+    const auto field = objective->FindProperty("Associated page", "");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetReferencedType(), CDiaryPage::StaticClassInfo());
+    EXPECT_TRUE(field->AcceptsType(CLoggingDiaryPage::StaticClassInfo()));
+    EXPECT_FALSE(field->AcceptsType(CWidget::StaticClassInfo()));
     const auto widget = Make<CWidget>("Not a page");
     ASSERT_TRUE(objective->FindProperty("Associated page", "")->SetGuid(widget->GetGuid()));
     EXPECT_FALSE(objective->GetAssociatedPage()) << "another class";

@@ -109,6 +109,9 @@ TEST(ParticleSimulation, BirthsPerStepFollowTheWindowAndTheCap) {
         {"frequency 10", 10.0f, false, 100, 100.0f, {1, 1, 0, 1, 0, 1, 0, 1}},
         {"frequency 30", 30.0f, false, 100, 100.0f, {1, 2, 1, 2, 1, 2}},
         {"explode of 100", 0.0f, true, 100, 100.0f, {100, 0, 0, 0, 0}},
+        // A stored maximum is any four bytes: an explosion stops at the emitter's ceiling.
+        {"explode past the ceiling", 0.0f, true, 40000, 100.0f, {static_cast<std::size_t>(kMaxEmitterParticles), 0}},
+        {"frequency past the ceiling", 1e9f, false, 40000, 100.0f, {static_cast<std::size_t>(kMaxEmitterParticles), 0}},
         // Five live ones fill the cap until they die in the fourth step; new ones come after.
         {"the cap", 1000.0f, false, 5, 0.19f, {5, 0, 0, 0, 5, 0}},
         // Only the forced first particle.

@@ -4,6 +4,7 @@
 // camera moves.
 #include "game/hud/hint_presenter.h"
 
+#include "game/effects/particle_effect_2d.h"
 #include "game/hud/hud.h"
 #include "game/hidden_objects/ho_item_base.h"
 #include "game/inventory/inventory.h"
@@ -64,11 +65,16 @@ public:
                                                   const std::shared_ptr<CHierarchyObject>& parent) override {
         if (!effectTemplate || effectTemplate->GetName() != "Sparks" || !parent)
             return nullptr;
-        return parent->CreateChild("CHierarchyObject2D", "Sparks clone");
+        return parent->CreateChild("CParticleEffect2D", "Sparks clone");
     }
     void Play(const std::shared_ptr<CHierarchyObject>& effect) override { log.push_back("play " + NameOf(effect)); }
     void StopEmitters(const std::shared_ptr<CHierarchyObject>& effect) override {
         log.push_back("stop emitters " + NameOf(effect));
+    }
+    void SetAutoDelete(const std::shared_ptr<CHierarchyObject>& effect, bool on) override {
+        log.push_back("auto delete " + NameOf(effect) + (on ? " on" : " off"));
+        if (const auto particles = DynamicCast<CParticleEffect2D>(effect))
+            particles->SetAutoDelete(on);
     }
 };
 
@@ -381,6 +387,33 @@ TEST_F(HintPresenterTest, CancelStopsEverythingUnderTheTemporaryParentOnly) {
     EXPECT_EQ(glimmer->GetParent(), hall);
     presenter.UpdatePending(10.0f);
     EXPECT_FALSE(clones[2]->IsPlaying()) << "nothing pending starts later";
+}
+
+// A particle clone goes once it ends; the cancel stops every particle effect under the
+// temporary parent, those the presenter did not clone itself and those inside other effects.
+TEST_F(HintPresenterTest, ParticleClonesDeleteThemselvesAndTheCancelStopsEveryEffectUnderTheParent) {
+    const auto sparks = Make<CHierarchyObject2D>("Sparks", templates);
+    const auto chest = At("Chest", {100, 100});
+    TakeLog();
+    const auto clone = DynamicCast<CParticleEffect2D>(presenter.PlayEffectOn(Ref(sparks), chest));
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(TakeLog(), (GameKitLog{"auto delete Sparks clone on", "play Sparks clone"}));
+    bool autoDelete = false;
+    ASSERT_TRUE(clone->FindProperty("Auto Delete", "")->GetBool(autoDelete));
+    EXPECT_TRUE(autoDelete);
+
+    const auto parent = presenter.GetTempObjectsParent();
+    ASSERT_TRUE(parent);
+    const auto holder = Make<CPanel>("Holder", parent);
+    Make<CParticleEffect2D>("Dust", holder);
+    Make<CParticleEffect2D>("Beside", hall);
+    presenter.CancelEffects();
+    GameKitLog stopped;
+    for (const std::string& line : TakeLog())
+        if (line.rfind("stop emitters", 0) == 0)
+            stopped.push_back(line);
+    std::sort(stopped.begin(), stopped.end());
+    EXPECT_EQ(stopped, (GameKitLog{"stop emitters Dust", "stop emitters Sparks clone"}));
 }
 
 TEST_F(HintPresenterTest, StopAnimationsStartsEveryPendingEffectNow) {

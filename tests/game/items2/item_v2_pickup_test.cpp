@@ -3,6 +3,8 @@
 // what an inactive or hidden pick-up and a second entry do.
 #include "support/item_v2_kit.h"
 
+#include "game/hud/glimmer.h"
+#include "game/hud/hint_presenter.h"
 #include "game/items2/item_v2_pickup.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "reflection/class_type_info.h"
@@ -10,7 +12,7 @@
 
 namespace Velto::Test {
 
-// Logs the triggers it fires.
+// Logs the triggers it fires and the hints it hears of.
 class CTestLoggingPickup : public CItemV2Pickup {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -20,6 +22,10 @@ public:
         if (GameKitLog* log = ActiveGameKitLog())
             log->push_back(GetName() + " trigger " + name);
         return CItemV2Pickup::FireTrigger(name);
+    }
+    void NotifyHint(const std::shared_ptr<CItemV2Instance>& instance) override {
+        if (GameKitLog* log = ActiveGameKitLog())
+            log->push_back(GetName() + " hint " + (instance == GetInstance() ? "on its item" : "elsewhere"));
     }
 };
 VELTO_RTTI_CLASS_INLINE(CTestLoggingPickup, CItemV2Pickup, "CTestLoggingPickup", 0);
@@ -178,6 +184,48 @@ TEST_F(ItemV2PickupTest, EnteringAgainWhileHoldingSpawnsNothingAndAMissingDefini
     atLimit->OnEnter();
     EXPECT_FALSE(atLimit->HasItem());
     EXPECT_EQ(atLimit->pickupsCount, 2);
+}
+
+// Between hints a pick-up glimmers while its item can be collected; a plain slot never does.
+TEST_F(ItemV2PickupTest, APickupGlimmersWhileItsItemCanBeCollected) {
+    const auto pickup = MakePickup("Matches pickup", 1);
+    const auto slot = MakeSlot("Shelf");
+    pickup->OnEnter();
+    ASSERT_TRUE(slot->InsertItem(MakeDef("Candle")->NewInstance(), false));
+    const auto candidates = [&] {
+        GlimmerCandidates found;
+        RefreshGlimmerCandidates(found, hierarchy.get());
+        std::vector<std::string> names;
+        for (const auto& candidate : found)
+            if (const auto object = candidate->GetObject())
+                names.push_back(object->GetName());
+        return names;
+    };
+    EXPECT_TRUE(pickup->CanGlimmer());
+    EXPECT_FALSE(slot->CanGlimmer()) << "a slot holding an item";
+    EXPECT_EQ(candidates(), std::vector<std::string>{"Matches pickup"});
+    pickup->active = false;
+    EXPECT_FALSE(pickup->CanGlimmer()) << "inactive";
+    pickup->active = true;
+    Click(pickup);
+    EXPECT_FALSE(pickup->HasItem());
+    EXPECT_FALSE(pickup->CanGlimmer()) << "collected";
+}
+
+// A hint on the pick-up's item shows on the item and reaches the pick-up.
+TEST_F(ItemV2PickupTest, AHintOnItsItemReachesThePickup) {
+    const auto pickup = MakePickup("Matches pickup", 1);
+    pickup->OnEnter();
+    const auto instance = pickup->GetInstance();
+    ASSERT_TRUE(instance);
+    ASSERT_TRUE(instance->GetHintTarget()) << "the pick-up's item has its widget";
+    TakeLog();
+    CHintPresenter presenter;
+    presenter.SetOwner(scene);
+    SHintData step(SHintData::kPickUpItemV2);
+    step.itemV2 = instance;
+    presenter.PresentHint({std::make_shared<SHintData>(step)}, nullptr);
+    EXPECT_EQ(TakeLog(), GameKitLog{"Matches pickup hint on its item"});
 }
 
 TEST_F(ItemV2PickupTest, ThePickupsOwnPictureShowsOnlyWithATextureNameAndFollowsTheSize) {

@@ -22,6 +22,7 @@
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "support/test_support.h"
+#include "widgets/widget.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,41 @@ TEST_F(ContentSaveTest, ARestoreContinuesWhereTheHUDWasSaved) {
     EXPECT_EQ(group->GetOwningHierarchy(), SceneOf("Main game.A").get());
     const auto groups = SceneOf("Main game.A")->CollectObjectsOfClass(FindClass("CZoomGroup"));
     EXPECT_EQ(groups ? groups->GetCount() : 0u, 1u);
+}
+
+// A close-up's lid fading out when the game is saved: the saved game has it faded, hidden and
+// enabled again, as the fade leaves it, while the running one goes on fading.
+TEST_F(ContentSaveTest, AFadeTheSaveCutsIsRestoredAtItsEnd) {
+    mainGame->LoadContent(false);
+    EnterB();
+    const auto scene = SceneOf("Main game.A");
+    ASSERT_TRUE(scene);
+    const auto lid = DynamicCast<CWidget>(scene->NewObject("Lid", "CWidget", scene->GetRoot()));
+    ASSERT_TRUE(lid);
+    lid->FadeOut(1.0f);
+    scene->Update(0.5f);
+    ASSERT_TRUE(lid->IsFading());
+    const float alpha = lid->GetColor().a;
+    ASSERT_GT(alpha, 0.3f);
+    mainGame->SaveContent(false);
+    EXPECT_TRUE(lid->IsFading()) << "the running game sees nothing of the save";
+    EXPECT_EQ(lid->GetColor().a, alpha);
+    EXPECT_TRUE(lid->IsVisibleLocal());
+    EXPECT_FALSE(lid->IsEnabled());
+    scene->Update(0.6f);
+    EXPECT_FALSE(lid->IsVisibleLocal());
+    EXPECT_TRUE(lid->IsEnabled());
+    mainGame->UnloadContent();
+    project->SetSceneHierarchy(nullptr);
+
+    mainGame->LoadContent(true);
+    ASSERT_EQ(mainGame->GetRestoreOutcome(), ERestoreOutcome::FromSave);
+    const auto restored = DynamicCast<CWidget>(SceneOf("Main game.A")->FindObjectByPath("Lid"));
+    ASSERT_TRUE(restored);
+    EXPECT_FALSE(restored->IsFading());
+    EXPECT_EQ(restored->GetColor().a, 0.0f);
+    EXPECT_FALSE(restored->IsVisibleLocal());
+    EXPECT_TRUE(restored->IsEnabled());
 }
 
 TEST_F(ContentSaveTest, ASceneTheSaveLacksStartsFresh) {

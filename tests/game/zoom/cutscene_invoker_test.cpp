@@ -35,7 +35,7 @@
 namespace Velto::Test {
 namespace {
 
-// Writes the achievement events it is handed into the kit's log ("achievement 1/11").
+// Writes the achievement events it is handed into the kit's log ("achievement 11/1").
 class CAchievementProject : public CProject {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -324,10 +324,10 @@ TEST_F(CutsceneInvokerTest, ASkipRunsTheRemainingStepsInOrderAndReportsIt) {
     SetMillisecondsOverride(1000);
     auto invoker = MakeInvoker(Scenarios(3));
     invoker->Start();
-    EXPECT_EQ(TakeLog(), (GameKitLog{"OnScenarioPlay", "OnCutscenePlay", "achievement 1/11", "achievement 3/11"}));
+    EXPECT_EQ(TakeLog(), (GameKitLog{"OnScenarioPlay", "OnCutscenePlay", "achievement 11/1", "achievement 11/3"}));
     SetMillisecondsOverride(1250);
     invoker->SkipCutscene();
-    EXPECT_EQ(TakeLog(), (GameKitLog{"achievement 4/512/11", "achievement 2/11", "OnStepForward", "OnScenarioPlay",
+    EXPECT_EQ(TakeLog(), (GameKitLog{"achievement 11/4/512", "achievement 11/2", "OnStepForward", "OnScenarioPlay",
                                      "OnStepForward", "OnScenarioPlay", "OnFinished", "OnSkip"}));
     EXPECT_FALSE(invoker->IsPlaying());
     EXPECT_TRUE(invoker->IsAlreadyPlayed());
@@ -343,9 +343,9 @@ TEST_F(CutsceneInvokerTest, ASkipRunsTheRemainingStepsInOrderAndReportsIt) {
     invoker->Start();
     RunFrames(12);
     GameKitLog ended = TakeLog();
-    const auto finished = std::find(ended.begin(), ended.end(), "achievement 4/11");
+    const auto finished = std::find(ended.begin(), ended.end(), "achievement 11/4");
     ASSERT_NE(finished, ended.end());
-    EXPECT_EQ(*(finished + 1), "achievement 2/11");
+    EXPECT_EQ(*(finished + 1), "achievement 11/2");
     invoker->Start();
     hierarchy->FinishAllAnimations(scene);
     EXPECT_FALSE(invoker->IsPlaying());

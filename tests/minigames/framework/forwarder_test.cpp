@@ -244,6 +244,38 @@ TEST_F(ForwarderTest, FinishAnimationsCompletesEveryKindAndEmptiesTheList) {
     EXPECT_FALSE(faded->IsVisible());
 }
 
+// A save writes the pieces where their moves end and puts them back at once: the saved game
+// finds them in place, the running one goes on from where they were.
+TEST_F(ForwarderTest, TheSavePoseSetsEveryPieceAtItsMovesEndAndPutsItBack) {
+    auto turned = Make<CPanel>("Turned", minigame);
+    auto faded = Make<CPanel>("Faded", minigame);
+    faded->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    minigame->MoveObjectRelative(piece, {110.0f, 20.0f}, 2.0f);
+    minigame->RotateObject(turned, 2.0f, 2.0f, 0.0f);
+    minigame->FadeObject(faded, false, 2.0f, 0.0f);
+    Feed(0.5f);
+    const vec2 position = piece->GetPosition();
+    const float rotation = turned->GetRotation();
+    const float alpha = faded->GetColor().a;
+    ASSERT_LT(position.x, 100.0f);
+
+    minigame->PoseForSave(true);
+    EXPECT_NEAR(piece->GetPosition().x, 110.0f, 1e-4f);
+    EXPECT_NEAR(piece->GetPosition().y, 20.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(turned->GetRotationAbsolute(), 2.0f);
+    EXPECT_EQ(faded->GetColor().a, 0.0f);
+    minigame->PoseForSave(false);
+    EXPECT_EQ(piece->GetPosition().x, position.x);
+    EXPECT_EQ(piece->GetPosition().y, position.y);
+    EXPECT_EQ(turned->GetRotation(), rotation);
+    EXPECT_EQ(faded->GetColor().a, alpha);
+    EXPECT_TRUE(Busy()) << "the moves go on";
+    Feed(2.0f);
+    EXPECT_NEAR(piece->GetPosition().x, 110.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(turned->GetRotationAbsolute(), 2.0f);
+    EXPECT_FALSE(faded->IsVisible());
+}
+
 TEST(LinePathTest, ALineIsWalkedAtConstantSpeedAndClampsItsDeltas) {
     const CLinePath line(2.0f, {30.0f, 40.0f});
     EXPECT_FLOAT_EQ(line.Duration(), 2.0f);

@@ -108,15 +108,18 @@ TEST_F(RingsPlayTest, SweepsTurnEachRingWithThePointerHomeAndTheSavedGameKeepsTh
     for (std::size_t i = 0; i < 3; ++i)
         solved[i] = board->GetRing(i)->GetRotation();
 
-    // A finished minigame starts no more, so the saved rings are read from the scene.
+    // A finished minigame starts no more, so the saved rings are read from the scene: each as
+    // its last snap leaves it, home exactly, whatever of the snap was still to run.
     ASSERT_TRUE(SaveAndReload()) << Current();
     const auto reloaded = Board();
     ASSERT_TRUE(reloaded);
     EXPECT_TRUE(reloaded->IsFinished());
+    const float turn = 2.0f * std::acos(-1.0f);
     for (std::size_t i = 0; i < 3; ++i) {
         const auto ring = Find<CMinigameObject>(std::string("Scene.Rings.") + names[i]);
         ASSERT_TRUE(ring) << names[i];
-        EXPECT_FLOAT_EQ(ring->GetRotation(), solved[i]) << names[i];
+        EXPECT_NEAR(ring->GetRotation(), solved[i], 0.01f) << names[i];
+        EXPECT_NEAR(std::remainder(ring->GetRotation(), turn), 0.0f, 1e-5f) << names[i];
     }
 }
 
