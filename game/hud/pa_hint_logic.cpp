@@ -369,7 +369,7 @@ bool CPAHintLogic::FindHiddenObjectHint(const std::shared_ptr<CHierarchyObject>&
     auto* peer = dynamic_cast<IHOInstancePeer*>(instance.get());
     std::shared_ptr<CHierarchyObject> hoItem;
     const std::shared_ptr<CLogicObject> logic = DynamicCast<CLogicObject>(instance);
-    if (logic && logic->IsActive() && !(peer != nullptr && peer->HintsGoToMinigame())) {
+    if (logic && logic->IsActive() && !(peer != nullptr && peer->UsesMinigameHint())) {
         // A running scene with nothing left to find here gives no hint of its own.
         if (peer != nullptr)
             hoItem = peer->ChooseHintItem(true, scene, true);
