@@ -654,27 +654,52 @@ IMinigameTarget* CHOInstance::TargetMinigame() const {
     return dynamic_cast<IMinigameTarget*>(minigame.get());
 }
 
-bool CHOInstance::HintsGoToMinigame() const {
+bool CHOInstance::IsMinigameRunning() const {
+    if (!HasLoadedMinigame())
+        return false;
+    if (const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame())
+        if (host->IsMinigameActive() && !host->IsPaused())
+            return true;
     const std::shared_ptr<CHierarchyObject> minigame = FindTargetMinigame();
     auto* target = dynamic_cast<IMinigameTarget*>(minigame.get());
     const auto* logic = dynamic_cast<const CLogicObject*>(minigame.get());
-    return target != nullptr && logic != nullptr && logic->IsActive() && !target->IsTimeFrozen() &&
-           target->IsHOMinigame();
+    return target != nullptr && logic != nullptr && logic->IsActive() && !target->IsTimeFrozen();
 }
 
-void CHOInstance::ShowMinigame(bool show) {
+void CHOInstance::SetMinigameRunning(bool run) {
+    if (!HasLoadedMinigame())
+        return;
     const std::shared_ptr<CHierarchyObject> minigame = FindTargetMinigame();
     auto* target = dynamic_cast<IMinigameTarget*>(minigame.get());
     if (target == nullptr)
         return;
     minigameShown_ = true;
-    if (show) {
-        if (const auto* logic = dynamic_cast<const CLogicObject*>(minigame.get()); logic != nullptr && !logic->IsActive())
-            target->Start();
-        target->SetHOVisuals(false);
-    } else {
+    if (!run) {
         target->SetHOVisuals(true);
+        return;
     }
+    const auto* logic = dynamic_cast<const CLogicObject*>(minigame.get());
+    if (logic != nullptr && !logic->IsActive()) {
+        target->Start();
+        target->SetHOVisuals(false);
+    } else if (target->IsTimeFrozen()) {
+        target->SetHOVisuals(false);
+    }
+}
+
+bool CHOInstance::UsesMinigameHint() const {
+    if (!HasLoadedMinigame())
+        return false;
+    if (IsMinigameRunning()) {
+        const std::shared_ptr<CHierarchyObject> minigame = FindTargetMinigame();
+        if (const auto* target = dynamic_cast<IMinigameTarget*>(minigame.get()); target != nullptr && target->IsHOMinigame())
+            return true;
+    }
+    if (IsHoMinigameActive()) {
+        const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame();
+        return host->HasOwnHint() && host->IsMinigameShown();
+    }
+    return false;
 }
 
 std::shared_ptr<CHoMinigameBase> CHOInstance::GetHoMinigame() const {

@@ -117,10 +117,10 @@ public:
     std::shared_ptr<CHierarchyObject> GetSceneRoot() const;
     void Reset() override { ResetInstance(); }
 
-    // Item taps are refused while blocked (the minigame host blocks them while it shows).
-    bool IsInputBlocked() const { return inputBlocked_; }
-    void BlockInput() { inputBlocked_ = true; }
-    void UnblockInput() { inputBlocked_ = false; }
+    // Items cannot be picked while the minigame host shows its minigame over the scene.
+    bool IsMinigameInProgress() const { return minigameInProgress_; }
+    void MarkMinigameInProgress() { minigameInProgress_ = true; }
+    void ClearMinigameInProgress() { minigameInProgress_ = false; }
 
     // Play time in milliseconds of the current game content's clock.
     void StartPlayTime();
@@ -131,9 +131,13 @@ public:
     // The minigame loaded into "Minigame target node".
     bool HasLoadedMinigame() const;
     std::shared_ptr<CHierarchyObject> FindTargetMinigame() const;
-    bool HintsGoToMinigame() const override;
-    // Shows (true) or hides the loaded minigame; marks it used.
-    void ShowMinigame(bool show);
+    // The loaded minigame (or the host) is being played.
+    bool IsMinigameRunning() const;
+    // Starts or resumes (true) the loaded minigame over the scene, or hands the scene back to
+    // the items; marks the minigame used.
+    void SetMinigameRunning(bool run);
+    // The hint goes to the minigame: the running HO-style minigame, or the shown host's own hint.
+    bool UsesMinigameHint() const override;
     void OnMinigameLoaded();
     // The minigame host played inside the scene ("Ho Minigame").
     std::shared_ptr<CHoMinigameBase> GetHoMinigame() const;
@@ -189,7 +193,7 @@ private:
     std::int32_t playTime_ = 0;
 
     bool running_ = false;
-    bool inputBlocked_ = false;
+    bool minigameInProgress_ = false;
     bool resetPending_ = false;
     std::int32_t itemsInFlight_ = 0;
     bool minigameLoadRequested_ = false;

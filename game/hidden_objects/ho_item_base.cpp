@@ -130,7 +130,7 @@ void CHOItemBase::PickItem() {
     if (IsItemFound())
         return;
     const std::shared_ptr<CHOInstance> owner = GetInstanceOwner();
-    if (!owner || !owner->IsActive() || owner->IsInputBlocked())
+    if (!owner || !owner->IsActive() || owner->IsMinigameInProgress())
         return;
     const std::shared_ptr<CHOInventory> inventory = GetServingInventory();
     const std::shared_ptr<CHOItemBase> self = DynamicCast<CHOItemBase>(GetSelf());

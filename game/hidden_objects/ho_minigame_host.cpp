@@ -425,7 +425,7 @@ void CHoMinigameBackground::ShowMinigame() {
     if (const std::shared_ptr<CScenario> hide = hideScenario_.Lock())
         hide->Stop();
     if (const std::shared_ptr<CHOInstance> game = MinigameGame())
-        game->BlockInput();
+        game->MarkMinigameInProgress();
     hidden_ = false;
     SetEnabled(false);
     if (const std::shared_ptr<CScenario> show = showScenario_.Lock()) {
@@ -440,7 +440,7 @@ void CHoMinigameBackground::ShowMinigameEnd() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     SetEnabled(true);
     if (const std::shared_ptr<CHOInstance> game = MinigameGame())
-        game->UnblockInput();
+        game->ClearMinigameInProgress();
     if (const std::shared_ptr<CHoMinigameBase> minigame = minigame_.Lock())
         minigame->Resume();
 }
@@ -454,7 +454,7 @@ void CHoMinigameBackground::HideMinigame(bool immediately) {
     if (const std::shared_ptr<CHoMinigameBase> minigame = minigame_.Lock())
         minigame->Pause();
     if (const std::shared_ptr<CHOInstance> game = MinigameGame())
-        game->BlockInput();
+        game->MarkMinigameInProgress();
     hidden_ = true;
     SetEnabled(false);
     const std::shared_ptr<CScenario> hide = hideScenario_.Lock();
@@ -477,7 +477,7 @@ void CHoMinigameBackground::HideMinigameEnd() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     SetEnabled(true);
     if (const std::shared_ptr<CHOInstance> game = MinigameGame())
-        game->UnblockInput();
+        game->ClearMinigameInProgress();
     const std::shared_ptr<CHoMinigameBase> minigame = minigame_.Lock();
     if (minigame && minigame->IsFinished())
         if (CHierarchy* hierarchy = GetOwningHierarchy())

@@ -456,7 +456,7 @@ void CHintPresenter::PresentHint(const HintPath& path, const std::shared_ptr<CHi
         a = step.hoItem;
         Spot(step.hoItem);
         const std::shared_ptr<CHOInstance> instance = DynamicCast<CHOInstance>(step.hoInstance);
-        if (instance && instance->HintsGoToMinigame()) {
+        if (instance && instance->UsesMinigameHint()) {
             ShowOwnHintOf(instance->FindTargetMinigame());
         } else {
             ShowEffect(hoHintScenario, step.hoItem, marker, 0.0f);

@@ -164,7 +164,8 @@ void CNewObjectPanel::DropToInventory() {
             ++index;
             continue;
         }
-        inventory->StartPanelFlight(item, GetSelf());
+        const bool customImage = (entry.record.flags & ItemEventRecord::kCustomTexture) != 0;
+        inventory->StartPanelFlight(item, customImage ? entry.record.textureName : std::string());
         // The flight's scripts may have changed the list: the entry is looked up again.
         const auto found = std::find_if(pending_.begin(), pending_.end(),
                                         [&](const SNewObjectEntry& other) { return other.item.lock() == item; });

@@ -33,8 +33,11 @@ namespace {
 
 const CNamedClass kItemV2PickupClass("CItemV2Pickup");
 
-// The action probe on for the length of a query, then exactly as it was: a query asked
-// from inside another probe must not switch it off under its caller.
+// The action probe on for the length of a query, then in the mode it was. A query asked from
+// inside a running probe must not switch it off under its caller, nor lose what that probe
+// found. Asked with the probe off, the query ends with a new probe: a mark left over from
+// before it would pass for progress in what runs next (auto-play plays the found step, whose
+// own probes skip everything once progress is marked).
 class CProbeStateScope {
 public:
     CProbeStateScope()
@@ -43,9 +46,11 @@ public:
     }
     ~CProbeStateScope() {
         ResetActionProbe();
-        ActionProbeVisits() = std::move(visits_);
-        if (progress_)
-            MarkProgressFoundInProbe();
+        if (mode_) {
+            ActionProbeVisits() = std::move(visits_);
+            if (progress_)
+                MarkProgressFoundInProbe();
+        }
         SetActionProbeMode(mode_);
     }
     CProbeStateScope(const CProbeStateScope&) = delete;
@@ -369,7 +374,7 @@ bool CPAHintLogic::FindHiddenObjectHint(const std::shared_ptr<CHierarchyObject>&
     auto* peer = dynamic_cast<IHOInstancePeer*>(instance.get());
     std::shared_ptr<CHierarchyObject> hoItem;
     const std::shared_ptr<CLogicObject> logic = DynamicCast<CLogicObject>(instance);
-    if (logic && logic->IsActive() && !(peer != nullptr && peer->HintsGoToMinigame())) {
+    if (logic && logic->IsActive() && !(peer != nullptr && peer->UsesMinigameHint())) {
         // A running scene with nothing left to find here gives no hint of its own.
         if (peer != nullptr)
             hoItem = peer->ChooseHintItem(true, scene, true);

@@ -72,7 +72,9 @@ public:
     virtual void StartCollectFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>& source,
                                     const std::string& textureName);
     // From the panel start position straight into the item's slot.
-    virtual void StartPanelFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>& panel);
+    // From the new-object panel into the item's slot; a non-empty texture name is the custom
+    // flight image of the item's pick-up.
+    virtual void StartPanelFlight(const std::shared_ptr<CItem>& item, const std::string& textureName);
     // From where the item was let go (the carry position, else the pointer) into its slot;
     // ends by calling "OnDropAnimEnded". Without a slot or a flight the item lands at once.
     virtual void StartDropAnimation(const std::shared_ptr<CItem>& item);

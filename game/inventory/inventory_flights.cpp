@@ -87,7 +87,7 @@ void CInventory::StartCollectFlight(const std::shared_ptr<CItem>& item, const st
     flight->Start();
 }
 
-void CInventory::StartPanelFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>&) {
+void CInventory::StartPanelFlight(const std::shared_ptr<CItem>& item, const std::string& textureName) {
     if (!item)
         return;
     const std::shared_ptr<CInventorySlot> slot = DynamicCast<CInventorySlot>(item->GetInventorySlot());
@@ -97,6 +97,8 @@ void CInventory::StartPanelFlight(const std::shared_ptr<CItem>& item, const std:
     if (!flight)
         return;
     SetUpFlight(*flight, item, GetPanelStartPosition(), 1.0f);
+    if (!textureName.empty())
+        flight->SetTexture(textureName);
     flight->AddTargetLeg(slot, slot->GetItemFitScale(item), 0.0f);
     // The panel's flights are drawn one level further out, above the panel itself.
     if (const std::shared_ptr<CHierarchyObject> root = flight->GetParent())

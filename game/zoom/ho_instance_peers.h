@@ -25,7 +25,7 @@ public:
     virtual bool MatchesGameContent() const = 0;
     virtual void StartHoGame() = 0;
     // The hint goes to the minigame the scene leads to rather than to one of its items.
-    virtual bool HintsGoToMinigame() const { return false; }
+    virtual bool UsesMinigameHint() const { return false; }
     // The item a hint points at in the scene; empty when none is left there.
     virtual std::shared_ptr<CHierarchyObject> ChooseHintItem(bool /*forHint*/,
                                                              const std::shared_ptr<CHierarchyObject>& /*scene*/,

@@ -200,9 +200,9 @@ TEST_F(DemoAtticCupboardTest, ACupboardMinigameIsPlayedInTheAtticAndASurveyLogsT
 
     // Started: the doors slide apart over half a second while the items wait.
     ASSERT_TRUE(game->StartHoMinigame());
-    EXPECT_TRUE(game->IsInputBlocked());
+    EXPECT_TRUE(game->IsMinigameInProgress());
     EXPECT_FALSE(cupboard->IsEnabled());
-    ASSERT_TRUE(FramesUntil([&] { return !game->IsInputBlocked(); }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return !game->IsMinigameInProgress(); }, 120));
     EXPECT_TRUE(cupboard->IsEnabled());
     EXPECT_EQ(leftDoor->GetPosition().x, -56.0f);
     EXPECT_EQ(rightDoor->GetPosition().x, 120.0f);

@@ -128,5 +128,41 @@ TEST_F(DemoHintButtonTest, TheLampChimesRechargesAndAutoPlayCarriesOutTheHall) {
     EXPECT_EQ(values, FormatHintSeedText(seed) + "\n");
 }
 
+// The ring under the lamp fills from faint (alpha 0.15) to full over the five seconds of
+// recharge, linearly between its scenario's two keys; a click in the meantime is ignored.
+TEST_F(DemoHintButtonTest, TheRingFillsOverTheRechargeAndTheLampIgnoresClicksMeanwhile) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheHall()) << Current();
+    const auto ring = Find<CWidget>("HUDScene.Hint ring");
+    const auto recharge = Find<CScenario>("HUDScene.Hint recharge");
+    const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    ASSERT_TRUE(ring && recharge && hints);
+    ASSERT_TRUE(ClickChimes());
+    ASSERT_TRUE(recharge->IsPlaying());
+    ASSERT_FLOAT_EQ(recharge->GetDuration(), 5.0f);
+    const std::shared_ptr<SHintData> shown = hints->GetHintPath().back();
+    // Sampled each second: the alpha the keys give at the scenario's own time.
+    float previous = ring->GetColor().a;
+    EXPECT_NEAR(previous, 0.15f, 0.05f) << "faint at the start";
+    for (int second = 1; second <= 4; ++second) {
+        Frames(20);
+        const float fraction = recharge->GetTime() / 5.0f;
+        const float alpha = ring->GetColor().a;
+        EXPECT_NEAR(alpha, 0.15f + 0.85f * fraction, 0.02f) << second << " s";
+        EXPECT_GT(alpha, previous) << second << " s";
+        previous = alpha;
+        if (second == 2) {
+            UntilQuiet();
+            EXPECT_FALSE(ClickChimes()) << "ignored while the ring fills";
+            EXPECT_EQ(hints->GetHintPath().back(), shown) << "no new search";
+        }
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !recharge->IsPlaying(); }, 40));
+    EXPECT_NEAR(ring->GetColor().a, 1.0f, 0.01f) << "full at the end";
+    UntilQuiet();
+    EXPECT_TRUE(ClickChimes()) << "recharged";
+}
+
 } // namespace
 } // namespace Velto

@@ -131,7 +131,7 @@ public:
     bool IsCompleted() const override { return false; }
     bool MatchesGameContent() const override { return true; }
     void StartHoGame() override {}
-    bool HintsGoToMinigame() const override { return goesToMinigame; }
+    bool UsesMinigameHint() const override { return goesToMinigame; }
     std::shared_ptr<CHierarchyObject> ChooseHintItem(bool, const std::shared_ptr<CHierarchyObject>&, bool) override {
         return hintItem;
     }

@@ -45,6 +45,9 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
     std::int32_t GetElapsedTime() override { return 4200; }
+    bool IsHOMinigame() const override { return true; }
+    bool IsTimeFrozen() const override { return frozen; }
+    static inline bool frozen = false;
     void SetHOVisuals(bool hidden) override {
         if (GameKitLog* log = ActiveGameKitLog())
             log->push_back(hidden ? "visuals hidden" : "visuals shown");
@@ -333,7 +336,7 @@ TEST_F(HOInstanceTest, AShownMinigameIsReportedBeforeTheFinishAndItsNodesGo) {
     clockOwner->clock = 10;
     instance->StartHoGame();
     ASSERT_TRUE(instance->IsActive());
-    instance->ShowMinigame(false);
+    instance->SetMinigameRunning(false);
     clockOwner->clock = 510;
     TakeLog();
     instance->CompleteInstance();
@@ -347,6 +350,58 @@ TEST_F(HOInstanceTest, AShownMinigameIsReportedBeforeTheFinishAndItsNodesGo) {
     TakeLog();
     plain->CompleteInstance();
     EXPECT_EQ(TakeLog(), (GameKitLog{"finishho " + plain->GetFullPath() + " 0"}));
+}
+
+TEST_F(HOInstanceTest, TheLoadedMinigameRunsOverTheSceneAndTakesTheHints) {
+    MakeInventory("List");
+    auto projectNode = Make<CProject_CustomMap>("Minigame scene");
+    auto target = Make<CWidget>("Target");
+    auto instance = MakeInstance("Game");
+    instance->FindProperty("Minigame hierarchy", "")->SetGuid(projectNode->GetGuid());
+    instance->FindProperty("Minigame target node", "")->SetGuid(target->GetGuid());
+    auto minigame = Make<CPlayedHOMinigame>("Puzzle", target);
+    CPlayedHOMinigame::frozen = false;
+    instance->StartHoGame();
+    EXPECT_FALSE(instance->IsMinigameRunning()) << "not started yet";
+    EXPECT_FALSE(instance->UsesMinigameHint());
+
+    TakeLog();
+    instance->SetMinigameRunning(true);
+    EXPECT_EQ(TakeLog().back(), "visuals shown");
+    // The fixture's host shows no scene of its own, so the start waits for an entry.
+    EXPECT_TRUE(minigame->IsActive() || minigame->GetStartOnEnter());
+    minigame->Activate();
+    TakeLog();
+    EXPECT_TRUE(instance->IsMinigameRunning());
+    EXPECT_TRUE(instance->UsesMinigameHint()) << "a running HO-style minigame takes the hints";
+    instance->SetMinigameRunning(true);
+    EXPECT_EQ(TakeLog(), GameKitLog{}) << "a running one is left alone";
+
+    // Frozen time: not running, the hints go back to the items; running again shows it.
+    CPlayedHOMinigame::frozen = true;
+    EXPECT_FALSE(instance->IsMinigameRunning());
+    EXPECT_FALSE(instance->UsesMinigameHint());
+    instance->SetMinigameRunning(true);
+    EXPECT_EQ(TakeLog(), GameKitLog{"visuals shown"});
+    instance->SetMinigameRunning(false);
+    EXPECT_EQ(TakeLog(), GameKitLog{"visuals hidden"});
+    CPlayedHOMinigame::frozen = false;
+
+    // The minigame-in-progress flag alone keeps the items from being picked.
+    EXPECT_FALSE(instance->IsMinigameInProgress());
+    instance->MarkMinigameInProgress();
+    EXPECT_TRUE(instance->IsMinigameInProgress());
+    instance->ClearMinigameInProgress();
+    EXPECT_FALSE(instance->IsMinigameInProgress());
+
+    // Without a loaded minigame nothing runs and nothing happens.
+    auto plain = MakeInstance("Plain");
+    plain->StartHoGame();
+    TakeLog();
+    plain->SetMinigameRunning(true);
+    EXPECT_EQ(TakeLog(), GameKitLog{});
+    EXPECT_FALSE(plain->IsMinigameRunning());
+    EXPECT_FALSE(plain->UsesMinigameHint());
 }
 
 TEST_F(HOInstanceTest, AResetOfARunningInstanceWaitsForTheSuspendAndKeepsItsItems) {

@@ -65,7 +65,7 @@ TEST_F(HOItemTest, EveryRefusalLeavesTheItemFindable) {
          [&] { item->FindProperty("Item found", "")->SetBool(false); }, {}},
         {"no owner", [&] { item->SetInstanceOwner(nullptr); }, [&] { item->SetInstanceOwner(instance); }, {}},
         {"owner not running", [&] { instance->Pause(); }, [&] { instance->StartHoGame(); }, {}},
-        {"input blocked", [&] { instance->BlockInput(); }, [&] { instance->UnblockInput(); }, {}},
+        {"input blocked", [&] { instance->MarkMinigameInProgress(); }, [&] { instance->ClearMinigameInProgress(); }, {}},
         {"no active inventory", [&] { inventory->active = false; }, [&] { inventory->active = true; }, {}},
         {"the inventory refuses", [] {}, [] {}, {"offered Cup"}},
     };

@@ -298,11 +298,11 @@ TEST_F(HoMinigameTest, ABackgroundWithoutScenariosShowsAndHidesInTheCall) {
     minigame->ShowMinigame();
     EXPECT_FALSE(background->IsHidden());
     EXPECT_TRUE(background->IsEnabled());
-    EXPECT_FALSE(game->IsInputBlocked());
+    EXPECT_FALSE(game->IsMinigameInProgress());
     minigame->HideMinigame();
     EXPECT_TRUE(background->IsHidden());
     EXPECT_TRUE(background->IsEnabled());
-    EXPECT_FALSE(game->IsInputBlocked());
+    EXPECT_FALSE(game->IsMinigameInProgress());
 }
 
 TEST_F(HoMinigameTest, ScenariosHoldInputUntilTheirEnd) {
@@ -314,19 +314,19 @@ TEST_F(HoMinigameTest, ScenariosHoldInputUntilTheirEnd) {
     game->StartHoMinigame();
     EXPECT_TRUE(showScenario->IsPlaying());
     EXPECT_FALSE(background->IsEnabled());
-    EXPECT_TRUE(game->IsInputBlocked()) << "the game's items wait for the doors";
+    EXPECT_TRUE(game->IsMinigameInProgress()) << "the game's items wait for the doors";
     EXPECT_TRUE(minigame->IsMinigameActive());
     RunFrames(70);
     EXPECT_TRUE(background->IsEnabled());
-    EXPECT_FALSE(game->IsInputBlocked());
+    EXPECT_FALSE(game->IsMinigameInProgress());
     EXPECT_FALSE(minigame->IsPaused());
 
     game->PauseHoMinigame();
     EXPECT_TRUE(hideScenario->IsPlaying());
     EXPECT_TRUE(minigame->IsPaused());
-    EXPECT_TRUE(game->IsInputBlocked());
+    EXPECT_TRUE(game->IsMinigameInProgress());
     RunFrames(70);
-    EXPECT_FALSE(game->IsInputBlocked());
+    EXPECT_FALSE(game->IsMinigameInProgress());
 
     game->ResumeHoMinigame();
     RunFrames(70);
@@ -338,7 +338,7 @@ TEST_F(HoMinigameTest, ScenariosHoldInputUntilTheirEnd) {
     hideScenario.reset();
     RunFrames(70);
     EXPECT_EQ(hierarchy->FindObjectByGuid(backgroundGuid), nullptr) << "a finished host's frame goes at its hide's end";
-    EXPECT_FALSE(game->IsInputBlocked());
+    EXPECT_FALSE(game->IsMinigameInProgress());
 }
 
 TEST_F(HoMinigameTest, TheGameIsHiddenOnlyWhileTheMinigameRunsWhenTheBackgroundAsks) {

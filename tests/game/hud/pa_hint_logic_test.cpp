@@ -239,6 +239,11 @@ TEST_F(HintSearchTest, AFailedSearchLeavesThePathAndASelectionAndOuterProbeAsThe
     EXPECT_TRUE(IsActionProbeMode());
     EXPECT_TRUE(WasProgressFoundInProbe());
     SetActionProbeMode(false);
+    // With the probe off, a mark left over from an earlier probe does not outlive the search:
+    // the step played after it probes afresh.
+    EXPECT_FALSE(logic.FindHint(hall, true, path, false));
+    EXPECT_FALSE(IsActionProbeMode());
+    EXPECT_FALSE(WasProgressFoundInProbe());
     ResetActionProbe();
 }
 

@@ -207,7 +207,7 @@ TEST_F(InventoryFlightsTest, AnItemThatCannotBeInTheBarFliesBackToItsOwner) {
 TEST_F(InventoryFlightsTest, APanelFlightStartsAtThePanelStartPositionAboveTheFlightRoot) {
     const auto gem = MakeItem("Gem");
     ASSERT_TRUE(slots[0]->PutItem(gem));
-    bar->StartPanelFlight(gem, nullptr);
+    bar->StartPanelFlight(gem, std::string());
     std::shared_ptr<CItemFlight> flight = DynamicCast<CItemFlight>(hudLayer->FindChild("__ITEM_FLIGHT_Gem"));
     ASSERT_TRUE(flight) << "re-parented to the root's parent";
     EXPECT_EQ(flights->GetChildCount(), 0u);
@@ -223,9 +223,10 @@ TEST_F(InventoryFlightsTest, APanelFlightStartsAtThePanelStartPositionAboveTheFl
     const auto start = Make<CPanel>("Panel start");
     start->SetPosition({50.0f, 60.0f});
     ASSERT_TRUE(SetReference(bar, "Panel start position", start));
-    bar->StartPanelFlight(gem, nullptr);
+    bar->StartPanelFlight(gem, "items/Gem_glint.png");
     flight = DynamicCast<CItemFlight>(hudLayer->FindChild("__ITEM_FLIGHT_Gem"));
     ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->GetTextureName(), "items/Gem_glint.png") << "the pick-up's own flight image";
     EXPECT_FLOAT_EQ(flight->GetStartPoint().x, 50.0f);
     EXPECT_FLOAT_EQ(flight->GetStartPoint().y, 60.0f);
     EXPECT_FLOAT_EQ(flight->GetScale().x, 1.0f);
