@@ -7,7 +7,6 @@
 #include "engine/console_hooks.h"
 #include "engine/engine_core.h"
 #include "featurepack/services/feature_pack_impl.h"
-#include "game/deduction/deduction_classes.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project.h"
@@ -16,22 +15,8 @@
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
 #include "io/locale_system.h"
-#include "minigames/beams/beams_classes.h"
-#include "minigames/cables/cables_classes.h"
-#include "minigames/colours/colours_classes.h"
-#include "minigames/first_puzzles/first_puzzles_classes.h"
-#include "minigames/gears_on_pins/gears_on_pins_classes.h"
-#include "minigames/magic_square/magic_square_classes.h"
-#include "minigames/visit_once/visit_once_classes.h"
-#include "minigames/locks/locks_classes.h"
-#include "minigames/labyrinths/labyrinths_classes.h"
-#include "minigames/pack_a/pack_a_classes.h"
-#include "minigames/pack_b/pack_b_classes.h"
-#include "minigames/mirrors/mirrors_classes.h"
-#include "minigames/scrollable/scrollable_classes.h"
-#include "minigames/shapes_fit/shapes_fit_classes.h"
-#include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/minigame_families.h"
 
 namespace Velto {
 
@@ -75,23 +60,7 @@ public:
     // The minigames' library comes before the game's; between them the feature-pack hub,
     // whose object library does not exist yet, goes straight to the core.
     void RegisterObjectLibraries() override {
-        RegisterMinigameFrameworkClasses();
-        AddFirstPuzzleClassRows();
-        AddPackAClassRows();
-        AddPackBClassRows();
-        AddStandaloneClassRows();
-        AddMagicSquareClassRows();
-        AddVisitOnceClassRows();
-        AddScrollableClassRows();
-        AddMirrorsClassRows();
-        AddCablesClassRows();
-        AddColoursClassRows();
-        AddShapesFitClassRows();
-        RegisterDeductionClasses();
-        RegisterLabyrinthClasses();
-        AddLocksClassRows();
-        AddBeamsClassRows();
-        AddGearsOnPinsClassRows();
+        RegisterMinigameFamilyClasses();
         RegisterGameClasses();
         if (!core_)
             return;

@@ -5,23 +5,11 @@
 // frames, then the scene left.
 #include <memory>
 
-#include "game/deduction/deduction_classes.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "hierarchy/hierarchy.h"
-#include "minigames/cables/cables_classes.h"
-#include "minigames/colours/colours_classes.h"
-#include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigames_objects_library.h"
-#include "minigames/locks/locks_classes.h"
-#include "minigames/magic_square/magic_square_classes.h"
-#include "minigames/mirrors/mirrors_classes.h"
-#include "minigames/pack_a/pack_a_classes.h"
-#include "minigames/pack_b/pack_b_classes.h"
-#include "minigames/scrollable/scrollable_classes.h"
-#include "minigames/shapes_fit/shapes_fit_classes.h"
-#include "minigames/standalone/standalone_classes.h"
-#include "minigames/visit_once/visit_once_classes.h"
+#include "minigames/minigame_families.h"
 #include "player_world.h"
 #include "reflection/rtti_cast.h"
 
@@ -29,20 +17,7 @@ namespace Velto::Fuzz {
 
 // As the program does: the minigames' classes before the game's.
 inline void RegisterPuzzleClasses() {
-    RegisterMinigameFrameworkClasses();
-    AddFirstPuzzleClassRows();
-    AddPackAClassRows();
-    AddPackBClassRows();
-    AddStandaloneClassRows();
-    AddMagicSquareClassRows();
-    AddVisitOnceClassRows();
-    AddScrollableClassRows();
-    AddMirrorsClassRows();
-    AddCablesClassRows();
-    AddColoursClassRows();
-    AddShapesFitClassRows();
-    RegisterDeductionClasses();
-    AddLocksClassRows();
+    RegisterMinigameFamilyClasses();
     RegisterMinigameClasses();
 }
 

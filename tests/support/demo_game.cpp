@@ -13,39 +13,24 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
-#include "game/deduction/deduction_classes.h"
 #include "game/dialogs/create_new_profile_dialog.h"
 #include "game/dialogs/profile_dialog.h"
-#include "game/profiles/profile.h"
-#include "game/profiles/profile_manager.h"
+#include "game/effects/highlight.h"
+#include "game/effects/highlight_ex.h"
 #include "game/inventory/inventory.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
+#include "game/profiles/profile.h"
+#include "game/profiles/profile_manager.h"
 #include "game/project/project_game_content.h"
 #include "game/project/project_loader.h"
-#include "game/effects/highlight.h"
-#include "game/effects/highlight_ex.h"
 #include "game/zoom/cutscene_invoker.h"
-#include "gfx/gfx_renderer.h"
 #include "gfx/frame_pixels.h"
+#include "gfx/gfx_renderer.h"
 #include "input/input.h"
 #include "input/win32_low_level_input_source.h"
-#include "minigames/beams/beams_classes.h"
-#include "minigames/cables/cables_classes.h"
-#include "minigames/colours/colours_classes.h"
-#include "minigames/first_puzzles/first_puzzles_classes.h"
-#include "minigames/gears_on_pins/gears_on_pins_classes.h"
-#include "minigames/magic_square/magic_square_classes.h"
-#include "minigames/visit_once/visit_once_classes.h"
-#include "minigames/locks/locks_classes.h"
-#include "minigames/labyrinths/labyrinths_classes.h"
-#include "minigames/pack_a/pack_a_classes.h"
-#include "minigames/pack_b/pack_b_classes.h"
-#include "minigames/mirrors/mirrors_classes.h"
-#include "minigames/scrollable/scrollable_classes.h"
-#include "minigames/shapes_fit/shapes_fit_classes.h"
-#include "minigames/standalone/standalone_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
+#include "minigames/minigame_families.h"
 #include "platform/win32/window_hooks.h"
 #include "reflection/rtti_system.h"
 #include "scene/scenario.h"
@@ -152,23 +137,7 @@ bool DemoGame::Start() {
 
 void DemoGame::RegisterObjectLibraries(IKyve* core) {
     // As the program does: the minigames' library before the game's.
-    RegisterMinigameFrameworkClasses();
-    AddFirstPuzzleClassRows();
-    AddPackAClassRows();
-    AddPackBClassRows();
-    AddStandaloneClassRows();
-    AddMagicSquareClassRows();
-    AddVisitOnceClassRows();
-    AddScrollableClassRows();
-    AddMirrorsClassRows();
-    AddCablesClassRows();
-    AddColoursClassRows();
-    AddShapesFitClassRows();
-    RegisterDeductionClasses();
-    RegisterLabyrinthClasses();
-    AddLocksClassRows();
-    AddBeamsClassRows();
-    AddGearsOnPinsClassRows();
+    RegisterMinigameFamilyClasses();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
