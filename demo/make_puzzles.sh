@@ -1763,3 +1763,33 @@ png -size 24x24 xc:none -fill '#E9ECEF' -stroke '#5E6472' -strokewidth 2 -draw '
 png -size 96x72 xc:'#22333B' -fill '#6F4E37' -draw 'rectangle 8,46 88,68' -fill '#B23A48' -draw 'circle 20,26 20,10' \
   -fill '#ADB5BD' -draw 'circle 40,57 40,49' -draw 'circle 60,57 60,49' -fill '#4CAF50' -draw 'circle 80,26 80,16' \
   tray_thumb.png
+
+# Invitation: a cream card with two pin groups of two pins each, every pin ringed in the colour
+# of the gear it wants, and a tray of four slots below holding the gears mixed up. The gears
+# are big (r 48) and small (r 32); a gear that would overlap another pin's gear is refused.
+mkdir -p "$out/invitation"
+cd "$out/invitation"
+png -size 1024x768 gradient:'#3D2C2E'-'#1A1213' \
+  -fill '#FFF8E7' -stroke '#B08D57' -strokewidth 6 -draw 'roundrectangle 192,150 832,490 20,20' \
+  -fill none -stroke '#D4B483' -strokewidth 2 -draw 'roundrectangle 212,170 812,470 12,12' \
+  -stroke '#B08D57' -strokewidth 3 -draw 'line 512,190 512,450' \
+  -fill '#5C4033' -stroke '#2B1D16' -strokewidth 6 -draw 'roundrectangle 232,560 792,680 16,16' \
+  invite_back.png
+gear_png 48 12 '#C9A227' '#6B5413' invite_gold.png
+gear_png 32 8 '#B56576' '#6D2E46' invite_rose.png
+gear_png 48 12 '#ADB5BD' '#495057' invite_silver.png
+gear_png 32 8 '#2A9D8F' '#1D5C55' invite_teal.png
+pin_png() { # ring colour, file
+  png -size 64x64 xc:none -fill none -stroke "$1" -strokewidth 4 -draw 'circle 32,32 32,6' \
+    -fill '#2B1D16' -stroke none -draw 'circle 32,32 32,26' "$2"
+}
+pin_png '#C9A227' invite_pin_gold.png
+pin_png '#B56576' invite_pin_rose.png
+pin_png '#ADB5BD' invite_pin_silver.png
+pin_png '#2A9D8F' invite_pin_teal.png
+png -size 104x104 xc:none -fill '#3E2A1E' -stroke '#2B1D16' -strokewidth 3 -draw 'circle 52,52 52,4' invite_slot.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' invite_reset.png
+png -size 96x72 xc:'#3D2C2E' -fill '#FFF8E7' -draw 'rectangle 8,8 88,52' \
+  -fill '#C9A227' -draw 'circle 26,30 26,18' -fill '#B56576' -draw 'circle 42,30 42,22' \
+  -fill '#2A9D8F' -draw 'circle 58,30 58,22' -fill '#ADB5BD' -draw 'circle 72,30 72,18' \
+  -fill '#5C4033' -draw 'rectangle 8,58 88,68' invite_thumb.png
