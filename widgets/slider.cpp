@@ -111,8 +111,9 @@ bool CSlider::TrackFraction(const vec2& worldPoint, float& outFraction) const {
     // A track without length has no fractions: its input is ignored.
     if (!(height > 0.0f))
         return false;
+    // A stored place or size that is not finite can make the fraction not a number: ignored too.
     outFraction = WorldToLocal(worldPoint, true).y / height;
-    return true;
+    return !std::isnan(outFraction);
 }
 
 void CSlider::OnLoaded() {

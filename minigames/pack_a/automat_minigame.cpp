@@ -1,5 +1,6 @@
 #include "minigames/pack_a/automat_minigame.h"
 
+#include "core/saturating_cast.h"
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
@@ -305,7 +306,7 @@ vec2 CAutomatMinigame::GridPoint(std::int32_t column, std::int32_t row) const {
 }
 
 bool CAutomatMinigame::ClawOn(const vec2& cell) const {
-    return clawX_ == static_cast<std::int32_t>(std::trunc(cell.x)) && clawY_ == static_cast<std::int32_t>(std::trunc(cell.y));
+    return clawX_ == SaturatingFloatToInt(cell.x) && clawY_ == SaturatingFloatToInt(cell.y);
 }
 
 void CAutomatMinigame::PlaceClaw() {
@@ -469,7 +470,7 @@ void CAutomatMinigame::Render() {
         renderer->AddDebugLine({x, p.y + height}, {x + t1 * height + (t2 * height - t1 * height) * share, p.y}, kAutomatRed);
     }
     const auto at = [&](const vec2& cell) {
-        const vec2 point = GridPoint(static_cast<std::int32_t>(std::trunc(cell.x)), static_cast<std::int32_t>(std::trunc(cell.y)));
+        const vec2 point = GridPoint(SaturatingFloatToInt(cell.x), SaturatingFloatToInt(cell.y));
         return vec2{p.x + point.x, p.y + point.y};
     };
     DrawCross(*renderer, at(targetPos_), kAutomatGreen);

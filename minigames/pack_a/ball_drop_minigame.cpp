@@ -1,6 +1,7 @@
 #include "minigames/pack_a/ball_drop_minigame.h"
 
 #include "core/log.h"
+#include "core/saturating_cast.h"
 #include "hierarchy/matrix4.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
@@ -19,8 +20,11 @@
 #include "scene/group.h"
 #include "scripting/action_logic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace Velto {
 
@@ -202,8 +206,14 @@ void CBDBlocksRow::DragEnd(SDragGestureEventInfo&) {
     const std::int32_t maxShift = minigame->GetMaxRowShift();
     const float limit = static_cast<float>(maxShift) * b;
     const vec2 old = GetPosition();
-    const auto k = static_cast<std::int32_t>(std::floor((old.x + limit) / b + 0.5f));
-    currentShift_ = k - maxShift;
+    // A stored position past the limit snaps as if dragged there; with a limit at the int
+    // range the block and the limit differ by more than an int holds.
+    const float reach = std::fabs(limit);
+    const float x = std::clamp(old.x, -reach, reach);
+    const auto k = SaturatingFloatToInt(std::floor((x + limit) / b + 0.5f));
+    currentShift_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(k) - maxShift,
+                                                                       std::numeric_limits<std::int32_t>::min(),
+                                                                       std::numeric_limits<std::int32_t>::max()));
     const float snapped = static_cast<float>(k) * b - limit;
     minigame->MoveBallsOfRow(snapped - old.x, rowNumber_);
     SetPosition({snapped, old.y});

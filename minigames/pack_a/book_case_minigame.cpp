@@ -3,6 +3,7 @@
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
 #include "core/random.h"
+#include "core/saturating_cast.h"
 #include "input/gesture_event_info.h"
 #include "input/input.h"
 #include "minigames/framework/forwarder.h"
@@ -21,8 +22,11 @@
 #include "scripting/custom_action.h"
 #include "widgets/widget.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace Velto {
 
@@ -345,11 +349,14 @@ void CBookCaseMinigame::Shuffle() {
 
 void CBookCaseMinigame::GetPointerOffset(const CHierarchyObject2D& object, const vec2& point, std::int32_t& outX,
                                          std::int32_t& outY) {
-    const auto hw = static_cast<std::int32_t>(object.GetWidth() * 0.5f);
-    const auto hh = static_cast<std::int32_t>(object.GetHeight() * 0.5f);
+    // Kept off the int minimum: the caller takes std::abs of each.
+    const auto offset = [](float at, float size) {
+        const double offset = static_cast<double>(SaturatingFloatToInt(at)) - SaturatingFloatToInt(size * 0.5f);
+        return std::max(SaturatingFloatToInt(offset), -std::numeric_limits<std::int32_t>::max());
+    };
     const vec2 local = object.WorldToLocal(point, true);
-    outX = static_cast<std::int32_t>(local.x) - hw;
-    outY = static_cast<std::int32_t>(local.y) - hh;
+    outX = offset(local.x, object.GetWidth());
+    outY = offset(local.y, object.GetHeight());
 }
 
 void CBookCaseMinigame::GetPointerDirection(const std::shared_ptr<CBookBlock>& block, std::int32_t& outDx,

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace Velto {
 
@@ -55,6 +57,9 @@ std::int32_t DistanceToSegment(const vec2& p, const vec2& a, const vec2& b) {
         else
             distance = PointDistance(p, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
     }
+    // Points stored far off or not a number are far from every segment.
+    if (!(distance < 9.2e18f))
+        return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(distance)));
 }
 
@@ -376,7 +381,10 @@ std::uint32_t CFindPathMinigame::StampsFor(float length) const {
     const float step = GetStampStep();
     if (!(step > 0.0f) || !(length > 0.0f))
         return 0;
-    return static_cast<std::uint32_t>(std::ceil(length / step));
+    // A point stored far off or a step of almost nothing would lay stamps without end.
+    const float stamps = std::ceil(length / step);
+    constexpr auto kCap = static_cast<float>(kMaxStampsPerSegment);
+    return stamps < kCap ? static_cast<std::uint32_t>(stamps) : kMaxStampsPerSegment;
 }
 
 void CFindPathMinigame::EmitQuad(IGfxCustom2D& drawable, float x0, float y0, float w, float h, std::uint32_t v) {

@@ -35,6 +35,7 @@ class CFindPathMinigame : public CBaseMinigame {
 public:
     // Four 16-bit-indexed vertices a stamp: a drawable holds at most this many.
     static constexpr std::uint32_t kMaxStampsPerDrawable = 16384;
+    static constexpr std::uint32_t kMaxStampsPerSegment = 4 * kMaxStampsPerDrawable;
 
     CFindPathMinigame();
     ~CFindPathMinigame() override;

@@ -2,6 +2,7 @@
 
 #include "core/kyve_interface.h"
 #include "core/random.h"
+#include "core/saturating_cast.h"
 #include "game/effects/particle_effect_2d.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
@@ -33,6 +34,7 @@ constexpr const char* kPositionsEffectFilter = "Effect (*.veltoeffect)";
 constexpr float kPositionsCloseCall = 5.0f;
 constexpr float kPositionsCross = 5.0f;
 constexpr float kPositionsPieceLength = 10.0f;
+constexpr int kPositionsMaxPieces = 1000;
 const color kPositionsYellow{1.0f, 1.0f, 0.0f, 1.0f};
 const color kPositionsGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
@@ -451,7 +453,10 @@ void CPositionsMinigameElement::Render() {
             renderer->AddDebugLine(start, end, kPositionsGreen);
             continue;
         }
-        const int pieces = static_cast<int>(std::ceil(PositionsDistance(end, start) / kPositionsPieceLength));
+        // A slot stored far off would draw for ever: the pieces are bounded.
+        const float chord = PositionsDistance(end, start);
+        const int pieces =
+            std::clamp(SaturatingFloatToInt(std::ceil(chord / kPositionsPieceLength)), 0, kPositionsMaxPieces);
         vec2 from = start;
         for (int piece = 1; piece <= pieces; ++piece) {
             const vec2 to =

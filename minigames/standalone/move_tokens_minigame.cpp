@@ -1,6 +1,7 @@
 #include "minigames/standalone/move_tokens_minigame.h"
 
 #include "core/kyve_interface.h"
+#include "core/saturating_cast.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace Velto {
 
@@ -552,8 +555,13 @@ void CMoveTokensMinigame::SortTokensByDepth() {
     if (!dynamicDepth_)
         return;
     depthKeys_.clear();
-    for (const std::shared_ptr<CMoveTokensMGToken>& token : GetTokens()) {
-        auto key = static_cast<std::int32_t>(std::floor(token->GetPositionAbsolute().y));
+    const auto tokens = GetTokens();
+    // Room under the int maximum for one step per token, which the ties below may take.
+    const std::int32_t highest =
+        std::numeric_limits<std::int32_t>::max() -
+        static_cast<std::int32_t>(std::min<std::size_t>(tokens.size(), std::numeric_limits<std::int32_t>::max()));
+    for (const std::shared_ptr<CMoveTokensMGToken>& token : tokens) {
+        auto key = std::min(SaturatingFloatToInt(std::floor(token->GetPositionAbsolute().y)), highest);
         while (depthKeys_.count(key) != 0)
             ++key;
         depthKeys_.emplace(key, token.get());

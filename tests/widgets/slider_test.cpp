@@ -7,6 +7,7 @@
 #include "widgets/slider.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Velto::Test {
@@ -271,6 +272,40 @@ TEST_F(SliderTest, ASliderWithoutHeightIgnoresDragsAndClicks) {
         EXPECT_EQ(slider->GetCurrentState(), 0) << height;
         EXPECT_FALSE(slider->IsGliding()) << height;
         EXPECT_TRUE(std::isfinite(slider->GetKnobFraction())) << height;
+    }
+}
+
+// A stored place or height that makes the pointer's fraction not a number: the click and the
+// drag's end are ignored as on a track without height.
+TEST_F(SliderTest, ASliderWhoseFractionIsNotANumberIgnoresDragsAndClicks) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        vec2 position;
+        float height;
+    };
+    const Case cases[] = {
+        {"a position not a number", {0.0f, std::nanf("")}, kHeight},
+        {"an infinite height and place", {0.0f, -inf}, inf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto slider = MakeSlider(std::string("Slider ") + c.name);
+        SDragGestureEventInfo start = At(10.0f, 10.0f);
+        slider->DoDragStart(&start);
+        ASSERT_TRUE(slider->IsDragging());
+        slider->SetPosition(c.position);
+        slider->SetHeight(c.height);
+        SDragGestureEventInfo move = At(10.0f, 200.0f);
+        slider->DoDragUpdate(&move);
+        slider->DoDragEnd(&move);
+        EXPECT_FALSE(slider->IsDragging());
+        slider->MouseClick(0, {10.0f, 200.0f});
+        EXPECT_EQ(slider->GetCurrentState(), 0);
+        EXPECT_FALSE(slider->IsGliding());
+        EXPECT_TRUE(std::isfinite(slider->GetKnobFraction()));
+        Frames(*slider, 10);
+        EXPECT_TRUE(actions.empty());
     }
 }
 

@@ -314,6 +314,45 @@ TEST_F(AutomatTest, WithoutScenariosAReleaseEndsAtOnceAndTheClawMovesAgain) {
     EXPECT_FALSE(game->IsClawAnimating());
 }
 
+// Cells stored far off or not a number (a damaged save) compare as the nearest int cell; a
+// cell that is not a number counts as the cell 0.
+TEST_F(AutomatTest, FarOffOrNaNStoredCellsAreComparedWithoutAnOverflow) {
+    struct Case {
+        const char* target;
+        const char* drop;
+        std::vector<std::string> grab;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"3e30:0", "0:0", {}, false},
+        {"-3e30:-3e30", "0:0", {}, false},
+        {"0:3e30", "0:0", {}, false},
+        {"nan:nan", "0:0", {"OnOverTarget", "OnGrab"}, true},
+        {"0:0", "3e30:-3e30", {"OnOverTarget", "OnGrab"}, false},
+        {"0:0", "nan:nan", {"OnOverTarget", "OnGrab"}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.target) + " " + c.drop;
+        SCOPED_TRACE(name);
+        game = Make<CAutomatMinigame>(name, scene);
+        game->SetWidth(300.0f);
+        game->SetHeight(200.0f);
+        for (const char* event : {"OnGrab", "OnOverTarget"})
+            LogEvent(game, event);
+        SetRef("Claw Reference", claw);
+        Set("Target Pos", c.target);
+        Set("Drop Pos", c.drop);
+        game->Activate();
+        TakeLog();
+        // The claw stays on the cell (0, 0): a grab, then a drop.
+        game->ReceiveCustomValue("release");
+        EXPECT_EQ(Events(), c.grab);
+        game->ReceiveCustomValue("release");
+        EXPECT_EQ(game->IsFinished(), c.finished);
+        EXPECT_EQ(Cell(), "0,0");
+    }
+}
+
 TEST_F(AutomatTest, TheClawTravelsAtAHundredUnitsASecondAndShrinksTowardsTheFarEdge) {
     Set("Far Scale", "0.5:0.5");
     game->Activate();

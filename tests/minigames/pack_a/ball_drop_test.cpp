@@ -20,6 +20,9 @@
 #include "support/test_support.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -374,6 +377,39 @@ TEST_F(BallDropTest, ADragStopsAtTheLimitAndSnapsToTheNearestBlock) {
     EXPECT_EQ(Row(0)->GetCurrentShift(), 1) << "a cancel snaps like an end";
     EXPECT_EQ(Ball(0)->GetPosition().x, 80.0f);
     EXPECT_EQ(CellOf(Ball(0)), "0,1");
+}
+
+// A row whose stored position is far off (a damaged save) snaps within the limit when a drag
+// ends without an update, whatever the block size and the shift limit.
+TEST_F(BallDropTest, ADragEndOnARowStoredFarOffSnapsWithinTheLimit) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        float at;
+        const char* blockSize;
+        const char* maxShift;
+        float x;
+        std::int32_t shift;
+    };
+    const Case cases[] = {
+        {"3e30", 3e30f, "40", "2", 80, 2},
+        {"-3e30", -3e30f, "40", "2", -80, -2},
+        {"not a number", std::nanf(""), "40", "2", -80, -2},
+        {"a block of 1e-30", 3e30f, "1e-30", "2", 2e-30f, 2},
+        {"the widest limit", -3e30f, "40", "2147483647", -40.0f * 2147483647.0f, -kMax},
+        {"the lowest limit", 3e30f, "40", "-2147483648", 40.0f * 2147483648.0f, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(game, "Block Size", c.blockSize);
+        Set(game, "Max Row Shift", c.maxShift);
+        Play("@_##\n####");
+        Row(0)->SetPosition({c.at, 0.0f});
+        Drag(Row(0), {0});
+        EXPECT_FALSE(game->IsDragging());
+        EXPECT_FLOAT_EQ(Row(0)->GetPosition().x, c.x);
+        EXPECT_EQ(Row(0)->GetCurrentShift(), c.shift);
+    }
 }
 
 TEST_F(BallDropTest, NoBlockSizeEndsTheDragWithoutASnapAndNoDragWhenItIsOff) {

@@ -23,6 +23,8 @@
 #include "widgets/widget.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -345,6 +347,44 @@ TEST_F(BookCaseTest, ClicksFollowThePointerAxisOrTheFirstFreeDirectionAndRunTheM
     game->Deactivate();
     Press(books[1]);
     EXPECT_EQ(Layout(), "__ T0 T2 /B0 T1 B2 ");
+}
+
+// A book whose stored size is far off or not a number still gives a pointer offset in the int
+// range, and a press on it still moves it into the only free cell.
+TEST_F(BookCaseTest, AFarOffOrNaNBookSizeKeepsThePointerOffsetInRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        float width, height;
+        std::int32_t x, y;
+    };
+    const Case cases[] = {
+        {"width 3e30", 3e30f, kBookH, 35 - kMax, 2},
+        {"width -3e30", -3e30f, kBookH, kMax, 2},
+        {"width not a number", std::nanf(""), kBookH, 35, 2},
+        {"height 3e30", kBookW, 3e30f, 10, 42 - kMax},
+        {"height 1e-30", kBookW, 1e-30f, 10, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game = Make<CBookCaseMinigame>(std::string("Books, ") + c.name);
+        books.clear();
+        books.push_back(Book("T0", {0.0f, 0.0f}));
+        books.push_back(Book("T1", {60.0f, 0.0f}));
+        books.push_back(Book("T2", {120.0f, 0.0f}));
+        books.push_back(Book("B0", {0.0f, 100.0f}));
+        StartUnscrambled();
+        ASSERT_EQ(Layout(), "T0 T1 T2 /B0 __ __ ");
+        Point(books[3], 10.0f, 2.0f);
+        books[3]->SetWidth(c.width);
+        books[3]->SetHeight(c.height);
+        std::int32_t x = 0, y = 0;
+        CBookCaseMinigame::GetPointerOffset(*books[3], input->pointer, x, y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        Press(books[3]);
+        EXPECT_EQ(Layout(), "T0 T1 T2 /__ B0 __ ");
+    }
 }
 
 TEST_F(BookCaseTest, TheHoverArrowFollowsTheHoveredBookAndItsScenario) {

@@ -16,7 +16,10 @@
 #include "widgets/panel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -289,14 +292,47 @@ TEST_F(FindPathTest, ARouteOfTwentyThousandStampsFillsTwoDrawablesWithinTheirInd
     EXPECT_EQ(Drawable(1).positions.front().x, 16384.0f - 0.5f);
 }
 
+// A point stored far off, or a footprint of almost no width, lays a bounded trail; a point not
+// a number lays none.
+TEST_F(FindPathTest, APointStoredFarOffOrATinyFootprintLaysABoundedTrail) {
+    constexpr std::uint32_t kCap = CFindPathMinigame::kMaxStampsPerSegment;
+    struct Case {
+        const char* name;
+        vec2 a;
+        float footprint;
+        std::uint32_t stamps;
+    };
+    const Case cases[] = {
+        {"3e30", {3e30f, 0.0f}, 1.0f, kCap},
+        {"-3e30", {-3e30f, -3e30f}, 1.0f, kCap},
+        {"not a number", {std::nanf(""), 0.0f}, 1.0f, 0},
+        {"a footprint of 1e-30", {20000.0f, 0.0f}, 1e-30f, kCap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        footprint->SetWidth(c.footprint);
+        for (const char* name : {"C", "B", "E"})
+            SetText(points[name], "Special pathpoint", "0");
+        points["A"]->SetPosition(c.a);
+        Start();
+        game->ShowSolution();
+        game->RebuildPathGeometry(true);
+        EXPECT_EQ(game->GetStampCount(), c.stamps);
+        EXPECT_EQ(game->GetPathDrawables().size(), std::max<std::size_t>(1, (c.stamps + 16383) / 16384));
+    }
+}
+
 TEST_F(FindPathTest, DistanceToSegmentClampsAndTruncatesAndAgreesWithShapely) {
+    // Past the 64-bit range or not a number: far from every segment.
+    constexpr std::int32_t kFar = std::numeric_limits<std::int32_t>::max();
     struct Case {
         vec2 p, a, b;
         std::int32_t expected;
     };
     for (const Case& c : {Case{{-3, 4}, {0, 0}, {10, 0}, 5}, Case{{13, 4}, {0, 0}, {10, 0}, 5},
                           Case{{5, 3.9f}, {0, 0}, {10, 0}, 3}, Case{{3, 4}, {1, 1}, {1, 1}, 3},
-                          Case{{5e9f, 0}, {0, 0}, {0, 0}, 705032704}, Case{{3e9f, 0}, {0, 0}, {0, 0}, -1294967296}})
+                          Case{{5e9f, 0}, {0, 0}, {0, 0}, 705032704}, Case{{3e9f, 0}, {0, 0}, {0, 0}, -1294967296},
+                          Case{{3e30f, 0}, {0, 0}, {10, 0}, kFar}, Case{{std::nanf(""), 0}, {0, 0}, {10, 0}, kFar}})
         EXPECT_EQ(DistanceToSegment(c.p, c.a, c.b), c.expected) << c.p.x << "," << c.p.y;
     std::ifstream file(DataFile("minigames/segment_distance.csv"));
     ASSERT_TRUE(file);

@@ -577,6 +577,30 @@ TEST_F(PositionsEditorTest, PathsAreDrawnAsYellowCrossesAndGreenLines) {
     EXPECT_NEAR(renderer->debugLines[6].from.x, middle.x, 1e-4f);
 }
 
+// A curved path to a slot stored far off or not a number is drawn in at most a thousand pieces.
+TEST_F(PositionsEditorTest, ACurveToASlotStoredFarOffIsDrawnInBoundedPieces) {
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        vec2 end;
+        std::size_t pieces;
+    };
+    const Case cases[] = {
+        {"3e30", {3e30f, 0.0f}, 1000},
+        {"-3e30", {-3e30f, 3e30f}, 1000},
+        {"not a number", {nan, 0.0f}, 0},
+        {"a chord of 45", {27.0f, 36.0f}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Element curved = Add(std::string("Curved ") + c.name, {{0, 0}, c.end});
+        curved->SetBezierPath(true);
+        renderer->debugLines.clear();
+        curved->Render();
+        EXPECT_EQ(renderer->debugLines.size(), 4u + c.pieces);
+    }
+}
+
 TEST_F(PositionsEditorTest, TheSetUpCheckListsItsFindingsInOrder) {
     game->ElementTextures() = {"a", "b", "c", "d"};
     game->Render();

@@ -291,6 +291,38 @@ TEST_F(MoveTokensTest, DynamicDepthKeepsEqualFloorsInOrderAndMovesADraggedTokenP
     EXPECT_EQ(order(), (std::vector<std::string>{"T", "U"}));
 }
 
+// Tokens stored far off or not a number (a damaged save) take the nearest depth key, and the
+// ties above the highest still step without an overflow.
+TEST_F(MoveTokensTest, DynamicDepthSortsTokensStoredFarOffOrNotANumber) {
+    game->FindProperty("Use Dynamic depth", "")->SetText("1");
+    const float nan = std::nanf("");
+    const Token tokens[] = {AddToken("T", AddSlot("A", {0.0f, 0.0f})), AddToken("U", AddSlot("B", {0.0f, 100.0f})),
+                            AddToken("V", AddSlot("C", {0.0f, 200.0f}))};
+    Start();
+    struct Case {
+        float t, u, v;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {3e30f, 3e30f, 3e30f, {"T", "U", "V"}},
+        {3e30f, -3e30f, nan, {"U", "V", "T"}},
+        {nan, 2147483520.0f, -3e30f, {"V", "T", "U"}},
+        {-3e30f, -3e30f, 1.0f, {"T", "U", "V"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order.front() + c.order.back());
+        tokens[0]->SetPosition({0.0f, c.t});
+        tokens[1]->SetPosition({0.0f, c.u});
+        tokens[2]->SetPosition({0.0f, c.v});
+        game->BuildBoard();
+        std::vector<std::string> names;
+        for (CHierarchyObject* child : game->GetChildren())
+            if (dynamic_cast<CMoveTokensMGToken*>(child) != nullptr)
+                names.push_back(child->GetName());
+        EXPECT_EQ(names, c.order);
+    }
+}
+
 TEST_F(MoveTokensTest, TheOverCursorShowsOnLayerSixAndLeavingClearsIt) {
     Star();
     t->MouseEnter(nullptr, {});
