@@ -208,20 +208,26 @@ void CInventory::ShowItemHint(const std::shared_ptr<CItem>& item) {
 
 void CInventory::DropSelectedItem() { DropItem(false, false); }
 
+void CInventory::LetGoIfCarried(const std::shared_ptr<CItem>& item) {
+    if (item != GetSelectedItem())
+        return;
+    ClearDragInputFilter();
+    selectedItem_.reset();
+    sourceSlot_.reset();
+    // The cursor and the drag panel let the item go; not through the override, which
+    // stands for the whole display of the carried item.
+    CInventory::SetDraggedItemVisible(false);
+    if (IGameHud* hud = GetGameHud()) {
+        hud->HideCursorText();
+        hud->SetContextObject(nullptr);
+    }
+}
+
 void CInventory::PutDownItem(const std::shared_ptr<CItem>& item) {
     if (!item)
         return;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
-    if (item == GetSelectedItem()) {
-        ClearDragInputFilter();
-        selectedItem_.reset();
-        sourceSlot_.reset();
-        CInventory::SetDraggedItemVisible(false);
-        if (IGameHud* hud = GetGameHud()) {
-            hud->HideCursorText();
-            hud->SetContextObject(nullptr);
-        }
-    }
+    LetGoIfCarried(item);
     const std::shared_ptr<CInventorySlot> slot = DynamicCast<CInventorySlot>(item->GetOwnerSlot());
     if (!slot || slot->GetItem() != item)
         return;
@@ -235,18 +241,7 @@ void CInventory::RemoveItem(const std::shared_ptr<CItem>& item) {
     if (!item)
         return;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
-    if (item == GetSelectedItem()) {
-        ClearDragInputFilter();
-        selectedItem_.reset();
-        sourceSlot_.reset();
-        // The cursor and the drag panel let the item go; not through the override, which
-        // stands for the whole display of the carried item.
-        CInventory::SetDraggedItemVisible(false);
-        if (IGameHud* hud = GetGameHud()) {
-            hud->HideCursorText();
-            hud->SetContextObject(nullptr);
-        }
-    }
+    LetGoIfCarried(item);
     const std::shared_ptr<CInventorySlot> slot = DynamicCast<CInventorySlot>(item->GetOwnerSlot());
     item->UseUp();
     // The last copy used up leaves its slot.

@@ -225,6 +225,8 @@ protected:
     void ShowMissTap(const vec2& position);
     // Carry mode 2 from here on: the carried item is shown by the icon alone.
     void HandOverToIcon();
+    // A carried item leaves the cursor, its drag filter and the HUD's cursor text.
+    void LetGoIfCarried(const std::shared_ptr<CItem>& item);
 
     reference_ptr<CHierarchyObject> itemPanel_;
     bool showOnCollect_ = true;
