@@ -586,9 +586,10 @@ convert -size 112x56 xc:none -fill '#3A2618' -stroke '#2E1F14' -strokewidth 3 -d
   -fill '#6E4A2E' -draw 'rectangle 8,8 103,47' -stroke '#4A3222' -strokewidth 2 \
   -draw 'line 40,8 40,47' -draw 'line 72,8 72,47' -fill '#C9A227' -stroke '#7A5C12' -draw 'circle 56,40 56,36' \
   -depth 8 -strip -define png:exclude-chunks=date,time PNG32:attic_hatch.png
-# The attic's item list along the bottom, 1024 x 80: a dark shelf board under a brass rim.
-convert -size 1024x80 xc:'#2B1D14' -fill '#C9A227' -draw 'rectangle 0,0 1023,3' \
-  -fill '#3A2618' -draw 'rectangle 0,74 1023,79' \
+# The attic's item list along the bottom, 1024 x 100: a dark shelf board under a brass rim,
+# tall enough for three lines of names below the rim.
+convert -size 1024x100 xc:'#2B1D14' -fill '#C9A227' -draw 'rectangle 0,0 1023,3' \
+  -fill '#3A2618' -draw 'rectangle 0,94 1023,99' \
   -depth 8 -strip -define png:exclude-chunks=date,time attic_list.png
 # The HUD's hint button, 40 x 40: an oil lamp on a dark disc, up, over (lit flame, gold edge)
 # and down (pressed darker); and the 48 x 48 ring around it that fills while it recharges.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -181,7 +182,7 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameChoosesItsItemsAndTakesCli
     // rows spaced by 0.3 of a line unless three of those pass the area's 94 px, whole pixels.
     const float areaHeight = labelsArea->GetHeight();
     EXPECT_EQ(areaHeight, 94.0f);
-    EXPECT_EQ(labelsArea->GetPosition().y, -14.0f);
+    EXPECT_EQ(labelsArea->GetPosition().y, 3.0f);
     const std::string face = dir_.File("Game/fonts/DejaVuSans.ttf");
     std::vector<std::pair<float, std::size_t>> measured;
     for (std::size_t index = 0; index < labels.size(); ++index) {
@@ -230,24 +231,34 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameChoosesItsItemsAndTakesCli
     const std::size_t shown = ((420u + 40u) * 1024u + (300u + 12u)) * 4u;
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(frame.rgba[shown + channel], picture[inPicture + channel], 3) << "channel " << channel;
-    // The shelf shows its picture unscaled at (0, 668); white text stands on it only between
-    // the markers, left of them (past the way back) and right of them the board is bare.
+    // The shelf shows its picture unscaled at (0, 648); white text stands on it only between
+    // the markers, left of them (past the way back) and right of them the board is bare, and
+    // below its brass rim: the rim's four rows keep the rim's gold all along.
     const std::vector<std::uint8_t> shelf = Velto::Test::DecodePng(dir_.File("Game/pictures/attic_list.png"), width, height);
     ASSERT_EQ(width, 1024);
-    ASSERT_EQ(height, 80);
+    ASSERT_EQ(height, 100);
     const auto whiteAt = [&](int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(y) * 1024u + static_cast<std::size_t>(x)) * 4u;
         return frame.rgba[at] > 200 && frame.rgba[at + 1] > 200 && frame.rgba[at + 2] > 200;
     };
     int inkInside = 0;
     int inkOutside = 0;
-    for (int y = 668 + 1; y < 668 + 79; ++y)
+    for (int y = 648 + 4; y < 648 + 94; ++y)
         for (int x = 92; x < 1024; ++x)
             (x >= 120 && x < 1000 ? inkInside : inkOutside) += whiteAt(x, y) ? 1 : 0;
     EXPECT_GT(inkInside, 200) << "the names are drawn";
     EXPECT_EQ(inkOutside, 0);
+    int rimCovered = 0;
+    for (int y = 648; y < 648 + 4; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * 1024u + static_cast<std::size_t>(x)) * 4u;
+            const bool gold = std::abs(frame.rgba[at] - 0xC9) <= 3 && std::abs(frame.rgba[at + 1] - 0xA2) <= 3 &&
+                              std::abs(frame.rgba[at + 2] - 0x27) <= 3;
+            rimCovered += gold ? 0 : 1;
+        }
+    EXPECT_EQ(rimCovered, 0) << "the first row of names stands clear of the rim";
     const std::size_t boardInPicture = (40u * 1024u + 100u) * 4u;
-    const std::size_t boardShown = ((668u + 40u) * 1024u + 100u) * 4u;
+    const std::size_t boardShown = ((648u + 40u) * 1024u + 100u) * 4u;
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(frame.rgba[boardShown + channel], shelf[boardInPicture + channel], 3) << "channel " << channel;
 

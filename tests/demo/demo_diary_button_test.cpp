@@ -25,7 +25,7 @@ constexpr int kDiaryButtonY = 114;
 
 class DemoDiaryButtonTest : public Velto::Test::DemoGame {
 protected:
-    std::shared_ptr<CDiaryButton> Button() const { return Find<CDiaryButton>("HUDScene.Diary button"); }
+    std::shared_ptr<CDiaryButton> Button() const { return Find<CDiaryButton>("HUDScene.Game diary.Diary button"); }
     std::shared_ptr<CDiary> Book() const { return Find<CDiary>("HUDScene.Diary"); }
     float AlphaOf(const std::string& path) const {
         const auto panel = Find<CPanel>(path);
@@ -49,15 +49,15 @@ TEST_F(DemoDiaryButtonTest, TheDotTheGlowAndTwoClicksOpenAndCloseTheDiaryWithThe
     // The first visit's objective is unread: the dot fades in.
     ASSERT_TRUE(FramesUntil([&] { return button->IsNoticeShown(); }, 60));
     EXPECT_TRUE(button->IsUnread());
-    EXPECT_NEAR(AlphaOf("HUDScene.Diary notice"), 1.0f, 0.01f);
-    EXPECT_NEAR(AlphaOf("HUDScene.Diary glow"), 0.0f, 0.01f);
+    EXPECT_NEAR(AlphaOf("HUDScene.Game diary.Diary notice"), 1.0f, 0.01f);
+    EXPECT_NEAR(AlphaOf("HUDScene.Game diary.Diary glow"), 0.0f, 0.01f);
 
     // Over the button, the dot gives way to the glow.
     MoveTo(kDiaryButtonX, kDiaryButtonY);
     ASSERT_TRUE(FramesUntil([&] { return button->IsHighlightShown(); }, 60));
     EXPECT_FALSE(button->IsNoticeShown());
-    EXPECT_NEAR(AlphaOf("HUDScene.Diary glow"), 1.0f, 0.01f);
-    EXPECT_NEAR(AlphaOf("HUDScene.Diary notice"), 0.0f, 0.01f);
+    EXPECT_NEAR(AlphaOf("HUDScene.Game diary.Diary glow"), 1.0f, 0.01f);
+    EXPECT_NEAR(AlphaOf("HUDScene.Game diary.Diary notice"), 0.0f, 0.01f);
 
     Click(kDiaryButtonX, kDiaryButtonY);
     EXPECT_TRUE(SoundStarts("diary_open"));
@@ -92,7 +92,7 @@ TEST_F(DemoDiaryButtonTest, TheDotTheGlowAndTwoClicksOpenAndCloseTheDiaryWithThe
     ASSERT_TRUE(FramesUntil([&] { return !button->IsHighlightShown(); }, 60));
     Frames(10);
     EXPECT_FALSE(button->IsNoticeShown());
-    EXPECT_NEAR(AlphaOf("HUDScene.Diary notice"), 0.0f, 0.01f);
+    EXPECT_NEAR(AlphaOf("HUDScene.Game diary.Diary notice"), 0.0f, 0.01f);
 }
 
 } // namespace

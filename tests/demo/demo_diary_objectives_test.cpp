@@ -38,7 +38,7 @@ protected:
         return entries;
     }
     std::string Announcement() const {
-        const auto label = Find<CLabel>("HUDScene.Added objective");
+        const auto label = Find<CLabel>("HUDScene.Game objective.Added objective");
         return label ? label->GetText() : "(no label)";
     }
     bool HasSave() const {
@@ -56,8 +56,17 @@ TEST_F(DemoDiaryObjectivesTest, TheGardenDoorsObjectiveIsAnnouncedCompletedAndRe
     ASSERT_TRUE(Generator());
     EXPECT_EQ(Entries(), std::vector<std::string>{"Garden door 1"});
     EXPECT_EQ(Announcement(), "New objective: Open the garden door");
-    // The announcement stands in the HUD along the top edge while the diary is closed.
-    EXPECT_TRUE(Shown("HUDScene.Added objective"));
+    // The announcement stands in the HUD along the top edge while the diary is closed, for four
+    // seconds: then it fades, so that it never stays over the place or the achievement banner.
+    EXPECT_TRUE(Shown("HUDScene.Game objective.Added objective"));
+    const auto announcement = Find<CLabel>("HUDScene.Game objective.Added objective");
+    ASSERT_TRUE(announcement);
+    EXPECT_GT(announcement->GetColor().a, 0.9f) << "shown at once";
+    Frames(20);
+    EXPECT_GT(announcement->GetColor().a, 0.9f) << "still there a second later";
+    Frames(80);
+    EXPECT_LT(announcement->GetColor().a, 0.01f) << "gone after four seconds and a half";
+    EXPECT_EQ(Announcement(), "New objective: Open the garden door") << "the text stays for the diary";
     const auto entry = Generator()->GetEntries().front();
     EXPECT_EQ(entry->GetTitleText(), "OBJ_GARDEN_DOOR");
     EXPECT_EQ(Generator()->GetPageCount(), 1);

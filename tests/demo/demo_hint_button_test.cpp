@@ -61,7 +61,7 @@ TEST_F(DemoHintButtonTest, TheLampChimesRechargesAndAutoPlayCarriesOutTheHall) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheHall()) << Current();
-    const auto button = Find<CWidget>("HUDScene.Hint button");
+    const auto button = Find<CWidget>("HUDScene.Game hints.Hint button");
     const auto recharge = Find<CScenario>("HUDScene.Hint recharge");
     const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
     ASSERT_TRUE(button && recharge && hints);
@@ -134,7 +134,7 @@ TEST_F(DemoHintButtonTest, TheRingFillsOverTheRechargeAndTheLampIgnoresClicksMea
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheHall()) << Current();
-    const auto ring = Find<CWidget>("HUDScene.Hint ring");
+    const auto ring = Find<CWidget>("HUDScene.Game hints.Hint ring");
     const auto recharge = Find<CScenario>("HUDScene.Hint recharge");
     const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
     ASSERT_TRUE(ring && recharge && hints);

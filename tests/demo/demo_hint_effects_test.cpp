@@ -352,7 +352,7 @@ TEST_F(DemoHintEffectsTest, TheCompassTurnsToTheChestAndASparkleTwinklesBetweenH
     EngineSeedRand(128);
     ASSERT_TRUE(IntoTheHall()) << Current();
     const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
-    const auto compass = Find<CHintCompass>("HUDScene.Hint compass");
+    const auto compass = Find<CHintCompass>("HUDScene.Game compass.Hint compass");
     const auto chest = Find<CActiveElement>("Scene.Chest");
     ASSERT_TRUE(hints && compass && chest);
     const std::shared_ptr<CPanel> arrow = compass->GetArrow();

@@ -76,7 +76,7 @@ protected:
         Button(toX, toY, false);
     }
 
-    bool LanternLit() { return Shown("HUDScene.Lantern.Glow"); }
+    bool LanternLit() { return Shown("HUDScene.Game hints.Lantern.Glow"); }
     // The hall's notice board opened by its switcher; each piece carried from its place on the
     // cork to its place in its card; the board closed by its button.
     struct SCarry {
@@ -214,8 +214,8 @@ TEST_F(DemoHintSearchTest, EachStepOfTheTourHasOneSensibleNextStep) {
     EXPECT_EQ(Answer(), (Lines{"Minigame"}));
     ASSERT_NO_FATAL_FAILURE(OnTheBoard({{512, 494, 632, 328}, {702, 494, 712, 376}}));
     EXPECT_EQ(Answer(), (Lines{"PickUpItemV2"}));
-    const auto satchelSlot = Find<CItemV2InvSlot>("HUDScene.Satchel.Slots.Slot 1");
-    const auto opener = Find<CInventoryOpenLogic>("HUDScene.Satchel.Opener");
+    const auto satchelSlot = Find<CItemV2InvSlot>("HUDScene.Game inventories.Satchel.Slots.Slot 1");
+    const auto opener = Find<CInventoryOpenLogic>("HUDScene.Game inventories.Satchel.Opener");
     const auto fireplace = Find<CActiveElement>("Scene.Fireplace");
     ASSERT_TRUE(satchelSlot && opener && fireplace);
     Click(220, 414);

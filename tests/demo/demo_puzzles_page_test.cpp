@@ -26,6 +26,7 @@
 #include "minigames/framework/base_minigame.h"
 #include "widgets/label.h"
 #include "widgets/toggle_button.h"
+#include "widgets/widget.h"
 #include "game/hud/hud.h"
 
 namespace Velto::Test {
@@ -309,6 +310,47 @@ TEST_F(DemoPuzzlesPageTest, ASecondTileOpensItsOwnBoardAndARestartKeepsItSo) {
     EXPECT_EQ(OpenTile(TileX(288), TileY(32)), "PZ_RotatingFields");
     ASSERT_TRUE(BackToThePage()) << Current();
     EXPECT_EQ(OpenTile(TileX(32), TileY(32)), "PZ_Lamps");
+}
+
+// A puzzle played from the Extras shows its own help, skip and back, not the game's HUD: no
+// chapter caption, hint lamp, compass, diary or satchel. Where they stand the puzzle's own
+// background shows, the colour of its row a little to the right (its picture is a vertical
+// gradient). The game's HUD, loaded from the same file, still shows them afterwards.
+TEST_F(DemoPuzzlesPageTest, APuzzleFromTheExtrasShowsNoneOfTheGamesHud) {
+    if (!OpenPuzzle("PZ_Lamps", TileX(32), TileY(32), "Scene.Lamps"))
+        return;
+    for (const char* group : {"HUDScene.Game caption", "HUDScene.Game inventories", "HUDScene.Game hints",
+                              "HUDScene.Game compass", "HUDScene.Game objective", "HUDScene.Game diary"}) {
+        ASSERT_TRUE(Find<CWidget>(group)) << group;
+        EXPECT_FALSE(Shown(group)) << group;
+    }
+    struct Spot {
+        int x, y, clearX;
+        const char* what;
+    };
+    const Spot spots[] = {{30, 60, 150, "the hint lamp"},   {80, 60, 150, "the compass"},
+                          {35, 115, 150, "the diary"},      {84, 115, 150, "the lantern"},
+                          {946, 6, 800, "the satchel's tab"}};
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        const std::array<int, 3> clear = PixelAt(spot.clearX, spot.y);
+        ExpectColour(PixelAt(spot.x, spot.y), (clear[0] << 16) | (clear[1] << 8) | clear[2], 4);
+    }
+    // The chapter's name along the top line: no ink anywhere on it.
+    const std::array<int, 3> row = PixelAt(600, 23);
+    for (int x = 16; x < 320; x += 3)
+        ExpectColour(PixelAt(x, 23), (row[0] << 16) | (row[1] << 8) | row[2], 4);
+
+    ASSERT_TRUE(BackToThePage()) << Current();
+    Click(kBackX, kBackY);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DMainMenu"; }, 80));
+    Settle();
+    Click(646, 358);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Garden"; })) << Current();
+    Settle();
+    for (const char* shown : {"HUDScene.Game caption", "HUDScene.Game hints.Hint button",
+                              "HUDScene.Game compass.Hint compass", "HUDScene.Game diary.Diary button"})
+        EXPECT_TRUE(Shown(shown)) << shown;
 }
 
 // The first page as it shows: the reviewed golden, and apart from it the page picture's own

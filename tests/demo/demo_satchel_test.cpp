@@ -82,10 +82,10 @@ protected:
         MoveTo(kTabX, kTabY);
         return FramesUntil([&] { return opener->GetOpenProgress() >= 1.0f && !opener->IsRunning(); }, 40);
     }
-    std::shared_ptr<CItemV2InvSlot> FirstSlot() const { return Find<CItemV2InvSlot>("HUDScene.Satchel.Slots.Slot 1"); }
+    std::shared_ptr<CItemV2InvSlot> FirstSlot() const { return Find<CItemV2InvSlot>("HUDScene.Game inventories.Satchel.Slots.Slot 1"); }
     bool SatchelEmpty() const {
         for (const char* name : {"Slot 1", "Slot 2", "Slot 3"}) {
-            const auto slot = Find<CItemV2InvSlot>(std::string("HUDScene.Satchel.Slots.") + name);
+            const auto slot = Find<CItemV2InvSlot>(std::string("HUDScene.Game inventories.Satchel.Slots.") + name);
             if (!slot || slot->HasItem())
                 return false;
         }
@@ -98,13 +98,13 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheHall()) << Current();
-    const auto satchel = Find<CItemV2Inventory>("HUDScene.Satchel");
+    const auto satchel = Find<CItemV2Inventory>("HUDScene.Game inventories.Satchel");
     const auto slot = FirstSlot();
     const auto pickup = Find<CItemV2Pickup>("Scene.Matches pickup");
     const auto fireplace = Find<CActiveElement>("Scene.Fireplace");
     const auto mantel = Find<CItemV2Slot>("Scene.Mantel slot");
     const auto litCandle = Find<CItemV2Def>("Lit candle");
-    const auto opener = Find<CInventoryOpenLogic>("HUDScene.Satchel.Opener");
+    const auto opener = Find<CInventoryOpenLogic>("HUDScene.Game inventories.Satchel.Opener");
     ASSERT_TRUE(satchel && slot && pickup && fireplace && mantel && litCandle && opener);
     ASSERT_EQ(satchel->GetEventHandlers(), (std::vector<std::shared_ptr<CInventoryEventHandler>>{opener}));
 

@@ -300,7 +300,7 @@ TEST_F(DemoSwitchTest, PlayFadesIntoTheGardenTheHallFollowsAndTheNextStartContin
         Frame();
     // The diary button's dot fades in for the hall's new page: saved once it stands.
     const std::shared_ptr<CHierarchy> hall = project_->GetCurrentScene();
-    const auto diaryButton = DynamicCast<CDiaryButton>(hall->FindObjectByPath("HUDScene.Diary button"));
+    const auto diaryButton = DynamicCast<CDiaryButton>(hall->FindObjectByPath("HUDScene.Game diary.Diary button"));
     ASSERT_TRUE(diaryButton);
     for (int frame = 0; frame < 60 && diaryButton->GetCurrentScenario(); ++frame)
         Frame();
