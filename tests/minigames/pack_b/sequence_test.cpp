@@ -86,7 +86,7 @@ protected:
     static unsigned SeedDrawing(unsigned index) {
         for (unsigned seed = 1;; ++seed) {
             EngineSeedRand(seed);
-            if (EngineRand() % 2 == index)
+            if (static_cast<unsigned>(EngineRand() % 2) == index)
                 return seed;
         }
     }
