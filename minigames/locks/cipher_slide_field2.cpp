@@ -372,7 +372,9 @@ void CCipherSlideField2::OnEnter() {
             top = std::move(up);
         rootVisible = top->IsVisible();
     }
-    if (rootVisible)
+    // Only until the strip's first leave: a scene entered again, or restored from a saved
+    // game, keeps the symbol the player left it on.
+    if (rootVisible && IsFirstEnterLeavePending())
         current_ = initial_;
     offset_ = OffsetOfIndex(current_);
     AssignTextures(current_);

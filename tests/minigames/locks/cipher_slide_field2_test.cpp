@@ -514,6 +514,13 @@ TEST_F(CipherSlideField2Test, EnteringTheSceneStartsOnTheInitialPositionAndTheSa
     strip->OnEnter();
     EXPECT_EQ(strip->GetCurrentPosition(), 4) << "a shown scene starts on its initial symbol";
     EXPECT_FLOAT_EQ(strip->GetOffset(), 4 * kCell);
+    // Once the scene was left, an entry keeps where the player left the strip.
+    strip->SlideForward(1);
+    Settle();
+    strip->OnLeave();
+    strip->OnEnter();
+    EXPECT_EQ(strip->GetCurrentPosition(), 5);
+    EXPECT_FLOAT_EQ(strip->GetOffset(), 5 * kCell);
 }
 
 TEST_F(CipherSlideField2Test, TheCellOfAPictureImageMagickMadeIsItsPixelSizeThroughTheRenderer) {
