@@ -2,7 +2,9 @@
 // root in a plain minigame. Clicks below and above the sliding strips' middles turn them on
 // and back, clicks after the scrolling strip's middle move it a symbol at a time and clicks
 // turn the wheel; when the last window comes right the root's "OnSolve" finishes the lock.
-// A save and load keeps every window's symbol. A skip solves every field through the root;
+// A save and load keeps every window's symbol. On a touch screen a finger drags the scrolling
+// strip, which snaps to the nearest symbol after a slow lift, and a flick carries it on to the
+// next. A skip solves every field through the root;
 // the reset button gets the framework's answer.
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "scripting/targets/hud_targets.h"
+#include "platform/win32/window_hooks.h"
 #include "support/puzzle_game.h"
 
 #include <string>
@@ -184,6 +187,50 @@ TEST_F(CipherLockPlayTest, TheResetButtonGetsTheFrameworksAnswerAndLeavesTheWind
     EXPECT_EQ(comments.comment->shown, (std::vector<std::string>{"Default|Reset function not implemented in this minigame"}));
     EXPECT_EQ(Left()->GetCurrent(), 3);
     EXPECT_FALSE(Minigame()->IsFinished());
+    EXPECT_TRUE(Log().empty());
+}
+
+// The same lock on a machine with a touch screen: SDL finger events through the window's
+// touch messages, the input service and the gesture recognizers.
+class CipherLockTouchPlayTest : public CipherLockPlayTest {
+protected:
+    CipherLockTouchPlayTest() { SetTouchDeviceOverride(true); }
+    ~CipherLockTouchPlayTest() override { SetTouchDeviceOverride(false); }
+    void Finger(FingerEventKind kind, int x, int y) {
+        ASSERT_TRUE(PushFingerEvent(host_.window, kind, kFingerId, static_cast<float>(x) / 1024.0f,
+                                    static_cast<float>(y) / 768.0f));
+        Frame();
+    }
+    static constexpr long long kFingerId = 7;
+};
+
+TEST_F(CipherLockTouchPlayTest, AFingerDragsTheScrollingStripAndAFlingCarriesItOnToTheNextSymbol) {
+    if (!Open())
+        return;
+    const auto scroll = Scroll();
+    ASSERT_TRUE(scroll);
+    // Up by 30 in steps of 6, held still, lifted: the strip followed and snaps to the nearest.
+    Finger(FingerEventKind::Down, kScrollX, kMiddleY);
+    for (int step = 1; step <= 5; ++step)
+        Finger(FingerEventKind::Move, kScrollX, kMiddleY - 6 * step);
+    EXPECT_TRUE(scroll->IsTouching());
+    EXPECT_NEAR(scroll->GetOffset(), 30.0f, 0.01f) << "the strip follows the finger";
+    EXPECT_EQ(scroll->GetCurrentPosition(), 0) << "the position waits for the release";
+    Frames(3);
+    Finger(FingerEventKind::Up, kScrollX, kMiddleY - 30);
+    EXPECT_FALSE(scroll->IsTouching());
+    EXPECT_TRUE(ScrollAtRest());
+    EXPECT_EQ(scroll->GetCurrentPosition(), 1);
+    EXPECT_FLOAT_EQ(scroll->GetOffset(), 48.0f);
+    // A quick flick lifted while still moving: on past the nearest symbol to the next.
+    Finger(FingerEventKind::Down, kScrollX, kMiddleY);
+    Finger(FingerEventKind::Move, kScrollX, kMiddleY - 10);
+    Finger(FingerEventKind::Up, kScrollX, kMiddleY - 25);
+    EXPECT_TRUE(ScrollAtRest());
+    EXPECT_EQ(scroll->GetCurrentPosition(), 2);
+    EXPECT_FLOAT_EQ(scroll->GetOffset(), 96.0f);
+    EXPECT_TRUE(scroll->IsSolved());
+    EXPECT_FALSE(Root()->IsSolved()) << "the other windows are still wrong";
     EXPECT_TRUE(Log().empty());
 }
 
