@@ -4,8 +4,8 @@
 // turn the wheel; when the last window comes right the root's "OnSolve" finishes the lock.
 // A save and load keeps every window's symbol. On a touch screen a finger drags the scrolling
 // strip, which snaps to the nearest symbol after a slow lift, and a flick carries it on to the
-// next. A skip solves every field through the root;
-// the reset button gets the framework's answer.
+// next. A skip solves every field through the root; the reset button gets the framework's
+// answer.
 #include <gtest/gtest.h>
 
 #include "game/objects/game_services.h"
