@@ -48,8 +48,9 @@ bool CCipherRotateField::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
         return added;
     };
     CClassTypeInfo::BeginGroup("");
-    SetFieldDescription(add(CreateUIntField("", "Alpha Blend Mode", VELTO_FIELD_OFFSET(C, alphaBlendMode_)), kFieldFlag40),
-                        "The texture will blend with the background using the selected method.");
+    SetFieldDescription(
+        add(CreateUIntField("", "Alpha Blend Mode", VELTO_FIELD_OFFSET(C, alphaBlendMode_)), kFieldFlag40),
+        "The texture will blend with the background using the selected method.");
     SetFieldDescription(add(CreateColorField("", "Image Color", VELTO_FIELD_OFFSET(C, imageColor_))),
                         "The color value which the texture pixels will be multiplied by. White skips multiplication");
     for (std::size_t i = 0; i < kMaxSymbols; ++i) {

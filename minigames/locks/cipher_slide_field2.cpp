@@ -54,13 +54,14 @@ bool CCipherSlideField2::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     CClassTypeInfo::BeginGroup("");
     add(CreateStringField("", "Cursor up", VELTO_FIELD_OFFSET(C, cursorUp_)), kFieldFlag40);
     add(CreateStringField("", "Cursor down", VELTO_FIELD_OFFSET(C, cursorDown_)), kFieldFlag40);
-    SetFieldDescription(SetFieldSecondText(add(CreateStringListField("", "Symbol Textures", VELTO_FIELD_OFFSET(C, textures_)),
-                                               kFieldFlagFileName),
-                                           kImageFileFilter),
-                        "Symbol texture list.");
-    SetFieldDescription(add(CreateIntField("", "Initial Position", VELTO_FIELD_OFFSET(C, initial_))), "Initial position.");
-    SetFieldDescription(add(CreateIntField("", "Current Position", VELTO_FIELD_OFFSET(C, current_)), kFieldFlagReported),
-                        "Current position.");
+    const auto textures = add(CreateStringListField("", "Symbol Textures", VELTO_FIELD_OFFSET(C, textures_)),
+                              kFieldFlagFileName);
+    SetFieldDescription(SetFieldSecondText(textures, kImageFileFilter), "Symbol texture list.");
+    SetFieldDescription(add(CreateIntField("", "Initial Position", VELTO_FIELD_OFFSET(C, initial_))),
+                        "Initial position.");
+    SetFieldDescription(
+        add(CreateIntField("", "Current Position", VELTO_FIELD_OFFSET(C, current_)), kFieldFlagReported),
+        "Current position.");
     SetFieldDescription(add(CreateIntVectorField("", "Valid Positions", VELTO_FIELD_OFFSET(C, valid_))),
                         "List of valid positions.");
     SetFieldDescription(add(CreateIntField("", "Visible Symbols Before", VELTO_FIELD_OFFSET(C, before_))),

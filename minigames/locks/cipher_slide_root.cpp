@@ -55,7 +55,8 @@ bool CCipherSlideRoot::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
     ok = hint != nullptr;
     if (hint)
         ApplyFieldFlags(hint, kFieldFlagStringEditor14);
-    ok = classInfo->AddField(CreateBoolField("", "Can show hint", VELTO_FIELD_OFFSET(C, canShowHint_))) != nullptr && ok;
+    ok = classInfo->AddField(CreateBoolField("", "Can show hint", VELTO_FIELD_OFFSET(C, canShowHint_))) != nullptr &&
+         ok;
     ok = AddActionGroupField(classInfo, "Events", "OnSolve") != nullptr && ok;
     CClassTypeInfo::BeginGroup("");
     ok = classInfo->AddFunction(MakeFunctionDef("SetCanShowHint", &C::SetCanShowHint)) != nullptr && ok;

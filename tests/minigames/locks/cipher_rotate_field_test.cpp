@@ -182,7 +182,8 @@ TEST_F(CipherRotateFieldTest, SolveShowsTheSolutionAtOnceAndARunningTurnEndsOnIt
     EXPECT_EQ(wheel->GetCurrent(), 2);
     Settle();
     EXPECT_EQ(wheel->GetCurrent(), 2);
-    EXPECT_EQ(TakeLog(), (GameKitLog{"OnCorrectSymbolSet", "trigger OnSolved", "OnCorrectSymbolSet", "trigger OnSolved"}));
+    EXPECT_EQ(TakeLog(),
+              (GameKitLog{"OnCorrectSymbolSet", "trigger OnSolved", "OnCorrectSymbolSet", "trigger OnSolved"}));
 }
 
 TEST_F(CipherRotateFieldTest, TheCursorShowsOverTheWheelOnlyWhenOneIsSet) {
@@ -205,7 +206,8 @@ TEST_F(CipherRotateFieldTest, TheCursorShowsOverTheWheelOnlyWhenOneIsSet) {
 
 TEST_F(CipherRotateFieldTest, CountsOutOfRangeAreBroughtIntoOneToFiveAndTurnsNeverReadPastTheFivePictures) {
     // An edit clamps at once.
-    for (const auto& [text, expected] : std::vector<std::pair<const char*, const char*>>{{"9", "5"}, {"0", "1"}, {"-4", "1"}}) {
+    using Edit = std::pair<const char*, const char*>;
+    for (const auto& [text, expected] : std::vector<Edit>{{"9", "5"}, {"0", "1"}, {"-4", "1"}}) {
         Set("Symbol count", text);
         EXPECT_EQ(Get("Symbol count"), expected) << text;
     }

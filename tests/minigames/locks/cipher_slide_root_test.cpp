@@ -23,7 +23,8 @@
 namespace Velto::Test {
 namespace {
 
-void SetCipherText(const std::shared_ptr<CHierarchyObject>& object, const std::string& property, const std::string& text) {
+void SetCipherText(const std::shared_ptr<CHierarchyObject>& object, const std::string& property,
+                   const std::string& text) {
     const auto found = object->FindProperty(property, "");
     ASSERT_TRUE(found) << property;
     ASSERT_TRUE(found->SetText(text)) << property;
@@ -221,8 +222,8 @@ TEST_F(CipherSlideRootTest, TheHintIsOfferedOnlyWhileAllowedAndUnsolvedWithTheBl
         int edition;
         const char* key;
     };
-    for (const Case& c : {Case{0, "BlackBar_SE"}, Case{1, "BlackBar_CE"}, Case{2, "BlackBar_Extras"}, Case{3, "BlackBar"},
-                          Case{-1, "BlackBar"}}) {
+    for (const Case& c : {Case{0, "BlackBar_SE"}, Case{1, "BlackBar_CE"}, Case{2, "BlackBar_Extras"},
+                          Case{3, "BlackBar"}, Case{-1, "BlackBar"}}) {
         std::vector<std::string> values;
         EXPECT_TRUE(root->CollectPropertyValues("Hint text", c.edition, values, ""));
         EXPECT_EQ(values, (std::vector<std::string>{c.key})) << c.edition;

@@ -184,7 +184,8 @@ TEST_F(CipherLockPlayTest, TheResetButtonGetsTheFrameworksAnswerAndLeavesTheWind
     // The button's centre, 880:680 and 96 x 48 in the map.
     Reset(880 + 48, 680 + 24);
     Frames(2);
-    EXPECT_EQ(comments.comment->shown, (std::vector<std::string>{"Default|Reset function not implemented in this minigame"}));
+    EXPECT_EQ(comments.comment->shown,
+              (std::vector<std::string>{"Default|Reset function not implemented in this minigame"}));
     EXPECT_EQ(Left()->GetCurrent(), 3);
     EXPECT_FALSE(Minigame()->IsFinished());
     EXPECT_TRUE(Log().empty());
