@@ -1793,3 +1793,30 @@ png -size 96x72 xc:'#3D2C2E' -fill '#FFF8E7' -draw 'rectangle 8,8 88,52' \
   -fill '#C9A227' -draw 'circle 26,30 26,18' -fill '#B56576' -draw 'circle 42,30 42,22' \
   -fill '#2A9D8F' -draw 'circle 58,30 58,22' -fill '#ADB5BD' -draw 'circle 72,30 72,18' \
   -fill '#5C4033' -draw 'rectangle 8,58 88,68' invite_thumb.png
+
+# Cipher lock: a brass lock plate with four symbol windows: two sliding strips and one
+# scrolling strip of the digits 0 to 7, and a wheel of four signs. Every tile is 64 x 48, the
+# cell the strips and the wheel are laid out by.
+mkdir -p "$out/cipher_lock"
+cd "$out/cipher_lock"
+png -size 1024x768 gradient:'#2E2A24'-'#14110D' \
+  -fill '#8C6A2F' -stroke '#4A3413' -strokewidth 6 -draw 'roundrectangle 252,200 772,540 24,24' \
+  -fill '#1E1711' -stroke '#C9A45C' -strokewidth 3 -draw 'rectangle 302,280 382,432' \
+  -draw 'rectangle 402,280 482,432' -draw 'rectangle 502,280 582,432' -draw 'rectangle 622,332 702,384' \
+  -fill '#C9A45C' -stroke none -draw 'circle 512,500 512,486' \
+  cipher_lock_back.png
+sym=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+for n in 0 1 2 3 4 5 6 7; do
+  png -size 64x48 xc:'#2B2118' -fill '#F2D49B' -font "$sym" -pointsize 36 -gravity center -annotate +0+0 "$n" \
+    "cipher_sym_$n.png"
+done
+signs=(☀ ☽ ★ ♦)
+for k in 0 1 2 3; do
+  png -size 64x48 xc:'#1F2A33' -fill '#9AD1D4' -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+    -pointsize 34 -gravity center -annotate +0+0 "${signs[$k]}" "cipher_sym_$((8 + k)).png"
+done
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' cipher_lock_reset.png
+png -size 96x72 xc:'#2E2A24' -fill '#8C6A2F' -draw 'roundrectangle 6,8 90,64 8,8' \
+  -fill '#1E1711' -draw 'rectangle 14,20 30,52' -draw 'rectangle 36,20 52,52' -draw 'rectangle 58,20 74,52' \
+  -fill '#9AD1D4' -draw 'rectangle 78,30 86,42' \
+  cipher_lock_thumb.png
