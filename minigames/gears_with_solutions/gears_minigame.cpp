@@ -79,6 +79,7 @@ void CGearsMinigame::CollectPathpoints() {
 
 void CGearsMinigame::BuildSegments() {
     segments_.clear();
+    joined_.clear();
     for (const std::weak_ptr<CPathpoint>& weak : pathpoints_) {
         const std::shared_ptr<CPathpoint> point = weak.lock();
         if (!point)
@@ -94,10 +95,13 @@ void CGearsMinigame::BuildSegments() {
                 if (Dot(gap, gap) == 0.0f)
                     continue;
             }
-            if (!FindLinkByEnds(segments_, point.get(), neighbour.get()))
+            const void* a = point.get();
+            const void* b = neighbour.get();
+            if (joined_.insert(a < b ? SEnds{a, b} : SEnds{b, a}).second)
                 segments_.push_back(std::make_shared<SSegment>(point, neighbour));
         }
     }
+    joined_.clear();
 }
 
 void CGearsMinigame::BuildBoard() {

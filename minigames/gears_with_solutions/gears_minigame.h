@@ -11,7 +11,11 @@
 #include "minigames/framework/segment_links.h"
 #include "reflection/reference_ptr.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -68,6 +72,13 @@ public:
     bool IsBoardBuilt() const { return boardBuilt_; }
 
 private:
+    using SEnds = std::pair<const void*, const void*>;
+    struct SEndsHash {
+        std::size_t operator()(const SEnds& ends) const noexcept {
+            return std::hash<const void*>()(ends.first) * 31u ^ std::hash<const void*>()(ends.second);
+        }
+    };
+
     static vec2 PointerPosition();
 
     std::vector<std::weak_ptr<CPathpoint>> pathpoints_;
@@ -78,6 +89,9 @@ private:
     std::weak_ptr<SSegment> currentSegment_;
     float speed_ = 0.0f;
     bool boardBuilt_ = false;
+    // The pairs joined so far while building (the lower address first): it answers what a
+    // search of the list by both ends would, without making the build quadratic.
+    std::unordered_set<SEnds, SEndsHash> joined_;
 };
 
 } // namespace Velto
