@@ -1820,3 +1820,35 @@ png -size 96x72 xc:'#2E2A24' -fill '#8C6A2F' -draw 'roundrectangle 6,8 90,64 8,8
   -fill '#1E1711' -draw 'rectangle 14,20 30,52' -draw 'rectangle 36,20 52,52' -draw 'rectangle 58,20 74,52' \
   -fill '#9AD1D4' -draw 'rectangle 78,30 86,42' \
   cipher_lock_thumb.png
+
+# Ball and gears: a Y of tracks with a middle branch up to the goal, barred by a gate; a red
+# ball follows the pointer along them. Two gears, each with a pair of turn buttons, have their
+# solutions marked by white notches beside them: the left gear's at both sides, the right
+# gear's below.
+mkdir -p "$out/ball_gears"
+cd "$out/ball_gears"
+png -size 1024x768 gradient:'#1F2A36'-'#0E141B' \
+  -fill none -stroke '#8D99AE' -strokewidth 12 \
+  -draw 'line 512,680 512,500' -draw 'line 512,500 272,300' -draw 'line 512,500 752,300' \
+  -draw 'line 512,500 512,200' \
+  -stroke none -fill '#8D99AE' -draw 'circle 512,680 512,670' -draw 'circle 272,300 272,290' \
+  -draw 'circle 752,300 752,290' \
+  -fill '#2A9D8F' -stroke '#E9F5DB' -strokewidth 3 -draw 'circle 512,200 512,176' \
+  -fill '#E9F5DB' -stroke none -draw 'polygon 124,520 110,512 110,528' -draw 'polygon 276,520 290,512 290,528' \
+  -draw 'polygon 824,596 816,610 832,610' \
+  ballgears_back.png
+gear_png 64 16 '#C9A227' '#6B5413' ballgears_gear_a.png
+gear_png 64 16 '#ADB5BD' '#495057' ballgears_gear_b.png
+png -size 32x32 xc:none -fill '#E63946' -stroke '#7A1C24' -strokewidth 2 -draw 'circle 16,16 16,2' ballgears_ball.png
+png -size 96x14 xc:'#B23A48' -fill '#5C1A22' -draw 'rectangle 0,0 95,2' -draw 'rectangle 0,11 95,13' \
+  -draw 'rectangle 30,0 34,13' -draw 'rectangle 62,0 66,13' ballgears_gate.png
+png -size 48x48 xc:none -fill '#3B4252' -stroke '#D8DEE9' -strokewidth 2 -draw 'roundrectangle 1,1 46,46 8,8' \
+  -fill '#D8DEE9' -stroke none -draw 'polygon 12,24 32,12 32,36' ballgears_left.png
+png -size 48x48 xc:none -fill '#3B4252' -stroke '#D8DEE9' -strokewidth 2 -draw 'roundrectangle 1,1 46,46 8,8' \
+  -fill '#D8DEE9' -stroke none -draw 'polygon 36,24 16,12 16,36' ballgears_right.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' ballgears_reset.png
+png -size 96x72 xc:'#1F2A36' -fill none -stroke '#8D99AE' -strokewidth 4 \
+  -draw 'line 48,66 48,40' -draw 'line 48,40 24,18' -draw 'line 48,40 72,18' -draw 'line 48,40 48,8' \
+  -stroke none -fill '#B23A48' -draw 'rectangle 40,24 56,28' -fill '#E63946' -draw 'circle 48,56 48,50' \
+  -fill '#C9A227' -draw 'circle 14,54 14,44' -fill '#ADB5BD' -draw 'circle 82,54 82,44' \
+  ballgears_thumb.png

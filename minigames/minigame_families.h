@@ -10,6 +10,7 @@
 #include "minigames/first_puzzles/first_puzzles_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/gears_on_pins/gears_on_pins_classes.h"
+#include "minigames/gears_with_solutions/gears_with_solutions_classes.h"
 #include "minigames/labyrinths/labyrinths_classes.h"
 #include "minigames/locks/locks_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
@@ -41,6 +42,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddLocksClassRows();
     AddBeamsClassRows();
     AddGearsOnPinsClassRows();
+    AddGearsWithSolutionsClassRows();
 }
 
 } // namespace Velto
