@@ -36,6 +36,15 @@ bool TruncateToIndex(float x, std::int32_t& out) {
 
 bool SameStep(const vec2& a, const vec2& b) { return a.x == b.x && a.y == b.y; }
 
+// Made once: a walk fires one of these every step and should not build its name each time.
+const std::string& EventName(int which) {
+    static const std::string names[] = {"OnCharacterMoveRight", "OnCharacterMoveDown", "OnCharacterMoveLeft",
+                                        "OnCharacterMoveUp",    "OnCharacterStop",     "OnCharacterStartMove",
+                                        "OnCharacterReturn"};
+    return names[which];
+}
+enum : int { kMoveRight, kMoveDown, kMoveLeft, kMoveUp, kStop, kStartMove, kReturn };
+
 } // namespace
 
 bool CMazeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
@@ -60,9 +69,8 @@ bool CMazeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& class
     add(CreateStringField("", "Arrow rotated sound", VELTO_FIELD_OFFSET(C, arrowRotatedSound_)));
     add(CreateStringField("", "Bad move sound", VELTO_FIELD_OFFSET(C, badMoveSound_)));
     add(CreateStringField("", "Key spawn sound", VELTO_FIELD_OFFSET(C, keySpawnSound_)));
-    for (const char* event : {"OnCharacterMoveRight", "OnCharacterMoveDown", "OnCharacterMoveLeft", "OnCharacterMoveUp",
-                              "OnCharacterStop", "OnCharacterStartMove", "OnCharacterReturn"})
-        ok = AddActionGroupField(classInfo, "Events", event) != nullptr && ok;
+    for (int event = kMoveRight; event <= kReturn; ++event)
+        ok = AddActionGroupField(classInfo, "Events", EventName(event)) != nullptr && ok;
     ok = classInfo->AddFunction(MakeFunctionDef(kGoFunction, &C::GoButtonPressed)) != nullptr && ok;
     ok = classInfo->AddFunction(MakeFunctionDef(kBoardFunction, &C::BoardPressed)) != nullptr && ok;
     return ok;
@@ -356,7 +364,7 @@ void CMazeMinigame::GoButtonPressed() {
     state_ = MazeState::Walking;
     direction_ = {1.0f, 0.0f};
     keysCollected_ = 0;
-    RunEventActions("OnCharacterStartMove");
+    RunEventActions(EventName(kStartMove));
 }
 
 void CMazeMinigame::BoardPressed(vec2 point) {
@@ -419,7 +427,7 @@ void CMazeMinigame::StepForward() {
     const std::shared_ptr<CMazeBlock> next = GetNextBlock();
     if (!next || next->isWall) {
         state_ = MazeState::Returning;
-        RunEventActions("OnCharacterReturn");
+        RunEventActions(EventName(kReturn));
         PlaySound(badMoveSound_);
         return;
     }
@@ -432,7 +440,7 @@ void CMazeMinigame::StepForward() {
 void CMazeMinigame::EndWalk() {
     if (keysCollected_ < CountKeys()) {
         state_ = MazeState::Returning;
-        RunEventActions("OnCharacterReturn");
+        RunEventActions(EventName(kReturn));
         return;
     }
     state_ = MazeState::Idle;
@@ -466,18 +474,18 @@ void CMazeMinigame::EndReturn() {
     RemoveAllArrows();
     ShowKeys();
     state_ = MazeState::Idle;
-    RunEventActions("OnCharacterStop");
+    RunEventActions(EventName(kStop));
 }
 
 void CMazeMinigame::FireMoveEvent() {
     if (SameStep(direction_, {1.0f, 0.0f}))
-        RunEventActions("OnCharacterMoveRight");
+        RunEventActions(EventName(kMoveRight));
     else if (SameStep(direction_, {-1.0f, 0.0f}))
-        RunEventActions("OnCharacterMoveLeft");
+        RunEventActions(EventName(kMoveLeft));
     else if (SameStep(direction_, {0.0f, 1.0f}))
-        RunEventActions("OnCharacterMoveDown");
+        RunEventActions(EventName(kMoveDown));
     else if (SameStep(direction_, {0.0f, -1.0f}))
-        RunEventActions("OnCharacterMoveUp");
+        RunEventActions(EventName(kMoveUp));
 }
 
 } // namespace Velto
