@@ -25,6 +25,29 @@ namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CTestMinigame, CBaseMinigame, "CTestMinigame", 0);
 
+// Removes the cell's arrow twice from inside the hierarchy's update, where deletions wait.
+class CMazeRemovalProbe : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+    void Update(float seconds) override {
+        if (maze && cell) {
+            maze->RemoveArrow(*cell, true);
+            stillThere = !hierarchyObjectGone.expired();
+            maze->RemoveArrow(*cell, true);
+            cell.reset();
+        }
+        CHierarchyObject::Update(seconds);
+    }
+    std::shared_ptr<CMazeMinigame> maze;
+    std::shared_ptr<CMazeBlock> cell;
+    std::weak_ptr<CWidget> hierarchyObjectGone;
+    bool stillThere = false;
+};
+
+VELTO_RTTI_CLASS(CMazeRemovalProbe, CHierarchyObject, "CMazeRemovalProbe", 0);
+
 namespace {
 
 constexpr float kQuarter = std::numbers::pi_v<float> / 2.0f;
@@ -122,6 +145,7 @@ protected:
     void SetUp() override {
         CMazeMinigame::StaticClassInfo();
         CParticleEffect2D::StaticClassInfo();
+        CMazeRemovalProbe::StaticClassInfo();
         MinigameKit::SetUp();
         renderer->logging = true;
         maze = Make<CMazeMinigame>("Maze");
@@ -467,6 +491,25 @@ TEST_F(MazeTest, ClicksPlaceAnArrowPointingDownThenTurnItClockwiseToOpenCells) {
     // A point no number: nothing.
     maze->BoardPressed({std::nanf(""), 60.0f});
     EXPECT_EQ(Play(), (GameKitLog{"sound placed"}));
+}
+
+TEST_F(MazeTest, AnArrowRemovedTwiceInOneUpdateGoesOnceWithOneEffectAndSound) {
+    Enter("xxxx\\nxc.x\\nxxxx");
+    Click(2, 2);
+    const auto cell = maze->GetBlock(2, 2);
+    ASSERT_TRUE(cell->GetArrowObject());
+    const auto probe = Make<CMazeRemovalProbe>("Probe");
+    ASSERT_TRUE(probe);
+    probe->maze = maze;
+    probe->cell = cell;
+    probe->hierarchyObjectGone = cell->GetArrowObject();
+    const std::size_t effects = Children("ArrowFx").size();
+    TakeLog();
+    RunFrames(1);
+    EXPECT_TRUE(probe->stillThere) << "the deletion waits for the update's end";
+    EXPECT_EQ(Children("ArrowFx").size(), effects + 1u);
+    EXPECT_EQ(Play(), (GameKitLog{"sound pick"}));
+    EXPECT_TRUE(probe->hierarchyObjectGone.expired());
 }
 
 TEST_F(MazeTest, AnEnclosedCellsArrowTurnsAFullCircleBackToTheRight) {
