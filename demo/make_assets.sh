@@ -352,3 +352,17 @@ for name in Labyrinth_Grind:labyrinth_grind:' Looped="1"' Labyrinth_Knock:labyri
 </CSoundInstance>
 SND
 done
+# The maze's sounds: a soft tap for each step of the character and a bright two-note ping when
+# it picks a key up.
+[ -f "$out/Sounds/maze_step.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/maze_step.wav" synth 0.06 sine 330:180 \
+  fade q 0.002 0.06 0.04 vol 0.4
+[ -f "$out/Sounds/maze_key.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/maze_key.wav" synth 0.12 sine 1319 : \
+  synth 0.2 sine 1760 fade q 0.005 0.2 0.1 vol 0.4
+for name in Maze_Step:maze_step Maze_Key:maze_key; do
+  cat > "$out/Sounds/${name%%:*}.snd" <<SND
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="${name#*:}.wav"/></CSample>
+</CSoundInstance>
+SND
+done

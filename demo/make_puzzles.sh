@@ -1852,3 +1852,40 @@ png -size 96x72 xc:'#1F2A36' -fill none -stroke '#8D99AE' -strokewidth 4 \
   -stroke none -fill '#B23A48' -draw 'rectangle 40,24 56,28' -fill '#E63946' -draw 'circle 48,56 48,50' \
   -fill '#C9A227' -draw 'circle 14,54 14,44' -fill '#ADB5BD' -draw 'circle 82,54 82,44' \
   ballgears_thumb.png
+
+# Maze: a stone floor of 9 x 7 cells of 40 (its walls drawn by the board), the start cell in
+# blue and the finish in green, with a GO button below. Each wall image covers a 2 x 2 group of cells and a half cell more (100 x 100), its
+# cells drawn 10 in from the top-left, one image per wall pattern: bit 8 the top-left cell, 4
+# the top-right, 2 the bottom-left, 1 the bottom-right.
+mkdir -p "$out/maze"
+cd "$out/maze"
+png -size 1024x768 gradient:'#2E3B2F'-'#141C15' \
+  -fill '#6B5B45' -stroke '#3B3124' -strokewidth 6 -draw 'roundrectangle 316,184 708,496 14,14' \
+  -fill '#D8C7A0' -stroke none -draw 'rectangle 332,200 692,480' \
+  -fill '#B9C8D8' -draw 'rectangle 372,240 411,279' \
+  -fill '#7FB77E' -draw 'rectangle 452,320 491,359' -fill '#F4F1DE' -draw 'circle 472,340 472,328' \
+  -fill '#2E7D32' -draw 'circle 472,340 472,334' \
+  maze_back.png
+for pattern in $(seq 0 15); do
+  draw=()
+  for bit in 8 4 2 1; do
+    if [ $((pattern & bit)) -ne 0 ]; then
+      case $bit in 8) x=10 y=10 ;; 4) x=50 y=10 ;; 2) x=10 y=50 ;; 1) x=50 y=50 ;; esac
+      draw+=(-draw "rectangle $x,$y $((x + 39)),$((y + 39))")
+    fi
+  done
+  png -size 100x100 xc:none -fill '#5A6B7A' -stroke '#2F3A44' -strokewidth 2 "${draw[@]}" "maze_wall_$pattern.png"
+done
+png -size 32x32 xc:none -fill '#C0392B' -stroke '#5E1B14' -strokewidth 2 -draw 'circle 16,16 16,3' \
+  -stroke none -fill '#F5D6C6' -draw 'circle 16,12 16,7' maze_hero.png
+png -size 28x28 xc:none -fill none -stroke '#B8860B' -strokewidth 4 -draw 'circle 9,14 9,7' \
+  -draw 'line 15,14 26,14' -draw 'line 22,14 22,20' -draw 'line 26,14 26,19' maze_key.png
+# The arrow points right, its own direction 0.
+png -size 32x32 xc:none -fill '#1E6FB8' -stroke '#0B3559' -strokewidth 2 \
+  -draw 'polygon 4,12 18,12 18,5 29,16 18,27 18,20 4,20' maze_arrow.png
+png -size 100x48 xc:'#2E7D32' -fill '#F4F1DE' -draw 'rectangle 4,4 95,43' -fill '#2E7D32' \
+  -draw 'polygon 38,12 38,36 62,24' maze_go.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' maze_reset.png
+png -size 96x72 xc:'#2E3B2F' -fill '#D8C7A0' -draw 'rectangle 8,8 88,64' -fill '#5A6B7A' \
+  -draw 'rectangle 8,8 88,16' -draw 'rectangle 8,56 88,64' -draw 'rectangle 40,16 48,44' \
+  -fill '#C0392B' -draw 'circle 20,26 20,20' -fill '#1E6FB8' -draw 'polygon 56,22 68,28 56,34' maze_thumb.png

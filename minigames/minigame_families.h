@@ -14,6 +14,7 @@
 #include "minigames/labyrinths/labyrinths_classes.h"
 #include "minigames/locks/locks_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
+#include "minigames/maze/maze_classes.h"
 #include "minigames/mirrors/mirrors_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
@@ -43,6 +44,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddBeamsClassRows();
     AddGearsOnPinsClassRows();
     AddGearsWithSolutionsClassRows();
+    AddMazeClassRows();
 }
 
 } // namespace Velto
