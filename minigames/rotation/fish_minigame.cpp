@@ -114,6 +114,15 @@ void CFishMinigame::SolveRing(const SRing& ring) {
     const float rest = angle - turns * kFullTurn;
     const float end = ring.clockwise ? kFullTurn : -kFullTurn;
     StartTurn(widget, end - rest);
+    solveEnds_.emplace_back(widget, turns * kFullTurn + end);
+}
+
+void CFishMinigame::SettleSolvedRings() {
+    constexpr float kNear = 1e-4f;
+    for (const auto& [ring, end] : solveEnds_)
+        if (const std::shared_ptr<CWidget> widget = ring.lock(); widget && std::fabs(widget->GetRotation() - end) < kNear)
+            widget->SetRotation(end);
+    solveEnds_.clear();
 }
 
 bool CFishMinigame::IsRingSolved(const SRing& ring) const {
@@ -139,6 +148,7 @@ void CFishMinigame::Update(float seconds) {
     }
     if (tested_)
         return;
+    SettleSolvedRings();
     if (IsSolved())
         Finish();
     tested_ = true;
@@ -152,6 +162,7 @@ void CFishMinigame::StopAnimations() {
     for (const std::shared_ptr<CRotator>& turn : turns_)
         turn->Complete();
     turns_.clear();
+    SettleSolvedRings();
     remaining_ = 0.0f;
     tested_ = true;
     // Only rings that stand in place finish the puzzle, also when their turns are cut short.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -68,12 +69,17 @@ public:
 
 private:
     void StartTurn(const std::shared_ptr<CWidget>& widget, float angle);
+    // Puts a ring the solve turned exactly on its whole turn, unless something else moved it.
+    void SettleSolvedRings();
 
     std::array<SRing, 4> rings_;
     float rotationSpeed_ = 0.2f;
     float remaining_ = 0.0f;
     bool tested_ = true;
     std::vector<std::shared_ptr<CRotator>> turns_;
+    // Where the solve's turns end: the turn itself can stop a rounding short of the whole
+    // turn, which the truncating test would count a step short.
+    std::vector<std::pair<std::weak_ptr<CWidget>, float>> solveEnds_;
 };
 
 } // namespace Velto

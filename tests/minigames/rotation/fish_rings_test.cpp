@@ -165,6 +165,31 @@ TEST_F(FishRingsTest, SolveTurnsEachRingOnToItsNextWholeTurnAndTheTestAfterTheTu
 
 }
 
+TEST_F(FishRingsTest, ASkipFromOneStepOfSixEndsExactlyOnTheWholeTurnAndFinishes) {
+    // From pi/3 the turn's own arithmetic stops one rounding short of 2pi, which the truncating
+    // test would count as step 5.
+    ActivateAtZero();
+    rings[CFishMinigame::kInner]->SetRotation(kTurn / 6.0f);
+    rings[CFishMinigame::kOuter]->SetRotation(-kTurn / 6.0f);
+    game->Skip();
+    FramesUntilTested();
+    EXPECT_EQ(rings[CFishMinigame::kInner]->GetRotation(), kTurn);
+    EXPECT_EQ(rings[CFishMinigame::kOuter]->GetRotation(), -kTurn);
+    EXPECT_TRUE(game->IsFinished());
+
+    // Cut short by finishing the animations, the same.
+    game = Make<CFishMinigame>("Second");
+    auto ring = Make<CWidget>("Ring", game);
+    game->Ring(CFishMinigame::kInner).widget = ring;
+    game->Activate();
+    ring->SetRotation(kTurn / 6.0f);
+    game->Solve();
+    RunFrames(3);
+    game->StopAnimations();
+    EXPECT_EQ(ring->GetRotation(), kTurn);
+    EXPECT_TRUE(game->IsFinished());
+}
+
 TEST_F(FishRingsTest, EveryActivationDrawsAStartStepOtherThanZeroForEachResolvedRing) {
     hierarchy->DeleteObject(rings[CFishMinigame::kOuter]);
     rings[CFishMinigame::kOuter].reset();
