@@ -2,6 +2,7 @@
 
 #include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object.h"
 #include "input/cursor.h"
 #include "minigames/framework/minigames_objects_library.h"
 
