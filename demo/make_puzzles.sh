@@ -1889,3 +1889,132 @@ png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' maze_
 png -size 96x72 xc:'#2E3B2F' -fill '#D8C7A0' -draw 'rectangle 8,8 88,64' -fill '#5A6B7A' \
   -draw 'rectangle 8,8 88,16' -draw 'rectangle 8,56 88,64' -draw 'rectangle 40,16 48,44' \
   -fill '#C0392B' -draw 'circle 20,26 20,20' -fill '#1E6FB8' -draw 'polygon 56,22 68,28 56,34' maze_thumb.png
+
+# Fish rings: four rings round one centre, each a band of water with a fish swimming at its
+# top; every ring turns one way only, a step at a time, and the fish line up at twelve o'clock
+# when the puzzle is solved. A button for each ring, in the ring's colour, turns it a step.
+mkdir -p "$out/fish_rings"
+cd "$out/fish_rings"
+png -size 1024x768 gradient:'#0B2545'-'#13315C' \
+  -fill '#0A1F38' -stroke '#8DA9C4' -strokewidth 4 -draw 'circle 512,350 512,60' \
+  fish_back.png
+ring_png() { # size, inner radius, band colour, rim colour, fish y, file
+  local c=$(($1 / 2))
+  png -size "$1x$1" xc:none -fill "$3" -stroke "$4" -strokewidth 3 -draw "circle $c,$c $c,2" \
+    -fill none -stroke none -draw "point 0,0" \
+    \( -size "$1x$1" xc:none -fill white -draw "circle $c,$c $c,$(($c - $2))" \) \
+    -compose DstOut -composite -compose Over \
+    -fill '#F4A259' -stroke '#7F4A1C' -strokewidth 2 -draw "ellipse $c,$5 26,12 0,360" \
+    -draw "polygon $(($c + 24)),$5 $(($c + 42)),$(($5 - 12)) $(($c + 42)),$(($5 + 12))" \
+    -fill '#1B1B1B' -stroke none -draw "circle $(($c - 14)),$(($5 - 2)) $(($c - 11)),$(($5 - 2))" \
+    "$6"
+}
+ring_png 560 216 '#1D6FA3' '#A9D6E5' 32 fish_ring_outmost.png
+ring_png 432 156 '#2A9D8F' '#B7E4C7' 30 fish_ring_outer.png
+ring_png 312 100 '#6A4C93' '#D0BDF4' 28 fish_ring_inner.png
+ring_png 200 0 '#E9C46A' '#FFF3B0' 50 fish_ring_inmost.png
+button_png() { # ring colour, file
+  png -size 160x48 xc:'#0A1F38' -fill "$1" -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 2,2 157,45 10,10' \
+    -fill '#F4F1DE' -stroke none -draw 'polygon 112,12 136,24 112,36' "$2"
+}
+button_png '#1D6FA3' fish_button_outmost.png
+button_png '#2A9D8F' fish_button_outer.png
+button_png '#6A4C93' fish_button_inner.png
+button_png '#E9C46A' fish_button_inmost.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' fish_reset.png
+png -size 96x72 xc:'#0B2545' -fill '#1D6FA3' -draw 'circle 48,36 48,4' -fill '#2A9D8F' -draw 'circle 48,36 48,12' \
+  -fill '#6A4C93' -draw 'circle 48,36 48,20' -fill '#E9C46A' -draw 'circle 48,36 48,28' \
+  -fill '#F4A259' -draw 'ellipse 48,8 8,4 0,360' -draw 'ellipse 48,16 7,3 0,360' fish_thumb.png
+
+# Adder: four numbered tiles, three in a row and one below the middle, each with a number on
+# every side; the number at a tile's top counts. A tile's picture holds its "right" number on
+# the left side and its "left" number on the right, each drawn turned, so that a quarter turn
+# clockwise brings the next number upright to the top. The row and the column name their sums.
+mkdir -p "$out/adder"
+cd "$out/adder"
+digits=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+png -size 1024x768 gradient:'#2D1E2F'-'#0F0A10' \
+  -fill '#3B2A3D' -stroke '#C9A227' -strokewidth 4 -draw 'roundrectangle 240,188 960,560 24,24' \
+  adder_back.png
+adder_tile() { # up, right, down, left, file
+  # The centre dot before the numbers: a turned annotation leaves its turn on later drawing.
+  png -size 144x144 xc:none -fill '#F4F1DE' -stroke '#5C4033' -strokewidth 6 -draw 'roundrectangle 4,4 139,139 14,14' \
+    -stroke none -fill '#B23A48' -draw 'circle 72,72 72,62' \
+    -fill '#3A2F25' -font "$digits" -pointsize 34 -gravity center \
+    -annotate 0x0+0-42 "$1" -annotate 270x270-42+0 "$2" -annotate 180x180+0+42 "$3" -annotate 90x90+42+0 "$4" "$5"
+}
+adder_tile 1 4 2 3 adder_tile_left.png
+adder_tile 2 1 5 3 adder_tile_middle.png
+adder_tile 3 5 1 2 adder_tile_right.png
+adder_tile 3 2 4 1 adder_tile_bottom.png
+adder_sum() { # text, file
+  png -size 112x72 xc:'#0F0A10' -fill none -stroke '#C9A227' -strokewidth 3 -draw 'roundrectangle 2,2 109,69 10,10' \
+    -stroke none -fill '#F4F1DE' -font "$digits" -pointsize 36 -gravity center -annotate +0+0 "$1" "$2"
+}
+adder_sum '= 11' adder_sum_row.png
+adder_sum '= 8' adder_sum_column.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' adder_reset.png
+png -size 96x72 xc:'#2D1E2F' -fill '#F4F1DE' -draw 'rectangle 8,10 30,32' -draw 'rectangle 37,10 59,32' \
+  -draw 'rectangle 66,10 88,32' -draw 'rectangle 37,40 59,62' -fill '#C9A227' -draw 'rectangle 66,40 88,62' \
+  adder_thumb.png
+
+# Starfish: three five-armed starfish, each with a gem on every arm, and beside each of the
+# three meeting points a pair of small notifiers showing the gems that face each other there.
+# Gem k of a starfish sits on arm k, counted clockwise from the top; a click turns it a fifth
+# back. The gems are one picture a colour, shared by the starfish and the notifiers.
+mkdir -p "$out/starfish"
+cd "$out/starfish"
+png -size 1024x768 gradient:'#FFE8C2'-'#C9A66B' \
+  -fill '#6FB7C9' -draw 'rectangle 0,0 1024,150' -fill '#4F9AAE' -draw 'rectangle 0,130 1024,150' \
+  star_back.png
+gem_png() { # colour, light, file
+  png -size 40x40 xc:none -fill "$1" -stroke '#2B1D16' -strokewidth 2 -draw 'circle 20,20 20,3' \
+    -stroke none -fill "$2" -draw 'circle 14,14 14,9' "$3"
+}
+gem_png '#D62828' '#FF9B9B' star_gem_red.png
+gem_png '#2A9D8F' '#A8E6CF' star_gem_green.png
+gem_png '#1D4E89' '#8EC5FF' star_gem_blue.png
+gem_png '#E9C46A' '#FFF3B0' star_gem_gold.png
+gem_png '#7B2CBF' '#D7B5FF' star_gem_violet.png
+# Arms at 0, 72, 144, 216 and 288 degrees; the gems 74 from the centre, listed from arm 0.
+star_png() { # five gem colours, file
+  png -size 240x240 xc:none -fill '#F08A4B' -stroke '#8C4A24' -strokewidth 4 \
+    -draw 'polygon 120,8 147,83 227,85 164,134 186,211 120,166 54,211 76,134 13,85 93,83' \
+    -stroke '#2B1D16' -strokewidth 2 \
+    -fill "$1" -draw 'circle 120,46 120,32' -fill "$2" -draw 'circle 190,97 190,83' \
+    -fill "$3" -draw 'circle 163,180 163,166' -fill "$4" -draw 'circle 77,180 77,166' \
+    -fill "$5" -draw 'circle 50,97 50,83' -fill '#FFD6A5' -stroke none -draw 'circle 120,120 120,104' "$6"
+}
+star_png '#7B2CBF' '#D62828' '#2A9D8F' '#1D4E89' '#E9C46A' star_left.png
+star_png '#2A9D8F' '#1D4E89' '#E9C46A' '#7B2CBF' '#D62828' star_right.png
+star_png '#D62828' '#1D4E89' '#2A9D8F' '#7B2CBF' '#E9C46A' star_top.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' star_reset.png
+png -size 96x72 xc:'#6FB7C9' -fill '#E6C99A' -draw 'rectangle 0,44 96,72' -fill '#F08A4B' \
+  -draw 'polygon 30,12 35,28 52,28 38,37 43,54 30,44 17,54 22,37 8,28 25,28' \
+  -draw 'polygon 68,22 72,34 85,34 74,41 78,54 68,46 58,54 62,41 51,34 64,34' star_thumb.png
+
+# Snow-dome: two isometric cubes under a glass dome, each with a top, a left and a right face.
+# A piece is a texture set: one pattern drawn in the shape of each face; the sky belongs on the
+# tops, the hedge on the left faces and the wall on the right ones.
+mkdir -p "$out/snowdome"
+cd "$out/snowdome"
+png -size 1024x768 gradient:'#1B263B'-'#0D1B2A' \
+  -fill '#E0E1DD' -draw 'rectangle 160,600 864,640' \
+  -fill none -stroke '#A9C1D9' -strokewidth 6 -draw 'arc 192,120 832,760 180,360' \
+  -draw 'line 192,440 192,600' -draw 'line 832,440 832,600' \
+  dome_back.png
+face_set() { # name, fill, pattern colour
+  png -size 174x100 xc:none -fill "$2" -stroke "$3" -strokewidth 3 -draw 'polygon 87,1 173,50 87,99 1,50' \
+    -fill "$3" -stroke none -draw 'circle 87,50 87,38' "dome_$1_top.png"
+  png -size 87x150 xc:none -fill "$2" -stroke "$3" -strokewidth 3 -draw 'polygon 1,1 86,50 86,149 1,100' \
+    -fill "$3" -stroke none -draw 'rectangle 30,55 56,95' "dome_$1_left.png"
+  png -size 87x150 xc:none -fill "$2" -stroke "$3" -strokewidth 3 -draw 'polygon 1,50 86,1 86,100 1,149' \
+    -fill "$3" -stroke none -draw 'polygon 43,50 63,90 23,90' "dome_$1_right.png"
+}
+face_set sky '#8ECAE6' '#F1FAEE'
+face_set hedge '#52B788' '#1B4332'
+face_set wall '#BC4749' '#6A040F'
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' dome_reset.png
+png -size 96x72 xc:'#1B263B' -fill '#8ECAE6' -draw 'polygon 48,8 76,24 48,40 20,24' \
+  -fill '#52B788' -draw 'polygon 20,24 48,40 48,68 20,52' -fill '#BC4749' -draw 'polygon 48,40 76,24 76,52 48,68' \
+  dome_thumb.png

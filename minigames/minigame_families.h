@@ -18,6 +18,7 @@
 #include "minigames/mirrors/mirrors_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/rotation/rotation_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/shapes_fit/shapes_fit_classes.h"
 #include "minigames/standalone/standalone_classes.h"
@@ -45,6 +46,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddGearsOnPinsClassRows();
     AddGearsWithSolutionsClassRows();
     AddMazeClassRows();
+    AddRotationClassRows();
 }
 
 } // namespace Velto

@@ -1,0 +1,59 @@
+#include "minigames/rotation/adder_connector.h"
+
+#include "minigames/rotation/adder_element.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/typed_field.h"
+#include "scripting/action_logic.h"
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CAdderConnector, CMinigameObject, "CAdderConnector", 0);
+
+bool CAdderConnector::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CAdderConnector;
+    bool ok = true;
+    CClassTypeInfo::BeginGroup("");
+    ok = classInfo->AddField(CreateIntField("", "Solution number", VELTO_FIELD_OFFSET(C, solutionNumber_))) != nullptr &&
+         ok;
+    ok = classInfo->AddField(
+             CreateReferenceVectorField<CAdderElement>("", "Elements list", VELTO_FIELD_OFFSET(C, elements_))) != nullptr &&
+         ok;
+    ok = classInfo->AddField(CreateBoolField("", "combination_set", VELTO_FIELD_OFFSET(C, combinationSet_))) != nullptr &&
+         ok;
+    for (const char* event : {kSetEvent, kFailedEvent})
+        ok = AddActionGroupField(classInfo, "Events", event) != nullptr && ok;
+    return ok;
+}
+
+CAdderConnector::CAdderConnector() = default;
+CAdderConnector::~CAdderConnector() = default;
+
+bool CAdderConnector::IsSolved() const {
+    // Wide, so that no authored numbers overflow the sum.
+    std::int64_t sum = 0;
+    for (const reference_ptr<CAdderElement>& entry : elements_) {
+        const std::shared_ptr<CAdderElement> element = entry.Lock();
+        if (!element)
+            continue;
+        if (element->IsTurning())
+            return false;
+        sum += element->GetActiveNumber();
+    }
+    const bool correct = sum == static_cast<std::int64_t>(solutionNumber_);
+    if (correct == combinationSet_)
+        return correct;
+    combinationSet_ = correct;
+    if (const std::shared_ptr<CRttiClass> self = LockSelf())
+        self->RunEventActions(correct ? kSetEvent : kFailedEvent);
+    return correct;
+}
+
+void CAdderConnector::ApplySolution() {
+    for (const reference_ptr<CAdderElement>& entry : elements_)
+        if (const std::shared_ptr<CAdderElement> element = entry.Lock())
+            element->ApplySolutionState();
+}
+
+} // namespace Velto
