@@ -534,6 +534,46 @@ TEST_F(BlockRotationTest, ATurnCarriesTheFirstBlockOnItsPointsWithoutEventsOrThe
     EXPECT_FALSE(rotator->IsBusy());
 }
 
+TEST_F(BlockRotationTest, AWayFoundBeforeADragOrATurnIsSearchedAfreshAndNoBoardCarriesNothing) {
+    Start();
+    // The red block's way to the west stop, then the rotator turns: the stop it led onto no
+    // longer takes a block, and the next question searches again and finds no way.
+    game->UpdatePath({440.0f, 200.0f}, red);
+    ASSERT_FALSE(game->GetPath().empty());
+    ASSERT_EQ(game->GetPath().back(), points["W"]);
+    const auto searches = game->GetPathSearches();
+    rotator->MouseClick(0, {});
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(points["W"]->IsNoInput());
+    EXPECT_TRUE(game->GetPath().empty()) << "the settled turn dropped the way";
+    game->UpdatePath({440.0f, 200.0f}, red);
+    EXPECT_EQ(game->GetPathSearches(), searches + 1);
+    EXPECT_TRUE(game->GetPath().empty() || game->GetPath().back() != points["W"]);
+    // A drag start drops the way too.
+    game->UpdatePath({300.0f, 300.0f}, red);
+    ASSERT_FALSE(game->GetPath().empty());
+    SDragGestureEventInfo info;
+    info.position = red->GetPositionAbsolute();
+    red->DragStart(info);
+    ASSERT_TRUE(red->IsDragging());
+    EXPECT_TRUE(game->GetPath().empty());
+    red->DragEnd(info);
+    ASSERT_TRUE(Settle());
+
+    // A rotator that has lost its board turns alone: the block on its facing point stays.
+    SetRef(blue, "Current pathpoint", points["T"]);
+    blue->SetPosition(points["T"]->GetPosition());
+    rotator->SetBoard(nullptr);
+    rotator->MouseClick(0, {});
+    EXPECT_FALSE(rotator->IsBusy()) << "no board, no click turn";
+    SetText(rotator, "Angle to rotate", "1.5707964");
+    RunFrames(40);
+    EXPECT_FALSE(rotator->IsBusy());
+    EXPECT_EQ(On(blue), "T");
+    EXPECT_EQ(blue->GetPosition().y, 140.0f);
+    EXPECT_EQ(blue->GetRotationDegrees(), 0);
+}
+
 TEST_F(BlockRotationTest, ASkipMidTurnCompletesTheTurnThenPlacesEveryBlock) {
     SetRef(blue, "Start pathpoint", points["W"]);
     blue->SetPosition(points["W"]->GetPosition());
