@@ -12,6 +12,7 @@
 #include "minigames/path_points/path_points_classes.h"
 #include "minigames/path_points/pathpoint.h"
 #include "input/gesture_event_info.h"
+#include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "scene/base_scene_2d.h"
 #include "support/null_engine_core.h"
