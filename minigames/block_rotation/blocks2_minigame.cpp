@@ -190,11 +190,14 @@ void CBlocks2Minigame::UpdatePath(const vec2& target, const std::shared_ptr<CBlo
     if (!from || !cachedTarget_ || from == cachedTarget_)
         return;
     ++searches_;
+    // The points the blocks stand on, looked up once rather than at every link the search tries.
+    held_.clear();
+    for (const std::weak_ptr<CBlock2>& entry : blocks_)
+        if (const std::shared_ptr<CBlock2> each = entry.lock())
+            if (const std::shared_ptr<CPathpoint> on = each->GetPathpoint())
+                held_.push_back(on.get());
     path_ = FindBlockPath(from, cachedTarget_, [this](const CPathpoint& point) {
-        for (const std::weak_ptr<CBlock2>& entry : blocks_)
-            if (const std::shared_ptr<CBlock2> each = entry.lock(); each && each->GetPathpoint().get() == &point)
-                return true;
-        return false;
+        return std::find(held_.begin(), held_.end(), &point) != held_.end();
     });
 }
 

@@ -77,6 +77,7 @@ private:
     std::shared_ptr<CBlock2> cachedBlock_;
     std::shared_ptr<CPathpoint> cachedTarget_;
     std::vector<std::shared_ptr<CPathpoint>> path_;
+    std::vector<const CPathpoint*> held_;
     std::uint64_t searches_ = 0;
 };
 
