@@ -276,6 +276,20 @@ cat > "$out/Sounds/Blocks_Slide.snd" <<'SND'
   <CSample><CSampleFile FileName="blocks_slide.wav"/></CSample>
 </CSoundInstance>
 SND
+# The turntable puzzle: a crate's scrape along its groove and the table's low grinding turn,
+# with their sound scripts.
+[ -f "$out/Sounds/turntable_slide.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/turntable_slide.wav" synth 0.2 brownnoise \
+  lowpass 1200 fade q 0.03 0.2 0.08 vol 0.5
+[ -f "$out/Sounds/turntable_turn.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/turntable_turn.wav" synth 0.5 brownnoise \
+  lowpass 400 tremolo 12 60 fade q 0.05 0.5 0.2 vol 0.6
+for name in Turntable_Slide:turntable_slide Turntable_Turn:turntable_turn; do
+  cat > "$out/Sounds/${name%%:*}.snd" <<SND
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="${name##*:}.wav"/></CSample>
+</CSoundInstance>
+SND
+done
 
 # The find path's checkpoint: a bright rising chime (long enough that a headless run sees it
 # playing), and its sound script.

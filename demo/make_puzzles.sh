@@ -2018,3 +2018,39 @@ png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' dome_
 png -size 96x72 xc:'#1B263B' -fill '#8ECAE6' -draw 'polygon 48,8 76,24 48,40 20,24' \
   -fill '#52B788' -draw 'polygon 20,24 48,40 48,68 20,52' -fill '#BC4749' -draw 'polygon 48,40 76,24 76,52 48,68' \
   dome_thumb.png
+
+# Turntable: a three by three lattice of grooves whose middle is the turntable, its four stops
+# marked, the goals of the two crates ringed in their colours (east red, west green), the crates
+# (an arrow shows which way each is turned), the "Start over" button and the Extras tile.
+mkdir -p "$out/turntable"
+cd "$out/turntable"
+png -size 1024x768 gradient:'#283618'-'#1B2612' \
+  -fill none -stroke '#141C0D' -strokewidth 22 -draw 'rectangle 312,184 712,584' \
+  -draw 'line 512,184 512,324' -draw 'line 712,384 572,384' -draw 'line 512,584 512,444' -draw 'line 312,384 452,384' \
+  -stroke '#A3A380' -strokewidth 12 -fill none -draw 'rectangle 312,184 712,584' \
+  -draw 'line 512,184 512,324' -draw 'line 712,384 572,384' -draw 'line 512,584 512,444' -draw 'line 312,384 452,384' \
+  -stroke none -fill '#A3A380' -draw 'circle 312,184 312,172' -draw 'circle 512,184 512,172' -draw 'circle 712,184 712,172' \
+  -draw 'circle 712,584 712,572' -draw 'circle 512,584 512,572' -draw 'circle 312,584 312,572' \
+  -fill none -stroke '#C8553D' -strokewidth 5 -draw 'rectangle 678,350 746,418' \
+  -stroke '#6FB3B8' -draw 'rectangle 278,350 346,418' \
+  turntable_back.png
+png -size 160x160 xc:none -fill '#6B705C' -stroke '#F0EAD2' -strokewidth 4 -draw 'circle 80,80 80,4' \
+  -stroke '#3F4238' -strokewidth 12 -draw 'line 80,20 80,140' -draw 'line 20,80 140,80' \
+  -stroke none -fill '#F0EAD2' -draw 'circle 80,80 80,70' -draw 'circle 80,20 80,13' \
+  -draw 'circle 140,80 147,80' -draw 'circle 80,140 80,147' -draw 'circle 20,80 13,80' \
+  turntable_table.png
+crate_png() { # face, edge, file
+  png -size 48x48 xc:"$1" -stroke "$2" -strokewidth 4 -fill none -draw 'rectangle 2,2 45,45' \
+    -strokewidth 2 -draw 'line 4,4 44,44' \
+    -stroke none -fill '#F0EAD2' -draw 'polygon 24,6 38,22 29,22 29,34 19,34 19,22 10,22' "$3"
+}
+crate_png '#C8553D' '#6A2A1F' turntable_red.png
+crate_png '#6FB3B8' '#2E5E61' turntable_green.png
+png -size 128x44 xc:'#8B3A3A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 126,42' \
+  -stroke none -fill '#F4F1DE' -font DejaVu-Sans-Bold -pointsize 18 -gravity center -annotate +0+0 'Start over' \
+  turntable_reset.png
+png -size 96x72 xc:'#283618' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke '#A3A380' -strokewidth 3 -draw 'rectangle 18,12 78,60' -draw 'line 48,12 48,60' -draw 'line 18,36 78,36' \
+  -stroke none -fill '#6B705C' -draw 'circle 48,36 48,24' -fill '#C8553D' -draw 'rectangle 10,4 26,20' \
+  -fill '#6FB3B8' -draw 'rectangle 70,52 86,68' \
+  turntable_thumb.png

@@ -5,6 +5,7 @@
 // game's own classes come after, registered by the caller.
 #include "game/deduction/deduction_classes.h"
 #include "minigames/beams/beams_classes.h"
+#include "minigames/block_rotation/block_rotation_classes.h"
 #include "minigames/cables/cables_classes.h"
 #include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
@@ -47,6 +48,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddGearsWithSolutionsClassRows();
     AddMazeClassRows();
     AddRotationClassRows();
+    AddBlockRotationClassRows();
 }
 
 } // namespace Velto

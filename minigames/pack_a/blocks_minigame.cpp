@@ -9,6 +9,7 @@
 #include "minigames/framework/minigame_element.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/pack_a/grid_helpers.h"
+#include "minigames/path_points/block_routines.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr float kBlocksPi = 3.1415927f;
 constexpr const char* kBlockSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-constexpr const char* kCorrectSet = "OnCorrectPathpointSet";
-constexpr const char* kCorrectLeft = "OnCorrectPathpointLeft";
 
 float Radians(std::int32_t degrees) { return static_cast<float>(degrees) * kBlocksPi / 180.0f; }
 
@@ -130,7 +129,7 @@ bool CBlock::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
         kFieldFlagReported);
     add(CreateIntField("", "Start rotation", VELTO_FIELD_OFFSET(C, startRotation_)), nullptr, kFieldFlagReported);
     add(CreateIntField("", "Cursor", VELTO_FIELD_OFFSET(C, cursor_)), nullptr, kFieldFlag40);
-    for (const char* event : {kCorrectSet, kCorrectLeft})
+    for (const char* event : {kCorrectPathpointSet, kCorrectPathpointLeft})
         ok = AddActionGroupField(classInfo, "Events", event) != nullptr && ok;
     return ok;
 }
@@ -138,17 +137,9 @@ bool CBlock::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
 CBlock::CBlock() = default;
 CBlock::~CBlock() = default;
 
-std::int32_t CBlock::GetRotationDegrees(float radians) {
-    std::int32_t degrees = RoundedDegrees(radians) % 360;
-    if (degrees < 0)
-        degrees += 360;
-    return degrees;
-}
+std::int32_t CBlock::GetRotationDegrees(float radians) { return Velto::GetRotationDegrees(radians); }
 
-bool CBlock::IsInPlace() const {
-    const std::shared_ptr<CPathpoint> current = currentPathpoint_.Lock();
-    return !dragging_ && current && current == correctPathpoint_.Lock() && GetRotationDegrees() == correctRotation_;
-}
+bool CBlock::IsInPlace() const { return Velto::IsInPlace(*this); }
 
 void CBlock::TakeStart() {
     if (const std::shared_ptr<CPathpoint> start = startPathpoint_.Lock())
@@ -208,18 +199,7 @@ void CBlock::CompleteTurn() {
 }
 
 void CBlock::CheckCorrectPathpoint(const std::shared_ptr<CPathpoint>& previous, std::int32_t rotationDegrees) {
-    const std::shared_ptr<CPathpoint> correct = correctPathpoint_.Lock();
-    // A block without a correct point neither reaches nor leaves it.
-    if (!correct)
-        return;
-    const std::shared_ptr<CPathpoint> current = currentPathpoint_.Lock();
-    if (correct == previous) {
-        if (correct != current && rotationDegrees == correctRotation_)
-            RunEventActions(kCorrectLeft);
-        return;
-    }
-    if (correct == current && GetRotationDegrees() == correctRotation_)
-        RunEventActions(kCorrectSet);
+    Velto::CheckCorrectPathpoint(*this, previous, rotationDegrees);
 }
 
 void CBlock::PlaceOn(const std::shared_ptr<CPathpoint>& point, std::int32_t rotationDegrees) {
@@ -244,43 +224,11 @@ void CBlock::MoveToStart() {
 }
 
 std::shared_ptr<CPathpoint> CBlock::FindNearestReachablePathpoint(const vec2& p) const {
-    std::shared_ptr<CPathpoint> best = currentPathpoint_.Lock();
-    if (!best)
-        return nullptr;
-    float bestDistance = SquaredDistance(best->GetPosition(), p);
-    const std::shared_ptr<CPathpoint> current = best;
-    for (std::int32_t i = 0; i < current->GetNeighbourCount(); ++i) {
-        const std::shared_ptr<CPathpoint> neighbour = current->GetNeighbour(i);
-        if (!neighbour || neighbour->IsNoInput())
-            continue;
-        const float distance = SquaredDistance(neighbour->GetPosition(), p);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = neighbour;
-        }
-    }
-    return best;
+    return Velto::FindNearestReachablePathpoint<SLoadedNeighbours>(*this, p);
 }
 
 vec2 CBlock::ProjectOntoPath(const vec2& p) const {
-    const std::shared_ptr<CPathpoint> current = currentPathpoint_.Lock();
-    if (!current)
-        return GetPosition();
-    const vec2 from = current->GetPosition();
-    vec2 best = from;
-    float bestDistance = SquaredDistance(best, p);
-    for (std::int32_t i = 0; i < current->GetNeighbourCount(); ++i) {
-        const std::shared_ptr<CPathpoint> neighbour = current->GetNeighbour(i);
-        if (!neighbour || neighbour->IsNoInput())
-            continue;
-        const vec2 candidate = ClosestPointOnSegment(p, from, neighbour->GetPosition());
-        const float distance = SquaredDistance(candidate, p);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = candidate;
-        }
-    }
-    return best;
+    return Velto::ProjectOntoPath<SLoadedNeighbours>(*this, p, GetPosition());
 }
 
 void CBlock::DragStart(SDragGestureEventInfo&) {
@@ -588,19 +536,7 @@ bool CBlocksMinigame::IsAnyRotatorTurning() const {
     return false;
 }
 
-void CBlocksMinigame::CheckSolved() {
-    if (const CHierarchy* hierarchy = GetOwningHierarchy(); hierarchy != nullptr && hierarchy->IsEditorMode())
-        return;
-    if (!CanInteract())
-        return;
-    const std::vector<std::shared_ptr<CBlock>> blocks = GetBlocks();
-    if (blocks.empty())
-        return;
-    for (const std::shared_ptr<CBlock>& block : blocks)
-        if (!block->IsInPlace())
-            return;
-    Finish();
-}
+void CBlocksMinigame::CheckSolved() { CheckBlocksSolved(*this, blocks_); }
 
 bool CBlocksMinigame::OverlapsAnotherBlock(const CBlock& block) const {
     const auto rectOf = [](const CBlock& each) {

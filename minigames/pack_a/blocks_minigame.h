@@ -47,6 +47,7 @@ public:
     // Whole degrees in 0..359, rounded half up.
     static std::int32_t GetRotationDegrees(float radians);
     std::int32_t GetRotationDegrees() const { return GetRotationDegrees(GetRotation()); }
+    std::int32_t GetCorrectRotation() const { return correctRotation_; }
     bool IsInPlace() const;
     bool IsDragging() const { return dragging_; }
     bool IsTurning() const { return angleToRotate_ > 0.0f; }
