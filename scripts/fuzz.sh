@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset (clang, libFuzzer, ASan and UBSan) and runs every harness in
 # fuzz/ for the given number of seconds over seed corpora made from the test fixtures,
-# three at a time. Prints one line per harness: executions, seconds run, new crashes.
+# three at a time (FUZZ_JOBS sets how many). Prints one line per harness: executions, seconds
+# run, new crashes.
 #
 #   scripts/fuzz.sh [seconds per harness, default 300] [harness name...]
 #
@@ -173,4 +174,4 @@ run_one() {
 }
 export -f run_one
 
-printf '%s\n' "${harnesses[@]}" | xargs -P 3 -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$build"
+printf '%s\n' "${harnesses[@]}" | xargs -P "${FUZZ_JOBS:-3}" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$build"
