@@ -607,6 +607,10 @@ void CSliderBoard::MouseEnter(const std::shared_ptr<CHierarchyObject>& previous,
     CGameObject::MouseEnter(previous, position);
 }
 
-void CSliderBoard::GetExpectedGestures(std::set<std::int32_t>& kinds) const { kinds.insert(kGestureDrag); }
+// The drag, and the tap through which the input path delivers a click to a widget that drags.
+void CSliderBoard::GetExpectedGestures(std::set<std::int32_t>& kinds) const {
+    kinds.insert(kGestureTap);
+    kinds.insert(kGestureDrag);
+}
 
 } // namespace Velto

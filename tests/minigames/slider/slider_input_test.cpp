@@ -255,11 +255,11 @@ TEST_F(SliderInputTest, HoveringShowsTheArrowOfTheSideUnderThePointer) {
     EXPECT_EQ(shown(), "") << "an empty reference is skipped";
 }
 
-TEST_F(SliderInputTest, TheBoardExpectsTheDragGestureOnly) {
+TEST_F(SliderInputTest, TheBoardExpectsTheDragAndTheTapThatBringsItsClicks) {
     auto board = MakeBoard(kInputBoard, 3, 3);
     std::set<std::int32_t> kinds;
     board->GetExpectedGestures(kinds);
-    EXPECT_EQ(kinds, (std::set<std::int32_t>{kGestureDrag}));
+    EXPECT_EQ(kinds, (std::set<std::int32_t>{kGestureTap, kGestureDrag}));
 }
 
 } // namespace
