@@ -202,6 +202,28 @@ TEST_F(SliderInputTest, AClickOrGrabOnAFlyingBlockLandsItFirstWithItsEndAndTheSo
     EXPECT_EQ(TakeLog(), (GameKitLog{"Flier OnSlideEnd", "Second OnSlideEnd"}));
 }
 
+TEST_F(SliderInputTest, ADragOutlivesItsBlockAndAGridGoneUnderIt) {
+    auto board = MakeBoard(kInputBoard, 3, 3);
+    auto single = MakeBlock(board, "Single", "O", 0, 0);
+    Drag(board, 50.0f, 50.0f, {{70.0f, 50.0f}});
+    ASSERT_EQ(board->GetDraggedBlock(), single);
+    single->Destroy();
+    EXPECT_EQ(board->GetDraggedBlock(), nullptr) << "a block leaving the list ends its drag";
+    SDragGestureEventInfo update = DragAt(90.0f, 50.0f, 20.0f, 0.0f);
+    board->DragUpdate(update);
+    Release(board);
+    EXPECT_EQ(Cover(*board), ".../.../...");
+
+    // The grid shrinks to nothing under a dragged block: the release still ends the slide.
+    auto other = MakeBlock(board, "Other", "O", 1, 1);
+    Drag(board, 150.0f, 150.0f, {{170.0f, 150.0f}});
+    board->SetWidth(0.0f);
+    TakeLog();
+    Release(board);
+    EXPECT_EQ(TakeLog(), (GameKitLog{"Other OnSlideEnd", "Board OnSlideEnd"}));
+    EXPECT_EQ(board->GetDraggedBlock(), nullptr);
+}
+
 TEST_F(SliderInputTest, TheCursorShowsUseOverMovableBlocksAndLeavesLayerSixAloneWhenSwitchedOff) {
     auto board = MakeBoard(kInputBoard, 3, 3);
     auto single = MakeBlock(board, "Single", "O", 0, 0);
