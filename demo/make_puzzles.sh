@@ -2054,3 +2054,42 @@ png -size 96x72 xc:'#283618' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#6B705C' -draw 'circle 48,36 48,24' -fill '#C8553D' -draw 'rectangle 10,4 26,20' \
   -fill '#6FB3B8' -draw 'rectangle 70,52 86,68' \
   turntable_thumb.png
+
+# Sliding blocks: a warm-up tray of 4 x 3 cells (80 each) whose corner cell, ringed in gold,
+# the red block must reach past a tall blue block, and the 5 x 3 board (96 each) with two
+# fixed cells and the two gold-ringed cells the blue bar must cover, once the green L is back
+# in its corner and the orange block beside the bar. Four white arrows show the sides.
+mkdir -p "$out/sliding_blocks"
+cd "$out/sliding_blocks"
+png -size 1024x768 gradient:'#3E2F23'-'#1C1510' \
+  -fill '#5A4330' -stroke '#2A1E15' -strokewidth 6 -draw 'roundrectangle 40,216 952,552 18,18' \
+  slide_back.png
+png -size 320x240 xc:'#D9C7A7' -stroke '#A68A64' -strokewidth 2 \
+  -draw 'line 80,0 80,240' -draw 'line 160,0 160,240' -draw 'line 240,0 240,240' \
+  -draw 'line 0,80 320,80' -draw 'line 0,160 320,160' \
+  -fill none -stroke '#C9A227' -strokewidth 5 -draw 'rectangle 246,166 313,233' \
+  slide_warmup.png
+png -size 480x288 xc:'#D9C7A7' -stroke '#A68A64' -strokewidth 2 \
+  -draw 'line 96,0 96,288' -draw 'line 192,0 192,288' -draw 'line 288,0 288,288' -draw 'line 384,0 384,288' \
+  -draw 'line 0,96 480,96' -draw 'line 0,192 480,192' \
+  -fill '#4A3B2E' -stroke '#2A1E15' -strokewidth 3 -draw 'rectangle 290,98 382,286' \
+  -fill none -stroke '#C9A227' -strokewidth 5 -draw 'rectangle 392,104 472,184' -draw 'rectangle 392,200 472,280' \
+  slide_main.png
+block_png() { # width, height, fill, edge, file
+  png -size "$1x$2" xc:none -fill "$3" -stroke "$4" -strokewidth 4 \
+    -draw "roundrectangle 4,4 $(($1 - 5)),$(($2 - 5)) 10,10" "$5"
+}
+block_png 80 80 '#C62828' '#7F1D1D' slide_red.png
+block_png 80 160 '#1565C0' '#0D3B73' slide_tall.png
+block_png 96 192 '#1565C0' '#0D3B73' slide_bar.png
+block_png 96 96 '#EF6C00' '#8A3E00' slide_single.png
+png -size 192x288 xc:none -fill '#2E7D32' -stroke '#1B4D1E' -strokewidth 4 \
+  -draw 'polygon 4,4 91,4 91,196 187,196 187,283 4,283' slide_l.png
+png -size 24x24 xc:none -fill '#FFFFFF' -stroke '#2A1E15' -strokewidth 2 -draw 'polygon 3,12 20,3 20,21' slide_arrow_left.png
+png -size 24x24 xc:none -fill '#FFFFFF' -stroke '#2A1E15' -strokewidth 2 -draw 'polygon 21,12 4,3 4,21' slide_arrow_right.png
+png -size 24x24 xc:none -fill '#FFFFFF' -stroke '#2A1E15' -strokewidth 2 -draw 'polygon 12,3 3,20 21,20' slide_arrow_up.png
+png -size 24x24 xc:none -fill '#FFFFFF' -stroke '#2A1E15' -strokewidth 2 -draw 'polygon 12,21 3,4 21,4' slide_arrow_down.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' slide_reset.png
+png -size 96x72 xc:'#3E2F23' -fill '#D9C7A7' -draw 'rectangle 8,8 88,64' \
+  -fill '#2E7D32' -draw 'rectangle 12,12 30,60' -draw 'rectangle 30,44 46,60' \
+  -fill '#EF6C00' -draw 'rectangle 50,12 66,28' -fill '#1565C0' -draw 'rectangle 70,12 84,44' slide_thumb.png

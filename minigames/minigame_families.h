@@ -22,6 +22,7 @@
 #include "minigames/rotation/rotation_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/shapes_fit/shapes_fit_classes.h"
+#include "minigames/slider/slider_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/visit_once/visit_once_classes.h"
 
@@ -49,6 +50,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddMazeClassRows();
     AddRotationClassRows();
     AddBlockRotationClassRows();
+    AddSliderClassRows();
 }
 
 } // namespace Velto
