@@ -2,7 +2,7 @@
 // pathpoints" each, against a plain reference that makes the same undirected pairs with a hash
 // set of ordered pairs in the same run; the pairs of both are checked against each other. A
 // second case counts the allocations of one frame of the ball rolling along a segment.
-#include "minigames/gears_with_solutions/gears_minigame.h"
+#include "minigames/gears_with_solutions/gears_with_solutions_minigame.h"
 #include "minigames/gears_with_solutions/gears_with_solutions_classes.h"
 #include "minigames/path_points/pathpoint.h"
 #include "reflection/field_property.h"

@@ -7,7 +7,7 @@
 
 #include "game/objects/game_services.h"
 #include "minigames/gears_with_solutions/gear.h"
-#include "minigames/gears_with_solutions/gears_minigame.h"
+#include "minigames/gears_with_solutions/gears_with_solutions_minigame.h"
 #include "minigames/path_points/pathpoint.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"

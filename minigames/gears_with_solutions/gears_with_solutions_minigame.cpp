@@ -1,4 +1,4 @@
-#include "minigames/gears_with_solutions/gears_minigame.h"
+#include "minigames/gears_with_solutions/gears_with_solutions_minigame.h"
 
 #include "core/kyve_interface.h"
 #include "hierarchy/hierarchy.h"
