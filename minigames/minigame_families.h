@@ -18,6 +18,7 @@
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/shapes_fit/shapes_fit_classes.h"
+#include "minigames/sokoban/sokoban_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/visit_once/visit_once_classes.h"
 
@@ -41,6 +42,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddLocksClassRows();
     AddBeamsClassRows();
     AddGearsOnPinsClassRows();
+    AddSokobanClassRows();
 }
 
 } // namespace Velto
