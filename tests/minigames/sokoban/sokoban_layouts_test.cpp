@@ -3,6 +3,8 @@
 // the default board and on texts whose rows, indentation and characters test the rule.
 #include "minigames/sokoban/sokoban_layouts.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,10 +147,11 @@ TEST(SokobanLayoutsTest, BoardRowsIndentationAndCharactersFollowTheRule) {
     }
 }
 
+// Six hundred one-character rows under one row of six hundred: 2.4 kilobytes asking for 358,202
+// cells.
 TEST(SokobanLayoutsTest, AHugeGridFromAShortTextIsRefused) {
-    std::string text(600, '#');
-    for (int row = 0; row < 600; ++row)
-        text += "\\n#";
+    const std::string text = ReadFileBytes(DataFile("fuzz/sokoban_layout/many_rows_one_long_row.txt"));
+    ASSERT_EQ(text.size(), 2400u);
     SLayoutReport report;
     const SBoardText board = ReadBoardText(text, &report);
     EXPECT_EQ(board.rows, 0);
