@@ -130,6 +130,7 @@ void CSokobanBoard::Destroy() {
     blocks_.clear();
     player_.reset();
     pieces_.clear();
+    listed_.clear();
     walkPath_.clear();
     pushedBlock_.reset();
     cellIndex_.clear();
@@ -265,7 +266,7 @@ void CSokobanBoard::RegisterObject(const std::shared_ptr<CSokobanObject>& piece)
     if (!piece)
         return;
     // A piece listed twice would be placed, counted and attacked twice.
-    if (std::any_of(pieces_.begin(), pieces_.end(), [&](const auto& held) { return held.get() == piece.get(); }))
+    if (!listed_.insert(piece.get()).second)
         return;
     pieces_.push_back(piece);
     switch (piece->GetKind()) {
@@ -317,7 +318,8 @@ void CSokobanBoard::UnregisterObject(const std::shared_ptr<CSokobanObject>& piec
         break;
     default: break;
     }
-    RemoveAll(pieces_, piece);
+    if (listed_.erase(piece.get()) != 0)
+        RemoveAll(pieces_, piece);
     ResetBoard();
 }
 

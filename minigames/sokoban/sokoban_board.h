@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -111,6 +112,8 @@ private:
     std::vector<std::shared_ptr<CSokobanBlock>> blocks_;
     std::shared_ptr<CSokobanPlayer> player_;
     std::vector<std::shared_ptr<CSokobanObject>> pieces_;
+    // The pieces of the list, for the duplicate check of a registration.
+    std::unordered_set<const CSokobanObject*> listed_;
     std::vector<std::shared_ptr<CSokobanCell>> walkPath_;
     bool walking_ = false;
     bool turning_ = false;
