@@ -115,6 +115,10 @@ std::string TrimString(const std::string& text, const char* characters) {
     return TrimLeft(TrimRight(text, characters), characters);
 }
 
+bool IsBlankOrCommentLine(const std::string& line) {
+    return (!line.empty() && line[0] == ';') || line.find_first_not_of(kTrimBlanks) == std::string::npos;
+}
+
 std::string SplitFirst(std::string& text, const char* separators, bool trim) {
     std::size_t at = text.find_first_of(separators);
     std::string piece = text.substr(0, at);

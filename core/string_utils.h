@@ -40,6 +40,9 @@ void SplitString(const std::string& text, std::vector<std::string>& list, const 
                  bool trim);
 // Appends the pieces between occurrences of separator; empty text appends nothing.
 void SplitByChar(std::vector<std::string>& list, char separator, const std::string& text);
+// Empty once blanks, tabs, CR and LF are trimmed, or ';' as the very first character: what
+// the layout readers skip.
+bool IsBlankOrCommentLine(const std::string& line);
 // separator may be null for none.
 void JoinStrings(std::string& target, const std::vector<std::string>& list, const char* separator,
                  bool trim);

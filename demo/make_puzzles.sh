@@ -2093,3 +2093,52 @@ png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' slide
 png -size 96x72 xc:'#3E2F23' -fill '#D9C7A7' -draw 'rectangle 8,8 88,64' \
   -fill '#2E7D32' -draw 'rectangle 12,12 30,60' -draw 'rectangle 30,44 46,60' \
   -fill '#EF6C00' -draw 'rectangle 50,12 66,28' -fill '#1565C0' -draw 'rectangle 70,12 84,44' slide_thumb.png
+
+# Sokoban: a board of 7 x 6 squares of 80 pixels, laid out by the scene's "Board Layout" text
+# (walls, floor, two block goals, the player's goal and the final cell at the top), a player
+# and a crate. The board's picture is put together from one picture per kind of square.
+mkdir -p "$out/sokoban"
+cd "$out/sokoban"
+png -size 1024x768 gradient:'#2F3E46'-'#141C20' \
+  -fill '#52796F' -stroke '#1B2B2F' -strokewidth 6 -draw 'roundrectangle 212,124 812,644 18,18' \
+  sokoban_back.png
+floor_png() { png -size 80x80 xc:'#CAD2C5' -fill none -stroke '#A3B18A' -strokewidth 2 -draw 'rectangle 1,1 78,78' "$@"; }
+floor_png sok_floor.png
+png -size 80x80 xc:'#354F52' -fill '#2F3E46' -draw 'rectangle 0,0 39,19' -draw 'rectangle 40,20 79,39' \
+  -draw 'rectangle 0,40 39,59' -draw 'rectangle 40,60 79,79' sok_wall.png
+floor_png -stroke '#BC4749' -strokewidth 5 -draw 'rectangle 14,14 66,66' sok_goal.png
+floor_png -stroke '#386641' -strokewidth 5 -draw 'circle 40,40 40,14' sok_player_goal.png
+floor_png -stroke none -fill '#6A994E' -draw 'polygon 40,10 68,44 52,44 52,70 28,70 28,44 12,44' \
+  sok_final.png
+layout=(
+  '###$###'
+  '#.   .#'
+  '#     #'
+  '#  @  #'
+  '#     #'
+  '#######'
+)
+squares=()
+for row in "${layout[@]}"; do
+  for ((c = 0; c < ${#row}; ++c)); do
+    case "${row:c:1}" in
+      '#') squares+=(sok_wall.png) ;;
+      '.') squares+=(sok_goal.png) ;;
+      '@') squares+=(sok_player_goal.png) ;;
+      '$') squares+=(sok_final.png) ;;
+      *) squares+=(sok_floor.png) ;;
+    esac
+  done
+done
+montage "${squares[@]}" -tile 7x6 -geometry 80x80+0+0 -depth 8 -strip -define png:exclude-chunks=date,time sokoban_board.png
+rm sok_floor.png sok_wall.png sok_goal.png sok_player_goal.png sok_final.png
+# The player seen from above, facing up (its nose at the top), and a wooden crate.
+png -size 80x80 xc:none -fill '#F2CC8F' -stroke '#6D4C3D' -strokewidth 3 -draw 'circle 40,44 40,18' \
+  -fill '#3D405B' -stroke none -draw 'polygon 40,8 50,24 30,24' sokoban_player.png
+png -size 80x80 xc:none -fill '#BC6C25' -stroke '#6F3B12' -strokewidth 4 -draw 'rectangle 8,8 72,72' \
+  -draw 'line 8,8 72,72' -draw 'line 72,8 8,72' -fill none -draw 'rectangle 16,16 64,64' sokoban_crate.png
+png -size 96x72 xc:'#2F3E46' -fill '#CAD2C5' -draw 'rectangle 8,8 88,64' \
+  -fill '#354F52' -draw 'rectangle 8,8 88,18' -draw 'rectangle 8,54 88,64' \
+  -fill none -stroke '#BC4749' -strokewidth 2 -draw 'rectangle 16,26 28,38' \
+  -stroke none -fill '#BC6C25' -draw 'rectangle 40,26 52,38' -fill '#F2CC8F' -draw 'circle 70,40 70,33' \
+  sokoban_thumb.png

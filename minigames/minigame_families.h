@@ -23,6 +23,7 @@
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/shapes_fit/shapes_fit_classes.h"
 #include "minigames/slider/slider_classes.h"
+#include "minigames/sokoban/sokoban_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/visit_once/visit_once_classes.h"
 
@@ -51,6 +52,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddRotationClassRows();
     AddBlockRotationClassRows();
     AddSliderClassRows();
+    AddSokobanClassRows();
 }
 
 } // namespace Velto

@@ -52,6 +52,8 @@ seed sound_script demo/Game/Sounds/*.snd
 seed hitmap_image demo/Game/pictures/plate_hitmap.bmp
 seed replay_script demo/replay/*.replay
 seed puzzle_scene demo/Game/scenes/puzzles/*.kyvemap demo/Game/scenes/extras.kyvemap
+# Debian's sokoban levels as board texts (scripts/setup.sh installs them).
+seed sokoban_layout /usr/share/games/cavepacker/maps/*.sok
 # The locations with hidden-object games.
 seed hidden_object_scene demo/Game/scenes/hall.kyvemap demo/Game/scenes/attic.kyvemap
 

@@ -63,6 +63,19 @@ TEST(StringUtilsTest, Trimming) {
     EXPECT_EQ(TrimString("xxaxx", "x"), "a");
 }
 
+TEST(StringUtilsTest, BlankOrCommentLines) {
+    struct Case {
+        const char* line;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"", true},      {" \t\r\n", true}, {";", true},   {"; text", true}, {" ;", false},
+        {"\t;", false}, {"#", false},       {" # ", false}, {"\v", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsBlankOrCommentLine(c.line), c.skipped) << '"' << c.line << '"';
+}
+
 TEST(StringUtilsTest, SplitString) {
     struct Case {
         const char* name;
