@@ -8,6 +8,7 @@
 #include "minigames/cables/cables_classes.h"
 #include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/flow/flow_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/gears_on_pins/gears_on_pins_classes.h"
 #include "minigames/labyrinths/labyrinths_classes.h"
@@ -41,6 +42,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddLocksClassRows();
     AddBeamsClassRows();
     AddGearsOnPinsClassRows();
+    AddFlowClassRows();
 }
 
 } // namespace Velto
