@@ -41,11 +41,9 @@ void CCircuitFragment::ReceivePower(const std::shared_ptr<CCircuitConnector>& fr
         return;
     passMark_ = true;
     const std::shared_ptr<CCircuitFragment> self = std::static_pointer_cast<CCircuitFragment>(GetSelf());
-    // A connector's own pass may register nothing new, but the list is copied so that a
-    // handler that adds a connector cannot move it under the loop.
-    const std::vector<std::weak_ptr<CCircuitConnector>> connectors = connectors_;
-    for (const std::weak_ptr<CCircuitConnector>& entry : connectors) {
-        const std::shared_ptr<CCircuitConnector> connector = entry.lock();
+    // By index: the list may grow while power is handed on, and its entries then move.
+    for (std::size_t i = 0; i < connectors_.size(); ++i) {
+        const std::shared_ptr<CCircuitConnector> connector = connectors_[i].lock();
         if (!connector || connector == from)
             continue;
         if (connector->ConnectsTo(*this))
@@ -56,9 +54,8 @@ void CCircuitFragment::ReceivePower(const std::shared_ptr<CCircuitConnector>& fr
 void CCircuitFragment::EmitPower() {
     passMark_ = true;
     const std::shared_ptr<CCircuitFragment> self = std::static_pointer_cast<CCircuitFragment>(GetSelf());
-    const std::vector<std::weak_ptr<CCircuitConnector>> connectors = connectors_;
-    for (const std::weak_ptr<CCircuitConnector>& entry : connectors)
-        if (const std::shared_ptr<CCircuitConnector> connector = entry.lock())
+    for (std::size_t i = 0; i < connectors_.size(); ++i)
+        if (const std::shared_ptr<CCircuitConnector> connector = connectors_[i].lock())
             if (connector->ConnectsTo(*this))
                 connector->PassPower(self);
 }
