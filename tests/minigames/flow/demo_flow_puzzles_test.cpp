@@ -1,6 +1,6 @@
 // The Extras' circuit and pipes played by SDL input from the fifth Puzzles page, with the
-// demo's fixed rand() seed. Each piece's state is read and the piece clicked round to the
-// state that solves it; a half-solved board survives a save and reload with its states and
+// demo's fixed rand() seed (the maps store the pieces' states, so no load draws). Each piece's
+// state is read and the piece clicked round to the state that solves it; a half-solved board survives a save and reload with its states and
 // powers, the last turn solves it, and the solved board is compared with its golden frame (the
 // lamp lit, the pipes full of water). The pipes' "Start over" draws new states and the skip
 // turns every piece back to its laid-out orientation, finishing two seconds later.
@@ -163,7 +163,7 @@ TEST_F(PipesPlayTest, PipesTurnedByClicksLeadTheWaterIntoTheDrainAndTheSaveKeeps
     EXPECT_EQ(FindObjectCellInGrid(Pipe("Drain"), Board()->GetGrid()).x, 2.0f);
     EXPECT_EQ(Board()->GetOrigin(), Pipe("Tank"));
     EXPECT_EQ(Board()->GetOutflow(), Pipe("Drain"));
-    EXPECT_FALSE(Board()->IsSolvedPending()) << "the seeded draw leaves the board unsolved";
+    EXPECT_FALSE(Board()->IsSolvedPending()) << "the map's states leave the board unsolved";
     EXPECT_EQ(Pipe("Riser")->GetRotationState(), 0) << "the fixed riser is not turned";
     // The riser cannot be turned.
     ClickPiece(Pipe("Riser"), 1);
