@@ -2142,3 +2142,64 @@ png -size 96x72 xc:'#2F3E46' -fill '#CAD2C5' -draw 'rectangle 8,8 88,64' \
   -fill none -stroke '#BC4749' -strokewidth 2 -draw 'rectangle 16,26 28,38' \
   -stroke none -fill '#BC6C25' -draw 'rectangle 40,26 52,38' -fill '#F2CC8F' -draw 'circle 70,40 70,33' \
   sokoban_thumb.png
+
+# Circuit: a dark board with a battery, three fixed wire tiles and a lamp, and four tiles that
+# turn (a straight track, two corners and a tee) drawn in their unturned orientation; the lamp
+# has an off and a lit look. Tiles are 96 x 96 and meet edge to edge.
+mkdir -p "$out/circuit"
+cd "$out/circuit"
+png -size 1024x768 gradient:'#1F2A30'-'#0B1013' \
+  -fill '#2C3E45' -stroke '#52737D' -strokewidth 4 -draw 'roundrectangle 200,264 824,600 18,18' \
+  circuit_back.png
+tile=(-size 96x96 xc:'#13322B' -fill none -stroke '#2E5E52' -strokewidth 2 -draw 'rectangle 1,1 94,94')
+track=(-stroke '#D08C34' -strokewidth 14)
+png "${tile[@]}" "${track[@]}" -draw 'line 0,48 96,48' circuit_straight.png
+png "${tile[@]}" "${track[@]}" -draw 'line 48,0 48,48' -draw 'line 48,48 96,48' circuit_corner.png
+png "${tile[@]}" "${track[@]}" -draw 'line 48,0 48,96' -draw 'line 48,48 96,48' circuit_tee.png
+wire=(-size 96x96 xc:'#22313A' -fill none -stroke '#3B5563' -strokewidth 2 -draw 'rectangle 1,1 94,94'
+  -stroke '#B87333' -strokewidth 10)
+png "${wire[@]}" -draw 'line 0,48 96,48' circuit_wire_across.png
+png "${wire[@]}" -draw 'line 48,0 48,96' circuit_wire_down.png
+png "${wire[@]}" -draw 'line 56,48 96,48' -stroke none -fill '#3A3A3A' -draw 'roundrectangle 10,22 62,74 6,6' \
+  -fill '#C0392B' -draw 'rectangle 62,38 70,58' -fill '#F4F1DE' -draw 'rectangle 18,44 30,52' \
+  -draw 'rectangle 40,44 52,52' -draw 'rectangle 44,40 48,56' circuit_battery.png
+lamp() { # glass, glow, file
+  png "${wire[@]}" -draw 'line 48,66 48,96' -stroke none -fill '#7A7A7A' -draw 'rectangle 38,56 58,70' \
+    -fill "$2" -draw 'circle 48,38 48,4' -fill "$1" -stroke '#E9ECEF' -strokewidth 2 -draw 'circle 48,38 48,18' "$3"
+}
+lamp '#4A5560' '#22313A' circuit_lamp_off.png
+lamp '#FFE066' '#7A6A1E' circuit_lamp_on.png
+png -size 96x72 xc:'#1F2A30' -stroke '#D08C34' -strokewidth 6 -draw 'line 10,52 60,52' -draw 'line 60,52 60,24' \
+  -stroke none -fill '#3A3A3A' -draw 'rectangle 6,40 26,64' -fill '#FFE066' -draw 'circle 72,22 72,10' \
+  circuit_thumb.png
+
+# Pipes: a 3 x 3 board of 128 x 128 pipe pieces drawn unturned (a straight one up and down, a
+# corner up and right, a tee up, right and down), a tank the water leaves to the right, a
+# drain it enters from the left; each has a look filled with water.
+mkdir -p "$out/pipes"
+cd "$out/pipes"
+png -size 1024x768 gradient:'#2B2D42'-'#111219' \
+  -fill '#3D405B' -stroke '#8D99AE' -strokewidth 4 -draw 'roundrectangle 296,168 728,600 18,18' \
+  pipes_back.png
+pipe() { # water colour, file suffix
+  local cell=(-size 128x128 xc:'#4A4E69' -fill none -stroke '#22223B' -strokewidth 2 -draw 'rectangle 1,1 126,126')
+  local metal=(-stroke '#9A8C98' -strokewidth 34)
+  local inner=(-stroke "$1" -strokewidth 18)
+  png "${cell[@]}" "${metal[@]}" -draw 'line 64,0 64,128' "${inner[@]}" -draw 'line 64,0 64,128' "pipe_straight$2.png"
+  png "${cell[@]}" "${metal[@]}" -draw 'line 64,0 64,64' -draw 'line 64,64 128,64' \
+    "${inner[@]}" -draw 'line 64,0 64,64' -draw 'line 64,64 128,64' "pipe_corner$2.png"
+  png "${cell[@]}" "${metal[@]}" -draw 'line 64,0 64,128' -draw 'line 64,64 128,64' \
+    "${inner[@]}" -draw 'line 64,0 64,128' -draw 'line 64,64 128,64' "pipe_tee$2.png"
+  png "${cell[@]}" "${metal[@]}" -draw 'line 64,64 128,64' "${inner[@]}" -draw 'line 64,64 128,64' \
+    -stroke '#22223B' -strokewidth 4 -fill '#5C677D' -draw 'circle 56,64 56,28' -fill "$1" -stroke none \
+    -draw 'circle 56,64 56,40' "pipe_tank$2.png"
+  png "${cell[@]}" "${metal[@]}" -draw 'line 0,64 64,64' "${inner[@]}" -draw 'line 0,64 64,64' \
+    -stroke '#22223B' -strokewidth 4 -fill '#5C677D' -draw 'roundrectangle 52,28 104,100 10,10' -fill "$1" \
+    -stroke none -draw 'rectangle 62,40 94,88' "pipe_drain$2.png"
+}
+pipe '#2B2D42' ''
+pipe '#3FA7D6' '_water'
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' pipes_reset.png
+png -size 96x72 xc:'#2B2D42' -stroke '#9A8C98' -strokewidth 10 -draw 'line 10,20 48,20' -draw 'line 48,20 48,54' \
+  -draw 'line 48,54 86,54' -stroke '#3FA7D6' -strokewidth 4 -draw 'line 10,20 48,20' -draw 'line 48,20 48,54' \
+  -draw 'line 48,54 86,54' pipes_thumb.png

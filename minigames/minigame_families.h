@@ -9,6 +9,7 @@
 #include "minigames/cables/cables_classes.h"
 #include "minigames/colours/colours_classes.h"
 #include "minigames/first_puzzles/first_puzzles_classes.h"
+#include "minigames/flow/flow_classes.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/gears_on_pins/gears_on_pins_classes.h"
 #include "minigames/gears_with_solutions/gears_with_solutions_classes.h"
@@ -53,6 +54,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddBlockRotationClassRows();
     AddSliderClassRows();
     AddSokobanClassRows();
+    AddFlowClassRows();
 }
 
 } // namespace Velto

@@ -1,0 +1,83 @@
+#pragma once
+// CPipesMinigame: floods its pipe pieces from the origin after every turn. Reached pieces are
+// tinted good or bad; the puzzle is solved when the water reaches the outflow and no reached
+// piece opens onto nothing, and the minigame then finishes two seconds later. A skip turns
+// every piece back to its authored orientation; a reset draws new orientations.
+#include "minigames/framework/base_minigame.h"
+#include "minigames/pack_a/grid_helpers.h"
+
+#include <memory>
+#include <string>
+
+namespace Velto {
+
+class CPipesElement;
+
+// Rows by y, columns by x of the objects of the class in the subtree (positions taken in the
+// root's frame); positions within `tolerance` share a line, one missing line is filled into
+// a gap about twice the smallest spacing, and a later object in a taken cell replaces it.
+void BuildElementGrid(ObjectGrid& grid, CHierarchyObject2D& root, const std::shared_ptr<CClassTypeInfo>& classInfo,
+                      float tolerance);
+// The depth-first flood from the piece: it fills what it reaches, and a piece with an opening
+// that leads nowhere is marked leaking and passes nothing on.
+void FloodPipesFrom(const ObjectGrid& grid, const std::shared_ptr<CPipesElement>& piece);
+// Clears the marks, floods from the origin and answers whether the outflow was reached with
+// no reached piece leaking.
+bool FloodPipes(const ObjectGrid& grid, const std::shared_ptr<CPipesElement>& origin,
+                const std::shared_ptr<CPipesElement>& outflow);
+
+class CPipesMinigame : public CBaseMinigame {
+public:
+    static constexpr float kGridTolerance = 10.0f;
+    static constexpr float kFinishDelay = 2.0f;
+
+    CPipesMinigame();
+    ~CPipesMinigame() override;
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    bool IsAnimating(float& remainingSeconds) const override;
+    using CBaseMinigame::IsAnimating;
+    void StopAnimations() override;
+    void Update(float seconds) override;
+    void Destroy() override;
+    void OnLoaded() override;
+    void BuildBoard() override;
+    void Solve() override;
+    // Stops running turns first, so that every piece shows the state it is given.
+    void Reset() override;
+
+    void FindEndpoints();
+    void CheckFlow();
+    void NotifyPipeChanged();
+    bool IsInteractive() const { return IsActive() && !IsFinished(); }
+
+    const ObjectGrid& GetGrid() const { return grid_; }
+    std::shared_ptr<CPipesElement> GetOrigin() const { return origin_.lock(); }
+    std::shared_ptr<CPipesElement> GetOutflow() const { return outflow_.lock(); }
+    bool IsSolvedPending() const { return solvedPending_; }
+    float GetRotationTime() const { return rotationTime_; }
+    const color& GetBadColor() const { return badColor_; }
+    const color& GetGoodColor() const { return goodColor_; }
+    void SetKeepColors(bool on) { keepColors_ = on; }
+
+private:
+    template <class Visit>
+    void ForEachPiece(Visit visit) const;
+    void RebuildGrid();
+
+    color badColor_{1.0f, 0.2f, 0.2f, 1.0f};
+    color goodColor_{0.85f, 1.0f, 0.85f, 1.0f};
+    float rotationTime_ = 0.5f;
+    bool keepColors_ = false;
+
+    ObjectGrid grid_;
+    std::weak_ptr<CPipesElement> origin_;
+    std::weak_ptr<CPipesElement> outflow_;
+    bool solvedPending_ = false;
+    float finishTimer_ = 0.0f;
+};
+
+} // namespace Velto
