@@ -2203,3 +2203,31 @@ png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' pipes
 png -size 96x72 xc:'#2B2D42' -stroke '#9A8C98' -strokewidth 10 -draw 'line 10,20 48,20' -draw 'line 48,20 48,54' \
   -draw 'line 48,54 86,54' -stroke '#3FA7D6' -strokewidth 4 -draw 'line 10,20 48,20' -draw 'line 48,20 48,54' \
   -draw 'line 48,54 86,54' pipes_thumb.png
+
+# Lamp grid: a board of 4 x 4 tiles of 80 (centres 392 + 80 c, 240 + 80 r), the wall at
+# column 1, row 2 in brick, a tray of three lanterns on the right. A lit tile is the opaque
+# warm overlay drawn over its dark tile.
+mkdir -p "$out/lamp_grid"
+cd "$out/lamp_grid"
+png -size 1024x768 gradient:'#141B2D'-'#232F4A' \
+  -fill '#3A2F25' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 338,186 686,534 12,12' \
+  -fill '#1E2633' -stroke '#3C4A5E' -strokewidth 2 \
+  -draw 'rectangle 354,202 430,278' -draw 'rectangle 434,202 510,278' -draw 'rectangle 514,202 590,278' -draw 'rectangle 594,202 670,278' \
+  -draw 'rectangle 354,282 430,358' -draw 'rectangle 434,282 510,358' -draw 'rectangle 514,282 590,358' -draw 'rectangle 594,282 670,358' \
+  -draw 'rectangle 354,362 430,438' -draw 'rectangle 514,362 590,438' -draw 'rectangle 594,362 670,438' \
+  -draw 'rectangle 354,442 430,518' -draw 'rectangle 434,442 510,518' -draw 'rectangle 514,442 590,518' -draw 'rectangle 594,442 670,518' \
+  -fill '#8C3B2E' -stroke '#4A1F18' -draw 'rectangle 434,362 510,438' \
+  -stroke '#4A1F18' -strokewidth 3 -draw 'line 434,388 510,388' -draw 'line 434,413 510,413' \
+  -draw 'line 472,362 472,388' -draw 'line 452,388 452,413' -draw 'line 492,388 492,413' -draw 'line 472,413 472,438' \
+  -fill '#2B2118' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 780,196 900,524 12,12' \
+  lamp_back.png
+png -size 80x80 xc:'#F2C94C' -fill none -stroke '#FFF3B0' -strokewidth 4 -draw 'rectangle 3,3 76,76' lamp_lit.png
+png -size 56x56 xc:none -fill '#5A4A3A' -draw 'rectangle 20,2 36,8' \
+  -fill '#3C3C3C' -stroke '#1E1E1E' -strokewidth 2 -draw 'roundrectangle 10,8 46,52 6,6' \
+  -stroke none -fill '#FFB703' -draw 'roundrectangle 16,14 40,46 4,4' -fill '#FFF1C1' -draw 'ellipse 28,32 5,9 0,360' \
+  lamp_lantern.png
+png -size 24x24 xc:none -fill '#FFB703' -draw 'circle 12,12 12,2' lamp_ember.png
+# The Extras tile: a dark grid with one lit cross and a lantern at its middle.
+png -size 96x72 xc:'#1E2633' -fill '#F2C94C' -draw 'rectangle 8,28 88,44' -draw 'rectangle 40,4 56,68' \
+  -fill '#3C3C3C' -draw 'rectangle 42,30 54,42' lamp_thumb.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' lamp_reset.png

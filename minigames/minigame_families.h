@@ -14,6 +14,7 @@
 #include "minigames/gears_on_pins/gears_on_pins_classes.h"
 #include "minigames/gears_with_solutions/gears_with_solutions_classes.h"
 #include "minigames/labyrinths/labyrinths_classes.h"
+#include "minigames/lamps/lamps_classes.h"
 #include "minigames/locks/locks_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/maze/maze_classes.h"
@@ -55,6 +56,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddSliderClassRows();
     AddSokobanClassRows();
     AddFlowClassRows();
+    AddLampsClassRows();
 }
 
 } // namespace Velto
