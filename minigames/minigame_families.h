@@ -21,6 +21,7 @@
 #include "minigames/rotation/rotation_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/shapes_fit/shapes_fit_classes.h"
+#include "minigames/shapetracing/shapetracing_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/visit_once/visit_once_classes.h"
 
@@ -47,6 +48,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddGearsWithSolutionsClassRows();
     AddMazeClassRows();
     AddRotationClassRows();
+    AddShapeTracingClassRows();
 }
 
 } // namespace Velto
