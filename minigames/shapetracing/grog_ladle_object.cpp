@@ -51,7 +51,7 @@ bool CGrogLadleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
     const auto add = [&](const std::shared_ptr<CClassField>& field, std::uint32_t flags, const char* text) {
         std::shared_ptr<CClassField> added = ApplyFieldFlags(classInfo->AddField(field), flags);
         if (added && text != nullptr)
-            added = SetFieldSecondText(added, text);
+            added = SetFieldDescription(added, text);
         ok = added != nullptr && ok;
     };
     CClassTypeInfo::BeginGroup("");

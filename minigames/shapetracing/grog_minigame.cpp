@@ -43,7 +43,7 @@ bool CGrogMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& class
     add(CreateIntField("", "completed", VELTO_FIELD_OFFSET(C, completed_)), kFieldFlagReported);
     const std::shared_ptr<CClassField> ladle =
         classInfo->AddField(CreateReferenceField<CGrogLadleObject>("", "Ladle", VELTO_FIELD_OFFSET(C, ladle_)));
-    ok = SetFieldSecondText(ladle, "Select a GrogLadleObject, which will be used as a pointer to repeat the shape. "
+    ok = SetFieldDescription(ladle, "Select a GrogLadleObject, which will be used as a pointer to repeat the shape. "
                                    "If no object is selected, the minigame will use the cursor/finger on touch "
                                    "devices.") != nullptr &&
          ok;
