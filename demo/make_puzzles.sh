@@ -2231,3 +2231,36 @@ png -size 24x24 xc:none -fill '#FFB703' -draw 'circle 12,12 12,2' lamp_ember.png
 png -size 96x72 xc:'#1E2633' -fill '#F2C94C' -draw 'rectangle 8,28 88,44' -draw 'rectangle 40,4 56,68' \
   -fill '#3C3C3C' -draw 'rectangle 42,30 54,42' lamp_thumb.png
 png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' lamp_reset.png
+
+# Shape tracing: a zig-zag and a loop, each a dim mask stroke cut into four checkpoints that
+# light in gold when the ladle passes them in order, the ladle with its cursor picture. The
+# checkpoints overlap by a few pixels, so no seam between two of them shows the mask.
+mkdir -p "$out/shapetracing"
+cd "$out/shapetracing"
+png -size 1024x768 gradient:'#2E2A24'-'#14110D' \
+  -fill '#3B3A36' -stroke '#8C7B5A' -strokewidth 6 -draw 'roundrectangle 192,150 832,530 24,24' \
+  shape_back.png
+zigzag='polyline 20,45 120,135 200,45 300,135'
+png -size 320x180 xc:none -fill none -stroke '#6B5E86' -strokewidth 28 -draw "stroke-linejoin round stroke-linecap round $zigzag" \
+  shape_zigzag_mask.png
+png -size 320x180 xc:none -fill none -stroke '#F4D35E' -strokewidth 28 -draw "stroke-linejoin round stroke-linecap round $zigzag" \
+  shape_zigzag_lit.png
+png shape_zigzag_lit.png -crop 82x120+0+0 +repage shape_zigzag_0.png
+png shape_zigzag_lit.png -crop 84x120+78+60 +repage shape_zigzag_1.png
+png shape_zigzag_lit.png -crop 84x120+158+0 +repage shape_zigzag_2.png
+png shape_zigzag_lit.png -crop 82x120+238+60 +repage shape_zigzag_3.png
+rm shape_zigzag_lit.png
+png -size 240x240 xc:none -fill none -stroke '#6B5E86' -strokewidth 28 -draw 'circle 120,120 120,36' shape_loop_mask.png
+png -size 240x240 xc:none -fill none -stroke '#F4D35E' -strokewidth 28 -draw 'circle 120,120 120,36' shape_loop_lit.png
+png shape_loop_lit.png -crop 122x122+0+0 +repage shape_loop_0.png
+png shape_loop_lit.png -crop 122x122+118+0 +repage shape_loop_1.png
+png shape_loop_lit.png -crop 122x122+118+118 +repage shape_loop_2.png
+png shape_loop_lit.png -crop 122x122+0+118 +repage shape_loop_3.png
+rm shape_loop_lit.png
+# The bowl sits in the top left corner, the ladle's origin: the point that traces.
+png -size 72x72 xc:none -stroke '#4A4E52' -strokewidth 8 -draw 'line 24,24 68,68' \
+  -fill '#C0C4C8' -strokewidth 3 -draw 'circle 16,16 16,2' shape_ladle.png
+png shape_ladle.png -resize 36x36 shape_ladle_cursor.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' shape_reset.png
+png -size 96x72 xc:'#2E2A24' -fill none -stroke '#F4D35E' -strokewidth 6 \
+  -draw 'polyline 10,22 32,52 52,22 74,52' -stroke '#6B5E86' -draw 'circle 82,20 82,10' shape_thumb.png

@@ -26,6 +26,7 @@
 #include "minigames/shapes_fit/shapes_fit_classes.h"
 #include "minigames/slider/slider_classes.h"
 #include "minigames/sokoban/sokoban_classes.h"
+#include "minigames/shapetracing/shapetracing_classes.h"
 #include "minigames/standalone/standalone_classes.h"
 #include "minigames/visit_once/visit_once_classes.h"
 
@@ -57,6 +58,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddSokobanClassRows();
     AddFlowClassRows();
     AddLampsClassRows();
+    AddShapeTracingClassRows();
 }
 
 } // namespace Velto
