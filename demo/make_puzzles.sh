@@ -2045,13 +2045,13 @@ png -size 1024x768 gradient:'#2B2F36'-'#15181D' \
   -fill '#4A525E' -stroke '#23272E' -strokewidth 8 -draw 'roundrectangle 272,60 752,700 28,28' \
   -fill '#C0392B' -stroke none -draw 'polygon 500,126 524,126 512,150' \
   -fill '#1B1E24' -draw 'roundrectangle 298,540 726,610 10,10' \
-  safe_back.png
-dial_png '#D9D4C7' '#7D858F' '#1F2328' 0 safe_dial.png
-png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' safe_reset.png
+  steel_safe_back.png
+dial_png '#D9D4C7' '#7D858F' '#1F2328' 0 steel_safe_dial.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' steel_safe_reset.png
 png -size 96x72 xc:'#2B2F36' -fill '#4A525E' -draw 'roundrectangle 8,4 88,68 6,6' \
   -fill '#D9D4C7' -draw 'circle 48,34 48,12' -fill '#7D858F' -draw 'circle 48,34 48,26' \
   -fill '#C0392B' -draw 'polygon 44,6 52,6 48,12' \
-  safe_thumb.png
+  steel_safe_thumb.png
 
 # Old safe: a green safe door with a brass ratchet dial of ten digits laid out as the safe's.
 mkdir -p "$out/old_safe"
