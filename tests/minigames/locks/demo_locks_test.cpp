@@ -62,7 +62,7 @@ protected:
     }
 };
 
-class SafePlayTest : public SafesGame {
+class SteelSafePlayTest : public SafesGame {
 protected:
     bool Open() { return OpenPuzzle("PZ_Safe", kSafeTileX, kSafeTileY, "Scene.Safe", 5); }
     std::shared_ptr<CNewSafeLockMinigame> Dial() const { return Find<CNewSafeLockMinigame>("Scene.Safe.Dial"); }
@@ -74,7 +74,7 @@ protected:
     std::string Plates() const { return SafesGame::Plates("Scene"); }
 };
 
-TEST_F(SafePlayTest, AWrongSequenceSpinsTheDialBackAndTheRightOneFinishesTheSafe) {
+TEST_F(SteelSafePlayTest, AWrongSequenceSpinsTheDialBackAndTheRightOneFinishesTheSafe) {
     if (!Open())
         return;
     const auto dial = Dial();
@@ -129,7 +129,7 @@ TEST_F(SafePlayTest, AWrongSequenceSpinsTheDialBackAndTheRightOneFinishesTheSafe
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(SafePlayTest, ASkipForcesTheCombinationWithoutTurningTheDial) {
+TEST_F(SteelSafePlayTest, ASkipForcesTheCombinationWithoutTurningTheDial) {
     if (!Open())
         return;
     ASSERT_TRUE(Dial());
@@ -145,7 +145,7 @@ TEST_F(SafePlayTest, ASkipForcesTheCombinationWithoutTurningTheDial) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
 }
 
-TEST_F(SafePlayTest, TheButtonSpinsTheDialBackTheShorterWayAndClearsThePlates) {
+TEST_F(SteelSafePlayTest, TheButtonSpinsTheDialBackTheShorterWayAndClearsThePlates) {
     if (!Open())
         return;
     const auto dial = Dial();
