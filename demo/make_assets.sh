@@ -380,3 +380,10 @@ for name in Maze_Step:maze_step Maze_Key:maze_key; do
 </CSoundInstance>
 SND
 done
+# The safes' notch click, the safe's spin back to zero and the lantern's ring turning.
+[ -f "$out/Sounds/safe_notch.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/safe_notch.wav" synth 0.03 square 2400 \
+  fade 0 0.03 0.025 vol 0.4
+[ -f "$out/Sounds/safe_spin.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/safe_spin.wav" synth 0.5 brownnoise \
+  fade q 0.05 0.5 0.2 vol 0.3
+[ -f "$out/Sounds/lantern_turn.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/lantern_turn.wav" synth 0.3 pinknoise \
+  lowpass 900 fade q 0.05 0.3 0.15 vol 0.3

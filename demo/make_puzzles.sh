@@ -2264,3 +2264,82 @@ png shape_ladle.png -resize 36x36 shape_ladle_cursor.png
 png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' shape_reset.png
 png -size 96x72 xc:'#2E2A24' -fill none -stroke '#F4D35E' -strokewidth 6 \
   -draw 'polyline 10,22 32,52 52,22 74,52' -stroke '#6B5E86' -draw 'circle 82,20 82,10' shape_thumb.png
+
+# Safe: a steel safe door with a numbered dial of ten digits under a red mark; digit k stands
+# k tenths of a turn clockwise from the top, so a dial turned by -k tenths shows k at the mark.
+# Five plates below it show the entries.
+mkdir -p "$out/safe"
+cd "$out/safe"
+dial_png() { # face colour, rim colour, digit colour, teeth (0 or 1), file
+  local args=(-size 320x320 xc:none -fill "$2" -draw 'circle 160,160 160,4' -fill "$1" -draw 'circle 160,160 160,22')
+  if [ "$4" = 1 ]; then
+    for t in $(seq 0 29); do
+      args+=(-fill "$2" -draw "translate 160,160 rotate $((t * 12)) polygon -6,-158 6,-158 0,-146")
+    done
+  fi
+  for d in 0 1 2 3 4 5 6 7 8 9; do
+    local a
+    a=$(awk -v d="$d" 'BEGIN { printf "%.3f %.3f", 160 + 112 * sin(d * 0.6283185), 160 - 112 * cos(d * 0.6283185) }')
+    args+=(-fill "$3" -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 40 -gravity NorthWest
+           -annotate "+$(awk -v p="${a% *}" 'BEGIN { printf "%d", p - 12 }')+$(awk -v p="${a#* }" 'BEGIN { printf "%d", p - 24 }')" "$d")
+    args+=(-fill "$3" -draw "translate 160,160 rotate $((d * 36)) rectangle -3,-150 3,-136")
+  done
+  args+=(-fill "$2" -draw 'circle 160,160 160,120' -fill "$3" -draw 'circle 160,160 160,146')
+  png "${args[@]}" "$5"
+}
+png -size 1024x768 gradient:'#2B2F36'-'#15181D' \
+  -fill '#4A525E' -stroke '#23272E' -strokewidth 8 -draw 'roundrectangle 272,60 752,700 28,28' \
+  -fill '#C0392B' -stroke none -draw 'polygon 500,126 524,126 512,150' \
+  -fill '#1B1E24' -draw 'roundrectangle 298,540 726,610 10,10' \
+  steel_safe_back.png
+dial_png '#D9D4C7' '#7D858F' '#1F2328' 0 steel_safe_dial.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' steel_safe_reset.png
+png -size 96x72 xc:'#2B2F36' -fill '#4A525E' -draw 'roundrectangle 8,4 88,68 6,6' \
+  -fill '#D9D4C7' -draw 'circle 48,34 48,12' -fill '#7D858F' -draw 'circle 48,34 48,26' \
+  -fill '#C0392B' -draw 'polygon 44,6 52,6 48,12' \
+  steel_safe_thumb.png
+
+# Old safe: a green safe door with a brass ratchet dial of ten digits laid out as the safe's.
+mkdir -p "$out/old_safe"
+cd "$out/old_safe"
+png -size 1024x768 gradient:'#24352B'-'#111A14' \
+  -fill '#2F4A3A' -stroke '#16241B' -strokewidth 8 -draw 'roundrectangle 272,60 752,700 20,20' \
+  -fill '#E9C46A' -stroke none -draw 'polygon 500,126 524,126 512,150' \
+  -fill '#16241B' -draw 'roundrectangle 298,540 726,610 10,10' \
+  old_safe_back.png
+dial_png '#C9A45C' '#6B4E16' '#2B1D0E' 1 old_safe_dial.png
+png -size 96x72 xc:'#24352B' -fill '#2F4A3A' -draw 'roundrectangle 8,4 88,68 6,6' \
+  -fill '#C9A45C' -draw 'circle 48,34 48,12' -fill '#6B4E16' -draw 'circle 48,34 48,26' \
+  -fill '#E9C46A' -draw 'polygon 44,6 52,6 48,12' \
+  old_safe_thumb.png
+
+# Lantern: three rings of 4, 6 and 8 segments round one centre, each with one lit window; the
+# lantern shines when every window stands at the top.
+mkdir -p "$out/lantern"
+cd "$out/lantern"
+png -size 1024x768 gradient:'#1A1423'-'#0B0910' \
+  -fill '#3B2F4A' -draw 'circle 512,360 512,100' \
+  -fill '#E9C46A' -draw 'polygon 500,86 524,86 512,104' \
+  lantern_back.png
+lantern_ring() { # size, inner radius, segments, band colour, line colour, file
+  local s=$1 c=$(($1 / 2)) r=$((($1 / 2) - 4)) i=$2 n=$3
+  local args=(-size "${s}x${s}" xc:none -fill "$4" -stroke "$5" -strokewidth 3 -draw "circle $c,$c $c,4")
+  if [ "$i" -gt 0 ]; then args+=(-fill none -stroke none -draw "circle $c,$c $c,$((c - i))"); fi
+  for k in $(seq 0 $((n - 1))); do
+    args+=(-stroke "$5" -strokewidth 3 -draw "translate $c,$c rotate $((k * 360 / n + 180 / n)) line 0,-$r 0,-$i")
+  done
+  args+=(-stroke none -fill '#FFE08A' -draw "translate $c,$c roundrectangle -16,-$((r - 6)) 16,-$((i + 6)) 6,6")
+  png "${args[@]}" "$6"
+  if [ "$i" -gt 0 ]; then
+    convert "$6" \( -size "${s}x${s}" xc:white -fill black -draw "circle $c,$c $c,$((c - i))" \) \
+      -alpha off -compose CopyOpacity -composite -depth 8 -strip -define png:exclude-chunks=date,time "$6"
+    convert "$6" \( -size "${s}x${s}" xc:black -fill white -draw "circle $c,$c $c,4" -fill black -draw "circle $c,$c $c,$((c - i))" \) \
+      -alpha off -compose CopyOpacity -composite -depth 8 -strip -define png:exclude-chunks=date,time "$6"
+  fi
+}
+lantern_ring 480 164 4 '#7B2D26' '#E9C46A' lantern_ring4.png
+lantern_ring 320 84 6 '#1D6F6A' '#B7E4C7' lantern_ring6.png
+lantern_ring 160 0 8 '#4C3A6B' '#D0BDF4' lantern_ring8.png
+png -size 96x72 xc:'#1A1423' -fill '#7B2D26' -draw 'circle 48,36 48,6' -fill '#1D6F6A' -draw 'circle 48,36 48,16' \
+  -fill '#4C3A6B' -draw 'circle 48,36 48,26' -fill '#FFE08A' -draw 'rectangle 45,7 51,30' \
+  lantern_thumb.png

@@ -5,6 +5,8 @@
 #include "minigames/locks/cipher_slide_field.h"
 #include "minigames/locks/cipher_slide_field2.h"
 #include "minigames/locks/cipher_slide_root.h"
+#include "minigames/locks/new_safe_lock_minigame.h"
+#include "minigames/locks/safe_lock.h"
 
 namespace Velto {
 
@@ -14,6 +16,8 @@ void AddLocksClassRows() {
         {"CCipherSlideRoot", &CCipherSlideRoot::StaticClassInfo},
         {"CCipherSlideField2", &CCipherSlideField2::StaticClassInfo},
         {"CCipherRotateField", &CCipherRotateField::StaticClassInfo},
+        {"CNewSafeLockMinigame", &CNewSafeLockMinigame::StaticClassInfo},
+        {"CSafeLock", &CSafeLock::StaticClassInfo},
     });
 }
 

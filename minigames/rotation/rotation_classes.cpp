@@ -4,6 +4,7 @@
 #include "minigames/rotation/adder_connector.h"
 #include "minigames/rotation/adder_element.h"
 #include "minigames/rotation/fish_minigame.h"
+#include "minigames/rotation/lantern_minigame.h"
 #include "minigames/rotation/snowdome_minigame.h"
 #include "minigames/rotation/starfish_minigame.h"
 
@@ -20,6 +21,8 @@ void AddRotationClassRows() {
         {"CFishMinigame", &CFishMinigame::StaticClassInfo},
         {"CAdderElement", &CAdderElement::StaticClassInfo},
         {"CAdderConnector", &CAdderConnector::StaticClassInfo},
+        {"CLanternMinigame", &CLanternMinigame::StaticClassInfo},
+        {"CLanternPart", &CLanternPart::StaticClassInfo},
     });
 }
 
