@@ -231,11 +231,11 @@ TEST_F(ShootingRangePlayTest, ThePuzzlesResetChangesNothingAndAgainStartsOver) {
 using PuzzlePagesTest = PuzzleGame;
 
 TEST_F(PuzzlePagesTest, TheArrowsTurnBetweenThePagesAndThePuzzlesButtonShowsTheFirst) {
-    constexpr int kPages = 5;
+    constexpr int kPages = 6;
     if (!OpenPuzzlesPage(kPages))
         return;
     const char* const pages[] = {"Scene.Puzzles", "Scene.Puzzles 2", "Scene.Puzzles 3", "Scene.Puzzles 4",
-                                 "Scene.Puzzles 5"};
+                                 "Scene.Puzzles 5", "Scene.Puzzles 6"};
     const auto onlyShown = [&](int shown) {
         for (int page = 0; page < kPages; ++page)
             EXPECT_EQ(Shown(pages[page]), page == shown) << pages[page];
