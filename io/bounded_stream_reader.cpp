@@ -9,6 +9,7 @@ namespace Velto {
 // cast that fails for the views made over other views, one per field record.
 CBoundedStreamReader::CBoundedStreamReader(IStreamReader& stream, std::uint32_t limit)
     : stream_(stream),
+      base_(typeid(stream) == typeid(CBoundedStreamReader) ? static_cast<CBoundedStreamReader&>(stream).base_ : stream),
       memory_(typeid(stream) == typeid(CMemoryStreamReader) ? static_cast<CMemoryStreamReader*>(&stream) : nullptr),
       limit_(0) {
     SetLimit(limit);

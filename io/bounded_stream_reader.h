@@ -54,7 +54,8 @@ public:
         else
             stream_.Seek(std::min(position, limit_));
     }
-    std::uint32_t Tell() override { return memory_ != nullptr ? memory_->Tell() : stream_.Tell(); }
+    // Every view's position is the innermost stream's: asked there at once, not level by level.
+    std::uint32_t Tell() override { return memory_ != nullptr ? memory_->Tell() : base_.Tell(); }
     bool IsEof() override { return BytesLeft() == 0; }
     // The limit: what value readers take as the stream's end.
     std::uint32_t GetSize() override { return limit_; }
@@ -78,6 +79,8 @@ private:
     std::uint32_t ReadThrough(void* buffer, std::uint32_t count);
 
     IStreamReader& stream_;
+    // The stream under every view of views.
+    IStreamReader& base_;
     // The same stream when it is a memory stream, whose reads are inline.
     CMemoryStreamReader* memory_;
     std::uint32_t limit_;

@@ -1,5 +1,7 @@
 #include "minigames/pack_b/memo_minigame.h"
 
+#include "core/log.h"
+
 #include "core/random.h"
 #include "game/items2/widget_template.h"
 #include "hierarchy/hierarchy.h"
@@ -142,6 +144,12 @@ void CMemoMinigame::BuildBoard() {
     // dealing again would take the pieces' own panels for placeholders and lose the progress.
     if (IsDealt(root))
         return;
+    // Copies dealt inside their own template would each hold the ones before.
+    if (root == pieceTemplate || root->IsDescendantOf(pieceTemplate.get())) {
+        LogMessage(LogWarning, __FILE__, __LINE__, __func__, "%s: the board \"%s\" is inside the piece template",
+                   GetName().c_str(), root->GetName().c_str());
+        return;
+    }
     CHierarchy* hierarchy = GetOwningHierarchy();
     if (hierarchy == nullptr)
         return;

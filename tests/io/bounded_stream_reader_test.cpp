@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,65 @@ TEST(BoundedStreamReaderTest, PeekCoversThePositionUpToTheLimit) {
     std::uint32_t count = 99;
     EXPECT_EQ(view.PeekInPlace(count), nullptr);
     EXPECT_EQ(count, 0u);
+}
+
+
+// A stream that counts the positions asked of it.
+class TellCounting final : public IStreamReader {
+public:
+    explicit TellCounting(IStreamReader& inner) : inner_(inner) {}
+    std::uint32_t ReadU32(std::uint32_t& out) override { return inner_.ReadU32(out); }
+    std::uint32_t ReadU16(std::uint16_t& out) override { return inner_.ReadU16(out); }
+    std::uint32_t ReadU8(std::uint8_t& out) override { return inner_.ReadU8(out); }
+    std::uint32_t ReadU8(std::int8_t& out) override { return inner_.ReadU8(out); }
+    std::uint32_t ReadString(std::string& out) override { return inner_.ReadString(out); }
+    std::uint32_t Read64(double& out) override { return inner_.Read64(out); }
+    std::uint32_t Read32(std::int32_t& out) override { return inner_.Read32(out); }
+    std::uint32_t Read32(float& out) override { return inner_.Read32(out); }
+    std::uint32_t ReadBool(bool& out) override { return inner_.ReadBool(out); }
+    std::uint32_t Read(void* buffer, std::uint32_t count) override { return inner_.Read(buffer, count); }
+    void SeekRelative(std::int32_t delta) override { inner_.SeekRelative(delta); }
+    void Seek(std::uint32_t position) override { inner_.Seek(position); }
+    std::uint32_t Tell() override {
+        ++tells;
+        return inner_.Tell();
+    }
+    bool IsEof() override { return inner_.IsEof(); }
+    std::uint32_t GetSize() override { return inner_.GetSize(); }
+    const char* GetName() override { return inner_.GetName(); }
+    std::size_t tells = 0;
+
+private:
+    IStreamReader& inner_;
+};
+
+// Views nest as deeply as a saved scene's objects do (a damaged one thousands deep): a read
+// through all of them asks each level's position once, of the stream beneath them all, so
+// its cost grows with the depth, not with its square.
+TEST(BoundedStreamReaderTest, AReadThroughNestedViewsAsksThePositionOncePerLevel) {
+    constexpr std::size_t kDepth = 400;
+    const std::vector<std::uint8_t> bytes = Counting(kDepth + 8);
+    CMemoryStreamReader memory(bytes);
+    TellCounting counting(memory);
+    std::vector<std::unique_ptr<CBoundedStreamReader>> views;
+    IStreamReader* under = &counting;
+    for (std::size_t level = 0; level < kDepth; ++level) {
+        views.push_back(std::make_unique<CBoundedStreamReader>(*under, static_cast<std::uint32_t>(kDepth + 8 - level)));
+        under = views.back().get();
+    }
+    CBoundedStreamReader& inner = *views.back();
+    EXPECT_EQ(inner.GetSize(), 9u);
+    counting.tells = 0;
+    std::uint8_t byte = 0;
+    ASSERT_EQ(inner.ReadU8(byte), 1u);
+    EXPECT_EQ(byte, 0x10);
+    EXPECT_EQ(inner.Tell(), 1u);
+    EXPECT_LE(counting.tells, kDepth + 1);
+    // Past the innermost limit nothing more arrives, wherever the outer views end.
+    inner.Seek(0);
+    std::uint8_t buffer[32] = {};
+    EXPECT_EQ(inner.Read(buffer, sizeof buffer), 9u);
+    EXPECT_EQ(buffer[8], 0x18);
 }
 
 } // namespace

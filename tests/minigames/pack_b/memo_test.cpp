@@ -6,6 +6,7 @@
 #include "minigames/framework/minigame_fixture.h"
 
 #include "core/random.h"
+#include "game/items2/widget_template.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/object_2d_flight.h"
 #include "minigames/pack_b/memo_minigame.h"
@@ -287,6 +288,52 @@ TEST_F(MemoTest, WithoutRootTemplateOrTexturesTheBuildLeavesEverything) {
     EXPECT_TRUE(Card(0)->GetTag().empty());
     game->Reset();
     EXPECT_EQ(game->GetPairs(), 7) << "the memo's reset does nothing";
+}
+
+
+// A board inside its own piece template: each copy would hold the copies before it, so the
+// board is left as it stands.
+TEST_F(MemoTest, ABoardInsideThePieceTemplateIsNotDealt) {
+    const auto inner = Make<CWidget>("Inner board", pieceTemplate);
+    for (int i = 0; i < 4; ++i)
+        Make<CWidget>("Slot " + std::to_string(i), inner);
+    Refer("Objects Root", inner);
+    Textures({"a.png", "b.png"});
+    const std::size_t objects = hierarchy->GetObjectCount();
+    Deal();
+    EXPECT_EQ(hierarchy->GetObjectCount(), objects);
+    EXPECT_EQ(inner->GetChildCount(), 4u);
+    EXPECT_TRUE(inner->FindChild("Slot 0"));
+    EXPECT_FALSE(game->IsFinished());
+    // The copy itself refuses a place inside the template, and takes one beside it.
+    EXPECT_FALSE(CloneWidgetTemplate(pieceTemplate, inner));
+    EXPECT_FALSE(CloneWidgetTemplate(pieceTemplate, pieceTemplate));
+    EXPECT_EQ(hierarchy->GetObjectCount(), objects);
+    const std::shared_ptr<CWidget> beside = CloneWidgetTemplate(pieceTemplate, board);
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside->GetParent(), board);
+}
+
+// Found by fuzzing the puzzle scenes: a damaged memo whose cards sit inside the card template
+// dealt copies of copies, doubling at each card (minutes of loading, megabytes of objects).
+TEST_F(MemoTest, ADamagedSceneWithTheCardsInsideTheTemplateDealsNothingInside) {
+    ASSERT_TRUE(LoadSceneFixture(*hierarchy, "fuzz/puzzle_scene/memo_cards_inside_template.kyvemap"));
+    std::vector<std::shared_ptr<CMemoMinigame>> memos;
+    std::vector<std::shared_ptr<CHierarchyObject>> open{hierarchy->GetRoot()};
+    while (!open.empty()) {
+        const std::shared_ptr<CHierarchyObject> object = open.back();
+        open.pop_back();
+        if (const auto memo = DynamicCast<CMemoMinigame>(object))
+            memos.push_back(memo);
+        for (CHierarchyObject* child : object->GetChildren())
+            open.push_back(child->GetSelf());
+    }
+    ASSERT_EQ(memos.size(), 2u);
+    const std::size_t objects = hierarchy->GetObjectCount();
+    for (const auto& memo : memos)
+        memo->Activate();
+    RunFrames(64);
+    EXPECT_LE(hierarchy->GetObjectCount(), 2 * objects);
 }
 
 } // namespace
