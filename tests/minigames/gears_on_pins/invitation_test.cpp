@@ -1,6 +1,6 @@
 // The invitation gear puzzle: the placement test between pins' gears, the solved test after a
-// gear went in, the turning of the pins and the finish, the skip's flights, and the pins' hit
-// maps (1-bit BMPs made by ImageMagick).
+// gear went in, the turning of the pins and the finish, the skip's flights (gears taken out of
+// the bar and off the pointer first), and the pins' hit maps (1-bit BMPs made by ImageMagick).
 #include "minigames/gears_on_pins/gears_kit.h"
 
 #include "game/inventory/inventory.h"
@@ -285,6 +285,41 @@ TEST_F(InvitationTest, ASkipWithNothingToFlySolvesAtOnceAndFinishes) {
     EXPECT_TRUE(board->IsSolved());
     RunFrames(140);
     EXPECT_TRUE(board->IsFinished());
+}
+
+TEST_F(InvitationTest, TheSkipTakesGearsOutOfTheBarAndOffThePointerBeforeTheyFly) {
+    auto first = AddPin(leftGroup, "First", {0, 0});
+    auto second = AddPin(leftGroup, "Second", {300, 0});
+    auto a = AddSlotGear(leftSlots, "Gear A", {0, 500}, 100);
+    auto b = AddSlotGear(leftSlots, "Gear B", {200, 500}, 100);
+    Want(first, a);
+    Want(second, b);
+    LoadAndStart();
+    // The player took both out of their slots: A lies in the bar, B rides the pointer.
+    const auto bar = Make<CInventory>("Inventory");
+    ASSERT_EQ(CInventory::GetInstance(), bar);
+    std::vector<std::shared_ptr<CInventorySlot>> slots;
+    for (const auto& gear : {a, b}) {
+        DynamicCast<CItemBox>(gear->GetOwnerSlot())->ReleaseItem();
+        slots.push_back(Make<CInventorySlot>(gear->GetName() + " in the bar", bar));
+        ASSERT_TRUE(slots.back()->PutItem(gear));
+    }
+    bar->SelectItem(b);
+    ASSERT_EQ(bar->GetSelectedItem(), b);
+    board->Skip();
+    EXPECT_EQ(bar->GetSelectedItem(), nullptr) << "the carried gear left the pointer";
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(slots[i]->GetItem(), nullptr) << i;
+        EXPECT_NE((i == 0 ? a : b)->GetObjectState(), CItem::kInBar) << i;
+    }
+    RunFrames(72);
+    EXPECT_EQ(first->GetInsertedItem(), a);
+    EXPECT_EQ(second->GetInsertedItem(), b);
+    RunFrames(140);
+    EXPECT_TRUE(board->IsFinished());
+    // Nothing the bar does not hold is put down.
+    bar->PutDownItem(a);
+    EXPECT_EQ(first->GetInsertedItem(), a);
 }
 
 TEST_F(InvitationTest, AGearTakenOffAPinGivesThePinItsOwnHitMapBack) {
