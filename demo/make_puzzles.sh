@@ -105,12 +105,16 @@ png -size 1024x768 gradient:'#16213E'-'#0F3460' \
 png fields_landscape.png -resize 96x72! -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   fields_thumb.png
 
-# Stages: the top row of the triangles' landscape, then two of the fields, on one panel.
+# Stages: the top row of the triangles' landscape in a frame of its own, then two of the
+# fields in a second frame that shows with their stage, so no stage plays in an empty frame.
 mkdir -p "$out/stages"
 cd "$out/stages"
 png -size 1024x768 gradient:'#16213E'-'#0F3460' \
-  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 312,120 712,560 20,20' \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 312,120 712,284 20,20' \
   stages_back.png
+png -size 404x268 xc:none \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 2,2 402,266 20,20' \
+  stages_fields_frame.png
 # The Extras tile: the two boards' thumbnails, one above the other.
 png \( ../switch_triangles/triangles_landscape.png -crop 300x104+0+0 +repage -resize 96x36! \) \
   \( ../rotating_fields/fields_landscape.png -crop 240x120+0+0 +repage -resize 96x36! \) -append \

@@ -1,6 +1,6 @@
 // The Extras' stages puzzle played by SDL input: a row of four switch triangles first, then
-// two rotating fields that show when their stage starts. The stage events show and hide the
-// line naming the stage; only the container reports its end. The solved puzzle keeps both
+// two rotating fields that show, in a frame of their own, when their stage starts. The stage
+// events show and hide the line naming the stage; only the container reports its end. The solved puzzle keeps both
 // boards over a save and shows them whole; the HUD's skip solves the stage being played and
 // finishes the puzzle.
 #include <gtest/gtest.h>
@@ -124,8 +124,18 @@ TEST_F(StagesPlayTest, TheTrianglesThenTheFieldsAreSolvedInTurnAndOnlyTheContain
     EXPECT_TRUE(Shown("Scene.Stage 1")) << "OnStageStarted_1";
     EXPECT_FALSE(Shown("Scene.Stage 2"));
     EXPECT_FALSE(Shown("Scene.Fields"));
+    EXPECT_FALSE(Shown("Scene.Fields frame"));
     ASSERT_EQ(Places().size(), 4u);
     EXPECT_LT(InPlace(), 4) << "the first start shuffled the row";
+    Frames(2);
+    // The first stage plays in a frame of its own around the row: its fill "#1B2A49" beside
+    // the triangles, and below it the backdrop's gradient from "#16213E" at the top to
+    // "#0F3460" at the bottom, at row 400 of 768 (18, 43, 80), not an empty frame.
+    ExpectColour(PixelAt(330, 200), 0x1B2A49, 3);
+    const std::array<int, 3> below = PixelAt(330, 400);
+    EXPECT_NEAR(below[0], 0x16 + (0x0F - 0x16) * 400 / 767, 3);
+    EXPECT_NEAR(below[1], 0x21 + (0x34 - 0x21) * 400 / 767, 3);
+    EXPECT_NEAR(below[2], 0x3E + (0x60 - 0x3E) * 400 / 767, 3);
 
     SortTheRow();
     EXPECT_EQ(InPlace(), 4);
@@ -133,6 +143,8 @@ TEST_F(StagesPlayTest, TheTrianglesThenTheFieldsAreSolvedInTurnAndOnlyTheContain
     EXPECT_FALSE(Shown("Scene.Stage 1")) << "OnStageFinished_1";
     EXPECT_TRUE(Shown("Scene.Stage 2")) << "OnStageStarted_2";
     EXPECT_TRUE(Shown("Scene.Fields"));
+    EXPECT_TRUE(Shown("Scene.Fields frame")) << "the fields' frame shows with their stage";
+    ExpectColour(PixelAt(330, 400), 0x1B2A49, 3);
     EXPECT_TRUE(fields->IsActive()) << "the next stage starts on its own";
     EXPECT_FALSE(container->IsFinished());
     EXPECT_TRUE(Log().empty()) << "a stage's end is not the container's";
@@ -181,6 +193,7 @@ TEST_F(StagesPlayTest, TheHudsSkipSolvesTheActiveStageAndFinishesTheContainer) {
     EXPECT_FALSE(Fields()->IsFinished());
     EXPECT_FALSE(Shown("Scene.Stage 1")) << "OnStageFinished_1";
     EXPECT_FALSE(Shown("Scene.Fields"));
+    EXPECT_FALSE(Shown("Scene.Fields frame"));
     EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame skipped", "trigger Minigame finished"}));
 }
 
