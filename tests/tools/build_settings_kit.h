@@ -17,7 +17,9 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "io/xml_node_ex.h"
+#include "reflection/class_field.h"
 #include "reflection/field_property.h"
+#include "reflection/type_info.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "support/null_engine_core.h"
@@ -104,6 +106,34 @@ public:
         messages.push_back({kind, title, text});
     }
 };
+
+// "qualifier.name = value" for each field of the object's build-settings layers; a vector
+// gives "[element]" per element, the group reference its target's path.
+inline std::vector<std::string> FieldLines(const CHierarchyObject& object) {
+    std::vector<std::string> lines;
+    for (std::size_t index = 0; index < object.GetPropertyCount(); ++index) {
+        const auto property = object.GetProperty(index);
+        const auto field = property->GetField();
+        if (field->GetOwnerClass() == CHierarchyObject::StaticClassInfo() || field->GetValueKind() <= kValueVoid)
+            continue;
+        std::string value;
+        if (field->GetValueKind() == kValueObjectReference) {
+            const auto* build = dynamic_cast<const CBuildSettings_Build*>(&object);
+            const auto group = build ? build->GetResourcesSetsGroup() : nullptr;
+            value = group ? group->GetFullPath() : "none";
+        } else if (property->IsVector()) {
+            for (std::size_t element = 0; element < property->GetElementCount(); ++element) {
+                std::string text;
+                property->GetElementText(element, text);
+                value += "[" + text + "]";
+            }
+        } else {
+            value = property->GetText();
+        }
+        lines.push_back(field->GetQualifiedName() + " = " + value);
+    }
+    return lines;
+}
 
 class BuildSettingsFixture : public ::testing::Test {
 protected:

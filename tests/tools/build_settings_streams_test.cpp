@@ -11,8 +11,7 @@
 namespace Velto::Test {
 namespace {
 
-// Every object of a tree as "path class", then each of its fields as
-// "path qualifier.name = value"; a reference gives its target's path.
+// Every object of a tree as "path class", then each of its field lines.
 std::vector<std::string> Describe(CHierarchy& tree) {
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     tree.CollectAllObjects(objects);
@@ -20,28 +19,8 @@ std::vector<std::string> Describe(CHierarchy& tree) {
     for (const auto& object : objects) {
         const std::string path = object->GetFullPath();
         lines.push_back(path + " " + object->GetClassName());
-        for (std::size_t index = 0; index < object->GetPropertyCount(); ++index) {
-            const auto property = object->GetProperty(index);
-            const auto field = property->GetField();
-            if (field->GetOwnerClass() == CHierarchyObject::StaticClassInfo() ||
-                field->GetValueKind() <= kValueVoid)
-                continue;
-            std::string value;
-            if (field->GetValueKind() == kValueObjectReference) {
-                const auto build = DynamicCast<CBuildSettings_Build>(object);
-                const auto group = build ? build->GetResourcesSetsGroup() : nullptr;
-                value = group ? group->GetFullPath() : "none";
-            } else if (property->IsVector()) {
-                for (std::size_t element = 0; element < property->GetElementCount(); ++element) {
-                    std::string text;
-                    property->GetElementText(element, text);
-                    value += "[" + text + "]";
-                }
-            } else {
-                value = property->GetText();
-            }
-            lines.push_back(path + " " + field->GetQualifiedName() + " = " + value);
-        }
+        for (const std::string& line : FieldLines(*object))
+            lines.push_back(path + " " + line);
     }
     return lines;
 }
