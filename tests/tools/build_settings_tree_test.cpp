@@ -49,7 +49,7 @@ Rows OwnFieldRows(const std::string& className) {
 
 class BuildSettingsTreeTest : public BuildSettingsFixture {};
 
-TEST_F(BuildSettingsTreeTest, EverySixteenClassesResolveWithTheirBases) {
+TEST_F(BuildSettingsTreeTest, AllSixteenClassesResolveByNameWithTheirBases) {
     const std::vector<std::pair<std::string, std::string>> classes = {
         {"CBuildSettings", "CHierarchyObject"},
         {"CBuildSettings_Root", "CHierarchyRoot"},
