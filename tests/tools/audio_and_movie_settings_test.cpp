@@ -102,6 +102,16 @@ TEST_F(AudioSettingsTest, APresetNameThatMatchesNoneWritesTheCustomDefaultFormat
     EXPECT_EQ(set->GetPresetIndex(0), 7);
 }
 
+TEST_F(AudioSettingsTest, APresetIndexBeyondTheTableGivesTheDefaultFormat) {
+    const auto set = Set(Group(kPlatformIOS));
+    set->ApplyPlatformDefaults();
+    ASSERT_TRUE(Property(*set, "Preset", "Music")->SetInt(42));
+    EXPECT_EQ(set->GetAudioFormat(2), kPcmWav);
+    EXPECT_EQ(set->GetPresetIndex(2), 42);
+    EXPECT_EQ(set->GetPresetIndex(7), -1);
+    EXPECT_EQ(set->GetAudioFormat(-1), kPcmWav);
+}
+
 class MovieSettingsTest : public BuildSettingsFixture {};
 
 TEST_F(MovieSettingsTest, TheDefaultsAreWebmVp8AtThePlatformsScaleInBothFormats) {

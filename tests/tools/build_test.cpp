@@ -39,6 +39,15 @@ TEST_F(BuildTest, AGroupOfAnotherPlatformIsReportedToTheEditorAndKept) {
     EXPECT_EQ(listener.messages.size(), 1u);
 }
 
+TEST_F(BuildTest, PlatformsOutsideTheTableAreNamedUnknownInTheWarning) {
+    const auto build = NewBuild();
+    build->SetPlatform(-3);
+    ChooseGroup(*build, Group(42, "Odd"));
+    ASSERT_EQ(listener.messages.size(), 1u);
+    EXPECT_EQ(listener.messages[0].text,
+              "Resources Sets Group added to build defines different platform (UNKNOWN) than build (UNKNOWN)");
+}
+
 TEST_F(BuildTest, ClearingTheGroupOrChoosingOneOfTheBuildsPlatformReportsNothing) {
     const auto build = NewBuild();
     build->SetPlatform(kPlatformMetro);
