@@ -10,6 +10,7 @@
 #include "reflection/reflection_classes.h"
 #include "scene/scene_classes.h"
 #include "scripting/scripting_classes.h"
+#include "tools/tools_classes.h"
 #include "widgets/widgets_classes.h"
 
 namespace Velto {
@@ -22,6 +23,7 @@ void RegisterEngineClasses() {
     RegisterWidgetsClasses();
     RegisterScriptingClasses();
     RegisterMusicClasses();
+    RegisterToolsClasses();
     exec::StaticClassInfo();
     CRTTISystemExec::StaticClassInfo();
     CSoundExec::StaticClassInfo();

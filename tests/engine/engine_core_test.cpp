@@ -377,6 +377,20 @@ TEST_F(EngineCoreTest, ObjectsAreFoundByGuidThroughTheCore) {
     EXPECT_EQ(core->FindObjectByGuid(guid), nullptr);
 }
 
+// The editor's build-settings tree loads by class name in any program the core starts.
+TEST_F(EngineCoreTest, StartUpRegistersTheBuildSettingsClasses) {
+    Velto::Test::InstallRecordingServices(Creators(), log_);
+    IKyve* core = CreateEngineCore(startup_);
+    ASSERT_NE(core, nullptr);
+    for (const char* name : {"CBuildSettings_Root", "CBuildSettings_ResSetGroup", "CBuildSettings_ResourcesSet",
+                             "CBuildSettings_Build", "CBuildSettings_Deployment", "CBuildSettings_ResourcesLocation"}) {
+        const std::shared_ptr<CClassTypeInfo> classInfo = core->FindClass(name);
+        ASSERT_TRUE(classInfo) << name;
+        EXPECT_TRUE(classInfo->IsCreatable()) << name;
+    }
+    EXPECT_EQ(core->FindClass("CBuildSettings_ResourcesSet")->GetBaseClass()->GetName(), "CBuildSettings_Videos");
+}
+
 TEST_F(EngineCoreTest, ShutdownCallbacksRunOnceInOrderBeforeTheServicesGo) {
     Velto::Test::InstallRecordingServices(Creators(), log_);
     ASSERT_NE(CreateEngineCore(startup_), nullptr);

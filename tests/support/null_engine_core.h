@@ -141,7 +141,9 @@ public:
             onCoreFlag(on);
     }
     bool GetCoreFlag() override { return coreFlag; }
-    IEditorModeListner* GetEditorModeListener() override { return nullptr; }
+    // What GetEditorModeListener answers; none unless a test sets one.
+    IEditorModeListner* editorModeListener = nullptr;
+    IEditorModeListner* GetEditorModeListener() override { return editorModeListener; }
     bool HasEditorModeListeners() override { return editorModeListeners; }
     std::shared_ptr<IGfxRenderer> GetRenderer() override { return renderer; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return json; }
