@@ -119,7 +119,7 @@ void EventTrackingService::TrackSessionEvent(const std::string& fragment, std::i
         newSession_ = false;
         // The reporter's record comes back through here, so it is queued first.
         IKyve* core = GetEngineCore();
-        if (const std::shared_ptr<CEventReporter> reporter = core ? core->GetEventReporter() : nullptr)
+        if (const std::shared_ptr<IEventReporter> reporter = core ? core->GetEventReporter() : nullptr)
             reporter->ReportStartNewGame();
     }
     std::string record;

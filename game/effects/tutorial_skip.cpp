@@ -22,8 +22,8 @@ void SkipTutorial(ITutorialObjectTarget& step, const std::string& stepPath,
         step.EndStep(true);
     }
     if (IKyve* core = GetEngineCore())
-        if (const std::shared_ptr<CEventReporter> reporter = core->GetEventReporter())
-            reporter->ReportSkipTutorial(stepPath);
+        if (const std::shared_ptr<IEventReporter> reporter = core->GetEventReporter())
+            reporter->ReportSkipTutorial(stepPath.c_str());
 }
 
 } // namespace Velto

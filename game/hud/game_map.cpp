@@ -190,8 +190,8 @@ void CGameMap::ShowMap(bool instant) {
     }
     mapVisible_ = true;
     if (IKyve* core = GetEngineCore())
-        if (const std::shared_ptr<CEventReporter> reporter = core->GetEventReporter())
-            reporter->ReportShowMap(GetFullPath());
+        if (const std::shared_ptr<IEventReporter> reporter = core->GetEventReporter())
+            reporter->ReportShowMap(GetFullPath().c_str());
     RefreshMap();
 }
 

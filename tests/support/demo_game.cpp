@@ -6,6 +6,7 @@
 #include "audio/ds_audio_system.h"
 #include "core/async_task.h"
 #include "core/clock.h"
+#include "core/event_reporter.h"
 #include "core/host.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
@@ -120,6 +121,9 @@ bool DemoGame::Start() {
         ADD_FAILURE() << "the demo's project_test.kyveproject did not load";
         return false;
     }
+    // As the program does: the reporter's project is the one just loaded.
+    if (const std::shared_ptr<IEventReporter> reporter = core->GetEventReporter())
+        reporter->SetProject(project_);
     renderer->SetSizes(1024, 768, 1024, 768, 1024, 768);
     project_->Start();
     project_->WaitForPreload();
