@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/config_interface.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "engine/console_hooks.h"
 #include "engine/engine_core.h"

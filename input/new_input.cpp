@@ -8,7 +8,7 @@
 #include "input/key_codes.h"
 #include "input/low_level_input.h"
 #include "input/low_level_input_source.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "input/widgets_input_manager.h"
 
 namespace Velto {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 
 namespace Velto {
 

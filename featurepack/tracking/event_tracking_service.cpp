@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/engine_core_access.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "io/json_manager.h"

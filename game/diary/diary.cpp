@@ -4,7 +4,7 @@
 #include "game/diary/diary_page_number.h"
 #include "game/diary/diary_tab.h"
 #include "game/inventory/inventory.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/class_field.h"

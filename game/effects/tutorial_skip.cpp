@@ -1,6 +1,6 @@
 #include "game/effects/tutorial_skip.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"

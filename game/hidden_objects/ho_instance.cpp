@@ -9,7 +9,7 @@
 #include "game/hidden_objects/frog_element.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "game/project/project_nodes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"

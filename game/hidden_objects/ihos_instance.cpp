@@ -6,7 +6,7 @@
 #include "game/items2/item_v2_pickup.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "game/project/project.h"
 #include "game/project/project_peers.h"
 #include "game/zoom/fullscreen_zoom_logic.h"

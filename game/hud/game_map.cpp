@@ -1,6 +1,6 @@
 #include "game/hud/game_map.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"

@@ -1,6 +1,6 @@
 #include "game/hud/hint_system.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/random.h"
 #include "game/hud/hint_compass.h"

@@ -2,7 +2,7 @@
 // and using it on scene objects.
 #include "game/inventory/inventory.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/porting_manager_interface.h"
 #include "game/inventory/grabbed_item_icon.h"

@@ -1,6 +1,6 @@
 #include "game/inventory/item.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
 #include "game/inventory/inventory.h"

@@ -6,7 +6,7 @@
 #include "game/items2/item_v2_def.h"
 #include "game/items2/item_v2_instance.h"
 #include "game/items2/item_v2_inv_slot.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"

@@ -1,7 +1,7 @@
 #include "game/items2/item_v2_widget.h"
 
 #include "core/engine_core_access.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/porting_manager_interface.h"
 #include "game/items2/item_v2_appearance.h"

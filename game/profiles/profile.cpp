@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/platform_helpers.h"

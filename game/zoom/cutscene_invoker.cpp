@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/kyve_interface.h"
 #include "game/objects/game_services.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "game/project/project.h"
 #include "hierarchy/achievement_codes.h"
 #include "hierarchy/achievement_event.h"

@@ -7,7 +7,7 @@
 #include "game/inventory/inventory.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "game/zoom/zoom_content.h"
 #include "game/zoom/zoom_scene.h"
 #include "hierarchy/achievement_event.h"

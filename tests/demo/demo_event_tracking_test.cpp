@@ -17,6 +17,7 @@
 #include "core/kyve_interface.h"
 #include "featurepack/services/feature_pack_impl.h"
 #include "featurepack/tracking/event_tracking_session.h"
+#include "game/diary/diary.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
@@ -227,8 +228,7 @@ TEST_F(DemoEventTrackingTest, WithReportingOffNoIdIsMadeAndNothingIsPosted) {
 }
 
 // The garden's intro skipped by a click, the hall's coin collected, its chest opened and its
-// key used on the door; then a second run that continues the save and puts the coin on the
-// pedestal.
+// key used on the door; then a second run that continues the save and opens the diary.
 TEST_F(DemoEventTrackingTest, TheGamesEventsReachTheServerInTheSessionTheSaveKeeps) {
     RecordingServer server(dir_, "server", {"--max-requests", "40", "--seconds", "120"});
     NameTheEndpoint(server.Endpoint());
@@ -242,10 +242,10 @@ TEST_F(DemoEventTrackingTest, TheGamesEventsReachTheServerInTheSessionTheSaveKee
     ASSERT_TRUE(intro->IsPlaying());
     ASSERT_TRUE(FramesUntil([&] { return skip->IsVisible(); }, 20));
     const std::string garden = intro->GetFullPath().substr(0, intro->GetFullPath().find('.'));
-    Click(kSkipX, kSkipY);
-    ASSERT_TRUE(FramesUntil([&] { return !intro->IsPlaying(); }, 10)) << "the click did not skip the intro";
-    ASSERT_TRUE(PastTheIntro()) << Current();
-
+    ASSERT_TRUE(PastTheIntro([&] {
+        Click(kSkipX, kSkipY);
+        EXPECT_FALSE(intro->IsPlaying()) << "the click did not skip the intro";
+    })) << Current();
     Click(512, 444);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
     Settle();
@@ -302,20 +302,20 @@ TEST_F(DemoEventTrackingTest, TheGamesEventsReachTheServerInTheSessionTheSaveKee
         "assert 'itemgooduse' in last and 'startcutscene' in last and 'skipcutscene' in last, last\n";
     EXPECT_EQ(CheckBatches(server, 0, {userId, garden, hall}, check), 0) << ReadFileBytes(server.LogFile());
 
-    // The second run continues the save in the hall and puts the coin on the pedestal.
+    // The second run continues the save in the hall and opens the diary by its button.
     ASSERT_TRUE(Start());
     ASSERT_TRUE(PastTheSplash()) << Current();
     Click(646, 358);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 80)) << Current();
     Settle();
+    const auto diary = Find<CDiary>("HUDScene.Diary");
+    ASSERT_TRUE(diary);
+    MoveTo(34, 114);
+    Click(34, 114);
+    ASSERT_TRUE(FramesUntil([&] { return diary->IsFullyShown(); }, 60));
+    // Read last: the copy's HUD would take the place of the game's own.
     const std::string savedId = SavedSessionId(kept, "Save_01_hall.kyvebin");
     EXPECT_TRUE(std::regex_match(savedId, std::regex("-?[0-9]+(:[0-9]+){10}"))) << savedId;
-    const auto bar2 = Find<CInventory>("HUDScene.Inventory");
-    const auto coin2 = Find<CItem>("HUDScene.Coin");
-    ASSERT_TRUE(bar2 && coin2);
-    TakeFromSlotAt(bar2, 227);
-    ASSERT_EQ(bar2->GetSelectedItem(), coin2);
-    Click(820, 600);
     Stop();
     ASSERT_TRUE(server.WaitForRequests(firstRun + 1));
     server.Stop();
@@ -330,8 +330,8 @@ TEST_F(DemoEventTrackingTest, TheGamesEventsReachTheServerInTheSessionTheSaveKee
         "events = [e for b in batches for e in b['events']]\n"
         "assert all(b['userid'] == user for b in batches), batches\n"
         "assert not [e for e in events if e['data']['event'] == 'startnewgame'], events\n"
-        "uses = [e for e in events if e['data']['event'] == 'itemgooduse']\n"
-        "assert len(uses) == 1 and uses[0]['sessionid'] == saved, events\n";
+        "opened = [e for e in events if e['data']['event'] == 'opendiary']\n"
+        "assert len(opened) == 1 and opened[0]['sessionid'] == saved, events\n";
     EXPECT_EQ(CheckBatches(server, firstRun, {userId, savedId}, secondRun), 0) << ReadFileBytes(server.LogFile());
 }
 

@@ -6,7 +6,7 @@
 #include "audio/ds_audio_system.h"
 #include "core/async_task.h"
 #include "core/clock.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/host.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
@@ -271,15 +271,18 @@ bool DemoGame::IntoTheGardenIntro() {
     return true;
 }
 
-bool DemoGame::PastTheIntro() {
+bool DemoGame::PastTheIntro(const std::function<void()>& endTheIntro) {
     const auto intro = Find<CCutsceneInvoker>("Scene.Intro");
     if (!intro)
         return false;
     // Its end points the drawer out; the highlight moves under the HUD as it shows.
     const auto highlight = Find<CHighLight>("Scene.Drawer highlight");
     // Two steps; the invoker covers the screen, so the sky takes the clicks.
-    for (int step = 0; step < 2 && intro->IsPlaying(); ++step)
-        Click(512, 200);
+    if (endTheIntro)
+        endTheIntro();
+    else
+        for (int step = 0; step < 2 && intro->IsPlaying(); ++step)
+            Click(512, 200);
     Frame();
     if (intro->IsPlaying())
         return false;

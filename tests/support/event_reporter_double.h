@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/service_creators.h"
 #include "support/null_engine_core.h"
 

@@ -1,4 +1,4 @@
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 
 #include "core/kyve_interface.h"
 
