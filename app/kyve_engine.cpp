@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/config_interface.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "engine/console_hooks.h"
 #include "engine/engine_core.h"
@@ -82,6 +83,8 @@ public:
         if (!project)
             return nullptr;
         projectHierarchy_ = project->GetHierarchy();
+        if (const std::shared_ptr<IEventReporter> reporter = core_->GetEventReporter())
+            reporter->SetProject(project);
         // The project lives as long as its tree, which Destroy clears after removing it.
         SetConsoleProject(project.get());
         return project;

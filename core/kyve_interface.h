@@ -18,7 +18,7 @@ namespace Velto {
 class CClassTypeInfo;
 class CDropDownList;
 class CEffectManager;
-class CEventReporter;
+class IEventReporter;
 class CMusicManager;
 class CProfileManager;
 class CResourceInformationManager;
@@ -80,7 +80,7 @@ public:
     virtual std::shared_ptr<IFileSystem> GetFileSystem() = 0;
     virtual std::shared_ptr<ILocaleSystem> GetLocaleSystem() = 0;
     virtual std::shared_ptr<IConfig> GetConfig() = 0;
-    virtual std::shared_ptr<CEventReporter> GetEventReporter() = 0;
+    virtual std::shared_ptr<IEventReporter> GetEventReporter() = 0;
     // A new empty value list of the kind; empty for a kind outside 5 .. 11.
     virtual std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t kind) = 0;
     virtual std::shared_ptr<CClassTypeInfo> FindClass(const std::string& name) = 0;

@@ -95,7 +95,7 @@ struct SServiceCreators {
     // The cache of particle effects.
     SServiceCreator<CEffectManager> particles;
     SReloadableServiceCreator<IKyveAtlasManager> atlases;
-    SServiceCreator<CEventReporter> eventReporter;
+    SServiceCreator<IEventReporter> eventReporter;
     SRendererCreator renderer;
     SServiceCreator<IAudioDevice> audioDevice;
     SSoundManagerCreator soundManager;

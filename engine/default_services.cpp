@@ -16,6 +16,7 @@
 #include "core/service_creators.h"
 #include "core/value_text.h"
 #include "engine/keep_alive.h"
+#include "featurepack/tracking/event_reporter.h"
 #include "game/effects/effect_manager.h"
 #include "game/profiles/profile_manager.h"
 #include "gfx/gfx_renderer.h"
@@ -243,6 +244,8 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
         };
     }
     Fill(creators.particles, [](const SServiceContext&) { return CreateEffectManager(); });
+    Fill(creators.eventReporter,
+         [](const SServiceContext&) -> std::shared_ptr<IEventReporter> { return std::make_shared<CEventReporter>(); });
     if (!creators.releaseHitMaps)
         creators.releaseHitMaps = DestroyHitmapCache;
     if (!creators.loadFonts) {

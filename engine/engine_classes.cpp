@@ -5,6 +5,7 @@
 #include "engine/renderer_exec.h"
 #include "engine/rtti_system_exec.h"
 #include "engine/sound_exec.h"
+#include "featurepack/tracking/event_tracking_session.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "input/input_classes.h"
 #include "reflection/reflection_classes.h"
@@ -28,6 +29,8 @@ void RegisterEngineClasses() {
     CRTTISystemExec::StaticClassInfo();
     CSoundExec::StaticClassInfo();
     CRendererExec::StaticClassInfo();
+    // The project makes the session object by its class name.
+    CEventTrackingSession::StaticClassInfo();
 }
 
 } // namespace Velto

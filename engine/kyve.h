@@ -32,7 +32,7 @@ public:
     std::shared_ptr<IFileSystem> GetFileSystem() override { return fileSystem_; }
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale_; }
     std::shared_ptr<IConfig> GetConfig() override { return config_; }
-    std::shared_ptr<CEventReporter> GetEventReporter() override { return eventReporter_; }
+    std::shared_ptr<IEventReporter> GetEventReporter() override { return eventReporter_; }
     std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t kind) override;
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string& name) override;
     std::shared_ptr<CSchemaSelection> CreateSchemaSelection() override;
@@ -164,7 +164,7 @@ private:
     std::shared_ptr<ILocaleSystem> locale_;
     std::shared_ptr<CEffectManager> effectManager_;
     std::shared_ptr<IKyveAtlasManager> atlases_;
-    std::shared_ptr<CEventReporter> eventReporter_;
+    std::shared_ptr<IEventReporter> eventReporter_;
     std::shared_ptr<IGfxRenderer> renderer_;
     std::shared_ptr<IAudioDevice> audioDevice_;
     std::shared_ptr<CSoundManager> soundManager_;

@@ -8,7 +8,7 @@
 #include "input/key_codes.h"
 #include "input/low_level_input.h"
 #include "input/low_level_input_source.h"
-#include "input/touch_used_hook.h"
+#include "core/event_reporter_interface.h"
 #include "input/widgets_input_manager.h"
 
 namespace Velto {
@@ -245,8 +245,8 @@ void CNewInput::DispatchEvents(std::vector<SLowLevelEvent>& events, IWidgetsInpu
             lastInputPosition_ = event.touch.position;
             HandleTouch(event.touch);
             if (!touchUsedReported_) {
-                if (ITouchUsedHook* hook = GetTouchUsedHook())
-                    hook->ReportTouchUsed();
+                if (const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter())
+                    reporter->ReportTouchUsed();
                 touchUsedReported_ = true;
             }
             break;

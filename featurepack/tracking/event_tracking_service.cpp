@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/engine_core_access.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
 #include "io/json_manager.h"
@@ -119,7 +119,7 @@ void EventTrackingService::TrackSessionEvent(const std::string& fragment, std::i
         newSession_ = false;
         // The reporter's record comes back through here, so it is queued first.
         IKyve* core = GetEngineCore();
-        if (const std::shared_ptr<CEventReporter> reporter = core ? core->GetEventReporter() : nullptr)
+        if (const std::shared_ptr<IEventReporter> reporter = core ? core->GetEventReporter() : nullptr)
             reporter->ReportStartNewGame();
     }
     std::string record;

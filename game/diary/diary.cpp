@@ -4,7 +4,7 @@
 #include "game/diary/diary_page_number.h"
 #include "game/diary/diary_tab.h"
 #include "game/inventory/inventory.h"
-#include "game/project/game_event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/class_field.h"
@@ -168,11 +168,11 @@ void CDiary::OnOpened() {
         for (const std::shared_ptr<CHierarchyObject>& object : labels->GetObjects())
             if (auto* label = dynamic_cast<CDiaryPageNumber*>(object.get()))
                 label->Refresh();
-    IEventReporter* reporter = GetEventReporter();
-    if (reporter == nullptr)
+    const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter();
+    if (!reporter)
         return;
     const std::string path = GetFullPath();
-    reporter->ReportOpenDiary(path.substr(0, path.find('.')));
+    reporter->ReportOpenDiary(path.substr(0, path.find('.')).c_str());
 }
 
 } // namespace Velto

@@ -3,7 +3,7 @@
 #include "core/kyve_interface.h"
 #include "core/path_utils.h"
 #include "game/diary/strategy_guide_popup_switcher.h"
-#include "game/project/game_event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_event_info.h"
 #include "input/widgets_input_manager.h"
@@ -536,7 +536,7 @@ void CStrategyGuide::OnEnter() {
         PreparePageBuffers();
         ShowPage(currentPageIndex_, true);
     }
-    if (IEventReporter* reporter = GetEventReporter())
+    if (const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter())
         reporter->ReportOpenStrategyGuide();
     if (IsVisible())
         RequestFlickGesture(true);

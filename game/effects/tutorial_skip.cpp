@@ -1,6 +1,6 @@
 #include "game/effects/tutorial_skip.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
@@ -22,8 +22,8 @@ void SkipTutorial(ITutorialObjectTarget& step, const std::string& stepPath,
         step.EndStep(true);
     }
     if (IKyve* core = GetEngineCore())
-        if (const std::shared_ptr<CEventReporter> reporter = core->GetEventReporter())
-            reporter->ReportSkipTutorial(stepPath);
+        if (const std::shared_ptr<IEventReporter> reporter = core->GetEventReporter())
+            reporter->ReportSkipTutorial(stepPath.c_str());
 }
 
 } // namespace Velto

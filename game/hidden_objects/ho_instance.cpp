@@ -9,7 +9,7 @@
 #include "game/hidden_objects/frog_element.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
-#include "game/project/game_event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "game/project/project_nodes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
@@ -324,8 +324,8 @@ void CHOInstance::StartHoGame() {
     const std::shared_ptr<CHOInventory> inventory = GetHOInventoryFor();
     if (!self || !inventory->BeginInstance(self))
         return;
-    if (IEventReporter* reporter = GetEventReporter(); reporter != nullptr && reportedPlayTime_ == 0)
-        reporter->ReportStartHO(GetFullPath());
+    if (const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter(); reporter && reportedPlayTime_ == 0)
+        reporter->ReportStartHoGame(GetFullPath().c_str());
     reportClockMark_ = ClockMark(ReadClock());
     if (firstTimeStarted_) {
         FireTrigger("On HO Instance Started");
@@ -406,14 +406,15 @@ void CHOInstance::Pause() {
 void CHOInstance::CompleteInstance() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     AdvanceReportedPlayTime();
-    if (IEventReporter* reporter = GetEventReporter()) {
+    if (const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter()) {
+        const std::string path = GetFullPath();
         if (minigameShown_)
             if (IMinigameTarget* minigame = TargetMinigame())
-                reporter->ReportHOMinigameUsed(GetFullPath(), minigame->GetElapsedTime());
+                reporter->ReportHoMinigameUsed(path.c_str(), minigame->GetElapsedTime());
         if (minigameShown_)
             if (std::shared_ptr<CHoMinigameBase> host = GetHoMinigame(); host || (host = lastHost_.lock()))
-                reporter->ReportHOMinigameUsed(GetFullPath(), host->UpdateActiveTime());
-        reporter->ReportFinishHO(GetFullPath(), reportedPlayTime_);
+                reporter->ReportHoMinigameUsed(path.c_str(), host->UpdateActiveTime());
+        reporter->ReportFinishHo(path.c_str(), reportedPlayTime_);
     }
     callOnFinishedEvents_ = !builtInLocation_;
     running_ = false;

@@ -6,7 +6,7 @@
 #include "game/items2/item_v2_pickup.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
-#include "game/project/game_event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "game/project/project.h"
 #include "game/project/project_peers.h"
 #include "game/zoom/fullscreen_zoom_logic.h"
@@ -172,8 +172,8 @@ bool CIHOSInstance::Start() {
     ihosEnabled = true;
     inventory = list;
     finishDeferred_ = false;
-    if (IEventReporter* reporter = GetEventReporter(); reporter != nullptr && playTime_ == 0)
-        reporter->ReportStartIHOS(GetFullPath());
+    if (const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter(); reporter && playTime_ == 0)
+        reporter->ReportStartIhos(GetFullPath().c_str());
     playMark_ = static_cast<std::int32_t>(
         std::min<std::uint32_t>(ReadClock(), static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())));
     const bool resumed = slotsLayout.Lock() != nullptr;
@@ -215,8 +215,8 @@ void CIHOSInstance::Finish() {
         hud->SetMode(kHudModeInventory, nullptr);
     LeaveRunningList();
     AccountPlayTime();
-    if (IEventReporter* reporter = GetEventReporter())
-        reporter->ReportFinishIHOS(GetFullPath(), playTime_);
+    if (const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter())
+        reporter->ReportFinishIhos(GetFullPath().c_str(), playTime_);
     RunEventActions("OnFinishing");
     const std::shared_ptr<CHierarchyObject> owner = GetHierarchyOwner();
     if (auto* host = dynamic_cast<IMinigameHost*>(owner.get()))

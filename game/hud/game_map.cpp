@@ -1,6 +1,6 @@
 #include "game/hud/game_map.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"
@@ -190,8 +190,8 @@ void CGameMap::ShowMap(bool instant) {
     }
     mapVisible_ = true;
     if (IKyve* core = GetEngineCore())
-        if (const std::shared_ptr<CEventReporter> reporter = core->GetEventReporter())
-            reporter->ReportShowMap(GetFullPath());
+        if (const std::shared_ptr<IEventReporter> reporter = core->GetEventReporter())
+            reporter->ReportShowMap(GetFullPath().c_str());
     RefreshMap();
 }
 

@@ -1,6 +1,6 @@
 #include "game/hud/hint_system.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/random.h"
 #include "game/hud/hint_compass.h"
@@ -216,7 +216,7 @@ bool CHintSystem::IsChargedHint(const SHintData& step) {
 
 void CHintSystem::ReportUseHint(const SHintData& step) const {
     IKyve* core = GetEngineCore();
-    const std::shared_ptr<CEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr;
+    const std::shared_ptr<IEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr;
     if (!reporter)
         return;
     std::string path;
@@ -235,7 +235,7 @@ void CHintSystem::ReportUseHint(const SHintData& step) const {
     default: break;
     }
     const bool counts = step.object ? ObjectCountsAsHint(step.object) : ObjectCountsAsHint(step.minigame);
-    reporter->ReportUseHint(path, counts);
+    reporter->ReportUseHint(path.c_str(), counts);
 }
 
 // The recharge.

@@ -1,7 +1,7 @@
 #include "game/hud/tutorial_object.h"
 
 #include "core/engine_core_access.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "game/effects/tutorial_skip.h"
 #include "game/hidden_objects/ho_inventory.h"

@@ -2,7 +2,7 @@
 // and using it on scene objects.
 #include "game/inventory/inventory.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/porting_manager_interface.h"
 #include "game/inventory/grabbed_item_icon.h"
@@ -483,12 +483,13 @@ bool CInventory::FinishUse(const std::shared_ptr<CHierarchyObject>& target, cons
     InvokeDelayed2(std::static_pointer_cast<CInventory>(GetSelf()), &CInventory::OnUseNotice, notice, item, -1.0f);
     if (code == SUseNotice::kGoodUse) {
         IKyve* core = GetEngineCore();
-        const std::shared_ptr<CEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr;
+        const std::shared_ptr<IEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr;
         if (reporter) {
             CHierarchy* hierarchy = GetOwningHierarchy();
             const std::string name = hierarchy != nullptr ? hierarchy->GetName() : std::string();
             const float seconds = hierarchy != nullptr ? hierarchy->GetTotalTime() : 0.0f;
-            reporter->ReportItemGoodUse(item ? item->GetFullPath() : std::string(), name,
+            const std::string path = item ? item->GetFullPath() : std::string();
+            reporter->ReportItemGoodUse(path.c_str(), name.c_str(),
                                         static_cast<std::int32_t>(seconds * 1000.0f));
         }
     }

@@ -1,6 +1,6 @@
 #include "game/inventory/item.h"
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
 #include "game/inventory/inventory.h"
@@ -298,7 +298,7 @@ bool CItem::Collect(const ItemEventRecord& request) {
 
 void CItem::ReportCollected() const {
     IKyve* core = GetEngineCore();
-    const std::shared_ptr<CEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr;
+    const std::shared_ptr<IEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr;
     if (!reporter)
         return;
     std::string location;
@@ -308,7 +308,7 @@ void CItem::ReportCollected() const {
         if (found && !found->GetObjects().empty() && found->GetObjects().front())
             location = found->GetObjects().front()->GetName();
     }
-    reporter->ReportItemCollect(GetFullPath(), location);
+    reporter->ReportItemCollect(GetFullPath().c_str(), location.c_str());
 }
 
 void CItem::FirePickedFromLocation(bool withSound) {

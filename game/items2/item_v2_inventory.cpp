@@ -6,7 +6,7 @@
 #include "game/items2/item_v2_def.h"
 #include "game/items2/item_v2_instance.h"
 #include "game/items2/item_v2_inv_slot.h"
-#include "game/project/game_event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -236,13 +236,13 @@ bool CItemV2Inventory::CollectItem(const std::shared_ptr<CItemV2Instance>& insta
 }
 
 void CItemV2Inventory::ReportCollected(const std::shared_ptr<CItemV2Instance>& instance) const {
-    IEventReporter* reporter = GetEventReporter();
-    if (reporter == nullptr)
+    const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter();
+    if (!reporter)
         return;
     const std::shared_ptr<CItemV2Def> definition = instance->GetItemDef();
     const CHierarchy* hierarchy = GetOwningHierarchy();
-    reporter->ReportItemCollected(definition ? definition->GetItemName() : std::string(),
-                                  hierarchy != nullptr ? hierarchy->GetName() : std::string());
+    const std::string name = definition ? definition->GetItemName() : std::string();
+    reporter->ReportItemCollect(name.c_str(), hierarchy != nullptr ? hierarchy->GetName().c_str() : "");
 }
 
 bool CItemV2Inventory::CollectItems(std::vector<std::shared_ptr<CItemV2Instance>>& list) {

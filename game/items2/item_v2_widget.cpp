@@ -1,7 +1,7 @@
 #include "game/items2/item_v2_widget.h"
 
 #include "core/engine_core_access.h"
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/porting_manager_interface.h"
 #include "game/items2/item_v2_appearance.h"
@@ -598,12 +598,13 @@ void CItemV2Widget::DropOn(const std::shared_ptr<CHierarchyObject>& object) {
         return;
     if (progress) {
         IKyve* core = GetEngineCore();
-        if (const std::shared_ptr<CEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr) {
+        if (const std::shared_ptr<IEventReporter> reporter = core != nullptr ? core->GetEventReporter() : nullptr) {
             CHierarchy* hierarchy = GetOwningHierarchy();
             const std::string name = hierarchy != nullptr ? hierarchy->GetName() : std::string();
             const float seconds = hierarchy != nullptr ? hierarchy->GetTotalTime() : 0.0f;
             const std::shared_ptr<CItemV2Def> definition = item->GetItemDef();
-            reporter->ReportItemGoodUse(definition ? definition->GetItemName() : std::string(), name,
+            const std::string itemName = definition ? definition->GetItemName() : std::string();
+            reporter->ReportItemGoodUse(itemName.c_str(), name.c_str(),
                                         static_cast<std::int32_t>(seconds * 1000.0f));
         }
     }

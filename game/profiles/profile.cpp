@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
 #include "core/platform_helpers.h"
@@ -213,7 +213,7 @@ std::shared_ptr<CProfileManager> EngineProfileManager() {
     return core ? core->GetProfileManager() : nullptr;
 }
 
-std::shared_ptr<CEventReporter> EventReporter() {
+std::shared_ptr<IEventReporter> EventReporter() {
     IKyve* core = GetEngineCore();
     return core ? core->GetEventReporter() : nullptr;
 }
@@ -292,21 +292,21 @@ void CProfile::SetDifficulty(std::int32_t difficulty) {
     difficulty_ = difficulty;
     if (const std::shared_ptr<CProfileManager> manager = manager_.lock())
         manager->NotifyDifficultyChanged(SelfForMonitors(), difficulty);
-    if (const std::shared_ptr<CEventReporter> reporter = EventReporter())
+    if (const std::shared_ptr<IEventReporter> reporter = EventReporter())
         reporter->ReportDifficultyChanged(difficulty);
 }
 
 void CProfile::SetVoiceoversEnabled(bool on) {
     if (on != voiceoversEnabled_) {
-        if (const std::shared_ptr<CEventReporter> reporter = EventReporter())
-            reporter->ReportVoiceoversEnabledChanged(on);
+        if (const std::shared_ptr<IEventReporter> reporter = EventReporter())
+            reporter->ReportVoiceOversEnabledChanged(on);
     }
     voiceoversEnabled_ = on;
 }
 
 void CProfile::SetLeftHandedMode(bool on) {
     if (on != leftHandedMode_) {
-        if (const std::shared_ptr<CEventReporter> reporter = EventReporter())
+        if (const std::shared_ptr<IEventReporter> reporter = EventReporter())
             reporter->ReportLeftHandedModeChanged(on);
     }
     leftHandedMode_ = on;

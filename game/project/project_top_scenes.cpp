@@ -99,6 +99,8 @@ void CProject::AttachTopScenes(bool loadIfMissing, bool enterZoomGroups) {
         }
         if (enterZoomGroups && currentNode_ && FindGameContentOf(currentNode_.get()) == content)
             content->EnterZoomGroups(currentNode_);
+        // The scene now holds the HUD, and with it the playthrough's tracking session.
+        EnsureEventTrackingSession(sceneHierarchy_);
         return;
     }
     if (sceneHierarchy_ && loadIfMissing && content) {

@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/kyve_interface.h"
 #include "game/objects/game_services.h"
-#include "game/project/game_event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "game/project/project.h"
 #include "hierarchy/achievement_codes.h"
 #include "hierarchy/achievement_event.h"
@@ -276,8 +276,8 @@ void CCutsceneInvoker::Start() {
         }
     }
     startTime_ = GetMillisecondsSinceStart();
-    if (IEventReporter* reporter = GetEventReporter())
-        reporter->ReportStartCutscene(GetFullPath());
+    if (const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter())
+        reporter->ReportStartCutscene(GetFullPath().c_str());
     SetNoInput(false);
     ShowNow();
     bool delayedByHud = false;
@@ -345,10 +345,11 @@ void CCutsceneInvoker::AllowCommentVoices(bool allowed) const {
 
 void CCutsceneInvoker::SkipCutscene() {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
-    if (IEventReporter* reporter = GetEventReporter()) {
+    if (const std::shared_ptr<IEventReporter> reporter = GetCoreEventReporter()) {
         CHierarchy* hierarchy = GetOwningHierarchy();
         if (hierarchy != nullptr && !hierarchy->IsFinishingAnimations())
-            reporter->ReportSkipCutscene(GetFullPath(), GetMillisecondsSinceStart() - startTime_);
+            reporter->ReportSkipCutscene(GetFullPath().c_str(),
+                                         static_cast<std::int32_t>(GetMillisecondsSinceStart() - startTime_));
     }
     if (achievementEventsPosted_) {
         PostAchievementEvent(keepAlive, kCutscene, kInstanceEnded, kSkipped, keepAlive, kUntimed);

@@ -7,7 +7,7 @@
 #include "game/inventory/inventory.h"
 #include "game/objects/game_services.h"
 #include "game/profiles/profile_manager.h"
-#include "game/project/game_event_reporter.h"
+#include "core/event_reporter_interface.h"
 #include "game/zoom/zoom_content.h"
 #include "game/zoom/zoom_scene.h"
 #include "hierarchy/achievement_event.h"
@@ -485,8 +485,8 @@ void CBaseMinigame::Activate() {
     firstTimeStarted_ = false;
     if (GetProjectOwner())
         clockSample_ = ReadGameClock();
-    if (IEventReporter* reporter = reportsEvents_ ? GetEventReporter() : nullptr)
-        reporter->ReportStartMinigame(GetFullPath());
+    if (const std::shared_ptr<IEventReporter> reporter = reportsEvents_ ? GetCoreEventReporter() : nullptr)
+        reporter->ReportStartMinigame(GetFullPath().c_str());
 }
 
 void CBaseMinigame::Deactivate() {
@@ -525,12 +525,12 @@ void CBaseMinigame::Finish() {
     if (!IsTimeFrozen())
         elapsed_ += clock - clockSample_;
     clockSample_ = clock;
-    if (IEventReporter* reporter = reportsEvents_ ? GetEventReporter() : nullptr) {
+    if (const std::shared_ptr<IEventReporter> reporter = reportsEvents_ ? GetCoreEventReporter() : nullptr) {
+        const std::string path = GetFullPath();
         if (wasSkipping)
-            reporter->ReportSkipMinigame(GetFullPath(),
-                                         elapsed_ - static_cast<std::int32_t>(GetParTime() * 1000.0f));
+            reporter->ReportSkipMinigame(path.c_str(), elapsed_ - static_cast<std::int32_t>(GetParTime() * 1000.0f));
         else
-            reporter->ReportFinishMinigame(GetFullPath(), elapsed_);
+            reporter->ReportFinishMinigame(path.c_str(), elapsed_);
     }
     if (IMinigameHost* host = GetHost())
         host->RequestSave();

@@ -30,7 +30,6 @@
 #include "io/locale_system.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
-#include "game/project/game_event_reporter.h"
 #include "game/zoom/ho_switcher.h"
 #include "input/core_services.h"
 #include "input/cursor.h"
@@ -41,6 +40,7 @@
 #include "widgets/label.h"
 #include "widgets/panel.h"
 #include "support/demo_game.h"
+#include "support/event_reporter_double.h"
 #include "support/freetype_ink.h"
 #include "support/golden_frames.h"
 #include "support/test_support.h"
@@ -48,15 +48,9 @@
 namespace Velto {
 namespace {
 
-class RecordingReporter final : public IEventReporter {
+class RecordingReporter final : public Velto::Test::NullEventReporter {
 public:
-    RecordingReporter() { SetEventReporter(this); }
-    ~RecordingReporter() override { SetEventReporter(nullptr); }
-    RecordingReporter(const RecordingReporter&) = delete;
-    RecordingReporter& operator=(const RecordingReporter&) = delete;
-    void ReportStartCutscene(const std::string&) override {}
-    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
-    void ReportStartHO(const std::string& path) override { started.push_back(path); }
+    void ReportStartHoGame(const char* path) override { started.push_back(Velto::Test::PathText(path)); }
     std::vector<std::string> started;
 };
 
@@ -115,14 +109,14 @@ protected:
 };
 
 TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameChoosesItsItemsAndTakesClicks) {
-    RecordingReporter reporter;
+    const auto reporter = Velto::Test::ReporterForNextCore<RecordingReporter>();
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheHall()) << Current();
     const auto hatch = Find<CHOSwitcher>("Scene.Hatch");
     ASSERT_TRUE(hatch);
     EXPECT_TRUE(hatch->IsActive()) << "the attic's game waits for its enter";
-    EXPECT_TRUE(reporter.started.empty());
+    EXPECT_TRUE(reporter->started.empty());
 
     // The hatch lies at (600, 16), 112 x 56.
     ASSERT_TRUE(UpTheHatch()) << Current();
@@ -131,8 +125,8 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameChoosesItsItemsAndTakesCli
     ASSERT_TRUE(game && candle);
     EXPECT_TRUE(game->IsActive());
     EXPECT_FALSE(game->IsLaunchOnEnter());
-    ASSERT_EQ(reporter.started.size(), 1u);
-    EXPECT_EQ(reporter.started[0], game->GetFullPath());
+    ASSERT_EQ(reporter->started.size(), 1u);
+    EXPECT_EQ(reporter->started[0], game->GetFullPath());
     const std::shared_ptr<ICursor> cursor = GetCoreCursor();
     ASSERT_TRUE(cursor);
     EXPECT_EQ(cursor->GetCursor(1).name, "Custom 1");

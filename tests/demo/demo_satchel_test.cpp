@@ -25,9 +25,9 @@
 #include "game/items2/item_v2_pickup.h"
 #include "game/items2/item_v2_widget.h"
 #include "game/objects/active_element.h"
-#include "game/project/game_event_reporter.h"
 #include "hierarchy/hierarchy.h"
 #include "support/demo_game.h"
+#include "support/event_reporter_double.h"
 #include "support/golden_checks.h"
 #include "support/golden_frames.h"
 #include "support/test_support.h"
@@ -35,16 +35,10 @@
 namespace Velto {
 namespace {
 
-class CollectReporter final : public IEventReporter {
+class CollectReporter final : public Velto::Test::NullEventReporter {
 public:
-    CollectReporter() { SetEventReporter(this); }
-    ~CollectReporter() override { SetEventReporter(nullptr); }
-    CollectReporter(const CollectReporter&) = delete;
-    CollectReporter& operator=(const CollectReporter&) = delete;
-    void ReportStartCutscene(const std::string&) override {}
-    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
-    void ReportItemCollected(const std::string& item, const std::string& hierarchy) override {
-        collected.push_back(item + " in " + hierarchy);
+    void ReportItemCollect(const char* item, const char* hierarchy) override {
+        collected.push_back(Velto::Test::PathText(item) + " in " + Velto::Test::PathText(hierarchy));
     }
     std::vector<std::string> collected;
 };
@@ -94,7 +88,7 @@ protected:
 };
 
 TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
-    CollectReporter reporter;
+    const auto reporter = Velto::Test::ReporterForNextCore<CollectReporter>();
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheHall()) << Current();
@@ -139,7 +133,7 @@ TEST_F(DemoSatchelTest, TheMatchesGoIntoTheSatchelAndLightTheFireAndTheCandle) {
     EXPECT_EQ(pickup->pickupsCount, 0);
     Click(kMatchesX, kMatchesY);
     ASSERT_TRUE(FramesUntil([&] { return slot->GetInstance() == matches; }, 4));
-    EXPECT_EQ(reporter.collected,
+    EXPECT_EQ(reporter->collected,
               (std::vector<std::string>{"Matches in " + satchel->GetOwningHierarchy()->GetName()}));
     EXPECT_FALSE(pickup->HasItem());
     EXPECT_FALSE(pickup->IsEnabled()) << "used up, it fades out";

@@ -123,7 +123,7 @@ TEST_F(InputServiceTest, AQuietFrameWithThePointerInsideRefreshesThePointerOver)
 }
 
 TEST_F(InputServiceTest, TouchesAreKeptAndTheFirstIsReportedOncePerProcess) {
-    CountingTouchUsedHook hook;
+    CountingTouchReports touches;
     Queue().OnTouchBegin(4, {10.0f, 20.0f}, true);
     Frame();
     EXPECT_TRUE(input_->HasActiveTouches());
@@ -136,7 +136,7 @@ TEST_F(InputServiceTest, TouchesAreKeptAndTheFirstIsReportedOncePerProcess) {
     Queue().OnTouchCancel(5, {1.0f, 1.0f}, false);
     Frame();
     EXPECT_FALSE(input_->HasActiveTouches());
-    EXPECT_EQ(hook.reports, 1);
+    EXPECT_EQ(touches.Reports(), 1);
 }
 
 TEST_F(InputServiceTest, TheLeftButtonDrivesTheMouseTouch) {

@@ -6,6 +6,7 @@
 #include "audio/ds_audio_system.h"
 #include "core/async_task.h"
 #include "core/clock.h"
+#include "core/event_reporter_interface.h"
 #include "core/host.h"
 #include "core/kyve_interface.h"
 #include "core/platform_helpers.h"
@@ -120,6 +121,9 @@ bool DemoGame::Start() {
         ADD_FAILURE() << "the demo's project_test.kyveproject did not load";
         return false;
     }
+    // As the program does: the reporter's project is the one just loaded.
+    if (const std::shared_ptr<IEventReporter> reporter = core->GetEventReporter())
+        reporter->SetProject(project_);
     renderer->SetSizes(1024, 768, 1024, 768, 1024, 768);
     project_->Start();
     project_->WaitForPreload();
@@ -267,15 +271,18 @@ bool DemoGame::IntoTheGardenIntro() {
     return true;
 }
 
-bool DemoGame::PastTheIntro() {
+bool DemoGame::PastTheIntro(const std::function<void()>& endTheIntro) {
     const auto intro = Find<CCutsceneInvoker>("Scene.Intro");
     if (!intro)
         return false;
     // Its end points the drawer out; the highlight moves under the HUD as it shows.
     const auto highlight = Find<CHighLight>("Scene.Drawer highlight");
     // Two steps; the invoker covers the screen, so the sky takes the clicks.
-    for (int step = 0; step < 2 && intro->IsPlaying(); ++step)
-        Click(512, 200);
+    if (endTheIntro)
+        endTheIntro();
+    else
+        for (int step = 0; step < 2 && intro->IsPlaying(); ++step)
+            Click(512, 200);
     Frame();
     if (intro->IsPlaying())
         return false;

@@ -84,8 +84,8 @@ protected:
     bool IntoTheGardenIntro();
     // Clicks through the garden's intro while it plays, a step a click, then through the
     // drawer's highlight and the three steps of the map and bar's; true once they are over
-    // and the black bars are out.
-    bool PastTheIntro();
+    // and the black bars are out. endTheIntro, when given, ends the intro in place of the clicks.
+    bool PastTheIntro(const std::function<void()>& endTheIntro = nullptr);
     // Into the garden and past its intro.
     bool IntoTheGarden();
     // On through the garden's arrow into the hall, its fade-in over.

@@ -3,7 +3,7 @@
 // locations made for scenes of the project, a location switcher that logs its travel instead
 // of switching, a hint service answering per scene, a reporter of "showmap", a profile
 // manager and a recording renderer, so the markers are real graphics objects.
-#include "core/event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/hud/game_map.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"
@@ -29,9 +29,9 @@ public:
     void SwitchToTarget() override;
 };
 
-class RecordingShowMaps final : public CEventReporter {
+class RecordingShowMaps final : public NullEventReporter {
 public:
-    void ReportShowMap(const std::string& path) override { reports.push_back("showmap " + path); }
+    void ReportShowMap(const char* path) override { reports.push_back("showmap " + PathText(path)); }
     std::vector<std::string> reports;
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "input/input_types.h"
-#include "input/touch_used_hook.h"
+#include "support/event_reporter_double.h"
 #include "input/widgets_input_manager.h"
 
 namespace Velto::Test {
@@ -136,14 +136,26 @@ private:
     std::weak_ptr<IHierarchy> root_;
 };
 
-class CountingTouchUsedHook final : public ITouchUsedHook {
+// An engine core of its own, current while it lives, whose reporter counts the touch reports.
+class CountingTouchReports final {
 public:
-    int reports = 0;
-    CountingTouchUsedHook() { SetTouchUsedHook(this); }
-    ~CountingTouchUsedHook() override { SetTouchUsedHook(nullptr); }
-    CountingTouchUsedHook(const CountingTouchUsedHook&) = delete;
-    CountingTouchUsedHook& operator=(const CountingTouchUsedHook&) = delete;
-    void ReportTouchUsed() override { ++reports; }
+    CountingTouchReports() : previous_(GetEngineCore()) {
+        core_.eventReporter = reporter_;
+        SetEngineCore(&core_);
+    }
+    ~CountingTouchReports() { SetEngineCore(previous_); }
+    CountingTouchReports(const CountingTouchReports&) = delete;
+    CountingTouchReports& operator=(const CountingTouchReports&) = delete;
+    int Reports() const { return reporter_->reports; }
+
+private:
+    struct Counter final : NullEventReporter {
+        void ReportTouchUsed() override { ++reports; }
+        int reports = 0;
+    };
+    NullEngineCore core_;
+    std::shared_ptr<Counter> reporter_ = std::make_shared<Counter>();
+    IKyve* previous_;
 };
 
 } // namespace Velto::Test

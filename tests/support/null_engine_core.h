@@ -58,8 +58,8 @@ public:
     std::shared_ptr<IFileSystem> GetFileSystem() override { return fileSystem; }
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() override { return locale; }
     std::shared_ptr<IConfig> GetConfig() override { return config; }
-    std::shared_ptr<CEventReporter> eventReporter;
-    std::shared_ptr<CEventReporter> GetEventReporter() override { return eventReporter; }
+    std::shared_ptr<IEventReporter> eventReporter;
+    std::shared_ptr<IEventReporter> GetEventReporter() override { return eventReporter; }
     std::shared_ptr<CDropDownList> CreateDropDownList(std::int32_t) override { return nullptr; }
     std::shared_ptr<CSchemaSelection> CreateSchemaSelection() override { return nullptr; }
     std::shared_ptr<CClassTypeInfo> FindClass(const std::string&) override { return nullptr; }
@@ -147,8 +147,9 @@ public:
     bool HasEditorModeListeners() override { return editorModeListeners; }
     std::shared_ptr<IGfxRenderer> GetRenderer() override { return renderer; }
     std::shared_ptr<IJSONManager> GetJSONManager() override { return json; }
-    void SetFeaturePack(const std::shared_ptr<IFeaturePack>&) override {}
-    std::shared_ptr<IFeaturePack> GetFeaturePack() override { return nullptr; }
+    std::shared_ptr<IFeaturePack> featurePack;
+    void SetFeaturePack(const std::shared_ptr<IFeaturePack>& pack) override { featurePack = pack; }
+    std::shared_ptr<IFeaturePack> GetFeaturePack() override { return featurePack; }
     void AddCoreListener(const std::shared_ptr<ICoreListener>&) override {}
     void RemoveCoreListener(const std::shared_ptr<ICoreListener>&) override {}
     bool DispatchToCoreListeners(std::int32_t) override { return false; }

@@ -1,8 +1,6 @@
 #pragma once
-// A stand-in for event tracking as the game project meets it, registered under the real
-// class name ("CEventTrackingSession") in tests/game/project/project_zoom_test.cpp, and a
-// zoom scene that records the project's calls ("CTestRecordingZoomScene"). The zoom-scene
-// list and the feature pack install themselves for their lifetime.
+// A zoom scene that records the project's calls ("CTestRecordingZoomScene"), the zoom-scene
+// list that installs itself for its lifetime, and a feature pack whose tracking does nothing.
 #include "core/feature_pack.h"
 #include "core/kyve_interface.h"
 #include "game/zoom/zoom_scene.h"
@@ -37,13 +35,6 @@ public:
     }
 
     std::vector<std::string> calls;
-};
-
-class CEventTrackingSessionStandIn : public CHierarchyObject {
-public:
-    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
-    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
-    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
 
 // The global zoom-scene list: the scenes a test adds, in that order.

@@ -9,7 +9,7 @@
 #include "game/diary/diary_tab.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/item.h"
-#include "game/project/game_event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "reflection/class_registration.h"
 #include "scene/scenario.h"
 #include "support/game_kit.h"
@@ -38,13 +38,10 @@ VELTO_RTTI_CLASS(CButtonLookScenario, CScenario, "CTestButtonLookScenario", 0);
 
 namespace {
 
-class RecordingOpenings final : public IEventReporter {
+class RecordingOpenings final : public InstalledEventReporter {
 public:
-    RecordingOpenings() { SetEventReporter(this); }
-    ~RecordingOpenings() override { SetEventReporter(nullptr); }
-    void ReportStartCutscene(const std::string&) override {}
-    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
-    void ReportOpenDiary(const std::string& path) override { opened.push_back(path); }
+    using InstalledEventReporter::InstalledEventReporter;
+    void ReportOpenDiary(const char* path) override { opened.push_back(PathText(path)); }
     std::vector<std::string> opened;
 };
 
@@ -232,7 +229,7 @@ TEST_F(DiaryButtonTest, EveryClickTogglesUnlessAnItemIsCarriedOutOfTheBar) {
 TEST_F(DiaryButtonTest, OpeningBlocksAndClosesTheInventoryReportsPlaysAndCancelsTheHint) {
     const auto inventory = Make<CInventory>("Inventory");
     RecordingHintService hints(log);
-    RecordingOpenings openings;
+    RecordingOpenings openings(core);
     LogEvent(button, "OnDiaryShow");
     LogEvent(button, "OnDiaryHide");
     owner->playedSounds.clear();

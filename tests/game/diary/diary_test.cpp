@@ -1,5 +1,5 @@
 #include "diary_book_support.h"
-#include "game/project/game_event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/rtti_cast.h"
 #include "scene/scene_guard_hook.h"
@@ -12,13 +12,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class RecordingDiaryReporter final : public IEventReporter {
+class RecordingDiaryReporter final : public Test::InstalledEventReporter {
 public:
-    RecordingDiaryReporter() { SetEventReporter(this); }
-    ~RecordingDiaryReporter() override { SetEventReporter(nullptr); }
-    void ReportStartCutscene(const std::string&) override {}
-    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
-    void ReportOpenDiary(const std::string& path) override { opened.push_back(path); }
+    using InstalledEventReporter::InstalledEventReporter;
+    void ReportOpenDiary(const char* path) override { opened.push_back(Test::PathText(path)); }
     Names opened;
 };
 
@@ -147,7 +144,7 @@ TEST_F(DiaryTest, OpeningRefreshesThePageNumbersAndReportsTheRootOfThePath) {
     diary->OnOpened();
     EXPECT_EQ(label->GetText(), "1");
 
-    RecordingDiaryReporter reporter;
+    RecordingDiaryReporter reporter(core);
     diary->OnOpened();
     const auto hud = Make<CWidget>("HUD");
     const auto nested = Make<CDiary>("Book", hud);

@@ -6,7 +6,7 @@
 #include "game/diary/strategy_guide.h"
 #include "game/diary/strategy_guide_actions.h"
 #include "game/diary/strategy_guide_popup_switcher.h"
-#include "game/project/game_event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/zoom/zoom_content.h"
 #include "gfx/gfx_renderer.h"
 #include "input/gesture_event_info.h"
@@ -88,12 +88,11 @@ SFlickGestureEventInfo GuideFlickAt(vec2 position, vec2 velocity) {
     return flick;
 }
 
-class RecordingGuideReporter final : public InstalledService<IEventReporter, &GetEventReporter, &SetEventReporter> {
+class RecordingGuideReporter final : public InstalledEventReporter {
 public:
-    using InstalledService::InstalledService;
-    void ReportStartCutscene(const std::string&) override {}
-    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
+    RecordingGuideReporter(NullEngineCore& core, GameKitLog& log) : InstalledEventReporter(core), log(log) {}
     void ReportOpenStrategyGuide() override { log.push_back("openstrategyguide"); }
+    GameKitLog& log;
 };
 
 struct SBookShape {
@@ -454,7 +453,7 @@ TEST_F(StrategyGuideTest, OpeningAThumbnailShowsTheFullPicture) {
 TEST_F(StrategyGuideTest, PagesTurnOnTwoBuffersWithFadesAfterAnImmediateEntry) {
     MakeBook({.contentAlign = 0});
     Chapter("Garden", "GUIDE_CH_GARDEN", {"GUIDE_GARDEN_1", "GUIDE_GARDEN_2", "GUIDE_GARDEN_3"});
-    RecordingGuideReporter reporter(log);
+    RecordingGuideReporter reporter(core, log);
     guide->OnEnter();
     EXPECT_EQ(TakeLog(), GameKitLog{"openstrategyguide"});
     ASSERT_EQ(guide->GetPages().size(), 4u);

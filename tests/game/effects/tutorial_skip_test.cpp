@@ -2,7 +2,7 @@
 // "Tutorial_enabled" and to the step, and the "skiptutorial" report.
 #include "game/effects/tutorial_skip.h"
 
-#include "core/event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
 #include "scripting/targets/hud_targets.h"
@@ -16,9 +16,9 @@
 namespace Velto::Test {
 namespace {
 
-class SkipReports final : public CEventReporter {
+class SkipReports final : public Test::NullEventReporter {
 public:
-    void ReportSkipTutorial(const std::string& path) override { reports.push_back(path); }
+    void ReportSkipTutorial(const char* path) override { reports.push_back(Test::PathText(path)); }
     std::vector<std::string> reports;
 };
 

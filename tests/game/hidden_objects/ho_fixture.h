@@ -5,7 +5,7 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item_base.h"
-#include "game/project/game_event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/project/project_peers.h"
 #include "hierarchy/achievement_event.h"
 #include "io/xml_node_ex.h"
@@ -61,18 +61,17 @@ public:
     }
 };
 
-class RecordingHOReporter final : public InstalledService<IEventReporter, &GetEventReporter, &SetEventReporter> {
+class RecordingHOReporter final : public InstalledEventReporter {
 public:
-    using InstalledService::InstalledService;
-    void ReportStartCutscene(const std::string&) override {}
-    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
-    void ReportStartHO(const std::string& path) override { log.push_back("startho " + path); }
-    void ReportFinishHO(const std::string& path, std::int32_t ms) override {
-        log.push_back("finishho " + path + " " + std::to_string(ms));
+    RecordingHOReporter(NullEngineCore& core, GameKitLog& log) : InstalledEventReporter(core), log(log) {}
+    void ReportStartHoGame(const char* path) override { log.push_back("startho " + PathText(path)); }
+    void ReportFinishHo(const char* path, std::int32_t ms) override {
+        log.push_back("finishho " + PathText(path) + " " + std::to_string(ms));
     }
-    void ReportHOMinigameUsed(const std::string& path, std::int32_t ms) override {
-        log.push_back("hominigameused " + path + " " + std::to_string(ms));
+    void ReportHoMinigameUsed(const char* path, std::int32_t ms) override {
+        log.push_back("hominigameused " + PathText(path) + " " + std::to_string(ms));
     }
+    GameKitLog& log;
 };
 
 // "CTestActiveHOInventory": active while `active`, takes a find while `accepts`.

@@ -195,7 +195,7 @@ TEST_F(HOInstanceTest, PlayTimeSumsRunsCountsTheRunningOneAndSaturates) {
 }
 
 TEST_F(HOInstanceTest, StartingWaitsForItsInventoryAndReportsTheFirstStartOnce) {
-    RecordingHOReporter reporter(log);
+    RecordingHOReporter reporter(core, log);
     auto instance = MakeInstance("Game");
     instance->FindProperty("Ho game cursor", "")->SetString("Magnifier");
     for (const char* event : {"OnStarted", "OnHOStart", "OnHOResume", "OnHOStop"})
@@ -289,7 +289,7 @@ TEST_F(HOInstanceTest, BeginningAnotherInstancePausesTheOneRunning) {
 }
 
 TEST_F(HOInstanceTest, CompletionReportsThenWinsAndOwesItsFinishedEventsUnlessBuiltInLocation) {
-    RecordingHOReporter reporter(log);
+    RecordingHOReporter reporter(core, log);
     for (const bool builtIn : {false, true}) {
         SCOPED_TRACE(builtIn ? "built in location" : "own scene");
         auto inventory = MakeInventory(builtIn ? "List B" : "List A");
@@ -322,7 +322,7 @@ TEST_F(HOInstanceTest, CompletionReportsThenWinsAndOwesItsFinishedEventsUnlessBu
 }
 
 TEST_F(HOInstanceTest, AShownMinigameIsReportedBeforeTheFinishAndItsNodesGo) {
-    RecordingHOReporter reporter(log);
+    RecordingHOReporter reporter(core, log);
     MakeInventory("List");
     auto projectNode = Make<CProject_CustomMap>("Minigame scene");
     auto target = Make<CWidget>("Target");

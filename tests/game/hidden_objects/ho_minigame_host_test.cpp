@@ -262,7 +262,7 @@ TEST_F(HoMinigameTest, TheActiveTimeGrowsOnlyWhileRunningAndThePlayTimerBanksARu
 }
 
 TEST_F(HoMinigameTest, WinningFinishesTheGameAsPlayedAndReportsTheActiveTime) {
-    RecordingHOReporter reporter(log);
+    RecordingHOReporter reporter(core, log);
     auto target = Make<CWidget>("Target", scene);
     auto projectNode = Make<CProject_CustomMap>("Minigame scene");
     Refer(game, "Minigame hierarchy", projectNode);

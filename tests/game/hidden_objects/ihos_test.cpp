@@ -8,7 +8,7 @@
 #include "game/items2/item_v2_pickup.h"
 #include "game/items2/item_v2_widget.h"
 #include "game/profiles/profile_manager.h"
-#include "game/project/game_event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/project/project_peers.h"
 #include "game/zoom/ho_switcher.h"
 #include "game/zoom/hidden_object_service.h"
@@ -72,15 +72,14 @@ public:
     }
 };
 
-class IHOSReporter final : public InstalledService<IEventReporter, &GetEventReporter, &SetEventReporter> {
+class IHOSReporter final : public InstalledEventReporter {
 public:
-    using InstalledService::InstalledService;
-    void ReportStartCutscene(const std::string&) override {}
-    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
-    void ReportStartIHOS(const std::string& path) override { log.push_back("startihos " + path); }
-    void ReportFinishIHOS(const std::string& path, std::int32_t ms) override {
-        log.push_back("finishihos " + path + " " + std::to_string(ms));
+    IHOSReporter(NullEngineCore& core, GameKitLog& log) : InstalledEventReporter(core), log(log) {}
+    void ReportStartIhos(const char* path) override { log.push_back("startihos " + PathText(path)); }
+    void ReportFinishIhos(const char* path, std::int32_t ms) override {
+        log.push_back("finishihos " + PathText(path) + " " + std::to_string(ms));
     }
+    GameKitLog& log;
 };
 
 } // namespace
@@ -269,7 +268,7 @@ protected:
 
 TEST_F(IHOSTest, AScriptedSessionListsCollectsRefillsAndEndsOnTheFinalItem) {
     ModeLoggingHud hud(log);
-    IHOSReporter reporter(log);
+    IHOSReporter reporter(core, log);
     EXPECT_EQ(CIHOSInventory::GetRegistered(), list);
     EXPECT_EQ(definitions[0]->GetDefaultInventory(), list);
     ASSERT_TRUE(GetHiddenObjectService());
@@ -382,7 +381,7 @@ TEST_F(IHOSTest, AScriptedSessionListsCollectsRefillsAndEndsOnTheFinalItem) {
 
 TEST_F(IHOSTest, LeavingMidGameSuspendsAndReEnteringResumesTheSameSlots) {
     ModeLoggingHud hud(log);
-    IHOSReporter reporter(log);
+    IHOSReporter reporter(core, log);
     project->clock = 100;
     EnterScene();
     project->clock = 600;

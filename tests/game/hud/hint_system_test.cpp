@@ -5,7 +5,7 @@
 // timer.
 #include "game/hud/hint_system.h"
 
-#include "core/event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/items2/item_v2_owner.h"
 #include "game/objects/active_element.h"
 #include "core/random.h"
@@ -55,10 +55,10 @@ VELTO_RTTI_CLASS(CHintInvokedListener, CHierarchyObject, "CTestHintInvokedListen
 
 namespace {
 
-class RecordingUseHints final : public CEventReporter {
+class RecordingUseHints final : public Test::NullEventReporter {
 public:
-    void ReportUseHint(const std::string& path, bool counts) override {
-        reports.push_back("usehint '" + path + "' " + (counts ? "true" : "false"));
+    void ReportUseHint(const char* path, bool counts) override {
+        reports.push_back("usehint '" + Test::PathText(path) + "' " + (counts ? "true" : "false"));
     }
     std::vector<std::string> reports;
 };

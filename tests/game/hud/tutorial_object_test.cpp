@@ -7,7 +7,7 @@
 // the finished flag in the saved form.
 #include "game/hud/tutorial_object.h"
 
-#include "core/event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/profiles/profile.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project.h"
@@ -57,9 +57,9 @@ VELTO_RTTI_CLASS(CTutorialDelegatingWidget, CWidget, "CTutorialDelegatingWidget"
 
 namespace {
 
-class RecordingSkips final : public CEventReporter {
+class RecordingSkips final : public Test::NullEventReporter {
 public:
-    void ReportSkipTutorial(const std::string& path) override { reports.push_back("skiptutorial " + path); }
+    void ReportSkipTutorial(const char* path) override { reports.push_back("skiptutorial " + Test::PathText(path)); }
     std::vector<std::string> reports;
 };
 

@@ -4,7 +4,7 @@
 // item logic settings and the grabbed-item icon.
 #include "game/inventory/inventory.h"
 
-#include "core/event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/inventory/grabbed_item_icon.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
@@ -63,10 +63,10 @@ VELTO_RTTI_CLASS(CCarryTestTarget, CGameObject, "CCarryTestTarget", 0);
 
 namespace {
 
-class RecordingReporter final : public CEventReporter {
+class RecordingReporter final : public Test::NullEventReporter {
 public:
-    void ReportItemGoodUse(const std::string& path, const std::string& hierarchy, std::int32_t ms) override {
-        reports.push_back("itemgooduse " + path + " " + hierarchy + " " + std::to_string(ms));
+    void ReportItemGoodUse(const char* path, const char* hierarchy, std::int32_t ms) override {
+        reports.push_back("itemgooduse " + Test::PathText(path) + " " + Test::PathText(hierarchy) + " " + std::to_string(ms));
     }
     Names reports;
 };

@@ -4,7 +4,7 @@
 #include "game/hud/new_object_panel.h"
 #include "game/inventory/item.h"
 
-#include "core/event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/inventory/item_object.h"
 #include "game/objects/location.h"
 #include "hierarchy/achievement_event.h"
@@ -34,10 +34,10 @@ VELTO_RTTI_CLASS(CDerivedItem, CItem, "CTestDerivedItem", 0);
 
 namespace {
 
-class RecordingCollectReports final : public CEventReporter {
+class RecordingCollectReports final : public Test::NullEventReporter {
 public:
-    void ReportItemCollect(const std::string& path, const std::string& location) override {
-        reports.push_back("itemcollect " + path + " " + location);
+    void ReportItemCollect(const char* path, const char* location) override {
+        reports.push_back("itemcollect " + Test::PathText(path) + " " + Test::PathText(location));
     }
     std::vector<std::string> reports;
 };

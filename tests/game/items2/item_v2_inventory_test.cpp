@@ -4,7 +4,7 @@
 // inventory slots pass on and take, and the slot layout (clearing leaves no live instance).
 #include "support/item_v2_kit.h"
 
-#include "game/project/game_event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/items2/inventory_event_handler.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
@@ -77,16 +77,11 @@ VELTO_RTTI_CLASS_INLINE(CTestUpdateHook, CWidget, "CTestInventoryUpdateHook", 0)
 
 namespace {
 
-class CollectReporter final : public IEventReporter {
+class CollectReporter final : public InstalledEventReporter {
 public:
-    CollectReporter() { SetEventReporter(this); }
-    ~CollectReporter() override { SetEventReporter(nullptr); }
-    CollectReporter(const CollectReporter&) = delete;
-    CollectReporter& operator=(const CollectReporter&) = delete;
-    void ReportStartCutscene(const std::string&) override {}
-    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
-    void ReportItemCollected(const std::string& item, const std::string& hierarchyName) override {
-        reports.push_back("itemcollect " + item + " " + hierarchyName);
+    using InstalledEventReporter::InstalledEventReporter;
+    void ReportItemCollect(const char* item, const char* hierarchyName) override {
+        reports.push_back("itemcollect " + PathText(item) + " " + PathText(hierarchyName));
     }
     std::vector<std::string> reports;
 };
@@ -104,7 +99,7 @@ protected:
         return Make<CTestLoggingInventoryHandler>(name, scene);
     }
 
-    std::unique_ptr<CollectReporter> reporter = std::make_unique<CollectReporter>();
+    std::unique_ptr<CollectReporter> reporter = std::make_unique<CollectReporter>(core);
 };
 
 } // namespace

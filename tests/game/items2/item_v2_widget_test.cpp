@@ -1,7 +1,7 @@
 // The item widget: dragging and grabbing an item over the scene and using it on what it is
 // released on, the probe that tells a good use, the return flight's speed, hiding a carried
 // item while a cursor animation runs, the held item, hover, and fitting the appearance.
-#include "core/event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/items2/item_v2_appearance.h"
 #include "game/items2/item_v2_flight.h"
 #include "game/objects/active_element.h"
@@ -32,10 +32,11 @@ VELTO_RTTI_CLASS_INLINE(CTestProgressAction, CGameKitEventAction, "CTestProgress
 
 namespace {
 
-class ItemUseReporter final : public CEventReporter {
+class ItemUseReporter final : public Test::NullEventReporter {
 public:
-    void ReportItemGoodUse(const std::string& item, const std::string& hierarchyName, std::int32_t ms) override {
-        reports.push_back("itemgooduse " + item + " " + hierarchyName + " " + std::to_string(ms));
+    void ReportItemGoodUse(const char* item, const char* hierarchyName, std::int32_t ms) override {
+        reports.push_back("itemgooduse " + Test::PathText(item) + " " + Test::PathText(hierarchyName) + " " +
+                          std::to_string(ms));
     }
     std::vector<std::string> reports;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "core/kyve_interface.h"
 #include "game/diary/diary_objective.h"
 #include "game/profiles/profile_manager.h"
@@ -47,10 +47,10 @@ public:
     bool GetFlag() override { return false; }
 };
 
-class RecordingReporter final : public CEventReporter {
+class RecordingReporter final : public Test::NullEventReporter {
 public:
     void ReportDifficultyChanged(std::int32_t difficulty) override { log.push_back("difficulty " + std::to_string(difficulty)); }
-    void ReportVoiceoversEnabledChanged(bool on) override { log.push_back(std::string("voiceovers ") + (on ? "1" : "0")); }
+    void ReportVoiceOversEnabledChanged(bool on) override { log.push_back(std::string("voiceovers ") + (on ? "1" : "0")); }
     void ReportLeftHandedModeChanged(bool on) override { log.push_back(std::string("lefthanded ") + (on ? "1" : "0")); }
     std::vector<std::string> log;
 };

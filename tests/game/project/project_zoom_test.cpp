@@ -22,7 +22,6 @@
 namespace Velto::Test {
 
 VELTO_RTTI_CLASS(CZoomSceneStandIn, CZoomScene, "CTestRecordingZoomScene", 0);
-VELTO_RTTI_CLASS(CEventTrackingSessionStandIn, CHierarchyObject, "CEventTrackingSession", 0);
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/clock.h"
 #include "game/hud/hud.h"
 #include "game/objects/game_services.h"
-#include "game/project/game_event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/project/project.h"
 #include "game/project/project_game_content.h"
 #include "hierarchy/achievement_event.h"
@@ -86,15 +86,12 @@ public:
     void SetGlimmeringEnabled(bool enabled) override { log.push_back(enabled ? "glimmer on" : "glimmer off"); }
 };
 
-class RecordingReporter final : public IEventReporter {
+class RecordingReporter final : public InstalledEventReporter {
 public:
-    RecordingReporter() { SetEventReporter(this); }
-    ~RecordingReporter() override { SetEventReporter(nullptr); }
-    RecordingReporter(const RecordingReporter&) = delete;
-    RecordingReporter& operator=(const RecordingReporter&) = delete;
-    void ReportStartCutscene(const std::string& path) override { reports.push_back("startcutscene " + path); }
-    void ReportSkipCutscene(const std::string& path, std::uint32_t milliseconds) override {
-        reports.push_back("skipcutscene " + path + " " + std::to_string(milliseconds));
+    using InstalledEventReporter::InstalledEventReporter;
+    void ReportStartCutscene(const char* path) override { reports.push_back("startcutscene " + PathText(path)); }
+    void ReportSkipCutscene(const char* path, std::int32_t milliseconds) override {
+        reports.push_back("skipcutscene " + PathText(path) + " " + std::to_string(milliseconds));
     }
     std::vector<std::string> reports;
 };
@@ -320,7 +317,7 @@ TEST_F(CutsceneInvokerTest, UnderTheGamesHudTheStartWaitsForTheBarsToComeInAndTh
 }
 
 TEST_F(CutsceneInvokerTest, ASkipRunsTheRemainingStepsInOrderAndReportsIt) {
-    RecordingReporter reporter;
+    RecordingReporter reporter(core);
     SetMillisecondsOverride(1000);
     auto invoker = MakeInvoker(Scenarios(3));
     invoker->Start();
@@ -492,7 +489,7 @@ TEST_F(CutsceneInvokerTest, ALoopedStepOfTheLoopedVariantEndsOnlyOnAClick) {
     EXPECT_FALSE(invoker->IsPlaying());
 
     // Its skip unloops every step and runs through them without a report.
-    RecordingReporter reporter;
+    RecordingReporter reporter(core);
     DynamicCast<CScenario>(parts[1])->SetAutoLoop(true);
     invoker->Start();
     reporter.reports.clear();

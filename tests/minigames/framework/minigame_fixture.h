@@ -5,7 +5,7 @@
 // hooks and triggers into the kit's log. Everything lands in one log, so a test reads the
 // order of calls across services.
 #include "game/objects/game_services.h"
-#include "game/project/game_event_reporter.h"
+#include "support/event_reporter_double.h"
 #include "game/project/project_peers.h"
 #include "core/random.h"
 #include "hierarchy/achievement_event.h"
@@ -149,18 +149,17 @@ public:
     float skipProgress = 0.0f;
 };
 
-class MinigameReports final : public InstalledService<IEventReporter, &GetEventReporter, &SetEventReporter> {
+class MinigameReports final : public InstalledEventReporter {
 public:
-    using InstalledService::InstalledService;
-    void ReportStartCutscene(const std::string&) override {}
-    void ReportSkipCutscene(const std::string&, std::uint32_t) override {}
-    void ReportStartMinigame(const std::string& path) override { log.push_back("startmg " + path); }
-    void ReportFinishMinigame(const std::string& path, std::int32_t ms) override {
-        log.push_back("finishmg " + path + " " + std::to_string(ms));
+    MinigameReports(NullEngineCore& core, GameKitLog& log) : InstalledEventReporter(core), log(log) {}
+    void ReportStartMinigame(const char* path) override { log.push_back("startmg " + PathText(path)); }
+    void ReportFinishMinigame(const char* path, std::int32_t ms) override {
+        log.push_back("finishmg " + PathText(path) + " " + std::to_string(ms));
     }
-    void ReportSkipMinigame(const std::string& path, std::int32_t ms) override {
-        log.push_back("skipmg " + path + " " + std::to_string(ms));
+    void ReportSkipMinigame(const char* path, std::int32_t ms) override {
+        log.push_back("skipmg " + PathText(path) + " " + std::to_string(ms));
     }
+    GameKitLog& log;
 };
 
 class MinigameKit : public GameKit {
@@ -188,7 +187,7 @@ protected:
 
     std::shared_ptr<MinigameHostOwner> host;
     MinigameHud hud{log};
-    MinigameReports reports{log};
+    MinigameReports reports{core, log};
 };
 
 } // namespace Velto::Test
