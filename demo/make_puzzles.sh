@@ -2347,3 +2347,35 @@ lantern_ring 160 0 8 '#4C3A6B' '#D0BDF4' lantern_ring8.png
 png -size 96x72 xc:'#1A1423' -fill '#7B2D26' -draw 'circle 48,36 48,6' -fill '#1D6F6A' -draw 'circle 48,36 48,16' \
   -fill '#4C3A6B' -draw 'circle 48,36 48,26' -fill '#FFE08A' -draw 'rectangle 45,7 51,30' \
   lantern_thumb.png
+
+# Mahjong: ivory tiles of 60 x 80 with a DejaVu glyph each, their hit maps (the tile's alpha at
+# half size, 1 bit) beside them, a green cloth and the Extras tile.
+mkdir -p "$out/mahjong"
+cd "$out/mahjong"
+glyphs=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+letters=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+png -size 1024x768 gradient:'#1F4D3A'-'#14372A' \
+  -fill '#2A5C47' -stroke '#C9B37E' -strokewidth 4 -draw 'roundrectangle 292,160 732,640 18,18' \
+  mahjong_back.png
+mj_face() { # name font glyph colour
+  png -size 60x80 xc:none -fill '#7A6A4F' -draw 'roundrectangle 0,0 59,79 8,8' \
+    -fill '#F4EBD0' -stroke '#5C4B33' -strokewidth 2 -draw 'roundrectangle 2,2 56,75 7,7' \
+    -stroke none -fill "$4" -font "$2" -pointsize 34 -gravity center -annotate +0+4 "$3" "mj_$1.png"
+  convert "mj_$1.png" -alpha extract -filter point -resize 30x40 -threshold 50% -type bilevel "BMP3:mj_$1_hitmap.bmp"
+}
+mj_face spade "$glyphs" '♠' '#1E1E1E'
+mj_face heart "$glyphs" '♥' '#B5283A'
+mj_face diamond "$glyphs" '♦' '#C0392B'
+mj_face club "$glyphs" '♣' '#1F5C3A'
+mj_face star "$glyphs" '★' '#C98B14'
+mj_face sun "$glyphs" '☀' '#D9791E'
+mj_face north "$letters" 'N' '#27408B'
+mj_face east "$letters" 'E' '#27408B'
+mj_face south "$letters" 'S' '#27408B'
+mj_face west "$letters" 'W' '#27408B'
+# The Extras tile: three tiles stacked on the cloth.
+png -size 96x72 xc:'#1F4D3A' -fill '#7A6A4F' -draw 'roundrectangle 14,14 44,58 4,4' -draw 'roundrectangle 50,14 80,58 4,4' \
+  -fill '#F4EBD0' -draw 'roundrectangle 15,15 42,56 4,4' -draw 'roundrectangle 51,15 78,56 4,4' \
+  -fill '#7A6A4F' -draw 'roundrectangle 30,6 62,50 4,4' -fill '#F4EBD0' -draw 'roundrectangle 31,7 60,48 4,4' \
+  -fill '#B5283A' -font "$glyphs" -pointsize 26 -gravity center -annotate +0-8 '♥' \
+  mahjong_thumb.png

@@ -17,6 +17,7 @@
 #include "minigames/lamps/lamps_classes.h"
 #include "minigames/locks/locks_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
+#include "minigames/mahjong/mahjong_classes.h"
 #include "minigames/maze/maze_classes.h"
 #include "minigames/mirrors/mirrors_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
@@ -59,6 +60,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddFlowClassRows();
     AddLampsClassRows();
     AddShapeTracingClassRows();
+    AddMahjongClassRows();
 }
 
 } // namespace Velto

@@ -324,6 +324,11 @@ bool CHOInventory::IsActive() const { return sizeMechanics_ && sizeMechanics_->I
 
 std::shared_ptr<CHierarchyObject> CHOInventory::GetCurrentInstance() { return current_.lock(); }
 
+std::int32_t CHOInventory::GetRemainingItemCount() {
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    return instance ? instance->GetRemainingItemCount() : 0;
+}
+
 // Enter and leave.
 
 void CHOInventory::OnEnter() {

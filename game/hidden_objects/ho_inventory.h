@@ -134,6 +134,7 @@ public:
     void NotifyEffects() override { RefreshItemList(); }
     void RunPendingEffects() override { FlushFoundItemEffectsOnZoomClose(); }
     std::shared_ptr<CHierarchyObject> GetCurrentInstance() override;
+    std::int32_t GetRemainingItemCount() override;
     std::shared_ptr<CHOInstance> GetCurrentHOInstance() const { return current_.lock(); }
 
 private:

@@ -4,6 +4,7 @@
 // per-frame check. The hidden-object code installs its implementation; until then the slot
 // is empty, the contents find no inventory and no instance, and no check runs.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     virtual void RunPendingEffects() = 0;
     // The instance it plays now; empty when none.
     virtual std::shared_ptr<CHierarchyObject> GetCurrentInstance() { return nullptr; }
+    // The items of the current instance still to be found; 0 without one. A new instance may
+    // answer a huge count until it has chosen its items, and the count may go below zero.
+    virtual std::int32_t GetRemainingItemCount() { return 0; }
     // What a minigame played inside the instance asks of the item list. The panel slides in
     // or out; the visuals switch lets found items fly to the list.
     virtual void ShowPanel() {}

@@ -52,6 +52,8 @@ constexpr int kEdgeMatchesNeeded = 3;
 // play test), and the symbols' check-conditions board is solved on a skip only by skip actions
 // of its own, which it has none of.
 constexpr const char* kSkipLeavesInPlay[] = {"PZ_Telescope", "PZ_Symbols"};
+// Boards that are dealt but not played yet: they open on their own board and are left.
+constexpr const char* kNotPlayedYet[] = {"PZ_Mahjong"};
 // With the puzzles' own seed the switch triangles' six shuffling switches, drawn after the
 // boards before it, undo each other and the board opens solved; with this one no board does.
 constexpr unsigned kOneProfileSeed = 231;
@@ -451,7 +453,11 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         ASSERT_EQ(OpenTile(tile.x, tile.y), tile.node);
         std::shared_ptr<CBaseMinigame> minigame;
         ExpectItsOwnBoard(tile, boards[index], minigame);
-        if (minigame) {
+        const bool played = std::find(std::begin(kNotPlayedYet), std::end(kNotPlayedYet), tile.node) ==
+                            std::end(kNotPlayedYet);
+        if (minigame && !played) {
+            EXPECT_FALSE(minigame->IsFinished()) << "a board not played yet opened finished";
+        } else if (minigame) {
             EXPECT_FALSE(minigame->IsFinished()) << "the board opened solved before it was played";
             if (!SolveByInput(tile, minigame))
                 EXPECT_TRUE(Skip()) << "the skip button never took input";

@@ -1,0 +1,18 @@
+#include "minigames/mahjong/mahjong_classes.h"
+
+#include "minigames/framework/minigames_objects_library.h"
+#include "minigames/mahjong/mahjong_minigame.h"
+#include "minigames/mahjong/mahjong_piece.h"
+#include "minigames/mahjong/mahjong_piece_type.h"
+
+namespace Velto {
+
+void AddMahjongClassRows() {
+    AddMinigameClassRows({
+        {"CMahjongMinigame", &CMahjongMinigame::StaticClassInfo},
+        {"CMahjongPiece", &CMahjongPiece::StaticClassInfo},
+        {"CMahjongPieceType", &CMahjongPieceType::StaticClassInfo},
+    });
+}
+
+} // namespace Velto

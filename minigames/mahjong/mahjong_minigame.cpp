@@ -1,0 +1,550 @@
+#include "minigames/mahjong/mahjong_minigame.h"
+
+#include "core/random.h"
+#include "game/effects/particle_effect_2d.h"
+#include "game/profiles/profile_manager.h"
+#include "game/project/project.h"
+#include "game/zoom/hidden_object_service.h"
+#include "hierarchy/hierarchy.h"
+#include "minigames/framework/collect_subtree.h"
+#include "minigames/mahjong/mahjong_piece.h"
+#include "minigames/mahjong/mahjong_piece_type.h"
+#include "reflection/class_field.h"
+#include "reflection/class_registration.h"
+#include "reflection/field_offset.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/rtti_cast.h"
+#include "reflection/typed_field.h"
+#include "scene/scenario.h"
+#include "scripting/action_logic.h"
+#include "widgets/label.h"
+#include "widgets/panel.h"
+
+#include <algorithm>
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CMahjongMinigame, CHOMinigame, "CMahjongMinigame", 0);
+
+namespace {
+
+// trunc(u x n) for a fresh fraction u; n must be above 0.
+std::size_t RandomIndex(std::size_t count) {
+    const std::size_t index = static_cast<std::size_t>(RandomUnitFloat() * static_cast<float>(count));
+    return index < count ? index : count - 1;
+}
+
+void ReplaceEscapedNewlines(std::string& text) {
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n"))
+        text.replace(at, 2, "\n");
+}
+
+} // namespace
+
+bool CMahjongMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CMahjongMinigame;
+    bool ok = true;
+    const auto add = [&](const std::shared_ptr<CClassField>& field) { ok = classInfo->AddField(field) != nullptr && ok; };
+    CClassTypeInfo::BeginGroup("");
+    add(CreateStringListField("", "Level description", VELTO_FIELD_OFFSET(C, levelDescription_)));
+    add(CreateIntField("", "Piece width", VELTO_FIELD_OFFSET(C, pieceWidth_)));
+    add(CreateIntField("", "Piece height", VELTO_FIELD_OFFSET(C, pieceHeight_)));
+    add(CreateFloatField("", "Piece margin X", VELTO_FIELD_OFFSET(C, marginX_)));
+    add(CreateFloatField("", "Piece margin Y", VELTO_FIELD_OFFSET(C, marginY_)));
+    add(CreateReferenceField<CHierarchyObject>("", "Piece parent", VELTO_FIELD_OFFSET(C, pieceParent_)));
+    add(CreateStringField("", "Collect sound", VELTO_FIELD_OFFSET(C, collectSound_)));
+    add(CreateColorField("", "Selection color", VELTO_FIELD_OFFSET(C, selectionColor_)));
+    add(CreateColorField("", "Highlight color", VELTO_FIELD_OFFSET(C, highlightColor_)));
+    add(CreateReferenceField<CLabel>("", "Pieces to collect count", VELTO_FIELD_OFFSET(C, counterLabel_)));
+    add(CreateColorField("", "Not collectable color", VELTO_FIELD_OFFSET(C, notCollectableColor_)));
+    add(CreateReferenceField<CParticleEffect2D>("", "Hint particle effect 1", VELTO_FIELD_OFFSET(C, hintEffect1_)));
+    add(CreateReferenceField<CParticleEffect2D>("", "Hint particle effect 2", VELTO_FIELD_OFFSET(C, hintEffect2_)));
+    add(CreateReferenceField<CParticleEffect2D>("", "Unlock piece particle effect",
+                                                VELTO_FIELD_OFFSET(C, unlockEffect_)));
+    add(CreateFloatField("", "Layer offset X", VELTO_FIELD_OFFSET(C, layerOffsetX_)));
+    add(CreateFloatField("", "Layer offset Y", VELTO_FIELD_OFFSET(C, layerOffsetY_)));
+    add(CreateReferenceField<CPanel>("", "Selection panel 1", VELTO_FIELD_OFFSET(C, selectionPanel_)));
+    add(CreateReferenceField<CScenario>("", "Collection scenario", VELTO_FIELD_OFFSET(C, collectionScenario_)));
+    add(CreateReferenceField<CParticleEffect2D>("", "Collection effect", VELTO_FIELD_OFFSET(C, collectionEffect_)));
+    add(CreateBoolField("", "Use additive selection", VELTO_FIELD_OFFSET(C, additiveSelection_)));
+    add(CreateFloatField("", "Additive layer intensity", VELTO_FIELD_OFFSET(C, additiveIntensity_)));
+    add(CreateFloatField("", "Idle animation interval", VELTO_FIELD_OFFSET(C, idleInterval_)));
+    add(CreateStringField("", "Pieces unlock sound", VELTO_FIELD_OFFSET(C, unlockSound_)));
+    ok = classInfo->AddFunction(MakeFunctionDef("Squeeze", &C::Squeeze)) != nullptr && ok;
+    ok = AddActionGroupField(classInfo, "Events", "OnAutomaticReshuffle") != nullptr && ok;
+    return ok;
+}
+
+CMahjongMinigame::CMahjongMinigame() = default;
+CMahjongMinigame::~CMahjongMinigame() = default;
+
+// The grid.
+
+bool CMahjongMinigame::InGrid(std::int32_t layer, std::int32_t column, std::int32_t row) const {
+    return layer >= 0 && layer < layers_ && column >= 0 && column < columns_ && row >= 0 && row < rows_ &&
+           !grid_.empty();
+}
+
+std::size_t CMahjongMinigame::CellIndex(std::int32_t layer, std::int32_t column, std::int32_t row) const {
+    return (static_cast<std::size_t>(layer) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(row)) *
+               static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+}
+
+CMahjongMinigame::PiecePtr CMahjongMinigame::PieceAt(std::int32_t layer, std::int32_t column, std::int32_t row) const {
+    return InGrid(layer, column, row) ? grid_[CellIndex(layer, column, row)].lock() : nullptr;
+}
+
+void CMahjongMinigame::ResetGrid() {
+    grid_.assign(static_cast<std::size_t>(std::max(layers_, 0)) * static_cast<std::size_t>(std::max(rows_, 0)) *
+                     static_cast<std::size_t>(std::max(columns_, 0)),
+                 std::weak_ptr<CMahjongPiece>());
+}
+
+std::vector<CMahjongMinigame::PiecePtr> CMahjongMinigame::GridPieces() const {
+    std::vector<PiecePtr> pieces;
+    for (std::int32_t layer = 0; layer < layers_; ++layer)
+        for (std::int32_t column = 0; column < columns_; ++column)
+            for (std::int32_t row = 0; row < rows_; ++row)
+                if (PiecePtr piece = PieceAt(layer, column, row))
+                    pieces.push_back(std::move(piece));
+    return pieces;
+}
+
+// The level description.
+
+bool CMahjongMinigame::ParseLevelDescription() {
+    columns_ = rows_ = layers_ = pieceCount_ = 0;
+    if (levelDescription_.empty())
+        return false;
+    for (std::string& text : levelDescription_)
+        ReplaceEscapedNewlines(text);
+    const std::string& first = levelDescription_.front();
+    const std::size_t firstBreak = first.find('\n');
+    const std::int32_t columns = static_cast<std::int32_t>(firstBreak == std::string::npos ? first.size() : firstBreak);
+    const std::int32_t rows = 1 + static_cast<std::int32_t>(std::count(first.begin(), first.end(), '\n'));
+    for (const std::string& text : levelDescription_) {
+        std::int32_t breaks = 0;
+        std::size_t lineStart = 0;
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', lineStart)) {
+            if (static_cast<std::int32_t>(at - lineStart) != columns)
+                return false;
+            ++breaks;
+            lineStart = at + 1;
+        }
+        if (breaks != rows - 1)
+            return false;
+    }
+    columns_ = columns;
+    rows_ = rows;
+    layers_ = static_cast<std::int32_t>(levelDescription_.size());
+    std::int32_t count = 0;
+    for (const std::string& text : levelDescription_)
+        for (std::int32_t row = 0; row < rows_; ++row)
+            for (std::int32_t column = 0; column < columns_; ++column) {
+                const std::size_t at = static_cast<std::size_t>(columns_ + 1) * static_cast<std::size_t>(row) +
+                                       static_cast<std::size_t>(column);
+                if (at < text.size() && text[at] == 'X')
+                    ++count;
+            }
+    pieceCount_ = count;
+    return pieceCount_ % 2 == 0;
+}
+
+// Types and the bag.
+
+void CMahjongMinigame::CollectPieceTypes() {
+    ordinaryTypes_.clear();
+    hoTypes_.clear();
+    specialFinal_.reset();
+    std::vector<std::shared_ptr<CMahjongPieceType>> found;
+    CollectSubtreeObjects<CMahjongPieceType>(*this, found);
+    for (std::shared_ptr<CMahjongPieceType>& type : found) {
+        if (type->IsSpecialFinalItem())
+            specialFinal_ = type;
+        else if (type->IsHOItem())
+            hoTypes_.push_back(std::move(type));
+        else
+            ordinaryTypes_.push_back(std::move(type));
+    }
+}
+
+void CMahjongMinigame::FillTypeBag(std::int32_t hoItemCount) {
+    bag_.clear();
+    const bool special = !specialFinal_.expired();
+    std::int32_t h = hoItemCount;
+    if (special)
+        --h;
+    if (!hoTypes_.empty())
+        for (std::int32_t k = 0; k < h; ++k)
+            bag_.push_back(hoTypes_[RandomIndex(hoTypes_.size())]);
+    const std::int32_t wanted = (pieceCount_ - 2 * (special ? 1 : 0)) / 2 - h;
+    if (ordinaryTypes_.empty())
+        return;
+    std::int32_t appended = 0;
+    while (appended < wanted) {
+        const std::shared_ptr<CMahjongPieceType>& type = ordinaryTypes_[RandomIndex(ordinaryTypes_.size())];
+        bag_.push_back(type);
+        ++appended;
+        // Four faces enter as two pairs, so that each face shows once.
+        if (type->GetTextures().size() == 4 && appended < wanted) {
+            bag_.push_back(type);
+            ++appended;
+        }
+    }
+}
+
+// Building.
+
+void CMahjongMinigame::DealFace(CMahjongPiece& piece, const std::string& face, const CMahjongPieceType& type) {
+    piece.SetTexture(face);
+    piece.SetHitmapFile(type.GetHitmapFile());
+    if (type.IsHOItem())
+        piece.SetHOPicker(true);
+}
+
+void CMahjongMinigame::BuildPieces() {
+    dealFellBack_ = false;
+    dealtPairs_.clear();
+    ResetGrid();
+    std::int32_t items = 0;
+    if (IHOInventory* inventory = ActiveInventory())
+        items = inventory->GetRemainingItemCount();
+    // A new instance reports a huge count until it has chosen its items, and counts can go
+    // below zero: never more hidden-object pairs than the board holds.
+    FillTypeBag(std::clamp<std::int32_t>(items, 0, pieceCount_ / 2));
+
+    const std::shared_ptr<CHierarchyObject> parent = pieceParent_.Lock();
+    if (!parent)
+        return;
+    std::vector<PiecePtr> remaining;
+    std::int32_t created = 0;
+    for (std::int32_t layer = 0; layer < layers_; ++layer) {
+        const std::string& text = levelDescription_[static_cast<std::size_t>(layer)];
+        for (std::int32_t column = 0; column < columns_; ++column)
+            for (std::int32_t row = 0; row < rows_; ++row) {
+                const std::size_t at = static_cast<std::size_t>(columns_ + 1) * static_cast<std::size_t>(row) +
+                                       static_cast<std::size_t>(column);
+                if (at >= text.size() || text[at] != 'X')
+                    continue;
+                PiecePtr piece = DynamicCast<CMahjongPiece>(parent->CreateChild("CMahjongPiece", "piece" + std::to_string(created)));
+                ++created;
+                if (!piece)
+                    continue;
+                grid_[CellIndex(layer, column, row)] = piece;
+                PlacePiece(*piece, column, row, layer);
+                remaining.push_back(std::move(piece));
+            }
+    }
+
+    std::vector<PiecePtr> candidates;
+    while (remaining.size() > 2) {
+        candidates.clear();
+        CollectDealCandidates(remaining, candidates, true);
+        PiecePtr a;
+        PiecePtr b;
+        if (candidates.size() >= 2) {
+            const std::size_t first = RandomIndex(candidates.size());
+            std::size_t second = RandomIndex(candidates.size() - 1);
+            if (second >= first)
+                ++second;
+            a = candidates[first];
+            b = candidates[second];
+        } else {
+            dealFellBack_ = true;
+            a = remaining[0];
+            b = remaining[1];
+        }
+        if (!bag_.empty()) {
+            const std::size_t entry = RandomIndex(bag_.size());
+            const std::shared_ptr<CMahjongPieceType> type = bag_[entry];
+            // Hidden-object faces pair only when equal: both pieces of such a pair get one face.
+            const std::string faceA = type->NextTexture();
+            const std::string faceB = type->IsHOItem() ? faceA : type->NextTexture();
+            DealFace(*a, faceA, *type);
+            DealFace(*b, faceB, *type);
+            bag_.erase(bag_.begin() + static_cast<std::ptrdiff_t>(entry));
+        }
+        a->SetPlaced(true);
+        b->SetPlaced(true);
+        dealtPairs_.emplace_back(a, b);
+        std::erase(remaining, a);
+        std::erase(remaining, b);
+    }
+    if (remaining.size() < 2)
+        return;
+    // The last two take their cells as they are: when one stands on the other, the deal did
+    // not find free cells for them either.
+    candidates.clear();
+    CollectDealCandidates(remaining, candidates, true);
+    if (candidates.size() < 2)
+        dealFellBack_ = true;
+    CMahjongPiece& last = *remaining[0];
+    CMahjongPiece& other = *remaining[1];
+    if (const std::shared_ptr<CMahjongPieceType> final = specialFinal_.lock()) {
+        const std::vector<std::string>& faces = final->GetTextures();
+        const std::string face = faces.empty() ? std::string() : faces.front();
+        for (CMahjongPiece* piece : {&last, &other}) {
+            piece->SetTexture(face);
+            piece->SetHitmapFile(final->GetHitmapFile());
+            piece->SetHOPicker(true);
+            if (faces.size() > 1)
+                piece->SetLocked(true, faces[1], nullptr);
+        }
+    } else if (!bag_.empty()) {
+        const std::shared_ptr<CMahjongPieceType> type = bag_.front();
+        const std::string faceA = type->NextTexture();
+        const std::string faceB = type->IsHOItem() ? faceA : type->NextTexture();
+        DealFace(last, faceA, *type);
+        DealFace(other, faceB, *type);
+    }
+    last.SetPlaced(true);
+    other.SetPlaced(true);
+    dealtPairs_.emplace_back(remaining[0], remaining[1]);
+}
+
+vec2 CMahjongMinigame::CellPosition(std::int32_t layer, std::int32_t column, std::int32_t row, float width,
+                                    float height) const {
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    const bool owned = hierarchy != nullptr && hierarchy->GetOwner() != nullptr;
+    const float originX = owned ? 0.0f : 1280.0f;
+    const float originY = owned ? 0.0f : 768.0f;
+    const auto l = static_cast<float>(layer);
+    const float x = originX / 2.0f - l * marginX_ - static_cast<float>(columns_) * (width - marginX_) / 2.0f +
+                    static_cast<float>(column) * (width - marginX_) + l * layerOffsetX_;
+    const float y = originY / 2.0f - l * marginY_ - static_cast<float>(rows_) * (height - marginY_) / 2.0f +
+                    static_cast<float>(row) * (height - marginY_) + l * layerOffsetY_;
+    return {x, y};
+}
+
+void CMahjongMinigame::PlacePiece(CMahjongPiece& piece, std::int32_t column, std::int32_t row, std::int32_t layer) {
+    const auto width = static_cast<float>(pieceWidth_);
+    const auto height = static_cast<float>(pieceHeight_);
+    piece.SetWidth(width);
+    piece.SetHeight(height);
+    piece.SetPivot({width / 2.0f, height / 2.0f});
+    piece.SetPosition(CellPosition(layer, column, row, width, height));
+    piece.SetAlphaBlendMode(1);
+    piece.SetCell(layer, column, row);
+    piece.SetTargetCell(layer, column, row);
+}
+
+// The free-piece rule.
+
+bool CMahjongMinigame::IsPieceFree(const CMahjongPiece* piece) const {
+    return piece != nullptr && piece->GetAnimationState() == CMahjongPiece::kIdle && IsPieceFreeOrMoving(piece);
+}
+
+bool CMahjongMinigame::IsPieceFreeOrMoving(const CMahjongPiece* piece) const {
+    if (grid_.empty() || piece == nullptr || piece->IsLocked())
+        return false;
+    const std::int32_t state = piece->GetAnimationState();
+    if (state != CMahjongPiece::kIdle && state != CMahjongPiece::kMoving)
+        return false;
+    const std::int32_t layer = piece->GetLayer();
+    const std::int32_t column = piece->GetColumn();
+    const std::int32_t row = piece->GetRow();
+    if (!InGrid(layer, column, row))
+        return false;
+    const auto present = [](const PiecePtr& other) { return other && !other->IsCollected(); };
+    if (present(PieceAt(layer + 1, column, row)))
+        return false;
+    if (column == 0 || column == columns_ - 1)
+        return true;
+    return !present(PieceAt(layer, column - 1, row)) || !present(PieceAt(layer, column + 1, row));
+}
+
+bool CMahjongMinigame::IsFreeForDeal(const CMahjongPiece* piece) const {
+    if (piece == nullptr)
+        return false;
+    const std::int32_t layer = piece->GetLayer();
+    const std::int32_t column = piece->GetColumn();
+    const std::int32_t row = piece->GetRow();
+    if (!InGrid(layer, column, row))
+        return false;
+    const auto present = [](const PiecePtr& other) { return other && !other->IsPlaced() && !other->IsCollected(); };
+    if (present(PieceAt(layer + 1, column, row)))
+        return false;
+    if (column == 0 || column == columns_ - 1)
+        return true;
+    return !present(PieceAt(layer, column - 1, row)) || !present(PieceAt(layer, column + 1, row));
+}
+
+void CMahjongMinigame::CollectDealCandidates(const std::vector<PiecePtr>& list, std::vector<PiecePtr>& out,
+                                             bool includeLocked) const {
+    for (const PiecePtr& piece : list)
+        if (IsFreeForDeal(piece.get()) && (includeLocked || !piece->IsLocked()))
+            out.push_back(piece);
+}
+
+// Pairs.
+
+bool CMahjongMinigame::PiecesMatch(const CMahjongPiece* a, const CMahjongPiece* b) const {
+    if (a == nullptr || b == nullptr || a == b || a->GetGuid() == b->GetGuid())
+        return false;
+    if (a->GetTextureName() == b->GetTextureName())
+        return true;
+    for (const std::shared_ptr<CMahjongPieceType>& type : ordinaryTypes_)
+        if (type->FindTexture(a->GetTextureName()))
+            return type->FindTexture(b->GetTextureName());
+    return false;
+}
+
+void CMahjongMinigame::GroupIntoPairs(const std::vector<PiecePtr>& list, std::vector<PiecePair>& out) const {
+    for (const PiecePtr& piece : list) {
+        const auto open = std::find_if(out.begin(), out.end(), [&](const PiecePair& pair) {
+            return !pair.second && PiecesMatch(pair.first.get(), piece.get());
+        });
+        if (open != out.end())
+            open->second = piece;
+        else
+            out.emplace_back(piece, nullptr);
+    }
+}
+
+std::int32_t CMahjongMinigame::CountAvailablePairs() const {
+    std::vector<PiecePtr> free;
+    for (const PiecePtr& piece : GridPieces())
+        if (IsPieceFreeOrMoving(piece.get()))
+            free.push_back(piece);
+    std::vector<PiecePair> pairs;
+    GroupIntoPairs(free, pairs);
+    return static_cast<std::int32_t>(std::count_if(pairs.begin(), pairs.end(), [](const PiecePair& pair) {
+        return pair.second && !pair.second->IsLocked();
+    }));
+}
+
+void CMahjongMinigame::OnPieceClicked(const PiecePtr&) {}
+
+// Saved boards and moves.
+
+void CMahjongMinigame::CollectPieces(std::vector<PiecePtr>& out) { CollectSubtreeObjects<CMahjongPiece>(*this, out); }
+
+void CMahjongMinigame::RestoreBoard() {
+    ParseLevelDescription();
+    std::vector<PiecePtr> pieces;
+    CollectPieces(pieces);
+    ResetGrid();
+    for (const PiecePtr& piece : pieces) {
+        // The target is not saved: a later move of other pieces must leave this one where it is.
+        piece->SetTargetCell(piece->GetLayer(), piece->GetColumn(), piece->GetRow());
+        if (InGrid(piece->GetLayer(), piece->GetColumn(), piece->GetRow()))
+            grid_[CellIndex(piece->GetLayer(), piece->GetColumn(), piece->GetRow())] = piece;
+    }
+}
+
+void CMahjongMinigame::RebuildGrid() {
+    std::vector<PiecePtr> pieces;
+    for (const PiecePtr& piece : GridPieces())
+        if (!piece->IsCollected())
+            pieces.push_back(piece);
+    ResetGrid();
+    for (const PiecePtr& piece : pieces) {
+        piece->SetCell(piece->GetTargetLayer(), piece->GetTargetColumn(), piece->GetTargetRow());
+        if (InGrid(piece->GetLayer(), piece->GetColumn(), piece->GetRow()))
+            grid_[CellIndex(piece->GetLayer(), piece->GetColumn(), piece->GetRow())] = piece;
+    }
+    if (GetParent() == nullptr)
+        return;
+    // Lower layers first, then rows top to bottom, so that pieces above draw above.
+    std::vector<PiecePtr> ordered;
+    for (std::int32_t layer = 0; layer < layers_; ++layer)
+        for (std::int32_t row = 0; row < rows_; ++row)
+            for (std::int32_t column = 0; column < columns_; ++column)
+                if (PiecePtr piece = PieceAt(layer, column, row))
+                    ordered.push_back(std::move(piece));
+    for (std::size_t k = 0; k < ordered.size(); ++k) {
+        CMahjongPiece& piece = *ordered[k];
+        const std::shared_ptr<CHierarchyObject> parent = piece.GetParent();
+        if (!parent)
+            continue;
+        const auto indexOf = [&] {
+            const std::vector<CHierarchyObject*>& siblings = parent->GetChildren();
+            return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), &piece) - siblings.begin());
+        };
+        while (indexOf() > k)
+            if (!piece.MoveBackward())
+                break;
+    }
+}
+
+void CMahjongMinigame::RefreshBoard() {
+    for (std::int32_t layer = 0; layer < layers_; ++layer)
+        for (std::int32_t column = 0; column < columns_; ++column)
+            for (std::int32_t row = 0; row < rows_; ++row)
+                if (const PiecePtr piece = PieceAt(layer, column, row))
+                    if (!piece->IsVisible() || piece->GetColor().a == 0.0f)
+                        grid_[CellIndex(layer, column, row)].reset();
+    for (const PiecePtr& piece : GridPieces())
+        if (!piece->IsCollected())
+            piece->RefreshTint();
+}
+
+void CMahjongMinigame::Squeeze() {
+    const SIntSize resolution = CProject::GetGameResolution();
+    const vec2 middle{static_cast<float>(resolution.width) / 2.0f, static_cast<float>(resolution.height) / 2.0f};
+    for (const PiecePtr& piece : GridPieces())
+        if (!piece->IsCollected())
+            piece->SetPositionAbsolute(middle);
+}
+
+// The counter.
+
+std::shared_ptr<CLabel> CMahjongMinigame::CounterLabel() const { return counterLabel_.Lock(); }
+
+void CMahjongMinigame::ShowPairCount() {
+    if (const std::shared_ptr<CLabel> label = CounterLabel())
+        label->SetText(std::to_string(CountAvailablePairs()));
+}
+
+// Life cycle.
+
+void CMahjongMinigame::OnLoaded() {
+    CollectPieceTypes();
+    if (const std::shared_ptr<CLabel> label = CounterLabel()) {
+        const std::shared_ptr<CProfileManager> profiles = GetProfileManager();
+        const std::shared_ptr<CProfile> profile = profiles ? profiles->GetActiveProfile() : nullptr;
+        if (profile && profile->GetDifficulty() != 0 && label->IsVisible())
+            label->SetVisible(false);
+    }
+    if (!IsInEditHierarchy()) {
+        if (!IsLoadedFromSave()) {
+            if (ParseLevelDescription())
+                BuildPieces();
+            ShowPairCount();
+        } else {
+            RestoreBoard();
+            RefreshBoard();
+        }
+    }
+    if (const std::shared_ptr<CPanel> panel = selectionPanel_.Lock())
+        panel->SetVisible(false);
+    CHOMinigame::OnLoaded();
+}
+
+void CMahjongMinigame::BuildBoard() {
+    CHOMinigame::BuildBoard();
+    quietReshuffle_ = true;
+}
+
+void CMahjongMinigame::OnEnter() {
+    CHOMinigame::OnEnter();
+    RefreshBoard();
+    if (const PiecePtr piece = selected_.lock()) {
+        piece->SetSelected(false);
+        piece->ShowUnselected();
+        if (piece->IsHighlighted())
+            piece->ShowHighlighted();
+    }
+    selected_.reset();
+    if (const std::shared_ptr<CPanel> panel = selectionPanel_.Lock())
+        panel->SetVisible(false);
+}
+
+void CMahjongMinigame::CollectPropertyPairs(std::vector<std::pair<std::string, std::string>>& list) {
+    CBaseMinigame::CollectPropertyPairs(list);
+    if (const std::shared_ptr<CLabel> label = CounterLabel())
+        list.emplace_back(label->GetFontName(), "0123456789");
+}
+
+} // namespace Velto
