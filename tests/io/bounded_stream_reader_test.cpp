@@ -222,35 +222,6 @@ TEST(BoundedStreamReaderTest, PeekCoversThePositionUpToTheLimit) {
 }
 
 
-// A stream that counts the positions asked of it.
-class TellCounting final : public IStreamReader {
-public:
-    explicit TellCounting(IStreamReader& inner) : inner_(inner) {}
-    std::uint32_t ReadU32(std::uint32_t& out) override { return inner_.ReadU32(out); }
-    std::uint32_t ReadU16(std::uint16_t& out) override { return inner_.ReadU16(out); }
-    std::uint32_t ReadU8(std::uint8_t& out) override { return inner_.ReadU8(out); }
-    std::uint32_t ReadU8(std::int8_t& out) override { return inner_.ReadU8(out); }
-    std::uint32_t ReadString(std::string& out) override { return inner_.ReadString(out); }
-    std::uint32_t Read64(double& out) override { return inner_.Read64(out); }
-    std::uint32_t Read32(std::int32_t& out) override { return inner_.Read32(out); }
-    std::uint32_t Read32(float& out) override { return inner_.Read32(out); }
-    std::uint32_t ReadBool(bool& out) override { return inner_.ReadBool(out); }
-    std::uint32_t Read(void* buffer, std::uint32_t count) override { return inner_.Read(buffer, count); }
-    void SeekRelative(std::int32_t delta) override { inner_.SeekRelative(delta); }
-    void Seek(std::uint32_t position) override { inner_.Seek(position); }
-    std::uint32_t Tell() override {
-        ++tells;
-        return inner_.Tell();
-    }
-    bool IsEof() override { return inner_.IsEof(); }
-    std::uint32_t GetSize() override { return inner_.GetSize(); }
-    const char* GetName() override { return inner_.GetName(); }
-    std::size_t tells = 0;
-
-private:
-    IStreamReader& inner_;
-};
-
 // Views nest as deeply as a saved scene's objects do (a damaged one thousands deep): a read
 // through all of them asks each level's position once, of the stream beneath them all, so
 // its cost grows with the depth, not with its square.
@@ -258,7 +229,7 @@ TEST(BoundedStreamReaderTest, AReadThroughNestedViewsAsksThePositionOncePerLevel
     constexpr std::size_t kDepth = 400;
     const std::vector<std::uint8_t> bytes = Counting(kDepth + 8);
     CMemoryStreamReader memory(bytes);
-    TellCounting counting(memory);
+    Velto::Test::ForwardingReader counting(memory);
     std::vector<std::unique_ptr<CBoundedStreamReader>> views;
     IStreamReader* under = &counting;
     for (std::size_t level = 0; level < kDepth; ++level) {

@@ -77,10 +77,16 @@ public:
     std::uint32_t Read(void* buffer, std::uint32_t count) override { return inner_.Read(buffer, count); }
     void SeekRelative(std::int32_t delta) override { inner_.SeekRelative(delta); }
     void Seek(std::uint32_t position) override { inner_.Seek(position); }
-    std::uint32_t Tell() override { return inner_.Tell(); }
+    std::uint32_t Tell() override {
+        ++tells;
+        return inner_.Tell();
+    }
     bool IsEof() override { return inner_.IsEof(); }
     std::uint32_t GetSize() override { return inner_.GetSize(); }
     const char* GetName() override { return inner_.GetName(); }
+
+    // How often the position was asked.
+    std::size_t tells = 0;
 
 private:
     IStreamReader& inner_;
