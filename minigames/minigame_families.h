@@ -21,6 +21,7 @@
 #include "minigames/mirrors/mirrors_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/pairmatching/pairmatching_classes.h"
 #include "minigames/rotation/rotation_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/shapes_fit/shapes_fit_classes.h"
@@ -59,6 +60,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddFlowClassRows();
     AddLampsClassRows();
     AddShapeTracingClassRows();
+    AddPairMatchingClassRows();
 }
 
 } // namespace Velto
