@@ -15,6 +15,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "scene/scenario.h"
+#include "scripting/call_function_action.h"
 #include "support/game_kit.h"
 #include "support/test_support.h"
 #include "widgets/panel.h"
@@ -482,6 +483,23 @@ TEST_F(PairMatchingBoardTest, HiddenObjectCardsAreSpreadOverTheBoardByTheItemsTo
         EXPECT_EQ(HiddenObjectCards(), names);
         EXPECT_EQ(minigame->GetNumberOfPairs(), static_cast<std::int32_t>(c.cards / 2));
     }
+}
+
+TEST_F(PairMatchingBoardTest, TheInstancesScriptFunctionStartsTheBoardOnlyWhenOneCanBeBuilt) {
+    ASSERT_TRUE(game->FindProperty("Ho Minigame", "")->SetGuid(minigame->GetGuid()));
+    game->SetRealItemsToFound(3);
+    auto start = Make<CCallFunctionAction>("Start the cards");
+    start->object = game;
+    start->function = "StartHoMinigame";
+    UseTextures(10);
+    EXPECT_TRUE(start->Execute());
+    EXPECT_FALSE(minigame->IsMinigameActive()) << "no templates: no board, no start";
+    EXPECT_TRUE(minigame->GetBoard().empty());
+    UseTemplates(2);
+    EXPECT_TRUE(start->Execute());
+    EXPECT_TRUE(minigame->IsMinigameActive());
+    EXPECT_EQ(minigame->GetBoard().size(), 30u);
+    EXPECT_EQ(minigame->GetCloneSlots().size(), 8u) << "four per template";
 }
 
 TEST_F(PairMatchingBoardTest, AnInstanceThatHasNotCountedItsItemsGetsNoBoard) {
