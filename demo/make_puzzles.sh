@@ -2379,3 +2379,46 @@ png -size 96x72 xc:'#1F4D3A' -fill '#7A6A4F' -draw 'roundrectangle 14,14 44,58 4
   -fill '#7A6A4F' -draw 'roundrectangle 30,6 62,50 4,4' -fill '#F4EBD0' -draw 'roundrectangle 31,7 60,48 4,4' \
   -fill '#B5283A' -font "$glyphs" -pointsize 26 -gravity center -annotate +0-8 '♥' \
   mahjong_thumb.png
+
+# Pair matching: a green card table, card backs of two templates (blue and red, each with its
+# inactive grey), eight symbols in four pairs (sun and moon, heart and diamond, leaf and acorn,
+# bell and key) and a spare, the hidden-object mark, three items to find and the Extras tile.
+mkdir -p "$out/pair_matching"
+cd "$out/pair_matching"
+png -size 1024x768 xc:'#1E4D2B' -fill '#2A6B3C' -stroke '#5C3A1E' -strokewidth 12 \
+  -draw 'roundrectangle 104,40 920,632 24,24' -fill '#3B2A1A' -stroke none -draw 'rectangle 0,668 1024,768' \
+  pair_back.png
+card_back() { # fill, pattern, file
+  png -size 72x96 xc:none -fill "$1" -stroke '#F4F1DE' -strokewidth 3 -draw 'roundrectangle 2,2 69,93 8,8' \
+    -fill none -stroke "$2" -strokewidth 2 -draw 'roundrectangle 10,10 61,85 4,4' -draw 'line 10,10 61,85' \
+    -draw 'line 61,10 10,85' "$3"
+}
+card_back '#2B59C3' '#9DB4F0' pair_back_blue.png
+card_back '#8E7F9C' '#C9C2D0' pair_back_blue_off.png
+card_back '#B23A48' '#F0A5AE' pair_back_red.png
+card_back '#9C8588' '#D0C4C6' pair_back_red_off.png
+png -size 72x96 xc:none -fill '#F4F1DE' -stroke '#3D405B' -strokewidth 3 -draw 'roundrectangle 2,2 69,93 8,8' \
+  pair_face.png
+symbol() { # draw, fill, file
+  png -size 56x56 xc:none -fill "$2" -stroke '#1B1B1B' -strokewidth 2 -draw "$1" "$3"
+}
+symbol 'circle 28,28 28,10' '#F2C744' pair_sym_0.png
+symbol 'polygon 38,45 33,47 28,48 23,47 18,45 14,42 11,38 9,33 8,28 9,23 11,18 14,14 18,11 23,9 28,8 33,9 38,11 40,14 36,13 32,14 28,15 25,17 23,20 22,24 21,28 22,32 23,36 25,39 29,41 32,42 36,43 40,42' '#8D99AE' pair_sym_1.png
+symbol 'path "M 28,48 L 8,26 A 10,10 0 0,1 28,16 A 10,10 0 0,1 48,26 Z"' '#D62839' pair_sym_2.png
+symbol 'polygon 28,6 48,28 28,50 8,28' '#E63946' pair_sym_3.png
+symbol 'ellipse 28,28 12,22 0,360' '#52B788' pair_sym_4.png
+symbol 'path "M 14,26 A 14,10 0 0,1 42,26 L 36,48 L 20,48 Z"' '#8B5E34' pair_sym_5.png
+symbol 'path "M 14,44 L 18,20 A 10,10 0 0,1 38,20 L 42,44 Z"' '#E9C46A' pair_sym_6.png
+symbol 'path "M 10,24 A 10,10 0 1,1 26,30 L 48,30 L 48,36 L 42,36 L 42,42 L 36,42 L 36,30 L 26,30 Z"' '#C9A45C' pair_sym_7.png
+symbol 'rectangle 14,14 42,42' '#6C757D' pair_sym_8.png
+png -size 20x20 xc:none -fill '#FFD166' -stroke '#7A4E00' -strokewidth 1 \
+  -draw 'polygon 10,1 12,7 19,7 13,11 16,18 10,14 4,18 7,11 1,7 8,7' pair_ho.png
+png -size 40x40 xc:none -fill '#C9A45C' -stroke '#5C3A1E' -strokewidth 2 -draw 'circle 20,20 20,6' pair_coin.png
+png -size 48x24 xc:none -fill '#ADB5BD' -stroke '#343A40' -strokewidth 2 -draw 'circle 10,12 10,4' \
+  -draw 'rectangle 18,10 44,14' -draw 'rectangle 36,14 40,20' pair_key.png
+png -size 40x40 xc:none -fill none -stroke '#E9C46A' -strokewidth 5 -draw 'circle 20,22 20,10' \
+  -fill '#4CC9F0' -stroke '#1B1B1B' -strokewidth 1 -draw 'polygon 14,6 26,6 20,14' pair_ring.png
+png -size 96x72 xc:'#1E4D2B' -fill '#2B59C3' -stroke '#F4F1DE' -strokewidth 2 -draw 'roundrectangle 14,10 44,58 4,4' \
+  -fill '#B23A48' -draw 'roundrectangle 38,16 68,64 4,4' -fill '#F4F1DE' -draw 'roundrectangle 58,8 88,56 4,4' \
+  -fill '#F2C744' -stroke '#1B1B1B' -strokewidth 1 -draw 'circle 73,32 73,22' \
+  pair_thumb.png

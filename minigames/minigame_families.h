@@ -22,6 +22,7 @@
 #include "minigames/mirrors/mirrors_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
 #include "minigames/pack_b/pack_b_classes.h"
+#include "minigames/pairmatching/pairmatching_classes.h"
 #include "minigames/rotation/rotation_classes.h"
 #include "minigames/scrollable/scrollable_classes.h"
 #include "minigames/shapes_fit/shapes_fit_classes.h"
@@ -61,6 +62,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddLampsClassRows();
     AddShapeTracingClassRows();
     AddMahjongClassRows();
+    AddPairMatchingClassRows();
 }
 
 } // namespace Velto

@@ -139,6 +139,8 @@ bool CHOInstance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classIn
     CClassTypeInfo::BeginGroup("");
     ok = classInfo->AddFunction(MakeFunctionDef("StartHoGame", &C::StartHoGame)) && ok;
     ok = classInfo->AddFunction(MakeFunctionDef("OnMinigameLoaded", &C::OnMinigameLoaded)) && ok;
+    // For a scene whose game starts its minigame as it starts, from a script.
+    ok = classInfo->AddFunction(MakeFunctionDef("StartHoMinigame", &C::StartHoMinigameFromScript)) && ok;
     for (const char* trigger :
          {"OnMinigameLoaded", "On HO Instance Started", "On HO Instance Finished", "On HO Instance Paused", "OnWin"})
         classInfo->AddTrigger(CreateVoidTriggerDef(trigger));

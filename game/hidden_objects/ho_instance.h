@@ -147,6 +147,7 @@ public:
     // The host is active and not paused: the game waits for its win to finish.
     bool IsHoMinigameRunning() const;
     bool StartHoMinigame();
+    void StartHoMinigameFromScript() { StartHoMinigame(); }
     bool PauseHoMinigame();
     bool ResumeHoMinigame();
 

@@ -4,8 +4,9 @@
 // played too): each opens the board its own scene file names (the minigame object of that
 // file, by class and GUID, and a pixel of the board's backdrop picture where the frame shows
 // it), is solved by input where the case knows how (the colour jugs by drags from the vessels'
-// bodies) or else skipped by the HUD's skip button,
-// and the arrow leads back to the page. Then the main menu shows (its background picture's
+// bodies) or else skipped by the HUD's skip button (a board inside a hidden-object scene is
+// only seen started: its scene's game skips and solves it), and the arrow leads back to the
+// page. Then the main menu shows (its background picture's
 // pixels, not black), the game restarts on that profile, and every tile still opens its own
 // board, shown solved.
 #include "support/puzzle_game.h"
@@ -20,6 +21,7 @@
 #include "core/random.h"
 #include "core/value_text.h"
 #include "reflection/rtti_system.h"
+#include "game/hidden_objects/ho_minigame_host.h"
 #include "game/project/project_nodes.h"
 #include "game/zoom/scene_switchers.h"
 #include "minigames/colours/mix_colors_minigame.h"
@@ -70,6 +72,9 @@ struct Tile {
 };
 
 struct Board {
+    // A board played inside a hidden-object scene: the scene's game starts it, and skipping or
+    // solving it is the scene's.
+    bool hiddenObject = false;
     std::string minigameClass;
     std::string minigameGuid;
     std::string minigamePath;
@@ -167,7 +172,10 @@ protected:
             const std::string className = Attribute(text, open, "CLASSNAME");
             path.push_back(Attribute(text, open, "NAME"));
             const std::shared_ptr<CClassTypeInfo> info = FindClass(className);
-            if (board.minigameClass.empty() && info && info->IsKindOf(CBaseMinigame::StaticClassInfo().get())) {
+            const bool hiddenObject = info && info->IsKindOf(CHoMinigameBase::StaticClassInfo().get());
+            if (board.minigameClass.empty() && info &&
+                (hiddenObject || info->IsKindOf(CBaseMinigame::StaticClassInfo().get()))) {
+                board.hiddenObject = hiddenObject;
                 board.minigameClass = className;
                 board.minigameGuid = Attribute(text, open, "GUID");
                 for (std::size_t level = 1; level < path.size(); ++level)
@@ -244,6 +252,19 @@ protected:
         EXPECT_EQ(outMinigame->GetClassName(), board.minigameClass) << tile.name;
         const std::shared_ptr<CBaseMinigame> minigame = outMinigame;
         EXPECT_TRUE(FramesUntil([&] { return minigame->IsActive() || minigame->IsFinished(); }, 20)) << tile.name;
+        if (!board.backdrop.empty())
+            EXPECT_GE(BackdropMatches(board), kEdgeMatchesNeeded) << tile.name << ": " << board.backdrop;
+    }
+    // The tile's hidden-object board: its node current, the scene's game has started it, its
+    // backdrop seen.
+    void ExpectItsOwnHiddenObjectBoard(const Tile& tile, const Board& board) {
+        EXPECT_EQ(Current(), tile.node) << tile.name;
+        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+        const auto minigame = scene ? DynamicCast<CHoMinigameBase>(scene->FindObjectByPath(board.minigamePath)) : nullptr;
+        ASSERT_TRUE(minigame) << tile.name << ": no " << board.minigameClass << " at " << board.minigamePath;
+        EXPECT_EQ(minigame->GetClassName(), board.minigameClass) << tile.name;
+        EXPECT_TRUE(FramesUntil([&] { return minigame->IsMinigameActive() || minigame->IsFinished(); }, 20))
+            << tile.name;
         if (!board.backdrop.empty())
             EXPECT_GE(BackdropMatches(board), kEdgeMatchesNeeded) << tile.name << ": " << board.backdrop;
     }
@@ -451,6 +472,11 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         SCOPED_TRACE(tile.name);
         ASSERT_TRUE(ShowPage(tile.page)) << "page " << tile.page;
         ASSERT_EQ(OpenTile(tile.x, tile.y), tile.node);
+        if (boards[index].hiddenObject) {
+            ExpectItsOwnHiddenObjectBoard(tile, boards[index]);
+            ASSERT_TRUE(BackToThePage()) << Current();
+            continue;
+        }
         std::shared_ptr<CBaseMinigame> minigame;
         ExpectItsOwnBoard(tile, boards[index], minigame);
         const bool played = std::find(std::begin(kNotPlayedYet), std::end(kNotPlayedYet), tile.node) ==
@@ -505,6 +531,11 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         SCOPED_TRACE(tile.name + " after the restart");
         ASSERT_TRUE(ShowPage(tile.page)) << "page " << tile.page;
         ASSERT_EQ(OpenTile(tile.x, tile.y), tile.node);
+        if (boards[index].hiddenObject) {
+            ExpectItsOwnHiddenObjectBoard(tile, boards[index]);
+            ASSERT_TRUE(BackToThePage()) << Current();
+            continue;
+        }
         std::shared_ptr<CBaseMinigame> minigame;
         ExpectItsOwnBoard(tile, boards[index], minigame);
         if (solved[index])

@@ -1,6 +1,7 @@
 #include "support/puzzle_game.h"
 
 #include "core/random.h"
+#include "game/hidden_objects/ho_minigame_host.h"
 #include "game/hud/hud.h"
 #include "minigames/framework/base_minigame.h"
 #include "reflection/class_registration.h"
@@ -55,10 +56,27 @@ bool PuzzleGame::OpenPuzzle(const std::string& node, int tileX, int tileY, const
     tileY_ = tileY;
     minigamePath_ = minigamePath;
     inGame_ = false;
+    hoMinigame_ = false;
     PuzzleLog().clear();
     FixEngineRandSeed(kSeed);
     return StartOrSkip() && WalkToPuzzle();
 }
+
+bool PuzzleGame::OpenHoPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath,
+                              int page) {
+    node_ = node;
+    page_ = page;
+    tileX_ = tileX;
+    tileY_ = tileY;
+    minigamePath_ = minigamePath;
+    inGame_ = false;
+    hoMinigame_ = true;
+    PuzzleLog().clear();
+    FixEngineRandSeed(kSeed);
+    return StartOrSkip() && WalkToPuzzle();
+}
+
+std::shared_ptr<CHoMinigameBase> PuzzleGame::HoMinigame() const { return Find<CHoMinigameBase>(minigamePath_); }
 
 bool PuzzleGame::OpenPuzzlesPage(int page) {
     node_.clear();
@@ -75,6 +93,7 @@ bool PuzzleGame::OpenWorkbench(const std::string& node, int benchX, int benchY, 
     tileY_ = benchY;
     minigamePath_ = minigamePath;
     inGame_ = true;
+    hoMinigame_ = false;
     PuzzleLog().clear();
     FixEngineRandSeed(kSeed);
     return StartOrSkip() && WalkToWorkbench(false);
@@ -161,6 +180,12 @@ bool PuzzleGame::WalkToPuzzle() {
 }
 
 bool PuzzleGame::AwaitMinigame() {
+    if (hoMinigame_) {
+        const std::shared_ptr<CHoMinigameBase> minigame = HoMinigame();
+        return Step(minigame != nullptr, "the scene of " + node_ + " has no hidden-object minigame at " + minigamePath_) &&
+               Step(FramesUntil([&] { return minigame->IsMinigameActive() || minigame->IsFinished(); }),
+                    "the hidden-object minigame " + minigamePath_ + " never became active");
+    }
     const std::shared_ptr<CBaseMinigame> minigame = Minigame();
     if (!Step(minigame != nullptr, "the scene of " + node_ + " has no minigame at " + minigamePath_) ||
         !Step(FramesUntil([&] { return minigame->IsActive() || minigame->IsFinished(); }),

@@ -17,6 +17,7 @@
 
 namespace Velto {
 class CBaseMinigame;
+class CHoMinigameBase;
 class CWidget;
 }
 
@@ -45,6 +46,11 @@ protected:
     // puzzle's scene. A tile on a later page (2, 3) is reached by the arrows of the pages
     // before it.
     bool OpenPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath, int page = 1);
+    // The same for a puzzle played inside a hidden-object scene: the minigame at the path is a
+    // hidden-object minigame, awaited until its scene's game has started it. Minigame() is
+    // then empty; HoMinigame() answers it.
+    bool OpenHoPuzzle(const std::string& node, int tileX, int tileY, const std::string& minigamePath, int page = 1);
+    std::shared_ptr<CHoMinigameBase> HoMinigame() const;
     // The same through the game: into the garden, the hall and the workshop, whose workbench
     // (its centre) opens the node. After a save and reload the road starts where the saved
     // game resumes, the workshop.
@@ -88,6 +94,7 @@ private:
     int page_ = 1;
     std::string minigamePath_;
     bool inGame_ = false;
+    bool hoMinigame_ = false;
 };
 
 }  // namespace Velto::Test

@@ -174,8 +174,11 @@ TEST(LabyrinthClassesTest, TheLabyrinthRowsFollowTheEvidenceConditionsOfTheGameL
     const std::vector<std::string> rows = GameObjectsLibrary::GetRowNames();
     const auto at = std::find(rows.begin(), rows.end(), "CGLPathpointM2");
     ASSERT_NE(at, rows.end());
-    ASSERT_NE(at, rows.begin());
-    EXPECT_EQ(*(at - 1), "CEvidCollectedCondition");
+    const auto evidence = std::find(rows.begin(), at, "CEvidCollectedCondition");
+    ASSERT_NE(evidence, at);
+    // Only the pair-matching and tilt-labyrinth rows, when registered, come between.
+    for (auto between = evidence + 1; between != at; ++between)
+        EXPECT_TRUE(between->rfind("CPairMatching", 0) == 0 || between->rfind("CTreeRelief", 0) == 0) << *between;
     EXPECT_EQ(std::vector<std::string>(at, std::min(at + 3, rows.end())),
               (std::vector<std::string>{"CGLPathpointM2", "CLabyrinthMinigame", "CLabyrinthMGToken"}));
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "CLabyrinthMGToken"), 1);
