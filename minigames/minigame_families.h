@@ -59,6 +59,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddFlowClassRows();
     AddLampsClassRows();
     AddShapeTracingClassRows();
+    AddGearsLabyrinthM2ClassRows();
 }
 
 } // namespace Velto

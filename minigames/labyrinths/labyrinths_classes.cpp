@@ -1,6 +1,10 @@
 #include "minigames/labyrinths/labyrinths_classes.h"
 
 #include "game/objects/game_objects_library.h"
+#include "minigames/framework/minigames_objects_library.h"
+#include "minigames/labyrinths/gears_labyrinth_gear_m2.h"
+#include "minigames/labyrinths/gears_labyrinth_handle_m2.h"
+#include "minigames/labyrinths/gears_labyrinth_minigame_m2.h"
 #include "minigames/labyrinths/gl_pathpoint_m2.h"
 #include "minigames/labyrinths/labyrinth_mg_token.h"
 #include "minigames/labyrinths/labyrinth_minigame.h"
@@ -14,6 +18,14 @@ void RegisterLabyrinthClasses() {
                                                                       &CLabyrinthMinigame::StaticClassInfo,
                                                                       &CLabyrinthMGToken::StaticClassInfo,
                                                                   });
+}
+
+void AddGearsLabyrinthM2ClassRows() {
+    AddMinigameClassRows({{"CGearsLabyrinthMinigameM2", &CGearsLabyrinthMinigameM2::StaticClassInfo},
+                          {"CGearsLabyrinthGearM2", &CGearsLabyrinthGearM2::StaticClassInfo},
+                          {"CGearsLabyrinthGearM2ActivationSegment", &CGearsLabyrinthGearM2ActivationSegment::StaticClassInfo},
+                          {"CGearsLabyrinthGearM2ConnectionData", &CGearsLabyrinthGearM2ConnectionData::StaticClassInfo},
+                          {"CGearsLabyrinthHandleM2", &CGearsLabyrinthHandleM2::StaticClassInfo}});
 }
 
 } // namespace Velto
