@@ -259,6 +259,9 @@ void CGearsLabyrinthMinigameM2::CollectPathpoints() {
         const std::shared_ptr<CGLPathpointM2> center = gear ? gear->GetCenterPathpoint() : nullptr;
         if (!center)
             continue;
+        // A centre read back from a save comes in the marker's geometry, off the hub of a
+        // turned gear: back onto the hub.
+        center->SetPositionAbsolute(gear->GetPositionAbsolute());
         // A centre made before a save is found in the hierarchy already.
         const bool listed = std::any_of(pathpoints_.begin(), pathpoints_.end(),
                                         [&](const std::weak_ptr<CGLPathpointM2>& p) { return p.lock() == center; });

@@ -258,6 +258,23 @@ TEST_F(GearsLabyrinthM2Test, ASpokeIsJoinedWithinFiveDegreesOfATurnedPathAngleAc
     EXPECT_TRUE(bare->GetChildren().empty());
 }
 
+TEST_F(GearsLabyrinthM2Test, TheCentrePointStaysOnTheHubOfATurnedPictureAsItTurns) {
+    AddPoint("P", {512.0f, 220.0f});
+    const Gear gear = AddGear("G", {512.0f, 340.0f}, {0.0f}, {"P"});
+    gear->SetPivot({100.0f, 100.0f});
+    gear->SetWidth(200.0f);
+    gear->SetHeight(200.0f);
+    gear->SetRotation(kHalfPi);
+    const Point center = gear->GetCenterPathpoint();
+    ASSERT_TRUE(center);
+    const vec2 hub = gear->GetPositionAbsolute();
+    EXPECT_NEAR(center->GetPositionAbsolute().x, hub.x, 1e-3f);
+    EXPECT_NEAR(center->GetPositionAbsolute().y, hub.y, 1e-3f);
+    gear->Rotate(kHalfPi);
+    EXPECT_NEAR(center->GetPositionAbsolute().x, hub.x, 1e-3f);
+    EXPECT_NEAR(center->GetPositionAbsolute().y, hub.y, 1e-3f);
+}
+
 // A gear at (300, 300) with spokes up and right to U and R; U continues up to Top, R has
 // nothing beyond. A-B along the bottom drives the gear by a quarter turn.
 class GearsBoardTest : public GearsLabyrinthM2Test {
