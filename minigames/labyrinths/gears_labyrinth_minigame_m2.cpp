@@ -28,7 +28,11 @@ VELTO_RTTI_CLASS(CGearsLabyrinthMinigameM2, CBaseMinigame, "CGearsLabyrinthMinig
 
 namespace {
 
-float ScreenDistance(const vec2& a, const vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float ScreenDistance(const vec2& a, const vec2& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 template <class T>
 void CollectGearsLabyrinthObjects(const CHierarchyObject& object, std::vector<std::weak_ptr<T>>& out) {
@@ -209,10 +213,13 @@ void CGearsLabyrinthMinigameM2::Solve() {
 
 std::shared_ptr<SSegmentM2> CGearsLabyrinthMinigameM2::FindLinkByEnds(const CGLPathpointM2* a,
                                                                        const CGLPathpointM2* b) const {
-    for (const std::shared_ptr<SSegmentM2>& segment : segments_)
-        if (segment->Joins(a, b))
-            return segment;
-    return nullptr;
+    if (a == nullptr || b == nullptr)
+        return nullptr;
+    const auto found = segmentsByEnds_.find(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+    // An end deleted since keeps no link.
+    return found != segmentsByEnds_.end() && !found->second->first.expired() && !found->second->second.expired()
+               ? found->second
+               : nullptr;
 }
 
 std::shared_ptr<SSegmentM2> CGearsLabyrinthMinigameM2::FindLinkWithEnd(const CGLPathpointM2* p) const {
@@ -230,6 +237,7 @@ void CGearsLabyrinthMinigameM2::AddSegment(const std::shared_ptr<CGLPathpointM2>
     segment->first = a;
     segment->second = b;
     segment->serial = nextSerial_++;
+    segmentsByEnds_[a.get() < b.get() ? std::make_pair(a.get(), b.get()) : std::make_pair(b.get(), a.get())] = segment;
     segments_.push_back(std::move(segment));
 }
 
@@ -248,6 +256,7 @@ void CGearsLabyrinthMinigameM2::RemoveSegment(const std::shared_ptr<CGLPathpoint
         handle->SetCurrentSegment(nullptr);
     }
     segments_.erase(std::remove(segments_.begin(), segments_.end(), segment), segments_.end());
+    segmentsByEnds_.erase(a.get() < b.get() ? std::make_pair(a.get(), b.get()) : std::make_pair(b.get(), a.get()));
     candidates_.erase(std::remove(candidates_.begin(), candidates_.end(), segment), candidates_.end());
 }
 
@@ -280,6 +289,7 @@ void CGearsLabyrinthMinigameM2::CollectPathpoints() {
 
 void CGearsLabyrinthMinigameM2::BuildSegments() {
     segments_.clear();
+    segmentsByEnds_.clear();
     candidates_.clear();
     for (const std::weak_ptr<CGLPathpointM2>& entry : pathpoints_) {
         const std::shared_ptr<CGLPathpointM2> point = entry.lock();
@@ -324,15 +334,24 @@ vec2 CGearsLabyrinthMinigameM2::ScreenToLocal(const vec2& point) {
     return scene ? scene->ScreenToLocal(point) : vec2{};
 }
 
-vec2 CGearsLabyrinthMinigameM2::ScreenOf(const CGLPathpointM2& point) { return LocalToScreen(point.GetPositionAbsolute()); }
+void CGearsLabyrinthMinigameM2::TakeScreenMap() {
+    const std::shared_ptr<CBaseScene2D> scene = Scene();
+    screenOrigin_ = scene ? scene->LocalToScreen({0.0f, 0.0f}) : vec2{};
+    screenScale_ = scene ? scene->LocalToScreenVector({1.0f, 1.0f}) : vec2{};
+}
+
+vec2 CGearsLabyrinthMinigameM2::ScreenOf(const CGLPathpointM2& point) const {
+    const vec2& p = point.GetPositionAbsolute();
+    return {screenOrigin_.x + p.x * screenScale_.x, screenOrigin_.y + p.y * screenScale_.y};
+}
 
 float CGearsLabyrinthMinigameM2::ProjectOnSegment(const vec2& q, const SSegmentM2& segment) {
     const std::shared_ptr<CGLPathpointM2> first = segment.first.lock();
     const std::shared_ptr<CGLPathpointM2> second = segment.second.lock();
     if (!first || !second)
         return 0.0f;
-    const vec2 a = ScreenOf(*first);
-    const vec2 b = ScreenOf(*second);
+    const vec2 a = LocalToScreen(first->GetPositionAbsolute());
+    const vec2 b = LocalToScreen(second->GetPositionAbsolute());
     const vec2 way{b.x - a.x, b.y - a.y};
     const float squared = way.x * way.x + way.y * way.y;
     // Ends that meet on screen give no direction; a NaN here would turn the gears wild.
@@ -371,9 +390,8 @@ void CGearsLabyrinthMinigameM2::SearchCandidates(const std::shared_ptr<CGLPathpo
                                                  float distance, float limit) {
     if (!point)
         return;
-    const std::shared_ptr<CBaseScene2D> scene = Scene();
     // Lengths on screen: the scene's horizontal scale, without its offset.
-    const float scale = scene ? scene->GetZoom().x : 0.0f;
+    const float scale = screenScale_.x;
     for (std::int32_t i = 0; i < point->GetNeighbourCount(); ++i) {
         const std::shared_ptr<CGLPathpointM2> neighbour = point->GetNeighbour(i);
         const std::shared_ptr<SSegmentM2> segment = FindLinkByEnds(point.get(), neighbour.get());
@@ -381,7 +399,8 @@ void CGearsLabyrinthMinigameM2::SearchCandidates(const std::shared_ptr<CGLPathpo
             continue;
         InsertCandidate(segment);
         segment->distance = distance;
-        const float reached = distance + segment->GetLength() * scale;
+        const vec2& from = point->GetPositionAbsolute();
+        const float reached = distance + ScreenDistance(from, neighbour->GetPositionAbsolute()) * scale;
         if (reached == distance || !(reached < limit))
             continue;
         SearchCandidates(neighbour, segment.get(), reached, limit);
@@ -389,6 +408,7 @@ void CGearsLabyrinthMinigameM2::SearchCandidates(const std::shared_ptr<CGLPathpo
 }
 
 void CGearsLabyrinthMinigameM2::UpdateTarget(CGearsLabyrinthHandleM2& handle) {
+    TakeScreenMap();
     const vec2 q = LocalToScreen(handle.GetEffectivePosition());
     if (candidates_.empty()) {
         std::shared_ptr<SSegmentM2> start = handle.GetCurrentSegment();
@@ -456,6 +476,7 @@ bool CGearsLabyrinthMinigameM2::FindPath(const std::shared_ptr<CGLPathpointM2>& 
     }
     const std::int32_t start = IndexOf(from.get());
     const std::int32_t target = IndexOf(to.get());
+    TakeScreenMap();
     if (start < 0 || target < 0)
         return false;
     std::fill(distances_.begin(), distances_.end(), -1);

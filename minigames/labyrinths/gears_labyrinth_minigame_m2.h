@@ -73,7 +73,9 @@ public:
 
 private:
     std::shared_ptr<CBaseScene2D> Scene();
-    vec2 ScreenOf(const CGLPathpointM2& point);
+    // The scene's mapping taken once for a search: it holds still while one runs.
+    void TakeScreenMap();
+    vec2 ScreenOf(const CGLPathpointM2& point) const;
     void SearchCandidates(const std::shared_ptr<CGLPathpointM2>& point, const SSegmentM2* excluded, float distance,
                           float limit);
     bool IsCandidate(const SSegmentM2& segment) const;
@@ -97,10 +99,23 @@ private:
     std::weak_ptr<SSegmentM2> target_;
     std::weak_ptr<CBaseScene2D> scene_;
     std::uint32_t nextSerial_ = 0;
+    vec2 screenOrigin_{};
+    vec2 screenScale_{};
     // The route search's scratch, kept between searches so that a move event allocates
     // nothing: a path point's index, its distance (-1 none) and predecessor, and the queue
     // of (key, point) with unique keys, the smallest key last.
     std::unordered_map<const CGLPathpointM2*, std::int32_t> pointIndex_;
+    // The segment of each pair of ends, the lower address first: the searches look a link up
+    // at every step.
+    struct SEndsHash {
+        std::size_t operator()(const std::pair<const CGLPathpointM2*, const CGLPathpointM2*>& ends) const {
+            const auto a = reinterpret_cast<std::uintptr_t>(ends.first);
+            const auto b = reinterpret_cast<std::uintptr_t>(ends.second);
+            return static_cast<std::size_t>(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2)));
+        }
+    };
+    std::unordered_map<std::pair<const CGLPathpointM2*, const CGLPathpointM2*>, std::shared_ptr<SSegmentM2>, SEndsHash>
+        segmentsByEnds_;
     std::vector<std::int32_t> distances_;
     std::vector<std::int32_t> predecessors_;
     std::vector<std::pair<std::int32_t, std::int32_t>> queue_;
