@@ -54,8 +54,9 @@ protected:
                std::fabs(handle->GetPositionAbsolute().y - static_cast<float>(spot.y)) < 0.01f;
     }
     // The button pressed on the handle, the pointer moved in steps of 8 through the spots,
-    // waiting at each until the handle stands there, then released.
-    void Drag(const Spot& from, const std::vector<Spot>& through, const std::function<void()>& watch = {}) {
+    // waiting at each until the handle stands there, then released unless kept down.
+    void Drag(const Spot& from, const std::vector<Spot>& through, const std::function<void()>& watch = {},
+              bool release = true) {
         Button(from.x, from.y, true);
         Spot at = from;
         for (const Spot& to : through) {
@@ -75,7 +76,8 @@ protected:
                 << to.x << "," << to.y << " reached " << Point();
             at = to;
         }
-        Button(at.x, at.y, false);
+        if (release)
+            Button(at.x, at.y, false);
     }
 };
 
@@ -114,19 +116,26 @@ TEST_F(SpokeGearsPlayTest, TheGoldCorridorSetsTheSpokesUprightAndTheHandleRunsTh
     EXPECT_FALSE(Board()->IsFinished());
 
     // Up through the hub, back on the gear's axle after the load, and U to the goal.
-    Drag(kD, {kHub, kU, kGoal});
+    Drag(kD, {kHub, kU, kGoal}, {}, false);
     ASSERT_TRUE(Board()->IsFinished());
     EXPECT_EQ(Point(), "Point Goal");
     EXPECT_TRUE(At(kGoal));
     EXPECT_EQ(Count(Log(), "trigger Minigame finished"), 1);
-    EXPECT_TRUE(Handle()->IsNoInput()) << "the handle takes no more input";
-    // The gestures were cancelled: pressing on the handle and dragging moves nothing.
+    // The button still down: the finish cancelled the drag, and the handle takes no input.
+    Frames(1);
+    EXPECT_FALSE(Handle()->IsDragging()) << "the gesture was cancelled";
+    EXPECT_TRUE(Handle()->IsNoInput());
+    for (int y = kGoal.y + 8; y <= kU.y; y += 8)
+        MoveTo(kGoal.x, y);
+    Button(kU.x, kU.y, false);
+    // A new press and drag on the handle moves nothing either.
     Button(kGoal.x, kGoal.y, true);
     for (int y = kGoal.y + 8; y <= kU.y; y += 8)
         MoveTo(kGoal.x, y);
     Button(kU.x, kU.y, false);
     Frames(4);
     EXPECT_TRUE(At(kGoal));
+    EXPECT_FALSE(Handle()->IsDragging());
     Settle();
     EXPECT_TRUE(Shown("Scene.Solved"));
     ExpectFrame("spoke_gears_solved");

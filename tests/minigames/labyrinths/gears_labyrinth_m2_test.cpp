@@ -13,6 +13,7 @@
 #include "minigames/labyrinths/gears_labyrinth_minigame_m2.h"
 #include "minigames/labyrinths/gl_pathpoint_m2.h"
 #include "minigames/labyrinths/segment_m2.h"
+#include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_property.h"
 #include "scripting/targets/hud_targets.h"
@@ -772,6 +773,32 @@ TEST_F(GearsLabyrinthM2Test, AZeroLengthSegmentHasProgressZeroAndTurnsNothing) {
     }
     EXPECT_EQ(gear->GetRotation(), 0.0f);
     EXPECT_TRUE(game->IsFinished());
+}
+
+// The editor loads a board without making centres or joining spokes.
+class GearsLabyrinthM2EditorTest : public GameKit {
+protected:
+    GearsLabyrinthM2EditorTest() : GameKit(HierarchyKind::Editor) {}
+};
+
+TEST_F(GearsLabyrinthM2EditorTest, AGearMakesNoCentreInTheEditor) {
+    CGearsLabyrinthGearM2::StaticClassInfo();
+    CGLPathpointM2::StaticClassInfo();
+    const auto gear = Make<CGearsLabyrinthGearM2>("Gear");
+    const auto outer = Make<CGLPathpointM2>("P");
+    outer->SetPosition({0.0f, -100.0f});
+    gear->GetInputPathAngles() = {0.0f};
+    reference_ptr<CGLPathpointM2> entry;
+    entry = outer;
+    gear->GetConnectedPathpoints().push_back(entry);
+    gear->AttachPaths();
+    EXPECT_FALSE(gear->GetCenterPathpoint());
+    EXPECT_TRUE(gear->GetChildren().empty());
+    EXPECT_EQ(outer->GetNeighbourCount(), 0);
+    // The group entries offer their classes to the editor.
+    const auto field = gear->GetClassTypeInfo()->FindField(CGearsLabyrinthGearM2::kActivationSegmentsName);
+    ASSERT_TRUE(field);
+    EXPECT_NE(field->GetFlags() & kFieldFlagEditorKind1, 0u);
 }
 
 } // namespace
