@@ -59,7 +59,6 @@ inline void RegisterMinigameFamilyClasses() {
     AddFlowClassRows();
     AddLampsClassRows();
     AddShapeTracingClassRows();
-    AddGearsLabyrinthM2ClassRows();
 }
 
 } // namespace Velto

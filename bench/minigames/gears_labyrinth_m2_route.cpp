@@ -11,7 +11,6 @@
 #include "minigames/labyrinths/gears_labyrinth_handle_m2.h"
 #include "minigames/labyrinths/gears_labyrinth_minigame_m2.h"
 #include "minigames/labyrinths/gl_pathpoint_m2.h"
-#include "minigames/labyrinths/labyrinths_classes.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
 #include "scene/base_scene_2d.h"
@@ -92,7 +91,15 @@ void BM_SpokeGearsMoveEvent(benchmark::State& state) {
     Test::NullEngineCore core;
     SetEngineCore(&core);
     RegisterClassesUpToGame();
-    RegisterMinigameFamily(&AddGearsLabyrinthM2ClassRows);
+    // The labyrinths' classes sit in the game's library; here they are only made known.
+    RegisterMinigameFamily([] {
+        CGLPathpointM2::StaticClassInfo();
+        CGearsLabyrinthGearM2::StaticClassInfo();
+        CGearsLabyrinthGearM2ActivationSegment::StaticClassInfo();
+        CGearsLabyrinthGearM2ConnectionData::StaticClassInfo();
+        CGearsLabyrinthHandleM2::StaticClassInfo();
+        CGearsLabyrinthMinigameM2::StaticClassInfo();
+    });
     {
         const std::vector<std::pair<int, int>> links = MakeLinks();
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);

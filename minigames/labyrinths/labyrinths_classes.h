@@ -5,7 +5,5 @@
 namespace Velto {
 
 void RegisterLabyrinthClasses();
-// The gears labyrinth's rows of the minigames library, after every earlier family's.
-void AddGearsLabyrinthM2ClassRows();
 
 } // namespace Velto
