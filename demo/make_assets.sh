@@ -387,3 +387,14 @@ done
   fade q 0.05 0.5 0.2 vol 0.3
 [ -f "$out/Sounds/lantern_turn.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/lantern_turn.wav" synth 0.3 pinknoise \
   lowpass 900 fade q 0.05 0.3 0.15 vol 0.3
+
+# The spoke gear's turn: a short dry ratchet click, played at most once a "Sound length", and
+# its sound script.
+[ -f "$out/Sounds/spoke_gear.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/spoke_gear.wav" synth 0.12 square 180 \
+  fade q 0.005 0.12 0.08 vol 0.35
+cat > "$out/Sounds/Spoke_Gear.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="spoke_gear.wav"/></CSample>
+</CSoundInstance>
+SND

@@ -2422,3 +2422,31 @@ png -size 96x72 xc:'#1E4D2B' -fill '#2B59C3' -stroke '#F4F1DE' -strokewidth 2 -d
   -fill '#B23A48' -draw 'roundrectangle 38,16 68,64 4,4' -fill '#F4F1DE' -draw 'roundrectangle 58,8 88,56 4,4' \
   -fill '#F2C744' -stroke '#1B1B1B' -strokewidth 1 -draw 'circle 73,32 73,22' \
   pair_thumb.png
+
+# Spoke gears: eight path points joined by corridors, a gear of radius 100 at (512, 340)
+# whose two spokes form one bar through its hub, and the goal above it. The handle starts at
+# the left; the corridor from A (312, 600) to B (512, 600) turns the gear a quarter.
+mkdir -p "$out/spoke_gears"
+cd "$out/spoke_gears"
+spoke=(-fill '#1E2A24' -stroke '#8A9A5B' -strokewidth 4 -draw 'roundrectangle 96,48 928,664 24,24'
+  -stroke '#4F6D5A' -strokewidth 22)
+for link in 152,600:312,600 312,600:512,600 312,600:312,440 512,600:512,460 512,600:712,600 512,220:512,100; do
+  spoke+=(-draw "line ${link%%:*} ${link##*:}")
+done
+spoke+=(-stroke '#C9A227' -strokewidth 6 -draw 'line 332,600 492,600' -stroke none -fill '#4F6D5A')
+for xy in 152,600 312,600 512,600 512,460 312,440 712,600 512,220; do
+  spoke+=(-draw "circle $xy ${xy%%,*},$((${xy##*,} + 16))")
+done
+spoke+=(-fill none -stroke '#E9C46A' -strokewidth 5 -draw 'rectangle 486,74 538,126'
+  -stroke '#3B4A40' -strokewidth 10 -draw 'circle 512,340 512,452')
+png -size 1024x768 gradient:'#10201A'-'#24382E' "${spoke[@]}" spoke_gears_back.png
+png -size 200x200 xc:none -fill '#6C584C' -stroke '#2D2A26' -strokewidth 4 -draw 'circle 100,100 100,4' \
+  -stroke none -fill '#A98467' -draw 'circle 100,100 100,24' \
+  -fill '#F2E8CF' -draw 'rectangle 88,2 112,198' -fill '#2D2A26' -draw 'circle 100,100 100,88' \
+  spoke_gears_gear.png
+png -size 40x40 xc:none -fill '#E76F51' -stroke '#FFE8D6' -strokewidth 3 -draw 'circle 20,20 20,3' spoke_gears_handle.png
+png -size 96x48 xc:'#4F6D5A' -fill '#F2E8CF' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 20 \
+  -gravity center -annotate +0+0 'Reset' spoke_gears_reset.png
+png -size 96x72 xc:'#1E2A24' -stroke '#8A9A5B' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
+  -stroke none -fill '#6C584C' -draw 'circle 48,36 48,12' -fill '#F2E8CF' -draw 'rectangle 45,12 51,60' \
+  -fill '#E76F51' -draw 'circle 18,60 18,54' spoke_gears_thumb.png

@@ -1,6 +1,9 @@
 #include "minigames/labyrinths/labyrinths_classes.h"
 
 #include "game/objects/game_objects_library.h"
+#include "minigames/labyrinths/gears_labyrinth_gear_m2.h"
+#include "minigames/labyrinths/gears_labyrinth_handle_m2.h"
+#include "minigames/labyrinths/gears_labyrinth_minigame_m2.h"
 #include "minigames/labyrinths/gl_pathpoint_m2.h"
 #include "minigames/labyrinths/labyrinth_mg_token.h"
 #include "minigames/labyrinths/labyrinth_minigame.h"
@@ -8,9 +11,15 @@
 namespace Velto {
 
 void RegisterLabyrinthClasses() {
-    // After the evidence conditions, in the library's order.
+    // After the evidence conditions, in the library's order; the gear's activation segments
+    // and connection data come along with the gear.
     GameObjectsLibrary::AddLibraryRows("CEvidCollectedCondition", {
                                                                       &CGLPathpointM2::StaticClassInfo,
+                                                                      &CGearsLabyrinthGearM2::StaticClassInfo,
+                                                                      &CGearsLabyrinthGearM2ActivationSegment::StaticClassInfo,
+                                                                      &CGearsLabyrinthGearM2ConnectionData::StaticClassInfo,
+                                                                      &CGearsLabyrinthHandleM2::StaticClassInfo,
+                                                                      &CGearsLabyrinthMinigameM2::StaticClassInfo,
                                                                       &CLabyrinthMinigame::StaticClassInfo,
                                                                       &CLabyrinthMGToken::StaticClassInfo,
                                                                   });

@@ -179,16 +179,28 @@ TEST(LabyrinthClassesTest, TheLabyrinthRowsFollowTheEvidenceConditionsOfTheGameL
     // Only the pair-matching and tilt-labyrinth rows, when registered, come between.
     for (auto between = evidence + 1; between != at; ++between)
         EXPECT_TRUE(between->rfind("CPairMatching", 0) == 0 || between->rfind("CTreeRelief", 0) == 0) << *between;
-    EXPECT_EQ(std::vector<std::string>(at, std::min(at + 3, rows.end())),
-              (std::vector<std::string>{"CGLPathpointM2", "CLabyrinthMinigame", "CLabyrinthMGToken"}));
+    // The gears labyrinth's between the path point and the token labyrinth, its gear's
+    // activation segments and connection data brought along after the gear.
+    const std::vector<std::string> labyrinths{"CGLPathpointM2",
+                                              "CGearsLabyrinthGearM2",
+                                              "CGearsLabyrinthGearM2ActivationSegment",
+                                              "CGearsLabyrinthGearM2ConnectionData",
+                                              "CGearsLabyrinthHandleM2",
+                                              "CGearsLabyrinthMinigameM2",
+                                              "CLabyrinthMinigame",
+                                              "CLabyrinthMGToken"};
+    EXPECT_EQ(std::vector<std::string>(at, std::min(at + 8, rows.end())), labyrinths);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "CLabyrinthMGToken"), 1);
-    for (const char* name : {"CGLPathpointM2", "CLabyrinthMinigame", "CLabyrinthMGToken"}) {
+    for (const std::string& name : labyrinths) {
         const std::shared_ptr<CClassTypeInfo> found = FindClass(name);
         ASSERT_TRUE(found) << name;
     }
     EXPECT_EQ(FindClass("CGLPathpointM2")->GetBaseClass(), FindClass("CPanel"));
     EXPECT_EQ(FindClass("CLabyrinthMinigame")->GetBaseClass(), FindClass("CBaseMinigame"));
     EXPECT_EQ(FindClass("CLabyrinthMGToken")->GetBaseClass(), FindClass("CMinigameObject"));
+    EXPECT_EQ(FindClass("CGearsLabyrinthGearM2")->GetBaseClass(), FindClass("CPanel"));
+    EXPECT_EQ(FindClass("CGearsLabyrinthHandleM2")->GetBaseClass(), FindClass("CMinigameObject"));
+    EXPECT_EQ(FindClass("CGearsLabyrinthMinigameM2")->GetBaseClass(), FindClass("CBaseMinigame"));
 }
 
 } // namespace
