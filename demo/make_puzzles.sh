@@ -1280,6 +1280,14 @@ done
 png -size 100x100 xc:none -fill none -stroke '#F1FAEE' -strokewidth 2 -draw 'circle 50,50 50,4' \
   -draw 'line 50,0 50,20' -draw 'line 50,80 50,99' -draw 'line 0,50 20,50' -draw 'line 80,50 99,50' tel_area.png
 png -size 16x16 xc:'#FFFFFF08' tel_panel.png
+# The scales: a direction ruler above the view and an inclination ruler at its right, each
+# with a red notch at its middle; they slide as the panorama moves, under fixed pointers.
+png -size 400x16 xc:'#1D3557' -fill '#F1FAEE' \
+  -draw "$(for x in 0 40 80 120 160 240 280 320 360 399; do printf 'rectangle %d,0 %d,7 ' $x $x; done)" \
+  -fill '#E63946' -draw 'rectangle 197,0 202,15' tel_scale_h.png
+png tel_scale_h.png -rotate 90 tel_scale_v.png
+png -size 16x10 xc:none -fill '#F1FAEE' -draw 'polygon 8,0 15,9 0,9' tel_pointer_h.png
+png -size 10x16 xc:none -fill '#F1FAEE' -draw 'polygon 9,8 0,15 0,0' tel_pointer_v.png
 png -size 96x72 xc:'#219EBC' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#101418' -draw 'rectangle 3,3 92,68' -fill '#8ECAE6' -draw 'circle 48,36 48,10' \
   -fill '#E63946' -draw 'polygon 34,40 62,40 57,48 39,48' telescope_thumb.png

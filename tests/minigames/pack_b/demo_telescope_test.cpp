@@ -1,7 +1,8 @@
 // The Extras' telescope played by SDL input, on the third page of tiles: a click on the view
 // starts the steering, pointer moves worked out from the panorama's offset bring the first
 // ship and then the second into the aiming ring, and the second one's finish action ends the
-// puzzle. The found view is a golden and survives a save; a skip leaves a fresh copy active.
+// puzzle. The direction ruler slides with the view. The found view is a golden and survives
+// a save; a skip leaves a fresh copy active.
 #include <gtest/gtest.h>
 
 #include "minigames/pack_b/telescope_minigame.h"
@@ -19,6 +20,11 @@ namespace {
 // The third page's tile at (416, 160).
 constexpr int kTelescopeTileX = 132 + 416 + 48, kTelescopeTileY = 60 + 160 + 36;
 constexpr float kCentreX = 512.0f, kCentreY = 384.0f;
+// The rulers as placed: the direction one (400 x 16) above the view, the inclination one
+// (16 x 400) at its right; each slides by 0.485 of its length at the panorama's end.
+constexpr float kDirectionX = 312.0f, kDirectionY = 12.0f;
+constexpr float kInclinationX = 996.0f, kInclinationY = 184.0f;
+constexpr float kRulerLength = 400.0f;
 
 class TelescopePlayTest : public PuzzleGame {
 protected:
@@ -40,6 +46,14 @@ protected:
         }
         return false;
     }
+    vec2 Ruler(const char* name) const { return Find<CWidget>(std::string("Scene.") + name)->GetPositionAbsolute(); }
+    // Where the direction ruler stands for the panorama's left edge: the panorama's centre
+    // between its two ends (half the 2048 - 1024 it may travel either way), as a share of
+    // the ruler's travel.
+    static float DirectionRulerX(float panoramaX) {
+        const float ratio = std::clamp((panoramaX + 1024.0f - kCentreX) / 512.0f, -1.0f, 1.0f);
+        return kDirectionX + kRulerLength * 0.485f * ratio;
+    }
     int Count(const std::string& line) const { return static_cast<int>(std::count(Log().begin(), Log().end(), line)); }
 };
 
@@ -51,6 +65,8 @@ TEST_F(TelescopePlayTest, SteeringBringsBothShipsIntoTheRingAndTheSecondEndsTheP
     EXPECT_FALSE(scope->IsDragStyle());
     // Centred: the panorama's left edge half its width left of the centre.
     EXPECT_FLOAT_EQ(Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().x, kCentreX - 1024.0f);
+    EXPECT_NEAR(Ruler("Direction scale").x, kDirectionX, 0.01f) << "a centred panorama centres the ruler";
+    EXPECT_NEAR(Ruler("Inclination scale").y, kInclinationY, 0.01f);
     Click(300, 200);
     Frame();
     ASSERT_TRUE(scope->IsMoving());
@@ -73,14 +89,27 @@ TEST_F(TelescopePlayTest, SteeringBringsBothShipsIntoTheRingAndTheSecondEndsTheP
     EXPECT_GE(ship.x, 462.0f);
     EXPECT_LE(ship.x, 470.0f);
     ExpectColour(PixelAt(static_cast<int>(ship.x) + 30, static_cast<int>(ship.y) + 28), 0xE63946, 16);
-
+    // The rulers: the direction one has slid right with the view; the inclination one stays, as
+    // the panorama cannot move up or down. Each red notch (columns or rows 197 to 202 of the
+    // ruler) is where the ruler's place puts it.
     const float panoramaX = Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().x;
+    const float rulerX = DirectionRulerX(panoramaX);
+    EXPECT_GT(rulerX, kDirectionX + 50.0f) << "the second ship lies right of the panorama's middle";
+    EXPECT_NEAR(Ruler("Direction scale").x, rulerX, 0.01f);
+    EXPECT_NEAR(Ruler("Direction scale").y, kDirectionY, 0.01f);
+    EXPECT_NEAR(Ruler("Inclination scale").y, kInclinationY, 0.01f);
+    EXPECT_NEAR(Ruler("Inclination scale").x, kInclinationX, 0.01f);
+    ExpectColour(PixelAt(static_cast<int>(std::lround(rulerX)) + 200, static_cast<int>(kDirectionY) + 8), 0xE63946, 16);
+    ExpectColour(PixelAt(static_cast<int>(std::lround(rulerX)) + 100, static_cast<int>(kDirectionY) + 12), 0x1D3557, 16);
+    ExpectColour(PixelAt(static_cast<int>(kInclinationX) + 8, static_cast<int>(kInclinationY) + 200), 0xE63946, 16);
+
     ASSERT_TRUE(SaveAndReload()) << Current();
     const auto reloaded = Scope();
     ASSERT_TRUE(reloaded);
     EXPECT_TRUE(reloaded->IsFinished());
     EXPECT_FALSE(reloaded->IsMoving());
     EXPECT_NEAR(Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().x, panoramaX, 0.01f);
+    EXPECT_NEAR(Ruler("Direction scale").x, rulerX, 0.01f) << "the ruler keeps its place";
     EXPECT_EQ(reloaded->GetCurrentFocus(), 1u);
 }
 
