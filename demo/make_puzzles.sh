@@ -1262,12 +1262,17 @@ png -size 96x72 xc:'#4A3B2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
 # nearly clear panels that start and stop the steering, and the Extras tile.
 mkdir -p "$out/telescope"
 cd "$out/telescope"
-png -size 2048x768 gradient:'#8ECAE6'-'#F1FAEE' \
+# The harbour (768 high) stands 128 below the panorama's top, under a bank of clouds (rows 0 to
+# 280, a few puffs hanging lower), whose top rows are the border the view is pushed back from.
+png -size 2048x1024 xc:'#5C677D' \( -size 2048x768 gradient:'#8ECAE6'-'#F1FAEE' \
   -fill '#6A994E' -draw 'ellipse 300,360 420,90 180,360' -draw 'ellipse 1300,370 520,110 180,360' \
   -fill '#386641' -draw 'ellipse 1900,380 300,80 180,360' \
   -fill '#219EBC' -draw 'rectangle 0,360 2047,767' \
   -fill '#8D99AE' -draw 'rectangle 0,640 2047,700' -fill '#5C677D' -draw 'rectangle 0,700 2047,767' \
-  -fill '#FFB703' -draw 'rectangle 700,560 760,640' -draw 'rectangle 1700,570 1740,640' \
+  -fill '#FFB703' -draw 'rectangle 700,560 760,640' -draw 'rectangle 1700,570 1740,640' \) \
+  -geometry +0+128 -composite \
+  -fill '#DDE3EA' -draw 'rectangle 0,0 2047,280' \
+  -draw 'ellipse 200,280 140,10 0,360' -draw 'ellipse 900,280 180,8 0,360' -draw 'ellipse 1600,280 160,10 0,360' \
   tel_harbour.png
 png -size 60x40 xc:none -fill '#E63946' -draw 'polygon 0,20 60,20 50,38 10,38' \
   -fill '#F1FAEE' -draw 'polygon 28,0 28,19 50,19' -fill '#1D3557' -draw 'rectangle 26,0 28,20' tel_ship.png

@@ -25,6 +25,9 @@ constexpr float kCentreX = 512.0f, kCentreY = 384.0f;
 constexpr float kDirectionX = 312.0f, kDirectionY = 12.0f;
 constexpr float kInclinationX = 996.0f, kInclinationY = 184.0f;
 constexpr float kRulerLength = 400.0f;
+// The panorama (2048 x 1024) may travel 512 either way across and 128 up or down; its top
+// 96 rows are the clouds' border.
+constexpr float kCloudsHeight = 96.0f;
 
 class TelescopePlayTest : public PuzzleGame {
 protected:
@@ -54,6 +57,10 @@ protected:
         const float ratio = std::clamp((panoramaX + 1024.0f - kCentreX) / 512.0f, -1.0f, 1.0f);
         return kDirectionX + kRulerLength * 0.485f * ratio;
     }
+    static float InclinationRulerY(float panoramaY) {
+        const float ratio = std::clamp((panoramaY + 512.0f - kCentreY) / 128.0f, -1.0f, 1.0f);
+        return kInclinationY + kRulerLength * 0.485f * ratio;
+    }
     int Count(const std::string& line) const { return static_cast<int>(std::count(Log().begin(), Log().end(), line)); }
 };
 
@@ -67,7 +74,8 @@ TEST_F(TelescopePlayTest, SteeringBringsBothShipsIntoTheRingAndTheSecondEndsTheP
     EXPECT_FLOAT_EQ(Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().x, kCentreX - 1024.0f);
     EXPECT_NEAR(Ruler("Direction scale").x, kDirectionX, 0.01f) << "a centred panorama centres the ruler";
     EXPECT_NEAR(Ruler("Inclination scale").y, kInclinationY, 0.01f);
-    Click(300, 200);
+    // On the centre's height the pointer steers across only.
+    Click(300, static_cast<int>(kCentreY));
     Frame();
     ASSERT_TRUE(scope->IsMoving());
     ASSERT_TRUE(SteerTo(1)) << Ship(1)->GetPositionAbsolute().x;
@@ -76,6 +84,7 @@ TEST_F(TelescopePlayTest, SteeringBringsBothShipsIntoTheRingAndTheSecondEndsTheP
     EXPECT_TRUE(Shown("Scene.Found 1"));
     EXPECT_FALSE(scope->IsFinished());
     ASSERT_TRUE(SteerTo(2)) << Ship(2)->GetPositionAbsolute().x;
+    EXPECT_FLOAT_EQ(Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().y, kCentreY - 512.0f) << "steered across only";
     ASSERT_TRUE(FramesUntil([&] { return scope->IsFinished(); }, 10));
     EXPECT_EQ(Count("trigger Minigame finished"), 1);
     EXPECT_FALSE(scope->IsMoving());
@@ -111,6 +120,38 @@ TEST_F(TelescopePlayTest, SteeringBringsBothShipsIntoTheRingAndTheSecondEndsTheP
     EXPECT_NEAR(Find<CWidget>("Scene.Panorama")->GetPositionAbsolute().x, panoramaX, 0.01f);
     EXPECT_NEAR(Ruler("Direction scale").x, rulerX, 0.01f) << "the ruler keeps its place";
     EXPECT_EQ(reloaded->GetCurrentFocus(), 1u);
+}
+
+TEST_F(TelescopePlayTest, SteeredUpIntoTheCloudsTheViewIsPushedBackAndTheInclinationRulerFollows) {
+    if (!Open())
+        return;
+    const auto scope = Scope();
+    const auto panorama = Find<CWidget>("Scene.Panorama");
+    const auto clouds = Find<CWidget>("Scene.Panorama.Clouds");
+    ASSERT_TRUE(scope && panorama && clouds);
+    EXPECT_FLOAT_EQ(panorama->GetPositionAbsolute().y, kCentreY - 512.0f) << "centred";
+    // The click 230 above the centre starts the steering there: the panorama comes down at full
+    // speed, 25 a frame.
+    Click(static_cast<int>(kCentreX), static_cast<int>(kCentreY) - 230);
+    Frame();
+    ASSERT_TRUE(scope->IsMoving());
+    ASSERT_TRUE(FramesUntil([&] { return scope->GetCoolDown() > 0.0f; }, 20)) << panorama->GetPositionAbsolute().y;
+    // Half a second on, the pointer still pulling up: the 0.2 s push has left the clouds' lower
+    // edge one unit inside the view, and the cool-down holds it there.
+    Frames(10);
+    EXPECT_NEAR(clouds->GetPositionAbsolute().y + kCloudsHeight, 1.0f, 0.5f);
+    EXPECT_GT(scope->GetCoolDown(), 0.0f);
+    const float panoramaY = panorama->GetPositionAbsolute().y;
+    const float rulerY = InclinationRulerY(panoramaY);
+    EXPECT_GT(rulerY, kInclinationY + 20.0f) << "the view stands above the panorama's middle";
+    EXPECT_NEAR(Ruler("Inclination scale").y, rulerY, 0.01f);
+    EXPECT_NEAR(Ruler("Direction scale").x, kDirectionX, 0.01f) << "steered up only";
+    Frame();
+    // From the picture script: the ruler's red notch where its place puts it, and the clouds'
+    // grey (rows 0 to 280 of the panorama) at the top of the middle eyepiece.
+    ExpectColour(PixelAt(static_cast<int>(kInclinationX) + 8, static_cast<int>(std::lround(rulerY)) + 200), 0xE63946, 16);
+    ASSERT_LT(172.0f - panoramaY, 280.0f);
+    ExpectColour(PixelAt(static_cast<int>(kCentreX), 172), 0xDDE3EA, 8);
 }
 
 TEST_F(TelescopePlayTest, ASkipLeavesAFreshTelescopeActiveAndUnfinished) {
