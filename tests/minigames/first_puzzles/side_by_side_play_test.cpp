@@ -1,7 +1,8 @@
 // The Extras' side-by-side puzzle played by SDL input: a multi minigame runs a row of four
 // switch triangles and two rotating fields at once. The fields are solved first, then the
 // row: each board's end shows its mark, and only the second finishes the puzzle, which alone
-// reports. The solved puzzle keeps both boards over a save; the HUD's skip solves both.
+// reports. The solved puzzle keeps both boards over a save, a save with one board solved
+// plays on to the end, and the HUD's skip solves both.
 #include <gtest/gtest.h>
 
 #include "minigames/first_puzzles/rotating_field.h"
@@ -107,6 +108,32 @@ TEST_F(SideBySidePlayTest, BothBoardsRunAtOnceAndTheSecondSolvedFinishesThePuzzl
     ExpectMarks(true, true);
     EXPECT_TRUE(Log().empty()) << "a finished puzzle is not started again";
     ExpectFrame("side_by_side_solved");
+}
+
+TEST_F(SideBySidePlayTest, ASaveWithOneBoardSolvedKeepsItAndTheOtherStillFinishesThePuzzle) {
+    if (!Open())
+        return;
+    for (int field = 0; field < 2; ++field)
+        for (int step = 0; step < kCorrect[field]; ++step)
+            Turn(field);
+    Click(kCheckX, kCheckY);
+    Frames(2);
+    ASSERT_TRUE(Fields()->IsFinished());
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    const auto container = Container();
+    ASSERT_TRUE(container && Triangles() && Fields());
+    EXPECT_TRUE(container->IsActive());
+    EXPECT_FALSE(container->IsFinished());
+    EXPECT_TRUE(Fields()->IsFinished());
+    EXPECT_TRUE(Triangles()->IsActive());
+    ExpectMarks(false, true);
+    // The restored board still reports to the restored container.
+    SortTheRow();
+    Frames(2);
+    EXPECT_TRUE(container->IsFinished());
+    ExpectBothBoardsSolved();
+    ExpectMarks(true, true);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"trigger Minigame finished"}));
 }
 
 TEST_F(SideBySidePlayTest, TheHudsSkipSolvesBothBoardsAndFinishesThePuzzle) {
