@@ -1266,12 +1266,17 @@ png -size 96x72 xc:'#4A3B2F' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
 # nearly clear panels that start and stop the steering, and the Extras tile.
 mkdir -p "$out/telescope"
 cd "$out/telescope"
-png -size 2048x768 gradient:'#8ECAE6'-'#F1FAEE' \
+# The harbour (768 high) stands 128 below the panorama's top, under a bank of clouds (rows 0 to
+# 280, a few puffs hanging lower), whose top rows are the border the view is pushed back from.
+png -size 2048x1024 xc:'#5C677D' \( -size 2048x768 gradient:'#8ECAE6'-'#F1FAEE' \
   -fill '#6A994E' -draw 'ellipse 300,360 420,90 180,360' -draw 'ellipse 1300,370 520,110 180,360' \
   -fill '#386641' -draw 'ellipse 1900,380 300,80 180,360' \
   -fill '#219EBC' -draw 'rectangle 0,360 2047,767' \
   -fill '#8D99AE' -draw 'rectangle 0,640 2047,700' -fill '#5C677D' -draw 'rectangle 0,700 2047,767' \
-  -fill '#FFB703' -draw 'rectangle 700,560 760,640' -draw 'rectangle 1700,570 1740,640' \
+  -fill '#FFB703' -draw 'rectangle 700,560 760,640' -draw 'rectangle 1700,570 1740,640' \) \
+  -geometry +0+128 -composite \
+  -fill '#DDE3EA' -draw 'rectangle 0,0 2047,280' \
+  -draw 'ellipse 200,280 140,10 0,360' -draw 'ellipse 900,280 180,8 0,360' -draw 'ellipse 1600,280 160,10 0,360' \
   tel_harbour.png
 png -size 60x40 xc:none -fill '#E63946' -draw 'polygon 0,20 60,20 50,38 10,38' \
   -fill '#F1FAEE' -draw 'polygon 28,0 28,19 50,19' -fill '#1D3557' -draw 'rectangle 26,0 28,20' tel_ship.png
@@ -1284,6 +1289,14 @@ done
 png -size 100x100 xc:none -fill none -stroke '#F1FAEE' -strokewidth 2 -draw 'circle 50,50 50,4' \
   -draw 'line 50,0 50,20' -draw 'line 50,80 50,99' -draw 'line 0,50 20,50' -draw 'line 80,50 99,50' tel_area.png
 png -size 16x16 xc:'#FFFFFF08' tel_panel.png
+# The scales: a direction ruler above the view and an inclination ruler at its right, each
+# with a red notch at its middle; they slide as the panorama moves, under fixed pointers.
+png -size 400x16 xc:'#1D3557' -fill '#F1FAEE' \
+  -draw "$(for x in 0 40 80 120 160 240 280 320 360 399; do printf 'rectangle %d,0 %d,7 ' $x $x; done)" \
+  -fill '#E63946' -draw 'rectangle 197,0 202,15' tel_scale_h.png
+png tel_scale_h.png -rotate 90 tel_scale_v.png
+png -size 16x10 xc:none -fill '#F1FAEE' -draw 'polygon 8,0 15,9 0,9' tel_pointer_h.png
+png -size 10x16 xc:none -fill '#F1FAEE' -draw 'polygon 9,8 0,15 0,0' tel_pointer_v.png
 png -size 96x72 xc:'#219EBC' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#101418' -draw 'rectangle 3,3 92,68' -fill '#8ECAE6' -draw 'circle 48,36 48,10' \
   -fill '#E63946' -draw 'polygon 34,40 62,40 57,48 39,48' telescope_thumb.png
@@ -2450,3 +2463,20 @@ png -size 96x48 xc:'#4F6D5A' -fill '#F2E8CF' -font /usr/share/fonts/truetype/dej
 png -size 96x72 xc:'#1E2A24' -stroke '#8A9A5B' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' \
   -stroke none -fill '#6C584C' -draw 'circle 48,36 48,12' -fill '#F2E8CF' -draw 'rectangle 45,12 51,60' \
   -fill '#E76F51' -draw 'circle 18,60 18,54' spoke_gears_thumb.png
+
+# Side by side: two boards at once on two panels, the triangles' row on the left and two of the
+# fields on the right, with a mark under each board once it is solved.
+mkdir -p "$out/side_by_side"
+cd "$out/side_by_side"
+png -size 1024x768 gradient:'#16213E'-'#0F3460' \
+  -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 82,170 442,540 20,20' \
+  -draw 'roundrectangle 622,170 922,540 20,20' \
+  pair_back.png
+png -size 48x48 xc:none -fill '#2A9D8F' -draw 'circle 24,24 24,2' \
+  -fill none -stroke '#F4F1DE' -strokewidth 5 -draw 'polyline 14,24 21,32 34,16' \
+  pair_done.png
+# The Extras tile: the two landscapes side by side.
+png \( ../switch_triangles/triangles_landscape.png -crop 150x208+75+0 +repage -resize 48x72! \) \
+  \( ../rotating_fields/fields_landscape.png -crop 120x120+0+0 +repage -resize 48x72! \) +append \
+  -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -draw 'line 48,1 48,70' \
+  pair_thumb.png

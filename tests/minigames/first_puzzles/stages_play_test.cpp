@@ -15,7 +15,7 @@
 #include "minigames/first_puzzles/switch_triangles_piece.h"
 #include "minigames/framework/stage_minigame.h"
 #include "reflection/rtti_cast.h"
-#include "support/puzzle_game.h"
+#include "triangle_row_kit.h"
 
 namespace Velto::Test {
 namespace {
@@ -25,8 +25,6 @@ namespace stage_road {
 constexpr int kTileX = 132 + 416 + 48, kTileY = 60 + 32 + 36;
 // The triangles' board at (362, 150): one row of four of side 120, up, down, up, down.
 constexpr float kTrianglesX = 362.0f, kTrianglesY = 150.0f;
-const float kRow = 120.0f * std::sqrt(3.0f) / 2.0f;
-constexpr int kSlots = 4;
 // The fields' board at (392, 300): two fields with their buttons below, then the check.
 constexpr int kFieldsX = 392, kFieldsY = 300;
 constexpr int kCorrect[2] = {2, 1};
@@ -35,72 +33,14 @@ constexpr int kCheckX = kFieldsX + 72 + 48, kCheckY = kFieldsY + 196 + 20;
 
 int ButtonX(int field) { return kFieldsX + 120 * field + 60; }
 
-vec2 SlotCentre(int slot) {
-    const bool up = slot % 2 == 0;
-    return {kTrianglesX + 60.0f + 60.0f * static_cast<float>(slot), kTrianglesY + (up ? 2.0f * kRow / 3.0f : kRow / 3.0f)};
-}
-
-float Apart(const vec2& a, const vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-int SlotAt(const vec2& point) {
-    for (int slot = 0; slot < kSlots; ++slot)
-        if (Apart(point, SlotCentre(slot)) < 5.0f)
-            return slot;
-    return -1;
-}
-
-class StagesPlayTest : public PuzzleGame {
+class StagesPlayTest : public TriangleRowGame {
 protected:
+    StagesPlayTest() : TriangleRowGame("Scene.Triangles", {kTrianglesX, kTrianglesY}) {}
     bool Open() { return OpenPuzzle("PZ_Stages", kTileX, kTileY, "Scene.Stages"); }
     std::shared_ptr<CStageMinigame> Container() const { return DynamicCast<CStageMinigame>(Minigame()); }
-    std::shared_ptr<CSwitchTrianglesMinigame> Triangles() const {
-        return Find<CSwitchTrianglesMinigame>("Scene.Triangles");
-    }
     std::shared_ptr<CRotatingFieldsMinigame> Fields() const { return Find<CRotatingFieldsMinigame>("Scene.Fields"); }
     std::shared_ptr<CRotatingField> FieldAt(int field) const {
         return Find<CRotatingField>("Scene.Fields.Field " + std::to_string(field + 1));
-    }
-
-    // Each piece's slot now and its home slot, by name.
-    std::map<std::string, std::pair<int, int>> Places() const {
-        std::map<std::string, std::pair<int, int>> places;
-        const auto board = Triangles();
-        for (int piece = 0; piece < kSlots; ++piece) {
-            const auto found = Find<CSwitchTrianglesPiece>("Scene.Triangles.Piece 0" + std::to_string(piece));
-            if (found)
-                places[found->GetName()] = {SlotAt(found->GetPositionAbsolute()),
-                                            SlotAt(board->LocalToWorld(found->GetSavedPosition(), false))};
-        }
-        return places;
-    }
-    int InPlace() const {
-        int count = 0;
-        for (const auto& [name, place] : Places())
-            count += place.first == place.second && place.first >= 0 ? 1 : 0;
-        return count;
-    }
-    // A click inside slot a's piece by the edge it shares with slot b; the switch plays out.
-    void SwitchSlots(int a, int b) {
-        const vec2 ca = SlotCentre(a);
-        const vec2 cb = SlotCentre(b);
-        const vec2 mid{(ca.x + cb.x) / 2.0f, (ca.y + cb.y) / 2.0f};
-        const vec2 at{mid.x + (ca.x - mid.x) * 0.35f, mid.y + (ca.y - mid.y) * 0.35f};
-        Click(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
-        const auto board = Triangles();
-        EXPECT_TRUE(FramesUntil([&] { return !board->IsSwitching(); }, 60)) << a << " to " << b;
-        Frames(2);
-    }
-    // The row's slots from the left: each home piece walks there along the row.
-    void SortTheRow() {
-        for (int target = 0; target < kSlots; ++target) {
-            int from = -1;
-            for (const auto& [name, place] : Places())
-                if (place.second == target)
-                    from = place.first;
-            ASSERT_GE(from, target) << "no piece belongs in slot " << target;
-            for (int at = from; at > target; --at)
-                SwitchSlots(at, at - 1);
-        }
     }
     void Turn(int field) {
         Click(ButtonX(field), kButtonY);
