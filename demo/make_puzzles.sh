@@ -2471,12 +2471,12 @@ cd "$out/side_by_side"
 png -size 1024x768 gradient:'#16213E'-'#0F3460' \
   -fill '#1B2A49' -stroke '#8FA3B8' -strokewidth 4 -draw 'roundrectangle 82,170 442,540 20,20' \
   -draw 'roundrectangle 622,170 922,540 20,20' \
-  pair_back.png
+  sbs_back.png
 png -size 48x48 xc:none -fill '#2A9D8F' -draw 'circle 24,24 24,2' \
   -fill none -stroke '#F4F1DE' -strokewidth 5 -draw 'polyline 14,24 21,32 34,16' \
-  pair_done.png
+  sbs_done.png
 # The Extras tile: the two landscapes side by side.
 png \( ../switch_triangles/triangles_landscape.png -crop 150x208+75+0 +repage -resize 48x72! \) \
   \( ../rotating_fields/fields_landscape.png -crop 120x120+0+0 +repage -resize 48x72! \) +append \
   -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -draw 'line 48,1 48,70' \
-  pair_thumb.png
+  sbs_thumb.png
