@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 
 namespace Velto {
 
@@ -67,57 +66,63 @@ bool FindWalkPath(const CSokobanBoard& board, const std::shared_ptr<CSokobanCell
                   const std::shared_ptr<CSokobanCell>& target, SokobanPath& out, bool includeStart) {
     if (!start || !target)
         return false;
-    const SokobanPath& cells = board.GetCells();
-    std::unordered_map<const CSokobanCell*, std::size_t> indexOf;
-    indexOf.reserve(cells.size());
-    for (std::size_t k = 0; k < cells.size(); ++k)
-        indexOf.emplace(cells[k].get(), k);
-    const auto startAt = indexOf.find(start.get());
-    if (startAt == indexOf.end())
+    const std::int64_t columns = board.GetColumnCount();
+    const std::int64_t rows = board.GetRowCount();
+    const auto inGrid = [&](const CSokobanObject& cell) {
+        return cell.GetColumn() >= 0 && cell.GetRow() >= 0 && cell.GetColumn() < columns && cell.GetRow() < rows;
+    };
+    if (!inGrid(*start) || !inGrid(*target))
         return false;
-    std::vector<float> cost(cells.size(), kFarthest);
-    std::vector<std::size_t> previous(cells.size(), cells.size());
-    std::vector<bool> settled(cells.size(), false);
-    const float threatenedStep =
-        static_cast<float>(board.GetRowCount()) * static_cast<float>(board.GetColumnCount()) + 1.0f;
+    // Costs by square: the grid is at most a quarter of a million squares.
+    const auto squareOf = [&](const CSokobanObject& cell) {
+        return static_cast<std::size_t>(cell.GetRow() * columns + cell.GetColumn());
+    };
+    const std::size_t count = static_cast<std::size_t>(rows * columns);
+    std::vector<float> cost(count, kFarthest);
+    std::vector<std::shared_ptr<CSokobanCell>> previous(count);
+    std::vector<std::shared_ptr<CSokobanCell>> reachedCell(count);
+    std::vector<bool> settled(count, false);
+    const float threatenedStep = static_cast<float>(rows) * static_cast<float>(columns) + 1.0f;
     using Entry = std::pair<float, std::size_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    cost[startAt->second] = 0.0f;
-    open.push({0.0f, startAt->second});
+    const std::size_t first = squareOf(*start);
+    cost[first] = 0.0f;
+    reachedCell[first] = start;
+    open.push({0.0f, first});
     static constexpr Square kOffsets[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     bool reached = false;
-    std::size_t at = 0;
     while (!open.empty()) {
         const auto [best, index] = open.top();
         open.pop();
         if (settled[index] || best > cost[index])
             continue;
-        if (cells[index] == target) {
+        const std::shared_ptr<CSokobanCell> cell = reachedCell[index];
+        if (cell == target) {
             reached = true;
-            at = index;
             break;
         }
         settled[index] = true;
         for (const Square& offset : kOffsets) {
-            const std::shared_ptr<CSokobanCell> next = board.GetCellNextTo(*cells[index], offset.first, offset.second);
+            std::shared_ptr<CSokobanCell> next = board.GetCellNextTo(*cell, offset.first, offset.second);
             if (!next || !next->IsWalkable() || next->GetOccupant())
                 continue;
-            const auto found = indexOf.find(next.get());
-            if (found == indexOf.end() || settled[found->second])
+            const std::size_t at = squareOf(*next);
+            if (settled[at])
                 continue;
             const float sum = cost[index] + (board.IsCellThreatened(*next) ? threatenedStep : 1.0f);
-            if (sum < cost[found->second]) {
-                cost[found->second] = sum;
-                previous[found->second] = index;
-                open.push({sum, found->second});
+            if (sum < cost[at]) {
+                cost[at] = sum;
+                previous[at] = cell;
+                reachedCell[at] = std::move(next);
+                open.push({sum, at});
             }
         }
     }
     if (!reached)
         return false;
     SokobanPath walk;
-    for (std::size_t k = at; k != startAt->second; k = previous[k])
-        walk.push_back(cells[k]);
+    for (std::shared_ptr<CSokobanCell> step = target; step && step != start; step = previous[squareOf(*step)])
+        walk.push_back(step);
     if (includeStart || walk.empty())
         walk.push_back(start);
     out.insert(out.end(), walk.rbegin(), walk.rend());
@@ -407,6 +412,11 @@ void CSokobanBoard::UpdateWalk(float seconds) {
                 }
                 continue;
             }
+            // A frame that crosses the whole last step still pushes and lands the player on
+            // its square.
+            stepDirection_ = Minus(SquareOf(*walkPath_.back()), SquareOf(*from));
+            TakePushedBlockAt(walkPath_.back());
+            MoveObjectToPoint(player, walkPath_.back()->GetRestingPosition());
             FinishWalk();
             return;
         }
