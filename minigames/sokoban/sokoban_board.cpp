@@ -504,8 +504,10 @@ bool CSokobanBoard::IsCellThreatened(const std::shared_ptr<CSokobanCell>& cell) 
 void CSokobanBoard::TriggerTrapsAt(const std::shared_ptr<CSokobanCell>& cell) {
     if (!cell || traps_.empty())
         return;
-    const std::vector<std::shared_ptr<CSokobanTrap>> traps = traps_;
-    for (const std::shared_ptr<CSokobanTrap>& trap : traps) {
+    // By index, not over a copy: this runs in every walk frame, and a trigger's actions may
+    // change the list.
+    for (std::size_t k = 0; k < traps_.size(); ++k) {
+        const std::shared_ptr<CSokobanTrap> trap = traps_[k];
         const std::shared_ptr<CSokobanObject>& occupant = cell->GetOccupant();
         if (trap->IsActiveOnBoard() && trap->CoversCell(cell->GetColumn(), cell->GetRow()) && occupant &&
             (occupant->IsMovable() || occupant->GetKind() == CSokobanObject::kPlayer))

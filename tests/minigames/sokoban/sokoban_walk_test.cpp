@@ -710,6 +710,8 @@ TEST_F(SokobanTrapTest, TheVariantsOfATriggerAndItsAttack) {
         EXPECT_EQ(log, c.atWalkEnd);
         EXPECT_EQ(block->IsActiveOnBoard(), c.blockActive);
         EXPECT_FALSE(trap->IsTriggered());
+        EXPECT_EQ(trap->GetAttacksInFlight(), 0) << "an attack without a flight is never counted";
+        EXPECT_FALSE(trap->IsAttacking());
     }
 }
 
