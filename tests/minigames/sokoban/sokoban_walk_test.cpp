@@ -207,7 +207,7 @@ TEST_F(SokobanPlanTest, EveryWalkCostsWhatABreadthFirstSearchAndAPlainDijkstraFi
                 continue;
             if (withTraps && k < 3)
                 traps.push_back(Trap("Trap " + std::to_string(k), square.first, square.second,
-                                     "  X\\n  X\\nXXOXX\\n  X\\n  X\\nX   X"));
+                                     "  X\\n XXX\\nXXOXX\\n XXX\\n  X"));
             else
                 Piece<CSokobanBlock>("Block " + std::to_string(k), square.first, square.second);
         }
@@ -231,6 +231,10 @@ TEST_F(SokobanPlanTest, EveryWalkCostsWhatABreadthFirstSearchAndAPlainDijkstraFi
                     threatened.insert({column, row});
             }
         }
+        for (const auto& trap : traps)
+            ASSERT_EQ(trap->GetInfluenceCells().size(), 13u) << "a diamond of twelve squares round its pivot";
+        if (withTraps && !traps.empty())
+            EXPECT_FALSE(threatened.empty());
         for (int row = 0; row < kRows; ++row)
             for (int column = 0; column < kColumns; ++column)
                 EXPECT_EQ(board->IsCellThreatened(Cell(column, row)), threatened.count({column, row}) != 0)
