@@ -349,9 +349,22 @@ def evidence_glow():
         color=curve_param((1.0, 0.85, 0.4, 0.8), use_curve=True, curves=[None, None, None, fade()]))])
 
 
+def sokoban_spark():
+    """The spark a sokoban trap's attack flies with: a trail of orange sparks for as long as it
+    flies, dying out within half a second of its landing."""
+    return effect([emitter(
+        texture='sokoban_spark.png', shape=2, emit_on_edge=False, field_size=(6.0, 6.0),
+        frequency=40.0, duration=4.0, max_particles=40, direction_type=2,
+        direction=random_param(0.0, -math.pi, math.pi, use_random=True),
+        speed=random_param(20.0, 10.0, 30.0, use_random=True),
+        life=random_param(0.3, 0.2, 0.4, use_random=True),
+        size=curve_param((18.0, 18.0), use_curve=True, curves=[fade(1.0, 0.3), fade(1.0, 0.3)]),
+        color=curve_param((1.0, 0.7, 0.2, 1.0), use_curve=True, curves=[None, None, None, fade()]))])
+
+
 DEMO_EFFECTS = {'charcoal_dust.veltoeffect': charcoal_dust, 'fire.veltoeffect': fire,
                 'fireflies.kyve_effect': fireflies, 'laser_spark.veltoeffect': laser_spark,
-                'evidence_glow.veltoeffect': evidence_glow}
+                'evidence_glow.veltoeffect': evidence_glow, 'sokoban_spark.veltoeffect': sokoban_spark}
 
 
 def main():

@@ -2160,6 +2160,52 @@ png -size 96x72 xc:'#2F3E46' -fill '#CAD2C5' -draw 'rectangle 8,8 88,64' \
   -stroke none -fill '#BC6C25' -draw 'rectangle 40,26 52,38' -fill '#F2CC8F' -draw 'circle 70,40 70,33' \
   sokoban_thumb.png
 
+# Sokoban with a trap: the same squares, the trap's two watched squares in the middle column
+# hatched in orange, the trap in the bottom wall below them, the spark its attack flies with,
+# and a Reset button.
+mkdir -p "$out/sokoban_trap"
+cd "$out/sokoban_trap"
+floor_png sok_floor.png
+floor_png -stroke '#E76F51' -strokewidth 4 -draw 'line 10,70 70,10' -draw 'line 10,40 40,10' \
+  -draw 'line 40,70 70,40' sok_watched.png
+png -size 80x80 xc:'#354F52' -fill '#2F3E46' -draw 'rectangle 0,0 39,19' -draw 'rectangle 40,20 79,39' \
+  -draw 'rectangle 0,40 39,59' -draw 'rectangle 40,60 79,79' sok_wall.png
+floor_png -stroke '#BC4749' -strokewidth 5 -draw 'rectangle 14,14 66,66' sok_goal.png
+floor_png -stroke none -fill '#6A994E' -draw 'polygon 40,10 68,44 52,44 52,70 28,70 28,44 12,44' \
+  sok_final.png
+layout=(
+  '###$###'
+  '#.   .#'
+  '#     #'
+  '#  x  #'
+  '#  x  #'
+  '#######'
+)
+squares=()
+for row in "${layout[@]}"; do
+  for ((c = 0; c < ${#row}; ++c)); do
+    case "${row:c:1}" in
+      '#') squares+=(sok_wall.png) ;;
+      '.') squares+=(sok_goal.png) ;;
+      'x') squares+=(sok_watched.png) ;;
+      '$') squares+=(sok_final.png) ;;
+      *) squares+=(sok_floor.png) ;;
+    esac
+  done
+done
+montage "${squares[@]}" -tile 7x6 -geometry 80x80+0+0 -depth 8 -strip -define png:exclude-chunks=date,time \
+  sokoban_trap_board.png
+rm sok_floor.png sok_watched.png sok_wall.png sok_goal.png sok_final.png
+# The trap: a dark vent in the wall with a red eye looking up.
+png -size 80x80 xc:none -fill '#1B1B1E' -stroke '#E76F51' -strokewidth 3 -draw 'roundrectangle 10,14 70,66 10,10' \
+  -fill '#E63946' -stroke none -draw 'circle 40,34 40,24' sokoban_trap.png
+png -size 32x32 xc:none -fill '#FFB703' -stroke '#FFF3B0' -strokewidth 2 -draw 'circle 16,16 16,5' sokoban_spark.png
+png -size 96x48 xc:'#8B3A3A' -fill '#F4F1DE' -draw 'rectangle 16,20 80,28' sokoban_reset.png
+png -size 96x72 xc:'#2F3E46' -fill '#CAD2C5' -draw 'rectangle 8,8 88,64' \
+  -fill '#354F52' -draw 'rectangle 8,8 88,18' -draw 'rectangle 8,54 88,64' \
+  -fill '#E76F51' -draw 'rectangle 44,36 52,54' -fill '#E63946' -draw 'circle 48,59 48,56' \
+  -fill '#BC6C25' -draw 'rectangle 20,26 32,38' -draw 'rectangle 64,26 76,38' sokoban_trap_thumb.png
+
 # Circuit: a dark board with a battery, three fixed wire tiles and a lamp, and four tiles that
 # turn (a straight track, two corners and a tee) drawn in their unturned orientation; the lamp
 # has an off and a lit look. Tiles are 96 x 96 and meet edge to edge.

@@ -2,9 +2,11 @@
 
 #include "core/log.h"
 #include "hierarchy/hierarchy.h"
+#include "minigames/framework/debug_shapes.h"
 #include "minigames/sokoban/sokoban_cell.h"
 #include "minigames/sokoban/sokoban_layouts.h"
 #include "minigames/sokoban/sokoban_object.h"
+#include "minigames/sokoban/sokoban_trap.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
@@ -72,6 +74,7 @@ void CSokobanBoard::FireEvent(const char* name) {
 
 void CSokobanBoard::OnCreated(bool createdWhileLoading) {
     CGameObject::OnCreated(createdWhileLoading);
+    debugShapes_ = make_debug_shapes(GetSelf());
     if (!createdWhileLoading)
         SetUpBoard();
 }
@@ -113,6 +116,7 @@ void CSokobanBoard::Update(float seconds) {
             BuildNow();
     }
     CGameObject::Update(seconds);
+    UpdateWalk(seconds);
 }
 
 void CSokobanBoard::RebuildBoard() {
@@ -274,7 +278,10 @@ void CSokobanBoard::RegisterObject(const std::shared_ptr<CSokobanObject>& piece)
         if (auto block = DynamicCast<CSokobanBlock>(piece))
             blocks_.push_back(block);
         break;
-    case CSokobanObject::kTrap: traps_.push_back(piece); break;
+    case CSokobanObject::kTrap:
+        if (auto trap = DynamicCast<CSokobanTrap>(piece))
+            traps_.push_back(trap);
+        break;
     case CSokobanObject::kPlayer:
         if (!player_)
             player_ = DynamicCast<CSokobanPlayer>(piece);
@@ -311,7 +318,7 @@ void CSokobanBoard::UnregisterObject(const std::shared_ptr<CSokobanObject>& piec
     }
     case CSokobanObject::kPlayer:
         if (player_.get() == piece.get()) {
-            // The walk that would finish here arrives with the moves; nothing walks yet.
+            FinishWalk();
             walking_ = false;
             player_.reset();
         }
@@ -393,7 +400,7 @@ void CSokobanBoard::ResetBoard() {
         piece->SetHeight(cellSize_.y);
         OccupyCells(piece);
     }
-    for (const std::shared_ptr<CSokobanObject>& trap : std::vector<std::shared_ptr<CSokobanObject>>(traps_))
+    for (const std::shared_ptr<CSokobanTrap>& trap : std::vector<std::shared_ptr<CSokobanTrap>>(traps_))
         trap->SetActive(trap->IsInitiallyActive());
     PlaceObjects();
     walkPath_.clear();
@@ -483,13 +490,29 @@ void CSokobanBoard::PlaceObjects() {
     }
 }
 
-bool CSokobanBoard::IsCellThreatened(const std::shared_ptr<CSokobanCell>&) const {
-    // No trap yet: the traps answer here once they exist.
+bool CSokobanBoard::IsCellThreatened(const CSokobanObject& piece) const {
+    for (const std::shared_ptr<CSokobanTrap>& trap : traps_)
+        if (trap->IsActiveOnBoard() && trap->CoversCell(piece.GetColumn(), piece.GetRow()))
+            return true;
     return false;
 }
 
-void CSokobanBoard::TriggerTrapsAt(const std::shared_ptr<CSokobanCell>&) {
-    // No trap yet: the traps' trigger test runs here once they exist.
+bool CSokobanBoard::IsCellThreatened(const std::shared_ptr<CSokobanCell>& cell) const {
+    return cell && IsCellThreatened(static_cast<const CSokobanObject&>(*cell));
+}
+
+void CSokobanBoard::TriggerTrapsAt(const std::shared_ptr<CSokobanCell>& cell) {
+    if (!cell || traps_.empty())
+        return;
+    // By index, not over a copy: this runs in every walk frame, and a trigger's actions may
+    // change the list.
+    for (std::size_t k = 0; k < traps_.size(); ++k) {
+        const std::shared_ptr<CSokobanTrap> trap = traps_[k];
+        const std::shared_ptr<CSokobanObject>& occupant = cell->GetOccupant();
+        if (trap->IsActiveOnBoard() && trap->CoversCell(cell->GetColumn(), cell->GetRow()) && occupant &&
+            (occupant->IsMovable() || occupant->GetKind() == CSokobanObject::kPlayer))
+            trap->Trigger(cell);
+    }
 }
 
 bool CSokobanBoard::CanPush(const std::shared_ptr<CSokobanCell>& pusher, const std::shared_ptr<CSokobanCell>& block) {

@@ -3,7 +3,9 @@
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/sokoban/sokoban_board.h"
 #include "minigames/sokoban/sokoban_cell.h"
+#include "minigames/sokoban/sokoban_minigame.h"
 #include "minigames/sokoban/sokoban_object.h"
+#include "minigames/sokoban/sokoban_trap.h"
 
 namespace Velto {
 
@@ -14,6 +16,8 @@ void AddSokobanClassRows() {
         {"CSokobanPlayer", &CSokobanPlayer::StaticClassInfo},
         {"CSokobanCell", &CSokobanCell::StaticClassInfo},
         {"CSokobanBoard", &CSokobanBoard::StaticClassInfo},
+        {"CSokobanTrap", &CSokobanTrap::StaticClassInfo},
+        {"CSokobanMinigame", &CSokobanMinigame::StaticClassInfo},
     });
 }
 

@@ -122,6 +122,9 @@ void CSokobanObject::ReportLayout(const SLayoutReport& report) const {
 
 void CSokobanObject::SetUp() {
     setUp_ = true;
+    // A piece takes no input: clicks and drags on it reach the board behind it.
+    if (!IsNoInput())
+        SetNoInput(true);
     SLayoutReport report;
     if (!ParseObjectLayout(objectLayout_, layoutCells_, &report))
         ReportLayout(report);
