@@ -4,12 +4,22 @@
 #include "minigames/labyrinths/gl_pathpoint_m2.h"
 #include "minigames/labyrinths/labyrinth_mg_token.h"
 #include "minigames/labyrinths/labyrinth_minigame.h"
+#include "minigames/labyrinths/tree_relief_mg_ball.h"
+#include "minigames/labyrinths/tree_relief_mg_labyrinth.h"
+#include "minigames/labyrinths/tree_relief_mg_wall.h"
+#include "minigames/labyrinths/tree_relief_minigame.h"
 
 namespace Velto {
 
 void RegisterLabyrinthClasses() {
     // After the evidence conditions, in the library's order.
     GameObjectsLibrary::AddLibraryRows("CEvidCollectedCondition", {
+                                                                      &CTreeReliefMGBallHome::StaticClassInfo,
+                                                                      &CTreeReliefMGGap::StaticClassInfo,
+                                                                      &CTreeReliefMGWall::StaticClassInfo,
+                                                                      &CTreeReliefMGBall::StaticClassInfo,
+                                                                      &CTreeReliefMinigame::StaticClassInfo,
+                                                                      &CTreeReliefMGLabyrinth::StaticClassInfo,
                                                                       &CGLPathpointM2::StaticClassInfo,
                                                                       &CLabyrinthMinigame::StaticClassInfo,
                                                                       &CLabyrinthMGToken::StaticClassInfo,
