@@ -172,17 +172,23 @@ TEST(LabyrinthClassesTest, TheLabyrinthRowsFollowTheEvidenceConditionsOfTheGameL
     const std::shared_ptr<IObjectLibrary> library = GameObjectsLibrary::Create(&core);
     ASSERT_TRUE(library);
     const std::vector<std::string> rows = GameObjectsLibrary::GetRowNames();
-    const auto at = std::find(rows.begin(), rows.end(), "CGLPathpointM2");
+    const auto at = std::find(rows.begin(), rows.end(), "CTreeReliefMGBallHome");
     ASSERT_NE(at, rows.end());
     ASSERT_NE(at, rows.begin());
     EXPECT_EQ(*(at - 1), "CEvidCollectedCondition");
-    EXPECT_EQ(std::vector<std::string>(at, std::min(at + 3, rows.end())),
-              (std::vector<std::string>{"CGLPathpointM2", "CLabyrinthMinigame", "CLabyrinthMGToken"}));
+    const std::vector<std::string> order{"CTreeReliefMGBallHome", "CTreeReliefMGGap",  "CTreeReliefMGWall",
+                                         "CTreeReliefMGBall",     "CTreeReliefMinigame", "CTreeReliefMGLabyrinth",
+                                         "CGLPathpointM2",        "CLabyrinthMinigame",  "CLabyrinthMGToken"};
+    EXPECT_EQ(std::vector<std::string>(at, std::min(at + 9, rows.end())), order);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "CLabyrinthMGToken"), 1);
-    for (const char* name : {"CGLPathpointM2", "CLabyrinthMinigame", "CLabyrinthMGToken"}) {
+    for (const std::string& name : order) {
         const std::shared_ptr<CClassTypeInfo> found = FindClass(name);
         ASSERT_TRUE(found) << name;
     }
+    for (const char* name : {"CTreeReliefMGBallHome", "CTreeReliefMGGap", "CTreeReliefMGWall", "CTreeReliefMGBall",
+                             "CTreeReliefMGLabyrinth"})
+        EXPECT_EQ(FindClass(name)->GetBaseClass(), FindClass("CPanel")) << name;
+    EXPECT_EQ(FindClass("CTreeReliefMinigame")->GetBaseClass(), FindClass("CBaseMinigame"));
     EXPECT_EQ(FindClass("CGLPathpointM2")->GetBaseClass(), FindClass("CPanel"));
     EXPECT_EQ(FindClass("CLabyrinthMinigame")->GetBaseClass(), FindClass("CBaseMinigame"));
     EXPECT_EQ(FindClass("CLabyrinthMGToken")->GetBaseClass(), FindClass("CMinigameObject"));
