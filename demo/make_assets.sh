@@ -387,3 +387,14 @@ done
   fade q 0.05 0.5 0.2 vol 0.3
 [ -f "$out/Sounds/lantern_turn.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/lantern_turn.wav" synth 0.3 pinknoise \
   lowpass 900 fade q 0.05 0.3 0.15 vol 0.3
+
+# The tilt labyrinth's turn: a short stony grind, repeated while the rings turn, and its
+# sound script.
+[ -f "$out/Sounds/tilt_grind.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/tilt_grind.wav" synth 0.3 brownnoise \
+  lowpass 900 tremolo 18 60 fade q 0.03 0.3 0.08 vol 0.6
+cat > "$out/Sounds/Tilt_Grind.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="tilt_grind.wav"/></CSample>
+</CSoundInstance>
+SND
