@@ -133,7 +133,8 @@ void BM_TiltLabyrinthFrame(benchmark::State& state) {
         const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
         const auto game = DynamicCast<CTreeReliefMinigame>(hierarchy->NewObject("Tilt", "CTreeReliefMinigame", root));
-        const auto rings = DynamicCast<CTreeReliefMGLabyrinth>(hierarchy->NewObject("Rings", "CTreeReliefMGLabyrinth", game));
+        const auto rings =
+            DynamicCast<CTreeReliefMGLabyrinth>(hierarchy->NewObject("Rings", "CTreeReliefMGLabyrinth", game));
         if (!game || !rings) {
             state.SkipWithError("the tilt labyrinth's classes are not registered");
             return;
@@ -156,7 +157,8 @@ void BM_TiltLabyrinthFrame(benchmark::State& state) {
             const auto& wall = rings->GetWalls()[static_cast<std::size_t>(i)];
             set(*wall, "Ring", std::to_string(static_cast<std::uint32_t>(i) % kRings));
             set(*wall, "Angle", std::to_string(static_cast<float>(i) * 23.7f));
-            walls.push_back({static_cast<std::uint32_t>(i) % kRings, NormalizeAngle(-static_cast<float>(i) * 23.7f * 3.1415927f / 180.0f)});
+            walls.push_back({static_cast<std::uint32_t>(i) % kRings,
+                             NormalizeAngle(-static_cast<float>(i) * 23.7f * 3.1415927f / 180.0f)});
         }
         for (int i = 0; i < kGaps; ++i) {
             const auto& gap = rings->GetGaps()[static_cast<std::size_t>(i)];
@@ -168,10 +170,12 @@ void BM_TiltLabyrinthFrame(benchmark::State& state) {
         std::string list;
         std::vector<SFlatBall> flat;
         for (int i = 0; i < kBalls; ++i) {
-            const auto ball = DynamicCast<CTreeReliefMGBall>(hierarchy->NewObject("Ball" + std::to_string(i), "CTreeReliefMGBall", game));
+            const auto ball = DynamicCast<CTreeReliefMGBall>(
+                hierarchy->NewObject("Ball" + std::to_string(i), "CTreeReliefMGBall", game));
             const std::uint32_t ring = static_cast<std::uint32_t>(i) % kRings;
             const float angle = 0.4f + 0.77f * static_cast<float>(i);
-            ball->SetPositionAbsolute({512.0f + Radius(ring) * std::sin(angle), 384.0f + Radius(ring) * std::cos(angle)});
+            ball->SetPositionAbsolute(
+                {512.0f + Radius(ring) * std::sin(angle), 384.0f + Radius(ring) * std::cos(angle)});
             flat.push_back({ring, Radius(ring) * std::sin(angle), Radius(ring) * std::cos(angle), 0.0f});
             list += (list.empty() ? "" : "|") + FormatGuid(ball->GetGuid());
         }

@@ -22,8 +22,8 @@ CTreeReliefMGBallHome::~CTreeReliefMGBallHome() = default;
 bool CTreeReliefMGBall::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CTreeReliefMGBall;
     CClassTypeInfo::BeginGroup("");
-    return classInfo->AddField(CreateReferenceField<CTreeReliefMGBallHome>("", "Ball Home", VELTO_FIELD_OFFSET(C, home_))) !=
-           nullptr;
+    return classInfo->AddField(
+               CreateReferenceField<CTreeReliefMGBallHome>("", "Ball Home", VELTO_FIELD_OFFSET(C, home_))) != nullptr;
 }
 
 CTreeReliefMGBall::CTreeReliefMGBall() = default;

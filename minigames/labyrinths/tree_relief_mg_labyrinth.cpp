@@ -83,13 +83,15 @@ float NormalizeAngleForBall(float angle) {
 bool CTreeReliefMGLabyrinth::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CTreeReliefMGLabyrinth;
     bool ok = true;
-    const auto add = [&](const std::shared_ptr<CClassField>& field) { ok = classInfo->AddField(field) != nullptr && ok; };
+    const auto add = [&](const std::shared_ptr<CClassField>& field) {
+        ok = classInfo->AddField(field) != nullptr && ok;
+    };
     CClassTypeInfo::BeginGroup("");
     add(CreateFloatField("", "Inner Circle Radius", VELTO_FIELD_OFFSET(C, innerRadius_)));
     add(CreateFloatField("", "Corridor Width", VELTO_FIELD_OFFSET(C, corridorWidth_)));
     add(CreateFloatField("", "Ball Radius", VELTO_FIELD_OFFSET(C, ballRadius_)));
-    add(SetFieldStep(SetFieldPrecision(CreateFloatField("", "Speed Damping Factor", VELTO_FIELD_OFFSET(C, damping_)), 3),
-                     0.005f));
+    add(SetFieldStep(
+        SetFieldPrecision(CreateFloatField("", "Speed Damping Factor", VELTO_FIELD_OFFSET(C, damping_)), 3), 0.005f));
     add(CreateIntField("", "Number of Circles", VELTO_FIELD_OFFSET(C, circles_)));
     add(CreateUIntField("", "Number of gaps", VELTO_FIELD_OFFSET(C, gapCount_)));
     add(CreateUIntField("", "Number of walls", VELTO_FIELD_OFFSET(C, wallCount_)));
@@ -144,7 +146,8 @@ std::uint32_t CTreeReliefMGLabyrinth::GetRingOfPoint(const vec2& point) const {
     return static_cast<std::uint32_t>(ring);
 }
 
-std::shared_ptr<CTreeReliefMGWall> CTreeReliefMGLabyrinth::FindBlockingWall(float a, float b, std::uint32_t ring) const {
+std::shared_ptr<CTreeReliefMGWall> CTreeReliefMGLabyrinth::FindBlockingWall(float a, float b,
+                                                                           std::uint32_t ring) const {
     a = NormalizeAngle(a);
     b = NormalizeAngle(b);
     float d = GetSignedAngleDifference(a, b);

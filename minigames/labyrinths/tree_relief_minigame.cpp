@@ -28,7 +28,8 @@ bool CTreeReliefMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     add(CreateReferenceVectorField<CTreeReliefMGBall>("", "Balls", VELTO_FIELD_OFFSET(C, balls_)), 0);
     add(CreateFloatField("", "Acceleration", VELTO_FIELD_OFFSET(C, acceleration_)), 0);
     add(CreateReferenceField<CTreeReliefMGLabyrinth>("", "Labyrinth", VELTO_FIELD_OFFSET(C, labyrinth_)), 0);
-    add(SetFieldSecondText(CreateStringField("", "Sound on rotate", VELTO_FIELD_OFFSET(C, soundOnRotate_)), kRotateSoundFilter),
+    add(SetFieldSecondText(CreateStringField("", "Sound on rotate", VELTO_FIELD_OFFSET(C, soundOnRotate_)),
+                           kRotateSoundFilter),
         kFieldFlagFileName);
     add(CreateFloatField("", "Sound length", VELTO_FIELD_OFFSET(C, soundLength_)), 0);
     return ok;

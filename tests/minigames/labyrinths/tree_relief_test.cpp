@@ -12,8 +12,10 @@
 #include "minigames/labyrinths/tree_relief_mg_wall.h"
 #include "minigames/labyrinths/tree_relief_minigame.h"
 #include "reflection/field_property.h"
+#include "support/gfx_doubles.h"
 #include "support/hierarchy_doubles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -655,4 +657,76 @@ TEST_F(TreeReliefTest, AReactivationTakesTheBallsWhereTheyAreAsTheirStarts) {
 
 } // namespace
 } // namespace TreeReliefTests
+} // namespace Velto::Test
+
+namespace Velto::Test {
+namespace TreeReliefEditorTests {
+namespace {
+
+class TreeReliefOutlineTest : public GameKitByKind {
+protected:
+    void SetUp() override {
+        CTreeReliefMGLabyrinth::StaticClassInfo();
+        GameKitByKind::SetUp();
+        renderer = std::make_shared<StubGfxRenderer>();
+        core.renderer = renderer;
+        game = Make<CTreeReliefMinigame>("Tilt");
+        labyrinth = Make<CTreeReliefMGLabyrinth>("Labyrinth", game);
+        labyrinth->SetWidth(400.0f);
+        labyrinth->SetHeight(400.0f);
+        labyrinth->OnCreated(false);
+        labyrinth->SetPosition({300.0f, 250.0f});
+        labyrinth->FindProperty("Number of walls", "")->SetText("1");
+        labyrinth->FindProperty("Number of gaps", "")->SetText("1");
+        game->FindProperty("Labyrinth", "")->SetText(FormatGuid(labyrinth->GetGuid()));
+    }
+    std::size_t LinesOf(const color& colour) const {
+        const auto same = [&](const auto& line) {
+            return line.colour.r == colour.r && line.colour.g == colour.g && line.colour.b == colour.b;
+        };
+        return static_cast<std::size_t>(std::count_if(renderer->debugLines.begin(), renderer->debugLines.end(), same));
+    }
+
+    std::shared_ptr<StubGfxRenderer> renderer;
+    std::shared_ptr<CTreeReliefMinigame> game;
+    std::shared_ptr<CTreeReliefMGLabyrinth> labyrinth;
+};
+
+TEST_P(TreeReliefOutlineTest, TheEditorDrawsTheCirclesWallsAndGapsAndKeepsTheDesignersRotation) {
+    EXPECT_TRUE(labyrinth->IsPivotInCenter()) << "a new labyrinth turns about its middle";
+    const vec2 centre = labyrinth->GetPositionAbsolute();
+    // The panel's render draws the children too.
+    labyrinth->Render();
+    // The designer's turn is the start the reset goes back to; a turn in play is not.
+    labyrinth->SetRotation(0.5f);
+    EXPECT_EQ(labyrinth->GetInitialRotation(), IsEditor() ? 0.5f : 0.0f);
+    game->OnLoaded();
+    EXPECT_FALSE(labyrinth->GetMinigame()) << "nothing is linked before the game runs, nor in the editor";
+    if (!IsEditor()) {
+        EXPECT_TRUE(renderer->debugLines.empty());
+        return;
+    }
+    // Five circles (0 to 4 of the four rings) of 20 segments in green, one red line along the
+    // wall's middle, the gap's four sides in blue.
+    EXPECT_EQ(LinesOf({0.0f, 1.0f, 0.0f, 1.0f}), 5u * 20u);
+    EXPECT_EQ(LinesOf({1.0f, 0.0f, 0.0f, 1.0f}), 1u);
+    EXPECT_EQ(LinesOf({0.0f, 0.0f, 1.0f, 1.0f}), 4u);
+    ASSERT_FALSE(renderer->debugLines.empty());
+    const auto& first = *std::find_if(renderer->debugLines.begin(), renderer->debugLines.end(),
+                                      [](const auto& line) { return line.colour.g == 1.0f; });
+    EXPECT_NEAR(first.from.x, centre.x + 100.0f, 1e-3f) << "the inner circle from its rightmost point";
+    EXPECT_NEAR(first.from.y, centre.y, 1e-3f);
+    const auto wall = std::find_if(renderer->debugLines.begin(), renderer->debugLines.end(),
+                                   [](const auto& line) { return line.colour.r == 1.0f; });
+    ASSERT_NE(wall, renderer->debugLines.end());
+    EXPECT_NEAR(wall->from.x, centre.x, 1e-3f);
+    EXPECT_NEAR(wall->from.y, centre.y + 100.0f, 1e-3f) << "across the first ring's corridor";
+    EXPECT_NEAR(wall->to.y, centre.y + 120.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TreeReliefOutlineTest, ::testing::Values(HierarchyKind::Play, HierarchyKind::Editor),
+                         HierarchyKindName);
+
+} // namespace
+} // namespace TreeReliefEditorTests
 } // namespace Velto::Test
