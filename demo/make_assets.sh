@@ -398,3 +398,14 @@ cat > "$out/Sounds/Spoke_Gear.snd" <<'SND'
   <CSample><CSampleFile FileName="spoke_gear.wav"/></CSample>
 </CSoundInstance>
 SND
+
+# The tilt labyrinth's turn: a short stony grind, repeated while the rings turn, and its
+# sound script.
+[ -f "$out/Sounds/tilt_grind.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/tilt_grind.wav" synth 0.3 brownnoise \
+  lowpass 900 tremolo 18 60 fade q 0.03 0.3 0.08 vol 0.6
+cat > "$out/Sounds/Tilt_Grind.snd" <<'SND'
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="tilt_grind.wav"/></CSample>
+</CSoundInstance>
+SND

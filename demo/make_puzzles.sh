@@ -2526,3 +2526,26 @@ png \( ../switch_triangles/triangles_landscape.png -crop 150x208+75+0 +repage -r
   \( ../rotating_fields/fields_landscape.png -crop 120x120+0+0 +repage -resize 48x72! \) +append \
   -stroke '#F4F1DE' -strokewidth 2 -fill none -draw 'rectangle 1,1 94,70' -draw 'line 48,1 48,70' \
   sbs_thumb.png
+
+# Tilt labyrinth: a sandstone disc of three ring corridors 50 wide round a hub of radius 50
+# in a dark rim the drag takes hold of, turned about its middle; walls across the corridors, gaps that open a circle between two
+# rings, a steel ball and the gold home mark at the bottom of the innermost ring.
+mkdir -p "$out/tilt_labyrinth"
+cd "$out/tilt_labyrinth"
+png -size 1024x768 gradient:'#1E2A24'-'#0E1512' -fill '#2F3E36' -stroke '#4A5D52' -strokewidth 4 \
+  -draw 'circle 512,384 512,152' tilt_labyrinth_back.png
+png -size 480x480 xc:none -fill '#3A2A1C' -draw 'circle 240,240 240,4' \
+  -fill '#C8B68E' -stroke '#5C4326' -strokewidth 6 -draw 'circle 240,240 240,40' \
+  -fill none -draw 'circle 240,240 240,90' -draw 'circle 240,240 240,140' \
+  -stroke none -fill '#5C4326' -draw 'circle 240,240 240,190' tilt_labyrinth_board.png
+png -size 12x50 xc:'#5C4326' tilt_labyrinth_wall.png
+png -size 50x50 xc:none -fill '#C8B68E' -draw 'rectangle 0,18 49,31' -fill '#8A6A42' -draw 'rectangle 0,18 3,31' \
+  -draw 'rectangle 46,18 49,31' tilt_labyrinth_gap.png
+png -size 36x36 xc:none -fill '#D9DEE3' -stroke '#6C757D' -strokewidth 3 -draw 'circle 18,18 18,2' \
+  -stroke none -fill '#FFFFFF' -draw 'circle 13,12 13,8' tilt_labyrinth_ball.png
+png -size 44x44 xc:none -fill none -stroke '#E9C46A' -strokewidth 5 -draw 'circle 22,22 22,3' tilt_labyrinth_home.png
+png -size 96x48 xc:'#4A5D52' -fill '#E9E4D4' -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 20 \
+  -gravity center -annotate +0+0 'Reset' tilt_labyrinth_reset.png
+png -size 96x72 xc:'#1E2A24' -fill '#C8B68E' -stroke '#5C4326' -strokewidth 3 -draw 'circle 48,36 48,4' \
+  -fill none -draw 'circle 48,36 48,15' -draw 'circle 48,36 48,26' -stroke none -fill '#5C4326' \
+  -draw 'rectangle 60,22 64,32' -fill '#D9DEE3' -draw 'circle 48,62 48,57' tilt_labyrinth_thumb.png

@@ -172,29 +172,39 @@ TEST(LabyrinthClassesTest, TheLabyrinthRowsFollowTheEvidenceConditionsOfTheGameL
     const std::shared_ptr<IObjectLibrary> library = GameObjectsLibrary::Create(&core);
     ASSERT_TRUE(library);
     const std::vector<std::string> rows = GameObjectsLibrary::GetRowNames();
-    const auto at = std::find(rows.begin(), rows.end(), "CGLPathpointM2");
+    const auto at = std::find(rows.begin(), rows.end(), "CTreeReliefMGBallHome");
     ASSERT_NE(at, rows.end());
     const auto evidence = std::find(rows.begin(), at, "CEvidCollectedCondition");
     ASSERT_NE(evidence, at);
-    // Only the pair-matching and tilt-labyrinth rows, when registered, come between.
+    // Only the pair-matching rows, when registered, come between.
     for (auto between = evidence + 1; between != at; ++between)
-        EXPECT_TRUE(between->rfind("CPairMatching", 0) == 0 || between->rfind("CTreeRelief", 0) == 0) << *between;
-    // The gears labyrinth's between the path point and the token labyrinth, its gear's
-    // activation segments and connection data brought along after the gear.
-    const std::vector<std::string> labyrinths{"CGLPathpointM2",
-                                              "CGearsLabyrinthGearM2",
-                                              "CGearsLabyrinthGearM2ActivationSegment",
-                                              "CGearsLabyrinthGearM2ConnectionData",
-                                              "CGearsLabyrinthHandleM2",
-                                              "CGearsLabyrinthMinigameM2",
-                                              "CLabyrinthMinigame",
-                                              "CLabyrinthMGToken"};
-    EXPECT_EQ(std::vector<std::string>(at, std::min(at + 8, rows.end())), labyrinths);
+        EXPECT_EQ(between->rfind("CPairMatching", 0), 0u) << *between;
+    // The tilt labyrinth's rows, the path point, the gears labyrinth's (its gear's activation
+    // segments and connection data brought along after the gear), then the token labyrinth's.
+    const std::vector<std::string> order{"CTreeReliefMGBallHome",
+                                         "CTreeReliefMGGap",
+                                         "CTreeReliefMGWall",
+                                         "CTreeReliefMGBall",
+                                         "CTreeReliefMinigame",
+                                         "CTreeReliefMGLabyrinth",
+                                         "CGLPathpointM2",
+                                         "CGearsLabyrinthGearM2",
+                                         "CGearsLabyrinthGearM2ActivationSegment",
+                                         "CGearsLabyrinthGearM2ConnectionData",
+                                         "CGearsLabyrinthHandleM2",
+                                         "CGearsLabyrinthMinigameM2",
+                                         "CLabyrinthMinigame",
+                                         "CLabyrinthMGToken"};
+    EXPECT_EQ(std::vector<std::string>(at, std::min(at + 14, rows.end())), order);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "CLabyrinthMGToken"), 1);
-    for (const std::string& name : labyrinths) {
+    for (const std::string& name : order) {
         const std::shared_ptr<CClassTypeInfo> found = FindClass(name);
         ASSERT_TRUE(found) << name;
     }
+    for (const char* name : {"CTreeReliefMGBallHome", "CTreeReliefMGGap", "CTreeReliefMGWall", "CTreeReliefMGBall",
+                             "CTreeReliefMGLabyrinth"})
+        EXPECT_EQ(FindClass(name)->GetBaseClass(), FindClass("CPanel")) << name;
+    EXPECT_EQ(FindClass("CTreeReliefMinigame")->GetBaseClass(), FindClass("CBaseMinigame"));
     EXPECT_EQ(FindClass("CGLPathpointM2")->GetBaseClass(), FindClass("CPanel"));
     EXPECT_EQ(FindClass("CLabyrinthMinigame")->GetBaseClass(), FindClass("CBaseMinigame"));
     EXPECT_EQ(FindClass("CLabyrinthMGToken")->GetBaseClass(), FindClass("CMinigameObject"));
