@@ -15,6 +15,7 @@
 #include "game/project/project_nodes.h"
 #include "game/project/project_resources.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
 #include "io/memory_stream_writer.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"

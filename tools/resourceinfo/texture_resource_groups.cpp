@@ -1,5 +1,6 @@
 #include "tools/resourceinfo/texture_resource_groups.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -101,8 +102,11 @@ std::shared_ptr<IHierarchy> CTextureInformationManager::BuildResourcesHierarchy(
     if (!hierarchy)
         return nullptr;
     RunAnalysis(hierarchy, project);
-    // The file system turns the backslashes into its own separators.
-    hierarchy->SaveToXmlFile(fileName, "..\\..\\Game\\data\\Game\\");
+    // The editor's data folder, in the file system's own separators and without the last one.
+    std::string folder = "..\\..\\Game\\data\\Game\\";
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    folder.pop_back();
+    hierarchy->SaveToXmlFile(fileName, folder);
     return hierarchy;
 }
 
