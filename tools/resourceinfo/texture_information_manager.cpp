@@ -283,20 +283,23 @@ void CTextureInformationManager::GatherFromHierarchies() {
             continue;
         for (const auto& object : list->GetObjects()) {
             const auto node = DynamicCast<CProject_Hierarchy>(object);
-            if (node && !Visited(node.get())) {
-                visited_.push_back(node);
-                visitedSet_.insert(node.get());
-                NotifyMessage("Gathering data from hierarchies... [" + IntToString(counter) + "/" +
-                              IntToString(static_cast<std::int32_t>(total)) + "]");
-                ProcessProjectNode(node, ResourceGroupName(*node));
-                for (std::size_t index = 0; index < node->GetChildCount(); ++index) {
-                    const auto child = DynamicCast<CProject_Hierarchy>(node->GetChild(index));
-                    if (!child || Visited(child.get()))
-                        continue;
-                    visited_.push_back(child);
-                    visitedSet_.insert(child.get());
-                    ProcessProjectNode(child, ChildResourceGroupName(*child));
-                }
+            if (!node || Visited(node.get())) {
+                ++counter;
+                continue;
+            }
+            visited_.push_back(node);
+            visitedSet_.insert(node.get());
+            NotifyMessage("Gathering data from hierarchies... [" + IntToString(counter) + "/" +
+                          IntToString(static_cast<std::int32_t>(total)) + "]");
+            ProcessProjectNode(node, ResourceGroupName(*node));
+            // One level of children only: a zoom's own zooms come with their own lists.
+            for (std::size_t index = 0; index < node->GetChildCount(); ++index) {
+                const auto child = DynamicCast<CProject_Hierarchy>(node->GetChild(index));
+                if (!child || Visited(child.get()))
+                    continue;
+                visited_.push_back(child);
+                visitedSet_.insert(child.get());
+                ProcessProjectNode(child, ChildResourceGroupName(*child));
             }
             ++counter;
             SetStage(kStageHierarchies, static_cast<float>(counter) / static_cast<float>(total));
