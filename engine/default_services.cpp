@@ -34,6 +34,7 @@
 #include "reflection/io_manager.h"
 #include "scene/curve_manager.h"
 #include "scene/hitmap_image.h"
+#include "tools/resourceinfo/texture_information_manager.h"
 
 namespace Velto {
 
@@ -244,6 +245,14 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
         };
     }
     Fill(creators.particles, [](const SServiceContext&) { return CreateEffectManager(); });
+    // Only the editor and the build tools call it; in play it costs its construction.
+    Fill(creators.textureInformation,
+         [](const SServiceContext&) { return CTextureInformationManager::CreateInstance(); });
+    if (!creators.textureInformation.shutdown) {
+        creators.textureInformation.shutdown = [](const std::shared_ptr<CTextureInformationManager>& manager) {
+            manager->Reset();
+        };
+    }
     Fill(creators.eventReporter,
          [](const SServiceContext&) -> std::shared_ptr<IEventReporter> { return std::make_shared<CEventReporter>(); });
     if (!creators.releaseHitMaps)

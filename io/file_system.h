@@ -191,6 +191,8 @@ public:
 
     // kStartupErrorNoPacks after a build that missed a required package, else empty.
     std::string GetStartupError();
+    // The root path that begins the path the name is registered under; empty when none does.
+    std::string GetRootPathOf(const std::string& name);
 
 private:
     using ReadLock = std::shared_lock<std::shared_mutex>;

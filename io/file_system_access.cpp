@@ -136,6 +136,17 @@ std::string CFileSystem::GetFullPath(const std::string& name) {
     return record != nullptr ? record->path : std::string();
 }
 
+std::string CFileSystem::GetRootPathOf(const std::string& name) {
+    const SFileMapEntry* record = nullptr;
+    ReadLock hold = FindForRead(name, record);
+    if (record == nullptr)
+        return std::string();
+    for (const std::string& root : rootPaths_)
+        if (record->path.compare(0, root.size(), root) == 0)
+            return root;
+    return std::string();
+}
+
 std::uint32_t CFileSystem::GetFileSize(const std::string& name) {
     const SFileMapEntry* record = nullptr;
     ReadLock hold = FindForRead(name, record);

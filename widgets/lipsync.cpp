@@ -121,6 +121,10 @@ bool CLipsync::CollectCharacterBitmaps(const std::string& fileName, std::vector<
     return true;
 }
 
+bool CollectLipsyncTextures(const std::string& fileName, std::vector<std::string>& outList) {
+    return CLipsync::CollectCharacterBitmaps(fileName, outList);
+}
+
 bool CLipsync::ConvertLipData(const std::string& key) {
     const std::string source = LipTimelineTextName(key);
     const std::shared_ptr<IStreamReader> text = OpenGameFile(source);

@@ -71,4 +71,7 @@ private:
     std::weak_ptr<CSoundInstance> voiceSound_;
 };
 
+// The bitmaps a lip-sync character file shows, for the tools that list used textures.
+bool CollectLipsyncTextures(const std::string& fileName, std::vector<std::string>& outList);
+
 } // namespace Velto
