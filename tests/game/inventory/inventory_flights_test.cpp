@@ -11,6 +11,9 @@
 #include "support/fake_input.h"
 #include "support/game_kit.h"
 #include "support/item_doubles.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "io/xml_node_ex.h"
 #include "widgets/panel.h"
 
 #include <algorithm>
@@ -161,6 +164,65 @@ TEST_F(InventoryFlightsTest, ACollectWithTheDropAnimationCountsThePieceWhenItLan
     EXPECT_EQ(ring->GetInstancesCollected(), 1);
     EXPECT_EQ(ring->GetFlightsRunning(), 0);
     EXPECT_EQ(SoundsNamed("Item_Putting_in_Inventory"), 2u);
+}
+
+// A game saved while a picked item flies into the bar: the saved game has the item landed in
+// its slot and no flying copy left over, while the running game goes on flying it home.
+TEST_F(InventoryFlightsTest, AGameSavedMidFlightHasTheItemInItsSlotAndNoFlightLeft) {
+    const auto gem = MakeItem("Gem");
+    const auto source = Make<CPanel>("Gem in the scene");
+    source->SetPosition({600.0f, 100.0f});
+    ItemEventRecord request;
+    request.source = source;
+    ASSERT_TRUE(gem->Collect(request));
+    ASSERT_EQ(gem->GetInventorySlot(), slots[0]);
+    RunFrames(3);
+    const std::shared_ptr<CItemFlight> flight = FlightUnder(flights);
+    ASSERT_TRUE(flight);
+    ASSERT_TRUE(flight->IsFlying());
+    EXPECT_EQ(gem->GetInstancesCollected(), 0) << "the piece is still on its way";
+    EXPECT_FALSE(gem->IsShownInSlot());
+
+    const auto pose = [this](bool atEnd) {
+        for (CHierarchyTreeWalk walk(hierarchy->GetRoot()); const auto object = walk.Current(); walk.Next())
+            object->PoseForSave(atEnd);
+    };
+    core.createXml = [] { return CreateXMLNode(); };
+    pose(true);
+    CMemoryStreamWriter saved;
+    ASSERT_TRUE(hierarchy->SaveToXmlStream(saved));
+    pose(false);
+    EXPECT_EQ(gem->GetInstancesCollected(), 0) << "the running game sees nothing of the save";
+    EXPECT_EQ(gem->GetInstancesLeft(), 1);
+    EXPECT_TRUE(flight->IsVisibleLocal());
+    EXPECT_TRUE(flight->IsFlying());
+    ASSERT_TRUE(Land(flights));
+    EXPECT_EQ(gem->GetInstancesCollected(), 1);
+    EXPECT_EQ(gem->GetInstancesLeft(), 0);
+    EXPECT_TRUE(gem->IsShownInSlot());
+
+    // One copy of each object alive at a time: references resolve by GUID.
+    hierarchy->Clear();
+    const std::shared_ptr<CHierarchy> restored = MakeSecondHierarchy();
+    CMemoryStreamReader reader(saved.GetBytes());
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(restored->LoadFromXmlLocked(*node, true));
+    const auto restoredGem = DynamicCast<CItem>(restored->FindObjectByPath("Gem"));
+    ASSERT_TRUE(restoredGem);
+    EXPECT_EQ(restoredGem->GetInstancesCollected(), 1) << "landed";
+    EXPECT_EQ(restoredGem->GetInstancesLeft(), 0);
+    EXPECT_EQ(restoredGem->GetObjectState(), CItem::kInBar);
+    EXPECT_EQ(restoredGem->GetInventorySlot(), restored->FindObjectByPath("Inventory.Slots.Slot 0"));
+    EXPECT_TRUE(restoredGem->IsShownInSlot());
+    const auto restoredFlights = restored->FindObjectByPath("HUD layer.Flights");
+    ASSERT_TRUE(restoredFlights);
+    ASSERT_EQ(restoredFlights->GetChildCount(), 1u);
+    const auto copy = DynamicCast<CItemFlight>(restoredFlights->GetChild(0));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->IsVisibleLocal()) << "never shown";
+    restored->Update(1.0f / 30.0f);
+    EXPECT_EQ(restoredFlights->GetChildCount(), 0u) << "the copy has no journey left";
 }
 
 TEST_F(InventoryFlightsTest, AnItemThatCannotBeInTheBarFliesBackToItsOwner) {
