@@ -7,6 +7,7 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_flight.h"
+#include "game/inventory/item_object.h"
 #include "reflection/field_property.h"
 #include "support/fake_input.h"
 #include "support/game_kit.h"
@@ -264,6 +265,55 @@ TEST_F(InventoryFlightsTest, AnItemThatCannotBeInTheBarFliesBackToItsOwner) {
     EXPECT_EQ(staticFlights->GetChildCount(), 0u);
     EXPECT_EQ(TakeLog(), Names{"OnReturnedToMap"});
     EXPECT_EQ(lever->GetFlightsRunning(), 0);
+}
+
+// A game saved while a dropped item that cannot be in the bar flies back to its object in the
+// scene: the saved object stands as the landing leaves it, shown and taking clicks, so the item
+// is not lost in a hidden object; the running game still shows it only when it lands.
+TEST_F(InventoryFlightsTest, AGameSavedWhileAnItemFliesBackHasItsObjectShownAgain) {
+    const auto object = Make<CItemObject>("Lever in the scene");
+    object->SetPosition({200.0f, 150.0f});
+    const auto lever = MakeItem("Lever");
+    lever->SetCollectable(false);
+    lever->SetOwnerSlot(object);
+    ASSERT_TRUE(bar->CarryNonCollectable(lever));
+    // Picked up: the object left the scene.
+    object->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    object->Hide();
+    object->SetEnabled(false);
+    object->SetNoInput(true);
+    bar->SetSelectionMode(0);
+    input->pointer = {100.0f, 100.0f};
+    bar->DropItem(false, false);
+    ASSERT_EQ(object->GetItem(), lever);
+    ASSERT_TRUE(FlightUnder(staticFlights));
+    RunFrames(2);
+    ASSERT_TRUE(lever->IsFlying());
+
+    const auto pose = [this](bool atEnd) {
+        for (CHierarchyTreeWalk walk(hierarchy->GetRoot()); const auto each = walk.Current(); walk.Next())
+            each->PoseForSave(atEnd);
+    };
+    pose(true);
+    EXPECT_TRUE(object->IsVisibleLocal());
+    EXPECT_TRUE(object->IsEnabled());
+    EXPECT_TRUE(object->IsInputEnabled());
+    EXPECT_EQ(object->GetColor().a, 1.0f);
+    EXPECT_FALSE(FlightUnder(staticFlights)->IsVisibleLocal()) << "the copy is written hidden";
+    pose(false);
+    EXPECT_FALSE(object->IsVisibleLocal()) << "the running game sees nothing of the save";
+    EXPECT_FALSE(object->IsEnabled());
+    EXPECT_FALSE(object->IsInputEnabled());
+    EXPECT_EQ(object->GetColor().a, 0.0f);
+
+    ASSERT_TRUE(Land(staticFlights));
+    EXPECT_TRUE(object->IsVisibleLocal());
+    EXPECT_TRUE(object->IsInputEnabled());
+    // At rest, nothing to pose.
+    object->Hide();
+    pose(true);
+    EXPECT_FALSE(object->IsVisibleLocal());
+    pose(false);
 }
 
 TEST_F(InventoryFlightsTest, APanelFlightStartsAtThePanelStartPositionAboveTheFlightRoot) {
