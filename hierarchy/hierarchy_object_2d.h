@@ -261,6 +261,8 @@ public:
     using CVisibleObject::IsAnimating;
     bool IsAnimating() const override;
     void StopAnimations() override;
+    // A running flight is written at its end point: the flight itself is not saved.
+    void PoseForSave(bool atMoveEnd) override;
 
 protected:
     // For a class's constructor: its objects have nothing to redo when a camera moves, so

@@ -288,6 +288,12 @@ void CHierarchyObject2D::OnFlightFinishedHook() {}
 
 bool CHierarchyObject2D::IsAnimating() const { return IsFlightActive(); }
 
+void CHierarchyObject2D::PoseForSave(bool atMoveEnd) {
+    CVisibleObject::PoseForSave(atMoveEnd);
+    if (flight_)
+        flight_->PoseForSave(atMoveEnd);
+}
+
 void CHierarchyObject2D::StopAnimations() {
     if (IsFlightActive())
         CancelFlight();

@@ -71,6 +71,21 @@ void CObject2DFlight::Update(float seconds) {
     target->FireTrigger("OnFlightUpdate");
 }
 
+void CObject2DFlight::PoseForSave(bool atEnd) {
+    const std::shared_ptr<CHierarchyObject2D> target = target_.lock();
+    if (!atEnd) {
+        if (posed_ && target)
+            target->SetPosition(posedFrom_);
+        posed_ = false;
+        return;
+    }
+    if (!running_ || !target || posed_)
+        return;
+    posed_ = true;
+    posedFrom_ = target->GetPosition();
+    Place(*target, end_);
+}
+
 void CObject2DFlight::Finish() {
     if (!running_)
         return;

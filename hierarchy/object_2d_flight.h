@@ -31,6 +31,9 @@ public:
     // Puts the object exactly at the end point and reports the flight finished.
     void Finish();
     void Stop() { Finish(); }
+    // For a save: true puts a running flight's object at the end point, telling nobody and
+    // leaving the flight where it is; false puts the object back where the flight had it.
+    void PoseForSave(bool atEnd);
     bool IsRunning() const { return running_; }
     float GetTotalDuration() const { return duration_; }
     float GetElapsed() const { return elapsed_; }
@@ -60,6 +63,9 @@ private:
     std::int32_t type_ = kFixedTime;
     float duration_ = 0.0f;
     float elapsed_ = 0.0f;
+    // Where the save pose found the object, while posed.
+    bool posed_ = false;
+    vec2 posedFrom_{};
 };
 
 } // namespace Velto

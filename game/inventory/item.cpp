@@ -388,6 +388,22 @@ bool CItem::IsActive() const {
     return IsItemInActiveBox(*this) || CGameObject::IsActive();
 }
 
+void CItem::PoseForSave(bool atMoveEnd) {
+    CGameObject::PoseForSave(atMoveEnd);
+    if (!atMoveEnd) {
+        instancesCollected_ -= posedPieces_;
+        instancesLeft_ += posedPieces_;
+        posedPieces_ = 0;
+        return;
+    }
+    if (piecesInFlight_ <= 0 || posedPieces_ > 0)
+        return;
+    // As OnFlightEnd counts each piece that lands.
+    posedPieces_ = piecesInFlight_;
+    instancesCollected_ += posedPieces_;
+    instancesLeft_ -= posedPieces_;
+}
+
 void CItem::OnLoaded() {
     CGameObject::OnLoaded();
     if (InEditor(*this))

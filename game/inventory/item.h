@@ -98,6 +98,8 @@ public:
     // An item never glimmers for the hint system.
     bool CanGlimmer() const override { return false; }
     void OnLoaded() override;
+    // Pieces still on their way are written as landed: their flights are not saved.
+    void PoseForSave(bool atMoveEnd) override;
     bool Validate(IValidationReport& report) override;
     // For a new object whose class is exactly "CItem": "No Input" and "Pivot In Center" on.
     void ApplyDefaultProperties() override;
@@ -143,6 +145,8 @@ protected:
     std::int32_t groupIconCount_ = 1;
     std::int32_t instancesLeft_ = 1;
     std::int32_t piecesInFlight_ = 0;
+    // The pieces the save pose counted as landed, taken off again after the save.
+    std::int32_t posedPieces_ = 0;
     std::int32_t itemCounter_ = 0;
     reference_ptr<CHierarchyObject2D> ownerSlot_;
     reference_ptr<CItemObject> itemObject_;

@@ -224,10 +224,34 @@ void CItemFlight::PlanNextLeg() {
     progressRate_ = speed_ / pathLength;
 }
 
+void CItemFlight::PoseForSave(bool atMoveEnd) {
+    if (!atMoveEnd) {
+        if (posedHidden_)
+            objectFlags_ |= kVisible;
+        posedHidden_ = false;
+        CPanel::PoseForSave(false);
+        return;
+    }
+    CPanel::PoseForSave(true);
+    // Flags only, as a fade's pose: nothing is told and they are put back at once.
+    posedHidden_ = (objectFlags_ & kVisible) != 0;
+    objectFlags_ &= ~kVisible;
+}
+
+void CItemFlight::OnLoaded() {
+    CPanel::OnLoaded();
+    restored_ = true;
+}
+
 void CItemFlight::Update(float seconds) {
     CPanel::Update(seconds);
-    if (!flying_)
+    if (!flying_) {
+        if (restored_) {
+            restored_ = false;
+            DestroySelf();
+        }
         return;
+    }
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     if (pausing_) {
         pauseLeft_ -= seconds;

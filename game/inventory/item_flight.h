@@ -83,6 +83,10 @@ public:
     // The speed profile's factor on the path progress at time progress t.
     static float SpeedFactor(float t, float multiplier);
 
+    // A save writes the flight hidden, its content as landed (the content's own pose): the
+    // copy a saved game restores has no journey left and removes itself.
+    void PoseForSave(bool atMoveEnd) override;
+    void OnLoaded() override;
     void Update(float seconds) override;
     void Render() override;
     bool IsAnimating() const override;
@@ -100,6 +104,10 @@ private:
     bool particleEnabled_ = false;
     // The current leg cannot be flown (no length, no speed): it arrives on the next update.
     bool arriveNow_ = false;
+    // Read from a save: nothing to fly.
+    bool restored_ = false;
+    // The save pose hid the flight.
+    bool posedHidden_ = false;
     vec2 beforeStart_{};
     vec2 startPoint_{};
     vec2 endPoint_{};

@@ -139,6 +139,26 @@ void CItemObject::ItemFlightEnd() {
         FitSizeToTexture();
 }
 
+void CItemObject::PoseForSave(bool atMoveEnd) {
+    if (!atMoveEnd) {
+        if (returnPose_.posed) {
+            objectFlags_ = returnPose_.flags;
+            SetAlpha(returnPose_.alpha);
+            returnPose_.posed = false;
+        }
+        CGameObject::PoseForSave(false);
+        return;
+    }
+    CGameObject::PoseForSave(true);
+    const std::shared_ptr<CItem> item = GetItem();
+    if (!item || !item->IsFlying() || item->GetObjectState() != CItem::kInWorld || item->GetOwner().get() != this)
+        return;
+    returnPose_ = {true, GetColor().a, objectFlags_};
+    // Flags only, as a fade's pose: nothing is told and they are put back at once.
+    objectFlags_ = (objectFlags_ | kVisible | kEnabled) & ~kNoInput;
+    SetAlpha(1.0f);
+}
+
 bool CItemObject::InsertItem(std::shared_ptr<CItem> item) {
     if (!item || item == GetItem())
         return true;

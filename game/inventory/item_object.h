@@ -41,6 +41,9 @@ public:
     void Pickup(bool atOnce) override;
     // The item is back in place: input, visibility and full alpha return.
     virtual void ItemFlightEnd();
+    // While its item flies back to it, written as the landing leaves it: shown, enabled, taking
+    // input and opaque (the flight itself is not saved).
+    void PoseForSave(bool atMoveEnd) override;
     // Always true.
     virtual bool InsertItem(std::shared_ptr<CItem> item);
 
@@ -89,6 +92,13 @@ protected:
     std::string flightTexture_;
     std::string switcherHint_;
     bool resizeOnFlightEnd_ = false;
+    // What the save pose replaced, put back after the save.
+    struct SReturnPose {
+        bool posed = false;
+        float alpha = 1.0f;
+        std::uint32_t flags = 0;
+    };
+    SReturnPose returnPose_;
 };
 
 // The first loaded item object whose item is this item, in load order; empty when none.

@@ -102,5 +102,54 @@ TEST_F(Object2DFlightsTest, AnObjectFliesACurveAndLandsOnTheEnd) {
     EXPECT_EQ(object->GetFlight(), nullptr);
 }
 
+// A save writes a flying object at its flight's end and puts it back at once: the saved game
+// finds it landed, the running one goes on flying from where it was, and nobody hears of a
+// landing that did not happen.
+TEST_F(Object2DFlightsTest, TheSavePoseWritesAFlyingObjectAtItsEndAndPutsItBack) {
+    struct Case {
+        const char* label;
+        bool absolute;
+        bool curved;
+    };
+    const Case cases[] = {{"straight, local", false, false}, {"curved, absolute", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto shelf = Make2D(std::string("Shelf ") + c.label);
+        shelf->SetPosition({300, 100});
+        const auto book = Make<CHierarchyObject2D>("CHierarchyObject2D", "Book", shelf);
+        const vec2 from = c.absolute ? vec2{310, 120} : vec2{10, 20};
+        const vec2 to = c.absolute ? vec2{410, 120} : vec2{110, 20};
+        book->SetPosition({10, 20});
+        ASSERT_TRUE(book->FlyTo(from, to, 2.0f, c.absolute, CObject2DFlight::kFixedTime,
+                                c.curved ? std::make_shared<CObject2DCurveFlight>() : nullptr));
+        hierarchy->Update(0.5f);
+        const vec2 midway = book->GetPosition();
+        ASSERT_LT(midway.x, 100.0f);
+
+        book->PoseForSave(true);
+        EXPECT_NEAR(book->GetPosition().x, 110.0f, 1e-4f);
+        EXPECT_NEAR(book->GetPosition().y, 20.0f, 1e-4f);
+        EXPECT_TRUE(book->IsFlightActive()) << "no landing while posed";
+        book->PoseForSave(false);
+        EXPECT_EQ(book->GetPosition().x, midway.x);
+        EXPECT_EQ(book->GetPosition().y, midway.y);
+        EXPECT_TRUE(book->IsFlightActive()) << "the flight goes on";
+        // Put back twice is put back once.
+        book->PoseForSave(false);
+        EXPECT_EQ(book->GetPosition().x, midway.x);
+
+        hierarchy->Update(2.0f);
+        EXPECT_EQ(book->GetPosition().x, 110.0f);
+        EXPECT_EQ(book->GetPosition().y, 20.0f);
+        EXPECT_EQ(book->GetFlight(), nullptr);
+        // A landed object poses where it stands.
+        book->SetPosition({50, 60});
+        book->PoseForSave(true);
+        EXPECT_EQ(book->GetPosition().x, 50.0f);
+        book->PoseForSave(false);
+        EXPECT_EQ(book->GetPosition().y, 60.0f);
+    }
+}
+
 } // namespace
 } // namespace Velto::Test

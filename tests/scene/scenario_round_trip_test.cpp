@@ -138,5 +138,44 @@ TEST_F(ScenarioRoundTripTest, BinaryAndXmlCopiesPlayAsTheOriginal) {
     EXPECT_EQ(Play(*loaded), original) << "XML";
 }
 
+// A game saved while the timeline moves its target: the copy, loaded, plays again from its
+// start and leaves every value where the uninterrupted run leaves it.
+TEST_F(ScenarioRoundTripTest, ACopySavedMidwayPlaysOnToTheEndTheOriginalReaches) {
+    BuildTimeline();
+    const auto scenario = std::static_pointer_cast<CScenario>(FindNamed(hierarchy->GetRoot(), "Timeline"));
+    const auto target = std::static_pointer_cast<CAnimatedTarget>(FindNamed(hierarchy->GetRoot(), "Target"));
+    scenario->Play();
+    for (int step = 0; step < 4; ++step)
+        scenario->Update(0.25f);
+    ASSERT_TRUE(scenario->IsPlaying());
+    const Bytes binary = SaveBinary();
+    for (int step = 0; step < 12 && scenario->IsPlaying(); ++step)
+        scenario->Update(0.25f);
+    ASSERT_FALSE(scenario->IsPlaying());
+    struct {
+        float alpha;
+        vec2 offset;
+        color tint;
+        bool flag;
+    } const end{target->alpha, target->offset, target->tint, target->flag};
+    hierarchy->Clear();
+
+    loaded = CreateHierarchy(false, false);
+    CMemoryStreamReader reader(binary);
+    ASSERT_TRUE(loaded->LoadFromMemory(reader, true));
+    const auto copy = std::static_pointer_cast<CScenario>(FindNamed(loaded->GetRoot(), "Timeline"));
+    const auto moved = std::static_pointer_cast<CAnimatedTarget>(FindNamed(loaded->GetRoot(), "Target"));
+    ASSERT_TRUE(copy && moved);
+    EXPECT_TRUE(copy->IsPlaying()) << "a saved run goes on";
+    for (int step = 0; step < 16 && copy->IsPlaying(); ++step)
+        copy->Update(0.25f);
+    ASSERT_FALSE(copy->IsPlaying());
+    EXPECT_FLOAT_EQ(moved->alpha, end.alpha);
+    EXPECT_FLOAT_EQ(moved->offset.x, end.offset.x);
+    EXPECT_FLOAT_EQ(moved->offset.y, end.offset.y);
+    EXPECT_FLOAT_EQ(moved->tint.a, end.tint.a);
+    EXPECT_EQ(moved->flag, end.flag);
+}
+
 } // namespace
 } // namespace Velto::Test

@@ -7,10 +7,14 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/item.h"
 #include "game/inventory/item_flight.h"
+#include "game/inventory/item_object.h"
 #include "reflection/field_property.h"
 #include "support/fake_input.h"
 #include "support/game_kit.h"
 #include "support/item_doubles.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
+#include "io/xml_node_ex.h"
 #include "widgets/panel.h"
 
 #include <algorithm>
@@ -163,6 +167,65 @@ TEST_F(InventoryFlightsTest, ACollectWithTheDropAnimationCountsThePieceWhenItLan
     EXPECT_EQ(SoundsNamed("Item_Putting_in_Inventory"), 2u);
 }
 
+// A game saved while a picked item flies into the bar: the saved game has the item landed in
+// its slot and no flying copy left over, while the running game goes on flying it home.
+TEST_F(InventoryFlightsTest, AGameSavedMidFlightHasTheItemInItsSlotAndNoFlightLeft) {
+    const auto gem = MakeItem("Gem");
+    const auto source = Make<CPanel>("Gem in the scene");
+    source->SetPosition({600.0f, 100.0f});
+    ItemEventRecord request;
+    request.source = source;
+    ASSERT_TRUE(gem->Collect(request));
+    ASSERT_EQ(gem->GetInventorySlot(), slots[0]);
+    RunFrames(3);
+    const std::shared_ptr<CItemFlight> flight = FlightUnder(flights);
+    ASSERT_TRUE(flight);
+    ASSERT_TRUE(flight->IsFlying());
+    EXPECT_EQ(gem->GetInstancesCollected(), 0) << "the piece is still on its way";
+    EXPECT_FALSE(gem->IsShownInSlot());
+
+    const auto pose = [this](bool atEnd) {
+        for (CHierarchyTreeWalk walk(hierarchy->GetRoot()); const auto object = walk.Current(); walk.Next())
+            object->PoseForSave(atEnd);
+    };
+    core.createXml = [] { return CreateXMLNode(); };
+    pose(true);
+    CMemoryStreamWriter saved;
+    ASSERT_TRUE(hierarchy->SaveToXmlStream(saved));
+    pose(false);
+    EXPECT_EQ(gem->GetInstancesCollected(), 0) << "the running game sees nothing of the save";
+    EXPECT_EQ(gem->GetInstancesLeft(), 1);
+    EXPECT_TRUE(flight->IsVisibleLocal());
+    EXPECT_TRUE(flight->IsFlying());
+    ASSERT_TRUE(Land(flights));
+    EXPECT_EQ(gem->GetInstancesCollected(), 1);
+    EXPECT_EQ(gem->GetInstancesLeft(), 0);
+    EXPECT_TRUE(gem->IsShownInSlot());
+
+    // One copy of each object alive at a time: references resolve by GUID.
+    hierarchy->Clear();
+    const std::shared_ptr<CHierarchy> restored = MakeSecondHierarchy();
+    CMemoryStreamReader reader(saved.GetBytes());
+    const std::shared_ptr<IXMLNode> node = LoadXML(&reader);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(restored->LoadFromXmlLocked(*node, true));
+    const auto restoredGem = DynamicCast<CItem>(restored->FindObjectByPath("Gem"));
+    ASSERT_TRUE(restoredGem);
+    EXPECT_EQ(restoredGem->GetInstancesCollected(), 1) << "landed";
+    EXPECT_EQ(restoredGem->GetInstancesLeft(), 0);
+    EXPECT_EQ(restoredGem->GetObjectState(), CItem::kInBar);
+    EXPECT_EQ(restoredGem->GetInventorySlot(), restored->FindObjectByPath("Inventory.Slots.Slot 0"));
+    EXPECT_TRUE(restoredGem->IsShownInSlot());
+    const auto restoredFlights = restored->FindObjectByPath("HUD layer.Flights");
+    ASSERT_TRUE(restoredFlights);
+    ASSERT_EQ(restoredFlights->GetChildCount(), 1u);
+    const auto copy = DynamicCast<CItemFlight>(restoredFlights->GetChild(0));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->IsVisibleLocal()) << "never shown";
+    restored->Update(1.0f / 30.0f);
+    EXPECT_EQ(restoredFlights->GetChildCount(), 0u) << "the copy has no journey left";
+}
+
 TEST_F(InventoryFlightsTest, AnItemThatCannotBeInTheBarFliesBackToItsOwner) {
     const auto shelf = Make<CPanel>("Shelf");
     shelf->SetScale({2.0f, 1.0f});
@@ -202,6 +265,55 @@ TEST_F(InventoryFlightsTest, AnItemThatCannotBeInTheBarFliesBackToItsOwner) {
     EXPECT_EQ(staticFlights->GetChildCount(), 0u);
     EXPECT_EQ(TakeLog(), Names{"OnReturnedToMap"});
     EXPECT_EQ(lever->GetFlightsRunning(), 0);
+}
+
+// A game saved while a dropped item that cannot be in the bar flies back to its object in the
+// scene: the saved object stands as the landing leaves it, shown and taking clicks, so the item
+// is not lost in a hidden object; the running game still shows it only when it lands.
+TEST_F(InventoryFlightsTest, AGameSavedWhileAnItemFliesBackHasItsObjectShownAgain) {
+    const auto object = Make<CItemObject>("Lever in the scene");
+    object->SetPosition({200.0f, 150.0f});
+    const auto lever = MakeItem("Lever");
+    lever->SetCollectable(false);
+    lever->SetOwnerSlot(object);
+    ASSERT_TRUE(bar->CarryNonCollectable(lever));
+    // Picked up: the object left the scene.
+    object->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    object->Hide();
+    object->SetEnabled(false);
+    object->SetNoInput(true);
+    bar->SetSelectionMode(0);
+    input->pointer = {100.0f, 100.0f};
+    bar->DropItem(false, false);
+    ASSERT_EQ(object->GetItem(), lever);
+    ASSERT_TRUE(FlightUnder(staticFlights));
+    RunFrames(2);
+    ASSERT_TRUE(lever->IsFlying());
+
+    const auto pose = [this](bool atEnd) {
+        for (CHierarchyTreeWalk walk(hierarchy->GetRoot()); const auto each = walk.Current(); walk.Next())
+            each->PoseForSave(atEnd);
+    };
+    pose(true);
+    EXPECT_TRUE(object->IsVisibleLocal());
+    EXPECT_TRUE(object->IsEnabled());
+    EXPECT_TRUE(object->IsInputEnabled());
+    EXPECT_EQ(object->GetColor().a, 1.0f);
+    EXPECT_FALSE(FlightUnder(staticFlights)->IsVisibleLocal()) << "the copy is written hidden";
+    pose(false);
+    EXPECT_FALSE(object->IsVisibleLocal()) << "the running game sees nothing of the save";
+    EXPECT_FALSE(object->IsEnabled());
+    EXPECT_FALSE(object->IsInputEnabled());
+    EXPECT_EQ(object->GetColor().a, 0.0f);
+
+    ASSERT_TRUE(Land(staticFlights));
+    EXPECT_TRUE(object->IsVisibleLocal());
+    EXPECT_TRUE(object->IsInputEnabled());
+    // At rest, nothing to pose.
+    object->Hide();
+    pose(true);
+    EXPECT_FALSE(object->IsVisibleLocal());
+    pose(false);
 }
 
 TEST_F(InventoryFlightsTest, APanelFlightStartsAtThePanelStartPositionAboveTheFlightRoot) {

@@ -198,6 +198,53 @@ TEST_F(BookcasePlayTest, ClicksInTheSearchedOrderPutTheBooksBackAndTheSaveKeepsT
     EXPECT_TRUE(Log().empty()) << "a finished bookcase is not started again";
 }
 
+// Closed one frame after a click, while the book slides: the saved game has every book in a
+// cell, the slid one in the gap it was sliding to, and the shelves still play home.
+TEST_F(BookcasePlayTest, AGameClosedWhileABookSlidesReloadsEveryBookInItsCellAndStaysSolvable) {
+    if (!Open(false))
+        return;
+    ASSERT_TRUE(Game());
+    ASSERT_TRUE(FramesUntil([&] { return AllAtRest(); }, 200)) << "the key book's slide";
+    const std::vector<int> first = Solve(Read());
+    ASSERT_FALSE(first.empty());
+    const auto at = Centre(Book(first.front()));
+    Click(at[0], at[1]);
+    ASSERT_FALSE(AllAtRest()) << "closed while the book slides";
+    const Board moved = Read();
+
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    const auto game = Game();
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(FramesUntil([&] { return AllAtRest(); }, 200));
+    EXPECT_EQ(Read(), moved) << "each book in the cell it was sliding to";
+    const auto& grid = game->GetGrid();
+    for (std::size_t r = 0; r < 2; ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (const auto book = grid[r][c]->GetPiece()) {
+                SCOPED_TRACE(book->GetName());
+                EXPECT_FLOAT_EQ(book->GetPosition().x, 100.0f * static_cast<float>(c));
+                EXPECT_FLOAT_EQ(book->GetPosition().y, 180.0f * static_cast<float>(r));
+            }
+
+    const std::vector<int> rest = Solve(Read());
+    ASSERT_FALSE(rest.empty()) << "still solvable";
+    for (const int number : rest) {
+        SCOPED_TRACE(number);
+        const Board before = Read();
+        const auto centre = Centre(Book(number));
+        Click(centre[0], centre[1]);
+        ASSERT_NE(Read(), before) << "the book moved";
+        ASSERT_TRUE(FramesUntil([&] { return AllAtRest(); }, 60));
+    }
+    ASSERT_TRUE(FramesUntil([&] { return game->IsFinished(); }, 10));
+    for (int number = 1; number <= 5; ++number) {
+        const auto book = Book(number);
+        EXPECT_FLOAT_EQ(book->GetPosition().x, 100.0f * static_cast<float>((number - 1) % 3)) << number;
+        EXPECT_FLOAT_EQ(book->GetPosition().y, number <= 3 ? 0.0f : 180.0f) << number;
+        EXPECT_TRUE(book->IsNoInput()) << number;
+    }
+}
+
 TEST_F(BookcasePlayTest, DragsInTheTouchModeSolveTheSameShelves) {
     if (!Open(true))
         return;

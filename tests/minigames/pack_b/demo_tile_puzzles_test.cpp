@@ -13,6 +13,7 @@
 #include "support/puzzle_game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <map>
 #include <queue>
@@ -170,6 +171,46 @@ TEST_F(SwapTilesPlayTest, SwapsOfNeighboursMendThePictureAndTheSavedGameKeepsIt)
             EXPECT_EQ(TileAt(c, r)->GetChildren().size(), 1u) << "one copy of the sparkle";
         }
     EXPECT_TRUE(Log().empty()) << "a finished board is not started again";
+}
+
+// Closed while two tiles fly past each other: the saved board has each of them in the other's
+// cell, exactly, and the picture is still mended by swaps to its exact solution.
+TEST_F(SwapTilesPlayTest, AGameClosedWhileTwoTilesSwapReloadsThemInTheirNewCellsAndStaysSolvable) {
+    if (!Open())
+        return;
+    ASSERT_TRUE(Board());
+    const TilesCell a{0, 0}, b{1, 0};
+    const std::string first = OnCell(a)->GetName();
+    const std::string second = OnCell(b)->GetName();
+    const TilesCell from = Centre(a), to = Centre(b);
+    Click(from[0], from[1]);
+    ASSERT_TRUE(Board()->GetSelected()) << "the first click selects";
+    Click(to[0], to[1]);
+    ASSERT_FALSE(Idle()) << "closed while the tiles fly";
+
+    ASSERT_TRUE(SaveAndReload()) << Current();
+    const auto board = Board();
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(FramesUntil([&] { return Idle(); }, 60));
+    const auto firstTile = Find<CSwapNeighboursMGElement>("Scene.Swap." + first);
+    const auto secondTile = Find<CSwapNeighboursMGElement>("Scene.Swap." + second);
+    ASSERT_TRUE(firstTile && secondTile);
+    EXPECT_EQ(TilesCellAt(firstTile->GetPosition()), b);
+    EXPECT_EQ(TilesCellAt(secondTile->GetPosition()), a);
+    for (const auto& tile : board->GetElements()) {
+        SCOPED_TRACE(tile->GetName());
+        const vec2 at = tile->GetPosition();
+        EXPECT_EQ(at.x - tile->GetPivot().x, std::floor((at.x - tile->GetPivot().x) / kTilesCell) * kTilesCell)
+            << "on a cell, exactly";
+        EXPECT_EQ(at.y - tile->GetPivot().y, std::floor((at.y - tile->GetPivot().y) / kTilesCell) * kTilesCell);
+        EXPECT_EQ(tile->GetHome().x, at.x);
+        EXPECT_EQ(tile->GetHome().y, at.y);
+    }
+
+    if (Places() != kSolved)
+        EXPECT_GT(Solve(), 0);
+    EXPECT_EQ(Places(), kSolved);
+    EXPECT_TRUE(FramesUntil([&] { return board->IsFinished(); }, 10));
 }
 
 TEST_F(SwapTilesPlayTest, AResetShufflesAgainAndTheSkipSolves) {
