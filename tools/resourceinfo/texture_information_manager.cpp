@@ -9,7 +9,6 @@
 #include "core/string_utils.h"
 #include "core/utf8.h"
 #include "core/value_text.h"
-#include "game/inventory/item.h"
 #include "game/project/project_nodes.h"
 #include "game/project/project_resources.h"
 #include "hierarchy/hierarchy.h"
@@ -22,6 +21,7 @@
 #include "reflection/class_field.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
+#include "reflection/rtti_system.h"
 #include "scene/base_scene_2d.h"
 #include "widgets/lipsync.h"
 
@@ -362,7 +362,10 @@ void CTextureInformationManager::ScanHierarchy(CHierarchy& hierarchy, const std:
 void CTextureInformationManager::ProcessValue(const std::string& groupName,
                                               const std::shared_ptr<CHierarchyObject>& object,
                                               const std::string& original, bool hitmap, bool fieldFlag) {
-    const std::string group = object->IsKindOf(CItem::StaticClassInfo()) ? std::string("items") : groupName;
+    // Items by their class's name: naming the class itself would link the inventory's classes
+    // into every program with an engine core, registered or not.
+    const std::shared_ptr<CClassTypeInfo> item = FindClass("CItem");
+    const std::string group = item && object->IsKindOf(item) ? std::string("items") : groupName;
     const std::string value = Lowered(original);
     IKyve* core = GetEngineCore();
     // (texture, group) pairs, in the order they are recorded.
