@@ -2379,3 +2379,7 @@ png -size 96x72 xc:'#1F4D3A' -fill '#7A6A4F' -draw 'roundrectangle 14,14 44,58 4
   -fill '#7A6A4F' -draw 'roundrectangle 30,6 62,50 4,4' -fill '#F4EBD0' -draw 'roundrectangle 31,7 60,48 4,4' \
   -fill '#B5283A' -font "$glyphs" -pointsize 26 -gravity center -annotate +0-8 '♥' \
   mahjong_thumb.png
+# The shuffle button: two crossing arrows on a brass disc.
+png -size 64x64 xc:none -fill '#7A5C1E' -draw 'circle 32,32 32,2' -fill '#C9B37E' -draw 'circle 32,32 32,5' \
+  -fill '#3A2A10' -font "$glyphs" -pointsize 36 -gravity center -annotate +0+2 '⇄' \
+  mj_shuffle.png

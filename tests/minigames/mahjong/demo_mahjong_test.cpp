@@ -1,15 +1,19 @@
 // The Extras' mahjong, opened from the sixth Puzzles page: a board of 24 tiles in three layers
 // dealt from the scene's kinds with the road's seed, each tile with its face and its kind's hit
-// map; the fresh board is compared with a golden frame and a blocked tile shows the tint.
+// map; the fresh board is compared with a golden frame and a blocked tile shows the tint; its
+// counter and its shuffle button are used through the real input path.
 #include <gtest/gtest.h>
 
 #include "minigames/mahjong/mahjong_minigame.h"
 #include "minigames/mahjong/mahjong_piece.h"
 #include "reflection/rtti_cast.h"
 #include "support/puzzle_game.h"
+#include "widgets/label.h"
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Velto::Test {
 namespace {
@@ -26,6 +30,40 @@ protected:
     std::shared_ptr<CMahjongMinigame> Board() const { return DynamicCast<CMahjongMinigame>(Minigame()); }
     static int X(int column) { return kBoardX - 110 + 55 * column; }
     static int Y(int row) { return kBoardY - 150 + 75 * row; }
+    template <class T>
+    std::shared_ptr<T> Object(const std::string& path) const {
+        const auto board = Board();
+        CHierarchy* hierarchy = board ? board->GetOwningHierarchy() : nullptr;
+        return hierarchy != nullptr ? DynamicCast<T>(hierarchy->FindObjectByPath(path)) : nullptr;
+    }
+    using Piece = std::shared_ptr<CMahjongPiece>;
+    // The tiles still on the board, in layer, column, row order.
+    std::vector<Piece> Standing() const {
+        std::vector<Piece> out;
+        const auto board = Board();
+        for (int layer = 0; layer < 3; ++layer)
+            for (int column = 0; column < 4; ++column)
+                for (int row = 0; row < 4; ++row)
+                    if (const Piece piece = board->PieceAt(layer, column, row); piece && !piece->IsCollected())
+                        out.push_back(piece);
+        return out;
+    }
+    void ClickPiece(const Piece& piece) {
+        const vec2 at = piece->GetPositionAbsolute();
+        Click(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+    }
+    bool StandStill() {
+        return FramesUntil([&] {
+            for (const Piece& piece : Standing())
+                if (piece->GetAnimationState() != CMahjongPiece::kIdle)
+                    return false;
+            return true;
+        }, 120);
+    }
+    std::string Counter() const {
+        const auto label = Object<CLabel>("Scene.Counter");
+        return label ? label->GetText() : std::string("no counter");
+    }
 };
 
 TEST_F(MahjongPlayTest, TheBoardIsDealtOnItsThreeLayersWithFacesAndHitMaps) {
@@ -77,6 +115,51 @@ TEST_F(MahjongPlayTest, TheFreshBoardMatchesItsGoldenFrameAndABlockedTileIsTinte
     // the cloth "#2A5C47" left of the board.
     ExpectColour(PixelAt(X(1) - 18, Y(3) - 28), 0xF4D4BB, 6);
     ExpectColour(PixelAt(330, 400), 0x2A5C47, 10);
+    // The shuffle button's brass disc "#C9B37E" above its arrows, and the gradient's dark green
+    // at its corner, where the disc leaves the picture clear.
+    ExpectColour(PixelAt(820, 570), 0xC9B37E, 8);
+    EXPECT_LT(PixelAt(789, 561)[1], 0x60) << "no box around the disc";
+    EXPECT_GT(PixelAt(789, 561)[1], 0x30);
+}
+
+// The Extras' board has no hidden-object instance around it: it waits for one to resume it, so
+// its tiles take no click, while its counter and its shuffle button work.
+TEST_F(MahjongPlayTest, TheShuffleButtonMovesEveryTileAndRechargesForFiveSeconds) {
+    if (!Open())
+        return;
+    const auto button = Object<CWidget>("Scene.Shuffle");
+    ASSERT_TRUE(Board() && button);
+    EXPECT_EQ(Counter(), std::to_string(Board()->CountAvailablePairs()));
+    EXPECT_NE(Counter(), "0");
+    const Piece free = Board()->PieceAt(2, 1, 1);
+    ASSERT_TRUE(free && Board()->IsPieceFree(free.get()));
+    ClickPiece(free);
+    Frames(1);
+    EXPECT_FALSE(Board()->GetSelectedPiece()) << "no instance has resumed the board";
+
+    Click(788 + 32, 560 + 32);
+    Frames(1);
+    EXPECT_TRUE(button->IsNoInput()) << "recharging";
+    int moving = 0;
+    for (const Piece& piece : Standing())
+        moving += piece->GetAnimationState() == CMahjongPiece::kMoving ? 1 : 0;
+    EXPECT_EQ(moving, 24) << "every tile moves";
+    ASSERT_TRUE(StandStill());
+    EXPECT_EQ(Standing().size(), 24u);
+    EXPECT_EQ(Counter(), std::to_string(Board()->CountAvailablePairs()));
+    EXPECT_FALSE(Board()->DealFellBack());
+    // Still recharging after the move: a click does nothing.
+    EXPECT_TRUE(button->IsNoInput());
+    Click(788 + 32, 560 + 32);
+    Frames(1);
+    EXPECT_EQ(Standing().front()->GetAnimationState(), CMahjongPiece::kIdle);
+    // Five seconds of recharge from the click, one of them gone with the move.
+    int frames = 0;
+    EXPECT_TRUE(FramesUntil([&] { ++frames; return !button->IsNoInput(); }, 600)) << "ready again";
+    EXPECT_GT(frames, 60) << "not before the recharge has run";
+    Click(788 + 32, 560 + 32);
+    Frames(1);
+    EXPECT_EQ(Standing().front()->GetAnimationState(), CMahjongPiece::kMoving) << "a second shuffle";
 }
 
 } // namespace
