@@ -685,11 +685,8 @@ TEST_F(MahjongShuffleButtonTest, WithBothScenariosTheRechargeFollowsTheUse) {
         button->MouseClick(0, {0.0f, 0.0f});
         use->Stop();
     }
-    int triggers = 0;
-    for (CHierarchyObject* child : use->GetChildren())
-        triggers += child->GetClassTypeInfo()->GetName() == "CTrigger" ? 1 : 0;
-    EXPECT_LE(triggers, 1);
-    EXPECT_TRUE(use->ConnectTriggerOnce("OnEnd", recharge, "Play", false));
+    EXPECT_TRUE(use->DisconnectTrigger("OnEnd", recharge, "Play"));
+    EXPECT_FALSE(use->DisconnectTrigger("OnEnd", recharge, "Play")) << "connected once";
 }
 
 TEST_F(MahjongShuffleButtonTest, WithOnlyTheRechargeOrNeitherScenario) {
@@ -707,7 +704,9 @@ TEST_F(MahjongShuffleButtonTest, WithOnlyTheRechargeOrNeitherScenario) {
 TEST_F(MahjongShuffleButtonTest, ARightClickFiresOnlyTheButtonsOwnEvents) {
     const auto recharge = Scenario("Recharge scenario", "Recharge", 1.0f);
     WatchTriggers(button, {"OnMouseClick"});
+    TakeLog();
     button->MouseClick(1, {0.0f, 0.0f});
+    EXPECT_EQ(Count(TakeLog(), "OnMouseClick"), 1u) << "the button's own event";
     EXPECT_FALSE(Shuffled());
     EXPECT_FALSE(recharge->IsPlaying());
     EXPECT_FALSE(button->IsNoInput());
