@@ -4,19 +4,39 @@
 Every object of the demo's project, scenes and templates is written with GUID="..."; an object
 is found by its GUID (a switcher's target, an item's reference, the saved game's entries), so a
 second object with the same GUID, in the same file or another, takes the first one's place.
-Prints each GUID defined more than once with its files and lines, and exits 1 if there is one.
+The engine reads the eleven numbers into a 32-bit word, two 16-bit words and eight bytes, so two
+texts that differ only past those widths are one GUID: each part must fit its width, and the
+GUIDs are compared as the engine reads them.
+Prints each GUID defined more than once, or with a part too wide, with its files and lines, and
+exits 1 if there is one.
 """
 import os
 import re
 import sys
 
 DEFINITION = re.compile(r'<OBJECT\b[^>]*\bGUID="([^"]+)"')
+# The widths of the parts after the first, which the engine reads as a signed 32-bit number
+# (every demo GUID starts with the same first part).
+WIDTHS = [16, 16] + [8] * 8
+
+
+def as_read(guid):
+    """The GUID as the engine keeps it, and the parts too wide for their place."""
+    parts = guid.split(":")
+    if len(parts) != 11 or not all(p.strip().isdigit() for p in parts):
+        return guid, []
+    numbers = [int(p) for p in parts]
+    wide = [i for i, (n, bits) in enumerate(zip(numbers[1:], WIDTHS), 1) if n >= 1 << bits]
+    key = (min(numbers[0], (1 << 31) - 1),) + tuple(n & ((1 << bits) - 1) for n, bits in zip(numbers[1:], WIDTHS))
+    return key, wide
 
 
 def main(argv):
     source = os.path.abspath(argv[0] if argv else os.path.join(os.path.dirname(__file__), ".."))
     game = os.path.join(source, "demo", "Game")
     places = {}
+    texts = {}
+    failures = 0
     for folder, _, files in os.walk(game):
         for name in sorted(files):
             if not name.endswith((".kyvemap", ".kyveproject", ".kyvetemplate")):
@@ -25,12 +45,19 @@ def main(argv):
             with open(path, encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
                     for guid in DEFINITION.findall(line):
-                        places.setdefault(guid, []).append("%s:%d" % (os.path.relpath(path, source), number))
-    clashes = {guid: where for guid, where in places.items() if len(where) > 1}
-    for guid, where in sorted(clashes.items()):
-        print("GUID %s is defined %d times: %s" % (guid, len(where), ", ".join(where)))
-    if clashes:
-        print("check_guids.py: %d GUIDs defined more than once" % len(clashes))
+                        where = "%s:%d" % (os.path.relpath(path, source), number)
+                        key, wide = as_read(guid)
+                        if wide:
+                            failures += 1
+                            print("GUID %s has parts wider than the engine reads (part %s): %s" %
+                                  (guid, ", ".join(str(i + 1) for i in wide), where))
+                        places.setdefault(key, []).append(where)
+                        texts.setdefault(key, set()).add(guid)
+    clashes = {key: where for key, where in places.items() if len(where) > 1}
+    for key, where in sorted(clashes.items(), key=lambda item: item[1]):
+        print("GUID %s is defined %d times: %s" % (" = ".join(sorted(texts[key])), len(where), ", ".join(where)))
+    if clashes or failures:
+        print("check_guids.py: %d GUIDs defined more than once, %d with parts too wide" % (len(clashes), failures))
         return 1
     print("check_guids.py: %d objects, each with a GUID of its own" % len(places))
     return 0

@@ -90,7 +90,7 @@ protected:
     void GiveTheIntroASkipButton() {
         const std::string file = dir_.File("Game/scenes/garden.kyvemap");
         std::string scene = ReadFileBytes(file);
-        const std::string guid = "2718281828:4590:4523:53:60:28:74:71:853:1:1";
+        const std::string guid = "2718281828:4590:4523:53:60:28:74:74:85:1:1";
         const std::string noSkip = "<PROPERTY NAME=\"Show skip\">0</PROPERTY>";
         const std::size_t at = scene.find(noSkip);
         ASSERT_NE(at, std::string::npos);

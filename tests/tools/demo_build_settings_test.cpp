@@ -19,7 +19,7 @@ namespace {
 
 const std::string kDemoSettings = VELTO_DEMO_DIR "/tools/build_settings.xml";
 // The demo's objects take GUIDs of this prefix.
-const std::string kDemoGuidPrefix = "2718281828:4590:4523:53:60:28:74:71:869:1:";
+const std::string kDemoGuidPrefix = "2718281828:4590:4523:53:60:28:74:74:101:1:";
 
 const std::regex kGuidText("-?[0-9]+(:-?[0-9]+){10}");
 

@@ -13,7 +13,7 @@ sed -e 's/\(.\)/\1 /g' -e 's/^/\t/' "$tmp/plain.txt" > "$tmp/spaced.txt"
 unix2dos -q -n "$tmp/spaced.txt" "$tmp/spaced_crlf.txt"
 for name in plain crlf spaced spaced_crlf; do
   {
-    printf '<HIERARCHY>\n<OBJECT NAME="Board" CLASSNAME="CBallDropMinigame" GUID="2718281828:4590:4523:53:60:28:74:71:181:900:1">'
+    printf '<HIERARCHY>\n<OBJECT NAME="Board" CLASSNAME="CBallDropMinigame" GUID="2718281828:4590:4523:53:60:28:74:83:181:132:1">'
     printf '<SCHEMA><PROPERTY NAME="Board description">'
     cat "$tmp/$name.txt"
     printf '</PROPERTY></SCHEMA></OBJECT>\n</HIERARCHY>\n'

@@ -237,7 +237,7 @@ TEST_F(ShapesFit2Test, ACancelPutsTheBlockBackWithItsCoordinatesAndAGrabEndDrops
 TEST_F(ShapesFit2Test, SetsFireOnThemselvesAndTheWinNeedsEveryBlockAtItsOwnPlace) {
     auto pair = Set("Pair", {G(Bar(0)), G(Bar(1))});
     auto second = Set("Second", {G(Bar(1))});
-    auto broken = Set("Broken", {G(Bar(0)), "2718281828:4590:4523:53:60:28:74:71:204:999:1"});
+    auto broken = Set("Broken", {G(Bar(0)), "2718281828:4590:4523:53:60:28:74:83:204:231:1"});
     Set("Empty", {});
     Start();
     // Bar 1 on row 0, bar 0 on row 1: both on the board, neither at its place.
