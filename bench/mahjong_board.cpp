@@ -1,8 +1,10 @@
 // The mahjong board: a 144-piece board of five layers read from its description, its pieces
 // made under a headless hierarchy and dealt pair by pair over 36 kinds, against a plain deal of
 // the same layout over flat arrays with the same free rule and draws; and the count of pairs
-// free now on the dealt board, against the same count over flat arrays of its cells and faces.
-// Prints the ratios.
+// free now on the dealt board, against the same count over flat arrays of its cells and faces;
+// the reshuffle of the dealt board against the same deal of its pairs over flat arrays; and a
+// whole game taken by hints, the hint pair and the pair count after each collection, against the
+// same search over flat arrays drawing the same numbers. Prints the ratios.
 #include "core/random.h"
 #include "minigames/mahjong/mahjong_classes.h"
 #include "minigames/mahjong/mahjong_minigame.h"
@@ -240,6 +242,195 @@ void BM_MahjongCountAvailablePairs(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MahjongCountAvailablePairs)->Unit(benchmark::kMicrosecond);
+
+// The flat form of the reshuffle: the present pieces grouped into pairs of equal faces in grid
+// order, each pair dealt onto two cells free once the cells dealt before are taken.
+int ReshuffleFlat(Flat& flat, std::vector<std::array<int, 3>>& target) {
+    std::vector<int> list;
+    for (int layer = 0; layer < kLayers; ++layer)
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row)
+                if (const int piece = flat.At(layer, column, row); flat.Present(piece))
+                    list.push_back(piece);
+    std::vector<std::array<int, 2>> pairs;
+    std::vector<int> open(kKinds, -1);
+    for (const int piece : list) {
+        int& waiting = open[static_cast<std::size_t>(flat.face[static_cast<std::size_t>(piece)])];
+        if (waiting < 0) {
+            waiting = static_cast<int>(pairs.size());
+            pairs.push_back({piece, -1});
+        } else {
+            pairs[static_cast<std::size_t>(waiting)][1] = piece;
+            waiting = -1;
+        }
+    }
+    std::vector<char> placed(flat.where.size(), 0);
+    const auto freeForDeal = [&](int piece) {
+        const auto present = [&](int other) { return flat.Present(other) && placed[static_cast<std::size_t>(other)] == 0; };
+        const auto [layer, column, row] = flat.where[static_cast<std::size_t>(piece)];
+        if (present(flat.At(layer + 1, column, row)))
+            return false;
+        if (column == 0 || column == kColumns - 1)
+            return true;
+        return !present(flat.At(layer, column - 1, row)) || !present(flat.At(layer, column + 1, row));
+    };
+    std::vector<int> remaining = list;
+    std::vector<int> candidates;
+    int dealt = 0;
+    for (const auto& [first, second] : pairs) {
+        if (second < 0 || remaining.size() < 2)
+            continue;
+        candidates.clear();
+        for (const int piece : remaining)
+            if (freeForDeal(piece))
+                candidates.push_back(piece);
+        int a = remaining[remaining.size() - 1], b = remaining[remaining.size() - 2];
+        if (candidates.size() >= 2) {
+            const std::size_t x = Pick(candidates.size());
+            std::size_t y = Pick(candidates.size() - 1);
+            y += y >= x ? 1 : 0;
+            a = candidates[x];
+            b = candidates[y];
+        }
+        target[static_cast<std::size_t>(first)] = flat.where[static_cast<std::size_t>(a)];
+        target[static_cast<std::size_t>(second)] = flat.where[static_cast<std::size_t>(b)];
+        placed[static_cast<std::size_t>(a)] = placed[static_cast<std::size_t>(b)] = 1;
+        std::erase(remaining, a);
+        std::erase(remaining, b);
+        ++dealt;
+    }
+    return dealt;
+}
+
+// The board's faces as kind numbers in the flat form's piece order.
+Flat FlatOf(const CMahjongMinigame& game) {
+    Flat flat = LayoutFlat(Description());
+    for (std::size_t k = 0; k < flat.where.size(); ++k) {
+        const auto [layer, column, row] = flat.where[k];
+        flat.face[k] = std::atoi(game.PieceAt(layer, column, row)->GetTextureName().c_str() + 4);
+    }
+    return flat;
+}
+
+void SettlePieces(CMahjongMinigame& game) {
+    for (int layer = 0; layer < kLayers; ++layer)
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row)
+                if (const auto piece = game.PieceAt(layer, column, row); piece && !piece->IsCollected())
+                    piece->StopAnimations();
+}
+
+void BM_MahjongReshuffle(benchmark::State& state) {
+    SGameBenchWorld world;
+    const auto game = MakeBoard(world);
+    EngineSeedRand(11);
+    game->BuildPieces();
+    Flat flat = FlatOf(*game);
+    std::vector<std::array<int, 3>> target(flat.where.size());
+    double oursSeconds = 0.0;
+    double theirsSeconds = 0.0;
+    int theirs = 0;
+    bool ran = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SettlePieces(*game);
+        state.ResumeTiming();
+        auto begin = std::chrono::steady_clock::now();
+        ran = game->Reshuffle(true) && ran;
+        oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        begin = std::chrono::steady_clock::now();
+        theirs = ReshuffleFlat(flat, target);
+        benchmark::DoNotOptimize(target.data());
+        theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    if (!ran || game->GetDealtPairs().size() != 72u || theirs != 72)
+        state.SkipWithError("a reshuffle did not deal 72 pairs");
+    const double shuffles = static_cast<double>(state.iterations());
+    state.counters["us_per_reshuffle"] = oursSeconds / shuffles * 1e6;
+    state.counters["reference_us_per_reshuffle"] = theirsSeconds / shuffles * 1e6;
+    state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
+}
+
+BENCHMARK(BM_MahjongReshuffle)->Unit(benchmark::kMillisecond);
+
+// The flat hint: the free pieces in grid order, paired by face, one pair drawn as the game does.
+bool HintFlat(const Flat& flat, int& a, int& b) {
+    std::vector<std::array<int, 2>> pairs;
+    std::vector<int> open(kKinds, -1);
+    for (int layer = 0; layer < kLayers; ++layer)
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) {
+                const int piece = flat.At(layer, column, row);
+                if (!flat.Present(piece) || !flat.Free(piece))
+                    continue;
+                int& waiting = open[static_cast<std::size_t>(flat.face[static_cast<std::size_t>(piece)])];
+                if (waiting < 0) {
+                    waiting = static_cast<int>(pairs.size());
+                    pairs.push_back({piece, -1});
+                } else {
+                    pairs[static_cast<std::size_t>(waiting)][1] = piece;
+                    waiting = -1;
+                }
+            }
+    std::erase_if(pairs, [](const std::array<int, 2>& pair) { return pair[1] < 0; });
+    if (pairs.empty())
+        return false;
+    const auto& chosen = pairs[Pick(pairs.size())];
+    a = chosen[0];
+    b = chosen[1];
+    return true;
+}
+
+void BM_MahjongHintsThroughAGame(benchmark::State& state) {
+    SGameBenchWorld world;
+    const auto game = MakeBoard(world);
+    double oursSeconds = 0.0;
+    double theirsSeconds = 0.0;
+    bool same = true;
+    unsigned seed = 1;
+    std::vector<int> ours;
+    std::vector<int> theirs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearPieces(world, *game);
+        EngineSeedRand(seed);
+        game->BuildPieces();
+        Flat flat = FlatOf(*game);
+        ours.clear();
+        theirs.clear();
+        EngineSeedRand(seed * 7919u);
+        state.ResumeTiming();
+        auto begin = std::chrono::steady_clock::now();
+        for (;;) {
+            const CMahjongMinigame::PiecePair pair = game->FindHintPair();
+            if (!pair.first)
+                break;
+            pair.first->StartCollect(nullptr, nullptr);
+            pair.second->StartCollect(nullptr, nullptr);
+            ours.push_back(game->CountAvailablePairs());
+        }
+        oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        EngineSeedRand(seed * 7919u);
+        begin = std::chrono::steady_clock::now();
+        int a = -1, b = -1;
+        while (HintFlat(flat, a, b)) {
+            flat.gone[static_cast<std::size_t>(a)] = flat.gone[static_cast<std::size_t>(b)] = 1;
+            theirs.push_back(flat.CountPairs());
+        }
+        theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        same = same && ours == theirs && !ours.empty();
+        ++seed;
+    }
+    if (!same)
+        state.SkipWithError("the game by hints went another way than the reference");
+    const double games = static_cast<double>(state.iterations());
+    state.counters["collections"] = static_cast<double>(ours.size());
+    state.counters["us_per_game"] = oursSeconds / games * 1e6;
+    state.counters["reference_us_per_game"] = theirsSeconds / games * 1e6;
+    state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
+}
+
+BENCHMARK(BM_MahjongHintsThroughAGame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Velto

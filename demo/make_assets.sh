@@ -409,3 +409,11 @@ cat > "$out/Sounds/Tilt_Grind.snd" <<'SND'
   <CSample><CSampleFile FileName="tilt_grind.wav"/></CSample>
 </CSoundInstance>
 SND
+# The mahjong's sounds: a light tick for a tile picked up, a wooden clack for a pair taken and a
+# rising ring for the final pair coming unlocked.
+[ -f "$out/Sounds/mahjong_select.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/mahjong_select.wav" synth 0.05 sine 1500 \
+  fade q 0.002 0.05 0.03 vol 0.4
+[ -f "$out/Sounds/mahjong_collect.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/mahjong_collect.wav" synth 0.12 brownnoise \
+  lowpass 1200 fade q 0.002 0.12 0.08 vol 0.7
+[ -f "$out/Sounds/mahjong_unlock.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/mahjong_unlock.wav" synth 0.6 sine 660:1320 \
+  fade q 0.01 0.6 0.3 vol 0.4

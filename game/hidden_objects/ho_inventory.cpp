@@ -329,6 +329,11 @@ std::int32_t CHOInventory::GetRemainingItemCount() {
     return instance ? instance->GetRemainingItemCount() : 0;
 }
 
+std::shared_ptr<CHierarchyObject> CHOInventory::FindRandomItem() {
+    const std::shared_ptr<CHOInstance> instance = current_.lock();
+    return instance ? instance->FindRandomItem() : nullptr;
+}
+
 // Enter and leave.
 
 void CHOInventory::OnEnter() {

@@ -135,6 +135,7 @@ public:
     void RunPendingEffects() override { FlushFoundItemEffectsOnZoomClose(); }
     std::shared_ptr<CHierarchyObject> GetCurrentInstance() override;
     std::int32_t GetRemainingItemCount() override;
+    std::shared_ptr<CHierarchyObject> FindRandomItem() override;
     std::shared_ptr<CHOInstance> GetCurrentHOInstance() const { return current_.lock(); }
 
 private:

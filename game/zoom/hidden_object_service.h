@@ -24,6 +24,9 @@ public:
     // The items of the current instance still to be found; 0 without one. A new instance may
     // answer a huge count until it has chosen its items, and the count may go below zero.
     virtual std::int32_t GetRemainingItemCount() { return 0; }
+    // One of the current instance's items still to find, chosen at random and found as if the
+    // player had clicked it; empty when there is none.
+    virtual std::shared_ptr<CHierarchyObject> FindRandomItem() { return nullptr; }
     // What a minigame played inside the instance asks of the item list. The panel slides in
     // or out; the visuals switch lets found items fly to the list.
     virtual void ShowPanel() {}

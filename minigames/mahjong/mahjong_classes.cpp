@@ -4,6 +4,7 @@
 #include "minigames/mahjong/mahjong_minigame.h"
 #include "minigames/mahjong/mahjong_piece.h"
 #include "minigames/mahjong/mahjong_piece_type.h"
+#include "minigames/mahjong/mahjong_shuffle_button.h"
 
 namespace Velto {
 
@@ -12,6 +13,7 @@ void AddMahjongClassRows() {
         {"CMahjongMinigame", &CMahjongMinigame::StaticClassInfo},
         {"CMahjongPiece", &CMahjongPiece::StaticClassInfo},
         {"CMahjongPieceType", &CMahjongPieceType::StaticClassInfo},
+        {"CMahjongShuffleButton", &CMahjongShuffleButton::StaticClassInfo},
     });
 }
 

@@ -5,6 +5,7 @@
 #include "game/profiles/profile_manager.h"
 #include "game/project/project.h"
 #include "game/zoom/hidden_object_service.h"
+#include "hierarchy/achievement_event.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/framework/collect_subtree.h"
 #include "minigames/mahjong/mahjong_piece.h"
@@ -15,7 +16,9 @@
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
+#include "scene/base_scene_2d.h"
 #include "scene/scenario.h"
+#include "scene/track.h"
 #include "scripting/action_logic.h"
 #include "widgets/label.h"
 #include "widgets/panel.h"
@@ -71,6 +74,7 @@ bool CMahjongMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
     add(CreateFloatField("", "Idle animation interval", VELTO_FIELD_OFFSET(C, idleInterval_)));
     add(CreateStringField("", "Pieces unlock sound", VELTO_FIELD_OFFSET(C, unlockSound_)));
     ok = classInfo->AddFunction(MakeFunctionDef("Squeeze", &C::Squeeze)) != nullptr && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("PerformShuffle", &C::PerformShuffle)) != nullptr && ok;
     ok = AddActionGroupField(classInfo, "Events", "OnAutomaticReshuffle") != nullptr && ok;
     return ok;
 }
@@ -414,7 +418,407 @@ std::int32_t CMahjongMinigame::CountAvailablePairs() const {
     }));
 }
 
-void CMahjongMinigame::OnPieceClicked(const PiecePtr&) {}
+std::int32_t CMahjongMinigame::CountRemainingPieces() const {
+    std::int32_t count = 0;
+    for (const PiecePtr& piece : GridPieces())
+        if (!piece->IsCollected())
+            ++count;
+    return count;
+}
+
+CMahjongMinigame::PiecePair CMahjongMinigame::FindHintPair() const {
+    std::vector<PiecePtr> free;
+    for (const PiecePtr& piece : GridPieces())
+        if (IsPieceFree(piece.get()))
+            free.push_back(piece);
+    std::vector<PiecePair> pairs;
+    GroupIntoPairs(free, pairs);
+    std::erase_if(pairs, [](const PiecePair& pair) { return !pair.second; });
+    if (pairs.empty())
+        return {};
+    return pairs[RandomIndex(pairs.size())];
+}
+
+bool CMahjongMinigame::AnyPieceMoving() const {
+    const std::vector<PiecePtr> pieces = GridPieces();
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [](const PiecePtr& piece) { return piece->GetAnimationState() == CMahjongPiece::kMoving; });
+}
+
+// Selection.
+
+void CMahjongMinigame::HideSelectionPanel() {
+    const std::shared_ptr<CPanel> panel = selectionPanel_.Lock();
+    if (!panel)
+        return;
+    if (panel->GetParent().get() != this)
+        panel->Reparent(GetSelf(), false);
+    panel->SetVisible(false);
+}
+
+void CMahjongMinigame::ClearSelection() {
+    if (const PiecePtr piece = selected_.lock()) {
+        piece->SetSelected(false);
+        piece->ShowUnselected();
+        if (piece->IsHighlighted())
+            piece->ShowHighlighted();
+    }
+    selected_.reset();
+    HideSelectionPanel();
+}
+
+void CMahjongMinigame::OnPieceClicked(const PiecePtr& piece) {
+    if (!piece || !IsPieceFree(piece.get()))
+        return;
+    PiecePtr selected = selected_.lock();
+    if (selected && selected->IsCollected()) {
+        selected_.reset();
+        selected.reset();
+    }
+    if (!selected) {
+        if (piece->IsSelected()) {
+            // A selection left over from before: it only goes.
+            piece->SetSelected(false);
+            piece->ShowUnselected();
+            if (piece->IsHighlighted())
+                piece->ShowHighlighted();
+            HideSelectionPanel();
+            return;
+        }
+        piece->SetSelected(true);
+        piece->ShowSelected();
+        selected_ = piece;
+        if (const std::shared_ptr<CPanel> panel = selectionPanel_.Lock()) {
+            panel->Reparent(piece, false);
+            panel->SetVisible(true);
+        }
+        PlayNamedSound("Mahjong_Piece_Selection");
+        return;
+    }
+    if (!PiecesMatch(selected.get(), piece.get())) {
+        ClearSelection();
+        return;
+    }
+    CollectPair(selected, piece);
+}
+
+// Collection.
+
+std::shared_ptr<CScenario> CMahjongMinigame::CloneCollectionScenario(CMahjongPiece& piece, const vec2& destination) {
+    const std::shared_ptr<CScenario> source = collectionScenario_.Lock();
+    const std::shared_ptr<CHierarchyObject> self = piece.GetSelf();
+    const std::shared_ptr<CScenario> clone = source ? source->CloneForTarget(self, self) : nullptr;
+    if (!clone)
+        return nullptr;
+    clone->SetAutoDelete(true);
+    const std::shared_ptr<CTrack> track = clone->GetTrack(0);
+    if (!track || track->GetKeyCount() == 0)
+        return clone;
+    const auto parent = DynamicCast<CHierarchyObject2D>(piece.GetParent());
+    const auto toParent = [&](const vec2& world) { return parent ? parent->WorldToLocal(world, true) : world; };
+    const auto scene = DynamicCast<CBaseScene2D>(piece.GetScene());
+    // The keys in time order: a fresh clone may not have sorted them yet.
+    std::vector<std::pair<float, std::uint32_t>> order;
+    for (std::uint32_t key = 0; key < track->GetKeyCount(); ++key) {
+        float time = 0.0f;
+        track->GetKeyTime(key, time);
+        order.emplace_back(time, key);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const vec2 size = scene ? scene->GetSceneSize() : vec2{0.0f, 0.0f};
+    for (std::size_t k = 1; k + 1 < order.size(); ++k) {
+        vec2 fraction;
+        if (scene && track->GetKeyVec2(order[k].second, fraction))
+            track->SetKeyVec2(order[k].second, toParent({fraction.x * size.x, fraction.y * size.y}));
+    }
+    track->SetKeyVec2(order.front().second, piece.GetPosition());
+    if (order.size() > 1)
+        track->SetKeyVec2(order.back().second, toParent(destination));
+    return clone;
+}
+
+void CMahjongMinigame::CollectPair(const PiecePtr& first, const PiecePtr& second) {
+    std::shared_ptr<CScenario> firstScenario;
+    std::shared_ptr<CScenario> secondScenario;
+    std::shared_ptr<CParticleEffect2D> firstEffect;
+    std::shared_ptr<CParticleEffect2D> secondEffect;
+    if (second->IsHOPicker()) {
+        IHOInventory* inventory = ActiveInventory();
+        const std::shared_ptr<CHierarchyObject> found =
+            inventory != nullptr && inventory->GetCurrentInstance() ? inventory->FindRandomItem() : nullptr;
+        const auto item = DynamicCast<CHierarchyObject2D>(found);
+        if (item && collectionScenario_.Lock()) {
+            const vec2 destination = item->GetPositionAbsolute();
+            secondScenario = CloneCollectionScenario(*second, destination);
+            firstScenario = CloneCollectionScenario(*first, destination);
+            second->SetGfxParam(CHierarchyObject2D::kCursorAnimationGfxParam);
+            first->SetGfxParam(CHierarchyObject2D::kCursorAnimationGfxParam);
+            CHierarchy* hierarchy = GetOwningHierarchy();
+            const std::shared_ptr<CParticleEffect2D> effect = collectionEffect_.Lock();
+            if (effect && hierarchy != nullptr) {
+                secondEffect = DynamicCast<CParticleEffect2D>(hierarchy->CloneObject(effect, second));
+                firstEffect = DynamicCast<CParticleEffect2D>(hierarchy->CloneObject(effect, first));
+            }
+        }
+    } else if (!collectSound_.empty()) {
+        PlayNamedSound(collectSound_);
+    }
+    HideSelectionPanel();
+    first->StartCollect(firstScenario, firstEffect);
+    second->StartCollect(secondScenario, secondEffect);
+    // After their start: a starting effect puts itself back into its own draw group.
+    for (const auto& clone : {firstEffect, secondEffect})
+        if (clone)
+            clone->SetGfxParam(CHierarchyObject2D::kCursorAnimationGfxParam);
+    const std::int32_t remaining = CountRemainingPieces();
+    if (remaining == 2)
+        UnlockFinalPair();
+    SplitFinalStack();
+    const std::int32_t pairs = CountAvailablePairs();
+    ShowPairCount();
+    if (pairs == 0 && remaining > 0) {
+        // Pieces still moving refuse it; Update runs it once they stand still.
+        reshufflePending_ = !Reshuffle(false);
+        RunEventActions("OnAutomaticReshuffle");
+    }
+    RefreshBoard();
+}
+
+void CMahjongMinigame::UnlockFinalPair() {
+    std::vector<PiecePtr> left;
+    for (const PiecePtr& piece : GridPieces())
+        if (!piece->IsCollected())
+            left.push_back(piece);
+    if (left.size() < 2 || !left[0]->IsLocked())
+        return;
+    const std::shared_ptr<CParticleEffect2D> effect = unlockEffect_.Lock();
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    std::shared_ptr<CParticleEffect2D> clones[2];
+    for (std::size_t k = 0; k < 2; ++k)
+        if (effect && hierarchy != nullptr)
+            clones[k] = DynamicCast<CParticleEffect2D>(hierarchy->CloneObject(effect, left[k]));
+    for (std::size_t k = 0; k < 2; ++k) {
+        left[k]->SetLocked(false, std::string(), clones[k]);
+        if (clones[k])
+            clones[k]->SetGfxParam(CHierarchyObject2D::kCursorAnimationGfxParam);
+    }
+    if (!unlockSound_.empty())
+        PlayNamedSound(unlockSound_);
+}
+
+bool CMahjongMinigame::SplitFinalStack() {
+    std::vector<PiecePtr> left;
+    for (const PiecePtr& piece : GridPieces())
+        if (!piece->IsCollected())
+            left.push_back(piece);
+    if (left.size() < 2)
+        return false;
+    for (const PiecePtr& piece : left)
+        if (piece->GetColumn() != left[0]->GetColumn() || piece->GetRow() != left[0]->GetRow())
+            return false;
+    CMahjongPiece& top = *left.back();
+    CMahjongPiece& under = *left[left.size() - 2];
+    const std::int32_t column = top.GetColumn();
+    const std::int32_t row = top.GetRow();
+    if (column >= 1)
+        top.SetTargetCell(0, column - 1, row);
+    else if (column + 1 < columns_)
+        top.SetTargetCell(0, column + 1, row);
+    else if (row == 0)
+        top.SetTargetCell(0, column, rows_ > 1 ? 1 : 0);
+    else
+        top.SetTargetCell(0, column, row - 1);
+    under.SetTargetCell(under.GetLayer(), under.GetColumn(), under.GetRow());
+    top.StartMoveToCell();
+    under.StartMoveToCell();
+    RebuildGrid();
+    return true;
+}
+
+// Shuffles.
+
+bool CMahjongMinigame::Reshuffle(bool quiet) {
+    if (AnyPieceMoving())
+        return false;
+    reshufflePending_ = false;
+    ClearSelection();
+    ReshuffleCells();
+    RebuildGrid();
+    ShowPairCount();
+    if (!quiet && IsPlayTimerRunning()) {
+        IHOInventory* inventory = ActiveInventory();
+        const std::shared_ptr<CHierarchyObject> instance =
+            inventory != nullptr ? inventory->GetCurrentInstance() : nullptr;
+        if (instance)
+            PostAchievementEvent(GetSelf(), kAchievementSource, kAchievementSource, 0, instance, -1.0f);
+    }
+    return true;
+}
+
+void CMahjongMinigame::ReshuffleCells() {
+    dealFellBack_ = false;
+    std::vector<PiecePtr> list;
+    for (const PiecePtr& piece : GridPieces()) {
+        if (piece->IsCollected())
+            continue;
+        piece->SetPlaced(false);
+        if (piece->IsLocked())
+            list.insert(list.begin(), piece);
+        else
+            list.push_back(piece);
+    }
+    std::vector<PiecePair> pairs;
+    GroupIntoPairs(list, pairs);
+    const auto locked = std::find_if(pairs.begin(), pairs.end(),
+                                     [](const PiecePair& pair) { return pair.first->IsLocked(); });
+    if (locked != pairs.end()) {
+        const PiecePair moved = *locked;
+        pairs.erase(locked);
+        pairs.push_back(moved);
+    }
+    // A piece without a partner keeps its own cell and takes none from the others.
+    std::vector<PiecePtr> remaining;
+    for (const PiecePtr& piece : list) {
+        const bool paired = std::any_of(pairs.begin(), pairs.end(), [&](const PiecePair& pair) {
+            return pair.second && (pair.first == piece || pair.second == piece);
+        });
+        if (paired)
+            remaining.push_back(piece);
+        else
+            piece->SetTargetCell(piece->GetLayer(), piece->GetColumn(), piece->GetRow());
+    }
+    dealtPairs_.clear();
+    std::vector<PiecePtr> candidates;
+    for (const PiecePair& pair : pairs) {
+        if (!pair.second)
+            continue;
+        if (remaining.size() < 2)
+            break;
+        candidates.clear();
+        CollectDealCandidates(remaining, candidates, true);
+        PiecePtr a;
+        PiecePtr b;
+        if (candidates.size() >= 2) {
+            const std::size_t first = RandomIndex(candidates.size());
+            std::size_t second = RandomIndex(candidates.size() - 1);
+            if (second >= first)
+                ++second;
+            a = candidates[first];
+            b = candidates[second];
+        } else {
+            dealFellBack_ = true;
+            a = remaining[remaining.size() - 1];
+            b = remaining[remaining.size() - 2];
+        }
+        pair.first->SetTargetCell(a->GetLayer(), a->GetColumn(), a->GetRow());
+        pair.second->SetTargetCell(b->GetLayer(), b->GetColumn(), b->GetRow());
+        a->SetPlaced(true);
+        b->SetPlaced(true);
+        std::erase(remaining, a);
+        std::erase(remaining, b);
+        dealtPairs_.emplace_back(pair.first, pair.second);
+    }
+    for (const PiecePtr& piece : GridPieces())
+        if (!piece->IsCollected())
+            piece->StartMoveToCell();
+}
+
+void CMahjongMinigame::RedealHOPairs() {
+    IHOInventory* inventory = ActiveInventory();
+    if (inventory == nullptr || !inventory->GetCurrentInstance())
+        return;
+    const std::int32_t left = inventory->GetRemainingItemCount();
+    if (left <= 0 || ordinaryTypes_.empty())
+        return;
+    std::vector<PiecePtr> hoPieces;
+    bool anyLocked = false;
+    for (const PiecePtr& piece : GridPieces()) {
+        if (piece->IsCollected())
+            continue;
+        if (piece->IsLocked())
+            anyLocked = true;
+        else if (piece->IsHOPicker())
+            hoPieces.push_back(piece);
+    }
+    std::vector<PiecePair> pairs;
+    GroupIntoPairs(hoPieces, pairs);
+    const std::int64_t wanted = static_cast<std::int64_t>(pairs.size()) + (anyLocked ? 1 : 0);
+    if (left >= wanted)
+        return;
+    const auto surplus = static_cast<std::size_t>(wanted - left);
+    for (std::size_t k = 0; k < surplus && k < pairs.size(); ++k) {
+        const std::shared_ptr<CMahjongPieceType>& type = ordinaryTypes_[RandomIndex(ordinaryTypes_.size())];
+        for (const PiecePtr& piece : {pairs[k].first, pairs[k].second}) {
+            if (!piece)
+                continue;
+            piece->SetHOPicker(false);
+            DealFace(*piece, type->NextTexture(), *type);
+            piece->DropAdditiveLayer();
+        }
+    }
+}
+
+void CMahjongMinigame::PerformShuffle() {
+    Reshuffle(quietReshuffle_);
+    quietReshuffle_ = false;
+}
+
+// The view and the frame.
+
+void CMahjongMinigame::SetPaused(bool paused) {
+    const bool wasRunning = IsPlayTimerRunning();
+    CHOMinigame::SetPaused(paused);
+    if (paused)
+        return;
+    if (!wasRunning && IsPlayTimerRunning())
+        quietReshuffle_ = true;
+    RefreshBoard();
+    RedealHOPairs();
+    ShowPairCount();
+}
+
+void CMahjongMinigame::UpdateCounterVisibility() {
+    const std::shared_ptr<CLabel> label = CounterLabel();
+    if (!label)
+        return;
+    const std::shared_ptr<CProfileManager> profiles = GetProfileManager();
+    const std::shared_ptr<CProfile> profile = profiles ? profiles->GetActiveProfile() : nullptr;
+    if (!profile)
+        return;
+    const bool shown = profile->GetDifficulty() == 0;
+    if (label->IsVisible() != shown)
+        label->SetVisible(shown);
+}
+
+void CMahjongMinigame::Update(float seconds) {
+    CHOMinigame::Update(seconds);
+    if (reshufflePending_) {
+        if (CountRemainingPieces() == 0 || CountAvailablePairs() > 0)
+            reshufflePending_ = false;
+        else if (!AnyPieceMoving())
+            Reshuffle(false);
+    }
+    UpdateCounterVisibility();
+}
+
+void CMahjongMinigame::ShowOwnHint() {
+    const std::shared_ptr<CParticleEffect2D> first = hintEffect1_.Lock();
+    const std::shared_ptr<CParticleEffect2D> second = hintEffect2_.Lock();
+    if (!first || !second) {
+        CHOMinigame::ShowOwnHint();
+        return;
+    }
+    const PiecePair pair = FindHintPair();
+    if (!pair.first || !pair.second)
+        return;
+    first->StopEmitters();
+    second->StopEmitters();
+    first->SetPositionAbsolute(pair.first->GetPositionAbsolute());
+    second->SetPositionAbsolute(pair.second->GetPositionAbsolute());
+    first->Play();
+    second->Play();
+}
 
 // Saved boards and moves.
 

@@ -38,6 +38,11 @@ public:
     void OnEnter() override;
     void OnLoaded() override;
     void BuildBoard() override;
+    void Update(float seconds) override;
+    void ShowOwnHint() override;
+    // The view hook: false when the minigame's view opens, true when the scene's comes back.
+    void SetPaused(bool paused) override;
+    bool CanInteract() const override { return !IsTimeFrozen(); }
 
     // The level description: true when it is usable (equal line lengths and line counts in
     // every layer, an even number of pieces).
@@ -60,8 +65,20 @@ public:
     bool PiecesMatch(const CMahjongPiece* a, const CMahjongPiece* b) const;
     void GroupIntoPairs(const std::vector<PiecePtr>& list, std::vector<PiecePair>& out) const;
     std::int32_t CountAvailablePairs() const;
-    // A click the piece let through; what it does is the play's.
+    // A click the piece let through: select, deselect or collect.
     virtual void OnPieceClicked(const PiecePtr& piece);
+    std::int32_t CountRemainingPieces() const;
+    // A random pair of free matching pieces; two empty pointers when there is none.
+    PiecePair FindHintPair() const;
+    void UnlockFinalPair();
+    bool SplitFinalStack();
+    // False, changing nothing, while any piece moves.
+    bool Reshuffle(bool quiet);
+    void ReshuffleCells();
+    void RedealHOPairs();
+    void PerformShuffle();
+    // A reshuffle a collection asked for and the moving pieces refused; Update runs it.
+    bool IsReshufflePending() const { return reshufflePending_; }
 
     // Whether the last deal ran out of free cells: a pair went onto the first two pieces left,
     // or the final two were not both free once the others were dealt.
@@ -101,6 +118,12 @@ private:
     void ShowPairCount();
     std::shared_ptr<CLabel> CounterLabel() const;
     void DealFace(CMahjongPiece& piece, const std::string& face, const CMahjongPieceType& type);
+    void ClearSelection();
+    void HideSelectionPanel();
+    void CollectPair(const PiecePtr& first, const PiecePtr& second);
+    std::shared_ptr<CScenario> CloneCollectionScenario(CMahjongPiece& piece, const vec2& destination);
+    void UpdateCounterVisibility();
+    bool AnyPieceMoving() const;
 
     std::vector<std::string> levelDescription_;
     std::int32_t pieceWidth_ = 60;
@@ -138,6 +161,7 @@ private:
     std::weak_ptr<CMahjongPiece> selected_;
     bool quietReshuffle_ = false;
     bool dealFellBack_ = false;
+    bool reshufflePending_ = false;
     std::vector<std::pair<std::weak_ptr<CMahjongPiece>, std::weak_ptr<CMahjongPiece>>> dealtPairs_;
 };
 

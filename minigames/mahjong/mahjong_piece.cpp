@@ -245,6 +245,13 @@ void CMahjongPiece::StartMoveToCell() {
     SetCell(targetLayer_, targetColumn_, targetRow_);
 }
 
+void CMahjongPiece::DropAdditiveLayer() {
+    if (!additive_)
+        return;
+    RemoveGfxObject(additive_);
+    additive_.reset();
+}
+
 bool CMahjongPiece::IsAnimating() const { return animationState_ != kIdle || CPanel::IsAnimating(); }
 
 void CMahjongPiece::StopAnimations() {

@@ -55,6 +55,8 @@ public:
     void StartCollect(const std::shared_ptr<CScenario>& scenario, const std::shared_ptr<CParticleEffect2D>& effect);
     // Toward the target cell; the cell fields take it at once.
     void StartMoveToCell();
+    // The additive layer goes; the next look makes it again from the current face.
+    void DropAdditiveLayer();
     void SetLocked(bool locked, const std::string& lockTexture, const std::shared_ptr<CParticleEffect2D>& unlockEffect);
 
     std::int32_t GetLayer() const { return layer_; }

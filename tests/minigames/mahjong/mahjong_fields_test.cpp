@@ -2,6 +2,8 @@
 // flags and the values a new object shows: projects and saved games name them.
 #include "mahjong_fixture.h"
 
+#include "minigames/mahjong/mahjong_shuffle_button.h"
+
 #include "reflection/class_field.h"
 
 namespace Velto::Test {
@@ -72,6 +74,17 @@ TEST_F(MahjongFieldsTest, TheMinigameRegistersItsTwentyThreeFieldsAndTheReshuffl
     EXPECT_TRUE(game->GetClassTypeInfo()->FindField("Events.OnAutomaticReshuffle") ||
                 game->GetClassTypeInfo()->FindField("OnAutomaticReshuffle"));
     EXPECT_TRUE(game->GetClassTypeInfo()->FindFunction("Squeeze", nullptr));
+    EXPECT_TRUE(game->GetClassTypeInfo()->FindFunction("PerformShuffle", nullptr));
+}
+
+TEST_F(MahjongFieldsTest, TheShuffleButtonRegistersItsRecharge) {
+    const auto button = Make<CMahjongShuffleButton>("Shuffle");
+    ExpectOwnFields(*button, {
+                                 {"Recharge time", "", 0, "15"},
+                                 {"Recharge scenario", "", 0, nullptr},
+                                 {"Use scenario", "", 0, nullptr},
+                             });
+    EXPECT_EQ(button->GetRechargeTime(), 15.0f);
 }
 
 TEST_F(MahjongFieldsTest, ThePieceAndThePieceTypeRegisterTheirFields) {

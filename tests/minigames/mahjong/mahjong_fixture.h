@@ -35,9 +35,21 @@ public:
     void NotifyEffects() override {}
     void RunPendingEffects() override {}
     std::int32_t GetRemainingItemCount() override { return remaining; }
+    std::shared_ptr<CHierarchyObject> GetCurrentInstance() override { return instance; }
+    // The items in turn, each found once.
+    std::shared_ptr<CHierarchyObject> FindRandomItem() override {
+        if (!instance || toFind.empty())
+            return nullptr;
+        std::shared_ptr<CHierarchyObject> item = toFind.front();
+        toFind.erase(toFind.begin());
+        --remaining;
+        return item;
+    }
 
     bool active = true;
     std::int32_t remaining = 0;
+    std::shared_ptr<CHierarchyObject> instance;
+    std::vector<std::shared_ptr<CHierarchyObject>> toFind;
 
 private:
     IHiddenObjectService* previous_;
