@@ -2438,6 +2438,10 @@ png -size 96x72 xc:'#1F4D3A' -fill '#7A6A4F' -draw 'roundrectangle 14,14 44,58 4
   -fill '#7A6A4F' -draw 'roundrectangle 30,6 62,50 4,4' -fill '#F4EBD0' -draw 'roundrectangle 31,7 60,48 4,4' \
   -fill '#B5283A' -font "$glyphs" -pointsize 26 -gravity center -annotate +0-8 '♥' \
   mahjong_thumb.png
+# The shuffle button: two crossing arrows on a brass disc.
+png -size 64x64 xc:none -fill '#7A5C1E' -draw 'circle 32,32 32,2' -fill '#C9B37E' -draw 'circle 32,32 32,5' \
+  -fill '#3A2A10' -font "$glyphs" -pointsize 36 -gravity center -annotate +0+2 '⇄' \
+  mj_shuffle.png
 
 # Pair matching: a green card table, card backs of two templates (blue and red, each with its
 # inactive grey), eight symbols in four pairs (sun and moon, heart and diamond, leaf and acorn,
@@ -2549,7 +2553,3 @@ png -size 96x48 xc:'#4A5D52' -fill '#E9E4D4' -font /usr/share/fonts/truetype/dej
 png -size 96x72 xc:'#1E2A24' -fill '#C8B68E' -stroke '#5C4326' -strokewidth 3 -draw 'circle 48,36 48,4' \
   -fill none -draw 'circle 48,36 48,15' -draw 'circle 48,36 48,26' -stroke none -fill '#5C4326' \
   -draw 'rectangle 60,22 64,32' -fill '#D9DEE3' -draw 'circle 48,62 48,57' tilt_labyrinth_thumb.png
-# The shuffle button: two crossing arrows on a brass disc.
-png -size 64x64 xc:none -fill '#7A5C1E' -draw 'circle 32,32 32,2' -fill '#C9B37E' -draw 'circle 32,32 32,5' \
-  -fill '#3A2A10' -font "$glyphs" -pointsize 36 -gravity center -annotate +0+2 '⇄' \
-  mj_shuffle.png
