@@ -9,6 +9,15 @@ out="${1:-$(cd "$(dirname "$0")" && pwd)/Game}"
 mkdir -p "$out/Music" "$out/Sounds"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# sound_script <Name> <file.wav>: the sound script "<Name>.snd" that plays the one file.
+sound_script() {
+  cat > "$out/Sounds/$1.snd" <<SND
+<?xml version="1.0" encoding="utf-8"?>
+<CSoundInstance>
+  <CSample><CSampleFile FileName="$2"/></CSample>
+</CSoundInstance>
+SND
+}
 
 song() {
   local name=$1 low=$2 high=$3
@@ -208,35 +217,20 @@ done
 # with the sound script named after the caption's text key.
 [ -f "$out/Sounds/painting_caption.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/painting_caption.wav" \
   synth 0.4 sine 220:260 synth 0.4 sine amod 6 pad 0 0.1 repeat 2 fade q 0.02 1.5 0.3 vol 0.4
-cat > "$out/Sounds/HALL_PAINTING_CAPTION.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance>
-  <CSample><CSampleFile FileName="painting_caption.wav"/></CSample>
-</CSoundInstance>
-SND
+sound_script HALL_PAINTING_CAPTION painting_caption.wav
 
 # The charcoal stick scraping over the garden wall's stone plate: a rough, dry rasp of a
 # second, with its sound script.
 [ -f "$out/Sounds/charcoal_scrape.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/charcoal_scrape.wav" \
   synth 1 pinknoise band 2400 1200 tremolo 11 60 fade q 0.03 1 0.2 vol 0.5
-cat > "$out/Sounds/Charcoal_Scrape.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance>
-  <CSample><CSampleFile FileName="charcoal_scrape.wav"/></CSample>
-</CSoundInstance>
-SND
+sound_script Charcoal_Scrape charcoal_scrape.wav
 
 # The switchers between the garden and the hall, and the main menu's Play arrow: a soft
 # whoosh of filtered noise, about half a second (long enough that a headless run sees it
 # playing), and its sound script.
 [ -f "$out/Sounds/switch.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/switch.wav" synth 0.55 pinknoise \
   lowpass 1500 fade q 0.15 0.55 0.3 vol 0.5
-cat > "$out/Sounds/Switch.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance>
-  <CSample><CSampleFile FileName="switch.wav"/></CSample>
-</CSoundInstance>
-SND
+sound_script Switch switch.wav
 
 # The harbor's ships: a low horn as a ship sets off and a short splash as it docks.
 [ -f "$out/Sounds/harbor_horn.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/harbor_horn.wav" synth 0.6 sawtooth 110 \
@@ -246,12 +240,7 @@ SND
 # The claw machine's move: a short rising whirr of a small motor, and its sound script.
 [ -f "$out/Sounds/claw_whirr.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/claw_whirr.wav" synth 0.35 sawtooth 90-140 \
   lowpass 900 tremolo 30 40 fade q 0.03 0.35 0.1 vol 0.4
-cat > "$out/Sounds/Claw_Whirr.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance>
-  <CSample><CSampleFile FileName="claw_whirr.wav"/></CSample>
-</CSoundInstance>
-SND
+sound_script Claw_Whirr claw_whirr.wav
 # The collect money puzzle's junk: a short papery rustle when a piece is taken up and a dull
 # thud when it is put down, with their sound scripts.
 [ -f "$out/Sounds/money_rustle.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/money_rustle.wav" synth 0.3 pinknoise \
@@ -270,12 +259,7 @@ done
 # and its sound script.
 [ -f "$out/Sounds/blocks_slide.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/blocks_slide.wav" synth 0.2 brownnoise \
   lowpass 900 fade q 0.03 0.2 0.08 vol 0.5
-cat > "$out/Sounds/Blocks_Slide.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance>
-  <CSample><CSampleFile FileName="blocks_slide.wav"/></CSample>
-</CSoundInstance>
-SND
+sound_script Blocks_Slide blocks_slide.wav
 # The turntable puzzle: a crate's scrape along its groove and the table's low grinding turn,
 # with their sound scripts.
 [ -f "$out/Sounds/turntable_slide.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/turntable_slide.wav" synth 0.2 brownnoise \
@@ -295,12 +279,7 @@ done
 # playing), and its sound script.
 [ -f "$out/Sounds/find_chime.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/find_chime.wav" synth 0.8 sine 1046:1568 \
   fade q 0.01 0.8 0.4 vol 0.4
-cat > "$out/Sounds/Find_Chime.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance>
-  <CSample><CSampleFile FileName="find_chime.wav"/></CSample>
-</CSoundInstance>
-SND
+sound_script Find_Chime find_chime.wav
 
 # The basement safe's dial: a ratchet tick for each letter it turns by (a twelfth of a second
 # apart, as the demo's dial turns a letter in that time), then the dull clunk of its stop,
@@ -344,12 +323,7 @@ done
 # script.
 [ -f "$out/Sounds/token_move.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/token_move.wav" synth 0.45 pinknoise \
   bandpass 700 400 fade q 0.05 0.45 0.2 vol 0.5
-cat > "$out/Sounds/Token_Move.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance>
-  <CSample><CSampleFile FileName="token_move.wav"/></CSample>
-</CSoundInstance>
-SND
+sound_script Token_Move token_move.wav
 
 # The circular labyrinth's own sounds: the stone board grinding while it turns (brown noise,
 # band-passed, looped by the game) and a wooden knock when the ball strikes a blockade.
@@ -392,23 +366,13 @@ done
 # its sound script.
 [ -f "$out/Sounds/spoke_gear.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/spoke_gear.wav" synth 0.12 square 180 \
   fade q 0.005 0.12 0.08 vol 0.35
-cat > "$out/Sounds/Spoke_Gear.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance>
-  <CSample><CSampleFile FileName="spoke_gear.wav"/></CSample>
-</CSoundInstance>
-SND
+sound_script Spoke_Gear spoke_gear.wav
 
 # The tilt labyrinth's turn: a short stony grind, repeated while the rings turn, and its
 # sound script.
 [ -f "$out/Sounds/tilt_grind.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/tilt_grind.wav" synth 0.3 brownnoise \
   lowpass 900 tremolo 18 60 fade q 0.03 0.3 0.08 vol 0.6
-cat > "$out/Sounds/Tilt_Grind.snd" <<'SND'
-<?xml version="1.0" encoding="utf-8"?>
-<CSoundInstance>
-  <CSample><CSampleFile FileName="tilt_grind.wav"/></CSample>
-</CSoundInstance>
-SND
+sound_script Tilt_Grind tilt_grind.wav
 # The mahjong's sounds: a light tick for a tile picked up, a wooden clack for a pair taken and a
 # rising ring for the final pair coming unlocked.
 [ -f "$out/Sounds/mahjong_select.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/mahjong_select.wav" synth 0.05 sine 1500 \

@@ -2120,35 +2120,40 @@ png -size 1024x768 gradient:'#2F3E46'-'#141C20' \
   -fill '#52796F' -stroke '#1B2B2F' -strokewidth 6 -draw 'roundrectangle 212,124 812,644 18,18' \
   sokoban_back.png
 floor_png() { png -size 80x80 xc:'#CAD2C5' -fill none -stroke '#A3B18A' -strokewidth 2 -draw 'rectangle 1,1 78,78' "$@"; }
-floor_png sok_floor.png
-png -size 80x80 xc:'#354F52' -fill '#2F3E46' -draw 'rectangle 0,0 39,19' -draw 'rectangle 40,20 79,39' \
-  -draw 'rectangle 0,40 39,59' -draw 'rectangle 40,60 79,79' sok_wall.png
-floor_png -stroke '#BC4749' -strokewidth 5 -draw 'rectangle 14,14 66,66' sok_goal.png
-floor_png -stroke '#386641' -strokewidth 5 -draw 'circle 40,40 40,14' sok_player_goal.png
-floor_png -stroke none -fill '#6A994E' -draw 'polygon 40,10 68,44 52,44 52,70 28,70 28,44 12,44' \
-  sok_final.png
-layout=(
-  '###$###'
-  '#.   .#'
-  '#     #'
-  '#  @  #'
-  '#     #'
-  '#######'
-)
-squares=()
-for row in "${layout[@]}"; do
-  for ((c = 0; c < ${#row}; ++c)); do
-    case "${row:c:1}" in
-      '#') squares+=(sok_wall.png) ;;
-      '.') squares+=(sok_goal.png) ;;
-      '@') squares+=(sok_player_goal.png) ;;
-      '$') squares+=(sok_final.png) ;;
-      *) squares+=(sok_floor.png) ;;
-    esac
+# sokoban_board <file> <row>...: one picture of the rows' squares, '#' a wall, '.' a goal, '@'
+# the player's start on a goal, '$' the final square, 'x' a square a trap watches, any other
+# a floor.
+sokoban_board() {
+  local file=$1
+  shift
+  local columns=${#1} rows=$# row c
+  floor_png sok_floor.png
+  png -size 80x80 xc:'#354F52' -fill '#2F3E46' -draw 'rectangle 0,0 39,19' -draw 'rectangle 40,20 79,39' \
+    -draw 'rectangle 0,40 39,59' -draw 'rectangle 40,60 79,79' sok_wall.png
+  floor_png -stroke '#BC4749' -strokewidth 5 -draw 'rectangle 14,14 66,66' sok_goal.png
+  floor_png -stroke '#386641' -strokewidth 5 -draw 'circle 40,40 40,14' sok_player_goal.png
+  floor_png -stroke none -fill '#6A994E' -draw 'polygon 40,10 68,44 52,44 52,70 28,70 28,44 12,44' \
+    sok_final.png
+  floor_png -stroke '#E76F51' -strokewidth 4 -draw 'line 10,70 70,10' -draw 'line 10,40 40,10' \
+    -draw 'line 40,70 70,40' sok_watched.png
+  local squares=()
+  for row in "$@"; do
+    for ((c = 0; c < ${#row}; ++c)); do
+      case "${row:c:1}" in
+        '#') squares+=(sok_wall.png) ;;
+        '.') squares+=(sok_goal.png) ;;
+        '@') squares+=(sok_player_goal.png) ;;
+        '$') squares+=(sok_final.png) ;;
+        'x') squares+=(sok_watched.png) ;;
+        *) squares+=(sok_floor.png) ;;
+      esac
+    done
   done
-done
-montage "${squares[@]}" -tile 7x6 -geometry 80x80+0+0 -depth 8 -strip -define png:exclude-chunks=date,time sokoban_board.png
-rm sok_floor.png sok_wall.png sok_goal.png sok_player_goal.png sok_final.png
+  montage "${squares[@]}" -tile "${columns}x${rows}" -geometry 80x80+0+0 -depth 8 -strip \
+    -define png:exclude-chunks=date,time "$file"
+  rm sok_floor.png sok_wall.png sok_goal.png sok_player_goal.png sok_final.png sok_watched.png
+}
+sokoban_board sokoban_board.png '###$###' '#.   .#' '#     #' '#  @  #' '#     #' '#######'
 # The player seen from above, facing up (its nose at the top), and a wooden crate.
 png -size 80x80 xc:none -fill '#F2CC8F' -stroke '#6D4C3D' -strokewidth 3 -draw 'circle 40,44 40,18' \
   -fill '#3D405B' -stroke none -draw 'polygon 40,8 50,24 30,24' sokoban_player.png
@@ -2165,37 +2170,7 @@ png -size 96x72 xc:'#2F3E46' -fill '#CAD2C5' -draw 'rectangle 8,8 88,64' \
 # and a Reset button.
 mkdir -p "$out/sokoban_trap"
 cd "$out/sokoban_trap"
-floor_png sok_floor.png
-floor_png -stroke '#E76F51' -strokewidth 4 -draw 'line 10,70 70,10' -draw 'line 10,40 40,10' \
-  -draw 'line 40,70 70,40' sok_watched.png
-png -size 80x80 xc:'#354F52' -fill '#2F3E46' -draw 'rectangle 0,0 39,19' -draw 'rectangle 40,20 79,39' \
-  -draw 'rectangle 0,40 39,59' -draw 'rectangle 40,60 79,79' sok_wall.png
-floor_png -stroke '#BC4749' -strokewidth 5 -draw 'rectangle 14,14 66,66' sok_goal.png
-floor_png -stroke none -fill '#6A994E' -draw 'polygon 40,10 68,44 52,44 52,70 28,70 28,44 12,44' \
-  sok_final.png
-layout=(
-  '###$###'
-  '#.   .#'
-  '#     #'
-  '#  x  #'
-  '#  x  #'
-  '#######'
-)
-squares=()
-for row in "${layout[@]}"; do
-  for ((c = 0; c < ${#row}; ++c)); do
-    case "${row:c:1}" in
-      '#') squares+=(sok_wall.png) ;;
-      '.') squares+=(sok_goal.png) ;;
-      'x') squares+=(sok_watched.png) ;;
-      '$') squares+=(sok_final.png) ;;
-      *) squares+=(sok_floor.png) ;;
-    esac
-  done
-done
-montage "${squares[@]}" -tile 7x6 -geometry 80x80+0+0 -depth 8 -strip -define png:exclude-chunks=date,time \
-  sokoban_trap_board.png
-rm sok_floor.png sok_watched.png sok_wall.png sok_goal.png sok_final.png
+sokoban_board sokoban_trap_board.png '###$###' '#.   .#' '#     #' '#  x  #' '#  x  #' '#######'
 # The trap: a dark vent in the wall with a red eye looking up.
 png -size 80x80 xc:none -fill '#1B1B1E' -stroke '#E76F51' -strokewidth 3 -draw 'roundrectangle 10,14 70,66 10,10' \
   -fill '#E63946' -stroke none -draw 'circle 40,34 40,24' sokoban_trap.png

@@ -333,7 +333,12 @@ void CTextureInformationManager::ProcessProjectNode(const std::shared_ptr<CProje
 void CTextureInformationManager::ScanHierarchy(CHierarchy& hierarchy, const std::string& group) {
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     hierarchy.CollectAllObjects(objects);
+    // Items by their class's name: naming the class itself would link the inventory's classes
+    // into every program with an engine core, registered or not.
+    const std::shared_ptr<CClassTypeInfo> item = FindClass("CItem");
+    const std::string items = "items";
     for (const auto& object : objects) {
+        const std::string& objectGroup = item && object->IsKindOf(item) ? items : group;
         const std::size_t count = object->GetPropertyCount();
         for (std::size_t index = 0; index < count; ++index) {
             const std::shared_ptr<IProperty> property = object->GetProperty(index);
@@ -346,26 +351,22 @@ void CTextureInformationManager::ScanHierarchy(CHierarchy& hierarchy, const std:
             if (kind == kEditorKindFileName) {
                 const std::string value = property->GetText();
                 if (!value.empty())
-                    ProcessValue(group, object, value, property->GetName() == "Hitmap file", fieldFlag);
+                    ProcessValue(objectGroup, object, value, property->GetName() == "Hitmap file", fieldFlag);
                 continue;
             }
             const bool hitmap = property->GetName() == "Hitmap file";
             for (std::size_t element = 0; element < property->GetElementCount(); ++element) {
                 std::string value;
                 if (property->GetElementText(element, value) && !value.empty())
-                    ProcessValue(group, object, value, hitmap, fieldFlag);
+                    ProcessValue(objectGroup, object, value, hitmap, fieldFlag);
             }
         }
     }
 }
 
-void CTextureInformationManager::ProcessValue(const std::string& groupName,
+void CTextureInformationManager::ProcessValue(const std::string& group,
                                               const std::shared_ptr<CHierarchyObject>& object,
                                               const std::string& original, bool hitmap, bool fieldFlag) {
-    // Items by their class's name: naming the class itself would link the inventory's classes
-    // into every program with an engine core, registered or not.
-    const std::shared_ptr<CClassTypeInfo> item = FindClass("CItem");
-    const std::string group = item && object->IsKindOf(item) ? std::string("items") : groupName;
     const std::string value = Lowered(original);
     IKyve* core = GetEngineCore();
     // (texture, group) pairs, in the order they are recorded.
