@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,13 @@ TEST(GameObjectsLibraryTest, EveryListedClassIsKnownOnceTheLibraryExists) {
         const std::shared_ptr<CClassTypeInfo> found = FindClass(c.name);
         ASSERT_TRUE(found) << c.name;
     }
-    EXPECT_EQ(GameObjectsLibrary::GetRowNames(), listed) << "the rows in the library's order";
+    // Families built elsewhere add their rows once any test of this binary registered them,
+    // so only this list's own rows are compared, in order.
+    std::vector<std::string> ownRows;
+    for (const std::string& row : GameObjectsLibrary::GetRowNames())
+        if (std::find(listed.begin(), listed.end(), row) != listed.end())
+            ownRows.push_back(row);
+    EXPECT_EQ(ownRows, listed) << "the rows in the library's order";
 }
 
 } // namespace
