@@ -7,6 +7,7 @@
 // the screen, so it stands right of the pointer; and the collected coin's slot shows "Coin".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -165,6 +166,55 @@ TEST_F(DemoHudTest, TheBarsFrameTheIntroAndTheHallsThingsNameThemselvesBesideThe
     EXPECT_LE(Corner().x + label->GetWidth(), 227.0f);
     Hover(600, 300);
     EXPECT_EQ(Shown(), "");
+}
+
+// The bar as a player works it: the pointer at the bottom edge raises it, over an item it
+// stays up (the item naming itself), above the bar it sinks; and the same after the game is
+// closed and continued.
+TEST_F(DemoHudTest, TheBarRisesAtTheEdgeStaysUpOverItsItemsAndSinksAboveItAlsoWhenContinued) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(IntoTheHall()) << Current();
+    auto bar = Find<CInventory>("HUDScene.Inventory");
+    auto coin = Find<CItem>("HUDScene.Coin");
+    ASSERT_TRUE(bar && coin);
+    auto slot = DynamicCast<CInventorySlot>(bar->GetSlots().front());
+    ASSERT_TRUE(slot);
+    Click(620, 560);
+    ASSERT_TRUE(FramesUntil([&] { return slot->GetItem() == coin && !coin->IsFlying(); }, 200));
+
+    const auto workTheBar = [&](const char* when) {
+        Hover(500, 400);
+        ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() <= 0.0f && !bar->IsOpenAnimating(); }, 200))
+            << when << ": closed first";
+        Hover(227, 765);
+        ASSERT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() >= 1.0f; }, 80))
+            << when << ": raised by the edge, at " << bar->GetOpenProgress();
+        Hover(227, 715);
+        float lowest = bar->GetOpenProgress();
+        for (int frame = 0; frame < 40; ++frame) {
+            Frame();
+            lowest = std::min(lowest, bar->GetOpenProgress());
+        }
+        EXPECT_GE(lowest, 1.0f) << when << ": up while the pointer is over the coin";
+        EXPECT_EQ(Shown(), "Coin") << when;
+        Hover(227, 600);
+        EXPECT_TRUE(FramesUntil([&] { return bar->GetOpenProgress() <= 0.0f && !bar->IsOpenAnimating(); }, 200))
+            << when << ": sunk once the pointer is above it";
+    };
+    workTheBar("a new game");
+
+    ASSERT_TRUE(Restart());
+    ASSERT_TRUE(PastTheSplash()) << Current();
+    Click(646, 358);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; })) << Current();
+    Settle();
+    bar = Find<CInventory>("HUDScene.Inventory");
+    coin = Find<CItem>("HUDScene.Coin");
+    ASSERT_TRUE(bar && coin);
+    slot = DynamicCast<CInventorySlot>(bar->GetSlots().front());
+    ASSERT_TRUE(slot && slot->GetItem() == coin) << "the coin kept in its slot";
+    workTheBar("a continued game");
 }
 
 } // namespace

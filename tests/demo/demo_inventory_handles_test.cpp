@@ -68,7 +68,7 @@ TEST_F(DemoInventoryHandlesTest, TheHandleTogglesAndDragsTheBar) {
 }
 
 TEST_F(DemoInventoryHandlesTest, TheBottomEdgeRaisesTheBar) {
-    const auto edge = DynamicCast<CInventorySlideArea>(hierarchy->FindObjectByPath("HUDScene.Inventory edge"));
+    const auto edge = DynamicCast<CInventorySlideArea>(hierarchy->FindObjectByPath("HUDScene.Inventory.Inventory edge"));
     ASSERT_TRUE(edge);
     RunFrames(1);
     EXPECT_FALSE(bar->IsOpenAnimating());
