@@ -142,6 +142,18 @@ TEST_F(ResourceInformationTest, UsedTexturesComeFromTheResourcesTreeLowerCased) 
     EXPECT_EQ(Used(), (Strings{"key.png", "\xC3\xA4pfel.png"}));
 }
 
+TEST(ResourceInformationInstance, EachCallMakesANewManagerAndTheLatestIsKnownWhileItLives) {
+    auto first = CResourceInformationManager::CreateInstance();
+    auto second = CResourceInformationManager::CreateInstance();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(CResourceInformationManager::GetLatest(), second);
+    first.reset();
+    EXPECT_EQ(CResourceInformationManager::GetLatest(), second) << "an older manager leaves the latest alone";
+    second.reset();
+    EXPECT_FALSE(CResourceInformationManager::GetLatest());
+}
+
 TEST(ResourcePictureNames, OnlyNamesThatStayInThePicturesFolderAreSafe) {
     const struct {
         const char* name;
