@@ -18,6 +18,7 @@
 #include "hierarchy_support.h"
 #include "io/file_system.h"
 #include "io/xml_node.h"
+#include "io/xml_node_ex.h"
 #include "tools/resourceinfo/resource_information_manager.h"
 
 namespace {
