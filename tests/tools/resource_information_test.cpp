@@ -162,7 +162,7 @@ TEST(ResourcePictureNames, OnlyNamesThatStayInThePicturesFolderAreSafe) {
         {"key.png", true},         {"items/key.png", true},  {"a..b.png", true},    {"..png", true},
         {"", false},               {"../x.png", false},      {"../../x.png", false}, {"a/../../x.png", false},
         {"a\\..\\x.png", false},   {"..", false},            {"/etc/x.png", false}, {"\\x.png", false},
-        {"C:x.png", false},        {"c:\\x.png", false},     {"items/..", false},
+        {"C:x.png", false},        {"c:\\x.png", false},     {"items/..", false},    {"1:x.png", true},
     };
     for (const auto& entry : cases)
         EXPECT_EQ(IsSafePictureName(entry.name), entry.safe) << entry.name;

@@ -52,7 +52,8 @@ void AddCell(const std::shared_ptr<IXMLNode>& row, const std::string& text) {
 bool IsSafePictureName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\')
         return false;
-    if (name.size() >= 2 && name[1] == ':')
+    const auto letter = static_cast<unsigned char>(name[0]);
+    if (name.size() >= 2 && name[1] == ':' && ((letter | 0x20) >= 'a' && (letter | 0x20) <= 'z'))
         return false;
     std::size_t start = 0;
     while (start <= name.size()) {
