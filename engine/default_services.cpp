@@ -34,6 +34,7 @@
 #include "reflection/io_manager.h"
 #include "scene/curve_manager.h"
 #include "scene/hitmap_image.h"
+#include "tools/resourceinfo/resource_information_manager.h"
 #include "tools/resourceinfo/texture_information_manager.h"
 
 namespace Velto {
@@ -253,6 +254,8 @@ void InstallDefaultServiceCreators(SServiceCreators& creators) {
             manager->Reset();
         };
     }
+    Fill(creators.resourceInformation,
+         [](const SServiceContext&) { return CResourceInformationManager::CreateInstance(); });
     Fill(creators.eventReporter,
          [](const SServiceContext&) -> std::shared_ptr<IEventReporter> { return std::make_shared<CEventReporter>(); });
     if (!creators.releaseHitMaps)

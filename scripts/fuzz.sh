@@ -43,6 +43,7 @@ seed texture_dds tests/data/lowlevel_d3d9/*.dds tests/data/fuzz/dds/* tests/data
 seed image_png tests/data/lowlevel_d3d9/alpha.png tests/data/lowlevel_d3d9/dxt.png
 seed compressed_stream tests/data/io/small_blocks.vcs
 seed locale_workbook tests/data/io/libreoffice_sheet.xml
+seed used_texts demo/Game/text.xml tests/data/io/libreoffice_sheet.xml
 seed xml_node tests/data/io/libreoffice_sheet.xml demo/velto_game.kyve demo/fonts.kyvefont
 seed xml_sax tests/data/io/libreoffice_sheet.xml demo/fonts.kyvefont
 seed config demo/velto_game.kyve

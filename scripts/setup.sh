@@ -27,6 +27,7 @@ packages=(
   unicode-data
   espeak-ng
   dos2unix
+  gnumeric
   cavepacker-data
   clang libclang-rt-14-dev llvm mold
   "$@"

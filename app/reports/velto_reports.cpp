@@ -5,10 +5,13 @@
 //   velto_reports <data folder> <output folder>
 //
 // The data folder holds "Game/" as the game's own folder does. Written: usedtextures.dump,
-// resources.kyveres and dumps/texturesDump.html, beside a link "Game" to the data's game folder
+// resources.kyveres, dumps/texturesDump.html and the resource reports (dumps/hoItems.html with
+// the pictures in dumps/images/, dumps/missingTexts.html, dumps/usedSoundsAndMusic.html and
+// dumps/usedTexts.xml), beside a link "Game" to the data's game folder
 // and the program's configuration. Nothing is written into the data folder.
 // Exit codes: 0 when every referenced texture exists; 1 when some are missing (listed on
-// stderr); 2 for bad arguments, a core that does not start or a project that does not load.
+// stderr); 2 for bad arguments, a core that does not start, a project that does not load or a
+// report that cannot be written.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include "hierarchy/hierarchy.h"
 #include "io/file_stream_writer.h"
 #include "io/file_system.h"
+#include "tools/resourceinfo/resource_information_manager.h"
 #include "tools/resourceinfo/texture_information_manager.h"
 
 namespace Velto {
@@ -98,6 +102,16 @@ int Reports(IKyve& core, const fs::path& output) {
     for (const std::string& message : textures->GetMessages())
         std::fprintf(stderr, "%s\n", message.c_str());
     project->Clear();
+
+    // The sounds, music, texts and items of the project, with their four reports.
+    if (const std::shared_ptr<CResourceInformationManager> resourceUse = core.GetResourceInformationManager()) {
+        resourceUse->CollectProjectResourcesWithReports(projectFile);
+        std::printf("resources: %zu used\n", resourceUse->GetUsedResources().size());
+        for (const std::string& message : resourceUse->GetMessages())
+            std::fprintf(stderr, "%s\n", message.c_str());
+        if (!resourceUse->GetMessages().empty())
+            status = 2;
+    }
     return status;
 }
 

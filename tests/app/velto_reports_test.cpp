@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -94,6 +98,62 @@ TEST_F(VeltoReportsTest, ThePageReadsAsThreeLists) {
     EXPECT_EQ(lists[0], "0");
     EXPECT_NE(lists[2], "0");
     EXPECT_NE(ReadFileBytes(Out("resources.kyveres")).find("CProject_TextureResource"), std::string::npos);
+}
+
+// The resource reports of the demo: every text key its scenes use exists, the translators'
+// sheet holds them, and the items come with their pictures.
+TEST_F(VeltoReportsTest, TheResourceReportsCoverTheDemosTextsAndItems) {
+    EXPECT_EQ(ReadFileBytes(Out("dumps/missingTexts.html")), "<h3>Missing texts</h3>");
+    const std::string sheet = Out("dumps/usedTexts.xml");
+    ASSERT_EQ(RunTool("xmllint --noout '" + sheet + "'"), 0);
+    const Strings rows = Lines(Python("import sys, xml.etree.ElementTree as ET\n"
+                                      "ns = {'ss': 'urn:schemas-microsoft-com:office:spreadsheet'}\n"
+                                      "for row in ET.parse(sys.argv[1]).getroot().iterfind('.//ss:Row', ns):\n"
+                                      "    print(row.find('ss:Cell/ss:Data', ns).text)\n",
+                                      sheet));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "GAME_TITLE"), rows.end());
+    // The captions of the location scenes that the demo's text sheet holds, read from their XML.
+    const Strings captions = Lines(Python(
+        "import sys, xml.etree.ElementTree as ET\n"
+        "keys = set(d.text for d in ET.parse(sys.argv[1] + '/Game/text.xml').iter("
+        "'{urn:schemas-microsoft-com:office:spreadsheet}Data'))\n"
+        "found = set()\n"
+        "for scene in ['hall', 'attic', 'garden', 'shed', 'workshop']:\n"
+        "    for p in ET.parse(sys.argv[1] + '/Game/scenes/' + scene + '.kyvemap').iter('PROPERTY'):\n"
+        "        if p.get('NAME') == 'Caption' and p.text in keys: found.add(p.text)\n"
+        "for k in sorted(found): print(k)\n",
+        VELTO_DEMO_DIR));
+    ASSERT_FALSE(captions.empty());
+    for (const std::string& key : captions)
+        EXPECT_NE(std::find(rows.begin(), rows.end(), key), rows.end()) << key;
+
+    const std::string items = Out("dumps/hoItems.html");
+    ASSERT_EQ(RunTool("xmllint --html --noout '" + items + "' 2>/dev/null"), 0);
+    const Strings pictures = Lines(Python("import sys, re\n"
+                                          "for src in re.findall(r'<img src=\"([^\"]*)\"', open(sys.argv[1]).read()):\n"
+                                          "    print(src)\n",
+                                          items));
+    ASSERT_FALSE(pictures.empty());
+    std::map<std::string, std::string> sources;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(VELTO_DEMO_DIR "/Game/pictures"))
+        sources[entry.path().filename().string()] = entry.path().string();
+    for (const std::string& picture : pictures) {
+        const auto source = sources.find(picture.substr(std::string("images/_").size()));
+        ASSERT_NE(source, sources.end()) << picture;
+        EXPECT_EQ(RunTool("cmp -s '" + source->second + "' '" + Out("dumps/" + picture) + "'"), 0) << picture;
+    }
+    EXPECT_NE(ReadFileBytes(Out("dumps/usedSoundsAndMusic.html")).find(".ogg</br>"), std::string::npos);
+
+    // gnumeric reads both spreadsheets with as many rows as they hold.
+    for (const auto& [file, importer, count] :
+         {std::tuple{items, "Gnumeric_html:html", pictures.size()}, {sheet, "Gnumeric_Excel:excel_xml", rows.size()}}) {
+        const std::string csv = folder_->File("sheet.csv");
+        ASSERT_EQ(RunTool("ssconvert --import-type=" + std::string(importer) +
+                          " --export-type=Gnumeric_stf:stf_csv '" + file + "' '" + csv + "' > /dev/null 2>&1"),
+                  0)
+            << file;
+        EXPECT_EQ(Lines(ReadFileBytes(csv)).size(), count) << file;
+    }
 }
 
 } // namespace

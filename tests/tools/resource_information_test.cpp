@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/project/project.h"
+#include "game/project/project_loader.h"
+#include "hierarchy/hierarchy.h"
+#include "io/file_system_fixture.h"
+#include "io/package_creator.h"
+#include "resource_information_kit.h"
+
+namespace Velto::Test {
+namespace {
+
+class ResourceInformationTest : public ResourceProjectFixture {
+protected:
+    void Refresh() {
+        if (const std::shared_ptr<IFileSystem> files = core_->GetFileSystem())
+            files->Refresh(nullptr);
+    }
+};
+
+TEST_F(ResourceInformationTest, CollectionAddsTheScenesSoundsAndTheSongs) {
+    PutStandardProject(false);
+    ASSERT_TRUE(Start());
+    manager_->CollectProjectResources("fixture.kyveproject", false, false, false);
+    // wind.snd, used by both scenes, is there once; bonus.ogg is for the collector's edition.
+    EXPECT_EQ(Used(), (Strings{"creak.wav", "door.snd", "door.wav", "music.ogg", "wind.snd", "wind.wav"}));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("dumps"))) << "no report was asked for";
+    EXPECT_TRUE(manager_->GetMessages().empty());
+
+    // The project as a collector's edition: its song joins what is there.
+    PutStandardProject(true);
+    Refresh();
+    manager_->CollectProjectResources("fixture.kyveproject", false, false, false);
+    EXPECT_EQ(Used(),
+              (Strings{"bonus.ogg", "creak.wav", "door.snd", "door.wav", "music.ogg", "wind.snd", "wind.wav"}));
+}
+
+TEST_F(ResourceInformationTest, AProjectThatDoesNotLoadChangesNothing) {
+    PutStandardProject(false);
+    Put("broken.kyveproject", "<HIERARCHY><OBJECT NAME=\"x\" CLASSNAME=\"CHierarchyRoot\"");
+    ASSERT_TRUE(Start());
+    for (const char* file : {"absent.kyveproject", "broken.kyveproject"}) {
+        SCOPED_TRACE(file);
+        manager_->CollectProjectResourcesWithReports(file);
+        EXPECT_TRUE(Used().empty());
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("dumps")));
+    }
+    EXPECT_EQ(manager_->GetMessages().size(), 2u);
+}
+
+TEST_F(ResourceInformationTest, AProjectOutsideAHierarchyGivesItsScenesButNoSongsAndNoReport) {
+    PutStandardProject(false);
+    ASSERT_TRUE(Start());
+    CHierarchyFileLoads loads;
+    const std::shared_ptr<CProject> project = LoadProject(*core_, loads, "fixture.kyveproject", false, true);
+    ASSERT_TRUE(project);
+    const auto tree = std::dynamic_pointer_cast<CHierarchy>(project->GetHierarchy());
+    ASSERT_TRUE(tree);
+    project->SetHierarchy(nullptr);
+    manager_->CollectFromProject(project, true, true, true);
+    EXPECT_EQ(Used(), (Strings{"creak.wav", "door.snd", "door.wav", "wind.snd", "wind.wav"}));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("dumps")));
+    project->SetHierarchy(tree);
+    tree->Clear();
+}
+
+TEST_F(ResourceInformationTest, TheStateComparesExactlyAndThePackageWriterIgnoresCase) {
+    PutStandardProject(false);
+    ASSERT_TRUE(Start());
+    manager_->CollectProjectResources("fixture.kyveproject", false, false, false);
+    EXPECT_EQ(manager_->GetResourceState("music.ogg"), 0);
+    EXPECT_TRUE(manager_->IsResourceUsed("music.ogg"));
+    EXPECT_EQ(manager_->GetResourceState("Music.ogg"), 2);
+    EXPECT_FALSE(manager_->IsResourceUsed("Music.ogg"));
+    EXPECT_EQ(manager_->GetResourceState("unused.wav"), 2) << "a file that exists but is not used";
+    EXPECT_EQ(manager_->GetResourceUse("Music.ogg"), 0);
+    EXPECT_EQ(manager_->GetResourceUse("MUSIC.OGG"), 0);
+    EXPECT_EQ(manager_->GetResourceUse("bonus.ogg"), 2);
+}
+
+// The package writer with the manager as its question, over the fixture's files, one of them
+// spelt on disk in another case than the sound definition names it.
+TEST_F(ResourceInformationTest, PackagesHoldTheUsedFilesOnly) {
+    PutStandardProject(false);
+    std::filesystem::remove(dir_.Path() / "Game" / "creak.wav");
+    Put("Creak.WAV", "creak bytes");
+    ASSERT_TRUE(Start());
+    manager_->CollectProjectResources("fixture.kyveproject", false, false, false);
+
+    SFileSystemServices services = Services();
+    services.packageBuild = [this](SPackageBuildServices& build) { build.resources = manager_.get(); };
+    auto builder = MakeFileSystem(Roots("Game"), services);
+    ASSERT_TRUE(builder->BuildPackages("", true, false, false));
+    const std::string package = dir_.File("Game.kyv");
+    ASSERT_TRUE(std::filesystem::exists(package));
+    const Strings listing =
+        Python("import subprocess, sys\n"
+               "out = subprocess.run([sys.executable, '" + DataFile("io/read_package.py") + "', sys.argv[1], "
+               "'--form', '" + std::string(IsPackagePlainForm() ? "plain" : "scrambled") +
+                   "'], capture_output=True, text=True, check=True).stdout\n"
+                   "for line in sorted(out.splitlines()):\n"
+                   "    name = line.split('\\t')[0]\n"
+                   "    if name.lower().rsplit('.', 1)[-1] in ('wav', 'ogg', 'snd', 'png'): print(name)\n",
+               package);
+    EXPECT_EQ(listing, (Strings{"Creak.WAV", "door.snd", "door.wav", "music.ogg", "wind.snd", "wind.wav"}));
+}
+
+TEST_F(ResourceInformationTest, UsedTexturesComeFromTheDumpWithTheMoviesTheyPlay) {
+    Put("intro.veltomovie", "<movie source=\"intro.webm\"/>");
+    Put("intro.webm", "webm bytes");
+    Put("usedtextures.dump", "<used_textures>\n\t<texture name=\"intro.veltomovie\"/>\n\t<texture name=\"Key.png\"/>\n"
+                             "\t<texture name=\"gone.veltomovie\"/>\n</used_textures>\n");
+    ASSERT_TRUE(Start());
+    manager_->LoadUsedTextures("none.kyveres");
+    EXPECT_EQ(Used(), (Strings{"Key.png", "gone.veltomovie", "intro.veltomovie", "intro.webm"}));
+}
+
+TEST_F(ResourceInformationTest, UsedTexturesComeFromTheResourcesTreeLowerCased) {
+    const auto resources = [](const std::string& inner) {
+        return "<HIERARCHY><OBJECT NAME=\"resources\" CLASSNAME=\"CProject_ResourcesRoot\" "
+               "GUID=\"7:72:0:0:0:0:0:0:0:0:1\">" + inner + "</OBJECT></HIERARCHY>";
+    };
+    const auto group = [](const std::string& name, int guid, const std::string& inner) {
+        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"CProject_TextureResources\" GUID=\"7:72:0:0:0:0:0:0:0:0:" +
+               std::to_string(guid) + "\">" + inner + "</OBJECT>";
+    };
+    const std::string nodes = "<OBJECT NAME=\"Key.PNG\" CLASSNAME=\"CProject_TextureResource\" "
+                              "GUID=\"7:72:0:0:0:0:0:0:0:0:4\"/><OBJECT NAME=\"\xC3\x84pfel.png\" "
+                              "CLASSNAME=\"CProject_TextureResource\" GUID=\"7:72:0:0:0:0:0:0:0:0:5\"/>";
+    Put("good.kyveres", resources(group("textures", 2, group("used", 3, nodes))));
+    Put("nounused.kyveres", resources(group("textures", 2, group("unused", 3, nodes))));
+    Put("notextures.kyveres", resources(group("sounds", 2, group("used", 3, nodes))));
+    Put("empty.kyveres", "<HIERARCHY/>");
+    ASSERT_TRUE(Start());
+    for (const char* file : {"empty.kyveres", "notextures.kyveres", "nounused.kyveres", "absent.kyveres"}) {
+        manager_->LoadUsedTextures(file);
+        EXPECT_TRUE(Used().empty()) << file;
+    }
+    manager_->LoadUsedTextures("good.kyveres");
+    EXPECT_EQ(Used(), (Strings{"key.png", "\xC3\xA4pfel.png"}));
+}
+
+TEST(ResourceInformationInstance, EachCallMakesANewManagerAndTheLatestIsKnownWhileItLives) {
+    auto first = CResourceInformationManager::CreateInstance();
+    auto second = CResourceInformationManager::CreateInstance();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(CResourceInformationManager::GetLatest(), second);
+    first.reset();
+    EXPECT_EQ(CResourceInformationManager::GetLatest(), second) << "an older manager leaves the latest alone";
+    second.reset();
+    EXPECT_FALSE(CResourceInformationManager::GetLatest());
+}
+
+TEST(ResourcePictureNames, OnlyNamesThatStayInThePicturesFolderAreSafe) {
+    const struct {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"key.png", true},         {"items/key.png", true},  {"a..b.png", true},    {"..png", true},
+        {"", false},               {"../x.png", false},      {"../../x.png", false}, {"a/../../x.png", false},
+        {"a\\..\\x.png", false},   {"..", false},            {"/etc/x.png", false}, {"\\x.png", false},
+        {"C:x.png", false},        {"c:\\x.png", false},     {"items/..", false},    {"1:x.png", true},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(IsSafePictureName(entry.name), entry.safe) << entry.name;
+}
+
+} // namespace
+} // namespace Velto::Test
