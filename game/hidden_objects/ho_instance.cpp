@@ -576,6 +576,10 @@ std::int32_t CHOInstance::GetItemsToCollect(std::vector<std::weak_ptr<CHOItemBas
 }
 
 void CHOInstance::FindAll() {
+    // A minigame in play that can end itself finds the items its own way.
+    if (const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame();
+        host && host->IsMinigameActive() && !host->IsFinished() && host->Solve())
+        return;
     const std::vector<std::shared_ptr<CHOItemBase>> items = GetOwnedItems();
     for (const std::shared_ptr<CHOItemBase>& item : items)
         item->Activate();
