@@ -235,11 +235,13 @@ TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollect
     ASSERT_TRUE(FreePair(a, b, false));
     ASSERT_TRUE(ClickCard(a));
     ASSERT_TRUE(FramesUntil([&] { return board->GetFirstSelection() == a; }, 4)) << "the first click turns it";
+    EXPECT_TRUE(Playing("Pairs_Turn.snd"));
     EXPECT_TRUE(a->GetClone() && a->GetClone()->IsVisibleLocal());
     ASSERT_TRUE(ClickCard(b));
     ASSERT_TRUE(FramesUntil([&] { return board->GetSecondSelection() == b; }, 4));
-    ASSERT_TRUE(FramesUntil([&] { return !board->GetFirstSelection() && !a->GetClone() && !b->GetClone(); }, 90))
-        << "turned back after the delay";
+    EXPECT_TRUE(FramesUntil([&] { return Playing("Pairs_Wrong.snd"); }, 30)) << "once the second has turned";
+    EXPECT_TRUE(FramesUntil([&] { return Playing("Pairs_Back.snd"); }, 60)) << "turned back after the delay";
+    ASSERT_TRUE(FramesUntil([&] { return !board->GetFirstSelection() && !a->GetClone() && !b->GetClone(); }, 90));
     EXPECT_TRUE(a->IsVisibleLocal() && b->IsVisibleLocal());
     EXPECT_EQ(board->GetBoard().size(), 30u);
 
@@ -249,6 +251,8 @@ TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollect
     for (int taken = 0; taken < 15 && !board->IsFinished(); ++taken) {
         SCOPED_TRACE("pair " + std::to_string(taken + 1));
         ASSERT_TRUE(TakeAPair()) << "no free pair to take, or it never left";
+        if (taken == 0)
+            EXPECT_TRUE(Playing("Pairs_Match.snd")) << "the matched pair's chord";
         if (!board->IsFinished())
             EXPECT_EQ(freePairs->GetText(), std::to_string(board->CountAvailablePairs()));
     }
