@@ -29,6 +29,10 @@ constexpr const char* kMinigame = "Scene.Table.Pair matching";
 // The table the cards are thrown on, and a card's size.
 constexpr float kTableX = 112.0f, kTableY = 48.0f, kTableW = 800.0f, kTableH = 576.0f;
 constexpr float kCardW = 72.0f;
+// The button that leaves the table for the room, and the one back, at the same place; the
+// coin lies in the room left of the table.
+constexpr int kRoomButtonX = 944 + 32, kRoomButtonY = 56 + 24;
+constexpr int kCoinX = 32 + 20, kCoinY = 180 + 20;
 // The backs as make_puzzles.sh fills them: blue and red, each with its grey while covered.
 constexpr int kBlue = 0x2B59C3, kBlueOff = 0x8E7F9C, kRed = 0xB23A48, kRedOff = 0x9C8588;
 // The bare table.
@@ -295,6 +299,39 @@ TEST_F(PairMatchingPlayTest, ASaveInTheMiddleDealsAgainWithAStarForEachItemLeft)
     EXPECT_EQ(board->GetItemsLeftToFind(), 0);
     ASSERT_TRUE(FramesUntil([&] { return !PairsEvents().empty(); }, 90)) << "the game's win";
     EXPECT_EQ(PairsEvents(), (std::vector<std::string>{"trigger OnWin"}));
+}
+
+TEST_F(PairMatchingPlayTest, LeavingTheTableForTheRoomSuspendsItAndComingBackDropsThePairsOfItemsFoundMeanwhile) {
+    if (!Open())
+        return;
+    const std::shared_ptr<CWidget> table = Find<CWidget>("Scene.Table");
+    ASSERT_TRUE(table);
+    Click(kRoomButtonX, kRoomButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return board->IsPaused(); }, 10)) << "the room button suspends the card game";
+    EXPECT_FALSE(table->IsVisibleLocal());
+    EXPECT_EQ(board->GetItemsLeftMark(), 3);
+    EXPECT_TRUE(game->GetShowItemEffects()) << "the game's own effects in the room";
+
+    // The coin found by hand in the room.
+    Click(kCoinX, kCoinY);
+    ASSERT_TRUE(FramesUntil([&] { return board->GetItemsLeftToFind() == 2; }, 10)) << "the coin's click finds it";
+    Click(kRoomButtonX, kRoomButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsPaused(); }, 10)) << "the table button resumes it";
+    EXPECT_TRUE(table->IsVisibleLocal());
+    EXPECT_FALSE(game->GetShowItemEffects());
+
+    // Two items left of three keep ceil(2 x 15 / 3) = 10 pairs on the table, a star for each item.
+    const std::vector<Card>& cards = board->GetBoard();
+    const auto lying = std::count_if(cards.begin(), cards.end(), [](const Card& card) { return card->IsVisibleLocal(); });
+    EXPECT_EQ(lying, 20);
+    EXPECT_EQ(StarredCards(), 2);
+    for (const Card& card : cards)
+        EXPECT_EQ(card->IsVisibleLocal() && card->IsFree(),
+                  std::count(board->GetFreeCards().begin(), board->GetFreeCards().end(), card) == 1)
+            << card->GetName();
+    EXPECT_GT(board->CountAvailablePairs(), 0);
+    // And the game goes on: a pair taken.
+    EXPECT_TRUE(TakeAPair());
 }
 
 } // namespace
