@@ -33,6 +33,8 @@ constexpr float kCardW = 72.0f;
 // coin lies in the room left of the table.
 constexpr int kRoomButtonX = 944 + 32, kRoomButtonY = 56 + 24;
 constexpr int kCoinX = 32 + 20, kCoinY = 180 + 20;
+// A point of the table that no dealt card covers.
+constexpr int kBesideX = 150, kBesideY = 600;
 // The backs as make_puzzles.sh fills them: blue and red, each with its grey while covered.
 constexpr int kBlue = 0x2B59C3, kBlueOff = 0x8E7F9C, kRed = 0xB23A48, kRedOff = 0x9C8588;
 // The bare table.
@@ -248,6 +250,11 @@ TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollect
     ASSERT_TRUE(FramesUntil([&] { return !board->GetFirstSelection() && !a->GetClone() && !b->GetClone(); }, 90));
     EXPECT_TRUE(a->IsVisibleLocal() && b->IsVisibleLocal());
     EXPECT_EQ(board->GetBoard().size(), 30u);
+    // A click on the bare table beside the cards turns a turned card back.
+    ASSERT_TRUE(ClickCard(a));
+    ASSERT_TRUE(FramesUntil([&] { return board->GetFirstSelection() == a; }, 4));
+    Click(kBesideX, kBesideY);
+    EXPECT_TRUE(FramesUntil([&] { return !board->GetFirstSelection() && !a->GetClone(); }, 60));
 
     // Pairs taken until the game's three items are found; the starred cards' items first.
     const std::shared_ptr<CLabel> freePairs = Find<CLabel>("Scene.Free pairs");
