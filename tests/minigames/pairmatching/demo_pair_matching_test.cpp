@@ -37,8 +37,8 @@ constexpr int kCoinX = 32 + 20, kCoinY = 180 + 20;
 constexpr int kBesideX = 150, kBesideY = 600;
 // The backs as make_puzzles.sh fills them: blue and red, each with its grey while covered.
 constexpr int kBlue = 0x2B59C3, kBlueOff = 0x8E7F9C, kRed = 0xB23A48, kRedOff = 0x9C8588;
-// The bare table.
-constexpr int kTable = 0x2A6B3C;
+// A turned card's face and the bare table.
+constexpr int kFace = 0xF4F1DE, kTable = 0x2A6B3C;
 
 using Card = std::shared_ptr<CPairMatchingMGElement>;
 
@@ -275,8 +275,12 @@ TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollect
     ExpectFrame("pair_matching_won");
     // The card of the last item stays turned, its face up, on a table otherwise cleared.
     ASSERT_EQ(board->GetBoard().size(), 1u);
-    const std::shared_ptr<CWidget> face = board->GetBoard().front()->GetClone();
+    const Card last = board->GetBoard().front();
+    const std::shared_ptr<CWidget> face = last->GetClone();
     EXPECT_TRUE(face && face->IsVisible());
+    // Its face lies where its back lay: below the symbol, inside the rim.
+    const vec2 below = last->LocalToWorld(vec2{36.0f, 86.0f}, true);
+    ExpectColour(PixelAt(static_cast<int>(below.x), static_cast<int>(below.y)), kFace, 12);
     for (const auto& [x, y] : {std::pair{200, 560}, std::pair{800, 150}, std::pair{600, 400}})
         ExpectColour(PixelAt(x, y), kTable, 6);
 }
