@@ -381,3 +381,17 @@ sound_script Tilt_Grind tilt_grind.wav
   lowpass 1200 fade q 0.002 0.12 0.08 vol 0.7
 [ -f "$out/Sounds/mahjong_unlock.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/mahjong_unlock.wav" synth 0.6 sine 660:1320 \
   fade q 0.01 0.6 0.3 vol 0.4
+# The pair matching's sounds: a card turned over and turned back, a soft chord for a matched pair
+# and a low buzz for a wrong one, each with its sound script.
+[ -f "$out/Sounds/pairs_turn.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/pairs_turn.wav" synth 0.08 pinknoise \
+  highpass 1500 fade q 0.005 0.08 0.05 vol 0.4
+[ -f "$out/Sounds/pairs_back.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/pairs_back.wav" synth 0.08 pinknoise \
+  lowpass 1200 fade q 0.005 0.08 0.05 vol 0.35
+[ -f "$out/Sounds/pairs_match.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/pairs_match.wav" synth 0.4 sine 784 sine 988 \
+  fade q 0.01 0.4 0.25 vol 0.4
+[ -f "$out/Sounds/pairs_wrong.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/pairs_wrong.wav" synth 0.25 square 150 \
+  fade q 0.01 0.25 0.1 vol 0.3
+sound_script Pairs_Turn pairs_turn.wav
+sound_script Pairs_Back pairs_back.wav
+sound_script Pairs_Match pairs_match.wav
+sound_script Pairs_Wrong pairs_wrong.wav

@@ -2460,6 +2460,13 @@ png -size 96x72 xc:'#1E4D2B' -fill '#2B59C3' -stroke '#F4F1DE' -strokewidth 2 -d
   -fill '#B23A48' -draw 'roundrectangle 38,16 68,64 4,4' -fill '#F4F1DE' -draw 'roundrectangle 58,8 88,56 4,4' \
   -fill '#F2C744' -stroke '#1B1B1B' -strokewidth 1 -draw 'circle 73,32 73,22' \
   pair_thumb.png
+# The buttons that leave the card table for the room and go back: a door, and two cards.
+png -size 64x48 xc:none -fill '#3B2A1A' -stroke '#F4F1DE' -strokewidth 2 -draw 'roundrectangle 2,2 61,45 8,8' \
+  -fill '#8B5E34' -stroke '#F4F1DE' -strokewidth 2 -draw 'rectangle 22,10 42,40' -fill '#F2C744' -stroke none \
+  -draw 'circle 38,26 38,24' pair_to_room.png
+png -size 64x48 xc:none -fill '#3B2A1A' -stroke '#F4F1DE' -strokewidth 2 -draw 'roundrectangle 2,2 61,45 8,8' \
+  -fill '#2B59C3' -stroke '#F4F1DE' -strokewidth 2 -draw 'roundrectangle 16,10 34,38 3,3' \
+  -fill '#B23A48' -draw 'roundrectangle 30,12 48,40 3,3' pair_to_table.png
 
 # Spoke gears: eight path points joined by corridors, a gear of radius 100 at (512, 340)
 # whose two spokes form one bar through its hub, and the goal above it. The handle starts at

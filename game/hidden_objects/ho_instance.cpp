@@ -141,6 +141,9 @@ bool CHOInstance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classIn
     ok = classInfo->AddFunction(MakeFunctionDef("OnMinigameLoaded", &C::OnMinigameLoaded)) && ok;
     // For a scene whose game starts its minigame as it starts, from a script.
     ok = classInfo->AddFunction(MakeFunctionDef("StartHoMinigame", &C::StartHoMinigameFromScript)) && ok;
+    // A scene's buttons that leave the minigame for the scene and go back to it.
+    ok = classInfo->AddFunction(MakeFunctionDef("PauseHoMinigame", &C::PauseHoMinigameFromScript)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("ResumeHoMinigame", &C::ResumeHoMinigameFromScript)) && ok;
     for (const char* trigger :
          {"OnMinigameLoaded", "On HO Instance Started", "On HO Instance Finished", "On HO Instance Paused", "OnWin"})
         classInfo->AddTrigger(CreateVoidTriggerDef(trigger));
@@ -576,6 +579,10 @@ std::int32_t CHOInstance::GetItemsToCollect(std::vector<std::weak_ptr<CHOItemBas
 }
 
 void CHOInstance::FindAll() {
+    // A minigame in play that can end itself finds the items its own way.
+    if (const std::shared_ptr<CHoMinigameBase> host = GetHoMinigame();
+        host && host->IsMinigameActive() && !host->IsFinished() && host->Solve())
+        return;
     const std::vector<std::shared_ptr<CHOItemBase>> items = GetOwnedItems();
     for (const std::shared_ptr<CHOItemBase>& item : items)
         item->Activate();

@@ -148,6 +148,8 @@ public:
     bool IsHoMinigameRunning() const;
     bool StartHoMinigame();
     void StartHoMinigameFromScript() { StartHoMinigame(); }
+    void PauseHoMinigameFromScript() { PauseHoMinigame(); }
+    void ResumeHoMinigameFromScript() { ResumeHoMinigame(); }
     bool PauseHoMinigame();
     bool ResumeHoMinigame();
 

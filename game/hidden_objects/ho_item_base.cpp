@@ -113,6 +113,10 @@ std::string CHOItemBase::GetDisplayName() const { return GetName(); }
 
 vec2 CHOItemBase::GetListTarget() const { return GetPositionAbsolute(); }
 
+vec2 CHOItemBase::GetEffectTarget() const {
+    return dynamic_cast<const CHOItem*>(this) != nullptr ? GetListTarget() : GetPositionAbsolute();
+}
+
 void CHOItemBase::MouseClick(std::int32_t button, const vec2& position) {
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     CPanel::MouseClick(button, position);

@@ -38,6 +38,8 @@ public:
     virtual std::string GetDisplayName() const;
     virtual vec2 GetListTarget() const;
     virtual std::shared_ptr<CHierarchyObject> GetListLabel() const { return nullptr; }
+    // Where a found effect aims: a standard item's list target, any other item's position.
+    vec2 GetEffectTarget() const;
     // Input on exactly while "Item active"; a first start runs "OnHoSceneStarted".
     virtual void OnRoundStarted(bool first);
     // It lies in a zoom content that is not an "HO zoom".

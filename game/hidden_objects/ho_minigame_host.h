@@ -72,6 +72,15 @@ public:
     std::shared_ptr<CHOItemBase> GetRandomRemainingItem();
     bool IsRoundPunishing() const;
     bool IsQueryingGame() const { return queryGuard_; }
+    // The scene is solved at once while this minigame plays: it ends itself; false when it
+    // cannot (the base).
+    virtual bool Solve() { return false; }
+    // Required items less those found and those on their way; 0 without a game.
+    std::int32_t GetItemsLeftToFind() const { return GetRemainingItemCount(); }
+    // The item list's miss-click penalty holds picking.
+    bool IsPickingBlocked() const { return IsRoundPunishing(); }
+    // One of the items still to find, picked as the player would; empty when none is left.
+    std::shared_ptr<CHOItemBase> CollectRandomItem() { return GetRandomRemainingItem(); }
 
     // The game has loaded the minigame under its target node: frame it in a copy of its
     // background. False without a parent or a background.

@@ -1,20 +1,29 @@
 #include "minigames/pairmatching/pair_matching_minigame.h"
 
 #include "core/kyve_interface.h"
+#include "core/log.h"
 #include "core/random.h"
 #include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_item_base.h"
+#include "game/objects/game_services.h"
+#include "game/profiles/profile_manager.h"
 #include "game/items2/widget_template.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_collection.h"
+#include "input/input.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/pairmatching/pair_matching_mg_config.h"
 #include "minigames/pairmatching/pair_matching_mg_element.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
+#include "reflection/function.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/trigger.h"
 #include "reflection/typed_field.h"
+#include "scene/object_2d_flights.h"
+#include "scene/scenario.h"
 #include "scripting/action_logic.h"
 #include "widgets/label.h"
 
@@ -22,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace Velto {
 
@@ -30,6 +40,26 @@ VELTO_RTTI_CLASS(CPairMatchingMinigame, CHoMinigameBase, "CPairMatchingMinigame"
 namespace {
 
 constexpr std::size_t kRecentPositions = 4;
+constexpr const char* kScenarioEnd = "OnEnd";
+// A collect effect outlives its flight by this long before it is deleted.
+constexpr float kEffectLinger = 0.5f;
+// Suspending settles the turned cards in a few rounds: a turn, a comparison, a match's end.
+constexpr int kSettleRounds = 4;
+
+// The scenario's end calls the target's function, and only that.
+void ConnectEnd(const std::shared_ptr<CScenario>& scenario, const std::shared_ptr<CRttiClass>& target,
+                const char* function) {
+    scenario->RemoveTrigger(kScenarioEnd);
+    scenario->ConnectTrigger(kScenarioEnd, target, function, false);
+}
+
+bool HasChildScenario(const std::shared_ptr<CWidget>& widgetTemplate, const char* name) {
+    for (std::size_t index = 0; index < widgetTemplate->GetChildCount(); ++index)
+        if (const auto scenario = DynamicCast<CScenario>(widgetTemplate->GetChild(index));
+            scenario && scenario->GetName() == name)
+            return true;
+    return false;
+}
 
 vec2 UnitOrZero(const vec2& v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
@@ -74,6 +104,12 @@ bool CPairMatchingMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo
     add(CreateBoolField("", "ShowItemEffects default", VELTO_FIELD_OFFSET(C, showItemEffectsDefault_)),
         kFieldFlagReported);
     ok = classInfo->AddFunction(MakeFunctionDef("ContinueReshuffle", &C::ContinueReshuffle)) != nullptr && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef(kObjectSelectedFunction, &C::ObjectSelected)) != nullptr && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("CheckSelected", &C::CheckSelected)) != nullptr && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("DoCollectEffect", &C::DoCollectEffect)) != nullptr && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("UnselectElementsAnimation", &C::UnselectElementsAnimation)) !=
+             nullptr &&
+         ok;
     // "OnPairCollected" is an event group scripts may also connect to; "OnNoAvailablePairs" a
     // group only.
     ok = AddActionGroupField(classInfo, "Events", "OnPairCollected") != nullptr && ok;
@@ -276,6 +312,8 @@ bool CPairMatchingMinigame::CanActivate() {
     CHierarchy* hierarchy = GetOwningHierarchy();
     if (!self || hierarchy == nullptr || pieceTemplates_.empty() || pieceTextures_.empty() || endIndex_ == startIndex_)
         return false;
+    ReportIncompleteTemplates();
+    winPending_ = false;
     std::int32_t required = GetRequiredItemCount();
     if (required < 1)
         required = 1;
@@ -349,12 +387,6 @@ bool CPairMatchingMinigame::CanActivate() {
     return PrepareResume();
 }
 
-bool CPairMatchingMinigame::PrepareResume() {
-    // The minigame plays its own collect effect.
-    if (const std::shared_ptr<CHOInstance> game = GetHOInstance())
-        game->SetShowItemEffects(false);
-    return true;
-}
 
 float CPairMatchingMinigame::RandomAngle() {
     return static_cast<float>(Random() % 360) * 6.2831855f / 360.0f - 3.1415927f;
@@ -464,28 +496,392 @@ void CPairMatchingMinigame::HandleCommand(const std::string& command) {
 
 void CPairMatchingMinigame::Update(float seconds) {
     CHoMinigameBase::Update(seconds);
+    if (winPending_) {
+        OnWin();
+        return;
+    }
+    if (IsCheatFlagSet())
+        if (IKyve* core = GetMinigamesOrEngineCore())
+            if (const std::shared_ptr<IInput> input = core->GetInput(); input && input->WasKeyPressed(kDebugLabelsKey))
+                debugLabels_ = !debugLabels_;
+    AgeFlights(seconds);
     if (dealing_)
         RunBlockingPass();
     RefreshLabels();
 }
 
+void CPairMatchingMinigame::AgeFlights(float seconds) {
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    for (std::size_t index = 0; index < flights_.size();) {
+        flights_[index].remaining -= seconds;
+        if (flights_[index].remaining > 0.0f) {
+            ++index;
+            continue;
+        }
+        const std::shared_ptr<CHierarchyObject2D> effect = std::move(flights_[index].effect);
+        flights_.erase(flights_.begin() + static_cast<std::ptrdiff_t>(index));
+        if (hierarchy != nullptr && effect)
+            hierarchy->DeleteObject(effect);
+    }
+}
+
 void CPairMatchingMinigame::RefreshLabels() {
-    const std::shared_ptr<CLabel> label = availablePairsLabel_.Lock();
-    if (!label || dealing_)
-        return;
-    const std::int32_t pairs = CountAvailablePairs();
-    if (pairs == shownAvailablePairs_)
-        return;
-    shownAvailablePairs_ = pairs;
-    label->SetText(std::to_string(pairs));
+    if (const std::shared_ptr<CLabel> label = availablePairsLabel_.Lock(); label && !dealing_) {
+        const std::int32_t pairs = CountAvailablePairs();
+        if (pairs != shownAvailablePairs_) {
+            shownAvailablePairs_ = pairs;
+            label->SetText(std::to_string(pairs));
+        }
+    }
+    if (const std::shared_ptr<CLabel> label = itemsLabel_.Lock()) {
+        const std::int32_t left = GetItemsLeftToFind();
+        if (left != shownItemsLeft_) {
+            shownItemsLeft_ = left;
+            label->SetText(std::to_string(left));
+        }
+    }
 }
 
 void CPairMatchingMinigame::Destroy() {
     CHoMinigameBase::Destroy();
+    flights_.clear();
     board_.clear();
     free_.clear();
     firstSelection_.reset();
     secondSelection_.reset();
+}
+
+// Loading and leaving.
+
+void CPairMatchingMinigame::OnLoaded() {
+    CHoMinigameBase::OnLoaded();
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    if (hierarchy == nullptr || hierarchy->IsEditorMode() || !IsMinigameActive())
+        return;
+    const std::shared_ptr<CPairMatchingMinigame> self = DynamicCast<CPairMatchingMinigame>(GetSelf());
+    if (!self)
+        return;
+    ApplyConfig();
+    ReportIncompleteTemplates();
+    slotInUse_.assign(cloneSlots_.size(), false);
+    board_.clear();
+    if (const std::shared_ptr<CHierarchyObjectCollection> cards =
+            CollectDescendantsOfClass(CPairMatchingMGElement::StaticClassInfo()))
+        for (const std::shared_ptr<CHierarchyObject>& object : cards->GetObjects())
+            if (const auto card = DynamicCast<CPairMatchingMGElement>(object))
+                board_.push_back(card);
+    for (const Card& card : board_) {
+        card->SetMinigame(self);
+        card->GetTemplateInstance();
+        card->ReleaseTemplate();
+        card->RemoveTrigger("OnClick");
+        card->ConnectTrigger("OnClick", self, kObjectSelectedFunction, false);
+    }
+    Reshuffle(true);
+}
+
+void CPairMatchingMinigame::OnLeave() {
+    CHoMinigameBase::OnLeave();
+    UnselectElementsAnimation();
+}
+
+void CPairMatchingMinigame::ReportIncompleteTemplates() const {
+    for (const reference_ptr<CWidget>& entry : pieceTemplates_)
+        if (const std::shared_ptr<CWidget> widgetTemplate = entry.Lock())
+            for (const char* scenario : {kSelectScenario, kEndScenario})
+                if (!HasChildScenario(widgetTemplate, scenario))
+                    VELTO_LOG(LogWarning, "%s: card template %s has no \"%s\" scenario; its cards stay turned",
+                              GetName().c_str(), widgetTemplate->GetFullPath().c_str(), scenario);
+    if (!collectEffect_.Lock())
+        VELTO_LOG(LogWarning, "%s: no collect effect template; matched hidden-object cards stay on the board",
+                  GetFullPath().c_str());
+}
+
+// Play.
+
+void CPairMatchingMinigame::PlayNamedSoundIfSet(const std::string& name) {
+    if (!name.empty())
+        PlaySound(name);
+}
+
+bool CPairMatchingMinigame::TurnBack(Card& selection) {
+    const Card card = selection;
+    if (!card)
+        return false;
+    const std::shared_ptr<CScenario> scenario = CPairMatchingMGElement::PlayTileScenario(card, kSelectScenario, true);
+    if (!scenario)
+        return false;
+    PlayNamedSoundIfSet(deselectSound_);
+    ConnectEnd(scenario, card, "ReleaseTemplate");
+    selection.reset();
+    return true;
+}
+
+void CPairMatchingMinigame::ObjectSelected(const SEventCallInfo& info) {
+    if (!IsMinigameActive() || dealing_ || IsPickingBlocked() || (firstSelection_ && secondSelection_))
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    Card card = DynamicCast<CPairMatchingMGElement>(info.sender);
+    if (firstSelection_ && info.sender && firstSelection_->GetClone() == info.sender)
+        card = firstSelection_;
+    if (!card || std::find(board_.begin(), board_.end(), card) == board_.end())
+        return;
+    if (card == firstSelection_) {
+        TurnBack(firstSelection_);
+        return;
+    }
+    if (CPairMatchingMGElement::IsTileScenarioPlaying(card, kSelectScenario))
+        return;
+    PlayNamedSoundIfSet(selectSound_);
+    const bool first = !firstSelection_;
+    (first ? firstSelection_ : secondSelection_) = card;
+    const std::shared_ptr<CScenario> scenario = CPairMatchingMGElement::PlayTileScenario(card, kSelectScenario, false);
+    if (scenario) {
+        card->SetVisible(false);
+        if (first)
+            scenario->RemoveTrigger(kScenarioEnd);
+        else
+            ConnectEnd(scenario, std::static_pointer_cast<CRttiClass>(keepAlive), "CheckSelected");
+    } else if (!first) {
+        CheckSelected();
+    }
+}
+
+void CPairMatchingMinigame::MouseClick(std::int32_t button, const vec2& position) {
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    CHoMinigameBase::MouseClick(button, position);
+    if (!IsMinigameActive() || dealing_ || (firstSelection_ && secondSelection_))
+        return;
+    TurnBack(firstSelection_);
+    TurnBack(secondSelection_);
+}
+
+void CPairMatchingMinigame::UnselectElementsAnimation() {
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    TurnBack(firstSelection_);
+    TurnBack(secondSelection_);
+}
+
+void CPairMatchingMinigame::CheckSelected() {
+    if (!firstSelection_ || !secondSelection_)
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    const auto self = std::static_pointer_cast<CRttiClass>(keepAlive);
+    if (!IsPair(*firstSelection_, *secondSelection_)) {
+        StartTimer("HideTimer", "UnselectElementsAnimation", delayBeforeHide_, false);
+        PlayNamedSoundIfSet(wrongSelectSound_);
+        return;
+    }
+    // Copies: a scenario's end may clear a selection.
+    const Card first = firstSelection_;
+    const Card second = secondSelection_;
+    for (const Card& card : {first, second}) {
+        card->SetNoInput(true);
+        free_.erase(std::remove(free_.begin(), free_.end(), card), free_.end());
+    }
+    first->ReleaseBlocked();
+    second->ReleaseBlocked();
+    if (const std::shared_ptr<CScenario> end = CPairMatchingMGElement::PlayTileScenario(first, kEndScenario, false))
+        ConnectEnd(end, self, "DoCollectEffect");
+    if (const std::shared_ptr<CScenario> end = CPairMatchingMGElement::PlayTileScenario(second, kEndScenario, false)) {
+        ConnectEnd(end, self, "DoCollectEffect");
+    } else {
+        if (first->IsHO())
+            CollectRandomItem();
+        if (second->IsHO())
+            CollectRandomItem();
+    }
+    PlayNamedSoundIfSet(properSelectSound_);
+    FireTrigger("OnPairCollected");
+    RunEventActions("OnPairCollected");
+    if (GetItemsLeftToFind() < 1)
+        OnWin();
+}
+
+void CPairMatchingMinigame::DoCollectEffect(const SEventCallInfo& info) {
+    const std::shared_ptr<CScenario> scenario = DynamicCast<CScenario>(info.sender);
+    if (!scenario)
+        return;
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    // Rewound at once for the clone's next card.
+    scenario->RemoveTrigger(kScenarioEnd);
+    scenario->PlayBackward();
+    scenario->StopAnimations();
+    const auto clone = DynamicCast<CHierarchyObject2D>(scenario->GetParent());
+    Card* holder = nullptr;
+    if (clone && firstSelection_ && firstSelection_->GetClone() == clone)
+        holder = &firstSelection_;
+    else if (clone && secondSelection_ && secondSelection_->GetClone() == clone)
+        holder = &secondSelection_;
+    if (holder == nullptr)
+        return;
+    const Card card = *holder;
+    card->SetVisible(false);
+    if (card->IsHO()) {
+        const std::shared_ptr<CHierarchyObject2D> effectTemplate = collectEffect_.Lock();
+        const std::shared_ptr<CHOItemBase> item = CollectRandomItem();
+        if (GetItemsLeftToFind() <= 0) {
+            StopAnimations();
+            winPending_ = true;
+            WakeUpdate();
+            return;
+        }
+        if (!effectTemplate)
+            return;
+        CHierarchy* hierarchy = GetOwningHierarchy();
+        // Nothing collected, nothing to fly to.
+        if (item && hierarchy != nullptr)
+            if (const auto effect = DynamicCast<CHierarchyObject2D>(hierarchy->CloneObject(effectTemplate, keepAlive))) {
+                effect->ShowNow();
+                effect->SetGfxParam(12);
+                effect->FlyTo(clone->GetPositionAbsolute(), item->GetEffectTarget(), flightTime_, true, 0,
+                              std::make_shared<CObject2DSinFlight>(100.0f, 1));
+                flights_.push_back(Flight{flightTime_ + kEffectLinger, effect});
+                WakeUpdate();
+            }
+    }
+    card->ReleaseTemplate();
+    if (CHierarchy* hierarchy = GetOwningHierarchy())
+        hierarchy->DeleteObjectByGuid(card->GetGuid());
+    board_.erase(std::remove(board_.begin(), board_.end(), card), board_.end());
+    holder->reset();
+    if (CountAvailablePairs() == 0 && !firstSelection_ && !secondSelection_ && !winPending_ && !IsFinished())
+        RunEventActions("OnNoAvailablePairs");
+}
+
+// The host's operations.
+
+bool CPairMatchingMinigame::CanPause() {
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    for (int round = 0; round < kSettleRounds && (firstSelection_ || secondSelection_); ++round) {
+        bool finished = false;
+        for (const Card* selection : {&firstSelection_, &secondSelection_}) {
+            const Card card = *selection;
+            const std::shared_ptr<CWidget> clone = card ? card->GetClone() : nullptr;
+            if (!clone)
+                continue;
+            const std::shared_ptr<CHierarchyObjectCollection> scenarios =
+                clone->CollectDescendantsOfClass(CScenario::StaticClassInfo());
+            if (!scenarios)
+                continue;
+            for (const std::shared_ptr<CHierarchyObject>& object : scenarios->GetObjects())
+                if (const auto scenario = DynamicCast<CScenario>(object); scenario && scenario->IsPlaying()) {
+                    scenario->StopAnimations();
+                    finished = true;
+                }
+        }
+        if (!finished)
+            UnselectElementsAnimation();
+    }
+    // A card without its "Select" cannot turn back: it lies again at once.
+    for (Card* selection : {&firstSelection_, &secondSelection_})
+        if (const Card card = std::exchange(*selection, nullptr))
+            card->ReleaseTemplate();
+    if (const std::shared_ptr<CHOInstance> game = GetHOInstance())
+        game->SetShowItemEffects(showItemEffectsDefault_);
+    itemsLeftMark_ = GetItemsLeftToFind();
+    return true;
+}
+
+bool CPairMatchingMinigame::PrepareResume() {
+    // The minigame plays its own collect effect.
+    if (const std::shared_ptr<CHOInstance> game = GetHOInstance())
+        game->SetShowItemEffects(false);
+    const std::int32_t left = GetItemsLeftToFind();
+    const std::int32_t mark = itemsLeftMark_;
+    const std::int32_t required = GetRequiredItemCount();
+    if (left == mark || mark == 0 || left == 0 || required <= 0)
+        return true;
+    // Items were found outside the game: keep only the pairs the items left ask for.
+    const std::int64_t keep = static_cast<std::int64_t>(
+        std::ceil(static_cast<double>(static_cast<std::int64_t>(left) * numberOfPairs_) / required));
+    std::int64_t visible = 0;
+    for (const Card& card : board_)
+        if (card->IsVisibleLocal())
+            ++visible;
+    std::int64_t foundMeanwhile = static_cast<std::int64_t>(mark) - left;
+    const std::int64_t surplus = visible - 2 * keep;
+    const auto hideCard = [&](const Card& card) {
+        card->SetVisible(false);
+        card->SetNoInput(true);
+        card->ReleaseBlocked();
+        if (card->IsHO())
+            --foundMeanwhile;
+    };
+    for (std::int64_t round = 0; surplus > 0 && round < (surplus + 1) / 2; ++round) {
+        bool hidden = false;
+        for (std::size_t s = 0; s < board_.size() && !hidden; ++s) {
+            const Card& lower = board_[s];
+            if (!lower->IsVisibleLocal())
+                continue;
+            for (std::size_t p = s + 1; p < board_.size(); ++p) {
+                const Card& upper = board_[p];
+                const std::int64_t marks = (lower->IsHO() ? 1 : 0) + (upper->IsHO() ? 1 : 0);
+                if (!upper->IsVisibleLocal() || upper->GetSymbol() / 2 != lower->GetSymbol() / 2 ||
+                    foundMeanwhile < marks)
+                    continue;
+                const Card first = lower;
+                const Card second = upper;
+                hideCard(first);
+                hideCard(second);
+                hidden = true;
+                break;
+            }
+        }
+        if (!hidden)
+            break;
+    }
+    for (Card& card : board_) {
+        if (foundMeanwhile <= 0)
+            break;
+        if (card->IsHO()) {
+            card->SetHO(false);
+            --foundMeanwhile;
+        }
+    }
+    free_.clear();
+    for (const Card& card : board_)
+        if (card->IsVisibleLocal() && card->IsFree())
+            free_.push_back(card);
+    if (CountAvailablePairs() == 0)
+        Reshuffle(true);
+    return true;
+}
+
+bool CPairMatchingMinigame::Solve() {
+    const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
+    // A game that refuses its items cannot hold the solve: one try per item left.
+    const std::int32_t left = GetItemsLeftToFind();
+    for (std::int32_t attempt = 0; attempt < left && GetItemsLeftToFind() > 0; ++attempt)
+        if (!CollectRandomItem())
+            break;
+    OnWin();
+    return true;
+}
+
+void CPairMatchingMinigame::ShowOwnHint() {
+    const std::int32_t pairs = CountAvailablePairs();
+    if (pairs <= 0)
+        return;
+    const std::int32_t chosen = Random() % pairs;
+    std::map<std::int32_t, Card> latest;
+    std::int32_t candidate = 0;
+    for (const Card& card : free_) {
+        const std::int32_t symbol = card->GetSymbol();
+        if (!card->IsFree() || symbol < 0)
+            continue;
+        latest[symbol] = card;
+        const std::int32_t even = symbol / 2 * 2;
+        const auto a = latest.find(even);
+        const auto b = latest.find(even + 1);
+        if (a == latest.end() || b == latest.end())
+            continue;
+        if (candidate++ != chosen)
+            continue;
+        if (IHintService* hints = GetHintService())
+            hints->ShowHintOnObjects({a->second, b->second});
+        return;
+    }
 }
 
 } // namespace Velto

@@ -3,7 +3,8 @@
 // a pile of cards thrown at random places and angles; a card that a later card covers by more
 // than the block percentage cannot be turned until the cards on it have left. Symbols 2k and
 // 2k + 1 are the two halves of a pair. The scene's hidden-object instance starts the game,
-// which then builds and deals the board.
+// which then builds and deals the board. Two turned cards that match leave the board, and a
+// matched hidden-object card collects one of the scene's items with a star flying to the list.
 #include "game/hidden_objects/ho_minigame_host.h"
 #include "reflection/reference_ptr.h"
 
@@ -18,6 +19,8 @@ namespace Velto {
 class CHierarchyObject2D;
 class CLabel;
 class CPairMatchingMGElement;
+class CScenario;
+struct SEventCallInfo;
 
 class CPairMatchingMinigame : public CHoMinigameBase {
 public:
@@ -27,6 +30,10 @@ public:
     static constexpr const char* kObjectSelectedFunction = "ObjectSelected";
     static constexpr std::int32_t kClonesPerTemplate = 4;
     static constexpr std::int32_t kMaxRedealsInARow = 10;
+    // F5 in the engine's key codes: the cheat-mode labels on and off.
+    static constexpr std::int32_t kDebugLabelsKey = 86;
+    static constexpr const char* kSelectScenario = "Select";
+    static constexpr const char* kEndScenario = "End";
 
     CPairMatchingMinigame();
     ~CPairMatchingMinigame() override;
@@ -37,8 +44,33 @@ public:
 
     void Update(float seconds) override;
     void Destroy() override;
+    // A saved game in play: its cards are bound again and dealt anew.
+    void OnLoaded() override;
+    void OnLeave() override;
+    // A click on the table beside the cards turns the turned card back.
+    void MouseClick(std::int32_t button, const vec2& position) override;
     // The host starts the game only when the board could be built.
     bool CanActivate() override;
+    // Before a suspension the turned cards settle; on a resume the board loses the pairs of the
+    // items found meanwhile outside the game.
+    bool CanPause() override;
+    bool CanResume() override { return PrepareResume(); }
+    bool HasOwnHint() const override { return true; }
+    // One free pair, chosen at random, shown by the hint system.
+    void ShowOwnHint() override;
+    // Every item left collected, then the win.
+    bool Solve() override;
+
+    // Play: a card or its clone clicked, the two turned cards compared, both turned back, and
+    // the end of a matched card's "End" scenario.
+    void ObjectSelected(const SEventCallInfo& info);
+    void CheckSelected();
+    void UnselectElementsAnimation();
+    void DoCollectEffect(const SEventCallInfo& info);
+    const Card& GetFirstSelection() const { return firstSelection_; }
+    const Card& GetSecondSelection() const { return secondSelection_; }
+    std::size_t GetEffectsInFlight() const { return flights_.size(); }
+    bool IsWinPending() const { return winPending_; }
 
     // The attached configuration's settings into the minigame, then the symbol range made even
     // and kept within the textures.
@@ -96,6 +128,12 @@ private:
     void RunBlockingPass();
     void RefreshLabels();
     bool PrepareResume();
+    // Turns a turned card back; false, and the card stays turned, without its "Select".
+    bool TurnBack(Card& selection);
+    void AgeFlights(float seconds);
+    // Logs templates that would leave a turned or matched card on the board for good.
+    void ReportIncompleteTemplates() const;
+    void PlayNamedSoundIfSet(const std::string& name);
     void PlaceFewCards(float width, float height, bool immediate);
     void PlaceManyCards(float width, float height, bool immediate);
     void PlaceCard(const Card& card, float x, float y, float angle, bool immediate);
@@ -138,6 +176,14 @@ private:
     RandomSource random_;
     // What the available-pairs label was last given; -1 before the first count.
     std::int32_t shownAvailablePairs_ = -1;
+    std::int32_t shownItemsLeft_ = -1;
+    struct Flight {
+        float remaining = 0.0f;
+        std::shared_ptr<CHierarchyObject2D> effect;
+    };
+    std::vector<Flight> flights_;
+    // The last item was collected: the next update wins.
+    bool winPending_ = false;
 };
 
 } // namespace Velto

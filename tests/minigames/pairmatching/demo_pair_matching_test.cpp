@@ -1,14 +1,22 @@
 // The Extras' pair matching: the sixth page's tile opens a hidden-object scene whose game, as
 // it starts, starts the card game; the board is built and dealt with the seeded generator, the
 // covered cards show their grey backs, and the dealt table is compared with a golden frame.
+// Then it is played by clicks on the live board: a wrong pair turns back, matching pairs leave
+// and the starred ones collect the game's three items until the game is won; a save in the
+// middle deals again, and the game's solve ends the card game.
 #include <gtest/gtest.h>
 
 #include "game/hidden_objects/ho_instance.h"
 #include "minigames/pairmatching/pair_matching_mg_element.h"
 #include "minigames/pairmatching/pair_matching_minigame.h"
+#include "reflection/class_registration.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
+#include "hierarchy/hierarchy.h"
 #include "support/puzzle_game.h"
+#include "widgets/label.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,17 +29,124 @@ constexpr const char* kMinigame = "Scene.Table.Pair matching";
 // The table the cards are thrown on, and a card's size.
 constexpr float kTableX = 112.0f, kTableY = 48.0f, kTableW = 800.0f, kTableH = 576.0f;
 constexpr float kCardW = 72.0f;
+// The button that leaves the table for the room, and the one back, at the same place; the
+// coin lies in the room left of the table.
+constexpr int kRoomButtonX = 944 + 32, kRoomButtonY = 56 + 24;
+constexpr int kCoinX = 32 + 20, kCoinY = 180 + 20;
+// A point of the table that no dealt card covers.
+constexpr int kBesideX = 150, kBesideY = 600;
 // The backs as make_puzzles.sh fills them: blue and red, each with its grey while covered.
 constexpr int kBlue = 0x2B59C3, kBlueOff = 0x8E7F9C, kRed = 0xB23A48, kRedOff = 0x9C8588;
+// A turned card's face and the bare table.
+constexpr int kFace = 0xF4F1DE, kTable = 0x2A6B3C;
+
+using Card = std::shared_ptr<CPairMatchingMGElement>;
+
+std::vector<std::string>& PairsEvents() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+// "CPairsPlayLog": the game's win as "trigger OnWin" in the events.
+class CPairsPlayLog : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        return classInfo->AddFunction(MakeFunctionDef("Won", &CPairsPlayLog::Won)) != nullptr;
+    }
+
+private:
+    void Won() { PairsEvents().push_back("trigger OnWin"); }
+};
+
+VELTO_RTTI_CLASS_INLINE(CPairsPlayLog, CHierarchyObject, "CPairsPlayLog", 0);
 
 class PairMatchingPlayTest : public PuzzleGame {
 protected:
+    void RegisterTestClasses() override {
+        PuzzleGame::RegisterTestClasses();
+        CPairsPlayLog::StaticClassInfo();
+    }
     bool Open() {
+        PairsEvents().clear();
         if (!OpenHoPuzzle("PZ_PairMatching", kTileX, kTileY, kMinigame, 6))
             return false;
+        return Bind();
+    }
+    // The live board and game, the game's win watched, once the deal has settled.
+    bool Bind() {
         board = DynamicCast<CPairMatchingMinigame>(HoMinigame());
-        EXPECT_TRUE(board);
-        return board != nullptr;
+        game = Find<CHOInstance>("Scene.Pairs game");
+        EXPECT_TRUE(board && game);
+        if (!board || !game)
+            return false;
+        const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
+        if (!scene->FindObjectByPath("Pairs log")) {
+            const std::shared_ptr<CHierarchyObject> recorder = scene->NewObject("Pairs log", "CPairsPlayLog", nullptr);
+            EXPECT_TRUE(recorder && game->ConnectTrigger("OnWin", recorder, "Won", false));
+        }
+        EXPECT_TRUE(FramesUntil([&] { return !board->IsDealing(); }, 30)) << "the blocking pass after the deal";
+        return !board->IsDealing();
+    }
+    std::size_t IndexOf(const Card& card) const {
+        const std::vector<Card>& cards = board->GetBoard();
+        return static_cast<std::size_t>(std::find(cards.begin(), cards.end(), card) - cards.begin());
+    }
+    // A click on a point of the card's back that no later card covers; false without one.
+    bool ClickCard(const Card& card) {
+        int x = 0, y = 0;
+        if (!VisibleBackPoint(IndexOf(card), x, y))
+            return false;
+        Click(x, y);
+        return true;
+    }
+    // Two free cards that can be taken now, a starred one first when there is one (matched
+    // is false: two free cards that do not match); false when there are none.
+    bool FreePair(Card& outA, Card& outB, bool matched = true) const {
+        const std::vector<Card>& cards = board->GetBoard();
+        int best = -1;
+        for (std::size_t a = 0; a < cards.size(); ++a)
+            for (std::size_t b = a + 1; b < cards.size(); ++b) {
+                const Card& first = cards[a];
+                const Card& second = cards[b];
+                if (!first->IsFree() || !second->IsFree() || !first->IsVisibleLocal() ||
+                    !second->IsVisibleLocal() || first->IsNoInput() || second->IsNoInput() ||
+                    CPairMatchingMinigame::IsPair(*first, *second) != matched)
+                    continue;
+                const int stars = (first->IsHO() ? 1 : 0) + (second->IsHO() ? 1 : 0);
+                if (stars > best) {
+                    best = stars;
+                    outA = first;
+                    outB = second;
+                }
+            }
+        return best >= 0;
+    }
+    // Both cards of a free pair clicked; true once both have left or the game is won.
+    bool TakeAPair() {
+        Card a, b;
+        if (!FreePair(a, b)) {
+            ADD_FAILURE() << "no free pair; " << board->CountAvailablePairs() << " counted";
+            return false;
+        }
+        const std::size_t before = board->GetBoard().size();
+        if (!ClickCard(a) || !FramesUntil([&] { return board->GetFirstSelection() == a; }, 4)) {
+            ADD_FAILURE() << a->GetName() << " never turned; blocked " << board->IsPickingBlocked();
+            return false;
+        }
+        if (!ClickCard(b) || !FramesUntil([&] { return board->GetSecondSelection() == b; }, 4)) {
+            ADD_FAILURE() << b->GetName() << " never turned";
+            return false;
+        }
+        // Both cards gone, each at the end of its own fade.
+        return FramesUntil([&] { return board->GetBoard().size() + 2 <= before || board->IsFinished(); }, 90);
+    }
+    std::int32_t StarredCards() const {
+        const std::vector<Card>& cards = board->GetBoard();
+        return static_cast<std::int32_t>(std::count_if(cards.begin(), cards.end(), [](const Card& card) {
+            return card->IsHO() && card->IsVisibleLocal();
+        }));
     }
     // A point of the card's back, in screen pixels, that no later card lies over: inside the
     // inner frame, clear of its lines. Empty when every such point is covered.
@@ -55,16 +170,14 @@ protected:
     }
 
     std::shared_ptr<CPairMatchingMinigame> board;
+    std::shared_ptr<CHOInstance> game;
 };
 
 TEST_F(PairMatchingPlayTest, EnteringTheSceneDealsTheBoardAndCoveredCardsShowTheirGreyBacks) {
     if (!Open())
         return;
-    const auto game = Find<CHOInstance>("Scene.Pairs game");
-    ASSERT_TRUE(game);
     EXPECT_EQ(game->GetRealItemsToFound(), 3) << "the game lists its three items";
     EXPECT_TRUE(board->IsMinigameActive());
-    ASSERT_TRUE(FramesUntil([&] { return !board->IsDealing(); }, 30)) << "the blocking pass after the deal";
     EXPECT_FALSE(game->GetShowItemEffects()) << "the card game plays its own effect";
 
     // Fifteen pairs whatever the items, the starred cards spread by the three items.
@@ -118,6 +231,118 @@ TEST_F(PairMatchingPlayTest, EnteringTheSceneDealsTheBoardAndCoveredCardsShowThe
     }
     EXPECT_TRUE(checkedBlocked) << "no covered card shows a point of its back";
     EXPECT_TRUE(checkedFree);
+}
+
+TEST_F(PairMatchingPlayTest, AWrongPairTurnsBackAndFreePairsClickedInTurnCollectTheItemsUntilTheGameIsWon) {
+    if (!Open())
+        return;
+    // Two free cards that are no pair: both turn, then both lie again.
+    Card a, b;
+    ASSERT_TRUE(FreePair(a, b, false));
+    ASSERT_TRUE(ClickCard(a));
+    ASSERT_TRUE(FramesUntil([&] { return board->GetFirstSelection() == a; }, 4)) << "the first click turns it";
+    EXPECT_TRUE(Playing("Pairs_Turn.snd"));
+    EXPECT_TRUE(a->GetClone() && a->GetClone()->IsVisibleLocal());
+    ASSERT_TRUE(ClickCard(b));
+    ASSERT_TRUE(FramesUntil([&] { return board->GetSecondSelection() == b; }, 4));
+    EXPECT_TRUE(FramesUntil([&] { return Playing("Pairs_Wrong.snd"); }, 30)) << "once the second has turned";
+    EXPECT_TRUE(FramesUntil([&] { return Playing("Pairs_Back.snd"); }, 60)) << "turned back after the delay";
+    ASSERT_TRUE(FramesUntil([&] { return !board->GetFirstSelection() && !a->GetClone() && !b->GetClone(); }, 90));
+    EXPECT_TRUE(a->IsVisibleLocal() && b->IsVisibleLocal());
+    EXPECT_EQ(board->GetBoard().size(), 30u);
+    // A click on the bare table beside the cards turns a turned card back.
+    ASSERT_TRUE(ClickCard(a));
+    ASSERT_TRUE(FramesUntil([&] { return board->GetFirstSelection() == a; }, 4));
+    Click(kBesideX, kBesideY);
+    EXPECT_TRUE(FramesUntil([&] { return !board->GetFirstSelection() && !a->GetClone(); }, 60));
+
+    // Pairs taken until the game's three items are found; the starred cards' items first.
+    const std::shared_ptr<CLabel> freePairs = Find<CLabel>("Scene.Free pairs");
+    ASSERT_TRUE(freePairs);
+    for (int taken = 0; taken < 15 && !board->IsFinished(); ++taken) {
+        SCOPED_TRACE("pair " + std::to_string(taken + 1));
+        ASSERT_TRUE(TakeAPair()) << "no free pair to take, or it never left";
+        if (taken == 0)
+            EXPECT_TRUE(Playing("Pairs_Match.snd")) << "the matched pair's chord";
+        if (!board->IsFinished())
+            EXPECT_EQ(freePairs->GetText(), std::to_string(board->CountAvailablePairs()));
+    }
+    ASSERT_TRUE(board->IsFinished());
+    EXPECT_FALSE(board->IsMinigameActive());
+    EXPECT_EQ(game->GetFoundItems() + game->GetItemsInFlight(), 3);
+    ASSERT_TRUE(FramesUntil([&] { return !PairsEvents().empty(); }, 90)) << "the game's win";
+    EXPECT_EQ(PairsEvents(), (std::vector<std::string>{"trigger OnWin"}));
+    ExpectFrame("pair_matching_won");
+    // The card of the last item stays turned, its face up, on a table otherwise cleared.
+    ASSERT_EQ(board->GetBoard().size(), 1u);
+    const Card last = board->GetBoard().front();
+    const std::shared_ptr<CWidget> face = last->GetClone();
+    EXPECT_TRUE(face && face->IsVisible());
+    // Its face lies where its back lay: below the symbol, inside the rim.
+    const vec2 below = last->LocalToWorld(vec2{36.0f, 86.0f}, true);
+    ExpectColour(PixelAt(static_cast<int>(below.x), static_cast<int>(below.y)), kFace, 12);
+    for (const auto& [x, y] : {std::pair{200, 560}, std::pair{800, 150}, std::pair{600, 400}})
+        ExpectColour(PixelAt(x, y), kTable, 6);
+}
+
+TEST_F(PairMatchingPlayTest, ASaveInTheMiddleDealsAgainWithAStarForEachItemLeft) {
+    if (!Open())
+        return;
+    // Pairs taken until one item is found.
+    for (int taken = 0; taken < 15 && board->GetItemsLeftToFind() == 3; ++taken)
+        ASSERT_TRUE(TakeAPair());
+    ASSERT_EQ(board->GetItemsLeftToFind(), 2);
+    ASSERT_TRUE(FramesUntil([&] { return board->GetEffectsInFlight() == 0; }, 120)) << "the star has landed";
+    const std::size_t cards = board->GetBoard().size();
+    ASSERT_TRUE(SaveAndReload());
+    ASSERT_TRUE(Bind());
+    EXPECT_TRUE(board->IsMinigameActive());
+    EXPECT_EQ(board->GetBoard().size(), cards) << "the saved board";
+    EXPECT_EQ(board->GetItemsLeftToFind(), 2);
+    EXPECT_EQ(StarredCards(), 2) << "a star for each item left";
+    for (const Card& card : board->GetBoard())
+        EXPECT_FALSE(card->IsMoving()) << card->GetName() << ": dealt at once";
+    EXPECT_GT(board->CountAvailablePairs(), 0);
+
+    // The game's solve collects the rest and ends the card game.
+    game->FindAll();
+    EXPECT_TRUE(board->IsFinished());
+    EXPECT_EQ(board->GetItemsLeftToFind(), 0);
+    ASSERT_TRUE(FramesUntil([&] { return !PairsEvents().empty(); }, 90)) << "the game's win";
+    EXPECT_EQ(PairsEvents(), (std::vector<std::string>{"trigger OnWin"}));
+}
+
+TEST_F(PairMatchingPlayTest, LeavingTheTableForTheRoomSuspendsItAndComingBackDropsThePairsOfItemsFoundMeanwhile) {
+    if (!Open())
+        return;
+    const std::shared_ptr<CWidget> table = Find<CWidget>("Scene.Table");
+    ASSERT_TRUE(table);
+    Click(kRoomButtonX, kRoomButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return board->IsPaused(); }, 10)) << "the room button suspends the card game";
+    EXPECT_FALSE(table->IsVisibleLocal());
+    EXPECT_EQ(board->GetItemsLeftMark(), 3);
+    EXPECT_TRUE(game->GetShowItemEffects()) << "the game's own effects in the room";
+
+    // The coin found by hand in the room.
+    Click(kCoinX, kCoinY);
+    ASSERT_TRUE(FramesUntil([&] { return board->GetItemsLeftToFind() == 2; }, 10)) << "the coin's click finds it";
+    Click(kRoomButtonX, kRoomButtonY);
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsPaused(); }, 10)) << "the table button resumes it";
+    EXPECT_TRUE(table->IsVisibleLocal());
+    EXPECT_FALSE(game->GetShowItemEffects());
+
+    // Two items left of three keep ceil(2 x 15 / 3) = 10 pairs on the table, a star for each item.
+    const std::vector<Card>& cards = board->GetBoard();
+    const auto lying = std::count_if(cards.begin(), cards.end(), [](const Card& card) { return card->IsVisibleLocal(); });
+    EXPECT_EQ(lying, 20);
+    EXPECT_EQ(StarredCards(), 2);
+    for (const Card& card : cards)
+        EXPECT_EQ(card->IsVisibleLocal() && card->IsFree(),
+                  std::count(board->GetFreeCards().begin(), board->GetFreeCards().end(), card) == 1)
+            << card->GetName();
+    EXPECT_GT(board->CountAvailablePairs(), 0);
+    // And the game goes on: a pair taken.
+    EXPECT_TRUE(TakeAPair());
 }
 
 } // namespace
