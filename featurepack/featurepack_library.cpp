@@ -1,5 +1,7 @@
 #include "featurepack/featurepack_library.h"
 
+#include "featurepack/scripting/feature_pack_conditions.h"
+#include "featurepack/scripting/feature_pack_link_actions.h"
 #include "featurepack/services/feature_pack_impl.h"
 
 namespace Velto {
@@ -55,6 +57,16 @@ IKyve* GetFeaturePackCore() {
 
 const std::vector<SFeaturePackClassRow>& GetFeaturePackClassRows() {
     static const std::vector<SFeaturePackClassRow> rows = {
+        {"CFPIsNewsletterSentCondition", &CFPIsNewsletterSentCondition::StaticClassInfo},
+        {"CFPIsServiceLoggedInCondition", &CFPIsServiceLoggedInCondition::StaticClassInfo},
+        {"CFPIsRatingBannedCondition", &CFPIsRatingBannedCondition::StaticClassInfo},
+        {"CFPIsRatedCondition", &CFPIsRatedCondition::StaticClassInfo},
+        {"CFPDisplayNewsletterAction", &CFPDisplayNewsletterAction::StaticClassInfo},
+        {"CFPResetNewsletterAction", &CFPResetNewsletterAction::StaticClassInfo},
+        {"CFPSupportAction", &CFPSupportAction::StaticClassInfo},
+        {"CFPOpenURLAction", &CFPOpenURLAction::StaticClassInfo},
+        {"CFPSendMailAction", &CFPSendMailAction::StaticClassInfo},
+        {"CFPShowMessageBoxAction", &CFPShowMessageBoxAction::StaticClassInfo},
     };
     return rows;
 }
