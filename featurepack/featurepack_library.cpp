@@ -2,6 +2,7 @@
 
 #include "featurepack/scripting/feature_pack_conditions.h"
 #include "featurepack/scripting/feature_pack_link_actions.h"
+#include "featurepack/scripting/rating_actions.h"
 #include "featurepack/services/feature_pack_impl.h"
 
 namespace Velto {
@@ -67,6 +68,11 @@ const std::vector<SFeaturePackClassRow>& GetFeaturePackClassRows() {
         {"CFPOpenURLAction", &CFPOpenURLAction::StaticClassInfo},
         {"CFPSendMailAction", &CFPSendMailAction::StaticClassInfo},
         {"CFPShowMessageBoxAction", &CFPShowMessageBoxAction::StaticClassInfo},
+        {"CFPShowRatePromptAction", &CFPShowRatePromptAction::StaticClassInfo},
+        {"CFPRateAction", &CFPRateAction::StaticClassInfo},
+        {"CFPBanRateAction", &CFPBanRateAction::StaticClassInfo},
+        {"CFPResetRateMyAppAction", &CFPResetRateMyAppAction::StaticClassInfo},
+        {"CFPNotifyAboutSignificantEventAction", &CFPNotifyAboutSignificantEventAction::StaticClassInfo},
     };
     return rows;
 }

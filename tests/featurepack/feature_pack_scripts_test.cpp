@@ -116,6 +116,16 @@ public:
     std::vector<std::int32_t> closes;
 };
 
+// A member of an event group: it counts its runs.
+class CountingGroupAction final : public CActionLogic {
+public:
+    bool Execute() override {
+        ++runs;
+        return true;
+    }
+    int runs = 0;
+};
+
 template <class T>
 std::shared_ptr<T> MakeScript() {
     auto object = std::make_shared<T>();
@@ -288,12 +298,17 @@ TEST_F(FeaturePackScriptsTest, EachMessageBoxShowsLocalisedTextsAndItsCloseRunsO
     box->title = "T_ABOUT";
     box->message = "M_ABOUT";
     box->button = "B_OK";
+    const auto onClose = MakeScript<CountingGroupAction>();
+    onClose->SetName("On Close Actions_sound");
+    box->AddChild(onClose);
+    onClose->SetParent(box);
     EXPECT_TRUE(box->Execute());
     EXPECT_TRUE(box->Execute());
     EXPECT_TRUE(boxes.empty()) << "shown from the loop, not inside the action";
     PumpScriptMessages();
     EXPECT_EQ(boxes, (std::vector<std::string>{"About|A demo|OK", "About|A demo|OK"}));
     EXPECT_EQ(box->closes, (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(onClose->runs, 2);
 
     // An action gone before its box closes runs nothing.
     auto gone = MakeScript<CountingMessageBoxAction>();
