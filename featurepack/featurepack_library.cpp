@@ -65,6 +65,7 @@ const std::vector<SFeaturePackClassRow>& GetFeaturePackClassRows() {
         {"CFPDisplayNewsletterAction", &CFPDisplayNewsletterAction::StaticClassInfo},
         {"CFPResetNewsletterAction", &CFPResetNewsletterAction::StaticClassInfo},
         {"CFPSupportAction", &CFPSupportAction::StaticClassInfo},
+        {"CFPTellAFriendAction", &CFPTellAFriendAction::StaticClassInfo},
         {"CFPOpenURLAction", &CFPOpenURLAction::StaticClassInfo},
         {"CFPSendMailAction", &CFPSendMailAction::StaticClassInfo},
         {"CFPShowMessageBoxAction", &CFPShowMessageBoxAction::StaticClassInfo},

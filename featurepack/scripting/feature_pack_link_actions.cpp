@@ -4,6 +4,8 @@
 #include "core/event_reporter_interface.h"
 #include "featurepack/scripting/feature_pack_action.h"
 #include "featurepack/services/feature_pack_internals.h"
+#include "game/project/project.h"
+#include "hierarchy/achievement_event.h"
 #include "io/json_manager.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -16,6 +18,7 @@ namespace Velto {
 VELTO_RTTI_CLASS(CFPDisplayNewsletterAction, CActionLogic, "CFPDisplayNewsletterAction", 0);
 VELTO_RTTI_CLASS(CFPResetNewsletterAction, CActionLogic, "CFPResetNewsletterAction", 0);
 VELTO_RTTI_CLASS(CFPSupportAction, CActionLogic, "CFPSupportAction", 0);
+VELTO_RTTI_CLASS(CFPTellAFriendAction, CActionLogic, "CFPTellAFriendAction", 0);
 VELTO_RTTI_CLASS(CFPOpenURLAction, CActionLogic, "CFPOpenURLAction", 0);
 VELTO_RTTI_CLASS(CFPSendMailAction, CActionLogic, "CFPSendMailAction", 0);
 VELTO_RTTI_CLASS(CFPShowMessageBoxAction, CActionLogic, "CFPShowMessageBoxAction", 0);
@@ -64,6 +67,17 @@ bool CFPSupportAction::Execute() {
     case 2: support->RequestSupport2(); break;
     default: break;
     }
+    return true;
+}
+
+bool CFPTellAFriendAction::Execute() {
+    const auto friends = GetFeaturePackService(&IFeaturePack::GetTellAFriendService);
+    if (!friends || !friends->TellAFriend())
+        return false;
+    float value = 0.0f;
+    if (const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner()))
+        value = static_cast<float>(project->GetGameContentValue() * 0.0001);
+    RaiseAchievementEvent(GetSelf(), 7, 3, value);
     return true;
 }
 

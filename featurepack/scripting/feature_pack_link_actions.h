@@ -36,6 +36,15 @@ public:
     std::int32_t kind = 0;
 };
 
+// Recommends the game; a recommendation made raises an achievement event (7, 3) with the
+// current game content's play time in units of ten seconds.
+class CFPTellAFriendAction : public CActionLogic {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    bool Execute() override;
+};
+
 // "URL" is a "game.json" key whose text is the address, or the address itself. Always true.
 class CFPOpenURLAction : public CActionLogic {
 public:

@@ -16,6 +16,8 @@
 #include "core/engine_core_access.h"
 #include "core/kyve_guid.h"
 #include "featurepack/featurepack_library.h"
+#include "game/project/project.h"
+#include "hierarchy/achievement_event.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
 #include "io/json_manager.h"
@@ -83,13 +85,26 @@ public:
     std::string GetUserName() override { return "player"; }
 };
 
+class ScriptFriends final : public ITellAFriendService {
+public:
+    explicit ScriptFriends(Calls& log) : calls(log) {}
+    bool TellAFriend() override {
+        calls.push_back("tell a friend");
+        return answer;
+    }
+    Calls& calls;
+    bool answer = true;
+};
+
 class ScriptHub final : public IFeaturePack {
 public:
     explicit ScriptHub(Calls& log)
-        : newsletter(std::make_shared<ScriptNewsletter>(log)), support(std::make_shared<ScriptSupport>(log)) {}
+        : newsletter(std::make_shared<ScriptNewsletter>(log)), support(std::make_shared<ScriptSupport>(log)),
+          friends(std::make_shared<ScriptFriends>(log)) {}
     std::shared_ptr<IRatingService> GetRatingService() override { return rating; }
     std::shared_ptr<INewsletterService> GetNewsletterService() override { return newsletter; }
     std::shared_ptr<ISupportService> GetSupportService() override { return support; }
+    std::shared_ptr<ITellAFriendService> GetTellAFriendService() override { return friends; }
     std::shared_ptr<ICredentialsService> GetCredentialsService(std::int32_t kind) override {
         return kind == 1 ? credentials : nullptr;
     }
@@ -97,6 +112,7 @@ public:
     std::shared_ptr<ScriptRating> rating = std::make_shared<ScriptRating>();
     std::shared_ptr<ScriptSupport> support;
     std::shared_ptr<ScriptCredentials> credentials = std::make_shared<ScriptCredentials>();
+    std::shared_ptr<ScriptFriends> friends;
 };
 
 class NewsletterReporter final : public InstalledEventReporter {
@@ -222,6 +238,7 @@ TEST_F(FeaturePackScriptsTest, EveryConditionAndActionAnswersForItsService) {
         {"support 2", support(2), false, true, {"support 2"}},
         {"support 3", support(3), false, true, {}},
         {"support -1", support(-1), false, true, {}},
+        {"tell a friend", action(MakeScript<CFPTellAFriendAction>()), false, true, {"tell a friend"}},
         {"open url", action(MakeScript<CFPOpenURLAction>()), true, true, {}},
         {"show message box", action(MakeScript<CFPShowMessageBoxAction>()), true, true, {}},
     };
@@ -316,6 +333,41 @@ TEST_F(FeaturePackScriptsTest, EachMessageBoxShowsLocalisedTextsAndItsCloseRunsO
     gone.reset();
     PumpScriptMessages();
     EXPECT_EQ(boxes.size(), 3u);
+}
+
+// A project whose play time a test sets, keeping the achievement events it is given.
+class AchievementProject final : public CProject {
+public:
+    std::uint32_t GetGameContentValue() const override { return playTime; }
+    void PostAchievementEvent(const AchievementEvent& event) override { events.push_back(event); }
+    std::uint32_t playTime = 0;
+    std::vector<AchievementEvent> events;
+};
+
+TEST_F(FeaturePackScriptsTest, ARecommendationRaisesTheAchievementEventWithThePlayTime) {
+    UseScriptHub();
+    const auto project = std::make_shared<AchievementProject>();
+    project->playTime = 25000;
+    const std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(false, false);
+    hierarchy->SetOwner(project);
+    const auto tell = MakeScript<CFPTellAFriendAction>();
+    tell->SetHierarchy(hierarchy);
+    EXPECT_TRUE(tell->Execute());
+    ASSERT_EQ(project->events.size(), 1u);
+    const AchievementEvent& event = project->events[0];
+    EXPECT_EQ(event.sender, tell);
+    EXPECT_EQ(event.eventId, 7);
+    EXPECT_EQ(event.eventKind, 3);
+    EXPECT_TRUE(event.hasAmount);
+    EXPECT_FLOAT_EQ(event.amount, 2.5f);
+    EXPECT_FALSE(event.hasTime);
+
+    // A recommendation not made raises nothing.
+    scriptHub->friends->answer = false;
+    EXPECT_FALSE(tell->Execute());
+    EXPECT_EQ(project->events.size(), 1u);
+    EXPECT_EQ(calls, (Calls{"tell a friend", "tell a friend"}));
+    hierarchy->Clear();
 }
 
 // Animates until the fast-forward stops it, and runs a step then.
