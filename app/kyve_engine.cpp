@@ -7,7 +7,7 @@
 #include "core/kyve_interface.h"
 #include "engine/console_hooks.h"
 #include "engine/engine_core.h"
-#include "featurepack/services/feature_pack_impl.h"
+#include "featurepack/featurepack_library.h"
 #include "game/objects/game_classes.h"
 #include "game/objects/game_objects_library.h"
 #include "game/project/project.h"
@@ -58,15 +58,14 @@ public:
             input->SetSource(source);
         return source;
     }
-    // The minigames' library comes before the game's; between them the feature-pack hub,
-    // whose object library does not exist yet, goes straight to the core.
+    // The minigames' library, the feature pack's (which hands the core its hub), the game's.
     void RegisterObjectLibraries() override {
         RegisterMinigameFamilyClasses();
         RegisterGameClasses();
         if (!core_)
             return;
         core_->RegisterObjectLibrary(CreateMinigamesLibrary(core_));
-        core_->SetFeaturePack(CreateFeaturePack(0x3fff));
+        core_->RegisterObjectLibrary(NewFeaturePackLibrary(core_));
         core_->RegisterObjectLibrary(GameObjectsLibrary::Create(core_));
     }
     IConfig* GetConfig() override { return config_.get(); }

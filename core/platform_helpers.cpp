@@ -133,7 +133,7 @@ void GetScreenMetrics(IHost* host, int& outScreenWidth, int& outScreenHeight, in
     outMaxClientHeight = workArea.bottom + frame.top - frame.bottom;
 }
 
-bool OpenExternal(const std::string& target) {
+bool OpenExternal(const std::string& target, bool minimiseHost) {
     if (!IsOpenableTarget(target)) {
         VELTO_LOG(LogWarning, "Refused to open \"%s\": only http, https and mailto links are opened",
                   Printable(target).c_str());
@@ -146,7 +146,7 @@ bool OpenExternal(const std::string& target) {
                   static_cast<int>(reinterpret_cast<std::intptr_t>(result)));
         return false;
     }
-    if (IHost* host = GetPlatformHost())
+    if (IHost* host = minimiseHost ? GetPlatformHost() : nullptr)
         ShowWindow(host->GetWindowHandle(), SW_MINIMIZE);
     return true;
 }

@@ -25,9 +25,10 @@ void PostCloseToHost(IHost* host);
 void GetScreenMetrics(IHost* host, int& outScreenWidth, int& outScreenHeight, int& outMaxClientWidth,
                       int& outMaxClientHeight);
 
-// Opens an http, https or mailto link in the user's programs and minimises the host window.
-// Any other target (files, programs, other schemes) is refused and logged; false then.
-bool OpenExternal(const std::string& target);
+// Opens an http, https or mailto link in the user's programs and, unless told otherwise,
+// minimises the host window. Any other target (files, programs, other schemes) is refused
+// and logged; false then.
+bool OpenExternal(const std::string& target, bool minimiseHost = true);
 
 // Device facts for tracking.
 std::string GetArchitectureName();

@@ -147,6 +147,13 @@ void CKyve::RegisterObjectLibrary(const std::shared_ptr<IObjectLibrary>& library
         libraries_.push_back(library);
 }
 
+std::vector<std::string> CKyve::GetObjectLibraryNames() const {
+    std::vector<std::string> names;
+    for (const std::shared_ptr<IObjectLibrary>& library : libraries_)
+        names.push_back(library->GetLibraryName() ? library->GetLibraryName() : "");
+    return names;
+}
+
 void CKyve::UnloadObjectLibraries() {
     while (!libraries_.empty()) {
         // Out of the list first: a library's destructor may call back into the core.

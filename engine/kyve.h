@@ -131,6 +131,8 @@ public:
     void ReleaseServices(SServiceCreators& creators);
     // Releases the object libraries from the last registered to the first.
     void UnloadObjectLibraries();
+    // The registered libraries' names, in the order they came.
+    std::vector<std::string> GetObjectLibraryNames() const;
 
 private:
     // Font definitions that read through the services made so far.

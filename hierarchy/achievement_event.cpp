@@ -35,4 +35,21 @@ void PostAchievementEvent(const std::shared_ptr<CHierarchyObject>& sender, std::
     hooks->PostAchievementEvent(event);
 }
 
+void RaiseAchievementEvent(const std::shared_ptr<CHierarchyObject>& sender, std::int32_t kind, std::int32_t subKind,
+                           float amount) {
+    if (!sender)
+        return;
+    const std::shared_ptr<CHierarchyObject> owner = sender->GetHierarchyOwner();
+    IHierarchyOwner* hooks = AsHierarchyOwner(owner.get());
+    if (hooks == nullptr)
+        return;
+    AchievementEvent event;
+    event.sender = sender;
+    event.eventId = kind;
+    event.eventKind = subKind;
+    event.hasAmount = amount >= 0.0f;
+    event.amount = event.hasAmount ? amount : 0.0f;
+    hooks->PostAchievementEvent(event);
+}
+
 } // namespace Velto

@@ -21,6 +21,9 @@ struct AchievementEvent {
     std::int32_t value = 0;
     // Set when the container left the event for a later update.
     bool processed = false;
+    // A measured amount raised with the event (RaiseAchievementEvent), when it has one.
+    float amount = 0.0f;
+    bool hasAmount = false;
 };
 
 // Hand the event to the sender's hierarchy owner (the project), which passes it to its
@@ -32,5 +35,10 @@ void PostAchievementEvent(const std::shared_ptr<CHierarchyObject>& sender, std::
 void PostAchievementEvent(const std::shared_ptr<CHierarchyObject>& sender, std::int32_t eventId,
                           std::int32_t eventKind, std::int32_t value,
                           const std::shared_ptr<CHierarchyObject>& argument, float time);
+
+// An event of the kind and sub-kind, stamped now; the amount goes with it only when it is not
+// negative.
+void RaiseAchievementEvent(const std::shared_ptr<CHierarchyObject>& sender, std::int32_t kind, std::int32_t subKind,
+                           float amount);
 
 } // namespace Velto

@@ -6,6 +6,8 @@
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
 #include "core/log.h"
+#include "featurepack/services/newsletter_service.h"
+#include "featurepack/services/pushwoosh_service.h"
 
 namespace Velto {
 namespace {
@@ -46,7 +48,8 @@ bool FeaturePackImpl::Setup(std::uint32_t flags) {
         rating_ = PlatformService<IRatingService>();
     if (flags & kFeatureAds)
         ads_ = PlatformService<IAdService>();
-    // The newsletter sign-up has no service here yet.
+    if (flags & kFeatureNewsletter)
+        newsletter_ = std::make_shared<QuorvaneNewsletterService>();
     if (flags & kFeatureTellAFriend)
         tellAFriend_ = PlatformService<ITellAFriendService>();
     if (flags & kFeatureSupport)
@@ -63,8 +66,9 @@ bool FeaturePackImpl::Setup(std::uint32_t flags) {
         else
             VELTO_LOG(LogWarning, "\"%s\" is no http or https endpoint; no event tracking", kEventTrackingUrlKey);
     }
-    if (flags & kFeaturePushTags)
-        pushTags_ = PlatformService<IPushwooshService>();
+    // Tags go nowhere without the platform's push notifications: no service then.
+    if ((flags & kFeaturePushTags) && GetPlatformPushNotifications())
+        pushTags_ = std::make_shared<PushwooshService>();
     for (std::int32_t kind = 0; kind <= 3; ++kind) {
         KindServices& entry = kinds_[kind];
         if (flags & kFeatureCredentials)

@@ -1,6 +1,6 @@
 #pragma once
-// The feature-pack hub of this platform: event tracking when an endpoint is configured, and
-// an empty answer for every service the platform lacks.
+// The feature-pack hub of this platform: the newsletter sign-up, event tracking when an
+// endpoint is configured, and an empty answer for every service the platform lacks.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/cursor_handles.h"
@@ -121,6 +122,11 @@ std::mutex& CaptureLock() {
 
 MessageBoxCapture& Capture() {
     static MessageBoxCapture capture;
+    return capture;
+}
+
+ButtonBoxCapture& ButtonCapture() {
+    static ButtonBoxCapture capture;
     return capture;
 }
 
@@ -497,6 +503,72 @@ bool TakeMessage(MSG* outMessage, bool remove) {
     return false;
 }
 
+// Timers without a window, by id. Each fires on the thread that set it.
+struct WindowlessTimer {
+    std::thread::id thread;
+    std::chrono::milliseconds elapse{0};
+    std::chrono::steady_clock::time_point due;
+    // Breaks ties between timers due at the same moment: the earlier armed goes first.
+    std::uint64_t sequence = 0;
+    TIMERPROC procedure = nullptr;
+};
+
+struct TimerTable {
+    std::mutex lock;
+    std::map<UINT_PTR, WindowlessTimer> timers;
+    UINT_PTR nextId = 1;
+    std::uint64_t nextSequence = 0;
+};
+
+TimerTable& Timers() {
+    static TimerTable table;
+    return table;
+}
+
+// The calling thread's due timer that was armed first, as WM_TIMER; removing it re-arms it.
+bool TakeTimer(MSG* outMessage, bool remove) {
+    TimerTable& table = Timers();
+    const auto now = std::chrono::steady_clock::now();
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto chosen = table.timers.end();
+    for (auto it = table.timers.begin(); it != table.timers.end(); ++it) {
+        const WindowlessTimer& timer = it->second;
+        if (timer.thread != self || timer.due > now)
+            continue;
+        if (chosen == table.timers.end() || timer.due < chosen->second.due ||
+            (timer.due == chosen->second.due && timer.sequence < chosen->second.sequence))
+            chosen = it;
+    }
+    if (chosen == table.timers.end())
+        return false;
+    *outMessage = MSG{nullptr, WM_TIMER, chosen->first, reinterpret_cast<LPARAM>(chosen->second.procedure),
+                      GetTickCount(), POINT{0, 0}};
+    if (remove) {
+        chosen->second.due = now + chosen->second.elapse;
+        chosen->second.sequence = table.nextSequence++;
+    }
+    return true;
+}
+
+// How long the calling thread may wait before its next timer is due, at most the slice.
+std::chrono::milliseconds TimerWait(std::chrono::milliseconds slice) {
+    TimerTable& table = Timers();
+    const auto now = std::chrono::steady_clock::now();
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> guard(table.lock);
+    std::chrono::milliseconds wait = slice;
+    for (const auto& [id, timer] : table.timers) {
+        if (timer.thread != self)
+            continue;
+        if (timer.due <= now)
+            return std::chrono::milliseconds(0);
+        // Rounded up, so the wait never ends just before the timer is due.
+        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(timer.due - now));
+    }
+    return wait;
+}
+
 void DropQueuedMessages(HWND window) {
     MessageQueue& queue = Queue();
     std::lock_guard<std::mutex> guard(queue.lock);
@@ -729,7 +801,8 @@ BOOL PeekMessageW(MSG* outMessage, HWND window, UINT filterMin, UINT filterMax, 
         return FALSE;
     }
     PumpSdl();
-    return TakeMessage(outMessage, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    return TakeMessage(outMessage, remove) || TakeTimer(outMessage, remove) ? TRUE : FALSE;
 }
 
 BOOL GetMessageW(MSG* outMessage, HWND window, UINT filterMin, UINT filterMax) {
@@ -741,16 +814,21 @@ BOOL GetMessageW(MSG* outMessage, HWND window, UINT filterMin, UINT filterMax) {
         PumpSdl();
         if (TakeMessage(outMessage, true))
             return outMessage->message == WM_QUIT ? FALSE : TRUE;
-        // SDL has no wait that also wakes for another thread's post: wait in short slices.
+        if (TakeTimer(outMessage, true))
+            return TRUE;
+        // SDL has no wait that also wakes for another thread's post: wait in short slices,
+        // cut short by the next timer.
+        const std::chrono::milliseconds wait = TimerWait(std::chrono::milliseconds(10));
+        if (wait.count() == 0)
+            continue;
         if (AnyWindow()) {
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, 10))
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())))
                 TranslateEvent(event);
         } else {
             MessageQueue& queue = Queue();
             std::unique_lock<std::mutex> guard(queue.lock);
-            queue.posted.wait_for(guard, std::chrono::milliseconds(10),
-                                  [&queue] { return !queue.messages.empty() || queue.quitPosted; });
+            queue.posted.wait_for(guard, wait, [&queue] { return !queue.messages.empty() || queue.quitPosted; });
         }
     }
 }
@@ -781,9 +859,54 @@ BOOL TranslateMessage(const MSG* message) {
 }
 
 LRESULT DispatchMessageW(const MSG* message) {
+    if (message && !message->hwnd && message->message == WM_TIMER && message->lParam) {
+        // Only a live timer's own procedure is called: a posted WM_TIMER names no code to run.
+        TIMERPROC procedure = nullptr;
+        {
+            TimerTable& table = Timers();
+            std::lock_guard<std::mutex> guard(table.lock);
+            auto found = table.timers.find(message->wParam);
+            if (found != table.timers.end() &&
+                reinterpret_cast<LPARAM>(found->second.procedure) == message->lParam)
+                procedure = found->second.procedure;
+        }
+        if (procedure)
+            procedure(nullptr, WM_TIMER, message->wParam, GetTickCount());
+        return 0;
+    }
     if (!message || !message->hwnd || !IsLive(message->hwnd) || !message->hwnd->procedure)
         return 0;
     return message->hwnd->procedure(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+UINT_PTR SetTimer(HWND window, UINT_PTR, UINT elapse, TIMERPROC procedure) {
+    if (window || !procedure) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    TimerTable& table = Timers();
+    std::lock_guard<std::mutex> guard(table.lock);
+    UINT_PTR id = table.nextId;
+    while (id == 0 || table.timers.count(id))
+        ++id;
+    table.nextId = id + 1;
+    WindowlessTimer& timer = table.timers[id];
+    timer.thread = std::this_thread::get_id();
+    timer.elapse = std::chrono::milliseconds(elapse);
+    timer.due = std::chrono::steady_clock::now() + timer.elapse;
+    timer.sequence = table.nextSequence++;
+    timer.procedure = procedure;
+    return id;
+}
+
+BOOL KillTimer(HWND window, UINT_PTR id) {
+    TimerTable& table = Timers();
+    std::lock_guard<std::mutex> guard(table.lock);
+    if (window || table.timers.erase(id) == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL IsWindow(HWND window) { return IsLive(window) ? TRUE : FALSE; }
@@ -1108,6 +1231,24 @@ void SetScreenSizeOverride(int width, int height) {
 void SetMessageBoxCapture(MessageBoxCapture capture) {
     std::lock_guard<std::mutex> guard(CaptureLock());
     Capture() = std::move(capture);
+}
+
+void SetButtonBoxCapture(ButtonBoxCapture capture) {
+    std::lock_guard<std::mutex> guard(CaptureLock());
+    ButtonCapture() = std::move(capture);
+}
+
+bool AnswerFromButtonBoxCapture(const std::string& text, const std::string& caption,
+                                const std::vector<std::string>& buttons, int defaultButton, int& outAnswer) {
+    ButtonBoxCapture capture;
+    {
+        std::lock_guard<std::mutex> guard(CaptureLock());
+        capture = ButtonCapture();
+    }
+    if (!capture)
+        return false;
+    outAnswer = capture(text, caption, buttons, defaultButton);
+    return true;
 }
 
 HWND SetCapture(HWND window) {

@@ -135,6 +135,7 @@ constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_TIMER = 0x0113;
 
 // WM_SIZE kinds.
 constexpr WPARAM SIZE_RESTORED = 0;
@@ -283,6 +284,16 @@ BOOL GetMessageW(MSG* outMessage, HWND window, UINT filterMin, UINT filterMax);
 // WM_KEYDOWN of Backspace, Tab, Enter or Escape queues its WM_CHAR (8, 9, 13, 27) next.
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageW(const MSG* message);
+
+// Timers without a window only (the window must be null; the id given is ignored). A due
+// timer comes out of PeekMessageW or GetMessageW on the thread that set it, after the posted
+// messages, as WM_TIMER (wParam the id, lParam the procedure), and comes again every elapse
+// until killed; DispatchMessageW calls its procedure. GetMessageW's wait ends when the next
+// of the thread's timers is due. 0 when the procedure is missing.
+using UINT_PTR = std::uintptr_t;
+using TIMERPROC = void (*)(HWND window, UINT message, UINT_PTR id, DWORD time);
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
+BOOL KillTimer(HWND window, UINT_PTR id);
 
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL IsWindow(HWND window);

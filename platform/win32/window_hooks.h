@@ -4,6 +4,7 @@
 // if a device made them. Messages themselves are scripted with PostMessageW and SendMessageW.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win32_input.h"
 
@@ -21,6 +22,12 @@ void SetScreenSizeOverride(int width, int height);
 // else while it is set; an empty function removes it. The capture's answer is returned.
 using MessageBoxCapture = std::function<int(const std::string& text, const std::string& caption, UINT type)>;
 void SetMessageBoxCapture(MessageBoxCapture capture);
+// Message boxes with buttons of their own (the message-box kit) go to this capture while it is
+// set: the text, the caption, the button captions in order and the default button's index.
+// It answers the pressed button's index, or -1 for a box closed without a button.
+using ButtonBoxCapture = std::function<int(const std::string& text, const std::string& caption,
+                                           const std::vector<std::string>& buttons, int defaultButton)>;
+void SetButtonBoxCapture(ButtonBoxCapture capture);
 
 // SM_DIGITIZER reports a ready touch device while set, whatever SDL finds.
 void SetTouchDeviceOverride(bool present);

@@ -1,8 +1,9 @@
 // The demo started and closed with event tracking pointed at a loopback recording server
-// (tracking_server.py) through the copy's velto_game.kyve, the hub handed to the core as the
-// program does. With the endpoint and the project's reporting on, the global profile keeps an
-// installation id of eleven integers and the batches posted at close name the demo's "AppID"
-// and that id; without the endpoint, or with reporting off, no id is made and nothing is posted.
+// (tracking_server.py) through the copy's velto_game.kyve, the hub made by the feature pack's
+// library as in the program. With the endpoint and the project's reporting on, the global
+// profile keeps an installation id of eleven integers and the batches posted at close name the
+// demo's "AppID" and that id; without the endpoint, or with reporting off, no id is made and
+// nothing is posted.
 // Played by clicks, the game's own events reach the server in the session the saved game
 // keeps, and a continued game goes on in that session.
 #include "support/demo_game.h"
@@ -15,7 +16,6 @@
 
 #include "core/feature_pack.h"
 #include "core/kyve_interface.h"
-#include "featurepack/services/feature_pack_impl.h"
 #include "featurepack/tracking/event_tracking_session.h"
 #include "game/diary/diary.h"
 #include "game/inventory/inventory.h"
@@ -36,9 +36,6 @@ constexpr const char* kProbeFragment = "\"event\":\"demoprobe\"";
 
 class DemoEventTrackingTest : public DemoGame {
 protected:
-    // The program hands the hub to the core before the project loads.
-    void RegisterTestClasses() override { GetEngineCore()->SetFeaturePack(CreateFeaturePack(0x3fff)); }
-
     void NameTheEndpoint(const std::string& endpoint) {
         std::string options = ReadFileBytes(dir_.File("velto_game.kyve"));
         const std::size_t end = options.rfind("</OPTIONS>");

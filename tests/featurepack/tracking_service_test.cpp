@@ -267,7 +267,7 @@ private:
     std::int32_t kind_;
 };
 
-TEST(FeaturePackHubTest, TrackingOnlyWithAnEndpointAndEveryOtherServiceEmpty) {
+TEST(FeaturePackHubTest, TrackingOnlyWithAnEndpointTheNewsletterAndEveryOtherServiceEmpty) {
     // A closed port: the hub's tracking exists without sending anything here.
     TrackingTransportSettings quick;
     quick.exitWaitMs = 100;
@@ -279,7 +279,10 @@ TEST(FeaturePackHubTest, TrackingOnlyWithAnEndpointAndEveryOtherServiceEmpty) {
     EXPECT_FALSE(hub->GetAuxiliaryService());
     EXPECT_FALSE(hub->GetRatingService());
     EXPECT_FALSE(hub->GetAdService());
-    EXPECT_FALSE(hub->GetNewsletterService());
+    const auto newsletter = hub->GetNewsletterService();
+    EXPECT_TRUE(newsletter);
+    EXPECT_EQ(hub->GetNewsletterService(), newsletter);
+    EXPECT_FALSE(CreateFeaturePack(0x3fff & ~0x8u, "", quick)->GetNewsletterService());
     EXPECT_FALSE(hub->GetTellAFriendService());
     EXPECT_FALSE(hub->GetSupportService());
     EXPECT_FALSE(hub->GetMoreGamesService());

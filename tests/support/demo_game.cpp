@@ -14,6 +14,7 @@
 #include "core/service_creators.h"
 #include "core/utf8.h"
 #include "engine/engine_core.h"
+#include "featurepack/featurepack_library.h"
 #include "game/dialogs/create_new_profile_dialog.h"
 #include "game/dialogs/profile_dialog.h"
 #include "game/effects/highlight.h"
@@ -140,10 +141,11 @@ bool DemoGame::Start() {
 }
 
 void DemoGame::RegisterObjectLibraries(IKyve* core) {
-    // As the program does: the minigames' library before the game's.
+    // As the program does: the minigames' library, the feature pack's, the game's.
     RegisterMinigameFamilyClasses();
     RegisterGameClasses();
     core->RegisterObjectLibrary(CreateMinigamesLibrary(core));
+    core->RegisterObjectLibrary(NewFeaturePackLibrary(core));
     core->RegisterObjectLibrary(GameObjectsLibrary::Create(core));
 }
 

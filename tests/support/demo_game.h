@@ -49,8 +49,8 @@ protected:
     void Stop();
     // The test's own classes, registered before the types are initialised.
     virtual void RegisterTestClasses() {}
-    // As the program does: the object libraries right after the core, the minigames' and
-    // the game's.
+    // As the program does: the object libraries right after the core, the minigames', the
+    // feature pack's and the game's.
     virtual void RegisterObjectLibraries(IKyve* core);
     // Closes the game as the player does (its saves written), then starts it again on the same
     // data folder, back at the splash.

@@ -27,3 +27,22 @@ TEST(MessageQueueTest, PostsFromOtherThreadsWakeTheWaiter) {
 
 } // namespace
 } // namespace Velto
+
+namespace Velto {
+namespace {
+
+void NotForThisThread(HWND, UINT, UINT_PTR, DWORD) { ADD_FAILURE() << "another thread's timer ran here"; }
+
+TEST(MessageQueueTest, ATimerComesOnlyToTheThreadThatSetIt) {
+    UINT_PTR id = 0;
+    std::thread setter([&id] { id = SetTimer(nullptr, 0, 0, NotForThisThread); });
+    setter.join();
+    ASSERT_NE(id, 0u);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+    EXPECT_TRUE(KillTimer(nullptr, id));
+}
+
+} // namespace
+} // namespace Velto
