@@ -3,8 +3,8 @@
 #include "audio/sound/sound_tree.h"
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/sound_hook.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
@@ -657,10 +657,15 @@ void CCircularLabyrinthMG::BuildEntries(const CCircularLabyrinthBall& ball) {
 
 void CCircularLabyrinthMG::CollectRingObjects() {
     objects_.clear();
-    const std::shared_ptr<CHierarchyObject> self = DynamicCast<CHierarchyObject>(GetSelf());
-    if (const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(self, blockadesField.Get()))
-        for (std::size_t i = 0; i < group->GetCount(); ++i)
-            if (auto object = DynamicCast<CCircularLabyrinthObject>(group->GetItem(i)))
+    const std::shared_ptr<CClassField> field = blockadesField.Get();
+    if (!field)
+        return;
+    // Every step asks: the group's walk is kept while the tree below stays as it was.
+    const CGroupSnapshot group(*this, field->GetName(), CCircularLabyrinthObject::StaticClassInfo().get(),
+                               &ringObjectsCache_);
+    for (CHierarchyObject* member : group.GetMembers())
+        if (member != nullptr)
+            if (auto object = DynamicCast<CCircularLabyrinthObject>(member->GetSelf()))
                 objects_.push_back(std::move(object));
 }
 
