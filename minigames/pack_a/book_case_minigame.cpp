@@ -77,9 +77,11 @@ void CBookBlock::SetPosition(const vec2& position) {
 }
 
 bool CBookBlock::IsInPlace() const {
-    if (IsEmpty())
+    // The cells first: the solved test asks every block every frame, and a book's own
+    // lifetime is the dearer read.
+    if (row == homeRow && column == homeColumn && !IsMoving())
         return true;
-    return row == homeRow && column == homeColumn && !IsMoving();
+    return IsEmpty();
 }
 
 // CBookCaseMinigame
