@@ -127,6 +127,8 @@ void BM_BallDropFall(benchmark::State& state) {
         double theirsSeconds = 0.0;
         long long allocations = 0;
         long long referencePasses = 0;
+        // Listed once: a frame's flights advance in the hierarchy's update, which lists nothing.
+        const auto balls = game->GetBalls();
         for (auto _ : state) {
             game->ResetBoard();
             const long long allocationsBefore = AllocationCount();
@@ -134,7 +136,7 @@ void BM_BallDropFall(benchmark::State& state) {
             game->DropBalls();
             // Completing the last flight of a pass starts the next one.
             while (game->IsBusy())
-                for (const auto& ball : game->GetBalls())
+                for (const auto& ball : balls)
                     ball->StopAnimations();
             oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             allocations += AllocationCount() - allocationsBefore;

@@ -7,6 +7,7 @@
 #include "hierarchy/pass_prefetch.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace Velto {
@@ -274,13 +275,15 @@ void CHierarchyObject2D::CancelFlight() {
         return;
     const std::shared_ptr<CObject2DFlight> flight = flight_;
     flight->Finish();
-    // A flight started by "OnFlightFinished" is kept.
-    if (flight_ == flight)
+    // A flight started by "OnFlightFinished" is kept, also the same flight started again.
+    if (flight_ == flight && !flight->IsRunning())
         flight_.reset();
 }
 
 void CHierarchyObject2D::FireFlightFinished() {
-    FireTrigger("OnFlightFinished");
+    // Made once: the name is too long for a string's own buffer, and every flight ends here.
+    static const std::string kFlightFinished = "OnFlightFinished";
+    FireTrigger(kFlightFinished);
     OnFlightFinishedHook();
 }
 

@@ -4,9 +4,10 @@
 # reference's, the ratio, the allocations, and the goal from bench/goals.txt where one is set,
 # marking what misses. Not part of CI: figures depend on the machine and its load.
 #   VELTO_BENCH_MIN_TIME=<seconds> sets each benchmark's minimum time (0.2 unless set).
+#   VELTO_BENCH_JOBS=<n> sets the build's jobs (every core unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${VELTO_BENCH_JOBS:-$(nproc)}
 if [ ! -f build/release/build.ninja ]; then
   cmake --preset release >/dev/null
 fi

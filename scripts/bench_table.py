@@ -78,7 +78,13 @@ def main(argv):
             our_name, our_value = first(counters, ours)
             if our_value is None:
                 our_name, our_value = run.get("time_unit", "ns"), run.get("real_time")
-            _, reference_value = first(counters, reference)
+            # The reference's figure in our figure's unit: a run may count other things of the
+            # reference too (its passes, its records).
+            reference_value = counters.get("reference_%s" % our_name, counters.get("plain_%s" % our_name))
+            if reference_value is None:
+                _, reference_value = first(counters, lambda name: reference(name) and ours(name.split("_", 1)[1]))
+            if reference_value is None:
+                _, reference_value = first(counters, reference)
             ratio_name, ratio_value = first(counters, ratio)
             _, allocation_value = first(counters, allocations)
             goal = next(((r, a) for pattern, r, a in goals if pattern.search(run["name"])), (None, None))

@@ -96,6 +96,8 @@ void BM_CircularLabyrinthFrame(benchmark::State& state) {
             flat.push_back({ball->currentRing, ball->ballAngle, 0.0f});
         }
         game->OnLoaded();
+        // The first frame sizes the lists and the group's kept walk that later frames reuse.
+        game->Update(0.1f);
         double oursSeconds = 0.0;
         double theirsSeconds = 0.0;
         long long frames = 0;

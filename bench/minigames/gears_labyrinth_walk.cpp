@@ -145,6 +145,8 @@ void BM_GearsLabyrinthWalk(benchmark::State& state) {
             buildTheirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         game->InitMinigame();
+        // The first frame sizes the lists later frames reuse.
+        game->Update(kFrame);
         double oursSeconds = 0.0;
         double theirsSeconds = 0.0;
         long long frames = 0;

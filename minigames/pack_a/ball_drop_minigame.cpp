@@ -251,11 +251,23 @@ void CBDBall::ShiftWithRow(bool left) {
     pendingCell_ = positionInRow_;
     const vec2 from = GetPosition();
     const float w = GetWidth();
-    const vec2 to{from.x + (left ? -w : w), from.y};
-    if (!FlyTo(from, to, kBallDropFlightSeconds, false, CObject2DFlight::kFixedTime)) {
+    Fly({from.x + (left ? -w : w), from.y});
+}
+
+void CBDBall::Fly(const vec2& to) {
+    if (!moveFlight_)
+        moveFlight_ = std::make_shared<CObject2DFlight>();
+    if (!FlyTo(GetPosition(), to, kBallDropFlightSeconds, false, CObject2DFlight::kFixedTime, moveFlight_)) {
         SetPosition(to);
         OnFlightFinishedHook();
     }
+}
+
+void CBDBall::FallTo(std::int32_t row, std::int32_t cell) {
+    pendingRow_ = row;
+    pendingCell_ = cell;
+    const vec2 from = GetPosition();
+    Fly({from.x, from.y + GetHeight() * static_cast<float>(row - currentRow_)});
 }
 
 bool CBDBall::IsInBottomRow(bool& proper) const {
@@ -292,14 +304,7 @@ void CBDBall::TryFall() {
     const std::shared_ptr<CBDBlocksRow> targetRow = minigame->FindRow(target);
     if (!targetRow)
         return;
-    pendingRow_ = target;
-    pendingCell_ = column - targetRow->GetCurrentShift();
-    const vec2 from = GetPosition();
-    const vec2 to{from.x, from.y + GetHeight() * static_cast<float>(target - currentRow_)};
-    if (!FlyTo(from, to, kBallDropFlightSeconds, false, CObject2DFlight::kFixedTime)) {
-        SetPosition(to);
-        OnFlightFinishedHook();
-    }
+    FallTo(target, column - targetRow->GetCurrentShift());
 }
 
 void CBDBall::OnFlightFinishedHook() {
@@ -512,7 +517,10 @@ bool CBallDropMinigame::IsCellFree(std::int32_t rowNumber, std::int32_t column, 
     const std::vector<std::int32_t>& blocks = row->GetBlocks();
     if (i < 0 || i >= static_cast<std::int64_t>(blocks.size()) || blocks[static_cast<std::size_t>(i)] != 0)
         return false;
-    for (const std::shared_ptr<CBDBall>& ball : GetBalls()) {
+    for (const std::weak_ptr<CBDBall>& entry : balls_) {
+        const std::shared_ptr<CBDBall> ball = entry.lock();
+        if (!ball)
+            continue;
         const std::shared_ptr<CBDBlocksRow> ballRow = FindRow(ball->GetCurrentRow());
         if (!ballRow)
             return false;
@@ -527,11 +535,19 @@ bool CBallDropMinigame::IsCellFree(std::int32_t rowNumber, std::int32_t column, 
 bool CBallDropMinigame::IsBusy() const {
     if (dragging_)
         return true;
-    for (const std::shared_ptr<CBDBall>& ball : GetBalls())
-        if (ball->IsFlightActive())
+    // From the ball found flying last: the flights of a pass end one after another, each
+    // asking, and the one found before is mostly still in the air or next to one that is.
+    const std::size_t count = balls_.size();
+    const std::size_t start = busyHint_ < count ? busyHint_ : 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = start + k < count ? start + k : start + k - count;
+        if (const std::shared_ptr<CBDBall> ball = balls_[i].lock(); ball && ball->IsFlightActive()) {
+            busyHint_ = i;
             return true;
-    for (const std::shared_ptr<CBDBlocksRow>& row : GetRows())
-        if (row->IsFlightActive())
+        }
+    }
+    for (const std::weak_ptr<CBDBlocksRow>& entry : rows_)
+        if (const std::shared_ptr<CBDBlocksRow> row = entry.lock(); row && row->IsFlightActive())
             return true;
     return false;
 }
@@ -560,27 +576,130 @@ void CBallDropMinigame::DropBalls() {
     // A finished board stays as it was left, also when a skip placed its balls.
     if (IsFinished() || IsBusy())
         return;
-    for (const std::shared_ptr<CBDBall>& ball : GetBalls())
-        ball->TryFall();
+    // A move that ends at once (no flight) drops again from its hook: that inner call, and a
+    // board the grid cannot hold, walk the balls one by one.
+    if (dropping_ || !BuildFallGrid()) {
+        for (const std::shared_ptr<CBDBall>& ball : GetBalls())
+            ball->TryFall();
+        return;
+    }
+    dropping_ = true;
+    fallBalls_.clear();
+    for (const std::weak_ptr<CBDBall>& entry : balls_)
+        if (std::shared_ptr<CBDBall> ball = entry.lock())
+            fallBalls_.push_back(std::move(ball));
+    bool gridHolds = true;
+    for (const std::shared_ptr<CBDBall>& ball : fallBalls_) {
+        if (!gridHolds) {
+            ball->TryFall();
+            continue;
+        }
+        const std::int32_t target = FallTarget(*ball);
+        if (target < 0)
+            continue;
+        const std::int64_t column =
+            static_cast<std::int64_t>(fallRows_[static_cast<std::size_t>(ball->GetCurrentRow())]->GetCurrentShift()) +
+            ball->GetPositionInRow();
+        ball->FallTo(target, static_cast<std::int32_t>(
+                                 column - fallRows_[static_cast<std::size_t>(target)]->GetCurrentShift()));
+        if (!ball->IsFlightActive())
+            gridHolds = BuildFallGrid();
+    }
+    fallBalls_.clear();
+    fallRows_.clear();
+    dropping_ = false;
+}
+
+bool CBallDropMinigame::BuildFallGrid() {
+    const std::size_t count = rows_.size();
+    fallRows_.clear();
+    fallRows_.resize(count);
+    std::size_t width = 0;
+    for (const std::weak_ptr<CBDBlocksRow>& entry : rows_) {
+        std::shared_ptr<CBDBlocksRow> row = entry.lock();
+        if (!row)
+            continue;
+        const std::int32_t number = row->GetRowNumber();
+        if (number < 0 || static_cast<std::size_t>(number) >= count)
+            return false;
+        // The first row of a number is the one FindRow gives.
+        if (fallRows_[static_cast<std::size_t>(number)])
+            continue;
+        width = std::max(width, row->GetBlocks().size());
+        fallRows_[static_cast<std::size_t>(number)] = std::move(row);
+    }
+    fallWidth_ = width;
+    fallGrid_.assign(count * width, 1);
+    for (std::size_t r = 0; r < count; ++r)
+        if (const std::shared_ptr<CBDBlocksRow>& row = fallRows_[r]) {
+            const std::vector<std::int32_t>& blocks = row->GetBlocks();
+            for (std::size_t i = 0; i < blocks.size(); ++i)
+                if (blocks[i] == 0)
+                    fallGrid_[r * width + i] = 0;
+        }
+    for (const std::weak_ptr<CBDBall>& entry : balls_) {
+        const std::shared_ptr<CBDBall> ball = entry.lock();
+        if (!ball)
+            continue;
+        // A ball off every row leaves no cell free below anyone.
+        const std::int32_t r = ball->GetCurrentRow();
+        if (r < 0 || static_cast<std::size_t>(r) >= count || !fallRows_[static_cast<std::size_t>(r)])
+            return false;
+        const std::int32_t i = ball->GetPositionInRow();
+        if (i >= 0 && static_cast<std::size_t>(i) < width) {
+            std::uint8_t& cell = fallGrid_[static_cast<std::size_t>(r) * width + static_cast<std::size_t>(i)];
+            if (cell == 0)
+                cell = 2;
+        }
+    }
+    return true;
+}
+
+std::int32_t CBallDropMinigame::FallTarget(const CBDBall& ball) const {
+    const auto own = static_cast<std::size_t>(ball.GetCurrentRow());
+    const std::int64_t column =
+        static_cast<std::int64_t>(fallRows_[own]->GetCurrentShift()) + ball.GetPositionInRow();
+    std::size_t last = own;
+    std::size_t stacked = 0;
+    for (std::size_t r = own + 1; r < fallRows_.size(); ++r) {
+        const CBDBlocksRow* row = fallRows_[r].get();
+        const std::int64_t i = row == nullptr ? -1 : column - row->GetCurrentShift();
+        const std::uint8_t cell = i < 0 || i >= static_cast<std::int64_t>(fallWidth_)
+                                      ? 1
+                                      : fallGrid_[r * fallWidth_ + static_cast<std::size_t>(i)];
+        if (cell == 1)
+            break;
+        if (cell == 2)
+            ++stacked;
+        last = r;
+    }
+    const std::size_t target = last - stacked;
+    if (target <= own || !fallRows_[target])
+        return -1;
+    return static_cast<std::int32_t>(target);
 }
 
 void CBallDropMinigame::CheckResult() {
     if (IsBusy())
         return;
-    const std::vector<std::shared_ptr<CBDBall>> balls = GetBalls();
-    if (balls.empty()) {
-        Finish();
-        return;
-    }
+    bool anyBall = false;
     bool allProperDown = true;
     bool improperDown = false;
-    for (const std::shared_ptr<CBDBall>& ball : balls) {
+    for (const std::weak_ptr<CBDBall>& entry : balls_) {
+        const std::shared_ptr<CBDBall> ball = entry.lock();
+        if (!ball)
+            continue;
+        anyBall = true;
         bool proper = true;
         const bool down = ball->IsInBottomRow(proper);
         if (down && !proper)
             improperDown = true;
         if (proper && !down)
             allProperDown = false;
+    }
+    if (!anyBall) {
+        Finish();
+        return;
     }
     if (improperDown) {
         RunEventActions(kNotProperEvent);

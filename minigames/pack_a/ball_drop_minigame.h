@@ -19,6 +19,7 @@
 namespace Velto {
 
 class CBallDropMinigame;
+class CObject2DFlight;
 class IGfxImage2D;
 
 class CBDBlocksRow : public CPanel {
@@ -89,6 +90,8 @@ public:
     void ShiftWithRow(bool left);
     bool IsInBottomRow(bool& proper) const;
     void TryFall();
+    // Flies down to the cell given (its row's own index), as a fall the board worked out.
+    void FallTo(std::int32_t row, std::int32_t cell);
 
     std::shared_ptr<CBallDropMinigame> GetMinigame() const { return minigame_.Lock(); }
     void SetMinigame(const std::shared_ptr<CBallDropMinigame>& minigame) { minigame_ = minigame; }
@@ -120,6 +123,9 @@ private:
     vec2 startPosition_{};
     std::int32_t pendingRow_ = 0;
     std::int32_t pendingCell_ = 0;
+    // Every move of the ball flies with this one flight, started again for each move.
+    std::shared_ptr<CObject2DFlight> moveFlight_;
+    void Fly(const vec2& to);
 };
 
 class CBDControllButton : public CButton {
@@ -197,6 +203,19 @@ private:
     bool dragging_ = false;
     std::vector<std::weak_ptr<CBDBlocksRow>> rows_;
     std::vector<std::weak_ptr<CBDBall>> balls_;
+
+    // The falls of one DropBalls, worked out over a grid of the cells (rows by their numbers,
+    // cells by their index in the row): 0 free, 1 wall or off the row, 2 a ball. Kept between
+    // calls so that a fall allocates nothing once the board's size was seen.
+    bool BuildFallGrid();
+    std::int32_t FallTarget(const CBDBall& ball) const;
+    std::vector<std::shared_ptr<CBDBlocksRow>> fallRows_;
+    std::vector<std::shared_ptr<CBDBall>> fallBalls_;
+    std::vector<std::uint8_t> fallGrid_;
+    std::size_t fallWidth_ = 0;
+    bool dropping_ = false;
+    // Where IsBusy starts looking; one past the list starts at the front.
+    mutable std::size_t busyHint_ = 0;
 };
 
 } // namespace Velto

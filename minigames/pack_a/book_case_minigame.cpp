@@ -77,9 +77,11 @@ void CBookBlock::SetPosition(const vec2& position) {
 }
 
 bool CBookBlock::IsInPlace() const {
-    if (IsEmpty())
+    // The cells first: the solved test asks every block every frame, and a book's own
+    // lifetime is the dearer read.
+    if (row == homeRow && column == homeColumn && !IsMoving())
         return true;
-    return row == homeRow && column == homeColumn && !IsMoving();
+    return IsEmpty();
 }
 
 // CBookCaseMinigame
@@ -210,7 +212,9 @@ std::shared_ptr<CBookBlock> CBookCaseMinigame::FindBlock(const std::shared_ptr<C
     for (std::size_t r = 0; r < grid_.size(); ++r)
         for (std::size_t c = 0; c < grid_[r].size(); ++c) {
             const std::shared_ptr<CBookBlock>& block = grid_[r][c];
-            if (block->IsEmpty())
+            // A cell whose book has another owner is passed over without taking a reference:
+            // the pointed book is looked for every frame.
+            if (block->piece_.owner_before(object) || object.owner_before(block->piece_) || block->IsEmpty())
                 continue;
             const std::shared_ptr<CMinigameObject> piece = block->GetPiece();
             if (piece.get() == object.get()) {

@@ -295,22 +295,29 @@ std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::GetBlock(std::uint32_t colu
 
 std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::GetNeighbour(const std::shared_ptr<CCatchPreyBlock>& block,
                                                                   std::int32_t direction) const {
-    if (!block || direction < 0 || direction > 5)
+    return block ? NeighbourOf(*block, direction) : nullptr;
+}
+
+std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::NeighbourOf(const CCatchPreyBlock& block,
+                                                                 std::int32_t direction) const {
+    if (direction < 0 || direction > 5)
         return nullptr;
     const HexStep& step = kHexSteps[direction];
     const std::int64_t column =
-        static_cast<std::int64_t>(block->column_) + ((block->row_ & 1u) != 0 ? step.oddColumn : step.evenColumn);
-    const std::int64_t row = static_cast<std::int64_t>(block->row_) + step.row;
+        static_cast<std::int64_t>(block.column_) + ((block.row_ & 1u) != 0 ? step.oddColumn : step.evenColumn);
+    const std::int64_t row = static_cast<std::int64_t>(block.row_) + step.row;
     if (column < 0 || row < 0)
         return nullptr;
     return GetBlock(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
 }
 
 bool CCatchPreyMinigame::IsOnBorder(const std::shared_ptr<CCatchPreyBlock>& block) const {
-    if (!block)
-        return false;
-    return block->column_ == 0 || block->row_ == 0 || static_cast<std::uint64_t>(block->column_) + 1 >= boardWidth_ ||
-           static_cast<std::uint64_t>(block->row_) + 1 >= boardHeight_;
+    return block && IsOnBorder(*block);
+}
+
+bool CCatchPreyMinigame::IsOnBorder(const CCatchPreyBlock& block) const {
+    return block.column_ == 0 || block.row_ == 0 || static_cast<std::uint64_t>(block.column_) + 1 >= boardWidth_ ||
+           static_cast<std::uint64_t>(block.row_) + 1 >= boardHeight_;
 }
 
 void CCatchPreyMinigame::SelectBlock(const std::shared_ptr<CCatchPreyBlock>& block) {
@@ -362,29 +369,34 @@ void CCatchPreyMinigame::OnSelectObjectScenarioEnd() {
 std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::FindEscapePath(const std::shared_ptr<CCatchPreyBlock>& prey) {
     if (!prey)
         return nullptr;
-    for (const auto& column : grid_)
-        for (const std::weak_ptr<CCatchPreyBlock>& cell : column)
-            if (const std::shared_ptr<CCatchPreyBlock> block = cell.lock()) {
-                block->visited_ = false;
-                block->from_ = nullptr;
-            }
+    // Only once in four billion searches is every mark cleared.
+    if (++search_ == 0) {
+        for (const auto& column : grid_)
+            for (const std::weak_ptr<CCatchPreyBlock>& cell : column)
+                if (const std::shared_ptr<CCatchPreyBlock> block = cell.lock())
+                    block->visitedIn_ = 0;
+        search_ = 1;
+    }
     queue_.clear();
-    prey->visited_ = true;
+    prey->visitedIn_ = search_;
+    prey->from_ = nullptr;
     queue_.push_back(prey);
     CCatchPreyBlock* goal = nullptr;
     // The goal is taken when it is queued, so the first border block found by queue order
     // and then direction order decides among equally near ones.
     for (std::size_t head = 0; head < queue_.size() && goal == nullptr; ++head) {
-        const std::shared_ptr<CCatchPreyBlock> current = queue_[head];
+        // The queue holds it alive while it grows.
+        CCatchPreyBlock* const current = queue_[head].get();
         for (std::int32_t direction = 0; direction < 6; ++direction) {
-            const std::shared_ptr<CCatchPreyBlock> neighbour = GetNeighbour(current, direction);
-            if (!neighbour || neighbour->blockType_ != CCatchPreyBlock::kFree || neighbour->visited_)
+            std::shared_ptr<CCatchPreyBlock> neighbour = NeighbourOf(*current, direction);
+            if (!neighbour || neighbour->blockType_ != CCatchPreyBlock::kFree || neighbour->visitedIn_ == search_)
                 continue;
-            neighbour->visited_ = true;
-            neighbour->from_ = current.get();
-            queue_.push_back(neighbour);
-            if (IsOnBorder(neighbour)) {
-                goal = neighbour.get();
+            neighbour->visitedIn_ = search_;
+            neighbour->from_ = current;
+            CCatchPreyBlock* const queued = neighbour.get();
+            queue_.push_back(std::move(neighbour));
+            if (IsOnBorder(*queued)) {
+                goal = queued;
                 break;
             }
         }

@@ -54,8 +54,8 @@ private:
     std::uint32_t row_ = 0;
     std::int32_t blockType_ = kFree;
     std::weak_ptr<CCatchPreyMinigame> minigame_;
-    // The search's marks.
-    bool visited_ = false;
+    // The search's marks: visited in the search whose number this holds.
+    std::uint32_t visitedIn_ = 0;
     CCatchPreyBlock* from_ = nullptr;
 };
 
@@ -84,6 +84,8 @@ public:
     std::shared_ptr<CCatchPreyBlock> GetNeighbour(const std::shared_ptr<CCatchPreyBlock>& block,
                                                   std::int32_t direction) const;
     bool IsOnBorder(const std::shared_ptr<CCatchPreyBlock>& block) const;
+    bool IsOnBorder(const CCatchPreyBlock& block) const;
+    std::shared_ptr<CCatchPreyBlock> NeighbourOf(const CCatchPreyBlock& block, std::int32_t direction) const;
     // Indexes the blocks that exist and finds the prey; creates and re-textures nothing.
     void CollectBoard();
     // Deals a new board: missing blocks made, stray ones deleted, random locks, the prey in
@@ -126,6 +128,8 @@ private:
     std::weak_ptr<CCatchPreyBlock> selection_;
     // The search's queue, kept between turns so a turn allocates nothing.
     std::vector<std::shared_ptr<CCatchPreyBlock>> queue_;
+    // Numbers the searches, so that a search need not clear every block's mark first.
+    std::uint32_t search_ = 0;
 };
 
 } // namespace Velto

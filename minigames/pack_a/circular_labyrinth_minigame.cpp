@@ -3,8 +3,8 @@
 #include "audio/sound/sound_tree.h"
 #include "core/engine_core_access.h"
 #include "core/kyve_interface.h"
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_object_collection.h"
 #include "hierarchy/sound_hook.h"
 #include "input/cursor.h"
 #include "input/gesture_event_info.h"
@@ -78,12 +78,14 @@ void StopSound(const std::shared_ptr<ISoundInstance>& sound) {
 }
 
 // A stable ascending merge sort through the second buffer: std::stable_sort would allocate.
-void SortEntries(std::vector<SCircularLabyrinthEntry>& entries, std::vector<SCircularLabyrinthEntry>& buffer) {
+// The entries come in runs of `run` already ascending, which the merges start from.
+void SortEntries(std::vector<SCircularLabyrinthEntry>& entries, std::vector<SCircularLabyrinthEntry>& buffer,
+                 std::size_t run) {
     const std::size_t n = entries.size();
     buffer.resize(n);
     std::vector<SCircularLabyrinthEntry>* from = &entries;
     std::vector<SCircularLabyrinthEntry>* to = &buffer;
-    for (std::size_t width = 1; width < n; width *= 2) {
+    for (std::size_t width = run; width < n; width *= 2) {
         for (std::size_t lo = 0; lo < n; lo += 2 * width) {
             const std::size_t mid = std::min(lo + width, n);
             const std::size_t hi = std::min(lo + 2 * width, n);
@@ -637,30 +639,39 @@ void CCircularLabyrinthMG::BuildEntries(const CCircularLabyrinthBall& ball) {
         SCircularLabyrinthEntry entry;
         entry.width = object->width;
         entry.kind = object->GetKind();
-        if (const auto* link = dynamic_cast<const CCircularLabyrinthLink*>(object.get())) {
-            const bool fromA = link->ringA == ball.currentRing;
-            entry.ownRing = fromA ? link->ringA : link->ringB;
-            entry.otherRing = fromA ? link->ringB : link->ringA;
-        } else if (const auto* blockade = dynamic_cast<const CCircularLabyrinthBlockade*>(object.get())) {
-            entry.ownRing = entry.otherRing = blockade->ringNumber;
-        } else if (const auto* end = dynamic_cast<const CCircularLabyrinthEndPoint*>(object.get())) {
-            entry.ownRing = entry.otherRing = end->ringNumber;
+        // The kind is set by the constructor of each of the three classes alone, so it names
+        // the object's class without a cast that searches (every ball, every step).
+        if (entry.kind == CCircularLabyrinthObject::kKindLink) {
+            const auto& link = static_cast<const CCircularLabyrinthLink&>(*object);
+            const bool fromA = link.ringA == ball.currentRing;
+            entry.ownRing = fromA ? link.ringA : link.ringB;
+            entry.otherRing = fromA ? link.ringB : link.ringA;
+        } else if (entry.kind == CCircularLabyrinthObject::kKindBlockade) {
+            entry.ownRing = entry.otherRing = static_cast<const CCircularLabyrinthBlockade&>(*object).ringNumber;
+        } else if (entry.kind == CCircularLabyrinthObject::kKindEndPoint) {
+            entry.ownRing = entry.otherRing = static_cast<const CCircularLabyrinthEndPoint&>(*object).ringNumber;
         }
         const float base = std::fmod(object->angle, kLabyrinthTwoPi);
+        // Ascending with the shift: each object's copies are one sorted run.
         for (int shift = -2; shift <= 2; ++shift) {
             entry.angle = base + static_cast<float>(shift) * kLabyrinthTwoPi;
             entries_.push_back(entry);
         }
     }
-    SortEntries(entries_, mergeBuffer_);
+    SortEntries(entries_, mergeBuffer_, 5);
 }
 
 void CCircularLabyrinthMG::CollectRingObjects() {
     objects_.clear();
-    const std::shared_ptr<CHierarchyObject> self = DynamicCast<CHierarchyObject>(GetSelf());
-    if (const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(self, blockadesField.Get()))
-        for (std::size_t i = 0; i < group->GetCount(); ++i)
-            if (auto object = DynamicCast<CCircularLabyrinthObject>(group->GetItem(i)))
+    const std::shared_ptr<CClassField> field = blockadesField.Get();
+    if (!field)
+        return;
+    // Every step asks: the group's walk is kept while the tree below stays as it was.
+    const CGroupSnapshot group(*this, field->GetName(), CCircularLabyrinthObject::StaticClassInfo().get(),
+                               &ringObjectsCache_);
+    for (CHierarchyObject* member : group.GetMembers())
+        if (member != nullptr)
+            if (auto object = DynamicCast<CCircularLabyrinthObject>(member->GetSelf()))
                 objects_.push_back(std::move(object));
 }
 

@@ -5,6 +5,7 @@
 // hold a ball that reaches them. Every angle is on the board, 0 up and growing clockwise;
 // the simulation runs in fixed steps of 0.01 s, and the puzzle is solved when every ball
 // lies on an end point.
+#include "hierarchy/group_snapshot.h"
 #include "minigames/framework/base_minigame.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
@@ -228,6 +229,7 @@ private:
     float lastHitTime_ = 0.0f;
     // Reused by every step.
     std::vector<std::shared_ptr<CCircularLabyrinthObject>> objects_;
+    CGroupCacheOf<64> ringObjectsCache_;
     std::vector<SCircularLabyrinthEntry> entries_;
     std::vector<SCircularLabyrinthEntry> mergeBuffer_;
 };

@@ -338,6 +338,11 @@ bool CJigsawMinigame::AreAllPiecesPlaced() const {
     if (held_)
         return false;
     const std::size_t count = realCount_ <= 0 ? 0 : std::min(pieces_.size(), static_cast<std::size_t>(realCount_));
+    // Each piece on its own spot first, a pass over the pieces; only a board where every one
+    // is pays for the scans of who else holds each spot.
+    for (std::size_t i = 0; i < count; ++i)
+        if (!IsPieceInPlace(pieces_[i], true, false))
+            return false;
     for (std::size_t i = 0; i < count; ++i)
         if (!CheckPieceInPlace(pieces_[i], true))
             return false;

@@ -48,14 +48,15 @@ bool HasCell(const Rows& rows, std::size_t row, std::size_t column) {
 
 // CPicrossTile
 
-CPicrossTile::CPicrossTile(const std::shared_ptr<CMinigameObject>& object, bool reset) : CBaseMinigameElement(object) {
+CPicrossTile::CPicrossTile(const std::shared_ptr<CMinigameObject>& object, bool reset)
+    : CBaseMinigameElement(object), tileObject_(object) {
     if (reset) {
         WriteState(0, false);
         WriteState(1, false);
     }
 }
 
-std::shared_ptr<CMinigameObject> CPicrossTile::GetTileObject() const { return DynamicCast<CMinigameObject>(GetObject()); }
+std::shared_ptr<CMinigameObject> CPicrossTile::GetTileObject() const { return tileObject_.lock(); }
 
 bool CPicrossTile::ReadState(std::int32_t index) const {
     bool state = false;

@@ -51,6 +51,9 @@ private:
 
     bool solution_ = true;
     std::weak_ptr<CScenario> running_;
+    // The element's object as the class it was given as: the solved test reads every tile
+    // every frame.
+    std::weak_ptr<CMinigameObject> tileObject_;
 };
 
 class CPicrossMinigame : public CBaseMinigame {

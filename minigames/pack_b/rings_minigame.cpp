@@ -17,7 +17,9 @@
 #include "widgets/widget.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace Velto {
@@ -340,6 +342,74 @@ bool CRingsMinigame::IsCoveringSelection(const std::vector<std::size_t>& chosen)
     return std::all_of(marks_.begin(), marks_.end(), [](char mark) { return mark != 0; });
 }
 
+namespace {
+
+// The first selection, fewest rings first and then in index order, whose rings and partners
+// cover every ring once: a depth-first walk in that order, giving up a branch as soon as it
+// overlaps, as soon as a ring left uncovered is held by no ring still to come, and as soon
+// as the rings still to pick cannot cover what is left.
+class CRingCoverSearch {
+public:
+    CRingCoverSearch(std::size_t n, const std::vector<SRingPartner>& partners) : n_(n), masks_(n), lastCover_(n, -1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint64_t mask = std::uint64_t{1} << i;
+            bool repeats = false;
+            for (const SRingPartner& partner : partners) {
+                if (static_cast<std::size_t>(partner.ring) != i)
+                    continue;
+                const auto other = static_cast<std::size_t>(partner.partner);
+                repeats = repeats || other >= n || (mask >> other & 1) != 0;
+                if (repeats)
+                    break;
+                mask |= std::uint64_t{1} << other;
+            }
+            // A ring whose own cover holds a ring twice is in no selection.
+            masks_[i] = repeats ? 0 : mask;
+            for (std::size_t b = 0; b < n && !repeats; ++b)
+                if ((mask >> b & 1) != 0)
+                    lastCover_[b] = static_cast<std::int64_t>(i);
+            widest_ = std::max(widest_, std::popcount(masks_[i]));
+        }
+        all_ = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    }
+
+    bool Find(std::size_t k, std::vector<std::size_t>& chosen) {
+        k_ = k;
+        chosen.resize(k);
+        return Walk(0, 0, 0, chosen);
+    }
+
+private:
+    bool Walk(std::size_t depth, std::size_t from, std::uint64_t covered, std::vector<std::size_t>& chosen) const {
+        if (depth == k_)
+            return covered == all_;
+        const std::size_t left = k_ - depth;
+        if (static_cast<std::size_t>(std::popcount(covered)) + left * static_cast<std::size_t>(widest_) < n_)
+            return false;
+        for (std::size_t b = 0; b < n_; ++b)
+            if ((covered >> b & 1) == 0 && lastCover_[b] < static_cast<std::int64_t>(from))
+                return false;
+        for (std::size_t i = from; i + left <= n_; ++i) {
+            if (masks_[i] == 0 || (masks_[i] & covered) != 0)
+                continue;
+            chosen[depth] = i;
+            if (Walk(depth + 1, i + 1, covered | masks_[i], chosen))
+                return true;
+        }
+        return false;
+    }
+
+    std::size_t n_;
+    std::vector<std::uint64_t> masks_;
+    // The last ring whose cover holds each ring, -1 for none.
+    std::vector<std::int64_t> lastCover_;
+    std::uint64_t all_ = 0;
+    int widest_ = 0;
+    std::size_t k_ = 0;
+};
+
+} // namespace
+
 void CRingsMinigame::Reshuffle() {
     if (currentReshuffle_ > 0.0f)
         return;
@@ -348,15 +418,28 @@ void CRingsMinigame::Reshuffle() {
     if (n <= 2)
         return;
     std::vector<std::size_t> chosen;
+    const auto spin = [&] {
+        for (const std::size_t index : chosen)
+            spins_.emplace_back(index, RandomUnitFloat() * 3.0f * kPackPi + kPackPi);
+        currentReshuffle_ = reshuffleTime_;
+    };
+    if (n <= 64) {
+        CRingCoverSearch search(n, partners_);
+        for (std::size_t k = 2; k < n; ++k)
+            if (search.Find(k, chosen)) {
+                spin();
+                return;
+            }
+        return;
+    }
+    // Past one word of rings: every combination in turn.
     for (std::size_t k = 2; k < n; ++k) {
         chosen.resize(k);
         for (std::size_t i = 0; i < k; ++i)
             chosen[i] = i;
         while (true) {
             if (IsCoveringSelection(chosen)) {
-                for (const std::size_t index : chosen)
-                    spins_.emplace_back(index, RandomUnitFloat() * 3.0f * kPackPi + kPackPi);
-                currentReshuffle_ = reshuffleTime_;
+                spin();
                 return;
             }
             // The next combination in lexicographic order.

@@ -500,8 +500,17 @@ bool CSwitchableMosaicMinigame::CheckRequiredPositions() {
     if (required_.empty())
         return false;
     bool result = true;
+    // Asked every frame: each required cell is a look-up in a table of the cells, not a walk.
+    const bool indexed = IndexBoardCells();
+    const std::int32_t cellRows =
+        cellColumns_ > 0 ? static_cast<std::int32_t>(cellPieces_.size()) / cellColumns_ : 0;
     for (const SMosaicRequired& entry : required_) {
-        const Piece piece = FindPieceByGrid(entry.x, entry.y);
+        Piece piece;
+        if (!indexed || entry.x < 0 || entry.y < 0)
+            piece = FindPieceByGrid(entry.x, entry.y);
+        else if (entry.x < cellColumns_ && entry.y < cellRows)
+            if (const std::int32_t at = cellPieces_[static_cast<std::size_t>(entry.y * cellColumns_ + entry.x)]; at >= 0)
+                piece = board_[static_cast<std::size_t>(at)];
         if (!piece) {
             result = false;
             continue;
@@ -511,6 +520,33 @@ bool CSwitchableMosaicMinigame::CheckRequiredPositions() {
         result = result && piece->GetType() == entry.type;
     }
     return result;
+}
+
+bool CSwitchableMosaicMinigame::IndexBoardCells() {
+    std::int64_t columns = 0;
+    std::int64_t rows = 0;
+    for (const Piece& piece : board_) {
+        if (piece->GetGridX() < 0 || piece->GetGridY() < 0)
+            continue;
+        columns = std::max<std::int64_t>(columns, std::int64_t{piece->GetGridX()} + 1);
+        rows = std::max<std::int64_t>(rows, std::int64_t{piece->GetGridY()} + 1);
+    }
+    // Cells stored far out would make a table mostly empty: those boards walk the pieces.
+    const auto limit = static_cast<std::int64_t>(4 * board_.size() + 64);
+    if (columns > limit || rows > limit || columns * rows > limit)
+        return false;
+    const auto cells = static_cast<std::size_t>(columns * rows);
+    cellColumns_ = static_cast<std::int32_t>(columns);
+    cellPieces_.assign(cells, -1);
+    for (std::size_t i = 0; i < board_.size(); ++i) {
+        const CMosaicMGPiece& piece = *board_[i];
+        if (piece.GetGridX() < 0 || piece.GetGridY() < 0)
+            continue;
+        std::int32_t& slot = cellPieces_[static_cast<std::size_t>(piece.GetGridY() * columns + piece.GetGridX())];
+        if (slot < 0)
+            slot = static_cast<std::int32_t>(i);
+    }
+    return true;
 }
 
 bool CSwitchableMosaicMinigame::CheckOneType() const {

@@ -217,6 +217,11 @@ private:
     // Its own finished mark: not stored (the framework's "Finished" is), cleared on load.
     bool markedFinished_ = false;
     std::vector<Piece> board_;
+    // The first board piece on each cell, by index into board_ (-1 for none), made afresh by
+    // each required test; empty when the cells spread too far for a table.
+    std::vector<std::int32_t> cellPieces_;
+    std::int32_t cellColumns_ = 0;
+    bool IndexBoardCells();
     std::vector<Piece> ghosts_;
     std::vector<SMosaicRequired> required_;
     std::vector<std::int32_t> initialTypes_;

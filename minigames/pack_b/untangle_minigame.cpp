@@ -198,21 +198,44 @@ void CUntangleMinigame::BuildBoard() {
 }
 
 void CUntangleMinigame::UpdateCrossings() {
-    for (const std::shared_ptr<CUntangledThread>& thread : threads_)
-        thread->SetCrossing(false);
     const std::size_t count = threads_.size();
+    threadEnds_.resize(count);
+    // Held while the pairs compare their raw pointers.
+    std::vector<std::shared_ptr<CHierarchyObject2D>>& held = heldEnds_;
+    held.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        CUntangledThread& thread = *threads_[i];
+        thread.SetCrossing(false);
+        SThreadEnds& ends = threadEnds_[i];
+        std::shared_ptr<CHierarchyObject2D> a = thread.GetKnotA();
+        std::shared_ptr<CHierarchyObject2D> b = thread.GetKnotB();
+        ends = {};
+        if (!a || !b)
+            continue;
+        ends = {a.get(), b.get(), a->GetPositionAbsolute(), b->GetPositionAbsolute()};
+        held.push_back(std::move(a));
+        held.push_back(std::move(b));
+    }
+    const auto cross = [this](std::size_t i, std::size_t j) {
+        const SThreadEnds& p = threadEnds_[i];
+        const SThreadEnds& q = threadEnds_[j];
+        if (p.a == nullptr || q.a == nullptr || p.a == q.a || p.a == q.b || p.b == q.a || p.b == q.b)
+            return false;
+        return UntangleSegmentsCross(p.from, p.to, q.from, q.to);
+    };
     for (std::size_t i = 0; i < count; ++i) {
         CUntangledThread& first = *threads_[i];
         for (std::size_t j = i + 1; j < count; ++j) {
             CUntangledThread& second = *threads_[j];
             if (first.IsCrossing() && second.IsCrossing())
                 continue;
-            if (first.Intersects(second)) {
+            if (cross(i, j)) {
                 first.SetCrossing(true);
                 second.SetCrossing(true);
             }
         }
     }
+    held.clear();
 }
 
 bool CUntangleMinigame::IsSolved() const {

@@ -113,6 +113,16 @@ private:
 
     std::vector<std::shared_ptr<CUntangledThread>> threads_;
     std::vector<std::shared_ptr<CUntangledKnot>> knots_;
+    // Each thread's ends, resolved once a crossing test rather than once a pair; kept between
+    // tests so that a test allocates nothing. A null end: the thread crosses nothing.
+    struct SThreadEnds {
+        const CHierarchyObject2D* a = nullptr;
+        const CHierarchyObject2D* b = nullptr;
+        vec2 from{};
+        vec2 to{};
+    };
+    std::vector<SThreadEnds> threadEnds_;
+    std::vector<std::shared_ptr<CHierarchyObject2D>> heldEnds_;
     bool solving_ = false;
     float solveProgress_ = 0.0f;
     std::string grabSound_;

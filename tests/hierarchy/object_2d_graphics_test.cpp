@@ -450,6 +450,21 @@ TEST_F(Object2DGraphicsTest, AFlightStartedWhenOneFinishesIsKept) {
     legs = 0;
     object->CancelFlight();
     EXPECT_TRUE(object->IsFlightActive()) << "cancelling keeps the flight its finish started";
+
+    // One flight object flown again from its own finish, as an object that keeps its flight does.
+    const auto kept = std::make_shared<CObject2DFlight>();
+    object->onFinished = [&legs, &kept](CLoggingGfx2D& self) {
+        if (++legs == 1)
+            self.FlyTo(self.GetPosition(), {0, 0}, 1.0f, false, 0, kept);
+    };
+    ASSERT_TRUE(object->FlyTo({0, 0}, {40, 0}, 1.0f, false, 0, kept));
+    legs = 0;
+    object->StopAnimations();
+    EXPECT_EQ(legs, 1);
+    ASSERT_TRUE(object->IsFlightActive()) << "the same flight started again is kept";
+    EXPECT_EQ(object->GetFlight(), kept);
+    hierarchy->Update(0.5f);
+    EXPECT_TRUE(At(object->GetPosition(), {20, 0}));
 }
 
 } // namespace

@@ -19,10 +19,12 @@
 #include "scene/group.h"
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -443,6 +445,79 @@ TEST_F(BallDropTest, TwoBallsInOneColumnSettleStackedInOnePass) {
     EXPECT_EQ(CellOf(Ball(1)), "3,0");
     EXPECT_EQ(Ball(0)->GetPosition().y, 80.0f);
     EXPECT_EQ(Ball(1)->GetPosition().y, 120.0f);
+}
+
+// Boards drawn at random with every row shifted, settled through frames, against every ball
+// dropped one cell at a time in a plain grid of the columns until none moves. A bottom row of
+// walls keeps each board from finishing.
+TEST_F(BallDropTest, ShiftedRowsSettleAsBallsDroppedCellByCell) {
+    constexpr int kRowsDrawn = 6;
+    constexpr int kCells = 6;
+    std::mt19937 draw(273);
+    game->Activate();
+    for (int board = 0; board < 16; ++board) {
+        std::vector<std::string> rows;
+        std::string text;
+        for (int r = 0; r < kRowsDrawn; ++r) {
+            std::string row;
+            for (int c = 0; c < kCells; ++c) {
+                const unsigned roll = draw() % 10;
+                row += roll < 3 ? '#' : roll < 6 ? '@' : '_';
+            }
+            rows.push_back(row);
+            text += row + "\n";
+        }
+        rows.push_back(std::string(kCells, '#'));
+        text += rows.back();
+        Describe(text);
+        std::vector<int> shifts;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            shifts.push_back(static_cast<int>(draw() % 5) - 2);
+            Row(static_cast<int>(r))->SetCurrentShift(shifts.back());
+        }
+        game->CollectBoard();
+        Settle();
+        ASSERT_FALSE(game->IsBusy()) << "board " << board;
+
+        // The plain grid: columns from -2 to kCells + 1, a cell free where its row has an
+        // empty cell there.
+        constexpr int kLeft = -2;
+        constexpr int kWidth = kCells + 4;
+        const auto rowCount = static_cast<int>(rows.size());
+        const auto free = [&](int r, int column) {
+            const int i = column - shifts[static_cast<std::size_t>(r)];
+            return i >= 0 && i < kCells && rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)] != '#';
+        };
+        std::vector<std::vector<bool>> ball(static_cast<std::size_t>(rowCount), std::vector<bool>(kWidth, false));
+        for (int r = 0; r < rowCount; ++r)
+            for (int i = 0; i < kCells; ++i)
+                if (rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)] == '@')
+                    ball[static_cast<std::size_t>(r)][static_cast<std::size_t>(i + shifts[static_cast<std::size_t>(r)] - kLeft)] = true;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (int r = rowCount - 2; r >= 0; --r)
+                for (int x = 0; x < kWidth; ++x)
+                    if (ball[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)] && free(r + 1, x + kLeft) &&
+                        !ball[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(x)]) {
+                        ball[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)] = false;
+                        ball[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(x)] = true;
+                        moved = true;
+                    }
+        }
+        std::vector<std::string> expected;
+        for (int r = 0; r < rowCount; ++r)
+            for (int x = 0; x < kWidth; ++x)
+                if (ball[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)])
+                    expected.push_back(std::to_string(r) + "," + std::to_string(x + kLeft));
+        std::vector<std::string> settled;
+        for (const auto& each : game->GetBalls())
+            settled.push_back(std::to_string(each->GetCurrentRow()) + "," +
+                              std::to_string(each->GetPositionInRow() + shifts[static_cast<std::size_t>(each->GetCurrentRow())]));
+        std::sort(expected.begin(), expected.end());
+        std::sort(settled.begin(), settled.end());
+        EXPECT_EQ(settled, expected) << "board " << board << ": " << text;
+    }
+    EXPECT_FALSE(game->IsFinished());
 }
 
 TEST_F(BallDropTest, AnImproperBallInTheBottomRowFiresAfterEveryPassAndBlocksTheFinish) {

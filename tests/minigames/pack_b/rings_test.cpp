@@ -17,7 +17,11 @@
 #include "support/test_support.h"
 #include "widgets/widget.h"
 
+#include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
+#include <random>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -457,6 +461,72 @@ TEST_F(RingsTest, AReshuffleWithoutACoveringSetOrWithTwoRingsDoesNothing) {
     two->Reshuffle();
     EXPECT_TRUE(two->GetReshuffleSpins().empty());
     EXPECT_EQ(two->GetCurrentReshuffle(), 0.0f);
+}
+
+// The rings a reshuffle spins: of every set of 2 to n - 1 rings whose own cover (the ring and
+// each of its partner entries) holds every ring exactly once, the smallest, then the first in
+// index order; empty for none. Worked out from the sets as bit masks, every one of them.
+std::vector<std::size_t> FirstCoveringSet(std::size_t n, const std::vector<SRingPartner>& partners) {
+    std::vector<std::size_t> best;
+    for (std::uint32_t set = 1; set < (1u << n); ++set) {
+        const auto size = static_cast<std::size_t>(std::popcount(set));
+        if (size < 2 || size >= n || (!best.empty() && size > best.size()))
+            continue;
+        std::vector<int> held(n, 0);
+        std::vector<std::size_t> rings;
+        for (std::size_t i = 0; i < n; ++i)
+            if ((set >> i & 1) != 0) {
+                rings.push_back(i);
+                ++held[i];
+                for (const SRingPartner& p : partners)
+                    if (static_cast<std::size_t>(p.ring) == i)
+                        ++held[static_cast<std::size_t>(p.partner)];
+            }
+        if (std::all_of(held.begin(), held.end(), [](int count) { return count == 1; }) &&
+            (best.empty() || size < best.size() || rings < best))
+            best = rings;
+    }
+    return best;
+}
+
+TEST_F(RingsTest, AReshuffleSpinsTheSmallestFirstSetOfRingsThatCoversEveryRingOnce) {
+    std::mt19937 draw(273);
+    int covered = 0;
+    for (int board = 0; board < 80; ++board) {
+        const int n = 3 + board % 9;
+        std::string text;
+        const auto entry = [&](int ring, int partner) {
+            text += (text.empty() ? "" : "\\n") + std::to_string(ring) + ";" + std::to_string(partner) + ";1";
+        };
+        // Half the boards hold a cover by making: runs of rings led by their first ring.
+        if (board % 2 == 0)
+            for (int lead = 1; lead <= n;) {
+                const int run = 1 + static_cast<int>(draw() % 3);
+                for (int other = lead + 1; other < lead + run && other <= n; ++other)
+                    entry(lead, other);
+                lead += run;
+            }
+        for (int extra = static_cast<int>(draw() % 4); extra > 0; --extra) {
+            const int ring = 1 + static_cast<int>(draw() % static_cast<unsigned>(n));
+            const int partner = 1 + static_cast<int>(draw() % static_cast<unsigned>(n));
+            if (ring != partner)
+                entry(ring, partner);
+        }
+        auto rings = Make<CRingsMinigame>("Board" + std::to_string(board));
+        for (int i = 0; i < n; ++i)
+            Make<CMinigameObject>("R" + std::to_string(i), rings)->SetWidth(10.0f * static_cast<float>(n - i));
+        Set(rings, "Partners description", text);
+        Set(rings, "FirstTimeInitialized", "0");
+        rings->Activate();
+        rings->Reshuffle();
+        const std::vector<std::size_t> expected = FirstCoveringSet(static_cast<std::size_t>(n), rings->GetPartners());
+        std::vector<std::size_t> spun;
+        for (const auto& spin : rings->GetReshuffleSpins())
+            spun.push_back(spin.first);
+        EXPECT_EQ(spun, expected) << "board " << board << ": " << text;
+        covered += expected.empty() ? 0 : 1;
+    }
+    EXPECT_GT(covered, 20) << "too few boards with a cover to show the search";
 }
 
 } // namespace
