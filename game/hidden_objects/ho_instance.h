@@ -148,6 +148,9 @@ public:
     bool IsHoMinigameRunning() const;
     bool StartHoMinigame();
     void StartHoMinigameFromScript() { StartHoMinigame(); }
+    // For a scene whose game shows the minigame loaded into it, from a script: starts it, or
+    // plays a paused one on.
+    void ShowMinigameFromScript() { SetMinigameRunning(true); }
     bool PauseHoMinigame();
     bool ResumeHoMinigame();
 
