@@ -2407,6 +2407,17 @@ mj_face north "$letters" 'N' '#27408B'
 mj_face east "$letters" 'E' '#27408B'
 mj_face south "$letters" 'S' '#27408B'
 mj_face west "$letters" 'W' '#27408B'
+# The flowers, whose pairs find the hidden-object game's items, and the three items.
+mj_face flower "$glyphs" '✿' '#8E3FA8'
+png -size 56x40 xc:none -fill '#B5283A' -stroke '#5C1A22' -strokewidth 2 -draw 'path "M 28,38 L 4,18 A 28,28 0 0,1 52,18 Z"' \
+  -stroke '#F4EBD0' -strokewidth 1 -draw 'line 28,38 14,8' -draw 'line 28,38 28,4' -draw 'line 28,38 42,8' \
+  mj_item_fan.png
+png -size 40x40 xc:none -fill '#E8F0F2' -stroke '#2F6F8F' -strokewidth 2 -draw 'roundrectangle 6,8 30,36 6,6' \
+  -fill none -draw 'ellipse 32,20 6,7 -90,90' -stroke none -fill '#2F6F8F' -draw 'rectangle 10,16 26,19' \
+  mj_item_cup.png
+png -size 40x40 xc:none -fill '#D9A72B' -stroke '#6B4E16' -strokewidth 2 -draw 'path "M 8,32 Q 8,8 20,6 Q 32,8 32,32 Z"' \
+  -fill '#6B4E16' -stroke none -draw 'circle 20,35 20,31' \
+  mj_item_bell.png
 # The Extras tile: three tiles stacked on the cloth.
 png -size 96x72 xc:'#1F4D3A' -fill '#7A6A4F' -draw 'roundrectangle 14,14 44,58 4,4' -draw 'roundrectangle 50,14 80,58 4,4' \
   -fill '#F4EBD0' -draw 'roundrectangle 15,15 42,56 4,4' -draw 'roundrectangle 51,15 78,56 4,4' \

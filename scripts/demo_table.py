@@ -77,7 +77,16 @@ def tiles(source):
             if node is not None:
                 scene = os.path.join(game, "scenes", "puzzles", properties(node).get("Filename", ""))
                 if os.path.isfile(scene):
-                    for o in ET.parse(scene).getroot().iter("OBJECT"):
+                    objects = list(ET.parse(scene).getroot().iter("OBJECT"))
+                    # A hidden-object game loads its board from the node its "Minigame
+                    # hierarchy" names.
+                    for o in list(objects):
+                        board = nodes.get(properties(o).get("Minigame hierarchy", ""))
+                        path = os.path.join(game, "scenes", "puzzles", properties(board).get("Filename", "")) \
+                            if board is not None else ""
+                        if os.path.isfile(path):
+                            objects += list(ET.parse(path).getroot().iter("OBJECT"))
+                    for o in objects:
                         if o.get("CLASSNAME") in classes:
                             family = classes[o.get("CLASSNAME")]
                             break

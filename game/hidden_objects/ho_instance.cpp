@@ -144,6 +144,7 @@ bool CHOInstance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classIn
     // A scene's buttons that leave the minigame for the scene and go back to it.
     ok = classInfo->AddFunction(MakeFunctionDef("PauseHoMinigame", &C::PauseHoMinigameFromScript)) && ok;
     ok = classInfo->AddFunction(MakeFunctionDef("ResumeHoMinigame", &C::ResumeHoMinigameFromScript)) && ok;
+    ok = classInfo->AddFunction(MakeFunctionDef("ShowMinigame", &C::ShowMinigameFromScript)) && ok;
     for (const char* trigger :
          {"OnMinigameLoaded", "On HO Instance Started", "On HO Instance Finished", "On HO Instance Paused", "OnWin"})
         classInfo->AddTrigger(CreateVoidTriggerDef(trigger));
@@ -288,6 +289,14 @@ bool CHOInstance::IsInCurrentContent() const {
 }
 
 std::shared_ptr<CHOInventory> CHOInstance::GetHOInventoryFor() const {
+    // A content loads all its scenes at once, and several may be hidden-object scenes: the
+    // first inventory of the kind would be another scene's, and this game could never start.
+    // Its own scene's inventory of the kind comes first.
+    if (const CHierarchy* own = GetOwningHierarchy(); own != nullptr)
+        for (const std::shared_ptr<CHOInventory>& inventory : CHOInventory::GetLoadedInventories())
+            if (inventory->GetOwningHierarchy() == own && inventory->IsMiniInventory() == miniInstance_ &&
+                inventory->IsFrogInventory() == frogInstance_)
+                return inventory;
     return CHOInventory::FindHOInventory(miniInstance_, frogInstance_);
 }
 

@@ -150,6 +150,9 @@ public:
     void StartHoMinigameFromScript() { StartHoMinigame(); }
     void PauseHoMinigameFromScript() { PauseHoMinigame(); }
     void ResumeHoMinigameFromScript() { ResumeHoMinigame(); }
+    // For a scene whose game shows the minigame loaded into it, from a script: starts it, or
+    // plays a paused one on.
+    void ShowMinigameFromScript() { SetMinigameRunning(true); }
     bool PauseHoMinigame();
     bool ResumeHoMinigame();
 

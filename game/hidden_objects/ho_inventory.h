@@ -136,6 +136,8 @@ public:
     std::shared_ptr<CHierarchyObject> GetCurrentInstance() override;
     std::int32_t GetRemainingItemCount() override;
     std::shared_ptr<CHierarchyObject> FindRandomItem() override;
+    // A minigame played inside the game ends it once its own win has played.
+    void FinishInstanceAnimated() override { FinishInstance(false); }
     std::shared_ptr<CHOInstance> GetCurrentHOInstance() const { return current_.lock(); }
 
 private:

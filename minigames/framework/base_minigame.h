@@ -78,6 +78,9 @@ public:
     bool MayFinish() const override { return IsHalted(); }
     void OnHOWin() override { BeginWin(); }
     void OnHOSuspend() override { Pause(); }
+    // The instance hides (true) or shows (false) its scene's visuals over the minigame: the
+    // minigame pauses while the scene shows and plays on when it goes.
+    void SetHOVisuals(bool hidden) override { SetPaused(hidden); }
     bool IsHOMinigame() const override;
     virtual void CancelCursorObject();
     virtual void DisableEventReports();

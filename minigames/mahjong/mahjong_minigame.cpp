@@ -877,7 +877,9 @@ void CMahjongMinigame::RefreshBoard() {
         for (std::int32_t column = 0; column < columns_; ++column)
             for (std::int32_t row = 0; row < rows_; ++row)
                 if (const PiecePtr piece = PieceAt(layer, column, row))
-                    if (!piece->IsVisible() || piece->GetColor().a == 0.0f)
+                    // The piece's own flag: a board hidden while paused (and saved so) still
+                    // holds every piece not taken.
+                    if (!piece->IsVisibleLocal() || piece->GetColor().a == 0.0f)
                         grid_[CellIndex(layer, column, row)].reset();
     for (const PiecePtr& piece : GridPieces())
         if (!piece->IsCollected())

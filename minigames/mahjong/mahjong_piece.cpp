@@ -340,6 +340,13 @@ void CMahjongPiece::UpdateGfxObjects() {
 
 void CMahjongPiece::OnLoaded() {
     CPanel::OnLoaded();
+    // Taken before the game was saved (faded out, or flown to its item and clear): the looks
+    // would make it opaque again and the board would count it as standing.
+    if (GetColor().a == 0.0f) {
+        animationState_ = kCollected;
+        SetNoInput(true);
+        return;
+    }
     ShowUnselected();
     ShowNormal();
     RefreshTint();

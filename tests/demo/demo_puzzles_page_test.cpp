@@ -4,11 +4,11 @@
 // played too): each opens the board its own scene file names (the minigame object of that
 // file, by class and GUID, and a pixel of the board's backdrop picture where the frame shows
 // it), is solved by input where the case knows how (the colour jugs by drags from the vessels'
-// bodies) or else skipped by the HUD's skip button (a board inside a hidden-object scene is
-// only seen started: its scene's game skips and solves it), and the arrow leads back to the
-// page. Then the main menu shows (its background picture's
-// pixels, not black), the game restarts on that profile, and every tile still opens its own
-// board, shown solved.
+// bodies) or else skipped by the HUD's skip button (a board inside a hidden-object scene, or
+// loaded into it by its game, is only seen started: its scene's game skips and solves it), and
+// the arrow leads back to the page. Then the main menu shows (its background picture's pixels,
+// not black), the game restarts on that profile, and every tile still opens its own board,
+// shown solved.
 #include "support/puzzle_game.h"
 
 #include <algorithm>
@@ -54,9 +54,6 @@ constexpr int kEdgeMatchesNeeded = 3;
 // play test), and the symbols' check-conditions board is solved on a skip only by skip actions
 // of its own, which it has none of.
 constexpr const char* kSkipLeavesInPlay[] = {"PZ_Telescope", "PZ_Symbols"};
-// Boards that are dealt but not played yet: they open on their own board and are left (the
-// mahjong, off the pages until its hidden-object host loads it as it starts).
-constexpr const char* kNotPlayedYet[] = {"PZ_Mahjong"};
 // With the puzzles' own seed the switch triangles' six shuffling switches, drawn after the
 // boards before it, undo each other and the board opens solved; with this one no board does.
 constexpr unsigned kOneProfileSeed = 231;
@@ -157,6 +154,66 @@ protected:
     Board BoardOf(const Tile& tile) {
         Board board;
         const std::string text = ReadFileBytes(dir_.File("Game/scenes/puzzles/" + tile.file));
+        ScanBoard(text, "", board);
+        if (!board.minigameClass.empty())
+            return board;
+        // A board the scene's hidden-object game loads into its target node as it starts: the
+        // minigame of the file its "Minigame hierarchy" node names, under the target node.
+        const std::string hierarchyGuid = PropertyText(text, "Minigame hierarchy");
+        const std::string targetGuid = PropertyText(text, "Minigame target node");
+        const auto node = DynamicCast<CProject_Hierarchy>(
+            project_->GetOwningHierarchy()->FindObjectByGuid(ParseGuid(hierarchyGuid)));
+        const std::string targetPath = PathOfGuid(text, targetGuid);
+        if (!node || targetPath.empty())
+            return board;
+        ScanBoard(ReadFileBytes(dir_.File("Game/scenes/puzzles/" + node->GetHierarchyFileName())), targetPath, board);
+        board.hiddenObject = !board.minigameClass.empty();
+        return board;
+    }
+    // The text of the file's first property of that name.
+    static std::string PropertyText(const std::string& text, const std::string& name) {
+        const std::string key = "<PROPERTY NAME=\"" + name + "\">";
+        const std::size_t at = text.find(key);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t from = at + key.size();
+        return text.substr(from, text.find('<', from) - from);
+    }
+    // The path below the root of the file's object of that GUID.
+    static std::string PathOfGuid(const std::string& text, const std::string& guid) {
+        std::string found;
+        WalkObjects(text, [&](std::size_t open, const std::vector<std::string>& objects) {
+            if (!found.empty() || Attribute(text, open, "GUID") != guid)
+                return;
+            for (std::size_t level = 1; level < objects.size(); ++level)
+                found += (level > 1 ? "." : "") + objects[level];
+        });
+        return found;
+    }
+    // Calls visit with each object element's position and the names of the objects down to it.
+    template <class Visit>
+    static void WalkObjects(const std::string& text, Visit visit) {
+        std::vector<std::string> path;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t open = text.find("<OBJECT ", at);
+            const std::size_t close = text.find("</OBJECT>", at);
+            if (open == std::string::npos && close == std::string::npos)
+                break;
+            if (close < open) {
+                if (!path.empty())
+                    path.pop_back();
+                at = close + 1;
+                continue;
+            }
+            at = open + 1;
+            path.push_back(Attribute(text, open, "NAME"));
+            visit(open, path);
+            if (text.compare(text.find('>', open) - 1, 1, "/") == 0)
+                path.pop_back();
+        }
+    }
+    // The file's minigame and backdrop; prefix is the path the file's objects go under.
+    void ScanBoard(const std::string& text, const std::string& prefix, Board& board) {
         std::vector<std::string> path;
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t open = text.find("<OBJECT ", at);
@@ -179,8 +236,9 @@ protected:
                 board.hiddenObject = hiddenObject;
                 board.minigameClass = className;
                 board.minigameGuid = Attribute(text, open, "GUID");
+                board.minigamePath = prefix;
                 for (std::size_t level = 1; level < path.size(); ++level)
-                    board.minigamePath += (level > 1 ? "." : "") + path[level];
+                    board.minigamePath += (level > 1 || !prefix.empty() ? "." : "") + path[level];
             }
             if (board.backdrop.empty() && path.size() == 3 && className == "CTextureOverlay") {
                 const std::size_t end = text.find("</SCHEMA>", open);
@@ -193,7 +251,6 @@ protected:
             if (text.compare(text.find('>', open) - 1, 1, "/") == 0)
                 path.pop_back();
         }
-        return board;
     }
     static std::string Attribute(const std::string& text, std::size_t element, const std::string& name) {
         const std::string key = " " + name + "=\"";
@@ -261,11 +318,18 @@ protected:
     void ExpectItsOwnHiddenObjectBoard(const Tile& tile, const Board& board) {
         EXPECT_EQ(Current(), tile.node) << tile.name;
         const std::shared_ptr<CHierarchy> scene = project_->GetCurrentScene();
-        const auto minigame = scene ? DynamicCast<CHoMinigameBase>(scene->FindObjectByPath(board.minigamePath)) : nullptr;
-        ASSERT_TRUE(minigame) << tile.name << ": no " << board.minigameClass << " at " << board.minigamePath;
-        EXPECT_EQ(minigame->GetClassName(), board.minigameClass) << tile.name;
-        EXPECT_TRUE(FramesUntil([&] { return minigame->IsMinigameActive() || minigame->IsFinished(); }, 20))
-            << tile.name;
+        // The scene's game may load its board into the scene a few frames after the scene.
+        FramesUntil([&] { return scene && scene->FindObjectByPath(board.minigamePath); }, 30);
+        const auto object = scene ? scene->FindObjectByPath(board.minigamePath) : nullptr;
+        ASSERT_TRUE(object) << tile.name << ": no " << board.minigameClass << " at " << board.minigamePath;
+        EXPECT_EQ(object->GetClassName(), board.minigameClass) << tile.name;
+        if (const auto host = DynamicCast<CHoMinigameBase>(object)) {
+            EXPECT_TRUE(FramesUntil([&] { return host->IsMinigameActive() || host->IsFinished(); }, 20)) << tile.name;
+        } else {
+            const auto loaded = DynamicCast<CBaseMinigame>(object);
+            ASSERT_TRUE(loaded) << tile.name;
+            EXPECT_TRUE(FramesUntil([&] { return loaded->IsActive() && !loaded->IsTimeFrozen(); }, 30)) << tile.name;
+        }
         if (!board.backdrop.empty())
             EXPECT_GE(BackdropMatches(board), kEdgeMatchesNeeded) << tile.name << ": " << board.backdrop;
     }
@@ -480,11 +544,7 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         }
         std::shared_ptr<CBaseMinigame> minigame;
         ExpectItsOwnBoard(tile, boards[index], minigame);
-        const bool played = std::find(std::begin(kNotPlayedYet), std::end(kNotPlayedYet), tile.node) ==
-                            std::end(kNotPlayedYet);
-        if (minigame && !played) {
-            EXPECT_FALSE(minigame->IsFinished()) << "a board not played yet opened finished";
-        } else if (minigame) {
+        if (minigame) {
             EXPECT_FALSE(minigame->IsFinished()) << "the board opened solved before it was played";
             if (!SolveByInput(tile, minigame))
                 EXPECT_TRUE(Skip()) << "the skip button never took input";

@@ -186,6 +186,9 @@ bool PuzzleGame::AwaitMinigame() {
                Step(FramesUntil([&] { return minigame->IsMinigameActive() || minigame->IsFinished(); }),
                     "the hidden-object minigame " + minigamePath_ + " never became active");
     }
+    // A board its scene's hidden-object game loads as it starts comes a few frames after the
+    // scene; a board of the scene's own file is there at once, and no frame passes.
+    FramesUntil([&] { return Minigame() != nullptr; }, 30);
     const std::shared_ptr<CBaseMinigame> minigame = Minigame();
     if (!Step(minigame != nullptr, "the scene of " + node_ + " has no minigame at " + minigamePath_) ||
         !Step(FramesUntil([&] { return minigame->IsActive() || minigame->IsFinished(); }),

@@ -5,6 +5,7 @@
 #include "game/project/project_nodes.h"
 #include "game/zoom/ho_switcher.h"
 #include "minigames/framework/base_minigame.h"
+#include "reflection/function.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "scene/base_scene_2d.h"
 #include "scripting/condition.h"
@@ -240,6 +241,31 @@ TEST_F(HOInstanceTest, StartingWaitsForItsInventoryAndReportsTheFirstStartOnce) 
     EXPECT_FALSE(instance->IsLaunchOnEnter());
 }
 
+// A content loads all its scenes at once, and another hidden-object scene's list may have loaded
+// first: a game takes its own scene's list of its kind and starts with it; only without one does
+// the first loaded list of the kind answer, and then the game cannot start.
+TEST_F(HOInstanceTest, AGameTakesItsOwnScenesListWhenAnotherScenesListLoadedFirst) {
+    const std::shared_ptr<CHierarchy> other = MakeSecondHierarchy();
+    const auto foreign = DynamicCast<CHOInventory>(other->NewObject("Other list", "CHOInventory", nullptr));
+    ASSERT_TRUE(foreign);
+    foreign->OnLoaded();
+    auto own = MakeInventory("List");
+    auto instance = MakeInstance("Game");
+    EXPECT_EQ(instance->GetHOInventoryFor(), own);
+    EXPECT_TRUE(instance->CanStartNow());
+    instance->StartHoGame();
+    EXPECT_TRUE(instance->IsActive());
+    EXPECT_EQ(own->GetCurrentInstance(), instance);
+    EXPECT_FALSE(foreign->GetCurrentInstance());
+    instance->Pause();
+
+    hierarchy->DeleteObject(own);
+    own.reset();
+    EXPECT_EQ(instance->GetHOInventoryFor(), foreign);
+    EXPECT_FALSE(instance->CanStartNow());
+    other->Clear();
+}
+
 TEST_F(HOInstanceTest, AnEnterClearsTheLaunchFlagEvenWhenTheStartHadToWaitAndAMiniStartsOnResume) {
     auto instance = MakeInstance("Game");
     SetBoolField(instance, "LaunchOnEnter", true, "Launch on enter location");
@@ -365,8 +391,11 @@ TEST_F(HOInstanceTest, TheLoadedMinigameRunsOverTheSceneAndTakesTheHints) {
     EXPECT_FALSE(instance->IsMinigameRunning()) << "not started yet";
     EXPECT_FALSE(instance->UsesMinigameHint());
 
+    // The scene's scripts show it through the game's "ShowMinigame".
     TakeLog();
-    instance->SetMinigameRunning(true);
+    Function<void()> show;
+    ASSERT_TRUE(instance->BindFunction("ShowMinigame", show));
+    show(nullptr);
     EXPECT_EQ(TakeLog().back(), "visuals shown");
     // The fixture's host shows no scene of its own, so the start waits for an entry.
     EXPECT_TRUE(minigame->IsActive() || minigame->GetStartOnEnter());

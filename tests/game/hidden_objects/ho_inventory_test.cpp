@@ -221,6 +221,30 @@ TEST_F(HOInventoryTest, AThreeItemGameRunsThroughItsFindsToTheEnd) {
     EXPECT_EQ(instance->GetItemsInFlight(), 0);
 }
 
+// A minigame played inside the game finishes it through the list once its own win has played:
+// the game ends as after its last find, and the list lets it go.
+TEST_F(HOInventoryTest, AMinigamesFinishThroughTheListEndsTheGame) {
+    list = MakeInventory("List");
+    LogEvent(list, "OnHoFinished");
+    instance = MakeInstance("Game");
+    items.push_back(Make<CHOItem>("Cup", instance));
+    instance->OnLoaded();
+    items.front()->OnLoaded();
+    instance->StartHoGame();
+    ASSERT_EQ(list->GetCurrentHOInstance(), instance);
+    TakeLog();
+    IHOInventory& asked = *list;
+    asked.FinishInstanceAnimated();
+    const GameKitLog log = TakeLog();
+    EXPECT_EQ(log, (GameKitLog{"event 5/4", "event 5/2", "OnHoFinished", "sound HO_Finishing", "save request"}));
+    EXPECT_FALSE(instance->IsActive());
+    EXPECT_TRUE(instance->IsCallOnFinishedEventsPending()) << "the game is completed";
+    EXPECT_FALSE(list->GetCurrentHOInstance());
+    // Without a game it only ends the list's round.
+    asked.FinishInstanceAnimated();
+    EXPECT_FALSE(list->GetCurrentHOInstance());
+}
+
 TEST_F(HOInventoryTest, TheStartRunsInOrderBeginningAnotherPausesAndLeavingPostsAnInterruption) {
     list = MakeInventory("List");
     LogEvent(list, "OnHoEnter");

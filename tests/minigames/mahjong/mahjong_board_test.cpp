@@ -403,21 +403,37 @@ TEST_F(MahjongBoardTest, ASavedBoardComesBackWithoutItsHiddenPieces) {
     for (const Piece& piece : Pieces())
         cells[piece->GetName()] = Cell(*piece);
 
-    const auto loaded = SaveAndReload();
-    ASSERT_TRUE(loaded);
-    int present = 0;
-    for (std::int32_t layer = 0; layer < loaded->GetLayers(); ++layer)
-        for (std::int32_t column = 0; column < loaded->GetColumns(); ++column)
-            for (std::int32_t row = 0; row < loaded->GetRows(); ++row)
-                if (const Piece piece = loaded->PieceAt(layer, column, row)) {
-                    ++present;
-                    EXPECT_NE(piece->GetName(), gone1->GetName());
-                    EXPECT_NE(piece->GetName(), gone2->GetName());
-                    EXPECT_EQ(Cell(*piece), cells[piece->GetName()]);
-                    EXPECT_EQ(piece->GetParent()->GetName(), "Pieces");
-                }
-    EXPECT_EQ(present, 6);
-    EXPECT_TRUE(loaded->IsPieceFree(loaded->PieceAt(0, 0, 0).get())) << "the hidden piece above no longer blocks";
+    // Saved while the board plays, and saved while it is hidden (a paused board is): a hidden
+    // board still holds every piece that was not taken.
+    for (const bool boardHidden : {false, true}) {
+        SCOPED_TRACE(boardHidden ? "board hidden" : "board shown");
+        game->SetVisible(!boardHidden);
+        const auto loaded = SaveAndReload();
+        ASSERT_TRUE(loaded);
+        int present = 0;
+        for (std::int32_t layer = 0; layer < loaded->GetLayers(); ++layer)
+            for (std::int32_t column = 0; column < loaded->GetColumns(); ++column)
+                for (std::int32_t row = 0; row < loaded->GetRows(); ++row)
+                    if (const Piece piece = loaded->PieceAt(layer, column, row)) {
+                        ++present;
+                        EXPECT_NE(piece->GetName(), gone1->GetName());
+                        EXPECT_NE(piece->GetName(), gone2->GetName());
+                        EXPECT_EQ(Cell(*piece), cells[piece->GetName()]);
+                        EXPECT_EQ(piece->GetParent()->GetName(), "Pieces");
+                        EXPECT_EQ(piece->GetColor().a, 1.0f) << piece->GetName();
+                    }
+        EXPECT_EQ(present, 6);
+        EXPECT_TRUE(loaded->IsPieceFree(loaded->PieceAt(0, 0, 0).get())) << "the hidden piece above no longer blocks";
+        // The piece that faded out stays clear and out of play: its looks do not bring it back.
+        std::vector<Piece> all;
+        loaded->CollectPieces(all);
+        for (const Piece& piece : all)
+            if (piece->GetName() == gone2->GetName()) {
+                EXPECT_EQ(piece->GetColor().a, 0.0f);
+                EXPECT_TRUE(piece->IsCollected());
+                EXPECT_TRUE(piece->IsNoInput());
+            }
+    }
 }
 
 TEST_F(MahjongBoardTest, ARestoredStackKeepsEveryPieceInItsOwnCellAfterAMove) {

@@ -178,6 +178,26 @@ TEST_F(HOMinigameTest, PausingTwiceSuspendsOnceAndAPauseHidesWithoutBothOwnScena
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"show panel", "event 4 on Instance", "event 2 on Instance"}));
 }
 
+// What the hidden-object instance calls on the minigame loaded into its scene: the view hook
+// with true while the scene shows (the minigame pauses and hides), false when the minigame's
+// view opens (it plays on).
+TEST_F(HOMinigameTest, TheInstancesViewHookPausesAndResumesTheMinigame) {
+    game->Activate();
+    TakeLog();
+    IMinigameTarget& target = *game;
+    target.SetHOVisuals(true);
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_TRUE(game->IsTimeFrozen());
+    EXPECT_FALSE(game->IsVisibleLocal());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"show panel", "visuals on", "event 4 on Instance",
+                                                  "event 2 on Instance"}));
+    target.SetHOVisuals(false);
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_TRUE(game->IsVisibleLocal());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hide panel", "visuals off", "event 1 on Instance",
+                                                  "event 3 on Instance"}));
+}
+
 TEST_F(HOMinigameTest, BothOwnScenariosPlayOnPauseAndResumeAndTheStartOnePlaysAtEveryResume) {
     const auto activate = Scenario("Activate", "Activate scenario");
     const auto deactivate = Scenario("Deactivate", "Deactivate scenario");
