@@ -285,6 +285,9 @@ bool CHOInstance::IsInCurrentContent() const {
 }
 
 std::shared_ptr<CHOInventory> CHOInstance::GetHOInventoryFor() const {
+    // A scene's own list: a game outside a close-up starts only with a list of its own scene.
+    if (!miniInstance_)
+        return CHOInventory::FindHOInventory(miniInstance_, frogInstance_, GetOwningHierarchy());
     return CHOInventory::FindHOInventory(miniInstance_, frogInstance_);
 }
 
