@@ -55,8 +55,9 @@ constexpr int kEdgeMatchesNeeded = 3;
 // of its own, which it has none of.
 constexpr const char* kSkipLeavesInPlay[] = {"PZ_Telescope", "PZ_Symbols"};
 // Boards that are dealt but not played yet: they open on their own board and are left (the
-// mahjong, off the pages until its hidden-object host loads it as it starts).
-constexpr const char* kNotPlayedYet[] = {"PZ_Mahjong"};
+// mahjong, off the pages until its hidden-object host loads it as it starts; the match-many,
+// whose stones are not yet cleared by clicks).
+constexpr const char* kNotPlayedYet[] = {"PZ_Mahjong", "PZ_MatchMany"};
 // With the puzzles' own seed the switch triangles' six shuffling switches, drawn after the
 // boards before it, undo each other and the board opens solved; with this one no board does.
 constexpr unsigned kOneProfileSeed = 231;

@@ -1,10 +1,11 @@
 // The Extras' match-many: the sixth page's tile opens a hidden-object scene of two items beside
 // a board of eight by six tiles; the tiles have cloned their gems as the scene loaded, the board
 // is built as the scene is entered, and after a second the board is compared with a golden
-// frame and one tile's centre shows its gem's colour.
+// frame and one tile's centre shows its gem's colour; the screen its stones leave is the game's.
 #include <gtest/gtest.h>
 
 #include "game/hidden_objects/ho_instance.h"
+#include "game/project/project.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_gem.h"
 #include "minigames/matchmany/mm_shield.h"
@@ -75,6 +76,15 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
     EXPECT_NEAR(centre.x, 256.0f + 2.0f * 64.0f + 32.0f, 0.5f) << "the board's first corner lies at (256, 150)";
     EXPECT_NEAR(centre.y, 150.0f + 3.0f * 64.0f + 32.0f, 0.5f);
     ExpectColour(PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)), kGemColours.at(gem->GetTextureName()));
+
+    // The screen a flung stone must leave is the game's, 1024 wide here, not a fixed 1280.
+    const SIntSize screen = CProject::GetGameResolution();
+    ASSERT_EQ(screen.width, 1024);
+    const auto far = board->TileAt(7, 0)->GetCurrentGem();
+    far->SetPositionAbsolute({static_cast<float>(screen.width) + far->GetPivot().x + 1.0f, 300.0f});
+    EXPECT_TRUE(far->IsOffScreen());
+    far->SetPositionAbsolute({static_cast<float>(screen.width) + far->GetPivot().x - 1.0f, 300.0f});
+    EXPECT_FALSE(far->IsOffScreen());
 }
 
 } // namespace
