@@ -72,7 +72,8 @@ struct Board {
 
     Board() {
         hierarchy = CreateHierarchy(false, false);
-        game = DynamicCast<CMatchManyMinigame>(hierarchy->NewObject("Board", "CMatchManyMinigame", hierarchy->GetRoot()));
+        game = DynamicCast<CMatchManyMinigame>(
+            hierarchy->NewObject("Board", "CMatchManyMinigame", hierarchy->GetRoot()));
         game->FindProperty("Columns count", "Tiles generation")->SetInt(kColumns);
         game->FindProperty("Rows count", "Tiles generation")->SetInt(kRows);
         game->FindProperty("Tile size", "Tiles generation")->SetFloat(kTile);

@@ -153,7 +153,8 @@ void CMMObject::AddTextureStage(const std::shared_ptr<CMMTexture>& record) {
     if (!record)
         return;
     for (const std::weak_ptr<CMMTexture>& entry : stages_)
-        if (const std::shared_ptr<CMMTexture> live = entry.lock(); live && GuidEquals(live->GetGuid(), record->GetGuid()))
+        if (const std::shared_ptr<CMMTexture> live = entry.lock();
+            live && GuidEquals(live->GetGuid(), record->GetGuid()))
             return;
     stages_.push_back(record);
 }

@@ -213,7 +213,8 @@ void CMMTile::OnObjectDestroyed(const std::shared_ptr<CMMObject>& object) {
         minigame->OnObjectDestroyed(object);
     if (!object)
         return;
-    if (const std::shared_ptr<CMMObject> gem = currentGem_.Lock(); gem && GuidEquals(gem->GetGuid(), object->GetGuid())) {
+    if (const std::shared_ptr<CMMObject> gem = currentGem_.Lock();
+        gem && GuidEquals(gem->GetGuid(), object->GetGuid())) {
         ClearReference(currentGem_);
     } else if (const std::shared_ptr<CMMShield> shield = currentShield_.Lock();
                shield && GuidEquals(shield->GetGuid(), object->GetGuid())) {

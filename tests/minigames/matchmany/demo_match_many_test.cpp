@@ -75,7 +75,8 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
     const vec2 centre = gem->LocalToWorld({32.0f, 32.0f}, true);
     EXPECT_NEAR(centre.x, 256.0f + 2.0f * 64.0f + 32.0f, 0.5f) << "the board's first corner lies at (256, 150)";
     EXPECT_NEAR(centre.y, 150.0f + 3.0f * 64.0f + 32.0f, 0.5f);
-    ExpectColour(PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)), kGemColours.at(gem->GetTextureName()));
+    ExpectColour(PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)),
+                 kGemColours.at(gem->GetTextureName()));
 
     // The screen a flung stone must leave is the game's, 1024 wide here, not a fixed 1280.
     const SIntSize screen = CProject::GetGameResolution();

@@ -75,7 +75,8 @@ TEST_F(MatchManyBoardTest, AnInspectionTreeGeneratesNothingAndKeepsTheCommandSet
     const std::shared_ptr<CHierarchy> editor = CreateHierarchy(true, false);
     editor->SetOwner(host);
     const auto edited =
-        DynamicCast<CMatchManyMinigame>(editor->NewObjectOfClass("Edited", CMatchManyMinigame::StaticClassInfo(), nullptr));
+        DynamicCast<CMatchManyMinigame>(editor->NewObjectOfClass("Edited", CMatchManyMinigame::StaticClassInfo(),
+                                                                 nullptr));
     ASSERT_TRUE(edited);
     ASSERT_TRUE(edited->FindProperty("Generate tiles", "Tiles generation")->SetBool(true));
     EXPECT_FALSE(edited->FindChild("Tiles"));
@@ -157,7 +158,8 @@ TEST_F(MatchManyBoardTest, ATilesCellIsColumnFirstAndTheStoredCellAgreesWithTheS
         if (round % 5 == 4) {
             hierarchy->DeleteObject(tiles[pick]);
         } else {
-            tiles[pick]->SetPosition({25.0f * static_cast<float>(random() % 8), 25.0f * static_cast<float>(random() % 4)});
+            tiles[pick]->SetPosition(
+                {25.0f * static_cast<float>(random() % 8), 25.0f * static_cast<float>(random() % 4)});
         }
         if (round % 3 == 2) {
             CMatchManyMinigame::BuildTileGrid(grid, board, "CMMTile", 10.0f);

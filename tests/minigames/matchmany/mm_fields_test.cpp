@@ -116,7 +116,8 @@ TEST_F(MatchManyFieldsTest, TheTileTheObjectAndTheTextureRecordRegisterTheirFiel
                              });
     EXPECT_EQ(object->GetClassTypeInfo()->GetBaseClass(), CPhysicsObject2D::StaticClassInfo());
     const std::vector<std::pair<int, const char*>> names = {
-        {0, "PHYSICS1"}, {1, "PHYSICS2"}, {2, "CUSTOM_SCENARIO"}, {3, "IMAGE_ANIMATION"}, {4, "Unknown"}, {-1, "Unknown"}};
+        {0, "PHYSICS1"},        {1, "PHYSICS2"}, {2, "CUSTOM_SCENARIO"},
+        {3, "IMAGE_ANIMATION"}, {4, "Unknown"},  {-1, "Unknown"}};
     for (const auto& [type, name] : names)
         EXPECT_STREQ(CMMObject::DestructionTypeName(type), name);
 

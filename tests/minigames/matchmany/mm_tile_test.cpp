@@ -16,7 +16,8 @@ protected:
         NewBoard(1, 1);
         return Tile(0, 0);
     }
-    std::size_t CountOfClass(const std::shared_ptr<CHierarchyObject>& parent, const std::shared_ptr<CClassTypeInfo>& info) {
+    static std::size_t CountOfClass(const std::shared_ptr<CHierarchyObject>& parent,
+                                    const std::shared_ptr<CClassTypeInfo>& info) {
         std::size_t count = 0;
         for (CHierarchyObject* child : parent->GetChildren())
             count += child->IsKindOf(info) ? 1 : 0;
@@ -97,7 +98,8 @@ TEST_F(MatchManyTileTest, TheEditorPreviewShowsTheGemsFirstStage) {
         std::shared_ptr<CHierarchyObject> gem;
         const char* texture;
     };
-    for (const Case& c : {Case{"a template with a stage", staged, "blue.png"}, Case{"a template without stages", bare, ""},
+    for (const Case& c : {Case{"a template with a stage", staged, "blue.png"},
+                          Case{"a template without stages", bare, ""},
                           Case{"no template", nullptr, "tile_template.png"}}) {
         SCOPED_TRACE(c.what);
         SetGuidProperty(tile, "Gem", c.gem);
