@@ -2546,3 +2546,31 @@ png -size 96x48 xc:'#4A5D52' -fill '#E9E4D4' -font /usr/share/fonts/truetype/dej
 png -size 96x72 xc:'#1E2A24' -fill '#C8B68E' -stroke '#5C4326' -strokewidth 3 -draw 'circle 48,36 48,4' \
   -fill none -draw 'circle 48,36 48,15' -draw 'circle 48,36 48,26' -stroke none -fill '#5C4326' \
   -draw 'rectangle 60,22 64,32' -fill '#D9DEE3' -draw 'circle 48,62 48,57' tilt_labyrinth_thumb.png
+
+# Match-many: a dark room with a board of eight by six tiles, four gems (red, green, blue,
+# yellow, each a round stone of one flat colour), an ice shield that rims a tile, the editor's
+# tile, two items to find and the Extras tile.
+mkdir -p "$out/match_many"
+cd "$out/match_many"
+png -size 1024x768 xc:'#2B2D42' -fill '#1B1B2F' -stroke '#8D99AE' -strokewidth 4 \
+  -draw 'roundrectangle 244,138 780,546 12,12' -fill '#3B2A1A' -stroke none -draw 'rectangle 0,668 1024,768' \
+  mm_back.png
+mm_gem() { # fill, rim, file
+  png -size 64x64 xc:none -fill "$1" -stroke "$2" -strokewidth 4 -draw 'circle 32,32 32,8' \
+    -fill "$1" -stroke none -draw 'circle 32,32 32,20' "$3"
+}
+mm_gem '#D62839' '#7A0F1C' mm_gem_red.png
+mm_gem '#2A9D8F' '#125149' mm_gem_green.png
+mm_gem '#3A86FF' '#12408C' mm_gem_blue.png
+mm_gem '#FFBE0B' '#8A6300' mm_gem_yellow.png
+png -size 64x64 xc:none -fill none -stroke '#CDEFFF' -strokewidth 6 -draw 'roundrectangle 3,3 60,60 10,10' \
+  mm_shield.png
+# The picture the editor gives the tiles it generates.
+png -size 64x64 xc:'#1B1B2F' -fill none -stroke '#8D99AE' -strokewidth 2 -draw 'rectangle 1,1 62,62' mm_tile.png
+png -size 40x40 xc:none -fill '#E9C46A' -stroke '#5C3A1E' -strokewidth 2 \
+  -draw 'path "M 8,32 L 12,14 A 8,8 0 0,1 28,14 L 32,32 Z"' -draw 'circle 20,35 20,31' mm_bell.png
+png -size 48x24 xc:none -fill '#F4F1DE' -stroke '#6C757D' -strokewidth 2 -draw 'ellipse 26,12 20,7 0,360' \
+  -draw 'line 4,20 44,6' mm_feather.png
+png -size 96x72 xc:'#1B1B2F' -stroke none -fill '#D62839' -draw 'circle 24,24 24,12' -fill '#2A9D8F' \
+  -draw 'circle 48,24 48,12' -fill '#3A86FF' -draw 'circle 72,24 72,12' -fill '#FFBE0B' -draw 'circle 24,48 24,36' \
+  -fill '#D62839' -draw 'circle 48,48 48,36' -fill '#2A9D8F' -draw 'circle 72,48 72,36' mm_thumb.png

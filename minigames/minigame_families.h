@@ -18,6 +18,7 @@
 #include "minigames/locks/locks_classes.h"
 #include "minigames/magic_square/magic_square_classes.h"
 #include "minigames/mahjong/mahjong_classes.h"
+#include "minigames/matchmany/matchmany_classes.h"
 #include "minigames/maze/maze_classes.h"
 #include "minigames/mirrors/mirrors_classes.h"
 #include "minigames/pack_a/pack_a_classes.h"
@@ -63,6 +64,7 @@ inline void RegisterMinigameFamilyClasses() {
     AddShapeTracingClassRows();
     AddMahjongClassRows();
     AddPairMatchingClassRows();
+    AddMatchManyClassRows();
 }
 
 } // namespace Velto

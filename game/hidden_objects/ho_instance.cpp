@@ -292,12 +292,7 @@ std::shared_ptr<CHOInventory> CHOInstance::GetHOInventoryFor() const {
     // A content loads all its scenes at once, and several may be hidden-object scenes: the
     // first inventory of the kind would be another scene's, and this game could never start.
     // Its own scene's inventory of the kind comes first.
-    if (const CHierarchy* own = GetOwningHierarchy(); own != nullptr)
-        for (const std::shared_ptr<CHOInventory>& inventory : CHOInventory::GetLoadedInventories())
-            if (inventory->GetOwningHierarchy() == own && inventory->IsMiniInventory() == miniInstance_ &&
-                inventory->IsFrogInventory() == frogInstance_)
-                return inventory;
-    return CHOInventory::FindHOInventory(miniInstance_, frogInstance_);
+    return CHOInventory::FindHOInventory(miniInstance_, frogInstance_, GetOwningHierarchy());
 }
 
 bool CHOInstance::CanStartNow() const {

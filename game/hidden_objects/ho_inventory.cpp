@@ -236,6 +236,15 @@ std::shared_ptr<CHOInventory> CHOInventory::FindHOInventory(bool mini, bool frog
     return nullptr;
 }
 
+std::shared_ptr<CHOInventory> CHOInventory::FindHOInventory(bool mini, bool frog, const CHierarchy* preferred) {
+    for (const std::weak_ptr<CHOInventory>& entry : HOLoadedInventories())
+        if (std::shared_ptr<CHOInventory> inventory = entry.lock())
+            if (inventory->listed_ && inventory->miniInventory_ == mini && inventory->frogInventory_ == frog &&
+                inventory->GetOwningHierarchy() == preferred)
+                return inventory;
+    return FindHOInventory(mini, frog);
+}
+
 std::shared_ptr<CHOInventory> CHOInventory::GetActiveHOInventory() {
     for (const std::weak_ptr<CHOInventory>& entry : HOLoadedInventories())
         if (std::shared_ptr<CHOInventory> inventory = entry.lock())

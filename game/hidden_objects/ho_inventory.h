@@ -19,6 +19,7 @@ class CHOEffects;
 class CHOFrogEffects;
 class CHOInstance;
 class CHOStdEffects;
+class CHierarchy;
 struct SEventCallInfo;
 struct SHOLabelStyle;
 class CHOItemBase;
@@ -42,6 +43,9 @@ public:
     static std::vector<std::shared_ptr<CHOInventory>> GetLoadedInventories();
     // The first alive loaded inventory with those flags; empty when none.
     static std::shared_ptr<CHOInventory> FindHOInventory(bool mini, bool frog);
+    // The same, an inventory of that hierarchy first: the Extras hold every puzzle scene at once,
+    // each with its own list.
+    static std::shared_ptr<CHOInventory> FindHOInventory(bool mini, bool frog, const CHierarchy* preferred);
     // The first alive loaded inventory that is active; empty when none.
     static std::shared_ptr<CHOInventory> GetActiveHOInventory();
 

@@ -1,0 +1,178 @@
+// The match-many board's frames: one Update(1/60) of a full 30 x 15 board at rest, and one of
+// its 450 gems each falling one tile (state 4, from a tile height above). The reference, in the
+// same run, is a plain loop over a flat array doing the same Euler steps and arrival tests (at
+// rest: the speed cleared and the idle delay counted down), whose positions are checked against
+// the board's. Prints the ratios, the mean and worst milliseconds per frame and the
+// allocations per frame.
+#include "minigames/framework/minigames_objects_library.h"
+#include "minigames/matchmany/match_many_minigame.h"
+#include "minigames/matchmany/matchmany_classes.h"
+#include "minigames/matchmany/mm_gem.h"
+#include "minigames/matchmany/mm_tile.h"
+#include "reflection/field_property.h"
+#include "reflection/rtti_cast.h"
+#include "scene/group.h"
+#include "support/null_engine_core.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/allocation_count.h"
+#include "bench/game_classes_setup.h"
+#include "bench/minigame_classes_setup.h"
+
+namespace Velto {
+namespace {
+
+constexpr int kColumns = 30, kRows = 15;
+constexpr float kTile = 25.0f;
+constexpr float kStep = 1.0f / 60.0f;
+
+struct FlatObject {
+    float x = 0.0f, y = 0.0f, vx = 0.0f, vy = 0.0f, idle = 0.5f;
+    int state = 0;
+};
+
+// The object's fall and rest over the flat array, as the board's objects step.
+void StepFlat(std::vector<FlatObject>& objects, float dt) {
+    for (FlatObject& o : objects) {
+        if (o.state == 4) {
+            o.y += o.vy * dt;
+            o.vy += 400.0f * dt;
+            o.x += o.vx * dt;
+            int arrivals = 0;
+            if (o.y > 0.0f) {
+                o.y = 0.0f;
+                ++arrivals;
+            }
+            if ((o.vx >= 0.0f && o.x >= 0.0f) || (o.vx < 0.0f && o.x < 0.0f)) {
+                o.x = 0.0f;
+                ++arrivals;
+            }
+            if (arrivals == 2)
+                o.state = 0;
+        } else if (o.state == 0) {
+            o.vx = o.vy = 0.0f;
+            if (o.idle > 0.0f)
+                o.idle -= dt;
+        }
+    }
+}
+
+struct Board {
+    std::shared_ptr<CHierarchy> hierarchy;
+    std::shared_ptr<CMatchManyMinigame> game;
+    std::vector<std::shared_ptr<CMMObject>> gems;
+
+    Board() {
+        hierarchy = CreateHierarchy(false, false);
+        game = DynamicCast<CMatchManyMinigame>(
+            hierarchy->NewObject("Board", "CMatchManyMinigame", hierarchy->GetRoot()));
+        game->FindProperty("Columns count", "Tiles generation")->SetInt(kColumns);
+        game->FindProperty("Rows count", "Tiles generation")->SetInt(kRows);
+        game->FindProperty("Tile size", "Tiles generation")->SetFloat(kTile);
+        game->GenerateTiles();
+        const auto templates = hierarchy->NewObject("Gem templates", "CGroup", game);
+        game->FindProperty("Gem templates", "")->SetGuid(templates->GetGuid());
+        std::vector<std::shared_ptr<CMMObject>> kinds;
+        for (const char* name : {"Red", "Green", "Blue", "Yellow"}) {
+            const auto gem = DynamicCast<CMMObject>(hierarchy->NewObject(name, "CMMGem", templates));
+            gem->SetTextureStageField(0, std::string(name) + ".png");
+            gem->OnLoaded();
+            kinds.push_back(gem);
+        }
+        std::size_t k = 0;
+        for (CHierarchyObject* child : game->FindChild("Tiles")->GetChildren())
+            if (const auto tile = DynamicCast<CMMTile>(child->GetSelf())) {
+                tile->SetGemTemplate(kinds[(k * 7 + k / kColumns) % kinds.size()]);
+                tile->OnLoaded();
+                gems.push_back(tile->GetCurrentGem());
+                ++k;
+            }
+        game->OnLoaded();
+        game->InitBoard();
+        game->FindProperty("is_paused", "")->SetBool(false);
+        // Every gem's first rest, so the frames measured are steady ones.
+        hierarchy->Update(kStep);
+    }
+    ~Board() { hierarchy->Clear(); }
+    // Every gem one tile above its own, from rest.
+    void LiftAll() {
+        for (const auto& gem : gems)
+            gem->StopAnimations();
+        hierarchy->Update(kStep);
+        for (const auto& gem : gems) {
+            gem->SetState(CMMObject::kResting);
+            gem->SetPosition({0.0f, -kTile});
+            gem->SetState(CMMObject::kMovingIn);
+        }
+    }
+};
+
+void Run(benchmark::State& state, bool falling) {
+    Test::NullEngineCore core;
+    SetEngineCore(&core);
+    RegisterClassesUpToGame();
+    RegisterMinigameFamily(&AddMatchManyClassRows);
+    {
+        Board board;
+        if (board.gems.size() != static_cast<std::size_t>(kColumns * kRows) ||
+            std::any_of(board.gems.begin(), board.gems.end(), [](const auto& gem) { return !gem; })) {
+            state.SkipWithError("the board did not clone a gem onto every tile");
+            return;
+        }
+        std::vector<FlatObject> flat(board.gems.size());
+        double oursSeconds = 0.0, theirsSeconds = 0.0, worst = 0.0;
+        long long allocations = 0;
+        bool same = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (falling) {
+                board.LiftAll();
+                for (FlatObject& o : flat)
+                    o = FlatObject{0.0f, -kTile, -200.0f, 0.0f, 0.5f, 4};
+            }
+            state.ResumeTiming();
+            const long long before = AllocationCount();
+            const auto begin = std::chrono::steady_clock::now();
+            board.hierarchy->Update(kStep);
+            const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            allocations += AllocationCount() - before;
+            const auto flatBegin = std::chrono::steady_clock::now();
+            StepFlat(flat, kStep);
+            benchmark::DoNotOptimize(flat.data());
+            theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - flatBegin).count();
+            oursSeconds += ours;
+            worst = std::max(worst, ours);
+            state.PauseTiming();
+            for (std::size_t k = 0; k < flat.size() && same; ++k)
+                same = std::fabs(board.gems[k]->GetPosition().y - flat[k].y) < 1e-4f &&
+                       board.gems[k]->GetState() == flat[k].state;
+            state.ResumeTiming();
+        }
+        if (!same)
+            state.SkipWithError("the board's gems did not step as the flat reference");
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["mean_ms_per_frame"] = oursSeconds / frames * 1e3;
+        state.counters["worst_ms_per_frame"] = worst * 1e3;
+        state.counters["reference_ms_per_frame"] = theirsSeconds / frames * 1e3;
+        state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
+        state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
+    }
+    SetEngineCore(nullptr);
+}
+
+void BM_MatchManyBoardAtRest(benchmark::State& state) { Run(state, false); }
+void BM_MatchManyBoardFalling(benchmark::State& state) { Run(state, true); }
+
+BENCHMARK(BM_MatchManyBoardAtRest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchManyBoardFalling)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace Velto

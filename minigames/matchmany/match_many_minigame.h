@@ -1,0 +1,120 @@
+#pragma once
+// CMatchManyMinigame: the match-many puzzle, played inside a hidden-object instance. A board of
+// tile widgets (CMMTile) under the minigame, each holding at most one gem or other object and
+// at most one shield. The editor generates the tiles; the grid is read from the tiles'
+// positions when the board is built at the start, and rebuilt, with the board's lists, when a
+// saved game is restored.
+#include "minigames/pack_a/grid_helpers.h"
+#include "minigames/pack_a/ho_minigame.h"
+#include "reflection/reference_ptr.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Velto {
+
+class CMMGem;
+class CMMObject;
+class CMMTile;
+
+class CMatchManyMinigame : public CHOMinigame {
+public:
+    CMatchManyMinigame();
+    ~CMatchManyMinigame() override;
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+
+    void Destroy() override;
+    void OnLoaded() override;
+    // "Generate tiles" set to true in the editor makes the tiles and clears the field again.
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
+    bool IsActive() const override { return IsBoardReady(); }
+    void BuildBoard() override;
+    void Solve() override {}
+
+    // The tiles under "Tiles" (made when missing), one per row and column, "tile_<row>_<column>".
+    void GenerateTiles();
+    // Every object of the class under the root (the root included) into rows and columns read
+    // from their positions: values closer than the tolerance share a column or a row, and a gap
+    // of about one missing column gains an empty one. Tiles learn their cell.
+    static void BuildTileGrid(ObjectGrid& grid, const std::shared_ptr<CHierarchyObject>& root,
+                              const std::string& className, float tolerance);
+    // Once: a board that is ready stays as it is.
+    void InitBoard();
+    bool IsBoardReady() const { return boardReady_; }
+
+    const ObjectGrid& GetGrid() const { return grid_; }
+    std::size_t GetRowCount() const { return grid_.size(); }
+    std::size_t GetRowLength() const { return grid_.empty() ? 0 : grid_.front().size(); }
+    // Empty off the grid or for an empty cell.
+    std::shared_ptr<CMMTile> TileAt(std::int32_t column, std::int32_t row) const;
+    // The tile's (column, row): what the last grid build stored on it while that cell still
+    // holds it, the grid's scan otherwise; (-1, -1) when it is in no cell.
+    vec2 FindTileCell(const std::shared_ptr<CMMTile>& tile) const;
+    const std::vector<std::shared_ptr<CMMTile>>& GetHOGenerationTiles() const { return hoGenerationTiles_; }
+    const std::vector<std::shared_ptr<CHierarchyObject>>& GetPowerExplosions() const { return powerExplosions_; }
+    std::shared_ptr<CHierarchyObject> GetHOItemGenerator() const { return hoItemGenerator_; }
+    const std::vector<std::weak_ptr<CMMGem>>& GetGemTemplates() const { return gemTemplates_; }
+
+    // Complete here.
+    std::shared_ptr<CHierarchyObject> GetGarbage() const;
+    bool IsWinScenarioPlaying() const;
+
+    // ---- The turn's queries, in their least form until the board's turns are built: ----
+    // paused only; no refill; destroyed objects and highlights need nothing; no ghosts.
+    bool IsTimeFrozen() const override { return IsPaused(); }
+    virtual std::shared_ptr<CMMObject> RefillTile(const std::shared_ptr<CMMTile>& tile);
+    virtual void OnObjectDestroyed(const std::shared_ptr<CMMObject>& object);
+    virtual void RefreshGemHighlights();
+    virtual void CreateGhostPool();
+    virtual void CollectGhostPool();
+    // ---- end of the least forms ----
+
+    std::int32_t GetColumnsCount() const { return columnsCount_; }
+    std::int32_t GetRowsCount() const { return rowsCount_; }
+    float GetTileSize() const { return tileSize_; }
+    const std::string& GetGenerationTexture() const { return generationTexture_; }
+    std::shared_ptr<CHierarchyObject> GetGemTemplatesRoot() const { return gemTemplatesRoot_.Lock(); }
+    std::shared_ptr<CMMObject> GetHOItemTemplate() const;
+    bool AreBarricadesDisabled() const { return disableBarricades_; }
+    float GetDestroySoundInterval() const { return destroySoundInterval_; }
+    float GetMinigameDestroyTime() const { return minigameDestroyTime_; }
+    bool DestroysGemsAtEnd() const { return destroyGemsAtEnd_; }
+    std::int32_t GetMaxHOPickItems() const { return maxHOPickItems_; }
+
+private:
+    // InitBoard's steps 1 to 4: the grid and the lists, each emptied first.
+    void RebuildLists();
+    void CollectGemTemplates();
+
+    std::int32_t columnsCount_ = 30;
+    std::int32_t rowsCount_ = 15;
+    float tileSize_ = 25.0f;
+    bool generateTiles_ = false;
+    std::string generationTexture_ = "tile_template.png";
+    reference_ptr<CHierarchyObject> gemTemplatesRoot_;
+    reference_ptr<CHierarchyObject> garbage_;
+    reference_ptr<CHierarchyObject> obstacles_;
+    reference_ptr<CMMObject> hoItemTemplate_;
+    reference_ptr<CScenario> hoItemCreateScenario_;
+    reference_ptr<CScenario> winGameScenario_;
+    bool disableBarricades_ = false;
+    std::string ghostTexture_;
+    float destroySoundInterval_ = 0.1f;
+    float minigameDestroyTime_ = 3.0f;
+    bool destroyGemsAtEnd_ = false;
+    std::int32_t maxHOPickItems_ = 0;
+
+    ObjectGrid grid_;
+    std::vector<std::shared_ptr<CMMTile>> hoGenerationTiles_;
+    std::vector<std::shared_ptr<CHierarchyObject>> powerExplosions_;
+    std::shared_ptr<CHierarchyObject> hoItemGenerator_;
+    std::vector<std::weak_ptr<CMMGem>> gemTemplates_;
+    bool boardReady_ = false;
+};
+
+} // namespace Velto

@@ -1,0 +1,26 @@
+#include "minigames/matchmany/matchmany_classes.h"
+
+#include "minigames/framework/minigames_objects_library.h"
+#include "minigames/matchmany/match_many_minigame.h"
+#include "minigames/matchmany/mm_gem.h"
+#include "minigames/matchmany/mm_object.h"
+#include "minigames/matchmany/mm_obstacle.h"
+#include "minigames/matchmany/mm_shield.h"
+#include "minigames/matchmany/mm_texture.h"
+#include "minigames/matchmany/mm_tile.h"
+
+namespace Velto {
+
+void AddMatchManyClassRows() {
+    AddMinigameClassRows({
+        {"CMatchManyMinigame", &CMatchManyMinigame::StaticClassInfo},
+        {"CMMTile", &CMMTile::StaticClassInfo},
+        {"CMMObject", &CMMObject::StaticClassInfo},
+        {"CMMShield", &CMMShield::StaticClassInfo},
+        {"CMMGem", &CMMGem::StaticClassInfo},
+        {"CMMObstacle", &CMMObstacle::StaticClassInfo},
+        {"CMMTexture", &CMMTexture::StaticClassInfo},
+    });
+}
+
+} // namespace Velto

@@ -1,0 +1,12 @@
+#include "minigames/matchmany/mm_shield.h"
+
+#include "reflection/class_registration.h"
+
+namespace Velto {
+
+VELTO_RTTI_CLASS(CMMShield, CMMObject, "CMMShield", 0);
+
+CMMShield::CMMShield() = default;
+CMMShield::~CMMShield() = default;
+
+} // namespace Velto

@@ -1,0 +1,18 @@
+#pragma once
+// CMMShield: a shield over a tile's gem, broken with it.
+// For now an object of its kind and no more; the board's turns give it its behaviour.
+#include "minigames/matchmany/mm_object.h"
+
+namespace Velto {
+
+class CMMShield : public CMMObject {
+public:
+    CMMShield();
+    ~CMMShield() override;
+
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+};
+
+} // namespace Velto

@@ -1,0 +1,92 @@
+// The Extras' match-many: the sixth page's tile opens a hidden-object scene of two items beside
+// a board of eight by six tiles; the tiles have cloned their gems as the scene loaded, the board
+// is built as the scene is entered, and after a second the board is compared with a golden
+// frame and one tile's centre shows its gem's colour; the screen its stones leave is the game's.
+#include <gtest/gtest.h>
+
+#include "game/hidden_objects/ho_instance.h"
+#include "game/project/project.h"
+#include "minigames/matchmany/match_many_minigame.h"
+#include "minigames/matchmany/mm_gem.h"
+#include "minigames/matchmany/mm_shield.h"
+#include "minigames/matchmany/mm_tile.h"
+#include "reflection/rtti_cast.h"
+#include "support/puzzle_game.h"
+
+#include <map>
+#include <string>
+
+namespace Velto::Test {
+namespace {
+
+// The sixth page's tile at (32, 160) of the panel at (132, 60).
+constexpr int kTileX = 132 + 32 + 48, kTileY = 60 + 160 + 36;
+constexpr const char* kMinigame = "Scene.Board";
+// The stones as make_puzzles.sh fills them.
+const std::map<std::string, int> kGemColours = {
+    {"mm_gem_red.png", 0xD62839}, {"mm_gem_green.png", 0x2A9D8F}, {"mm_gem_blue.png", 0x3A86FF},
+    {"mm_gem_yellow.png", 0xFFBE0B}};
+
+class MatchManyPlayTest : public PuzzleGame {
+protected:
+    bool Open() {
+        if (!OpenPuzzle("PZ_MatchMany", kTileX, kTileY, kMinigame, 6))
+            return false;
+        board = DynamicCast<CMatchManyMinigame>(Minigame());
+        EXPECT_TRUE(board);
+        return board != nullptr;
+    }
+
+    std::shared_ptr<CMatchManyMinigame> board;
+};
+
+TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
+    if (!Open())
+        return;
+    const auto game = Find<CHOInstance>("Scene.Match game");
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(FramesUntil([&] { return game->GetRealItemsToFound() == 2; })) << "the game lists its two items";
+    ASSERT_TRUE(board->IsBoardReady());
+    ASSERT_EQ(board->GetRowCount(), 6u);
+    ASSERT_EQ(board->GetRowLength(), 8u);
+    int shields = 0;
+    for (std::int32_t row = 0; row < 6; ++row)
+        for (std::int32_t column = 0; column < 8; ++column) {
+            const auto tile = board->TileAt(column, row);
+            ASSERT_TRUE(tile) << column << ", " << row;
+            SCOPED_TRACE(tile->GetName());
+            EXPECT_EQ(tile->GetName(), "tile_" + std::to_string(row) + "_" + std::to_string(column));
+            const auto gem = DynamicCast<CMMGem>(tile->GetCurrentGem());
+            ASSERT_TRUE(gem);
+            EXPECT_EQ(gem->GetParent(), tile);
+            EXPECT_EQ(gem->GetTextureName(), gem->GetTemplateObject()->GetTextureStageField(0));
+            EXPECT_TRUE(kGemColours.count(gem->GetTextureName()));
+            shields += tile->GetCurrentShield() ? 1 : 0;
+        }
+    EXPECT_EQ(shields, 3);
+
+    Frames(60);
+    ExpectFrame("match_many_board");
+
+    // The middle of a tile without a shield shows its stone's colour.
+    const auto tile = board->TileAt(2, 3);
+    ASSERT_FALSE(tile->GetCurrentShield());
+    const auto gem = tile->GetCurrentGem();
+    const vec2 centre = gem->LocalToWorld({32.0f, 32.0f}, true);
+    EXPECT_NEAR(centre.x, 256.0f + 2.0f * 64.0f + 32.0f, 0.5f) << "the board's first corner lies at (256, 150)";
+    EXPECT_NEAR(centre.y, 150.0f + 3.0f * 64.0f + 32.0f, 0.5f);
+    ExpectColour(PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)),
+                 kGemColours.at(gem->GetTextureName()));
+
+    // The screen a flung stone must leave is the game's, 1024 wide here, not a fixed 1280.
+    const SIntSize screen = CProject::GetGameResolution();
+    ASSERT_EQ(screen.width, 1024);
+    const auto far = board->TileAt(7, 0)->GetCurrentGem();
+    far->SetPositionAbsolute({static_cast<float>(screen.width) + far->GetPivot().x + 1.0f, 300.0f});
+    EXPECT_TRUE(far->IsOffScreen());
+    far->SetPositionAbsolute({static_cast<float>(screen.width) + far->GetPivot().x - 1.0f, 300.0f});
+    EXPECT_FALSE(far->IsOffScreen());
+}
+
+} // namespace
+} // namespace Velto::Test
