@@ -62,7 +62,11 @@ protected:
                                     "leak:libGLX_mesa\nleak:libglapi\nleak:libX11\nleak:libxcb\n"
                                     "leak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:_dlerror_run\n"
                                     "leak:libSDL2\n");
-        std::string command = "cd '" + folder + "' && GAME=./velto_game RUN='" + folder + "' XDG_RUNTIME_DIR='" +
+        // The program keeps SDL's signal handlers (a stop signal closes its window as its close
+        // button does); the test programs' entry point turns them off for the tests through the
+        // environment.
+        std::string command = "cd '" + folder + "' && env -u SDL_NO_SIGNAL_HANDLERS GAME=./velto_game RUN='" + folder +
+                              "' XDG_RUNTIME_DIR='" +
                               folder + "' HOME='" + folder + "' XDG_DATA_HOME='" + folder + "/data' XDG_CONFIG_HOME='" +
                               folder + "/config' XDG_CACHE_HOME='" + folder + "/cache' SDL_AUDIODRIVER=dummy "
                               "LSAN_OPTIONS=suppressions='" + folder + "/lsan.supp':use_tls=0:print_suppressions=0 "

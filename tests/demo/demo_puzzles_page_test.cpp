@@ -26,6 +26,7 @@
 #include "game/zoom/scene_switchers.h"
 #include "minigames/colours/mix_colors_minigame.h"
 #include "minigames/framework/base_minigame.h"
+#include "reflection/field_property.h"
 #include "widgets/label.h"
 #include "widgets/toggle_button.h"
 #include "widgets/widget.h"
@@ -67,6 +68,7 @@ struct Tile {
     int y = 0;
     std::string node;
     std::string file;
+    std::shared_ptr<CProject_Hierarchy> target;
 };
 
 struct Board {
@@ -143,6 +145,7 @@ protected:
                 tile.y = TileY(static_cast<int>(switcher->GetPosition().y));
                 tile.node = target ? target->GetName() : std::string();
                 tile.file = target ? target->GetHierarchyFileName() : std::string();
+                tile.target = target;
                 tiles.push_back(tile);
             }
         }
@@ -367,6 +370,19 @@ protected:
         }
         return false;
     }
+    // A picture, a button's pictures or a text: what a player sees of a piece (an area that only
+    // takes input or holds others draws nothing).
+    static bool DrawsSomething(const CWidget& piece) {
+        if (const auto label = dynamic_cast<const CBaseLabel*>(&piece))
+            return !label->ResolveText().empty();
+        for (const char* name : {"Texture Name", "Texture Name (up)"}) {
+            std::string picture;
+            if (const std::shared_ptr<IProperty> property = piece.FindProperty(name, "");
+                property && property->GetString(picture) && !picture.empty())
+                return true;
+        }
+        return false;
+    }
     std::size_t pages_ = 0;
 
     // Clicks the tile and waits for the scene it leads to.
@@ -512,6 +528,82 @@ TEST_F(DemoPuzzlesPageTest, EveryCaptionFitsItsBoxOnOneLine) {
             EXPECT_EQ(outside, 0) << tile.name << ": \"" << caption->ResolveText() << "\" leaves its box";
         }
     }
+}
+
+// The HUD's help line has a band of its own along the bottom edge, between the scenes' back
+// arrow and their reset or start-over button: every help text of every puzzle scene fits it in
+// two lines, and no visible piece of any puzzle scene (as its file lays it out) reaches into the
+// band. Full-screen backdrops and pictures shown through a window (wider than the screen) are
+// behind the band.
+TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFree) {
+    if (!Start())
+        GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
+    ASSERT_TRUE(PastTheSplash());
+    Click(340, 664);
+    ASSERT_TRUE(FramesUntil([&] { return Current() == "DExtras"; }));
+    Settle();
+    const std::vector<Tile> tiles = TilesOfThePages();
+    ASSERT_GE(tiles.size(), 60u);
+    // In a puzzle, where the puzzles' content holds every puzzle scene and the HUD.
+    ASSERT_TRUE(ShowPage(1));
+    ASSERT_EQ(OpenTile(TileX(32), TileY(32)), "PZ_Lamps");
+    const auto help = Find<CLabel>("HUDScene.MG help");
+    ASSERT_TRUE(help);
+    const vec2 at = help->GetPositionAbsolute();
+    const float left = at.x, top = at.y, right = at.x + help->GetWidth(), bottom = at.y + help->GetHeight();
+    // Clear of the back arrow (40..88) and the reset button (880..976), above the bar's edge.
+    EXPECT_GE(left, 88.0f);
+    EXPECT_LE(right, 880.0f);
+    EXPECT_LE(bottom, 748.0f);
+    int texts = 0, played = 0;
+    for (const Tile& tile : tiles) {
+        SCOPED_TRACE(tile.name);
+        const std::string text = ReadFileBytes(dir_.File("Game/scenes/puzzles/" + tile.file));
+        const std::string key = "<PROPERTY NAME=\"Help Text\">";
+        for (std::size_t found = text.find(key); found != std::string::npos; found = text.find(key, found + 1)) {
+            const std::size_t from = found + key.size();
+            const std::string name = text.substr(from, text.find('<', from) - from);
+            help->SetText(name);
+            help->RefreshText();
+            EXPECT_NE(help->ResolveText(), name) << name << " is in the dictionary";
+            const std::uint32_t lines = help->GetLineCount();
+            EXPECT_GE(lines, 1u) << name;
+            EXPECT_LE(lines, 2u) << name << ": \"" << help->ResolveText() << "\"";
+            if (lines >= 1)
+                EXPECT_LE(help->GetLineBottom(lines - 1), help->GetHeight() + 0.5f) << name;
+            ++texts;
+        }
+
+        // A hidden-object board's scene shows its item list there instead, and no help.
+        if (BoardOf(tile).hiddenObject)
+            continue;
+        ++played;
+        const std::shared_ptr<CHierarchy> scene = tile.target ? project_->GetHierarchyOfNode(tile.target) : nullptr;
+        ASSERT_TRUE(scene) << tile.file << " is loaded with the puzzles";
+        std::vector<std::shared_ptr<CHierarchyObject>> open{scene->FindObjectByPath("Scene")};
+        ASSERT_TRUE(open.front()) << tile.file << " has its scene";
+        while (!open.empty()) {
+            const std::shared_ptr<CHierarchyObject> object = open.back();
+            open.pop_back();
+            if (!object || !object->IsVisible())
+                continue;
+            for (std::size_t index = 0; index < object->GetChildCount(); ++index)
+                open.push_back(object->GetChild(index));
+            const auto piece = DynamicCast<CWidget>(object);
+            if (!piece || piece->GetWidth() <= 0.0f || piece->GetHeight() <= 0.0f || piece->GetWidth() >= 1024.0f ||
+                !DrawsSomething(*piece))
+                continue;
+            vec2 low = piece->GetWorldCorners()[0], high = low;
+            for (const vec2& corner : piece->GetWorldCorners()) {
+                low = vec2{std::min(low.x, corner.x), std::min(low.y, corner.y)};
+                high = vec2{std::max(high.x, corner.x), std::max(high.y, corner.y)};
+            }
+            const bool apart = low.x >= right || high.x <= left || low.y >= bottom || high.y <= top;
+            EXPECT_TRUE(apart) << piece->GetFullPath() << " from " << low.x << "," << low.y << " to " << high.x << ","
+                               << high.y << " reaches the help's band";
+        }
+    }
+    EXPECT_GE(texts, played);
 }
 
 TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSolved) {

@@ -86,6 +86,11 @@ int main(int argc, char** argv) {
     // core, where its worker threads cost a quarter more CPU in handing tiles over than
     // they save. The pixels do not depend on it.
     setenv("LP_NUM_THREADS", "0", 0);
+    // A stop signal (a time limit running out, a run broken off) ends the run. SDL's own
+    // handlers would turn it into a quit that closes the game's windows, and a case would
+    // play on against a closing game and fail at whatever step it had reached, as if the
+    // game had gone wrong there.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     return Verdict(result);

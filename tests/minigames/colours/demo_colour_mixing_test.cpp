@@ -23,7 +23,7 @@ namespace {
 
 // The third page's tile at (544, 32).
 constexpr int kColoursTileX = 132 + 544 + 48, kColoursTileY = 60 + 32 + 36;
-constexpr int kPourAwayX = 510, kPourAwayY = 708;
+constexpr int kPourAwayX = 510, kPourAwayY = 588;
 constexpr int kResetX = 928, kResetY = 704;
 
 class ColourJugsPlayTest : public PuzzleGame {

@@ -22,6 +22,7 @@
 #include "support/puzzle_game.h"
 #include "widgets/label.h"
 #include "widgets/toggle_button.h"
+#include "widgets/widget.h"
 
 namespace Velto::Test {
 namespace {
@@ -162,6 +163,30 @@ TEST_F(LampsPlayTest, TheHudsSkipButtonWaitsForItsTimeThenFinishesTheBoard) {
     ExpectColour(PixelAt(left + 2, top + 51), kSkipBar);
     EXPECT_NE(PixelAt(left + 117, top + 51), kSkipBar) << "not full yet";
     ExpectFrame("lamps_skip_waiting");
+
+    // The help line's white ink stands inside the help label's box, and the box below every
+    // piece of the board: no bright pixel of the lower screen right of the knob lies outside it.
+    const auto label = Find<CLabel>("HUDScene.MG help");
+    ASSERT_TRUE(label);
+    const vec2 box = label->GetPositionAbsolute();
+    const int boxLeft = static_cast<int>(box.x), boxTop = static_cast<int>(box.y);
+    const int boxRight = boxLeft + static_cast<int>(label->GetWidth());
+    const int boxBottom = boxTop + static_cast<int>(label->GetHeight());
+    for (std::size_t index = 0; index < minigame->GetChildCount(); ++index)
+        if (const auto piece = DynamicCast<CWidget>(minigame->GetChild(index)); piece && piece->IsVisible())
+            EXPECT_LE(piece->GetPositionAbsolute().y + piece->GetHeight(), box.y) << piece->GetName();
+    const SFrame frame = ReadBack();
+    int inside = 0, outside = 0;
+    for (int y = 480; y < 768; ++y)
+        for (int x = 220; x < 870; ++x) {
+            const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+            if (pixel[0] + pixel[1] + pixel[2] <= 3 * 0xC0)
+                continue;
+            const bool in = x >= boxLeft && x < boxRight && y >= boxTop && y < boxBottom;
+            (in ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 40) << "the help's letters";
+    EXPECT_EQ(outside, 0) << "bright pixels outside the help's box";
 
     ASSERT_TRUE(Skip()) << "the button never took input";
     EXPECT_TRUE(minigame->IsFinished());

@@ -161,8 +161,8 @@ TEST_F(CollectMoneyPlayTest, TheJunkIsDraggedOffTheCoinWithTheDrainRefusedAndThe
     DragBy("Red can", 210, 280);
     DragBy("Note", -170, -240);
     ExpectAt("Note", 300.0f, 120.0f);
-    DragBy("Paper", 120, 310);
-    ExpectAt("Paper", 560.0f, 640.0f);
+    DragBy("Paper", 120, 250);
+    ExpectAt("Paper", 560.0f, 580.0f);
     EXPECT_TRUE(Log().empty()) << "no win test";
     Settle();
     // The uncovered coin's gold, "#F2C230", left of its middle bar.
@@ -180,7 +180,7 @@ TEST_F(CollectMoneyPlayTest, TheJunkIsDraggedOffTheCoinWithTheDrainRefusedAndThe
     EXPECT_TRUE(reloaded->IsFinished());
     ExpectAt("Sock", 320.0f, 437.5f);
     ExpectAt("Blue can", 850.0f, 560.0f);
-    ExpectAt("Paper", 560.0f, 640.0f);
+    ExpectAt("Paper", 560.0f, 580.0f);
     ExpectAt("Note", 300.0f, 120.0f);
     ExpectFrame("collect_money_cleared");
 }

@@ -238,13 +238,13 @@ TEST_F(RiddlePlayTest, CyrillicLettersDrawNonEmptyGlyphsThroughTheRenderer) {
 
 // The table: the places' plates 140 x 140 at x 250 and 634, y 240, clicked on their rims left
 // of the bowls (90 x 90, 25 in); the forks and knives 24 x 120 at x 206, 410, 590 and 794, y
-// 250; the piles' buttons 140 x 180 at (160, 540) and (724, 540), clicked below their stacks.
+// 250; the piles' buttons 140 x 180 at (160, 520) and (724, 520), clicked below their stacks.
 constexpr int kRTPlateX[] = {250, 634};
 constexpr int kRTPlaceY = 240;
 constexpr int kRTPlateRimClickX = 12, kRTPlateRimClickY = 70;
 constexpr int kRTCutleryX[] = {206, 410, 590, 794};
 constexpr int kRTCutleryY = 250;
-constexpr int kRTPlatePileX = 230, kRTBowlPileX = 794, kRTPileY = 712;
+constexpr int kRTPlatePileX = 230, kRTBowlPileX = 794, kRTPileY = 694;
 constexpr int kRTTableWood = 0x8D6E63, kRTSteel = 0xDEE2E6, kRTPlateWhite = 0xF8F9FA, kRTBowlBlue = 0x4D96FF;
 
 class TablePlayTest : public PuzzleGame {

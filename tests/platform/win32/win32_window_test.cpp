@@ -2,6 +2,7 @@
 // placement, screens, scripted keys and message boxes.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -230,6 +231,23 @@ TEST_F(WindowTest, MessageBoxesGoToTheCaptureOrToStderrWhenHeadless) {
     testing::internal::CaptureStderr();
     MessageBoxA(nullptr, "no display here", "Error", MB_ICONERROR);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: no display here\n");
+}
+
+// A stop signal ends a test run that has a window open: the suites start SDL without its
+// signal handlers, which would turn the signal into a quit that closes the windows while the
+// run goes on.
+TEST_F(WindowTest, AStopSignalEndsARunWithAWindowOpen) {
+    EXPECT_EXIT(
+        {
+            if (Create() == nullptr)
+                std::exit(2);
+            std::raise(SIGTERM);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            }
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "");
 }
 
 } // namespace
