@@ -311,6 +311,8 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameChoosesItsItemsAndTakesCli
     const auto list = Find<CHOInventory>("Scene.Item list");
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->IsActive());
+    EXPECT_FLOAT_EQ(list->GetOpenProgress(), 1.0f);
+    const float shownY = list->GetPosition().y;
     for (int miss = 0; miss < 3; ++miss)
         Click(500 + 10 * miss, 180);
     Frames(1);
@@ -414,6 +416,11 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameChoosesItsItemsAndTakesCli
                 EXPECT_GE(brightest(shownLabel), 240) << listed[other]->GetName();
         }
     }
+    // The finished game's list slides down, its 120 pixels in half a second, while the hall
+    // fades in.
+    ASSERT_TRUE(FramesUntil([&] { return list->IsListMoving(); }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return list->GetOpenProgress() <= 0.0f; }, 14));
+    EXPECT_FLOAT_EQ(list->GetPosition().y, shownY + 120.0f);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 120)) << Current();
     Settle();
     EXPECT_TRUE(game->IsComplete(false));
