@@ -158,6 +158,9 @@ tone ho_erasing "0.1 sine 700-500"
 tone ho_finishing "0.5 sine 523-1046"
 # The interactive search's end: two rising notes.
 tone ihos_finishing "0.4 sine 392-784"
+# The HUD's item window: a rise as it presents an item, a fall as it lets it go.
+tone item_window_opening "0.4 sine 600-900"
+tone item_window_closing "0.4 sine 900-600"
 # The main menu's corner movie: four seconds panning along the menu's three chapter cards,
 # 160 x 120 at 15 frames a second (WebM, VP8), and its soundtrack, four seconds of soft notes
 # (sox, encoded with oggenc), played by the sound script "MenuCorner.snd" while the movie runs.

@@ -591,6 +591,8 @@ convert -size 112x56 xc:none -fill '#3A2618' -stroke '#2E1F14' -strokewidth 3 -d
 convert -size 1024x100 xc:'#2B1D14' -fill '#C9A227' -draw 'rectangle 0,0 1023,3' \
   -fill '#3A2618' -draw 'rectangle 0,94 1023,99' \
   -depth 8 -strip -define png:exclude-chunks=date,time attic_list.png
+# The stroke that crosses a found name out in the attic's list: red ink, stretched to the name.
+convert -size 8x2 xc:'#B8402E' -depth 8 -strip -define png:exclude-chunks=date,time attic_stroke.png
 # The HUD's hint button, 40 x 40: an oil lamp on a dark disc, up, over (lit flame, gold edge)
 # and down (pressed darker); and the 48 x 48 ring around it that fills while it recharges.
 hint_lamp() {

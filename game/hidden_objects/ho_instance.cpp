@@ -688,17 +688,18 @@ void CHOInstance::SetMinigameRunning(bool run) {
     if (target == nullptr)
         return;
     minigameShown_ = true;
+    const auto* logic = dynamic_cast<const CLogicObject*>(minigame.get());
     if (!run) {
         target->SetHOVisuals(true);
-        return;
-    }
-    const auto* logic = dynamic_cast<const CLogicObject*>(minigame.get());
-    if (logic != nullptr && !logic->IsActive()) {
+    } else if (logic != nullptr && !logic->IsActive()) {
         target->Start();
         target->SetHOVisuals(false);
     } else if (target->IsTimeFrozen()) {
         target->SetHOVisuals(false);
     }
+    // The list's labels follow the minigame's visuals either way.
+    if (const std::shared_ptr<CHOInventory> inventory = GetHOInventoryFor())
+        inventory->RedrawItemList();
 }
 
 bool CHOInstance::UsesMinigameHint() const {

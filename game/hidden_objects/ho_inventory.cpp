@@ -433,6 +433,8 @@ bool CHOInventory::BeginInstance(const std::shared_ptr<CHOInstance>& instance) {
     RunEventActions("OnHoEnter");
     PlayNamedSound("HO_Enter");
     ShowNow();
+    // A list that slid out at an earlier game's end slides in again.
+    ShowList();
     ShowLabels();
     return true;
 }
@@ -475,6 +477,8 @@ void CHOInventory::FinishInstance(bool skipped) {
     if (sizeMechanics_)
         sizeMechanics_->End();
     current_.reset();
+    // The finished game's list slides out.
+    HideList();
     PlayNamedSound("HO_Finishing");
     if (auto* host = dynamic_cast<IMinigameHost*>(GetHierarchyOwner().get()))
         host->RequestSave();

@@ -90,6 +90,8 @@ public:
     // The effects redraw the list after the find, with the callback the mechanics give.
     void ShowFoundItem(const std::shared_ptr<CHOItemBase>& item, const std::string& callbackName);
     void RefreshItemList();
+    // The labels drawn again as they stand, whatever the game's state.
+    void RedrawItemList() { ShowLabels(); }
     void FlushFoundItemEffectsOnZoomClose();
 
     // Click punishment.

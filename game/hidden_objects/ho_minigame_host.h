@@ -4,6 +4,7 @@
 // achievements; a concrete minigame derives from it and answers the hooks. The background
 // frames it in the scene, shows and hides it through its scenarios; the config is the base of
 // a concrete minigame's settings object.
+#include "game/project/project_peers.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widget.h"
 
@@ -25,7 +26,8 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 };
 
-class CHoMinigameBase : public CWidget {
+// The achievements reach it as any minigame: its play time bounds their time limits.
+class CHoMinigameBase : public CWidget, public IMinigamePeer {
 public:
     CHoMinigameBase();
     ~CHoMinigameBase() override;
@@ -62,6 +64,9 @@ public:
     void OnWin();
 
     std::int32_t GetPlayTime() const;
+    // IMinigamePeer. The host takes no skip request: its game's find-all solves it.
+    void RequestSkip() override {}
+    std::int32_t GetMinigamePlayTime() const override { return GetPlayTime(); }
     std::int32_t UpdateActiveTime();
     std::int32_t GetActiveTime() const { return activeTime_; }
     void StartPlayTimer();

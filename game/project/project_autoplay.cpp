@@ -75,6 +75,10 @@ bool CProject::RunAutoPlayStep() {
             found = hintSystem->SearchForAutoPlay(hints);
     if (!found || hints.empty()) {
         NotifySceneHierarchy(8);
+        // What keeps the HUD from input (a found item's flight, a fade) is played to its end
+        // at once, so a wait of a few frames does not count as nothing left to do.
+        if (sceneHierarchy_)
+            sceneHierarchy_->FinishAllAnimations(nullptr);
         if (++autoPlayFailures_ > kAutoPlayFailureLimit) {
             StopAutoPlay();
             return false;

@@ -311,6 +311,8 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameChoosesItsItemsAndTakesCli
     const auto list = Find<CHOInventory>("Scene.Item list");
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->IsActive());
+    EXPECT_FLOAT_EQ(list->GetOpenProgress(), 1.0f);
+    const float shownY = list->GetPosition().y;
     for (int miss = 0; miss < 3; ++miss)
         Click(500 + 10 * miss, 180);
     Frames(1);
@@ -412,8 +414,36 @@ TEST_F(DemoAtticTest, TheHatchLeadsToTheAtticWhoseGameChoosesItsItemsAndTakesCli
                 EXPECT_LE(brightest(shownLabel), 145) << listed[other]->GetName();
             else if (foundOf == 0)
                 EXPECT_GE(brightest(shownLabel), 240) << listed[other]->GetName();
+            // A completed name is struck through: the stroke's red (#B8402E of
+            // demo/make_pictures.sh) on the label's middle row near both its ends and at its
+            // centre, as the label's own place and size put it; a name still to find has none.
+            const vec2& at = shownLabel->GetPositionAbsolute();
+            const int middle = static_cast<int>(at.y + shownLabel->GetHeight() * 0.5f);
+            const auto red = [&](int x) {
+                for (int y = middle - 1; y <= middle; ++y) {
+                    const std::size_t pixel = (static_cast<std::size_t>(y) * 1024u + static_cast<std::size_t>(x)) * 4u;
+                    if (std::abs(foundFrame.rgba[pixel] - 0xB8) <= 8 && std::abs(foundFrame.rgba[pixel + 1] - 0x40) <= 8 &&
+                        std::abs(foundFrame.rgba[pixel + 2] - 0x2E) <= 8)
+                        return true;
+                }
+                return false;
+            };
+            const int left = static_cast<int>(at.x) + 2;
+            const int right = static_cast<int>(at.x + shownLabel->GetWidth()) - 3;
+            const int centre = (left + right) / 2;
+            if (foundOf == groupOf) {
+                EXPECT_TRUE(red(left) && red(centre) && red(right)) << listed[other]->GetName() << " struck through";
+                EXPECT_FALSE(red(right + 8)) << listed[other]->GetName() << ": the stroke ends with the name";
+            } else {
+                EXPECT_FALSE(red(centre)) << listed[other]->GetName() << " not struck";
+            }
         }
     }
+    // The finished game's list slides down, its 120 pixels in half a second, while the hall
+    // fades in.
+    ASSERT_TRUE(FramesUntil([&] { return list->IsListMoving(); }, 40));
+    ASSERT_TRUE(FramesUntil([&] { return list->GetOpenProgress() <= 0.0f; }, 14));
+    EXPECT_FLOAT_EQ(list->GetPosition().y, shownY + 120.0f);
     ASSERT_TRUE(FramesUntil([&] { return Current() == "Hall"; }, 120)) << Current();
     Settle();
     EXPECT_TRUE(game->IsComplete(false));

@@ -1,8 +1,9 @@
 // Fast-forward auto-play from a new game, headless on a new profile: by its hints it plays the
-// garden (the rubbing, the talk asked through, the hose onto the bucket, the footprint), then
-// the hall (the chest, the key, the coin, the notes, the notice board, which its skip
-// completes, the fireplace), and climbs the hatch into the attic. The profile is a tester's,
-// as auto-play runs. The play's only stop condition never holds until the test says so.
+// whole demo, the garden (the rubbing, the talk asked through, the hose onto the bucket, the
+// footprint), the hall (the chest, the key, the coin, the notes, the notice board, which its
+// skip completes, the fireplace), the attic's hidden-object game, the shed's search and the
+// workshop's lamp board, and stops by itself once the hints find nothing more. The profile is
+// a tester's, as auto-play runs. The action's only stop condition never holds.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,12 +12,18 @@
 
 #include "game/charcoal/charcoal_target.h"
 #include "game/deduction/deduction.h"
+#include "game/diary/diary_objective.h"
+#include "game/diary/diary_page_generator.h"
+#include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ihos_instance.h"
+#include "game/objects/game_services.h"
 #include "game/objects/active_element.h"
 #include "game/profiles/profile_manager.h"
 #include "game/project/project.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "io/package_file.h"
+#include "minigames/framework/base_minigame.h"
 #include "support/demo_game.h"
 
 namespace Velto {
@@ -24,7 +31,7 @@ namespace {
 
 class DemoAutoPlayTest : public Velto::Test::DemoGame {};
 
-TEST_F(DemoAutoPlayTest, CarriesOutTheGardenAndTheHallAndClimbsToTheAttic) {
+TEST_F(DemoAutoPlayTest, PlaysTheWholeDemoAndStopsWhenNothingIsLeft) {
     if (!Start())
         GTEST_SKIP() << "no video driver or OpenGL 3.3 device";
     ASSERT_TRUE(IntoTheGarden()) << Current();
@@ -33,31 +40,32 @@ TEST_F(DemoAutoPlayTest, CarriesOutTheGardenAndTheHallAndClimbsToTheAttic) {
     profiles->SetCheatProfileNames("Tester");
     profiles->SetActiveProfile(profiles->GetActiveProfile());
     ASSERT_TRUE(IsCheatFlagSet());
+    // The lantern glows: the garden holds something to do.
+    ASSERT_TRUE(FramesUntil([&] { return Shown("HUDScene.Game hints.Lantern.Glow"); }, 60));
 
     const std::shared_ptr<CHierarchy> garden = project_->GetCurrentScene();
     const auto action = garden->NewObject("Fast forward", "CFastForwardAction", garden->GetRoot());
     ASSERT_TRUE(action);
     // An empty "Stop Conditions" group holds at once; this one never does (3 is the hardest
-    // level), so only the search stops the play.
+    // level), so only the search can end the play.
     const auto stop = garden->NewObject("Stop Conditions", "CHierarchyObject", action);
     const auto never = garden->NewObject("Above the hardest", "CIsDifficultyAboveCondition", stop);
     ASSERT_TRUE(never && never->FindProperty("Difficulty Level", "") &&
                 never->FindProperty("Difficulty Level", "")->SetInt(3));
     ASSERT_TRUE(project_->StartFastForward(action, false));
-    // The garden's steps (the gardener's talk asked through, not followed for good), the
-    // hall's, then up the hatch.
     std::string where = Current();
     std::string road = where;
-    for (int frame = 0; frame < 400 && project_->IsAutoPlaying() && where != "Attic"; ++frame) {
+    for (int frame = 0; frame < 1500 && project_->IsAutoPlaying(); ++frame) {
         Frame();
         if (Current() != where)
             road += " " + (where = Current());
     }
-    EXPECT_EQ(road, "Garden Hall Attic");
-    EXPECT_TRUE(project_->IsAutoPlaying());
-    // Below every level, the stop condition holds: the play ends on the next frame.
-    never->FindProperty("Difficulty Level", "")->SetInt(-1);
-    EXPECT_TRUE(FramesUntil([&] { return !project_->IsAutoPlaying(); }, 4));
+    EXPECT_FALSE(project_->IsAutoPlaying()) << "auto-play ends by itself; it went " << road;
+    // Every place of the demo on the way: down from the attic, the shed off the garden, the
+    // workshop behind the hall and its workbench last.
+    for (const char* place : {"Hall", "Attic", "Shed", "Workshop", "Workbench"})
+        EXPECT_NE((" " + road + " ").find(std::string(" ") + place + " "), std::string::npos) << place << ": " << road;
+    EXPECT_EQ(road.substr(0, std::string("Garden Hall Attic").size()), "Garden Hall Attic");
 
     const auto chapter = project_->FindChild("Chapter1");
     ASSERT_TRUE(chapter);
@@ -87,7 +95,35 @@ TEST_F(DemoAutoPlayTest, CarriesOutTheGardenAndTheHallAndClimbsToTheAttic) {
                 EXPECT_TRUE(deduction->AreRequiredEvidencesSet()) << deduction->GetName();
             }
     EXPECT_EQ(cards, 2);
+    // The attic's game, the shed's search, the workshop's cabinet and the workbench's board.
+    const auto attic = DynamicCast<CHOInstance>(in("Attic", "Scene.Attic game"));
+    const auto search = DynamicCast<CIHOSInstance>(in("Shed", "Search"));
+    const auto cabinet = DynamicCast<CActiveElement>(in("Workshop", "Scene.Scroller.Cabinet"));
+    const auto lamps = DynamicCast<CBaseMinigame>(in("Workbench", "Scene.Lamps"));
+    ASSERT_TRUE(attic && search && cabinet && lamps);
+    EXPECT_TRUE(attic->IsCompleted());
+    EXPECT_TRUE(search->IsFinished());
+    EXPECT_EQ(cabinet->GetStateName(), "Open");
+    EXPECT_TRUE(lamps->IsFinished());
+    // The objectives the diary shows: the case of the garden's visitor and the key done; the
+    // garden door, a way into the hall beside the one the hints take, stays open (its lamp and
+    // door are plain buttons no hint names).
+    const auto diary = Find<CDiaryPageGenerator>("HUDScene.Diary.Objectives.Diary objectives");
+    ASSERT_TRUE(diary);
+    std::vector<std::string> objectives;
+    for (const auto& entry : diary->GetEntries())
+        if (const auto objective = entry->GetObjective())
+            objectives.push_back(objective->GetName() + " " + std::to_string(objective->GetState()));
+    EXPECT_EQ(objectives, (std::vector<std::string>{"Garden door 1", "Garden visitor 2", "Key 2"}));
+    // Nothing is left: the lantern goes out, and the hint search says so.
+    EXPECT_TRUE(FramesUntil([&] { return !Shown("HUDScene.Game hints.Lantern.Glow"); }, 80));
+    std::vector<SHintData> hints;
+    ASSERT_TRUE(GetHintService());
+    EXPECT_FALSE(GetHintService()->SearchForAutoPlay(hints));
+
     // The game still runs and saves.
+    ASSERT_TRUE(project_->GetCurrentScene());
+    Frames(4);
     const std::string save = profiles->GetProfileFolder() + project_->GetSaveFileName(0, false);
     Stop();
     SPackageFileContents contents;

@@ -40,6 +40,7 @@
 #include "reflection/rtti_system.h"
 #include "support/demo_game.h"
 #include "support/golden_frames.h"
+#include "support/playing_sounds.h"
 #include "support/test_support.h"
 
 namespace Velto {
@@ -122,14 +123,18 @@ TEST_F(DemoGardenerTalkTest, TheGardenerTalksOfTheFountainAndOfTheCoinOnceItLies
     ASSERT_TRUE(list->opened);
     EXPECT_TRUE(Shown(std::string(kTalk) + ".About the coin"));
     EXPECT_TRUE(Shown(std::string(kTalk) + ".Ask about the fountain")) << "asked once, it stays";
+    EXPECT_FALSE(Velto::Test::IsSoundFilePlaying("item_window_opening"));
     Click(kChoiceX, kCoinY);
     EXPECT_TRUE(Shown(std::string(kTalk) + ".Coin answer"));
 
-    // With the answer comes a letter, presented in the HUD's item window before the bar.
+    // With the answer comes a letter, presented in the HUD's item window before the bar, with
+    // the window's opening tone.
     const auto window = Find<CNewObjectPanel>("HUDScene.Item window");
     const auto letter = Find<CItem>("HUDScene.Letter");
     ASSERT_TRUE(window && letter);
     EXPECT_EQ(window->GetPendingItems(), std::vector<std::shared_ptr<CItem>>{letter});
+    EXPECT_TRUE(Velto::Test::IsSoundFilePlaying("item_window_opening"));
+    EXPECT_FALSE(Velto::Test::IsSoundFilePlaying("item_window_closing"));
     Settle();
     EXPECT_TRUE(window->IsVisible());
     const auto picture = window->GetItemSlot();
@@ -153,8 +158,10 @@ TEST_F(DemoGardenerTalkTest, TheGardenerTalksOfTheFountainAndOfTheCoinOnceItLies
     EXPECT_TRUE(window->IsVisible());
     EXPECT_EQ(window->GetPendingItems(), std::vector<std::shared_ptr<CItem>>{letter});
 
-    // A click on the window sends the letter into the bar, and the window fades out.
+    // A click on the window sends the letter into the bar, and the window fades out with its
+    // closing tone.
     Click(810, 300);
+    EXPECT_TRUE(Velto::Test::IsSoundFilePlaying("item_window_closing"));
     EXPECT_TRUE(window->GetPendingItems().empty());
     EXPECT_TRUE(window->GetUncollected().empty());
     ASSERT_TRUE(FramesUntil([&] { return slot->GetItem() == letter && !letter->IsFlying(); }, 200));

@@ -11,6 +11,7 @@
 #include "scripting/condition.h"
 #include "support/object_round_trip.h"
 #include "support/zoom_doubles.h"
+#include "widgets/label.h"
 
 #include <gtest/gtest.h>
 
@@ -386,17 +387,25 @@ TEST_F(HOInstanceTest, TheLoadedMinigameRunsOverTheSceneAndTakesTheHints) {
     instance->FindProperty("Minigame hierarchy", "")->SetGuid(projectNode->GetGuid());
     instance->FindProperty("Minigame target node", "")->SetGuid(target->GetGuid());
     auto minigame = Make<CPlayedHOMinigame>("Puzzle", target);
+    auto cup = Make<CHOItem>("Cup", instance);
+    cup->FindProperty("HO Item name", "")->SetString("CUP");
+    cup->OnLoaded();
+    instance->OnLoaded();
     CPlayedHOMinigame::frozen = false;
     instance->StartHoGame();
+    const auto label = DynamicCast<CLabel>(cup->GetListLabel());
+    ASSERT_TRUE(label) << "the game's start lists the cup";
     EXPECT_FALSE(instance->IsMinigameRunning()) << "not started yet";
     EXPECT_FALSE(instance->UsesMinigameHint());
 
     // The scene's scripts show it through the game's "ShowMinigame".
     TakeLog();
+    label->SetText("stale");
     Function<void()> show;
     ASSERT_TRUE(instance->BindFunction("ShowMinigame", show));
     show(nullptr);
     EXPECT_EQ(TakeLog().back(), "visuals shown");
+    EXPECT_EQ(label->GetText(), "CUP") << "the list is drawn again over the minigame";
     // The fixture's host shows no scene of its own, so the start waits for an entry.
     EXPECT_TRUE(minigame->IsActive() || minigame->GetStartOnEnter());
     minigame->Activate();
@@ -412,8 +421,10 @@ TEST_F(HOInstanceTest, TheLoadedMinigameRunsOverTheSceneAndTakesTheHints) {
     EXPECT_FALSE(instance->UsesMinigameHint());
     instance->SetMinigameRunning(true);
     EXPECT_EQ(TakeLog(), GameKitLog{"visuals shown"});
+    label->SetText("stale");
     instance->SetMinigameRunning(false);
     EXPECT_EQ(TakeLog(), GameKitLog{"visuals hidden"});
+    EXPECT_EQ(label->GetText(), "CUP") << "and again when the scene is handed back";
     CPlayedHOMinigame::frozen = false;
 
     // The minigame-in-progress flag alone keeps the items from being picked.

@@ -467,6 +467,43 @@ TEST_F(HOInventoryTest, TheListSlidesThroughEveryBehaviour) {
     EXPECT_FLOAT_EQ(bare->GetOpenProgress(), 1.0f) << "without behaviours the list never slides";
 }
 
+TEST_F(HOInventoryTest, AFinishedGamesListSlidesOutAndTheNextGameSlidesItIn) {
+    list = Make<CHOInventory>("List");
+    auto move = Make<CInvOpenBehaviorMove>("Move", list);
+    move->time = 0.5f;
+    move->linear = true;
+    move->start = {100.0f, 900.0f};
+    move->end = {100.0f, 700.0f};
+    list->OnLoaded();
+    const auto play = [&](const char* gameName, const char* itemName) {
+        auto game = MakeInstance(gameName);
+        auto item = Make<CHOItem>(itemName, game);
+        game->OnLoaded();
+        item->OnLoaded();
+        game->StartHoGame();
+        return std::make_pair(game, item);
+    };
+    auto [first, cup] = play("First", "Cup");
+    EXPECT_FLOAT_EQ(list->GetOpenProgress(), 1.0f);
+    EXPECT_FALSE(list->IsListMoving()) << "a shown list stays where it is at the start";
+    cup->PickItem();
+    ASSERT_TRUE(first->IsComplete(false));
+    EXPECT_TRUE(list->IsListMoving()) << "the finish slides the list out";
+    list->Update(0.25f);
+    EXPECT_FLOAT_EQ(list->GetPosition().y, 800.0f) << "half way down";
+    list->Update(0.25f);
+    EXPECT_FLOAT_EQ(list->GetOpenProgress(), 0.0f);
+    EXPECT_FALSE(list->IsListMoving());
+
+    auto [second, key] = play("Second", "Key");
+    ASSERT_EQ(list->GetCurrentHOInstance(), second);
+    EXPECT_TRUE(list->IsListMoving()) << "the next game's start slides it in";
+    list->Update(0.5f);
+    EXPECT_FLOAT_EQ(list->GetOpenProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(list->GetPosition().y, 700.0f);
+    list->LeaveInstance();
+}
+
 } // namespace
 } // namespace Velto::Test
 

@@ -1,4 +1,6 @@
 #include "game/hidden_objects/ho_minigame_host.h"
+#include "game/achievements/basic_achievement.h"
+#include "hierarchy/achievement_codes.h"
 #include "game/project/project_nodes.h"
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
@@ -259,6 +261,14 @@ TEST_F(HoMinigameTest, TheActiveTimeGrowsOnlyWhileRunningAndThePlayTimerBanksARu
     clockOwner->clock = 9000;
     EXPECT_EQ(minigame->UpdateActiveTime(), 700) << "a finished host's time stands";
     EXPECT_EQ(minigame->GetPlayTime(), 700);
+    // The achievements' time limits read the same play time from a minigame event it sent.
+    AchievementEvent event;
+    event.sender = minigame;
+    event.eventId = AchievementCodes::kMinigame;
+    struct TimeReader : CBasicAchievement {
+        using CBasicAchievement::GetInstancePlayTime;
+    };
+    EXPECT_FLOAT_EQ(TimeReader::GetInstancePlayTime(event), 0.7f);
 }
 
 TEST_F(HoMinigameTest, WinningFinishesTheGameAsPlayedAndReportsTheActiveTime) {

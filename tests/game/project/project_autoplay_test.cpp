@@ -11,6 +11,7 @@
 #include "scripting/game_flow_actions.h"
 #include "support/game_kit.h"
 #include "minigames/framework/base_minigame.h"
+#include "scene/timer.h"
 #include "support/recording_renderer.h"
 #include "support/zoom_doubles.h"
 #include "widgets/widget.h"
@@ -399,8 +400,18 @@ TEST_F(ProjectAutoPlayTest, TheEleventhFailedStepEndsItAndTheCountCarriesOver) {
     // A HUD that takes no input fails every search without asking the hint system.
     DynamicCast<CWidget>(hud.hud)->SetNoInput(true);
     StoppableAction();
+    // What the scene is busy with (a timer of 30 s here) is played to its end by the first
+    // failed step, not waited for.
+    const std::shared_ptr<CHierarchy> scene = game->project->GetCurrentScene();
+    const auto timer = DynamicCast<CTimer>(scene->NewObject("Busy", "CTimer", scene->GetRoot()));
+    ASSERT_TRUE(timer);
+    timer->SetTimer(30.0f);
+    timer->SetUseFastForward(true);
+    ASSERT_TRUE(timer->StartTimer(true));
     ASSERT_TRUE(game->project->StartFastForward(action, true));
-    game->Updates(10);
+    game->Updates(1);
+    EXPECT_FALSE(timer->IsCounting()) << "the first failed step finished the timer";
+    game->Updates(9);
     EXPECT_TRUE(game->project->IsAutoPlaying());
     EXPECT_EQ(game->project->GetAutoPlayFailureCount(), 10);
     game->Updates(1);
