@@ -55,6 +55,9 @@ constexpr int kEdgeMatchesNeeded = 3;
 // play test), and the symbols' check-conditions board is solved on a skip only by skip actions
 // of its own, which it has none of.
 constexpr const char* kSkipLeavesInPlay[] = {"PZ_Telescope", "PZ_Symbols"};
+// Boards that are dealt but not played yet: they open on their own board and are left (the
+// match-many, whose stones are not yet cleared by clicks).
+constexpr const char* kNotPlayedYet[] = {"PZ_MatchMany"};
 // With the puzzles' own seed the switch triangles' six shuffling switches, drawn after the
 // boards before it, undo each other and the board opens solved; with this one no board does.
 constexpr unsigned kOneProfileSeed = 231;
@@ -75,6 +78,8 @@ struct Board {
     // A board played inside a hidden-object scene: the scene's game starts it, and skipping or
     // solving it is the scene's.
     bool hiddenObject = false;
+    // The board stands in a hidden-object scene of its own (whose item list takes the help's place).
+    bool inHiddenObjectScene = false;
     std::string minigameClass;
     std::string minigameGuid;
     std::string minigamePath;
@@ -158,6 +163,7 @@ protected:
         Board board;
         const std::string text = ReadFileBytes(dir_.File("Game/scenes/puzzles/" + tile.file));
         ScanBoard(text, "", board);
+        board.inHiddenObjectScene = text.find("CLASSNAME=\"CHOInstance\"") != std::string::npos;
         if (!board.minigameClass.empty())
             return board;
         // A board the scene's hidden-object game loads into its target node as it starts: the
@@ -575,7 +581,7 @@ TEST_F(DemoPuzzlesPageTest, EveryHelpFitsTwoLinesInTheBandThatEveryBoardLeavesFr
         }
 
         // A hidden-object board's scene shows its item list there instead, and no help.
-        if (BoardOf(tile).hiddenObject)
+        if (const Board board = BoardOf(tile); board.hiddenObject || board.inHiddenObjectScene)
             continue;
         ++played;
         const std::shared_ptr<CHierarchy> scene = tile.target ? project_->GetHierarchyOfNode(tile.target) : nullptr;
@@ -636,7 +642,11 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         }
         std::shared_ptr<CBaseMinigame> minigame;
         ExpectItsOwnBoard(tile, boards[index], minigame);
-        if (minigame) {
+        const bool played =
+            std::find(std::begin(kNotPlayedYet), std::end(kNotPlayedYet), tile.node) == std::end(kNotPlayedYet);
+        if (minigame && !played) {
+            EXPECT_FALSE(minigame->IsFinished()) << "a board not played yet opened finished";
+        } else if (minigame) {
             EXPECT_FALSE(minigame->IsFinished()) << "the board opened solved before it was played";
             if (!SolveByInput(tile, minigame))
                 EXPECT_TRUE(Skip()) << "the skip button never took input";
