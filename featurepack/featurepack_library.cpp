@@ -6,6 +6,7 @@
 #include "featurepack/scripting/rating_actions.h"
 #include "featurepack/scripting/report_actions.h"
 #include "featurepack/services/feature_pack_impl.h"
+#include "featurepack/widgets/ad_widget.h"
 #include "featurepack/widgets/ho_tracker.h"
 #include "featurepack/widgets/small_objects.h"
 
@@ -92,6 +93,7 @@ const std::vector<SFeaturePackClassRow>& GetFeaturePackClassRows() {
         {"CFPK4KeyTrigger", &CFPK4KeyTrigger::StaticClassInfo},
         {"CFPNewsletter", &CFPNewsletter::StaticClassInfo},
         {"CExampleObject", &CExampleObject::StaticClassInfo},
+        {"CFPAdWidget", &CFPAdWidget::StaticClassInfo},
     };
     return rows;
 }

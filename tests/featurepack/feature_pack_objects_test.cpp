@@ -2,6 +2,7 @@
 // tracker over real instances and minigame hosts, the key trigger through the widgets input
 // manager, the newsletter listener against this platform's service and a listening fake, and
 // the sample object's saved field.
+#include "featurepack/widgets/ad_widget.h"
 #include "featurepack/widgets/ho_tracker.h"
 #include "featurepack/widgets/small_objects.h"
 
@@ -22,6 +23,7 @@
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"
 #include "reflection/trigger.h"
+#include "scene/base_scene_2d.h"
 #include "support/game_kit.h"
 #include "support/object_round_trip.h"
 
@@ -257,6 +259,126 @@ TEST_F(FeaturePackObjectsTest, TheSampleObjectKeepsItsFieldThroughASave) {
     example->exampleField = -42;
     ExpectObjectFormsRoundTrip(*saved, "Example", {"Example field"},
                                [this] { return MakeSecondHierarchy(); });
+}
+
+std::string Pos(const vec2& point) { return std::to_string(point.x) + ", " + std::to_string(point.y); }
+
+// Logs every call; a banner of 500 x 60.
+class RecordingAds final : public IAdService {
+public:
+    int GetBannerWidth() override { return 500; }
+    int GetBannerHeight() override { return 60; }
+    void SetPlacement(std::int32_t kind) override { Log("ads placement " + std::to_string(kind)); }
+    void Start() override { Log("ads start"); }
+    void Stop() override { Log("ads stop"); }
+    void Pause() override { Log("ads pause"); }
+    void Resume() override { Log("ads resume"); }
+    void Skip() override { Log("ads skip"); }
+
+private:
+    static void Log(const std::string& line) {
+        if (GameKitLog* log = ActiveGameKitLog())
+            log->push_back(line);
+    }
+};
+
+class AdHub final : public IFeaturePack {
+public:
+    std::shared_ptr<IAdService> GetAdService() override { return ads; }
+    std::shared_ptr<RecordingAds> ads = std::make_shared<RecordingAds>();
+};
+
+class FeaturePackAdTest : public FeaturePackObjectsTest {
+protected:
+    explicit FeaturePackAdTest(HierarchyKind kind = HierarchyKind::Play) : FeaturePackObjectsTest(kind) {}
+    std::shared_ptr<CFPAdWidget> MakeBanner(bool top) {
+        scene = Make<CBaseScene2D>("Garden");
+        EXPECT_TRUE(scene);
+        auto banner = std::make_shared<CFPAdWidget>();
+        banner->AttachSelf(banner, CreateGuid());
+        banner->SetName("Banner");
+        banner->placeAtTop = top;
+        banner->SetHierarchy(hierarchy);
+        scene->AddChild(banner);
+        banner->SetParent(scene);
+        banner->OnCreated(false);
+        kept.push_back(banner);
+        for (const char* event : {"OnStart", "OnStop", "OnSkip", "OnPause", "OnResume"})
+            LogEvent(banner, event);
+        return banner;
+    }
+    std::shared_ptr<CBaseScene2D> scene;
+    std::vector<std::shared_ptr<CHierarchyObject>> kept;
+};
+
+TEST_F(FeaturePackAdTest, TheBannerCentresItselfAtTheTopOrBottomOfTheVisibleArea) {
+    const auto banner = MakeBanner(true);
+    const rect visible = scene->GetVisibleRect().visible;
+    ASSERT_EQ(visible.right - visible.left, 1024.0f);
+    ASSERT_EQ(visible.bottom - visible.top, 768.0f);
+    EXPECT_EQ(banner->GetWidth(), 768.0f);
+    EXPECT_EQ(banner->GetHeight(), 75.0f);
+    EXPECT_EQ(Pos(banner->GetPosition()), Pos(vec2{128.0f, 0.0f}));
+    struct Case {
+        std::int32_t kind;
+        vec2 position;
+    };
+    for (const Case& c : {Case{2, {128.0f, 693.0f}}, Case{0, {128.0f, 0.0f}}, Case{1, {128.0f, 0.0f}},
+                          Case{3, {0.0f, 0.0f}}, Case{-1, {0.0f, 0.0f}}}) {
+        SCOPED_TRACE(c.kind);
+        banner->Place(c.kind);
+        EXPECT_EQ(Pos(banner->GetPosition()), Pos(c.position));
+    }
+    // Clearing "Place at the top" moves it to the bottom at once; scripts cannot move it.
+    ASSERT_TRUE(banner->FindProperty("Place at the top", ""));
+    banner->FindProperty("Place at the top", "")->SetText("false");
+    EXPECT_EQ(Pos(banner->GetPosition()), Pos(vec2{128.0f, 693.0f}));
+    EXPECT_FALSE(banner->SetPosition(vec2{5.0f, 5.0f}));
+    banner->SetPositionAbsolute(vec2{7.0f, 7.0f});
+    banner->Move(vec2{3.0f, 3.0f});
+    EXPECT_EQ(Pos(banner->GetPosition()), Pos(vec2{128.0f, 693.0f}));
+    EXPECT_FALSE(banner->IsVisible()) << "never shown in play";
+
+    // Without the service: no start, stop or other event, and size edits are not taken.
+    banner->OnEnter();
+    banner->DoShowDialogNotify();
+    banner->DoHideDialogNotify();
+    banner->Pause();
+    banner->Skip();
+    banner->OnLeave();
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(FeaturePackAdTest, WithAServiceTheBannerTakesItsSizeAndFollowsItsScene) {
+    const auto hub = std::make_shared<AdHub>();
+    core.featurePack = hub;
+    const auto banner = MakeBanner(false);
+    EXPECT_EQ(banner->GetWidth(), 500.0f);
+    EXPECT_EQ(banner->GetHeight(), 60.0f);
+    EXPECT_EQ(Pos(banner->GetPosition()), Pos(vec2{262.0f, 708.0f}));
+    EXPECT_EQ(TakeLog(), GameKitLog{"ads placement 2"});
+    banner->OnEnter();
+    banner->Pause();
+    banner->Resume();
+    banner->Skip();
+    banner->OnLeave();
+    EXPECT_EQ(TakeLog(), (GameKitLog{"ads placement 2", "ads start", "OnStart", "ads pause", "OnPause", "ads resume",
+                                     "OnResume", "ads skip", "OnSkip", "ads stop", "OnStop"}));
+    // A width edit is replaced by the banner's width.
+    banner->FindProperty("Width", "")->SetText("100");
+    EXPECT_EQ(banner->GetWidth(), 500.0f);
+    // A dialog over a scene that is not the project's current one changes nothing.
+    banner->DoShowDialogNotify();
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+class FeaturePackEditorAdTest : public FeaturePackAdTest {
+protected:
+    FeaturePackEditorAdTest() : FeaturePackAdTest(HierarchyKind::Editor) {}
+};
+
+TEST_F(FeaturePackEditorAdTest, TheBannerIsVisibleInTheEditorOnly) {
+    EXPECT_TRUE(MakeBanner(true)->IsVisible());
 }
 
 } // namespace
