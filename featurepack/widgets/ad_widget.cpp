@@ -2,6 +2,7 @@
 
 #include "featurepack/scripting/feature_pack_action.h"
 #include "game/project/project.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "reflection/class_registration.h"
@@ -77,6 +78,7 @@ void CFPAdWidget::OnCreated(bool createdWhileLoading) {
     if (createdWhileLoading)
         return;
     Place(PlacementKind());
+    CreateImage();
     ConnectDialogNotifications();
 }
 
@@ -84,6 +86,7 @@ void CFPAdWidget::OnLoaded() {
     // The loaded size stands.
     CHierarchyObject2D::OnLoaded();
     Place(PlacementKind());
+    CreateImage();
     ConnectDialogNotifications();
 }
 
@@ -166,6 +169,19 @@ void CFPAdWidget::Skip() {
     }
 }
 
+void CFPAdWidget::CreateImage() {
+    if (textureName.empty())
+        return;
+    image_ = std::dynamic_pointer_cast<IGfxImage2D>(CreateImage2D());
+    if (!image_)
+        return;
+    image_->SetBlendMode(static_cast<std::int32_t>(alphaBlendMode));
+    image_->SetMatrix(GetWorldMatrix());
+    image_->SetSize(GetWidth(), GetHeight());
+    image_->SetImage(textureName);
+    image_->SetVisible(IsVisible());
+}
+
 void CFPAdWidget::ConnectDialogNotifications() {
     const std::shared_ptr<CHierarchyObject> owner = GetHierarchyOwner();
     const std::shared_ptr<CHierarchyObject> self = GetSelf();
@@ -190,7 +206,21 @@ void CFPAdWidget::OnNotification(const std::shared_ptr<CClassField>& field) {
         else
             CHierarchyObject2D::SetHeight(static_cast<float>(ads->GetBannerHeight()));
         CHierarchyObject2D::OnNotification(field);
-    } else if (name == "Visible" || name == "Texture Name") {
+    } else if (name == "Visible") {
+        CHierarchyObject2D::OnNotification(field);
+    } else if (name == "Texture Name") {
+        if (!textureName.empty()) {
+            if (image_)
+                image_->SetImage(textureName);
+            else
+                CreateImage();
+        } else if (image_) {
+            RemoveGfxObject(image_);
+            image_.reset();
+        }
+        CHierarchyObject2D::OnNotification(field);
+    } else if (name == "Alpha Blend Mode" && image_) {
+        image_->SetBlendMode(static_cast<std::int32_t>(alphaBlendMode));
         CHierarchyObject2D::OnNotification(field);
     }
 }

@@ -12,6 +12,7 @@
 namespace Velto {
 
 class IAdService;
+class IGfxImage2D;
 
 class CFPAdWidget : public CHierarchyObject2D {
 public:
@@ -42,15 +43,21 @@ public:
     void DoShowDialogNotify();
     void DoHideDialogNotify();
 
+    // The editor's placeholder; empty without a texture name.
+    const std::shared_ptr<IGfxImage2D>& GetPlaceholder() const { return image_; }
+
     bool placeAtTop = true;
     std::string textureName;
     std::uint32_t alphaBlendMode = 0;
 
 private:
     void ConnectDialogNotifications();
+    void CreateImage();
     // Fires the trigger of that name, then runs the event group of that name.
     void Raise(const char* name);
     bool IsOverCurrentScene() const;
+
+    std::shared_ptr<IGfxImage2D> image_;
 };
 
 } // namespace Velto

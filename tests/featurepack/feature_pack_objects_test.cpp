@@ -18,6 +18,7 @@
 #include "game/hidden_objects/hidden_object_classes.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_minigame_host.h"
+#include "hierarchy/gfx_interfaces.h"
 #include "input/key_codes.h"
 #include "input/widgets_input_manager.h"
 #include "reflection/class_registration.h"
@@ -25,6 +26,7 @@
 #include "reflection/trigger.h"
 #include "scene/base_scene_2d.h"
 #include "support/game_kit.h"
+#include "support/gfx_doubles.h"
 #include "support/object_round_trip.h"
 
 namespace Velto::Test {
@@ -291,6 +293,15 @@ public:
 class FeaturePackAdTest : public FeaturePackObjectsTest {
 protected:
     explicit FeaturePackAdTest(HierarchyKind kind = HierarchyKind::Play) : FeaturePackObjectsTest(kind) {}
+    void SetUp() override {
+        installed = std::make_unique<RendererInstallation>(renderer);
+        FeaturePackObjectsTest::SetUp();
+    }
+    void TearDown() override {
+        FeaturePackObjectsTest::TearDown();
+        kept.clear();
+        installed.reset();
+    }
     std::shared_ptr<CFPAdWidget> MakeBanner(bool top) {
         scene = Make<CBaseScene2D>("Garden");
         EXPECT_TRUE(scene);
@@ -307,6 +318,8 @@ protected:
             LogEvent(banner, event);
         return banner;
     }
+    std::shared_ptr<RecordingGfxRenderer> renderer = std::make_shared<RecordingGfxRenderer>();
+    std::unique_ptr<RendererInstallation> installed;
     std::shared_ptr<CBaseScene2D> scene;
     std::vector<std::shared_ptr<CHierarchyObject>> kept;
 };
@@ -338,6 +351,9 @@ TEST_F(FeaturePackAdTest, TheBannerCentresItselfAtTheTopOrBottomOfTheVisibleArea
     banner->Move(vec2{3.0f, 3.0f});
     EXPECT_EQ(Pos(banner->GetPosition()), Pos(vec2{128.0f, 693.0f}));
     EXPECT_FALSE(banner->IsVisible()) << "never shown in play";
+    banner->FindProperty("Texture Name", "")->SetText("banner.png");
+    ASSERT_TRUE(banner->GetPlaceholder());
+    EXPECT_FALSE(banner->GetPlaceholder()->IsVisible());
 
     // Without the service: no start, stop or other event, and size edits are not taken.
     banner->OnEnter();
@@ -378,7 +394,15 @@ protected:
 };
 
 TEST_F(FeaturePackEditorAdTest, TheBannerIsVisibleInTheEditorOnly) {
-    EXPECT_TRUE(MakeBanner(true)->IsVisible());
+    const auto banner = MakeBanner(true);
+    EXPECT_TRUE(banner->IsVisible());
+    EXPECT_FALSE(banner->GetPlaceholder());
+    banner->FindProperty("Texture Name", "")->SetText("banner.png");
+    ASSERT_TRUE(banner->GetPlaceholder());
+    EXPECT_EQ(banner->GetPlaceholder()->GetImageName(), "banner.png");
+    EXPECT_TRUE(banner->GetPlaceholder()->IsVisible());
+    banner->FindProperty("Texture Name", "")->SetText("");
+    EXPECT_FALSE(banner->GetPlaceholder());
 }
 
 } // namespace
