@@ -219,6 +219,7 @@ public:
 
 TEST_F(FeaturePackObjectsTest, TheNewsletterObjectHidesTheSignUpOnceItIsSent) {
     // This platform's service keeps no listener: nothing is registered or raised.
+    ASSERT_TRUE(core.featurePack && core.featurePack->GetNewsletterService());
     const auto platform = Make<CFPNewsletter>("Platform newsletter");
     ASSERT_TRUE(platform);
     EXPECT_EQ(platform->GetListenerHandle(), 0);
