@@ -1,9 +1,14 @@
 #include "featurepack/featurepack_library.h"
 
+#include "featurepack/scripting/account_actions.h"
 #include "featurepack/scripting/feature_pack_conditions.h"
 #include "featurepack/scripting/feature_pack_link_actions.h"
 #include "featurepack/scripting/rating_actions.h"
+#include "featurepack/scripting/report_actions.h"
 #include "featurepack/services/feature_pack_impl.h"
+#include "featurepack/widgets/ad_widget.h"
+#include "featurepack/widgets/ho_tracker.h"
+#include "featurepack/widgets/small_objects.h"
 
 namespace Velto {
 namespace {
@@ -74,6 +79,21 @@ const std::vector<SFeaturePackClassRow>& GetFeaturePackClassRows() {
         {"CFPBanRateAction", &CFPBanRateAction::StaticClassInfo},
         {"CFPResetRateMyAppAction", &CFPResetRateMyAppAction::StaticClassInfo},
         {"CFPNotifyAboutSignificantEventAction", &CFPNotifyAboutSignificantEventAction::StaticClassInfo},
+        {"CFPReportShowAchievementsDialogAction", &CFPReportShowAchievementsDialogAction::StaticClassInfo},
+        {"CFPReportShowHelpDialogAction", &CFPReportShowHelpDialogAction::StaticClassInfo},
+        {"CFPReportOpenStrategyGuideAction", &CFPReportOpenStrategyGuideAction::StaticClassInfo},
+        {"CFPReportCustomEventAction", &CFPReportCustomEventAction::StaticClassInfo},
+        {"CFPK4ReportAction", &CFPK4ReportAction::StaticClassInfo},
+        {"CFPShowNativeAchievementDialogAction", &CFPShowNativeAchievementDialogAction::StaticClassInfo},
+        {"CFPServiceLoginAction", &CFPServiceLoginAction::StaticClassInfo},
+        {"CFPServiceLogoutAction", &CFPServiceLogoutAction::StaticClassInfo},
+        {"CFPPostToFacebookAction", &CFPPostToFacebookAction::StaticClassInfo},
+        {"CFPPostOnceToFacebookAction", &CFPPostOnceToFacebookAction::StaticClassInfo},
+        {"CFPK4HoTracker", &CFPK4HoTracker::StaticClassInfo},
+        {"CFPK4KeyTrigger", &CFPK4KeyTrigger::StaticClassInfo},
+        {"CFPNewsletter", &CFPNewsletter::StaticClassInfo},
+        {"CExampleObject", &CExampleObject::StaticClassInfo},
+        {"CFPAdWidget", &CFPAdWidget::StaticClassInfo},
     };
     return rows;
 }

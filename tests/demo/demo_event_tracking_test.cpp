@@ -224,8 +224,9 @@ TEST_F(DemoEventTrackingTest, WithReportingOffNoIdIsMadeAndNothingIsPosted) {
     EXPECT_TRUE(server.Requests().empty()) << ReadFileBytes(server.LogFile());
 }
 
-// The garden's intro skipped by a click, the hall's coin collected, its chest opened and its
-// key used on the door; then a second run that continues the save and opens the diary.
+// The garden's intro skipped by a click, the hall's coin collected, its chest opened (which
+// reports "chest_opened") and its key used on the door, and H released for help; then a
+// second run that continues the save and opens the diary.
 TEST_F(DemoEventTrackingTest, TheGamesEventsReachTheServerInTheSessionTheSaveKeeps) {
     RecordingServer server(dir_, "server", {"--max-requests", "40", "--seconds", "120"});
     NameTheEndpoint(server.Endpoint());
@@ -263,7 +264,10 @@ TEST_F(DemoEventTrackingTest, TheGamesEventsReachTheServerInTheSessionTheSaveKee
     ASSERT_EQ(bar->GetSelectedItem(), key);
     Click(512, 350);
     ASSERT_EQ(door->GetStateName(), "Open");
+    // The hall's help key reports the help dialog.
+    Key('H');
     const std::string hall = project_->GetCurrentScene()->GetName();
+    const std::string hallRoot = door->GetFullPath().substr(0, door->GetFullPath().find('.'));
     // The window closes: what is still queued goes out before the core is gone.
     Stop();
     ASSERT_TRUE(server.WaitForRequests(2));
@@ -275,7 +279,7 @@ TEST_F(DemoEventTrackingTest, TheGamesEventsReachTheServerInTheSessionTheSaveKee
 
     const std::string userId = GlobalUserId();
     const std::string check =
-        "user, garden, hall = args\n"
+        "user, garden, hall, hall_root = args\n"
         "events = [e for b in batches for e in b['events']]\n"
         "assert all(b['userid'] == user for b in batches), batches\n"
         "assert events[0]['data']['event'] == 'devinfo' and 'sessionid' not in events[0], events[0]\n"
@@ -296,8 +300,13 @@ TEST_F(DemoEventTrackingTest, TheGamesEventsReachTheServerInTheSessionTheSaveKee
         "use = find('itemgooduse')\n"
         "assert use['location'] == hall and use['object'].endswith('Key'), use\n"
         "last = [e['data']['event'] for e in batches[-1]['events']]\n"
-        "assert 'itemgooduse' in last and 'startcutscene' in last and 'skipcutscene' in last, last\n";
-    EXPECT_EQ(CheckBatches(server, 0, {userId, garden, hall}, check), 0) << ReadFileBytes(server.LogFile());
+        "assert 'itemgooduse' in last and 'startcutscene' in last and 'skipcutscene' in last, last\n"
+        "chest = [e for e in events if e['data']['event'] == 'chest_opened']\n"
+        "assert len(chest) == 1 and 'sessionid' in chest[0], chest\n"
+        "assert chest[0]['data']['location'] == hall_root, chest\n"
+        "find('showhelpdialog')\n"
+        "assert 'chest_opened' in last and 'showhelpdialog' in last, last\n";
+    EXPECT_EQ(CheckBatches(server, 0, {userId, garden, hall, hallRoot}, check), 0) << ReadFileBytes(server.LogFile());
 
     // The second run continues the save in the hall and opens the diary by its button.
     ASSERT_TRUE(Start());
