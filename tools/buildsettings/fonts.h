@@ -27,7 +27,7 @@ public:
 private:
     std::string fontsDefinitionsFile_;
     float defaultGenSizeFactor_ = 1.0f;
-    bool useVeltoFontFormat_ = true;
+    [[maybe_unused]] bool useVeltoFontFormat_ = true;
 };
 
 } // namespace Velto

@@ -55,7 +55,7 @@ private:
 
     float defaultDpi_ = 100.0f;
     std::array<SAtlasFormat, kAtlasCategoryCount> atlas_{};
-    bool useVeltoTextureFormat_ = false;
+    [[maybe_unused]] bool useVeltoTextureFormat_ = false;
     std::array<SSceneZoom, kResourceGroupKindCount> zoom_{};
 };
 
