@@ -4,6 +4,7 @@
 #include "featurepack/scripting/feature_pack_link_actions.h"
 #include "featurepack/scripting/rating_actions.h"
 #include "featurepack/services/feature_pack_impl.h"
+#include "featurepack/widgets/publisher_screens.h"
 
 namespace Velto {
 namespace {
@@ -74,6 +75,9 @@ const std::vector<SFeaturePackClassRow>& GetFeaturePackClassRows() {
         {"CFPBanRateAction", &CFPBanRateAction::StaticClassInfo},
         {"CFPResetRateMyAppAction", &CFPResetRateMyAppAction::StaticClassInfo},
         {"CFPNotifyAboutSignificantEventAction", &CFPNotifyAboutSignificantEventAction::StaticClassInfo},
+        {"CFPK4UI", &CFPK4UI::StaticClassInfo},
+        {"CFPK4MoreGames", &CFPK4MoreGames::StaticClassInfo},
+        {"CFPShowMoreGamesAction", &CFPShowMoreGamesAction::StaticClassInfo},
     };
     return rows;
 }
