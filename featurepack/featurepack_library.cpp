@@ -9,6 +9,7 @@
 #include "featurepack/widgets/ad_widget.h"
 #include "featurepack/widgets/ho_tracker.h"
 #include "featurepack/widgets/small_objects.h"
+#include "featurepack/widgets/publisher_screens.h"
 
 namespace Velto {
 namespace {
@@ -94,6 +95,9 @@ const std::vector<SFeaturePackClassRow>& GetFeaturePackClassRows() {
         {"CFPNewsletter", &CFPNewsletter::StaticClassInfo},
         {"CExampleObject", &CExampleObject::StaticClassInfo},
         {"CFPAdWidget", &CFPAdWidget::StaticClassInfo},
+        {"CFPK4UI", &CFPK4UI::StaticClassInfo},
+        {"CFPK4MoreGames", &CFPK4MoreGames::StaticClassInfo},
+        {"CFPShowMoreGamesAction", &CFPShowMoreGamesAction::StaticClassInfo},
     };
     return rows;
 }

@@ -130,6 +130,8 @@ bool CBaseScene2D::IsEditHierarchy() const {
 
 vec2 CBaseScene2D::GetSceneSize() const { return GetNativeResolution(); }
 
+rect CBaseScene2D::GetSceneRect() const { return MakeRect({0.0f, 0.0f}, GetSceneSize()); }
+
 vec2 CBaseScene2D::GetReferenceSize() const {
     std::shared_ptr<CHierarchyObject> holder;
     if (IHierarchyOwner* owner = OwnerOf(*this, holder)) {

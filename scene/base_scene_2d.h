@@ -43,6 +43,9 @@ public:
     virtual void SetZoom(const vec2& zoom);
     virtual SceneZoomOptions GetDefaultZoomOptions() const;
     virtual bool IsDeformationAllowed() const;
+    // The rectangle the scene's content is laid out on, in scene units: its whole size from the
+    // corner.
+    virtual rect GetSceneRect() const;
 
     // Conversions between scene units and reference-size (screen) units.
     vec2 GetReferenceSize() const;

@@ -4,6 +4,7 @@
 #include "core/event_reporter_interface.h"
 #include "featurepack/scripting/feature_pack_action.h"
 #include "featurepack/services/feature_pack_internals.h"
+#include "featurepack/widgets/publisher_screens.h"
 #include "game/project/project.h"
 #include "hierarchy/achievement_event.h"
 #include "io/json_manager.h"
@@ -12,6 +13,7 @@
 #include "reflection/field_offset.h"
 #include "reflection/typed_field.h"
 #include "reflection/rtti_cast.h"
+#include "scene/object_2d_ref.h"
 
 namespace Velto {
 
@@ -22,6 +24,7 @@ VELTO_RTTI_CLASS(CFPTellAFriendAction, CActionLogic, "CFPTellAFriendAction", 0);
 VELTO_RTTI_CLASS(CFPOpenURLAction, CActionLogic, "CFPOpenURLAction", 0);
 VELTO_RTTI_CLASS(CFPSendMailAction, CActionLogic, "CFPSendMailAction", 0);
 VELTO_RTTI_CLASS(CFPShowMessageBoxAction, CActionLogic, "CFPShowMessageBoxAction", 0);
+VELTO_RTTI_CLASS(CFPShowMoreGamesAction, CActionLogic, "CFPShowMoreGamesAction", 0);
 
 namespace {
 
@@ -78,6 +81,32 @@ bool CFPTellAFriendAction::Execute() {
     if (const std::shared_ptr<CProject> project = DynamicCast<CProject>(GetHierarchyOwner()))
         value = static_cast<float>(project->GetGameContentValue() * 0.0001);
     RaiseAchievementEvent(GetSelf(), 7, 3, value);
+    return true;
+}
+
+bool CFPShowMoreGamesAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+    using C = CFPShowMoreGamesAction;
+    CClassTypeInfo::BeginGroup("");
+    bool ok = AddDescribedField(classInfo, CreateIntField("", "Action", VELTO_FIELD_OFFSET(C, action)),
+                                "!K4 More Games only! Decides if More Games should be shown or hidden.");
+    CClassTypeInfo::BeginGroup("References");
+    ok = AddDescribedField(classInfo,
+                           CreateReferenceField<CHierarchyObject2D>("References", "K4 More Games",
+                                                                    VELTO_FIELD_OFFSET(C, screen)),
+                           "Dedicated K4 More Games object.") &&
+         ok;
+    return ok;
+}
+
+bool CFPShowMoreGamesAction::Execute() {
+    if (const auto target = DynamicCast<CFPK4MoreGames>(ResolveObject2DRef(screen))) {
+        target->ShowOrHide(action == 0);
+        return true;
+    }
+    const auto moreGames = GetFeaturePackService(&IFeaturePack::GetMoreGamesService);
+    if (!moreGames)
+        return false;
+    moreGames->ShowMoreGames();
     return true;
 }
 

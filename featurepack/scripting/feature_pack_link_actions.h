@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "reflection/reference_ptr.h"
 #include "scripting/action_logic.h"
 
 namespace Velto {
@@ -43,6 +44,21 @@ public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     bool Execute() override;
+};
+
+class CHierarchyObject2D;
+
+// Drives a more-games screen when "K4 More Games" is one ("Action" 0 shows it, any other
+// value hides it); otherwise asks the more-games service, false without one.
+class CFPShowMoreGamesAction : public CActionLogic {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
+    bool Execute() override;
+
+    std::int32_t action = 0;
+    reference_ptr<CHierarchyObject2D> screen;
 };
 
 // "URL" is a "game.json" key whose text is the address, or the address itself. Always true.
