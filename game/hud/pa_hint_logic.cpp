@@ -454,7 +454,9 @@ bool CPAHintLogic::FindHiddenObjectHint(const std::shared_ptr<CHierarchyObject>&
             instance = std::move(current);
     }
     if (!instance) {
-        for (const std::shared_ptr<CHierarchyObject>& candidate : service->GetRegisteredHOInstances()) {
+        const std::size_t count = service->GetRegisteredHOInstanceCount();
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::shared_ptr<CHierarchyObject> candidate = service->GetRegisteredHOInstance(index);
             const auto* peer = dynamic_cast<const IHOInstancePeer*>(candidate.get());
             if (peer != nullptr && LiesInScene(candidate, scene) && peer->IsRunningOrLaunchOnEnter()) {
                 instance = candidate;
