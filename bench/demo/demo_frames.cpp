@@ -3,11 +3,12 @@
 // frame is the project's update and its render through the Direct3D 9 back end over OpenGL on
 // Mesa llvmpipe (headless), the present included. Prints the wall and CPU time per frame (the
 // process's, llvmpipe's threads included, and the main thread's), the share of update, render
-// and present in the wall time, and the heap allocations per frame (0 expected). No ratio:
-// nothing else draws these frames.
+// and present in the wall time, and the heap allocations per frame (0 expected);
+// VELTO_ALLOCATION_SITES=1 names their call stacks. No ratio: nothing else draws these frames.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -117,7 +118,7 @@ void Report(benchmark::State& state, const DemoDriver::Timing& timing) {
     state.counters["allocations_per_frame"] = static_cast<double>(timing.allocations) / frames;
 }
 
-void RunFrames(benchmark::State& state) {
+void RunFrames(benchmark::State& state, const char* scene) {
     DemoDriver* driver = Driver();
     if (driver == nullptr) {
         state.SkipWithError("the demo did not start");
@@ -125,8 +126,13 @@ void RunFrames(benchmark::State& state) {
     }
     driver->Run(kWarmFrames);
     DemoDriver::Timing timing;
+    const bool sites = std::getenv("VELTO_ALLOCATION_SITES") != nullptr;
+    if (sites)
+        StartAllocationSites();
     for (auto _ : state)
         driver->TimedFrame(timing);
+    if (sites)
+        PrintAllocationSites(scene);
     Report(state, timing);
 }
 
@@ -138,7 +144,7 @@ void BM_GardenFrames(benchmark::State& state) {
         else
             delete driver;
     }
-    RunFrames(state);
+    RunFrames(state, "the garden");
 }
 
 void BM_HallFrames(benchmark::State& state) {
@@ -146,7 +152,7 @@ void BM_HallFrames(benchmark::State& state) {
         state.SkipWithError("the hall was not reached");
         return;
     }
-    RunFrames(state);
+    RunFrames(state, "the hall");
     Driver()->Close();
     delete Driver();
     Driver() = nullptr;

@@ -19,6 +19,11 @@ public:
     IHOInventory* GetActiveHOInventory() override { return CHOInventory::GetActiveHOInventory().get(); }
     bool IsHOInstance(const CHierarchyObject& object) override { return dynamic_cast<const CHOInstance*>(&object) != nullptr; }
     std::vector<std::shared_ptr<CHierarchyObject>> GetRegisteredHOInstances() override { return LiveInstances(); }
+    std::size_t GetRegisteredHOInstanceCount() override { return CHOInstance::GetAllInstances().size(); }
+    std::shared_ptr<CHierarchyObject> GetRegisteredHOInstance(std::size_t index) override {
+        const std::vector<CHOInstance*>& all = CHOInstance::GetAllInstances();
+        return index < all.size() && all[index] != nullptr ? all[index]->GetSelf() : nullptr;
+    }
     std::size_t GetRegisteredIHOSInstanceCount() override { return CIHOSInstance::GetRegisteredCount(); }
     std::shared_ptr<CHierarchyObject> GetRegisteredIHOSInstance(std::size_t index) override {
         return CIHOSInstance::GetRegistered(index);

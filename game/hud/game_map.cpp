@@ -2,6 +2,7 @@
 
 #include "core/event_reporter_interface.h"
 #include "core/kyve_interface.h"
+#include "core/thread.h"
 #include "game/hud/game_map_connector.h"
 #include "game/hud/game_map_location.h"
 #include "game/hud/hint_map_lookup.h"
@@ -14,6 +15,7 @@
 #include "hierarchy/gfx_hooks.h"
 #include "hierarchy/gfx_interfaces.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "input/gesture_event_info.h"
 #include "input/input.h"
@@ -593,17 +595,38 @@ void CGameMap::EnableElement(bool enable, const std::shared_ptr<CHierarchyObject
 
 // Look-ups.
 
+namespace {
+
+// The first object of the class in tree order, or empty; an object no longer owned is passed
+// over with its subtree. Walked in place: each hint search asks.
+std::shared_ptr<CHierarchyObject> FirstOfClass(const std::shared_ptr<CHierarchyObject>& object,
+                                               const CClassTypeInfo* classInfo) {
+    if (object->IsKindOf(classInfo))
+        return object;
+    for (CHierarchyObject* child : object->GetChildren()) {
+        const std::shared_ptr<CHierarchyObject> self = child != nullptr ? child->GetSelf() : nullptr;
+        if (!self)
+            continue;
+        if (std::shared_ptr<CHierarchyObject> found = FirstOfClass(self, classInfo))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::shared_ptr<CGameMap> FindGameMap(const CHierarchy* hierarchy) {
     if (hierarchy == nullptr)
         return nullptr;
     auto* tree = const_cast<CHierarchy*>(hierarchy);
-    if (const auto pointers = tree->CollectObjectsOfClass(CGameMapPointer::StaticClassInfo());
-        pointers && !pointers->GetObjects().empty())
-        if (const auto pointer = DynamicCast<CGameMapPointer>(pointers->GetObjects().front()))
-            return pointer->GetGameMap();
-    if (const auto maps = tree->CollectObjectsOfClass(CGameMap::StaticClassInfo()); maps && !maps->GetObjects().empty())
-        return DynamicCast<CGameMap>(maps->GetObjects().front());
-    return nullptr;
+    const ScopedLock lock(HierarchyCreationLock());
+    const std::shared_ptr<CHierarchyObject> root = tree->GetRoot();
+    if (!root)
+        return nullptr;
+    // The first pointer decides, even one that leads nowhere.
+    if (const auto pointer = DynamicCast<CGameMapPointer>(FirstOfClass(root, CGameMapPointer::StaticClassInfo().get())))
+        return pointer->GetGameMap();
+    return DynamicCast<CGameMap>(FirstOfClass(root, CGameMap::StaticClassInfo().get()));
 }
 
 void InstallGameMapServices() {

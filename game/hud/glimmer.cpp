@@ -4,10 +4,12 @@
 #include "game/objects/game_object.h"
 #include "game/objects/logic_object.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_object_collection.h"
 #include "reflection/rtti_cast.h"
 #include "scene/zoom_peers.h"
 #include "widgets/widget.h"
+
+#include <memory>
+#include <vector>
 
 namespace Velto {
 
@@ -21,37 +23,68 @@ bool InOpenZoom(const CHierarchyObject& object) {
     return content != nullptr && content->IsActive();
 }
 
-std::shared_ptr<CGlimmerableWrapper> Wrap(const std::shared_ptr<CHierarchyObject>& object) {
-    if (auto game = DynamicCast<CGameObject>(object))
-        return std::make_shared<CGlimmerableWrapperImpl<CGameObject>>(game);
-    if (auto owner = DynamicCast<CItemV2Owner>(object))
-        return std::make_shared<CGlimmerableWrapperImpl<CItemV2Owner>>(owner);
-    return nullptr;
+// The scene's widgets in tree order. The list's storage is kept for the next build, taken
+// out while one runs, so a build reached from inside another starts a list of its own.
+std::vector<std::shared_ptr<CHierarchyObject>>& KeptWidgets() {
+    thread_local std::vector<std::shared_ptr<CHierarchyObject>> kept;
+    return kept;
+}
+
+std::vector<std::shared_ptr<CHierarchyObject>> CollectWidgets(const std::shared_ptr<CHierarchyObject>& root) {
+    thread_local std::vector<CHierarchyObject*> walk;
+    std::vector<std::shared_ptr<CHierarchyObject>> widgets;
+    widgets.swap(KeptWidgets());
+    widgets.clear();
+    walk.clear();
+    walk.push_back(root.get());
+    while (!walk.empty()) {
+        CHierarchyObject* object = walk.back();
+        walk.pop_back();
+        // An object no longer owned is left out with what hangs below it.
+        std::shared_ptr<CHierarchyObject> self = object == root.get() ? root : object->GetSelf();
+        if (!self)
+            continue;
+        if (object->IsKindOf(CWidget::StaticClassInfo().get()))
+            widgets.push_back(std::move(self));
+        const std::vector<CHierarchyObject*>& children = object->GetChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (*it != nullptr)
+                walk.push_back(*it);
+    }
+    return widgets;
+}
+
+// A wrapper is made only for a candidate: a build asks every widget of the scene.
+template <class T>
+void Consider(const std::shared_ptr<T>& object, GlimmerCandidates& candidates, bool& zoomOnly) {
+    if (InOpenZoom(*object)) {
+        // The first object of the open zoom: the location behind it stays out.
+        if (!zoomOnly)
+            candidates.clear();
+        zoomOnly = true;
+    } else if (zoomOnly) {
+        return;
+    }
+    if (object->CanGlimmer())
+        candidates.push_back(std::make_shared<CGlimmerableWrapperImpl<T>>(object));
 }
 
 void Build(GlimmerCandidates& candidates, CHierarchy* hierarchy) {
     candidates.clear();
     const std::shared_ptr<CHierarchyObject> root = hierarchy ? hierarchy->GetRoot() : nullptr;
-    const auto widgets = root ? root->CollectDescendantsOfClass(CWidget::StaticClassInfo()) : nullptr;
-    if (!widgets)
+    if (!root)
         return;
-    const auto& objects = widgets->GetObjects();
+    std::vector<std::shared_ptr<CHierarchyObject>> widgets = CollectWidgets(root);
     bool zoomOnly = false;
-    for (std::size_t i = objects.size(); i-- > 0;) {
-        const std::shared_ptr<CGlimmerableWrapper> wrapper = Wrap(objects[i]);
-        if (!wrapper)
-            continue;
-        if (wrapper->IsInOpenZoom()) {
-            // The first object of the open zoom: the location behind it stays out.
-            if (!zoomOnly)
-                candidates.clear();
-            zoomOnly = true;
-        } else if (zoomOnly) {
-            continue;
-        }
-        if (wrapper->CanGlimmer())
-            candidates.push_back(wrapper);
+    for (std::size_t i = widgets.size(); i-- > 0;) {
+        if (const std::shared_ptr<CGameObject> game = DynamicCast<CGameObject>(widgets[i]))
+            Consider(game, candidates, zoomOnly);
+        else if (const std::shared_ptr<CItemV2Owner> owner = DynamicCast<CItemV2Owner>(widgets[i]))
+            Consider(owner, candidates, zoomOnly);
     }
+    widgets.clear();
+    if (KeptWidgets().capacity() < widgets.capacity())
+        KeptWidgets().swap(widgets);
 }
 
 } // namespace

@@ -328,10 +328,12 @@ bool CHintSystem::HasHintIn(const std::shared_ptr<CHierarchy>& hierarchy) {
     const std::shared_ptr<CHierarchyObject> root = hierarchy ? hierarchy->GetRoot() : nullptr;
     if (!root || !logic_)
         return false;
-    HintPath scratch;
     const bool wasProbing = logic_->IsProbeMode();
     logic_->SetProbeMode(true);
-    const bool found = logic_->FindHint(root, false, scratch, false);
+    // The path is only looked at for being found; kept for its storage, emptied so that no
+    // object stays held by it.
+    const bool found = logic_->FindHint(root, false, probePath_, false);
+    probePath_.clear();
     logic_->SetProbeMode(wasProbing);
     return found;
 }

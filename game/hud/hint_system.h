@@ -144,6 +144,8 @@ private:
     float rechargeLeft_ = 0.0f;
     bool buttonShown_ = true;
     HintPath hintPath_;
+    // HasHintIn's answer path, empty between queries.
+    HintPath probePath_;
     std::shared_ptr<CPAHintLogic> logic_;
     GlimmerCandidates glimmerCandidates_;
 };

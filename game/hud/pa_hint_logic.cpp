@@ -26,6 +26,9 @@
 #include "scripting/targets/minigames.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <mutex>
+#include <new>
 #include <utility>
 
 namespace Velto {
@@ -110,7 +113,70 @@ bool LiesInScene(const std::shared_ptr<CHierarchyObject>& object, const std::sha
     return !zoom || zoom == scene;
 }
 
-std::shared_ptr<SHintData> Record(int kind) { return std::make_shared<SHintData>(kind); }
+// The records' storage: a found hint is asked for again and again (the HUD asks whether one
+// is left every few frames), so the blocks of records let go of are kept for the next ones.
+// The allocators share the keeper, which lives until the last record is gone.
+class CRecordBlocks {
+public:
+    CRecordBlocks() { free_.reserve(kKept); }
+    ~CRecordBlocks() {
+        for (void* block : free_)
+            ::operator delete(block);
+    }
+    CRecordBlocks(const CRecordBlocks&) = delete;
+    CRecordBlocks& operator=(const CRecordBlocks&) = delete;
+
+    void* Take(std::size_t size) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (size_ == 0)
+                size_ = size;
+            if (size == size_ && !free_.empty()) {
+                void* block = free_.back();
+                free_.pop_back();
+                return block;
+            }
+        }
+        return ::operator new(size);
+    }
+    void Give(void* block, std::size_t size) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (size == size_ && free_.size() < kKept) {
+                free_.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    std::mutex mutex_;
+    std::size_t size_ = 0;
+    std::vector<void*> free_;
+};
+
+template <class T>
+struct SRecordAllocator {
+    using value_type = T;
+    std::shared_ptr<CRecordBlocks> blocks;
+
+    explicit SRecordAllocator(std::shared_ptr<CRecordBlocks> keeper) : blocks(std::move(keeper)) {}
+    template <class U>
+    SRecordAllocator(const SRecordAllocator<U>& other) : blocks(other.blocks) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(blocks->Take(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) { blocks->Give(block, count * sizeof(T)); }
+    template <class U>
+    bool operator==(const SRecordAllocator<U>& other) const {
+        return blocks == other.blocks;
+    }
+};
+
+std::shared_ptr<SHintData> Record(int kind) {
+    static const std::shared_ptr<CRecordBlocks> keeper = std::make_shared<CRecordBlocks>();
+    return std::allocate_shared<SHintData>(SRecordAllocator<SHintData>(keeper), kind);
+}
 
 } // namespace
 
@@ -119,7 +185,7 @@ CPAHintLogic::CPAHintLogic() = default;
 CPAHintLogic::~CPAHintLogic() = default;
 
 bool CPAHintLogic::ListsAreEmpty() const {
-    return sceneCache_.empty() && activeObjects_.empty() && candidateItems_.empty() && hooks_.empty() &&
+    return sceneRanges_.empty() && sceneObjects_.empty() && ofClass_.empty() && activeObjects_.empty() && candidateItems_.empty() && hooks_.empty() &&
            itemV2Pickups_.empty() && results_.empty() && heldItemV2_.empty() && queue_.empty() && holders_.empty();
 }
 
@@ -129,7 +195,9 @@ void CPAHintLogic::ClearLists() {
     hooks_.clear();
     itemV2Pickups_.clear();
     heldItemV2_.clear();
-    sceneCache_.clear();
+    sceneRanges_.clear();
+    sceneObjects_.clear();
+    ofClass_.clear();
     results_.clear();
     queue_.clear();
     holders_.clear();
@@ -268,8 +336,8 @@ bool CPAHintLogic::SearchScenes(const std::shared_ptr<CHierarchyObject>& start, 
 void CPAHintLogic::CollectSwitchers(const std::shared_ptr<CHierarchyObject>& scene, std::vector<CSwitcherHolder>& out,
                                     bool skipMapSwitchers) {
     out.clear();
-    const std::shared_ptr<CHierarchyObjectCollection> objects = GetSceneObjects(scene);
-    if (!objects || objects->GetCount() == 0)
+    const auto [begin, end] = GetSceneObjects(scene);
+    if (begin == end)
         return;
     std::size_t front = 0;
     {
@@ -278,7 +346,8 @@ void CPAHintLogic::CollectSwitchers(const std::shared_ptr<CHierarchyObject>& sce
             std::rotate(out.begin(), out.end() - 1, out.end());
             ++front;
         };
-        for (const std::shared_ptr<CHierarchyObject>& object : objects->GetObjects()) {
+        for (std::size_t index = begin; index < end; ++index) {
+            const std::shared_ptr<CHierarchyObject> object = sceneObjects_[index];
             if (const std::shared_ptr<CZoomSwitcher> zoom = DynamicCast<CZoomSwitcher>(object)) {
                 if (zoom->IsActive()) {
                     out.push_back(CSwitcherHolder{nullptr, zoom});
@@ -329,15 +398,39 @@ bool CPAHintLogic::HoldsUnfinishedIHOS(const std::shared_ptr<CHierarchyObject>& 
     return false;
 }
 
-std::shared_ptr<CHierarchyObjectCollection> CPAHintLogic::GetSceneObjects(const std::shared_ptr<CHierarchyObject>& scene) {
+void CPAHintLogic::CollectDescendants(const std::shared_ptr<CHierarchyObject>& start, const CClassTypeInfo* classInfo,
+                                      std::vector<std::shared_ptr<CHierarchyObject>>& out) {
+    if (!start || classInfo == nullptr)
+        return;
+    // Nothing runs during the walk, so the tree holds still under the plain pointers.
+    walk_.clear();
+    walk_.push_back(start.get());
+    while (!walk_.empty()) {
+        CHierarchyObject* object = walk_.back();
+        walk_.pop_back();
+        // An object no longer owned is left out with what hangs below it.
+        std::shared_ptr<CHierarchyObject> self = object == start.get() ? start : object->GetSelf();
+        if (!self)
+            continue;
+        if (object->IsKindOf(classInfo))
+            out.push_back(std::move(self));
+        const std::vector<CHierarchyObject*>& children = object->GetChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (*it != nullptr)
+                walk_.push_back(*it);
+    }
+}
+
+std::pair<std::size_t, std::size_t> CPAHintLogic::GetSceneObjects(const std::shared_ptr<CHierarchyObject>& scene) {
     if (!scene)
-        return nullptr;
-    const auto cached = sceneCache_.find(scene);
-    if (cached != sceneCache_.end())
-        return cached->second;
-    std::shared_ptr<CHierarchyObjectCollection> objects = scene->CollectDescendantsOfClass(CGameObject::StaticClassInfo());
-    sceneCache_.emplace(scene, objects);
-    return objects;
+        return {0, 0};
+    for (const SSceneObjects& cached : sceneRanges_)
+        if (cached.scene == scene)
+            return {cached.begin, cached.end};
+    const std::size_t begin = sceneObjects_.size();
+    CollectDescendants(scene, CGameObject::StaticClassInfo().get(), sceneObjects_);
+    sceneRanges_.push_back(SSceneObjects{scene, begin, sceneObjects_.size()});
+    return {begin, sceneObjects_.size()};
 }
 
 bool CPAHintLogic::FindCloseZoomHint() {
@@ -361,7 +454,9 @@ bool CPAHintLogic::FindHiddenObjectHint(const std::shared_ptr<CHierarchyObject>&
             instance = std::move(current);
     }
     if (!instance) {
-        for (const std::shared_ptr<CHierarchyObject>& candidate : service->GetRegisteredHOInstances()) {
+        const std::size_t count = service->GetRegisteredHOInstanceCount();
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::shared_ptr<CHierarchyObject> candidate = service->GetRegisteredHOInstance(index);
             const auto* peer = dynamic_cast<const IHOInstancePeer*>(candidate.get());
             if (peer != nullptr && LiesInScene(candidate, scene) && peer->IsRunningOrLaunchOnEnter()) {
                 instance = candidate;
@@ -393,11 +488,9 @@ void CPAHintLogic::GatherCandidates(const std::shared_ptr<CHierarchyObject>& sce
     activeObjects_.clear();
     hooks_.clear();
     itemV2Pickups_.clear();
-    const std::shared_ptr<CHierarchyObjectCollection> objects = GetSceneObjects(scene);
-    if (!objects)
-        return;
-    for (const std::shared_ptr<CHierarchyObject>& object : objects->GetObjects()) {
-        const std::shared_ptr<CGameObject> game = DynamicCast<CGameObject>(object);
+    const auto [begin, end] = GetSceneObjects(scene);
+    for (std::size_t index = begin; index < end; ++index) {
+        const std::shared_ptr<CGameObject> game = DynamicCast<CGameObject>(sceneObjects_[index]);
         if (!game)
             continue;
         // A minigame that starts on enter counts before it is active.
@@ -413,21 +506,22 @@ void CPAHintLogic::GatherCandidates(const std::shared_ptr<CHierarchyObject>& sce
     }
     hintItems_.clear();
     if (const std::shared_ptr<CClassTypeInfo> pickupClass = kItemV2PickupClass.Get()) {
-        if (const auto pickups = scene->CollectDescendantsOfClass(pickupClass)) {
-            for (const std::shared_ptr<CHierarchyObject>& pickup : pickups->GetObjects()) {
-                auto* peer = dynamic_cast<IItemV2PickupPeer*>(pickup.get());
-                if (peer != nullptr && (peer->FirstPickupTest() || peer->SecondPickupTest()))
-                    itemV2Pickups_.push_back(pickup);
-            }
+        ofClass_.clear();
+        CollectDescendants(scene, pickupClass.get(), ofClass_);
+        for (const std::shared_ptr<CHierarchyObject>& pickup : ofClass_) {
+            auto* peer = dynamic_cast<IItemV2PickupPeer*>(pickup.get());
+            if (peer != nullptr && (peer->FirstPickupTest() || peer->SecondPickupTest()))
+                itemV2Pickups_.push_back(pickup);
         }
     }
-    if (const auto hooks = scene->CollectDescendantsOfClass(CHintLogicObjectHook::StaticClassInfo()))
-        for (const std::shared_ptr<CHierarchyObject>& hook : hooks->GetObjects())
-            if (std::shared_ptr<CHintLogicObjectHook> asHook = DynamicCast<CHintLogicObjectHook>(hook))
-                hooks_.push_back(std::move(asHook));
+    ofClass_.clear();
+    CollectDescendants(scene, CHintLogicObjectHook::StaticClassInfo().get(), ofClass_);
+    for (const std::shared_ptr<CHierarchyObject>& hook : ofClass_)
+        if (std::shared_ptr<CHintLogicObjectHook> asHook = DynamicCast<CHintLogicObjectHook>(hook))
+            hooks_.push_back(std::move(asHook));
+    ofClass_.clear();
     if (const std::shared_ptr<CInventory> inventory = CInventory::GetInstance()) {
-        for (std::shared_ptr<CItem>& item : inventory->GetItems())
-            candidateItems_.push_back(std::move(item));
+        inventory->AppendItems(candidateItems_);
         // The player's own uncollectable item comes last.
         if (std::shared_ptr<CItem> selected = inventory->GetSelectedItem(); selected && !selected->IsCollectable())
             candidateItems_.push_back(std::move(selected));
@@ -643,11 +737,11 @@ bool CPAHintLogic::HasDirectAction(const std::shared_ptr<CHierarchyObject>& scen
     {
         // Inside a search the probe is on already; outside one it must be, or the uses run.
         const CProbeStateScope probe;
-        const std::shared_ptr<CHierarchyObjectCollection> objects = GetSceneObjects(scene);
-        if (objects) {
+        const auto [begin, end] = GetSceneObjects(scene);
+        if (begin != end) {
             std::vector<std::shared_ptr<CGameObject>> active;
-            for (const std::shared_ptr<CHierarchyObject>& object : objects->GetObjects())
-                if (std::shared_ptr<CGameObject> game = DynamicCast<CGameObject>(object); game && game->IsActive())
+            for (std::size_t index = begin; index < end; ++index)
+                if (std::shared_ptr<CGameObject> game = DynamicCast<CGameObject>(sceneObjects_[index]); game && game->IsActive())
                     active.push_back(std::move(game));
             for (const std::shared_ptr<CGameObject>& object : active) {
                 if (object->IsUseHintTarget()) {
@@ -666,8 +760,10 @@ bool CPAHintLogic::HasDirectAction(const std::shared_ptr<CHierarchyObject>& scen
         }
     }
     // Outside a search nothing may stay behind for the next one.
-    if (!searching_)
-        sceneCache_.clear();
+    if (!searching_) {
+        sceneRanges_.clear();
+        sceneObjects_.clear();
+    }
     return answer;
 }
 

@@ -10,15 +10,16 @@
 // IsItemUsefulIn) an item's state while it runs, and puts them back before it returns. A
 // query that reaches the logic again while it searches answers false and leaves the running
 // search alone.
-#include <map>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Velto {
 
 class CGameObject;
+class CClassTypeInfo;
 class CHierarchyObject;
-class CHierarchyObjectCollection;
 class CHierarchySwitcher;
 class CHintLogicObjectHook;
 class CItem;
@@ -59,8 +60,10 @@ public:
     // Between searches every list is empty.
     bool ListsAreEmpty() const;
 
-    // The scene's game objects, collected once a search; empty for an empty scene.
-    std::shared_ptr<CHierarchyObjectCollection> GetSceneObjects(const std::shared_ptr<CHierarchyObject>& scene);
+    // The scene's game objects, collected once a search: indices [first, second) of
+    // SceneObject; empty for no scene. Read by index, as a nested query may add scenes.
+    std::pair<std::size_t, std::size_t> GetSceneObjects(const std::shared_ptr<CHierarchyObject>& scene);
+    const std::shared_ptr<CHierarchyObject>& SceneObject(std::size_t index) const { return sceneObjects_[index]; }
     void CollectSwitchers(const std::shared_ptr<CHierarchyObject>& scene, std::vector<CSwitcherHolder>& out,
                           bool skipMapSwitchers);
     // The scene behind a switcher; empty when its target is not loaded.
@@ -75,6 +78,16 @@ private:
         CSwitcherHolder firstHolder;
     };
 
+    struct SSceneObjects {
+        std::shared_ptr<CHierarchyObject> scene;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+
+    // Appends the start and its descendants of the class, in tree order, without allocating
+    // once the lists have grown.
+    void CollectDescendants(const std::shared_ptr<CHierarchyObject>& start, const CClassTypeInfo* classInfo,
+                            std::vector<std::shared_ptr<CHierarchyObject>>& out);
     bool SearchScene(const std::shared_ptr<CHierarchyObject>& scene);
     bool SearchScenes(const std::shared_ptr<CHierarchyObject>& start, bool skipMapSwitchers);
     bool FindCloseZoomHint();
@@ -94,7 +107,12 @@ private:
     template <class T>
     void Shuffle(std::vector<T>& list, std::size_t from);
 
-    std::map<std::shared_ptr<CHierarchyObject>, std::shared_ptr<CHierarchyObjectCollection>> sceneCache_;
+    // The scenes' game objects, one range each, in one list; emptied after each search but
+    // kept for their storage, as are the walk's stack and the class lists of one scene.
+    std::vector<SSceneObjects> sceneRanges_;
+    std::vector<std::shared_ptr<CHierarchyObject>> sceneObjects_;
+    std::vector<CHierarchyObject*> walk_;
+    std::vector<std::shared_ptr<CHierarchyObject>> ofClass_;
     bool probeMode_ = false;
     bool shuffle_ = true;
     bool searching_ = false;

@@ -172,13 +172,17 @@ bool CInventory::PutBoxedItemIntoBar(const std::shared_ptr<CItem>& item) {
 
 std::vector<std::shared_ptr<CItem>> CInventory::GetItems() const {
     std::vector<std::shared_ptr<CItem>> items;
+    AppendItems(items);
+    return items;
+}
+
+void CInventory::AppendItems(std::vector<std::shared_ptr<CItem>>& out) const {
     for (const auto& slot : slots_) {
         if (const std::shared_ptr<CInventorySlot> held = AsInventorySlot(slot)) {
             if (std::shared_ptr<CItem> item = held->GetItem())
-                items.push_back(std::move(item));
+                out.push_back(std::move(item));
         }
     }
-    return items;
 }
 
 bool CInventory::OverrideDragUse(const std::shared_ptr<CHierarchyObject>&, SGestureEventInfo&) { return false; }

@@ -68,6 +68,8 @@ public:
     // Shows the item's slot, opens the bar for the auto-hide delay and runs "OnHint".
     virtual void ShowItemHint(const std::shared_ptr<CItem>& item);
     virtual std::vector<std::shared_ptr<CItem>> GetItems() const;
+    // The same items appended to the list, which keeps its storage between calls.
+    void AppendItems(std::vector<std::shared_ptr<CItem>>& out) const;
     // From the source object (else from (0, 768)) by way of the pause position into the slot.
     virtual void StartCollectFlight(const std::shared_ptr<CItem>& item, const std::shared_ptr<CHierarchyObject>& source,
                                     const std::string& textureName);

@@ -48,6 +48,13 @@ public:
     virtual std::shared_ptr<CHierarchyObject> GetRegisteredIHOSInstance(std::size_t /*index*/) { return nullptr; }
     // The registered hidden-object instances ("CHOInstance"), in registry order.
     virtual std::vector<std::shared_ptr<CHierarchyObject>> GetRegisteredHOInstances() { return {}; }
+    // The same one by one, for callers that make no list: an instance no longer owned is
+    // empty in its place.
+    virtual std::size_t GetRegisteredHOInstanceCount() { return GetRegisteredHOInstances().size(); }
+    virtual std::shared_ptr<CHierarchyObject> GetRegisteredHOInstance(std::size_t index) {
+        const std::vector<std::shared_ptr<CHierarchyObject>> all = GetRegisteredHOInstances();
+        return index < all.size() ? all[index] : nullptr;
+    }
     // Once a frame, from the HUD's update: a pending rebuild of the hidden-object state runs,
     // then every loaded hidden-object instance checks itself.
     virtual void RunFrameCheck() {}

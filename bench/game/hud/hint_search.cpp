@@ -5,10 +5,15 @@
 //   query well under a frame (2 ms).
 // - FindHint over 40 loaded scenes joined as a tree by location switchers (and back), the one
 //   useful object four switchers away, discovered last of its depth.
-// The reference, in the same run, is a plain breadth-first walk over the same scene graph
-// (adjacency lists, a visited list) making one virtual "would progress" call per object of
-// each scene it reaches, and for HasHintIn the same count of virtual calls over flat lists.
-// Also prints the allocations per search after the first one.
+// The reference, in the same run, walks the same objects through the hierarchy's own interface
+// (the engine's libraries, which this program's optimiser cannot see into): for each try it
+// reads the item's state and scans the object's children for an enabled member of the
+// event's group (OnUseItem_ for an item, OnUse_ for a use), and for FindHint a plain
+// breadth-first walk over the scene graph (adjacency lists, a visited list) does the use scan
+// over each scene it reaches. Each reference's answer is checked, and so is that it changes
+// when the input holds what it looks for.
+// Also prints the allocations per search after the first one; VELTO_ALLOCATION_SITES=1 names
+// their call stacks.
 #include "engine/kyve.h"
 #include "game/hud/pa_hint_logic.h"
 #include "game/inventory/inventory.h"
@@ -30,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,21 +54,35 @@ constexpr int kObjectsPerScene = 10;
 // In the tree i -> 2i+1, 2i+2, scene 30 is four switchers from scene 0, the last of its depth.
 constexpr int kTargetScene = 30;
 
-// What the reference asks of each object.
-class IProgressProbe {
-public:
-    virtual ~IProgressProbe() = default;
-    virtual bool WouldProgress(int item) const = 0;
-};
+bool SitesWanted() { return std::getenv("VELTO_ALLOCATION_SITES") != nullptr; }
 
-class CPlainObject final : public IProgressProbe {
-public:
-    explicit CPlainObject(bool useful) : useful_(useful) {}
-    bool WouldProgress(int item) const override { return useful_ && item < 0; }
+// Whether the object holds an enabled member of the event group named by the prefix.
+bool HoldsEventMember(const CHierarchyObject& object, const std::string& prefix) {
+    for (const CHierarchyObject* child : object.GetChildren()) {
+        if (child == nullptr || !child->IsEnabled())
+            continue;
+        const std::string name = child->GetName();
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
+}
 
-private:
-    bool useful_;
-};
+const std::string kItemEvent = "OnUseItem_";
+const std::string kUseEvent = "OnUse_";
+
+// The reference's HasHintIn: every object with every offered item, each element's use.
+bool PlainHasHint(const std::vector<CHierarchyObject*>& objects, std::size_t elements, const std::vector<CItem*>& items) {
+    for (std::size_t o = 0; o < objects.size(); ++o) {
+        const CHierarchyObject& object = *objects[o];
+        for (const CItem* item : items)
+            if ((!item->IsCollectable() || item->GetObjectState() == CItem::kInBar) && HoldsEventMember(object, kItemEvent))
+                return true;
+        if (o < elements && HoldsEventMember(object, kUseEvent))
+            return true;
+    }
+    return false;
+}
 
 // A bar of items in a hierarchy of its own.
 struct SBar {
@@ -90,9 +110,21 @@ void BM_HasHintIn(benchmark::State& state) {
             world.hierarchy->NewObject("Element " + std::to_string(i), "CActiveElement", root);
         for (int i = 0; i < kHooks; ++i)
             world.hierarchy->NewObject("Hook " + std::to_string(i), "CHintLogicObjectHook", root);
-        std::vector<std::unique_ptr<IProgressProbe>> plain;
-        for (int i = 0; i < kSceneObjects + kHooks; ++i)
-            plain.push_back(std::make_unique<CPlainObject>(false));
+        // The reference's lists: the scene's elements, then its hooks, and the bar's items.
+        std::vector<CHierarchyObject*> plain;
+        for (CHierarchyObject* child : root->GetChildren())
+            if (child->GetName().rfind("Element ", 0) == 0)
+                plain.push_back(child);
+        for (CHierarchyObject* child : root->GetChildren())
+            if (child->GetName().rfind("Hook ", 0) == 0)
+                plain.push_back(child);
+        std::vector<CItem*> plainItems;
+        for (const std::shared_ptr<CItem>& item : bar.inventory->GetItems())
+            plainItems.push_back(item.get());
+        if (plain.size() != static_cast<std::size_t>(kSceneObjects + kHooks) || plainItems.size() != kBarItems) {
+            state.SkipWithError("the reference's lists do not match the scene");
+            return;
+        }
 
         CPAHintLogic logic;
         HintPath path;
@@ -101,7 +133,11 @@ void BM_HasHintIn(benchmark::State& state) {
         long long searches = 0;
         long long allocations = 0;
         bool found = false;
+        bool referenceFound = false;
+        const bool sites = SitesWanted();
         for (auto _ : state) {
+            if (sites && searches == 1)
+                StartAllocationSites();
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             logic.SetProbeMode(true);
@@ -111,19 +147,22 @@ void BM_HasHintIn(benchmark::State& state) {
             if (searches > 0)
                 allocations += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
-            bool any = false;
-            for (int o = 0; o < kSceneObjects + kHooks && !any; ++o) {
-                for (int item = 0; item < kBarItems && !any; ++item)
-                    any = plain[static_cast<std::size_t>(o)]->WouldProgress(item);
-                if (o < kSceneObjects)
-                    any = any || plain[static_cast<std::size_t>(o)]->WouldProgress(-1);
-            }
+            const bool any = PlainHasHint(plain, kSceneObjects, plainItems);
             benchmark::DoNotOptimize(any);
+            referenceFound = referenceFound || any;
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++searches;
         }
-        if (found)
+        if (sites)
+            PrintAllocationSites("HasHintIn");
+        // The reference must answer from its input: an item action on the last element is found.
+        const auto action = world.hierarchy->NewObject("OnUseItem_Give", "CAddItemAction",
+                                                       plain[static_cast<std::size_t>(kSceneObjects - 1)]->GetSelf());
+        const bool referenceSeesAction = action && PlainHasHint(plain, kSceneObjects, plainItems);
+        if (found || referenceFound)
             state.SkipWithError("the scene was to hold no hint");
+        else if (!referenceSeesAction)
+            state.SkipWithError("the reference did not find an item action");
         state.counters["us_per_search"] = oursSeconds / static_cast<double>(searches) * 1e6;
         state.counters["goal_us_per_search"] = 2000.0;
         state.counters["reference_us_per_search"] = theirsSeconds / static_cast<double>(searches) * 1e6;
@@ -159,7 +198,7 @@ void BM_FindHintFourSwitchersAway(benchmark::State& state) {
         // The prize the useful object would give.
         const auto prize = bar.hierarchy->NewObject("Prize", "CItem", nullptr);
         std::vector<std::vector<int>> links(kScenes);
-        std::vector<std::vector<std::unique_ptr<IProgressProbe>>> plain(kScenes);
+        std::vector<const CHierarchyObject*> plain(kScenes);
         for (int i = 0; i < kScenes; ++i) {
             const std::shared_ptr<CHierarchy>& scene = scenes[static_cast<std::size_t>(i)];
             const std::shared_ptr<CHierarchyObject> root = scene->GetRoot();
@@ -170,8 +209,8 @@ void BM_FindHintFourSwitchersAway(benchmark::State& state) {
                     const auto give = DynamicCast<CAddItemAction>(scene->NewObject("OnUse_Give", "CAddItemAction", element));
                     give->target = std::static_pointer_cast<CRttiClass>(prize);
                 }
-                plain[static_cast<std::size_t>(i)].push_back(std::make_unique<CPlainObject>(useful));
             }
+            plain[static_cast<std::size_t>(i)] = root.get();
             const auto link = [&](int to, const char* className) {
                 const auto switcher = DynamicCast<CHierarchySwitcher>(
                     scene->NewObject("To " + std::to_string(to), className, root));
@@ -192,9 +231,13 @@ void BM_FindHintFourSwitchersAway(benchmark::State& state) {
         long long searches = 0;
         long long allocations = 0;
         bool allFound = true;
+        bool referenceRight = true;
+        const bool sites = SitesWanted();
         std::vector<int> queue;
         std::vector<bool> visited(kScenes);
         for (auto _ : state) {
+            if (sites && searches == 1)
+                StartAllocationSites();
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             path.clear();
@@ -213,8 +256,8 @@ void BM_FindHintFourSwitchersAway(benchmark::State& state) {
                     if (visited[static_cast<std::size_t>(next)])
                         continue;
                     visited[static_cast<std::size_t>(next)] = true;
-                    for (const auto& object : plain[static_cast<std::size_t>(next)])
-                        if (object->WouldProgress(-1))
+                    for (const CHierarchyObject* object : plain[static_cast<std::size_t>(next)]->GetChildren())
+                        if (object != nullptr && object->IsEnabled() && HoldsEventMember(*object, kUseEvent))
                             foundScene = next;
                     if (foundScene >= 0)
                         break;
@@ -222,11 +265,16 @@ void BM_FindHintFourSwitchersAway(benchmark::State& state) {
                 }
             }
             benchmark::DoNotOptimize(foundScene);
+            referenceRight = referenceRight && foundScene == kTargetScene;
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++searches;
         }
+        if (sites)
+            PrintAllocationSites("FindHint");
         if (!allFound)
             state.SkipWithError("the far object was not found");
+        else if (!referenceRight)
+            state.SkipWithError("the reference did not find the far object's scene");
         state.counters["us_per_search"] = oursSeconds / static_cast<double>(searches) * 1e6;
         state.counters["reference_us_per_search"] = theirsSeconds / static_cast<double>(searches) * 1e6;
         state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
