@@ -140,8 +140,9 @@ protected:
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (std::size_t c = 0; c < rows[r].size(); ++c) {
                 const auto found = key.find(rows[r][c]);
-                Tile(static_cast<int>(r), static_cast<int>(c))
-                    ->SetGemTemplate(found != key.end() ? found->second : nullptr);
+                // A tile the test deleted leaves its cell empty.
+                if (const auto tile = Tile(static_cast<int>(r), static_cast<int>(c)))
+                    tile->SetGemTemplate(found != key.end() ? found->second : nullptr);
             }
         LoadAll();
         Start();
