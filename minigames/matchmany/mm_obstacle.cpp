@@ -10,6 +10,12 @@ VELTO_RTTI_CLASS(CMMObstacle, CMMObject, "CMMObstacle", 0);
 CMMObstacle::CMMObstacle() = default;
 CMMObstacle::~CMMObstacle() = default;
 
+void CMMObstacle::OnLoaded() {
+    CMMObject::OnLoaded();
+    if (GetCurrentTexStage() > 0)
+        SetTexture(GetTextureStageName(GetCurrentTexStage()));
+}
+
 void CMMObstacle::StartDestruction(float delay) {
     const std::shared_ptr<CMatchManyMinigame> minigame = GetMinigame();
     const std::int32_t stage = GetCurrentTexStage();

@@ -15,6 +15,8 @@ public:
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
 
     void StartDestruction(float delay) override;
+    // A restored obstacle shows the stage its hits reached, not its first.
+    void OnLoaded() override;
 };
 
 } // namespace Velto

@@ -20,6 +20,7 @@ protected:
         blue = MakeTemplate("Blue", "blue.png");
         green = MakeTemplate("Green", "green.png");
         obstacle = MakeTemplate<CMMObstacle>("Rock", "rock.png");
+        obstacle->SetTextureStageField(1, "rock_1.png");
         Lay(rows, {{'R', red}, {'B', blue}, {'G', green}, {'O', obstacle}});
         log.clear();
     }
@@ -286,8 +287,20 @@ TEST_F(MatchManyGemTest, AnObstacleShowsAStageForEachHitAndGoesOnItsLast) {
                 EXPECT_EQ(rock->GetTimer(), 0.5f) << "the last hit takes the delay";
         }
     }
+    // Loaded again, as a restored game is, it shows the stage its hits reached.
+    Board({"RRO"});
+    const auto hit = Tile(0, 2)->GetCurrentGem();
+    hit->StartDestruction(0.0f);
+    hit->OnLoaded();
+    EXPECT_EQ(hit->GetTextureName(), "rock_1.png");
+
     // Only the win destroys an obstacle without stages.
+    Board({"RRO"});
+    for (int k = 0; k < 4; ++k)
+        obstacle->SetTextureStageField(k, "");
     const auto rock = Tile(0, 2)->GetCurrentGem();
+    rock->StartDestruction(0.0f);
+    EXPECT_EQ(rock->GetState(), CMMObject::kResting);
     const auto win = Make<CMMTestScenario>("Win", board);
     SetGuidProperty(board, "Win scenario", win);
     win->Play();
