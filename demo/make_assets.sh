@@ -398,3 +398,7 @@ sound_script Pairs_Turn pairs_turn.wav
 sound_script Pairs_Back pairs_back.wav
 sound_script Pairs_Match pairs_match.wav
 sound_script Pairs_Wrong pairs_wrong.wav
+# The match-many's stones leaving the board: a short glassy pop, with its sound script.
+[ -f "$out/Sounds/mm_pop.wav" ] || sox -n -r 22050 -c 1 -b 16 "$out/Sounds/mm_pop.wav" synth 0.09 sine 1760:880 \
+  fade q 0.002 0.09 0.06 vol 0.4
+sound_script MM_Pop mm_pop.wav

@@ -2565,6 +2565,10 @@ mm_gem '#3A86FF' '#12408C' mm_gem_blue.png
 mm_gem '#FFBE0B' '#8A6300' mm_gem_yellow.png
 png -size 64x64 xc:none -fill none -stroke '#CDEFFF' -strokewidth 6 -draw 'roundrectangle 3,3 60,60 10,10' \
   mm_shield.png
+# A rock that takes two hits: whole, then cracked.
+png -size 64x64 xc:none -fill '#6C584C' -stroke '#2F241D' -strokewidth 3 -draw 'roundrectangle 6,6 58,58 8,8' mm_rock.png
+png -size 64x64 xc:none -fill '#6C584C' -stroke '#2F241D' -strokewidth 3 -draw 'roundrectangle 6,6 58,58 8,8' \
+  -fill none -stroke '#1A120D' -strokewidth 3 -draw 'polyline 14,12 28,30 22,44 34,54' mm_rock_cracked.png
 # The picture the editor gives the tiles it generates.
 png -size 64x64 xc:'#1B1B2F' -fill none -stroke '#8D99AE' -strokewidth 2 -draw 'rectangle 1,1 62,62' mm_tile.png
 png -size 40x40 xc:none -fill '#E9C46A' -stroke '#5C3A1E' -strokewidth 2 \

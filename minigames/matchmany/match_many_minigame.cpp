@@ -123,11 +123,7 @@ bool CMatchManyMinigame::IsWinScenarioPlaying() const {
     return scenario && scenario->IsPlaying();
 }
 
-// The least forms.
-
-std::shared_ptr<CMMObject> CMatchManyMinigame::RefillTile(const std::shared_ptr<CMMTile>&) { return nullptr; }
-void CMatchManyMinigame::OnObjectDestroyed(const std::shared_ptr<CMMObject>&) {}
-void CMatchManyMinigame::RefreshGemHighlights() {}
+// Ghosts come with the shuffle and the ghost targets; a board without them has none to fly.
 void CMatchManyMinigame::CreateGhostPool() {}
 void CMatchManyMinigame::CollectGhostPool() {}
 

@@ -6,6 +6,7 @@
 // saved game is restored.
 #include "minigames/pack_a/grid_helpers.h"
 #include "minigames/pack_a/ho_minigame.h"
+#include "core/kyve_guid.h"
 #include "reflection/reference_ptr.h"
 
 #include <cstdint>
@@ -64,15 +65,49 @@ public:
     std::shared_ptr<CHierarchyObject> GetGarbage() const;
     bool IsWinScenarioPlaying() const;
 
-    // ---- The turn's queries, in their least form until the board's turns are built: ----
-    // paused only; no refill; destroyed objects and highlights need nothing; no ghosts.
-    bool IsTimeFrozen() const override { return IsPaused(); }
+    // The turns.
+    void Update(float seconds) override;
+    void OnCreated(bool createdWhileLoading) override;
+    // The pause switch: without "Deactivate scenario" a pause hides the minigame's parent; an
+    // unpause shows it before "Activate scenario" plays. The same value again does nothing.
+    void SetPaused(bool paused) override;
+    bool IsTimeFrozen() const override;
+    bool IsHalted() const override;
+    // The win hook: the win scenario (clearing the gems with it when asked), the end of play
+    // and a cleared board.
+    void BeginWin() override;
+    void Finish() override;
+    // Toggles "Hint screen".
+    void ShowOwnHint() override;
+
+    // The clicked gem's group goes when it holds three gems or more, each member after a
+    // delay growing with its distance from the click.
+    virtual void RemoveGroupAt(const std::shared_ptr<CMMObject>& gem);
+    // The edge-connected objects of the kind from the cell, in discovery order, and every
+    // obstacle, explosive or pick item touching them, each once; appended to the group.
+    void CollectMatchGroup(std::vector<std::shared_ptr<CMMObject>>& group, const std::shared_ptr<CMMObject>& object,
+                           std::int32_t column, std::int32_t row, const KYVE_GUID& kind) const;
+    // The gem's group, nothing removed.
+    void CollectGroupOf(const std::shared_ptr<CMMObject>& gem, std::vector<std::shared_ptr<CMMObject>>& group) const;
+    // What now moves into the empty tile: a new gem over a top drop target, the gem above, or
+    // one from above at a side; empty when nothing may move.
     virtual std::shared_ptr<CMMObject> RefillTile(const std::shared_ptr<CMMTile>& tile);
     virtual void OnObjectDestroyed(const std::shared_ptr<CMMObject>& object);
     virtual void RefreshGemHighlights();
     virtual void CreateGhostPool();
     virtual void CollectGhostPool();
-    // ---- end of the least forms ----
+    // Obstacles on the tile's neighbours that can hold a gem, the neighbours cleared first.
+    void BuildBarricades(const std::shared_ptr<CMMTile>& tile);
+    void PlayWinScenario();
+    // Every gem and shield starts its destruction, the lowest first, within the duration.
+    void DestroyAllObjects(float duration);
+    void ClearBoard();
+    bool IsWon() const { return won_; }
+    bool IsWinFinished() const { return winFinished_; }
+    float GetDestroySoundTimer() const { return destroySoundTimer_; }
+    // The hidden-object item a pick item collected last; the win scenario waits for one.
+    std::shared_ptr<CHierarchyObject> GetLastPickedItem() const { return lastPickedItem_; }
+    void SetLastPickedItem(const std::shared_ptr<CHierarchyObject>& item) { lastPickedItem_ = item; }
 
     std::int32_t GetColumnsCount() const { return columnsCount_; }
     std::int32_t GetRowsCount() const { return rowsCount_; }
@@ -115,6 +150,10 @@ private:
     std::shared_ptr<CHierarchyObject> hoItemGenerator_;
     std::vector<std::weak_ptr<CMMGem>> gemTemplates_;
     bool boardReady_ = false;
+    std::shared_ptr<CHierarchyObject> lastPickedItem_;
+    float destroySoundTimer_ = 0.0f;
+    bool won_ = false;
+    bool winFinished_ = false;
 };
 
 } // namespace Velto

@@ -198,6 +198,10 @@ void CMMObject::OnLoaded() {
         return;
     if (!GetBody() && (destructionType_ == kPhysics1 || destructionType_ == kPhysics2))
         LinkOrCreateBody();
+    // A flung object restored from a save has lost its forces and would hang where it was: it
+    // falls off the screen instead. Nothing is drawn, so a load stays free of random numbers.
+    if (state_ == kEffectRunning && (destructionType_ == kPhysics1 || destructionType_ == kPhysics2))
+        AddConstantForce({0.0f, kPullForce});
     if (GetTextureStageCount() != 0)
         SetTexture(GetTextureStageName(0));
     if (!textureStage_[0].empty())

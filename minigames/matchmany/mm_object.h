@@ -83,6 +83,7 @@ public:
     std::int32_t GetDestructionType() const { return destructionType_; }
     void SetDestructionType(std::int32_t type) { destructionType_ = type; }
     std::int32_t GetCurrentTexStage() const { return currentTexStage_; }
+    void SetCurrentTexStage(std::int32_t stage) { currentTexStage_ = stage; }
     const vec2& GetMoveSpeed() const { return moveSpeed_; }
     float GetTimer() const { return timer_; }
     float GetIdleDelay() const { return idleDelay_; }

@@ -9,4 +9,9 @@ VELTO_RTTI_CLASS(CMMShield, CMMObject, "CMMShield", 0);
 CMMShield::CMMShield() = default;
 CMMShield::~CMMShield() = default;
 
+void CMMShield::OnLoaded() {
+    CMMObject::OnLoaded();
+    SetNoInput(true);
+}
+
 } // namespace Velto

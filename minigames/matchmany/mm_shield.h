@@ -1,6 +1,6 @@
 #pragma once
-// CMMShield: a shield over a tile's gem, broken with it.
-// For now an object of its kind and no more; the board's turns give it its behaviour.
+// CMMShield: a shield over a tile's gem. It takes no input, so the gem below hears the
+// pointer and refuses; it breaks when its gem is destroyed.
 #include "minigames/matchmany/mm_object.h"
 
 namespace Velto {
@@ -13,6 +13,8 @@ public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>&) { return true; }
+
+    void OnLoaded() override;
 };
 
 } // namespace Velto

@@ -2,12 +2,15 @@
 // a board of eight by six tiles; the tiles have cloned their gems as the scene loaded, the board
 // is built as the scene is entered, and after a second the board is compared with a golden
 // frame and one tile's centre shows its gem's colour; the screen its stones leave is the game's.
+// A click on a group of three sends it off with its sound, cracks the rock beside it, and the
+// columns refill; a save and reload during the refill settles to the same board.
 #include <gtest/gtest.h>
 
 #include "game/hidden_objects/ho_instance.h"
 #include "game/project/project.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_gem.h"
+#include "minigames/matchmany/mm_obstacle.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_tile.h"
 #include "reflection/rtti_cast.h"
@@ -21,7 +24,7 @@ namespace {
 
 // The sixth page's tile at (32, 160) of the panel at (132, 60).
 constexpr int kTileX = 132 + 32 + 48, kTileY = 60 + 160 + 36;
-constexpr const char* kMinigame = "Scene.Board";
+constexpr const char* kMinigame = "Scene.Board area.Board";
 // The stones as make_puzzles.sh fills them.
 const std::map<std::string, int> kGemColours = {
     {"mm_gem_red.png", 0xD62839}, {"mm_gem_green.png", 0x2A9D8F}, {"mm_gem_blue.png", 0x3A86FF},
@@ -56,6 +59,10 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
             ASSERT_TRUE(tile) << column << ", " << row;
             SCOPED_TRACE(tile->GetName());
             EXPECT_EQ(tile->GetName(), "tile_" + std::to_string(row) + "_" + std::to_string(column));
+            if (row == 3 && (column == 1 || column == 4)) {
+                ASSERT_TRUE(DynamicCast<CMMObstacle>(tile->GetCurrentGem())) << "a rock";
+                continue;
+            }
             const auto gem = DynamicCast<CMMGem>(tile->GetCurrentGem());
             ASSERT_TRUE(gem);
             EXPECT_EQ(gem->GetParent(), tile);
@@ -86,6 +93,87 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
     EXPECT_TRUE(far->IsOffScreen());
     far->SetPositionAbsolute({static_cast<float>(screen.width) + far->GetPivot().x - 1.0f, 300.0f});
     EXPECT_FALSE(far->IsOffScreen());
+}
+
+// The centre of the board's tile on screen.
+constexpr int CellX(int column) { return 256 + column * 64 + 32; }
+constexpr int CellY(int row) { return 150 + row * 64 + 32; }
+
+// A board that has stopped moving: every tile holds a resting object and no flung stone is left.
+bool IsStill(const CMatchManyMinigame& board) {
+    for (std::int32_t row = 0; row < 6; ++row)
+        for (std::int32_t column = 0; column < 8; ++column) {
+            const auto tile = board.TileAt(column, row);
+            const auto held = tile ? tile->GetCurrentGem() : nullptr;
+            if (!held || held->GetState() != CMMObject::kResting)
+                return false;
+        }
+    const auto garbage = board.GetGarbage();
+    return garbage && garbage->GetChildCount() == 0;
+}
+
+TEST_F(MatchManyPlayTest, AClickRemovesAGroupOfThreeAndTheColumnsRefill) {
+    if (!Open())
+        return;
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); })) << "the board runs";
+    // Red at (4, 0), (4, 1), (3, 2) and (4, 2); the rock at (4, 3) touches them.
+    const auto rock = board->TileAt(4, 3)->GetCurrentGem();
+    const auto first = board->TileAt(4, 2)->GetCurrentGem();
+    const auto above = board->TileAt(3, 1)->GetCurrentGem();
+    ASSERT_EQ(first->GetTemplateObject()->GetName(), "Red");
+    // A pair is not a group: the greens at (2, 1) and (3, 1) stay.
+    const auto pair = board->TileAt(2, 1)->GetCurrentGem();
+    Click(CellX(2), CellY(1));
+    Frames(2);
+    EXPECT_EQ(pair->GetState(), CMMObject::kResting);
+    EXPECT_EQ(board->TileAt(2, 1)->GetCurrentGem(), pair);
+
+    Click(CellX(4), CellY(2));
+    EXPECT_TRUE(FramesUntil([&] { return Playing("MM_Pop.snd"); }, 20)) << "the stones leave with a pop";
+    EXPECT_EQ(rock->GetCurrentTexStage(), 1) << "the rock took its hit";
+    EXPECT_EQ(rock->GetTextureName(), "mm_rock_cracked.png");
+    EXPECT_EQ(board->TileAt(4, 3)->GetCurrentGem(), rock) << "and stands";
+    EXPECT_TRUE(FramesUntil([&] { return above->GetParent() != board->TileAt(3, 1); }, 30))
+        << "the stone above falls into the gap";
+    ASSERT_TRUE(FramesUntil([&] { return IsStill(*board); }, 600)) << "the board settles";
+    EXPECT_EQ(above->GetParent(), board->TileAt(3, 2)) << "one tile down";
+    EXPECT_FALSE(first->GetParent()) << "the clicked stone is gone";
+    Frames(2);
+    ExpectFrame("match_many_after_click");
+    // The rock shows cracked: the crack's dark line crosses the picture's (28, 30).
+    ExpectColour(PixelAt(256 + 4 * 64 + 28, 150 + 3 * 64 + 30), 0x1A120D);
+}
+
+TEST_F(MatchManyPlayTest, ASaveDuringTheRefillSettlesToTheSameBoard) {
+    if (!Open())
+        return;
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); })) << "the board runs";
+    Click(CellX(4), CellY(2));
+    // Every tile has its stone again, some still falling.
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            bool falling = false;
+            for (std::int32_t row = 0; row < 6; ++row)
+                for (std::int32_t column = 0; column < 8; ++column) {
+                    const auto held = board->TileAt(column, row)->GetCurrentGem();
+                    if (!held)
+                        return false;
+                    falling = falling || held->GetState() == CMMObject::kMovingIn;
+                }
+            return falling;
+        },
+        600))
+        << "a moment in the refill";
+    ASSERT_TRUE(SaveAndReload());
+    board = DynamicCast<CMatchManyMinigame>(Minigame());
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(board->IsBoardReady());
+    // The stones flung before the save fall off the screen after it.
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen() && IsStill(*board); }, 600)) << "it settles";
+    EXPECT_EQ(board->TileAt(4, 3)->GetCurrentGem()->GetTextureName(), "mm_rock_cracked.png")
+        << "the rock comes back cracked";
+    Frames(2);
+    ExpectFrame("match_many_after_click");
 }
 
 } // namespace

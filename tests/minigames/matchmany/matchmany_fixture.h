@@ -16,16 +16,18 @@
 #include "scene/group.h"
 #include "scene/scenario.h"
 #include "support/fake_input.h"
+#include "support/mm_explosive_stand_in.h"
 #include "support/mm_pick_item_stand_in.h"
 #include "widgets/widget.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Velto::Test {
 
-// "CMMLoggedBoard": the board with its destroyed-object and highlight hooks in the kit's log.
+// "CMMLoggedBoard": the board, its destroyed-object and highlight hooks also in the kit's log.
 class CMMLoggedBoard final : public CMatchManyMinigame {
 public:
     static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
@@ -34,8 +36,12 @@ public:
 
     void OnObjectDestroyed(const std::shared_ptr<CMMObject>& object) override {
         KitLine("board destroyed " + NameOf(object));
+        CMatchManyMinigame::OnObjectDestroyed(object);
     }
-    void RefreshGemHighlights() override { KitLine("board highlights"); }
+    void RefreshGemHighlights() override {
+        KitLine("board highlights");
+        CMatchManyMinigame::RefreshGemHighlights();
+    }
 };
 
 // "CMMTestScenario": plays from Play until Stop, whatever time passes.
@@ -73,7 +79,7 @@ protected:
         for (const auto& info :
              {CMatchManyMinigame::StaticClassInfo(), CMMTile::StaticClassInfo(), CMMObject::StaticClassInfo(),
               CMMShield::StaticClassInfo(), CMMGem::StaticClassInfo(), CMMObstacle::StaticClassInfo(),
-              CMMTexture::StaticClassInfo(), CMMPickItemStandIn::StaticClassInfo(), CMMLoggedBoard::StaticClassInfo(),
+              CMMTexture::StaticClassInfo(), CMMPickItemStandIn::StaticClassInfo(), CMMExplosiveStandIn::StaticClassInfo(), CMMLoggedBoard::StaticClassInfo(),
               CMMTestScenario::StaticClassInfo(), CMMTestAnimatedObject::StaticClassInfo(),
               CPhysicsBodyPoint2D::StaticClassInfo(), CParticleEffect2D::StaticClassInfo()})
             ASSERT_TRUE(info);
@@ -127,6 +133,19 @@ protected:
             if (const auto tile = DynamicCast<CMMTile>(child->GetSelf()))
                 tile->SetGemTemplate(gems[k++ % gems.size()]);
         LoadAll();
+    }
+    // Each character a tile's template, the rows from the top: a key of the map, or '.' for a
+    // tile without one; then the tree is loaded and the board started.
+    void Lay(const std::vector<std::string>& rows, const std::map<char, std::shared_ptr<CMMObject>>& key) {
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                const auto found = key.find(rows[r][c]);
+                // A tile the test deleted leaves its cell empty.
+                if (const auto tile = Tile(static_cast<int>(r), static_cast<int>(c)))
+                    tile->SetGemTemplate(found != key.end() ? found->second : nullptr);
+            }
+        LoadAll();
+        Start();
     }
     void LoadAll() {
         for (CHierarchyObject* child : templates->GetChildren())
