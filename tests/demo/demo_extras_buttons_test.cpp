@@ -88,7 +88,7 @@ TEST_F(DemoExtrasButtonsTest, EachButtonDoesItsWorkThroughThePointer) {
         GTEST_SKIP() << NoDevice();
     ASSERT_TRUE(PastTheSplash()) << Current();
     Settle();
-    for (const char* name : {"Newsletter", "More games", "About", "Website"})
+    for (const char* name : {"Newsletter", "More games", "About", "Website", "Sign in"})
         EXPECT_TRUE(Shown("Scene." + std::string(name))) << name;
 
     // The sign-up: one mail link, and the button gone.
@@ -116,6 +116,16 @@ TEST_F(DemoExtrasButtonsTest, EachButtonDoesItsWorkThroughThePointer) {
     EXPECT_TRUE(Playing("Button_Click.snd"));
     EXPECT_EQ(boxes, (std::vector<std::string>{"About the Velto Demo|A small hidden-object adventure made with "
                                                "the Velto engine.|OK"}));
+
+    // The sign-in: this platform has no such service, and its failure actions say so.
+    boxes.clear();
+    ASSERT_TRUE(ClickButton("Sign in"));
+    for (int frame = 0; frame < 10 && boxes.empty(); ++frame) {
+        Pump();
+        if (boxes.empty())
+            Frame();
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Sign in|Online services are not available on this platform|OK"}));
 
     // The website: the https address kept in game.json.
     ASSERT_TRUE(ClickButton("Website"));
