@@ -18,7 +18,6 @@
 #include "io/locale_system.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/minigame_families.h"
-#include "tools/resourceinfo/resource_project_loader.h"
 
 namespace Velto {
 
@@ -63,8 +62,6 @@ public:
     void RegisterObjectLibraries() override {
         RegisterMinigameFamilyClasses();
         RegisterGameClasses();
-        // The build tools' resource collection reads project files as the editor does.
-        InstallGameProjectLoader();
         if (!core_)
             return;
         core_->RegisterObjectLibrary(CreateMinigamesLibrary(core_));

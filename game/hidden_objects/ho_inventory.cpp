@@ -237,12 +237,16 @@ std::shared_ptr<CHOInventory> CHOInventory::FindHOInventory(bool mini, bool frog
 }
 
 std::shared_ptr<CHOInventory> CHOInventory::FindHOInventory(bool mini, bool frog, const CHierarchy* preferred) {
+    std::shared_ptr<CHOInventory> first;
     for (const std::weak_ptr<CHOInventory>& entry : HOLoadedInventories())
         if (std::shared_ptr<CHOInventory> inventory = entry.lock())
-            if (inventory->listed_ && inventory->miniInventory_ == mini && inventory->frogInventory_ == frog &&
-                inventory->GetOwningHierarchy() == preferred)
-                return inventory;
-    return FindHOInventory(mini, frog);
+            if (inventory->listed_ && inventory->miniInventory_ == mini && inventory->frogInventory_ == frog) {
+                if (inventory->GetOwningHierarchy() == preferred)
+                    return inventory;
+                if (!first)
+                    first = std::move(inventory);
+            }
+    return first;
 }
 
 std::shared_ptr<CHOInventory> CHOInventory::GetActiveHOInventory() {

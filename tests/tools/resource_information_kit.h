@@ -20,7 +20,6 @@
 #include "reflection/rtti_system.h"
 #include "support/test_support.h"
 #include "tools/resourceinfo/resource_information_manager.h"
-#include "tools/resourceinfo/resource_project_loader.h"
 
 namespace Velto::Test {
 
@@ -139,7 +138,6 @@ protected:
 
     // Starts the core over the files written so far and loads the text spreadsheet.
     bool Start() {
-        InstallGameProjectLoader();
         core_ = CreateEngineCore(startup_);
         if (!core_)
             return false;

@@ -7,6 +7,8 @@
 #include "core/kyve_interface.h"
 #include "core/string_utils.h"
 #include "core/utf8.h"
+#include "game/project/project.h"
+#include "game/project/project_loader.h"
 #include "game/project/project_nodes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
@@ -87,17 +89,6 @@ void CResourceInformationManager::AddUsed(const std::string& name) {
 
 void CResourceInformationManager::Message(const std::string& text) { messages_.push_back(text); }
 
-namespace {
-
-SResourceProjectLoader& ProjectLoader() {
-    static SResourceProjectLoader loader;
-    return loader;
-}
-
-} // namespace
-
-void SetResourceProjectLoader(const SResourceProjectLoader& loader) { ProjectLoader() = loader; }
-
 void CResourceInformationManager::CollectProjectResourcesWithReports(const std::string& projectFile) {
     CollectProjectResources(projectFile, true, true, true);
 }
@@ -107,13 +98,10 @@ void CResourceInformationManager::CollectProjectResources(const std::string& pro
     IKyve* core = GetEngineCore();
     if (!core)
         return;
-    if (!ProjectLoader().load) {
-        Message("No project loader is installed: \"" + projectFile + "\" is not read");
-        return;
-    }
     // Loaded as the editor loads it: the running game's project, its profiles and its event
     // reporter are not handed this one.
-    const std::shared_ptr<CHierarchyObject> project = ProjectLoader().load(*core, projectFile);
+    CHierarchyFileLoads loads;
+    const std::shared_ptr<CProject> project = LoadProject(*core, loads, projectFile, false, true);
     if (!project) {
         Message("The project \"" + projectFile + "\" does not load");
         return;
@@ -165,7 +153,8 @@ void CResourceInformationManager::CollectFromProject(const std::shared_ptr<CHier
         return;
     own->CollectSoundAndTextUsage(sounds, textKeys, reportLines);
     addSounds();
-    const bool collectorsEdition = ProjectLoader().isCollectorsEdition && ProjectLoader().isCollectorsEdition(*project);
+    auto* projectObject = dynamic_cast<CProject*>(project.get());
+    const bool collectorsEdition = projectObject && projectObject->IsCE();
     if (const auto songs = project->CollectDescendantsOfClass(CProject_Song::StaticClassInfo())) {
         for (std::size_t index = 0; index < songs->GetCount(); ++index) {
             const auto song = DynamicCast<CProject_Song>(songs->GetItem(index));

@@ -15,19 +15,6 @@
 namespace Velto {
 
 class CHierarchyObject;
-class IKyve;
-
-// How a collection loads its project file: as the editor loads it, not handed to the running
-// game. The program installs the game's loader (resource_project_loader.h); the engine core
-// makes this manager in every process, and reaching the project's classes from here would link
-// every game class into programs and suites that register none of them.
-struct SResourceProjectLoader {
-    std::shared_ptr<CHierarchyObject> (*load)(IKyve& core, const std::string& projectFile) = nullptr;
-    bool (*isCollectorsEdition)(CHierarchyObject& project) = nullptr;
-};
-void SetResourceProjectLoader(const SResourceProjectLoader& loader);
-
-class CHierarchyObject;
 
 class IResourceInformationManager {
 public:
