@@ -490,6 +490,9 @@ vec2 CHierarchyObject2D::WorldToParent(const vec2& point, bool keepOrigin) const
 }
 
 vec2 CHierarchyObject2D::WorldVectorToParent(const vec2& vector) const {
+    // The parent's kept inverse holds the same terms as inverting its world matrix here.
+    if (parent2D_)
+        return parent2D_->WorldVectorToLocal(vector);
     return VectorThroughInverse(vector, GetParentMatrix());
 }
 

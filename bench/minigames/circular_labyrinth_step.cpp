@@ -1,7 +1,8 @@
 // The circular labyrinth's frame: the minigame's update at a frame time of 0.1 s (ten fixed
 // steps) with 4 and with 8 balls on a board of 60 ring objects over six rings. The reference,
-// in the same run, is a plain loop doing the same sweeps over a pre-sorted flat array of
-// angles, without the group collection and the hierarchy look-ups. Prints the ratio and the
+// in the same run, is a plain loop doing the same sweeps over pre-sorted flat arrays of each
+// ring's angles and widths, each object's reach from its own width, and placing each ball on
+// screen, without the group collection and the hierarchy look-ups. Prints the ratio and the
 // heap allocations per step.
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/pack_a/circular_labyrinth_minigame.h"
@@ -33,11 +34,18 @@ struct SFlatBall {
     int ring = 0;
     float angle = 0.0f;
     float speed = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
 };
 
-// The same sweep as the ball's roll over one ring's sorted angles: gravity, the roll, and
-// the first blockade met bounces.
-float FlatSweep(const std::vector<std::vector<float>>& rings, std::vector<SFlatBall>& balls) {
+struct SFlatEntry {
+    float angle = 0.0f;
+    float width = 0.0f;
+};
+
+// The same sweep as the ball's roll over one ring's sorted entries: gravity, the roll, the
+// first blockade met bounces, and the ball's place on screen.
+float FlatSweep(const std::vector<std::vector<SFlatEntry>>& rings, std::vector<SFlatBall>& balls) {
     float sum = 0.0f;
     for (SFlatBall& ball : balls) {
         const float radius = 100.0f + 30.0f * static_cast<float>(ball.ring);
@@ -45,18 +53,21 @@ float FlatSweep(const std::vector<std::vector<float>>& rings, std::vector<SFlatB
         const float start = ball.angle;
         ball.angle += ball.speed * 0.01f / radius;
         const float lo = std::min(start, ball.angle), hi = std::max(start, ball.angle);
-        const std::vector<float>& entries = rings[static_cast<std::size_t>(ball.ring)];
-        const float reach = 0.05f + 10.0f / radius;
+        const std::vector<SFlatEntry>& entries = rings[static_cast<std::size_t>(ball.ring)];
+        const float half = 10.0f / radius;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const float angle = entries[ball.speed <= 0.0f ? entries.size() - 1 - i : i];
-            if (lo - reach <= angle && angle <= hi + reach) {
-                ball.angle = ball.speed <= 0.0f ? angle + reach : angle - reach;
+            const SFlatEntry& entry = entries[ball.speed <= 0.0f ? entries.size() - 1 - i : i];
+            const float reach = entry.width * 0.5f + half;
+            if (lo - reach <= entry.angle && entry.angle <= hi + reach) {
+                ball.angle = ball.speed <= 0.0f ? entry.angle + reach : entry.angle - reach;
                 ball.speed *= -0.8f;
                 break;
             }
         }
         ball.angle = std::fmod(std::fmod(ball.angle, kBenchTwoPi) + kBenchTwoPi, kBenchTwoPi);
-        sum += ball.angle;
+        ball.x = 400.0f + radius * std::sin(ball.angle);
+        ball.y = 300.0f - radius * std::cos(ball.angle);
+        sum += ball.angle + ball.x + ball.y;
     }
     return sum;
 }
@@ -72,7 +83,7 @@ void BM_CircularLabyrinthFrame(benchmark::State& state) {
         const std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
         const auto game = DynamicCast<CCircularLabyrinthMG>(hierarchy->NewObject("Labyrinth", "CCircularLabyrinthMG", root));
         const auto group = hierarchy->NewObject("Blockades", "CGroup", game);
-        std::vector<std::vector<float>> rings(kRings);
+        std::vector<std::vector<SFlatEntry>> rings(kRings);
         for (int i = 0; i < kObjects; ++i) {
             const auto blockade = DynamicCast<CCircularLabyrinthBlockade>(
                 hierarchy->NewObject("Blockade" + std::to_string(i), "CCircularLabyrinthBlockade", group));
@@ -81,10 +92,12 @@ void BM_CircularLabyrinthFrame(benchmark::State& state) {
             blockade->width = 0.1f;
             for (int shift = -2; shift <= 2; ++shift)
                 rings[static_cast<std::size_t>(blockade->ringNumber)].push_back(
-                    std::fmod(blockade->angle, kBenchTwoPi) + static_cast<float>(shift) * kBenchTwoPi);
+                    {std::fmod(blockade->angle, kBenchTwoPi) + static_cast<float>(shift) * kBenchTwoPi,
+                     blockade->width});
         }
-        for (std::vector<float>& ring : rings)
-            std::sort(ring.begin(), ring.end());
+        for (std::vector<SFlatEntry>& ring : rings)
+            std::sort(ring.begin(), ring.end(),
+                      [](const SFlatEntry& a, const SFlatEntry& b) { return a.angle < b.angle; });
         std::vector<SFlatBall> flat;
         for (int i = 0; i < ballCount; ++i) {
             const auto ball =
@@ -93,7 +106,7 @@ void BM_CircularLabyrinthFrame(benchmark::State& state) {
             ball->currentRing = ball->targetRing = i % kRings;
             ball->ballAngle = 0.3f + static_cast<float>(i);
             ball->curRadius = game->RingRadius(ball->currentRing);
-            flat.push_back({ball->currentRing, ball->ballAngle, 0.0f});
+            flat.push_back({ball->currentRing, ball->ballAngle, 0.0f, 0.0f, 0.0f});
         }
         game->OnLoaded();
         // The first frame sizes the lists and the group's kept walk that later frames reuse.

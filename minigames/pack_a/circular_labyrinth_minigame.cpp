@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Velto {
 
@@ -219,7 +220,7 @@ void CCircularLabyrinthBall::ResetToSaved(const CCircularLabyrinthMG& minigame) 
 
 void CCircularLabyrinthBall::Step(const SCircularLabyrinthStep& step) {
     CCircularLabyrinthMG& minigame = *step.minigame;
-    const std::vector<SCircularLabyrinthEntry>& entries = *step.entries;
+    const std::span<const SCircularLabyrinthEntry> entries = step.entries;
     const float dt = step.dt;
     const float k = minigame.hitDampingFactor;
     if (finalPos && minigame.lockBallOnFinalPos) {
@@ -234,6 +235,23 @@ void CCircularLabyrinthBall::Step(const SCircularLabyrinthStep& step) {
     curSpeed = (curSpeed + 100.0f * dt * GetGravityAlongPath(step)) * 0.98f;
     const float circumference = kLabyrinthTwoPi * curRadius;
     const float h = GetWidth() * 0.5f / circumference * kLabyrinthTwoPi;
+    // No entry reaches further than this from its angle; past it, in the ascending list,
+    // none can be met.
+    const float reachMax =
+        std::max(ClampReach(step.halfWidthMax + std::fabs(h)), std::max(step.endHalfWidthMax, 0.0f));
+    const bool bounded = step.bounded && !std::isnan(reachMax);
+    const auto reachable = [&](float lo, float hi) {
+        if (!bounded)
+            return entries;
+        const float from = lo - reachMax;
+        const float to = hi + reachMax;
+        const auto first = std::partition_point(entries.begin(), entries.end(),
+                                                [&](const SCircularLabyrinthEntry& e) { return e.angle < from; });
+        const auto last =
+            std::partition_point(first, entries.end(), [&](const SCircularLabyrinthEntry& e) { return e.angle <= to; });
+        return entries.subspan(static_cast<std::size_t>(first - entries.begin()),
+                               static_cast<std::size_t>(last - first));
+    };
 
     const auto enterLink = [&](const SCircularLabyrinthEntry& entry) {
         inTransition = true;
@@ -250,9 +268,10 @@ void CCircularLabyrinthBall::Step(const SCircularLabyrinthStep& step) {
         const float lo = std::min(oldAngle, newAngle);
         const float hi = std::max(oldAngle, newAngle);
         const bool down = newAngle <= oldAngle;
-        const std::size_t n = entries.size();
+        const std::span<const SCircularLabyrinthEntry> near = reachable(lo, hi);
+        const std::size_t n = near.size();
         for (std::size_t i = 0; i < n; ++i) {
-            const SCircularLabyrinthEntry& entry = entries[down ? n - 1 - i : i];
+            const SCircularLabyrinthEntry& entry = near[down ? n - 1 - i : i];
             if (entry.kind == CCircularLabyrinthObject::kKindBlockade) {
                 const float r = ClampReach(entry.width * 0.5f + h);
                 if (lo - r <= entry.angle && entry.angle <= hi + r) {
@@ -292,9 +311,10 @@ void CCircularLabyrinthBall::Step(const SCircularLabyrinthStep& step) {
         const float lo = std::min(start, cur);
         const float hi = std::max(start, cur);
         const bool down = cur <= start;
-        const std::size_t n = entries.size();
+        const std::span<const SCircularLabyrinthEntry> near = reachable(lo, hi);
+        const std::size_t n = near.size();
         for (std::size_t i = 0; i < n; ++i) {
-            const SCircularLabyrinthEntry& entry = entries[down ? n - 1 - i : i];
+            const SCircularLabyrinthEntry& entry = near[down ? n - 1 - i : i];
             if (entry.kind == CCircularLabyrinthObject::kKindLink) {
                 const float r = ClampReach((entry.width - 2.0f * h) * 0.5f);
                 if (lo - r <= entry.angle && entry.angle <= hi + r && std::fabs(curSpeed) < minigame.thresholdSpeed &&
@@ -338,6 +358,7 @@ void CCircularLabyrinthBall::Step(const SCircularLabyrinthStep& step) {
     }
     if (finalPos && minigame.lockBallOnFinalPos && minigame.IsInteractive()) {
         ballAngle = endAngle;
+        minigame.NoteBallEvent();
         RunEventActions("OnEndReached");
     }
     ballAngle = std::fmod(std::fmod(ballAngle, kLabyrinthTwoPi) + kLabyrinthTwoPi, kLabyrinthTwoPi);
@@ -362,7 +383,7 @@ void CCircularLabyrinthBall::StepTransition(const SCircularLabyrinthStep& step) 
         inTransition = false;
         curSpeed = 0.0f;
         const float h = GetWidth() / (2.0f * curRadius);
-        for (const SCircularLabyrinthEntry& entry : *step.entries) {
+        for (const SCircularLabyrinthEntry& entry : step.entries) {
             if (entry.ownRing != currentRing || entry.kind != CCircularLabyrinthObject::kKindBlockade)
                 continue;
             const float r = ClampReach(entry.width * 0.5f + h);
@@ -631,56 +652,167 @@ void CCircularLabyrinthMG::Update(float seconds) {
     }
 }
 
-void CCircularLabyrinthMG::BuildEntries(const CCircularLabyrinthBall& ball) {
-    entries_.clear();
-    for (const std::shared_ptr<CCircularLabyrinthObject>& object : objects_) {
-        if (!ball.IsAffectedBy(object))
-            continue;
-        SCircularLabyrinthEntry entry;
-        entry.width = object->width;
-        entry.kind = object->GetKind();
-        // The kind is set by the constructor of each of the three classes alone, so it names
-        // the object's class without a cast that searches (every ball, every step).
-        if (entry.kind == CCircularLabyrinthObject::kKindLink) {
-            const auto& link = static_cast<const CCircularLabyrinthLink&>(*object);
-            const bool fromA = link.ringA == ball.currentRing;
-            entry.ownRing = fromA ? link.ringA : link.ringB;
-            entry.otherRing = fromA ? link.ringB : link.ringA;
-        } else if (entry.kind == CCircularLabyrinthObject::kKindBlockade) {
-            entry.ownRing = entry.otherRing = static_cast<const CCircularLabyrinthBlockade&>(*object).ringNumber;
-        } else if (entry.kind == CCircularLabyrinthObject::kKindEndPoint) {
-            entry.ownRing = entry.otherRing = static_cast<const CCircularLabyrinthEndPoint&>(*object).ringNumber;
+void CCircularLabyrinthMG::AppendEntries(const SRingObject& object, std::int32_t ring,
+                                         std::vector<SCircularLabyrinthEntry>& out) const {
+    SCircularLabyrinthEntry entry;
+    entry.width = object.width;
+    entry.kind = object.kind;
+    const bool fromA = object.ringA == ring;
+    entry.ownRing = fromA ? object.ringA : object.ringB;
+    entry.otherRing = fromA ? object.ringB : object.ringA;
+    const float base = std::fmod(object.angle, kLabyrinthTwoPi);
+    // Ascending with the shift: each object's copies are one sorted run.
+    for (int shift = -2; shift <= 2; ++shift) {
+        entry.angle = base + static_cast<float>(shift) * kLabyrinthTwoPi;
+        out.push_back(entry);
+    }
+}
+
+void CCircularLabyrinthMG::BuildRingTables() {
+    ringTables_.clear();
+    ringEntries_.clear();
+    for (const SRingObject& object : ringObjects_)
+        for (const std::int32_t ring : {object.ringA, object.ringB}) {
+            const auto at = std::lower_bound(ringTables_.begin(), ringTables_.end(), ring,
+                                             [](const SRingTable& table, std::int32_t r) { return table.ring < r; });
+            if (at == ringTables_.end() || at->ring != ring)
+                ringTables_.insert(at, SRingTable{ring});
         }
-        const float base = std::fmod(object->angle, kLabyrinthTwoPi);
-        // Ascending with the shift: each object's copies are one sorted run.
-        for (int shift = -2; shift <= 2; ++shift) {
-            entry.angle = base + static_cast<float>(shift) * kLabyrinthTwoPi;
-            entries_.push_back(entry);
+    // A ball on a ring meets every object on it; one between two rings only their blockades.
+    // Both lists keep the group's order among equal angles.
+    for (SRingTable& table : ringTables_) {
+        for (const bool blockadesOnly : {false, true}) {
+            transitionEntries_.clear();
+            for (const SRingObject& object : ringObjects_) {
+                const bool blockade = object.kind == CCircularLabyrinthObject::kKindBlockade;
+                if ((blockadesOnly && !blockade) || (object.ringA != table.ring && object.ringB != table.ring))
+                    continue;
+                AppendEntries(object, table.ring, transitionEntries_);
+            }
+            SortEntries(transitionEntries_, mergeBuffer_, 5);
+            for (const SCircularLabyrinthEntry& entry : transitionEntries_) {
+                if (std::isnan(entry.angle))
+                    table.bounded = false;
+                // A NaN width reaches nothing, so it bounds nothing.
+                float& most = entry.kind == CCircularLabyrinthObject::kKindEndPoint ? table.endHalfWidthMax
+                                                                                    : table.halfWidthMax;
+                if (entry.width * 0.5f > most)
+                    most = entry.width * 0.5f;
+            }
+            (blockadesOnly ? table.blockadesBegin : table.begin) = ringEntries_.size();
+            (blockadesOnly ? table.blockades : table.count) = transitionEntries_.size();
+            ringEntries_.insert(ringEntries_.end(), transitionEntries_.begin(), transitionEntries_.end());
         }
     }
-    SortEntries(entries_, mergeBuffer_, 5);
+    transitionEntries_.clear();
+}
+
+const CCircularLabyrinthMG::SRingTable* CCircularLabyrinthMG::FindRingTable(std::int32_t ring) const {
+    const auto at = std::lower_bound(ringTables_.begin(), ringTables_.end(), ring,
+                                     [](const SRingTable& table, std::int32_t r) { return table.ring < r; });
+    return at != ringTables_.end() && at->ring == ring ? &*at : nullptr;
+}
+
+std::span<const SCircularLabyrinthEntry> CCircularLabyrinthMG::EntriesFor(const CCircularLabyrinthBall& ball) {
+    const SRingTable* own = FindRingTable(ball.currentRing);
+    if (!ball.inTransition)
+        return own != nullptr ? std::span(ringEntries_).subspan(own->begin, own->count)
+                              : std::span<const SCircularLabyrinthEntry>();
+    const SRingTable* target = ball.targetRing == ball.currentRing ? nullptr : FindRingTable(ball.targetRing);
+    if (own == nullptr || target == nullptr) {
+        const SRingTable* one = own != nullptr ? own : target;
+        return one != nullptr ? std::span(ringEntries_).subspan(one->blockadesBegin, one->blockades)
+                              : std::span<const SCircularLabyrinthEntry>();
+    }
+    // The blockades of both rings, merged in the group's order as one sorted list.
+    transitionEntries_.clear();
+    for (const SRingObject& object : ringObjects_)
+        if (object.kind == CCircularLabyrinthObject::kKindBlockade &&
+            (object.ringA == ball.currentRing || object.ringA == ball.targetRing))
+            AppendEntries(object, object.ringA, transitionEntries_);
+    SortEntries(transitionEntries_, mergeBuffer_, 5);
+    return transitionEntries_;
+}
+
+void CCircularLabyrinthMG::FillEntries(const CCircularLabyrinthBall& ball, SCircularLabyrinthStep& step) {
+    step.entries = EntriesFor(ball);
+    step.bounded = false;
+    if (ball.inTransition)
+        return;
+    if (const SRingTable* table = FindRingTable(ball.currentRing)) {
+        step.bounded = table->bounded;
+        step.halfWidthMax = table->halfWidthMax;
+        step.endHalfWidthMax = table->endHalfWidthMax;
+    }
+}
+
+void CCircularLabyrinthMG::BuildEntries(const CCircularLabyrinthBall& ball) {
+    const std::span<const SCircularLabyrinthEntry> entries = EntriesFor(ball);
+    inspected_.assign(entries.begin(), entries.end());
+}
+
+void CCircularLabyrinthMG::ReadRingObjects(const CGroupSnapshot& group) {
+    collected_.clear();
+    // The kind is set by the constructor of each of the three classes alone, so it names the
+    // object's class without a cast that searches; the snapshot holds members of that class alone.
+    for (CHierarchyObject* member : group.GetMembers()) {
+        if (member == nullptr)
+            continue;
+        const auto& object = static_cast<const CCircularLabyrinthObject&>(*member);
+        SRingObject read;
+        read.kind = object.GetKind();
+        read.angle = object.angle;
+        read.width = object.width;
+        if (read.kind == CCircularLabyrinthObject::kKindLink) {
+            const auto& link = static_cast<const CCircularLabyrinthLink&>(object);
+            read.ringA = link.ringA;
+            read.ringB = link.ringB;
+        } else if (read.kind == CCircularLabyrinthObject::kKindBlockade) {
+            read.ringA = read.ringB = static_cast<const CCircularLabyrinthBlockade&>(object).ringNumber;
+        } else if (read.kind == CCircularLabyrinthObject::kKindEndPoint) {
+            read.ringA = read.ringB = static_cast<const CCircularLabyrinthEndPoint&>(object).ringNumber;
+        } else {
+            // On no ring.
+            continue;
+        }
+        collected_.push_back(read);
+    }
+    if (collected_ == ringObjects_)
+        return;
+    ringObjects_.swap(collected_);
+    BuildRingTables();
 }
 
 void CCircularLabyrinthMG::CollectRingObjects() {
-    objects_.clear();
     const std::shared_ptr<CClassField> field = blockadesField.Get();
-    if (!field)
+    if (!field) {
+        ringObjects_.clear();
+        BuildRingTables();
         return;
+    }
     // Every step asks: the group's walk is kept while the tree below stays as it was.
     const CGroupSnapshot group(*this, field->GetName(), CCircularLabyrinthObject::StaticClassInfo().get(),
                                &ringObjectsCache_);
-    for (CHierarchyObject* member : group.GetMembers())
-        if (member != nullptr)
-            if (auto object = DynamicCast<CCircularLabyrinthObject>(member->GetSelf()))
-                objects_.push_back(std::move(object));
+    ReadRingObjects(group);
 }
 
 void CCircularLabyrinthMG::StepBalls(float dt) {
-    CollectRingObjects();
+    const std::shared_ptr<CClassField> field = blockadesField.Get();
+    std::optional<CGroupSnapshot> group;
+    if (field)
+        group.emplace(*this, field->GetName(), CCircularLabyrinthObject::StaticClassInfo().get(), &ringObjectsCache_);
+    const auto read = [&] {
+        if (group) {
+            ReadRingObjects(*group);
+        } else {
+            ringObjects_.clear();
+            BuildRingTables();
+        }
+    };
+    read();
     SCircularLabyrinthStep step;
     step.dt = dt;
     step.minigame = this;
-    step.entries = &entries_;
     step.gravity = GetGravity();
     const std::shared_ptr<CCircularLabyrinthBoard> board = board_.Lock();
     step.centre = board ? board->GetPositionAbsolute() : GetPositionAbsolute();
@@ -690,9 +822,16 @@ void CCircularLabyrinthMG::StepBalls(float dt) {
     if (turn < 0.0f)
         turn += kLabyrinthTwoPi;
     step.boardTurn = turn - kLabyrinthPi;
+    ballEventRun_ = false;
+    // The group's members are the ones of the step's start; their values are read again after
+    // a ball's event actions ran.
     for (const std::weak_ptr<CCircularLabyrinthBall>& weak : balls_)
         if (const std::shared_ptr<CCircularLabyrinthBall> ball = weak.lock()) {
-            BuildEntries(*ball);
+            if (ballEventRun_) {
+                ballEventRun_ = false;
+                read();
+            }
+            FillEntries(*ball, step);
             ball->Step(step);
         }
     lastBoardAngle = step.boardAngle;

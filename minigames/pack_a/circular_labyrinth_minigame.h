@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,12 @@ struct SCircularLabyrinthStep {
     float boardAngle = 0.0f;
     float boardTurn = 0.0f;
     // Ascending by angle.
-    const std::vector<SCircularLabyrinthEntry>* entries = nullptr;
+    std::span<const SCircularLabyrinthEntry> entries;
+    // When set, no entry's angle is NaN and these bound every entry's half width (blockades
+    // and links, end points): a sweep then reads only the entries it can reach.
+    bool bounded = false;
+    float halfWidthMax = 0.0f;
+    float endHalfWidthMax = 0.0f;
     CCircularLabyrinthMG* minigame = nullptr;
 };
 
@@ -196,6 +202,8 @@ public:
     void Reset() override;
 
     void StepBalls(float dt);
+    // A ball's step ran event actions, which may have changed the ring objects.
+    void NoteBallEvent() { ballEventRun_ = true; }
     vec2 GetGravity() const;
     void PlayHitSound();
     float RingRadius(std::int32_t ring) const;
@@ -204,10 +212,16 @@ public:
     float GetBoardAngle() const;
     const std::vector<std::weak_ptr<CCircularLabyrinthBall>>& GetBalls() const { return balls_; }
     void CollectBalls();
-    // The ring objects of the "Blockades" group, then one ball's entries from them.
+    // The ring objects of the "Blockades" group; each ring's entries are sorted again only
+    // when an object was added, removed or changed.
     void CollectRingObjects();
+    // The entries one ball's step sees, from the last collection; valid until the next.
+    std::span<const SCircularLabyrinthEntry> EntriesFor(const CCircularLabyrinthBall& ball);
+    // The same into the step, with the bounds of the ring's entries.
+    void FillEntries(const CCircularLabyrinthBall& ball, SCircularLabyrinthStep& step);
+    // A copy of EntriesFor, to inspect.
     void BuildEntries(const CCircularLabyrinthBall& ball);
-    const std::vector<SCircularLabyrinthEntry>& GetEntries() const { return entries_; }
+    const std::vector<SCircularLabyrinthEntry>& GetEntries() const { return inspected_; }
 
     std::int32_t firstRingDistance = 100;
     std::int32_t ringsCount = 6;
@@ -227,11 +241,40 @@ private:
     reference_ptr<CCircularLabyrinthBoard> board_;
     std::vector<std::weak_ptr<CCircularLabyrinthBall>> balls_;
     float lastHitTime_ = 0.0f;
+    // What the ring tables were built from: each object's values, in group order.
+    struct SRingObject {
+        std::int32_t kind = 0;
+        float angle = 0.0f;
+        float width = 0.0f;
+        std::int32_t ringA = 0;
+        std::int32_t ringB = 0;
+        bool operator==(const SRingObject&) const = default;
+    };
+    // One ring's entries in ringEntries_: every object on it, then its blockades alone.
+    struct SRingTable {
+        std::int32_t ring = 0;
+        std::size_t begin = 0;
+        std::size_t count = 0;
+        std::size_t blockadesBegin = 0;
+        std::size_t blockades = 0;
+        bool bounded = true;
+        float halfWidthMax = 0.0f;
+        float endHalfWidthMax = 0.0f;
+    };
+    void ReadRingObjects(const CGroupSnapshot& group);
+    void BuildRingTables();
+    void AppendEntries(const SRingObject& object, std::int32_t ring, std::vector<SCircularLabyrinthEntry>& out) const;
+    const SRingTable* FindRingTable(std::int32_t ring) const;
     // Reused by every step.
-    std::vector<std::shared_ptr<CCircularLabyrinthObject>> objects_;
     CGroupCacheOf<64> ringObjectsCache_;
-    std::vector<SCircularLabyrinthEntry> entries_;
+    std::vector<SRingObject> ringObjects_;
+    std::vector<SRingObject> collected_;
+    std::vector<SRingTable> ringTables_;
+    std::vector<SCircularLabyrinthEntry> ringEntries_;
+    std::vector<SCircularLabyrinthEntry> transitionEntries_;
     std::vector<SCircularLabyrinthEntry> mergeBuffer_;
+    std::vector<SCircularLabyrinthEntry> inspected_;
+    bool ballEventRun_ = false;
 };
 
 } // namespace Velto

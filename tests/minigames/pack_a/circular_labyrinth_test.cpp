@@ -21,6 +21,8 @@
 #include "support/test_support.h"
 
 #include <cmath>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -247,6 +249,174 @@ TEST_F(CircularLabyrinthTest, EntriesAreFiveShiftedCopiesInAStableAscendingOrder
     EXPECT_EQ(entries.front().ownRing, 1);
     EXPECT_EQ(entries.front().otherRing, 0);
     EXPECT_NEAR(entries.back().angle, 6.2f + 2.0f * kTwoPi, 1e-4f);
+}
+
+TEST_F(CircularLabyrinthTest, AChangedRingObjectIsSeenByTheNextStep) {
+    auto ball = AddBall("Ball", 0, 1.0f, 300.0f);
+    Load();
+    struct Case {
+        const char* name;
+        std::function<void(CCircularLabyrinthBlockade&)> change;
+        bool bounces;
+    };
+    const Case cases[] = {
+        {"left as it was", [](CCircularLabyrinthBlockade&) {}, true},
+        {"moved away", [](CCircularLabyrinthBlockade& b) { b.angle = 3.0f; }, false},
+        {"moved to another ring", [](CCircularLabyrinthBlockade& b) { b.ringNumber = 1; }, false},
+        {"moved a little further on", [](CCircularLabyrinthBlockade& b) { b.angle = 1.5f; }, false},
+        {"moved as far and widened",
+         [](CCircularLabyrinthBlockade& b) {
+             b.angle = 1.5f;
+             b.width = 0.8f;
+         },
+         true},
+        {"deleted", [&](CCircularLabyrinthBlockade& b) { hierarchy->DeleteObject(b.GetSelf()); }, false},
+        {"moved away with another put in the way",
+         [&](CCircularLabyrinthBlockade& b) {
+             b.angle = 3.0f;
+             AddBlockade(0, 1.05f, 0.02f);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto blockade = AddBlockade(0, 1.05f, 0.02f);
+        // The first step reads the board as it is, the second after the change.
+        for (const bool changed : {false, true}) {
+            ball->ballAngle = 1.0f;
+            ball->curSpeed = 300.0f;
+            if (changed)
+                c.change(*blockade);
+            game->StepBalls(0.01f);
+            EXPECT_EQ(ball->curSpeed < 0.0f, changed ? c.bounces : true) << (changed ? "after" : "before");
+        }
+        blockade.reset();
+        while (!blockades->GetChildren().empty())
+            hierarchy->DeleteObject(blockades->GetChildren().front()->GetSelf());
+    }
+}
+
+// Each ring's sweep reads only the entries within reach of the ball; a ring holding an end
+// point at a NaN angle (which nothing meets) is swept whole. Two labyrinths, the second with
+// such an end point first on every ring, roll the same random boards the same, bit for bit.
+TEST_F(CircularLabyrinthTest, ASweepOfTheReachableEntriesRollsAsASweepOfThemAll) {
+    std::mt19937 random(2718);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    constexpr int kRingCount = 4;
+    int bounces = 0;
+    int links = 0;
+    int ends = 0;
+    for (int boardNumber = 0; boardNumber < 24; ++boardNumber) {
+        SCOPED_TRACE("board " + std::to_string(boardNumber));
+        struct SObject {
+            int kind;
+            int ringA;
+            int ringB;
+            float angle;
+            float width;
+        };
+        std::vector<SObject> objects;
+        for (int i = 0; i < 14; ++i) {
+            const int a = pick(kRingCount);
+            objects.push_back({1 + pick(3), a, std::min(a + 1, kRingCount - 1), uniform(-7.0f, 14.0f),
+                               uniform(0.01f, 0.6f)});
+        }
+        struct SBall {
+            int ring;
+            float angle;
+            float speed;
+        };
+        std::vector<SBall> startBalls;
+        for (int i = 0; i < 4; ++i)
+            startBalls.push_back({pick(kRingCount), uniform(0.0f, kTwoPi), uniform(-300.0f, 300.0f)});
+        struct STwin {
+            std::shared_ptr<CCircularLabyrinthMG> game;
+            std::shared_ptr<CCircularLabyrinthBoard> board;
+            std::vector<std::shared_ptr<CCircularLabyrinthBall>> balls;
+        };
+        std::vector<STwin> twins;
+        for (const bool wholeSweeps : {false, true}) {
+            STwin twin;
+            twin.game = Make<CCircularLabyrinthMG>(wholeSweeps ? "Whole" : "Reachable");
+            twin.game->SetPositionAbsolute({400.0f, 300.0f});
+            const auto group = Make<CGroup>("Blockades", twin.game);
+            if (wholeSweeps)
+                for (int ring = 0; ring < kRingCount; ++ring) {
+                    auto end = Make<CCircularLabyrinthEndPoint>("Nowhere", group);
+                    end->ringNumber = ring;
+                    end->angle = std::nanf("");
+                    end->width = 0.1f;
+                }
+            for (const SObject& o : objects) {
+                std::shared_ptr<CCircularLabyrinthObject> made;
+                if (o.kind == CCircularLabyrinthObject::kKindLink) {
+                    auto link = Make<CCircularLabyrinthLink>("Link", group);
+                    link->ringA = o.ringA;
+                    link->ringB = o.ringB;
+                    made = link;
+                } else if (o.kind == CCircularLabyrinthObject::kKindBlockade) {
+                    auto blockade = Make<CCircularLabyrinthBlockade>("Blockade", group);
+                    blockade->ringNumber = o.ringA;
+                    made = blockade;
+                } else {
+                    auto end = Make<CCircularLabyrinthEndPoint>("End", group);
+                    end->ringNumber = o.ringA;
+                    made = end;
+                }
+                made->angle = o.angle;
+                made->width = o.width;
+            }
+            twin.board = Make<CCircularLabyrinthBoard>("Board", twin.game);
+            twin.board->SetPivotInCenter(true);
+            twin.board->SetPositionAbsolute({400.0f, 300.0f});
+            ASSERT_TRUE(twin.game->FindProperty("Board", "")->SetGuid(twin.board->GetGuid()));
+            for (const SBall& b : startBalls) {
+                auto ball = Make<CCircularLabyrinthBall>("Ball", twin.game);
+                ball->SetWidth(20.0f);
+                ball->SetHeight(20.0f);
+                ball->currentRing = ball->targetRing = b.ring;
+                ball->ballAngle = b.angle;
+                ball->curSpeed = b.speed;
+                ball->curRadius = ball->savedRadius = ball->targetRadius = twin.game->RingRadius(b.ring);
+                twin.balls.push_back(ball);
+            }
+            twin.game->OnLoaded();
+            twins.push_back(std::move(twin));
+        }
+        std::vector<float> speeds;
+        for (const SBall& b : startBalls)
+            speeds.push_back(b.speed);
+        float turn = 0.0f;
+        for (int step = 0; step < 400; ++step) {
+            if (step % 40 == 0)
+                turn = uniform(-0.05f, 0.05f);
+            for (STwin& twin : twins) {
+                twin.board->SetRotationAbsolute(twin.board->GetRotationAbsolute() + turn);
+                twin.game->StepBalls(0.01f);
+            }
+            for (std::size_t i = 0; i < startBalls.size(); ++i) {
+                const CCircularLabyrinthBall& a = *twins[0].balls[i];
+                const CCircularLabyrinthBall& b = *twins[1].balls[i];
+                ASSERT_EQ(a.ballAngle, b.ballAngle) << "step " << step << " ball " << i;
+                ASSERT_EQ(a.curSpeed, b.curSpeed) << "step " << step << " ball " << i;
+                ASSERT_EQ(a.curRadius, b.curRadius) << "step " << step << " ball " << i;
+                ASSERT_EQ(a.currentRing, b.currentRing) << "step " << step << " ball " << i;
+                ASSERT_EQ(a.inTransition, b.inTransition) << "step " << step << " ball " << i;
+                ASSERT_EQ(a.finalPos, b.finalPos) << "step " << step << " ball " << i;
+                // Gravity alone turns a ball back only through a slow crawl; a bounce, at once.
+                bounces += (a.curSpeed < 0.0f) != (speeds[i] < 0.0f) && std::fabs(speeds[i]) > 20.0f ? 1 : 0;
+                links += a.inTransition ? 1 : 0;
+                ends += a.finalPos ? 1 : 0;
+                speeds[i] = a.curSpeed;
+            }
+        }
+        for (STwin& twin : twins)
+            hierarchy->DeleteObject(twin.game);
+    }
+    EXPECT_GT(bounces, 20);
+    EXPECT_GT(links, 20);
+    EXPECT_GT(ends, 20);
 }
 
 TEST_F(CircularLabyrinthTest, GravityComesFromTheDirectionWidget) {
