@@ -2,9 +2,14 @@
 // crossing its neighbours at two slots), for one turning circle and for a designer frame of
 // every circle, and the hand-over of 6 pieces with their images made and released. The
 // search's reference, in the same run, is a plain loop of pairwise distances over precomputed
-// world slot positions. Prints the ratios and the allocations per turn, per frame and per
+// world slot positions. The hand-over must make each piece's two images anew on the ring that
+// takes it; its reference is that making done plainly (two images off one ring, two made on
+// the other with the texture, blend mode, size and transform), and the allocations with a
+// goal are those beyond it. Prints the ratios and the allocations per turn, per frame and per
 // hand-over.
 #include "core/value_text.h"
+#include "hierarchy/gfx_interfaces.h"
+#include "hierarchy/matrix4.h"
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/pack_a/intersecting_circles_minigame.h"
 #include "minigames/pack_a/pack_a_classes.h"
@@ -127,23 +132,69 @@ void BM_CirclesHandOver(benchmark::State& state) {
     std::vector<CirclesPiecePtr> pieces;
     for (int i = 0; i < 6; ++i)
         pieces.push_back(std::make_shared<CCirclesMinigamePiece>(bench.game, from, 40.0f, 40.0f, i % 2, 0.0f));
-    double seconds = 0.0;
-    long long allocations = 0;
+    double seconds = 0.0, plainSeconds = 0.0;
+    long long allocations = 0, plainAllocations = 0;
     const std::vector<vec2> slots = {to->GetSlotPosition(0), to->GetSlotPosition(1), to->GetSlotPosition(2),
                                      to->GetSlotPosition(3), to->GetSlotPosition(4), to->GetSlotPosition(5)};
-    for (auto _ : state) {
-        const long long before = AllocationCount();
-        auto begin = std::chrono::steady_clock::now();
+    // The plain pieces: two images each, on the ring that holds them.
+    std::vector<std::shared_ptr<IGfxImage2D>> plain(pieces.size() * 2);
+    const auto make = [&](CCirclesMinigameElement* old, CCirclesMinigameElement& ring, std::size_t i) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            std::shared_ptr<IGfxImage2D>& image = plain[2 * i + k];
+            if (old != nullptr)
+                old->RemoveGfxObject(image);
+            image = std::dynamic_pointer_cast<IGfxImage2D>(ring.CreateImage2D());
+            if (!image)
+                continue;
+            const auto type = static_cast<std::int32_t>(i % 2);
+            image->SetImage(k == 0 ? bench.game->GetPieceTexture(type) : bench.game->GetHighlightTexture(type));
+            image->SetBlendMode(k == 0 ? 1 : static_cast<std::int32_t>(bench.game->GetHighlightAlphaMode()));
+            image->SetSize(40.0f, 40.0f);
+            image->SetMatrix(Matrix4::MakeTranslation({slots[i].x, slots[i].y, 0.0f}));
+        }
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        make(nullptr, *from, i);
+    // One round of each first: the rings' lists grow to their size once.
+    const auto handOver = [&] {
         for (std::size_t i = 0; i < pieces.size(); ++i)
             pieces[i]->MoveToCircle(to, slots[i].x, slots[i].y, to->GetSlotAngle(static_cast<std::int64_t>(i)));
         for (std::size_t i = 0; i < pieces.size(); ++i)
             pieces[i]->MoveToCircle(from, slots[i].x, slots[i].y, from->GetSlotAngle(static_cast<std::int64_t>(i)));
+    };
+    const auto plainHandOver = [&] {
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            make(from.get(), *to, i);
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            make(to.get(), *from, i);
+    };
+    handOver();
+    plainHandOver();
+    for (auto _ : state) {
+        long long before = AllocationCount();
+        auto begin = std::chrono::steady_clock::now();
+        handOver();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         allocations += AllocationCount() - before;
+        before = AllocationCount();
+        begin = std::chrono::steady_clock::now();
+        plainHandOver();
+        plainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        plainAllocations += AllocationCount() - before;
+        benchmark::DoNotOptimize(plain.data());
     }
     const double n = static_cast<double>(state.iterations()) * 2.0;
     state.counters["us_per_hand_over"] = seconds / n * 1e6;
-    state.counters["allocations_per_hand_over"] = static_cast<double>(allocations) / n;
+    state.counters["reference_us_per_hand_over"] = plainSeconds / n * 1e6;
+    state.counters["hand_over_over_reference"] = seconds / plainSeconds;
+    state.counters["total_allocations"] = static_cast<double>(allocations) / n;
+    state.counters["made_images_allocations"] = static_cast<double>(plainAllocations) / n;
+    state.counters["allocations_per_hand_over_beyond_made_images"] =
+        static_cast<double>(allocations - plainAllocations) / n;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t k = 0; k < 2; ++k)
+            if (plain[2 * i + k])
+                from->RemoveGfxObject(plain[2 * i + k]);
     pieces.clear();
 }
 

@@ -3,8 +3,11 @@
 // mirror's, emitter's and target's cell and every stretch an earlier run passed, and takes
 // the nearest hit; both give the same paths, checked first. Prints the ratio and the heap
 // allocations per trace (0 once warm). Then a whole UpdateLasers of the same board with its
-// groups made anew, in milliseconds with its allocations, and the minigame's per-frame update,
-// which must allocate nothing (lasers are never traced per frame).
+// groups made anew, in milliseconds with its allocations, against the hierarchy work it must
+// do done plainly: both groups deleted and made anew and one clone of the laser panel per
+// segment, placed and coloured. The objects the update must make allocate; what it allocates
+// beyond the plain making of the same objects is the figure with a goal. Then the minigame's
+// per-frame update, which must allocate nothing (lasers are never traced per frame).
 #include "core/value_text.h"
 #include "minigames/mirrors/laser_trace.h"
 #include "minigames/mirrors/mirrors_classes.h"
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -325,23 +329,92 @@ std::shared_ptr<CMoveMirrorsMinigame> BuildMinigame(SGameBenchWorld& world) {
     return game;
 }
 
+struct SPlainSegment {
+    vec2 start;
+    vec2 stop;
+};
+
+// The segments the update draws, read from its last trace: every pair of fields of a path,
+// from box position to box position (the bench board's margins are 0).
+std::vector<SPlainSegment> SegmentsOf(const CMoveMirrorsMinigame& game) {
+    std::vector<SPlainSegment> segments;
+    const CLaserTracer& tracer = game.GetTracer();
+    for (std::size_t p = 0; p < tracer.GetPathCount(); ++p) {
+        const std::vector<SBoardField>& fields = tracer.GetPath(p).fields;
+        for (std::size_t k = 1; k < fields.size(); ++k) {
+            const auto a = game.GetBoxAt(fields[k - 1].column, fields[k - 1].row);
+            const auto b = game.GetBoxAt(fields[k].column, fields[k].row);
+            if (a && b)
+                segments.push_back({a->GetPosition(), b->GetPosition()});
+        }
+    }
+    return segments;
+}
+
+// The plain redraw: the two groups of the holder made anew and the segments cloned into one.
+std::size_t PlainRedraw(CHierarchy& hierarchy, CHierarchyObject& holder, const CPanel& laser,
+                        const std::vector<SPlainSegment>& segments) {
+    for (const char* name : {"Lasers", "Particles"})
+        if (const std::shared_ptr<CHierarchyObject> old = holder.FindChild(name))
+            hierarchy.DeleteObject(old);
+    const std::shared_ptr<CHierarchyObject> lasers = holder.CreateChild("CGroup", "Lasers");
+    holder.CreateChild("CGroup", "Particles");
+    std::size_t made = 0;
+    for (const SPlainSegment& segment : segments) {
+        const std::shared_ptr<CPanel> clone = DynamicCast<CPanel>(hierarchy.CloneObject(laser.GetSelf(), lasers));
+        if (!clone)
+            continue;
+        const float dx = segment.stop.x - segment.start.x;
+        const float dy = segment.stop.y - segment.start.y;
+        clone->SetPivot({0.0f, clone->GetHeight() / 2.0f});
+        clone->SetWidth(std::sqrt(dx * dx + dy * dy));
+        clone->SetRotation(std::atan2(dy, dx));
+        clone->SetPosition(segment.start);
+        clone->SetColor(laser.GetColor());
+        ++made;
+    }
+    return made;
+}
+
 void BM_WholeUpdateLasers(benchmark::State& state) {
     SGameBenchWorld world;
     const auto game = BuildMinigame(world);
     game->UpdateLasers();
-    double seconds = 0.0;
-    long long updates = 0, allocated = 0;
+    const std::vector<SPlainSegment> segments = SegmentsOf(*game);
+    const auto laser = DynamicCast<CPanel>(game->FindChild("Laser"));
+    const auto holder = world.hierarchy->NewObject("Plain", "CPanel", world.hierarchy->GetRoot());
+    const auto drawn = game->FindChild(CMoveMirrorsMinigame::kLasersGroup);
+    if (!laser || !holder || !drawn ||
+        PlainRedraw(*world.hierarchy, *holder, *laser, segments) != drawn->GetChildren().size()) {
+        state.SkipWithError("the plain redraw makes other segments than the update");
+        return;
+    }
+    double seconds = 0.0, plainSeconds = 0.0;
+    long long updates = 0, allocated = 0, plainAllocated = 0;
+    std::size_t sink = 0;
     for (auto _ : state) {
-        const long long before = AllocationCount();
-        const auto start = std::chrono::steady_clock::now();
+        long long before = AllocationCount();
+        auto start = std::chrono::steady_clock::now();
         game->UpdateLasers();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocated += AllocationCount() - before;
+        before = AllocationCount();
+        start = std::chrono::steady_clock::now();
+        sink += PlainRedraw(*world.hierarchy, *holder, *laser, segments);
+        plainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        plainAllocated += AllocationCount() - before;
         ++updates;
     }
-    state.counters["ms_per_update"] = seconds / static_cast<double>(updates) * 1e3;
-    state.counters["allocations_per_update"] = static_cast<double>(allocated) / static_cast<double>(updates);
-    if (seconds / static_cast<double>(updates) > 0.016)
+    benchmark::DoNotOptimize(sink);
+    const double n = static_cast<double>(updates);
+    state.counters["ms_per_update"] = seconds / n * 1e3;
+    state.counters["reference_ms_per_update"] = plainSeconds / n * 1e3;
+    state.counters["ours_over_reference"] = seconds / plainSeconds;
+    state.counters["segments_per_update"] = static_cast<double>(segments.size());
+    state.counters["total_allocations"] = static_cast<double>(allocated) / n;
+    state.counters["made_objects_allocations"] = static_cast<double>(plainAllocated) / n;
+    state.counters["allocations_per_update_beyond_made_objects"] = static_cast<double>(allocated - plainAllocated) / n;
+    if (seconds / n > 0.016)
         state.SkipWithError("a whole laser update took longer than a frame");
 }
 BENCHMARK(BM_WholeUpdateLasers)->Unit(benchmark::kMillisecond);
