@@ -1,7 +1,8 @@
 // The ball drop's falls: a 16-row board of 16 cells with 40 balls settled by DropBalls pass
 // after pass, every flight completed at once, from the start positions each time. The
 // reference, in the same run, is a plain column-by-column fall over a byte grid of the same
-// board. Prints the ratio and the allocations per pass.
+// board, then every ball's place written and the result checked (every ball in the bottom
+// row). Prints the ratio and the allocations per pass.
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/pack_a/ball_drop_minigame.h"
 #include "minigames/pack_a/pack_a_classes.h"
@@ -74,6 +75,24 @@ int FallGrid(Grid& grid) {
     return passes;
 }
 
+struct SPlace {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Each ball's place after the fall, in reading order, and whether every one is down.
+bool PlaceBalls(const Grid& grid, std::array<SPlace, kRows * kCells>& places) {
+    std::size_t count = 0;
+    bool allDown = true;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCells; ++c)
+            if (grid[r][c] == 2) {
+                places[count++] = {40.0f * static_cast<float>(c), 40.0f * static_cast<float>(r)};
+                allDown = allDown && r == kRows - 1;
+            }
+    return allDown;
+}
+
 Grid GridOf(const std::string& escaped) {
     Grid grid{};
     int r = 0;
@@ -127,6 +146,8 @@ void BM_BallDropFall(benchmark::State& state) {
         double theirsSeconds = 0.0;
         long long allocations = 0;
         long long referencePasses = 0;
+        long long referenceDown = 0;
+        std::array<SPlace, kRows * kCells> places{};
         // Listed once: a frame's flights advance in the hierarchy's update, which lists nothing.
         const auto balls = game->GetBalls();
         for (auto _ : state) {
@@ -143,7 +164,8 @@ void BM_BallDropFall(benchmark::State& state) {
             begin = std::chrono::steady_clock::now();
             Grid grid = start;
             referencePasses += FallGrid(grid);
-            benchmark::DoNotOptimize(grid);
+            referenceDown += PlaceBalls(grid, places) ? 1 : 0;
+            benchmark::DoNotOptimize(places);
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         }
         const double settles = static_cast<double>(state.iterations());
@@ -152,6 +174,7 @@ void BM_BallDropFall(benchmark::State& state) {
         state.counters["ours_over_reference"] = oursSeconds / theirsSeconds;
         state.counters["passes_per_settle"] = static_cast<double>(passesPerSettle);
         state.counters["reference_passes_per_settle"] = static_cast<double>(referencePasses) / settles;
+        benchmark::DoNotOptimize(referenceDown);
         state.counters["allocations_per_pass"] =
             passesPerSettle > 0 ? static_cast<double>(allocations) / settles / static_cast<double>(passesPerSettle) : 0.0;
         hierarchy->Clear();

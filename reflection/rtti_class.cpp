@@ -291,6 +291,9 @@ int CRttiClass::FireTriggerByDef(const std::shared_ptr<CTriggerDef>& definition)
 }
 
 int CRttiClass::FireTrigger(const std::string& name) {
+    // Most objects have no trigger connected: no name look-up for them.
+    if (!firstTrigger_)
+        return kFireNoTrigger;
     const auto& classInfo = GetClassTypeInfo();
     const CTriggerDef* definition = classInfo ? classInfo->FindTriggerPointer(name) : nullptr;
     const std::shared_ptr<CTrigger> trigger = definition ? FindTriggerInList(definition) : nullptr;

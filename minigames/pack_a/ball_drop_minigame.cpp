@@ -46,7 +46,7 @@ constexpr float kBallDropFlightSeconds = 0.5f;
 
 // Every object of the class at or below root, depth first, an object before its children.
 template <class T>
-void CollectBallDropObjects(CHierarchyObject& root, std::vector<std::weak_ptr<T>>& out) {
+void CollectBallDropObjects(CHierarchyObject& root, std::vector<CBallDropEntry<T>>& out) {
     if (std::shared_ptr<T> typed = DynamicCast<T>(root.GetSelf()))
         out.push_back(typed);
     for (CHierarchyObject* child : root.GetChildren())
@@ -55,10 +55,10 @@ void CollectBallDropObjects(CHierarchyObject& root, std::vector<std::weak_ptr<T>
 }
 
 template <class T>
-std::vector<std::shared_ptr<T>> LiveBallDropEntries(const std::vector<std::weak_ptr<T>>& list) {
+std::vector<std::shared_ptr<T>> LiveBallDropEntries(const std::vector<CBallDropEntry<T>>& list) {
     std::vector<std::shared_ptr<T>> alive;
     alive.reserve(list.size());
-    for (const std::weak_ptr<T>& entry : list)
+    for (const CBallDropEntry<T>& entry : list)
         if (std::shared_ptr<T> object = entry.lock())
             alive.push_back(std::move(object));
     return alive;
@@ -502,7 +502,7 @@ void CBallDropMinigame::CollectBoard() {
 }
 
 std::shared_ptr<CBDBlocksRow> CBallDropMinigame::FindRow(std::int32_t number) const {
-    for (const std::weak_ptr<CBDBlocksRow>& entry : rows_)
+    for (const CBallDropEntry<CBDBlocksRow>& entry : rows_)
         if (const std::shared_ptr<CBDBlocksRow> row = entry.lock(); row && row->GetRowNumber() == number)
             return row;
     return nullptr;
@@ -517,7 +517,7 @@ bool CBallDropMinigame::IsCellFree(std::int32_t rowNumber, std::int32_t column, 
     const std::vector<std::int32_t>& blocks = row->GetBlocks();
     if (i < 0 || i >= static_cast<std::int64_t>(blocks.size()) || blocks[static_cast<std::size_t>(i)] != 0)
         return false;
-    for (const std::weak_ptr<CBDBall>& entry : balls_) {
+    for (const CBallDropEntry<CBDBall>& entry : balls_) {
         const std::shared_ptr<CBDBall> ball = entry.lock();
         if (!ball)
             continue;
@@ -541,13 +541,13 @@ bool CBallDropMinigame::IsBusy() const {
     const std::size_t start = busyHint_ < count ? busyHint_ : 0;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = start + k < count ? start + k : start + k - count;
-        if (const std::shared_ptr<CBDBall> ball = balls_[i].lock(); ball && ball->IsFlightActive()) {
+        if (const CBDBall* ball = balls_[i].Peek(); ball != nullptr && ball->IsFlightActive()) {
             busyHint_ = i;
             return true;
         }
     }
-    for (const std::weak_ptr<CBDBlocksRow>& entry : rows_)
-        if (const std::shared_ptr<CBDBlocksRow> row = entry.lock(); row && row->IsFlightActive())
+    for (const CBallDropEntry<CBDBlocksRow>& entry : rows_)
+        if (const CBDBlocksRow* row = entry.Peek(); row != nullptr && row->IsFlightActive())
             return true;
     return false;
 }
@@ -585,7 +585,7 @@ void CBallDropMinigame::DropBalls() {
     }
     dropping_ = true;
     fallBalls_.clear();
-    for (const std::weak_ptr<CBDBall>& entry : balls_)
+    for (const CBallDropEntry<CBDBall>& entry : balls_)
         if (std::shared_ptr<CBDBall> ball = entry.lock())
             fallBalls_.push_back(std::move(ball));
     bool gridHolds = true;
@@ -615,7 +615,7 @@ bool CBallDropMinigame::BuildFallGrid() {
     fallRows_.clear();
     fallRows_.resize(count);
     std::size_t width = 0;
-    for (const std::weak_ptr<CBDBlocksRow>& entry : rows_) {
+    for (const CBallDropEntry<CBDBlocksRow>& entry : rows_) {
         std::shared_ptr<CBDBlocksRow> row = entry.lock();
         if (!row)
             continue;
@@ -637,9 +637,9 @@ bool CBallDropMinigame::BuildFallGrid() {
                 if (blocks[i] == 0)
                     fallGrid_[r * width + i] = 0;
         }
-    for (const std::weak_ptr<CBDBall>& entry : balls_) {
-        const std::shared_ptr<CBDBall> ball = entry.lock();
-        if (!ball)
+    for (const CBallDropEntry<CBDBall>& entry : balls_) {
+        const CBDBall* ball = entry.Peek();
+        if (ball == nullptr)
             continue;
         // A ball off every row leaves no cell free below anyone.
         const std::int32_t r = ball->GetCurrentRow();
@@ -685,9 +685,9 @@ void CBallDropMinigame::CheckResult() {
     bool anyBall = false;
     bool allProperDown = true;
     bool improperDown = false;
-    for (const std::weak_ptr<CBDBall>& entry : balls_) {
-        const std::shared_ptr<CBDBall> ball = entry.lock();
-        if (!ball)
+    for (const CBallDropEntry<CBDBall>& entry : balls_) {
+        const CBDBall* ball = entry.Peek();
+        if (ball == nullptr)
             continue;
         anyBall = true;
         bool proper = true;

@@ -22,6 +22,20 @@ class CBallDropMinigame;
 class CObject2DFlight;
 class IGfxImage2D;
 
+// A listed piece: the weak reference that tells whether it lives, and its address for reads
+// that hold no counted reference because nothing they call can delete a piece.
+template <class T>
+class CBallDropEntry {
+public:
+    CBallDropEntry(const std::shared_ptr<T>& object) : weak_(object), object_(object.get()) {}
+    std::shared_ptr<T> lock() const { return weak_.lock(); }
+    T* Peek() const { return weak_.expired() ? nullptr : object_; }
+
+private:
+    std::weak_ptr<T> weak_;
+    T* object_ = nullptr;
+};
+
 class CBDBlocksRow : public CPanel {
 public:
     static constexpr std::int32_t kDragRenderGroup = 7;
@@ -201,8 +215,8 @@ private:
     bool allowDrag_ = true;
 
     bool dragging_ = false;
-    std::vector<std::weak_ptr<CBDBlocksRow>> rows_;
-    std::vector<std::weak_ptr<CBDBall>> balls_;
+    std::vector<CBallDropEntry<CBDBlocksRow>> rows_;
+    std::vector<CBallDropEntry<CBDBall>> balls_;
 
     // The falls of one DropBalls, worked out over a grid of the cells (rows by their numbers,
     // cells by their index in the row): 0 free, 1 wall or off the row, 2 a ball. Kept between
