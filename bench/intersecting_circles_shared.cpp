@@ -189,7 +189,7 @@ void BM_CirclesHandOver(benchmark::State& state) {
     state.counters["hand_over_over_reference"] = seconds / plainSeconds;
     state.counters["total_allocations"] = static_cast<double>(allocations) / n;
     state.counters["made_images_allocations"] = static_cast<double>(plainAllocations) / n;
-    state.counters["allocations_per_hand_over_beyond_made_images"] =
+    state.counters["allocations_per_handover_beyond_made_images"] =
         static_cast<double>(allocations - plainAllocations) / n;
     for (std::size_t i = 0; i < pieces.size(); ++i)
         for (std::size_t k = 0; k < 2; ++k)

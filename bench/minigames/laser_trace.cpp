@@ -288,7 +288,8 @@ void BM_TraceAgainstPlainTracer(benchmark::State& state) {
         ++traces;
     }
     state.counters["us_per_trace"] = oursSeconds / static_cast<double>(traces) * 1e6;
-    state.counters["plain_over_ours"] = plainSeconds / oursSeconds;
+    state.counters["reference_us_per_trace"] = plainSeconds / static_cast<double>(traces) * 1e6;
+    state.counters["ours_over_reference"] = oursSeconds / plainSeconds;
     state.counters["allocations_per_trace"] = static_cast<double>(allocated) / static_cast<double>(traces);
 }
 BENCHMARK(BM_TraceAgainstPlainTracer)->Unit(benchmark::kMicrosecond);
