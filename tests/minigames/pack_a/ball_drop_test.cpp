@@ -539,6 +539,34 @@ TEST_F(BallDropTest, AnImproperBallInTheBottomRowFiresAfterEveryPassAndBlocksThe
     EXPECT_EQ(Count("OnFinished"), 0);
 }
 
+// A listed ball deleted from the scene while another falls: the board neither waits for it
+// nor counts it, and the landing's check decides on the balls that are left.
+TEST_F(BallDropTest, ABallDeletedWhileAnotherFallsNeitherHoldsNorCountsOnTheBoard) {
+    struct Case {
+        const char* name;
+        int deleted;
+        bool finishes;
+    };
+    // The finishing case last: a finished board drops nothing more.
+    const Case cases[] = {
+        {"the falling ball", 1, false},
+        {"the ball held up top", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play("@@\n#_\n__");
+        ASSERT_TRUE(Ball(1)->IsFlightActive());
+        ASSERT_FALSE(Ball(0)->IsFlightActive());
+        hierarchy->DeleteObject(Ball(c.deleted));
+        Settle();
+        EXPECT_FALSE(game->IsBusy());
+        EXPECT_EQ(game->GetBalls().size(), 1u);
+        EXPECT_EQ(game->IsFinished(), c.finishes);
+        if (c.finishes)
+            EXPECT_EQ(CellOf(Ball(1)), "2,1");
+    }
+}
+
 TEST_F(BallDropTest, ABoardWithoutBallsFinishesAtItsFirstCheck) {
     Play("#_#\n###");
     EXPECT_FALSE(game->IsFinished());
