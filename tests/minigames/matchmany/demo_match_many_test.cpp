@@ -10,6 +10,7 @@
 #include "game/project/project.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_gem.h"
+#include "minigames/matchmany/mm_ghost.h"
 #include "minigames/matchmany/mm_obstacle.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_tile.h"
@@ -109,7 +110,13 @@ bool IsStill(const CMatchManyMinigame& board) {
                 return false;
         }
     const auto garbage = board.GetGarbage();
-    return garbage && garbage->GetChildCount() == 0;
+    if (!garbage)
+        return false;
+    // The idle ghosts wait there.
+    for (CHierarchyObject* child : garbage->GetChildren())
+        if (!DynamicCast<CMMGhost>(child->GetSelf()))
+            return false;
+    return true;
 }
 
 TEST_F(MatchManyPlayTest, AClickRemovesAGroupOfThreeAndTheColumnsRefill) {
