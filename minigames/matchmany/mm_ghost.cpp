@@ -110,6 +110,9 @@ void CMatchManyMinigame::LaunchGhost(const std::shared_ptr<CMMObject>& object) {
     const vec2 to = target ? target->GetPositionAbsolute() : object->GetPositionAbsolute();
     ghost->StartFlight(object->GetPositionAbsolute(), to, CMMGhost::kFlightSeconds);
     ghost->Play();
+    // Found while the ghost still lies in the board: its target is often outside, and a ghost
+    // that cannot find the board when it lands never comes back to the pool.
+    ghost->GetMinigame();
     if (CHierarchy* hierarchy = GetOwningHierarchy(); hierarchy != nullptr && target)
         hierarchy->ReparentObject(ghost, target, false);
 }

@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "game/hidden_objects/ho_instance.h"
+#include "game/project/project.h"
 #include "game/project/project_nodes.h"
 #include "game/zoom/hidden_object_service.h"
 #include "hierarchy/hierarchy.h"
@@ -32,13 +33,16 @@ std::shared_ptr<CHOInstance> ShuffleCurrentInstance() {
     return inventory != nullptr ? DynamicCast<CHOInstance>(inventory->GetCurrentInstance()) : nullptr;
 }
 
-// The node owning the tree, or one above it, is exactly a hidden-object game.
+// The tree belongs to a node of exactly the hidden-object game's class: its owner is that node,
+// or the project, entering the tree as its current node.
 bool IsInHOGame(const CHierarchyObject& object) {
-    const std::shared_ptr<CClassTypeInfo>& game = CProject_HOGame::StaticClassInfo();
-    for (std::shared_ptr<CHierarchyObject> node = object.GetHierarchyOwner(); node; node = node->GetParent())
-        if (node->GetClassTypeInfo() == game)
-            return true;
-    return false;
+    const std::shared_ptr<CHierarchyObject> owner = object.GetHierarchyOwner();
+    if (!owner)
+        return false;
+    if (owner->GetClassTypeInfo() == CProject_HOGame::StaticClassInfo())
+        return true;
+    const auto* project = dynamic_cast<const CProject*>(owner.get());
+    return project != nullptr && project->IsCurrentNodeHOGame();
 }
 
 } // namespace
