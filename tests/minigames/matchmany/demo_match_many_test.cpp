@@ -21,6 +21,7 @@
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_tile.h"
 #include "reflection/rtti_cast.h"
+#include "support/match_many_clicks.h"
 #include "support/puzzle_game.h"
 
 #include <map>
@@ -29,6 +30,8 @@
 
 namespace Velto::Test {
 namespace {
+
+using namespace MatchManyClicks;
 
 // The sixth page's tile at (32, 160) of the panel at (132, 60).
 constexpr int kTileX = 132 + 32 + 48, kTileY = 60 + 160 + 36;
@@ -109,29 +112,6 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
     EXPECT_FALSE(far->IsOffScreen());
 }
 
-// The centre of the board's tile on screen.
-constexpr int CellX(int column) { return 256 + column * 64 + 32; }
-constexpr int CellY(int row) { return 150 + row * 64 + 32; }
-
-// A board that has stopped moving: every tile holds a resting object and no flung stone is left.
-bool IsStill(const CMatchManyMinigame& board) {
-    for (std::int32_t row = 0; row < 6; ++row)
-        for (std::int32_t column = 0; column < 8; ++column) {
-            const auto tile = board.TileAt(column, row);
-            const auto held = tile ? tile->GetCurrentGem() : nullptr;
-            if (!held || held->GetState() != CMMObject::kResting)
-                return false;
-        }
-    const auto garbage = board.GetGarbage();
-    if (!garbage)
-        return false;
-    // The idle ghosts wait there.
-    for (CHierarchyObject* child : garbage->GetChildren())
-        if (!DynamicCast<CMMGhost>(child->GetSelf()))
-            return false;
-    return true;
-}
-
 TEST_F(MatchManyPlayTest, AClickRemovesAGroupOfThreeAndTheColumnsRefill) {
     if (!Open())
         return;
@@ -196,54 +176,6 @@ TEST_F(MatchManyPlayTest, ASaveDuringTheRefillSettlesToTheSameBoard) {
         << "the rock comes back cracked";
     Frames(2);
     ExpectFrame("match_many_after_click");
-}
-
-// The board's chests, in grid order.
-std::vector<std::shared_ptr<CMMHOPickItem>> Chests(const CMatchManyMinigame& board) {
-    std::vector<std::shared_ptr<CMMHOPickItem>> chests;
-    for (std::int32_t row = 0; row < 6; ++row)
-        for (std::int32_t column = 0; column < 8; ++column)
-            if (const auto tile = board.TileAt(column, row))
-                if (const auto chest = DynamicCast<CMMHOPickItem>(tile->GetCurrentGem()))
-                chests.push_back(chest);
-    return chests;
-}
-
-std::size_t GhostsIn(const CHierarchyObject& garbage) {
-    std::size_t ghosts = 0;
-    for (CHierarchyObject* child : garbage.GetChildren())
-        ghosts += DynamicCast<CMMGhost>(child->GetSelf()) ? 1 : 0;
-    return ghosts;
-}
-
-// What a player clicks next on a still board: a stone whose group of three or more takes a
-// chest, else the stone of the largest group; empty when no group is left.
-std::optional<std::pair<int, int>> NextClick(const CMatchManyMinigame& board) {
-    std::optional<std::pair<int, int>> best;
-    std::size_t bestSize = 0;
-    for (std::int32_t row = 0; row < 6; ++row)
-        for (std::int32_t column = 0; column < 8; ++column) {
-            const auto tile = board.TileAt(column, row);
-            const auto gem = tile ? DynamicCast<CMMGem>(tile->GetCurrentGem()) : nullptr;
-            if (!gem || tile->GetCurrentShield())
-                continue;
-            std::vector<std::shared_ptr<CMMObject>> group;
-            board.CollectGroupOf(gem, group);
-            std::size_t gems = 0;
-            bool chest = false;
-            for (const auto& member : group) {
-                gems += member->GetClassName() == "CMMGem" ? 1 : 0;
-                chest = chest || DynamicCast<CMMHOPickItem>(member) != nullptr;
-            }
-            if (gems < 3)
-                continue;
-            const std::size_t size = gems + (chest ? 1000 : 0);
-            if (size > bestSize) {
-                bestSize = size;
-                best = std::pair{column, row};
-            }
-        }
-    return best;
 }
 
 TEST_F(MatchManyPlayTest, GroupsBesideTheChestsFindBothItemsAndWinTheGame) {
@@ -312,7 +244,9 @@ TEST_F(MatchManyPlayTest, ASkipLeavesTheBoardUntouched) {
     for (std::int32_t row = 0; row < 6; ++row)
         for (std::int32_t column = 0; column < 8; ++column)
             before.push_back(board->TileAt(column, row)->GetCurrentGem());
-    Skip();
+    // The hidden-object scene's HUD shows no skip button; the skip comes as the HUD would ask it.
+    EXPECT_FALSE(Skip());
+    board->RequestSkip();
     Frames(30);
     std::size_t k = 0;
     for (std::int32_t row = 0; row < 6; ++row)
