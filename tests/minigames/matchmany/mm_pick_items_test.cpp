@@ -315,5 +315,21 @@ TEST_F(MatchManyPickItemTest, APickItemPlacedInPlayWallsItselfInOnItsFirstUpdate
     (void)rock;
 }
 
+TEST_F(MatchManyPickItemTest, AStartPickItemWallsItselfInAsTheBoardIsBuilt) {
+    NewBoard(3, 2);
+    red = MakeTemplate("Red", "red.png");
+    pickItem = MakeTemplate<CMMHOPickItem>("Item", "item.png");
+    SetGuidProperty(board, "HO item template", pickItem);
+    const auto obstacles = Make<CGroup>("Obstacles", board);
+    MakeTemplate<CMMObstacle>("Rock", "rock.png", 0, obstacles);
+    SetGuidProperty(board, "Obstacles", obstacles);
+    ASSERT_TRUE(Tile(1, 1)->FindProperty("Is HO generation point", "")->SetBool(true));
+    ASSERT_TRUE(Tile(1, 1)->FindProperty("HOPickItem generate at start", "")->SetBool(true));
+    Lay({"RRR", "RRR"}, {{'R', red}});
+    ASSERT_TRUE(DynamicCast<CMMHOPickItem>(Tile(1, 1)->GetCurrentGem()));
+    for (const auto& [row, column] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 0}, std::pair{1, 2}})
+        EXPECT_TRUE(DynamicCast<CMMObstacle>(Tile(row, column)->GetCurrentGem())) << row << ", " << column;
+}
+
 } // namespace
 } // namespace Velto::Test
