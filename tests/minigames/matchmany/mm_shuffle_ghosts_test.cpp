@@ -326,15 +326,22 @@ TEST_F(MatchManyShuffleTest, ObjectsBeyondThePoolAndObjectsOfTheWinFlyNoGhost) {
     EXPECT_EQ(target->GetChildCount(), 0u);
 }
 
-TEST_F(MatchManyShuffleTest, ThePoolComesBackFromTheGarbageAfterASaveAndLoad) {
+TEST_F(MatchManyShuffleTest, ThePoolAndTheBarComeBackAfterASaveAndLoad) {
     Board(3, 2);
+    const auto generator = Make<CMMHOItemGenerator>("Generator", board);
     ASSERT_EQ(board->GetGhostPoolSize(), 6u);
+    generator->SetFill(125.0f);
     const auto second = SaveAndReload();
     const auto loaded = DynamicCast<CMatchManyMinigame>(second->FindObjectByPath("Board"));
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(loaded->IsBoardReady());
     EXPECT_EQ(loaded->GetGhostPoolSize(), 6u);
     EXPECT_EQ(loaded->GetGarbage()->GetChildCount(), 6u) << "none made again";
+    // The fill is not stored, but the bar's value is: the bar goes on from where it stood.
+    const auto restored = loaded->GetItemGenerator();
+    ASSERT_TRUE(restored);
+    EXPECT_FLOAT_EQ(restored->GetValue(), 0.25f);
+    EXPECT_FLOAT_EQ(restored->GetFill(), 125.0f);
     second->Clear();
 }
 
