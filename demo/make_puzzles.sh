@@ -2578,3 +2578,13 @@ png -size 48x24 xc:none -fill '#F4F1DE' -stroke '#6C757D' -strokewidth 2 -draw '
 png -size 96x72 xc:'#1B1B2F' -stroke none -fill '#D62839' -draw 'circle 24,24 24,12' -fill '#2A9D8F' \
   -draw 'circle 48,24 48,12' -fill '#3A86FF' -draw 'circle 72,24 72,12' -fill '#FFBE0B' -draw 'circle 24,48 24,36' \
   -fill '#D62839' -draw 'circle 48,48 48,36' -fill '#2A9D8F' -draw 'circle 72,48 72,36' mm_thumb.png
+# A chest that holds one of the items to find, the item bar's back and fill, the shuffle button
+# and the hidden-object scene's button that opens the board.
+png -size 64x64 xc:none -fill '#8B5A2B' -stroke '#3E2410' -strokewidth 3 -draw 'roundrectangle 8,18 56,54 6,6' \
+  -fill '#E9C46A' -stroke none -draw 'rectangle 8,32 56,37' -draw 'rectangle 28,28 36,42' mm_chest.png
+png -size 512x20 xc:'#14142A' -fill none -stroke '#8D99AE' -strokewidth 2 -draw 'rectangle 1,1 510,18' mm_bar_back.png
+png -size 512x20 xc:'#E9C46A' mm_bar_fill.png
+png -size 96x48 xc:'#3A86FF' -fill none -stroke '#F4F1DE' -strokewidth 3 \
+  -draw 'polyline 22,16 48,16 48,32 74,32' -draw 'polyline 66,26 74,32 66,38' mm_shuffle.png
+png -size 64x64 xc:'#2A9D8F' -fill '#F4F1DE' -stroke none -draw 'circle 20,22 20,14' -draw 'circle 44,22 44,14' \
+  -draw 'circle 20,44 20,36' -draw 'circle 44,44 44,36' mm_launch.png

@@ -9,6 +9,8 @@
 #include "reflection/class_registration.h"
 #include "reflection/field_offset.h"
 #include "reflection/field_property.h"
+#include "reflection/function.h"
+#include "reflection/function_def_impl.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 #include "reflection/typed_field.h"
@@ -109,6 +111,7 @@ bool CMatchManyMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     add(CreateBoolField("", "Destroy gems at end", VELTO_FIELD_OFFSET(C, destroyGemsAtEnd_)), 0, nullptr);
     // "Hint screen" is the base's.
     add(CreateIntField("", "Max HO pick items", VELTO_FIELD_OFFSET(C, maxHOPickItems_)), 0, nullptr);
+    ok = classInfo->AddFunction(MakeFunctionDef("PerformTransformation", &C::PerformTransformation)) != nullptr && ok;
     return ok;
 }
 
@@ -122,10 +125,6 @@ bool CMatchManyMinigame::IsWinScenarioPlaying() const {
     const std::shared_ptr<CScenario> scenario = winGameScenario_.Lock();
     return scenario && scenario->IsPlaying();
 }
-
-// Ghosts come with the shuffle and the ghost targets; a board without them has none to fly.
-void CMatchManyMinigame::CreateGhostPool() {}
-void CMatchManyMinigame::CollectGhostPool() {}
 
 // Generation.
 

@@ -17,6 +17,8 @@
 namespace Velto {
 
 class CMMGem;
+class CMMGhost;
+class CMMHOItemGenerator;
 class CMMObject;
 class CMMTile;
 
@@ -121,6 +123,33 @@ public:
     bool DestroysGemsAtEnd() const { return destroyGemsAtEnd_; }
     std::int32_t GetMaxHOPickItems() const { return maxHOPickItems_; }
 
+    // Pick items and the item generator (mm_ho_item_generator.cpp).
+    std::shared_ptr<CMMHOItemGenerator> GetItemGenerator() const;
+    // A tile for a new pick item, then its create scenario or the pick item at once.
+    void SpawnHOItem();
+    // The pick item on the chosen tile, whatever stood there destroyed first.
+    void CreatePendingHOItem();
+    // Generation tiles that are empty or hold a pick item.
+    std::int32_t CountFreeGenerationPoints() const;
+    // "Max HO pick items" below 1, or fewer pick items than that on the generation tiles.
+    bool CanAddHOItem() const;
+    // What the hidden-object instance still has to find; 0 without one.
+    std::int32_t CountHOItemsToFind() const;
+    void SetLastPickUpTile(const std::shared_ptr<CMMTile>& tile) { lastPickUpTile_ = tile; }
+    std::shared_ptr<CMMTile> GetLastPickUpTile() const { return lastPickUpTile_.lock(); }
+    std::shared_ptr<CMMTile> GetLastCreatedTile() const { return lastCreatedTile_.lock(); }
+    std::shared_ptr<CMMTile> GetChosenTile() const { return chosenTile_.lock(); }
+    bool IsPickItemPending() const { return pickItemPending_; }
+
+    // A third of the resting gems, at random, turn into one random template's kind; the
+    // item generator empties (mm_shuffle_button.cpp).
+    void PerformTransformation();
+
+    // Ghosts (mm_ghost.cpp): one flies from a destroyed object to its ghost target.
+    void LaunchGhost(const std::shared_ptr<CMMObject>& object);
+    void ReturnGhost(const std::shared_ptr<CMMGhost>& ghost);
+    std::size_t GetGhostPoolSize() const { return ghostPool_.size(); }
+
 private:
     // InitBoard's steps 1 to 4: the grid and the lists, each emptied first.
     void RebuildLists();
@@ -152,6 +181,12 @@ private:
     bool boardReady_ = false;
     std::shared_ptr<CHierarchyObject> lastPickedItem_;
     float destroySoundTimer_ = 0.0f;
+    std::weak_ptr<CMMTile> chosenTile_;
+    std::weak_ptr<CMMTile> lastCreatedTile_;
+    std::weak_ptr<CMMTile> lastPickUpTile_;
+    bool pickItemPending_ = false;
+    // Taken from the end, given back at the end; rebuilt from "Garbage" after a restore.
+    std::vector<reference_ptr<CMMGhost>> ghostPool_;
     bool won_ = false;
     bool winFinished_ = false;
 };

@@ -5,6 +5,7 @@
 #include "hierarchy/hierarchy.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_gem.h"
+#include "minigames/matchmany/mm_ho_item_generator.h"
 #include "minigames/matchmany/mm_object.h"
 #include "minigames/matchmany/mm_obstacle.h"
 #include "minigames/matchmany/mm_shield.h"
@@ -221,6 +222,11 @@ void CMatchManyMinigame::OnObjectDestroyed(const std::shared_ptr<CMMObject>& obj
         PlaySound(object->GetDestroySound());
         destroySoundTimer_ = 0.0f;
     }
+    // What a power explosion counted does not feed the generator.
+    if (const std::shared_ptr<CMMHOItemGenerator> generator = GetItemGenerator())
+        generator->OnObjectDestroyed(object);
+    if (object->GetGhostTarget() && !IsWinScenarioPlaying())
+        LaunchGhost(object);
 }
 
 void CMatchManyMinigame::BuildBarricades(const std::shared_ptr<CMMTile>& tile) {
@@ -261,6 +267,10 @@ void CMatchManyMinigame::BuildBarricades(const std::shared_ptr<CMMTile>& tile) {
 void CMatchManyMinigame::Update(float seconds) {
     CHOMinigame::Update(seconds);
     destroySoundTimer_ += seconds;
+    if (pickItemPending_ && !IsScenarioPlaying(hoItemCreateScenario_)) {
+        pickItemPending_ = false;
+        CreatePendingHOItem();
+    }
     if (won_ && !IsTimeFrozen() && !winFinished_ && !IsWinScenarioPlaying()) {
         if (IHOInventory* inventory = ActiveInventory())
             inventory->FinishInstanceAnimated();
@@ -366,6 +376,8 @@ void CMatchManyMinigame::ClearBoard() {
         for (const std::shared_ptr<CHierarchyObject>& cell : cells)
             if (const std::shared_ptr<CMMTile> tile = DynamicCast<CMMTile>(cell); tile && tile->GetChildCount() > 0)
                 tile->ClearTile();
+    if (const std::shared_ptr<CMMHOItemGenerator> generator = GetItemGenerator())
+        generator->SetFill(0.0f);
     powerExplosions_.clear();
     hoItemGenerator_.reset();
     if (const std::shared_ptr<CHierarchyObject> garbage = garbage_.Lock())

@@ -3,6 +3,12 @@
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_gem.h"
+#include "minigames/matchmany/mm_ghost.h"
+#include "minigames/matchmany/mm_ho_item_generator.h"
+#include "minigames/matchmany/mm_ho_pick_item.h"
+#include "minigames/matchmany/mm_is_tile_in_group_condition.h"
+#include "minigames/matchmany/mm_launch_button.h"
+#include "minigames/matchmany/mm_shuffle_button.h"
 #include "minigames/matchmany/mm_object.h"
 #include "minigames/matchmany/mm_obstacle.h"
 #include "minigames/matchmany/mm_shield.h"
@@ -20,6 +26,12 @@ void AddMatchManyClassRows() {
         {"CMMGem", &CMMGem::StaticClassInfo},
         {"CMMObstacle", &CMMObstacle::StaticClassInfo},
         {"CMMTexture", &CMMTexture::StaticClassInfo},
+        {"CMMHOPickItem", &CMMHOPickItem::StaticClassInfo},
+        {"CMMHOItemGenerator", &CMMHOItemGenerator::StaticClassInfo},
+        {"CMMGhost", &CMMGhost::StaticClassInfo},
+        {"CMMShuffleButton", &CMMShuffleButton::StaticClassInfo},
+        {"CMMLaunchButton", &CMMLaunchButton::StaticClassInfo},
+        {"CMMIsTileInGroupCondition", &CMMIsTileInGroupCondition::StaticClassInfo},
     });
 }
 

@@ -4,11 +4,12 @@
 // played too): each opens the board its own scene file names (the minigame object of that
 // file, by class and GUID, and a pixel of the board's backdrop picture where the frame shows
 // it), is solved by input where the case knows how (the colour jugs by drags from the vessels'
-// bodies) or else skipped by the HUD's skip button (a board inside a hidden-object scene, or
+// bodies, the match-many by clicks on the groups beside its chests) or else skipped by the HUD's skip button (a board inside a hidden-object scene, or
 // loaded into it by its game, is only seen started: its scene's game skips and solves it), and
 // the arrow leads back to the page. Then the main menu shows (its background picture's pixels,
 // not black), the game restarts on that profile, and every tile still opens its own board,
 // shown solved.
+#include "support/match_many_clicks.h"
 #include "support/puzzle_game.h"
 
 #include <algorithm>
@@ -21,11 +22,13 @@
 #include "core/random.h"
 #include "core/value_text.h"
 #include "reflection/rtti_system.h"
+#include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_minigame_host.h"
 #include "game/project/project_nodes.h"
 #include "game/zoom/scene_switchers.h"
 #include "minigames/colours/mix_colors_minigame.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/matchmany/match_many_minigame.h"
 #include "reflection/field_property.h"
 #include "widgets/label.h"
 #include "widgets/toggle_button.h"
@@ -55,9 +58,8 @@ constexpr int kEdgeMatchesNeeded = 3;
 // play test), and the symbols' check-conditions board is solved on a skip only by skip actions
 // of its own, which it has none of.
 constexpr const char* kSkipLeavesInPlay[] = {"PZ_Telescope", "PZ_Symbols"};
-// Boards that are dealt but not played yet: they open on their own board and are left (the
-// match-many, whose stones are not yet cleared by clicks).
-constexpr const char* kNotPlayedYet[] = {"PZ_MatchMany"};
+// Boards won through their hidden-object game, which never marks the board itself finished.
+constexpr const char* kWonByItsGame[] = {"PZ_MatchMany"};
 // With the puzzles' own seed the switch triangles' six shuffling switches, drawn after the
 // boards before it, undo each other and the board opens solved; with this one no board does.
 constexpr unsigned kOneProfileSeed = 231;
@@ -366,6 +368,24 @@ protected:
                 Click(x, 310);
             return true;
         }
+        if (tile.node == "PZ_MatchMany") {
+            // Groups beside the chests until the game has found its items.
+            const auto game = Find<CHOInstance>("Scene.Match game");
+            const auto stones = DynamicCast<CMatchManyMinigame>(board);
+            EXPECT_TRUE(game && stones);
+            if (!game || !stones)
+                return true;
+            for (int turn = 0; turn < 60 && !game->IsCompleted(); ++turn) {
+                if (!FramesUntil([&] { return game->IsCompleted() || MatchManyClicks::IsStill(*stones); }, 900))
+                    break;
+                const auto click = MatchManyClicks::NextClick(*stones);
+                if (game->IsCompleted() || !click)
+                    break;
+                Click(MatchManyClicks::CellX(click->first), MatchManyClicks::CellY(click->second));
+            }
+            EXPECT_TRUE(FramesUntil([&] { return game->IsCompleted(); }, 300)) << "the game is won";
+            return true;
+        }
         if (tile.node == "PZ_Colours") {
             const std::pair<const char*, const char*> pours[] = {
                 {"Paint", "Jug 8"}, {"Jug 8", "Jug 5"}, {"Jug 5", "Jug 3"}, {"Jug 3", "Jug 8"}, {"Jug 5", "Jug 3"},
@@ -642,17 +662,15 @@ TEST_F(DemoPuzzlesPageTest, OneProfilePlaysEveryTileInTurnAndARestartKeepsThemSo
         }
         std::shared_ptr<CBaseMinigame> minigame;
         ExpectItsOwnBoard(tile, boards[index], minigame);
-        const bool played =
-            std::find(std::begin(kNotPlayedYet), std::end(kNotPlayedYet), tile.node) == std::end(kNotPlayedYet);
-        if (minigame && !played) {
-            EXPECT_FALSE(minigame->IsFinished()) << "a board not played yet opened finished";
-        } else if (minigame) {
+        if (minigame) {
             EXPECT_FALSE(minigame->IsFinished()) << "the board opened solved before it was played";
             if (!SolveByInput(tile, minigame))
                 EXPECT_TRUE(Skip()) << "the skip button never took input";
             solved[index] = FramesUntil([&] { return minigame->IsFinished(); }, 60);
             const bool staysInPlay = std::find(std::begin(kSkipLeavesInPlay), std::end(kSkipLeavesInPlay),
-                                               tile.node) != std::end(kSkipLeavesInPlay);
+                                               tile.node) != std::end(kSkipLeavesInPlay) ||
+                                     std::find(std::begin(kWonByItsGame), std::end(kWonByItsGame), tile.node) !=
+                                         std::end(kWonByItsGame);
             EXPECT_TRUE(solved[index] || staysInPlay) << "not finished";
         }
         ASSERT_TRUE(BackToThePage()) << Current();

@@ -3,24 +3,35 @@
 // is built as the scene is entered, and after a second the board is compared with a golden
 // frame and one tile's centre shows its gem's colour; the screen its stones leave is the game's.
 // A click on a group of three sends it off with its sound, cracks the rock beside it, and the
-// columns refill; a save and reload during the refill settles to the same board.
+// columns refill; a save and reload during the refill settles to the same board. Groups beside
+// the chests on the generation tiles find the game's two items and win it, a skip leaves the
+// board as it is, and the scene's launch button closes the board and opens it again.
 #include <gtest/gtest.h>
 
 #include "game/hidden_objects/ho_instance.h"
 #include "game/project/project.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_gem.h"
+#include "minigames/matchmany/mm_ghost.h"
+#include "minigames/matchmany/mm_ho_item_generator.h"
+#include "minigames/matchmany/mm_ho_pick_item.h"
+#include "minigames/matchmany/mm_launch_button.h"
+#include "minigames/matchmany/mm_shuffle_button.h"
 #include "minigames/matchmany/mm_obstacle.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_tile.h"
 #include "reflection/rtti_cast.h"
+#include "support/match_many_clicks.h"
 #include "support/puzzle_game.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace Velto::Test {
 namespace {
+
+using namespace MatchManyClicks;
 
 // The sixth page's tile at (32, 160) of the panel at (132, 60).
 constexpr int kTileX = 132 + 32 + 48, kTileY = 60 + 160 + 36;
@@ -63,6 +74,10 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
                 ASSERT_TRUE(DynamicCast<CMMObstacle>(tile->GetCurrentGem())) << "a rock";
                 continue;
             }
+            if (row == 5 && column == 5) {
+                ASSERT_TRUE(DynamicCast<CMMHOPickItem>(tile->GetCurrentGem())) << "the chest dealt at the start";
+                continue;
+            }
             const auto gem = DynamicCast<CMMGem>(tile->GetCurrentGem());
             ASSERT_TRUE(gem);
             EXPECT_EQ(gem->GetParent(), tile);
@@ -74,6 +89,8 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
 
     Frames(60);
     ExpectFrame("match_many_board");
+    // The item bar below the board is empty until stones go.
+    ExpectColour(PixelAt(262, 150 + 396 + 10), 0x14142A);
 
     // The middle of a tile without a shield shows its stone's colour.
     const auto tile = board->TileAt(2, 3);
@@ -93,23 +110,6 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
     EXPECT_TRUE(far->IsOffScreen());
     far->SetPositionAbsolute({static_cast<float>(screen.width) + far->GetPivot().x - 1.0f, 300.0f});
     EXPECT_FALSE(far->IsOffScreen());
-}
-
-// The centre of the board's tile on screen.
-constexpr int CellX(int column) { return 256 + column * 64 + 32; }
-constexpr int CellY(int row) { return 150 + row * 64 + 32; }
-
-// A board that has stopped moving: every tile holds a resting object and no flung stone is left.
-bool IsStill(const CMatchManyMinigame& board) {
-    for (std::int32_t row = 0; row < 6; ++row)
-        for (std::int32_t column = 0; column < 8; ++column) {
-            const auto tile = board.TileAt(column, row);
-            const auto held = tile ? tile->GetCurrentGem() : nullptr;
-            if (!held || held->GetState() != CMMObject::kResting)
-                return false;
-        }
-    const auto garbage = board.GetGarbage();
-    return garbage && garbage->GetChildCount() == 0;
 }
 
 TEST_F(MatchManyPlayTest, AClickRemovesAGroupOfThreeAndTheColumnsRefill) {
@@ -140,6 +140,8 @@ TEST_F(MatchManyPlayTest, AClickRemovesAGroupOfThreeAndTheColumnsRefill) {
     EXPECT_FALSE(first->GetParent()) << "the clicked stone is gone";
     Frames(2);
     ExpectFrame("match_many_after_click");
+    // The stones that went filled the bar a little from its left end.
+    ExpectColour(PixelAt(262, 150 + 396 + 10), 0xE9C46A);
     // The rock shows cracked: the crack's dark line crosses the picture's (28, 30).
     ExpectColour(PixelAt(256 + 4 * 64 + 28, 150 + 3 * 64 + 30), 0x1A120D);
 }
@@ -174,6 +176,99 @@ TEST_F(MatchManyPlayTest, ASaveDuringTheRefillSettlesToTheSameBoard) {
         << "the rock comes back cracked";
     Frames(2);
     ExpectFrame("match_many_after_click");
+}
+
+TEST_F(MatchManyPlayTest, GroupsBesideTheChestsFindBothItemsAndWinTheGame) {
+    if (!Open())
+        return;
+    auto game = Find<CHOInstance>("Scene.Match game");
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen() && IsStill(*board); }, 600)) << "the board runs";
+    ASSERT_EQ(Chests(*board).size(), 1u) << "the chest dealt at the start";
+    ASSERT_TRUE(board->GetItemGenerator()) << "the item bar";
+    ASSERT_EQ(board->GetGhostPoolSize(), 48u) << "a ghost for each object of the board";
+    auto band = Find<CWidget>("Scene.Item list.List band");
+    ASSERT_TRUE(band);
+
+    bool saved = false, ghostSeen = false;
+    int taken = 0;
+    for (int turn = 0; turn < 40 && taken < 2; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        const auto click = NextClick(*board);
+        ASSERT_TRUE(click) << "a group to click";
+        const auto chests = Chests(*board);
+        Click(CellX(click->first), CellY(click->second));
+        // A chest is taken as its group starts to go.
+        Frames(1);
+        for (const auto& chest : chests)
+            taken += chest->HasCollected() ? 1 : 0;
+        if (taken == 2)
+            break;
+        // The stones' images fly to the item list.
+        ghostSeen = FramesUntil([&] { return band->GetChildCount() > 2; }, 20) || ghostSeen;
+        ASSERT_TRUE(FramesUntil([&] { return IsStill(*board); }, 900)) << "it settles";
+        if (!saved && taken == 1) {
+            // A save and reload between the two chests: the chests on the board, the ghosts and
+            // the bar come back.
+            const std::size_t before = Chests(*board).size();
+            const float fill = board->GetItemGenerator()->GetFill();
+            ASSERT_TRUE(SaveAndReload());
+            board = DynamicCast<CMatchManyMinigame>(Minigame());
+            game = Find<CHOInstance>("Scene.Match game");
+            band = Find<CWidget>("Scene.Item list.List band");
+            ASSERT_TRUE(board && game && band);
+            ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen() && IsStill(*board); }, 600));
+            EXPECT_EQ(Chests(*board).size(), before);
+            EXPECT_EQ(game->GetFoundItems(), 1) << "the first item stays found";
+            EXPECT_EQ(board->GetGhostPoolSize(), GhostsIn(*board->GetGarbage()));
+            EXPECT_GE(board->GetGhostPoolSize(), 40u);
+            EXPECT_NEAR(board->GetItemGenerator()->GetFill(), fill, 2.0f) << "the bar keeps its fill";
+            saved = true;
+        }
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(ghostSeen);
+    ASSERT_EQ(taken, 2);
+    ExpectFrame("match_many_solved");
+    // The won board is cleared: its back shows where the chest stood.
+    ExpectColour(PixelAt(CellX(5), CellY(5)), 0x1B1B2F);
+    EXPECT_TRUE(FramesUntil([&] { return game->IsCompleted(); }, 300)) << "the game is won";
+    EXPECT_EQ(game->GetFoundItems(), 2);
+}
+
+TEST_F(MatchManyPlayTest, ASkipLeavesTheBoardUntouched) {
+    if (!Open())
+        return;
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen() && IsStill(*board); }, 600));
+    std::vector<std::shared_ptr<CMMObject>> before;
+    for (std::int32_t row = 0; row < 6; ++row)
+        for (std::int32_t column = 0; column < 8; ++column)
+            before.push_back(board->TileAt(column, row)->GetCurrentGem());
+    // The hidden-object scene's HUD shows no skip button; the skip comes as the HUD would ask it.
+    EXPECT_FALSE(Skip());
+    board->RequestSkip();
+    Frames(30);
+    std::size_t k = 0;
+    for (std::int32_t row = 0; row < 6; ++row)
+        for (std::int32_t column = 0; column < 8; ++column)
+            EXPECT_EQ(board->TileAt(column, row)->GetCurrentGem(), before[k++]) << column << ", " << row;
+    EXPECT_FALSE(board->IsWon());
+    EXPECT_TRUE(board->IsBoardReady());
+}
+
+TEST_F(MatchManyPlayTest, TheLaunchButtonClosesTheBoardAndOpensItAgain) {
+    if (!Open())
+        return;
+    const auto game = Find<CHOInstance>("Scene.Match game");
+    const auto launch = Find<CMMLaunchButton>("Scene.Launch");
+    ASSERT_TRUE(game && launch);
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); }, 600));
+    ASSERT_TRUE(FramesUntil([&] { return launch->IsVisible(); }, 10)) << "shown while the game has its board";
+    Click(952, 182);
+    EXPECT_TRUE(FramesUntil([&] { return board->IsPaused(); }, 10)) << "closed";
+    Click(952, 182);
+    EXPECT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); }, 120)) << "open again";
+    EXPECT_TRUE(game->IsMinigameRunning());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "game/effects/particle_effect_2d.h"
 #include "minigames/matchmany/match_many_minigame.h"
 #include "minigames/matchmany/mm_gem.h"
+#include "minigames/matchmany/mm_ghost.h"
+#include "minigames/matchmany/mm_ho_pick_item.h"
 #include "minigames/matchmany/mm_object.h"
 #include "minigames/matchmany/mm_obstacle.h"
 #include "minigames/matchmany/mm_shield.h"
@@ -17,7 +19,6 @@
 #include "scene/scenario.h"
 #include "support/fake_input.h"
 #include "support/mm_explosive_stand_in.h"
-#include "support/mm_pick_item_stand_in.h"
 #include "widgets/widget.h"
 
 #include <map>
@@ -79,8 +80,8 @@ protected:
         for (const auto& info :
              {CMatchManyMinigame::StaticClassInfo(), CMMTile::StaticClassInfo(), CMMObject::StaticClassInfo(),
               CMMShield::StaticClassInfo(), CMMGem::StaticClassInfo(), CMMObstacle::StaticClassInfo(),
-              CMMTexture::StaticClassInfo(), CMMPickItemStandIn::StaticClassInfo(), CMMExplosiveStandIn::StaticClassInfo(), CMMLoggedBoard::StaticClassInfo(),
-              CMMTestScenario::StaticClassInfo(), CMMTestAnimatedObject::StaticClassInfo(),
+              CMMTexture::StaticClassInfo(), CMMHOPickItem::StaticClassInfo(), CMMExplosiveStandIn::StaticClassInfo(), CMMLoggedBoard::StaticClassInfo(),
+              CMMTestScenario::StaticClassInfo(), CMMTestAnimatedObject::StaticClassInfo(), CMMGhost::StaticClassInfo(),
               CPhysicsBodyPoint2D::StaticClassInfo(), CParticleEffect2D::StaticClassInfo()})
             ASSERT_TRUE(info);
         MinigameKit::SetUp();
@@ -158,6 +159,14 @@ protected:
     void Start() {
         board->InitBoard();
         EXPECT_TRUE(board->FindProperty("is_paused", "")->SetBool(false));
+    }
+
+    // What has left its tile and still lies in "Garbage"; the board's idle ghosts live there too.
+    std::size_t LeftInGarbage() const {
+        std::size_t count = 0;
+        for (CHierarchyObject* child : garbage->GetChildren())
+            count += DynamicCast<CMMGhost>(child->GetSelf()) ? 0 : 1;
+        return count;
     }
 
     std::shared_ptr<FakeInput> input = std::make_shared<FakeInput>();

@@ -176,7 +176,7 @@ TEST_F(MatchManyBoardTest, ATilesCellIsColumnFirstAndTheStoredCellAgreesWithTheS
 TEST_F(MatchManyBoardTest, TheBoardIsBuiltOnceAndPutsItsStartPickItems) {
     NewBoard(4, 3);
     const auto red = MakeTemplate("Red", "red.png");
-    const auto item = MakeTemplate<CMMPickItemStandIn>("Item", "item.png");
+    const auto item = MakeTemplate<CMMHOPickItem>("Item", "item.png");
     SetGuidProperty(board, "HO item template", item);
     const auto explosion = Make<CWidget>("Not an explosion", board);
     FillAndLoad({red});
@@ -198,20 +198,21 @@ TEST_F(MatchManyBoardTest, TheBoardIsBuiltOnceAndPutsItsStartPickItems) {
     EXPECT_TRUE(board->IsBoardReady());
     EXPECT_TRUE(board->IsActive());
     EXPECT_EQ(board->GetHOGenerationTiles(), (std::vector<std::shared_ptr<CMMTile>>{generating, starting}));
-    const auto placed = DynamicCast<CMMPickItemStandIn>(starting->GetCurrentGem());
+    const auto placed = DynamicCast<CMMHOPickItem>(starting->GetCurrentGem());
     ASSERT_TRUE(placed) << "the start tile was cleared and took a pick item";
     EXPECT_FALSE(hierarchy->FindObjectByGuid(oldGem->GetGuid()));
-    EXPECT_EQ(placed->barricadeBuilds, 1);
+    EXPECT_GE(placed->GetBarricadeTimer(), 5.0f) << "its barricades were built and the timer drawn";
     EXPECT_EQ(placed->GetTemplateObject(), item);
     EXPECT_EQ(starting->GetChildCount(), 1u);
     EXPECT_TRUE(DynamicCast<CMMGem>(generating->GetCurrentGem())) << "a generation point alone keeps its gem";
 
     // A second activation changes nothing: no second pick item, the lists as they were.
     const std::size_t children = starting->GetChildCount();
+    const float drawn = placed->GetBarricadeTimer();
     board->BuildBoard();
     EXPECT_EQ(starting->GetCurrentGem(), placed);
     EXPECT_EQ(starting->GetChildCount(), children);
-    EXPECT_EQ(placed->barricadeBuilds, 1);
+    EXPECT_EQ(placed->GetBarricadeTimer(), drawn) << "no second build";
     EXPECT_EQ(board->GetHOGenerationTiles().size(), 2u);
 }
 
@@ -230,7 +231,7 @@ TEST_F(MatchManyBoardTest, AStartTileWithoutAPickItemTemplateIsOnlyCleared) {
 TEST_F(MatchManyBoardTest, ASavedBoardIsRestoredWithoutClearingOrPickItems) {
     NewBoard(3, 3);
     const auto red = MakeTemplate("Red", "red.png");
-    const auto item = MakeTemplate<CMMPickItemStandIn>("Item", "item.png");
+    const auto item = MakeTemplate<CMMHOPickItem>("Item", "item.png");
     SetGuidProperty(board, "HO item template", item);
     FillAndLoad({red});
     const auto starting = Tile(0, 0);
@@ -252,9 +253,9 @@ TEST_F(MatchManyBoardTest, ASavedBoardIsRestoredWithoutClearingOrPickItems) {
     ASSERT_EQ(loaded->GetHOGenerationTiles().size(), 1u);
     const auto restoredStart = loaded->TileAt(0, 0);
     ASSERT_EQ(restoredStart->GetChildCount(), 1u);
-    const auto restoredItem = DynamicCast<CMMPickItemStandIn>(restoredStart->GetCurrentGem());
+    const auto restoredItem = DynamicCast<CMMHOPickItem>(restoredStart->GetCurrentGem());
     ASSERT_TRUE(restoredItem);
-    EXPECT_EQ(restoredItem->barricadeBuilds, 0) << "no pick item is made again";
+    EXPECT_EQ(restoredItem->GetBarricadeTimer(), 0.0f) << "no pick item is made again";
     const auto falling = loaded->TileAt(1, 1)->GetCurrentGem();
     ASSERT_TRUE(falling);
     EXPECT_EQ(falling->GetState(), CMMObject::kMovingIn);
@@ -265,7 +266,7 @@ TEST_F(MatchManyBoardTest, ASavedBoardIsRestoredWithoutClearingOrPickItems) {
     // The activation after the restore changes no list.
     loaded->BuildBoard();
     EXPECT_EQ(loaded->GetHOGenerationTiles().size(), 1u);
-    EXPECT_EQ(restoredItem->barricadeBuilds, 0);
+    EXPECT_EQ(restoredItem->GetBarricadeTimer(), 0.0f);
     EXPECT_EQ(loaded->TileAt(0, 0)->GetCurrentGem(), restoredItem);
     second->Clear();
 }

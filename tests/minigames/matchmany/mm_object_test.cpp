@@ -486,7 +486,7 @@ TEST_F(MatchManyObjectTest, AWholeBoardFallsAndIsDestroyedFor600Frames) {
     EXPECT_LT(onTiles, 450u);
     EXPECT_GT(onTiles, 0u);
     // The late ones still fly; the rest have gone.
-    EXPECT_LT(garbage->GetChildCount(), destroyed / 2);
+    EXPECT_LT(LeftInGarbage(), destroyed / 2);
 }
 
 } // namespace

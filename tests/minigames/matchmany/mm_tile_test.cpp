@@ -183,7 +183,7 @@ TEST_F(MatchManyTileTest, ClearingDeletesEveryChildLastFirstAndKeepsTheGemTempla
 
 TEST_F(MatchManyTileTest, APickItemPlacedInPlayLeavesItsBarricadeEffectInTheGarbage) {
     NewBoard(2, 1);
-    const auto item = MakeTemplate<CMMPickItemStandIn>("Item", "item.png");
+    const auto item = MakeTemplate<CMMHOPickItem>("Item", "item.png");
     const auto effect = Make<CParticleEffect2D>("Sparks", item);
     SetGuidProperty(item, "Barricade particle effect", effect);
     const auto shield = MakeTemplate<CMMShield>("Ice", "ice.png");
@@ -192,9 +192,9 @@ TEST_F(MatchManyTileTest, APickItemPlacedInPlayLeavesItsBarricadeEffectInTheGarb
     const auto inPlay = Tile(0, 0);
     inPlay->SetShieldTemplate(shield);
     inPlay->PlacePickItem(item, false);
-    const auto placed = DynamicCast<CMMPickItemStandIn>(inPlay->GetCurrentGem());
+    const auto placed = DynamicCast<CMMHOPickItem>(inPlay->GetCurrentGem());
     ASSERT_TRUE(placed);
-    EXPECT_EQ(placed->barricadeBuilds, 0);
+    EXPECT_EQ(placed->GetBarricadeTimer(), 0.0f) << "its first barricades wait for its first update";
     EXPECT_FALSE(inPlay->GetShieldTemplate()) << "a reload makes no shield over the item";
     const auto moved = placed->GetBarricadeEffect();
     ASSERT_TRUE(moved);
@@ -208,9 +208,9 @@ TEST_F(MatchManyTileTest, APickItemPlacedInPlayLeavesItsBarricadeEffectInTheGarb
     const auto atBuild = Tile(0, 1);
     atBuild->SetShieldTemplate(shield);
     atBuild->PlacePickItem(item, true);
-    const auto built = DynamicCast<CMMPickItemStandIn>(atBuild->GetCurrentGem());
+    const auto built = DynamicCast<CMMHOPickItem>(atBuild->GetCurrentGem());
     ASSERT_TRUE(built);
-    EXPECT_EQ(built->barricadeBuilds, 1);
+    EXPECT_GE(built->GetBarricadeTimer(), 5.0f) << "built at once, the timer drawn";
     EXPECT_TRUE(built->FindChild("Sparks"));
     EXPECT_EQ(garbage->GetChildCount(), 1u);
     EXPECT_FALSE(atBuild->GetShieldTemplate());
