@@ -7,6 +7,7 @@
 #include "minigames/matchmany/mm_gem.h"
 #include "minigames/matchmany/mm_object.h"
 #include "minigames/matchmany/mm_obstacle.h"
+#include "minigames/matchmany/mm_power_explosion.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_tile.h"
 #include "reflection/field_property.h"
@@ -216,6 +217,9 @@ void CMatchManyMinigame::RefreshGemHighlights() {
 void CMatchManyMinigame::OnObjectDestroyed(const std::shared_ptr<CMMObject>& object) {
     if (!object)
         return;
+    for (const std::shared_ptr<CHierarchyObject>& each : powerExplosions_)
+        if (const std::shared_ptr<CMMPowerExplosion> power = DynamicCast<CMMPowerExplosion>(each))
+            power->ChargeFrom(object);
     // One sound for a group leaving at once, not one per object.
     if (destroySoundTimer_ > destroySoundInterval_ && !object->GetDestroySound().empty()) {
         PlaySound(object->GetDestroySound());
@@ -366,6 +370,9 @@ void CMatchManyMinigame::ClearBoard() {
         for (const std::shared_ptr<CHierarchyObject>& cell : cells)
             if (const std::shared_ptr<CMMTile> tile = DynamicCast<CMMTile>(cell); tile && tile->GetChildCount() > 0)
                 tile->ClearTile();
+    for (const std::shared_ptr<CHierarchyObject>& each : powerExplosions_)
+        if (const std::shared_ptr<CMMPowerExplosion> power = DynamicCast<CMMPowerExplosion>(each))
+            power->ResetCharge();
     powerExplosions_.clear();
     hoItemGenerator_.reset();
     if (const std::shared_ptr<CHierarchyObject> garbage = garbage_.Lock())

@@ -2,9 +2,11 @@
 
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/matchmany/match_many_minigame.h"
+#include "minigames/matchmany/mm_explosive_item.h"
 #include "minigames/matchmany/mm_gem.h"
 #include "minigames/matchmany/mm_object.h"
 #include "minigames/matchmany/mm_obstacle.h"
+#include "minigames/matchmany/mm_power_explosion.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_texture.h"
 #include "minigames/matchmany/mm_tile.h"
@@ -20,6 +22,8 @@ void AddMatchManyClassRows() {
         {"CMMGem", &CMMGem::StaticClassInfo},
         {"CMMObstacle", &CMMObstacle::StaticClassInfo},
         {"CMMTexture", &CMMTexture::StaticClassInfo},
+        {"CMMExplosiveItem", &CMMExplosiveItem::StaticClassInfo},
+        {"CMMPowerExplosion", &CMMPowerExplosion::StaticClassInfo},
     });
 }
 

@@ -6,9 +6,11 @@
 
 #include "game/effects/particle_effect_2d.h"
 #include "minigames/matchmany/match_many_minigame.h"
+#include "minigames/matchmany/mm_explosive_item.h"
 #include "minigames/matchmany/mm_gem.h"
 #include "minigames/matchmany/mm_object.h"
 #include "minigames/matchmany/mm_obstacle.h"
+#include "minigames/matchmany/mm_power_explosion.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_texture.h"
 #include "minigames/matchmany/mm_tile.h"
@@ -16,7 +18,6 @@
 #include "scene/group.h"
 #include "scene/scenario.h"
 #include "support/fake_input.h"
-#include "support/mm_explosive_stand_in.h"
 #include "support/mm_pick_item_stand_in.h"
 #include "widgets/widget.h"
 
@@ -79,7 +80,7 @@ protected:
         for (const auto& info :
              {CMatchManyMinigame::StaticClassInfo(), CMMTile::StaticClassInfo(), CMMObject::StaticClassInfo(),
               CMMShield::StaticClassInfo(), CMMGem::StaticClassInfo(), CMMObstacle::StaticClassInfo(),
-              CMMTexture::StaticClassInfo(), CMMPickItemStandIn::StaticClassInfo(), CMMExplosiveStandIn::StaticClassInfo(), CMMLoggedBoard::StaticClassInfo(),
+              CMMTexture::StaticClassInfo(), CMMPowerExplosion::StaticClassInfo(), CMMPickItemStandIn::StaticClassInfo(), CMMExplosiveItem::StaticClassInfo(), CMMLoggedBoard::StaticClassInfo(),
               CMMTestScenario::StaticClassInfo(), CMMTestAnimatedObject::StaticClassInfo(),
               CPhysicsBodyPoint2D::StaticClassInfo(), CParticleEffect2D::StaticClassInfo()})
             ASSERT_TRUE(info);
