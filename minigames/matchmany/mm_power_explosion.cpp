@@ -2,6 +2,7 @@
 
 #include "core/device_type_info_interface.h"
 #include "core/kyve_interface.h"
+#include "core/random.h"
 #include "game/effects/particle_effect_2d.h"
 #include "input/active_widgets_filter.h"
 #include "input/cursor.h"
