@@ -2578,3 +2578,15 @@ png -size 48x24 xc:none -fill '#F4F1DE' -stroke '#6C757D' -strokewidth 2 -draw '
 png -size 96x72 xc:'#1B1B2F' -stroke none -fill '#D62839' -draw 'circle 24,24 24,12' -fill '#2A9D8F' \
   -draw 'circle 48,24 48,12' -fill '#3A86FF' -draw 'circle 72,24 72,12' -fill '#FFBE0B' -draw 'circle 24,48 24,36' \
   -fill '#D62839' -draw 'circle 48,48 48,36' -fill '#2A9D8F' -draw 'circle 72,48 72,36' mm_thumb.png
+# Two explosives, black bombs marked with their blast: a cross, and a square of the tiles around.
+mm_bomb() { # mark, file
+  png -size 64x64 xc:none -fill '#2B2B2B' -stroke '#F4A261' -strokewidth 3 -draw 'circle 32,34 32,12' \
+    -stroke '#F4A261' -strokewidth 3 -draw 'line 40,14 48,6' -fill none -stroke '#FFFFFF' -strokewidth 4 "${@:1:$#-1}" "${@: -1}"
+}
+mm_bomb -draw 'line 32,22 32,46' -draw 'line 20,34 44,34' mm_bomb_cross.png
+mm_bomb -draw 'rectangle 23,25 41,43' mm_bomb_square.png
+# The power explosion: a dark socket that fills with fire from the top, under a ring.
+png -size 64x64 xc:none -fill '#14213D' -stroke none -draw 'roundrectangle 0,0 63,63 10,10' mm_power_back.png
+png -size 64x64 xc:'#E76F51' -fill '#F4A261' -draw 'rectangle 0,40 63,63' mm_power_bar.png
+png -size 64x64 xc:none -fill none -stroke '#FFD166' -strokewidth 4 -draw 'roundrectangle 2,2 61,61 10,10' \
+  -strokewidth 3 -draw 'circle 32,32 32,16' mm_power_front.png
