@@ -185,6 +185,10 @@ void CMMPowerExplosion::GrabUpdate(SGrabGestureEventInfo& info) {
 }
 
 void CMMPowerExplosion::DragEnd(SDragGestureEventInfo& info) {
+    // A drag cancelled by a pause or a dialog goes on in the input until the pointer lets go:
+    // that end drops nothing.
+    if (!dragging_)
+        return;
     dragging_ = false;
     UseAt({info.position.x + info.offset.x, info.position.y + info.offset.y});
     if (dragging_)
@@ -196,6 +200,8 @@ void CMMPowerExplosion::GrabEnd(SGrabGestureEventInfo& info) {
         CancelDrag();
         return;
     }
+    if (!dragging_)
+        return;
     dragging_ = false;
     UseAt({info.position.x + info.offset.x, info.position.y + info.offset.y});
     // A miss: the power-up stays in hand and the grab goes on.

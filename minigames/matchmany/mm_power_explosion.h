@@ -43,7 +43,8 @@ public:
     void DragCancel(SDragGestureEventInfo&) override { CancelDrag(); }
     void GrabStart(SGrabGestureEventInfo&) override { OnDragBegin(); }
     void GrabUpdate(SGrabGestureEventInfo& info) override;
-    // End kind 1 cancels; a miss keeps the grab going.
+    // End kind 1 cancels; a miss keeps the grab going. The end of a drag already cancelled
+    // drops nothing.
     void GrabEnd(SGrabGestureEventInfo& info) override;
     void GrabCancel(SGrabGestureEventInfo&) override { CancelDrag(); }
     // Only when full and the hint screen is not up: Grab on a desktop, Drag on a mobile device.

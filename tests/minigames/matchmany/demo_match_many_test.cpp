@@ -290,5 +290,33 @@ TEST_F(MatchManyPlayTest, ThreeRedStonesFillThePowerExplosionWhichIsGrabbedAndDr
     ASSERT_TRUE(FramesUntil([&] { return IsStill(*board); }, 900)) << "the board settles";
 }
 
+TEST_F(MatchManyPlayTest, ADialogOpeningWhileThePowerExplosionIsCarriedPutsItBackFull) {
+    if (!Open())
+        return;
+    const auto power = Find<CMMPowerExplosion>(std::string(kMinigame) + ".Power");
+    ASSERT_TRUE(power);
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); })) << "the board runs";
+    Click(CellX(4), CellY(2));
+    ASSERT_TRUE(FramesUntil([&] { return power->GetCharge() == 3; }, 60)) << "three reds fill it";
+    ASSERT_TRUE(FramesUntil([&] { return IsStill(*board); }, 600)) << "the board settles";
+    const vec2 home = power->GetPositionAbsolute();
+    const int px = static_cast<int>(home.x), py = static_cast<int>(home.y);
+    Click(px, py);
+    ASSERT_TRUE(power->IsDragging()) << "a full one is taken up";
+    MoveTo(px - 150, py + 20);
+    ASSERT_TRUE(project_);
+    project_->FireTrigger("OnOpenDialog");
+    EXPECT_FALSE(power->IsDragging());
+    EXPECT_EQ(power->GetPositionAbsolute().x, home.x);
+    EXPECT_EQ(power->GetPositionAbsolute().y, home.y);
+    EXPECT_EQ(power->GetCharge(), 3);
+    // The click that lets go of the cancelled grab drops nothing, even on a stone.
+    const auto stone = board->TileAt(3, 1)->GetCurrentGem();
+    Click(CellX(3), CellY(1));
+    EXPECT_FALSE(power->IsDragging());
+    EXPECT_EQ(power->GetCharge(), 3);
+    EXPECT_EQ(stone->GetState(), CMMObject::kResting);
+}
+
 } // namespace
 } // namespace Velto::Test

@@ -301,6 +301,17 @@ TEST_F(MatchManyPowerExplosionTest, APauseAStillFrameOrADialogCancelsADrag) {
         EXPECT_EQ(power->GetPositionAbsolute().y, home.y);
         EXPECT_TRUE(Filter().IsWidgetAllowed(board.get()));
         EXPECT_EQ(power->GetCharge(), 50);
+        // The input's gesture goes on until the pointer lets go; ending it on a stone uses nothing.
+        SGrabGestureEventInfo grabEnd;
+        grabEnd.position = At(2, 2)->GetPositionAbsolute();
+        power->HandleGrabEnd(grabEnd);
+        SDragGestureEventInfo dragEnd;
+        dragEnd.position = grabEnd.position;
+        power->HandleDragEnd(dragEnd);
+        EXPECT_FALSE(power->IsDragging());
+        EXPECT_FALSE(grabEnd.keepGrabbing);
+        EXPECT_EQ(power->GetCharge(), 50);
+        EXPECT_EQ(At(2, 2)->GetState(), CMMObject::kResting);
     }
     // Not dragging, a dialog moves nothing.
     power->SetPositionAbsolute({10.0f, 10.0f});
