@@ -7,6 +7,8 @@
 #include "input/active_widgets_filter.h"
 #include "input/gesture_event_info.h"
 #include "reflection/class_registration.h"
+#include "scene/track.h"
+#include "scene/typed_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -317,6 +319,43 @@ TEST_F(MatchManyPowerExplosionTest, APauseAStillFrameOrADialogCancelsADrag) {
     power->SetPositionAbsolute({10.0f, 10.0f});
     power->OnOpenDialog();
     EXPECT_EQ(power->GetPositionAbsolute().x, 10.0f);
+}
+
+TEST_F(MatchManyPowerExplosionTest, TheUseScenarioMovesToTheRowOrColumnOfTheStoneItBlasts) {
+    struct Case {
+        const char* what;
+        bool alongY, alongX;
+    };
+    const Case cases[] = {{"to the stone's height", true, false}, {"to the stone's x", false, true}, {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto scenario = Make<CScenario>("Flight", board);
+        const auto flame = Make<CPanel>("Flame", scenario);
+        flame->SetPosition({5.0f, 7.0f});
+        const auto track = Make<CTrack>("Move", scenario);
+        track->SetTargetObject(flame);
+        for (const vec2 value : {vec2{1.0f, 2.0f}, vec2{3.0f, 4.0f}}) {
+            const auto key = Make<CKeyVec2>("Key", track);
+            key->SetValue(value);
+        }
+        SetGuidProperty(power, "OnUse scenario", scenario);
+        ASSERT_TRUE(power->FindProperty("Set powerup to mouse height", "")->SetBool(c.alongY));
+        ASSERT_TRUE(power->FindProperty("Set powerup to mouse X", "")->SetBool(c.alongX));
+        Fill();
+        const vec2 stone = At(3, 1)->GetPositionAbsolute();
+        power->UseAt({stone.x + 10.0f, stone.y - 10.0f});
+        EXPECT_EQ(power->GetCharge(), 0) << "a use";
+        const vec2 at = flame->GetPositionAbsolute();
+        EXPECT_FLOAT_EQ(at.x, c.alongX ? stone.x : 5.0f);
+        EXPECT_FLOAT_EQ(at.y, c.alongY ? stone.y : 7.0f);
+        for (std::uint32_t k = 0; k < 2; ++k) {
+            vec2 key;
+            ASSERT_TRUE(track->GetKeyVec2(k, key));
+            EXPECT_FLOAT_EQ(key.x, c.alongX ? stone.x : 1.0f + 2.0f * static_cast<float>(k));
+            EXPECT_FLOAT_EQ(key.y, c.alongY ? stone.y : 2.0f + 2.0f * static_cast<float>(k));
+        }
+        hierarchy->DeleteObject(scenario);
+    }
 }
 
 } // namespace
