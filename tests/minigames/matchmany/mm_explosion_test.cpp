@@ -170,7 +170,12 @@ TEST_F(MatchManyExplosionTest, AnExplosivesShieldBreaksWithItsDelayAndOffABoardN
     hits.clear();
     const auto cover = Tile(0, 1)->GetCurrentShield();
     ASSERT_TRUE(cover);
+    const auto effect = Make<CParticleEffect2D>("Sparks", board);
+    effect->SetPosition({400.0f, 300.0f});
+    SetGuidProperty(At(1, 0), "Explosion particle effect", effect);
     At(1, 0)->StartDestruction(0.3f);
+    EXPECT_TRUE(effect->IsPlaying());
+    EXPECT_FLOAT_EQ(effect->GetPosition().x, 400.0f) << "where it stands";
     EXPECT_EQ(cover->GetState(), CMMObject::kCountdown);
     EXPECT_NEAR(cover->GetTimer(), 0.3f, 1e-6f);
     EXPECT_EQ(Cells(hits), "0,0 2,0");

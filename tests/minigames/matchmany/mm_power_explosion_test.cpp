@@ -262,8 +262,14 @@ TEST_F(MatchManyPowerExplosionTest, ADropFiftyFromTheNearestObjectMissesAndJustU
 
 TEST_F(MatchManyPowerExplosionTest, ADelayedBlastGoesOffOnTheFirstUpdateAfterItsDelay) {
     ASSERT_TRUE(power->FindProperty("Delay to explosion", "")->SetFloat(0.5f));
+    const auto effect = Make<CParticleEffect2D>("Sparks", board);
+    SetGuidProperty(power, "Explosion particle effect", effect);
     Fill();
-    power->UseAt(At(2, 2)->GetPositionAbsolute());
+    const vec2 drop{At(2, 2)->GetPositionAbsolute().x + 3.0f, At(2, 2)->GetPositionAbsolute().y - 4.0f};
+    power->UseAt(drop);
+    EXPECT_TRUE(effect->IsPlaying()) << "the effect plays at the use, before the blast";
+    EXPECT_FLOAT_EQ(effect->GetPositionAbsolute().x, drop.x) << "moved to the drop point first";
+    EXPECT_FLOAT_EQ(effect->GetPositionAbsolute().y, drop.y);
     EXPECT_EQ(power->GetCharge(), 0);
     EXPECT_EQ(power->GetDelayTimer(), 0.0f);
     power->Update(0.25f);
