@@ -2588,3 +2588,15 @@ png -size 96x48 xc:'#3A86FF' -fill none -stroke '#F4F1DE' -strokewidth 3 \
   -draw 'polyline 22,16 48,16 48,32 74,32' -draw 'polyline 66,26 74,32 66,38' mm_shuffle.png
 png -size 64x64 xc:'#2A9D8F' -fill '#F4F1DE' -stroke none -draw 'circle 20,22 20,14' -draw 'circle 44,22 44,14' \
   -draw 'circle 20,44 20,36' -draw 'circle 44,44 44,36' mm_launch.png
+# Two explosives, black bombs marked with their blast: a cross, and a square of the tiles around.
+mm_bomb() { # mark, file
+  png -size 64x64 xc:none -fill '#2B2B2B' -stroke '#F4A261' -strokewidth 3 -draw 'circle 32,34 32,12' \
+    -stroke '#F4A261' -strokewidth 3 -draw 'line 40,14 48,6' -fill none -stroke '#FFFFFF' -strokewidth 4 "${@:1:$#-1}" "${@: -1}"
+}
+mm_bomb -draw 'line 32,22 32,46' -draw 'line 20,34 44,34' mm_bomb_cross.png
+mm_bomb -draw 'rectangle 23,25 41,43' mm_bomb_square.png
+# The power explosion: a dark socket that fills with fire from the top, under a ring.
+png -size 64x64 xc:none -fill '#14213D' -stroke none -draw 'roundrectangle 0,0 63,63 10,10' mm_power_back.png
+png -size 64x64 xc:'#E76F51' -fill '#F4A261' -draw 'rectangle 0,40 63,63' mm_power_bar.png
+png -size 64x64 xc:none -fill none -stroke '#FFD166' -strokewidth 4 -draw 'roundrectangle 2,2 61,61 10,10' \
+  -strokewidth 3 -draw 'circle 32,32 32,16' mm_power_front.png

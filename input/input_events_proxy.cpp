@@ -289,8 +289,9 @@ void CInputEventsProxy::DispatchGrab(IWidgetInput& input, SGrabGestureEventInfo&
                 target->dropHover = false;
             }
             if (!event.keepGrabbing) {
-                // An object that marks itself keeps its group and stays out of the hit test.
-                if (widget && (widget->GetFlags() & 1u) == 0) {
+                // Put down, the widget goes back to its own group and can be hit (and grabbed)
+                // again, as after a cancel.
+                if (widget) {
                     if (event.renderGroup >= 0)
                         RestoreRenderGroup();
                     Include();

@@ -21,6 +21,7 @@ class CMMGhost;
 class CMMHOItemGenerator;
 class CMMObject;
 class CMMTile;
+class CPhysicsObject2D;
 
 class CMatchManyMinigame : public CHOMinigame {
 public:
@@ -111,6 +112,21 @@ public:
     std::shared_ptr<CHierarchyObject> GetLastPickedItem() const { return lastPickedItem_; }
     void SetLastPickedItem(const std::shared_ptr<CHierarchyObject>& item) { lastPickedItem_ = item; }
 
+    // Blasts. The objects of the cells the shape covers around the centre's cell start their
+    // destruction, each 0.001 s per unit of distance from the centre. A blast that reaches an
+    // explosive runs that explosive's blast first, on the board's own stack of blasts.
+    void Explode(std::int32_t type, const std::shared_ptr<CMMObject>& centre, std::int32_t size, bool skipCentre);
+    // Around the object nearest to the point, that object included.
+    void ExplodeAtPoint(std::int32_t type, float x, float y, std::int32_t size);
+    // The nearest object's own position, by its tile's; false with no object on the board.
+    bool FindNearestObjectPosition(const vec2& point, vec2& outPosition) const;
+    // Pushes the board's "CPhysicsObject2D" child in a random direction.
+    void Shake(float strength);
+    // The most blasts open at once since the board was made.
+    std::size_t GetPeakBlastDepth() const { return peakBlastDepth_; }
+    // Whether a power explosion counts the object; the others feed the item generator.
+    bool IsChargedByPowerExplosion(const std::shared_ptr<CMMObject>& object) const;
+
     std::int32_t GetColumnsCount() const { return columnsCount_; }
     std::int32_t GetRowsCount() const { return rowsCount_; }
     float GetTileSize() const { return tileSize_; }
@@ -154,6 +170,9 @@ private:
     // InitBoard's steps 1 to 4: the grid and the lists, each emptied first.
     void RebuildLists();
     void CollectGemTemplates();
+    // The cells' objects of a blast's shape, onto the open blasts' list.
+    void CollectBlast(std::int32_t type, std::int32_t column, std::int32_t row, std::int32_t size);
+    std::shared_ptr<CMMTile> FindNearestObjectTile(const vec2& point) const;
 
     std::int32_t columnsCount_ = 30;
     std::int32_t rowsCount_ = 15;
@@ -189,6 +208,21 @@ private:
     std::vector<reference_ptr<CMMGhost>> ghostPool_;
     bool won_ = false;
     bool winFinished_ = false;
+
+    // The open blasts: each one's objects lie in blastObjects_ from begin to end, the inner
+    // blasts' after the outer ones'.
+    struct SBlast {
+        std::size_t begin = 0;
+        std::size_t next = 0;
+        std::size_t end = 0;
+        vec2 origin{0.0f, 0.0f};
+        KYVE_GUID skip{};
+        bool skipCentre = false;
+    };
+    std::vector<SBlast> blasts_;
+    std::vector<std::shared_ptr<CMMObject>> blastObjects_;
+    std::size_t peakBlastDepth_ = 0;
+    std::weak_ptr<CPhysicsObject2D> shakeBody_;
 };
 
 } // namespace Velto

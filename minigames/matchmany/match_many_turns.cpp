@@ -8,6 +8,7 @@
 #include "minigames/matchmany/mm_ho_item_generator.h"
 #include "minigames/matchmany/mm_object.h"
 #include "minigames/matchmany/mm_obstacle.h"
+#include "minigames/matchmany/mm_power_explosion.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_tile.h"
 #include "reflection/field_property.h"
@@ -217,13 +218,16 @@ void CMatchManyMinigame::RefreshGemHighlights() {
 void CMatchManyMinigame::OnObjectDestroyed(const std::shared_ptr<CMMObject>& object) {
     if (!object)
         return;
+    for (const std::shared_ptr<CHierarchyObject>& each : powerExplosions_)
+        if (const std::shared_ptr<CMMPowerExplosion> power = DynamicCast<CMMPowerExplosion>(each))
+            power->ChargeFrom(object);
     // One sound for a group leaving at once, not one per object.
     if (destroySoundTimer_ > destroySoundInterval_ && !object->GetDestroySound().empty()) {
         PlaySound(object->GetDestroySound());
         destroySoundTimer_ = 0.0f;
     }
     // What a power explosion counted does not feed the generator.
-    if (const std::shared_ptr<CMMHOItemGenerator> generator = GetItemGenerator())
+    if (const std::shared_ptr<CMMHOItemGenerator> generator = GetItemGenerator(); generator && !IsChargedByPowerExplosion(object))
         generator->OnObjectDestroyed(object);
     if (object->GetGhostTarget() && !IsWinScenarioPlaying())
         LaunchGhost(object);
@@ -378,6 +382,9 @@ void CMatchManyMinigame::ClearBoard() {
                 tile->ClearTile();
     if (const std::shared_ptr<CMMHOItemGenerator> generator = GetItemGenerator())
         generator->SetFill(0.0f);
+    for (const std::shared_ptr<CHierarchyObject>& each : powerExplosions_)
+        if (const std::shared_ptr<CMMPowerExplosion> power = DynamicCast<CMMPowerExplosion>(each))
+            power->ResetCharge();
     powerExplosions_.clear();
     hoItemGenerator_.reset();
     if (const std::shared_ptr<CHierarchyObject> garbage = garbage_.Lock())

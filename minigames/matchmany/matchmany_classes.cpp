@@ -2,6 +2,7 @@
 
 #include "minigames/framework/minigames_objects_library.h"
 #include "minigames/matchmany/match_many_minigame.h"
+#include "minigames/matchmany/mm_explosive_item.h"
 #include "minigames/matchmany/mm_gem.h"
 #include "minigames/matchmany/mm_ghost.h"
 #include "minigames/matchmany/mm_ho_item_generator.h"
@@ -11,6 +12,7 @@
 #include "minigames/matchmany/mm_shuffle_button.h"
 #include "minigames/matchmany/mm_object.h"
 #include "minigames/matchmany/mm_obstacle.h"
+#include "minigames/matchmany/mm_power_explosion.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_texture.h"
 #include "minigames/matchmany/mm_tile.h"
@@ -32,6 +34,8 @@ void AddMatchManyClassRows() {
         {"CMMShuffleButton", &CMMShuffleButton::StaticClassInfo},
         {"CMMLaunchButton", &CMMLaunchButton::StaticClassInfo},
         {"CMMIsTileInGroupCondition", &CMMIsTileInGroupCondition::StaticClassInfo},
+        {"CMMExplosiveItem", &CMMExplosiveItem::StaticClassInfo},
+        {"CMMPowerExplosion", &CMMPowerExplosion::StaticClassInfo},
     });
 }
 

@@ -842,9 +842,12 @@ TEST_F(TimedMouseRoadTest, MouseTapsClickDragWidgetsAndGrabGrabWidgetsTouchTapsR
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), "B grab end");
     EXPECT_FALSE(GrabRunning());
-    // B is in the tree (its first state flag is set): an ended grab leaves it out of the hit
-    // test with its carried group, for whatever the game does with it next.
-    EXPECT_EQ(HitName(kOnB.x), "-");
+    // Put down, B is back in the hit test and can be picked up again.
+    EXPECT_EQ(HitName(kOnB.x), "B");
+    Click(3400, kOnB);
+    EXPECT_EQ(Grabs(), Lines{"B grab start"});
+    Click(3800, kOnB);
+    EXPECT_EQ(Grabs().front(), "B grab end");
 
     // A touch tap clicks with the touch button and tells the sequence's listeners.
     manager_->RemoveInputListener(listener.get());
@@ -868,7 +871,7 @@ TEST_F(TimedMouseRoadTest, AGrabsEndKeepsItWhenAskedAndACancelledGrabLetsTheWidg
     Click(3000, kOnA);
     EXPECT_EQ(Grabs(), Lines{"A grab end"});
     EXPECT_FALSE(GrabRunning());
-    EXPECT_EQ(HitName(kOnA.x), "-") << "ended in the tree: still left out";
+    EXPECT_EQ(HitName(kOnA.x), "A") << "put down, it can be hit again";
 
     // A cancelled grab always restores the group and lets the widget back into the hit test.
     c_->expectedGestures = {kGestureTap, kGestureDrag, kGestureGrab};

@@ -5,12 +5,15 @@
 // A click on a group of three sends it off with its sound, cracks the rock beside it, and the
 // columns refill; a save and reload during the refill settles to the same board. Groups beside
 // the chests on the generation tiles find the game's two items and win it, a skip leaves the
-// board as it is, and the scene's launch button closes the board and opens it again.
+// board as it is, and the scene's launch button closes the board and opens it again. A group
+// beside the cross explosive sets off its row and column, and the square one they reach; three
+// red stones fill the power explosion beside the board, which the player grabs and drops on a stone.
 #include <gtest/gtest.h>
 
 #include "game/hidden_objects/ho_instance.h"
 #include "game/project/project.h"
 #include "minigames/matchmany/match_many_minigame.h"
+#include "minigames/matchmany/mm_explosive_item.h"
 #include "minigames/matchmany/mm_gem.h"
 #include "minigames/matchmany/mm_ghost.h"
 #include "minigames/matchmany/mm_ho_item_generator.h"
@@ -18,6 +21,7 @@
 #include "minigames/matchmany/mm_launch_button.h"
 #include "minigames/matchmany/mm_shuffle_button.h"
 #include "minigames/matchmany/mm_obstacle.h"
+#include "minigames/matchmany/mm_power_explosion.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_tile.h"
 #include "reflection/rtti_cast.h"
@@ -26,7 +30,10 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Velto::Test {
 namespace {
@@ -78,6 +85,12 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
                 ASSERT_TRUE(DynamicCast<CMMHOPickItem>(tile->GetCurrentGem())) << "the chest dealt at the start";
                 continue;
             }
+            if (row == 5 && (column == 2 || column == 7)) {
+                const auto bomb = DynamicCast<CMMExplosiveItem>(tile->GetCurrentGem());
+                ASSERT_TRUE(bomb) << "an explosive";
+                EXPECT_EQ(bomb->GetExplosionType(), column == 2 ? kExplosionCross : kExplosionRectangle);
+                continue;
+            }
             const auto gem = DynamicCast<CMMGem>(tile->GetCurrentGem());
             ASSERT_TRUE(gem);
             EXPECT_EQ(gem->GetParent(), tile);
@@ -101,6 +114,9 @@ TEST_F(MatchManyPlayTest, EnteringTheSceneShowsTheGemsClonedOntoTheirTiles) {
     EXPECT_NEAR(centre.y, 150.0f + 3.0f * 64.0f + 32.0f, 0.5f);
     ExpectColour(PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)),
                  kGemColours.at(gem->GetTextureName()));
+    // The cross explosive's white mark, and the power explosion's empty socket right of the board.
+    ExpectColour(PixelAt(256 + 2 * 64 + 32, 150 + 5 * 64 + 34), 0xFFFFFF);
+    ExpectColour(PixelAt(810, 210), 0x14213D);
 
     // The screen a flung stone must leave is the game's, 1024 wide here, not a fixed 1280.
     const SIntSize screen = CProject::GetGameResolution();
@@ -144,6 +160,8 @@ TEST_F(MatchManyPlayTest, AClickRemovesAGroupOfThreeAndTheColumnsRefill) {
     ExpectColour(PixelAt(262, 150 + 396 + 10), 0xE9C46A);
     // The rock shows cracked: the crack's dark line crosses the picture's (28, 30).
     ExpectColour(PixelAt(256 + 4 * 64 + 28, 150 + 3 * 64 + 30), 0x1A120D);
+    // The four red stones filled the power explosion: its socket shows the fire.
+    ExpectColour(PixelAt(810, 210), 0xE76F51);
 }
 
 TEST_F(MatchManyPlayTest, ASaveDuringTheRefillSettlesToTheSameBoard) {
@@ -269,6 +287,130 @@ TEST_F(MatchManyPlayTest, TheLaunchButtonClosesTheBoardAndOpensItAgain) {
     Click(952, 182);
     EXPECT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); }, 120)) << "open again";
     EXPECT_TRUE(game->IsMinigameRunning());
+}
+
+// Each tile's object, by cell.
+std::map<std::pair<int, int>, std::shared_ptr<CMMObject>> Objects(const CMatchManyMinigame& board) {
+    std::map<std::pair<int, int>, std::shared_ptr<CMMObject>> objects;
+    for (std::int32_t row = 0; row < 6; ++row)
+        for (std::int32_t column = 0; column < 8; ++column)
+            objects[{column, row}] = board.TileAt(column, row)->GetCurrentGem();
+    return objects;
+}
+
+// Counting down, leaving, or running its destruction.
+bool IsGoing(const CMMObject& object) {
+    const std::int32_t state = object.GetState();
+    return state == CMMObject::kCountdown || state == CMMObject::kLeaving || state == CMMObject::kEffectRunning;
+}
+
+TEST_F(MatchManyPlayTest, AGroupBesideTheCrossExplosiveSetsOffItsRowItsColumnAndTheSquareOne) {
+    if (!Open())
+        return;
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); })) << "the board runs";
+    // Yellow at (0, 5), (1, 5) and (1, 4) touches the cross at (2, 5); its row reaches the square
+    // at (7, 5), which takes the tiles around it.
+    std::set<std::pair<int, int>> blast = {{0, 5}, {1, 5}, {1, 4}, {6, 4}, {7, 4}};
+    for (int column = 0; column < 8; ++column)
+        blast.insert({column, 5});
+    for (int row = 0; row < 6; ++row)
+        blast.insert({2, row});
+    const auto before = Objects(*board);
+    ASSERT_EQ(before.at({0, 5})->GetTemplateObject()->GetName(), "Yellow");
+    const auto cross = DynamicCast<CMMExplosiveItem>(before.at({2, 5}));
+    const auto square = DynamicCast<CMMExplosiveItem>(before.at({7, 5}));
+    ASSERT_TRUE(cross && square);
+    Click(CellX(0), CellY(5));
+    EXPECT_TRUE(cross->HasExploded());
+    EXPECT_TRUE(square->HasExploded());
+    for (const auto& [cell, object] : before) {
+        SCOPED_TRACE(std::to_string(cell.first) + ", " + std::to_string(cell.second));
+        if (cell == std::make_pair(1, 3)) {
+            EXPECT_EQ(object->GetCurrentTexStage(), 1) << "the rock by the group takes a hit and stands";
+            continue;
+        }
+        EXPECT_EQ(IsGoing(*object), blast.count(cell) == 1);
+    }
+    // The blast spreads from the cross: its far end goes later than its near one.
+    EXPECT_LT(before.at({3, 5})->GetTimer(), before.at({6, 5})->GetTimer());
+    // The stones under the rocks stay empty; everything flung, the explosives too, is gone.
+    EXPECT_TRUE(FramesUntil([&] { return board->GetGarbage()->GetChildCount() == 0; }, 900));
+}
+
+TEST_F(MatchManyPlayTest, ThreeRedStonesFillThePowerExplosionWhichIsGrabbedAndDroppedOnTheBoard) {
+    if (!Open())
+        return;
+    const auto power = Find<CMMPowerExplosion>(std::string(kMinigame) + ".Power");
+    ASSERT_TRUE(power);
+    ASSERT_EQ(board->GetPowerExplosions().size(), 1u);
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); })) << "the board runs";
+    // Empty, it takes no grab: a click and a move leave it where it stands.
+    const vec2 home = power->GetPositionAbsolute();
+    // It turns about its middle, which stands right of the board.
+    ASSERT_EQ(home.x, 832.0f);
+    ASSERT_EQ(home.y, 232.0f);
+    const int px = static_cast<int>(home.x), py = static_cast<int>(home.y);
+    Click(px, py);
+    MoveTo(px - 100, py + 40);
+    EXPECT_FALSE(power->IsDragging());
+    EXPECT_EQ(power->GetPositionAbsolute().x, home.x);
+
+    // The red group of four fills it.
+    Click(CellX(4), CellY(2));
+    ASSERT_TRUE(FramesUntil([&] { return power->GetCharge() == 3; }, 60)) << "three reds fill it";
+    EXPECT_FLOAT_EQ(power->GetValue(), 1.0f);
+    ASSERT_TRUE(FramesUntil([&] { return IsStill(*board); }, 600)) << "the board settles";
+
+    // A click takes it up; it follows the pointer over the board to the stone at (5, 1), and a
+    // click there drops it.
+    const auto before = Objects(*board);
+    Click(px, py);
+    const int tx = CellX(5), ty = CellY(1);
+    ASSERT_TRUE(power->IsDragging()) << "a full one is taken up";
+    for (int step = 1; step <= 6; ++step)
+        MoveTo(px + (tx - px) * step / 6, py + (ty - py) * step / 6);
+    ASSERT_TRUE(power->IsDragging()) << "a full power explosion follows the pointer";
+    EXPECT_NEAR(power->GetPositionAbsolute().x, static_cast<float>(tx), 1.0f);
+    EXPECT_EQ(power->GetLayer(), CMMPowerExplosion::kDragLayer);
+    Click(tx, ty);
+    EXPECT_FALSE(power->IsDragging());
+    EXPECT_EQ(power->GetCharge(), 0);
+    EXPECT_EQ(power->GetPositionAbsolute().x, home.x) << "it goes back beside the board";
+    EXPECT_EQ(power->GetPositionAbsolute().y, home.y);
+    for (const auto& [cell, object] : before) {
+        SCOPED_TRACE(std::to_string(cell.first) + ", " + std::to_string(cell.second));
+        const bool inSquare = cell.first >= 4 && cell.first <= 6 && cell.second <= 2;
+        EXPECT_EQ(IsGoing(*object), inSquare);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return IsStill(*board); }, 900)) << "the board settles";
+}
+
+TEST_F(MatchManyPlayTest, ADialogOpeningWhileThePowerExplosionIsCarriedPutsItBackFull) {
+    if (!Open())
+        return;
+    const auto power = Find<CMMPowerExplosion>(std::string(kMinigame) + ".Power");
+    ASSERT_TRUE(power);
+    ASSERT_TRUE(FramesUntil([&] { return !board->IsTimeFrozen(); })) << "the board runs";
+    Click(CellX(4), CellY(2));
+    ASSERT_TRUE(FramesUntil([&] { return power->GetCharge() == 3; }, 60)) << "three reds fill it";
+    ASSERT_TRUE(FramesUntil([&] { return IsStill(*board); }, 600)) << "the board settles";
+    const vec2 home = power->GetPositionAbsolute();
+    const int px = static_cast<int>(home.x), py = static_cast<int>(home.y);
+    Click(px, py);
+    ASSERT_TRUE(power->IsDragging()) << "a full one is taken up";
+    MoveTo(px - 150, py + 20);
+    ASSERT_TRUE(project_);
+    project_->FireTrigger("OnOpenDialog");
+    EXPECT_FALSE(power->IsDragging());
+    EXPECT_EQ(power->GetPositionAbsolute().x, home.x);
+    EXPECT_EQ(power->GetPositionAbsolute().y, home.y);
+    EXPECT_EQ(power->GetCharge(), 3);
+    // The click that lets go of the cancelled grab drops nothing, even on a stone.
+    const auto stone = board->TileAt(3, 1)->GetCurrentGem();
+    Click(CellX(3), CellY(1));
+    EXPECT_FALSE(power->IsDragging());
+    EXPECT_EQ(power->GetCharge(), 3);
+    EXPECT_EQ(stone->GetState(), CMMObject::kResting);
 }
 
 } // namespace

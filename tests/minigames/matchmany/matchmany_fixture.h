@@ -6,11 +6,13 @@
 
 #include "game/effects/particle_effect_2d.h"
 #include "minigames/matchmany/match_many_minigame.h"
+#include "minigames/matchmany/mm_explosive_item.h"
 #include "minigames/matchmany/mm_gem.h"
 #include "minigames/matchmany/mm_ghost.h"
 #include "minigames/matchmany/mm_ho_pick_item.h"
 #include "minigames/matchmany/mm_object.h"
 #include "minigames/matchmany/mm_obstacle.h"
+#include "minigames/matchmany/mm_power_explosion.h"
 #include "minigames/matchmany/mm_shield.h"
 #include "minigames/matchmany/mm_texture.h"
 #include "minigames/matchmany/mm_tile.h"
@@ -18,7 +20,6 @@
 #include "scene/group.h"
 #include "scene/scenario.h"
 #include "support/fake_input.h"
-#include "support/mm_explosive_stand_in.h"
 #include "widgets/widget.h"
 
 #include <map>
@@ -80,7 +81,7 @@ protected:
         for (const auto& info :
              {CMatchManyMinigame::StaticClassInfo(), CMMTile::StaticClassInfo(), CMMObject::StaticClassInfo(),
               CMMShield::StaticClassInfo(), CMMGem::StaticClassInfo(), CMMObstacle::StaticClassInfo(),
-              CMMTexture::StaticClassInfo(), CMMHOPickItem::StaticClassInfo(), CMMExplosiveStandIn::StaticClassInfo(), CMMLoggedBoard::StaticClassInfo(),
+              CMMTexture::StaticClassInfo(), CMMHOPickItem::StaticClassInfo(), CMMPowerExplosion::StaticClassInfo(), CMMExplosiveItem::StaticClassInfo(), CMMLoggedBoard::StaticClassInfo(),
               CMMTestScenario::StaticClassInfo(), CMMTestAnimatedObject::StaticClassInfo(), CMMGhost::StaticClassInfo(),
               CPhysicsBodyPoint2D::StaticClassInfo(), CParticleEffect2D::StaticClassInfo()})
             ASSERT_TRUE(info);

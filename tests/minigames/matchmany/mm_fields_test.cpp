@@ -124,5 +124,43 @@ TEST_F(MatchManyFieldsTest, TheTileTheObjectAndTheTextureRecordRegisterTheirFiel
     ExpectOwnFields(*Make<CMMTexture>("Record"), {{"Texture", "", kFieldFlagFileName, "", kImages}});
 }
 
+TEST_F(MatchManyFieldsTest, TheExplosiveAndThePowerExplosionRegisterTheirFields) {
+    const auto explosive = Make<CMMExplosiveItem>("Bomb");
+    ExpectOwnFields(*explosive, {
+                                    {"Explosion type", "", kFieldFlag40, "1"},
+                                    {"Explosion size", "", 0, "1"},
+                                    {"Explosion particle effect", "", 0, nullptr},
+                                });
+    EXPECT_EQ(explosive->GetClassTypeInfo()->GetBaseClass(), CMMObject::StaticClassInfo());
+    const std::vector<std::pair<int, const char*>> names = {
+        {0, "RECTANGLE"}, {1, "CROSS"}, {2, "HORIZONTAL"}, {3, "VERTICAL"}, {4, "Unknown"}, {-1, "Unknown"}};
+    for (const auto& [type, name] : names)
+        EXPECT_STREQ(ExplosionTypeName(type), name);
+
+    const auto power = Make<CMMPowerExplosion>("Power");
+    ExpectOwnFields(*power, {
+                                {"Activation object count", "", 0, "50"},
+                                {"corrent_objects_count", "", kFieldFlagReported, "0"},
+                                {"Object template", "", 0, nullptr},
+                                {"Shake power", "", 0, "15000"},
+                                {"Shake count", "", 0, "1"},
+                                {"Shake interval", "", 0, "0.1"},
+                                {"Explosion type", "", kFieldFlag40, "0"},
+                                {"Explosion size", "", 0, "3"},
+                                {"Explosion max offset", "", 0, "3"},
+                                {"Explosion particle effect", "", 0, nullptr},
+                                {"Center particle effect", "", 0, "1"},
+                                {"OnFull scenario", "", 0, nullptr},
+                                {"OnUse scenario", "", 0, nullptr},
+                                {"Progress scenario", "", 0, nullptr},
+                                {"Set powerup to mouse height", "", 0, "0"},
+                                {"Set powerup to mouse X", "", 0, "0"},
+                                {"Delay to explosion", "", 0, "0"},
+                                {"OnPowerUpFull", "Events", kFieldFlagEditorKind1, nullptr},
+                            });
+    EXPECT_EQ(power->GetClassTypeInfo()->GetBaseClass(), CProgressBar::StaticClassInfo());
+    EXPECT_TRUE(power->GetClassTypeInfo()->FindFunction("OnOpenDialog", nullptr)) << "a dialog's trigger reaches it";
+}
+
 } // namespace
 } // namespace Velto::Test

@@ -67,7 +67,9 @@ protected:
         green = MakeTemplate("Green", "green.png");
         obstacle = MakeTemplate<CMMObstacle>("Rock", "rock.png");
         obstacle->SetTextureStageField(1, "rock_1.png");
-        const auto explosive = MakeTemplate<CMMExplosiveStandIn>("Bomb", "bomb.png");
+        // A blast of its own cell alone: what a group takes shows by itself.
+        const auto explosive = MakeTemplate<CMMExplosiveItem>("Bomb", "bomb.png");
+        explosive->SetExplosionType(-1);
         Lay(rows, {{'R', red}, {'B', blue}, {'G', green}, {'O', obstacle}, {'X', explosive}});
         log.clear();
     }
@@ -140,7 +142,8 @@ TEST_F(MatchManyTurnsTest, AClickTakesTheEdgeConnectedGemsOfItsKindAndWhatTouche
     // The explosive went with the left group only.
     Board({"RRXRR", "RBGBR", "GGBGG"});
     board->RemoveGroupAt(At(0, 0));
-    EXPECT_EQ(DynamicCast<CMMExplosiveStandIn>(At(2, 0))->destructions, 1);
+    EXPECT_EQ(At(2, 0)->GetState(), CMMObject::kCountdown);
+    EXPECT_TRUE(DynamicCast<CMMExplosiveItem>(At(2, 0))->HasExploded());
     EXPECT_EQ(At(3, 0)->GetState(), CMMObject::kResting);
 }
 
