@@ -580,6 +580,7 @@ void CHierarchy::Update(float seconds) {
     totalTime_ += seconds;
     timeSinceEntered_ += seconds;
     lastStep_ = seconds;
+    ++updatePass_;
     updating_ = true;
     if (const std::shared_ptr<CHierarchyObject> root = GetRoot())
         root->Update(seconds);

@@ -273,6 +273,8 @@ public:
     bool IsActive() const { return active_; }
     bool IsEntered() const { return entered_; }
     bool IsUpdating() const { return updating_; }
+    // Counts the update passes; a pass keeps its number while it runs.
+    std::uint64_t GetUpdatePass() const { return updatePass_; }
     bool IsCollectionValid() const { return collectionValid_; }
     IKyve* GetEngineCoreLink() const { return engineCore_; }
     std::size_t GetObjectCount() const { return objects_.size(); }
@@ -463,6 +465,7 @@ private:
     std::weak_ptr<CHierarchyObject> finishingObject_;
     std::uint32_t finishReason_ = 0;
     bool updating_ = false;
+    std::uint64_t updatePass_ = 0;
     float totalTime_ = 0.0f;
     float lastStep_ = 0.0f;
     bool editorMode_;

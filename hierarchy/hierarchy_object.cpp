@@ -285,6 +285,13 @@ bool CHierarchyObject::IsNamedUnderPrefix(const std::string& prefix) const {
     return storedNameIsName_ ? under(name_) : under(GetName());
 }
 
+bool CHierarchyObject::IsNamedJoined(std::string_view prefix, std::string_view rest) const {
+    const auto joined = [&](std::string_view name) {
+        return name.size() == prefix.size() + rest.size() && name.starts_with(prefix) && name.ends_with(rest);
+    };
+    return storedNameIsName_ ? joined(name_) : joined(GetName());
+}
+
 std::shared_ptr<CHierarchyObject> CHierarchyObject::GetChild(std::size_t index) const {
     return index < children_.size() ? children_[index]->GetSelf() : nullptr;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     CHierarchyObject* FindChildObject(const std::string& name) const;
     // The name starts with prefix and '_' ("<prefix>_..."), read in place where it can be.
     bool IsNamedUnderPrefix(const std::string& prefix) const;
+    // The name is prefix followed by rest, read in place where it can be.
+    bool IsNamedJoined(std::string_view prefix, std::string_view rest) const;
     // Empty outside 0 .. count - 1.
     std::shared_ptr<CHierarchyObject> GetChild(std::size_t index) const override;
     // kNotAChild when absent.
@@ -192,6 +195,11 @@ public:
                     bool useFastForward);
     // Every such timer is stopped and handed to the hierarchy's owner.
     void StopTimer(const std::string& timerName);
+    // StartTimer for a timer that stays once it has fired: the next start of that name runs
+    // the same timer again when it calls only that function, so a cycle of timed steps makes
+    // no new objects. It counts from the next update pass, as a new timer would.
+    bool StartKeptTimer(const std::string& timerName, const std::string& functionName, float seconds,
+                        bool useFastForward);
     // This object and its descendants, pre-order; empty pointer without a class.
     virtual std::shared_ptr<CHierarchyObjectCollection> CollectDescendantsOfClass(
         const std::shared_ptr<CClassTypeInfo>& classInfo);
@@ -305,6 +313,9 @@ public:
 protected:
     // OnTimer of the timer to this object's function of that name.
     bool ConnectTimerEvent(const std::shared_ptr<CHierarchyObject>& timer, const std::string& functionName);
+    // A timer made and started for StartTimer and StartKeptTimer; null when none could be.
+    std::shared_ptr<CHierarchyObject> StartNewTimer(const std::string& timerName, const std::string& functionName,
+                                                    float seconds, bool useFastForward, bool autoDelete);
 
     void SetSelfAsObject2D(CHierarchyObject2D* object) { self2D_ = object; }
 

@@ -7,7 +7,10 @@
 #include "hierarchy/script_hook.h"
 #include "reflection/class_field.h"
 #include "reflection/class_type_info.h"
+#include "reflection/function.h"
+#include "reflection/function_def.h"
 #include "reflection/rtti_system.h"
+#include "reflection/trigger.h"
 
 #include <array>
 #include <cstdint>
@@ -15,11 +18,6 @@
 
 namespace Velto {
 namespace {
-
-bool MemberIsOfNamedClass(const CHierarchyObject& object, std::string_view className) {
-    const std::shared_ptr<CClassTypeInfo> classInfo = FindClass(className);
-    return classInfo && object.IsKindOf(classInfo.get());
-}
 
 std::shared_ptr<CClassField> FindOwnClassField(const CHierarchyObject& object, const std::string& qualifiedName) {
     const std::shared_ptr<CClassTypeInfo>& classInfo = object.GetClassTypeInfo();
@@ -177,45 +175,127 @@ bool CheckRegisteredConditionGroup(CHierarchyObject& object, const std::string& 
 
 const CClassTypeInfo* RegisteredConditionClass() { return ConditionClass(); }
 
+namespace {
+
+const CClassTypeInfo* TimerClass() {
+    thread_local CClassOfName timer("CTimer");
+    return timer.Get();
+}
+
+const std::string kActiveField = "Active";
+const std::string kTimerField = "Timer";
+const std::string kAutoDeleteField = "Auto Delete";
+const std::string kUseFastForwardField = "Use Fast Forward";
+const std::string kOnTimerTrigger = "OnTimer";
+
+bool ReadBoolField(const CHierarchyObject& object, const std::string& name) {
+    const std::shared_ptr<CClassField> field = FindOwnClassField(object, name);
+    const void* value = field ? field->GetValueAddress(&object) : nullptr;
+    return value != nullptr && *static_cast<const bool*>(value);
+}
+
+// The timer's elapse calls the owner's function alone.
+bool CallsOnly(CHierarchyObject& timer, const CHierarchyObject& owner, const std::string& functionName) {
+    const std::shared_ptr<CTrigger> trigger = timer.FindTrigger(kOnTimerTrigger);
+    if (!trigger || trigger->GetConnectionCount() != 1)
+        return false;
+    const FunctionBase* connection = trigger->GetConnection(0);
+    if (connection == nullptr || !(connection->GetTargetGuid() == owner.GetGuid()))
+        return false;
+    const std::shared_ptr<CFunctionDef> function = connection->GetFunctionDefinition();
+    return function && function->GetName() == functionName;
+}
+
+} // namespace
+
 void CHierarchyObject::StopTimer(const std::string& timerName) {
-    const std::shared_ptr<CClassField> field = FindOwnClassField(*this, kTimersGroup);
-    if (!field)
+    const std::string* group = FindGroupName(*this, kTimersGroup);
+    const CClassTypeInfo* timerClass = TimerClass();
+    if (group == nullptr || timerClass == nullptr)
         return;
-    const std::string wanted = kTimerPrefix + timerName;
-    const std::shared_ptr<CHierarchyObjectCollection> group = CollectNamedGroup(GetSelf(), field);
     IScriptHook* hook = GetScriptHook();
-    for (const auto& member : group->GetObjects()) {
-        if (!member || member->GetName() != wanted || !MemberIsOfNamedClass(*member, "CTimer"))
+    // The snapshot holds the list while the stops run code.
+    const CGroupSnapshot timers(*this, *group, timerClass);
+    for (CHierarchyObject* member : timers.GetMembers()) {
+        if (member == nullptr || !member->IsNamedJoined(kTimerPrefix, timerName))
+            continue;
+        const std::shared_ptr<CHierarchyObject> timer = member->GetSelf();
+        if (!timer)
             continue;
         if (hook != nullptr)
-            hook->StopTimer(*member);
+            hook->StopTimer(*timer);
+        // Given away: a kept start of the name makes a new timer rather than run this one.
+        SetFieldValue(*timer, kAutoDeleteField, true);
         if (CHierarchy* hierarchy = GetOwningHierarchy())
-            hierarchy->HandToOwner(member);
+            hierarchy->HandToOwner(timer);
     }
 }
 
 bool CHierarchyObject::StartTimer(const std::string& timerName, const std::string& functionName, float seconds,
                                   bool useFastForward) {
+    return StartNewTimer(timerName, functionName, seconds, useFastForward, true) != nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::StartNewTimer(const std::string& timerName,
+                                                                 const std::string& functionName, float seconds,
+                                                                 bool useFastForward, bool autoDelete) {
     CHierarchy* hierarchy = GetOwningHierarchy();
     if (hierarchy == nullptr || hierarchy->IsEditorMode())
-        return false;
+        return nullptr;
     StopTimer(timerName);
     if (!(seconds >= 0.001f))
         seconds = 0.001f;
     const std::shared_ptr<CClassTypeInfo> timerClass = FindClass("CTimer");
     if (!timerClass)
-        return false;
+        return nullptr;
     const std::shared_ptr<CHierarchyObject> timer =
         hierarchy->NewObjectOfClass(kTimerPrefix + timerName, timerClass, GetSelf());
     if (!timer || !timer->IsKindOf(timerClass.get()))
-        return false;
+        return nullptr;
     if (!ConnectTimerEvent(timer, functionName))
-        return false;
-    SetFieldValue(*timer, "Timer", seconds);
-    SetFieldValue(*timer, "Auto Delete", true);
-    SetFieldValue(*timer, "Use Fast Forward", useFastForward);
+        return nullptr;
+    SetFieldValue(*timer, kTimerField, seconds);
+    SetFieldValue(*timer, kAutoDeleteField, autoDelete);
+    SetFieldValue(*timer, kUseFastForwardField, useFastForward);
     if (IScriptHook* hook = GetScriptHook())
         hook->StartTimer(*timer);
+    return timer;
+}
+
+bool CHierarchyObject::StartKeptTimer(const std::string& timerName, const std::string& functionName, float seconds,
+                                      bool useFastForward) {
+    CHierarchy* hierarchy = GetOwningHierarchy();
+    const std::string* group = FindGroupName(*this, kTimersGroup);
+    const CClassTypeInfo* timerClass = TimerClass();
+    if (hierarchy == nullptr || hierarchy->IsEditorMode() || group == nullptr || timerClass == nullptr)
+        return StartNewTimer(timerName, functionName, seconds, useFastForward, false) != nullptr;
+    // The one timer of that name, a kept one of this object calling that function alone.
+    std::shared_ptr<CHierarchyObject> kept;
+    bool single = true;
+    {
+        const CGroupSnapshot timers(*this, *group, timerClass);
+        for (CHierarchyObject* member : timers.GetMembers()) {
+            if (member == nullptr || !member->IsNamedJoined(kTimerPrefix, timerName))
+                continue;
+            single = !kept;
+            if (!single)
+                break;
+            kept = member->GetSelf();
+        }
+    }
+    if (!single || !kept || kept->GetParentObject() != this || ReadBoolField(*kept, kAutoDeleteField) ||
+        !CallsOnly(*kept, *this, functionName))
+        return StartNewTimer(timerName, functionName, seconds, useFastForward, false) != nullptr;
+    // A running one is stopped first, as a new start stops it.
+    IScriptHook* hook = GetScriptHook();
+    if (hook != nullptr && ReadBoolField(*kept, kActiveField))
+        hook->StopTimer(*kept);
+    if (!(seconds >= 0.001f))
+        seconds = 0.001f;
+    SetFieldValue(*kept, kTimerField, seconds);
+    SetFieldValue(*kept, kUseFastForwardField, useFastForward);
+    if (hook != nullptr)
+        hook->RestartTimer(*kept);
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
     // CTimer::StartTimer and CTimer::StopTimer.
     virtual void StartTimer(CHierarchyObject& timer) = 0;
     virtual void StopTimer(CHierarchyObject& timer) = 0;
+    // A timer started again in place of a new one: it counts from the next update pass.
+    virtual void RestartTimer(CHierarchyObject& timer) { StartTimer(timer); }
 };
 
 // Installed once at start-up; null removes it.

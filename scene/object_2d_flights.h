@@ -19,6 +19,11 @@ public:
 
     float GetAmplitude() const { return amplitude_; }
     std::int32_t GetRepetitions() const { return repetitions_; }
+    // For the next flight of the same object.
+    void SetWave(float amplitude, std::int32_t repetitions) {
+        amplitude_ = amplitude;
+        repetitions_ = repetitions;
+    }
 
 private:
     float amplitude_;

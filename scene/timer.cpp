@@ -91,6 +91,12 @@ bool CTimer::StartTimer(bool reset) {
     return true;
 }
 
+void CTimer::Restart() {
+    const CHierarchy* hierarchy = GetOwningHierarchy();
+    restartPass_ = hierarchy != nullptr && hierarchy->IsUpdating() ? hierarchy->GetUpdatePass() : 0;
+    StartTimer(true);
+}
+
 bool CTimer::StopTimer() {
     active = false;
     if (!IsHierarchyFrozen())
@@ -123,11 +129,21 @@ void CTimer::Update(float seconds) {
     CHierarchyObject::Update(seconds);
     if (!active || paused || IsHierarchyFrozen())
         return;
+    if (restartPass_ != 0) {
+        const CHierarchy* hierarchy = GetOwningHierarchy();
+        const bool samePass = hierarchy != nullptr && hierarchy->GetUpdatePass() == restartPass_;
+        restartPass_ = 0;
+        if (samePass)
+            return;
+    }
     timeLeft -= seconds;
     if (timeLeft > 0.0f)
         return;
     const std::shared_ptr<CHierarchyObject> keepAlive = GetSelf();
     Raise(kOnTimer);
+    // Restarted by its own event: the new run stands.
+    if (restartPass_ != 0)
+        return;
     active = false;
     if (looped) {
         if (repeatCount == 0) {

@@ -22,6 +22,9 @@ public:
     virtual bool StartTimer(bool reset);
     // Always true; the time left and the repeats stay.
     virtual bool StopTimer();
+    // A new run from "Timer" in place of a new timer: started within an update pass, it
+    // counts from the next one, as a timer made then would.
+    void Restart();
 
     // A counting, non-looped timer with "Use Fast Forward" keeps its hierarchy busy.
     bool IsAnimating() const override;
@@ -51,6 +54,8 @@ public:
 
 private:
     bool IsHierarchyFrozen() const;
+    // The update pass a restart came in (0: outside any), passed by uncounted.
+    std::uint64_t restartPass_ = 0;
     // The trigger of that name, then the event group's actions.
     void Raise(const std::string& event);
     void RegisteredStart() { StartTimer(true); }

@@ -8,6 +8,8 @@
 #include "scene/object_2d_flights.h"
 #include "scene/object_2d_ref.h"
 
+#include <typeinfo>
+
 namespace Velto {
 
 VELTO_RTTI_CLASS(CFlyToAction, CActionLogic, "CFlyToAction", 0);
@@ -63,14 +65,26 @@ std::shared_ptr<CObject2DFlight> CFlyToSinAction::CreateFlight() {
     return std::make_shared<CObject2DSinFlight>(amplitude, repetitions);
 }
 
+bool CFlyToAction::RenewFlight(CObject2DFlight& flight) { return typeid(flight) == typeid(CObject2DFlight); }
+
+bool CFlyToSinAction::RenewFlight(CObject2DFlight& flight) {
+    if (typeid(flight) != typeid(CObject2DSinFlight))
+        return false;
+    static_cast<CObject2DSinFlight&>(flight).SetWave(amplitude, repetitions);
+    return true;
+}
+
 bool CFlyToAction::Execute() {
     const std::shared_ptr<CHierarchyObject2D> flyer = ResolveObject2DRef(target);
     const std::shared_ptr<CHierarchyObject2D> end = ResolveObject2DRef(endPosition);
     if (!flyer || !end)
         return false;
-    const std::shared_ptr<CObject2DFlight> flight = CreateFlight();
+    // A finished flight is dropped by its object: the kept one is flown again.
+    const bool renew = kept_ && kept_.use_count() == 1 && !kept_->IsRunning() && RenewFlight(*kept_);
+    const std::shared_ptr<CObject2DFlight> flight = renew ? kept_ : CreateFlight();
     if (!flight)
         return false;
+    kept_ = flight;
     vec2 from{};
     vec2 to{};
     if (absoluteFlight) {

@@ -31,6 +31,14 @@ public:
     float typeValue = 1.0f;
     // Clear: the flight runs in the target's parent space.
     bool absoluteFlight = true;
+
+protected:
+    // Makes the kept flight one of this action's path again; false when it cannot be.
+    virtual bool RenewFlight(CObject2DFlight& flight);
+
+private:
+    // The last run's flight, flown again once nothing else holds it.
+    std::shared_ptr<CObject2DFlight> kept_;
 };
 
 class CFlyToSinAction : public CFlyToAction {
@@ -43,6 +51,9 @@ public:
 
     float amplitude = 10.0f;
     std::int32_t repetitions = 1;
+
+protected:
+    bool RenewFlight(CObject2DFlight& flight) override;
 };
 
 } // namespace Velto

@@ -40,6 +40,11 @@ void CScriptRunner::StartTimer(CHierarchyObject& timer) {
         static_cast<CTimer&>(timer).StartTimer(true);
 }
 
+void CScriptRunner::RestartTimer(CHierarchyObject& timer) {
+    if (timer.IsKindOf(CTimer::StaticClassInfo().get()))
+        static_cast<CTimer&>(timer).Restart();
+}
+
 void CScriptRunner::StopTimer(CHierarchyObject& timer) {
     if (timer.IsKindOf(CTimer::StaticClassInfo().get()))
         static_cast<CTimer&>(timer).StopTimer();

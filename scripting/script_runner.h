@@ -17,6 +17,7 @@ public:
     // A new run from "Timer"; nothing for an object that is no timer.
     void StartTimer(CHierarchyObject& timer) override;
     void StopTimer(CHierarchyObject& timer) override;
+    void RestartTimer(CHierarchyObject& timer) override;
 };
 
 // The one instance, installed by RegisterScriptingClasses.

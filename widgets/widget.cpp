@@ -402,7 +402,12 @@ void CWidget::StartFade(float seconds, bool fadeIn) {
     if (!self)
         return;
     StopFade();
-    fader_ = std::make_shared<CWidgetFader>(self, seconds, fadeIn);
+    if (spareFader_ && spareFader_.use_count() == 1) {
+        fader_ = std::move(spareFader_);
+        *fader_ = CWidgetFader(self, seconds, fadeIn);
+    } else {
+        fader_ = std::make_shared<CWidgetFader>(self, seconds, fadeIn);
+    }
     WakeUpdate();
     fader_->Start();
 }
@@ -414,7 +419,7 @@ void CWidget::StopFade() {
     const std::shared_ptr<CWidgetFader> fader = fader_;
     fader->FinishNow();
     if (fader_ == fader)
-        fader_.reset();
+        spareFader_ = std::move(fader_);
 }
 
 bool CWidget::IsFading() const { return fader_ && fader_->IsRunning(); }
@@ -473,7 +478,7 @@ void CWidget::Update(float seconds) {
         if (keepAlive)
             fader->UpdateHeld(*this, seconds);
         if (fader_ == fader && !fader->IsRunning())
-            fader_.reset();
+            spareFader_ = std::move(fader_);
     }
     if (highlighter_)
         highlighter_->Update(seconds);
@@ -483,6 +488,7 @@ void CWidget::Update(float seconds) {
 void CWidget::Destroy() {
     // A destroyed widget finishes no fade and fires nothing more.
     fader_.reset();
+    spareFader_.reset();
     CHierarchyObject2D::Destroy();
 }
 

@@ -276,6 +276,8 @@ private:
         std::uint32_t flags = 0;
     };
     SFadePose fadePose_;
+    // The last finished fader, made again for the next fade once nothing else holds it.
+    std::shared_ptr<CWidgetFader> spareFader_;
 
     friend struct SWidgetLayout;
 };

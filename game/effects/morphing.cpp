@@ -128,7 +128,8 @@ void CMorphingObject::Start(const char* timer, const char* function, float secon
     const CHierarchy* hierarchy = GetOwningHierarchy();
     if (hierarchy != nullptr && hierarchy->IsEditorMode())
         return;
-    StartTimer(timer, function, seconds, false);
+    // The cycle's three timers are kept and run again, step after step.
+    StartKeptTimer(timer, function, seconds, false);
 }
 
 float CMorphingObject::BeginShow() {

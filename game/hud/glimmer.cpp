@@ -66,7 +66,7 @@ void Consider(const std::shared_ptr<T>& object, GlimmerCandidates& candidates, b
         return;
     }
     if (object->CanGlimmer())
-        candidates.push_back(std::make_shared<CGlimmerableWrapperImpl<T>>(object));
+        candidates.emplace_back(object);
 }
 
 void Build(GlimmerCandidates& candidates, CHierarchy* hierarchy) {
@@ -89,25 +89,24 @@ void Build(GlimmerCandidates& candidates, CHierarchy* hierarchy) {
 
 } // namespace
 
-template <class T>
-std::shared_ptr<CHierarchyObject> CGlimmerableWrapperImpl<T>::GetObject() const {
-    return object_.lock();
+CGlimmerCandidate::CGlimmerCandidate(const std::shared_ptr<CGameObject>& object) : object_(object) {}
+
+CGlimmerCandidate::CGlimmerCandidate(const std::shared_ptr<CItemV2Owner>& object)
+    : object_(object), itemOwner_(true) {}
+
+bool CGlimmerCandidate::CanGlimmer() const {
+    const std::shared_ptr<CHierarchyObject> object = object_.lock();
+    if (!object)
+        return false;
+    if (itemOwner_)
+        return static_cast<const CItemV2Owner&>(*object).CanGlimmer();
+    return static_cast<const CGameObject&>(*object).CanGlimmer();
 }
 
-template <class T>
-bool CGlimmerableWrapperImpl<T>::CanGlimmer() const {
-    const std::shared_ptr<T> object = object_.lock();
-    return object && object->CanGlimmer();
-}
-
-template <class T>
-bool CGlimmerableWrapperImpl<T>::IsInOpenZoom() const {
-    const std::shared_ptr<T> object = object_.lock();
+bool CGlimmerCandidate::IsInOpenZoom() const {
+    const std::shared_ptr<CHierarchyObject> object = object_.lock();
     return object && InOpenZoom(*object);
 }
-
-template class CGlimmerableWrapperImpl<CGameObject>;
-template class CGlimmerableWrapperImpl<CItemV2Owner>;
 
 void RefreshGlimmerCandidates(GlimmerCandidates& candidates, CHierarchy* hierarchy) {
     if (candidates.empty()) {
@@ -117,7 +116,7 @@ void RefreshGlimmerCandidates(GlimmerCandidates& candidates, CHierarchy* hierarc
     // The zoom list the game installs (the zoom scenes' own).
     const bool zoomOpen = GetOpenZoomContent() != nullptr;
     for (std::size_t i = candidates.size(); i-- > 0;) {
-        const CGlimmerableWrapper& candidate = *candidates[i];
+        const CGlimmerCandidate& candidate = candidates[i];
         if (!candidate.GetObject() || !candidate.CanGlimmer() || (zoomOpen && !candidate.IsInOpenZoom()))
             candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Glimmering: between hints one interactive object at a time plays the glimmer effect. Two
 // unrelated families can glimmer (game objects and the owners of the second item system), so
-// the candidates are reached through a small wrapper. The candidate list is built once from a
+// a candidate says which it is. The candidate list is built once from a
 // walk over the hierarchy's widgets, pruned on every pass without walking, and built again
 // when it runs empty, so the objects take turns.
 #include <memory>
@@ -12,30 +12,27 @@ namespace Velto {
 class CHierarchy;
 class CHierarchyObject;
 
-class CGlimmerableWrapper {
-public:
-    virtual ~CGlimmerableWrapper() = default;
-    // Empty once the object is gone.
-    virtual std::shared_ptr<CHierarchyObject> GetObject() const = 0;
-    virtual bool CanGlimmer() const = 0;
-    // Its zoom content is the open one, and active.
-    virtual bool IsInOpenZoom() const = 0;
-};
+class CGameObject;
+class CItemV2Owner;
 
-// The two instances are CGameObject and CItemV2Owner (glimmer.cpp).
-template <class T>
-class CGlimmerableWrapperImpl final : public CGlimmerableWrapper {
+// One of the two families, held weakly; a plain value, so a list of them allocates nothing
+// once its storage has grown.
+class CGlimmerCandidate {
 public:
-    explicit CGlimmerableWrapperImpl(const std::shared_ptr<T>& object) : object_(object) {}
-    std::shared_ptr<CHierarchyObject> GetObject() const override;
-    bool CanGlimmer() const override;
-    bool IsInOpenZoom() const override;
+    explicit CGlimmerCandidate(const std::shared_ptr<CGameObject>& object);
+    explicit CGlimmerCandidate(const std::shared_ptr<CItemV2Owner>& object);
+    // Empty once the object is gone.
+    std::shared_ptr<CHierarchyObject> GetObject() const { return object_.lock(); }
+    bool CanGlimmer() const;
+    // Its zoom content is the open one, and active.
+    bool IsInOpenZoom() const;
 
 private:
-    std::weak_ptr<T> object_;
+    std::weak_ptr<CHierarchyObject> object_;
+    bool itemOwner_ = false;
 };
 
-using GlimmerCandidates = std::vector<std::shared_ptr<CGlimmerableWrapper>>;
+using GlimmerCandidates = std::vector<CGlimmerCandidate>;
 
 // Prunes the list; an empty or emptied list is built again from the hierarchy's widgets, the
 // open zoom's objects alone when any of them is a candidate.

@@ -430,9 +430,9 @@ void CHintSystem::GlimmerPass() {
     const float x = static_cast<float>(EngineRand() % 10000) / 10000.0f;
     const auto index = std::min(static_cast<std::size_t>(x * static_cast<float>(glimmerCandidates_.size())),
                                 glimmerCandidates_.size() - 1);
-    const std::shared_ptr<CGlimmerableWrapper> chosen = glimmerCandidates_[index];
+    const std::shared_ptr<CHierarchyObject> object = glimmerCandidates_[index].GetObject();
     glimmerCandidates_.erase(glimmerCandidates_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (const std::shared_ptr<CHierarchyObject> object = chosen->GetObject())
+    if (object)
         presenter_.GlimmerObject(object);
 }
 

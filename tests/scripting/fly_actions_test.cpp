@@ -154,6 +154,43 @@ TEST_F(FlyActionsTest, ASecondRunReplacesTheFlightWithoutItsEvents) {
     EXPECT_EQ(ScriptCallLog(), std::vector<std::string>{"landed"});
 }
 
+// An ended flight is flown again by the next run, with the wave the action has then; a run
+// while its flight still flies starts a flight of its own, the first replaced.
+TEST_F(FlyActionsTest, ARunAfterTheFlightEndedFliesTheSameFlightAgain) {
+    const auto bird = Make2D("Bird", {0, 0});
+    const auto nest = Make2D("Nest", {100, 0});
+    const auto home = Make2D("Home", {0, 0});
+    const auto out = MakeFly<CFlyToSinAction>(bird, nest, 2.0f);
+    ASSERT_TRUE(out->Run());
+    // Not held here: a flight someone else still holds is not flown again.
+    const CObject2DFlight* first = bird->GetFlight().get();
+    ASSERT_TRUE(first);
+    hierarchy->Update(2.0f);
+    ASSERT_EQ(bird->GetFlight(), nullptr);
+    ASSERT_EQ(bird->GetPosition().x, 100.0f);
+
+    out->amplitude = -5.0f;
+    out->repetitions = 2;
+    out->endPosition = home;
+    ASSERT_TRUE(out->Run());
+    const auto again = std::dynamic_pointer_cast<CObject2DSinFlight>(bird->GetFlight());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.get(), first);
+    EXPECT_EQ(again->GetAmplitude(), -5.0f);
+    EXPECT_EQ(again->GetRepetitions(), 2);
+    EXPECT_EQ(again->GetElapsed(), 0.0f);
+    hierarchy->Update(0.5f);
+    // A quarter of two half waves is the crest of the first: the full amplitude off the line
+    // (one half wave would be 5 sin 45 degrees there).
+    EXPECT_NEAR(bird->GetPosition().x, 75.0f, 1e-3f);
+    EXPECT_NEAR(std::abs(bird->GetPosition().y), 5.0f, 1e-3f);
+
+    ASSERT_TRUE(out->Run());
+    EXPECT_NE(bird->GetFlight(), again) << "the running flight is not taken over";
+    hierarchy->Update(2.0f);
+    EXPECT_TRUE(Near(bird->GetPosition(), {0, 0}));
+}
+
 TEST_F(FlyActionsTest, ATimersActionFliesItsTarget) {
     const auto bird = Make2D("Bird", {0, 0});
     const auto nest = Make2D("Nest", {100, 0});

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto::Test {
@@ -34,6 +35,19 @@ public:
     void HeardStop() { ScriptCallLog().push_back("trigger OnStop"); }
     void HeardTimer() { ScriptCallLog().push_back("trigger OnTimer"); }
     void Ring() { ScriptCallLog().push_back("ring"); }
+    // A two-step cycle on kept timers, and one timer that starts itself again.
+    void Tick() {
+        ScriptCallLog().push_back("tick");
+        StartKeptTimer("Tock", "Tock", 0.5f, false);
+    }
+    void Tock() {
+        ScriptCallLog().push_back("tock");
+        StartKeptTimer("Tick", "Tick", 0.5f, false);
+    }
+    void Again() {
+        ScriptCallLog().push_back("again");
+        StartKeptTimer("Again", "Again", 0.5f, false);
+    }
 };
 
 } // namespace
@@ -45,6 +59,9 @@ bool CTimerListener::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
     classInfo->AddFunction(MakeFunctionDef("HeardStop", &CTimerListener::HeardStop));
     classInfo->AddFunction(MakeFunctionDef("HeardTimer", &CTimerListener::HeardTimer));
     classInfo->AddFunction(MakeFunctionDef("Ring", &CTimerListener::Ring));
+    classInfo->AddFunction(MakeFunctionDef("Tick", &CTimerListener::Tick));
+    classInfo->AddFunction(MakeFunctionDef("Tock", &CTimerListener::Tock));
+    classInfo->AddFunction(MakeFunctionDef("Again", &CTimerListener::Again));
     classInfo->AddField(CreateValuelessField("", "Timers"));
     return true;
 }
@@ -283,6 +300,72 @@ TEST_F(TimerTest, NamedTimerCallsItsFunctionOnceAndDeletesItself) {
     hierarchy->Update(1.0f);
     EXPECT_EQ(ScriptCallLog(), Log{"ring"});
     EXPECT_EQ(owner->FindChild("Timers_Blink"), nullptr);
+}
+
+// Each step of a cycle starts the next on a kept timer: the timers are made once, and a
+// timer started again counts from the next update whether it comes before or after the one
+// that fired, as a new timer would.
+TEST_F(TimerTest, KeptTimersRunACycleOnTheSameTimersAndTheirExactTimes) {
+    const auto owner = MakeOf<CTimerListener>("Lamp");
+    ASSERT_TRUE(owner->StartKeptTimer("Tick", "Tick", 0.5f, false));
+    ASSERT_TRUE(owner->StartKeptTimer("Again", "Again", 0.5f, false));
+    const auto tick = DynamicCast<CTimer>(owner->FindChild("Timers_Tick"));
+    ASSERT_TRUE(tick);
+    EXPECT_FALSE(tick->autoDelete);
+    EXPECT_FALSE(tick->useFastForward);
+    std::vector<std::pair<int, std::string>> heard;
+    std::shared_ptr<CTimer> tock;
+    for (int pass = 1; pass <= 12; ++pass) {
+        const std::size_t before = ScriptCallLog().size();
+        hierarchy->Update(0.25f);
+        for (std::size_t i = before; i < ScriptCallLog().size(); ++i)
+            heard.emplace_back(pass, ScriptCallLog()[i]);
+        if (!tock)
+            tock = DynamicCast<CTimer>(owner->FindChild("Timers_Tock"));
+    }
+    const std::vector<std::pair<int, std::string>> expected = {
+        {2, "tick"}, {2, "again"}, {4, "again"}, {4, "tock"}, {6, "tick"}, {6, "again"},
+        {8, "again"}, {8, "tock"}, {10, "tick"}, {10, "again"}, {12, "again"}, {12, "tock"}};
+    EXPECT_EQ(heard, expected);
+    ASSERT_TRUE(tock);
+    EXPECT_EQ(owner->GetChildCount(), 3u) << "Tick, Again and Tock, each made once";
+    EXPECT_EQ(DynamicCast<CTimer>(owner->FindChild("Timers_Tick")), tick);
+    EXPECT_EQ(DynamicCast<CTimer>(owner->FindChild("Timers_Tock")), tock);
+
+    // A kept timer that is running is stopped first and runs its whole time again.
+    hierarchy->Update(0.25f);
+    ASSERT_TRUE(tick->active);
+    ASSERT_EQ(tick->timeLeft, 0.25f);
+    ScriptCallLog().clear();
+    ASSERT_TRUE(owner->StartKeptTimer("Tick", "Tick", 0.5f, false));
+    EXPECT_EQ(tick->timeLeft, 0.5f);
+    EXPECT_TRUE(tick->active);
+    EXPECT_EQ(DynamicCast<CTimer>(owner->FindChild("Timers_Tick")), tick);
+    EXPECT_EQ(owner->GetChildCount(), 3u);
+
+    // Another function for the name, or a timer of that name that deletes itself, is not
+    // reused: a new timer takes its place.
+    const auto newest = [&] { return owner->GetChild(owner->GetChildCount() - 1); };
+    const auto newRun = [&](const std::shared_ptr<CHierarchyObject>& old) {
+        const auto timer = DynamicCast<CTimer>(newest());
+        return timer && timer != old && timer->active && !timer->autoDelete;
+    };
+    ASSERT_TRUE(owner->StartKeptTimer("Tock", "Ring", 0.5f, false));
+    EXPECT_TRUE(newRun(tock));
+    ASSERT_TRUE(owner->StartTimer("Blink", "Ring", 0.5f, false));
+    const auto blink = DynamicCast<CTimer>(newest());
+    ASSERT_TRUE(blink && blink->autoDelete);
+    ASSERT_TRUE(owner->StartKeptTimer("Blink", "Ring", 0.5f, false));
+    EXPECT_TRUE(newRun(blink));
+    EXPECT_FALSE(blink->active) << "stopped by the new start";
+
+    // Stopped by name, a kept timer is given away to the hierarchy's owner: the next kept
+    // start makes a new one.
+    owner->StopTimer("Tick");
+    EXPECT_FALSE(tick->active);
+    ASSERT_TRUE(owner->StartKeptTimer("Tick", "Tick", 0.5f, false));
+    EXPECT_TRUE(newRun(tick));
+    EXPECT_FALSE(tick->active);
 }
 
 TEST_F(TimerTest, NamedTimerStopsThroughTheHook) {

@@ -551,7 +551,7 @@ protected:
     std::vector<std::string> CandidateNames() const {
         std::vector<std::string> names;
         for (const auto& candidate : system->GetGlimmerCandidates())
-            names.push_back(candidate->GetObject() ? candidate->GetObject()->GetName() : "(gone)");
+            names.push_back(candidate.GetObject() ? candidate.GetObject()->GetName() : "(gone)");
         return names;
     }
     // The name of the candidate each pass took off the list.

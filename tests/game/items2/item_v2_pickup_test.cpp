@@ -197,7 +197,7 @@ TEST_F(ItemV2PickupTest, APickupGlimmersWhileItsItemCanBeCollected) {
         RefreshGlimmerCandidates(found, hierarchy.get());
         std::vector<std::string> names;
         for (const auto& candidate : found)
-            if (const auto object = candidate->GetObject())
+            if (const auto object = candidate.GetObject())
                 names.push_back(object->GetName());
         return names;
     };
