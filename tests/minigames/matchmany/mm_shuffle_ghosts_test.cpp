@@ -350,7 +350,7 @@ TEST_F(MatchManyShuffleTest, TheConditionHoldsForAGroupOfThreeGems) {
     red = MakeTemplate("Red", "red.png");
     blue = MakeTemplate("Blue", "blue.png");
     const auto item = MakeTemplate<CMMHOPickItem>("Item", "item.png");
-    const auto bomb = MakeTemplate<CMMExplosiveStandIn>("Bomb", "bomb.png");
+    const auto bomb = MakeTemplate<CMMExplosiveItem>("Bomb", "bomb.png");
     Lay({"RRR", "BBI", "XR."}, {{'R', red}, {'B', blue}, {'I', item}, {'X', bomb}});
     const auto condition = Make<CMMIsTileInGroupCondition>("In group");
     struct Case {
