@@ -20,13 +20,41 @@ namespace Velto::Test::MatchManyClicks {
 inline constexpr int CellX(int column) { return 256 + column * 64 + 32; }
 inline constexpr int CellY(int row) { return 150 + row * 64 + 32; }
 
-// A board that has stopped moving: every tile holds a resting object and no flung stone is left.
+// Whether the board's refill would still bring a stone to this empty tile: from the top, from
+// above, or sideways from above (a tile right under a rock or an explosive waits for nothing).
+inline bool AwaitsRefill(const CMatchManyMinigame& board, std::int32_t column, std::int32_t row) {
+    const auto tile = board.TileAt(column, row);
+    const auto above = board.TileAt(column, row - 1);
+    if (tile->IsGemDropTarget() && (row == 0 || !above))
+        return true;
+    if (row == 0)
+        return false;
+    const auto gemOn = [&](std::int32_t c, std::int32_t r) {
+        const auto at = board.TileAt(c, r);
+        return at && DynamicCast<CMMGem>(at->GetCurrentGem()) != nullptr;
+    };
+    if (above && above->GetCurrentGem())
+        return gemOn(column, row - 1);
+    for (const std::int32_t side : {-1, 1})
+        if (gemOn(column + side, row - 1)) {
+            const auto beside = board.TileAt(column + side, row);
+            return !beside || beside->GetCurrentGem();
+        }
+    return false;
+}
+
+// A board that has stopped moving: every tile holds a resting object or waits for nothing, and
+// no flung stone is left.
 inline bool IsStill(const CMatchManyMinigame& board) {
+    if (board.IsPickItemPending())
+        return false;
     for (std::int32_t row = 0; row < 6; ++row)
         for (std::int32_t column = 0; column < 8; ++column) {
             const auto tile = board.TileAt(column, row);
-            const auto held = tile ? tile->GetCurrentGem() : nullptr;
-            if (!held || held->GetState() != CMMObject::kResting)
+            if (!tile)
+                continue;
+            const auto held = tile->GetCurrentGem();
+            if (held ? held->GetState() != CMMObject::kResting : AwaitsRefill(board, column, row))
                 return false;
         }
     const auto garbage = board.GetGarbage();

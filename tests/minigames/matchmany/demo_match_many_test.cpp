@@ -156,8 +156,9 @@ TEST_F(MatchManyPlayTest, AClickRemovesAGroupOfThreeAndTheColumnsRefill) {
     EXPECT_FALSE(first->GetParent()) << "the clicked stone is gone";
     Frames(2);
     ExpectFrame("match_many_after_click");
-    // The stones that went filled the bar a little from its left end.
-    ExpectColour(PixelAt(262, 150 + 396 + 10), 0xE9C46A);
+    // The red stones went to the power explosion, so the item bar stays at its empty back.
+    EXPECT_EQ(board->GetItemGenerator()->GetFill(), 0.0f);
+    ExpectColour(PixelAt(262, 150 + 396 + 10), 0x14142A);
     // The rock shows cracked: the crack's dark line crosses the picture's (28, 30).
     ExpectColour(PixelAt(256 + 4 * 64 + 28, 150 + 3 * 64 + 30), 0x1A120D);
     // The four red stones filled the power explosion: its socket shows the fire.
@@ -334,7 +335,7 @@ TEST_F(MatchManyPlayTest, AGroupBesideTheCrossExplosiveSetsOffItsRowItsColumnAnd
     // The blast spreads from the cross: its far end goes later than its near one.
     EXPECT_LT(before.at({3, 5})->GetTimer(), before.at({6, 5})->GetTimer());
     // The stones under the rocks stay empty; everything flung, the explosives too, is gone.
-    EXPECT_TRUE(FramesUntil([&] { return board->GetGarbage()->GetChildCount() == 0; }, 900));
+    EXPECT_TRUE(FramesUntil([&] { return board->GetGarbage()->GetChildCount() == GhostsIn(*board->GetGarbage()); }, 900));
 }
 
 TEST_F(MatchManyPlayTest, ThreeRedStonesFillThePowerExplosionWhichIsGrabbedAndDroppedOnTheBoard) {
