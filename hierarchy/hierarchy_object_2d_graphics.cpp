@@ -113,6 +113,9 @@ void CHierarchyObject2D::Destroy() {
     else
         DestroyAllGfxObjects();
     CVisibleObject::Destroy();
+    // Someone may still hold the object after its parent has gone: it must not read that parent.
+    // It keeps answering its last place until it is moved.
+    parent2D_ = nullptr;
 }
 
 void CHierarchyObject2D::SetScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse) {

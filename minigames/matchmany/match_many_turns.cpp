@@ -132,12 +132,19 @@ void CMatchManyMinigame::RemoveGroupAt(const std::shared_ptr<CMMObject>& gem) {
         gems += member->GetClassName() == "CMMGem" ? 1 : 0;
     if (gems < 3)
         return;
+    // Every delay is measured on the group as it lay when clicked: a member's destruction can end
+    // the game (a chest finding the last item) and take the board with it.
     const vec2 origin = gem->GetPositionAbsolute();
+    std::vector<float> delays;
+    delays.reserve(group.size());
     for (const std::shared_ptr<CMMObject>& member : group) {
         const vec2 at = member->GetPositionAbsolute();
         const float dx = at.x - origin.x, dy = at.y - origin.y;
-        member->StartDestruction(std::sqrt(dx * dx + dy * dy) * kGroupDelayPerUnit);
+        delays.push_back(std::sqrt(dx * dx + dy * dy) * kGroupDelayPerUnit);
     }
+    for (std::size_t index = 0; index < group.size(); ++index)
+        if (group[index]->IsInHierarchy())
+            group[index]->StartDestruction(delays[index]);
 }
 
 // The refill.

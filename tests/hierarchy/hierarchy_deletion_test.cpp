@@ -309,3 +309,27 @@ TEST_F(HierarchyDeletionTest, TheInputServiceForgetsDestroyedObjectsAndFinishing
 
 } // namespace
 } // namespace Velto::Test
+
+namespace Velto::Test {
+namespace {
+
+TEST_F(HierarchyDeletionTest, AChildStillHeldAfterItsParentIsGoneReadsNoParent) {
+    auto parent = DynamicCast<CHierarchyObject2D>(Make("Tile", hierarchy->GetRoot(), "CHierarchyObject2D"));
+    auto child = DynamicCast<CHierarchyObject2D>(Make("Stone", parent, "CHierarchyObject2D"));
+    ASSERT_TRUE(parent && child);
+    parent->SetPosition({100.0f, 40.0f});
+    child->SetPosition({5.0f, 6.0f});
+    ASSERT_EQ(child->GetPositionAbsolute().x, 105.0f);
+    hierarchy->DeleteObject(parent);
+    parent.reset();
+    // The held child keeps its last place; moved, it stands where it is put, with no parent left
+    // to read.
+    EXPECT_FALSE(child->IsInHierarchy());
+    EXPECT_EQ(child->GetPositionAbsolute().x, 105.0f);
+    child->SetPosition({7.0f, 8.0f});
+    EXPECT_EQ(child->GetPositionAbsolute().x, 7.0f);
+    EXPECT_EQ(child->GetPositionAbsolute().y, 8.0f);
+}
+
+} // namespace
+} // namespace Velto::Test
