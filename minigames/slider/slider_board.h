@@ -85,6 +85,15 @@ public:
     // The centre of a cell, whether or not it lies in the grid.
     vec2 CentreOf(std::int32_t column, std::int32_t row) const;
 
+    // The cell without a share of it, for the board's own walks; null off the grid.
+    Cell* CellAt(std::int32_t column, std::int32_t row) const {
+        if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+            return nullptr;
+        const std::size_t index =
+            static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
+        return index < cells_.size() ? cells_[index].get() : nullptr;
+    }
+
     // Rules.
     std::int32_t GetOpenDirections(std::int32_t column, std::int32_t row, const CSliderBlock& block) const;
     bool CanLeaveCell(const Cell* cell, const CSliderBlock& block, std::int32_t directions) const;
