@@ -176,7 +176,7 @@ bool CSliderBoard::CanLeaveCell(const Cell* cell, const CSliderBlock& block, std
     return cell != nullptr && (GetOpenDirections(cell->x, cell->y, block) & directions) != 0;
 }
 
-CSliderBoard::SSlideRange CSliderBoard::ComputeSlideRange(const CSliderBlock& block) const {
+CSliderBoard::SSlideRange CSliderBoard::ComputeSlideRange(const CSliderBlock& block, std::int32_t directions) const {
     SSlideRange range;
     const SGridPoint g = PointToGrid(block.GetLogicalPosition());
     if (!g.valid) {
@@ -188,6 +188,8 @@ CSliderBoard::SSlideRange CSliderBoard::ComputeSlideRange(const CSliderBlock& bl
     const SliderPieces& pieces = block.GetPieces();
     for (std::size_t d = 0; d < 4; ++d) {
         const SBoardDirection& direction = kBoardDirections[d];
+        if ((direction.bit & directions) == 0)
+            continue;
         // What CanLeaveCell answers for this one direction, without the other three.
         const std::int32_t axis = direction.dx != 0 ? Cell::kHorizontal : Cell::kVertical;
         const bool blockMoves = (block.GetBlockType() & (direction.dx != 0 ? 1 : 2)) != 0;
@@ -501,7 +503,11 @@ void CSliderBoard::DragUpdate(SDragGestureEventInfo& info) {
     const std::shared_ptr<CSliderBlock> block = dragged_;
     const vec2 p = ToBoard(info.position);
     const vec2 t = WorldVectorToLocal(info.translation);
-    const SSlideRange range = ComputeSlideRange(*block);
+    // Once the drag keeps to an axis, the other axis's reach is overwritten below: not walked.
+    const std::int32_t walked = (axisLock_ & kHorizontalBits) != 0 ? kHorizontalBits
+                                : (axisLock_ & kVerticalBits) != 0 ? kVerticalBits
+                                                                   : kAllDirections;
+    const SSlideRange range = ComputeSlideRange(*block, walked);
     const vec2 logical = block->GetLogicalPosition();
     const std::shared_ptr<Cell> c = GetCellAtPoint(logical);
     if (!c)
