@@ -509,8 +509,10 @@ void CSliderBoard::DragUpdate(SDragGestureEventInfo& info) {
                                                                    : kAllDirections;
     const SSlideRange range = ComputeSlideRange(*block, walked);
     const vec2 logical = block->GetLogicalPosition();
-    const std::shared_ptr<Cell> c = GetCellAtPoint(logical);
-    if (!c)
+    // The cells are read only before the block is put down: no share of them is needed.
+    const SGridPoint at = PointToGrid(logical);
+    const Cell* c = at.valid ? CellAt(at.x, at.y) : nullptr;
+    if (c == nullptr)
         return;
     vec2 d{p.x - logical.x - grabOffset_.x, p.y - logical.y - grabOffset_.y};
     std::int32_t axis = axisLock_;
@@ -539,9 +541,10 @@ void CSliderBoard::DragUpdate(SDragGestureEventInfo& info) {
         target.y = c->centre.y;
     if ((axis & kVerticalBits) != 0)
         target.x = c->centre.x;
-    const std::shared_ptr<Cell> n = GetCellAtPoint(target);
+    const SGridPoint to = PointToGrid(target);
+    const Cell* n = to.valid ? CellAt(to.x, to.y) : nullptr;
     if (n != c)
-        MoveCover(*block, c.get(), n.get());
+        MoveCover(*block, c, n);
     PutBlock(*block, target);
     axisLock_ = axis;
     if (!slideBegan_) {
