@@ -341,8 +341,8 @@ png -size 96x72 xc:'#1F3B3A' -stroke '#F4F1DE' -strokewidth 2 -fill none -draw '
   -stroke none -fill '#87BFFF' -draw 'rectangle 18,10 38,62' -fill '#5E8C4A' -draw 'rectangle 40,22 56,62' \
   -fill '#3E7CB1' -draw 'rectangle 58,4 78,56' strips_thumb.png
 
-# Cables: a striped cord, its glow and a brass hook; the decorative cable above the magic
-# square hangs between two hooks.
+# Cables: a striped cord, its glow and a brass hook; the decorative cable above the workshop's
+# workbench hangs between two hooks.
 mkdir -p "$out/cables"
 cd "$out/cables"
 png -size 64x16 xc:'#3A2F25' -fill '#B5892E' -draw 'rectangle 0,3 7,12' -draw 'rectangle 16,3 23,12' \

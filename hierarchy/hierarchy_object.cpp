@@ -743,12 +743,18 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::GetHierarchyOwner() const {
 std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const {
     if (parent_ == nullptr)
         return nullptr;
-    // Looked up once for the walk: every top-level object asks on every matrix rebuild.
-    const std::shared_ptr<CClassTypeInfo> sceneClass = FindClass("CBaseScene2D");
-    if (!sceneClass)
+    // Looked up again only when the class map changed: every top-level object asks on every
+    // matrix rebuild and every move.
+    thread_local std::uint64_t generation = 0;
+    thread_local const CClassTypeInfo* sceneClass = nullptr;
+    if (const std::uint64_t now = GetClassMapGeneration(); now != generation || sceneClass == nullptr) {
+        sceneClass = FindClass("CBaseScene2D").get();
+        generation = now;
+    }
+    if (sceneClass == nullptr)
         return nullptr;
     for (CHierarchyObject* up = parent_; up != nullptr; up = up->parent_) {
-        if (up->IsKindOf(sceneClass.get()))
+        if (up->IsKindOf(sceneClass))
             return up->GetSelf();
     }
     return nullptr;

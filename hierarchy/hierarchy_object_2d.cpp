@@ -490,10 +490,17 @@ vec2 CHierarchyObject2D::WorldToParent(const vec2& point, bool keepOrigin) const
 }
 
 vec2 CHierarchyObject2D::WorldVectorToParent(const vec2& vector) const {
-    // The parent's kept inverse holds the same terms as inverting its world matrix here.
-    if (parent2D_)
-        return parent2D_->WorldVectorToLocal(vector);
-    return VectorThroughInverse(vector, GetParentMatrix());
+    // A 2D parent keeps its inverse; the identity's is worked out once. Both give the bits the
+    // inverse made here would.
+    if (parent2D_) {
+        const SInverseColumns& inverse = parent2D_->GetInverseColumns();
+        return {vector.x * inverse.x[0] + vector.y * inverse.x[1], vector.x * inverse.y[0] + vector.y * inverse.y[1]};
+    }
+    if (const std::shared_ptr<CHierarchyObject> scene = GetScene())
+        return VectorThroughInverse(vector, scene->GetWorldMatrix());
+    static const Matrix4 kIdentityInverse = Matrix4::Inverse(Matrix4::Identity());
+    return {vector.x * kIdentityInverse(0, 0) + vector.y * kIdentityInverse(1, 0),
+            vector.x * kIdentityInverse(0, 1) + vector.y * kIdentityInverse(1, 1)};
 }
 
 vec2 CHierarchyObject2D::ParentToWorld(const vec2& point, bool keepOrigin) const {

@@ -26,7 +26,6 @@ constexpr const char* kSegmentsName = "Segments Count";
 constexpr const char* kIterationsName = "Correct Iterations";
 constexpr const char* kLevelsName = "Correct Levels";
 constexpr const char* kForceName = "Force";
-constexpr std::int32_t kAdditiveBlend = 1;
 
 } // namespace
 
@@ -115,7 +114,7 @@ void CPhysicsCableObject::OnCreated(bool createdWhileLoading) {
         additiveStrip_->SetVisible(additiveEnabled_ && IsVisible());
         additiveStrip_->SetTextured(true);
         additiveStrip_->SetSecondTextureEnabled(false);
-        additiveStrip_->SetBlendMode(kAdditiveBlend);
+        additiveStrip_->SetBlendMode(GfxBlendAdditive);
         additiveStrip_->SetColor(GetColor());
     }
     if (createdWhileLoading)

@@ -14,6 +14,7 @@
 #include "reflection/typed_field.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Velto {
 
@@ -135,17 +136,16 @@ void CGearGAS::MouseClick(std::int32_t button, const vec2& position) {
 }
 
 void CGearGAS::Turn() {
-    // One list per click, its capacity kept: every gear reached is visited once, so a ring
-    // ends even where the gears' angles leave them unmarked.
-    thread_local std::vector<const CGearGAS*> visited;
-    visited.clear();
-    TurnOnce(visited);
+    // Each click numbers the gears it reaches: every gear is visited once, so a ring ends even
+    // where the gears' angles leave them unmarked.
+    static std::atomic<std::uint64_t> turns{0};
+    TurnOnce(turns.fetch_add(1, std::memory_order_relaxed) + 1);
 }
 
-void CGearGAS::TurnOnce(std::vector<const CGearGAS*>& visited) {
-    if (std::find(visited.begin(), visited.end(), this) != visited.end())
+void CGearGAS::TurnOnce(std::uint64_t turn) {
+    if (visitedTurn_ == turn)
         return;
-    visited.push_back(this);
+    visitedTurn_ = turn;
     if (!activeState_ || remainingTurn_ > 0.0f)
         return;
     remainingTurn_ = rotationAngle_ * kDegreesToRadians;
@@ -153,7 +153,7 @@ void CGearGAS::TurnOnce(std::vector<const CGearGAS*>& visited) {
         part->StartRoll();
     for (const reference_ptr<CGearGAS>& entry : connectedGears_)
         if (const std::shared_ptr<CGearGAS> gear = entry.Lock())
-            gear->TurnOnce(visited);
+            gear->TurnOnce(turn);
 }
 
 void CGearGAS::Update(float seconds) {

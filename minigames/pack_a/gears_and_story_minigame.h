@@ -46,7 +46,7 @@ public:
     float GetRemainingTurn() const { return remainingTurn_; }
 
 private:
-    void TurnOnce(std::vector<const CGearGAS*>& visited);
+    void TurnOnce(std::uint64_t turn);
     void ShowStateTexture();
 
     std::string activeTexture_;
@@ -58,6 +58,8 @@ private:
     reference_ptr<CStoryPartGAS> storyPart_;
     bool activeState_ = true;
     float remainingTurn_ = 0.0f;
+    // The number of the last turn that reached this gear.
+    std::uint64_t visitedTurn_ = 0;
 };
 
 class CGearButtonGAS : public CButton {

@@ -15,6 +15,7 @@
 #include "reflection/typed_field.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Velto {
 
@@ -35,37 +36,30 @@ vec2 GemUnit(const vec2& a) {
     return length > 0.0f ? GemMul(a, 1.0f / length) : a;
 }
 
-struct SGemEdge {
-    vec2 a;
-    vec2 b;
-    vec2 n;
-    float c = 0.0f;
-    float Distance(const vec2& p) const { return GemDot(n, p) + c; }
-    vec2 Project(const vec2& p) const {
-        const vec2 u = GemUnit(GemSub(b, a));
-        return GemAdd(a, GemMul(u, GemDot(GemSub(p, a), u)));
-    }
-};
-
-SGemEdge MakeGemEdge(const vec2& a, const vec2& b) {
-    SGemEdge edge{a, b, {}, 0.0f};
-    const vec2 normal{b.y - a.y, a.x - b.x};
-    const float length = GemLength(normal);
-    if (length > 0.0f) {
-        edge.n = GemMul(normal, 1.0f / length);
-        edge.c = -GemDot(edge.n, b);
-    }
-    return edge;
-}
-
-std::array<SGemEdge, 4> GemEdges(const std::array<vec2, 4>& quad) {
-    std::array<SGemEdge, 4> edges;
-    for (std::size_t i = 0; i < 4; ++i)
-        edges[i] = MakeGemEdge(quad[i], quad[(i + 1) % 4]);
-    return edges;
-}
-
 } // namespace
+
+vec2 CMemoGem::SEdge::Project(const vec2& p) const { return GemAdd(a, GemMul(u, GemDot(GemSub(p, a), u))); }
+
+const std::array<CMemoGem::SEdge, 4>& CMemoGem::EdgesOf(const std::array<vec2, 4>& quad) const {
+    // Compared as bits: the same quad makes the same sides (NaNs included).
+    if (edgesKept_ && std::memcmp(quad.data(), edgesQuad_.data(), sizeof quad) == 0)
+        return edges_;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const vec2& a = quad[i];
+        const vec2& b = quad[(i + 1) % 4];
+        SEdge& edge = edges_[i];
+        edge = SEdge{a, b, {}, GemUnit(GemSub(b, a)), 0.0f};
+        const vec2 normal{b.y - a.y, a.x - b.x};
+        const float length = GemLength(normal);
+        if (length > 0.0f) {
+            edge.n = GemMul(normal, 1.0f / length);
+            edge.c = -GemDot(edge.n, b);
+        }
+    }
+    edgesQuad_ = quad;
+    edgesKept_ = true;
+    return edges_;
+}
 
 bool CMemoGem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
     using C = CMemoGem;
@@ -157,7 +151,7 @@ std::array<vec2, 4> CMemoGem::GetBoundaryQuad() const {
 
 vec2 CMemoGem::ClampToBoundary(const vec2& point) const {
     vec2 p = point;
-    for (const SGemEdge& edge : GemEdges(GetBoundaryQuad()))
+    for (const SEdge& edge : EdgesOf(GetBoundaryQuad()))
         if (edge.Distance(p) >= -kClampMargin)
             p = edge.Project(p);
     return p;
@@ -183,16 +177,16 @@ void CMemoGem::UpdatePhysics(float dt) {
     velocity_ = GemAdd(velocity_, step);
     vec2 p = GemAdd(position, GemMul(velocity_, dt));
     const vec2 start = position;
-    const std::array<SGemEdge, 4> edges = GemEdges(GetBoundaryQuad());
+    const std::array<SEdge, 4>& edges = EdgesOf(GetBoundaryQuad());
     int i = 0;
     int hits = 0;
     for (int tests = 0; tests < kMaxEdgeTests && i < 4; ++tests) {
-        const SGemEdge& edge = edges[static_cast<std::size_t>(i)];
+        const SEdge& edge = edges[static_cast<std::size_t>(i)];
         const float d = edge.Distance(p);
         if (d >= 0.0f || std::isnan(d)) {
             const float k = std::fmin(std::fmax(speedHitMultiplier_, 0.0f), 1.0f);
             const float speed = k * GemLength(velocity_);
-            const vec2 u = GemUnit(GemSub(edge.b, edge.a));
+            const vec2& u = edge.u;
             const vec2 q = edge.Project(p);
             p = GemSub(GemMul(q, 2.0f), p);
             if (edge.Distance(p) < kMirrorNudge)
@@ -207,7 +201,7 @@ void CMemoGem::UpdatePhysics(float dt) {
     }
     if (hits > 0 && kRestShare * GemLength(step) > GemLength(GemAdd(velocity_, step))) {
         bool inside = true;
-        for (const SGemEdge& edge : edges)
+        for (const SEdge& edge : edges)
             inside = inside && edge.Distance(start) < 0.0f;
         if (inside) {
             velocity_ = vec2{};

@@ -68,6 +68,20 @@ public:
     void SetHitSound(const std::string& name) { hitSound_ = name; }
 
 private:
+    // A side of the boundary quad from a to b: its outward normal n with offset c, and its
+    // unit direction u.
+    struct SEdge {
+        vec2 a;
+        vec2 b;
+        vec2 n;
+        vec2 u;
+        float c = 0.0f;
+        float Distance(const vec2& p) const { return n.x * p.x + n.y * p.y + c; }
+        vec2 Project(const vec2& p) const;
+    };
+    // The quad's sides, worked out again only when the quad moved.
+    const std::array<SEdge, 4>& EdgesOf(const std::array<vec2, 4>& quad) const;
+
     void PickUp();
     void LetGo();
     void Drop(const std::shared_ptr<CHierarchyObject>& target);
@@ -93,6 +107,9 @@ private:
     vec2 lastDragPosition_;
     std::weak_ptr<CHierarchyObject> source_;
     std::weak_ptr<CMemoGateMinigame> owner_;
+    mutable std::array<vec2, 4> edgesQuad_{};
+    mutable std::array<SEdge, 4> edges_{};
+    mutable bool edgesKept_ = false;
 };
 
 // A copy of the template under the parent as a gem; empty when the copy is not one.

@@ -145,12 +145,12 @@ vec2 CSliderBoard::CentreOf(std::int32_t column, std::int32_t row) const {
 // Rules.
 
 std::int32_t CSliderBoard::GetOpenDirections(std::int32_t column, std::int32_t row, const CSliderBlock& block) const {
-    const std::shared_ptr<Cell> cell = GetCell(column, row);
-    if (!cell)
+    const Cell* cell = CellAt(column, row);
+    if (cell == nullptr)
         return 0;
     const auto passes = [&](std::int32_t dx, std::int32_t dy, std::int32_t moveBit) {
-        const std::shared_ptr<Cell> next = GetCell(column + dx, row + dy);
-        return next && (next->moves & moveBit) != 0 && (!next->block || next->block.get() == &block);
+        const Cell* next = CellAt(column + dx, row + dy);
+        return next != nullptr && (next->moves & moveBit) != 0 && (!next->block || next->block.get() == &block);
     };
     std::int32_t open = 0;
     if ((cell->moves & Cell::kHorizontal) != 0) {
@@ -176,7 +176,7 @@ bool CSliderBoard::CanLeaveCell(const Cell* cell, const CSliderBlock& block, std
     return cell != nullptr && (GetOpenDirections(cell->x, cell->y, block) & directions) != 0;
 }
 
-CSliderBoard::SSlideRange CSliderBoard::ComputeSlideRange(const CSliderBlock& block) const {
+CSliderBoard::SSlideRange CSliderBoard::ComputeSlideRange(const CSliderBlock& block, std::int32_t directions) const {
     SSlideRange range;
     const SGridPoint g = PointToGrid(block.GetLogicalPosition());
     if (!g.valid) {
@@ -188,13 +188,24 @@ CSliderBoard::SSlideRange CSliderBoard::ComputeSlideRange(const CSliderBlock& bl
     const SliderPieces& pieces = block.GetPieces();
     for (std::size_t d = 0; d < 4; ++d) {
         const SBoardDirection& direction = kBoardDirections[d];
+        if ((direction.bit & directions) == 0)
+            continue;
+        // What CanLeaveCell answers for this one direction, without the other three.
+        const std::int32_t axis = direction.dx != 0 ? Cell::kHorizontal : Cell::kVertical;
+        const bool blockMoves = (block.GetBlockType() & (direction.dx != 0 ? 1 : 2)) != 0;
+        const auto leaves = [&](const Cell* cell) {
+            if (cell == nullptr || !blockMoves || (cell->moves & axis) == 0)
+                return false;
+            const Cell* next = CellAt(cell->x + direction.dx, cell->y + direction.dy);
+            return next != nullptr && (next->moves & axis) != 0 && (!next->block || next->block.get() == &block);
+        };
         bool anyMoves = false;
         std::int32_t smallest = 0;
         for (std::size_t p = 0; p < pieces.size(); ++p) {
             std::int32_t steps = 0;
-            std::shared_ptr<Cell> cell = GetCell(g.x + pieces[p].first, g.y + pieces[p].second);
-            while (cell && CanLeaveCell(cell.get(), block, direction.bit)) {
-                cell = GetNeighbourCell(*cell, direction.dx, direction.dy);
+            const Cell* cell = CellAt(g.x + pieces[p].first, g.y + pieces[p].second);
+            while (leaves(cell)) {
+                cell = CellAt(cell->x + direction.dx, cell->y + direction.dy);
                 ++steps;
             }
             smallest = p == 0 ? steps : std::min(smallest, steps);
@@ -413,11 +424,11 @@ void CSliderBoard::MoveCover(CSliderBlock& block, const Cell* from, const Cell* 
     const std::shared_ptr<CSliderBlock> self = std::static_pointer_cast<CSliderBlock>(block.GetSelf());
     if (from != nullptr)
         for (const auto& [dx, dy] : block.GetPieces())
-            if (const std::shared_ptr<Cell> cell = GetNeighbourCell(*from, dx, dy))
+            if (Cell* cell = CellAt(from->x + dx, from->y + dy))
                 cell->block.reset();
     if (to != nullptr)
         for (const auto& [dx, dy] : block.GetPieces())
-            if (const std::shared_ptr<Cell> cell = GetNeighbourCell(*to, dx, dy))
+            if (Cell* cell = CellAt(to->x + dx, to->y + dy))
                 cell->block = self;
 }
 
@@ -492,10 +503,16 @@ void CSliderBoard::DragUpdate(SDragGestureEventInfo& info) {
     const std::shared_ptr<CSliderBlock> block = dragged_;
     const vec2 p = ToBoard(info.position);
     const vec2 t = WorldVectorToLocal(info.translation);
-    const SSlideRange range = ComputeSlideRange(*block);
+    // Once the drag keeps to an axis, the other axis's reach is overwritten below: not walked.
+    const std::int32_t walked = (axisLock_ & kHorizontalBits) != 0 ? kHorizontalBits
+                                : (axisLock_ & kVerticalBits) != 0 ? kVerticalBits
+                                                                   : kAllDirections;
+    const SSlideRange range = ComputeSlideRange(*block, walked);
     const vec2 logical = block->GetLogicalPosition();
-    const std::shared_ptr<Cell> c = GetCellAtPoint(logical);
-    if (!c)
+    // The cells are read only before the block is put down: no share of them is needed.
+    const SGridPoint at = PointToGrid(logical);
+    const Cell* c = at.valid ? CellAt(at.x, at.y) : nullptr;
+    if (c == nullptr)
         return;
     vec2 d{p.x - logical.x - grabOffset_.x, p.y - logical.y - grabOffset_.y};
     std::int32_t axis = axisLock_;
@@ -524,9 +541,10 @@ void CSliderBoard::DragUpdate(SDragGestureEventInfo& info) {
         target.y = c->centre.y;
     if ((axis & kVerticalBits) != 0)
         target.x = c->centre.x;
-    const std::shared_ptr<Cell> n = GetCellAtPoint(target);
+    const SGridPoint to = PointToGrid(target);
+    const Cell* n = to.valid ? CellAt(to.x, to.y) : nullptr;
     if (n != c)
-        MoveCover(*block, c.get(), n.get());
+        MoveCover(*block, c, n);
     PutBlock(*block, target);
     axisLock_ = axis;
     if (!slideBegan_) {

@@ -31,6 +31,7 @@ public:
     static constexpr std::int32_t kDown = 8;
     static constexpr std::int32_t kHorizontalBits = kLeft | kRight;
     static constexpr std::int32_t kVerticalBits = kUp | kDown;
+    static constexpr std::int32_t kAllDirections = kHorizontalBits | kVerticalBits;
     static constexpr std::int32_t kCursorLayer = 6;
     // An axis is chosen only this close to a cell centre, in cells, and when one component of
     // the motion exceeds the other by this ratio.
@@ -85,10 +86,21 @@ public:
     // The centre of a cell, whether or not it lies in the grid.
     vec2 CentreOf(std::int32_t column, std::int32_t row) const;
 
+    // The cell without a share of it, for the board's own walks; null off the grid.
+    Cell* CellAt(std::int32_t column, std::int32_t row) const {
+        if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+            return nullptr;
+        const std::size_t index =
+            static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
+        return index < cells_.size() ? cells_[index].get() : nullptr;
+    }
+
     // Rules.
     std::int32_t GetOpenDirections(std::int32_t column, std::int32_t row, const CSliderBlock& block) const;
     bool CanLeaveCell(const Cell* cell, const CSliderBlock& block, std::int32_t directions) const;
-    SSlideRange ComputeSlideRange(const CSliderBlock& block) const;
+    SSlideRange ComputeSlideRange(const CSliderBlock& block) const { return ComputeSlideRange(block, kAllDirections); }
+    // Only the directions of the mask are walked; the others reach nowhere and are not open.
+    SSlideRange ComputeSlideRange(const CSliderBlock& block, std::int32_t directions) const;
     std::int32_t GetSideAtPoint(const CSliderBlock& block, const vec2& worldPoint) const;
     void CheckSolved();
 

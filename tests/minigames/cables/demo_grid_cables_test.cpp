@@ -4,13 +4,17 @@
 // board keeps its plugs through the reset button and is laid out solved by a skip.
 #include <gtest/gtest.h>
 
+#include "hierarchy/gfx_interfaces.h"
 #include "minigames/cables/cable_connector.h"
+#include "minigames/cables/cable_cord.h"
 #include "minigames/cables/cable_link.h"
 #include "minigames/cables/cables_minigame.h"
 #include "minigames/cables/physics_cable_object.h"
 #include "reflection/rtti_cast.h"
+#include "support/golden_checks.h"
 #include "support/puzzle_game.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -68,6 +72,83 @@ protected:
         }
         return swaps;
     }
+    // The board's fades differ, so every rope of a joined pair shows its glow. At a point of a
+    // rope's middle line away from the other ropes and the plugs, the frame is the frame
+    // without the glow plus, by the additive rule, the glow picture's middle rows (as
+    // ImageMagick decodes them) times the rope's colour and its pulsing alpha.
+    void ExpectGlowAdded() {
+        const auto board = Board();
+        std::vector<std::shared_ptr<CPhysicsCableObject>> ropes;
+        for (const auto& link : board->GetLinks()) {
+            const auto rope = link->GetCord();
+            ASSERT_TRUE(rope && rope->GetCord()) << link->GetName();
+            EXPECT_TRUE(rope->IsAdditiveVisible()) << link->GetName();
+            EXPECT_TRUE(rope->GetAdditiveStrip()->IsVisible()) << link->GetName();
+            EXPECT_GT(rope->GetAdditiveStrip()->GetPrimitiveCount(), 0u) << link->GetName();
+            ropes.push_back(rope);
+        }
+        const auto clear = [&](std::size_t owner, std::size_t index, const vec2& at) {
+            for (std::size_t r = 0; r < ropes.size(); ++r) {
+                const auto& particles = ropes[r]->GetCord()->GetParticles();
+                for (std::size_t i = 0; i < particles.size(); ++i) {
+                    const bool near = r == owner && (i + 4 > index && i < index + 4);
+                    if (!near && std::hypot(particles[i].position.x - at.x, particles[i].position.y - at.y) < 16.0f)
+                        return false;
+                }
+            }
+            for (const auto& link : board->GetLinks())
+                for (const auto& plug : {link->GetConnectorA(), link->GetConnectorB()}) {
+                    const vec2 p = plug->GetPositionAbsolute();
+                    if (std::hypot(p.x - at.x, p.y - at.y) < 32.0f)
+                        return false;
+                }
+            return true;
+        };
+        std::size_t owner = 0, index = 0;
+        bool found = false;
+        for (std::size_t r = 0; r < ropes.size() && !found; ++r) {
+            const auto& particles = ropes[r]->GetCord()->GetParticles();
+            for (std::size_t i = 4; i + 4 < particles.size() && !found; ++i)
+                if (clear(r, i, particles[i].position)) {
+                    owner = r;
+                    index = i;
+                    found = true;
+                }
+        }
+        ASSERT_TRUE(found) << "no rope point clear of the others";
+        const auto& rope = ropes[owner];
+        const vec2 at = rope->GetCord()->GetParticles()[index].position;
+        const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+        const SFrame with = ReadBack();
+        for (const auto& each : ropes)
+            each->SetAdditiveVisible(false);
+        const SFrame without = ReadBack();
+        for (const auto& each : ropes)
+            each->SetAdditiveVisible(true);
+        const SPicture glow =
+            ReadPicture(VELTO_DEMO_DIR "/Game/pictures/puzzles/cables/cable_glow.png", dir_.File("glow"));
+        ASSERT_EQ(glow.width, 64);
+        ASSERT_EQ(glow.height, 16);
+        // The pixel's centre lies within a pixel of the middle line: rows 6 to 9 of the glow.
+        const color tint = rope->GetColorAbsolute();
+        const float alpha = tint.a * rope->GetAdditiveFactor();
+        const float tints[3] = {tint.r, tint.g, tint.b};
+        const std::size_t last = rope->GetCord()->GetParticles().size() - 1;
+        const int column = static_cast<int>(static_cast<float>(index) / static_cast<float>(last) * 64.0f);
+        const std::uint8_t* seen = PixelOf(with, x, y);
+        const std::uint8_t* below = PixelOf(without, x, y);
+        for (int c = 0; c < 3; ++c) {
+            double low = 255.0, high = 0.0;
+            for (int row = 6; row <= 9; ++row) {
+                const double added = glow.At(column, row)[c] * tints[c] * alpha;
+                low = std::min(low, std::min(255.0, below[c] + added));
+                high = std::max(high, std::min(255.0, below[c] + added));
+            }
+            EXPECT_GE(seen[c], low - 4.0) << "channel " << c << " at (" << x << ", " << y << ")";
+            EXPECT_LE(seen[c], high + 4.0) << "channel " << c << " at (" << x << ", " << y << ")";
+        }
+        EXPECT_GT(seen[0], below[0]) << "the glow brightens the rope";
+    }
     int Built() const {
         const auto root = Board()->FindChild("CONNECTORS_ROOT");
         return root ? static_cast<int>(root->GetChildren().size()) : -1;
@@ -103,6 +184,7 @@ TEST_F(GridCablesPlayTest, DragsPutEveryPlugOnItsSymbolsAndTheSavedBoardIsNotBui
         EXPECT_NEAR(end.x, link->GetConnectorB()->GetPositionAbsolute().x, 0.5f);
         EXPECT_NEAR(end.y, link->GetConnectorB()->GetPositionAbsolute().y, 0.5f);
     }
+    ExpectGlowAdded();
     const auto solvedCells = Cells();
 
     ASSERT_TRUE(SaveAndReload()) << Current();
