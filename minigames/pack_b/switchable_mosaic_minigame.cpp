@@ -136,6 +136,8 @@ CMosaicMGPiece::~CMosaicMGPiece() = default;
 void CMosaicMGPiece::Update(float seconds) {
     CPanel::Update(seconds);
     StepMove(seconds);
+    // The board's pieces rest most of the time: passed by until a move starts.
+    MarkUpdateIdleIf<CMosaicMGPiece>([this] { return !moving_ && HasNothingToUpdateAsPanel(); });
 }
 
 void CMosaicMGPiece::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
@@ -579,9 +581,37 @@ void CSwitchableMosaicMinigame::FinishUnlessMarked() {
 
 // The framework's hooks.
 
+void CSwitchableMosaicMinigame::RefreshCellPlaces() const {
+    if (piecesInRow_ < 1 || piecesInColumn_ < 1) {
+        cellPlaces_.clear();
+        return;
+    }
+    const SCellLayout layout{
+        {bigSize_.x, bigSize_.y, smallSize_.x, smallSize_.y, firstActive_.x, firstActive_.y},
+        {rows_, columns_, piecesInRow_, piecesInColumn_, space_, marginTop_, marginLeft_, marginBottom_, marginRight_}};
+    const auto cells = static_cast<std::size_t>(piecesInRow_) * static_cast<std::size_t>(piecesInColumn_);
+    if (!(layout == cellLayout_) || cellPlaces_.size() != cells) {
+        cellLayout_ = layout;
+        cellPlaces_.resize(cells);
+        for (std::int32_t cy = 0; cy < piecesInColumn_; ++cy)
+            for (std::int32_t cx = 0; cx < piecesInRow_; ++cx)
+                cellPlaces_[static_cast<std::size_t>(cy * piecesInRow_ + cx)] = {GetCellPosition(cx, cy),
+                                                                                  IsMainCell(cx, cy)};
+    }
+}
+
+const CSwitchableMosaicMinigame::SCellPlace* CSwitchableMosaicMinigame::FindCellPlace(std::int32_t x,
+                                                                                     std::int32_t y) const {
+    if (x < 0 || y < 0 || x >= piecesInRow_ || y >= piecesInColumn_)
+        return nullptr;
+    const auto index = static_cast<std::size_t>(y * piecesInRow_ + x);
+    return index < cellPlaces_.size() ? &cellPlaces_[index] : nullptr;
+}
+
 void CSwitchableMosaicMinigame::PlaceSettled(CMosaicMGPiece& piece) const {
-    const bool big = IsMainCell(piece.GetGridX(), piece.GetGridY());
-    piece.PlaceAt(GetCellPosition(piece.GetGridX(), piece.GetGridY()));
+    const SCellPlace* place = FindCellPlace(piece.GetGridX(), piece.GetGridY());
+    const bool big = place != nullptr ? place->main : IsMainCell(piece.GetGridX(), piece.GetGridY());
+    piece.PlaceAt(place != nullptr ? place->at : GetCellPosition(piece.GetGridX(), piece.GetGridY()));
     const vec2& size = big ? bigSize_ : smallSize_;
     piece.SetWidth(size.x);
     piece.SetHeight(size.y);
@@ -593,6 +623,7 @@ void CSwitchableMosaicMinigame::Update(float seconds) {
     if (IsInEditHierarchy() || !CanInteract() || dragging_)
         return;
     anyPieceMoving_ = false;
+    RefreshCellPlaces();
     for (const Piece& piece : board_) {
         anyPieceMoving_ = anyPieceMoving_ || piece->IsMoving();
         if (piece->IsSettled())
