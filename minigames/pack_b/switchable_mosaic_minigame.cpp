@@ -172,7 +172,9 @@ void CMosaicMGPiece::SetSide(std::uint8_t side) {
 
 void CMosaicMGPiece::PlaceAt(const vec2& point) {
     target_ = point;
-    SetPosition(point);
+    // Compared first: a piece at rest is placed again every frame.
+    if (GetPosition().x != point.x || GetPosition().y != point.y)
+        SetPosition(point);
     settled_ = true;
     moving_ = false;
 }
@@ -525,6 +527,29 @@ bool CSwitchableMosaicMinigame::CheckRequiredPositions() {
 }
 
 bool CSwitchableMosaicMinigame::IndexBoardCells() {
+    // Pieces within the rows and columns, as a board keeps them: one pass over a table of the
+    // board's own size, which finds every cell as the table of the used extent would.
+    const auto limit = static_cast<std::int64_t>(4 * board_.size() + 64);
+    if (piecesInRow_ > 0 && piecesInColumn_ > 0 && std::int64_t{piecesInRow_} * piecesInColumn_ <= limit) {
+        cellColumns_ = piecesInRow_;
+        cellPieces_.assign(static_cast<std::size_t>(piecesInRow_) * static_cast<std::size_t>(piecesInColumn_), -1);
+        bool inside = true;
+        for (std::size_t i = 0; i < board_.size() && inside; ++i) {
+            const CMosaicMGPiece& piece = *board_[i];
+            const std::int32_t x = piece.GetGridX();
+            const std::int32_t y = piece.GetGridY();
+            if (x < 0 || y < 0)
+                continue;
+            inside = x < piecesInRow_ && y < piecesInColumn_;
+            if (!inside)
+                break;
+            std::int32_t& slot = cellPieces_[static_cast<std::size_t>(y * piecesInRow_ + x)];
+            if (slot < 0)
+                slot = static_cast<std::int32_t>(i);
+        }
+        if (inside)
+            return true;
+    }
     std::int64_t columns = 0;
     std::int64_t rows = 0;
     for (const Piece& piece : board_) {
@@ -534,7 +559,6 @@ bool CSwitchableMosaicMinigame::IndexBoardCells() {
         rows = std::max<std::int64_t>(rows, std::int64_t{piece->GetGridY()} + 1);
     }
     // Cells stored far out would make a table mostly empty: those boards walk the pieces.
-    const auto limit = static_cast<std::int64_t>(4 * board_.size() + 64);
     if (columns > limit || rows > limit || columns * rows > limit)
         return false;
     const auto cells = static_cast<std::size_t>(columns * rows);
@@ -612,10 +636,14 @@ void CSwitchableMosaicMinigame::PlaceSettled(CMosaicMGPiece& piece) const {
     const SCellPlace* place = FindCellPlace(piece.GetGridX(), piece.GetGridY());
     const bool big = place != nullptr ? place->main : IsMainCell(piece.GetGridX(), piece.GetGridY());
     piece.PlaceAt(place != nullptr ? place->at : GetCellPosition(piece.GetGridX(), piece.GetGridY()));
+    // Compared first, as the setters would: at rest every piece already has its size and picture.
     const vec2& size = big ? bigSize_ : smallSize_;
-    piece.SetWidth(size.x);
-    piece.SetHeight(size.y);
-    piece.SetTexture(GetPieceTexture(piece.GetType(), big));
+    if (piece.GetWidth() != size.x)
+        piece.SetWidth(size.x);
+    if (piece.GetHeight() != size.y)
+        piece.SetHeight(size.y);
+    if (const std::string& texture = GetPieceTexture(piece.GetType(), big); texture != piece.GetTextureName())
+        piece.SetTexture(texture);
 }
 
 void CSwitchableMosaicMinigame::Update(float seconds) {

@@ -16,7 +16,8 @@
 
 namespace Velto {
 
-class CMosaicMGPiece : public CPanel {
+// Final: the board's per-frame placement reads its pieces without virtual calls.
+class CMosaicMGPiece final : public CPanel {
 public:
     static constexpr float kBaseSpeed = 200.0f;
 
