@@ -1,4 +1,4 @@
-// The picross's per-frame work on a 15 x 15 board, in µs per frame: the minigame's Update with
+// The picross's per-frame work on a 15 x 15 board, in µs per frame of 1/60 s: the minigame's Update with
 // its solved test over every tile (each tile's state against its solution and whether its
 // scenario clone still runs). Idle: every tile correct but the last, no clone running. Busy:
 // 225 show clones running, one per tile, each a track of two float keys on its tile's rotation.
@@ -35,6 +35,7 @@ namespace {
 constexpr int kSide = 15;
 constexpr int kCells = kSide * kSide;
 constexpr float kShowEnd = 100000.0f;
+constexpr float kFrame = 1.0f / 60.0f;
 
 struct SPlainTile {
     float rotation = 0.0f;
@@ -113,6 +114,9 @@ void RunPicrossUpdate(benchmark::State& state, bool busy) {
                 }
                 ++index;
             }
+        // The first frames grow the walks' kept lists: steady state is what is measured.
+        for (int frame = 0; frame < 3; ++frame)
+            game->Update(kFrame);
         double oursSeconds = 0.0;
         double theirsSeconds = 0.0;
         long long frames = 0;
@@ -121,11 +125,11 @@ void RunPicrossUpdate(benchmark::State& state, bool busy) {
         for (auto _ : state) {
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
-            game->Update(0.0f);
+            game->Update(kFrame);
             oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             allocations += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
-            const bool showsEnded = PlayPlainShows(plainShows, 0.0f);
+            const bool showsEnded = PlayPlainShows(plainShows, kFrame);
             const bool solved = (filled ^ solution).none() && showsEnded;
             referenceSolved = referenceSolved || solved;
             benchmark::DoNotOptimize(solved);
