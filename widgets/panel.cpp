@@ -340,9 +340,11 @@ void CPanel::Update(float seconds) {
             AnimationEnded();
     }
     // A wrap or end still shown would be heard again next time.
-    MarkUpdateIdleIf<CPanel>([this] {
-        return HasNothingToUpdateAsWidget() && (!image_ || (!image_->HasWrapped() && !image_->HasFinished()));
-    });
+    MarkUpdateIdleIf<CPanel>([this] { return HasNothingToUpdateAsPanel(); });
+}
+
+bool CPanel::HasNothingToUpdateAsPanel() const {
+    return HasNothingToUpdateAsWidget() && (!image_ || (!image_->HasWrapped() && !image_->HasFinished()));
 }
 
 bool CPanel::IsAnimating() const {

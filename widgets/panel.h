@@ -106,6 +106,8 @@ public:
 protected:
     void OnFadeStarted() override;
     void OnFadeEnded() override;
+    // The widget's update would do nothing, and the image has no wrap or end still to tell.
+    bool HasNothingToUpdateAsPanel() const;
 
     // The name the image loads: a movie description's movie, else the name itself; empty
     // for a name that is not a safe relative path.

@@ -3,7 +3,10 @@
 // the defaults (45 pieces, no required cells) and once on a 15 x 15 grid with a 5 x 5 main part
 // and 20 required cells that never match. The reference, in the same run, places the same
 // number of pieces from a table of cell positions in a flat array and makes the required test
-// by cell index. Prints the ratio and the allocations per frame, which should be 0.
+// by cell index. Each reference piece gets what the board gives its own: its cell's position,
+// the size of a main or a side cell and its picture's name, each compared before it is
+// written, the pictures kept in the same names as the board's. Prints the ratio and the
+// allocations per frame, which should be 0.
 #include "core/random.h"
 #include "minigames/pack_b/pack_b_classes.h"
 #include "minigames/pack_b/switchable_mosaic_minigame.h"
@@ -31,8 +34,11 @@ constexpr float kMosaicFrame = 1.0f / 60.0f;
 struct SFlatPiece {
     float x = 0.0f;
     float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
     std::int32_t cell = 0;
     std::int32_t type = 0;
+    std::string texture;
 };
 
 void SetMosaicText(const std::shared_ptr<CSwitchableMosaicMinigame>& game, const char* field, const std::string& text) {
@@ -77,6 +83,7 @@ void BM_MosaicUpdate(benchmark::State& state) {
         const std::int32_t pc = game->GetPiecesInColumn();
         std::vector<float> cellX(static_cast<std::size_t>(pr * pc));
         std::vector<float> cellY(cellX.size());
+        std::vector<bool> cellMain(cellX.size());
         std::vector<std::int32_t> wanted(cellX.size(), -1);
         std::vector<SFlatPiece> flat;
         for (std::int32_t y = 0; y < pc; ++y)
@@ -84,11 +91,18 @@ void BM_MosaicUpdate(benchmark::State& state) {
                 const vec2 at = game->GetCellPosition(x, y);
                 cellX[static_cast<std::size_t>(y * pr + x)] = at.x;
                 cellY[static_cast<std::size_t>(y * pr + x)] = at.y;
+                cellMain[static_cast<std::size_t>(y * pr + x)] = game->IsMainCell(x, y);
             }
         for (const SMosaicRequired& entry : game->GetRequiredPositions())
             wanted[static_cast<std::size_t>(entry.y * pr + entry.x)] = entry.type;
+        std::vector<std::string> pictures;
+        for (int k = 0; k < 9; ++k)
+            pictures.push_back(game->GetPieceTexture(k, true));
         for (const auto& piece : game->GetBoardPieces())
-            flat.push_back({0.0f, 0.0f, piece->GetGridY() * pr + piece->GetGridX(), piece->GetType()});
+            flat.push_back({0.0f, 0.0f, 0.0f, 0.0f, piece->GetGridY() * pr + piece->GetGridX(), piece->GetType(),
+                            pictures[static_cast<std::size_t>(piece->GetType())]});
+        const vec2 bigSize = game->GetBigSize();
+        const vec2 smallSize = game->GetSmallSize();
 
         double oursSeconds = 0.0;
         double theirsSeconds = 0.0;
@@ -102,8 +116,18 @@ void BM_MosaicUpdate(benchmark::State& state) {
             allocations += AllocationCount() - before;
             start = std::chrono::steady_clock::now();
             for (SFlatPiece& piece : flat) {
-                piece.x = cellX[static_cast<std::size_t>(piece.cell)];
-                piece.y = cellY[static_cast<std::size_t>(piece.cell)];
+                const auto cell = static_cast<std::size_t>(piece.cell);
+                if (piece.x != cellX[cell] || piece.y != cellY[cell]) {
+                    piece.x = cellX[cell];
+                    piece.y = cellY[cell];
+                }
+                const vec2& size = cellMain[cell] ? bigSize : smallSize;
+                if (piece.w != size.x)
+                    piece.w = size.x;
+                if (piece.h != size.y)
+                    piece.h = size.y;
+                if (const std::string& picture = pictures[static_cast<std::size_t>(piece.type)]; piece.texture != picture)
+                    piece.texture = picture;
             }
             bool solved = !game->GetRequiredPositions().empty();
             for (const SFlatPiece& piece : flat)

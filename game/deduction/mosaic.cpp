@@ -645,22 +645,26 @@ bool CMosaic::IsPlaceTaken(const std::shared_ptr<CEvidence>& piece, bool checkPi
     if (!piece)
         return false;
     const auto& deductions = lists_.GetDeductions();
+    // Each test holds its object once, as the class the test takes: a sort makes thousands.
     for (std::size_t index = 0; index < deductions.size(); ++index) {
-        const std::shared_ptr<CDeduction> deduction = deductions[index].lock();
-        if (deduction && deduction->IsInputEnabled() && piece->Intersects(deduction, false))
+        std::shared_ptr<CDeduction> deduction = deductions[index].lock();
+        if (!deduction || !deduction->IsInputEnabled())
+            continue;
+        if (piece->Intersects(std::shared_ptr<CHierarchyObject2D>(std::move(deduction)), false))
             return true;
     }
     if (!checkPieces)
         return false;
     const auto& pieces = lists_.GetEvidences();
     for (std::size_t index = 0; index < pieces.size(); ++index) {
-        const std::shared_ptr<CEvidence> other = pieces[index];
-        if (other == piece || !other->IsOnBoard())
+        const std::shared_ptr<CHierarchyObject2D> held = pieces[index];
+        auto& other = static_cast<CEvidence&>(*held);
+        if (&other == piece.get() || !other.IsOnBoard())
             continue;
-        const vec2 saved = other->GetScale();
-        ScaleIfNeeded(*other, other->GetTargetScale());
-        const bool overlaps = piece->Intersects(other, false);
-        ScaleIfNeeded(*other, saved);
+        const vec2 saved = other.GetScale();
+        ScaleIfNeeded(other, other.GetTargetScale());
+        const bool overlaps = piece->Intersects(held, false);
+        ScaleIfNeeded(other, saved);
         if (overlaps)
             return true;
     }

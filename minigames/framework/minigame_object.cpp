@@ -256,6 +256,8 @@ void CMinigameObject::SetHighlight(bool on) {
             return;
     }
     pulsing_ = on;
+    if (on)
+        WakeUpdate();
     if (on && !highlightImage_) {
         highlightImage_ = std::dynamic_pointer_cast<IGfxImage2D>(CreateImage2D());
         if (highlightImage_) {
@@ -272,8 +274,11 @@ void CMinigameObject::SetHighlight(bool on) {
 
 void CMinigameObject::Update(float seconds) {
     CLogicObject::Update(seconds);
-    if (!pulsing_ || !highlightImage_)
+    if (!pulsing_ || !highlightImage_) {
+        // Boards hold many pieces at rest: those are passed by until something moves them.
+        MarkUpdateIdleIf<CMinigameObject>([this] { return !pulsing_ && HasNothingToUpdateAsPanel(); });
         return;
+    }
     pulsePhase_ += seconds;
     pulsePhase_ -= std::floor(pulsePhase_);
     float strength = 1.0f;
@@ -332,11 +337,6 @@ void CMinigameObject::RestoreTextureCopy() {
 bool CMinigameObject::IsVisibleWithTexture() const { return IsVisible() && !GetTextureName().empty(); }
 
 bool CMinigameObject::IsActive() const { return IsVisibleWithTexture() && IsInputEnabled() && IsEnabled(); }
-
-void CMinigameObject::GetState(std::int32_t index, bool& outState) const {
-    if (index >= 0 && index < 2)
-        outState = states_[index];
-}
 
 void CMinigameObject::SetState(std::int32_t index, bool state) {
     if (index >= 0 && index < 2)

@@ -97,7 +97,11 @@ public:
         savedIndexY_ = y;
     }
     // An index of 2 or more is ignored.
-    void GetState(std::int32_t index, bool& outState) const;
+    // Inline: boards read every piece's state each frame.
+    void GetState(std::int32_t index, bool& outState) const {
+        if (index >= 0 && index < 2)
+            outState = states_[index];
+    }
     void SetState(std::int32_t index, bool state);
     const vec2& GetDragPosition() const { return dragPosition_; }
     void SetDragOffset(const vec2& offset) { dragOffset_ = offset; }

@@ -49,7 +49,7 @@ bool HasCell(const Rows& rows, std::size_t row, std::size_t column) {
 // CPicrossTile
 
 CPicrossTile::CPicrossTile(const std::shared_ptr<CMinigameObject>& object, bool reset)
-    : CBaseMinigameElement(object), tileObject_(object) {
+    : CBaseMinigameElement(object), tileObject_(object), tileObjectRaw_(object.get()) {
     if (reset) {
         WriteState(0, false);
         WriteState(1, false);
@@ -60,8 +60,8 @@ std::shared_ptr<CMinigameObject> CPicrossTile::GetTileObject() const { return ti
 
 bool CPicrossTile::ReadState(std::int32_t index) const {
     bool state = false;
-    if (const std::shared_ptr<CMinigameObject> object = GetTileObject())
-        object->GetState(index, state);
+    if (!tileObject_.expired())
+        tileObjectRaw_->GetState(index, state);
     return state;
 }
 
@@ -72,8 +72,7 @@ void CPicrossTile::WriteState(std::int32_t index, bool value) {
 
 bool CPicrossTile::IsBusy() const {
     // An auto-deleting clone leaves its hierarchy when it ends.
-    const std::shared_ptr<CScenario> scenario = running_.lock();
-    return scenario && scenario->GetOwningHierarchy() != nullptr && scenario->IsPlaying();
+    return !running_.expired() && runningRaw_->GetOwningHierarchy() != nullptr && runningRaw_->IsPlaying();
 }
 
 void CPicrossTile::SetTileColor(const color& value) {
@@ -535,10 +534,18 @@ void CPicrossMinigame::CheckAllLines() {
 }
 
 bool CPicrossMinigame::IsStageSolved() const {
-    for (const auto& row : tiles_)
-        for (const std::shared_ptr<CPicrossTile>& tile : row)
-            if (tile && (!tile->IsCorrect() || tile->IsBusy()))
+    const auto keepsUnsolved = [](const std::shared_ptr<CPicrossTile>& tile) {
+        return tile && (!tile->IsCorrect() || tile->IsBusy());
+    };
+    if (HasCell(tiles_, unsolvedRow_, unsolvedColumn_) && keepsUnsolved(tiles_[unsolvedRow_][unsolvedColumn_]))
+        return false;
+    for (std::size_t r = 0; r < tiles_.size(); ++r)
+        for (std::size_t c = 0; c < tiles_[r].size(); ++c)
+            if (keepsUnsolved(tiles_[r][c])) {
+                unsolvedRow_ = r;
+                unsolvedColumn_ = c;
                 return false;
+            }
     return true;
 }
 

@@ -40,7 +40,10 @@ public:
     bool IsCorrect() const { return IsFilled() == solution_; }
     // While the clone of its last show or hide scenario still plays.
     bool IsBusy() const;
-    void SetRunningScenario(const std::shared_ptr<CScenario>& scenario) { running_ = scenario; }
+    void SetRunningScenario(const std::shared_ptr<CScenario>& scenario) {
+        running_ = scenario;
+        runningRaw_ = scenario.get();
+    }
     void SetTileColor(const color& value);
     // Locks the tile, completes its running animation, shows it and colours it by its state.
     void MarkSolved(const color& solved, const color& disabled);
@@ -54,6 +57,10 @@ private:
     // The element's object as the class it was given as: the solved test reads every tile
     // every frame.
     std::weak_ptr<CMinigameObject> tileObject_;
+    // The same two, read while their weak pointers have not expired: the per-frame reads
+    // then take no count.
+    CScenario* runningRaw_ = nullptr;
+    CMinigameObject* tileObjectRaw_ = nullptr;
 };
 
 class CPicrossMinigame : public CBaseMinigame {
@@ -156,6 +163,10 @@ private:
     LabelRows columnClues_;
     std::shared_ptr<CSimpleFader> crossFadeIn_;
     std::shared_ptr<CSimpleFader> crossFadeOut_;
+    // The tile that last kept the stage unsolved, asked first next time: at rest the same
+    // tile answers frame after frame.
+    mutable std::size_t unsolvedRow_ = 0;
+    mutable std::size_t unsolvedColumn_ = 0;
 };
 
 // The scenario's tracks pointed at the object and the scenario played; false (and nothing

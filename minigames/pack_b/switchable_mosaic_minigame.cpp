@@ -136,6 +136,8 @@ CMosaicMGPiece::~CMosaicMGPiece() = default;
 void CMosaicMGPiece::Update(float seconds) {
     CPanel::Update(seconds);
     StepMove(seconds);
+    // The board's pieces rest most of the time: passed by until a move starts.
+    MarkUpdateIdleIf<CMosaicMGPiece>([this] { return !moving_ && HasNothingToUpdateAsPanel(); });
 }
 
 void CMosaicMGPiece::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) {
@@ -170,7 +172,9 @@ void CMosaicMGPiece::SetSide(std::uint8_t side) {
 
 void CMosaicMGPiece::PlaceAt(const vec2& point) {
     target_ = point;
-    SetPosition(point);
+    // Compared first: a piece at rest is placed again every frame.
+    if (GetPosition().x != point.x || GetPosition().y != point.y)
+        SetPosition(point);
     settled_ = true;
     moving_ = false;
 }
@@ -523,6 +527,29 @@ bool CSwitchableMosaicMinigame::CheckRequiredPositions() {
 }
 
 bool CSwitchableMosaicMinigame::IndexBoardCells() {
+    // Pieces within the rows and columns, as a board keeps them: one pass over a table of the
+    // board's own size, which finds every cell as the table of the used extent would.
+    const auto limit = static_cast<std::int64_t>(4 * board_.size() + 64);
+    if (piecesInRow_ > 0 && piecesInColumn_ > 0 && std::int64_t{piecesInRow_} * piecesInColumn_ <= limit) {
+        cellColumns_ = piecesInRow_;
+        cellPieces_.assign(static_cast<std::size_t>(piecesInRow_) * static_cast<std::size_t>(piecesInColumn_), -1);
+        bool inside = true;
+        for (std::size_t i = 0; i < board_.size() && inside; ++i) {
+            const CMosaicMGPiece& piece = *board_[i];
+            const std::int32_t x = piece.GetGridX();
+            const std::int32_t y = piece.GetGridY();
+            if (x < 0 || y < 0)
+                continue;
+            inside = x < piecesInRow_ && y < piecesInColumn_;
+            if (!inside)
+                break;
+            std::int32_t& slot = cellPieces_[static_cast<std::size_t>(y * piecesInRow_ + x)];
+            if (slot < 0)
+                slot = static_cast<std::int32_t>(i);
+        }
+        if (inside)
+            return true;
+    }
     std::int64_t columns = 0;
     std::int64_t rows = 0;
     for (const Piece& piece : board_) {
@@ -532,7 +559,6 @@ bool CSwitchableMosaicMinigame::IndexBoardCells() {
         rows = std::max<std::int64_t>(rows, std::int64_t{piece->GetGridY()} + 1);
     }
     // Cells stored far out would make a table mostly empty: those boards walk the pieces.
-    const auto limit = static_cast<std::int64_t>(4 * board_.size() + 64);
     if (columns > limit || rows > limit || columns * rows > limit)
         return false;
     const auto cells = static_cast<std::size_t>(columns * rows);
@@ -579,13 +605,45 @@ void CSwitchableMosaicMinigame::FinishUnlessMarked() {
 
 // The framework's hooks.
 
+void CSwitchableMosaicMinigame::RefreshCellPlaces() const {
+    if (piecesInRow_ < 1 || piecesInColumn_ < 1) {
+        cellPlaces_.clear();
+        return;
+    }
+    const SCellLayout layout{
+        {bigSize_.x, bigSize_.y, smallSize_.x, smallSize_.y, firstActive_.x, firstActive_.y},
+        {rows_, columns_, piecesInRow_, piecesInColumn_, space_, marginTop_, marginLeft_, marginBottom_, marginRight_}};
+    const auto cells = static_cast<std::size_t>(piecesInRow_) * static_cast<std::size_t>(piecesInColumn_);
+    if (!(layout == cellLayout_) || cellPlaces_.size() != cells) {
+        cellLayout_ = layout;
+        cellPlaces_.resize(cells);
+        for (std::int32_t cy = 0; cy < piecesInColumn_; ++cy)
+            for (std::int32_t cx = 0; cx < piecesInRow_; ++cx)
+                cellPlaces_[static_cast<std::size_t>(cy * piecesInRow_ + cx)] = {GetCellPosition(cx, cy),
+                                                                                  IsMainCell(cx, cy)};
+    }
+}
+
+const CSwitchableMosaicMinigame::SCellPlace* CSwitchableMosaicMinigame::FindCellPlace(std::int32_t x,
+                                                                                     std::int32_t y) const {
+    if (x < 0 || y < 0 || x >= piecesInRow_ || y >= piecesInColumn_)
+        return nullptr;
+    const auto index = static_cast<std::size_t>(y * piecesInRow_ + x);
+    return index < cellPlaces_.size() ? &cellPlaces_[index] : nullptr;
+}
+
 void CSwitchableMosaicMinigame::PlaceSettled(CMosaicMGPiece& piece) const {
-    const bool big = IsMainCell(piece.GetGridX(), piece.GetGridY());
-    piece.PlaceAt(GetCellPosition(piece.GetGridX(), piece.GetGridY()));
+    const SCellPlace* place = FindCellPlace(piece.GetGridX(), piece.GetGridY());
+    const bool big = place != nullptr ? place->main : IsMainCell(piece.GetGridX(), piece.GetGridY());
+    piece.PlaceAt(place != nullptr ? place->at : GetCellPosition(piece.GetGridX(), piece.GetGridY()));
+    // Compared first, as the setters would: at rest every piece already has its size and picture.
     const vec2& size = big ? bigSize_ : smallSize_;
-    piece.SetWidth(size.x);
-    piece.SetHeight(size.y);
-    piece.SetTexture(GetPieceTexture(piece.GetType(), big));
+    if (piece.GetWidth() != size.x)
+        piece.SetWidth(size.x);
+    if (piece.GetHeight() != size.y)
+        piece.SetHeight(size.y);
+    if (const std::string& texture = GetPieceTexture(piece.GetType(), big); texture != piece.GetTextureName())
+        piece.SetTexture(texture);
 }
 
 void CSwitchableMosaicMinigame::Update(float seconds) {
@@ -593,6 +651,7 @@ void CSwitchableMosaicMinigame::Update(float seconds) {
     if (IsInEditHierarchy() || !CanInteract() || dragging_)
         return;
     anyPieceMoving_ = false;
+    RefreshCellPlaces();
     for (const Piece& piece : board_) {
         anyPieceMoving_ = anyPieceMoving_ || piece->IsMoving();
         if (piece->IsSettled())

@@ -16,7 +16,8 @@
 
 namespace Velto {
 
-class CMosaicMGPiece : public CPanel {
+// Final: the board's per-frame placement reads its pieces without virtual calls.
+class CMosaicMGPiece final : public CPanel {
 public:
     static constexpr float kBaseSpeed = 200.0f;
 
@@ -56,7 +57,11 @@ public:
     bool IsSettled() const { return settled_; }
     bool IsMoving() const { return moving_; }
     void SetSettled(bool on) { settled_ = on; }
-    void SetMoving(bool on) { moving_ = on; }
+    void SetMoving(bool on) {
+        moving_ = on;
+        if (on)
+            WakeUpdate();
+    }
     const vec2& GetTarget() const { return target_; }
     void SetTarget(const vec2& target) { target_ = target; }
     float GetMoveSpeed() const { return moveSpeed_; }
@@ -193,6 +198,22 @@ private:
     void EnsureOnePictureFillsMainPart(std::vector<std::int32_t>& types) const;
     // Reset of a cross: a new board, the drag and the queue dropped.
     void DealNewBoard();
+    // GetCellPosition and IsMainCell of a cell within the rows and columns, from a table made
+    // again whenever the layout's fields differ from those it was made with.
+    struct SCellPlace {
+        vec2 at{};
+        bool main = false;
+    };
+    struct SCellLayout {
+        // The big and small sizes and the first active cell.
+        float sizes[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        // Rows, columns, pieces in a row and in a column, the space and the four margins.
+        std::int32_t counts[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        bool operator==(const SCellLayout&) const = default;
+    };
+    void RefreshCellPlaces() const;
+    // None outside the rows and columns, or before the table is made.
+    const SCellPlace* FindCellPlace(std::int32_t x, std::int32_t y) const;
     std::int32_t FirstX() const { return static_cast<std::int32_t>(firstActive_.x); }
     std::int32_t FirstY() const { return static_cast<std::int32_t>(firstActive_.y); }
 
@@ -222,6 +243,8 @@ private:
     std::vector<std::int32_t> cellPieces_;
     std::int32_t cellColumns_ = 0;
     bool IndexBoardCells();
+    mutable SCellLayout cellLayout_;
+    mutable std::vector<SCellPlace> cellPlaces_;
     std::vector<Piece> ghosts_;
     std::vector<SMosaicRequired> required_;
     std::vector<std::int32_t> initialTypes_;

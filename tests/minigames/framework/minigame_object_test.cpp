@@ -266,6 +266,39 @@ TEST_F(MinigameObjectTest, ThePulseRunsFromHalfToFullOnceASecondTimesTheIntensit
     EXPECT_FALSE(piece->IsPulsing()) << "the group switched off";
 }
 
+TEST_F(MinigameObjectTest, APieceAtRestIsPassedByUntilItsPulseStartsAndWalkedWhileItPulses) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installed(renderer);
+    const auto piece = MakePiece("Piece", {});
+    GiveTexture(*piece, "pictures/puzzles/knob.png");
+    // Still pictures: the pulse is the piece's own work.
+    const auto standStill = [&] {
+        for (const auto& object : piece->GetGfxObjects())
+            Recorded(object)->standsStill = true;
+        if (piece->GetHighlightImage())
+            Recorded(piece->GetHighlightImage())->standsStill = true;
+    };
+    standStill();
+    RunFrames(3);
+    EXPECT_TRUE(piece->IsUpdateIdle()) << "nothing to do at rest";
+    piece->SetHighlight(true);
+    ASSERT_TRUE(piece->IsPulsing());
+    standStill();
+    RunFrames(3);
+    EXPECT_FALSE(piece->IsUpdateIdle()) << "a pulse is work every frame";
+    EXPECT_GT(piece->GetPulsePhase(), 0.0f) << "the frames' walk reached the pulse";
+    const float pulsed = piece->GetPulsePhase();
+    RunFrames(1);
+    EXPECT_NE(piece->GetPulsePhase(), pulsed);
+    piece->SetHighlight(false);
+    RunFrames(2);
+    EXPECT_TRUE(piece->IsUpdateIdle()) << "at rest again once the pulse stops";
+    // Its image kept: nothing but the pulse itself asks for the walk again.
+    piece->SetHighlight(true);
+    RunFrames(2);
+    EXPECT_GT(piece->GetPulsePhase(), 0.0f) << "a pulse started again at rest";
+}
+
 TEST_F(MinigameObjectTest, RenderAfterChildrenDrawsThePieceOverItsChildren) {
     const auto renderer = std::make_shared<RecordingGfxRenderer>();
     RendererInstallation installed(renderer);

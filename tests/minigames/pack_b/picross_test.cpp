@@ -24,6 +24,8 @@
 #include <array>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace Velto::Test {
 namespace {
@@ -388,6 +390,27 @@ TEST_F(PicrossTest, TheLastCorrectTileFinishesOnceItsAnimationEndsAndTheStageMov
         ASSERT_TRUE(game->IsFinished()) << stage;
         EXPECT_EQ(game->GetActiveStage(), next) << stage;
         EXPECT_EQ(CountLog("OnFinished"), 1);
+    }
+}
+
+TEST_F(PicrossTest, TheStageWaitsForEveryWrongTileInWhateverOrderTheyAreMended) {
+    // Row 0 wants X.X: its first and last tiles start wrong; the rest locks at start-up.
+    using Cell = std::pair<int, int>;
+    for (const auto& order : {std::vector<Cell>{{0, 0}, {0, 2}}, std::vector<Cell>{{0, 2}, {0, 0}}}) {
+        NewGame("Picross " + std::to_string(order.front().second));
+        MakeBoard(3, 2, 2, 2);
+        SetStage("X.X#...");
+        game->Activate();
+        RunFrames(2);
+        ASSERT_FALSE(game->IsFinished());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            Click(order[k].first, order[k].second);
+            RunFrames(2);
+            const bool last = k + 1 == order.size();
+            EXPECT_EQ(game->IsStageSolved(), last) << "mended " << k + 1 << " from column " << order.front().second;
+            EXPECT_EQ(game->IsFinished(), last) << "mended " << k + 1 << " from column " << order.front().second;
+        }
+        EXPECT_EQ(Filled(), "X.X|...|");
     }
 }
 

@@ -206,6 +206,24 @@ TEST_F(MosaicTest, CellPositionsFollowTheCrossAndWrapAround) {
     EXPECT_TRUE(game->GetBoardPieces().empty());
 }
 
+TEST_F(MosaicTest, ALayoutChangedWhileTheBoardRestsKeepsEveryPieceOnItsNewCell) {
+    const std::pair<const char*, const char*> changes[] = {
+        {"Space", "3"}, {"Margin Left", "20"}, {"Margin Top", "75"}, {"Margin Right", "0"}, {"Space", "0"}};
+    Build();
+    Start();
+    RunFrames(2);
+    ASSERT_TRUE(AllOnCells());
+    for (const auto& [field, text] : changes) {
+        const float before = At(8, 4)->GetPosition().x + At(4, 8)->GetPosition().y;
+        SetMosaicField(game, field, text);
+        RunFrames(2);
+        EXPECT_TRUE(AllOnCells()) << field << " " << text << ": the resting frames place by the new layout";
+        EXPECT_NE(At(8, 4)->GetPosition().x + At(4, 8)->GetPosition().y, before) << field << " moved the arms";
+        for (const MosaicPieceRef& piece : game->GetBoardPieces())
+            EXPECT_EQ(piece->GetWidth(), game->IsMainCell(piece->GetGridX(), piece->GetGridY()) ? 60.0f : 40.0f);
+    }
+}
+
 TEST_F(MosaicTest, RequiredPositionTextsKeepOnlyThreeFieldEntries) {
     struct Case {
         const char* text;
@@ -496,6 +514,25 @@ TEST_F(MosaicTest, FinishingAnimationsDrainsTheQueueWithEveryPieceOnItsTarget) {
     EXPECT_EQ(At(0, 3), row[8]);
     RunFrames(1);
     EXPECT_TRUE(AllOnCells());
+}
+
+TEST_F(MosaicTest, ARestingPieceIsPassedByUntilItIsSetMovingAndThenGlidesToItsTarget) {
+    const auto piece = Make<CMosaicMGPiece>("Resting");
+    piece->PlaceAt({10.0f, 20.0f});
+    RunFrames(3);
+    ASSERT_TRUE(piece->IsUpdateIdle()) << "at rest on its cell";
+    piece->SetTarget({110.0f, 20.0f});
+    piece->SetMoving(true);
+    RunFrames(1);
+    EXPECT_GT(piece->GetPosition().x, 10.0f) << "the first frame after the move starts steps it";
+    EXPECT_LT(piece->GetPosition().x, 110.0f) << "at its speed, not at once";
+    RunFrames(120);
+    EXPECT_EQ(piece->GetPosition().x, 110.0f);
+    EXPECT_EQ(piece->GetPosition().y, 20.0f);
+    EXPECT_FALSE(piece->IsMoving());
+    EXPECT_TRUE(piece->IsSettled());
+    RunFrames(2);
+    EXPECT_TRUE(piece->IsUpdateIdle()) << "at rest again on the target";
 }
 
 TEST_F(MosaicTest, TwoSidedPiecesSampleTheirTexturesHalves) {
