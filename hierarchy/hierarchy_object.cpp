@@ -736,12 +736,19 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::GetHierarchyOwner() const {
 std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const {
     if (parent_ == nullptr)
         return nullptr;
-    // Looked up once for the walk: every top-level object asks on every matrix rebuild.
-    const std::shared_ptr<CClassTypeInfo> sceneClass = FindClass("CBaseScene2D");
-    if (!sceneClass)
+    // Every top-level object asks on every matrix rebuild: the class is looked up again only
+    // once the class map changed (per thread, as background loads build objects too).
+    thread_local std::uint64_t generation = 0;
+    thread_local const CClassTypeInfo* sceneClass = nullptr;
+    const std::uint64_t now = GetClassMapGeneration();
+    if (now != generation) {
+        sceneClass = FindClass("CBaseScene2D").get();
+        generation = now;
+    }
+    if (sceneClass == nullptr)
         return nullptr;
     for (CHierarchyObject* up = parent_; up != nullptr; up = up->parent_) {
-        if (up->IsKindOf(sceneClass.get()))
+        if (up->IsKindOf(sceneClass))
             return up->GetSelf();
     }
     return nullptr;
