@@ -284,6 +284,16 @@ void BM_WaversUpdate(benchmark::State& state) {
             theirs += Since(start);
             ++frames;
         }
+        // The same wave on both sides: each waver's targets stand where the plain side puts them.
+        for (std::size_t w = 0; w < plain.size(); ++w) {
+            for (int e = 0; e < kElements; ++e) {
+                const float x = targets[w * kElements + static_cast<std::size_t>(e)]->GetPosition().x;
+                if (!(std::fabs(x - plain[w].x[e]) < 1e-3f)) {
+                    state.SkipWithError("the plain wavers moved elsewhere");
+                    return;
+                }
+            }
+        }
         state.counters["us_per_frame"] = ours / static_cast<double>(frames) * 1e6;
         state.counters["reference_us_per_frame"] = theirs / static_cast<double>(frames) * 1e6;
         state.counters["ours_over_reference"] = ours / theirs;
