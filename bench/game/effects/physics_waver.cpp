@@ -178,6 +178,11 @@ void BM_SpringChainStep(benchmark::State& state) {
             flat.vy[static_cast<std::size_t>(i)] = kick;
             box2d.bodies[static_cast<std::size_t>(i)]->SetLinearVelocity(b2Vec2(0.0f, kick));
         }
+        // Warm: the first step's kept lists take their sizes (every side steps once).
+        for (const auto& object : objects)
+            object->Update(kStep);
+        flat.Step();
+        box2d.Step();
         double ours = 0.0, plain = 0.0, theirs = 0.0;
         long long steps = 0, allocated = 0;
         for (auto _ : state) {
@@ -261,6 +266,11 @@ void BM_WaversUpdate(benchmark::State& state) {
             const SWaverWave& wave = waver->GetWave();
             plain.push_back({0.0f, wave.frequency, wave.randomPhase1, wave.randomPhase2, wave.amplitudeMultiplier});
         }
+        // Warm: the first frame's kept lists take their sizes.
+        for (const auto& waver : wavers)
+            waver->Update(kStep);
+        for (PlainWaver& each : plain)
+            each.time += kStep * each.frequency;
         double ours = 0.0, theirs = 0.0;
         long long frames = 0, allocated = 0;
         for (auto _ : state) {
