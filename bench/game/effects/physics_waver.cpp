@@ -171,12 +171,14 @@ void BM_SpringChainStep(benchmark::State& state) {
             state.SkipWithError("Box2D's spring is not our k and b");
             return;
         }
-        // Every body moving, so that none sleeps.
+        // Every body moving along the chain, so that none sleeps and every spring works: our
+        // bodies move only along their springs, and a kick across a straight chain would move
+        // nothing.
         for (int i = 0; i < kBodies; ++i) {
             const float kick = (i % 2 == 0) ? 30.0f : -30.0f;
-            bodies[static_cast<std::size_t>(i)]->velocity = {0.0f, kick};
-            flat.vy[static_cast<std::size_t>(i)] = kick;
-            box2d.bodies[static_cast<std::size_t>(i)]->SetLinearVelocity(b2Vec2(0.0f, kick));
+            bodies[static_cast<std::size_t>(i)]->velocity = {kick, 0.0f};
+            flat.vx[static_cast<std::size_t>(i)] = kick;
+            box2d.bodies[static_cast<std::size_t>(i)]->SetLinearVelocity(b2Vec2(kick, 0.0f));
         }
         // Warm: the first step's kept lists take their sizes (every side steps once).
         for (const auto& object : objects)
@@ -203,16 +205,19 @@ void BM_SpringChainStep(benchmark::State& state) {
             theirs += Since(start);
             ++steps;
         }
-        // The same Euler steps in the same order: our chain ends where the plain one does.
+        // The same Euler steps in the same order: our chain ends where the plain one does, and
+        // both have moved; so has Box2D's.
         float apart = 0.0f;
+        float travelled = 0.0f;
         for (int i = 0; i < kBodies; ++i) {
             const vec2& at = objects[static_cast<std::size_t>(i)]->GetPositionAbsolute();
             apart = std::max({apart, std::fabs(at.x - flat.x[static_cast<std::size_t>(i)]),
                               std::fabs(at.y - flat.y[static_cast<std::size_t>(i)])});
+            travelled = std::max(travelled, std::fabs(at.x - static_cast<float>(i) * kSpacing));
         }
         const b2Vec2 moved = box2d.bodies.back()->GetPosition();
-        if (!(apart < 1e-2f) || !std::isfinite(moved.x) || !std::isfinite(moved.y) ||
-            (moved.x == (kBodies - 1) * kSpacing && moved.y == 0.0f)) {
+        if (!(apart < 1e-2f) || !(travelled > 0.1f) || !std::isfinite(moved.x) || !std::isfinite(moved.y) ||
+            moved.x == (kBodies - 1) * kSpacing) {
             state.SkipWithError("a chain did not do the same steps");
             return;
         }
