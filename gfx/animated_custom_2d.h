@@ -42,6 +42,7 @@ public:
     void AddVertex(float x, float y) final { DoAddVertex(x, y); }
     void AddVertex(const vec3& position) final { DoAddVertex(position); }
     void AddVertex(const vec2& position) final { DoAddVertex(position); }
+    void AddVertices(const vec2* positions, std::size_t count) final { geometry_.AddVertices(positions, count); }
     void AddColor(const color& value) final { DoAddColor(value); }
     void AddTexCoord(float u, float v) final { geometry_.AddTexCoord(0, u, v); }
     void AddIndex(std::uint16_t index) final { DoAddIndex(index); }

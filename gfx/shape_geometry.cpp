@@ -87,6 +87,20 @@ void SGfxShapeGeometry::AddVertex(const vec3& position) {
     }
 }
 
+void SGfxShapeGeometry::AddVertices(const vec2* points, std::size_t count) {
+    if (building) {
+        for (std::size_t k = 0; k < count; ++k)
+            positions.push_back({points[k].x, points[k].y, 0.0f});
+    } else if (updating) {
+        const std::size_t room = positions.size() - vertexWrite;
+        const std::size_t written = count < room ? count : room;
+        vec3* out = positions.data() + vertexWrite;
+        for (std::size_t k = 0; k < written; ++k)
+            out[k] = {points[k].x, points[k].y, 0.0f};
+        vertexWrite += static_cast<std::uint32_t>(written);
+    }
+}
+
 void SGfxShapeGeometry::AddColor(const color& value) {
     if (building) {
         colors.push_back(value);

@@ -44,6 +44,8 @@ struct SGfxShapeGeometry {
     bool EndUpdate(bool hasRenderer);
     void Resize(std::int32_t type, std::uint32_t vertexCount, std::uint32_t primitiveCount);
     void AddVertex(const vec3& position);
+    // AddVertex of each, at z 0.
+    void AddVertices(const vec2* points, std::size_t count);
     void AddColor(const color& value);
     void AddTexCoord(int set, float u, float v);
     void AddIndex(std::uint16_t index);

@@ -107,16 +107,6 @@ void RebuildFluidMesh(CHierarchyObject2D& widget, const SFluidMeshSettings& sett
     mesh.built = true;
 }
 
-vec3 FastNormalize(const vec3& v) {
-    const float q = v.x * v.x + v.y * v.y + v.z * v.z;
-    if (q == 0.0f)
-        return v;
-    const float half = 0.5f * q;
-    float y = std::bit_cast<float>(0x5F3759DFu - (std::bit_cast<std::uint32_t>(q) >> 1));
-    y = y * (1.5f - half * y * y);
-    return {v.x * y, v.y * y, v.z * y};
-}
-
 SFluidCameraMatrices ComputeFluidCameraMatrices(const vec3& position, const vec3& rotation) {
     SFluidCameraMatrices out;
     out.rotation = Matrix4::Multiply(Matrix4::MakeRotationY(rotation.y), Matrix4::MakeRotationX(rotation.x));

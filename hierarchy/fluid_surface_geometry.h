@@ -5,6 +5,7 @@
 #include "core/math_types.h"
 #include "hierarchy/matrix4.h"
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,8 +51,16 @@ void BuildFluidMesh(const SFluidMeshSettings& settings, IGfxCustom2D& surface, I
 void RebuildFluidMesh(CHierarchyObject2D& widget, const SFluidMeshSettings& settings, SFluidMesh& mesh);
 
 // Scales v by the fast inverse square root of its squared length: of length 1 to about 0.2 %.
-// A zero vector comes back unchanged.
-vec3 FastNormalize(const vec3& v);
+// A zero vector comes back unchanged. Inline: the surface calls it twice a cell.
+inline vec3 FastNormalize(const vec3& v) {
+    const float q = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (q == 0.0f)
+        return v;
+    const float half = 0.5f * q;
+    float y = std::bit_cast<float>(0x5F3759DFu - (std::bit_cast<std::uint32_t>(q) >> 1));
+    y = y * (1.5f - half * y * y);
+    return {v.x * y, v.y * y, v.z * y};
+}
 
 struct SFluidCameraMatrices {
     // Translation by the position, then the rotation.

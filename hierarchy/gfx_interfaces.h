@@ -3,6 +3,7 @@
 // meet them: graphics objects and 2D objects, scenes, the drawables, fonts and
 // the graphics renderer service. The graphics layer (gfx/) implements them.
 // Operations are listed in their table order.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -267,6 +268,11 @@ public:
     virtual void AddVertex(float x, float y) = 0;
     virtual void AddVertex(const vec3& position) = 0;
     virtual void AddVertex(const vec2& position) = 0;
+    // The same as an AddVertex for each position in turn, in one call.
+    virtual void AddVertices(const vec2* positions, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k)
+            AddVertex(positions[k]);
+    }
     virtual void AddColor(const color& value) = 0;
     virtual void AddTexCoord(float u, float v) = 0;
     virtual void AddIndex(std::uint16_t index) = 0;

@@ -490,17 +490,19 @@ vec2 CHierarchyObject2D::WorldToParent(const vec2& point, bool keepOrigin) const
 }
 
 vec2 CHierarchyObject2D::WorldVectorToParent(const vec2& vector) const {
-    // A 2D parent keeps its inverse; the identity's is worked out once. Both give the bits the
-    // inverse made here would.
-    if (parent2D_) {
+    // A 2D parent keeps the columns of its inverse: the same numbers without inverting again.
+    if (parent2D_ != nullptr) {
         const SInverseColumns& inverse = parent2D_->GetInverseColumns();
         return {vector.x * inverse.x[0] + vector.y * inverse.x[1], vector.x * inverse.y[0] + vector.y * inverse.y[1]};
     }
-    if (const std::shared_ptr<CHierarchyObject> scene = GetScene())
-        return VectorThroughInverse(vector, scene->GetWorldMatrix());
-    static const Matrix4 kIdentityInverse = Matrix4::Inverse(Matrix4::Identity());
-    return {vector.x * kIdentityInverse(0, 0) + vector.y * kIdentityInverse(1, 0),
-            vector.x * kIdentityInverse(0, 1) + vector.y * kIdentityInverse(1, 1)};
+    const Matrix4 parent = GetParentMatrix();
+    // A parent that only translates leaves a vector as it is.
+    const float* m = parent.m;
+    if (m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 0.0f && m[4] == 0.0f && m[5] == 1.0f &&
+        m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f && m[9] == 0.0f && m[10] == 1.0f && m[11] == 0.0f &&
+        m[15] == 1.0f)
+        return {vector.x + vector.y * 0.0f, vector.x * 0.0f + vector.y};
+    return VectorThroughInverse(vector, parent);
 }
 
 vec2 CHierarchyObject2D::ParentToWorld(const vec2& point, bool keepOrigin) const {

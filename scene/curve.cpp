@@ -22,27 +22,7 @@ const vec2& ZeroPoint() {
 CCurve::CCurve(std::string name, std::string packName)
     : name_(std::move(name)), packName_(std::move(packName)), samples_(10, 0.0f) {}
 
-float CCurve::EvaluateFast(float x) {
-    const std::size_t count = samples_.size();
-    if (count == 0)
-        return 0.0f;
-    const float minX = GetMinX();
-    const float maxX = GetMaxX();
-    // Written so that a NaN age reads the first sample.
-    if (!(x > minX + 0.001f))
-        return samples_[0];
-    if (maxX - 0.001f <= x || count == 1)
-        return samples_[count - 1];
-    const float offset = x - minX;
-    const float pos = static_cast<float>(count - 1) * offset / (maxX - minX);
-    // A stored range that is not finite, runs backwards or is too wide for its span to be a
-    // float gives no place in the table: such a position reads the nearer end.
-    if (!(pos >= 0.0f && pos <= static_cast<float>(count - 1)))
-        return pos > 0.0f ? samples_[count - 1] : samples_[0];
-    const std::size_t k = std::min(static_cast<std::size_t>(pos), count - 2);
-    const float f = pos - static_cast<float>(k);
-    return (1.0f - f) * samples_[k] + f * samples_[k + 1];
-}
+float CCurve::EvaluateFast(float x) { return ReadBakedSamples(samples_, GetMinX(), GetMaxX(), x); }
 
 void CCurve::Bake(int count) {
     samples_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Named one-dimensional functions y = f(x) over a row of control points, evaluated exactly or
 // through a baked lookup table (what the particle system calls per particle and frame).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,28 @@ public:
     virtual int GetPointCount() = 0;
     virtual void Refine(bool adaptive) = 0;
 };
+
+// EvaluateFast's reading of a table baked over [minX, maxX]; inline, so that a loop over many
+// values reads a table without a call for each.
+inline float ReadBakedSamples(const std::vector<float>& samples, float minX, float maxX, float x) {
+    const std::size_t count = samples.size();
+    if (count == 0)
+        return 0.0f;
+    // Written so that a NaN age reads the first sample.
+    if (!(x > minX + 0.001f))
+        return samples[0];
+    if (maxX - 0.001f <= x || count == 1)
+        return samples[count - 1];
+    const float offset = x - minX;
+    const float pos = static_cast<float>(count - 1) * offset / (maxX - minX);
+    // A stored range that is not finite, runs backwards or is too wide for its span to be a
+    // float gives no place in the table: such a position reads the nearer end.
+    if (!(pos >= 0.0f && pos <= static_cast<float>(count - 1)))
+        return pos > 0.0f ? samples[count - 1] : samples[0];
+    const std::size_t k = pos < static_cast<float>(count - 2) ? static_cast<std::size_t>(pos) : count - 2;
+    const float f = pos - static_cast<float>(k);
+    return (1.0f - f) * samples[k] + f * samples[k + 1];
+}
 
 class CCurve : public ICurve {
 public:

@@ -135,10 +135,12 @@ struct COggDecoder::SFile {
         }
     }
 
-    // The last quarter of a frame being decoded: the conversion threads wake for its copy.
+    // The last eighth of a frame being decoded (its stripes come in falling rows): the
+    // conversion threads wake for its copy. Earlier, their wait awake costs more processor
+    // time than the copy they share saves.
     static void StripeDecoded(void* context, th_ycbcr_buffer, int firstFragmentRow, int) {
         SFile& file = *static_cast<SFile*>(context);
-        if (file.announceTo && firstFragmentRow * 4 <= static_cast<int>(file.chosen->theora->info.frame_height / 8))
+        if (file.announceTo && firstFragmentRow * 8 <= static_cast<int>(file.chosen->theora->info.frame_height / 8))
             file.announceTo->Announce();
     }
 

@@ -256,17 +256,6 @@ CCloth2D::CCloth2D() : pointsDescription_(kDefaultPoints), pointsDescriptionRela
 
 CCloth2D::~CCloth2D() = default;
 
-bool CCloth2D::GetPointWave(const SPointRecord& record, std::size_t group, SWave& outWave) {
-    const std::size_t at = 2 + 6 * group;
-    if (at >= record.size())
-        return false;
-    const auto value = [&](std::size_t k, float fallback) {
-        return at + k < record.size() ? record[at + k] : fallback;
-    };
-    outWave = {record[at], value(1, 1.0f), value(2, 0.0f), value(3, 1.0f), value(4, 1.0f), value(5, 0.0f)};
-    return true;
-}
-
 float ReadClothNumber(const std::string& token) {
     std::size_t at = 0;
     while (at < token.size() && std::isspace(static_cast<unsigned char>(token[at])))

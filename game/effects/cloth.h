@@ -110,7 +110,17 @@ public:
     struct SWave {
         float xAmplitude, xSpeed, xShift, yAmplitude, ySpeed, yShift;
     };
-    static bool GetPointWave(const SPointRecord& record, std::size_t group, SWave& outWave);
+    // Inline: the animation reads every point's groups each frame.
+    static bool GetPointWave(const SPointRecord& record, std::size_t group, SWave& outWave) {
+        const std::size_t at = 2 + 6 * group;
+        if (at >= record.size())
+            return false;
+        const auto value = [&](std::size_t k, float fallback) {
+            return at + k < record.size() ? record[at + k] : fallback;
+        };
+        outWave = {record[at], value(1, 1.0f), value(2, 0.0f), value(3, 1.0f), value(4, 1.0f), value(5, 0.0f)};
+        return true;
+    }
 
     const std::vector<SPointRecord>& GetPointRecords() const { return records_; }
     const std::shared_ptr<CVertexImage>& GetVertexImage() const { return vertexImage_; }

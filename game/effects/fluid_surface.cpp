@@ -352,16 +352,26 @@ void CFluidSurface::CollectWaves() {
         waves_.assign(builtInWaves_.begin(), builtInWaves_.end());
 }
 
-float CFluidSurface::HeightAt(float x, float y, float waveTime) const {
+namespace {
+
+// The sum of the enabled waves at a plane point; in this file, so that the evaluation's loop
+// over the grid makes no call for it.
+float WaveHeight(const std::vector<SFluidWave>& waves, float multiplier, float x, float y, float waveTime) {
     float sum = 0.0f;
-    for (const SFluidWave& wave : waves_) {
+    for (const SFluidWave& wave : waves) {
         if (!wave.enabled)
             continue;
         const float dx = x - wave.originX;
         const float dy = y - wave.originY;
         sum += wave.amplitude * std::sin(wave.omega * waveTime - wave.k * std::sqrt(dx * dx + dy * dy));
     }
-    return waveMultiplier_ * sum;
+    return multiplier * sum;
+}
+
+} // namespace
+
+float CFluidSurface::HeightAt(float x, float y, float waveTime) const {
+    return WaveHeight(waves_, waveMultiplier_, x, y, waveTime);
 }
 
 Matrix4 CFluidSurface::DetailMatrix() const {
@@ -432,7 +442,7 @@ void CFluidSurface::Evaluate(float waveTime) {
             const float u = static_cast<float>(i) / (fx - 1.0f);
             const float x = left.x + (right.x - left.x) * u;
             const float y = left.y + (right.y - left.y) * u;
-            row[i] = {x, y, HeightAt(x, y, waveTime)};
+            row[i] = {x, y, WaveHeight(waves_, waveMultiplier_, x, y, waveTime)};
         }
     }
 

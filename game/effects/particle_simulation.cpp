@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "game/effects/effect_instance.h"
 #include "hierarchy/matrix4.h"
+#include "scene/curve.h"
 #include "scene/hitmap_image.h"
 #include "scene/scene_math.h"
 
@@ -91,9 +92,36 @@ vec3 BirthVelocity(const SEmitterData& record, const vec2& offset) {
 
 vec2 TimesUpperLeft(const vec2& v, const float* m) { return {v.x * m[0] + v.y * m[4], v.x * m[1] + v.y * m[5]}; }
 
-vec2 CurveFactors(const SVec2CurveParam& param, float t) {
-    return {CurveFactor(param.curves[0], t), CurveFactor(param.curves[1], t)};
-}
+// SignOf, inline: twice per particle and step.
+float SignOfInline(float x) { return x < 0.0f ? -1.0f : x > 0.0f ? 1.0f : 0.0f; }
+
+// A curve of the step resolved once: a baked table read in place, another curve through its
+// interface, or none (factor 1), as CurveFactor answers.
+class CStepCurve {
+public:
+    explicit CStepCurve(const std::shared_ptr<ICurve>& curve) {
+        if (!curve)
+            return;
+        if (CCurve* baked = dynamic_cast<CCurve*>(curve.get())) {
+            samples_ = &baked->GetSamples();
+            minX_ = baked->GetMinX();
+            maxX_ = baked->GetMaxX();
+        } else {
+            other_ = curve.get();
+        }
+    }
+    float operator()(float t) const {
+        if (samples_ != nullptr)
+            return ReadBakedSamples(*samples_, minX_, maxX_, t);
+        return other_ != nullptr ? other_->EvaluateFast(t) : 1.0f;
+    }
+
+private:
+    const std::vector<float>* samples_ = nullptr;
+    float minX_ = 0.0f;
+    float maxX_ = 0.0f;
+    ICurve* other_ = nullptr;
+};
 
 // Slows a velocity towards rest without ever turning it.
 void Damp(vec3& velocity, const vec2& damping, float dt, bool perAxis) {
@@ -113,8 +141,8 @@ void Damp(vec3& velocity, const vec2& damping, float dt, bool perAxis) {
         ex = std::min(amount * direction.x, ax);
         ey = std::min(amount * direction.y, ay);
     }
-    velocity.x -= SignOf(velocity.x) * ex;
-    velocity.y -= SignOf(velocity.y) * ey;
+    velocity.x -= SignOfInline(velocity.x) * ex;
+    velocity.y -= SignOfInline(velocity.y) * ey;
 }
 
 } // namespace
@@ -278,6 +306,20 @@ void SpawnParticles(const SEmitterData& record, SEmitterParticles& container, st
 
 void UpdateParticles(const SEmitterData& record, SEmitterParticles& container, float dt) {
     const std::size_t count = std::min(container.states.size(), container.render.size());
+    const auto curve = [](bool used, const std::shared_ptr<ICurve>& each) {
+        return CStepCurve(used ? each : nullptr);
+    };
+    const CStepCurve red = curve(record.color.useCurve, record.color.curves[0]);
+    const CStepCurve green = curve(record.color.useCurve, record.color.curves[1]);
+    const CStepCurve blue = curve(record.color.useCurve, record.color.curves[2]);
+    const CStepCurve alpha = curve(record.color.useCurve, record.color.curves[3]);
+    const CStepCurve width = curve(record.size.useCurve, record.size.curves[0]);
+    const CStepCurve height = curve(record.size.useCurve, record.size.curves[1]);
+    const CStepCurve spin = curve(record.rotationSpeed.useCurve, record.rotationSpeed.curve);
+    const CStepCurve gravityX = curve(record.gravity.useCurve, record.gravity.curves[0]);
+    const CStepCurve gravityY = curve(record.gravity.useCurve, record.gravity.curves[1]);
+    const CStepCurve dampingX = curve(record.dumpForce.useCurve, record.dumpForce.curves[0]);
+    const CStepCurve dampingY = curve(record.dumpForce.useCurve, record.dumpForce.curves[1]);
     // One pass that closes the gaps of the particles whose life is over.
     std::size_t kept = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -289,30 +331,24 @@ void UpdateParticles(const SEmitterData& record, SEmitterParticles& container, f
         const float t = particle.age / particle.lifeTime;
 
         if (record.color.useCurve) {
-            const auto& curves = record.color.curves;
-            drawn.red = Clamp01(particle.birthColor.r * CurveFactor(curves[0], t));
-            drawn.green = Clamp01(particle.birthColor.g * CurveFactor(curves[1], t));
-            drawn.blue = Clamp01(particle.birthColor.b * CurveFactor(curves[2], t));
-            drawn.alpha = Clamp01(particle.birthColor.a * CurveFactor(curves[3], t));
+            drawn.red = Clamp01(particle.birthColor.r * red(t));
+            drawn.green = Clamp01(particle.birthColor.g * green(t));
+            drawn.blue = Clamp01(particle.birthColor.b * blue(t));
+            drawn.alpha = Clamp01(particle.birthColor.a * alpha(t));
         }
         if (record.size.useCurve) {
-            const vec2 factor = CurveFactors(record.size, t);
-            drawn.width = particle.birthWidth * factor.x;
-            drawn.height = particle.birthHeight * factor.y;
+            drawn.width = particle.birthWidth * width(t);
+            drawn.height = particle.birthHeight * height(t);
         }
         float rotationSpeed = particle.rotationSpeed;
         if (record.rotationSpeed.useCurve)
-            rotationSpeed *= CurveFactor(record.rotationSpeed.curve, t);
+            rotationSpeed *= spin(t);
         vec2 gravity = particle.gravity;
-        if (record.gravity.useCurve) {
-            const vec2 factor = CurveFactors(record.gravity, t);
-            gravity = {gravity.x * factor.x, gravity.y * factor.y};
-        }
+        if (record.gravity.useCurve)
+            gravity = {gravity.x * gravityX(t), gravity.y * gravityY(t)};
         vec2 damping = particle.damping;
-        if (record.dumpForce.useCurve) {
-            const vec2 factor = CurveFactors(record.dumpForce, t);
-            damping = {damping.x * factor.x, damping.y * factor.y};
-        }
+        if (record.dumpForce.useCurve)
+            damping = {damping.x * dampingX(t), damping.y * dampingY(t)};
 
         vec3& velocity = particle.velocity;
         velocity.x += gravity.x * dt;

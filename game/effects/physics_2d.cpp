@@ -52,7 +52,10 @@ CPhysicsObject2D::CPhysicsObject2D() = default;
 
 CPhysicsObject2D::~CPhysicsObject2D() = default;
 
-void CPhysicsObject2D::SetBody(const std::shared_ptr<CPhysicsBody2D>& body) { body_ = body; }
+void CPhysicsObject2D::SetBody(const std::shared_ptr<CPhysicsBody2D>& body) {
+    body_ = body;
+    bodyRaw_ = body.get();
+}
 
 void CPhysicsObject2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) {
     if (const std::shared_ptr<CPhysicsBody2D> body = body_.lock())
@@ -71,7 +74,9 @@ void CPhysicsObject2D::AddConstantForce(const vec2& force) {
 
 void CPhysicsObject2D::Update(float seconds) {
     if (seconds > 0.0f) {
-        if (const std::shared_ptr<CPhysicsBody2D> body = body_.lock()) {
+        // The step runs inside this update, which holds the object: nothing it calls can
+        // destroy the body meanwhile but a script, which the step never runs.
+        if (CPhysicsBody2D* body = LiveBody()) {
             const CHierarchy* hierarchy = GetOwningHierarchy();
             body->Simulate(kStep, 60.0f, hierarchy != nullptr ? hierarchy->GetTotalTime() : 0.0f);
         }
@@ -84,12 +89,12 @@ void CPhysicsObject2D::OnLoaded() {
     const std::shared_ptr<CClassField> field = GetClassTypeInfo()->FindField(kBodyGroup);
     const std::shared_ptr<CHierarchyObjectCollection> group = field ? CollectNamedGroup(GetSelf(), field) : nullptr;
     if (!group || group->GetCount() == 0) {
-        body_.reset();
+        SetBody(nullptr);
         return;
     }
     if (group->GetCount() > 1)
         VELTO_LOG(2, "Object %s has more than one physics body! Using first one!", GetFullPath().c_str());
-    body_ = DynamicCast<CPhysicsBody2D>(group->GetItem(0));
+    SetBody(DynamicCast<CPhysicsBody2D>(group->GetItem(0)));
 }
 
 void CPhysicsObject2D::DragEnd(SDragGestureEventInfo&) {
@@ -110,7 +115,14 @@ CPhysicsBody2D::~CPhysicsBody2D() = default;
 
 void CPhysicsBody2D::Simulate(float, float, float) {}
 
-void CPhysicsBody2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) { joints_.push_back(joint); }
+void CPhysicsBody2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) {
+    joints_.push_back({joint, joint.get()});
+}
+
+void CPhysicsBody2D::Update(float seconds) {
+    CHierarchyObject::Update(seconds);
+    MarkUpdateIdleIf<CPhysicsBody2D>([this] { return ChildrenIdle(); });
+}
 
 void CPhysicsBody2D::AddForce(const vec2& force) {
     oneShotForces_.push_back(force);
@@ -126,13 +138,13 @@ void CPhysicsBody2D::OnLoaded() {
     CHierarchyObject::OnLoaded();
     CHierarchyObject* parent = GetParentObject();
     // The body lies under the object's "PhysicsBody" group: its grandparent is the object.
+    std::shared_ptr<CHierarchyObject2D> panel;
     if (parent != nullptr && parent->GetParentObject() != nullptr)
-        panel_ = DynamicCast<CHierarchyObject2D>(parent->GetParentObject()->GetSelf());
-    std::shared_ptr<CHierarchyObject2D> panel = panel_.lock();
-    if (!DynamicCast<CPhysicsObject2D>(panel) && parent != nullptr) {
+        panel = DynamicCast<CHierarchyObject2D>(parent->GetParentObject()->GetSelf());
+    if (!DynamicCast<CPhysicsObject2D>(panel) && parent != nullptr)
         panel = DynamicCast<CHierarchyObject2D>(parent->GetSelf());
-        panel_ = panel;
-    }
+    panel_ = panel;
+    panelRaw_ = panel.get();
     if (const std::shared_ptr<CPhysicsObject2D> object = DynamicCast<CPhysicsObject2D>(panel))
         object->SetBody(DynamicCast<CPhysicsBody2D>(GetSelf()));
     if (!InEditor(*this))
@@ -177,28 +189,44 @@ void CPhysicsBodyPoint2D::OnLoaded() {
     UpdateInverseMass();
 }
 
+void CPhysicsBodyPoint2D::Update(float seconds) {
+    CHierarchyObject::Update(seconds);
+    MarkUpdateIdleIf<CPhysicsBodyPoint2D>([this] { return ChildrenIdle(); });
+}
+
 void CPhysicsBodyPoint2D::Simulate(float step, float, float) {
     if (!awake_)
         return;
-    const std::shared_ptr<CHierarchyObject2D> panel = panel_.lock();
-    if (!panel)
+    CHierarchyObject2D* panel = LivePanel();
+    if (panel == nullptr)
         return;
     const float w = inverseMass_;
     vec2 v = velocity;
-    for (const std::weak_ptr<CSpringJoint2D>& weak : joints_) {
-        const std::shared_ptr<CSpringJoint2D> joint = weak.lock();
-        if (!joint)
+    // The panel's position is carried through the joints and written back once.
+    const vec2 start = panel->GetPositionAbsolute();
+    vec2 position = start;
+    for (const SJointLink& link : joints_) {
+        if (link.joint.expired())
             continue;
-        vec2 n = joint->GetDelta();
-        n.Normalize();
+        const CSpringJoint2D& joint = *link.raw;
+        const CHierarchyObject2D* endA = joint.EndObject(0);
+        const CHierarchyObject2D* endB = joint.EndObject(1);
+        const vec2 a = endA == panel ? position : endA != nullptr ? endA->GetPositionAbsolute() : joint.GetPositionAbsolute();
+        const vec2 b = endB == panel ? position : endB != nullptr ? endB->GetPositionAbsolute() : joint.GetPositionAbsolute();
+        vec2 n{b.x - a.x, b.y - a.y};
+        const float squared = n.x * n.x + n.y * n.y;
+        const float distance = std::sqrt(squared);
+        if (squared != 0.0f) {
+            const float scale = 1.0f / distance;
+            n = {n.x * scale, n.y * scale};
+        }
         // n points from this body's end towards the other end.
-        if (const std::shared_ptr<CHierarchyObject2D> endB = joint->nodeB.Lock(); endB && endB->GetGuid() == panel->GetGuid())
+        if (endB == panel)
             n = {-n.x, -n.y};
         const float u = v.x * n.x + v.y * n.y;
-        const float a = joint->GetAcceleration(w, u);
-        const vec2& position = panel->GetPositionAbsolute();
-        panel->SetPositionAbsolute({position.x + u * step * n.x, position.y + u * step * n.y});
-        v = {v.x + a * step * n.x, v.y + a * step * n.y};
+        const float acceleration = joint.k * w * (distance - joint.x0) - joint.b * u;
+        position = {position.x + u * step * n.x, position.y + u * step * n.y};
+        v = {v.x + acceleration * step * n.x, v.y + acceleration * step * n.y};
     }
     if (!oneShotForces_.empty() || !constantForces_.empty()) {
         vec2 force{0.0f, 0.0f};
@@ -206,12 +234,15 @@ void CPhysicsBodyPoint2D::Simulate(float step, float, float) {
             force = {force.x + each.x, force.y + each.y};
         for (const vec2& each : constantForces_)
             force = {force.x + each.x, force.y + each.y};
-        vec2 position = panel->GetPositionAbsolute();
         position = {position.x + step * v.x, position.y + step * v.y};
         v = {v.x + step * w * force.x, v.y + step * w * force.y};
-        panel->SetPositionAbsolute(position);
     }
     oneShotForces_.clear();
+    if (position.x != start.x || position.y != start.y) {
+        panel->SetPositionAbsolute(position);
+        // Made now, once: the neighbours' steps read it.
+        panel->GetPositionAbsolute();
+    }
     if (v.x * v.x + v.y * v.y < 1e-6f)
         awake_ = false;
     velocity = v;

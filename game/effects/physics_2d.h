@@ -6,6 +6,7 @@
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 #include "scripting/targets/effects.h"
 #include "widgets/panel.h"
@@ -52,7 +53,11 @@ public:
     static constexpr float kStep = 1.0f / 60.0f;
 
 private:
+    // The body while it lives; the frame's step reads it without taking a hold.
+    CPhysicsBody2D* LiveBody() const { return body_.expired() ? nullptr : bodyRaw_; }
+
     std::weak_ptr<CPhysicsBody2D> body_;
+    CPhysicsBody2D* bodyRaw_ = nullptr;
 };
 
 class CPhysicsBody2D : public CHierarchyObject {
@@ -70,6 +75,8 @@ public:
     virtual void AddForce(const vec2& force);
     virtual void AddConstantForce(const vec2& force);
     void OnLoaded() override;
+    // The object's update steps the body; its own has nothing to do.
+    void Update(float seconds) override;
 
     bool IsAwake() const { return awake_; }
     const std::vector<vec2>& GetOneShotForces() const { return oneShotForces_; }
@@ -77,8 +84,16 @@ public:
     std::shared_ptr<CHierarchyObject2D> GetPanel() const { return panel_.lock(); }
 
 protected:
+    // A joint and the plain pointer the step reads while the joint lives.
+    struct SJointLink {
+        std::weak_ptr<CSpringJoint2D> joint;
+        CSpringJoint2D* raw = nullptr;
+    };
+    CHierarchyObject2D* LivePanel() const { return panel_.expired() ? nullptr : panelRaw_; }
+
     std::weak_ptr<CHierarchyObject2D> panel_;
-    std::vector<std::weak_ptr<CSpringJoint2D>> joints_;
+    CHierarchyObject2D* panelRaw_ = nullptr;
+    std::vector<SJointLink> joints_;
     bool awake_ = false;
     // Summed into the next step, then emptied (the capacity stays).
     std::vector<vec2> oneShotForces_;
@@ -95,6 +110,7 @@ public:
     ~CPhysicsBodyPoint2D() override;
 
     void Simulate(float step, float stepsPerSecond, float elapsed) override;
+    void Update(float seconds) override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
     // Loads do not notify, so the inverse mass is worked out here too.
     void OnLoaded() override;
@@ -126,6 +142,9 @@ public:
     // Along the direction to the other end: k·w·(d − x0) − b·u, so a stretched spring
     // shortens, a compressed one lengthens, and the speed along it is damped.
     float GetAcceleration(float inverseMass, float speed) const;
+    // One end's live object: the reference's target while it stays the one resolved last,
+    // else resolved afresh; null when missing or not a 2D object.
+    const CHierarchyObject2D* EndObject(int end) const { return ends_[end].Get(end == 0 ? nodeA : nodeB); }
 
     float k = 2.0f;
     float b = 1.0f;
@@ -137,6 +156,8 @@ public:
 
 private:
     vec2 EndPosition(const reference_ptr<CHierarchyObject2D>& end) const;
+
+    mutable CLiveReference<CHierarchyObject2D> ends_[2];
 };
 
 } // namespace Velto

@@ -34,6 +34,7 @@ bool CVertexImage::RowLess(const vec2& p, const vec2& q, float height) {
 }
 
 void CVertexImage::SetPoints(const std::vector<vec2>& points, float width, float height) {
+    shapeHoldsRows_ = false;
     rows_.clear();
     if (points.empty())
         return;
@@ -115,6 +116,7 @@ bool CVertexImage::Validate() {
 }
 
 void CVertexImage::ComputeUVs(float width, float height) {
+    shapeHoldsRows_ = false;
     for (std::vector<SVertexImageVertex>& row : rows_) {
         for (SVertexImageVertex& vertex : row) {
             vertex.u = vertex.x / width;
@@ -130,6 +132,22 @@ void CVertexImage::WriteMesh(bool build) {
         shape_->BeginBuild(kTriangles);
     else
         shape_->BeginUpdate();
+    if (!build && shapeHoldsRows_) {
+        meshPositions_.clear();
+        for (std::size_t r = 0; r + 1 < rows_.size(); ++r) {
+            const std::vector<SVertexImageVertex>& top = rows_[r];
+            const std::vector<SVertexImageVertex>& bottom = rows_[r + 1];
+            for (std::size_t k = 0; k + 1 < top.size() && k + 1 < bottom.size(); ++k) {
+                meshPositions_.push_back({top[k].x, top[k].y});
+                meshPositions_.push_back({top[k + 1].x, top[k + 1].y});
+                meshPositions_.push_back({bottom[k + 1].x, bottom[k + 1].y});
+                meshPositions_.push_back({bottom[k].x, bottom[k].y});
+            }
+        }
+        shape_->AddVertices(meshPositions_.data(), meshPositions_.size());
+        shape_->EndUpdate();
+        return;
+    }
     std::uint32_t base = 0;
     for (std::size_t r = 0; r + 1 < rows_.size(); ++r) {
         const std::vector<SVertexImageVertex>& top = rows_[r];
@@ -146,7 +164,7 @@ void CVertexImage::WriteMesh(bool build) {
         }
     }
     if (build)
-        shape_->EndBuild();
+        shapeHoldsRows_ = shape_->EndBuild();
     else
         shape_->EndUpdate();
 }

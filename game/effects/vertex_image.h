@@ -59,6 +59,11 @@ private:
     std::shared_ptr<IGfxAnimatedCustom2D> shape_;
     // The working list of SetPoints, kept for the next rebuild.
     std::vector<vec2> sorted_;
+    // The shape holds the texture coordinates and quads of these rows, as the last build
+    // wrote them: a rewrite in place then moves only the vertices.
+    bool shapeHoldsRows_ = false;
+    // The vertices in the mesh's order, for the rewrite in one call.
+    std::vector<vec2> meshPositions_;
 };
 
 } // namespace Velto

@@ -74,11 +74,10 @@ void ApplyRest(CHierarchyObject2D& target, const SRest& rest, float value, std::
 
 float SWaverWave::Compute(float at, float withAmplitude) const {
     const float d = static_cast<float>((static_cast<double>(phaseShift) + at) * kPi * 2.0);
-    const float s0 = static_cast<float>(std::sin(static_cast<double>(d)));
-    const float s1 =
-        static_cast<float>(std::sin(static_cast<double>(static_cast<float>(randomPhase1 + static_cast<double>(d) * 0.5))));
-    const float s2 = static_cast<float>(
-        std::sin(static_cast<double>(static_cast<float>(randomPhase2 + static_cast<double>(d) * 0.33333))));
+    // Each sine's argument is a float: the float sine gives the double sine's value rounded.
+    const float s0 = std::sin(d);
+    const float s1 = std::sin(static_cast<float>(randomPhase1 + static_cast<double>(d) * 0.5));
+    const float s2 = std::sin(static_cast<float>(randomPhase2 + static_cast<double>(d) * 0.33333));
     const float r2 = static_cast<float>(static_cast<double>(randomize) * randomize);
     return static_cast<float>((static_cast<double>(s2) * r2 + (s0 + static_cast<double>(s1) * randomize)) *
                                   amplitudeMultiplier * withAmplitude +
@@ -323,9 +322,9 @@ void CWaver::Update(float seconds) {
     float value = 0.0f;
     if (!StepWave(seconds, !elements_.empty(), value))
         return;
-    for (const std::weak_ptr<CWaverElement>& weak : elements_) {
-        if (const std::shared_ptr<CWaverElement> element = weak.lock())
-            element->Apply(value, wave_.affect);
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        if (!elements_[i].expired())
+            elementPointers_[i]->Apply(value, wave_.affect);
     }
 }
 
@@ -339,6 +338,9 @@ void CWaver::OnLoaded() {
     LoadWave();
     elements_.clear();
     CollectElements(elements_);
+    elementPointers_.clear();
+    for (const std::weak_ptr<CWaverElement>& element : elements_)
+        elementPointers_.push_back(element.lock().get());
 }
 
 // --- CWaver2 ---
@@ -447,8 +449,13 @@ CWaverElement::CWaverElement() = default;
 
 CWaverElement::~CWaverElement() = default;
 
+void CWaverElement::Update(float seconds) {
+    CHierarchyObject::Update(seconds);
+    MarkUpdateIdleIf<CWaverElement>([this] { return ChildrenIdle(); });
+}
+
 void CWaverElement::Apply(float value, std::uint32_t mask) {
-    if (const std::shared_ptr<CHierarchyObject2D> target = object.Lock())
+    if (CHierarchyObject2D* target = target_.Get(object))
         ApplyRest(*target,
                   {savedPosition.x, savedPosition.y, savedSize.x, savedSize.y, savedScale.x, savedScale.y, savedRotation,
                    savedColor.a},

@@ -6,6 +6,7 @@
 // a waver as CWaverBase through IWaverTarget.
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
+#include "reflection/live_reference.h"
 #include "reflection/reference_ptr.h"
 #include "scripting/targets/effects.h"
 
@@ -182,6 +183,8 @@ public:
 
 private:
     std::vector<std::weak_ptr<CWaverElement>> elements_;
+    // The same elements as plain pointers, read while each lives.
+    std::vector<CWaverElement*> elementPointers_;
 };
 
 class CWaver2 final : public CWaverWaveOwner {
@@ -223,6 +226,8 @@ public:
 
     virtual void Apply(float value, std::uint32_t mask);
     void OnLoaded() override;
+    // The waver's update applies the element; its own has nothing to do.
+    void Update(float seconds) override;
 
     reference_ptr<CHierarchyObject2D> object;
     vec2 savedPosition{0.0f, 0.0f};
@@ -232,6 +237,9 @@ public:
     float savedRotation = 0.0f;
     color savedColor{0.0f, 0.0f, 0.0f, 0.0f};
     bool targetSaved = false;
+
+private:
+    CLiveReference<CHierarchyObject2D> target_;
 };
 
 } // namespace Velto

@@ -117,6 +117,18 @@ void BM_GridCloth(benchmark::State& state) {
         t += kFrame;
         ++frames;
     }
+    // The same grid wave on both sides: every point where the plain loop put it.
+    const std::vector<vec2>& positions = cloth->GetPositions();
+    if (positions.size() != plain.x.size()) {
+        state.SkipWithError("the cloth has another grid");
+        return;
+    }
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        if (!(std::fabs(positions[k].x - plain.x[k]) < 1e-3f && std::fabs(positions[k].y - plain.y[k]) < 1e-3f)) {
+            state.SkipWithError("the plain cloth moved elsewhere");
+            return;
+        }
+    }
     const auto perFrame = static_cast<double>(frames);
     state.counters["points"] = static_cast<double>(cloth->GetPointRecords().size());
     state.counters["us_per_frame"] = ours / perFrame * 1e6;

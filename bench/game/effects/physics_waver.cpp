@@ -1,7 +1,8 @@
 // A chain of 200 spring-mass bodies joined by 199 springs, one 1/60 s step per frame, against
 // the same Euler steps over flat arrays and against Box2D doing the same work (200 dynamic
-// bodies with their mass set and no fixtures, distance joints with the stiffness and damping
-// of b2LinearStiffness, gravity off, one velocity and one position iteration); and 100 wavers
+// bodies with their mass set and no fixtures, distance joints whose stiffness and damping
+// b2LinearStiffness works out from our k and b, gravity off, one velocity and one position
+// iteration a step, the counts reported); and 100 wavers
 // of 4 elements each against a plain loop evaluating the same three sines and writing the
 // same positions. Also counts the heap allocations of our frames (0 expected).
 #include "game/effects/physics_2d.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -94,8 +96,14 @@ struct FlatChain {
     }
 };
 
+// Box2D's solver passes a step; the counters report them.
+constexpr int kBox2DVelocityIterations = 1;
+constexpr int kBox2DPositionIterations = 1;
+
 struct Box2DChain {
     b2World world{b2Vec2(0.0f, 0.0f)};
+    float stiffness = 0.0f;
+    float damping = 0.0f;
     std::vector<b2Body*> bodies;
 
     Box2DChain() {
@@ -116,11 +124,18 @@ struct Box2DChain {
             joint.Initialize(bodies[static_cast<std::size_t>(i)], bodies[static_cast<std::size_t>(i + 1)],
                              bodies[static_cast<std::size_t>(i)]->GetPosition(),
                              bodies[static_cast<std::size_t>(i + 1)]->GetPosition());
-            b2LinearStiffness(joint.stiffness, joint.damping, 1.0f, 0.5f, joint.bodyA, joint.bodyB);
+            // The frequency and damping ratio of our spring on the pair's reduced mass, so
+            // that b2LinearStiffness gives back k and b.
+            const float reduced = 1.0f * 1.0f / (1.0f + 1.0f);
+            const float omega = std::sqrt(kK / reduced);
+            b2LinearStiffness(joint.stiffness, joint.damping, omega / (2.0f * b2_pi), kB / (2.0f * reduced * omega),
+                              joint.bodyA, joint.bodyB);
+            stiffness = joint.stiffness;
+            damping = joint.damping;
             world.CreateJoint(&joint);
         }
     }
-    void Step() { world.Step(kStep, 1, 1); }
+    void Step() { world.Step(kStep, kBox2DVelocityIterations, kBox2DPositionIterations); }
 };
 
 void BM_SpringChainStep(benchmark::State& state) {
@@ -152,13 +167,24 @@ void BM_SpringChainStep(benchmark::State& state) {
         }
         FlatChain flat;
         Box2DChain box2d;
-        // Every body moving, so that none sleeps.
+        if (std::fabs(box2d.stiffness - kK) > 1e-3f * kK || std::fabs(box2d.damping - kB) > 1e-3f * kB) {
+            state.SkipWithError("Box2D's spring is not our k and b");
+            return;
+        }
+        // Every body moving along the chain, so that none sleeps and every spring works: our
+        // bodies move only along their springs, and a kick across a straight chain would move
+        // nothing.
         for (int i = 0; i < kBodies; ++i) {
             const float kick = (i % 2 == 0) ? 30.0f : -30.0f;
-            bodies[static_cast<std::size_t>(i)]->velocity = {0.0f, kick};
-            flat.vy[static_cast<std::size_t>(i)] = kick;
-            box2d.bodies[static_cast<std::size_t>(i)]->SetLinearVelocity(b2Vec2(0.0f, kick));
+            bodies[static_cast<std::size_t>(i)]->velocity = {kick, 0.0f};
+            flat.vx[static_cast<std::size_t>(i)] = kick;
+            box2d.bodies[static_cast<std::size_t>(i)]->SetLinearVelocity(b2Vec2(kick, 0.0f));
         }
+        // Warm: the first step's kept lists take their sizes (every side steps once).
+        for (const auto& object : objects)
+            object->Update(kStep);
+        flat.Step();
+        box2d.Step();
         double ours = 0.0, plain = 0.0, theirs = 0.0;
         long long steps = 0, allocated = 0;
         for (auto _ : state) {
@@ -179,6 +205,24 @@ void BM_SpringChainStep(benchmark::State& state) {
             theirs += Since(start);
             ++steps;
         }
+        // The same Euler steps in the same order: our chain ends where the plain one does, and
+        // both have moved; so has Box2D's.
+        float apart = 0.0f;
+        float travelled = 0.0f;
+        for (int i = 0; i < kBodies; ++i) {
+            const vec2& at = objects[static_cast<std::size_t>(i)]->GetPositionAbsolute();
+            apart = std::max({apart, std::fabs(at.x - flat.x[static_cast<std::size_t>(i)]),
+                              std::fabs(at.y - flat.y[static_cast<std::size_t>(i)])});
+            travelled = std::max(travelled, std::fabs(at.x - static_cast<float>(i) * kSpacing));
+        }
+        const b2Vec2 moved = box2d.bodies.back()->GetPosition();
+        if (!(apart < 1e-2f) || !(travelled > 0.1f) || !std::isfinite(moved.x) || !std::isfinite(moved.y) ||
+            moved.x == (kBodies - 1) * kSpacing) {
+            state.SkipWithError("a chain did not do the same steps");
+            return;
+        }
+        state.counters["box2d_velocity_iterations"] = kBox2DVelocityIterations;
+        state.counters["box2d_position_iterations"] = kBox2DPositionIterations;
         state.counters["us_per_step"] = ours / static_cast<double>(steps) * 1e6;
         state.counters["plain_us_per_step"] = plain / static_cast<double>(steps) * 1e6;
         state.counters["box2d_us_per_step"] = theirs / static_cast<double>(steps) * 1e6;
@@ -227,6 +271,11 @@ void BM_WaversUpdate(benchmark::State& state) {
             const SWaverWave& wave = waver->GetWave();
             plain.push_back({0.0f, wave.frequency, wave.randomPhase1, wave.randomPhase2, wave.amplitudeMultiplier});
         }
+        // Warm: the first frame's kept lists take their sizes.
+        for (const auto& waver : wavers)
+            waver->Update(kStep);
+        for (PlainWaver& each : plain)
+            each.time += kStep * each.frequency;
         double ours = 0.0, theirs = 0.0;
         long long frames = 0, allocated = 0;
         for (auto _ : state) {
@@ -249,6 +298,16 @@ void BM_WaversUpdate(benchmark::State& state) {
             benchmark::DoNotOptimize(plain.data());
             theirs += Since(start);
             ++frames;
+        }
+        // The same wave on both sides: each waver's targets stand where the plain side puts them.
+        for (std::size_t w = 0; w < plain.size(); ++w) {
+            for (int e = 0; e < kElements; ++e) {
+                const float x = targets[w * kElements + static_cast<std::size_t>(e)]->GetPosition().x;
+                if (!(std::fabs(x - plain[w].x[e]) < 1e-3f)) {
+                    state.SkipWithError("the plain wavers moved elsewhere");
+                    return;
+                }
+            }
         }
         state.counters["us_per_frame"] = ours / static_cast<double>(frames) * 1e6;
         state.counters["reference_us_per_frame"] = theirs / static_cast<double>(frames) * 1e6;
