@@ -28,6 +28,8 @@ struct CHOItemFindItem {
     std::shared_ptr<CHOItemBase> item;
     float labelWidth = 0.0f;
     std::int32_t labelHeight = 0;
+    // Its place in the search's pool, for the breeding's marks; -1 outside a pool.
+    std::int32_t poolIndex = -1;
 };
 using HOItemFindItems = std::vector<std::shared_ptr<CHOItemFindItem>>;
 // Genomes and slices refer to the search's own groups, compared by identity.
@@ -65,8 +67,8 @@ public:
 
 private:
     SHOItemFindArea area_;
-    // The sort's own copy, kept between calls.
-    mutable HOItemFindGenome sorted_;
+    // The widths' sorted copy, kept between calls.
+    mutable std::vector<float> sorted_;
 };
 
 struct CHOItemFindSolution {
@@ -124,9 +126,16 @@ public:
                            const std::shared_ptr<IGfxFont>& font);
     static float MeasureLabelWidth(const std::string& text, const std::shared_ptr<IGfxFont>& font);
     static std::int32_t GetLabelHeight(const std::shared_ptr<IGfxFont>& font);
+    // One constraint per name group each instance already owns.
+    static void BuildConstraints(const std::vector<std::shared_ptr<CHOInstance>>& instances,
+                                 const std::shared_ptr<IGfxFont>& font, std::vector<CHOItemFindConstraint>& out);
     static void Crossover(const CHOItemFindSolution& a, const CHOItemFindSolution& b, HOItemFindSolutionPtr& child1,
                           HOItemFindSolutionPtr& child2);
     static HOItemFindSolutionPtr Mutate(const HOItemFindSolutionPtr& solution);
+    // The crossover into two existing genomes. marks, when given, holds one zero per pool
+    // entry and stands in for the search of the heads; it is left all zero.
+    static void CrossoverGenomes(const HOItemFindGenome& a, const HOItemFindGenome& b, HOItemFindGenome& child1,
+                                 HOItemFindGenome& child2, std::vector<std::uint8_t>* marks);
 
     void Run(bool stopWhenFeasible);
     // The representative items of instance k's block in the best solution.
@@ -142,11 +151,20 @@ public:
 private:
     void MakePopulation(std::int32_t populationSize);
     void EvaluateAndSort();
+    // The generations take their solutions from spares made up front and give back the ones
+    // no one holds any more, so a generation allocates nothing.
+    HOItemFindSolutionPtr NewSolution();
+    void Recycle(HOItemFindSolutionPtr& solution);
+    HOItemFindSolutionPtr MutateSpare(const HOItemFindSolutionPtr& solution);
 
     std::int32_t generations_ = 0;
     HOItemFindItems pool_;
     std::shared_ptr<CHOItemFindInstanceSpace> space_;
     std::vector<HOItemFindSolutionPtr> population_;
+    std::vector<HOItemFindSolutionPtr> next_;
+    std::vector<HOItemFindSolutionPtr> spare_;
+    std::vector<const CHOItemFindSolution*> done_;
+    std::vector<std::uint8_t> marks_;
     std::int64_t evaluations_ = 0;
 };
 
