@@ -122,6 +122,18 @@ float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::ve
         columns = std::min<std::int64_t>(columns, area_.maxColumns);
     }
     const auto lineHeight = static_cast<float>(widest->labelHeight);
+    // A column count's width and height are the same in every pass: worked out once each.
+    layouts_.resize(static_cast<std::size_t>(columns) + 1);
+    for (std::int64_t h = 1; h <= columns; ++h) {
+        const std::int64_t rows = (n + h - 1) / h;
+        float columnSum = 0.0f;
+        for (std::int64_t at = 0; at < n; at += rows)
+            columnSum += sorted_[static_cast<std::size_t>(at)];
+        const float mean = columnSum / static_cast<float>(h);
+        layouts_[static_cast<std::size_t>(h)] = {
+            columnSum + area_.nameSpacing * mean * static_cast<float>(h - 1),
+            (lineHeight + lineHeight * area_.minLineSpacing) * static_cast<float>(rows)};
+    }
     float result = kNoLayout;
     for (std::int64_t pass = 0;; ++pass) {
         for (std::int64_t h = columns; h >= 1; --h) {
@@ -131,13 +143,8 @@ float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::ve
                 continue;
             if (tried != nullptr)
                 tried->push_back(static_cast<std::int32_t>(h));
-            const std::int64_t rows = (n + h - 1) / h;
-            float columnSum = 0.0f;
-            for (std::int64_t at = 0; at < n; at += rows)
-                columnSum += sorted_[static_cast<std::size_t>(at)];
-            const float height = (lineHeight + lineHeight * area_.minLineSpacing) * static_cast<float>(rows);
-            const float mean = columnSum / static_cast<float>(h);
-            const float width = columnSum + area_.nameSpacing * mean * static_cast<float>(h - 1);
+            const float width = layouts_[static_cast<std::size_t>(h)].first;
+            const float height = layouts_[static_cast<std::size_t>(h)].second;
             if (areaWidth > width) {
                 if (areaHeight >= height)
                     return std::max(result, areaWidth - width);
@@ -149,6 +156,11 @@ float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::ve
             break;
     }
     return result;
+}
+
+void CHOItemFindInstance::Reserve(std::size_t entries) {
+    sorted_.reserve(entries);
+    layouts_.reserve(entries + 1);
 }
 
 void CHOItemFindInstance::CountDifficulties(const HOItemFindGenome& slice, float& easy, float& medium, float& hard) {
@@ -215,6 +227,14 @@ void CHOItemFindInstanceSpace::GetInstanceSliceByIndex(const HOItemFindGenome& g
     GetInstanceSlice(genome, offset, static_cast<std::size_t>(std::max(counts_[index], 0)), out);
 }
 
+void CHOItemFindInstanceSpace::Reserve(std::size_t poolSize) {
+    const std::size_t entries = poolSize + constraints_.size();
+    decoded_.reserve(entries);
+    slice_.reserve(entries);
+    for (CHOItemFindInstance& evaluator : evaluators_)
+        evaluator.Reserve(entries);
+}
+
 float CHOItemFindInstanceSpace::Evaluate(const HOItemFindGenome& genome) const {
     // One decoding serves every block: each block's slice is a range of it.
     Decode(genome, decoded_);
@@ -279,13 +299,16 @@ void CHOItemFindGeneticLogic::MakePopulation(std::int32_t populationSize) {
     for (std::size_t index = 0; index < pool_.size(); ++index)
         pool_[index]->poolIndex = static_cast<std::int32_t>(index);
     marks_.assign(pool_.size(), 0);
-    // A generation holds at most size + 1 solutions besides the one it breeds from, and a
-    // mutated child gives its parent back before the next is made.
+    if (space_)
+        space_->Reserve(pool_.size());
+    // A generation makes at most size + 1 children besides the solutions it breeds from, and a
+    // mutated child gives its parent back before the next is made; every solution ever made
+    // fits among the spares, so none is dropped and the next generation finds enough.
     const auto room = static_cast<std::size_t>(size) + 3;
     population_.reserve(room);
     next_.reserve(room);
     done_.reserve(room);
-    spare_.reserve(room);
+    spare_.reserve(2 * room);
     for (std::size_t made = 0; made < room; ++made) {
         auto spare = std::make_shared<CHOItemFindSolution>();
         spare->genome.reserve(pool_.size());

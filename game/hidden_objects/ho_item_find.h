@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -64,11 +65,14 @@ public:
     // The groups' shares of medium (1), hard (2) and easy (anything else) items.
     static void CountDifficulties(const HOItemFindGenome& slice, float& easy, float& medium, float& hard);
     const SHOItemFindArea& GetArea() const { return area_; }
+    // Room for slices of up to this many entries, so that the tests allocate nothing.
+    void Reserve(std::size_t entries);
 
 private:
     SHOItemFindArea area_;
-    // The widths' sorted copy, kept between calls.
+    // The widths' sorted copy and each column count's width and height, kept between calls.
     mutable std::vector<float> sorted_;
+    mutable std::vector<std::pair<float, float>> layouts_;
 };
 
 struct CHOItemFindSolution {
@@ -94,6 +98,8 @@ public:
     void GetInstanceSliceByIndex(const HOItemFindGenome& genome, std::size_t index, HOItemFindGenome& out) const;
     // The lowest score of the instances: positive exactly when every block fits.
     float Evaluate(const HOItemFindGenome& genome) const;
+    // Room for genomes of a pool this large, with the owned groups on top.
+    void Reserve(std::size_t poolSize);
 
     std::size_t GetInstanceCount() const { return counts_.size(); }
     const std::vector<std::shared_ptr<CHOInstance>>& GetInstances() const { return instances_; }
