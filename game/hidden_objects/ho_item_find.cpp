@@ -409,17 +409,21 @@ void CHOItemFindGeneticLogic::CrossoverGenomes(const HOItemFindGenome& first, co
     mark(child2, 2, false);
 }
 
-HOItemFindSolutionPtr CHOItemFindGeneticLogic::Mutate(const HOItemFindSolutionPtr& solution) {
-    if (!solution || solution->genome.size() < 2)
-        return solution;
-    const std::size_t n = solution->genome.size();
+void CHOItemFindGeneticLogic::SwapTwo(const HOItemFindGenome& genome, HOItemFindGenome& out) {
+    const std::size_t n = genome.size();
     const std::size_t i = ItemFindIndex(n);
     std::size_t j = ItemFindIndex(n);
     while (j == i)
         j = ItemFindIndex(n);
+    out.assign(genome.begin(), genome.end());
+    std::swap(out[i], out[j]);
+}
+
+HOItemFindSolutionPtr CHOItemFindGeneticLogic::Mutate(const HOItemFindSolutionPtr& solution) {
+    if (!solution || solution->genome.size() < 2)
+        return solution;
     auto mutated = std::make_shared<CHOItemFindSolution>();
-    mutated->genome = solution->genome;
-    std::swap(mutated->genome[i], mutated->genome[j]);
+    SwapTwo(solution->genome, mutated->genome);
     return mutated;
 }
 
@@ -445,14 +449,8 @@ void CHOItemFindGeneticLogic::Recycle(HOItemFindSolutionPtr& solution) {
 HOItemFindSolutionPtr CHOItemFindGeneticLogic::MutateSpare(const HOItemFindSolutionPtr& solution) {
     if (!solution || solution->genome.size() < 2)
         return solution;
-    const std::size_t n = solution->genome.size();
-    const std::size_t i = ItemFindIndex(n);
-    std::size_t j = ItemFindIndex(n);
-    while (j == i)
-        j = ItemFindIndex(n);
     HOItemFindSolutionPtr mutated = NewSolution();
-    mutated->genome.assign(solution->genome.begin(), solution->genome.end());
-    std::swap(mutated->genome[i], mutated->genome[j]);
+    SwapTwo(solution->genome, mutated->genome);
     return mutated;
 }
 

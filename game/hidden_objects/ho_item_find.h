@@ -162,6 +162,8 @@ private:
     HOItemFindSolutionPtr NewSolution();
     void Recycle(HOItemFindSolutionPtr& solution);
     HOItemFindSolutionPtr MutateSpare(const HOItemFindSolutionPtr& solution);
+    // The genome with two entries at different random places exchanged; at least two entries.
+    static void SwapTwo(const HOItemFindGenome& genome, HOItemFindGenome& out);
 
     std::int32_t generations_ = 0;
     HOItemFindItems pool_;
