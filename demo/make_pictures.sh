@@ -638,6 +638,15 @@ convert -size 120x44 xc:none -fill '#4A5F9E' -stroke '#F2CC8F' -strokewidth 3 \
   -stroke none -fill '#FFFFFF' -draw 'polygon 40,10 60,22 40,34' -draw 'polygon 62,10 82,22 62,34' \
   -depth 8 -strip -define png:exclude-chunks=date,time mg_skip_over.png
 convert -size 120x6 xc:'#F2CC8F' -depth 8 -strip -define png:exclude-chunks=date,time mg_skip_progress.png
+# The guidelines button left of it, 44 x 44, up and lit: an open book.
+convert -size 44x44 xc:none -fill '#2E3B63' -stroke '#C9A227' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 42,42 10,10' \
+  -stroke none -fill '#F4F1DE' -draw 'polygon 8,13 21,15 21,33 8,31' -draw 'polygon 23,15 36,13 36,31 23,33' \
+  -depth 8 -strip -define png:exclude-chunks=date,time mg_guidelines.png
+convert -size 44x44 xc:none -fill '#4A5F9E' -stroke '#F2CC8F' -strokewidth 3 \
+  -draw 'roundrectangle 2,2 41,41 10,10' \
+  -stroke none -fill '#FFFFFF' -draw 'polygon 8,13 21,15 21,33 8,31' -draw 'polygon 23,15 36,13 36,31 23,33' \
+  -depth 8 -strip -define png:exclude-chunks=date,time mg_guidelines_over.png
 
 # The window that presents a newly found item, 300 x 220, in the dialogs' frame; and the
 # gardener's letter, 72 x 52: an envelope with its flap and a red seal.

@@ -891,6 +891,18 @@ void CHOInventory::ShowList() {
     openVelocity_ = openSpeed_;
 }
 
+void CHOInventory::ShowPanel() {
+    if (const CHierarchy* hierarchy = GetOwningHierarchy(); hierarchy != nullptr && hierarchy->IsEditorMode())
+        return;
+    ShowList();
+}
+
+void CHOInventory::HidePanel() {
+    if (const CHierarchy* hierarchy = GetOwningHierarchy(); hierarchy != nullptr && hierarchy->IsEditorMode())
+        return;
+    HideList();
+}
+
 void CHOInventory::HideList() {
     // Without behaviours there is nothing to slide.
     if (openBehaviors_.empty())

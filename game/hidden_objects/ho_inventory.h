@@ -142,6 +142,10 @@ public:
     std::shared_ptr<CHierarchyObject> GetCurrentInstance() override;
     std::int32_t GetRemainingItemCount() override;
     std::shared_ptr<CHierarchyObject> FindRandomItem() override;
+    // A minigame played over the game slides the list out while it plays and in again when
+    // it hands the scene back; nothing slides in the editor.
+    void ShowPanel() override;
+    void HidePanel() override;
     // A minigame played inside the game ends it once its own win has played.
     void FinishInstanceAnimated() override { FinishInstance(false); }
     std::shared_ptr<CHOInstance> GetCurrentHOInstance() const { return current_.lock(); }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace Velto {
@@ -98,12 +99,19 @@ float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::ve
     const auto n = static_cast<std::int64_t>(slice.size());
     if (n == 0)
         return kNoLayout;
-    sorted_.assign(slice.begin(), slice.end());
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](const CHOItemFindItem* a, const CHOItemFindItem* b) { return a->labelWidth > b->labelWidth; });
+    // Only the widths in falling order count, and the height of the widest label that comes
+    // first in the slice: equal widths may be sorted in any order.
+    sorted_.clear();
+    const CHOItemFindItem* widest = slice.front();
+    for (const CHOItemFindItem* entry : slice) {
+        sorted_.push_back(entry->labelWidth);
+        if (entry->labelWidth > widest->labelWidth)
+            widest = entry;
+    }
+    std::sort(sorted_.begin(), sorted_.end(), std::greater<float>());
     double sum = 0.0;
-    for (const CHOItemFindItem* entry : sorted_)
-        sum += std::trunc(entry->labelWidth);
+    for (const float width : sorted_)
+        sum += std::trunc(width);
     const float areaWidth = area_.width;
     const float areaHeight = area_.height;
     // In floating point, and a total of 0 tries no column count instead of dividing by zero.
@@ -113,7 +121,19 @@ float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::ve
         columns = fit > 0.0 ? static_cast<std::int64_t>(std::min(fit, static_cast<double>(n))) : 0;
         columns = std::min<std::int64_t>(columns, area_.maxColumns);
     }
-    const auto lineHeight = static_cast<float>(sorted_.front()->labelHeight);
+    const auto lineHeight = static_cast<float>(widest->labelHeight);
+    // A column count's width and height are the same in every pass: worked out once each.
+    layouts_.resize(static_cast<std::size_t>(columns) + 1);
+    for (std::int64_t h = 1; h <= columns; ++h) {
+        const std::int64_t rows = (n + h - 1) / h;
+        float columnSum = 0.0f;
+        for (std::int64_t at = 0; at < n; at += rows)
+            columnSum += sorted_[static_cast<std::size_t>(at)];
+        const float mean = columnSum / static_cast<float>(h);
+        layouts_[static_cast<std::size_t>(h)] = {
+            columnSum + area_.nameSpacing * mean * static_cast<float>(h - 1),
+            (lineHeight + lineHeight * area_.minLineSpacing) * static_cast<float>(rows)};
+    }
     float result = kNoLayout;
     for (std::int64_t pass = 0;; ++pass) {
         for (std::int64_t h = columns; h >= 1; --h) {
@@ -123,13 +143,8 @@ float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::ve
                 continue;
             if (tried != nullptr)
                 tried->push_back(static_cast<std::int32_t>(h));
-            const std::int64_t rows = (n + h - 1) / h;
-            float columnSum = 0.0f;
-            for (std::int64_t at = 0; at < n; at += rows)
-                columnSum += sorted_[static_cast<std::size_t>(at)]->labelWidth;
-            const float height = (lineHeight + lineHeight * area_.minLineSpacing) * static_cast<float>(rows);
-            const float mean = columnSum / static_cast<float>(h);
-            const float width = columnSum + area_.nameSpacing * mean * static_cast<float>(h - 1);
+            const float width = layouts_[static_cast<std::size_t>(h)].first;
+            const float height = layouts_[static_cast<std::size_t>(h)].second;
             if (areaWidth > width) {
                 if (areaHeight >= height)
                     return std::max(result, areaWidth - width);
@@ -141,6 +156,11 @@ float CHOItemFindInstance::EvaluateLayout(const HOItemFindGenome& slice, std::ve
             break;
     }
     return result;
+}
+
+void CHOItemFindInstance::Reserve(std::size_t entries) {
+    sorted_.reserve(entries);
+    layouts_.reserve(entries + 1);
 }
 
 void CHOItemFindInstance::CountDifficulties(const HOItemFindGenome& slice, float& easy, float& medium, float& hard) {
@@ -207,6 +227,14 @@ void CHOItemFindInstanceSpace::GetInstanceSliceByIndex(const HOItemFindGenome& g
     GetInstanceSlice(genome, offset, static_cast<std::size_t>(std::max(counts_[index], 0)), out);
 }
 
+void CHOItemFindInstanceSpace::Reserve(std::size_t poolSize) {
+    const std::size_t entries = poolSize + constraints_.size();
+    decoded_.reserve(entries);
+    slice_.reserve(entries);
+    for (CHOItemFindInstance& evaluator : evaluators_)
+        evaluator.Reserve(entries);
+}
+
 float CHOItemFindInstanceSpace::Evaluate(const HOItemFindGenome& genome) const {
     // One decoding serves every block: each block's slice is a range of it.
     Decode(genome, decoded_);
@@ -242,16 +270,22 @@ CHOItemFindGeneticLogic::CHOItemFindGeneticLogic(std::int32_t generations, std::
     : generations_(generations) {
     BuildItems(candidates, pool_, font);
     std::vector<CHOItemFindConstraint> constraints;
+    BuildConstraints(instances, font, constraints);
+    space_ = std::make_shared<CHOItemFindInstanceSpace>(instances, area, constraints);
+    MakePopulation(populationSize);
+}
+
+void CHOItemFindGeneticLogic::BuildConstraints(const std::vector<std::shared_ptr<CHOInstance>>& instances,
+                                               const std::shared_ptr<IGfxFont>& font,
+                                               std::vector<CHOItemFindConstraint>& out) {
     for (std::size_t index = 0; index < instances.size(); ++index) {
         if (!instances[index])
             continue;
         HOItemFindItems owned;
         BuildItems(instances[index]->GetOwnedItems(), owned, font);
         for (std::shared_ptr<CHOItemFindItem>& group : owned)
-            constraints.push_back({static_cast<std::int32_t>(index), std::move(group)});
+            out.push_back({static_cast<std::int32_t>(index), std::move(group)});
     }
-    space_ = std::make_shared<CHOItemFindInstanceSpace>(instances, area, constraints);
-    MakePopulation(populationSize);
 }
 
 CHOItemFindGeneticLogic::CHOItemFindGeneticLogic(std::int32_t generations, std::int32_t populationSize,
@@ -262,6 +296,24 @@ CHOItemFindGeneticLogic::CHOItemFindGeneticLogic(std::int32_t generations, std::
 
 void CHOItemFindGeneticLogic::MakePopulation(std::int32_t populationSize) {
     const std::int32_t size = std::max(populationSize, 2);
+    for (std::size_t index = 0; index < pool_.size(); ++index)
+        pool_[index]->poolIndex = static_cast<std::int32_t>(index);
+    marks_.assign(pool_.size(), 0);
+    if (space_)
+        space_->Reserve(pool_.size());
+    // A generation makes at most size + 1 children besides the solutions it breeds from, and a
+    // mutated child gives its parent back before the next is made; every solution ever made
+    // fits among the spares, so none is dropped and the next generation finds enough.
+    const auto room = static_cast<std::size_t>(size) + 3;
+    population_.reserve(room);
+    next_.reserve(room);
+    done_.reserve(room);
+    spare_.reserve(2 * room);
+    for (std::size_t made = 0; made < room; ++made) {
+        auto spare = std::make_shared<CHOItemFindSolution>();
+        spare->genome.reserve(pool_.size());
+        spare_.push_back(std::move(spare));
+    }
     for (std::int32_t made = 0; made < size; ++made) {
         auto solution = std::make_shared<CHOItemFindSolution>();
         solution->genome.reserve(pool_.size());
@@ -315,55 +367,114 @@ std::int32_t CHOItemFindGeneticLogic::GetLabelHeight(const std::shared_ptr<IGfxF
 
 void CHOItemFindGeneticLogic::Crossover(const CHOItemFindSolution& a, const CHOItemFindSolution& b,
                                         HOItemFindSolutionPtr& child1, HOItemFindSolutionPtr& child2) {
-    const HOItemFindGenome& first = a.genome;
-    const HOItemFindGenome& second = b.genome;
-    const std::size_t cut = std::min(ItemFindIndex(first.size()), std::min(first.size(), second.size()));
     child1 = std::make_shared<CHOItemFindSolution>();
     child2 = std::make_shared<CHOItemFindSolution>();
-    child1->genome.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(cut));
-    child2->genome.assign(second.begin(), second.begin() + static_cast<std::ptrdiff_t>(cut));
-    const auto head1 = child1->genome;
-    const auto head2 = child2->genome;
-    const auto inHead = [](const HOItemFindGenome& head, const CHOItemFindItem* entry) {
-        return std::find(head.begin(), head.end(), entry) != head.end();
+    CrossoverGenomes(a.genome, b.genome, child1->genome, child2->genome, nullptr);
+}
+
+void CHOItemFindGeneticLogic::CrossoverGenomes(const HOItemFindGenome& first, const HOItemFindGenome& second,
+                                               HOItemFindGenome& child1, HOItemFindGenome& child2,
+                                               std::vector<std::uint8_t>* marks) {
+    const std::size_t cut = std::min(ItemFindIndex(first.size()), std::min(first.size(), second.size()));
+    child1.assign(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(cut));
+    child2.assign(second.begin(), second.begin() + static_cast<std::ptrdiff_t>(cut));
+    // Bit 1: in child 1's head; bit 2: in child 2's.
+    const auto markable = [marks](const CHOItemFindItem* entry) {
+        return marks != nullptr && entry->poolIndex >= 0 && static_cast<std::size_t>(entry->poolIndex) < marks->size();
     };
+    const auto mark = [&](const HOItemFindGenome& head, std::uint8_t bit, bool set) {
+        if (marks == nullptr)
+            return;
+        for (std::size_t at = 0; at < cut; ++at)
+            if (markable(head[at])) {
+                std::uint8_t& entry = (*marks)[static_cast<std::size_t>(head[at]->poolIndex)];
+                entry = static_cast<std::uint8_t>(set ? entry | bit : entry & ~bit);
+            }
+    };
+    const auto inHead = [&](const HOItemFindGenome& child, const CHOItemFindItem* entry, std::uint8_t bit) {
+        if (markable(entry))
+            return ((*marks)[static_cast<std::size_t>(entry->poolIndex)] & bit) != 0;
+        const auto headEnd = child.begin() + static_cast<std::ptrdiff_t>(cut);
+        return std::find(child.begin(), headEnd, entry) != headEnd;
+    };
+    mark(child1, 1, true);
+    mark(child2, 2, true);
     for (std::size_t j = 0; j < second.size(); ++j) {
-        if (!inHead(head1, second[j]))
-            child1->genome.push_back(second[j]);
-        if (j < first.size() && !inHead(head2, first[j]))
-            child2->genome.push_back(first[j]);
+        if (!inHead(child1, second[j], 1))
+            child1.push_back(second[j]);
+        if (j < first.size() && !inHead(child2, first[j], 2))
+            child2.push_back(first[j]);
     }
+    mark(child1, 1, false);
+    mark(child2, 2, false);
+}
+
+void CHOItemFindGeneticLogic::SwapTwo(const HOItemFindGenome& genome, HOItemFindGenome& out) {
+    const std::size_t n = genome.size();
+    const std::size_t i = ItemFindIndex(n);
+    std::size_t j = ItemFindIndex(n);
+    while (j == i)
+        j = ItemFindIndex(n);
+    out.assign(genome.begin(), genome.end());
+    std::swap(out[i], out[j]);
 }
 
 HOItemFindSolutionPtr CHOItemFindGeneticLogic::Mutate(const HOItemFindSolutionPtr& solution) {
     if (!solution || solution->genome.size() < 2)
         return solution;
-    const std::size_t n = solution->genome.size();
-    const std::size_t i = ItemFindIndex(n);
-    std::size_t j = ItemFindIndex(n);
-    while (j == i)
-        j = ItemFindIndex(n);
     auto mutated = std::make_shared<CHOItemFindSolution>();
-    mutated->genome = solution->genome;
-    std::swap(mutated->genome[i], mutated->genome[j]);
+    SwapTwo(solution->genome, mutated->genome);
+    return mutated;
+}
+
+HOItemFindSolutionPtr CHOItemFindGeneticLogic::NewSolution() {
+    if (spare_.empty())
+        return std::make_shared<CHOItemFindSolution>();
+    HOItemFindSolutionPtr solution = std::move(spare_.back());
+    spare_.pop_back();
+    solution->fitness = -100.0f;
+    solution->evaluated = false;
+    solution->genome.clear();
+    return solution;
+}
+
+void CHOItemFindGeneticLogic::Recycle(HOItemFindSolutionPtr& solution) {
+    // Only a solution no one else holds: the population's own, or a child replaced by its
+    // mutation; a caller's copy keeps its solution as it was.
+    if (solution && solution.use_count() == 1 && spare_.size() < spare_.capacity())
+        spare_.push_back(std::move(solution));
+    solution.reset();
+}
+
+HOItemFindSolutionPtr CHOItemFindGeneticLogic::MutateSpare(const HOItemFindSolutionPtr& solution) {
+    if (!solution || solution->genome.size() < 2)
+        return solution;
+    HOItemFindSolutionPtr mutated = NewSolution();
+    SwapTwo(solution->genome, mutated->genome);
     return mutated;
 }
 
 void CHOItemFindGeneticLogic::EvaluateAndSort() {
     // A solution never changes, so one that passed on unchanged keeps its fitness.
-    std::vector<const CHOItemFindSolution*> done;
+    done_.clear();
     for (const HOItemFindSolutionPtr& solution : population_) {
-        if (std::find(done.begin(), done.end(), solution.get()) != done.end())
+        if (std::find(done_.begin(), done_.end(), solution.get()) != done_.end())
             continue;
         if (!solution->evaluated) {
             solution->fitness = space_->Evaluate(solution->genome);
             solution->evaluated = true;
             ++evaluations_;
         }
-        done.push_back(solution.get());
+        done_.push_back(solution.get());
     }
-    std::stable_sort(population_.begin(), population_.end(),
-                     [](const HOItemFindSolutionPtr& a, const HOItemFindSolutionPtr& b) { return a->fitness > b->fitness; });
+    // Best first, equal ones in their order: an insertion sort, which needs no buffer.
+    for (std::size_t at = 1; at < population_.size(); ++at) {
+        HOItemFindSolutionPtr moving = std::move(population_[at]);
+        std::size_t to = at;
+        for (; to > 0 && population_[to - 1]->fitness < moving->fitness; --to)
+            population_[to] = std::move(population_[to - 1]);
+        population_[to] = std::move(moving);
+    }
 }
 
 void CHOItemFindGeneticLogic::Run(bool stopWhenFeasible) {
@@ -374,8 +485,8 @@ void CHOItemFindGeneticLogic::Run(bool stopWhenFeasible) {
         const std::size_t n = population_.size();
         if (n < 2)
             break;
-        std::vector<HOItemFindSolutionPtr> next;
-        next.reserve(n + 1);
+        std::vector<HOItemFindSolutionPtr>& next = next_;
+        next.clear();
         const auto parent = [n] {
             const float r = ItemFindDraw();
             return std::min(static_cast<std::size_t>(static_cast<float>(n) * r * r), n - 1);
@@ -388,19 +499,31 @@ void CHOItemFindGeneticLogic::Run(bool stopWhenFeasible) {
             HOItemFindSolutionPtr child1;
             HOItemFindSolutionPtr child2;
             if (ItemFindDraw() < 0.6f) {
-                Crossover(*population_[first], *population_[second], child1, child2);
+                child1 = NewSolution();
+                child2 = NewSolution();
+                CrossoverGenomes(population_[first]->genome, population_[second]->genome, child1->genome,
+                                 child2->genome, &marks_);
             } else {
                 child1 = population_[first];
                 child2 = population_[second];
             }
-            if (ItemFindDraw() < 0.1f)
-                child1 = Mutate(child1);
-            if (ItemFindDraw() < 0.1f)
-                child2 = Mutate(child2);
+            if (ItemFindDraw() < 0.1f) {
+                HOItemFindSolutionPtr mutated = MutateSpare(child1);
+                Recycle(child1);
+                child1 = std::move(mutated);
+            }
+            if (ItemFindDraw() < 0.1f) {
+                HOItemFindSolutionPtr mutated = MutateSpare(child2);
+                Recycle(child2);
+                child2 = std::move(mutated);
+            }
             next.push_back(std::move(child1));
             next.push_back(std::move(child2));
         }
-        population_ = std::move(next);
+        population_.swap(next);
+        for (HOItemFindSolutionPtr& old : next)
+            Recycle(old);
+        next.clear();
     }
     EvaluateAndSort();
 }
@@ -493,9 +616,16 @@ void CHOItemFindLogic::SelectItems(CHierarchy& hierarchy) {
     const std::shared_ptr<IGfxFont> font = FindFont(layout->font_);
     const SHOItemFindArea area = AreaOf(layout);
 
+    // The name groups, their labels' sizes and the owned groups stay the same from try to
+    // try: only the counts fall.
+    HOItemFindItems pool;
+    CHOItemFindGeneticLogic::BuildItems(candidates, pool, font);
+    std::vector<CHOItemFindConstraint> constraints;
+    CHOItemFindGeneticLogic::BuildConstraints(instances, font, constraints);
     std::unique_ptr<CHOItemFindGeneticLogic> search;
     for (;;) {
-        search = std::make_unique<CHOItemFindGeneticLogic>(kGenerations, kPopulation, candidates, instances, font, area);
+        search = std::make_unique<CHOItemFindGeneticLogic>(
+            kGenerations, kPopulation, pool, std::make_shared<CHOItemFindInstanceSpace>(instances, area, constraints));
         ++lastTries_;
         if (lastTries_ == 1) {
             // Labels that measure nothing cannot be laid out: no search, the old choice.

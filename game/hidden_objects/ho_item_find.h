@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velto {
@@ -28,6 +29,8 @@ struct CHOItemFindItem {
     std::shared_ptr<CHOItemBase> item;
     float labelWidth = 0.0f;
     std::int32_t labelHeight = 0;
+    // Its place in the search's pool, for the breeding's marks; -1 outside a pool.
+    std::int32_t poolIndex = -1;
 };
 using HOItemFindItems = std::vector<std::shared_ptr<CHOItemFindItem>>;
 // Genomes and slices refer to the search's own groups, compared by identity.
@@ -62,11 +65,14 @@ public:
     // The groups' shares of medium (1), hard (2) and easy (anything else) items.
     static void CountDifficulties(const HOItemFindGenome& slice, float& easy, float& medium, float& hard);
     const SHOItemFindArea& GetArea() const { return area_; }
+    // Room for slices of up to this many entries, so that the tests allocate nothing.
+    void Reserve(std::size_t entries);
 
 private:
     SHOItemFindArea area_;
-    // The sort's own copy, kept between calls.
-    mutable HOItemFindGenome sorted_;
+    // The widths' sorted copy and each column count's width and height, kept between calls.
+    mutable std::vector<float> sorted_;
+    mutable std::vector<std::pair<float, float>> layouts_;
 };
 
 struct CHOItemFindSolution {
@@ -92,6 +98,8 @@ public:
     void GetInstanceSliceByIndex(const HOItemFindGenome& genome, std::size_t index, HOItemFindGenome& out) const;
     // The lowest score of the instances: positive exactly when every block fits.
     float Evaluate(const HOItemFindGenome& genome) const;
+    // Room for genomes of a pool this large, with the owned groups on top.
+    void Reserve(std::size_t poolSize);
 
     std::size_t GetInstanceCount() const { return counts_.size(); }
     const std::vector<std::shared_ptr<CHOInstance>>& GetInstances() const { return instances_; }
@@ -124,9 +132,16 @@ public:
                            const std::shared_ptr<IGfxFont>& font);
     static float MeasureLabelWidth(const std::string& text, const std::shared_ptr<IGfxFont>& font);
     static std::int32_t GetLabelHeight(const std::shared_ptr<IGfxFont>& font);
+    // One constraint per name group each instance already owns.
+    static void BuildConstraints(const std::vector<std::shared_ptr<CHOInstance>>& instances,
+                                 const std::shared_ptr<IGfxFont>& font, std::vector<CHOItemFindConstraint>& out);
     static void Crossover(const CHOItemFindSolution& a, const CHOItemFindSolution& b, HOItemFindSolutionPtr& child1,
                           HOItemFindSolutionPtr& child2);
     static HOItemFindSolutionPtr Mutate(const HOItemFindSolutionPtr& solution);
+    // The crossover into two existing genomes. marks, when given, holds one zero per pool
+    // entry and stands in for the search of the heads; it is left all zero.
+    static void CrossoverGenomes(const HOItemFindGenome& a, const HOItemFindGenome& b, HOItemFindGenome& child1,
+                                 HOItemFindGenome& child2, std::vector<std::uint8_t>* marks);
 
     void Run(bool stopWhenFeasible);
     // The representative items of instance k's block in the best solution.
@@ -142,11 +157,22 @@ public:
 private:
     void MakePopulation(std::int32_t populationSize);
     void EvaluateAndSort();
+    // The generations take their solutions from spares made up front and give back the ones
+    // no one holds any more, so a generation allocates nothing.
+    HOItemFindSolutionPtr NewSolution();
+    void Recycle(HOItemFindSolutionPtr& solution);
+    HOItemFindSolutionPtr MutateSpare(const HOItemFindSolutionPtr& solution);
+    // The genome with two entries at different random places exchanged; at least two entries.
+    static void SwapTwo(const HOItemFindGenome& genome, HOItemFindGenome& out);
 
     std::int32_t generations_ = 0;
     HOItemFindItems pool_;
     std::shared_ptr<CHOItemFindInstanceSpace> space_;
     std::vector<HOItemFindSolutionPtr> population_;
+    std::vector<HOItemFindSolutionPtr> next_;
+    std::vector<HOItemFindSolutionPtr> spare_;
+    std::vector<const CHOItemFindSolution*> done_;
+    std::vector<std::uint8_t> marks_;
     std::int64_t evaluations_ = 0;
 };
 

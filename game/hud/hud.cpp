@@ -224,6 +224,7 @@ std::shared_ptr<CHierarchyObject> CHUD::GetMenuButtonObject() { return GetMenuBu
 std::shared_ptr<CScenario> CHUD::GetNoteWriteScenario() const { return noteWriteScenario_.Lock(); }
 std::shared_ptr<CScenario> CHUD::GetTouchDeviceSwitcherScenario() const { return touchDeviceSwitcherScenario_.Lock(); }
 std::shared_ptr<CWidget> CHUD::GetMgSkipButton() const { return mgSkipButton_.Lock(); }
+std::shared_ptr<CWidget> CHUD::GetMgGuidelinesButton() const { return mgGuidelinesButton_.Lock(); }
 std::shared_ptr<CScenario> CHUD::GetMgProgressBarScenario() const { return mgProgressBarScenario_.Lock(); }
 std::shared_ptr<CLabel> CHUD::GetCursorLabel() const { return cursorLabel_.Lock(); }
 std::shared_ptr<CHierarchyObject> CHUD::GetBadUseItemAction() { return badUseItemAction_.Lock(); }

@@ -69,6 +69,7 @@ public:
     std::shared_ptr<CScenario> GetNoteWriteScenario() const;
     std::shared_ptr<CScenario> GetTouchDeviceSwitcherScenario() const;
     std::shared_ptr<CWidget> GetMgSkipButton() const;
+    std::shared_ptr<CWidget> GetMgGuidelinesButton() const;
     std::shared_ptr<CScenario> GetMgProgressBarScenario() const;
     std::shared_ptr<CLabel> GetCursorLabel() const;
 

@@ -164,9 +164,13 @@ void CHUD::SetMgButtonsVisible(bool show) {
     const std::shared_ptr<CWidget> guidelines = mgGuidelinesButton_.Lock();
     if (!guidelines)
         return;
-    if (show)
+    // The button comes only with a minigame that has guidelines to show; every leave fades it
+    // out, so without them it stays away.
+    const std::shared_ptr<CHierarchyObject> minigame = GetCurrentMinigame();
+    const auto* peer = dynamic_cast<const IMinigamePeer*>(minigame.get());
+    if (show && peer != nullptr && peer->HasGuidelines())
         guidelines->FadeIn(kMgButtonFadeSeconds);
-    else
+    else if (!show)
         guidelines->FadeOut(kMgButtonFadeSeconds);
     // The hint button stands in the minigame buttons' stead.
     if (IHintService* hints = GetHintService())

@@ -149,6 +149,8 @@ public:
     virtual bool GetStartOnEnter() const { return false; }
     // Shows its guidelines popup with the opener, or hides the shown popup.
     virtual void ToggleGuidelines(const std::shared_ptr<CHierarchyObject>& /*opener*/) {}
+    // Its data names a guidelines popup: only then does the HUD offer the guidelines button.
+    virtual bool HasGuidelines() const { return false; }
     // Its own play time in milliseconds for the achievements' time limits; negative when it
     // keeps none.
     virtual std::int32_t GetMinigamePlayTime() const { return -1; }

@@ -279,6 +279,8 @@ void CBaseMinigame::ShowGuidelinesPopup(bool show, const std::shared_ptr<CHierar
     popup->Show(info);
 }
 
+bool CBaseMinigame::HasGuidelines() const { return guidelinesPopup_.Lock() != nullptr; }
+
 void CBaseMinigame::ToggleGuidelinesPopup(const std::shared_ptr<CHierarchyObject>& caller) {
     const std::shared_ptr<CPopUpContent> popup = guidelinesPopup_.Lock();
     if (popup)

@@ -161,6 +161,7 @@ public:
     void ShowGuidelinesPopup(bool show, const std::shared_ptr<CHierarchyObject>& caller);
     void ToggleGuidelinesPopup(const std::shared_ptr<CHierarchyObject>& caller);
     void ToggleGuidelines(const std::shared_ptr<CHierarchyObject>& opener) override { ToggleGuidelinesPopup(opener); }
+    bool HasGuidelines() const override;
     std::int32_t GetMinigamePlayTime() const override { return GetPlayTime(); }
     // Appended at the end of the list; the minigame feeds it from the next update on.
     void AddForwarder(const std::shared_ptr<CForwarder>& forwarder);

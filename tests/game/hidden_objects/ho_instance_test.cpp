@@ -5,6 +5,8 @@
 #include "game/project/project_nodes.h"
 #include "game/zoom/ho_switcher.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/pack_a/ho_minigame.h"
+#include "game/inventory/inv_open_behavior.h"
 #include "reflection/function.h"
 #include "hierarchy/hierarchy_object_collection.h"
 #include "scene/base_scene_2d.h"
@@ -63,6 +65,7 @@ protected:
         CHOSwitchedCondition::StaticClassInfo();
         CDerivedHOInstance::StaticClassInfo();
         CPlayedHOMinigame::StaticClassInfo();
+        CHOMinigame::StaticClassInfo();
         HOFixture::SetUp();
     }
     std::vector<std::string> Names(const std::vector<std::shared_ptr<CHOItemBase>>& items) {
@@ -442,6 +445,65 @@ TEST_F(HOInstanceTest, TheLoadedMinigameRunsOverTheSceneAndTakesTheHints) {
     EXPECT_EQ(TakeLog(), GameKitLog{});
     EXPECT_FALSE(plain->IsMinigameRunning());
     EXPECT_FALSE(plain->UsesMinigameHint());
+}
+
+// A hidden-object minigame shown over the scene slides the game's list out while it plays and
+// in again when it hands the scene back, through the list's own slide.
+TEST_F(HOInstanceTest, TheListSlidesOutWhileAMinigameOverTheScenePlaysAndBackAfter) {
+    auto list = Make<CHOInventory>("List");
+    auto move = Make<CInvOpenBehaviorMove>("Move", list);
+    move->time = 0.5f;
+    move->linear = true;
+    move->start = {0.0f, 868.0f};
+    move->end = {0.0f, 668.0f};
+    list->OnLoaded();
+    auto projectNode = Make<CProject_CustomMap>("Minigame scene");
+    auto target = Make<CWidget>("Target");
+    auto instance = MakeInstance("Game");
+    instance->FindProperty("Minigame hierarchy", "")->SetGuid(projectNode->GetGuid());
+    instance->FindProperty("Minigame target node", "")->SetGuid(target->GetGuid());
+    auto minigame = Make<CHOMinigame>("Board", target);
+    auto cup = Make<CHOItem>("Cup", instance);
+    cup->OnLoaded();
+    instance->OnLoaded();
+    instance->StartHoGame();
+    ASSERT_EQ(list->GetCurrentHOInstance(), instance);
+    ASSERT_EQ(GetHiddenObjectService()->GetActiveHOInventory(), list.get());
+    EXPECT_FLOAT_EQ(list->GetOpenProgress(), 1.0f);
+    const auto settle = [&] {
+        for (int frame = 0; frame < 4; ++frame)
+            list->Update(0.125f);
+    };
+
+    struct Step {
+        const char* what;
+        bool run;
+        float progress;
+        float y;
+    };
+    const Step steps[] = {
+        {"the minigame starts over the scene", true, 0.0f, 868.0f},
+        {"the scene is handed back", false, 1.0f, 668.0f},
+        {"the minigame plays on", true, 0.0f, 868.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        instance->SetMinigameRunning(step.run);
+        if (step.run && !minigame->IsActive())
+            minigame->Activate();
+        EXPECT_TRUE(list->IsListMoving());
+        list->Update(0.25f);
+        EXPECT_FLOAT_EQ(list->GetPosition().y, 768.0f) << "half way";
+        settle();
+        EXPECT_FLOAT_EQ(list->GetOpenProgress(), step.progress);
+        EXPECT_FLOAT_EQ(list->GetPosition().y, step.y);
+        EXPECT_FALSE(list->IsListMoving());
+    }
+    // The minigame's finish gives the list back.
+    minigame->Finish();
+    settle();
+    EXPECT_FLOAT_EQ(list->GetOpenProgress(), 1.0f);
+    list->LeaveInstance();
 }
 
 TEST_F(HOInstanceTest, AResetOfARunningInstanceWaitsForTheSuspendAndKeepsItsItems) {

@@ -574,6 +574,46 @@ TEST_F(HOItemFindTest, TooFewNamesLowerEveryCountByOnePerTry) {
     }
 }
 
+// A seeded selection over a scene that needs retries, with twins and an owned item, gives the
+// choice recorded when the search was first written: what the search may be made to cost
+// must not change what it chooses.
+TEST_F(HOItemFindTest, ASeededSelectionChoosesAsRecorded) {
+    MakeSearchList(150.0f, 40.0f);
+    auto first = MakeGame("First", 2, 7);
+    auto second = MakeGame("Second", 1, 6);
+    auto third = MakeGame("Third", 3, 5);
+    const char* const names[] = {"INK",  "MAP",    "LANTERN", "KEY",   "FAN",   "TELESCOPE", "BELL",
+                                 "CUP",  "MASK",   "OWL",     "ROPE",  "HAT",   "QUILL",     "GLOBE",
+                                 "PEAR", "DICE",   "VIOLIN",  "SCISSORS", "FEATHER", "COMPASS", "UMBRELLA",
+                                 "KEY",  "ROPE",   "ROPE",    "THIMBLE", "CANDLESTICK"};
+    std::vector<std::shared_ptr<CHOItem>> items;
+    for (std::size_t index = 0; index < std::size(names); ++index)
+        items.push_back(MakeItem("Item " + std::to_string(index), names[index],
+                                 static_cast<std::int32_t>(index % 10 == 9 ? 2 : index % 10 >= 7 ? 1 : index % 7 == 3 ? 5 : 0)));
+    items[4]->SetInstanceOwner(third);
+    EngineSeedRand(1234);
+    CHOItemFindLogic logic(CHOInventory::FindHOInventory(false, false));
+    logic.SelectItems(*hierarchy);
+    // Three tries too many for the narrow list: each lowered every count by one.
+    EXPECT_EQ(logic.GetLastTries(), 4);
+    EXPECT_EQ(logic.GetLastEvaluations(), 5432);
+    const struct {
+        std::shared_ptr<CHOInstance> game;
+        std::int32_t count;
+        std::vector<std::string> items;
+    } recorded[] = {
+        {first, 4, {"Item 14", "Item 19", "Item 0", "Item 2"}},
+        {second, 3, {"Item 6", "Item 18", "Item 24"}},
+        {third, 2, {"Item 4", "Item 13"}},
+    };
+    for (const auto& row : recorded) {
+        SCOPED_TRACE(row.game->GetName());
+        EXPECT_EQ(row.game->GetRequiredItemsCount(), row.count);
+        EXPECT_EQ(Keys(row.game), row.items);
+        EXPECT_EQ(row.game->GetRealItemsToFound(), static_cast<std::int32_t>(row.items.size()));
+    }
+}
+
 TEST_F(HOItemFindTest, NothingFitsAtCountOneAndTheLastSearchIsUsed) {
     MakeSearchList(15.0f, 100.0f);
     auto game = MakeGame("Game", 1, 1);

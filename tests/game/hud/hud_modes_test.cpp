@@ -40,6 +40,9 @@ public:
     void ToggleGuidelines(const std::shared_ptr<CHierarchyObject>& opener) override {
         Line("guidelines toggled by " + NameOf(opener));
     }
+    bool HasGuidelines() const override { return guidelines; }
+    // Whether its data names a guidelines popup.
+    bool guidelines = true;
 
 private:
     static void Line(const std::string& line) {
@@ -320,6 +323,25 @@ TEST_F(HudModesTest, WithoutTheShowSkipScenarioALeaveHidesTheParentAndFadesTheGu
     Seconds(0.6f);
     EXPECT_FALSE(guidelines->IsVisible());
     EXPECT_EQ(TakeLog(), (GameKitLog{"hint button out", "hint button in"})) << "the opposite of the buttons";
+}
+
+TEST_F(HudModesTest, OnlyAMinigameWithGuidelinesBringsTheGuidelinesButton) {
+    MakeControls(false, true, false);
+    ModesHints hints(log);
+    const auto plain = Make<CModesMinigame>("Plain");
+    plain->guidelines = false;
+    const auto guided = Make<CModesMinigame>("Guided");
+    for (const auto& minigame : {plain, guided, plain}) {
+        SCOPED_TRACE(minigame->GetName());
+        hud->EnterMinigameMode(5.0f, minigame, 0.0f);
+        Seconds(0.6f);
+        EXPECT_TRUE(skipParent->IsVisible());
+        EXPECT_EQ(guidelines->IsVisible(), minigame->guidelines);
+        hud->SetInventoryMode(0);
+        Seconds(0.6f);
+        EXPECT_FALSE(guidelines->IsVisible());
+        EXPECT_EQ(TakeLog(), (GameKitLog{"hint button out", "hint button in"})) << "the hint button goes either way";
+    }
 }
 
 TEST_F(HudModesTest, WithoutAGuidelinesButtonTheHintButtonIsLeftAlone) {

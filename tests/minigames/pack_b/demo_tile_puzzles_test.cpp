@@ -6,6 +6,8 @@
 // the picture's cell centres carry squares of known colours, read back from the frame.
 #include <gtest/gtest.h>
 
+#include "game/hud/hud.h"
+#include "game/zoom/zoom_content.h"
 #include "minigames/pack_b/portal_minigame.h"
 #include "minigames/pack_b/relief_minigame.h"
 #include "minigames/pack_b/swap_neighbours_minigame.h"
@@ -31,6 +33,10 @@ constexpr int kTilesPageY = 60 + 416 + 36;
 constexpr int kTilesSwapX = 132 + 288 + 48, kTilesPortalX = 132 + 416 + 48, kTilesReliefX = 132 + 544 + 48;
 constexpr int kTilesBoardX = 362, kTilesBoardY = 234, kTilesReliefY = 284, kTilesCell = 100;
 constexpr int kTilesResetX = 928, kTilesResetY = 704;
+// The HUD's guidelines button (44 x 44 at (828, 16)) at its centre; a point inside the relief's
+// guidelines pop-up (400 x 220 at (312, 40)) near its lower right corner, clear of its text.
+constexpr int kGuidelinesX = 850, kGuidelinesY = 38;
+constexpr int kSheetX = 700, kSheetY = 250;
 // Frames for the sparkle's last particles to fade.
 constexpr int kTilesFadeFrames = 90;
 
@@ -383,6 +389,43 @@ protected:
         return nullptr;
     }
 };
+
+// The relief's data names its guidelines: the HUD's guidelines button comes with the board, a
+// click on it opens the pop-up above the board and the next click closes it.
+TEST_F(ReliefPlayTest, TheGuidelinesButtonOpensAndClosesTheGuidelinesAboveTheBoard) {
+    if (!Open())
+        return;
+    const std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    ASSERT_TRUE(hud);
+    const std::shared_ptr<CWidget> button = hud->GetMgGuidelinesButton();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(FramesUntil([&] { return button->IsVisible() && !button->IsFading(); }, 60)) << "the button fades in";
+    const auto popup = Find<CPopUpContent>("Scene.Zoom scene.Pop-up holder.Pop-ups.Guidelines");
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(popup->IsVisible());
+    ASSERT_TRUE(FramesUntil([&] { return Idle(); }, 120)) << "the shuffle's flights land";
+    Settle();
+    // The button's blue face between its rim and the book; the backdrop where the pop-up's
+    // lower right corner will stand.
+    ExpectColour(PixelAt(kGuidelinesX - 17, kGuidelinesY), 0x2E3B63, 12);
+    const std::array<int, 3> backdrop = PixelAt(kSheetX, kSheetY);
+
+    Click(kGuidelinesX, kGuidelinesY);
+    ASSERT_TRUE(FramesUntil([&] { return popup->IsVisible(); }, 60)) << "the click opens the guidelines";
+    Settle();
+    ExpectFrame("tiles_relief_guidelines");
+    // The sheet, black at 85 % over the backdrop, leaves it a sixth as bright.
+    const std::array<int, 3> sheet = PixelAt(kSheetX, kSheetY);
+    for (std::size_t channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(sheet[channel], backdrop[channel] * 0.15, 4) << "channel " << channel;
+
+    Click(kGuidelinesX, kGuidelinesY);
+    EXPECT_TRUE(FramesUntil([&] { return !popup->IsVisible(); }, 60)) << "the next click closes them";
+    Settle();
+    EXPECT_EQ(PixelAt(kSheetX, kSheetY), backdrop);
+    EXPECT_TRUE(button->IsVisible()) << "the board still runs";
+    EXPECT_FALSE(Board()->IsFinished());
+}
 
 TEST_F(ReliefPlayTest, OneExchangePerMisplacedTileMendsThePictureAndTheSaveStringKeepsIt) {
     if (!Open())
