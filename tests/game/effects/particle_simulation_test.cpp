@@ -276,7 +276,7 @@ TEST(ParticleSimulation, BirthVelocitiesFollowTheDirectionType) {
         SpawnParticles(record, container, 20, {}, Matrix4::Identity(), {});
         for (std::size_t k = 0; k < container.states.size(); ++k) {
             const vec2 o{container.render[k].x, container.render[k].y};
-            const vec3& v = container.states[k].velocity;
+            const vec3 v = container.states[k].velocity;
             const vec2 want = c.expected(o);
             EXPECT_NEAR(v.x, want.x, 1e-4f);
             EXPECT_NEAR(v.y, want.y, 1e-4f);
@@ -320,7 +320,7 @@ TEST(ParticleSimulation, WorldSpaceBirthsTakeTheWorldTransform) {
         SpawnParticles(record, container, 1, {}, world, {});
         ASSERT_EQ(container.render.size(), 1u);
         const SParticleRenderData& drawn = container.render[0];
-        const SParticleState& particle = container.states[0];
+        const SParticleState particle = container.states[0];
         EXPECT_NEAR(drawn.x, 100.0f, 1e-4f);
         EXPECT_NEAR(drawn.y, 70.0f, 1e-4f);
         EXPECT_FLOAT_EQ(drawn.width, 20.0f);
@@ -388,7 +388,7 @@ TEST(ParticleSimulation, CurvesMultiplyTheBirthValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SEmitterParticles container = OneParticle({}, {}, c.birth);
-        container.states[0].rotationSpeed = 0.5f;
+        container.states.Array(CParticleStates::kRotationSpeed)[0] = 0.5f;
         UpdateParticles(record, container, 0.1f);
         const SParticleRenderData& drawn = container.render[0];
         EXPECT_FLOAT_EQ(drawn.red, c.drawn.r);
@@ -464,7 +464,7 @@ TEST(ParticleSimulation, RemovalKeepsTheOrderOfTheOthers) {
     for (std::size_t k = 0; k < std::size(lives); ++k) {
         SEmitterParticles one = OneParticle({});
         one.render[0].x = static_cast<float>(k);
-        one.states[0].lifeTime = lives[k];
+        one.states.Array(CParticleStates::kLifeTime)[0] = lives[k];
         container.render.push_back(one.render[0]);
         container.states.push_back(one.states[0]);
     }
