@@ -200,6 +200,9 @@ void Damp(float& vx, float& vy, float dampingX, float dampingY, float dt, bool p
     vy -= SignOfInline(vy) * ey;
 }
 
+// Runs of survivors shorter than this are moved a particle at a time.
+constexpr std::size_t kShortRun = 16;
+
 // Moves the survivors of a step down over the places of the dead, every field and the drawn
 // record alike, a run of survivors at a time; answers how many are left.
 std::size_t CloseGaps(SEmitterParticles& container, std::size_t count) {
@@ -217,12 +220,23 @@ std::size_t CloseGaps(SEmitterParticles& container, std::size_t count) {
         while (end < count && !(age[end] >= life[end]))
             ++end;
         if (kept != k) {
-            for (std::size_t field = 0; field < CParticleStates::kFieldCount; ++field) {
-                float* values = states.Array(static_cast<CParticleStates::Field>(field));
-                std::copy(values + k, values + end, values + kept);
-            }
             SParticleRenderData* drawn = container.render.data();
-            std::copy(drawn + k, drawn + end, drawn + kept);
+            if (end - k < kShortRun) {
+                // A few between deaths: copied one by one, not a call for each field.
+                for (std::size_t from = k, to = kept; from < end; ++from, ++to) {
+                    for (std::size_t field = 0; field < CParticleStates::kFieldCount; ++field) {
+                        float* values = states.Array(static_cast<CParticleStates::Field>(field));
+                        values[to] = values[from];
+                    }
+                    drawn[to] = drawn[from];
+                }
+            } else {
+                for (std::size_t field = 0; field < CParticleStates::kFieldCount; ++field) {
+                    float* values = states.Array(static_cast<CParticleStates::Field>(field));
+                    std::copy(values + k, values + end, values + kept);
+                }
+                std::copy(drawn + k, drawn + end, drawn + kept);
+            }
         }
         kept += end - k;
         k = end;

@@ -4,9 +4,15 @@
 
 namespace Velto {
 
-void CParticleStates::reserve(std::size_t room) {
-    if (room <= capacity_)
+void CParticleStates::reserve(std::size_t wanted) {
+    if (wanted <= capacity_)
         return;
+    // Fields a whole number of cache lines apart, but never a multiple of 4 KiB: arrays that
+    // far apart share cache sets, and a step that touches every field at one index would evict
+    // its own lines.
+    std::size_t room = (wanted + 15) / 16 * 16;
+    if (room * sizeof(float) % 4096 == 0)
+        room += 16;
     std::vector<float> block(room * kArrayCount);
     for (std::size_t field = 0; field < kFieldCount; ++field) {
         const float* from = block_.data() + field * capacity_;
