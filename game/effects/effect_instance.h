@@ -9,6 +9,7 @@
 
 #include "core/math_types.h"
 #include "game/effects/emitter_data.h"
+#include "game/effects/particle_states.h"
 #include "hierarchy/gfx_interfaces.h"
 
 namespace Velto {
@@ -18,31 +19,12 @@ class IStreamReader;
 // The drawing record of one live particle, in the layout the graphics emitter copies.
 using SParticleRenderData = SGfxParticle;
 
-// What a live particle keeps from its birth, and its motion.
-struct SParticleState {
-    // Seconds.
-    float lifeTime = 0.0f;
-    // The drawn size at birth, after the world-space transform.
-    float birthWidth = 0.0f;
-    float birthHeight = 0.0f;
-    color birthColor;
-    // Radians per second.
-    float rotationSpeed = 0.0f;
-    vec2 gravity;
-    vec2 damping;
-    // Seconds since birth.
-    float age = 0.0f;
-    // Scene units per second; z stays 0.
-    vec3 velocity;
-};
-static_assert(sizeof(SParticleState) == 16 * sizeof(float));
-
 // The live particles of one emitter, in birth order: the two lists always have one length.
 struct SEmitterParticles {
     // Fractional particles carried from step to step.
     float accumulator = 0.0f;
     std::vector<SParticleRenderData> render;
-    std::vector<SParticleState> states;
+    CParticleStates states;
 };
 
 // One playing object's state of an effect.

@@ -92,15 +92,54 @@ vec3 BirthVelocity(const SEmitterData& record, const vec2& offset) {
 
 vec2 TimesUpperLeft(const vec2& v, const float* m) { return {v.x * m[0] + v.y * m[4], v.x * m[1] + v.y * m[5]}; }
 
-// SignOf, inline: twice per particle and step.
-float SignOfInline(float x) { return x < 0.0f ? -1.0f : x > 0.0f ? 1.0f : 0.0f; }
+// SignOf, inline and without branches (twice per particle and step, on signs that vary): 1,
+// -1, or 0 for 0 and NaN.
+float SignOfInline(float x) { return static_cast<float>(x > 0.0f) - static_cast<float>(x < 0.0f); }
+
+// A baked table read as ReadBakedSamples reads it, with what depends only on the table worked
+// out once for the step: the same operations on the same values, without the conversions of its
+// length for every particle.
+class CBakedReader {
+public:
+    CBakedReader(const std::vector<float>& samples, float minX, float maxX)
+        : samples_(samples.data()), count_(samples.size()), minX_(minX), low_(minX + 0.001f), high_(maxX - 0.001f),
+          span_(maxX - minX), last_(static_cast<float>(count_ - 1)), beforeLast_(static_cast<float>(count_ - 2)) {}
+    // Tables short enough for every place in them to be a 32-bit index.
+    static bool Fits(const std::vector<float>& samples) {
+        return samples.size() >= 2 && samples.size() < (std::size_t{1} << 24);
+    }
+    float operator()(float x) const {
+        if (!(x > low_))
+            return samples_[0];
+        if (high_ <= x)
+            return samples_[count_ - 1];
+        const float offset = x - minX_;
+        const float pos = last_ * offset / span_;
+        if (!(pos >= 0.0f && pos <= last_))
+            return pos > 0.0f ? samples_[count_ - 1] : samples_[0];
+        const std::int32_t k =
+            pos < beforeLast_ ? static_cast<std::int32_t>(pos) : static_cast<std::int32_t>(count_ - 2);
+        const float f = pos - static_cast<float>(k);
+        return (1.0f - f) * samples_[k] + f * samples_[k + 1];
+    }
+
+private:
+    const float* samples_;
+    std::size_t count_;
+    float minX_;
+    float low_;
+    float high_;
+    float span_;
+    float last_;
+    float beforeLast_;
+};
 
 // A curve of the step resolved once: a baked table read in place, another curve through its
 // interface, or none (factor 1), as CurveFactor answers.
 class CStepCurve {
 public:
-    explicit CStepCurve(const std::shared_ptr<ICurve>& curve) {
-        if (!curve)
+    CStepCurve(bool used, const std::shared_ptr<ICurve>& curve) {
+        if (!used || !curve)
             return;
         if (CCurve* baked = dynamic_cast<CCurve*>(curve.get())) {
             samples_ = &baked->GetSamples();
@@ -110,10 +149,26 @@ public:
             other_ = curve.get();
         }
     }
+    bool IsNone() const { return samples_ == nullptr && other_ == nullptr; }
     float operator()(float t) const {
         if (samples_ != nullptr)
             return ReadBakedSamples(*samples_, minX_, maxX_, t);
         return other_ != nullptr ? other_->EvaluateFast(t) : 1.0f;
+    }
+    // each(k, factor at t[k]) for k below n, with the kind of curve settled once.
+    template <class Each>
+    void ForEach(const float* t, std::size_t n, Each each) const {
+        if (samples_ != nullptr && CBakedReader::Fits(*samples_)) {
+            const CBakedReader read(*samples_, minX_, maxX_);
+            for (std::size_t k = 0; k < n; ++k)
+                each(k, read(t[k]));
+        } else if (samples_ != nullptr || other_ != nullptr) {
+            for (std::size_t k = 0; k < n; ++k)
+                each(k, (*this)(t[k]));
+        } else {
+            for (std::size_t k = 0; k < n; ++k)
+                each(k, 1.0f);
+        }
     }
 
 private:
@@ -124,11 +179,11 @@ private:
 };
 
 // Slows a velocity towards rest without ever turning it.
-void Damp(vec3& velocity, const vec2& damping, float dt, bool perAxis) {
-    const float dx = std::max(damping.x * dt, 0.0f);
-    const float dy = std::max(damping.y * dt, 0.0f);
-    const float ax = std::fabs(velocity.x);
-    const float ay = std::fabs(velocity.y);
+void Damp(float& vx, float& vy, float dampingX, float dampingY, float dt, bool perAxis) {
+    const float dx = std::max(dampingX * dt, 0.0f);
+    const float dy = std::max(dampingY * dt, 0.0f);
+    const float ax = std::fabs(vx);
+    const float ay = std::fabs(vy);
     float ex = 0.0f;
     float ey = 0.0f;
     if (perAxis) {
@@ -141,8 +196,52 @@ void Damp(vec3& velocity, const vec2& damping, float dt, bool perAxis) {
         ex = std::min(amount * direction.x, ax);
         ey = std::min(amount * direction.y, ay);
     }
-    velocity.x -= SignOfInline(velocity.x) * ex;
-    velocity.y -= SignOfInline(velocity.y) * ey;
+    vx -= SignOfInline(vx) * ex;
+    vy -= SignOfInline(vy) * ey;
+}
+
+// Runs of survivors shorter than this are moved a particle at a time.
+constexpr std::size_t kShortRun = 16;
+
+// Moves the survivors of a step down over the places of the dead, every field and the drawn
+// record alike, a run of survivors at a time; answers how many are left.
+std::size_t CloseGaps(SEmitterParticles& container, std::size_t count) {
+    CParticleStates& states = container.states;
+    const float* age = states.Array(CParticleStates::kAge);
+    const float* life = states.Array(CParticleStates::kLifeTime);
+    std::size_t kept = 0;
+    std::size_t k = 0;
+    while (k < count) {
+        if (age[k] >= life[k]) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k + 1;
+        while (end < count && !(age[end] >= life[end]))
+            ++end;
+        if (kept != k) {
+            SParticleRenderData* drawn = container.render.data();
+            if (end - k < kShortRun) {
+                // A few between deaths: copied one by one, not a call for each field.
+                for (std::size_t from = k, to = kept; from < end; ++from, ++to) {
+                    for (std::size_t field = 0; field < CParticleStates::kFieldCount; ++field) {
+                        float* values = states.Array(static_cast<CParticleStates::Field>(field));
+                        values[to] = values[from];
+                    }
+                    drawn[to] = drawn[from];
+                }
+            } else {
+                for (std::size_t field = 0; field < CParticleStates::kFieldCount; ++field) {
+                    float* values = states.Array(static_cast<CParticleStates::Field>(field));
+                    std::copy(values + k, values + end, values + kept);
+                }
+                std::copy(drawn + k, drawn + end, drawn + kept);
+            }
+        }
+        kept += end - k;
+        k = end;
+    }
+    return kept;
 }
 
 } // namespace
@@ -305,68 +404,83 @@ void SpawnParticles(const SEmitterData& record, SEmitterParticles& container, st
 }
 
 void UpdateParticles(const SEmitterData& record, SEmitterParticles& container, float dt) {
-    const std::size_t count = std::min(container.states.size(), container.render.size());
-    const auto curve = [](bool used, const std::shared_ptr<ICurve>& each) {
-        return CStepCurve(used ? each : nullptr);
-    };
-    const CStepCurve red = curve(record.color.useCurve, record.color.curves[0]);
-    const CStepCurve green = curve(record.color.useCurve, record.color.curves[1]);
-    const CStepCurve blue = curve(record.color.useCurve, record.color.curves[2]);
-    const CStepCurve alpha = curve(record.color.useCurve, record.color.curves[3]);
-    const CStepCurve width = curve(record.size.useCurve, record.size.curves[0]);
-    const CStepCurve height = curve(record.size.useCurve, record.size.curves[1]);
-    const CStepCurve spin = curve(record.rotationSpeed.useCurve, record.rotationSpeed.curve);
-    const CStepCurve gravityX = curve(record.gravity.useCurve, record.gravity.curves[0]);
-    const CStepCurve gravityY = curve(record.gravity.useCurve, record.gravity.curves[1]);
-    const CStepCurve dampingX = curve(record.dumpForce.useCurve, record.dumpForce.curves[0]);
-    const CStepCurve dampingY = curve(record.dumpForce.useCurve, record.dumpForce.curves[1]);
-    // One pass that closes the gaps of the particles whose life is over.
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        SParticleState& particle = container.states[k];
-        particle.age += dt;
-        if (particle.age >= particle.lifeTime)
-            continue;
-        SParticleRenderData& drawn = container.render[k];
-        const float t = particle.age / particle.lifeTime;
+    using F = CParticleStates;
+    CParticleStates& states = container.states;
+    const std::size_t count = std::min(states.size(), container.render.size());
+    float* age = states.Array(F::kAge);
+    for (std::size_t k = 0; k < count; ++k)
+        age[k] += dt;
+    const std::size_t n = CloseGaps(container, count);
+    states.Truncate(n);
+    container.render.resize(n);
 
-        if (record.color.useCurve) {
-            drawn.red = Clamp01(particle.birthColor.r * red(t));
-            drawn.green = Clamp01(particle.birthColor.g * green(t));
-            drawn.blue = Clamp01(particle.birthColor.b * blue(t));
-            drawn.alpha = Clamp01(particle.birthColor.a * alpha(t));
-        }
-        if (record.size.useCurve) {
-            drawn.width = particle.birthWidth * width(t);
-            drawn.height = particle.birthHeight * height(t);
-        }
-        float rotationSpeed = particle.rotationSpeed;
-        if (record.rotationSpeed.useCurve)
-            rotationSpeed *= spin(t);
-        vec2 gravity = particle.gravity;
-        if (record.gravity.useCurve)
-            gravity = {gravity.x * gravityX(t), gravity.y * gravityY(t)};
-        vec2 damping = particle.damping;
-        if (record.dumpForce.useCurve)
-            damping = {damping.x * dampingX(t), damping.y * dampingY(t)};
+    const float* life = states.Array(F::kLifeTime);
+    float* t = states.Array(F::kWork);
+    for (std::size_t k = 0; k < n; ++k)
+        t[k] = age[k] / life[k];
+    SParticleRenderData* drawn = container.render.data();
 
-        vec3& velocity = particle.velocity;
-        velocity.x += gravity.x * dt;
-        velocity.y += gravity.y * dt;
-        Damp(velocity, damping, dt, record.perAxis);
-        drawn.angle += rotationSpeed * dt;
-        drawn.x += velocity.x * dt;
-        drawn.y += velocity.y * dt;
-        drawn.z += velocity.z * dt;
-
-        if (kept != k) {
-            container.states[kept] = particle;
-            container.render[kept] = drawn;
-        }
-        ++kept;
+    if (record.color.useCurve) {
+        const auto tint = [&](std::size_t curve, F::Field birth, auto put) {
+            const float* from = states.Array(birth);
+            CStepCurve(true, record.color.curves[curve]).ForEach(t, n, [&](std::size_t k, float factor) {
+                put(drawn[k], Clamp01(from[k] * factor));
+            });
+        };
+        tint(0, F::kBirthRed, [](SParticleRenderData& to, float value) { to.red = value; });
+        tint(1, F::kBirthGreen, [](SParticleRenderData& to, float value) { to.green = value; });
+        tint(2, F::kBirthBlue, [](SParticleRenderData& to, float value) { to.blue = value; });
+        tint(3, F::kBirthAlpha, [](SParticleRenderData& to, float value) { to.alpha = value; });
     }
-    container.states.resize(kept);
-    container.render.resize(kept);
+    if (record.size.useCurve) {
+        const float* birthWidth = states.Array(F::kBirthWidth);
+        const float* birthHeight = states.Array(F::kBirthHeight);
+        CStepCurve(true, record.size.curves[0]).ForEach(t, n, [&](std::size_t k, float factor) {
+            drawn[k].width = birthWidth[k] * factor;
+        });
+        CStepCurve(true, record.size.curves[1]).ForEach(t, n, [&](std::size_t k, float factor) {
+            drawn[k].height = birthHeight[k] * factor;
+        });
+    }
+    const float* spinSpeed = states.Array(F::kRotationSpeed);
+    CStepCurve(record.rotationSpeed.useCurve, record.rotationSpeed.curve)
+        .ForEach(t, n, [&](std::size_t k, float factor) { drawn[k].angle += spinSpeed[k] * factor * dt; });
+
+    float* vx = states.Array(F::kVelocityX);
+    float* vy = states.Array(F::kVelocityY);
+    float* vz = states.Array(F::kVelocityZ);
+    const float* gravityX = states.Array(F::kGravityX);
+    const float* gravityY = states.Array(F::kGravityY);
+    CStepCurve(record.gravity.useCurve, record.gravity.curves[0])
+        .ForEach(t, n, [&](std::size_t k, float factor) { vx[k] += gravityX[k] * factor * dt; });
+    CStepCurve(record.gravity.useCurve, record.gravity.curves[1])
+        .ForEach(t, n, [&](std::size_t k, float factor) { vy[k] += gravityY[k] * factor * dt; });
+
+    const float* dampingX = states.Array(F::kDampingX);
+    const float* dampingY = states.Array(F::kDampingY);
+    const CStepCurve slowX(record.dumpForce.useCurve, record.dumpForce.curves[0]);
+    const CStepCurve slowY(record.dumpForce.useCurve, record.dumpForce.curves[1]);
+    if (slowX.IsNone() && slowY.IsNone() && record.perAxis) {
+        // Damp per axis, written out for the loop.
+        for (std::size_t k = 0; k < n; ++k) {
+            const float ex = std::min(std::max(dampingX[k] * dt, 0.0f), std::fabs(vx[k]));
+            const float ey = std::min(std::max(dampingY[k] * dt, 0.0f), std::fabs(vy[k]));
+            vx[k] -= SignOfInline(vx[k]) * ex;
+            vy[k] -= SignOfInline(vy[k]) * ey;
+        }
+    } else if (slowX.IsNone() && slowY.IsNone()) {
+        for (std::size_t k = 0; k < n; ++k)
+            Damp(vx[k], vy[k], dampingX[k], dampingY[k], dt, record.perAxis);
+    } else {
+        for (std::size_t k = 0; k < n; ++k)
+            Damp(vx[k], vy[k], dampingX[k] * slowX(t[k]), dampingY[k] * slowY(t[k]), dt, record.perAxis);
+    }
+
+    for (std::size_t k = 0; k < n; ++k) {
+        drawn[k].x += vx[k] * dt;
+        drawn[k].y += vy[k] * dt;
+        drawn[k].z += vz[k] * dt;
+    }
 }
 
 void AttractParticles(const CEffectInstance2D& instance, SParticleEffectState& state, const vec2& worldTarget,
@@ -382,7 +496,7 @@ void AttractParticles(const CEffectInstance2D& instance, SParticleEffectState& s
         const vec2& target = record.worldSpace ? worldTarget : localTarget;
         const std::size_t particles = std::min(container.states.size(), container.render.size());
         for (std::size_t p = 0; p < particles; ++p) {
-            SParticleState& particle = container.states[p];
+            SParticleState particle = container.states[p];
             SParticleRenderData& drawn = container.render[p];
             particle.age = age;
             if (atOnce) {
@@ -395,6 +509,7 @@ void AttractParticles(const CEffectInstance2D& instance, SParticleEffectState& s
                 const float pull = 2.0f / (time * time);
                 particle.gravity = {(target.x - drawn.x) * pull, (target.y - drawn.y) * pull};
             }
+            container.states.Set(p, particle);
         }
         UpdateParticles(record, container, 0.0f);
     }

@@ -152,6 +152,14 @@ void BM_SteadyEffects(benchmark::State& state) {
         for (int k = 0; k < kEffects; ++k)
             instance.Advance(plays[static_cast<std::size_t>(k)], worlds[static_cast<std::size_t>(k)], kFrame);
     std::vector<FlatParticles> flat(kEffects * kEmitters);
+    const auto flatHeight = [&flat] {
+        double sum = 0.0;
+        for (const FlatParticles& emitter : flat)
+            for (const float y : emitter.y)
+                sum += y;
+        return sum;
+    };
+    const double flatStart = flatHeight();
 
     double ours = 0.0;
     double theirs = 0.0;
@@ -174,6 +182,12 @@ void BM_SteadyEffects(benchmark::State& state) {
         benchmark::DoNotOptimize(flat.front().x.data());
         theirs += Seconds(start);
         ++frames;
+    }
+    // The reference's particles fell: its work was done.
+    const double flatEnd = flatHeight();
+    if (!std::isfinite(flatEnd) || flatEnd == flatStart) {
+        state.SkipWithError("the flat arrays did not move");
+        return;
     }
     const double flatParticles = static_cast<double>(frames) * kEffects * kEmitters * kLive;
     state.counters["live_particles"] = static_cast<double>(particles) / static_cast<double>(frames);
@@ -199,8 +213,21 @@ SEmitterParticles Burst(int count, bool everyOther) {
     return container;
 }
 
-// The literal removal: each dead particle erased from both lists where it stands.
-void EraseOneAtATime(SEmitterParticles& container, float dt) {
+// The literal removal over two lists of records: each dead particle erased from both where it
+// stands.
+struct RecordLists {
+    std::vector<SParticleRenderData> render;
+    std::vector<SParticleState> states;
+
+    void Assign(const SEmitterParticles& source) {
+        render.assign(source.render.begin(), source.render.end());
+        states.clear();
+        for (const SParticleState& particle : source.states)
+            states.push_back(particle);
+    }
+};
+
+void EraseOneAtATime(RecordLists& container, float dt) {
     for (std::size_t k = 0; k < container.states.size();) {
         container.states[k].age += dt;
         if (container.states[k].age >= container.states[k].lifeTime) {
@@ -219,15 +246,15 @@ void BM_BurstDeath(benchmark::State& state) {
     const SEmitterParticles source = Burst(count, everyOther);
     const SEmitterData record;
     SEmitterParticles ours = source;
-    SEmitterParticles theirs = source;
+    RecordLists theirs;
+    theirs.states.reserve(source.states.size());
     double oursTime = 0.0;
     double theirsTime = 0.0;
     long long steps = 0;
     for (auto _ : state) {
         ours.render.assign(source.render.begin(), source.render.end());
-        ours.states.assign(source.states.begin(), source.states.end());
-        theirs.render.assign(source.render.begin(), source.render.end());
-        theirs.states.assign(source.states.begin(), source.states.end());
+        ours.states = source.states;
+        theirs.Assign(source);
         auto start = Clock::now();
         UpdateParticles(record, ours, 0.05f);
         oursTime += Seconds(start);

@@ -38,7 +38,7 @@ struct Playback {
         state.alive = true;
         state.emittersStopped = false;
     }
-    const std::vector<SParticleState>& Particles(std::size_t emitter = 0) const {
+    const CParticleStates& Particles(std::size_t emitter = 0) const {
         return state.containers[emitter].states;
     }
 };

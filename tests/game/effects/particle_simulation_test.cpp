@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -276,7 +277,7 @@ TEST(ParticleSimulation, BirthVelocitiesFollowTheDirectionType) {
         SpawnParticles(record, container, 20, {}, Matrix4::Identity(), {});
         for (std::size_t k = 0; k < container.states.size(); ++k) {
             const vec2 o{container.render[k].x, container.render[k].y};
-            const vec3& v = container.states[k].velocity;
+            const vec3 v = container.states[k].velocity;
             const vec2 want = c.expected(o);
             EXPECT_NEAR(v.x, want.x, 1e-4f);
             EXPECT_NEAR(v.y, want.y, 1e-4f);
@@ -320,7 +321,7 @@ TEST(ParticleSimulation, WorldSpaceBirthsTakeTheWorldTransform) {
         SpawnParticles(record, container, 1, {}, world, {});
         ASSERT_EQ(container.render.size(), 1u);
         const SParticleRenderData& drawn = container.render[0];
-        const SParticleState& particle = container.states[0];
+        const SParticleState particle = container.states[0];
         EXPECT_NEAR(drawn.x, 100.0f, 1e-4f);
         EXPECT_NEAR(drawn.y, 70.0f, 1e-4f);
         EXPECT_FLOAT_EQ(drawn.width, 20.0f);
@@ -388,7 +389,7 @@ TEST(ParticleSimulation, CurvesMultiplyTheBirthValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SEmitterParticles container = OneParticle({}, {}, c.birth);
-        container.states[0].rotationSpeed = 0.5f;
+        container.states.Array(CParticleStates::kRotationSpeed)[0] = 0.5f;
         UpdateParticles(record, container, 0.1f);
         const SParticleRenderData& drawn = container.render[0];
         EXPECT_FLOAT_EQ(drawn.red, c.drawn.r);
@@ -464,7 +465,7 @@ TEST(ParticleSimulation, RemovalKeepsTheOrderOfTheOthers) {
     for (std::size_t k = 0; k < std::size(lives); ++k) {
         SEmitterParticles one = OneParticle({});
         one.render[0].x = static_cast<float>(k);
-        one.states[0].lifeTime = lives[k];
+        one.states.Array(CParticleStates::kLifeTime)[0] = lives[k];
         container.render.push_back(one.render[0]);
         container.states.push_back(one.states[0]);
     }
@@ -478,6 +479,73 @@ TEST(ParticleSimulation, RemovalKeepsTheOrderOfTheOthers) {
     // Removed in the step in which the age reaches the life time.
     UpdateParticles(record, container, 0.5f);
     EXPECT_TRUE(container.states.empty() && container.render.empty());
+}
+
+// Every kept field of a survivor moves with it, whether it stands alone between deaths or in a
+// long run after them, and in a container that grew past its first room.
+TEST(ParticleSimulation, SurvivorsKeepEveryFieldOfTheirOwn) {
+    struct Case {
+        const char* name;
+        std::size_t count;
+        std::vector<std::size_t> dying;
+    };
+    const Case cases[] = {
+        {"every other", 40, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38}},
+        {"long runs", 100, {0, 1, 37, 99}},
+        {"none", 70, {}},
+    };
+    // Particle k's fields all tell k apart; a still, uncurved step keeps them but the age.
+    const auto particleOf = [](std::size_t k) {
+        const float f = static_cast<float>(k);
+        SParticleState particle;
+        particle.lifeTime = 1000.0f + f;
+        particle.birthWidth = 1.0f + f;
+        particle.birthHeight = 2.0f + f;
+        particle.birthColor = {0.001f * f, 0.002f * f, 0.003f * f, 0.004f * f};
+        particle.rotationSpeed = 3.0f + f;
+        particle.damping = {};
+        particle.velocity = {5.0f + f, 6.0f + f, 7.0f + f};
+        return particle;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SEmitterParticles container;
+        for (std::size_t k = 0; k < c.count; ++k) {
+            SParticleState particle = particleOf(k);
+            if (std::find(c.dying.begin(), c.dying.end(), k) != c.dying.end())
+                particle.lifeTime = 0.5f;
+            SParticleRenderData drawn;
+            drawn.x = static_cast<float>(k);
+            drawn.uMin = 0.01f * static_cast<float>(k);
+            container.render.push_back(drawn);
+            container.states.push_back(particle);
+        }
+        UpdateParticles(SEmitterData{}, container, 1.0f);
+        ASSERT_EQ(container.states.size(), c.count - c.dying.size());
+        ASSERT_EQ(container.render.size(), container.states.size());
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < c.count; ++k) {
+            if (std::find(c.dying.begin(), c.dying.end(), k) != c.dying.end())
+                continue;
+            const SParticleState want = particleOf(k);
+            const SParticleState got = container.states[at];
+            const SParticleRenderData& drawn = container.render[at];
+            SCOPED_TRACE(k);
+            EXPECT_EQ(got.lifeTime, want.lifeTime);
+            EXPECT_EQ(got.birthWidth, want.birthWidth);
+            EXPECT_EQ(got.birthHeight, want.birthHeight);
+            EXPECT_EQ(got.birthColor.r, want.birthColor.r);
+            EXPECT_EQ(got.birthColor.a, want.birthColor.a);
+            EXPECT_EQ(got.rotationSpeed, want.rotationSpeed);
+            EXPECT_EQ(got.velocity.x, want.velocity.x);
+            EXPECT_EQ(got.velocity.z, want.velocity.z);
+            EXPECT_EQ(got.age, 1.0f);
+            EXPECT_EQ(drawn.uMin, 0.01f * static_cast<float>(k));
+            EXPECT_EQ(drawn.x, static_cast<float>(k) + want.velocity.x);
+            EXPECT_EQ(drawn.angle, want.rotationSpeed);
+            ++at;
+        }
+    }
 }
 
 TEST(ParticleSimulation, BirthsOfOneStepAreStrungAlongTheMotion) {
