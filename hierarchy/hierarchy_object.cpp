@@ -628,6 +628,13 @@ void CHierarchyObject::UpdateChildren(float seconds) {
             // list has changed, the child is not read again and counts as busy.
             if (record->snapshotTaken || !child->updateIdle_)
                 childrenIdle_ = false;
+            // The next busy child's list, asked for a step ago, has come meanwhile: its first
+            // child (a scenario's track, say) is asked for before the walk gets there.
+            if (!record->snapshotTaken && iteration_ == record && readMarks && busyMarksValid_ && knownNext != count) {
+                const std::vector<CHierarchyObject*>& upcoming = begin[knownNext]->children_;
+                if (!upcoming.empty())
+                    upcoming.front()->PrefetchLinks();
+            }
         }
         if (!record->snapshotTaken)
             SetBusyMark(index, !child->updateIdle_);

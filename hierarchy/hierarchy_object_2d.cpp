@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace Velto {
@@ -125,29 +126,54 @@ vec2 VectorThroughInverse(const vec2& v, const Matrix4& matrix) {
     return {v.x * inverse(0, 0) + v.y * inverse(1, 0), v.x * inverse(0, 1) + v.y * inverse(1, 1)};
 }
 
-// True when the boxes around two quads lie apart on an axis by a gap far above the rounding of
-// their coordinates; a NaN never counts as apart.
-bool BoxesClearlyApart(const std::array<vec2, 4>& a, const std::array<vec2, 4>& b) {
-    const auto apart = [&](auto axis) {
-        float aMin = axis(a[0]), aMax = aMin, bMin = axis(b[0]), bMax = bMin, magnitude = 1.0f;
-        for (int i = 0; i < 4; ++i) {
-            const float p = axis(a[i]), q = axis(b[i]);
-            if (std::isnan(p) || std::isnan(q))
-                return false;
-            aMin = std::min(aMin, p);
-            aMax = std::max(aMax, p);
-            bMin = std::min(bMin, q);
-            bMax = std::max(bMax, q);
-            magnitude = std::max({magnitude, std::fabs(p), std::fabs(q)});
-        }
-        const float margin = magnitude * 1e-3f;
-        return bMin - aMax > margin || aMin - bMax > margin;
-    };
-    return apart([](const vec2& v) { return v.x; }) || apart([](const vec2& v) { return v.y; });
+using SSpan = CHierarchyObject2D::SWorldShape::SSpan;
+
+template <class Axis>
+SSpan SpanOf(const std::array<vec2, 4>& quad, Axis axis) {
+    SSpan span{axis(quad[0]), axis(quad[0]), 1.0f};
+    for (const vec2& corner : quad) {
+        const float p = axis(corner);
+        if (std::isnan(p))
+            return {0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()};
+        span.low = std::min(span.low, p);
+        span.high = std::max(span.high, p);
+        span.magnitude = std::max(span.magnitude, std::fabs(p));
+    }
+    return span;
+}
+SSpan SpanX(const std::array<vec2, 4>& quad) { return SpanOf(quad, [](const vec2& v) { return v.x; }); }
+SSpan SpanY(const std::array<vec2, 4>& quad) { return SpanOf(quad, [](const vec2& v) { return v.y; }); }
+
+// True when two quads' extents on an axis lie apart by a gap far above the rounding of their
+// coordinates; a NaN never counts as apart.
+bool SpansClearlyApart(const SSpan& a, const SSpan& b) {
+    if (std::isnan(a.magnitude) || std::isnan(b.magnitude))
+        return false;
+    const float margin = std::max(a.magnitude, b.magnitude) * 1e-3f;
+    return b.low - a.high > margin || a.low - b.high > margin;
 }
 
 bool InsideHalfOpen(const vec2& local, float width, float height) {
     return local.x >= 0.0f && local.x < width && local.y >= 0.0f && local.y < height;
+}
+
+// Whether an object's quad and another's, whose boxes are not clearly apart, meet: the other
+// holds a corner of it, an edge of one crosses an edge of the other, or it holds a corner of
+// the other (the object is width x height). holdsOurCorner answers whether the other holds a
+// point of the world. The answers are pure: the cheaper ones are asked first.
+template <class HoldsPoint>
+bool QuadsMeet(const CHierarchyObject2D& object, float width, float height, const std::array<vec2, 4>& ours,
+               const std::array<vec2, 4>& theirs, HoldsPoint holdsOurCorner) {
+    if (holdsOurCorner(ours[0]))
+        return true;
+    static constexpr int kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+    for (const auto& edge : kEdges) {
+        for (const auto& otherEdge : kEdges) {
+            if (SegmentsIntersect(ours[edge[0]], ours[edge[1]], theirs[otherEdge[0]], theirs[otherEdge[1]]))
+                return true;
+        }
+    }
+    return InsideHalfOpen(object.WorldToLocal(theirs[0], true), width, height);
 }
 
 struct HandleAxes {
@@ -583,19 +609,42 @@ bool CHierarchyObject2D::Intersects(const std::shared_ptr<CHierarchyObject2D>& o
     }
     const std::array<vec2, 4> ours = GetWorldCorners();
     // Boxes apart by more than rounding could bridge share no edge crossing and neither holds
-    // a corner of the other: the tests below would all answer no.
-    if (BoxesClearlyApart(ours, theirs))
+    // a corner of the other: the tests would all answer no.
+    if (SpansClearlyApart(SpanX(ours), SpanX(theirs)) || SpansClearlyApart(SpanY(ours), SpanY(theirs)))
         return false;
-    static constexpr int kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
-    for (const auto& edge : kEdges) {
-        for (const auto& otherEdge : kEdges) {
-            if (SegmentsIntersect(ours[edge[0]], ours[edge[1]], theirs[otherEdge[0]], theirs[otherEdge[1]]))
-                return true;
-        }
+    return QuadsMeet(*this, width_, height_, ours, theirs, [&](const vec2& ourCorner) {
+        return InsideHalfOpen(other->WorldToLocal(ourCorner, true), other->GetWidth(), other->GetHeight());
+    });
+}
+
+CHierarchyObject2D::SWorldShape CHierarchyObject2D::GetWorldShape() const {
+    const std::array<vec2, 4> corners = GetWorldCorners();
+    SWorldShape shape{corners, SpanX(corners), SpanY(corners), {}, {}, width_, height_};
+    CopyInverseTerms(shape.inverseX, shape.inverseY);
+    return shape;
+}
+
+bool CHierarchyObject2D::IntersectsAnyShape(const SWorldShape* shapes, std::size_t count) const {
+    const std::array<vec2, 4> ours = GetWorldCorners();
+    const SSpan x = SpanX(ours);
+    const SSpan y = SpanY(ours);
+    for (std::size_t index = 0; index < count; ++index) {
+        const SWorldShape& other = shapes[index];
+        if (SpansClearlyApart(x, other.x) || SpansClearlyApart(y, other.y))
+            continue;
+        const bool meet = QuadsMeet(*this, width_, height_, ours, other.corners, [&](const vec2& ourCorner) {
+            // WorldToLocal's sums over the kept terms.
+            constexpr float z = 0.0f;
+            const vec2 local{ourCorner.x * other.inverseX[0] + ourCorner.y * other.inverseX[1] +
+                                 z * other.inverseX[2] + other.inverseX[3],
+                             ourCorner.x * other.inverseY[0] + ourCorner.y * other.inverseY[1] +
+                                 z * other.inverseY[2] + other.inverseY[3]};
+            return InsideHalfOpen(local, other.width, other.height);
+        });
+        if (meet)
+            return true;
     }
-    if (InsideHalfOpen(WorldToLocal(theirs[0], true), width_, height_))
-        return true;
-    return InsideHalfOpen(other->WorldToLocal(ours[0], true), other->GetWidth(), other->GetHeight());
+    return false;
 }
 
 std::array<vec2, 4> CHierarchyObject2D::GetPivotRectCorners() const {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -130,6 +131,29 @@ public:
     virtual void OnTransformUpdated();
     virtual void UpdateGfxObjects();
     virtual bool Intersects(const std::shared_ptr<CHierarchyObject2D>& other, bool fullyInside) const;
+    // What Intersects reads of the other object, taken once: a search that tests one moving
+    // object against many that stay put reads none of their matrices again.
+    struct SWorldShape {
+        // The corners' extent on one axis, and the largest coordinate's size there (at least 1,
+        // NaN when a coordinate is NaN).
+        struct SSpan {
+            float low;
+            float high;
+            float magnitude;
+        };
+        std::array<vec2, 4> corners;
+        SSpan x;
+        SSpan y;
+        float inverseX[4];
+        float inverseY[4];
+        float width;
+        float height;
+    };
+    SWorldShape GetWorldShape() const;
+    // Intersects(other, false), the other read from its shape while it still stands so.
+    bool IntersectsShape(const SWorldShape& other) const { return IntersectsAnyShape(&other, 1); }
+    // Whether it meets any of the shapes, this object read once.
+    bool IntersectsAnyShape(const SWorldShape* shapes, std::size_t count) const;
     virtual std::array<vec2, 4> GetPivotRectCorners() const;
     // Upper-left, upper-right, lower-left, lower-right.
     virtual std::array<vec2, 4> GetWorldCorners() const;

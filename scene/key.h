@@ -40,6 +40,12 @@ public:
     // No notification.
     virtual void SetBlendMode(std::int32_t mode) { blendMode_ = mode; }
     virtual std::int32_t GetBlendMode() const final { return blendMode_; }
+    // The lines a track's frame reads of the key: its time and blend mode, and the start of a
+    // value class's value, which follows them.
+    void PrefetchFrameReads() const {
+        PrefetchLine(&time_);
+        PrefetchLine(reinterpret_cast<const char*>(&blendMode_) + sizeof blendMode_);
+    }
     // Reads the property into the key; nothing for an empty property.
     virtual void CaptureValue(const std::shared_ptr<IProperty>& property);
     // The key of that value type copies its value out; the others answer false.

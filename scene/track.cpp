@@ -753,11 +753,26 @@ void CTrack::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
     CHierarchyObject::AddChild(child);
 }
 
+void CTrack::PrefetchFrameReads() const {
+    if (propertyObjectRaw_ != nullptr)
+        PrefetchLine(propertyObjectRaw_);
+    if (floatSlot_ != nullptr)
+        PrefetchLine(floatSlot_);
+    PrefetchLine(property_.data());
+    PrefetchLine(propertyName_.data());
+    if (compactKeys_ || currentKey_ < 0)
+        return;
+    const auto current = static_cast<std::size_t>(currentKey_);
+    for (std::size_t index = current; index < keys_.size() && index <= current + 1; ++index)
+        keys_[index]->PrefetchFrameReads();
+}
+
 void CTrack::Update(float seconds) {
     if (!actions_.empty())
         CHierarchyObject::Update(seconds);
     if (!playing_)
         return;
+    PrefetchFrameReads();
     float keyTime = 0.0f;
     if (forward_) {
         time_ += seconds;

@@ -164,6 +164,9 @@ private:
     inline bool ReadKeyTime(std::uint32_t index, float& out) const;
     // That condition: the property kept is still the one to write.
     bool IsKeptPropertyCurrent() const;
+    // A playing frame's reads lie apart on the heap (its keys, the target, the names compared):
+    // asked for at once, they arrive together rather than one after another.
+    void PrefetchFrameReads() const;
     // Finds the float slot of the property just resolved, when there is one.
     void KeepFloatSlot() const;
     // The frame's value written straight into the float slot; false when it must go through the view.

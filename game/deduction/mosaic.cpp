@@ -629,11 +629,21 @@ void CMosaic::PlaceEvidence(const std::shared_ptr<CEvidence>& piece) {
     const float w = piece->GetWidth();
     const float h = piece->GetHeight();
     bool placed = IsPreferred(piece->GetPreferedShowPos()) && PutAtFreePlace(*piece, piece->GetPreferedShowPos(), true);
+    // The grid's places are tested against the same obstacles, which stand still meanwhile.
+    std::size_t deductionCount = 0;
+    const bool gathered = !placed && GatherObstacles(*piece, deductionCount);
     for (int pass = 0; pass < 2 && !placed; ++pass) {
         const bool checkPieces = pass == 0;
+        const std::size_t count = checkPieces ? obstacles_.size() : deductionCount;
         for (float y = h / 2.0f + kGridMargin; y < GetHeight() - kGridMargin && !placed; y += kGridStep) {
-            for (float x = w / 2.0f; x < GetWidth() && !placed; x += kGridStep)
-                placed = PutAtFreePlace(*piece, {x, y}, checkPieces);
+            for (float x = w / 2.0f; x < GetWidth() && !placed; x += kGridStep) {
+                if (gathered) {
+                    piece->SetPositionAbsolute(LocalToWorld({x, y}, true));
+                    placed = !MeetsObstacle(*piece, count);
+                } else {
+                    placed = PutAtFreePlace(*piece, {x, y}, checkPieces);
+                }
+            }
         }
     }
     if (!placed)
@@ -669,6 +679,37 @@ bool CMosaic::IsPlaceTaken(const std::shared_ptr<CEvidence>& piece, bool checkPi
             return true;
     }
     return false;
+}
+
+bool CMosaic::GatherObstacles(const CEvidence& piece, std::size_t& deductionCount) {
+    obstacles_.clear();
+    const auto& deductions = lists_.GetDeductions();
+    for (std::size_t index = 0; index < deductions.size(); ++index) {
+        const std::shared_ptr<CDeduction> deduction = deductions[index].lock();
+        if (!deduction || !deduction->IsInputEnabled())
+            continue;
+        if (deduction->IsDescendantOf(&piece))
+            return false;
+        obstacles_.push_back(deduction->GetWorldShape());
+    }
+    deductionCount = obstacles_.size();
+    const auto& pieces = lists_.GetEvidences();
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        CEvidence& other = *pieces[index];
+        if (&other == &piece || !other.IsOnBoard())
+            continue;
+        if (other.IsDescendantOf(&piece))
+            return false;
+        const vec2 saved = other.GetScale();
+        ScaleIfNeeded(other, other.GetTargetScale());
+        obstacles_.push_back(other.GetWorldShape());
+        ScaleIfNeeded(other, saved);
+    }
+    return true;
+}
+
+bool CMosaic::MeetsObstacle(const CEvidence& piece, std::size_t count) const {
+    return piece.IntersectsAnyShape(obstacles_.data(), count);
 }
 
 void CMosaic::ForceEvidencesSort() {

@@ -222,6 +222,11 @@ private:
     void TrackHover();
     void FindFirstItemObject();
     bool PutAtFreePlace(CEvidence& piece, const vec2& place, bool checkPieces);
+    // What IsPlaceTaken tests the piece against, taken once for a search that moves only the
+    // piece: the deductions that take input (the first deductionCount), then the other pieces on
+    // the board at their resting size. False when one of them would move with the piece.
+    bool GatherObstacles(const CEvidence& piece, std::size_t& deductionCount);
+    bool MeetsObstacle(const CEvidence& piece, std::size_t count) const;
 
     float flightSpeed_ = 300.0f;
     reference_ptr<CWidget> backgroundWidget_;
@@ -241,6 +246,7 @@ private:
     reference_ptr<CItem> storedItem_;
     // Reused by the sort, so that sorting allocates nothing after the first time.
     std::vector<std::shared_ptr<CEvidence>> sortWork_;
+    std::vector<CHierarchyObject2D::SWorldShape> obstacles_;
     MosaicCountLabels countLabels_;
     std::uint32_t collected_ = 0;
 };

@@ -285,6 +285,73 @@ TEST_F(Object2DTest, WorldAndLocalRoundTripForRandomTransforms) {
     }
 }
 
+// A search tests one moving object against shapes taken once: each answer must be the one
+// Intersects gives for the objects as they stand, for turned, flipped, flat and touching boxes,
+// and a shape answers for where its object stood when it was taken.
+TEST_F(Object2DTest, ATakenShapeAnswersAsIntersectsDoes) {
+    std::mt19937 random(20261230);
+    std::uniform_real_distribution<float> offset(-60.0f, 60.0f);
+    std::uniform_real_distribution<float> angle(-kPi, kPi);
+    std::uniform_real_distribution<float> factor(0.25f, 2.0f);
+    std::uniform_int_distribution<int> kind(0, 5);
+    const auto parent = Make2D("P");
+    const auto mover = Make2D("Mover", parent);
+    const auto other = Make2D("Other");
+    int meetings = 0;
+    int misses = 0;
+    for (int round = 0; round < 400; ++round) {
+        for (const auto& o : {mover, other}) {
+            o->SetWidth(20.0f + offset(random) / 3.0f);
+            o->SetHeight(20.0f + offset(random) / 3.0f);
+            o->SetPosition({offset(random), offset(random)});
+            // Straight boxes on whole numbers meet edge to edge; some turned, flipped or flat.
+            switch (kind(random)) {
+            case 0:
+                o->SetRotation(angle(random));
+                break;
+            case 1:
+                o->SetScale({-factor(random), factor(random)});
+                break;
+            case 2:
+                o->SetScale({0.0f, 1.0f});
+                break;
+            case 3:
+                o->SetPosition({std::round(o->GetPosition().x / 20.0f) * 20.0f, 0.0f});
+                o->SetWidth(20.0f);
+                o->SetHeight(20.0f);
+                break;
+            default:
+                o->SetRotation(0.0f);
+                o->SetScale({1.0f, 1.0f});
+                break;
+            }
+        }
+        parent->SetRotation(round % 3 == 0 ? angle(random) : 0.0f);
+        const bool expected = mover->Intersects(other, false);
+        EXPECT_EQ(mover->IntersectsShape(other->GetWorldShape()), expected) << "round " << round;
+        (expected ? meetings : misses) += 1;
+    }
+    EXPECT_GT(meetings, 20);
+    EXPECT_GT(misses, 40);
+
+    other->SetRotation(0.0f);
+    other->SetScale({1.0f, 1.0f});
+    other->SetWidth(50.0f);
+    other->SetHeight(50.0f);
+    other->SetPosition({0.0f, 0.0f});
+    parent->SetRotation(0.0f);
+    mover->SetRotation(0.0f);
+    mover->SetScale({1.0f, 1.0f});
+    mover->SetWidth(10.0f);
+    mover->SetHeight(10.0f);
+    mover->SetPosition({20.0f, 20.0f});
+    const CHierarchyObject2D::SWorldShape before = other->GetWorldShape();
+    other->SetPosition({400.0f, 0.0f});
+    EXPECT_TRUE(mover->IntersectsShape(before)) << "inside the box where it stood";
+    EXPECT_FALSE(mover->Intersects(other, false));
+    EXPECT_FALSE(mover->IntersectsShape(other->GetWorldShape()));
+}
+
 // The cached inverse behind the conversions towards local: every answer equals the one
 // worked out through Matrix4::Inverse of the current world matrix, also right after an
 // ancestor moved and for a singular matrix.

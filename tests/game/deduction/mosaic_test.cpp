@@ -199,6 +199,22 @@ TEST_F(MosaicBoardTest, ABoardTooLowForAGridRowUsesThePreferredPlaceOrTheCentre)
     ExpectAt(letterTop, 600.0f, 20.0f);
 }
 
+// The grid search tests each place against obstacles read once; one that moves with the piece
+// (here a deduction inside it, which it always covers) is read at every place, so the piece
+// finds no free place and goes to the centre, as it would place by place.
+TEST_F(MosaicBoardTest, AnObstacleThatMovesWithThePieceTakesEveryPlace) {
+    const auto inner = MakeDeduction("Inner", {0.0f, 0.0f}, footprint);
+    ASSERT_TRUE(inner);
+    inner->SetWidth(30.0f);
+    inner->SetHeight(20.0f);
+    board->CollectEvidence(footprint);
+    ExpectAt(footprint, 400.0f, 300.0f);
+    // Without it the first grid place is free.
+    hierarchy->DeleteObject(inner);
+    board->ForceEvidencesSort();
+    ExpectAt(footprint, 30.0f, 170.0f);
+}
+
 TEST_F(MosaicBoardTest, APlaceIsTakenByDeductionsWithInputAndVisiblePiecesAtTheirRestingSize) {
     footprint->SetVisible(true);
     footprint->Reparent(board, false);
