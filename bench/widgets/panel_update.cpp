@@ -141,7 +141,8 @@ void BM_PanelUpdate1000(benchmark::State& state) {
             panel->FadeIn(0.0f);
         root->Update(kFrameSeconds);
         for (auto _ : state) {
-            state.PauseTiming();
+            // Outside both intervals, and not paused: the pause's own clock reads cost more
+            // than the loop.
             // A fade that ends turns round: a fade-out started again from nothing would end
             // at once, every frame.
             for (std::size_t i = 0; i < fading.size(); ++i) {
@@ -153,7 +154,6 @@ void BM_PanelUpdate1000(benchmark::State& state) {
                 else
                     fading[i]->FadeOut(1000.0f);
             }
-            state.ResumeTiming();
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             root->Update(kFrameSeconds);

@@ -11,6 +11,7 @@
 #include "reflection/drop_down_list.h"
 #include "reflection/field_offset.h"
 #include "reflection/function_def_impl.h"
+#include "reflection/hit_data_stamp.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 #include "scene/scenario.h"
@@ -285,12 +286,14 @@ void CInventoryBase::AddSlot(const std::shared_ptr<CSlotBase>& slot) {
         return;
     slots_.push_back(slot);
     slotOrderDirty_ = true;
+    viewStamp_ = 0;
 }
 
 void CInventoryBase::RemoveSlot(const std::shared_ptr<CSlotBase>& slot) {
     const auto found = std::find(slots_.begin(), slots_.end(), slot);
     if (found != slots_.end())
         slots_.erase(found);
+    viewStamp_ = 0;
 }
 
 bool CInventoryBase::CompareSlotsByX(const std::shared_ptr<CSlotBase>& a, const std::shared_ptr<CSlotBase>& b) {
@@ -302,6 +305,8 @@ void CInventoryBase::SortSlots() {
         return;
     std::stable_sort(slots_.begin(), slots_.end(), &CompareSlotsByX);
     slotOrderDirty_ = false;
+    // Another slot may be first.
+    viewStamp_ = 0;
 }
 
 bool CInventoryBase::IsAnySlotMoving() const {
@@ -385,8 +390,7 @@ bool CInventoryBase::IsSlotInView(const std::shared_ptr<CSlotBase>& slot, bool f
 }
 
 void CInventoryBase::ShowOnlySlotsInView(bool fully) {
-    // By index and without a copy: this runs every frame, and showing or hiding a slot leaves
-    // the list alone.
+    // By index and without a copy: showing or hiding a slot leaves the list alone.
     for (std::size_t index = 0; index < slots_.size(); ++index) {
         const std::shared_ptr<CSlotBase> slot = slots_[index];
         const bool inView = IsSlotInView(slot, fully);
@@ -396,6 +400,22 @@ void CInventoryBase::ShowOnlySlotsInView(bool fully) {
         else if (!inView && visible)
             slot->Hide();
     }
+}
+
+void CInventoryBase::RefreshSlotsInView(const CPanel* panel, bool fully) {
+    // What is in view follows from transforms, sizes, visibility flags and the tree alone,
+    // and every change of those moves the stamp: a bar at rest reads no slot.
+    const std::uint64_t before = GetHitDataStamp();
+    if (viewStamp_ == before && viewPanel_ == panel && viewFully_ == fully)
+        return;
+    ShowOnlySlotsInView(fully);
+    // A pass that showed or hid a slot moved the stamp itself: the next one checks again.
+    const bool settled = GetHitDataStamp() == before;
+    // Read after a pass of the full test only, as the step asks only then.
+    viewFrontInView_ = !fully || slots_.empty() || IsSlotInView(slots_.front(), true);
+    viewStamp_ = settled && GetHitDataStamp() == before ? before : 0;
+    viewPanel_ = panel;
+    viewFully_ = fully;
 }
 
 void CInventoryBase::ShowSlot(const std::shared_ptr<CSlotBase>& slot, float keepOpenTime) {
@@ -611,11 +631,16 @@ void CInventoryBase::Update(float seconds) {
     if (keepOpenTime_ > 0.0f)
         keepOpenTime_ = std::max(keepOpenTime_ - seconds, 0.0f);
     const bool slotMoving = IsAnySlotMoving();
-    ShowOnlySlotsInView(!slotMoving);
+    const std::shared_ptr<CPanel> panel = slotsPanel_.Lock();
+    RefreshSlotsInView(panel.get(), !slotMoving);
     if (!slotMoving) {
         if (!slideQueue_.empty())
             ProcessSlideQueue();
-        if (!slots_.empty() && !IsSlotInView(slots_.front(), true)) {
+        // The pass's answer holds while the stamp stays, which a slide started just now moves.
+        const bool frontInView = viewStamp_ != 0 && viewStamp_ == GetHitDataStamp()
+                                     ? viewFrontInView_
+                                     : slots_.empty() || IsSlotInView(slots_.front(), true);
+        if (!frontInView) {
             const std::shared_ptr<CSlotBase> last = FindLastSlotInView(true);
             if (last && !SlotHoldsItem(last))
                 SlideBackward();

@@ -172,6 +172,18 @@ protected:
     reference_ptr<CWidget> staticItemFlightRoot_;
     reference_ptr<CScenario> showScenario_;
     reference_ptr<CScenario> hideScenario_;
+
+private:
+    // Shows the slots in view, hides the others, unless nothing that decides what is in view
+    // has changed since the last pass found every slot as it should be.
+    void RefreshSlotsInView(const CPanel* panel, bool fully);
+
+    // Where the last pass that changed nothing left the hit-data stamp (0: none such), with
+    // its panel and test; and whether the front slot was in view then.
+    std::uint64_t viewStamp_ = 0;
+    const CPanel* viewPanel_ = nullptr;
+    bool viewFully_ = false;
+    bool viewFrontInView_ = true;
 };
 
 } // namespace Velto

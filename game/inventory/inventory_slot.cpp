@@ -111,6 +111,7 @@ bool CInventorySlot::PutItem(const std::shared_ptr<CItem>& item) {
     if (held)
         return held == item;
     item_ = item;
+    WakeUpdate();
     if (!item)
         return true;
     item->SetOwnerSlot(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()));
@@ -131,6 +132,7 @@ std::shared_ptr<CItem> CInventorySlot::TakeItem(bool notify) {
     }
     SetDisplayTexture(std::string());
     item_ = std::shared_ptr<CItem>();
+    WakeUpdate();
     if (notify && inventory)
         inventory->RelayoutSlots();
     return item;
@@ -149,6 +151,7 @@ bool CInventorySlot::SwapWith(const std::shared_ptr<CInventorySlot>& other) {
 }
 
 void CInventorySlot::RefreshItem() {
+    WakeUpdate();
     const std::shared_ptr<CItem> item = GetItem();
     if (!item) {
         SetDisplayTexture(std::string());
@@ -188,12 +191,17 @@ void CInventorySlot::UpdateCounter() {
     counterText_->SetText(item->GetCounterText());
     const color& tint = item->IsComplete() ? inventory->GetCompletedCounterColor() : inventory->GetCounterColor();
     counterText_->SetColor(Multiply(GetColorAbsolute(), tint));
-    PositionCounter();
+    // The bar was found above: a colour fade of the bar brings every slot here each frame.
+    PlaceCounter();
 }
 
 void CInventorySlot::PositionCounter() {
     if (!counterText_ || !GetInventory())
         return;
+    PlaceCounter();
+}
+
+void CInventorySlot::PlaceCounter() {
     const float x = GetWidth() - counterText_->GetWidth() - counterOffset_.x;
     const float y = GetHeight() - counterText_->GetTextHeight() - counterOffset_.y;
     counterText_->SetMatrix(Matrix4::MakeTranslation({x, y, 0.0f}));
@@ -222,6 +230,7 @@ vec2 CInventorySlot::GetItemFitScale(const std::shared_ptr<CItem>& item) const {
 
 void CInventorySlot::OnEnter() {
     CSlotBase::OnEnter();
+    WakeUpdate();
     if (!counterText_)
         counterText_ = std::dynamic_pointer_cast<IGfxText2D>(CreateText2D());
     if (counterText_) {
@@ -259,6 +268,15 @@ void CInventorySlot::Update(float seconds) {
         UpdateCounter();
         counterRefreshPending_ = false;
     }
+    // An item this slot is not the owner of would not wake it when it changes.
+    MarkUpdateIdleIf<CInventorySlot>([&] {
+        return !moving && HasNothingToUpdateAsPanel() && (!item || item->GetOwnerSlot().get() == this);
+    });
+}
+
+void CInventorySlot::OnNotification(const std::shared_ptr<CClassField>& field) {
+    WakeUpdate();
+    CSlotBase::OnNotification(field);
 }
 
 void CInventorySlot::Render() {
@@ -270,6 +288,8 @@ void CInventorySlot::Render() {
 }
 
 void CInventorySlot::UpdateGfxVisibility() {
+    // Its own or an ancestor's visibility changed: what the display panel shows follows it.
+    WakeUpdate();
     CSlotBase::UpdateGfxVisibility();
     if (!counterText_)
         return;

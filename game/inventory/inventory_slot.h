@@ -61,7 +61,11 @@ public:
     void RefreshItem() override;
     void StartDockEffect() override;
 
+    // A slot at rest is passed by until something gives it work: a move, an item put in or
+    // taken out, a change of its item (which wakes its owner slot), of its visibility, or a
+    // notification (its enabled flag among them).
     void Update(float seconds) override;
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
     void OnEnter() override;
     void Render() override;
     void UpdateGfxVisibility() override;
@@ -85,6 +89,9 @@ public:
     bool ApplyUnknownProperty(const std::string& name, const std::string& group, const std::string& text) override;
 
 protected:
+    // PositionCounter once the counter and the bar are known to be there.
+    void PlaceCounter();
+
     reference_ptr<CItem> item_;
     bool contentFlight_ = false;
     bool counterRefreshPending_ = true;

@@ -116,11 +116,17 @@ bool CItem::IsComplete() const {
     return instancesCollected_ > 0;
 }
 
-void CItem::SetObjectState(std::int32_t state) { objectState_ = state; }
+void CItem::SetObjectState(std::int32_t state) {
+    objectState_ = state;
+    WakeOwnerSlot();
+}
 
 void CItem::SetItemCounter(std::int32_t counter) { itemCounter_ = counter; }
 
-void CItem::AddPendingPiece() { ++piecesInFlight_; }
+void CItem::AddPendingPiece() {
+    ++piecesInFlight_;
+    WakeOwnerSlot();
+}
 
 void CItem::DecrementCounter() {
     --itemCounter_;
@@ -151,7 +157,23 @@ std::int32_t CItem::UseUp() {
 }
 
 // Owners.
-void CItem::SetOwnerSlot(const std::shared_ptr<CHierarchyObject2D>& owner) { ownerSlot_ = owner; }
+void CItem::SetOwnerSlot(const std::shared_ptr<CHierarchyObject2D>& owner) {
+    // The slot that lets the item go hears no more of it, and the new one has not yet looked.
+    WakeOwnerSlot();
+    ownerSlot_ = owner;
+    WakeOwnerSlot();
+}
+
+void CItem::WakeOwnerSlot() const {
+    if (const std::shared_ptr<CHierarchyObject2D> slot = ownerSlot_.Lock())
+        slot->WakeUpdate();
+}
+
+void CItem::OnNotification(const std::shared_ptr<CClassField>& field) {
+    // A written count or state is shown by the slot too.
+    WakeOwnerSlot();
+    CGameObject::OnNotification(field);
+}
 
 void CItem::SetItemObject(const std::shared_ptr<CItemObject>& object) {
     // In the world the item belongs to its object until something else takes it.
@@ -321,6 +343,7 @@ void CItem::FirePickedFromLocation(bool withSound) {
 
 void CItem::OnFlightStart() {
     ++flightsRunning_;
+    WakeOwnerSlot();
     RunEventActions("OnFlightStart");
 }
 
@@ -336,6 +359,7 @@ void CItem::OnFlightEnd() {
     if (IItemSlot* slot = SlotOf(GetOwnerSlot()))
         slot->RefreshItem();
     --flightsRunning_;
+    WakeOwnerSlot();
     RunEventActions("OnFlightEnd");
     CallOwnerFunction(GetOwnerSlot(), "ItemFlightEnd");
 }
@@ -372,6 +396,7 @@ void CItem::CheatCollect() {
         if (partsNeeded_ - instancesCollected_ > 1) {
             instancesCollected_ = partsNeeded_ - 1;
             instancesLeft_ = 0;
+            WakeOwnerSlot();
         }
     }
     ItemEventRecord request;
@@ -390,6 +415,7 @@ bool CItem::IsActive() const {
 
 void CItem::PoseForSave(bool atMoveEnd) {
     CGameObject::PoseForSave(atMoveEnd);
+    WakeOwnerSlot();
     if (!atMoveEnd) {
         instancesCollected_ -= posedPieces_;
         instancesLeft_ += posedPieces_;
@@ -402,6 +428,11 @@ void CItem::PoseForSave(bool atMoveEnd) {
     posedPieces_ = piecesInFlight_;
     instancesCollected_ += posedPieces_;
     instancesLeft_ -= posedPieces_;
+}
+
+void CItem::Update(float seconds) {
+    CGameObject::Update(seconds);
+    MarkUpdateIdleIf<CItem>([this] { return HasNothingToUpdateAsPanel(); });
 }
 
 void CItem::OnLoaded() {

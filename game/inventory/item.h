@@ -98,6 +98,8 @@ public:
     // An item never glimmers for the hint system.
     bool CanGlimmer() const override { return false; }
     void OnLoaded() override;
+    // An item has no frame work of its own: at rest it is passed by as a still panel is.
+    void Update(float seconds) override;
     // Pieces still on their way are written as landed: their flights are not saved.
     void PoseForSave(bool atMoveEnd) override;
     bool Validate(IValidationReport& report) override;
@@ -116,7 +118,11 @@ public:
     bool IsDockParticleSpawned() const { return dockParticleSpawned_; }
     std::shared_ptr<CItemObject> GetItemObject() const;
 
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
+
 protected:
+    // The owner slot, which passes its update by at rest, looks at the item again.
+    void WakeOwnerSlot() const;
     // Calls the owner's registered function of that name with this item; an owner without
     // it is skipped.
     void CallOwnerFunction(const std::shared_ptr<CHierarchyObject2D>& owner, const std::string& name);

@@ -25,7 +25,9 @@ public:
     std::shared_ptr<CObjectFlightAction> GetFlightAction();
     // Where the current move ends, else the current position.
     vec2 GetTargetPosition() const;
-    bool IsMoving() const { return CurrentAction() != nullptr; }
+    // The bar asks every slot every frame: a slot that never moved or whose move has gone
+    // takes no hold on the action.
+    bool IsMoving() const { return !flightAction_.expired() && CurrentAction() != nullptr; }
     // In the parent's space; relative adds to where a running move was going. Empty when no
     // action can be made.
     std::shared_ptr<CObjectFlightAction> MoveTo(const vec2& destination, float speed, bool relative);

@@ -66,6 +66,8 @@ void CSlotBase::OnEnter() {
 }
 
 void CSlotBase::SetDisplayTexture(const std::string& name) {
+    // A subclass's update may decide what the panel shows after this.
+    WakeUpdate();
     const std::shared_ptr<CPanel> panel = displayPanel_.Lock();
     if (!panel)
         return;

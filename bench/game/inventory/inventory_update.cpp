@@ -5,6 +5,8 @@
 // the bar's speed, its enabled and shown state and its picture's from the view, the slide
 // buttons, the items' pass, and while the bar opens its progress and four colour tracks of
 // two keys scrubbed onto their targets. Its result is checked: the slots moved, the bar opened.
+// The pictures and texts stand still, as a slot's are in the game. Each side's frame is timed
+// on its own, less what an empty interval between two clock reads measures.
 // Also prints microseconds per frame and nanoseconds per slot, and the heap allocations per
 // frame (0 expected).
 #include "engine/kyve.h"
@@ -234,6 +236,17 @@ struct SPlainBar {
     }
 };
 
+// What one interval between two clock reads measures with nothing in it, the least of many.
+double EmptyIntervalSeconds() {
+    double least = 1.0;
+    for (int i = 0; i < 2000; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = std::chrono::steady_clock::now();
+        least = std::min(least, std::chrono::duration<double>(end - start).count());
+    }
+    return least;
+}
+
 void BM_InventoryUpdate(benchmark::State& state) {
     const Case kind = static_cast<Case>(state.range(0));
     CKyve core(nullptr, false);
@@ -246,6 +259,10 @@ void BM_InventoryUpdate(benchmark::State& state) {
         const Strip bar = MakeStrip(*ours);
         if (kind == kOpening)
             AddScenarioBehaviour(*ours, bar);
+        // Still pictures and texts, as the slots' are in the game: their owners may pass them by.
+        for (const auto& made : renderer->made)
+            if (const auto object = made.lock())
+                object->standsStill = true;
         // Warm: the first frames sort the strip and settle visibility.
         for (int frame = 0; frame < 3; ++frame)
             ours->Update(kFrameSeconds);
@@ -261,11 +278,14 @@ void BM_InventoryUpdate(benchmark::State& state) {
         double theirsSeconds = 0.0;
         long long frames = 0;
         long long allocated = 0;
+        // A frame of either side is short beside two clock reads: what an empty interval
+        // measures is taken off both.
+        const double clockSeconds = EmptyIntervalSeconds();
         for (auto _ : state) {
-            state.PauseTiming();
+            // Outside both intervals; not paused, as the pause's own clock reads would
+            // outweigh the frame.
             Drive(kind, bar);
             plain.Drive(kind);
-            state.ResumeTiming();
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             ours->Update(kFrameSeconds);
@@ -278,6 +298,8 @@ void BM_InventoryUpdate(benchmark::State& state) {
             theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++frames;
         }
+        oursSeconds = std::max(oursSeconds - clockSeconds * static_cast<double>(frames), 1e-12);
+        theirsSeconds = std::max(theirsSeconds - clockSeconds * static_cast<double>(frames), 1e-12);
         // The reference did the bar's work: its slots moved as the bar's did, or stayed put.
         if (kind == kScrolling) {
             if (frames > 200 && plain.slots.front().x == 40.0f && !plain.AnyMoving())

@@ -514,5 +514,82 @@ TEST_F(InventorySlotTest, DockParticlesTakeConsecutiveNumbersAcrossSlots) {
     EXPECT_EQ(clone->GetName(), prefix + std::to_string(number + 2));
 }
 
+// A slot at rest is passed by; each change of what it shows gives it work again, and its
+// next frame shows the change before it rests again.
+TEST_F(InventorySlotTest, ASlotAtRestWakesForEveryChangeOfWhatItShows) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installed(renderer);
+    using Check = std::function<bool(CInventorySlot&)>;
+    const auto pictureShown = [](CInventorySlot& slot) { return slot.GetDisplayPanel()->IsVisibleLocal(); };
+    const auto counterShown = [](CInventorySlot& slot) { return slot.GetCounterText()->IsVisible(); };
+    const struct {
+        const char* name;
+        std::int32_t kind;
+        std::int32_t held;
+        std::function<void(CInventorySlot&, CItem&)> change;
+        Check before;
+        Check after;
+    } rows[] = {
+        {"its item's copies counted down", CItem::kMultiInstance, 2,
+         [](CInventorySlot&, CItem& item) { ASSERT_TRUE(item.FindProperty("instances Collected", "")->SetInt(1)); },
+         counterShown, [&](CInventorySlot& slot) { return !counterShown(slot) && pictureShown(slot); }},
+        {"its item took off", CItem::kPlain, 1, [](CInventorySlot&, CItem& item) { item.OnFlightStart(); },
+         pictureShown, [&](CInventorySlot& slot) { return !pictureShown(slot); }},
+        {"its item carried", CItem::kPlain, 1,
+         [](CInventorySlot&, CItem& item) { item.SetObjectState(CItem::kCarried); }, pictureShown,
+         [&](CInventorySlot& slot) { return !pictureShown(slot); }},
+        {"the strip above it hidden", CItem::kMultiInstance, 2, [&](CInventorySlot&, CItem&) { strip->Hide(); },
+         counterShown, [&](CInventorySlot& slot) { return !pictureShown(slot) && !counterShown(slot); }},
+        {"disabled from elsewhere", CItem::kPlain, 1, [](CInventorySlot& slot, CItem&) { slot.SetEnabled(false); },
+         [](CInventorySlot& slot) { return slot.IsEnabled(); }, [](CInventorySlot& slot) { return slot.IsEnabled(); }},
+        {"a move started", CItem::kPlain, 1,
+         [](CInventorySlot& slot, CItem&) { ASSERT_TRUE(slot.MoveTo({80.0f, 0.0f}, 100.0f, true)); },
+         [](CInventorySlot& slot) { return slot.IsEnabled(); }, [](CInventorySlot& slot) { return !slot.IsEnabled(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        strip->ShowNow();
+        const auto slot = MakeSlot(std::string("Slot for ") + row.name);
+        slot->OnEnter();
+        const auto item = Make<CItem>(std::string("Item for ") + row.name);
+        ASSERT_TRUE(item->FindProperty("Type", "")->SetInt(row.kind));
+        ASSERT_TRUE(item->FindProperty("instances Collected", "")->SetInt(row.held));
+        ASSERT_TRUE(slot->PutItem(item));
+        ASSERT_TRUE(slot->GetDisplayPanel() && slot->GetCounterText());
+        // Still pictures and texts, which their owners may pass by.
+        for (const auto& made : renderer->made)
+            if (const auto object = made.lock())
+                object->standsStill = true;
+        RunFrames(2);
+        ASSERT_TRUE(slot->IsUpdateIdle());
+        EXPECT_TRUE(row.before(*slot));
+        row.change(*slot, *item);
+        EXPECT_FALSE(slot->IsUpdateIdle());
+        RunFrames(1);
+        EXPECT_TRUE(row.after(*slot));
+        slot->StopAnimations();
+        slot->Destroy();
+    }
+}
+
+// An item that has left for another slot is not this slot's to hear of: the slot that still
+// points at it never rests.
+TEST_F(InventorySlotTest, ASlotHoldingAnItemItDoesNotOwnKeepsLooking) {
+    const auto slot = MakeSlot("Slot");
+    slot->OnEnter();
+    const auto item = Make<CItem>("Coin");
+    ASSERT_TRUE(slot->PutItem(item));
+    RunFrames(2);
+    ASSERT_TRUE(slot->IsUpdateIdle());
+    const auto box = MakeSlot("Elsewhere");
+    item->SetOwnerSlot(box);
+    EXPECT_FALSE(slot->IsUpdateIdle());
+    RunFrames(2);
+    EXPECT_FALSE(slot->IsUpdateIdle());
+    item->SetObjectState(CItem::kCarried);
+    RunFrames(1);
+    EXPECT_FALSE(slot->GetDisplayPanel()->IsVisibleLocal());
+}
+
 } // namespace
 } // namespace Velto::Test

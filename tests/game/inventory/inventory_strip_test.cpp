@@ -10,6 +10,7 @@
 #include "support/game_kit.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Velto::Test {
 namespace {
@@ -192,6 +193,42 @@ TEST_F(InventoryStripTest, SlotsTouchingThePanelShowWhileMovingAndOnlyWholeOnesA
     EXPECT_EQ(shown(), (std::vector<int>{0, 1, 2, 3}));
     RunUntilAtRest();
     EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+}
+
+// At rest the bar reads its slots again only when something that decides what is in view
+// changed: the panel's size or place, a slot's place, or a slot shown from elsewhere.
+TEST_F(InventoryStripTest, AStripAtRestFollowsEveryChangeOfWhatIsInView) {
+    MakeStrip(5, 5);
+    RunFrames(2);
+    const auto shown = [&] {
+        std::vector<int> visible;
+        for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+            if (slots[static_cast<std::size_t>(i)]->IsVisibleLocal())
+                visible.push_back(i);
+        }
+        return visible;
+    };
+    ASSERT_EQ(shown(), (std::vector<int>{0, 1, 2}));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<int> after;
+    } rows[] = {
+        {"the panel widened", [&] { panel->SetWidth(320.0f); }, {0, 1, 2, 3}},
+        {"a slot put out of view", [&] { slots[1]->SetPosition({600.0f, 40.0f}); }, {0, 2, 3}},
+        {"a slot out of view shown from elsewhere", [&] { slots[4]->ShowNow(); }, {0, 2, 3}},
+        {"the panel narrowed", [&] { panel->SetWidth(160.0f); }, {0}},
+        {"a slot brought into view", [&] { slots[1]->SetPosition({120.0f, 40.0f}); }, {0, 1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        RunFrames(1);
+        EXPECT_EQ(shown(), row.after);
+        // The next frames leave it so.
+        RunFrames(2);
+        EXPECT_EQ(shown(), row.after);
+    }
 }
 
 TEST_F(InventoryStripTest, LookUpsFromTheEndOfTheStrip) {
