@@ -200,6 +200,7 @@ CHierarchyObject2D::CHierarchyObject2D() {
     SetSelfAsObject2D(this);
     MarkPlainVisibility<CHierarchyObject2D>();
     MarkPlainTransformHook<CHierarchyObject2D>();
+    MarkPositionUnheard<CHierarchyObject2D>();
 }
 
 void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
@@ -216,6 +217,7 @@ void CHierarchyObject2D::ApplyMark(std::uint32_t mask) {
 }
 
 void CHierarchyObject2D::MarkSubtree(std::uint32_t mask) {
+    pendingMarks_ &= ~mask;
     if (mask & kMarkMatrix)
         NoteHitDataChanged();
     ApplyMark(mask);
@@ -274,10 +276,26 @@ Matrix4 CHierarchyObject2D::LocalMatrix() const {
     static_assert(sizeof(SLocalMatrixInputs) == 9 * sizeof(float), "compared as bytes: no padding");
     if (localMatrixKept_ && std::memcmp(&inputs, &localInputs_, sizeof inputs) == 0)
         return localMatrix_;
+    const float tx = position_.x + q.x;
+    const float ty = position_.y + q.y;
+    // Most objects only move: the three products below then leave the identity with the
+    // translation row, each entry the sum they would add. Finite inputs only, since a product
+    // with an infinity or a NaN spreads NaNs over the rows.
+    if (rotation_ == 0.0f && scale_.x == 1.0f && scale_.y == 1.0f && std::isfinite(pivot_.x) &&
+        std::isfinite(pivot_.y) && std::isfinite(tx) && std::isfinite(ty)) {
+        Matrix4 local;
+        // The zero the products start from turns a -0 into +0.
+        local.m[12] = (0.0f - pivot_.x) + tx;
+        local.m[13] = (0.0f - pivot_.y) + ty;
+        localInputs_ = inputs;
+        localMatrix_ = local;
+        localMatrixKept_ = true;
+        return local;
+    }
     Matrix4 local = Matrix4::Multiply(Matrix4::MakeTranslation({-pivot_.x, -pivot_.y, 0.0f}),
                                       Matrix4::MakeScale(scale_.x, scale_.y, 1.0f));
     local = Matrix4::Multiply(local, Matrix4::MakeRotationZ(rotation_));
-    local = Matrix4::Multiply(local, Matrix4::MakeTranslation({position_.x + q.x, position_.y + q.y, 0.0f}));
+    local = Matrix4::Multiply(local, Matrix4::MakeTranslation({tx, ty, 0.0f}));
     localInputs_ = inputs;
     localMatrix_ = local;
     localMatrixKept_ = true;
@@ -419,10 +437,22 @@ bool CHierarchyObject2D::SetColorValue(const color& value) {
     return true;
 }
 
+void CHierarchyObject2D::PostMarked(const char* fieldName, std::uint32_t mask) {
+    // The notification's own handling marks the subtree: once is enough, after the change.
+    pendingMarks_ |= mask;
+    PostFieldNotification(fieldName);
+    if (const std::uint32_t left = pendingMarks_ & mask)
+        MarkSubtree(left);
+}
+
 bool CHierarchyObject2D::SetPosition(const vec2& position) {
-    if (!SetPositionValue(position))
+    if (position.x == position_.x && position.y == position_.y)
         return false;
-    MarkSubtree(kMarkMatrix | kMarkPosition);
+    position_ = position;
+    if (&typeid(*this) == positionUnheardType_)
+        MarkSubtree(kMarkMatrix | kMarkPosition);
+    else
+        PostMarked("Transformation.Position", kMarkMatrix | kMarkPosition);
     return true;
 }
 
@@ -432,15 +462,15 @@ bool CHierarchyObject2D::SetRotation(float radians) {
     if (radians == rotation_)
         return false;
     rotation_ = radians;
-    PostFieldNotification("Transformation.Rotation");
-    MarkSubtree(kMarkMatrix | kMarkRotation);
+    PostMarked("Transformation.Rotation", kMarkMatrix | kMarkRotation);
     return true;
 }
 
 bool CHierarchyObject2D::SetScale(const vec2& scale) {
-    if (!SetScaleValue(scale))
+    if (scale.x == scale_.x && scale.y == scale_.y)
         return false;
-    MarkSubtree(kMarkMatrix);
+    scale_ = scale;
+    PostMarked("Transformation.Scale", kMarkMatrix);
     return true;
 }
 
@@ -448,9 +478,10 @@ bool CHierarchyObject2D::SetHeight(float height) { return SetHeightValue(height)
 bool CHierarchyObject2D::SetWidth(float width) { return SetWidthValue(width); }
 
 bool CHierarchyObject2D::SetColor(const color& value) {
-    if (!SetColorValue(value))
+    if (Same(value, color_))
         return false;
-    MarkSubtree(kMarkColor);
+    color_ = value;
+    PostMarked("Color", kMarkColor);
     return true;
 }
 
@@ -486,8 +517,7 @@ void CHierarchyObject2D::RotateBy(float delta) {
     if (sum == rotation_)
         return;
     rotation_ = sum;
-    PostFieldNotification("Transformation.Rotation");
-    MarkSubtree(kMarkMatrix | kMarkRotation);
+    PostMarked("Transformation.Rotation", kMarkMatrix | kMarkRotation);
 }
 
 void CHierarchyObject2D::MovePivotWorld(const vec2& worldDelta) {

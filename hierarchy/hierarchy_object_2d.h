@@ -297,6 +297,13 @@ protected:
                       "a class that overrides OnTransformUpdated must not be marked");
         plainTransformHookType_ = &typeid(Self);
     }
+    // For a class's constructor: its OnNotification does nothing with the position field but
+    // hand it on to this class's, which only marks. A move then marks without posting the field.
+    template <class Self>
+    void MarkPositionUnheard() {
+        static_assert(std::is_base_of_v<CHierarchyObject2D, Self>, "a 2D class");
+        positionUnheardType_ = &typeid(Self);
+    }
     // Update as this class runs it would do nothing: no flight, nothing dirty, graphics
     // objects whose update changes nothing, every child idle.
     bool HasNothingToUpdate() const;
@@ -340,6 +347,8 @@ private:
         return matrixDirty_ || (matrixEpoch_ != CameraEpoch() && plainTransformHookType_ != &typeid(*this));
     }
     void ApplyMark(std::uint32_t mask);
+    // Posts the field's notification, then marks what no mark during it covered.
+    void PostMarked(const char* fieldName, std::uint32_t mask);
     void SetFlagBit(std::uint32_t bit, bool on, const char* fieldName);
     // After every change of the list of graphics objects.
     void SyncSoleGfxObject() { soleGfxObject_ = gfxObjects_.size() == 1 ? gfxObjects_.front().get() : nullptr; }
@@ -408,6 +417,9 @@ private:
     mutable SLocalMatrixInputs localInputs_;
     mutable Matrix4 localMatrix_;
     mutable bool localMatrixKept_ = false;
+    // The marks a setter owes while its notification runs.
+    std::uint32_t pendingMarks_ = 0;
+    const std::type_info* positionUnheardType_ = nullptr;
 };
 
 // The pass members of a 2D object share the line of the hierarchy object's search links.

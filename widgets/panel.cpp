@@ -89,6 +89,8 @@ bool CPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
 CPanel::CPanel() {
     objectFlags_ = (objectFlags_ | kAutostartOnce) & ~(kLooped | kAutostart);
     MarkPlainTransformHook<CPanel>();
+    // OnNotification below reacts to the texture, size and animation fields only.
+    MarkPositionUnheard<CPanel>();
 }
 
 CPanel::~CPanel() = default;

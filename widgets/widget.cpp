@@ -117,6 +117,10 @@ CWidget::CWidget() {
     MarkPlainVisibility<CWidget>();
     MarkPlainTransformHook<CWidget>();
     MarkPlainInputSearch<CWidget>();
+    static_assert(std::is_same_v<decltype(&CWidget::OnNotification),
+                                 void (CHierarchyObject2D::*)(const std::shared_ptr<CClassField>&)>,
+                  "a widget hears fields as any 2D object does");
+    MarkPositionUnheard<CWidget>();
     objectFlags_ |= kEnabled;
     objectFlags_ &= ~kFitWidescreen;
 }

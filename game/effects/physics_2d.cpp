@@ -48,7 +48,11 @@ bool CPhysicsObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& cl
                          FindClassListProvider("CPhysicsBody2D")) != nullptr;
 }
 
-CPhysicsObject2D::CPhysicsObject2D() = default;
+CPhysicsObject2D::CPhysicsObject2D() {
+    static_assert(std::is_same_v<decltype(&CPhysicsObject2D::OnNotification), void (CPanel::*)(const std::shared_ptr<CClassField>&)>,
+                  "a physics object hears fields as a panel does");
+    MarkPositionUnheard<CPhysicsObject2D>();
+}
 
 CPhysicsObject2D::~CPhysicsObject2D() = default;
 

@@ -26,7 +26,11 @@ bool CGameObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classIn
                                                kNoGlimmering)) != nullptr;
 }
 
-CGameObject::CGameObject() = default;
+CGameObject::CGameObject() {
+    static_assert(std::is_same_v<decltype(&CGameObject::OnNotification), void (CPanel::*)(const std::shared_ptr<CClassField>&)>,
+                  "a game object hears fields as a panel does");
+    MarkPositionUnheard<CGameObject>();
+}
 
 CGameObject::~CGameObject() = default;
 

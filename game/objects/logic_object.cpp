@@ -40,7 +40,12 @@ bool CLogicObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
     return ok;
 }
 
-CLogicObject::CLogicObject() { objectFlags_ |= kFirstEnterLeave; }
+CLogicObject::CLogicObject() {
+    static_assert(std::is_same_v<decltype(&CLogicObject::OnNotification), void (CPanel::*)(const std::shared_ptr<CClassField>&)>,
+                  "a logic object hears fields as a panel does");
+    MarkPositionUnheard<CLogicObject>();
+    objectFlags_ |= kFirstEnterLeave;
+}
 
 CLogicObject::~CLogicObject() = default;
 

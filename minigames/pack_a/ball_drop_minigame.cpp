@@ -243,7 +243,11 @@ bool CBDBall::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) 
     return ok;
 }
 
-CBDBall::CBDBall() = default;
+CBDBall::CBDBall() {
+    static_assert(std::is_same_v<decltype(&CBDBall::OnNotification), void (CPanel::*)(const std::shared_ptr<CClassField>&)>,
+                  "a ball hears fields as a panel does");
+    MarkPositionUnheard<CBDBall>();
+}
 CBDBall::~CBDBall() = default;
 
 void CBDBall::ShiftWithRow(bool left) {

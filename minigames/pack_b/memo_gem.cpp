@@ -87,7 +87,11 @@ bool CMemoGem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo)
     return ok;
 }
 
-CMemoGem::CMemoGem() = default;
+CMemoGem::CMemoGem() {
+    static_assert(std::is_same_v<decltype(&CMemoGem::OnNotification), void (CPanel::*)(const std::shared_ptr<CClassField>&)>,
+                  "a gem hears fields as a panel does");
+    MarkPositionUnheard<CMemoGem>();
+}
 CMemoGem::~CMemoGem() = default;
 
 void CMemoGem::SetSource(const std::shared_ptr<CHierarchyObject>& source) {

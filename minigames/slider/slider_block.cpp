@@ -59,7 +59,8 @@ bool CSliderBlock::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classI
     return ok;
 }
 
-CSliderBlock::CSliderBlock() : layout_(kDefaultSliderBlockLayout) {}
+// OnNotification reacts to the layout and grid fields only.
+CSliderBlock::CSliderBlock() : layout_(kDefaultSliderBlockLayout) { MarkPositionUnheard<CSliderBlock>(); }
 CSliderBlock::~CSliderBlock() = default;
 
 void CSliderBlock::FireEvent(const char* name) {

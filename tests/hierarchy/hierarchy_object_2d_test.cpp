@@ -2,13 +2,17 @@
 
 #include "hierarchy_test_support.h"
 #include "reflection/class_field.h"
+#include "reflection/hit_data_stamp.h"
 #include "reflection/class_registration.h"
 #include "reflection/rtti_cast.h"
 #include "support/scene_double.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -27,12 +31,15 @@ public:
 
     void OnNotification(const std::shared_ptr<CClassField>& field) override {
         notifications.push_back(field ? field->GetName() : "<none>");
-        CHierarchyObject2D::OnNotification(field);
+        if (passOn)
+            CHierarchyObject2D::OnNotification(field);
     }
     void OnTransformUpdated() override { ++matrixUpdates; }
 
     std::vector<std::string> notifications;
     int matrixUpdates = 0;
+    // Off: the fields are heard here only, never handed to the base.
+    bool passOn = true;
 };
 
 VELTO_RTTI_CLASS(CCounting2D, CHierarchyObject2D, "CCounting2D", 4);
@@ -403,6 +410,165 @@ TEST_F(Object2DTest, LocalConversionsMatchTheInverseOfTheCurrentWorldMatrix) {
     parent->SetPosition({500.0f, 500.0f});
     EXPECT_TRUE(child->ContainsPoint(child->LocalToWorld({15.0f, 10.0f}, true)));
     EXPECT_FALSE(child->ContainsPoint(child->LocalToWorld({-1.0f, 10.0f}, true)));
+}
+
+// Each transform or colour setter leaves the subtree's caches right and the updates woken,
+// whether the class hears the field, hands it to the base or keeps it to itself; a transform
+// change moves the hit-data stamp once, a colour change not at all.
+TEST_F(Object2DTest, EverySetterMarksTheSubtreeOnceWhoeverHearsTheField) {
+    struct Change {
+        const char* label;
+        std::function<void(CHierarchyObject2D&)> apply;
+        const char* field;
+        std::uint64_t stampSteps;
+    };
+    const std::vector<Change> changes = {
+        {"position", [](CHierarchyObject2D& o) { o.SetPosition({40.0f, -12.0f}); }, "Position", 1},
+        {"move", [](CHierarchyObject2D& o) { o.Move({-3.0f, 5.5f}); }, "Position", 1},
+        {"absolute position", [](CHierarchyObject2D& o) { o.SetPositionAbsolute({70.0f, 20.0f}); }, "Position", 1},
+        {"rotation", [](CHierarchyObject2D& o) { o.SetRotation(0.75f); }, "Rotation", 1},
+        {"turn", [](CHierarchyObject2D& o) { o.RotateBy(-0.5f); }, "Rotation", 1},
+        {"scale", [](CHierarchyObject2D& o) { o.SetScale({2.0f, 0.5f}); }, "Scale", 1},
+        {"colour", [](CHierarchyObject2D& o) { o.SetColor({0.5f, 0.25f, 1.0f, 0.5f}); }, "Color", 0},
+    };
+    struct Parent {
+        const char* className;
+        bool passOn;
+    };
+    const std::vector<Parent> parents = {{"CHierarchyObject2D", true}, {"CCounting2D", true}, {"CCounting2D", false}};
+    int round = 0;
+    for (const Parent& kind : parents)
+        for (const Change& change : changes) {
+            const std::string label = std::string(kind.className) + (kind.passOn ? "" : " keeping it") + ": " +
+                                      change.label;
+            const auto parent = DynamicCast<CHierarchyObject2D>(Make("P" + std::to_string(round++), nullptr,
+                                                                     kind.className));
+            ASSERT_TRUE(parent) << label;
+            const auto counting = DynamicCast<CCounting2D>(parent);
+            if (counting)
+                counting->passOn = kind.passOn;
+            parent->SetPosition({10.0f, 20.0f});
+            parent->SetPivot({5.0f, 5.0f});
+            parent->SetForceColor(true);
+            const auto child = DynamicCast<CHierarchyObject2D>(Make("Child", parent, "CHierarchyObject2D"));
+            const auto group = Make("Group", child);
+            const auto grandchild = DynamicCast<CHierarchyObject2D>(Make("Grandchild", group, "CHierarchyObject2D"));
+            child->SetPosition({3.0f, 4.0f});
+            grandchild->SetPosition({-6.0f, 2.0f});
+            grandchild->SetRotation(0.25f);
+            for (const auto& o : {parent, child, grandchild}) {
+                o->GetWorldMatrix();
+                o->GetPositionAbsolute();
+                o->GetRotationAbsolute();
+                o->GetColorAbsolute();
+            }
+            for (int frame = 0; frame < 3; ++frame)
+                hierarchy->Update(0.1f);
+            // Only a class that declares its idle updates rests; the woken one must be walked again.
+            const bool rests = counting == nullptr;
+            if (rests)
+                ASSERT_TRUE(parent->IsUpdateIdle()) << label;
+            if (counting)
+                counting->notifications.clear();
+            const std::uint64_t stamp = GetHitDataStamp();
+            change.apply(*parent);
+            EXPECT_EQ(GetHitDataStamp() - stamp, change.stampSteps) << label;
+            if (rests)
+                EXPECT_FALSE(parent->IsUpdateIdle()) << label;
+            if (counting)
+                EXPECT_EQ(counting->notifications, (std::vector<std::string>{change.field})) << label;
+            for (const auto& o : {child, grandchild}) {
+                const Matrix4 world = o->ComputeWorldMatrixUncached();
+                EXPECT_EQ(std::memcmp(o->GetWorldMatrix().m, world.m, sizeof world.m), 0) << label;
+                const vec3 pivot = TransformPoint({o->GetPivot().x, o->GetPivot().y, 0.0f}, world);
+                EXPECT_TRUE(Near(o->GetPositionAbsolute(), {pivot.x, pivot.y}, 1e-3f)) << label;
+                EXPECT_EQ(o->GetRotationAbsolute(), parent->GetRotation() + child->GetRotation() +
+                                                        (o == grandchild ? grandchild->GetRotation() : 0.0f))
+                    << label;
+                EXPECT_TRUE(Same(o->GetColorAbsolute(), parent->GetColor().Multiply(o->GetColor()))) << label;
+            }
+        }
+}
+
+// The world matrix of an object, whatever shortcut builds it, holds the bits of the plain
+// product: its pivot taken off, scaled, turned, moved to its place from the parent's pivot,
+// then the parent's world matrix; signed zeros, infinities and NaNs included.
+TEST_F(Object2DTest, TheWorldMatrixHoldsTheBitsOfTheProductOfTheTransforms) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const auto local = [](const vec2& pivot, const vec2& scale, float rotation, const vec2& position,
+                          const vec2& parentPivot) {
+        Matrix4 m = Matrix4::Multiply(Matrix4::MakeTranslation({-pivot.x, -pivot.y, 0.0f}),
+                                      Matrix4::MakeScale(scale.x, scale.y, 1.0f));
+        m = Matrix4::Multiply(m, Matrix4::MakeRotationZ(rotation));
+        return Matrix4::Multiply(m, Matrix4::MakeTranslation(
+                                        {position.x + parentPivot.x, position.y + parentPivot.y, 0.0f}));
+    };
+    const auto bitsDiffer = [](const Matrix4& a, const Matrix4& b) {
+        std::string report;
+        for (int i = 0; i < 16; ++i)
+            if (std::bit_cast<std::uint32_t>(a.m[i]) != std::bit_cast<std::uint32_t>(b.m[i]))
+                report += " [" + std::to_string(i) + "] " + std::to_string(a.m[i]) + " vs " + std::to_string(b.m[i]);
+        return report;
+    };
+    // A setter stores nothing equal to what is held (-0 == +0): another value goes first.
+    const auto put = [](auto set, auto value, auto other) {
+        set(other);
+        set(value);
+    };
+    const auto parent = Make2D("Parent");
+    const auto child = Make2D("Child", parent);
+    const std::vector<vec2> positions = {{0.0f, 0.0f},    {-0.0f, -0.0f},     {-0.0f, 5.0f},    {3.5f, -0.0f},
+                                         {12.25f, -7.5f}, {tiny, -1e30f},     {-1e-30f, 1e-30f}, {inf, 2.0f},
+                                         {1.0f, -inf},    {nan, 0.0f},        {3e38f, -3e38f}};
+    const std::vector<vec2> pivots = {{0.0f, 0.0f}, {-0.0f, -0.0f}, {10.0f, 20.0f}, {-0.0f, 3.0f}, {-12.5f, 0.0f},
+                                      {inf, 0.0f}, {0.0f, nan}};
+    const std::vector<float> rotations = {0.0f, -0.0f, 0.5f};
+    const std::vector<vec2> scales = {{1.0f, 1.0f}, {-1.0f, 1.0f}, {1.0f, 2.0f}, {1.0f, -0.0f}};
+    struct ParentPose {
+        vec2 pivot;
+        vec2 position;
+        float rotation;
+    };
+    const std::vector<ParentPose> parents = {{{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f},
+                                             {{-0.0f, -0.0f}, {-0.0f, 0.0f}, -0.0f},
+                                             {{4.0f, -0.0f}, {30.0f, -20.0f}, 0.0f},
+                                             {{50.0f, 50.0f}, {-0.0f, 7.0f}, 0.3f}};
+    int checked = 0;
+    for (const ParentPose& pose : parents) {
+        put([&](const vec2& v) { parent->SetPivot(v); }, pose.pivot, vec2{1.0f, 1.0f});
+        put([&](float r) { parent->SetRotation(r); }, pose.rotation, 1.0f);
+        put([&](const vec2& v) { parent->SetPosition(v); }, pose.position, vec2{1.0f, 1.0f});
+        const Matrix4 parentWorld = Matrix4::Multiply(
+            local(pose.pivot, {1.0f, 1.0f}, pose.rotation, pose.position, {0.0f, 0.0f}), Matrix4::Identity());
+        ASSERT_EQ(bitsDiffer(parent->GetWorldMatrix(), parentWorld), "");
+        for (const vec2& pivot : pivots)
+            for (float rotation : rotations)
+                for (const vec2& scale : scales)
+                    for (const vec2& position : positions) {
+                        put([&](const vec2& v) { child->SetPivot(v); }, pivot, vec2{1.0f, 1.0f});
+                        put([&](float r) { child->SetRotation(r); }, rotation, 1.0f);
+                        put([&](const vec2& v) { child->SetScale(v); }, scale, vec2{3.0f, 3.0f});
+                        put([&](const vec2& v) { child->SetPosition(v); }, position, vec2{1.0f, 1.0f});
+                        const Matrix4 expected =
+                            Matrix4::Multiply(local(pivot, scale, rotation, position, pose.pivot), parentWorld);
+                        const std::string label = "pivot (" + std::to_string(pivot.x) + ", " +
+                                                  std::to_string(pivot.y) + ") rotation " + std::to_string(rotation) +
+                                                  " scale (" + std::to_string(scale.x) + ", " +
+                                                  std::to_string(scale.y) + ") position (" +
+                                                  std::to_string(position.x) + ", " + std::to_string(position.y) +
+                                                  ") parent pivot (" + std::to_string(pose.pivot.x) + ")";
+                        EXPECT_EQ(bitsDiffer(child->GetWorldMatrix(), expected), "") << label;
+                        EXPECT_EQ(bitsDiffer(child->ComputeWorldMatrixUncached(),
+                                             Matrix4::Multiply(local(pivot, scale, rotation, position, pose.pivot),
+                                                               parent->ComputeWorldMatrixUncached())),
+                                  "")
+                            << label;
+                        ++checked;
+                    }
+    }
+    EXPECT_EQ(checked, 4 * 7 * 3 * 4 * 11);
 }
 
 TEST(Matrix4Test, InverseAndProducts) {
