@@ -144,10 +144,19 @@ bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
     if (!renderer)
         return false;
     // The range is valid exactly when it names a buffer; looked up once per draw.
-    const std::shared_ptr<IVertexBuffer> buffer = element_ ? nullptr : vertices_.GetBuffer();
-    if (!buffer && !element_)
+    const std::shared_ptr<IVertexBuffer>* buffer = element_ ? nullptr : &vertices_.GetBuffer();
+    if (buffer != nullptr && !*buffer)
         return false;
-    const SSavedStates saved = SaveStates(*renderer, true);
+    // A plain picture's draw, normal blending without wrap or alpha companion, changes no state
+    // but the depth test: that alone is kept, and the rest of the put-back (stage 1 off, its
+    // texture dropped) is made as the whole one makes it.
+    const bool onlyDepth = !element_ && !wrap_ && CGfxObject2D::DoGetBlendMode() == GfxBlendNormal &&
+                           !(handle_ && handle_->GetAlphaTexture());
+    SSavedStates saved;
+    if (onlyDepth)
+        saved.zBuffer = renderer->IsZBufferEnabled();
+    else
+        saved = SaveStates(*renderer, true);
     const Matrix4 world = Matrix4::Multiply(Matrix4::MakeScale(width_, height_, 1.0f), GetWorldMatrix());
     renderer->SetWorldTransform(ToMatrix4x4(world));
     renderer->EnableZBuffer(false);
@@ -169,13 +178,18 @@ bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
             else
                 renderer->SetTexture(0, handle_->GetColorTexture());
         } else {
-            const std::shared_ptr<CGfxRenderer> gfx = CGfxRenderer::GetInstance();
-            renderer->SetTexture(0, gfx ? gfx->GetDefaultTexture() : nullptr);
+            renderer->SetTexture(0, CGfxRenderer::GetInstanceDefaultTexture());
         }
-        renderer->SetVertexBuffer(buffer);
+        renderer->SetVertexBuffer(*buffer);
         renderer->Render(PrimTriangleList, vertices_.offset, 2);
     }
-    RestoreStates(*renderer, saved);
+    if (onlyDepth) {
+        renderer->EnableZBuffer(saved.zBuffer);
+        renderer->EnableStage(1, false);
+        renderer->SetTexture(1, nullptr);
+    } else {
+        RestoreStates(*renderer, saved);
+    }
     return true;
 }
 
