@@ -124,7 +124,9 @@ bool CGfxImage2D::Prepare(std::shared_ptr<IRenderer> renderer) {
 }
 
 bool CGfxImage2D::RebuildVertices() {
-    if (!vertices_.IsValid())
+    // The range is valid exactly when it names a buffer.
+    const std::shared_ptr<IVertexBuffer>& buffer = vertices_.GetBuffer();
+    if (!buffer)
         return false;
     const std::uint32_t diffuse = PackVertexColor(*GetColor());
     vec2 uv[4] = {corners_[0], corners_[1], corners_[2], corners_[3]};
@@ -135,7 +137,7 @@ bool CGfxImage2D::RebuildVertices() {
         {0, 1, 0, diffuse, uv[2].x, uv[2].y}, {1, 0, 0, diffuse, uv[1].x, uv[1].y},
         {1, 1, 0, diffuse, uv[3].x, uv[3].y}, {0, 1, 0, diffuse, uv[2].x, uv[2].y},
     };
-    const bool written = vertices_.Write(0, 6, vertices);
+    const bool written = buffer->Write(vertices_.offset, 6, vertices);
     vertices_.dirty = false;
     return written;
 }
@@ -173,10 +175,12 @@ bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
         if (handle_) {
             if (const std::shared_ptr<ITexture>& companion = handle_->GetAlphaTexture())
                 SetUpAlphaCompanion(*renderer, companion);
+            // A picture without a texture of its own draws the default one (GetColorTexture's
+            // answer), taken here without counting it.
             if (const std::shared_ptr<ITexture>& own = handle_->GetOwnColorTexture())
                 renderer->SetTexture(0, own);
             else
-                renderer->SetTexture(0, handle_->GetColorTexture());
+                renderer->SetTexture(0, CGfxRenderer::GetInstanceDefaultTexture());
         } else {
             renderer->SetTexture(0, CGfxRenderer::GetInstanceDefaultTexture());
         }
