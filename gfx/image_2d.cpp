@@ -113,7 +113,7 @@ bool CGfxImage2D::DoSetTimeSource(const std::shared_ptr<IAVSyncTimer>& clock) {
     return element_ && element_->SetSyncTimer(clock);
 }
 
-bool CGfxImage2D::Prepare(std::shared_ptr<IRenderer> renderer) {
+bool CGfxImage2D::Prepare(const std::shared_ptr<IRenderer>& renderer) {
     if (element_) {
         element_->PrepareDraw(renderer);
         return true;
@@ -142,7 +142,7 @@ bool CGfxImage2D::RebuildVertices() {
     return written;
 }
 
-bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
+bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     if (!renderer)
         return false;
     // The range is valid exactly when it names a buffer; looked up once per draw.
