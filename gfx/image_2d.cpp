@@ -154,24 +154,21 @@ bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     // texture dropped) is made as the whole one makes it.
     const bool onlyDepth = !element_ && !wrap_ && CGfxObject2D::DoGetBlendMode() == GfxBlendNormal &&
                            !(handle_ && handle_->GetAlphaTexture());
-    SSavedStates saved;
-    if (onlyDepth)
-        saved.zBuffer = renderer->IsZBufferEnabled();
-    else
-        saved = SaveStates(*renderer, true);
-    const Matrix4 world = Matrix4::Multiply(Matrix4::MakeScale(width_, height_, 1.0f), GetWorldMatrix());
-    renderer->SetWorldTransform(ToMatrix4x4(world));
-    renderer->EnableZBuffer(false);
-    ApplyBlendMode(*renderer);
-    if (wrap_) {
-        for (int stage = 0; stage < 2; ++stage) {
-            renderer->SetTextureWrapU(stage, WrapRepeat);
-            renderer->SetTextureWrapV(stage, WrapRepeat);
+    const auto draw = [&] {
+        const Matrix4 world = Matrix4::Multiply(Matrix4::MakeScale(width_, height_, 1.0f), GetWorldMatrix());
+        renderer->SetWorldTransform(ToMatrix4x4(world));
+        renderer->EnableZBuffer(false);
+        ApplyBlendMode(*renderer);
+        if (wrap_) {
+            for (int stage = 0; stage < 2; ++stage) {
+                renderer->SetTextureWrapU(stage, WrapRepeat);
+                renderer->SetTextureWrapV(stage, WrapRepeat);
+            }
         }
-    }
-    if (element_) {
-        element_->DrawTo(renderer);
-    } else {
+        if (element_) {
+            element_->DrawTo(renderer);
+            return;
+        }
         if (handle_) {
             if (const std::shared_ptr<ITexture>& companion = handle_->GetAlphaTexture())
                 SetUpAlphaCompanion(*renderer, companion);
@@ -186,12 +183,17 @@ bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
         }
         renderer->SetVertexBuffer(*buffer);
         renderer->Render(PrimTriangleList, vertices_.offset, 2);
-    }
+    };
     if (onlyDepth) {
-        renderer->EnableZBuffer(saved.zBuffer);
+        // Not the whole record: it is about a hundred bytes to clear and fill.
+        const bool depth = renderer->IsZBufferEnabled();
+        draw();
+        renderer->EnableZBuffer(depth);
         renderer->EnableStage(1, false);
         renderer->SetTexture(1, nullptr);
     } else {
+        const SSavedStates saved = SaveStates(*renderer, true);
+        draw();
         RestoreStates(*renderer, saved);
     }
     return true;
