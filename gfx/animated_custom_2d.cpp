@@ -110,8 +110,7 @@ std::shared_ptr<CGfxImage> CGfxAnimatedCustom2D::Picture() const {
     return element_->GetFrameTexture();
 }
 
-bool CGfxAnimatedCustom2D::Prepare(std::shared_ptr<IRenderer> renderer) {
-    renderer.reset();
+bool CGfxAnimatedCustom2D::Prepare(const std::shared_ptr<IRenderer>&) {
     if (!geometry_.positions.empty() && (geometry_.dirty || (element_ && element_->frameChanged)))
         Rebuild();
     return true;
@@ -146,7 +145,7 @@ bool CGfxAnimatedCustom2D::Rebuild() {
     return true;
 }
 
-bool CGfxAnimatedCustom2D::Draw(std::shared_ptr<IRenderer> renderer) {
+bool CGfxAnimatedCustom2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     if (geometry_.positions.empty())
         return true;
     if (!renderer || !vertices_.IsValid() || !indices_.IsValid())

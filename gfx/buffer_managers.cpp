@@ -185,15 +185,18 @@ bool SGfxVertexRange::IsValid() const {
     return manager && SlotMatches(manager->GetSlots(), slotIndex, slotId) && manager->GetSlots()[slotIndex].buffer;
 }
 
-std::shared_ptr<IVertexBuffer> SGfxVertexRange::GetBuffer() const {
+const std::shared_ptr<IVertexBuffer>& SGfxVertexRange::GetBuffer() const {
+    // Handed out by reference: every draw asks for it, and a counted copy costs two atomic
+    // read-modify-writes.
+    static const std::shared_ptr<IVertexBuffer> none;
     CGfxVertexBufferManager* manager = currentVertexManager;
     if (!manager || !SlotMatches(manager->GetSlots(), slotIndex, slotId))
-        return nullptr;
+        return none;
     return manager->GetSlots()[slotIndex].buffer;
 }
 
 bool SGfxVertexRange::Write(int first, int vertexCount, const void* data) {
-    const std::shared_ptr<IVertexBuffer> buffer = GetBuffer();
+    const std::shared_ptr<IVertexBuffer>& buffer = GetBuffer();
     return buffer && buffer->Write(offset + first, vertexCount, data);
 }
 

@@ -71,7 +71,8 @@ struct SGfxVertexRange {
     // Always leaves the handle fresh.
     void Release();
     bool IsValid() const;
-    std::shared_ptr<IVertexBuffer> GetBuffer() const;
+    // The slot's own pointer (an empty one for none): valid until the manager's slots change.
+    const std::shared_ptr<IVertexBuffer>& GetBuffer() const;
     bool Write(int first, int count, const void* data);
     std::shared_ptr<IVertexDef> GetVertexDef() const;
 };

@@ -119,8 +119,7 @@ bool CGfxChart2D::RefreshDeviceData() {
     return true;
 }
 
-bool CGfxChart2D::Prepare(std::shared_ptr<IRenderer> renderer) {
-    renderer.reset();
+bool CGfxChart2D::Prepare(const std::shared_ptr<IRenderer>&) {
     if (vertices_.dirty)
         BuildChartVertices();
     // The indices name absolute vertices, so a moved vertex range needs them again.
@@ -210,7 +209,7 @@ bool CGfxChart2D::BuildChartIndices() {
     return true;
 }
 
-bool CGfxChart2D::Draw(std::shared_ptr<IRenderer> renderer) {
+bool CGfxChart2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     if (!renderer || !vertices_.IsValid() || !indices_.IsValid())
         return false;
     IRenderer& device = *renderer;

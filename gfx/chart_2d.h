@@ -24,8 +24,8 @@ public:
     CGfxChart2D() = default;
     ~CGfxChart2D() override;
 
-    bool Prepare(std::shared_ptr<IRenderer> renderer) override;
-    bool Draw(std::shared_ptr<IRenderer> renderer) override;
+    bool Prepare(const std::shared_ptr<IRenderer>& renderer) override;
+    bool Draw(const std::shared_ptr<IRenderer>& renderer) override;
     // Active and visible: the object's colour plays no part.
     bool IsDrawn() override { return CGfxObject::IsDrawn(); }
     bool OnActivated() override;

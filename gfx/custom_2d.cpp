@@ -113,8 +113,7 @@ bool CGfxCustom2D::RefreshDeviceData() {
     return true;
 }
 
-bool CGfxCustom2D::Prepare(std::shared_ptr<IRenderer> renderer) {
-    renderer.reset();
+bool CGfxCustom2D::Prepare(const std::shared_ptr<IRenderer>&) {
     if (!geometry_.positions.empty() && geometry_.dirty)
         Rebuild();
     return true;
@@ -151,7 +150,7 @@ bool CGfxCustom2D::Rebuild() {
     return true;
 }
 
-bool CGfxCustom2D::Draw(std::shared_ptr<IRenderer> renderer) {
+bool CGfxCustom2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     if (geometry_.positions.empty())
         return true;
     if (!renderer || !vertices_.IsValid() || !indices_.IsValid())

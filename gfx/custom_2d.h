@@ -30,8 +30,8 @@ public:
     CGfxCustom2D();
     ~CGfxCustom2D() override;
 
-    bool Prepare(std::shared_ptr<IRenderer> renderer) override;
-    bool Draw(std::shared_ptr<IRenderer> renderer) override;
+    bool Prepare(const std::shared_ptr<IRenderer>& renderer) override;
+    bool Draw(const std::shared_ptr<IRenderer>& renderer) override;
     bool IsDrawn() override;
     bool OnActivated() override;
     bool OnDeactivated() override;

@@ -60,13 +60,11 @@ bool CGfxObject::IsRegistered(const CGfxObject* object) {
     return LiveObjects().count(const_cast<CGfxObject*>(object)) != 0;
 }
 
-bool CGfxObject::Prepare(std::shared_ptr<IRenderer> renderer) {
-    renderer.reset();
+bool CGfxObject::Prepare(const std::shared_ptr<IRenderer>&) {
     return true;
 }
 
-bool CGfxObject::Draw(std::shared_ptr<IRenderer> renderer) {
-    renderer.reset();
+bool CGfxObject::Draw(const std::shared_ptr<IRenderer>&) {
     return true;
 }
 

@@ -58,8 +58,8 @@ public:
     bool SetTimeSource(const std::shared_ptr<IAVSyncTimer>& clock) final { return DoSetTimeSource(clock); }
 
     bool NoOp(std::int32_t value) { return DoNoOp(value); }
-    virtual bool Prepare(std::shared_ptr<IRenderer> renderer);
-    virtual bool Draw(std::shared_ptr<IRenderer> renderer);
+    virtual bool Prepare(const std::shared_ptr<IRenderer>& renderer);
+    virtual bool Draw(const std::shared_ptr<IRenderer>& renderer);
     // Whether the object goes into a draw list: active and visible.
     virtual bool IsDrawn();
     // The own matrix, times the owner's world matrix unless absolute or ownerless.

@@ -31,6 +31,8 @@ std::weak_ptr<CGfxRenderer>& Instance() {
     static std::weak_ptr<CGfxRenderer> instance;
     return instance;
 }
+// The instance's object while it is the instance, for what must not count it.
+CGfxRenderer* instanceObject = nullptr;
 
 std::uint32_t debugFlags = 0;
 
@@ -82,11 +84,21 @@ CGfxRenderer::CGfxRenderer() = default;
 CGfxRenderer::~CGfxRenderer() {
     if (Instance().lock().get() == this || Instance().expired())
         Instance().reset();
+    if (instanceObject == this)
+        instanceObject = nullptr;
 }
 
 void CGfxRenderer::SetLowLevelFactory(LowLevelFactory factory) { Factory() = factory ? factory : DefaultFactory; }
 
 std::shared_ptr<CGfxRenderer> CGfxRenderer::GetInstance() { return Instance().lock(); }
+
+const std::shared_ptr<ITexture>& CGfxRenderer::GetInstanceDefaultTexture() {
+    static const std::shared_ptr<ITexture> none;
+    if (instanceObject == nullptr)
+        return none;
+    instanceObject->GetDefaultTexture();
+    return instanceObject->defaultTexture_;
+}
 
 std::shared_ptr<IRenderer> CGfxRenderer::GetLowLevelRenderer() {
     const std::shared_ptr<CGfxRenderer> renderer = Instance().lock();
@@ -115,6 +127,7 @@ bool CGfxRenderer::Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, 
     // A renderer made after an earlier one shut down gives its handles their effect again.
     SetResourcesShuttingDown(false);
     Instance() = self;
+    instanceObject = self.get();
     host_ = host;
     core_ = core;
     currentType_ = lastRealType_ = type;
@@ -271,6 +284,7 @@ bool CGfxRenderer::Shutdown() {
     screenScene_.reset();
     lowLevelReady_ = false;
     Instance().reset();
+    instanceObject = nullptr;
     return true;
 }
 

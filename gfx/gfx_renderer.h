@@ -181,6 +181,9 @@ public:
     bool CaptureFrame();
     bool OnScreenshot(int, int) { return true; }
     std::shared_ptr<ITexture> GetDefaultTexture();
+    // The live renderer's default texture, neither counted: for draws, which run inside its
+    // frame. Empty without a renderer.
+    static const std::shared_ptr<ITexture>& GetInstanceDefaultTexture();
     void RenderTarget(const std::shared_ptr<CGfxRenderTarget>& target);
 
     static std::shared_ptr<CGfxRenderer> GetInstance();

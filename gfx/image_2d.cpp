@@ -113,7 +113,7 @@ bool CGfxImage2D::DoSetTimeSource(const std::shared_ptr<IAVSyncTimer>& clock) {
     return element_ && element_->SetSyncTimer(clock);
 }
 
-bool CGfxImage2D::Prepare(std::shared_ptr<IRenderer> renderer) {
+bool CGfxImage2D::Prepare(const std::shared_ptr<IRenderer>& renderer) {
     if (element_) {
         element_->PrepareDraw(renderer);
         return true;
@@ -124,7 +124,9 @@ bool CGfxImage2D::Prepare(std::shared_ptr<IRenderer> renderer) {
 }
 
 bool CGfxImage2D::RebuildVertices() {
-    if (!vertices_.IsValid())
+    // The range is valid exactly when it names a buffer.
+    const std::shared_ptr<IVertexBuffer>& buffer = vertices_.GetBuffer();
+    if (!buffer)
         return false;
     const std::uint32_t diffuse = PackVertexColor(*GetColor());
     vec2 uv[4] = {corners_[0], corners_[1], corners_[2], corners_[3]};
@@ -135,47 +137,65 @@ bool CGfxImage2D::RebuildVertices() {
         {0, 1, 0, diffuse, uv[2].x, uv[2].y}, {1, 0, 0, diffuse, uv[1].x, uv[1].y},
         {1, 1, 0, diffuse, uv[3].x, uv[3].y}, {0, 1, 0, diffuse, uv[2].x, uv[2].y},
     };
-    const bool written = vertices_.Write(0, 6, vertices);
+    const bool written = buffer->Write(vertices_.offset, 6, vertices);
     vertices_.dirty = false;
     return written;
 }
 
-bool CGfxImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
+bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     if (!renderer)
         return false;
     // The range is valid exactly when it names a buffer; looked up once per draw.
-    const std::shared_ptr<IVertexBuffer> buffer = element_ ? nullptr : vertices_.GetBuffer();
-    if (!buffer && !element_)
+    const std::shared_ptr<IVertexBuffer>* buffer = element_ ? nullptr : &vertices_.GetBuffer();
+    if (buffer != nullptr && !*buffer)
         return false;
-    const SSavedStates saved = SaveStates(*renderer, true);
-    const Matrix4 world = Matrix4::Multiply(Matrix4::MakeScale(width_, height_, 1.0f), GetWorldMatrix());
-    renderer->SetWorldTransform(ToMatrix4x4(world));
-    renderer->EnableZBuffer(false);
-    ApplyBlendMode(*renderer);
-    if (wrap_) {
-        for (int stage = 0; stage < 2; ++stage) {
-            renderer->SetTextureWrapU(stage, WrapRepeat);
-            renderer->SetTextureWrapV(stage, WrapRepeat);
+    // A plain picture's draw, normal blending without wrap or alpha companion, changes no state
+    // but the depth test: that alone is kept, and the rest of the put-back (stage 1 off, its
+    // texture dropped) is made as the whole one makes it.
+    const bool onlyDepth = !element_ && !wrap_ && CGfxObject2D::DoGetBlendMode() == GfxBlendNormal &&
+                           !(handle_ && handle_->GetAlphaTexture());
+    const auto draw = [&] {
+        const Matrix4 world = Matrix4::Multiply(Matrix4::MakeScale(width_, height_, 1.0f), GetWorldMatrix());
+        renderer->SetWorldTransform(ToMatrix4x4(world));
+        renderer->EnableZBuffer(false);
+        ApplyBlendMode(*renderer);
+        if (wrap_) {
+            for (int stage = 0; stage < 2; ++stage) {
+                renderer->SetTextureWrapU(stage, WrapRepeat);
+                renderer->SetTextureWrapV(stage, WrapRepeat);
+            }
         }
-    }
-    if (element_) {
-        element_->DrawTo(renderer);
-    } else {
+        if (element_) {
+            element_->DrawTo(renderer);
+            return;
+        }
         if (handle_) {
             if (const std::shared_ptr<ITexture>& companion = handle_->GetAlphaTexture())
                 SetUpAlphaCompanion(*renderer, companion);
+            // A picture without a texture of its own draws the default one (GetColorTexture's
+            // answer), taken here without counting it.
             if (const std::shared_ptr<ITexture>& own = handle_->GetOwnColorTexture())
                 renderer->SetTexture(0, own);
             else
-                renderer->SetTexture(0, handle_->GetColorTexture());
+                renderer->SetTexture(0, CGfxRenderer::GetInstanceDefaultTexture());
         } else {
-            const std::shared_ptr<CGfxRenderer> gfx = CGfxRenderer::GetInstance();
-            renderer->SetTexture(0, gfx ? gfx->GetDefaultTexture() : nullptr);
+            renderer->SetTexture(0, CGfxRenderer::GetInstanceDefaultTexture());
         }
-        renderer->SetVertexBuffer(buffer);
+        renderer->SetVertexBuffer(*buffer);
         renderer->Render(PrimTriangleList, vertices_.offset, 2);
+    };
+    if (onlyDepth) {
+        // Not the whole record: it is about a hundred bytes to clear and fill.
+        const bool depth = renderer->IsZBufferEnabled();
+        draw();
+        renderer->EnableZBuffer(depth);
+        renderer->EnableStage(1, false);
+        renderer->SetTexture(1, nullptr);
+    } else {
+        const SSavedStates saved = SaveStates(*renderer, true);
+        draw();
+        RestoreStates(*renderer, saved);
     }
-    RestoreStates(*renderer, saved);
     return true;
 }
 

@@ -18,8 +18,8 @@ public:
     CGfxImage2D() = default;
     ~CGfxImage2D() override;
 
-    bool Prepare(std::shared_ptr<IRenderer> renderer) override;
-    bool Draw(std::shared_ptr<IRenderer> renderer) override;
+    bool Prepare(const std::shared_ptr<IRenderer>& renderer) override;
+    bool Draw(const std::shared_ptr<IRenderer>& renderer) override;
     bool OnActivated() override;
     bool OnDeactivated() override;
     void ReleaseDeviceData() override;

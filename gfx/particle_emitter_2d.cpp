@@ -57,8 +57,7 @@ bool CGfxParticleEmitter2D::OnDeactivated() {
     return true;
 }
 
-bool CGfxParticleEmitter2D::Prepare(std::shared_ptr<IRenderer> renderer) {
-    renderer.reset();
+bool CGfxParticleEmitter2D::Prepare(const std::shared_ptr<IRenderer>&) {
     if (particles_.empty())
         return true;
     if (vertices_.dirty)
@@ -133,7 +132,7 @@ bool CGfxParticleEmitter2D::RebuildIndices() {
     return true;
 }
 
-bool CGfxParticleEmitter2D::Draw(std::shared_ptr<IRenderer> renderer) {
+bool CGfxParticleEmitter2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     if (particles_.empty())
         return true;
     // Indices not written (or refused) would draw whatever the shared buffer holds there.

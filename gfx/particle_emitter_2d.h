@@ -24,8 +24,8 @@ class CGfxParticleEmitter2D : public CGfxObject2D, public IGfxParticleEmitter2D 
 public:
     ~CGfxParticleEmitter2D() override;
 
-    bool Prepare(std::shared_ptr<IRenderer> renderer) override;
-    bool Draw(std::shared_ptr<IRenderer> renderer) override;
+    bool Prepare(const std::shared_ptr<IRenderer>& renderer) override;
+    bool Draw(const std::shared_ptr<IRenderer>& renderer) override;
     bool OnActivated() override;
     bool OnDeactivated() override;
     void ReleaseDeviceData() override;

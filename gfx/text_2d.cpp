@@ -200,7 +200,7 @@ bool CGfxText2D::RefreshDeviceData() {
     return true;
 }
 
-bool CGfxText2D::Prepare(std::shared_ptr<IRenderer>) {
+bool CGfxText2D::Prepare(const std::shared_ptr<IRenderer>&) {
     if (text_.empty())
         return true;
     if (vertices_.dirty)
@@ -319,7 +319,7 @@ bool CGfxText2D::BuildIndices() {
     return true;
 }
 
-bool CGfxText2D::Draw(std::shared_ptr<IRenderer> renderer) {
+bool CGfxText2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     if (text_.empty())
         return true;
     if (!renderer || !vertices_.IsValid() || !font_ || !indices_.IsValid())

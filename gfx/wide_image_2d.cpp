@@ -84,8 +84,7 @@ void CGfxWideImage2D::Load() {
     }
 }
 
-bool CGfxWideImage2D::Prepare(std::shared_ptr<IRenderer> renderer) {
-    renderer.reset();
+bool CGfxWideImage2D::Prepare(const std::shared_ptr<IRenderer>&) {
     if (vertices_.dirty)
         RebuildVertices();
     return true;
@@ -115,7 +114,7 @@ void CGfxWideImage2D::RebuildVertices() {
         vertices_.dirty = false;
 }
 
-bool CGfxWideImage2D::Draw(std::shared_ptr<IRenderer> renderer) {
+bool CGfxWideImage2D::Draw(const std::shared_ptr<IRenderer>& renderer) {
     if (!renderer || !vertices_.IsValid() || pictureWidth_ == 0 || pictureHeight_ == 0)
         return false;
     IRenderer& device = *renderer;

@@ -184,6 +184,12 @@ void PrefetchForInputSearch(CHierarchyObject* const* children, std::size_t count
         children[count - 1 - done]->PrefetchChildList();
 }
 
+namespace {
+constinit InputChildrenSearch inputChildrenSearch = nullptr;
+} // namespace
+
+void SetInputChildrenSearch(InputChildrenSearch search) { inputChildrenSearch = search; }
+
 // The plain walk of a child's visibility is this loop: the flag, then the nearest visible
 // ancestor's answer.
 bool InheritedInputVisibility(const CHierarchyObject& object) {
@@ -698,6 +704,11 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::FindInputTarget(const vec2& 
     // Most objects searched are leaves, and most of those miss: they need nothing more.
     if (children_.empty())
         return selfHit ? FinishInputTargetSearch(*this, outFound) : nullptr;
+    if (InputChildrenSearch search = inputChildrenSearch) {
+        std::shared_ptr<CHierarchyObject> target;
+        if (search(*this, position, all, selfHit, outFound, target))
+            return target;
+    }
     return SearchChildrenForInputTarget<void>(*this, position, all, selfHit, outFound);
 }
 

@@ -45,6 +45,12 @@ enum class EInputSearchInherited { Unknown, Hidden, Shown };
 
 // Asks for the lines of a list's last children that the search reads, ahead of it.
 void PrefetchForInputSearch(CHierarchyObject* const* children, std::size_t count);
+// A search of an object's child list that a higher layer may run from copies it keeps of the
+// children's data (widgets do): true when it ran, with its answer in outTarget and outFound.
+// Installed once at start-up; without one every list is walked here.
+using InputChildrenSearch = bool (*)(CHierarchyObject& object, const vec2& position, bool all, bool selfHit,
+                                     bool& outFound, std::shared_ptr<CHierarchyObject>& outTarget);
+void SetInputChildrenSearch(InputChildrenSearch search);
 // The nearest visible object's visibility from this object upwards.
 bool InheritedInputVisibility(const CHierarchyObject& object);
 // The end of a search under the point once no child took it: the object itself when it is a

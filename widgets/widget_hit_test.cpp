@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 namespace Velto {
 
@@ -289,6 +290,11 @@ struct SCachedInputSearch {
         return true;
     }
 
+    // The search of the owner's children over the copies the slot keeps, made at need.
+    static std::shared_ptr<CHierarchyObject> SearchOwner(CHierarchyObject& owner,
+                                                         std::unique_ptr<CInputSearchCache>& slot,
+                                                         const vec2& position, bool all, bool selfHit, bool& outFound);
+
     static std::shared_ptr<CHierarchyObject> Search(CInputSearchCache& cache, CHierarchyObject& owner,
                                                     std::uint32_t first, std::uint32_t count, const vec2& position,
                                                     bool all, bool selfHit, bool& outFound, EInherited inherited) {
@@ -338,28 +344,30 @@ struct SCachedInputSearch {
     }
 };
 
-std::shared_ptr<CHierarchyObject> CWidget::SearchChildrenThroughCache(const vec2& position, bool all, bool selfHit,
-                                                                      bool& outFound) {
+std::shared_ptr<CHierarchyObject> SCachedInputSearch::SearchOwner(CHierarchyObject& owner,
+                                                                  std::unique_ptr<CInputSearchCache>& slot,
+                                                                  const vec2& position, bool all, bool selfHit,
+                                                                  bool& outFound) {
     const std::uint64_t stamp = GetHitDataStamp();
-    CInputSearchCache* cache = inputSearchCache_.get();
+    CInputSearchCache* cache = slot.get();
     if (cache == nullptr || cache->stamp != stamp) {
         // A search over the entries runs further out and keeps them: this one asks the children.
         if (cache != nullptr && cache->walks != 0)
-            return SearchChildrenForInputTarget<CWidget>(*this, position, all, selfHit, outFound);
+            return SearchChildrenForInputTarget<CWidget>(owner, position, all, selfHit, outFound);
         if (cache == nullptr) {
-            inputSearchCache_ = std::make_unique<CInputSearchCache>();
-            cache = inputSearchCache_.get();
+            slot = std::make_unique<CInputSearchCache>();
+            cache = slot.get();
         }
         // The copies pay once the data holds from one search to the next: while something
         // changes between every two searches (each frame's animations), the search asks the
         // children themselves.
-        if (cache->seen != stamp || GetChildren().size() > SInputSearchEntry::kMaxCount) {
+        if (cache->seen != stamp || owner.GetChildren().size() > SInputSearchEntry::kMaxCount) {
             cache->seen = stamp;
-            return SearchChildrenForInputTarget<CWidget>(*this, position, all, selfHit, outFound);
+            return SearchChildrenForInputTarget<CWidget>(owner, position, all, selfHit, outFound);
         }
         cache->entries.clear();
-        SCachedInputSearch::List(*cache, *this);
-        cache->ownCount = static_cast<std::uint32_t>(GetChildren().size());
+        List(*cache, owner);
+        cache->ownCount = static_cast<std::uint32_t>(owner.GetChildren().size());
         cache->stamp = stamp;
     }
     struct SWalk {
@@ -367,9 +375,46 @@ std::shared_ptr<CHierarchyObject> CWidget::SearchChildrenThroughCache(const vec2
         ~SWalk() { --cache_.walks; }
         CInputSearchCache& cache_;
     } walk(*cache);
-    return SCachedInputSearch::Search(*cache, *this, 0, cache->ownCount, position, all, selfHit, outFound,
-                                      EInputSearchInherited::Unknown);
+    return Search(*cache, owner, 0, cache->ownCount, position, all, selfHit, outFound, EInputSearchInherited::Unknown);
 }
+
+std::shared_ptr<CHierarchyObject> CWidget::SearchChildrenThroughCache(const vec2& position, bool all, bool selfHit,
+                                                                      bool& outFound) {
+    return SCachedInputSearch::SearchOwner(*this, inputSearchCache_, position, all, selfHit, outFound);
+}
+
+namespace {
+
+// Lists shorter than this are walked as they are: their copies would cost more than they save.
+constexpr std::size_t kCopiedListMin = 8;
+// Owners whose copies are kept at once before the unused ones go.
+constexpr std::size_t kKeptOwners = 64;
+
+// The copies kept for the lists of objects that are not widgets (a scene, a plain 2D group):
+// by the owner's address, on the thread that searches. An owner gone, or a new one at its
+// address, changed the tree, so its copies no longer hold and are made again.
+using OtherOwnerCaches = std::unordered_map<const CHierarchyObject*, std::unique_ptr<CInputSearchCache>>;
+
+bool SearchChildrenOfOtherOwner(CHierarchyObject& owner, const vec2& position, bool all, bool selfHit, bool& outFound,
+                                std::shared_ptr<CHierarchyObject>& outTarget) {
+    if (owner.GetChildren().size() < kCopiedListMin)
+        return false;
+    static thread_local OtherOwnerCaches caches;
+    if (caches.size() >= kKeptOwners && caches.find(&owner) == caches.end()) {
+        // Those used at the present stamp stay, and those a search walks now.
+        const std::uint64_t stamp = GetHitDataStamp();
+        std::erase_if(caches, [stamp](const auto& each) {
+            const CInputSearchCache& cache = *each.second;
+            return cache.walks == 0 && cache.stamp != stamp && cache.seen != stamp;
+        });
+    }
+    outTarget = SCachedInputSearch::SearchOwner(owner, caches[&owner], position, all, selfHit, outFound);
+    return true;
+}
+
+[[maybe_unused]] const bool otherOwnersSearched = (SetInputChildrenSearch(&SearchChildrenOfOtherOwner), true);
+
+} // namespace
 
 // Out of line: most tests miss the rectangle before it.
 [[gnu::noinline]] bool CWidget::HitTestInside(const vec2& local, const vec2& o, float width, float height, bool force) const {

@@ -177,11 +177,15 @@ BENCHMARK(BM_PlainLoop)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
+        for (const auto& run : runs) {
             seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            cpuSeconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
+    // On a loaded machine the wall time counts the waits for a core too.
+    std::map<std::string, double> cpuSeconds;
 };
 
 } // namespace
@@ -194,8 +198,9 @@ int main(int argc, char** argv) {
         auto ours = reporter.seconds.find(std::string("BM_FramePassUpdate/") + count);
         auto reference = reporter.seconds.find(std::string("BM_PlainLoop/") + count);
         if (ours != reporter.seconds.end() && reference != reporter.seconds.end() && reference->second > 0)
-            std::printf("%s drawables: Update takes %.2fx the time of the plain loop\n", count,
-                        ours->second / reference->second);
+            std::printf("%s drawables: Update takes %.2fx the time of the plain loop (%.2fx its CPU time)\n", count,
+                        ours->second / reference->second,
+                        reporter.cpuSeconds[ours->first] / reporter.cpuSeconds[reference->first]);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,9 +1,11 @@
 // The pointer-event hit test over 2,000 visible 2D objects: 40 rotated and
 // scaled panels of 50 widgets each, searched front to back for the widget
 // under the pointer (the input-target search with the 2D objects' cached
-// world matrices and strict rectangle tests). The reference does the same
-// search the usual C++ way: a flat array of precomputed inverse affine
-// transforms, front to back, with the same strict bounds.
+// world matrices and strict rectangle tests). The panels are plain 2D objects
+// under the root, or, as a game's scenes hold them, widgets under a scene
+// object that is not a 2D one. The reference does the same search the usual
+// C++ way: a flat array of precomputed inverse affine transforms, front to
+// back, with the same strict bounds.
 #include "engine/kyve.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
@@ -15,6 +17,8 @@
 #include "widgets/widgets_classes.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/allocation_count.h"
 
 #include <chrono>
 #include <cmath>
@@ -44,20 +48,26 @@ struct Scene {
     std::vector<vec2> misses;
 };
 
-Scene BuildScene() {
+Scene BuildScene(bool widgetPanels) {
     Scene scene;
     scene.hierarchy = CreateHierarchy(false, false);
     scene.root = scene.hierarchy->GetRoot();
+    const std::shared_ptr<CHierarchyObject> holder =
+        widgetPanels ? scene.hierarchy->NewObjectOfClass("Scene", ClassInfoOf<CHierarchyObject>(), scene.root)
+                     : scene.root;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const auto widgetClass = ClassInfoOf<CWidget>();
-    const auto panelClass = ClassInfoOf<CHierarchyObject2D>();
+    const auto panelClass = widgetPanels ? widgetClass : ClassInfoOf<CHierarchyObject2D>();
     for (int p = 0; p < kPanels; ++p) {
         const auto panel = DynamicCast<CHierarchyObject2D>(
-            scene.hierarchy->NewObjectOfClass("Panel" + std::to_string(p), panelClass, scene.root));
+            scene.hierarchy->NewObjectOfClass("Panel" + std::to_string(p), panelClass, holder));
         panel->SetPosition({unit(random) * 1600.0f, unit(random) * 900.0f});
         panel->SetRotation(unit(random) * 0.5f - 0.25f);
         panel->SetScale({0.8f + unit(random) * 0.4f, 0.8f + unit(random) * 0.4f});
+        // A holder of widgets, taking no point itself.
+        panel->SetWidth(0.0f);
+        panel->SetHeight(0.0f);
         for (int w = 0; w < kWidgetsPerPanel; ++w) {
             const auto widget = DynamicCast<CHierarchyObject2D>(
                 scene.hierarchy->NewObjectOfClass("Widget" + std::to_string(w), widgetClass, panel));
@@ -92,17 +102,27 @@ bool ReferenceHit(const std::vector<Affine>& objects, const vec2& p) {
     return false;
 }
 
-void RunHitTest(benchmark::State& state, bool hits) {
+void RunHitTest(benchmark::State& state, bool hits, bool widgetPanels) {
     CKyve core(nullptr, false);
     SetEngineCore(&core);
     RegisterHierarchyClasses();
     RegisterWidgetsClasses();
     InitAllTypes();
     {
-        Scene scene = BuildScene();
+        Scene scene = BuildScene(widgetPanels);
         const std::vector<vec2>& points = hits ? scene.hits : scene.misses;
+        // Both searches agree on every point.
+        for (const vec2& point : points) {
+            bool found = false;
+            scene.root->FindInputTarget(point, false, found);
+            if (found != hits || ReferenceHit(scene.reference, point) != hits) {
+                state.SkipWithError("the searches disagree");
+                return;
+            }
+        }
         double ours = 0.0;
         double reference = 0.0;
+        const long long before = AllocationCount();
         for (auto _ : state) {
             auto start = std::chrono::steady_clock::now();
             for (const vec2& point : points) {
@@ -116,6 +136,7 @@ void RunHitTest(benchmark::State& state, bool hits) {
             reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         const double events = static_cast<double>(points.size()) * static_cast<double>(state.iterations());
+        state.counters["allocations_per_event"] = static_cast<double>(AllocationCount() - before) / events;
         state.counters["us_per_event"] = ours / events * 1e6;
         state.counters["reference_us_per_event"] = reference / events * 1e6;
         state.counters["ours_over_reference"] = ours / reference;
@@ -124,10 +145,14 @@ void RunHitTest(benchmark::State& state, bool hits) {
     SetEngineCore(nullptr);
 }
 
-void BM_HitTest2000_Hits(benchmark::State& state) { RunHitTest(state, true); }
-void BM_HitTest2000_Misses(benchmark::State& state) { RunHitTest(state, false); }
+void BM_HitTest2000_Hits(benchmark::State& state) { RunHitTest(state, true, false); }
+void BM_HitTest2000_Misses(benchmark::State& state) { RunHitTest(state, false, false); }
+void BM_HitTest2000WidgetPanels_Hits(benchmark::State& state) { RunHitTest(state, true, true); }
+void BM_HitTest2000WidgetPanels_Misses(benchmark::State& state) { RunHitTest(state, false, true); }
 BENCHMARK(BM_HitTest2000_Hits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest2000_Misses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTest2000WidgetPanels_Hits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTest2000WidgetPanels_Misses)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Velto

@@ -21,12 +21,12 @@ public:
         SetOrder(order);
         Activate();
     }
-    bool Prepare(std::shared_ptr<IRenderer> renderer) override {
+    bool Prepare(const std::shared_ptr<IRenderer>& renderer) override {
         log_.push_back("prepare " + name_);
         seenRenderer = renderer.get();
         return answer;
     }
-    bool Draw(std::shared_ptr<IRenderer> renderer) override {
+    bool Draw(const std::shared_ptr<IRenderer>& renderer) override {
         log_.push_back("draw " + name_);
         seenRenderer = renderer.get();
         return answer;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_scene.h"
@@ -156,6 +157,73 @@ TEST_F(Image2DTest, AlphaCompanionOnStageOneAndEveryStateRestored) {
     EXPECT_EQ(LowLevel().GetColorOp(1), StageModulate);
     EXPECT_EQ(LowLevel().GetAlphaArg(1, 0), ArgTexture);
     EXPECT_EQ(LowLevel().GetColorArg(1, 0), ArgTexture);
+}
+
+// Whatever a picture's draw sets, it leaves every state as it found it but stage 1, which ends
+// off and without a texture: a plain picture, whose draw keeps only what it changes, as the
+// pictures that keep all.
+TEST_F(Image2DTest, EveryPictureLeavesTheStatesAsItFoundThemButStageOne) {
+    MakePicture("atlas/page.png", "red");
+    MakePicture("atlas/page_alpha.png", "gray");
+    const struct {
+        const char* label;
+        const char* name;
+        std::int32_t blend;
+        bool wrap;
+    } cases[] = {
+        {"plain", "missing.png", GfxBlendNormal, false},
+        {"wrapped", "missing.png", GfxBlendNormal, true},
+        {"additive", "missing.png", GfxBlendAdditive, false},
+        {"flat colour", "missing.png", GfxBlendFlatColor, false},
+        {"alpha companion", "ui/member.png", GfxBlendNormal, false},
+    };
+    const std::shared_ptr<IRenderer> low = renderer_->GetRenderer();
+    ASSERT_TRUE(low);
+    const std::uint32_t white = 0xFFFFFFFFu;
+    const std::shared_ptr<ITexture> stageOne = low->CreateTextureFromPixels(1, 1, &white);
+    for (const auto& each : cases) {
+        auto image = Make(each.name);
+        image->SetBlendMode(each.blend);
+        image->SetWrap(each.wrap);
+        // States no draw sets by itself.
+        RecordingRenderer& states = LowLevel();
+        states.EnableZBuffer(true);
+        states.EnableAlphaTest(true);
+        states.SetAlphaCmpFunc(CmpGreaterEqual);
+        states.SetAlphaRefVal(0.25f);
+        states.SetSrcBlend(BlendOne);
+        states.SetDstBlend(BlendOne);
+        states.SetBlendOp(BlendOpRevSubtract);
+        states.SetColorArg(0, 0, ArgCurrent);
+        states.SetColorArg(1, 0, ArgConstant);
+        states.SetAlphaArg(1, 0, ArgConstant);
+        states.SetColorOp(1, StageSelectArg1);
+        states.SetStageConstColor(0, {0.1f, 0.2f, 0.3f, 0.4f});
+        states.SetTextureWrapU(1, WrapRepeat);
+        states.SetAlphaOp(0, StageSelectArg1);
+        states.EnableStage(1, true);
+        states.SetTexture(1, stageOne);
+        const SObjectDrawStates before = states.GetObjectDrawStates(true);
+        states.draws.clear();
+        ASSERT_TRUE(image->Prepare(low)) << each.label;
+        ASSERT_TRUE(image->Draw(low)) << each.label;
+        ASSERT_EQ(states.draws.size(), 1u) << each.label;
+        EXPECT_FALSE(states.draws.front().zBuffer) << each.label << " draws without the depth test";
+        const SObjectDrawStates after = states.GetObjectDrawStates(true);
+        const auto fields = [](const SObjectDrawStates& d) {
+            return std::tuple(d.zBuffer, d.alphaTest, d.alphaFunc, d.alphaRef, d.srcBlend, d.dstBlend, d.blendOp,
+                              d.colorArg0, d.colorArg1, d.alphaArg1First, d.alphaArg1Second, d.colorOp1, d.alphaOp1,
+                              d.constColor0.r, d.constColor0.g, d.constColor0.b, d.constColor0.a, d.alphaArg0,
+                              d.colorOp0, d.alphaOp0, d.wrapU0, d.wrapV0, d.wrapU1, d.wrapV1);
+        };
+        EXPECT_TRUE(fields(after) == fields(before)) << each.label;
+        EXPECT_TRUE(after.zBuffer && after.alphaTest && after.srcBlend == BlendOne && after.wrapU1 == WrapRepeat)
+            << each.label;
+        EXPECT_FALSE(states.IsStageEnabled(1)) << each.label;
+        EXPECT_EQ(states.GetStageTexture(1), nullptr) << each.label;
+        image->Deactivate();
+        scene_->RemoveObject(image);
+    }
 }
 
 TEST_F(Image2DTest, DeactivationReleasesTheHandleAndTheLastOneUnloads) {

@@ -368,6 +368,34 @@ void BuildSearchTree(CHierarchy& tree, const std::shared_ptr<CClassTypeInfo>& wi
         }
         above.insert(above.end(), current.begin(), current.end());
     }
+    // In front, a plain 2D group and a bare one holding lists long enough for the search to
+    // keep copies of them, as a scene holds its widgets.
+    for (const bool plain2D : {true, false}) {
+        const auto holder = tree.NewObjectOfClass(plain2D ? "Group" : "Bare",
+                                                  plain2D ? ClassInfoOf<CHierarchyObject2D>()
+                                                          : ClassInfoOf<CHierarchyObject>(),
+                                                  tree.GetRoot());
+        if (auto* holder2D = holder->AsObject2D()) {
+            holder2D->SetPosition({40.0f, 30.0f});
+            holder2D->SetRotation(0.2f);
+        }
+        for (int index = 0; index < 14; ++index) {
+            const auto object = tree.NewObjectOfClass("H" + std::to_string(index),
+                                                      index % 7 == 3 ? ClassInfoOf<CDiscSearchWidget>() : widgetClass,
+                                                      holder);
+            auto* widget = dynamic_cast<CWidget*>(object.get());
+            widget->SetWidth(30.0f + 60.0f * unit(random));
+            widget->SetHeight(30.0f + 60.0f * unit(random));
+            widget->SetPosition({unit(random) * 500.0f, unit(random) * 400.0f});
+            widget->SetRotation(unit(random) - 0.5f);
+            if (index % 5 == 1)
+                widget->Hide();
+            if (index % 6 == 2)
+                widget->SetEnabled(false);
+            if (index == 4)
+                widget->SetNoInput(true);
+        }
+    }
 }
 
 }  // namespace
@@ -412,7 +440,8 @@ TEST_F(WidgetHitTest, TheWalksOwnHitTestAnswersAsTheVirtualCalls) {
 
 // The search keeps copies of the widgets' hit data between searches: each change of what it
 // copies, made between two searches of a tree, by setter, field or stored word, is answered
-// as the virtual calls answer it in a tree alike.
+// as the virtual calls answer it in a tree alike, for a widget under a widget and under a group
+// that is not one.
 TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
     const auto field = [](CHierarchyObject& object, const char* name) {
         const auto found = object.GetClassTypeInfo()->FindField(name);
@@ -518,51 +547,57 @@ TEST_F(WidgetHitTest, TheSearchsCopiesFollowEveryChangeOfWhatTheyCopy) {
                 }
         return paths;
     };
-    for (const auto& each : changes) {
-        const auto walked = CreateHierarchy(false, false);
-        const auto virtualCalls = CreateHierarchy(false, false);
-        hierarchies.push_back(walked);
-        hierarchies.push_back(virtualCalls);
-        BuildSearchTree(*walked, ClassInfoOf<CWidget>());
-        BuildSearchTree(*virtualCalls, ClassInfoOf<CVirtualSearchWidget>());
-        // The change is made to the first plain widget found under a widget, one whose data
-        // the walk copied.
-        std::string path;
-        for (const std::string& found : answers(*walked)) {
-            const auto object = walked->FindObjectByPath(found);
-            if (!object)
-                continue;
-            const CHierarchyObject& held = *object;
-            if (typeid(held) == typeid(CWidget) && dynamic_cast<const CWidget*>(held.GetParentObject()) != nullptr) {
-                path = found;
-                break;
-            }
-        }
-        ASSERT_FALSE(path.empty());
-        if (each.cover) {
-            for (CHierarchy* tree : {walked.get(), virtualCalls.get()}) {
-                const auto parent = tree->FindObjectByPath(path)->GetParent();
-                const auto cover = tree->NewObjectOfClass("Cover", tree->FindObjectByPath(path)->GetClassTypeInfo(),
-                                                          parent);
-                cover->AsObject2D()->SetPosition({-900.0f, -900.0f});
-                cover->AsObject2D()->SetWidth(3000.0f);
-                cover->AsObject2D()->SetHeight(3000.0f);
-                while (cover->MoveBackward()) {
+    // Under a widget, and under a plain 2D group.
+    for (const bool underWidget : {true, false}) {
+        for (const auto& each : changes) {
+            const auto walked = CreateHierarchy(false, false);
+            const auto virtualCalls = CreateHierarchy(false, false);
+            hierarchies.push_back(walked);
+            hierarchies.push_back(virtualCalls);
+            BuildSearchTree(*walked, ClassInfoOf<CWidget>());
+            BuildSearchTree(*virtualCalls, ClassInfoOf<CVirtualSearchWidget>());
+            // The change is made to the first plain widget found under a widget (or the plain
+            // group), one whose data the walk copied.
+            std::string path;
+            for (const std::string& found : answers(*walked)) {
+                const auto object = walked->FindObjectByPath(found);
+                if (!object)
+                    continue;
+                const CHierarchyObject& held = *object;
+                const CHierarchyObject* parent = held.GetParentObject();
+                const bool parentFits = underWidget ? dynamic_cast<const CWidget*>(parent) != nullptr
+                                                    : typeid(*parent) == typeid(CHierarchyObject2D);
+                if (typeid(held) == typeid(CWidget) && parentFits) {
+                    path = found;
+                    break;
                 }
             }
+            ASSERT_FALSE(path.empty());
+            if (each.cover) {
+                for (CHierarchy* tree : {walked.get(), virtualCalls.get()}) {
+                    const auto parent = tree->FindObjectByPath(path)->GetParent();
+                    const auto cover = tree->NewObjectOfClass("Cover", tree->FindObjectByPath(path)->GetClassTypeInfo(),
+                                                              parent);
+                    cover->AsObject2D()->SetPosition({-900.0f, -900.0f});
+                    cover->AsObject2D()->SetWidth(3000.0f);
+                    cover->AsObject2D()->SetHeight(3000.0f);
+                    while (cover->MoveBackward()) {
+                    }
+                }
+            }
+            const std::vector<std::string> before = answers(*walked);
+            ASSERT_EQ(before, answers(*virtualCalls)) << each.label;
+            for (CHierarchy* tree : {walked.get(), virtualCalls.get()}) {
+                const auto object = tree->FindObjectByPath(path);
+                ASSERT_TRUE(object) << path;
+                auto* widget = dynamic_cast<CWidget*>(object.get());
+                ASSERT_NE(widget, nullptr);
+                each.change(*tree, *object->GetParentObject(), *widget);
+            }
+            const std::vector<std::string> after = answers(*walked);
+            EXPECT_EQ(after, answers(*virtualCalls)) << each.label << " of " << path;
+            EXPECT_NE(after, before) << each.label << " of " << path << " changes some answer";
         }
-        const std::vector<std::string> before = answers(*walked);
-        ASSERT_EQ(before, answers(*virtualCalls)) << each.label;
-        for (CHierarchy* tree : {walked.get(), virtualCalls.get()}) {
-            const auto object = tree->FindObjectByPath(path);
-            ASSERT_TRUE(object) << path;
-            auto* widget = dynamic_cast<CWidget*>(object.get());
-            ASSERT_NE(widget, nullptr);
-            each.change(*tree, *object->GetParentObject(), *widget);
-        }
-        const std::vector<std::string> after = answers(*walked);
-        EXPECT_EQ(after, answers(*virtualCalls)) << each.label << " of " << path;
-        EXPECT_NE(after, before) << each.label << " changes some answer";
     }
 }
 
