@@ -76,8 +76,10 @@ std::vector<std::shared_ptr<CHierarchyObject>> CollectSubtree(const std::shared_
 
 void VisitTreeWithDepth(const std::shared_ptr<CHierarchyObject>& moved, const CHierarchyObject& node,
                         std::int32_t depth) {
-    const std::vector<CHierarchyObject*> children = node.GetChildren();
-    for (CHierarchyObject* child : children) {
+    // By index, without a copy of the list: the hooks refresh what they read of their
+    // ancestors and change no list, and a move in a frame allocates nothing.
+    for (std::size_t index = 0; index < node.GetChildCount(); ++index) {
+        CHierarchyObject* child = node.GetChildren()[index];
         child->OnAncestorChanged(moved, depth);
         VisitTreeWithDepth(moved, *child, depth + 1);
     }

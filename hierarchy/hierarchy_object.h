@@ -310,6 +310,12 @@ public:
 
     std::uint32_t GetObjectFlags() const { return objectFlags_; }
 
+    // A run-time object of the running game that no save or copy of its parent's tree
+    // holds: the writers leave it out with all that hangs below it (not when it is itself
+    // what is written).
+    bool IsKeptOutOfSaves() const { return keptOutOfSaves_; }
+    void SetKeptOutOfSaves(bool kept) { keptOutOfSaves_ = kept; }
+
 protected:
     // OnTimer of the timer to this object's function of that name.
     bool ConnectTimerEvent(const std::shared_ptr<CHierarchyObject>& timer, const std::string& functionName);
@@ -372,6 +378,7 @@ private:
     std::uint32_t moreBusyWords_ = 0;
     bool storedNameIsName_ = true;
     mutable bool stampCached_ = false;
+    bool keptOutOfSaves_ = false;
 
     // The walks' line: all that the update and render walks read of a plain object.
     SIterationRecord* iteration_ = nullptr;

@@ -110,6 +110,15 @@ bool IsReferenceField(const CClassField& field) {
     return (field.GetEditorKind() & ~kEditorKindVectorBit) == kEditorKindObjectReference;
 }
 
+// The object and, in tree order, every descendant a save writes.
+template <class Each>
+void ForEachSavedObject(const CHierarchyObject& object, Each&& each) {
+    each(object);
+    for (const CHierarchyObject* child : object.GetChildren())
+        if (child != nullptr && !child->IsKeptOutOfSaves())
+            ForEachSavedObject(*child, each);
+}
+
 // Objects that rewrite their own subtree when written do it before the identifier
 // table is listed, so the table names exactly the objects whose records follow.
 // The tree is listed first: preparing an object may delete its children.
@@ -137,10 +146,11 @@ bool CHierarchy::Save(const std::shared_ptr<IStreamWriter>& writer) {
     const std::shared_ptr<CHierarchyObject> root = GetRoot();
     PrepareForBinarySave(root);
     std::uint32_t count = 0;
-    for (CHierarchyTreeWalk walk(root); auto object = walk.Current(); walk.Next()) {
-        whole = context.WriteGuid(object->GetGuid()) && whole;
-        ++count;
-    }
+    if (root)
+        ForEachSavedObject(*root, [&](const CHierarchyObject& object) {
+            whole = context.WriteGuid(object.GetGuid()) && whole;
+            ++count;
+        });
     whole = context.WriteU32(kRootWord) && whole;
     whole = root && WriteObjectRecord(context, *root, true) && whole;
     // Writers answer a patch differently (the compressed one with its length): not counted.
@@ -169,11 +179,10 @@ std::uint32_t CHierarchy::SaveRaw(IStreamWriter& writer, const CHierarchyObject&
     const std::uint32_t countPosition = writer.Tell();
     total += writer.Write32(std::uint32_t{0});
     std::uint32_t count = 0;
-    const std::shared_ptr<CHierarchyObject> start = object.GetSelf();
-    for (CHierarchyTreeWalk walk(start); auto each = walk.Current(); walk.Next()) {
-        total += WriteGuid(writer, each->GetGuid());
+    ForEachSavedObject(object, [&](const CHierarchyObject& each) {
+        total += WriteGuid(writer, each.GetGuid());
         ++count;
-    }
+    });
     total += writer.Write32(kRootWord);
     total += WriteRawRecord(writer, object, true);
     writer.WriteAt(&total, sizeof total, sizePosition);

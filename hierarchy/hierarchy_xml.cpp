@@ -50,6 +50,8 @@ void CHierarchy::WriteXmlObject(IXMLNode& node, const CHierarchyObject& object, 
     if (!recursive)
         return;
     for (const CHierarchyObject* child : object.GetChildren()) {
+        if (child->IsKeptOutOfSaves())
+            continue;
         if (const std::shared_ptr<IXMLNode> childNode = node.CreateChild())
             WriteXmlObject(*childNode, *child, true);
     }

@@ -31,6 +31,13 @@ bool NextChunkIs(CObjectReadContext& context, std::uint8_t kind) {
     return read && next == kind;
 }
 
+std::size_t SavedChildCount(const CHierarchyObject& object) {
+    std::size_t count = 0;
+    for (const CHierarchyObject* child : object.GetChildren())
+        count += child->IsKeptOutOfSaves() ? 0 : 1;
+    return count;
+}
+
 } // namespace
 
 bool CHierarchy::WriteObjectRecord(CObjectWriteContext& context, const CHierarchyObject& object,
@@ -42,10 +49,12 @@ bool CHierarchy::WriteObjectRecord(CObjectWriteContext& context, const CHierarch
     whole = context.WriteGuid(object.GetGuid()) && whole;
     whole = context.WriteU16(object.IsHidden() ? kRecordHidden : 0) && whole;
     whole = object.WriteObject(context) && whole;
-    const std::size_t childCount = withChildren ? object.GetChildCount() : 0;
+    const std::size_t childCount = withChildren ? SavedChildCount(object) : 0;
     whole = context.WriteU16(static_cast<std::uint16_t>(childCount)) && whole;
-    for (std::size_t index = 0; index < childCount; ++index)
-        whole = WriteObjectRecord(context, *object.GetChildren()[index], true) && whole;
+    if (childCount != 0)
+        for (const CHierarchyObject* child : object.GetChildren())
+            if (!child->IsKeptOutOfSaves())
+                whole = WriteObjectRecord(context, *child, true) && whole;
     return context.EndChunk() && whole;
 }
 
@@ -61,10 +70,12 @@ std::uint32_t CHierarchy::WriteRawRecord(IStreamWriter& writer, const CHierarchy
     std::uint32_t fieldBytes = 0;
     object.WriteObjectFields(writer, fieldBytes);
     total += fieldBytes;
-    const std::size_t childCount = withChildren ? object.GetChildCount() : 0;
+    const std::size_t childCount = withChildren ? SavedChildCount(object) : 0;
     total += writer.Write32(static_cast<std::uint32_t>(childCount));
-    for (std::size_t index = 0; index < childCount; ++index)
-        total += WriteRawRecord(writer, *object.GetChildren()[index], true);
+    if (childCount != 0)
+        for (const CHierarchyObject* child : object.GetChildren())
+            if (!child->IsKeptOutOfSaves())
+                total += WriteRawRecord(writer, *child, true);
     writer.WriteAt(&total, sizeof total, sizePosition);
     return total;
 }

@@ -24,7 +24,10 @@
 namespace Velto {
 namespace {
 
-constexpr int kWarmFrames = 40;
+// Seven seconds of game time: the settling run holds a whole glimmer period of the hints
+// (one every six seconds), so the scene's first glimmer, which makes the effect's copy and
+// grows the candidate list, is behind it.
+constexpr int kWarmFrames = 140;
 
 double CpuSeconds(clockid_t clock) {
     timespec now{};

@@ -251,7 +251,9 @@ void CHintPresenter::UpdateFollow() {
     }
     for (std::size_t i = followedEffects_.size(); i-- > 0;) {
         SFollowedEffect& entry = followedEffects_[i];
-        if (entry.scenario.expired()) {
+        // The kept glimmer stays once it has played: it is followed while it plays.
+        const std::shared_ptr<CScenario> scenario = entry.scenario.lock();
+        if (!scenario || (!scenario->IsPlaying() && scenario == keptGlimmer_.lock())) {
             followedEffects_.erase(followedEffects_.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
@@ -324,8 +326,53 @@ void CHintPresenter::CancelEffects() {
 }
 
 void CHintPresenter::GlimmerObject(const std::shared_ptr<CHierarchyObject>& object) {
-    if (object && object->GetParent())
-        PlayEffectOn(glimmeringScenario, object, object->GetParent());
+    const std::shared_ptr<CHierarchyObject> parent = object ? object->GetParent() : nullptr;
+    if (!parent || ReplayKeptGlimmer(object, parent))
+        return;
+    const std::shared_ptr<CScenario> clone = DynamicCast<CScenario>(PlayEffectOn(glimmeringScenario, object, parent));
+    if (!clone)
+        return;
+    // Stays once it ends; a copy of the running game, which no save holds.
+    clone->SetAutoDelete(false);
+    clone->SetKeptOutOfSaves(true);
+    keptGlimmer_ = clone;
+    keptGlimmerTemplate_ = glimmeringScenario.Lock();
+}
+
+bool CHintPresenter::ReplayKeptGlimmer(const std::shared_ptr<CHierarchyObject>& target,
+                                       const std::shared_ptr<CHierarchyObject>& parent) {
+    const std::shared_ptr<CScenario> kept = keptGlimmer_.lock();
+    if (!kept)
+        return false;
+    CHierarchy* hierarchy = kept->GetOwningHierarchy();
+    const std::shared_ptr<CTrack> track = kept->GetTrack(0);
+    const std::shared_ptr<CHierarchyObject> effectTemplate = glimmeringScenario.Lock();
+    const bool playable = hierarchy != nullptr && hierarchy == parent->GetOwningHierarchy() && !kept->IsPlaying() &&
+                          track && effectTemplate && keptGlimmerTemplate_.lock() == effectTemplate;
+    if (!playable || (kept->GetParent() != parent && !hierarchy->MoveObject(kept, parent))) {
+        DropKeptGlimmer();
+        return false;
+    }
+    // It follows the new object alone.
+    for (std::size_t i = followedEffects_.size(); i-- > 0;)
+        if (followedEffects_[i].scenario.lock() == kept)
+            followedEffects_.erase(followedEffects_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (const std::shared_ptr<CHierarchyObject2D> animated = As2D(track->GetTargetObject()))
+        followedEffects_.push_back({kept, target, animated});
+    kept->Play();
+    return true;
+}
+
+// A playing copy deletes itself at its end; a stopped one goes now.
+void CHintPresenter::DropKeptGlimmer() {
+    const std::shared_ptr<CScenario> kept = keptGlimmer_.lock();
+    keptGlimmer_.reset();
+    if (!kept)
+        return;
+    kept->SetAutoDelete(true);
+    if (!kept->IsPlaying())
+        if (CHierarchy* hierarchy = kept->GetOwningHierarchy())
+            hierarchy->DeleteObject(kept);
 }
 
 // The presentation.

@@ -38,7 +38,11 @@ public:
     void ShowAtObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects);
     void CancelEffects();
     // The "Glimmering scenario" beside the object, under its own parent: no cancel stops it.
+    // A scenario's copy is kept once it has played, out of saves, and played again beside
+    // the next object: a glimmer every few seconds makes no copy after the first.
     void GlimmerObject(const std::shared_ptr<CHierarchyObject>& object);
+    // The kept copy; empty before the first glimmer of a scenario.
+    std::shared_ptr<CScenario> GetKeptGlimmer() const { return keptGlimmer_.lock(); }
 
     // The parent of every floating effect, made once under the HUD's parent; empty without a HUD.
     std::shared_ptr<CHierarchyObject> GetTempObjectsParent();
@@ -112,6 +116,11 @@ private:
     std::shared_ptr<CHierarchyObject> PlayParticleOn(const std::shared_ptr<CHierarchyObject>& effectTemplate,
                                                      const std::shared_ptr<CHierarchyObject>& target,
                                                      const std::shared_ptr<CHierarchyObject>& parent);
+    // The kept copy moved under the parent and started on the target; false when there is
+    // none that can play there (a copy of another template or hierarchy is dropped).
+    bool ReplayKeptGlimmer(const std::shared_ptr<CHierarchyObject>& target,
+                           const std::shared_ptr<CHierarchyObject>& parent);
+    void DropKeptGlimmer();
     void ShowSwitcherHint(const std::shared_ptr<CHierarchyObject>& switcher,
                           const std::shared_ptr<CHierarchyObject>& marker);
     void ShowPathComment(const HintPath& path);
@@ -127,6 +136,8 @@ private:
     // so each goes once its widgets have faded out.
     std::vector<SCancelledEffect> cancelled_;
     std::weak_ptr<CHierarchyObject> tempParent_;
+    std::weak_ptr<CScenario> keptGlimmer_;
+    std::weak_ptr<CHierarchyObject> keptGlimmerTemplate_;
 };
 
 } // namespace Velto

@@ -196,14 +196,17 @@ public:
     void DoSwitchMap();
 
     // What the project's hierarchies ask of it (game/project/project_templates.cpp). The
-    // delayed calls and the registration list have no table yet.
+    // delayed calls have no table yet.
     // Through the project's mechanics-sound table (game/project/mechanics_sound.h); false or
     // nothing without one.
     bool PlayMechanicsSound(const std::string& name) override;
     void PlayMechanicsSoundById(std::int32_t) override {}
     void RegisterMechanicsSound(const std::string& name) override;
     std::shared_ptr<IDelayedCallQueue> GetDelayedCallQueue() override { return nullptr; }
-    void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>&) override {}
+    // What is handed over (the timers a stop by name gave away) is deleted from its
+    // hierarchy, at the end of the update pass when one runs: left, it would stay a child
+    // for good and go into every save.
+    void AddToRegistrationList(const std::weak_ptr<CHierarchyObject>& object) override;
     // The variant for the content kind (0 "_SE", 1 "_CE", 2 "_Extras", down to the plain
     // name; any other kind only the plain name); empty without a templates hierarchy.
     std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name, std::int32_t kind) override;

@@ -37,6 +37,12 @@ std::size_t FirstSuffixForKind(std::int32_t kind) {
 
 } // namespace
 
+void CProject::AddToRegistrationList(const std::weak_ptr<CHierarchyObject>& object) {
+    const std::shared_ptr<CHierarchyObject> held = object.lock();
+    if (CHierarchy* hierarchy = held ? held->GetOwningHierarchy() : nullptr)
+        hierarchy->DeleteObject(held);
+}
+
 std::shared_ptr<CHierarchyObject> CProject::FindTemplate(const std::string& name, std::int32_t kind) {
     if (!templatesHierarchy_)
         return nullptr;

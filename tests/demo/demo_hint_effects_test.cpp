@@ -401,7 +401,10 @@ TEST_F(DemoHintEffectsTest, TheCompassTurnsToTheChestAndASparkleTwinklesBetweenH
             beside = object;
     ASSERT_TRUE(beside) << at.x << "," << at.y;
     EXPECT_TRUE(beside->CanGlimmer()) << beside->GetName();
-    EXPECT_TRUE(FramesUntil([&] { return twinkle->GetParent() == nullptr; }, 16)) << "gone at its end";
+    // It ends and stays, kept out of saves, for the next glimmer.
+    EXPECT_TRUE(FramesUntil([&] { return !twinkle->IsPlaying(); }, 16)) << "ends";
+    EXPECT_EQ(twinkle->GetParent(), scene);
+    EXPECT_TRUE(twinkle->IsKeptOutOfSaves());
 }
 
 // The matches on the hall's table, a pick-up of the second item system, take their turn among

@@ -258,6 +258,44 @@ TEST_F(HierarchySaveLoadTest, LoadingUnderAParentPoursTheSavedRootsChildren) {
     }
 }
 
+// An object kept out of saves is left out with its subtree by every form and by the copies
+// of its parent; copied itself it is written whole.
+TEST_F(HierarchySaveLoadTest, ObjectsKeptOutOfSavesAreLeftOutWithTheirSubtrees) {
+    const auto outside = MakeLinked("Outside");
+    const auto door = MakeDoor(outside);
+    const auto sparkle = MakeLinked("Sparkle", door);
+    MakeLinked("Star", sparkle);
+    MakeLinked("Step", door);
+    sparkle->SetKeptOutOfSaves(true);
+    const std::size_t saved = hierarchy->GetObjectCount() - 2;
+    for (const Form form : {Form::Compressed, Form::Raw}) {
+        const char* label = form == Form::Raw ? "raw" : "compressed";
+        const Bytes bytes = SaveTree(form, *hierarchy);
+        const auto target = MakeHierarchy("target");
+        SHierarchyLoadOptions options;
+        ASSERT_TRUE(LoadTree(*target, form, bytes, options)) << label;
+        EXPECT_EQ(target->GetObjectCount(), saved) << label;
+        const auto loadedDoor = target->FindObjectByPath("Door");
+        ASSERT_TRUE(loadedDoor) << label;
+        EXPECT_EQ(ChildNames(*loadedDoor), (std::vector<std::string>{"Frame", "Knob", "Step"})) << label;
+        EXPECT_FALSE(target->FindObjectByPath("Door.Sparkle.Star")) << label;
+    }
+    CMemoryStreamWriter xml;
+    ASSERT_TRUE(hierarchy->SaveToXmlStream(xml));
+    const std::string text(xml.GetBytes().begin(), xml.GetBytes().end());
+    EXPECT_NE(text.find("\"Step\""), std::string::npos);
+    EXPECT_EQ(text.find("\"Sparkle\""), std::string::npos);
+    EXPECT_EQ(text.find("\"Star\""), std::string::npos);
+
+    const auto copy = hierarchy->CloneObject(door, outside);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(ChildNames(*copy), (std::vector<std::string>{"Frame", "Knob", "Step"}));
+    const auto sparkleCopy = hierarchy->CloneObject(sparkle, outside);
+    ASSERT_TRUE(sparkleCopy);
+    EXPECT_EQ(ChildNames(*sparkleCopy), (std::vector<std::string>{"Star"}));
+    EXPECT_FALSE(sparkleCopy->IsKeptOutOfSaves()) << "a run-time mark, not saved";
+}
+
 // Flag properties are bits of the object flags word, which the binary forms keep
 // whole: a bit set or cleared before saving reads back as it was.
 TEST_F(HierarchySaveLoadTest, FlagPropertiesSurviveTheBinaryForms) {

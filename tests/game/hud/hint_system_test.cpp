@@ -14,6 +14,9 @@
 #include "game/profiles/profile_manager.h"
 #include "game/project/mechanics_sound.h"
 #include "game/project/project_achievements.h"
+#include "hierarchy/hierarchy.h"
+#include "io/memory_stream_reader.h"
+#include "io/memory_stream_writer.h"
 #include "hierarchy/achievement_event.h"
 #include "reflection/class_registration.h"
 #include "reflection/function_def_impl.h"
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -655,7 +659,7 @@ TEST_F(GlimmerTest, WithAZoomOpenNothingBehindItGlimmers) {
     EXPECT_TRUE(Sparkles(hall).empty());
 }
 
-TEST_F(GlimmerTest, TheSparkleLivesBesideItsObjectOutlivesACancelAndGoesAtItsEnd) {
+TEST_F(GlimmerTest, TheSparkleLivesBesideItsObjectOutlivesACancelAndStaysStoppedAtItsEnd) {
     const auto hud = Make<CHUD>("HUD", hall);
     hud->OnLoaded();
     const auto shelf = Make<CWidget>("Shelf", hall);
@@ -665,9 +669,82 @@ TEST_F(GlimmerTest, TheSparkleLivesBesideItsObjectOutlivesACancelAndGoesAtItsEnd
     ASSERT_EQ(sparkles.size(), 1u);
     system->CancelHint();
     EXPECT_TRUE(sparkles[0]->IsPlaying()) << "no cancel of the hint's";
-    for (int frame = 0; frame < 12 && sparkles[0]->GetParent(); ++frame)
+    EXPECT_TRUE(sparkles[0]->IsKeptOutOfSaves());
+    for (int frame = 0; frame < 12 && sparkles[0]->IsPlaying(); ++frame)
         sparkles[0]->Update(0.05f);
-    EXPECT_EQ(sparkles[0]->GetParent(), nullptr) << "deleted at its end";
+    EXPECT_FALSE(sparkles[0]->IsPlaying());
+    EXPECT_EQ(sparkles[0]->GetParent(), shelf) << "kept for the next glimmer";
+    EXPECT_EQ(system->GetPresenter().GetKeptGlimmer(), sparkles[0]);
+}
+
+// The kept sparkle plays again beside each next object, under its parent and following it;
+// no save holds it, so saving and loading again piles nothing up. Another template is
+// copied afresh and the old copy goes.
+TEST_F(GlimmerTest, TheKeptSparklePlaysBesideEachNextObjectAndNoSaveHoldsIt) {
+    const auto shelf = Make<CWidget>("Shelf", hall);
+    const auto chest = Add<CActiveElement>("Chest", shelf);
+    const auto table = Make<CWidget>("Table", hall);
+    table->SetPosition({200.0f, 100.0f});
+    const auto vase = Add<CActiveElement>("Vase", table);
+    vase->SetPosition({30.0f, 40.0f});
+    CHierarchy& scene = *scenes.at("Hall");
+    const auto save = [&](bool compressed) {
+        auto writer = std::make_shared<CMemoryStreamWriter>();
+        EXPECT_TRUE(compressed ? scene.SaveCompressed(writer) : scene.Save(writer));
+        return writer->GetBytes();
+    };
+    const auto savedObjects = [](const std::vector<std::uint8_t>& bytes) {
+        std::uint32_t count = 0;
+        if (bytes.size() >= 22)
+            std::memcpy(&count, bytes.data() + 18, sizeof count);
+        return count;
+    };
+    const std::uint32_t before = savedObjects(save(false));
+    CHintPresenter& presenter = system->GetPresenter();
+    std::shared_ptr<CScenario> copy;
+    std::vector<std::string> beside;
+    for (int pass = 0; pass < 4; ++pass) {
+        system->GlimmerPass();
+        const auto kept = presenter.GetKeptGlimmer();
+        ASSERT_TRUE(kept) << pass;
+        if (!copy)
+            copy = kept;
+        EXPECT_EQ(kept, copy) << "made once, pass " << pass;
+        ASSERT_TRUE(kept->IsPlaying()) << pass;
+        const auto parent = kept->GetParent();
+        beside.push_back(parent ? parent->GetName() : "(none)");
+        const auto object = DynamicCast<CHierarchyObject2D>(parent == table ? vase : chest);
+        const auto star = DynamicCast<CHierarchyObject2D>(kept->GetTrack(0)->GetTargetObject());
+        ASSERT_TRUE(star);
+        presenter.UpdateFollow();
+        EXPECT_EQ(star->GetPositionAbsolute().x, object->GetPositionAbsolute().x) << pass;
+        EXPECT_EQ(star->GetPositionAbsolute().y, object->GetPositionAbsolute().y) << pass;
+        EXPECT_EQ(savedObjects(save(false)), before) << "pass " << pass;
+        // Loaded again, the saved scene holds no copy either.
+        const std::shared_ptr<CHierarchy> loaded = CreateHierarchy(false, false);
+        const std::vector<std::uint8_t> bytes = save(true);
+        CMemoryStreamReader reader(bytes);
+        EXPECT_TRUE(loaded->LoadFromMemory(reader, true)) << pass;
+        EXPECT_EQ(loaded->GetObjectCount(), before) << pass;
+        loaded->Clear();
+        for (int frame = 0; frame < 12 && kept->IsPlaying(); ++frame)
+            kept->Update(0.05f);
+        EXPECT_FALSE(kept->IsPlaying()) << pass;
+    }
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"Shelf", "Shelf", "Table", "Table"}));
+    EXPECT_EQ(shelf->GetChildCount() + table->GetChildCount(), 3u) << "the two objects and one copy";
+
+    // Another template: a new copy, the old one gone.
+    const auto other = DynamicCast<CScenario>(hierarchy->CloneObject(sparkle, hall));
+    ASSERT_TRUE(other);
+    SetRef("Glimmering scenario", other);
+    system->GlimmerPass();
+    const auto fresh = presenter.GetKeptGlimmer();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, copy);
+    EXPECT_EQ(copy->GetParent(), nullptr) << "the stopped copy was deleted";
+    EXPECT_EQ(shelf->GetChildCount() + table->GetChildCount(), 3u);
 }
 
 } // namespace

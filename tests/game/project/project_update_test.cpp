@@ -7,7 +7,12 @@
 #include "game/objects/game_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_classes.h"
+#include "io/memory_stream_writer.h"
 #include "reflection/class_registration.h"
+#include "reflection/function_def_impl.h"
+#include "reflection/typed_field.h"
+#include "scene/scene_classes.h"
+#include "scripting/scripting_classes.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/rtti_system.h"
 
@@ -16,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,6 +81,25 @@ protected:
 
 VELTO_RTTI_CLASS(CTestRecordingProject, CProject, "CTestRecordingProject", 0);
 
+// Blinks on a named timer that its own call starts again.
+class CTestBlinker : public CHierarchyObject {
+public:
+    static const std::shared_ptr<CClassTypeInfo>& StaticClassInfo();
+    const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
+        classInfo->AddFunction(MakeFunctionDef("Blink", &CTestBlinker::Blink));
+        classInfo->AddField(CreateValuelessField("", "Timers"));
+        return true;
+    }
+    void Blink() {
+        ++blinks;
+        StartTimer("Blink", "Blink", 0.1f, false);
+    }
+    int blinks = 0;
+};
+
+VELTO_RTTI_CLASS(CTestBlinker, CHierarchyObject, "CTestBlinker", 0);
+
 namespace {
 
 class ProjectUpdateTest : public ::testing::Test {
@@ -84,6 +109,10 @@ protected:
         RegisterHierarchyClasses();
         RegisterGameClasses();
         CTestRecordingProject::StaticClassInfo();
+        // Named timers: the timer class and the script hook that starts and stops them.
+        RegisterSceneClasses();
+        RegisterScriptingClasses();
+        CTestBlinker::StaticClassInfo();
         ASSERT_TRUE(InitAllTypes());
         CProject::ClearInputResetRequest();
     }
@@ -235,6 +264,41 @@ TEST_F(ProjectUpdateTest, ASwitchMapConnectedSinceTheLastUpdateRunsOnceBeforeThe
     project->Update(0.01);
     EXPECT_EQ(std::count(project->log.begin(), project->log.end(), "render to bitmap"), 0);
     EXPECT_FALSE(project->FindTrigger("SwitchMap"));
+}
+
+// A stop by name hands the timer to the project, which deletes it: restarted over and over,
+// from outside an update and from the timer's own call inside one, the name keeps one timer
+// and a save holds no pile of stopped ones.
+TEST_F(ProjectUpdateTest, TimersStoppedByNameAreDeletedAndSavesHoldNoPileOfThem) {
+    const auto project = Make();
+    made_.back()->SetOwner(project);
+    CHierarchy& scene = *made_.back();
+    const auto blinker = DynamicCast<CTestBlinker>(scene.NewObject("Blinker", "CTestBlinker", nullptr));
+    ASSERT_TRUE(blinker);
+    const auto savedObjects = [&] {
+        auto writer = std::make_shared<CMemoryStreamWriter>();
+        EXPECT_TRUE(scene.Save(writer));
+        std::uint32_t count = 0;
+        if (writer->GetBytes().size() >= 22)
+            std::memcpy(&count, writer->GetBytes().data() + 18, sizeof count);
+        return count;
+    };
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        ASSERT_TRUE(blinker->StartTimer("Blink", "Blink", 0.1f, false));
+        ASSERT_TRUE(blinker->StartTimer("Blink", "Blink", 0.1f, false));
+        // Fires and starts itself again inside the update.
+        scene.Update(0.1f);
+        blinker->StopTimer("Blink");
+        ASSERT_TRUE(blinker->StartTimer("Blink", "Blink", 0.1f, false));
+        ASSERT_EQ(blinker->GetChildCount(), 1u) << "cycle " << cycle;
+        EXPECT_EQ(blinker->GetChild(0)->GetName(), "Timers_Blink");
+        EXPECT_EQ(savedObjects(), 3u) << "the root, the blinker and one timer, cycle " << cycle;
+    }
+    EXPECT_EQ(blinker->blinks, 20);
+    // Stopped for good: nothing of it is left.
+    blinker->StopTimer("Blink");
+    EXPECT_EQ(blinker->GetChildCount(), 0u);
+    EXPECT_EQ(savedObjects(), 2u);
 }
 
 } // namespace
