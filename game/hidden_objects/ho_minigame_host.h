@@ -104,7 +104,8 @@ private:
     bool active_ = false;
     bool finished_ = false;
     bool paused_ = false;
-    bool firstEnter_ = true;
+    // Stored with the game; nothing reads it back.
+    [[maybe_unused]] bool firstEnter_ = true;
     reference_ptr<CHoMinigameBackground> background_;
     reference_ptr<CHoMinigameConfig> config_;
     reference_ptr<CHOInstance> game_;
