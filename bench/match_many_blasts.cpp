@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/game_classes_setup.h"
+#include "bench/match_many_board.h"
 #include "bench/minigame_classes_setup.h"
 
 namespace Velto {
@@ -72,27 +73,8 @@ struct Board {
 
     Board() {
         hierarchy = CreateHierarchy(false, false);
-        game = DynamicCast<CMatchManyMinigame>(
-            hierarchy->NewObject("Board", "CMatchManyMinigame", hierarchy->GetRoot()));
-        game->FindProperty("Columns count", "Tiles generation")->SetInt(kColumns);
-        game->FindProperty("Rows count", "Tiles generation")->SetInt(kRows);
-        game->FindProperty("Tile size", "Tiles generation")->SetFloat(kTile);
-        game->GenerateTiles();
-        const auto templates = hierarchy->NewObject("Gem templates", "CGroup", game);
-        game->FindProperty("Gem templates", "")->SetGuid(templates->GetGuid());
-        const auto garbage = hierarchy->NewObject("Garbage", "CWidget", game);
-        game->FindProperty("Garbage", "")->SetGuid(garbage->GetGuid());
-        const auto bomb = DynamicCast<CMMObject>(hierarchy->NewObject("Bomb", "CMMExplosiveItem", templates));
-        bomb->SetTextureStageField(0, "Bomb.png");
-        bomb->OnLoaded();
-        for (CHierarchyObject* child : game->FindChild("Tiles")->GetChildren())
-            if (const auto tile = DynamicCast<CMMTile>(child->GetSelf())) {
-                tile->SetGemTemplate(bomb);
-                tile->OnLoaded();
-            }
-        game->OnLoaded();
-        game->InitBoard();
-        game->FindProperty("is_paused", "")->SetBool(false);
+        game = BuildMatchManyBenchBoard(*hierarchy, kColumns, kRows, kTile, {{"CMMExplosiveItem", "Bomb"}}, true,
+                                        [](std::size_t) { return std::size_t{0}; });
     }
     ~Board() { hierarchy->Clear(); }
     // Counting down, each with the flat board's delay.

@@ -25,6 +25,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/match_many_board.h"
 #include "bench/minigame_classes_setup.h"
 
 namespace Velto {
@@ -72,32 +73,9 @@ struct Board {
 
     Board() {
         hierarchy = CreateHierarchy(false, false);
-        game = DynamicCast<CMatchManyMinigame>(
-            hierarchy->NewObject("Board", "CMatchManyMinigame", hierarchy->GetRoot()));
-        game->FindProperty("Columns count", "Tiles generation")->SetInt(kColumns);
-        game->FindProperty("Rows count", "Tiles generation")->SetInt(kRows);
-        game->FindProperty("Tile size", "Tiles generation")->SetFloat(kTile);
-        game->GenerateTiles();
-        const auto templates = hierarchy->NewObject("Gem templates", "CGroup", game);
-        game->FindProperty("Gem templates", "")->SetGuid(templates->GetGuid());
-        std::vector<std::shared_ptr<CMMObject>> kinds;
-        for (const char* name : {"Red", "Green", "Blue", "Yellow"}) {
-            const auto gem = DynamicCast<CMMObject>(hierarchy->NewObject(name, "CMMGem", templates));
-            gem->SetTextureStageField(0, std::string(name) + ".png");
-            gem->OnLoaded();
-            kinds.push_back(gem);
-        }
-        std::size_t k = 0;
-        for (CHierarchyObject* child : game->FindChild("Tiles")->GetChildren())
-            if (const auto tile = DynamicCast<CMMTile>(child->GetSelf())) {
-                tile->SetGemTemplate(kinds[(k * 7 + k / kColumns) % kinds.size()]);
-                tile->OnLoaded();
-                gems.push_back(tile->GetCurrentGem());
-                ++k;
-            }
-        game->OnLoaded();
-        game->InitBoard();
-        game->FindProperty("is_paused", "")->SetBool(false);
+        game = BuildMatchManyBenchBoard(
+            *hierarchy, kColumns, kRows, kTile, {{"CMMGem", "Red"}, {"CMMGem", "Green"}, {"CMMGem", "Blue"}, {"CMMGem", "Yellow"}},
+            false, [](std::size_t k) { return k * 7 + k / kColumns; }, &gems);
         // Every gem's first rest, so the frames measured are steady ones.
         hierarchy->Update(kStep);
     }

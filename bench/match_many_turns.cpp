@@ -23,6 +23,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/game_classes_setup.h"
+#include "bench/match_many_board.h"
 #include "bench/minigame_classes_setup.h"
 
 namespace Velto {
@@ -75,27 +76,8 @@ struct Board {
 
     Board() {
         hierarchy = CreateHierarchy(false, false);
-        game = DynamicCast<CMatchManyMinigame>(
-            hierarchy->NewObject("Board", "CMatchManyMinigame", hierarchy->GetRoot()));
-        game->FindProperty("Columns count", "Tiles generation")->SetInt(kColumns);
-        game->FindProperty("Rows count", "Tiles generation")->SetInt(kRows);
-        game->FindProperty("Tile size", "Tiles generation")->SetFloat(kTile);
-        game->GenerateTiles();
-        const auto templates = hierarchy->NewObject("Gem templates", "CGroup", game);
-        game->FindProperty("Gem templates", "")->SetGuid(templates->GetGuid());
-        const auto garbage = hierarchy->NewObject("Garbage", "CWidget", game);
-        game->FindProperty("Garbage", "")->SetGuid(garbage->GetGuid());
-        const auto red = DynamicCast<CMMObject>(hierarchy->NewObject("Red", "CMMGem", templates));
-        red->SetTextureStageField(0, "Red.png");
-        red->OnLoaded();
-        for (CHierarchyObject* child : game->FindChild("Tiles")->GetChildren())
-            if (const auto tile = DynamicCast<CMMTile>(child->GetSelf())) {
-                tile->SetGemTemplate(red);
-                tile->OnLoaded();
-            }
-        game->OnLoaded();
-        game->InitBoard();
-        game->FindProperty("is_paused", "")->SetBool(false);
+        game = BuildMatchManyBenchBoard(*hierarchy, kColumns, kRows, kTile, {{"CMMGem", "Red"}}, true,
+                                        [](std::size_t) { return std::size_t{0}; });
         hierarchy->Update(kStep);
     }
     ~Board() { hierarchy->Clear(); }
@@ -107,7 +89,8 @@ struct Board {
                 if (!held || held->GetState() != CMMObject::kResting)
                     return false;
             }
-        return game->GetGarbage()->GetChildCount() == 0;
+        // The idle ghosts wait there; a board without ghost targets sends none off.
+        return game->GetGarbage()->GetChildCount() == game->GetGhostPoolSize();
     }
     int CountingDown() const {
         int count = 0;

@@ -225,16 +225,17 @@ void CMatchManyMinigame::RefreshGemHighlights() {
 void CMatchManyMinigame::OnObjectDestroyed(const std::shared_ptr<CMMObject>& object) {
     if (!object)
         return;
+    bool counted = false;
     for (const std::shared_ptr<CHierarchyObject>& each : powerExplosions_)
         if (const std::shared_ptr<CMMPowerExplosion> power = DynamicCast<CMMPowerExplosion>(each))
-            power->ChargeFrom(object);
+            counted = power->ChargeFrom(object) || counted;
     // One sound for a group leaving at once, not one per object.
     if (destroySoundTimer_ > destroySoundInterval_ && !object->GetDestroySound().empty()) {
         PlaySound(object->GetDestroySound());
         destroySoundTimer_ = 0.0f;
     }
     // What a power explosion counted does not feed the generator.
-    if (const std::shared_ptr<CMMHOItemGenerator> generator = GetItemGenerator(); generator && !IsChargedByPowerExplosion(object))
+    if (const std::shared_ptr<CMMHOItemGenerator> generator = GetItemGenerator(); generator && !counted)
         generator->OnObjectDestroyed(object);
     if (object->GetGhostTarget() && !IsWinScenarioPlaying())
         LaunchGhost(object);

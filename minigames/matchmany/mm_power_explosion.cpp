@@ -110,8 +110,9 @@ void CMMPowerExplosion::ShowCharge() {
         scenario->ApplyTracksAt(scenario->GetDuration() * share);
 }
 
-void CMMPowerExplosion::ChargeFrom(const std::shared_ptr<CMMObject>& object) {
-    if (SameTemplate(object, objectTemplate_.Lock())) {
+bool CMMPowerExplosion::ChargeFrom(const std::shared_ptr<CMMObject>& object) {
+    const bool counted = SameTemplate(object, objectTemplate_.Lock());
+    if (counted) {
         if (charge_ + 1 == activationCount_)
             if (const std::shared_ptr<CScenario> scenario = onFullScenario_.Lock()) {
                 scenario->Play();
@@ -122,6 +123,7 @@ void CMMPowerExplosion::ChargeFrom(const std::shared_ptr<CMMObject>& object) {
     if (charge_ > activationCount_)
         charge_ = activationCount_;
     ShowCharge();
+    return counted;
 }
 
 bool CMMPowerExplosion::IsChargedBy(const std::shared_ptr<CMMObject>& object) const {

@@ -52,7 +52,8 @@ public:
 
     // The object's template is this one's "Object template": one more towards full; "OnFull
     // scenario" and "OnPowerUpFull" as it becomes full. The charge never passes full.
-    void ChargeFrom(const std::shared_ptr<CMMObject>& object);
+    // True when the object is of this one's template, so it counted.
+    bool ChargeFrom(const std::shared_ptr<CMMObject>& object);
     bool IsChargedBy(const std::shared_ptr<CMMObject>& object) const;
     void ResetCharge();
     // The drop: a miss leaves the dragging flag set.

@@ -746,11 +746,6 @@ void CCircularLabyrinthMG::FillEntries(const CCircularLabyrinthBall& ball, SCirc
     }
 }
 
-void CCircularLabyrinthMG::BuildEntries(const CCircularLabyrinthBall& ball) {
-    const std::span<const SCircularLabyrinthEntry> entries = EntriesFor(ball);
-    inspected_.assign(entries.begin(), entries.end());
-}
-
 void CCircularLabyrinthMG::ReadRingObjects(const CGroupSnapshot& group) {
     collected_.clear();
     // The kind is set by the constructor of each of the three classes alone, so it names the

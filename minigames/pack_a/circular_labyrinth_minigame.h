@@ -219,9 +219,6 @@ public:
     std::span<const SCircularLabyrinthEntry> EntriesFor(const CCircularLabyrinthBall& ball);
     // The same into the step, with the bounds of the ring's entries.
     void FillEntries(const CCircularLabyrinthBall& ball, SCircularLabyrinthStep& step);
-    // A copy of EntriesFor, to inspect.
-    void BuildEntries(const CCircularLabyrinthBall& ball);
-    const std::vector<SCircularLabyrinthEntry>& GetEntries() const { return inspected_; }
 
     std::int32_t firstRingDistance = 100;
     std::int32_t ringsCount = 6;
@@ -273,7 +270,6 @@ private:
     std::vector<SCircularLabyrinthEntry> ringEntries_;
     std::vector<SCircularLabyrinthEntry> transitionEntries_;
     std::vector<SCircularLabyrinthEntry> mergeBuffer_;
-    std::vector<SCircularLabyrinthEntry> inspected_;
     bool ballEventRun_ = false;
 };
 

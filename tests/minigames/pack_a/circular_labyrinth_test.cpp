@@ -231,8 +231,7 @@ TEST_F(CircularLabyrinthTest, EntriesAreFiveShiftedCopiesInAStableAscendingOrder
     AddLink(0, 1, -1.0f, 0.2f);
     Load();
     game->CollectRingObjects();
-    game->BuildEntries(*ball);
-    const auto& entries = game->GetEntries();
+    const auto entries = game->EntriesFor(*ball);
     ASSERT_EQ(entries.size(), 15u);
     for (std::size_t i = 1; i < entries.size(); ++i)
         EXPECT_LE(entries[i - 1].angle, entries[i].angle);
