@@ -72,6 +72,10 @@ long long unrecordedSites = 0;
     recordingSites.store(true, std::memory_order_relaxed);
 }
 
+// Between a start and the print, recording may be paused around work a bench does not count.
+[[maybe_unused]] void PauseAllocationSites() { recordingSites.store(false, std::memory_order_relaxed); }
+[[maybe_unused]] void ResumeAllocationSites() { recordingSites.store(true, std::memory_order_relaxed); }
+
 [[maybe_unused]] void PrintAllocationSites(const char* title) {
     recordingSites.store(false, std::memory_order_relaxed);
     while (siteTableBusy.test_and_set(std::memory_order_acquire)) {

@@ -71,8 +71,17 @@ struct SGroupCacheTable {
         CGroupCacheOf<16> cache;
     };
     static constexpr std::size_t kSets = 256;
+    // Room for the usual group names ("Events.On..." included) made with the table, so
+    // that an entry taken over by another group later copies its name without allocating.
+    static constexpr std::size_t kNameRoom = 47;
     std::array<std::array<Entry, 2>, kSets> sets;
     std::array<std::uint8_t, kSets> lastUsed{};
+
+    SGroupCacheTable() {
+        for (auto& set : sets)
+            for (Entry& entry : set)
+                entry.group.reserve(kNameRoom);
+    }
 
     CGroupCache& For(const CHierarchyObject& object, const std::string& group) {
         const auto address = reinterpret_cast<std::uintptr_t>(&object);

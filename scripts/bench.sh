@@ -5,6 +5,9 @@
 # marking what misses. Not part of CI: figures depend on the machine and its load.
 #   VELTO_BENCH_MIN_TIME=<seconds> sets each benchmark's minimum time (0.2 unless set).
 #   VELTO_BENCH_JOBS=<n> sets the build's jobs (every core unless set).
+# Each program's results stay in build/release/bench-results/<name>.json (with its output in
+# .log and .err), so the table can be printed again without a run:
+#   python3 scripts/bench_table.py bench/goals.txt build/release/bench-results/*.json
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VELTO_BENCH_JOBS:-$(nproc)}
@@ -20,8 +23,8 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 for name in "${names[@]}"; do targets+=("${name}_bench"); done
 cmake --build --preset release -j "$jobs" --target "${targets[@]}" >/dev/null
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+out=build/release/bench-results
+mkdir -p "$out"
 failed=()
 for name in "${names[@]}"; do
   program=$(find build/release/bench -name "${name}_bench" -type f -perm -u+x | head -1)
@@ -30,13 +33,18 @@ for name in "${names[@]}"; do
     continue
   fi
   echo "bench.sh: running $name" >&2
+  rm -f "$out/$name.json"
   # The results go to a file of their own: some benchmarks print their own lines as they run.
   if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$program" --benchmark_out="$out/$name.json" \
       --benchmark_out_format=json --benchmark_min_time="${VELTO_BENCH_MIN_TIME:-0.2}" >"$out/$name.log" 2>"$out/$name.err"; then
     failed+=("$name (exit $?: $(tail -1 "$out/$name.err"))")
   fi
 done
-python3 scripts/bench_table.py bench/goals.txt "$out"/*.json
+results=()
+for name in "${names[@]}"; do
+  [ -f "$out/$name.json" ] && results+=("$out/$name.json")
+done
+python3 scripts/bench_table.py bench/goals.txt "${results[@]}"
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'bench.sh: failed: %s\n' "${failed[@]}"
   exit 1

@@ -4,10 +4,15 @@
 Each result file is a benchmark program's --benchmark_format=json output. For each benchmark
 run the table shows our figure (the first counter that times our side: us_per_*, ns_per_*,
 ours_ns, ms_per_*), the reference's (reference_* or plain_*), the ratio (the first counter
-named *_over_*), the allocations (allocations_per_*), and the goal: the first line of the goals
-file whose pattern matches the run's name, "<regex> <max ratio> <max allocations>" (either may be
-"-" for none). A run that misses its goal is marked "MISS"; the exit code stays 0, since the
-table is a report.
+named *_over_* or over_<name>), the allocations (allocations_per_* or allocs/*), and the goal:
+the first line of the goals file whose pattern matches the run's name,
+"<regex> <max ratio> <max allocations> [<source>]" (either may be "-" for none). The source says
+where the ratio comes from when it is not the first ratio counter: a counter's name (any counter,
+a stall in milliseconds for instance), or "vs:<run>", another run of the same results whose
+time is the reference (the run's name may use the regex's groups, \1). A later line that
+matches the same run holds too when it names a source the earlier ones did not: it is a second
+row of that run. A run that misses its goal is marked "MISS", and a goal with no figure to check
+("MISS no ratio") misses too; the exit code stays 0, since the table is a report.
 """
 import json
 import re
@@ -20,9 +25,11 @@ def read_goals(path):
         line = line.split("#", 1)[0].strip()
         if not line:
             continue
-        pattern, ratio, allocations = line.split()
+        fields = line.split()
+        pattern, ratio, allocations = fields[:3]
+        source = fields[3] if len(fields) > 3 else None
         goals.append((re.compile(pattern), None if ratio == "-" else float(ratio),
-                      None if allocations == "-" else float(allocations)))
+                      None if allocations == "-" else float(allocations), source))
     return goals
 
 
@@ -43,11 +50,18 @@ def reference(name):
 
 
 def ratio(name):
-    return "_over_" in name
+    return "_over_" in name or re.match(r"over_[a-z]", name) is not None
 
 
 def allocations(name):
-    return name.startswith("allocations_per_")
+    return name.startswith(("allocations_per_", "allocs/"))
+
+
+UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def time_ns(run):
+    return run.get("real_time", 0.0) * UNIT_NS.get(run.get("time_unit", "ns"), 1.0)
 
 
 def number(value):
@@ -63,47 +77,73 @@ def number(value):
 def main(argv):
     goals = read_goals(argv[0])
     rows = []
+    runs = []
     for path in argv[1:]:
         try:
             data = json.load(open(path, encoding="utf-8"))
         except (OSError, ValueError) as error:
             rows.append((path, "-", "-", "-", "-", "-", "unreadable: %s" % error))
             continue
-        for run in data.get("benchmarks", []):
-            if run.get("run_type") == "aggregate":
+        runs += [run for run in data.get("benchmarks", []) if run.get("run_type") != "aggregate"]
+    by_name = {run["name"]: run for run in runs}
+    for run in runs:
+        counters = {k: v for k, v in run.items() if isinstance(v, (int, float)) and k not in (
+            "family_index", "per_family_instance_index", "repetitions", "repetition_index", "threads",
+            "iterations", "real_time", "cpu_time")}
+        our_name, our_value = first(counters, ours)
+        if our_value is None:
+            our_name, our_value = run.get("time_unit", "ns"), run.get("real_time")
+        # The reference's figure in our figure's unit: a run may count other things of the
+        # reference too (its passes, its records).
+        reference_value = counters.get("reference_%s" % our_name, counters.get("plain_%s" % our_name))
+        if reference_value is None:
+            _, reference_value = first(counters, lambda name: reference(name) and ours(name.split("_", 1)[1]))
+        if reference_value is None:
+            _, reference_value = first(counters, reference)
+        _, allocation_value = first(counters, allocations)
+        held = []
+        for pattern, max_ratio, max_allocations, source in goals:
+            match = pattern.search(run["name"])
+            if match is None or any(source == other for other, _ in held):
                 continue
-            counters = {k: v for k, v in run.items() if isinstance(v, (int, float)) and k not in (
-                "family_index", "per_family_instance_index", "repetitions", "repetition_index", "threads",
-                "iterations", "real_time", "cpu_time")}
-            our_name, our_value = first(counters, ours)
-            if our_value is None:
-                our_name, our_value = run.get("time_unit", "ns"), run.get("real_time")
-            # The reference's figure in our figure's unit: a run may count other things of the
-            # reference too (its passes, its records).
-            reference_value = counters.get("reference_%s" % our_name, counters.get("plain_%s" % our_name))
-            if reference_value is None:
-                _, reference_value = first(counters, lambda name: reference(name) and ours(name.split("_", 1)[1]))
-            if reference_value is None:
-                _, reference_value = first(counters, reference)
-            ratio_name, ratio_value = first(counters, ratio)
-            _, allocation_value = first(counters, allocations)
-            goal = next(((r, a) for pattern, r, a in goals if pattern.search(run["name"])), (None, None))
+            if held and source is None:
+                continue
+            held.append((source, (max_ratio, max_allocations, match)))
+        if not held:
+            held.append((None, (None, None, None)))
+        for index, (source, (max_ratio, max_allocations, match)) in enumerate(held):
+            name = run["name"] if index == 0 else "%s [%s]" % (run["name"], source)
+            shown_reference = reference_value
+            if source is None:
+                _, ratio_value = first(counters, ratio)
+            elif source.startswith("vs:"):
+                other = by_name.get(match.expand(source[3:]))
+                ratio_value = time_ns(run) / time_ns(other) if other and time_ns(other) > 0 else None
+                if other is not None and index == 0:
+                    shown_reference = other.get("real_time")
+            else:
+                ratio_value = counters.get(source)
             misses = []
-            if goal[0] is not None and ratio_value is not None and ratio_value > goal[0]:
-                misses.append("ratio")
-            if goal[1] is not None and allocation_value is not None and allocation_value > goal[1]:
+            if max_ratio is not None:
+                if ratio_value is None:
+                    misses.append("no ratio")
+                elif ratio_value > max_ratio:
+                    misses.append("ratio")
+            if max_allocations is not None and allocation_value is not None and allocation_value > max_allocations:
                 misses.append("allocations")
-            goal_text = "-" if goal == (None, None) else "<= %s, %s alloc" % (
-                number(goal[0]) if goal[0] is not None else "-", number(goal[1]) if goal[1] is not None else "-")
-            rows.append((run["name"], "%s %s" % (number(our_value), our_name), number(reference_value),
-                         number(ratio_value), number(allocation_value), goal_text,
+            goal_text = "-" if (max_ratio, max_allocations) == (None, None) else "<= %s, %s alloc" % (
+                number(max_ratio) if max_ratio is not None else "-",
+                number(max_allocations) if max_allocations is not None else "-")
+            rows.append((name, "%s %s" % (number(our_value), our_name) if index == 0 else "",
+                         number(shown_reference) if index == 0 else "", number(ratio_value),
+                         number(allocation_value) if index == 0 else "", goal_text,
                          "MISS " + "+".join(misses) if misses else ""))
     header = ("benchmark", "ours", "reference", "ratio", "allocations", "goal", "")
     widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(len(header))]
     for row in [header] + rows:
         print("  ".join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip())
     misses = sum(1 for row in rows if row[6].startswith("MISS"))
-    print("bench_table.py: %d runs, %d miss their goal" % (len(rows), misses))
+    print("bench_table.py: %d rows, %d miss their goal" % (len(rows), misses))
     return 0
 
 

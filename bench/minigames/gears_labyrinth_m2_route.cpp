@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -171,14 +172,25 @@ void BM_SpokeGearsMoveEvent(benchmark::State& state) {
         long long gearAllocations = 0;
         long long routes = 0;
         long long mismatches = 0;
+        // VELTO_ALLOCATION_SITES=1 names the call stacks of the move events' and the gear
+        // chain's allocations.
+        const bool sites = std::getenv("VELTO_ALLOCATION_SITES") != nullptr;
+        if (sites) {
+            StartAllocationSites();
+            PauseAllocationSites();
+        }
         for (auto _ : state) {
             drag.position = PointerAt(frames);
+            if (sites)
+                ResumeAllocationSites();
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             handle->DragUpdate(drag);
             const std::shared_ptr<CGLPathpointM2> next = game->GetNextPathpoint(*handle);
             moveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             moveAllocations += AllocationCount() - before;
+            if (sites)
+                PauseAllocationSites();
             benchmark::DoNotOptimize(next.get());
 
             // The reference from the handle's point to the route's end, checked against it.
@@ -201,13 +213,19 @@ void BM_SpokeGearsMoveEvent(benchmark::State& state) {
                 mismatches += theirs != ours ? 1 : 0;
             }
 
+            if (sites)
+                ResumeAllocationSites();
             const long long gearBefore = AllocationCount();
             start = std::chrono::steady_clock::now();
             gears[0]->ApplySegmentProgress(0.5f + 0.5f * std::sin(static_cast<float>(frames) * 0.05f), driving);
             gearSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             gearAllocations += AllocationCount() - gearBefore;
+            if (sites)
+                PauseAllocationSites();
             ++frames;
         }
+        if (sites)
+            PrintAllocationSites("the move events and the gear chain");
         if (mismatches != 0 || routes == 0)
             state.SkipWithError("the routes' lengths differ from the plain search's");
         state.counters["move_event_us"] = moveSeconds / static_cast<double>(frames) * 1e6;

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -152,16 +153,26 @@ void BM_GearsLabyrinthWalk(benchmark::State& state) {
         long long frames = 0;
         long long ourAllocations = 0;
         std::vector<float> sink(2);
+        // VELTO_ALLOCATION_SITES=1 names the call stacks of the frames' allocations.
+        const bool sites = std::getenv("VELTO_ALLOCATION_SITES") != nullptr;
+        if (sites) {
+            StartAllocationSites();
+            PauseAllocationSites();
+        }
         for (auto _ : state) {
             for (int h = 0; h < 2; ++h) {
                 drags[h].position = PointerAt(frames, h);
                 handles[h]->DragUpdate(drags[h]);
             }
+            if (sites)
+                ResumeAllocationSites();
             const long long before = AllocationCount();
             auto start = std::chrono::steady_clock::now();
             game->Update(kFrame);
             oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ourAllocations += AllocationCount() - before;
+            if (sites)
+                PauseAllocationSites();
             start = std::chrono::steady_clock::now();
             for (int h = 0; h < 2; ++h) {
                 SPlainHandle& walk = plain[h];
@@ -195,6 +206,8 @@ void BM_GearsLabyrinthWalk(benchmark::State& state) {
             benchmark::DoNotOptimize(sink.data());
             ++frames;
         }
+        if (sites)
+            PrintAllocationSites("the frames");
         state.counters["us_per_frame"] = oursSeconds / static_cast<double>(frames) * 1e6;
         state.counters["reference_us_per_frame"] = theirsSeconds / static_cast<double>(frames) * 1e6;
         state.counters["frame_ours_over_reference"] = oursSeconds / theirsSeconds;

@@ -10,6 +10,7 @@
 #include "minigames/slider/slider_classes.h"
 #include "reflection/field_property.h"
 #include "reflection/rtti_cast.h"
+#include "support/hierarchy_doubles.h"
 #include "support/null_engine_core.h"
 
 #include <benchmark/benchmark.h>
@@ -111,6 +112,8 @@ struct SFlatBoard {
 };
 
 struct SSliderWorld {
+    // Deletes what a stop or a finished timer hands it, as the game's project does.
+    std::shared_ptr<Test::FakeHierarchyOwner> owner;
     std::shared_ptr<CHierarchy> hierarchy;
     std::shared_ptr<CSliderBoard> board;
     std::vector<std::shared_ptr<CSliderBlock>> blocks;
@@ -120,6 +123,8 @@ struct SSliderWorld {
 SSliderWorld Build() {
     SSliderWorld made;
     made.hierarchy = CreateHierarchy(false, false);
+    made.owner = Test::MakeFakeOwner();
+    made.hierarchy->SetOwner(made.owner);
     made.board = DynamicCast<CSliderBoard>(made.hierarchy->NewObject("Board", "CSliderBoard", made.hierarchy->GetRoot()));
     made.board->FindProperty("Board Layout", "")->SetText(OpenBoard());
     made.board->SetWidth(kSide * kCell);
@@ -191,6 +196,12 @@ void BM_SliderDrag(benchmark::State& state) {
         long long updates = 0, hovers = 0, updateAllocations = 0, hoverAllocations = 0;
         bool agreed = true;
         int next = 0;
+        // VELTO_ALLOCATION_SITES=1 names the call stacks of the drag updates' allocations.
+        const bool sites = std::getenv("VELTO_ALLOCATION_SITES") != nullptr;
+        if (sites) {
+            StartAllocationSites();
+            PauseAllocationSites();
+        }
         for (auto _ : state) {
             const int k = next;
             next = (next + 1) % kBlocks;
@@ -205,11 +216,15 @@ void BM_SliderDrag(benchmark::State& state) {
                 const int out = step <= kStepsOut ? step : 2 * kStepsOut - step;
                 const float pointerX = start.x + static_cast<float>(out) * kCell / 3.0f;
                 SDragGestureEventInfo update = Report(pointerX, start.y, step <= kStepsOut ? 1.0f : -1.0f);
+                if (sites)
+                    ResumeAllocationSites();
                 const long long before = AllocationCount();
                 auto at = std::chrono::steady_clock::now();
                 made.board->DragUpdate(update);
                 oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
                 updateAllocations += AllocationCount() - before;
+                if (sites)
+                    PauseAllocationSites();
                 at = std::chrono::steady_clock::now();
                 made.flat.Update(k, pointerX);
                 theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
@@ -219,6 +234,18 @@ void BM_SliderDrag(benchmark::State& state) {
             }
             SDragGestureEventInfo end = Report(start.x, start.y, 0.0f);
             made.board->DragCancel(end);
+            // The highlighter's ending timers run out before the next drag, as in a game.
+            std::vector<std::shared_ptr<CHierarchyObject>> timers;
+            for (const auto& each : made.blocks)
+                for (CHierarchyObject* child : each->GetChildren())
+                    if (child->GetName().rfind("Timers_", 0) == 0)
+                        timers.push_back(child->GetSelf());
+            for (const std::shared_ptr<CHierarchyObject>& timer : timers)
+                timer->Update(1.0f);
+            for (const std::weak_ptr<CHierarchyObject>& handed : made.owner->registrationList)
+                if (const std::shared_ptr<CHierarchyObject> object = handed.lock())
+                    made.hierarchy->DeleteObject(object);
+            made.owner->registrationList.clear();
             // Hovering across the block's row.
             for (int column = 0; column < kSide; ++column) {
                 const long long before = AllocationCount();
@@ -229,6 +256,8 @@ void BM_SliderDrag(benchmark::State& state) {
                 ++hovers;
             }
         }
+        if (sites)
+            PrintAllocationSites("the drag updates");
         if (!agreed)
             state.SkipWithError("a drag ended in another column than the reference's");
         state.counters["us_per_drag_update"] = oursSeconds / static_cast<double>(updates) * 1e6;

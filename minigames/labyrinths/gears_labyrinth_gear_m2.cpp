@@ -1,7 +1,7 @@
 #include "minigames/labyrinths/gears_labyrinth_gear_m2.h"
 
+#include "hierarchy/group_snapshot.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_object_collection.h"
 #include "minigames/labyrinths/gears_labyrinth_minigame_m2.h"
 #include "minigames/labyrinths/segment_m2.h"
 #include "reflection/class_field.h"
@@ -154,19 +154,29 @@ bool CGearsLabyrinthGearM2::InEditor() const {
     return hierarchy != nullptr && hierarchy->IsEditorMode();
 }
 
-template <class T>
-std::vector<std::shared_ptr<T>> CGearsLabyrinthGearM2::Members(const char* groupName) {
-    std::vector<std::shared_ptr<T>> members;
-    const std::shared_ptr<CClassField> field = GetClassTypeInfo()->FindField(groupName);
-    const std::shared_ptr<CHierarchyObjectCollection> collection =
-        field ? CollectNamedGroupOfClass(GetSelf(), field, T::StaticClassInfo().get()) : nullptr;
-    if (!collection)
-        return members;
-    for (std::size_t i = 0; i < collection->GetCount(); ++i)
-        if (std::shared_ptr<T> member = DynamicCast<T>(collection->GetItem(i)))
-            members.push_back(std::move(member));
-    return members;
+template <class T, class Visit>
+void CGearsLabyrinthGearM2::ForEachMember(const std::string& groupName, Visit&& visit) {
+    const CGroupSnapshot group(*this, groupName, T::StaticClassInfo().get());
+    for (CHierarchyObject* member : group.GetMembers())
+        if (member != nullptr)
+            visit(static_cast<T&>(*member));
 }
+
+namespace {
+const std::string& ActivationSegments() {
+    static const std::string name = CGearsLabyrinthGearM2::kActivationSegmentsName;
+    return name;
+}
+const std::string& ConnectedGears() {
+    static const std::string name = CGearsLabyrinthGearM2::kConnectedGearsName;
+    return name;
+}
+// Made once: a turn that swings back and forth fires it every few frames.
+const std::string& DirectionChanged() {
+    static const std::string name = CGearsLabyrinthGearM2::kDirChangedEvent;
+    return name;
+}
+} // namespace
 
 std::shared_ptr<CGLPathpointM2> CGearsLabyrinthGearM2::GetCenterPathpoint() {
     if (InEditor())
@@ -242,10 +252,10 @@ void CGearsLabyrinthGearM2::BeginRotation(float progress) {
     RunEventActions(kRotateStartEvent);
     lastRotation_ = progress;
     direction_ = progress < 0.5f;
-    for (const std::shared_ptr<CGearsLabyrinthGearM2ConnectionData>& connection :
-         Members<CGearsLabyrinthGearM2ConnectionData>(kConnectedGearsName))
-        if (const std::shared_ptr<CGearsLabyrinthGearM2> gear = connection->GetConnectedGear())
+    ForEachMember<CGearsLabyrinthGearM2ConnectionData>(ConnectedGears(), [&](CGearsLabyrinthGearM2ConnectionData& connection) {
+        if (const std::shared_ptr<CGearsLabyrinthGearM2> gear = connection.GetConnectedGear())
             gear->BeginRotation(progress);
+    });
 }
 
 void CGearsLabyrinthGearM2::EndRotation() {
@@ -256,10 +266,10 @@ void CGearsLabyrinthGearM2::EndRotation() {
     duringRotation_ = false;
     RunEventActions(kRotateEndEvent);
     AttachPaths();
-    for (const std::shared_ptr<CGearsLabyrinthGearM2ConnectionData>& connection :
-         Members<CGearsLabyrinthGearM2ConnectionData>(kConnectedGearsName))
-        if (const std::shared_ptr<CGearsLabyrinthGearM2> gear = connection->GetConnectedGear())
+    ForEachMember<CGearsLabyrinthGearM2ConnectionData>(ConnectedGears(), [](CGearsLabyrinthGearM2ConnectionData& connection) {
+        if (const std::shared_ptr<CGearsLabyrinthGearM2> gear = connection.GetConnectedGear())
             gear->EndRotation();
+    });
     if (const std::shared_ptr<CGearsLabyrinthMinigameM2> minigame = minigame_.lock())
         minigame->ClearSearch();
 }
@@ -274,15 +284,17 @@ void CGearsLabyrinthGearM2::ApplySegmentProgress(float progress, const std::shar
     float amount = 0.0f;
     const std::shared_ptr<CGLPathpointM2> first = segment->first.lock();
     const std::shared_ptr<CGLPathpointM2> second = segment->second.lock();
-    for (const std::shared_ptr<CGearsLabyrinthGearM2ActivationSegment>& activation :
-         Members<CGearsLabyrinthGearM2ActivationSegment>(kActivationSegmentsName)) {
-        const std::shared_ptr<CGLPathpointM2> start = activation->GetStart();
-        const std::shared_ptr<CGLPathpointM2> end = activation->GetEnd();
+    bool found = false;
+    ForEachMember<CGearsLabyrinthGearM2ActivationSegment>(ActivationSegments(), [&](CGearsLabyrinthGearM2ActivationSegment& activation) {
+        if (found)
+            return;
+        const std::shared_ptr<CGLPathpointM2> start = activation.GetStart();
+        const std::shared_ptr<CGLPathpointM2> end = activation.GetEnd();
         if ((start == first && end == second) || (start == second && end == first)) {
-            amount = activation->GetRotationAmount();
-            break;
+            amount = activation.GetRotationAmount();
+            found = true;
         }
-    }
+    });
     if (const std::shared_ptr<CGearsLabyrinthMinigameM2> minigame = minigame_.lock())
         minigame->ClearVisited();
     else
@@ -299,31 +311,30 @@ void CGearsLabyrinthGearM2::SetRotationProgress(float multiplier, float progress
     if (d != 0.0f) {
         const bool direction = d > 0.0f;
         if (direction != direction_)
-            RunEventActions(kDirChangedEvent);
+            RunEventActions(DirectionChanged());
         direction_ = direction;
     }
     Rotate(-multiplier * lastRotation_);
     Rotate(multiplier * progress);
     lastRotation_ = progress;
-    for (const std::shared_ptr<CGearsLabyrinthGearM2ConnectionData>& connection :
-         Members<CGearsLabyrinthGearM2ConnectionData>(kConnectedGearsName)) {
-        if (const std::shared_ptr<CGearsLabyrinthGearM2> gear = connection->GetConnectedGear())
-            gear->SetRotationProgress(multiplier * connection->GetMultiplier(), progress);
-        if (const std::shared_ptr<CScenario> scenario = connection->GetScenario()) {
+    ForEachMember<CGearsLabyrinthGearM2ConnectionData>(ConnectedGears(), [&](CGearsLabyrinthGearM2ConnectionData& connection) {
+        if (const std::shared_ptr<CGearsLabyrinthGearM2> gear = connection.GetConnectedGear())
+            gear->SetRotationProgress(multiplier * connection.GetMultiplier(), progress);
+        if (const std::shared_ptr<CScenario> scenario = connection.GetScenario()) {
             if (scenario->GetDuration() == 0.0f)
                 scenario->ComputeDuration();
             scenario->ApplyTracksAt(progress * scenario->GetDuration());
         }
-    }
+    });
 }
 
 std::vector<std::pair<std::shared_ptr<CGLPathpointM2>, std::shared_ptr<CGLPathpointM2>>>
 CGearsLabyrinthGearM2::CollectActivationSegments() {
     std::vector<std::pair<std::shared_ptr<CGLPathpointM2>, std::shared_ptr<CGLPathpointM2>>> pairs;
-    for (const std::shared_ptr<CGearsLabyrinthGearM2ActivationSegment>& activation :
-         Members<CGearsLabyrinthGearM2ActivationSegment>(kActivationSegmentsName))
-        if (activation->GetStart() && activation->GetEnd())
-            pairs.emplace_back(activation->GetStart(), activation->GetEnd());
+    ForEachMember<CGearsLabyrinthGearM2ActivationSegment>(ActivationSegments(), [&](CGearsLabyrinthGearM2ActivationSegment& activation) {
+        if (activation.GetStart() && activation.GetEnd())
+            pairs.emplace_back(activation.GetStart(), activation.GetEnd());
+    });
     return pairs;
 }
 

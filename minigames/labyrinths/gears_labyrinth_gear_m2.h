@@ -84,9 +84,10 @@ public:
 
 private:
     bool InEditor() const;
-    // The members of a group entry that are of the class, in collection order.
-    template <class T>
-    std::vector<std::shared_ptr<T>> Members(const char* groupName);
+    // Visits the members of a group entry that are of the class, in collection order, held
+    // alive meanwhile; a turn's frame walks them without a list of its own.
+    template <class T, class Visit>
+    void ForEachMember(const std::string& groupName, Visit&& visit);
 
     std::vector<float> pathAngles_;
     std::vector<reference_ptr<CGLPathpointM2>> connectedPathpoints_;

@@ -47,7 +47,12 @@ std::pair<const void*, const void*> EndsKey(const void* a, const void* b) {
 }
 
 std::shared_ptr<CGLPathpoint> EndOf(const std::weak_ptr<CHierarchyObject>& end) {
-    return DynamicCast<CGLPathpoint>(end.lock());
+    std::shared_ptr<CHierarchyObject> object = end.lock();
+    // The board's own segments join path points of the class itself: no walk up the classes.
+    static const CClassTypeInfo* const pathpointClass = CGLPathpoint::StaticClassInfo().get();
+    if (object && object->GetClassTypeInfo().get() == pathpointClass)
+        return std::static_pointer_cast<CGLPathpoint>(std::move(object));
+    return DynamicCast<CGLPathpoint>(object);
 }
 
 } // namespace
@@ -103,17 +108,29 @@ std::shared_ptr<CBaseScene2D> CGearsLabyrinthMinigame::Scene() {
 }
 
 vec2 CGearsLabyrinthMinigame::ToScreen(const vec2& point) {
+    if (screenMapped_) {
+        // The scene's LocalToScreen, term for term.
+        const SScreenMap& map = screenMap_;
+        return {(point.x - map.camera.x) / map.size.x * map.reference.x,
+                (point.y - map.camera.y) / map.size.y * map.reference.y};
+    }
     const std::shared_ptr<CBaseScene2D> scene = Scene();
     return scene ? scene->LocalToScreen(point) : vec2{};
 }
 
 vec2 CGearsLabyrinthMinigame::FromScreen(const vec2& point) {
+    if (screenMapped_) {
+        // The scene's ScreenToLocal, term for term.
+        const SScreenMap& map = screenMap_;
+        return {map.camera.x + map.size.x * (point.x / map.reference.x),
+                map.camera.y + map.size.y * (point.y / map.reference.y)};
+    }
     const std::shared_ptr<CBaseScene2D> scene = Scene();
     return scene ? scene->ScreenToLocal(point) : vec2{};
 }
 
 vec2 CGearsLabyrinthMinigame::ScreenPositionOf(const CHierarchyObject& object) {
-    const auto* placed = dynamic_cast<const CHierarchyObject2D*>(&object);
+    const CHierarchyObject2D* placed = object.AsObject2D();
     return placed != nullptr ? ToScreen(placed->GetPositionAbsolute()) : vec2{};
 }
 
@@ -121,18 +138,26 @@ vec2 CGearsLabyrinthMinigame::TargetOf(const CGearsLabyrinthHandle& handle) {
     return ToScreen(handle.WasDragged() ? handle.GetDragPosition() : handle.GetRestTarget());
 }
 
+namespace {
+
+// A point's place along a segment from its ends on the screen; 0 for a segment shorter than a
+// pixel, which has no direction: no NaN reaches a position.
+float ParameterBetween(const vec2& from, const vec2& to, const vec2& point) {
+    const vec2 way = Sub(to, from);
+    const float squared = SquaredLength(way);
+    if (squared < 1.0f)
+        return 0.0f;
+    return DotOf(Sub(point, from), way) / squared;
+}
+
+} // namespace
+
 float CGearsLabyrinthMinigame::SegmentParameter(const SSegment& segment, const vec2& point) {
     const std::shared_ptr<CGLPathpoint> a = EndOf(segment.first);
     const std::shared_ptr<CGLPathpoint> b = EndOf(segment.second);
     if (!a || !b)
         return 0.0f;
-    const vec2 from = ScreenPositionOf(*a);
-    const vec2 way = Sub(ScreenPositionOf(*b), from);
-    const float squared = SquaredLength(way);
-    // A segment shorter than a pixel has no direction: no NaN reaches a position.
-    if (squared < 1.0f)
-        return 0.0f;
-    return DotOf(Sub(point, from), way) / squared;
+    return ParameterBetween(ScreenPositionOf(*a), ScreenPositionOf(*b), point);
 }
 
 void CGearsLabyrinthMinigame::PlaceHandleOnSegment(const std::shared_ptr<SSegment>& segment, float t, int i) {
@@ -143,9 +168,11 @@ void CGearsLabyrinthMinigame::PlaceHandleOnSegment(const std::shared_ptr<SSegmen
     const std::shared_ptr<CGLPathpoint> b = EndOf(segment->second);
     if (!a || !b)
         return;
-    const vec2 from = ScreenPositionOf(*a);
-    const vec2 to = ScreenPositionOf(*b);
-    handle->SetPositionAbsolute(FromScreen({from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)}));
+    PlaceHandleBetween(*handle, ScreenPositionOf(*a), ScreenPositionOf(*b), t);
+}
+
+void CGearsLabyrinthMinigame::PlaceHandleBetween(CGearsLabyrinthHandle& handle, const vec2& from, const vec2& to, float t) {
+    handle.SetPositionAbsolute(FromScreen({from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)}));
 }
 
 void CGearsLabyrinthMinigame::CollectPathpoints() { pathpoints_ = CollectInTree<CGLPathpoint>(*this); }
@@ -209,6 +236,16 @@ void CGearsLabyrinthMinigame::Update(float seconds) {
     CBaseMinigame::Update(seconds);
     if (IsFinished())
         return;
+    // Nothing the handles do moves the camera; the map goes with the update.
+    struct SMapped {
+        bool& flag;
+        ~SMapped() { flag = false; }
+    };
+    if (const std::shared_ptr<CBaseScene2D> scene = Scene()) {
+        screenMap_ = {scene->GetCameraPosition(), scene->GetCameraSize(), scene->GetReferenceSize()};
+        screenMapped_ = true;
+    }
+    const SMapped mapped{screenMapped_};
     for (int i = 0; i < kHandles; ++i) {
         const std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(i);
         if (handle && handle->IsFlightActive())
@@ -257,9 +294,12 @@ float CGearsLabyrinthMinigame::AdvanceHandle(const std::shared_ptr<SSegment>& se
     const float w = idle_[Slot(i)];
     const vec2 h = ScreenPositionOf(*handle);
     const vec2 target = TargetOf(*handle);
-    const float g = SegmentParameter(*segment, h);
-    const float o = SegmentParameter(*segment, target);
-    float length = std::sqrt(SquaredLength(Sub(ScreenPositionOf(*b), ScreenPositionOf(*a))));
+    // The ends' screen places, read once for the frame's parameters and the handle's place.
+    const vec2 from = ScreenPositionOf(*a);
+    const vec2 to = ScreenPositionOf(*b);
+    const float g = ParameterBetween(from, to, h);
+    const float o = ParameterBetween(from, to, target);
+    float length = std::sqrt(SquaredLength(Sub(to, from)));
     if (length < 1.0f)
         length = 1.0f;
     float accel = kAcceleration * seconds;
@@ -279,12 +319,12 @@ float CGearsLabyrinthMinigame::AdvanceHandle(const std::shared_ptr<SSegment>& se
     }
     const float t = g + s;
     if (t >= 0.0f && t <= 1.0f) {
-        PlaceHandleOnSegment(segment, t, i);
+        PlaceHandleBetween(*handle, from, to, t);
         return 0.0f;
     }
     const float excess = t > 1.0f ? t - 1.0f : t;
     const float left = s != 0.0f ? seconds * std::fabs(excess / s) : 0.0f;
-    PlaceHandleOnSegment(segment, std::clamp(t, 0.0f, 1.0f), i);
+    PlaceHandleBetween(*handle, from, to, std::clamp(t, 0.0f, 1.0f));
     return left;
 }
 

@@ -71,6 +71,7 @@ private:
     std::shared_ptr<CBaseScene2D> Scene();
     vec2 TargetOf(const CGearsLabyrinthHandle& handle);
     vec2 ScreenPositionOf(const CHierarchyObject& object);
+    void PlaceHandleBetween(CGearsLabyrinthHandle& handle, const vec2& from, const vec2& to, float t);
     void HoldAtSpecialPoint(int i);
     // The segment joining the two points, from the map BuildSegments fills; empty when none.
     std::shared_ptr<SSegment> LinkBetween(const CHierarchyObject* a, const CHierarchyObject* b) const;
@@ -96,6 +97,13 @@ private:
     std::array<float, kHandles> velocity_{};
     std::array<float, kHandles> idle_{kIdleSeconds, kIdleSeconds};
     std::weak_ptr<CBaseScene2D> scene_;
+    // The scene's camera and screen size, read once an update: the conversions of a frame
+    // give the scene's own results without asking the project for its screen each time.
+    struct SScreenMap {
+        vec2 camera, size, reference;
+    };
+    SScreenMap screenMap_{};
+    bool screenMapped_ = false;
 };
 
 } // namespace Velto
