@@ -21,7 +21,9 @@ import sys
 
 def read_goals(path):
     goals = []
-    for line in open(path, encoding="utf-8"):
+    with open(path, encoding="utf-8") as lines:
+        text = lines.read().splitlines()
+    for line in text:
         line = line.split("#", 1)[0].strip()
         if not line:
             continue
@@ -80,7 +82,8 @@ def main(argv):
     runs = []
     for path in argv[1:]:
         try:
-            data = json.load(open(path, encoding="utf-8"))
+            with open(path, encoding="utf-8") as results:
+                data = json.load(results)
         except (OSError, ValueError) as error:
             rows.append((path, "-", "-", "-", "-", "-", "unreadable: %s" % error))
             continue
