@@ -8,6 +8,10 @@
 #include <memory>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "core/random.h"
 #include "game/effects/effect_instance.h"
 #include "hierarchy/matrix4.h"
@@ -95,13 +99,22 @@ vec3 BirthVelocity(const SEmitterData& record, const vec2& offset) {
 vec2 TimesUpperLeft(const vec2& v, const float* m) { return {v.x * m[0] + v.y * m[4], v.x * m[1] + v.y * m[5]}; }
 
 // SignOf, inline and without branches (twice per particle and step, on signs that vary): 1,
-// -1, or 0 for 0 and NaN. Built from masks: from the two comparisons as floats the compiler
-// makes a branch, which the varying signs mispredict.
+// -1, or 0 for 0 and NaN. Built from comparison masks: from the comparisons as floats the
+// compiler makes a branch, which the varying signs mispredict.
 float SignOfInline(float x) {
+#if defined(__SSE2__)
+    const __m128 value = _mm_set_ss(x);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set_ss(1.0f);
+    const __m128 up = _mm_and_ps(_mm_cmpgt_ss(value, zero), one);
+    const __m128 down = _mm_and_ps(_mm_cmplt_ss(value, zero), one);
+    return _mm_cvtss_f32(_mm_sub_ss(up, down));
+#else
     constexpr std::uint32_t kOne = 0x3f800000u;
     const std::uint32_t up = (0u - static_cast<std::uint32_t>(x > 0.0f)) & kOne;
     const std::uint32_t down = (0u - static_cast<std::uint32_t>(x < 0.0f)) & kOne;
     return std::bit_cast<float>(up) - std::bit_cast<float>(down);
+#endif
 }
 
 // A baked table read as ReadBakedSamples reads it, with what depends only on the table worked
@@ -176,6 +189,17 @@ public:
             return ReadBakedSamples(*samples_, minX_, maxX_, t);
         return other_ != nullptr ? other_->EvaluateFast(t) : 1.0f;
     }
+    // factors[k] = the factor at t[k] for k below n, with the kind of curve settled once.
+    void Fill(const float* t, std::size_t n, float* factors) const {
+        if (fast_) {
+            const CBakedReader read = reader_;
+            for (std::size_t k = 0; k < n; ++k)
+                factors[k] = read(t[k]);
+        } else {
+            for (std::size_t k = 0; k < n; ++k)
+                factors[k] = (*this)(t[k]);
+        }
+    }
     // Answers as the other does at every t: the same curve, or tables of the same bits over the
     // same range.
     bool SameAs(const CStepCurve& other) const {
@@ -230,11 +254,11 @@ public:
         Add(kDampingY, CStepCurve(record.dumpForce.useCurve, record.dumpForce.curves[1]));
     }
     bool HasDamping() const { return slot_[kDampingX] != 0 || slot_[kDampingY] != 0; }
-    // Fills factors (kSlots long) at t.
-    void Evaluate(float t, float* factors) const {
-        factors[0] = 1.0f;
-        for (std::size_t k = 1; k < count_; ++k)
-            factors[k] = distinct_[k](t);
+    // factors[slot][k] for every slot but 0 and k below n, at t[k].
+    template <std::size_t kRun>
+    void Fill(const float* t, std::size_t n, float (*factors)[kRun]) const {
+        for (std::size_t slot = 1; slot < count_; ++slot)
+            distinct_[slot].Fill(t, n, factors[slot]);
     }
     std::uint8_t Slot(Use use) const { return slot_[use]; }
 
@@ -492,52 +516,77 @@ void UpdateParticles(const SEmitterData& record, SEmitterParticles& container, f
     const bool sized = record.size.useCurve;
     const bool plainDamping = !curves.HasDamping() && record.perAxis;
 
-    // One pass: each survivor is stepped and moved down over the places of the dead, its drawn
-    // record after the deaths at the front as well; each value is worked out as a pass of its
-    // own would.
+    // One pass over runs of survivors: each run is aged and moved down over the places of the
+    // dead (its drawn records after the deaths at the front as well), its curves are read a
+    // curve at a time, then it is stepped; each value is worked out as a pass of its own would.
+    constexpr std::size_t kRun = 64;
+    float t[kRun];
+    std::uint32_t from[kRun];
+    float factor[C::kSlots][kRun];
+    std::fill(std::begin(factor[0]), std::end(factor[0]), 1.0f);
+    const float* tintRed = factor[red];
+    const float* tintGreen = factor[green];
+    const float* tintBlue = factor[blue];
+    const float* tintAlpha = factor[alpha];
+    const float* growX = factor[width];
+    const float* growY = factor[height];
+    const float* spinBy = factor[spin];
+    const float* pullByX = factor[pullX];
+    const float* pullByY = factor[pullY];
+    const float* slowByX = factor[slowX];
+    const float* slowByY = factor[slowY];
     const std::size_t live = count - front;
     std::size_t kept = 0;
-    for (std::size_t k = 0; k < live; ++k) {
-        const float a = age[k] + dt;
-        if (a >= life[k])
-            continue;
-        if (kept != k) {
-            for (float* values : fields)
-                values[kept] = values[k];
+    std::size_t k = 0;
+    while (k < live) {
+        const std::size_t first = kept;
+        std::size_t n = 0;
+        for (; k < live && n < kRun; ++k) {
+            const float a = age[k] + dt;
+            if (a >= life[k])
+                continue;
+            if (kept != k) {
+                for (float* values : fields)
+                    values[kept] = values[k];
+            }
+            age[kept] = a;
+            t[n] = a / life[kept];
+            from[n] = static_cast<std::uint32_t>(front + k);
+            ++kept;
+            ++n;
         }
-        age[kept] = a;
-        const std::size_t j = kept;
-        ++kept;
-        float factor[C::kSlots];
-        curves.Evaluate(a / life[j], factor);
-        SParticleRenderData out = drawn[front + k];
-        if (tinted) {
-            out.red = Clamp01(birthRed[j] * factor[red]);
-            out.green = Clamp01(birthGreen[j] * factor[green]);
-            out.blue = Clamp01(birthBlue[j] * factor[blue]);
-            out.alpha = Clamp01(birthAlpha[j] * factor[alpha]);
+        curves.Fill(t, n, factor);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = first + i;
+            SParticleRenderData out = drawn[from[i]];
+            if (tinted) {
+                out.red = Clamp01(birthRed[j] * tintRed[i]);
+                out.green = Clamp01(birthGreen[j] * tintGreen[i]);
+                out.blue = Clamp01(birthBlue[j] * tintBlue[i]);
+                out.alpha = Clamp01(birthAlpha[j] * tintAlpha[i]);
+            }
+            if (sized) {
+                out.width = birthWidth[j] * growX[i];
+                out.height = birthHeight[j] * growY[i];
+            }
+            out.angle += spinSpeed[j] * spinBy[i] * dt;
+            float velocityX = vx[j] + gravityX[j] * pullByX[i] * dt;
+            float velocityY = vy[j] + gravityY[j] * pullByY[i] * dt;
+            if (plainDamping) {
+                const float ex = std::min(std::max(dampingX[j] * dt, 0.0f), std::fabs(velocityX));
+                const float ey = std::min(std::max(dampingY[j] * dt, 0.0f), std::fabs(velocityY));
+                velocityX -= SignOfInline(velocityX) * ex;
+                velocityY -= SignOfInline(velocityY) * ey;
+            } else {
+                Damp(velocityX, velocityY, dampingX[j] * slowByX[i], dampingY[j] * slowByY[i], dt, record.perAxis);
+            }
+            vx[j] = velocityX;
+            vy[j] = velocityY;
+            out.x += velocityX * dt;
+            out.y += velocityY * dt;
+            out.z += vz[j] * dt;
+            drawn[j] = out;
         }
-        if (sized) {
-            out.width = birthWidth[j] * factor[width];
-            out.height = birthHeight[j] * factor[height];
-        }
-        out.angle += spinSpeed[j] * factor[spin] * dt;
-        float velocityX = vx[j] + gravityX[j] * factor[pullX] * dt;
-        float velocityY = vy[j] + gravityY[j] * factor[pullY] * dt;
-        if (plainDamping) {
-            const float ex = std::min(std::max(dampingX[j] * dt, 0.0f), std::fabs(velocityX));
-            const float ey = std::min(std::max(dampingY[j] * dt, 0.0f), std::fabs(velocityY));
-            velocityX -= SignOfInline(velocityX) * ex;
-            velocityY -= SignOfInline(velocityY) * ey;
-        } else {
-            Damp(velocityX, velocityY, dampingX[j] * factor[slowX], dampingY[j] * factor[slowY], dt, record.perAxis);
-        }
-        vx[j] = velocityX;
-        vy[j] = velocityY;
-        out.x += velocityX * dt;
-        out.y += velocityY * dt;
-        out.z += vz[j] * dt;
-        drawn[j] = out;
     }
     states.Truncate(kept);
     container.render.resize(kept);
