@@ -603,6 +603,78 @@ TEST(ParticleSimulation, ASeededPlayMatchesItsRecordedParticles) {
     }
 }
 
+// A curve table set directly, over any range.
+class TableCurve final : public CCurve {
+public:
+    TableCurve(std::vector<float> samples, float minX, float maxX) : CCurve("", "") {
+        samples_ = std::move(samples);
+        minX_ = minX;
+        maxX_ = maxX;
+    }
+};
+
+// A step reads a curve that stands in several places once, and tables alike in all but their
+// range apart: every factor is the one its own curve gives.
+TEST(ParticleSimulation, EachUseReadsItsOwnCurve) {
+    const std::vector<float> rising{1.0f, 3.0f};
+    const auto unit = std::make_shared<TableCurve>(rising, 0.0f, 1.0f);
+    const auto alike = std::make_shared<TableCurve>(rising, 0.0f, 1.0f);
+    const auto wide = std::make_shared<TableCurve>(rising, 0.0f, 2.0f);
+    const auto shifted = std::make_shared<TableCurve>(rising, 0.25f, 1.0f);
+    const auto falling = std::make_shared<TableCurve>(std::vector<float>{3.0f, 1.0f, 0.5f}, 0.0f, 1.0f);
+    struct Case {
+        const char* name;
+        std::shared_ptr<ICurve> width;
+        std::shared_ptr<ICurve> height;
+    };
+    const Case cases[] = {
+        {"one curve for both", unit, unit},
+        {"equal tables", unit, alike},
+        {"the same table over twice the range", unit, wide},
+        {"the same table from a later start", unit, shifted},
+        {"different tables", unit, falling},
+        {"height without a curve", wide, nullptr},
+    };
+    constexpr float kDt = 0.1f;
+    constexpr float kLife = 10.0f;
+    const float ages[] = {0.0f, 0.4f, 2.4f, 4.9f, 7.3f, 9.85f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SEmitterData record;
+        record.size.useCurve = true;
+        record.size.curves[0] = c.width;
+        record.size.curves[1] = c.height;
+        // The same curves in other groups as well.
+        record.color.useCurve = true;
+        record.color.curves[3] = c.height;
+        record.gravity.useCurve = true;
+        record.gravity.curves[1] = c.width;
+        SEmitterParticles container;
+        for (const float age : ages) {
+            SEmitterParticles one = OneParticle({}, {}, {1.0f, 1.0f, 1.0f, 0.4f});
+            one.states.Array(CParticleStates::kLifeTime)[0] = kLife;
+            one.states.Array(CParticleStates::kAge)[0] = age;
+            one.states.Array(CParticleStates::kGravityY)[0] = 5.0f;
+            container.render.push_back(one.render[0]);
+            container.states.push_back(one.states[0]);
+        }
+        UpdateParticles(record, container, kDt);
+        ASSERT_EQ(container.render.size(), std::size(ages));
+        const auto factor = [](const std::shared_ptr<ICurve>& curve, float t) {
+            return curve ? curve->EvaluateFast(t) : 1.0f;
+        };
+        for (std::size_t k = 0; k < std::size(ages); ++k) {
+            SCOPED_TRACE(k);
+            const float t = (ages[k] + kDt) / kLife;
+            const SParticleRenderData& drawn = container.render[k];
+            EXPECT_EQ(drawn.width, 10.0f * factor(c.width, t));
+            EXPECT_EQ(drawn.height, 20.0f * factor(c.height, t));
+            EXPECT_EQ(drawn.alpha, std::clamp(0.4f * factor(c.height, t), 0.0f, 1.0f));
+            EXPECT_EQ(container.states[k].velocity.y, 5.0f * factor(c.width, t) * kDt);
+        }
+    }
+}
+
 // Every kept field of a survivor moves with it, whether it stands alone between deaths or in a
 // long run after them, and in a container that grew past its first room.
 TEST(ParticleSimulation, SurvivorsKeepEveryFieldOfTheirOwn) {
