@@ -1,10 +1,16 @@
 #include "game/effects/particle_simulation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "core/random.h"
 #include "game/effects/effect_instance.h"
@@ -93,17 +99,34 @@ vec3 BirthVelocity(const SEmitterData& record, const vec2& offset) {
 vec2 TimesUpperLeft(const vec2& v, const float* m) { return {v.x * m[0] + v.y * m[4], v.x * m[1] + v.y * m[5]}; }
 
 // SignOf, inline and without branches (twice per particle and step, on signs that vary): 1,
-// -1, or 0 for 0 and NaN.
-float SignOfInline(float x) { return static_cast<float>(x > 0.0f) - static_cast<float>(x < 0.0f); }
+// -1, or 0 for 0 and NaN. Built from comparison masks: from the comparisons as floats the
+// compiler makes a branch, which the varying signs mispredict.
+float SignOfInline(float x) {
+#if defined(__SSE2__)
+    const __m128 value = _mm_set_ss(x);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set_ss(1.0f);
+    const __m128 up = _mm_and_ps(_mm_cmpgt_ss(value, zero), one);
+    const __m128 down = _mm_and_ps(_mm_cmplt_ss(value, zero), one);
+    return _mm_cvtss_f32(_mm_sub_ss(up, down));
+#else
+    constexpr std::uint32_t kOne = 0x3f800000u;
+    const std::uint32_t up = (0u - static_cast<std::uint32_t>(x > 0.0f)) & kOne;
+    const std::uint32_t down = (0u - static_cast<std::uint32_t>(x < 0.0f)) & kOne;
+    return std::bit_cast<float>(up) - std::bit_cast<float>(down);
+#endif
+}
 
 // A baked table read as ReadBakedSamples reads it, with what depends only on the table worked
 // out once for the step: the same operations on the same values, without the conversions of its
 // length for every particle.
 class CBakedReader {
 public:
+    CBakedReader() = default;
     CBakedReader(const std::vector<float>& samples, float minX, float maxX)
         : samples_(samples.data()), count_(samples.size()), minX_(minX), low_(minX + 0.001f), high_(maxX - 0.001f),
-          span_(maxX - minX), last_(static_cast<float>(count_ - 1)), beforeLast_(static_cast<float>(count_ - 2)) {}
+          span_(maxX - minX), last_(static_cast<float>(count_ - 1)), beforeLast_(static_cast<float>(count_ - 2)),
+          unit_(minX == 0.0f && span_ == 1.0f) {}
     // Tables short enough for every place in them to be a 32-bit index.
     static bool Fits(const std::vector<float>& samples) {
         return samples.size() >= 2 && samples.size() < (std::size_t{1} << 24);
@@ -113,8 +136,9 @@ public:
             return samples_[0];
         if (high_ <= x)
             return samples_[count_ - 1];
-        const float offset = x - minX_;
-        const float pos = last_ * offset / span_;
+        // Past the test above x is above the table's start, so over [0, 1] both the offset and
+        // the division by the span are exact and can be left out.
+        const float pos = unit_ ? last_ * x : last_ * (x - minX_) / span_;
         if (!(pos >= 0.0f && pos <= last_))
             return pos > 0.0f ? samples_[count_ - 1] : samples_[0];
         const std::int32_t k =
@@ -124,20 +148,24 @@ public:
     }
 
 private:
-    const float* samples_;
-    std::size_t count_;
-    float minX_;
-    float low_;
-    float high_;
-    float span_;
-    float last_;
-    float beforeLast_;
+    const float* samples_ = nullptr;
+    std::size_t count_ = 0;
+    float minX_ = 0.0f;
+    float low_ = 0.0f;
+    float high_ = 0.0f;
+    float span_ = 0.0f;
+    float last_ = 0.0f;
+    float beforeLast_ = 0.0f;
+    bool unit_ = false;
 };
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // A curve of the step resolved once: a baked table read in place, another curve through its
 // interface, or none (factor 1), as CurveFactor answers.
 class CStepCurve {
 public:
+    CStepCurve() = default;
     CStepCurve(bool used, const std::shared_ptr<ICurve>& curve) {
         if (!used || !curve)
             return;
@@ -145,37 +173,113 @@ public:
             samples_ = &baked->GetSamples();
             minX_ = baked->GetMinX();
             maxX_ = baked->GetMaxX();
+            if (CBakedReader::Fits(*samples_)) {
+                reader_ = CBakedReader(*samples_, minX_, maxX_);
+                fast_ = true;
+            }
         } else {
             other_ = curve.get();
         }
     }
     bool IsNone() const { return samples_ == nullptr && other_ == nullptr; }
     float operator()(float t) const {
+        if (fast_)
+            return reader_(t);
         if (samples_ != nullptr)
             return ReadBakedSamples(*samples_, minX_, maxX_, t);
         return other_ != nullptr ? other_->EvaluateFast(t) : 1.0f;
     }
-    // each(k, factor at t[k]) for k below n, with the kind of curve settled once.
-    template <class Each>
-    void ForEach(const float* t, std::size_t n, Each each) const {
-        if (samples_ != nullptr && CBakedReader::Fits(*samples_)) {
-            const CBakedReader read(*samples_, minX_, maxX_);
+    // factors[k] = the factor at t[k] for k below n, with the kind of curve settled once.
+    void Fill(const float* t, std::size_t n, float* factors) const {
+        if (fast_) {
+            const CBakedReader read = reader_;
             for (std::size_t k = 0; k < n; ++k)
-                each(k, read(t[k]));
-        } else if (samples_ != nullptr || other_ != nullptr) {
-            for (std::size_t k = 0; k < n; ++k)
-                each(k, (*this)(t[k]));
+                factors[k] = read(t[k]);
         } else {
             for (std::size_t k = 0; k < n; ++k)
-                each(k, 1.0f);
+                factors[k] = (*this)(t[k]);
         }
+    }
+    // Answers as the other does at every t: the same curve, or tables of the same bits over the
+    // same range.
+    bool SameAs(const CStepCurve& other) const {
+        if (other_ != nullptr || other.other_ != nullptr)
+            return other_ == other.other_;
+        if (samples_ == nullptr || other.samples_ == nullptr)
+            return samples_ == other.samples_;
+        if (!SameBits(minX_, other.minX_) || !SameBits(maxX_, other.maxX_))
+            return false;
+        const std::vector<float>& a = *samples_;
+        const std::vector<float>& b = *other.samples_;
+        return &a == &b || (a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
     }
 
 private:
+    CBakedReader reader_;
+    bool fast_ = false;
     const std::vector<float>* samples_ = nullptr;
     float minX_ = 0.0f;
     float maxX_ = 0.0f;
     ICurve* other_ = nullptr;
+};
+
+// The curves one step reads, each told apart once: a particle's factors come from one
+// evaluation of each distinct curve, with slot 0 the factor 1 of every missing one.
+class CStepCurves {
+public:
+    enum Use : std::uint8_t {
+        kRed,
+        kGreen,
+        kBlue,
+        kAlpha,
+        kWidth,
+        kHeight,
+        kSpin,
+        kGravityX,
+        kGravityY,
+        kDampingX,
+        kDampingY,
+        kUseCount
+    };
+
+    explicit CStepCurves(const SEmitterData& record) {
+        for (std::size_t k = 0; k < 4; ++k)
+            Add(static_cast<Use>(kRed + k), CStepCurve(record.color.useCurve, record.color.curves[k]));
+        Add(kWidth, CStepCurve(record.size.useCurve, record.size.curves[0]));
+        Add(kHeight, CStepCurve(record.size.useCurve, record.size.curves[1]));
+        Add(kSpin, CStepCurve(record.rotationSpeed.useCurve, record.rotationSpeed.curve));
+        Add(kGravityX, CStepCurve(record.gravity.useCurve, record.gravity.curves[0]));
+        Add(kGravityY, CStepCurve(record.gravity.useCurve, record.gravity.curves[1]));
+        Add(kDampingX, CStepCurve(record.dumpForce.useCurve, record.dumpForce.curves[0]));
+        Add(kDampingY, CStepCurve(record.dumpForce.useCurve, record.dumpForce.curves[1]));
+    }
+    bool HasDamping() const { return slot_[kDampingX] != 0 || slot_[kDampingY] != 0; }
+    // factors[slot][k] for every slot but 0 and k below n, at t[k].
+    template <std::size_t kRun>
+    void Fill(const float* t, std::size_t n, float (*factors)[kRun]) const {
+        for (std::size_t slot = 1; slot < count_; ++slot)
+            distinct_[slot].Fill(t, n, factors[slot]);
+    }
+    std::uint8_t Slot(Use use) const { return slot_[use]; }
+
+    static constexpr std::size_t kSlots = kUseCount + 1;
+
+private:
+    void Add(Use use, const CStepCurve& curve) {
+        std::size_t k = 0;
+        if (!curve.IsNone()) {
+            k = 1;
+            while (k < count_ && !distinct_[k].SameAs(curve))
+                ++k;
+            if (k == count_)
+                distinct_[count_++] = curve;
+        }
+        slot_[use] = static_cast<std::uint8_t>(k);
+    }
+
+    CStepCurve distinct_[kSlots];
+    std::size_t count_ = 1;
+    std::uint8_t slot_[kUseCount] = {};
 };
 
 // Slows a velocity towards rest without ever turning it.
@@ -198,50 +302,6 @@ void Damp(float& vx, float& vy, float dampingX, float dampingY, float dt, bool p
     }
     vx -= SignOfInline(vx) * ex;
     vy -= SignOfInline(vy) * ey;
-}
-
-// Runs of survivors shorter than this are moved a particle at a time.
-constexpr std::size_t kShortRun = 16;
-
-// Moves the survivors of a step down over the places of the dead, every field and the drawn
-// record alike, a run of survivors at a time; answers how many are left.
-std::size_t CloseGaps(SEmitterParticles& container, std::size_t count) {
-    CParticleStates& states = container.states;
-    const float* age = states.Array(CParticleStates::kAge);
-    const float* life = states.Array(CParticleStates::kLifeTime);
-    std::size_t kept = 0;
-    std::size_t k = 0;
-    while (k < count) {
-        if (age[k] >= life[k]) {
-            ++k;
-            continue;
-        }
-        std::size_t end = k + 1;
-        while (end < count && !(age[end] >= life[end]))
-            ++end;
-        if (kept != k) {
-            SParticleRenderData* drawn = container.render.data();
-            if (end - k < kShortRun) {
-                // A few between deaths: copied one by one, not a call for each field.
-                for (std::size_t from = k, to = kept; from < end; ++from, ++to) {
-                    for (std::size_t field = 0; field < CParticleStates::kFieldCount; ++field) {
-                        float* values = states.Array(static_cast<CParticleStates::Field>(field));
-                        values[to] = values[from];
-                    }
-                    drawn[to] = drawn[from];
-                }
-            } else {
-                for (std::size_t field = 0; field < CParticleStates::kFieldCount; ++field) {
-                    float* values = states.Array(static_cast<CParticleStates::Field>(field));
-                    std::copy(values + k, values + end, values + kept);
-                }
-                std::copy(drawn + k, drawn + end, drawn + kept);
-            }
-        }
-        kept += end - k;
-        k = end;
-    }
-    return kept;
 }
 
 } // namespace
@@ -405,82 +465,131 @@ void SpawnParticles(const SEmitterData& record, SEmitterParticles& container, st
 
 void UpdateParticles(const SEmitterData& record, SEmitterParticles& container, float dt) {
     using F = CParticleStates;
+    using C = CStepCurves;
     CParticleStates& states = container.states;
     const std::size_t count = std::min(states.size(), container.render.size());
-    float* age = states.Array(F::kAge);
-    for (std::size_t k = 0; k < count; ++k)
-        age[k] += dt;
-    const std::size_t n = CloseGaps(container, count);
-    states.Truncate(n);
-    container.render.resize(n);
 
-    const float* life = states.Array(F::kLifeTime);
-    float* t = states.Array(F::kWork);
-    for (std::size_t k = 0; k < n; ++k)
-        t[k] = age[k] / life[k];
+    // The oldest die first: the deaths at the front leave the window of states uncopied.
+    std::size_t front = 0;
+    {
+        const float* age = states.Array(F::kAge);
+        const float* life = states.Array(F::kLifeTime);
+        while (front < count && age[front] + dt >= life[front])
+            ++front;
+    }
+    states.DropFront(front);
+
+    float* fields[F::kFieldCount];
+    for (std::size_t field = 0; field < F::kFieldCount; ++field)
+        fields[field] = states.Array(static_cast<F::Field>(field));
+    float* age = fields[F::kAge];
+    const float* life = fields[F::kLifeTime];
+    const float* birthRed = fields[F::kBirthRed];
+    const float* birthGreen = fields[F::kBirthGreen];
+    const float* birthBlue = fields[F::kBirthBlue];
+    const float* birthAlpha = fields[F::kBirthAlpha];
+    const float* birthWidth = fields[F::kBirthWidth];
+    const float* birthHeight = fields[F::kBirthHeight];
+    const float* spinSpeed = fields[F::kRotationSpeed];
+    float* vx = fields[F::kVelocityX];
+    float* vy = fields[F::kVelocityY];
+    const float* vz = fields[F::kVelocityZ];
+    const float* gravityX = fields[F::kGravityX];
+    const float* gravityY = fields[F::kGravityY];
+    const float* dampingX = fields[F::kDampingX];
+    const float* dampingY = fields[F::kDampingY];
     SParticleRenderData* drawn = container.render.data();
 
-    if (record.color.useCurve) {
-        const auto tint = [&](std::size_t curve, F::Field birth, auto put) {
-            const float* from = states.Array(birth);
-            CStepCurve(true, record.color.curves[curve]).ForEach(t, n, [&](std::size_t k, float factor) {
-                put(drawn[k], Clamp01(from[k] * factor));
-            });
-        };
-        tint(0, F::kBirthRed, [](SParticleRenderData& to, float value) { to.red = value; });
-        tint(1, F::kBirthGreen, [](SParticleRenderData& to, float value) { to.green = value; });
-        tint(2, F::kBirthBlue, [](SParticleRenderData& to, float value) { to.blue = value; });
-        tint(3, F::kBirthAlpha, [](SParticleRenderData& to, float value) { to.alpha = value; });
-    }
-    if (record.size.useCurve) {
-        const float* birthWidth = states.Array(F::kBirthWidth);
-        const float* birthHeight = states.Array(F::kBirthHeight);
-        CStepCurve(true, record.size.curves[0]).ForEach(t, n, [&](std::size_t k, float factor) {
-            drawn[k].width = birthWidth[k] * factor;
-        });
-        CStepCurve(true, record.size.curves[1]).ForEach(t, n, [&](std::size_t k, float factor) {
-            drawn[k].height = birthHeight[k] * factor;
-        });
-    }
-    const float* spinSpeed = states.Array(F::kRotationSpeed);
-    CStepCurve(record.rotationSpeed.useCurve, record.rotationSpeed.curve)
-        .ForEach(t, n, [&](std::size_t k, float factor) { drawn[k].angle += spinSpeed[k] * factor * dt; });
+    const C curves(record);
+    const std::uint8_t red = curves.Slot(C::kRed);
+    const std::uint8_t green = curves.Slot(C::kGreen);
+    const std::uint8_t blue = curves.Slot(C::kBlue);
+    const std::uint8_t alpha = curves.Slot(C::kAlpha);
+    const std::uint8_t width = curves.Slot(C::kWidth);
+    const std::uint8_t height = curves.Slot(C::kHeight);
+    const std::uint8_t spin = curves.Slot(C::kSpin);
+    const std::uint8_t pullX = curves.Slot(C::kGravityX);
+    const std::uint8_t pullY = curves.Slot(C::kGravityY);
+    const std::uint8_t slowX = curves.Slot(C::kDampingX);
+    const std::uint8_t slowY = curves.Slot(C::kDampingY);
+    const bool tinted = record.color.useCurve;
+    const bool sized = record.size.useCurve;
+    const bool plainDamping = !curves.HasDamping() && record.perAxis;
 
-    float* vx = states.Array(F::kVelocityX);
-    float* vy = states.Array(F::kVelocityY);
-    float* vz = states.Array(F::kVelocityZ);
-    const float* gravityX = states.Array(F::kGravityX);
-    const float* gravityY = states.Array(F::kGravityY);
-    CStepCurve(record.gravity.useCurve, record.gravity.curves[0])
-        .ForEach(t, n, [&](std::size_t k, float factor) { vx[k] += gravityX[k] * factor * dt; });
-    CStepCurve(record.gravity.useCurve, record.gravity.curves[1])
-        .ForEach(t, n, [&](std::size_t k, float factor) { vy[k] += gravityY[k] * factor * dt; });
-
-    const float* dampingX = states.Array(F::kDampingX);
-    const float* dampingY = states.Array(F::kDampingY);
-    const CStepCurve slowX(record.dumpForce.useCurve, record.dumpForce.curves[0]);
-    const CStepCurve slowY(record.dumpForce.useCurve, record.dumpForce.curves[1]);
-    if (slowX.IsNone() && slowY.IsNone() && record.perAxis) {
-        // Damp per axis, written out for the loop.
-        for (std::size_t k = 0; k < n; ++k) {
-            const float ex = std::min(std::max(dampingX[k] * dt, 0.0f), std::fabs(vx[k]));
-            const float ey = std::min(std::max(dampingY[k] * dt, 0.0f), std::fabs(vy[k]));
-            vx[k] -= SignOfInline(vx[k]) * ex;
-            vy[k] -= SignOfInline(vy[k]) * ey;
+    // One pass over runs of survivors: each run is aged and moved down over the places of the
+    // dead (its drawn records after the deaths at the front as well), its curves are read a
+    // curve at a time, then it is stepped; each value is worked out as a pass of its own would.
+    constexpr std::size_t kRun = 64;
+    float t[kRun];
+    std::uint32_t from[kRun];
+    float factor[C::kSlots][kRun];
+    std::fill(std::begin(factor[0]), std::end(factor[0]), 1.0f);
+    const float* tintRed = factor[red];
+    const float* tintGreen = factor[green];
+    const float* tintBlue = factor[blue];
+    const float* tintAlpha = factor[alpha];
+    const float* growX = factor[width];
+    const float* growY = factor[height];
+    const float* spinBy = factor[spin];
+    const float* pullByX = factor[pullX];
+    const float* pullByY = factor[pullY];
+    const float* slowByX = factor[slowX];
+    const float* slowByY = factor[slowY];
+    const std::size_t live = count - front;
+    std::size_t kept = 0;
+    std::size_t k = 0;
+    while (k < live) {
+        const std::size_t first = kept;
+        std::size_t n = 0;
+        for (; k < live && n < kRun; ++k) {
+            const float a = age[k] + dt;
+            if (a >= life[k])
+                continue;
+            if (kept != k) {
+                for (float* values : fields)
+                    values[kept] = values[k];
+            }
+            age[kept] = a;
+            t[n] = a / life[kept];
+            from[n] = static_cast<std::uint32_t>(front + k);
+            ++kept;
+            ++n;
         }
-    } else if (slowX.IsNone() && slowY.IsNone()) {
-        for (std::size_t k = 0; k < n; ++k)
-            Damp(vx[k], vy[k], dampingX[k], dampingY[k], dt, record.perAxis);
-    } else {
-        for (std::size_t k = 0; k < n; ++k)
-            Damp(vx[k], vy[k], dampingX[k] * slowX(t[k]), dampingY[k] * slowY(t[k]), dt, record.perAxis);
+        curves.Fill(t, n, factor);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = first + i;
+            SParticleRenderData out = drawn[from[i]];
+            if (tinted) {
+                out.red = Clamp01(birthRed[j] * tintRed[i]);
+                out.green = Clamp01(birthGreen[j] * tintGreen[i]);
+                out.blue = Clamp01(birthBlue[j] * tintBlue[i]);
+                out.alpha = Clamp01(birthAlpha[j] * tintAlpha[i]);
+            }
+            if (sized) {
+                out.width = birthWidth[j] * growX[i];
+                out.height = birthHeight[j] * growY[i];
+            }
+            out.angle += spinSpeed[j] * spinBy[i] * dt;
+            float velocityX = vx[j] + gravityX[j] * pullByX[i] * dt;
+            float velocityY = vy[j] + gravityY[j] * pullByY[i] * dt;
+            if (plainDamping) {
+                const float ex = std::min(std::max(dampingX[j] * dt, 0.0f), std::fabs(velocityX));
+                const float ey = std::min(std::max(dampingY[j] * dt, 0.0f), std::fabs(velocityY));
+                velocityX -= SignOfInline(velocityX) * ex;
+                velocityY -= SignOfInline(velocityY) * ey;
+            } else {
+                Damp(velocityX, velocityY, dampingX[j] * slowByX[i], dampingY[j] * slowByY[i], dt, record.perAxis);
+            }
+            vx[j] = velocityX;
+            vy[j] = velocityY;
+            out.x += velocityX * dt;
+            out.y += velocityY * dt;
+            out.z += vz[j] * dt;
+            drawn[j] = out;
+        }
     }
-
-    for (std::size_t k = 0; k < n; ++k) {
-        drawn[k].x += vx[k] * dt;
-        drawn[k].y += vy[k] * dt;
-        drawn[k].z += vz[k] * dt;
-    }
+    states.Truncate(kept);
+    container.render.resize(kept);
 }
 
 void AttractParticles(const CEffectInstance2D& instance, SParticleEffectState& state, const vec2& worldTarget,

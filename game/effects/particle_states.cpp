@@ -10,21 +10,42 @@ void CParticleStates::reserve(std::size_t wanted) {
     // Fields a whole number of cache lines apart, but never a multiple of 4 KiB: arrays that
     // far apart share cache sets, and a step that touches every field at one index would evict
     // its own lines.
-    std::size_t room = (wanted + 15) / 16 * 16;
+    // A quarter more than asked, so that deaths at the front run a while before the window has
+    // to slide back.
+    std::size_t room = (wanted + wanted / 4 + 15) / 16 * 16;
     if (room * sizeof(float) % 4096 == 0)
         room += 16;
     std::vector<float> block(room * kArrayCount);
     for (std::size_t field = 0; field < kFieldCount; ++field) {
-        const float* from = block_.data() + field * capacity_;
+        const float* from = Array(static_cast<Field>(field));
         std::copy(from, from + size_, block.data() + field * room);
     }
     block_.swap(block);
     capacity_ = room;
+    head_ = 0;
+}
+
+void CParticleStates::DropFront(std::size_t count) {
+    count = std::min(count, size_);
+    size_ -= count;
+    head_ = size_ == 0 ? 0 : head_ + count;
+}
+
+void CParticleStates::Slide() {
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+        float* to = block_.data() + field * capacity_;
+        std::copy(to + head_, to + head_ + size_, to);
+    }
+    head_ = 0;
 }
 
 void CParticleStates::push_back(const SParticleState& particle) {
-    if (size_ == capacity_)
-        reserve(std::max<std::size_t>(8, 2 * capacity_));
+    if (head_ + size_ == capacity_) {
+        if (head_ != 0)
+            Slide();
+        else
+            reserve(std::max<std::size_t>(8, 2 * capacity_));
+    }
     ++size_;
     Set(size_ - 1, particle);
 }

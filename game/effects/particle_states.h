@@ -1,7 +1,8 @@
 #pragma once
 // CParticleStates: what the live particles of one emitter keep from their birth and their
 // motion, one flat array a field in one block, so that a step streams over plain floats.
-// Read as records (a gathered copy each) by code outside the step.
+// Read as records (a gathered copy each) by code outside the step. The oldest die first, so
+// the live ones are a window into the block that deaths at the front move up without a copy.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -72,9 +73,14 @@ public:
     bool empty() const { return size_ == 0; }
     std::size_t capacity() const { return capacity_; }
     void reserve(std::size_t room);
-    void clear() { size_ = 0; }
+    void clear() {
+        size_ = 0;
+        head_ = 0;
+    }
     // Keeps the first count (no more than are held).
     void Truncate(std::size_t count) { size_ = count < size_ ? count : size_; }
+    // Removes the first count (no more than are held), keeping the order of the others.
+    void DropFront(std::size_t count);
     void push_back(const SParticleState& particle);
 
     SParticleState operator[](std::size_t k) const;
@@ -82,13 +88,20 @@ public:
     ConstIterator begin() const { return {*this, 0}; }
     ConstIterator end() const { return {*this, size_}; }
 
-    // The array of one field, size() long (capacity() of room).
-    float* Array(Field field) { return block_.data() + static_cast<std::size_t>(field) * capacity_; }
-    const float* Array(Field field) const { return block_.data() + static_cast<std::size_t>(field) * capacity_; }
+    // The array of one field, size() long; a push_back may move it.
+    float* Array(Field field) { return block_.data() + static_cast<std::size_t>(field) * capacity_ + head_; }
+    const float* Array(Field field) const {
+        return block_.data() + static_cast<std::size_t>(field) * capacity_ + head_;
+    }
 
 private:
+    // Moves the window to the start of the block.
+    void Slide();
+
     std::vector<float> block_;
     std::size_t capacity_ = 0;
+    // Where the window starts in each field's array.
+    std::size_t head_ = 0;
     std::size_t size_ = 0;
 };
 

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -479,6 +481,198 @@ TEST(ParticleSimulation, RemovalKeepsTheOrderOfTheOthers) {
     // Removed in the step in which the age reaches the life time.
     UpdateParticles(record, container, 0.5f);
     EXPECT_TRUE(container.states.empty() && container.render.empty());
+}
+
+// A line from one value at t = 0 to another at t = 1, baked.
+std::shared_ptr<ICurve> Line(float from, float to) {
+    auto curve = std::make_shared<CCatmulRomSpline>("", "");
+    curve->Bake(32);
+    curve->AddPoint({0.0f, from});
+    curve->AddPoint({1.0f, to});
+    return curve;
+}
+
+// Two seeded emitters played for 1.5 s, every live particle drawn as it stands in the end, in
+// birth order, bit for bit against a table recorded from an earlier build of the step.
+// The first uses every curve: colours that clamp, a channel left without one, width and height
+// through separate curves of one shape, spin, gravity and damping over both axes and lives of
+// different lengths, so that deaths fall between survivors. The second is in World Space
+// under a scaled, moved matrix with differing size curves and no others.
+TEST(ParticleSimulation, ASeededPlayMatchesItsRecordedParticles) {
+    SEmitterData curved;
+    curved.shape = kEmitterShapeCircle;
+    curved.emitOnEdge = false;
+    curved.fieldSize = {30.0f, 20.0f};
+    curved.duration = 0.0f;
+    curved.maxParticles = 40;
+    curved.particleFrequency = 15.0f;
+    curved.lifeTime = {1.0f, 0.3f, 1.2f, true, false};
+    curved.initialSpeed = {20.0f, 10.0f, 40.0f, true, false};
+    curved.color = {{1, 1, 1, 1}, {0.2f, 0.5f, 0.9f, 0.8f}, {1.4f, 1.2f, 1.0f, 1.3f}, true, true, false};
+    curved.color.curves[0] = Line(1.5f, 0.2f);
+    curved.color.curves[2] = Line(0.5f, 1.5f);
+    curved.color.curves[3] = Line(1.0f, 0.0f);
+    curved.size = {{8.0f, 8.0f}, {4.0f, 6.0f}, {9.0f, 12.0f}, true, true, true};
+    curved.size.curves[0] = Line(1.0f, 3.0f);
+    curved.size.curves[1] = Line(1.0f, 3.0f);
+    curved.gravity = {{3.0f, 50.0f}, {}, {}, true, false, false};
+    curved.gravity.curves[0] = Line(-1.0f, 1.0f);
+    curved.gravity.curves[1] = Line(1.0f, 0.5f);
+    curved.dumpForce = {{4.0f, 6.0f}, {}, {}, true, false, false};
+    curved.dumpForce.curves[1] = Line(2.0f, 0.0f);
+    curved.perAxis = false;
+    curved.rotationSpeed = {2.0f, 1.0f, 3.0f, true, true, false, Line(1.0f, -1.0f)};
+
+    SEmitterData plain;
+    plain.shape = kEmitterShapeRectangle;
+    plain.emitOnEdge = true;
+    plain.worldSpace = true;
+    plain.rotation = 0.3f;
+    plain.position = {5.0f, -3.0f};
+    plain.duration = 0.0f;
+    plain.maxParticles = 40;
+    plain.particleFrequency = 12.0f;
+    plain.lifeTime = {0.5f, 0.2f, 0.9f, true, false};
+    plain.initialSpeed = {30.0f, 10.0f, 30.0f, true, false};
+    plain.size.useCurve = true;
+    plain.size.curves[0] = Line(1.0f, 0.5f);
+    plain.size.curves[1] = Line(2.0f, 1.0f);
+    plain.gravity.value = {0.0f, 25.0f};
+    plain.dumpForce.value = {3.0f, 2.0f};
+    plain.rotationSpeed.value = 1.5f;
+
+    CEffectInstance2D instance;
+    instance.GetEmitters() = {curved, plain};
+    Matrix4 world;
+    world.m[0] = 1.5f;
+    world.m[5] = 0.6f;
+    world.m[12] = 40.0f;
+    world.m[13] = -10.0f;
+    SParticleEffectState state;
+    EngineSeedRand(11);
+    instance.ResetState(state, world);
+    state.alive = true;
+    for (int frame = 0; frame < 45; ++frame)
+        EmitterStep(instance, state, {}, world, 1.0f / 30.0f);
+
+    struct Row {
+        float x, y, width, height, red, green, blue, alpha, angle;
+    };
+    const std::vector<Row> recorded[2] = {
+        {
+            {-0x1.7d4734p+1, 0x1.241c9ep+6, 0x1.78007ep+4, 0x1.fc9e4p+4, 0x1.5836b2p-4, 0x1.28c006p-1, 0x1p+0, 0x1.1eba44p-8, -0x1.f3381p-6},
+            {-0x1.5ae8f2p+3, -0x1.763204p+0, 0x1.d03d36p+3, 0x1.4ccf08p+4, 0x1.5bb75ep-2, 0x1p+0, 0x1p+0, 0x1.91188cp-4, 0x1.e2f154p-4},
+            {0x1.e811dcp+3, 0x1.11b54p+3, 0x1.4bbda8p+3, 0x1.ec74d8p+3, 0x1.5dd0cp-3, 0x1p+0, 0x1p+0, 0x1.214f0ep-2, 0x1.993de6p-2},
+            {0x1.f45b88p+3, -0x1.a4b6cp+3, 0x1.45cadcp+4, 0x1.bc6facp+4, 0x1.2a2224p-2, 0x1.107358p-1, 0x1p+0, 0x1.757016p-4, 0x1.3a57ep-3},
+            {-0x1.aa24e4p+4, -0x1.79f3b8p+3, 0x1.03dd2cp+3, 0x1.7cfce2p+3, 0x1.eb617ap-2, 0x1.11465ep-1, 0x1.b25c66p-1, 0x1.feaec8p-2, 0x1.789b36p-1},
+            {-0x1.b58b48p+4, 0x1.49ed96p+3, 0x1.f675fep+3, 0x1.5052c4p+4, 0x1.6fec32p-1, 0x1p+0, 0x1.b50e9cp-1, 0x1.67ab2p-1, 0x1.2373a8p-1},
+            {0x1.ab8656p+3, 0x1.c4021ap+2, 0x1.025046p+4, 0x1.62190ep+4, 0x1.48bd9p-1, 0x1p+0, 0x1p+0, 0x1.211a48p-2, 0x1.6064cap-2},
+            {0x1.8e9338p+4, 0x1.0d02f6p+3, 0x1.4f07b8p+3, 0x1.ea33b8p+3, 0x1.b8b1d8p-2, 0x1p+0, 0x1p+0, 0x1.210c9ap-2, 0x1.ab5d86p-3},
+            {-0x1.306c96p+1, 0x1.11c652p+4, 0x1.c99eaep+2, 0x1.4b3b3ep+3, 0x1.d443acp-1, 0x1.2460aap-1, 0x1.621584p-1, 0x1.e62dcap-1, 0x1.4c3206p-3},
+            {0x1.4fe1cp+3, 0x1.a2052cp-1, 0x1.19d346p+3, 0x1.849668p+3, 0x1.9c62bcp-2, 0x1p+0, 0x1.3434a8p-1, 0x1.6ab912p-1, 0x1.01d016p-2},
+            {-0x1.23b19p+3, -0x1.84b98cp+3, 0x1.faebap+2, 0x1.593162p+3, 0x1.f8f2fcp-2, 0x1.cede56p-1, 0x1.089618p-1, 0x1p+0, 0x1.781974p-4},
+        },
+        {
+            {0x1.2f9e3p+6, -0x1.5d54e2p+2, 0x1.0e5226p+3, 0x1.b0837p+2, 0x1p+0, 0x1p+0, 0x1p+0, 0x1p+0, 0x1.0ccccep+0},
+            {0x1.f0d764p+5, -0x1.13123p+4, 0x1.349ef4p+3, 0x1.edcb2p+2, 0x1p+0, 0x1p+0, 0x1p+0, 0x1p+0, 0x1.99999ep-1},
+            {0x1.176a9ap+5, -0x1.496272p+0, 0x1.2979aep+3, 0x1.dbf5e4p+2, 0x1p+0, 0x1p+0, 0x1p+0, 0x1p+0, 0x1.4cccdp-1},
+            {0x1.fe60d6p+4, -0x1.46930cp+4, 0x1.4df248p+3, 0x1.0b283ap+3, 0x1p+0, 0x1p+0, 0x1p+0, 0x1p+0, 0x1.19999cp-1},
+            {0x1.23ce56p+6, -0x1.182d7cp+3, 0x1.7b31d8p+3, 0x1.2f5b12p+3, 0x1p+0, 0x1p+0, 0x1p+0, 0x1p+0, 0x1.99999ep-2},
+            {0x1.b9a632p+5, -0x1.2f17b8p+4, 0x1.3f9c56p+3, 0x1.ff6088p+2, 0x1p+0, 0x1p+0, 0x1p+0, 0x1p+0, 0x1.333336p-2},
+            {0x1.0e2e5ep+6, -0x1.eba086p+3, 0x1.b75a74p+3, 0x1.5f7b9p+3, 0x1p+0, 0x1p+0, 0x1p+0, 0x1p+0, 0x1.333334p-3},
+            {0x1.df8d3cp+4, -0x1.613574p+3, 0x1.d9f44p+3, 0x1.7b29ccp+3, 0x1p+0, 0x1p+0, 0x1p+0, 0x1p+0, 0x1.99999cp-5},
+        },
+    };
+    ASSERT_EQ(state.containers.size(), 2u);
+    for (std::size_t e = 0; e < 2; ++e) {
+        SCOPED_TRACE(e);
+        const std::vector<SParticleRenderData>& drawn = state.containers[e].render;
+        ASSERT_EQ(drawn.size(), recorded[e].size());
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            SCOPED_TRACE(k);
+            const SParticleRenderData& got = drawn[k];
+            const Row& want = recorded[e][k];
+            const float gotFields[] = {got.x,   got.y,     got.width, got.height, got.red,
+                                       got.green, got.blue, got.alpha, got.angle};
+            const float wantFields[] = {want.x,   want.y,     want.width, want.height, want.red,
+                                        want.green, want.blue, want.alpha, want.angle};
+            for (std::size_t f = 0; f < std::size(gotFields); ++f)
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(gotFields[f]), std::bit_cast<std::uint32_t>(wantFields[f]))
+                    << "field " << f << ": " << gotFields[f] << " against " << wantFields[f];
+        }
+    }
+}
+
+// A curve table set directly, over any range.
+class TableCurve final : public CCurve {
+public:
+    TableCurve(std::vector<float> samples, float minX, float maxX) : CCurve("", "") {
+        samples_ = std::move(samples);
+        minX_ = minX;
+        maxX_ = maxX;
+    }
+};
+
+// A step reads a curve that stands in several places once, and tables alike in all but their
+// range apart: every factor is the one its own curve gives.
+TEST(ParticleSimulation, EachUseReadsItsOwnCurve) {
+    const std::vector<float> rising{1.0f, 3.0f};
+    const auto unit = std::make_shared<TableCurve>(rising, 0.0f, 1.0f);
+    const auto alike = std::make_shared<TableCurve>(rising, 0.0f, 1.0f);
+    const auto wide = std::make_shared<TableCurve>(rising, 0.0f, 2.0f);
+    const auto shifted = std::make_shared<TableCurve>(rising, 0.25f, 1.0f);
+    const auto falling = std::make_shared<TableCurve>(std::vector<float>{3.0f, 1.0f, 0.5f}, 0.0f, 1.0f);
+    struct Case {
+        const char* name;
+        std::shared_ptr<ICurve> width;
+        std::shared_ptr<ICurve> height;
+    };
+    const Case cases[] = {
+        {"one curve for both", unit, unit},
+        {"equal tables", unit, alike},
+        {"the same table over twice the range", unit, wide},
+        {"the same table from a later start", unit, shifted},
+        {"different tables", unit, falling},
+        {"height without a curve", wide, nullptr},
+    };
+    constexpr float kDt = 0.1f;
+    constexpr float kLife = 10.0f;
+    const float ages[] = {0.0f, 0.4f, 2.4f, 4.9f, 7.3f, 9.85f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SEmitterData record;
+        record.size.useCurve = true;
+        record.size.curves[0] = c.width;
+        record.size.curves[1] = c.height;
+        // The same curves in other groups as well.
+        record.color.useCurve = true;
+        record.color.curves[3] = c.height;
+        record.gravity.useCurve = true;
+        record.gravity.curves[1] = c.width;
+        SEmitterParticles container;
+        for (const float age : ages) {
+            SEmitterParticles one = OneParticle({}, {}, {1.0f, 1.0f, 1.0f, 0.4f});
+            one.states.Array(CParticleStates::kLifeTime)[0] = kLife;
+            one.states.Array(CParticleStates::kAge)[0] = age;
+            one.states.Array(CParticleStates::kGravityY)[0] = 5.0f;
+            container.render.push_back(one.render[0]);
+            container.states.push_back(one.states[0]);
+        }
+        UpdateParticles(record, container, kDt);
+        ASSERT_EQ(container.render.size(), std::size(ages));
+        const auto factor = [](const std::shared_ptr<ICurve>& curve, float t) {
+            return curve ? curve->EvaluateFast(t) : 1.0f;
+        };
+        for (std::size_t k = 0; k < std::size(ages); ++k) {
+            SCOPED_TRACE(k);
+            const float t = (ages[k] + kDt) / kLife;
+            const SParticleRenderData& drawn = container.render[k];
+            EXPECT_EQ(drawn.width, 10.0f * factor(c.width, t));
+            EXPECT_EQ(drawn.height, 20.0f * factor(c.height, t));
+            EXPECT_EQ(drawn.alpha, std::clamp(0.4f * factor(c.height, t), 0.0f, 1.0f));
+            EXPECT_EQ(container.states[k].velocity.y, 5.0f * factor(c.width, t) * kDt);
+        }
+    }
 }
 
 // Every kept field of a survivor moves with it, whether it stands alone between deaths or in a
