@@ -6,6 +6,7 @@
 #include "minigames/framework/minigame_fixture.h"
 
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/object_2d_flight.h"
 #include "input/gesture_event_info.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
