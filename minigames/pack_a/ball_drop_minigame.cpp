@@ -43,6 +43,8 @@ constexpr const char* kBlockTextureHelp = "Name of the image file to be used as 
 constexpr const char* kEdgeTextureHelp = "Name of the image file to be used as a texture for blocks in the edge in row.";
 constexpr const char* kNotProperEvent = "OnNotProperBallReachedBottomRow";
 constexpr float kBallDropFlightSeconds = 0.5f;
+// The shift of a row number no row has: every column falls off its far end.
+constexpr std::int64_t kNoFallRow = std::numeric_limits<std::int64_t>::min() / 4;
 
 // Every object of the class at or below root, depth first, an object before its children.
 template <class T>
@@ -52,6 +54,24 @@ void CollectBallDropObjects(CHierarchyObject& root, std::vector<CBallDropEntry<T
     for (CHierarchyObject* child : root.GetChildren())
         if (child != nullptr)
             CollectBallDropObjects(*child, out);
+}
+
+// The lister when the piece's "Connected Minigame" names it: what the reference's lock would
+// answer then (the cached object, alive and in a hierarchy), read without a counted copy.
+CBallDropMinigame* NamedLister(const reference_ptr<CBallDropMinigame>& reference,
+                               const CBallDropEntry<CBallDropMinigame>& lister) {
+    CBallDropMinigame* game = lister.Peek();
+    return game != nullptr && reference.CachesSameObjectAs(lister.Weak()) && game->IsInHierarchy() ? game : nullptr;
+}
+
+// The minigame the reference gives; locked into keep only when it is not the lister.
+CBallDropMinigame* ReferencedMinigame(const reference_ptr<CBallDropMinigame>& reference,
+                                      const CBallDropEntry<CBallDropMinigame>& lister,
+                                      std::shared_ptr<CBallDropMinigame>& keep) {
+    if (CBallDropMinigame* game = NamedLister(reference, lister))
+        return game;
+    keep = reference.Lock();
+    return keep.get();
 }
 
 template <class T>
@@ -98,6 +118,9 @@ CBDBlocksRow::CBDBlocksRow() = default;
 CBDBlocksRow::~CBDBlocksRow() = default;
 
 void CBDBlocksRow::Destroy() {
+    if (CBallDropMinigame* game = lister_.Peek())
+        game->CountFlight(flightCounted_, false);
+    flightCounted_ = false;
     blocks_.clear();
     ClearBlocks();
     CPanel::Destroy();
@@ -152,15 +175,25 @@ void CBDBlocksRow::ShiftOneBlock(bool left) {
     if (!FlyTo(from, to, kBallDropFlightSeconds, false, CObject2DFlight::kFixedTime)) {
         SetPosition(to);
         OnFlightFinishedHook();
+    } else if (CBallDropMinigame* game = lister_.Peek()) {
+        game->CountFlight(flightCounted_, true);
     }
 }
 
 void CBDBlocksRow::OnFlightFinishedHook() {
     CPanel::OnFlightFinishedHook();
-    const std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
-    if (!minigame)
+    if (CBallDropMinigame* game = lister_.Peek())
+        game->CountFlight(flightCounted_, false);
+    std::shared_ptr<CBallDropMinigame> keep;
+    CBallDropMinigame* minigame = ReferencedMinigame(minigame_, lister_, keep);
+    if (minigame == nullptr)
         return;
     currentShift_ = targetShift_;
+    // Both calls below return at once while anything flies.
+    if (minigame->IsBusy())
+        return;
+    if (!keep)
+        keep = lister_.lock();
     minigame->CheckResult();
     minigame->DropBalls();
 }
@@ -250,6 +283,13 @@ CBDBall::CBDBall() {
 }
 CBDBall::~CBDBall() = default;
 
+void CBDBall::Destroy() {
+    if (CBallDropMinigame* game = lister_.Peek())
+        game->CountFlight(flightCounted_, false);
+    flightCounted_ = false;
+    CPanel::Destroy();
+}
+
 void CBDBall::ShiftWithRow(bool left) {
     pendingRow_ = currentRow_;
     pendingCell_ = positionInRow_;
@@ -264,6 +304,8 @@ void CBDBall::Fly(const vec2& to) {
     if (!FlyTo(GetPosition(), to, kBallDropFlightSeconds, false, CObject2DFlight::kFixedTime, moveFlight_)) {
         SetPosition(to);
         OnFlightFinishedHook();
+    } else if (CBallDropMinigame* game = lister_.Peek()) {
+        game->CountFlight(flightCounted_, true);
     }
 }
 
@@ -313,11 +355,19 @@ void CBDBall::TryFall() {
 
 void CBDBall::OnFlightFinishedHook() {
     CPanel::OnFlightFinishedHook();
-    const std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
-    if (!minigame)
+    if (CBallDropMinigame* game = lister_.Peek())
+        game->CountFlight(flightCounted_, false);
+    std::shared_ptr<CBallDropMinigame> keep;
+    CBallDropMinigame* minigame = ReferencedMinigame(minigame_, lister_, keep);
+    if (minigame == nullptr)
         return;
     positionInRow_ = pendingCell_;
     currentRow_ = pendingRow_;
+    // Both calls below return at once while anything flies: all but a pass's last landing.
+    if (minigame->IsBusy())
+        return;
+    if (!keep)
+        keep = lister_.lock();
     minigame->CheckResult();
     minigame->DropBalls();
 }
@@ -400,6 +450,7 @@ std::vector<std::shared_ptr<CBDBlocksRow>> CBallDropMinigame::GetRows() const { 
 std::vector<std::shared_ptr<CBDBall>> CBallDropMinigame::GetBalls() const { return LiveBallDropEntries(balls_); }
 
 void CBallDropMinigame::Destroy() {
+    UnlistPieces();
     rows_.clear();
     balls_.clear();
     CBaseMinigame::Destroy();
@@ -427,6 +478,7 @@ void CBallDropMinigame::GenerateBoard() {
         return;
     }
     const std::shared_ptr<CBallDropMinigame> self = DynamicCast<CBallDropMinigame>(GetSelf());
+    UnlistPieces();
     for (const char* name : {"Balls", "Rows", "Buttons"})
         if (const std::shared_ptr<CHierarchyObject> old = FindChild(name))
             hierarchy->DeleteObject(old);
@@ -489,6 +541,7 @@ void CBallDropMinigame::GenerateBoard() {
             button->Init(row, self, left);
         }
     }
+    ListPieces();
 }
 
 void CBallDropMinigame::InitMinigame() {
@@ -498,11 +551,57 @@ void CBallDropMinigame::InitMinigame() {
 
 void CBallDropMinigame::CollectBoard() {
     // Refilled, not appended: a board generated in this session is listed already.
+    UnlistPieces();
     balls_.clear();
     rows_.clear();
     CollectBallDropObjects(*this, balls_);
     CollectBallDropObjects(*this, rows_);
+    ListPieces();
     DropBalls();
+}
+
+void CBallDropMinigame::CountFlight(bool& counted, bool flying) {
+    if (counted == flying)
+        return;
+    counted = flying;
+    flying_ += flying ? 1 : -1;
+}
+
+void CBallDropMinigame::Unlist(CBallDropEntry<CBallDropMinigame>& lister, bool& counted) {
+    if (CBallDropMinigame* game = lister.Peek())
+        game->CountFlight(counted, false);
+    counted = false;
+    lister = CBallDropEntry<CBallDropMinigame>{};
+}
+
+template <class Visit>
+void CBallDropMinigame::ForEachListedPiece(const Visit& visit) const {
+    for (const CBallDropEntry<CBDBall>& entry : balls_)
+        if (CBDBall* ball = entry.Peek())
+            visit(*ball);
+    for (const CBallDropEntry<CBDBlocksRow>& entry : rows_)
+        if (CBDBlocksRow* row = entry.Peek())
+            visit(*row);
+}
+
+void CBallDropMinigame::ListPieces() {
+    ForEachListedPiece([](auto& piece) { Unlist(piece.lister_, piece.flightCounted_); });
+    flying_ = 0;
+    const std::shared_ptr<CBallDropMinigame> self = DynamicCast<CBallDropMinigame>(LockSelf());
+    if (!self)
+        return;
+    ForEachListedPiece([&](auto& piece) {
+        piece.lister_ = CBallDropEntry<CBallDropMinigame>(self);
+        CountFlight(piece.flightCounted_, piece.IsFlightActive());
+    });
+}
+
+void CBallDropMinigame::UnlistPieces() {
+    ForEachListedPiece([this](auto& piece) {
+        if (piece.lister_.Peek() == this)
+            Unlist(piece.lister_, piece.flightCounted_);
+    });
+    flying_ = 0;
 }
 
 std::shared_ptr<CBDBlocksRow> CBallDropMinigame::FindRow(std::int32_t number) const {
@@ -534,26 +633,6 @@ bool CBallDropMinigame::IsCellFree(std::int32_t rowNumber, std::int32_t column, 
         }
     }
     return true;
-}
-
-bool CBallDropMinigame::IsBusy() const {
-    if (dragging_)
-        return true;
-    // From the ball found flying last: the flights of a pass end one after another, each
-    // asking, and the one found before is mostly still in the air or next to one that is.
-    const std::size_t count = balls_.size();
-    const std::size_t start = busyHint_ < count ? busyHint_ : 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = start + k < count ? start + k : start + k - count;
-        if (const CBDBall* ball = balls_[i].Peek(); ball != nullptr && ball->IsFlightActive()) {
-            busyHint_ = i;
-            return true;
-        }
-    }
-    for (const CBallDropEntry<CBDBlocksRow>& entry : rows_)
-        if (const CBDBlocksRow* row = entry.Peek(); row != nullptr && row->IsFlightActive())
-            return true;
-    return false;
 }
 
 void CBallDropMinigame::ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool left) {
@@ -588,66 +667,73 @@ void CBallDropMinigame::DropBalls() {
         return;
     }
     dropping_ = true;
-    fallBalls_.clear();
-    for (const CBallDropEntry<CBDBall>& entry : balls_)
-        if (std::shared_ptr<CBDBall> ball = entry.lock())
-            fallBalls_.push_back(std::move(ball));
     bool gridHolds = true;
-    for (const std::shared_ptr<CBDBall>& ball : fallBalls_) {
+    // By index, each entry read at its turn: starting a flight runs nothing else, and only a
+    // move that ended at once runs a landing's hooks, which may change the list.
+    for (std::size_t i = 0; i < balls_.size(); ++i) {
+        CBDBall* ball = balls_[i].Peek();
+        if (ball == nullptr)
+            continue;
         if (!gridHolds) {
-            ball->TryFall();
+            const std::shared_ptr<CBDBall> held = balls_[i].lock();
+            held->TryFall();
             continue;
         }
         const std::int32_t target = FallTarget(*ball);
         if (target < 0)
             continue;
-        const std::int64_t column =
-            static_cast<std::int64_t>(fallRows_[static_cast<std::size_t>(ball->GetCurrentRow())]->GetCurrentShift()) +
-            ball->GetPositionInRow();
-        ball->FallTo(target, static_cast<std::int32_t>(
-                                 column - fallRows_[static_cast<std::size_t>(target)]->GetCurrentShift()));
-        if (!ball->IsFlightActive())
+        const std::int64_t column = fallShifts_[static_cast<std::size_t>(ball->GetCurrentRow())] + ball->GetPositionInRow();
+        ball->FallTo(target, static_cast<std::int32_t>(column - fallShifts_[static_cast<std::size_t>(target)]));
+        const CBDBall* still = i < balls_.size() ? balls_[i].Peek() : nullptr;
+        if (still == nullptr || !still->IsFlightActive())
             gridHolds = BuildFallGrid();
     }
-    fallBalls_.clear();
     fallRows_.clear();
     dropping_ = false;
 }
 
 bool CBallDropMinigame::BuildFallGrid() {
     const std::size_t count = rows_.size();
-    fallRows_.clear();
-    fallRows_.resize(count);
+    fallRows_.assign(count, nullptr);
     std::size_t width = 0;
     for (const CBallDropEntry<CBDBlocksRow>& entry : rows_) {
-        std::shared_ptr<CBDBlocksRow> row = entry.lock();
-        if (!row)
+        CBDBlocksRow* row = entry.Peek();
+        if (row == nullptr)
             continue;
         const std::int32_t number = row->GetRowNumber();
         if (number < 0 || static_cast<std::size_t>(number) >= count)
             return false;
         // The first row of a number is the one FindRow gives.
-        if (fallRows_[static_cast<std::size_t>(number)])
+        if (fallRows_[static_cast<std::size_t>(number)] != nullptr)
             continue;
         width = std::max(width, row->GetBlocks().size());
-        fallRows_[static_cast<std::size_t>(number)] = std::move(row);
+        fallRows_[static_cast<std::size_t>(number)] = row;
     }
     fallWidth_ = width;
-    fallGrid_.assign(count * width, 1);
-    for (std::size_t r = 0; r < count; ++r)
-        if (const std::shared_ptr<CBDBlocksRow>& row = fallRows_[r]) {
-            const std::vector<std::int32_t>& blocks = row->GetBlocks();
-            for (std::size_t i = 0; i < blocks.size(); ++i)
-                if (blocks[i] == 0)
-                    fallGrid_[r * width + i] = 0;
+    fallGrid_.resize(count * width);
+    fallShifts_.resize(count);
+    for (std::size_t r = 0; r < count; ++r) {
+        std::uint8_t* cells = fallGrid_.data() + r * width;
+        const CBDBlocksRow* row = fallRows_[r];
+        if (row == nullptr) {
+            std::fill(cells, cells + width, std::uint8_t{1});
+            fallShifts_[r] = kNoFallRow;
+            continue;
         }
+        fallShifts_[r] = row->GetCurrentShift();
+        const std::vector<std::int32_t>& blocks = row->GetBlocks();
+        const std::size_t size = blocks.size();
+        for (std::size_t i = 0; i < size; ++i)
+            cells[i] = blocks[i] != 0 ? 1 : 0;
+        std::fill(cells + size, cells + width, std::uint8_t{1});
+    }
     for (const CBallDropEntry<CBDBall>& entry : balls_) {
         const CBDBall* ball = entry.Peek();
         if (ball == nullptr)
             continue;
         // A ball off every row leaves no cell free below anyone.
         const std::int32_t r = ball->GetCurrentRow();
-        if (r < 0 || static_cast<std::size_t>(r) >= count || !fallRows_[static_cast<std::size_t>(r)])
+        if (r < 0 || static_cast<std::size_t>(r) >= count || fallRows_[static_cast<std::size_t>(r)] == nullptr)
             return false;
         const std::int32_t i = ball->GetPositionInRow();
         if (i >= 0 && static_cast<std::size_t>(i) < width) {
@@ -661,13 +747,11 @@ bool CBallDropMinigame::BuildFallGrid() {
 
 std::int32_t CBallDropMinigame::FallTarget(const CBDBall& ball) const {
     const auto own = static_cast<std::size_t>(ball.GetCurrentRow());
-    const std::int64_t column =
-        static_cast<std::int64_t>(fallRows_[own]->GetCurrentShift()) + ball.GetPositionInRow();
+    const std::int64_t column = fallShifts_[own] + ball.GetPositionInRow();
     std::size_t last = own;
     std::size_t stacked = 0;
     for (std::size_t r = own + 1; r < fallRows_.size(); ++r) {
-        const CBDBlocksRow* row = fallRows_[r].get();
-        const std::int64_t i = row == nullptr ? -1 : column - row->GetCurrentShift();
+        const std::int64_t i = column - fallShifts_[r];
         const std::uint8_t cell = i < 0 || i >= static_cast<std::int64_t>(fallWidth_)
                                       ? 1
                                       : fallGrid_[r * fallWidth_ + static_cast<std::size_t>(i)];
@@ -678,7 +762,7 @@ std::int32_t CBallDropMinigame::FallTarget(const CBDBall& ball) const {
         last = r;
     }
     const std::size_t target = last - stacked;
-    if (target <= own || !fallRows_[target])
+    if (target <= own || fallRows_[target] == nullptr)
         return -1;
     return static_cast<std::int32_t>(target);
 }
@@ -694,8 +778,11 @@ void CBallDropMinigame::CheckResult() {
         if (ball == nullptr)
             continue;
         anyBall = true;
-        bool proper = true;
-        const bool down = ball->IsInBottomRow(proper);
+        bool proper = ball->IsProper();
+        // A ball naming this board answers from the board's own rows, as IsInBottomRow would.
+        const bool down = NamedLister(ball->minigame_, ball->lister_) == this
+                              ? ball->currentRow_ >= 0 && static_cast<std::size_t>(ball->currentRow_) + 1 == rows_.size()
+                              : ball->IsInBottomRow(proper);
         if (down && !proper)
             improperDown = true;
         if (proper && !down)

@@ -27,9 +27,11 @@ class IGfxImage2D;
 template <class T>
 class CBallDropEntry {
 public:
+    CBallDropEntry() = default;
     CBallDropEntry(const std::shared_ptr<T>& object) : weak_(object), object_(object.get()) {}
     std::shared_ptr<T> lock() const { return weak_.lock(); }
     T* Peek() const { return weak_.expired() ? nullptr : object_; }
+    const std::weak_ptr<T>& Weak() const { return weak_; }
 
 private:
     std::weak_ptr<T> weak_;
@@ -88,6 +90,11 @@ private:
     std::vector<std::shared_ptr<IGfxImage2D>> blockImages_;
     vec2 lastDrag_{};
     bool dragged_ = false;
+
+    friend class CBallDropMinigame;
+    // The minigame that lists the row, and whether its busy count holds the row's flight.
+    CBallDropEntry<CBallDropMinigame> lister_;
+    bool flightCounted_ = false;
 };
 
 class CBDBall : public CPanel {
@@ -99,6 +106,7 @@ public:
     const std::shared_ptr<CClassTypeInfo>& GetClassTypeInfo() const override;
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo);
 
+    void Destroy() override;
     void OnFlightFinishedHook() override;
 
     void ShiftWithRow(bool left);
@@ -140,6 +148,11 @@ private:
     // Every move of the ball flies with this one flight, started again for each move.
     std::shared_ptr<CObject2DFlight> moveFlight_;
     void Fly(const vec2& to);
+
+    friend class CBallDropMinigame;
+    // As the row's.
+    CBallDropEntry<CBallDropMinigame> lister_;
+    bool flightCounted_ = false;
 };
 
 class CBDControllButton : public CButton {
@@ -186,7 +199,8 @@ public:
     void CollectBoard();
     std::shared_ptr<CBDBlocksRow> FindRow(std::int32_t number) const;
     bool IsCellFree(std::int32_t row, std::int32_t column, bool& ballThere) const;
-    bool IsBusy() const;
+    // A drag, or a listed piece in a flight the board started.
+    bool IsBusy() const { return dragging_ || flying_ > 0; }
     void ShiftRow(const std::shared_ptr<CBDBlocksRow>& row, bool left);
     void MoveBallsOfRow(float dx, std::int32_t row);
     void DropBalls();
@@ -223,13 +237,27 @@ private:
     // calls so that a fall allocates nothing once the board's size was seen.
     bool BuildFallGrid();
     std::int32_t FallTarget(const CBDBall& ball) const;
-    std::vector<std::shared_ptr<CBDBlocksRow>> fallRows_;
-    std::vector<std::shared_ptr<CBDBall>> fallBalls_;
+    // By address: nothing between the grid's build and its reads can delete a row.
+    std::vector<CBDBlocksRow*> fallRows_;
+    std::vector<std::int64_t> fallShifts_;
     std::vector<std::uint8_t> fallGrid_;
     std::size_t fallWidth_ = 0;
     bool dropping_ = false;
-    // Where IsBusy starts looking; one past the list starts at the front.
-    mutable std::size_t busyHint_ = 0;
+
+    // The listed pieces flying: each piece's flight counts once, from the move the board
+    // starts to its landing or the piece's end.
+    std::int32_t flying_ = 0;
+    friend class CBDBall;
+    friend class CBDBlocksRow;
+    void CountFlight(bool& counted, bool flying);
+    // The pieces of the lists learn who lists them, and the count starts from their flights;
+    // Unlist forgets both.
+    void ListPieces();
+    void UnlistPieces();
+    // Out of the count that held the piece's flight, and of its lister.
+    static void Unlist(CBallDropEntry<CBallDropMinigame>& lister, bool& counted);
+    template <class Visit>
+    void ForEachListedPiece(const Visit& visit) const;
 };
 
 } // namespace Velto

@@ -6,6 +6,7 @@
 #include "minigames/framework/minigame_fixture.h"
 
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/object_2d_flight.h"
 #include "input/gesture_event_info.h"
 #include "io/memory_stream_reader.h"
 #include "io/memory_stream_writer.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -646,6 +648,124 @@ TEST_F(BallDropTest, ClicksAndDragStartsAreRefusedWhileAnythingFlies) {
     EXPECT_EQ(Row(3)->GetPosition().x, 0.0f);
     Settle();
     EXPECT_EQ(Row(1)->GetCurrentShift(), -1);
+}
+
+// The board's busy answer is a count kept through its events; a walk over the listed pieces
+// asking each whether it flies must agree with it after every event and on every frame.
+TEST_F(BallDropTest, TheBusyCountAgreesWithTheFlyingPiecesThroughEveryEvent) {
+    const auto walked = [](const CBallDropMinigame& board) {
+        bool flying = board.IsDragging();
+        for (const auto& ball : board.GetBalls())
+            flying = flying || ball->IsFlightActive();
+        for (const auto& row : board.GetRows())
+            flying = flying || row->IsFlightActive();
+        return flying;
+    };
+    const auto settleChecked = [&](const std::string& when) {
+        for (int frame = 0; frame < 640 && walked(*game); ++frame) {
+            RunFrames(1);
+            ASSERT_EQ(game->IsBusy(), walked(*game)) << when << ", frame " << frame;
+        }
+        EXPECT_FALSE(game->IsBusy()) << when << ": settled";
+    };
+    const std::string shiftBoard = "#@##\n##_#\n#__#\n####";
+    struct Case {
+        const char* name;
+        std::string board;
+        // The event, on a board whose first falls are in the air; true when it leaves a flight.
+        std::function<bool()> event;
+    };
+    const Case cases[] = {
+        {"the start's falls", "@@\n__\n__\n##", [] { return true; }},
+        {"a shift, then the fall it lets through", shiftBoard,
+         [&] {
+             Settle();
+             Button("L", 1)->MouseClick(0, {});
+             return true;
+         }},
+        {"a reset while a ball falls", "_@\n#_\n##",
+         [&] {
+             Button("L", 0)->MouseClick(0, {});
+             RunFrames(3);
+             Function<void()> reset;
+             EXPECT_TRUE(game->BindFunction("Reset", reset));
+             reset(nullptr);
+             return false;
+         }},
+        {"a new board while balls fall", "@@\n__\n__",
+         [&] {
+             Describe("@_\n__\n##");
+             return false;
+         }},
+        {"a flight completed by hand", "@_\n__\n##",
+         [&] {
+             Ball(0)->StopAnimations();
+             return false;
+         }},
+        {"a falling ball deleted", "@@\n__\n##",
+         [&] {
+             hierarchy->DeleteObject(Ball(1));
+             return true;
+         }},
+        {"the board collected again mid-fall", "@@\n__\n##",
+         [&] {
+             const float elapsed = Ball(0)->GetFlight()->GetElapsed();
+             game->CollectBoard();
+             EXPECT_EQ(Ball(0)->GetFlight()->GetElapsed(), elapsed) << "the falls in the air go on";
+             return true;
+         }},
+        {"a drag held and let go", shiftBoard,
+         [&] {
+             Settle();
+             SDragGestureEventInfo info = Gesture(0);
+             Row(1)->DragStart(info);
+             EXPECT_TRUE(game->IsBusy()) << "a held drag";
+             info = Gesture(-40);
+             Row(1)->DragUpdate(info);
+             Row(1)->DragEnd(info);
+             return true;
+         }},
+        // Last: a finished board drops nothing more.
+        {"the landing that finishes the board", "_@\n__\n__", [] { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Play(c.board);
+        ASSERT_EQ(game->IsBusy(), walked(*game)) << "after the start";
+        RunFrames(2);
+        ASSERT_EQ(game->IsBusy(), walked(*game)) << "mid-fall";
+        const bool flies = c.event();
+        EXPECT_EQ(game->IsBusy(), walked(*game)) << "after the event";
+        EXPECT_EQ(game->IsBusy(), flies);
+        settleChecked(c.name);
+    }
+    EXPECT_TRUE(game->IsFinished());
+}
+
+// A save taken while balls fall loads into a board whose count starts from the loaded pieces.
+TEST_F(BallDropTest, ABoardSavedMidFallLoadsWithItsCountFromThePieces) {
+    Play("@@\n__\n__\n##");
+    RunFrames(2);
+    ASSERT_TRUE(game->IsBusy());
+    CMemoryStreamWriter saved;
+    hierarchy->SaveRaw(saved, *hierarchy->GetRoot());
+    const std::shared_ptr<CHierarchy> copy = MakeSecondHierarchy();
+    CMemoryStreamReader reader(saved.GetBytes());
+    ASSERT_TRUE(copy->LoadRaw(reader));
+    const auto loaded = DynamicCast<CBallDropMinigame>(copy->FindObjectByPath("Drop"));
+    ASSERT_TRUE(loaded);
+    loaded->InitMinigame();
+    bool flying = false;
+    for (const auto& ball : loaded->GetBalls())
+        flying = flying || ball->IsFlightActive();
+    EXPECT_EQ(loaded->IsBusy(), flying);
+    EXPECT_EQ(loaded->GetBalls().size(), 2u);
+    for (int frame = 0; frame < 640 && loaded->IsBusy(); ++frame)
+        copy->Update(kFrameTime);
+    EXPECT_FALSE(loaded->IsBusy());
+    for (const auto& ball : loaded->GetBalls())
+        EXPECT_FALSE(ball->IsFlightActive());
+    EXPECT_EQ(loaded->GetBalls()[0]->GetCurrentRow(), 2) << "the loaded balls fell to the walls";
 }
 
 TEST_F(BallDropTest, ASecondFingersDragOnAnotherRowActsOnNeitherRowsStaleShift) {
