@@ -122,6 +122,8 @@ public:
     void OnKeyTimeChanged();
 
     bool IsPlaying() const { return playing_; }
+    // CTrack's own Update does something: it plays its keys or has actions to walk.
+    bool HasFrameWork() const { return playing_ || !actions_.empty(); }
     float GetTime() const { return time_; }
     std::int32_t GetCurrentKey() const { return currentKey_; }
     const std::shared_ptr<CTrackData>& GetCompactKeys() const { return compactKeys_; }
