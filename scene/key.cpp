@@ -35,7 +35,20 @@ void CKey::SetTimeOffset(float seconds) {
     if (seconds == time_)
         return;
     time_ = seconds;
+    // Before the notification, which only a field that still exists posts.
+    TellTrackValueChanged();
     PostValueChange(TimeField());
+}
+
+void CKey::SetBlendMode(std::int32_t mode) {
+    blendMode_ = mode;
+    TellTrackValueChanged();
+}
+
+void CKey::TellTrackValueChanged() const {
+    const CHierarchyObject* parent = GetParentObject();
+    if (parent != nullptr && parent->IsKindOf(CTrack::StaticClassInfo()))
+        static_cast<const CTrack*>(parent)->OnKeyValueChanged();
 }
 
 void CKey::PostValueChange(const std::weak_ptr<CClassField>& field) {
@@ -44,6 +57,8 @@ void CKey::PostValueChange(const std::weak_ptr<CClassField>& field) {
 }
 
 void CKey::OnNotification(const std::shared_ptr<CClassField>& field) {
+    // Whatever field changed, the track's copy of this key may be out of date.
+    TellTrackValueChanged();
     if (!field || field->GetName() != "Time Offset")
         return;
     CHierarchyObject* parent = GetParentObject();

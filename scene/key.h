@@ -38,7 +38,7 @@ public:
     void SetTimeOffset(float seconds) override;
 
     // No notification.
-    virtual void SetBlendMode(std::int32_t mode) { blendMode_ = mode; }
+    virtual void SetBlendMode(std::int32_t mode);
     virtual std::int32_t GetBlendMode() const final { return blendMode_; }
     // The lines a track's frame reads of the key: its time and blend mode, and the start of a
     // value class's value, which follows them.
@@ -81,6 +81,8 @@ public:
 protected:
     // The value field's change, posted to the key itself.
     void PostValueChange(const std::weak_ptr<CClassField>& field);
+    // The parent track, when there is one, hears that this key's value or blend mode changed.
+    void TellTrackValueChanged() const;
 
     float time_ = 0.0f;
     std::int32_t blendMode_ = kBlendLinear;

@@ -16,6 +16,7 @@
 #include "scene/track.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Velto {
 
@@ -322,8 +323,45 @@ void CScenario::RequestDelete() {
         hierarchy->DeleteObject(GetSelf());
 }
 
+// One direct walk under way: the list it walks is the live one until the children change.
+struct CScenario::STrackWalk {
+    std::vector<CHierarchyObject*> snapshot;
+    bool snapshotTaken = false;
+    STrackWalk* outer = nullptr;
+};
+
+void CScenario::SnapshotTrackWalks() {
+    for (STrackWalk* walk = trackWalk_; walk != nullptr; walk = walk->outer) {
+        if (!walk->snapshotTaken) {
+            walk->snapshot = GetChildren();
+            walk->snapshotTaken = true;
+        }
+    }
+}
+
+bool CScenario::UpdateTracksDirectly(float seconds) {
+    const std::vector<CHierarchyObject*>& live = GetChildren();
+    // tracks_ holds the track children: as many as the children, every child is one.
+    if (live.size() != tracks_.size() || plainTracks_ != tracks_.size())
+        return false;
+    // The same visits as the hierarchy's walk: every child present at the start, in order,
+    // the live list while it only reorders, the list as it was once a child comes or goes.
+    STrackWalk walk;
+    walk.outer = trackWalk_;
+    trackWalk_ = &walk;
+    const std::size_t count = live.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        auto* track = static_cast<CTrack*>(walk.snapshotTaken ? walk.snapshot[index] : live[index]);
+        if (!track->IsUpdateIdle() && track->HasFrameWork())
+            track->CTrack::Update(seconds);
+    }
+    trackWalk_ = walk.outer;
+    return true;
+}
+
 void CScenario::Update(float seconds) {
-    CHierarchyObject::Update(seconds);
+    if (!UpdateTracksDirectly(seconds))
+        CHierarchyObject::Update(seconds);
     if (!IsPlaying() || paused_)
         return;
     if (HasBit(kForward)) {
@@ -380,25 +418,37 @@ std::shared_ptr<CClassField> CScenario::FindLegacyField(const std::string& name,
 }
 
 void CScenario::AddChild(const std::shared_ptr<CHierarchyObject>& child) {
-    if (child && child->IsKindOf(CTrack::StaticClassInfo()))
+    if (!child)
+        return;
+    SnapshotTrackWalks();
+    if (child->IsKindOf(CTrack::StaticClassInfo())) {
         tracks_.push_back(static_cast<CTrack*>(child.get()));
+        if (typeid(*child) == typeid(CTrack))
+            ++plainTracks_;
+    }
     CHierarchyObject::AddChild(child);
 }
 
 void CScenario::RemoveChildAt(std::size_t index) {
     const auto& children = GetChildren();
     if (index < children.size()) {
+        SnapshotTrackWalks();
         const CHierarchyObject* child = children[index];
         const auto found = std::find_if(tracks_.begin(), tracks_.end(),
                                         [child](const CTrack* track) { return track == child; });
-        if (found != tracks_.end())
+        if (found != tracks_.end()) {
+            if (typeid(**found) == typeid(CTrack))
+                --plainTracks_;
             tracks_.erase(found);
+        }
     }
     CHierarchyObject::RemoveChildAt(index);
 }
 
 void CScenario::Destroy() {
+    SnapshotTrackWalks();
     tracks_.clear();
+    plainTracks_ = 0;
     CHierarchyObject::Destroy();
 }
 

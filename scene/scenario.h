@@ -124,8 +124,18 @@ private:
     void StartTracks();
     void EndPlayback();
     void RequestDelete();
+    // The walk over the children when every child is a plain track: each track's frame called
+    // directly, those with nothing to play passed by. False (nothing done) otherwise.
+    bool UpdateTracksDirectly(float seconds);
+    // Before the children change: the direct walks under way go on over the list they started with.
+    void SnapshotTrackWalks();
+
+    struct STrackWalk;
 
     std::vector<CTrack*> tracks_;
+    // How many of tracks_ are of the class CTrack itself, whose frame the direct walk may call.
+    std::size_t plainTracks_ = 0;
+    STrackWalk* trackWalk_ = nullptr;
     bool paused_ = false;
     bool skipOnly_ = false;
     bool finishGuard_ = false;

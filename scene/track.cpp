@@ -150,6 +150,12 @@ void Forget(std::vector<Child*>& list, const CHierarchyObject* child) {
 VELTO_RTTI_CLASS(CTrack, CHierarchyObject, "CTrack", 0);
 
 inline bool CTrack::ReadKeyTime(std::uint32_t index, float& out) const {
+    if (packState_ == kPackTimes || packState_ == kPackFloats) {
+        if (index >= packedCount_)
+            return false;
+        out = packedTimes_[index];
+        return true;
+    }
     if (compactKeys_)
         return compactKeys_->GetTime(index, out);
     if (index >= keys_.size())
@@ -253,6 +259,8 @@ bool CTrack::ApplyFloatInPlace(std::uint32_t index, float fraction, bool& outApp
         outApplied = compactKeys_->BlendFloat(index, fraction, value, isFloatStore);
         if (!isFloatStore)
             return false;
+    } else if (packState_ == kPackFloats) {
+        outApplied = BlendPackedFloats(index, fraction, value);
     } else {
         outApplied = BlendFromKeyChildren<float>(*this, kValueFloat, index, fraction, value);
     }
@@ -350,6 +358,8 @@ void CTrack::Start(float time, bool forward) {
     time_ = time;
     forward_ = forward;
     currentKey_ = -1;
+    // Each play starts from the key children as they are.
+    packState_ = kPackUnknown;
     ApplyAtTime(time);
     playing_ = true;
 }
@@ -386,6 +396,11 @@ std::int32_t CTrack::FindKeyIndex(float t) {
         for (; index < count; ++index) {
             float time = 0.0f;
             if (store->GetTime(index, time) && t < time)
+                break;
+        }
+    } else if (packState_ == kPackTimes || packState_ == kPackFloats) {
+        for (; index < count; ++index) {
+            if (t < packedTimes_[index])
                 break;
         }
     } else {
@@ -760,11 +775,54 @@ void CTrack::PrefetchFrameReads() const {
         PrefetchLine(floatSlot_);
     PrefetchLine(property_.data());
     PrefetchLine(propertyName_.data());
-    if (compactKeys_ || currentKey_ < 0)
+    if (compactKeys_ || currentKey_ < 0 || packState_ == kPackTimes || packState_ == kPackFloats)
         return;
     const auto current = static_cast<std::size_t>(currentKey_);
     for (std::size_t index = current; index < keys_.size() && index <= current + 1; ++index)
         keys_[index]->PrefetchFrameReads();
+}
+
+void CTrack::PackKeyChildren() {
+    packState_ = kPackNone;
+    if (compactKeys_ || keys_.empty() || keys_.size() > kPackedKeys)
+        return;
+    bool floats = true;
+    for (std::size_t index = 0; index < keys_.size(); ++index) {
+        const CKey* key = keys_[index];
+        if (key == nullptr)
+            return;
+        packedTimes_[index] = key->GetTimeOffset();
+        packedModes_[index] = key->GetBlendMode();
+        // As GetKeyFloat reads a key child.
+        if (floats && key->IsKindOf(CKeyBaseFloat::StaticClassInfo()))
+            packedFloats_[index] = static_cast<const CKeyBaseFloat*>(key)->GetFloat();
+        else
+            floats = false;
+    }
+    packedCount_ = static_cast<std::uint8_t>(keys_.size());
+    packState_ = floats ? kPackFloats : kPackTimes;
+}
+
+namespace {
+
+struct PackedFloatValues {
+    const float* values;
+    std::size_t count;
+    std::size_t size() const { return count; }
+    float operator[](std::size_t index) const { return values[index]; }
+};
+
+} // namespace
+
+bool CTrack::BlendPackedFloats(std::uint32_t index, float fraction, float& out) const {
+    // BlendFromKeyChildren<float> over keys that all give floats.
+    if (index >= packedCount_)
+        return false;
+    if (fraction != 0.0f)
+        return InterpolateKeyValues<float>(PackedFloatValues{packedFloats_, packedCount_}, packedModes_[index], index,
+                                           fraction, out);
+    out = packedFloats_[index];
+    return true;
 }
 
 void CTrack::Update(float seconds) {
@@ -772,6 +830,8 @@ void CTrack::Update(float seconds) {
         CHierarchyObject::Update(seconds);
     if (!playing_)
         return;
+    if (packState_ == kPackUnknown)
+        PackKeyChildren();
     PrefetchFrameReads();
     float keyTime = 0.0f;
     if (forward_) {

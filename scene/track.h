@@ -122,6 +122,10 @@ public:
     void OnKeyTimeChanged();
 
     bool IsPlaying() const { return playing_; }
+    // A key child's value or blend mode changed: the frame reads the key children again.
+    void OnKeyValueChanged() const { packState_ = kPackUnknown; }
+    // CTrack's own Update does something: it plays its keys or has actions to walk.
+    bool HasFrameWork() const { return playing_ || !actions_.empty(); }
     float GetTime() const { return time_; }
     std::int32_t GetCurrentKey() const { return currentKey_; }
     const std::shared_ptr<CTrackData>& GetCompactKeys() const { return compactKeys_; }
@@ -135,8 +139,12 @@ protected:
     // Deletes the key children once their values live in a new store; nothing
     // when the keys make no store.
     void ConvertKeysToStore();
-    // The keys or their times changed: the next key search starts from the first key.
-    void ForgetKeySearch() const { searchIndex_ = -1; }
+    // The keys or their times changed: the next key search starts from the first key, and the
+    // frame reads the key children again.
+    void ForgetKeySearch() const {
+        searchIndex_ = -1;
+        packState_ = kPackUnknown;
+    }
 
     reference_ptr<CHierarchyObject> target_;
     std::string property_;
@@ -148,6 +156,17 @@ protected:
     bool forward_ = true;
     bool needsSort_ = true;
     bool playing_ = false;
+    // A copy of few key children's times and blend modes (and their values, when every key
+    // child is a float key) beside the frame's own fields: a playing frame reads them here
+    // instead of in the children, which lie apart on the heap. Made by a frame, dropped by
+    // every change of the keys the track or a key child hears of.
+    enum PackState : std::uint8_t { kPackUnknown, kPackTimes, kPackFloats, kPackNone };
+    static constexpr std::uint32_t kPackedKeys = 4;
+    mutable PackState packState_ = kPackUnknown;
+    std::uint8_t packedCount_ = 0;
+    float packedTimes_[kPackedKeys] = {};
+    std::int32_t packedModes_[kPackedKeys] = {};
+    float packedFloats_[kPackedKeys] = {};
     std::shared_ptr<CTrackData> compactKeys_;
 
 private:
@@ -162,6 +181,10 @@ private:
     std::shared_ptr<IProperty> TargetPropertyForWrite() const;
     // GetKeyTime without a call, for the frame's reads.
     inline bool ReadKeyTime(std::uint32_t index, float& out) const;
+    // The copy of the key children made when there is none (packState_ unknown).
+    void PackKeyChildren();
+    // BlendFromKeyChildren<float> from the copy of float keys.
+    bool BlendPackedFloats(std::uint32_t index, float fraction, float& out) const;
     // That condition: the property kept is still the one to write.
     bool IsKeptPropertyCurrent() const;
     // A playing frame's reads lie apart on the heap (its keys, the target, the names compared):

@@ -185,8 +185,10 @@ bool CKeyBaseFloat::TryGetFloat(float& out) const {
 // Stored as read: no comparison, no notification.
 void CKeyBaseFloat::CaptureValue(const std::shared_ptr<IProperty>& property) {
     float read = 0.0f;
-    if (property && property->GetFloat(read))
+    if (property && property->GetFloat(read)) {
         value_ = read;
+        TellTrackValueChanged();
+    }
 }
 void CKeyBaseFloat::ApplyValue(const std::shared_ptr<IProperty>& property) { Write(property, value_); }
 bool CKeyBaseFloat::IsEqualValue(const CKey& other) const { return value_ == other.GetFloat(); }
@@ -204,8 +206,10 @@ bool CKeyFloat::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     return true;
 }
 void CKeyFloat::CaptureValue(const std::shared_ptr<IProperty>& property) {
-    if (CaptureInto(value_, property))
+    if (CaptureInto(value_, property)) {
+        TellTrackValueChanged();
         PostValueChange(g_floatField);
+    }
 }
 
 bool CKeyAngle::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
@@ -217,8 +221,10 @@ bool CKeyAngle::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& info) {
     return true;
 }
 void CKeyAngle::CaptureValue(const std::shared_ptr<IProperty>& property) {
-    if (CaptureInto(value_, property))
+    if (CaptureInto(value_, property)) {
+        TellTrackValueChanged();
         PostValueChange(g_angleField);
+    }
 }
 
 // Bool: always its own value.

@@ -8,6 +8,7 @@
 #include "reflection/typed_field.h"
 #include "scene/action.h"
 #include "scene/fire_actions_track.h"
+#include "scene/scenario.h"
 #include "scene_fixture.h"
 #include "core/editor_mode_listener.h"
 #include "hierarchy/field_notification_hook.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Velto::Test {
@@ -669,6 +671,129 @@ TEST_F(TrackTest, ActionTrackForwardsStartPauseAndSeek) {
                                                                  "Long update 2"}));
     hierarchy->DeleteObject(shorter);
     EXPECT_EQ(track->GetActionCount(), 1u);
+}
+
+// Whatever changes a key child of a playing track, its next frame writes what a track started
+// afresh on the keys as they now are writes at that time: no frame reads an older copy of them.
+TEST_F(TrackTest, APlayingTrackWritesItsKeysAsTheyAreNow) {
+    struct Change {
+        const char* name;
+        std::function<void(CTrack&, const std::vector<std::shared_ptr<CKey>>&)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](CTrack&, const auto&) {}},
+        {"a value set through its property",
+         [](CTrack&, const auto& keys) { ASSERT_TRUE(keys[1]->FindProperty("Position", "")->SetFloat(50)); }},
+        {"a value captured from a property",
+         [this](CTrack&, const auto& keys) {
+             const auto source = MakeTarget("Source");
+             source->alpha = 4;
+             keys[1]->CaptureValue(source->FindProperty("Alpha", ""));
+         }},
+        {"a blend mode set", [](CTrack&, const auto& keys) { keys[1]->SetBlendMode(kBlendHold); }},
+        {"a blend mode set through its property",
+         [](CTrack&, const auto& keys) {
+             ASSERT_TRUE(keys[1]->FindProperty("Blend Mode", "")->SetInt(kBlendCatmullRom));
+         }},
+        {"a key's time set", [](CTrack&, const auto& keys) { keys[1]->SetTimeOffset(1.5f); }},
+        {"a key's time set through the track", [](CTrack& track, const auto&) { track.SetKeyTime(2, 1.1f); }},
+        {"a key added", [this](CTrack& track, const auto&) {
+             AddFloatKey(std::static_pointer_cast<CTrack>(track.GetSelf()), 1.2f, 100);
+         }},
+        {"keys added past four", [this](CTrack& track, const auto&) {
+             for (const float time : {1.2f, 5.0f, 6.0f})
+                 AddFloatKey(std::static_pointer_cast<CTrack>(track.GetSelf()), time, time * 3);
+         }},
+        {"a key deleted", [this](CTrack&, const auto& keys) { hierarchy->DeleteObject(keys[2]); }},
+    };
+    for (const Change& change : changes) {
+        const auto target = MakeTarget();
+        const auto track = MakeTrack(target, "Alpha", Make("CScenario", "Scenario"));
+        std::vector<std::shared_ptr<CKey>> keys;
+        for (const auto& [time, value] : {std::pair{0.0f, 0.0f}, {1.0f, 10.0f}, {2.0f, 40.0f}, {3.0f, 30.0f}})
+            keys.push_back(AddFloatKey(track, time, value));
+        track->Start(0, true);
+        track->Update(0.5f);
+        change.apply(*track, keys);
+        track->Update(0.75f);
+
+        // The keys as the children now hold them, played from the same time.
+        const auto fresh = MakeTarget("Fresh");
+        const auto oracle = MakeTrack(fresh, "Alpha");
+        for (const CKey* key : track->GetKeyChildren())
+            AddFloatKey(oracle, key->GetTimeOffset(), key->GetFloat(), key->GetBlendMode());
+        oracle->Start(1.25f, true);
+        EXPECT_EQ(target->alpha, fresh->alpha) << change.name;
+        if (change.name != std::string("nothing")) {
+            EXPECT_NE(target->alpha, 17.5f) << change.name << ": the change moves the value";
+        }
+    }
+}
+
+// A scenario whose children are all plain tracks plays them itself; another child makes it
+// walk them as any object walks its children. Either way, edits that a track's write sets off
+// leave the same frames.
+TEST_F(TrackTest, AScenarioPlaysItsTracksAsTheChildWalkWouldWhateverTheirWritesChange) {
+    struct Setup {
+        std::shared_ptr<CHierarchyObject> scenario;
+        std::vector<std::shared_ptr<CTrack>> tracks;
+        std::vector<std::shared_ptr<CAnimatedTarget>> targets;
+    };
+    struct Edit {
+        const char* name;
+        std::function<void(Setup&)> apply;
+    };
+    const Edit edits[] = {
+        {"nothing", [](Setup&) {}},
+        {"a later track taken out", [](Setup& setup) { setup.scenario->RemoveChild(setup.tracks[1]); }},
+        {"a later track deleted",
+         [this](Setup& setup) { hierarchy->DeleteObject(setup.tracks[2]); }},
+        {"a track added",
+         [this](Setup& setup) {
+             const auto added = MakeTrack(setup.targets[3], "Alpha", setup.scenario);
+             AddFloatKey(added, 0, 0);
+             AddFloatKey(added, 10, 10);
+             added->Start(0, true);
+             setup.tracks.push_back(added);
+         }},
+        {"the writing track moved after the next",
+         [](Setup& setup) { ASSERT_TRUE(setup.scenario->MoveChildForward(setup.tracks[0].get())); }},
+        {"the scenario deleted", [this](Setup& setup) { hierarchy->DeleteObject(setup.scenario); }},
+    };
+    for (const Edit& edit : edits) {
+        std::vector<std::vector<float>> frames[2];
+        for (const bool direct : {true, false}) {
+            Setup setup;
+            setup.scenario = Make("CScenario", "Scenario");
+            const auto lamp = Make<CNotifiedTarget>("CTestNotifiedTarget", "Lamp");
+            const auto first = MakeTrack(lamp, "Alpha", setup.scenario);
+            setup.tracks.push_back(first);
+            for (int index = 0; index < 4; ++index)
+                setup.targets.push_back(MakeTarget("T" + std::to_string(index)));
+            for (int index = 1; index < 3; ++index)
+                setup.tracks.push_back(MakeTrack(setup.targets[static_cast<std::size_t>(index)], "Alpha", setup.scenario));
+            for (const auto& track : setup.tracks) {
+                AddFloatKey(track, 0, 0);
+                AddFloatKey(track, 10, 10);
+            }
+            // Held, as every object here is: a walk goes on over the objects it started with.
+            std::shared_ptr<CHierarchyObject> other;
+            if (!direct)
+                other = Make("CHierarchyObject", "Other", setup.scenario);
+            std::static_pointer_cast<CScenario>(setup.scenario)->Play();
+            lamp->onHeard = [&, this] { edit.apply(setup); };
+            for (int frame = 0; frame < 2; ++frame) {
+                setup.scenario->Update(1.0f);
+                std::vector<float> seen{lamp->alpha};
+                for (const auto& target : setup.targets)
+                    seen.push_back(target->alpha);
+                for (const auto& track : setup.tracks)
+                    seen.push_back(track->GetTime());
+                frames[direct ? 0 : 1].push_back(seen);
+            }
+        }
+        EXPECT_EQ(frames[0], frames[1]) << edit.name;
+    }
 }
 
 } // namespace
