@@ -10,7 +10,10 @@
 #include "support/game_kit.h"
 #include "support/object_round_trip.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,85 @@ TEST_F(Physics2DTest, JointEndsAndTheDragEnd) {
         rig.object->DragEnd(info);
         EXPECT_TRUE(rig.body->IsAwake());
     }
+}
+
+// A small rig of every kind of joint end: a fixed anchor, two bodies, a body under a moved
+// parent and a spring with a missing end, pushed once, pulled in every step, its stiffness
+// changed by its field halfway and one body moved by hand. The positions after these frames,
+// as bits, were recorded from the step as it read every end through the hierarchy.
+TEST_F(Physics2DTest, AChainStepsToTheRecordedPositions) {
+    const auto anchor = Make<CPanel>("Anchor");
+    anchor->SetPosition({0.0f, 0.0f});
+    const auto holder = Make<CPanel>("Holder");
+    holder->SetPosition({5.0f, 7.0f});
+    SRig first = MakeBody("First", {0.0f, 40.0f});
+    SRig second = MakeBody("Second", {10.0f, 80.0f});
+    SRig held;
+    held.object = Make<CPhysicsObject2D>("Held", holder);
+    held.object->SetPosition({25.0f, 113.0f});
+    held.body = Make<CPhysicsBodyPoint2D>("Body", Make<CHierarchyObject>("PhysicsBody", held.object));
+    held.object->OnLoaded();
+    held.body->OnLoaded();
+    const auto join = [&](const char* name, const std::shared_ptr<CHierarchyObject2D>& a,
+                          const std::shared_ptr<CHierarchyObject2D>& b, float k, float damping) {
+        const auto joint = Make<CSpringJoint2D>(name);
+        joint->SetPosition({-20.0f, 150.0f});
+        if (a)
+            joint->nodeA = a;
+        if (b)
+            joint->nodeB = b;
+        joint->k = k;
+        joint->b = damping;
+        joint->OnLoaded();
+        return joint;
+    };
+    join("Top", anchor, first.object, 30.0f, 1.0f);
+    const auto middle = join("Middle", first.object, second.object, 20.0f, 0.5f);
+    join("Low", held.object, second.object, 25.0f, 0.75f);
+    join("Loose", nullptr, held.object, 10.0f, 0.25f);
+    // Stretched away from the rest lengths the loads measured.
+    first.object->SetPosition({3.0f, 52.0f});
+    held.object->SetPosition({31.0f, 104.0f});
+    second.object->AddForce({120.0f, -60.0f});
+    held.object->AddConstantForce({0.0f, 30.0f});
+    first.body->velocity = {-4.0f, 2.0f};
+
+    const std::vector<SRig> rigs = {first, second, held};
+    std::vector<std::uint32_t> bits;
+    const int recordAfter[] = {1, 2, 3, 10, 20, 21, 40};
+    int frame = 0;
+    for (const int until : recordAfter) {
+        for (; frame < until; ++frame) {
+            if (frame == 15)
+                ASSERT_TRUE(middle->FindProperty("k", "")->SetFloat(45.0f));
+            if (frame == 20) {
+                second.object->SetPosition({-6.0f, 90.0f});
+                second.body->Wake();
+            }
+            for (const SRig& rig : rigs)
+                rig.object->Update(kStep);
+        }
+        for (const SRig& rig : rigs) {
+            const vec2& at = rig.object->GetPositionAbsolute();
+            bits.push_back(std::bit_cast<std::uint32_t>(at.x));
+            bits.push_back(std::bit_cast<std::uint32_t>(at.y));
+        }
+    }
+    // x and y of First, Second and Held after each frame of recordAfter.
+    const std::uint32_t recorded[] = {
+        0x403ed098, 0x424fcb5d, 0x41209609, 0x42a02e35, 0x420fff03, 0x42de1322, // 1
+        0x403a76f9, 0x424e4771, 0x4121baaa, 0x42a0654d, 0x420ff8ad, 0x42de5489, // 2
+        0x4033233f, 0x424b838b, 0x4123403c, 0x42a0b7f5, 0x420fedb4, 0x42dec433, // 3
+        0x3f9f6fcc, 0x42209142, 0x412ef680, 0x42a3c194, 0x420f3d15, 0x42e6ae25, // 10
+        0x3e6e7400, 0x41fa96f2, 0x4112bafa, 0x429b81d3, 0x4208207c, 0x42fa4732, // 20
+        0x3e3d7ae4, 0x4200d934, 0xc0cc440b, 0x42b23f2f, 0x4206025e, 0x42fb975e, // 21
+        0xbf6c2bfb, 0x422944eb, 0xc08d1a82, 0x42b8d986, 0x413930df, 0x42eff7c9, // 40
+    };
+    ASSERT_EQ(bits.size(), std::size(recorded));
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        EXPECT_EQ(bits[i], recorded[i]) << "frame " << recordAfter[i / 6] << ", body " << (i % 6) / 2
+                                        << ((i % 2) == 0 ? " x " : " y ") << std::bit_cast<float>(bits[i]) << " for "
+                                        << std::bit_cast<float>(recorded[i]);
 }
 
 TEST(IntegrateEulerTest, ThePositionMovesBeforeTheVelocity) {
