@@ -307,6 +307,95 @@ TEST_F(Physics2DTest, AChainStepsToTheRecordedPositions) {
                                         << std::bit_cast<float>(recorded[i]);
 }
 
+// A joint or an end deleted, or an end or number set through its field, between two steps:
+// from then on the body steps as a twin made with the joint as it now is, bit for bit.
+TEST_F(Physics2DTest, ABodyStepsWithItsJointsAsTheyAreNow) {
+    struct SSpringRig {
+        SRig rig;
+        std::shared_ptr<CPanel> anchor;
+        std::shared_ptr<CPanel> other;
+        std::shared_ptr<CSpringJoint2D> joint;
+    };
+    // A weight below an anchor on a spring of rest length 60, and another panel aside.
+    const auto makeRig = [this](const std::string& name, bool withAnchor) {
+        SSpringRig made;
+        made.anchor = Make<CPanel>(name + " anchor");
+        made.anchor->SetPosition({0.0f, 0.0f});
+        made.other = Make<CPanel>(name + " other");
+        made.other->SetPosition({70.0f, 20.0f});
+        made.rig = MakeBody(name, {10.0f, 90.0f});
+        made.joint = Make<CSpringJoint2D>(name + " spring");
+        made.joint->SetPosition({-30.0f, 40.0f});
+        if (withAnchor)
+            made.joint->nodeA = made.anchor;
+        made.joint->nodeB = made.rig.object;
+        made.joint->initRestFromPosition = false;
+        made.joint->x0 = 60.0f;
+        made.joint->k = 30.0f;
+        made.joint->b = 0.5f;
+        made.joint->OnLoaded();
+        made.rig.body->velocity = {3.0f, -5.0f};
+        return made;
+    };
+    struct Case {
+        const char* label;
+        bool twinHasAnchor;
+        // What happens to the stepping rig; then the same done to the twin before it is loaded.
+        void (*change)(SSpringRig& rig, CHierarchy& hierarchy);
+        void (*twin)(SSpringRig& twin);
+        bool twinHasJoint;
+    };
+    const Case cases[] = {
+        {"the joint deleted: nothing pulls", true,
+         [](SSpringRig& rig, CHierarchy& hierarchy) { hierarchy.DeleteObject(rig.joint); }, nullptr, false},
+        {"the anchor deleted: the end is the joint's own position", false,
+         [](SSpringRig& rig, CHierarchy& hierarchy) { hierarchy.DeleteObject(rig.anchor); }, nullptr, true},
+        {"end A set to the other panel", true,
+         [](SSpringRig& rig, CHierarchy&) {
+             ASSERT_TRUE(rig.joint->FindProperty("Node A", "")->SetGuid(rig.other->GetGuid()));
+         },
+         [](SSpringRig& twin) { twin.joint->nodeA = twin.other; }, true},
+        {"k and the rest length set", true,
+         [](SSpringRig& rig, CHierarchy&) {
+             ASSERT_TRUE(rig.joint->FindProperty("k", "")->SetFloat(80.0f));
+             ASSERT_TRUE(rig.joint->FindProperty("x0", "")->SetFloat(35.0f));
+         },
+         [](SSpringRig& twin) {
+             twin.joint->k = 80.0f;
+             twin.joint->x0 = 35.0f;
+         },
+         true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string name = "Case " + std::to_string(index++);
+        SSpringRig stepping = makeRig(name, true);
+        for (int frame = 0; frame < 5; ++frame)
+            stepping.rig.object->Update(kStep);
+        c.change(stepping, *hierarchy);
+        if (HasFatalFailure())
+            return;
+        SSpringRig twin = makeRig(name + " twin", c.twinHasAnchor);
+        if (c.twin != nullptr)
+            c.twin(twin);
+        if (!c.twinHasJoint)
+            hierarchy->DeleteObject(twin.joint);
+        twin.rig.object->SetPosition(stepping.rig.object->GetPosition());
+        twin.rig.body->velocity = stepping.rig.body->velocity;
+        for (int frame = 0; frame < 30; ++frame) {
+            stepping.rig.object->Update(kStep);
+            twin.rig.object->Update(kStep);
+            const vec2& at = stepping.rig.object->GetPosition();
+            const vec2& expected = twin.rig.object->GetPosition();
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(at), std::bit_cast<std::uint64_t>(expected))
+                << "frame " << frame << ": " << at.x << ", " << at.y << " for " << expected.x << ", " << expected.y;
+        }
+        if (c.twinHasJoint)
+            EXPECT_NE(twin.rig.object->GetPosition().y, 90.0f) << "the spring moved the twin";
+    }
+}
+
 TEST(IntegrateEulerTest, ThePositionMovesBeforeTheVelocity) {
     float position = 1.0f;
     float velocity = 2.0f;
