@@ -275,8 +275,9 @@ TEST_F(Physics2DTest, AChainStepsToTheRecordedPositions) {
     int frame = 0;
     for (const int until : recordAfter) {
         for (; frame < until; ++frame) {
-            if (frame == 15)
+            if (frame == 15) {
                 ASSERT_TRUE(middle->FindProperty("k", "")->SetFloat(45.0f));
+            }
             if (frame == 20) {
                 second.object->SetPosition({-6.0f, 90.0f});
                 second.body->Wake();
@@ -391,8 +392,9 @@ TEST_F(Physics2DTest, ABodyStepsWithItsJointsAsTheyAreNow) {
             ASSERT_EQ(std::bit_cast<std::uint64_t>(at), std::bit_cast<std::uint64_t>(expected))
                 << "frame " << frame << ": " << at.x << ", " << at.y << " for " << expected.x << ", " << expected.y;
         }
-        if (c.twinHasJoint)
+        if (c.twinHasJoint) {
             EXPECT_NE(twin.rig.object->GetPosition().y, 90.0f) << "the spring moved the twin";
+        }
     }
 }
 
