@@ -9,9 +9,11 @@
 #include "reflection/drop_down_list.h"
 #include "reflection/field_offset.h"
 #include "reflection/field_property.h"
+#include "reflection/guid_registry.h"
 #include "reflection/rtti_cast.h"
 #include "reflection/typed_field.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace Velto {
@@ -29,6 +31,13 @@ bool InEditor(const CHierarchyObject& object) {
     const CHierarchy* hierarchy = object.GetOwningHierarchy();
     return hierarchy != nullptr && hierarchy->IsEditorMode();
 }
+
+// Counts every change of a body, an object's body or a joint; the steps compare it with the
+// count their kept pointers and numbers were made at.
+std::atomic<std::uint64_t> physicsStamp{1};
+
+void NotePhysicsChanged() { physicsStamp.fetch_add(1, std::memory_order_relaxed); }
+std::uint64_t PhysicsStamp() { return physicsStamp.load(std::memory_order_relaxed); }
 
 float Distance(const vec2& a, const vec2& b) { return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)); }
 
@@ -54,11 +63,12 @@ CPhysicsObject2D::CPhysicsObject2D() {
     MarkPositionUnheard<CPhysicsObject2D>();
 }
 
-CPhysicsObject2D::~CPhysicsObject2D() = default;
+CPhysicsObject2D::~CPhysicsObject2D() { NotePhysicsChanged(); }
 
 void CPhysicsObject2D::SetBody(const std::shared_ptr<CPhysicsBody2D>& body) {
     body_ = body;
     bodyRaw_ = body.get();
+    NotePhysicsChanged();
 }
 
 void CPhysicsObject2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) {
@@ -79,10 +89,21 @@ void CPhysicsObject2D::AddConstantForce(const vec2& force) {
 void CPhysicsObject2D::Update(float seconds) {
     if (seconds > 0.0f) {
         // The step runs inside this update, which holds the object: nothing it calls can
-        // destroy the body meanwhile but a script, which the step never runs.
-        if (CPhysicsBody2D* body = LiveBody()) {
+        // destroy the body meanwhile but a script, which the step never runs. A body goes
+        // only with a deletion, which moves the registry's generation on.
+        const std::uint64_t generation = GetGuidRegistryGeneration();
+        const std::uint64_t stamp = PhysicsStamp();
+        if (generation != stepGeneration_ || stamp != stepStamp_) {
+            stepBody_ = LiveBody();
+            pointBody_ = dynamic_cast<CPhysicsBodyPoint2D*>(stepBody_);
+            stepGeneration_ = generation;
+            stepStamp_ = stamp;
+        }
+        if (pointBody_ != nullptr) {
+            pointBody_->Step(kStep);
+        } else if (stepBody_ != nullptr) {
             const CHierarchy* hierarchy = GetOwningHierarchy();
-            body->Simulate(kStep, 60.0f, hierarchy != nullptr ? hierarchy->GetTotalTime() : 0.0f);
+            stepBody_->Simulate(kStep, 60.0f, hierarchy != nullptr ? hierarchy->GetTotalTime() : 0.0f);
         }
     }
     CPanel::Update(seconds);
@@ -115,12 +136,45 @@ void CPhysicsObject2D::GetExpectedGestures(std::set<std::int32_t>& kinds) const 
 
 CPhysicsBody2D::CPhysicsBody2D() = default;
 
-CPhysicsBody2D::~CPhysicsBody2D() = default;
+CPhysicsBody2D::~CPhysicsBody2D() { NotePhysicsChanged(); }
 
 void CPhysicsBody2D::Simulate(float, float, float) {}
 
 void CPhysicsBody2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint) {
-    joints_.push_back({joint, joint.get()});
+    joints_.push_back(joint);
+    NotePhysicsChanged();
+}
+
+bool CPhysicsBody2D::SpringsCurrent() const {
+    return springGeneration_ == GetGuidRegistryGeneration() && springStamp_ == PhysicsStamp();
+}
+
+void CPhysicsBody2D::RebuildSprings() {
+    // The stamps first: resolving an end may register nothing, but read them before it does.
+    springGeneration_ = GetGuidRegistryGeneration();
+    springStamp_ = PhysicsStamp();
+    springPanel_ = LivePanel();
+    springs_.clear();
+    if (springPanel_ == nullptr)
+        return;
+    for (const std::weak_ptr<CSpringJoint2D>& link : joints_) {
+        const std::shared_ptr<CSpringJoint2D> held = link.lock();
+        if (!held)
+            continue;
+        const CSpringJoint2D& joint = *held;
+        SSpring spring;
+        const CHierarchyObject2D* endA = joint.EndObject(0);
+        const CHierarchyObject2D* endB = joint.EndObject(1);
+        spring.aIsPanel = endA == springPanel_;
+        spring.bIsPanel = endB == springPanel_;
+        // A missing end is the joint's own position.
+        spring.endA = endA != nullptr ? endA : &joint;
+        spring.endB = endB != nullptr ? endB : &joint;
+        spring.k = joint.k;
+        spring.b = joint.b;
+        spring.x0 = joint.x0;
+        springs_.push_back(spring);
+    }
 }
 
 void CPhysicsBody2D::Update(float seconds) {
@@ -149,6 +203,7 @@ void CPhysicsBody2D::OnLoaded() {
         panel = DynamicCast<CHierarchyObject2D>(parent->GetSelf());
     panel_ = panel;
     panelRaw_ = panel.get();
+    NotePhysicsChanged();
     if (const std::shared_ptr<CPhysicsObject2D> object = DynamicCast<CPhysicsObject2D>(panel))
         object->SetBody(DynamicCast<CPhysicsBody2D>(GetSelf()));
     if (!InEditor(*this))
@@ -198,10 +253,12 @@ void CPhysicsBodyPoint2D::Update(float seconds) {
     MarkUpdateIdleIf<CPhysicsBodyPoint2D>([this] { return ChildrenIdle(); });
 }
 
-void CPhysicsBodyPoint2D::Simulate(float step, float, float) {
+void CPhysicsBodyPoint2D::Step(float step) {
     if (!awake_)
         return;
-    CHierarchyObject2D* panel = LivePanel();
+    if (!SpringsCurrent())
+        RebuildSprings();
+    CHierarchyObject2D* panel = springPanel_;
     if (panel == nullptr)
         return;
     const float w = inverseMass_;
@@ -209,14 +266,9 @@ void CPhysicsBodyPoint2D::Simulate(float step, float, float) {
     // The panel's position is carried through the joints and written back once.
     const vec2 start = panel->GetPositionAbsolute();
     vec2 position = start;
-    for (const SJointLink& link : joints_) {
-        if (link.joint.expired())
-            continue;
-        const CSpringJoint2D& joint = *link.raw;
-        const CHierarchyObject2D* endA = joint.EndObject(0);
-        const CHierarchyObject2D* endB = joint.EndObject(1);
-        const vec2 a = endA == panel ? position : endA != nullptr ? endA->GetPositionAbsolute() : joint.GetPositionAbsolute();
-        const vec2 b = endB == panel ? position : endB != nullptr ? endB->GetPositionAbsolute() : joint.GetPositionAbsolute();
+    for (const SSpring& spring : springs_) {
+        const vec2 a = spring.aIsPanel ? position : spring.endA->GetPositionAbsolute();
+        const vec2 b = spring.bIsPanel ? position : spring.endB->GetPositionAbsolute();
         vec2 n{b.x - a.x, b.y - a.y};
         const float squared = n.x * n.x + n.y * n.y;
         const float distance = std::sqrt(squared);
@@ -225,10 +277,10 @@ void CPhysicsBodyPoint2D::Simulate(float step, float, float) {
             n = {n.x * scale, n.y * scale};
         }
         // n points from this body's end towards the other end.
-        if (endB == panel)
+        if (spring.bIsPanel)
             n = {-n.x, -n.y};
         const float u = v.x * n.x + v.y * n.y;
-        const float acceleration = joint.k * w * (distance - joint.x0) - joint.b * u;
+        const float acceleration = spring.k * w * (distance - spring.x0) - spring.b * u;
         position = {position.x + u * step * n.x, position.y + u * step * n.y};
         v = {v.x + acceleration * step * n.x, v.y + acceleration * step * n.y};
     }
@@ -242,11 +294,10 @@ void CPhysicsBodyPoint2D::Simulate(float step, float, float) {
         v = {v.x + step * w * force.x, v.y + step * w * force.y};
     }
     oneShotForces_.clear();
-    if (position.x != start.x || position.y != start.y) {
+    // One move, only when the body moved; the absolute position is made again when next
+    // read, by a neighbour's step or the panel's own update.
+    if (position.x != start.x || position.y != start.y)
         panel->SetPositionAbsolute(position);
-        // Made now, once: the neighbours' steps read it.
-        panel->GetPositionAbsolute();
-    }
     if (v.x * v.x + v.y * v.y < 1e-6f)
         awake_ = false;
     velocity = v;
@@ -279,7 +330,12 @@ bool CSpringJoint2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& clas
 
 CSpringJoint2D::CSpringJoint2D() = default;
 
-CSpringJoint2D::~CSpringJoint2D() = default;
+CSpringJoint2D::~CSpringJoint2D() { NotePhysicsChanged(); }
+
+void CSpringJoint2D::OnNotification(const std::shared_ptr<CClassField>& field) {
+    CHierarchyObject2D::OnNotification(field);
+    NotePhysicsChanged();
+}
 
 vec2 CSpringJoint2D::EndPosition(const reference_ptr<CHierarchyObject2D>& end) const {
     if (const std::shared_ptr<CHierarchyObject2D> object = end.Lock())
@@ -310,6 +366,7 @@ void CSpringJoint2D::OnLoaded() {
         else
             initialized = true;
     }
+    NotePhysicsChanged();
     const auto self = DynamicCast<CSpringJoint2D>(GetSelf());
     if (const auto object = DynamicCast<CPhysicsObject2D>(nodeA.Lock()))
         object->AddJoint(self);

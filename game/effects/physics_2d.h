@@ -19,6 +19,7 @@
 namespace Velto {
 
 class CPhysicsBody2D;
+class CPhysicsBodyPoint2D;
 class CSpringJoint2D;
 
 // One component: x += v·dt, then v += a·dt.
@@ -58,6 +59,12 @@ private:
 
     std::weak_ptr<CPhysicsBody2D> body_;
     CPhysicsBody2D* bodyRaw_ = nullptr;
+    // The body the step reaches without a lock, the point body it calls directly (null for
+    // another kind), and the stamps they were found under (see CPhysicsBody2D::SpringsCurrent).
+    CPhysicsBody2D* stepBody_ = nullptr;
+    CPhysicsBodyPoint2D* pointBody_ = nullptr;
+    std::uint64_t stepGeneration_ = 0;
+    std::uint64_t stepStamp_ = 0;
 };
 
 class CPhysicsBody2D : public CHierarchyObject {
@@ -84,16 +91,32 @@ public:
     std::shared_ptr<CHierarchyObject2D> GetPanel() const { return panel_.lock(); }
 
 protected:
-    // A joint and the plain pointer the step reads while the joint lives.
-    struct SJointLink {
-        std::weak_ptr<CSpringJoint2D> joint;
-        CSpringJoint2D* raw = nullptr;
+    // What the step reads of one live joint, made from the joint and its ends: the objects
+    // whose positions are the ends (the joint itself for a missing one), whether each is the
+    // body's panel, and the spring's numbers.
+    struct SSpring {
+        const CHierarchyObject2D* endA = nullptr;
+        const CHierarchyObject2D* endB = nullptr;
+        float k = 0.0f;
+        float b = 0.0f;
+        float x0 = 0.0f;
+        bool aIsPanel = false;
+        bool bIsPanel = false;
     };
     CHierarchyObject2D* LivePanel() const { return panel_.expired() ? nullptr : panelRaw_; }
+    // The springs and the panel as the step reads them, made again when an object was
+    // created or deleted anywhere (the GUID registry's generation) or a body, object or
+    // joint changed (the physics stamp) since they were last made.
+    bool SpringsCurrent() const;
+    void RebuildSprings();
 
     std::weak_ptr<CHierarchyObject2D> panel_;
     CHierarchyObject2D* panelRaw_ = nullptr;
-    std::vector<SJointLink> joints_;
+    std::vector<std::weak_ptr<CSpringJoint2D>> joints_;
+    std::vector<SSpring> springs_;
+    CHierarchyObject2D* springPanel_ = nullptr;
+    std::uint64_t springGeneration_ = 0;
+    std::uint64_t springStamp_ = 0;
     bool awake_ = false;
     // Summed into the next step, then emptied (the capacity stays).
     std::vector<vec2> oneShotForces_;
@@ -109,7 +132,9 @@ public:
     CPhysicsBodyPoint2D();
     ~CPhysicsBodyPoint2D() override;
 
-    void Simulate(float step, float stepsPerSecond, float elapsed) override;
+    void Simulate(float step, float, float) override { Step(step); }
+    // The step itself, called by the object without the virtual call.
+    void Step(float step);
     void Update(float seconds) override;
     void OnNotification(const std::shared_ptr<CClassField>& field) override;
     // Loads do not notify, so the inverse mass is worked out here too.
@@ -137,6 +162,8 @@ public:
     ~CSpringJoint2D() override;
 
     void OnLoaded() override;
+    // The bodies keep the joint's numbers and ends: a field set anew has them made again.
+    void OnNotification(const std::shared_ptr<CClassField>& field) override;
     // End B's absolute position minus end A's; a missing end is the joint's own position.
     vec2 GetDelta() const;
     // Along the direction to the other end: k·w·(d − x0) − b·u, so a stretched spring

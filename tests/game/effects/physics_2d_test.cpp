@@ -10,7 +10,10 @@
 #include "support/game_kit.h"
 #include "support/object_round_trip.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,176 @@ TEST_F(Physics2DTest, JointEndsAndTheDragEnd) {
         SDragGestureEventInfo info{};
         rig.object->DragEnd(info);
         EXPECT_TRUE(rig.body->IsAwake());
+    }
+}
+
+// A small rig of every kind of joint end: a fixed anchor, two bodies, a body under a moved
+// parent and a spring with a missing end, pushed once, pulled in every step, its stiffness
+// changed by its field halfway and one body moved by hand. The positions after these frames,
+// as bits, were recorded from the step as it read every end through the hierarchy.
+TEST_F(Physics2DTest, AChainStepsToTheRecordedPositions) {
+    const auto anchor = Make<CPanel>("Anchor");
+    anchor->SetPosition({0.0f, 0.0f});
+    const auto holder = Make<CPanel>("Holder");
+    holder->SetPosition({5.0f, 7.0f});
+    SRig first = MakeBody("First", {0.0f, 40.0f});
+    SRig second = MakeBody("Second", {10.0f, 80.0f});
+    SRig held;
+    held.object = Make<CPhysicsObject2D>("Held", holder);
+    held.object->SetPosition({25.0f, 113.0f});
+    held.body = Make<CPhysicsBodyPoint2D>("Body", Make<CHierarchyObject>("PhysicsBody", held.object));
+    held.object->OnLoaded();
+    held.body->OnLoaded();
+    const auto join = [&](const char* name, const std::shared_ptr<CHierarchyObject2D>& a,
+                          const std::shared_ptr<CHierarchyObject2D>& b, float k, float damping) {
+        const auto joint = Make<CSpringJoint2D>(name);
+        joint->SetPosition({-20.0f, 150.0f});
+        if (a)
+            joint->nodeA = a;
+        if (b)
+            joint->nodeB = b;
+        joint->k = k;
+        joint->b = damping;
+        joint->OnLoaded();
+        return joint;
+    };
+    join("Top", anchor, first.object, 30.0f, 1.0f);
+    const auto middle = join("Middle", first.object, second.object, 20.0f, 0.5f);
+    join("Low", held.object, second.object, 25.0f, 0.75f);
+    join("Loose", nullptr, held.object, 10.0f, 0.25f);
+    // Stretched away from the rest lengths the loads measured.
+    first.object->SetPosition({3.0f, 52.0f});
+    held.object->SetPosition({31.0f, 104.0f});
+    second.object->AddForce({120.0f, -60.0f});
+    held.object->AddConstantForce({0.0f, 30.0f});
+    first.body->velocity = {-4.0f, 2.0f};
+
+    const std::vector<SRig> rigs = {first, second, held};
+    std::vector<std::uint32_t> bits;
+    const int recordAfter[] = {1, 2, 3, 10, 20, 21, 40};
+    int frame = 0;
+    for (const int until : recordAfter) {
+        for (; frame < until; ++frame) {
+            if (frame == 15) {
+                ASSERT_TRUE(middle->FindProperty("k", "")->SetFloat(45.0f));
+            }
+            if (frame == 20) {
+                second.object->SetPosition({-6.0f, 90.0f});
+                second.body->Wake();
+            }
+            for (const SRig& rig : rigs)
+                rig.object->Update(kStep);
+        }
+        for (const SRig& rig : rigs) {
+            const vec2& at = rig.object->GetPositionAbsolute();
+            bits.push_back(std::bit_cast<std::uint32_t>(at.x));
+            bits.push_back(std::bit_cast<std::uint32_t>(at.y));
+        }
+    }
+    // x and y of First, Second and Held after each frame of recordAfter.
+    const std::uint32_t recorded[] = {
+        0x403ed098, 0x424fcb5d, 0x41209609, 0x42a02e35, 0x420fff03, 0x42de1322, // 1
+        0x403a76f9, 0x424e4771, 0x4121baaa, 0x42a0654d, 0x420ff8ad, 0x42de5489, // 2
+        0x4033233f, 0x424b838b, 0x4123403c, 0x42a0b7f5, 0x420fedb4, 0x42dec433, // 3
+        0x3f9f6fcc, 0x42209142, 0x412ef680, 0x42a3c194, 0x420f3d15, 0x42e6ae25, // 10
+        0x3e6e7400, 0x41fa96f2, 0x4112bafa, 0x429b81d3, 0x4208207c, 0x42fa4732, // 20
+        0x3e3d7ae4, 0x4200d934, 0xc0cc440b, 0x42b23f2f, 0x4206025e, 0x42fb975e, // 21
+        0xbf6c2bfb, 0x422944eb, 0xc08d1a82, 0x42b8d986, 0x413930df, 0x42eff7c9, // 40
+    };
+    ASSERT_EQ(bits.size(), std::size(recorded));
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        EXPECT_EQ(bits[i], recorded[i]) << "frame " << recordAfter[i / 6] << ", body " << (i % 6) / 2
+                                        << ((i % 2) == 0 ? " x " : " y ") << std::bit_cast<float>(bits[i]) << " for "
+                                        << std::bit_cast<float>(recorded[i]);
+}
+
+// A joint or an end deleted, or an end or number set through its field, between two steps:
+// from then on the body steps as a twin made with the joint as it now is, bit for bit.
+TEST_F(Physics2DTest, ABodyStepsWithItsJointsAsTheyAreNow) {
+    struct SSpringRig {
+        SRig rig;
+        std::shared_ptr<CPanel> anchor;
+        std::shared_ptr<CPanel> other;
+        std::shared_ptr<CSpringJoint2D> joint;
+    };
+    // A weight below an anchor on a spring of rest length 60, and another panel aside.
+    const auto makeRig = [this](const std::string& name, bool withAnchor) {
+        SSpringRig made;
+        made.anchor = Make<CPanel>(name + " anchor");
+        made.anchor->SetPosition({0.0f, 0.0f});
+        made.other = Make<CPanel>(name + " other");
+        made.other->SetPosition({70.0f, 20.0f});
+        made.rig = MakeBody(name, {10.0f, 90.0f});
+        made.joint = Make<CSpringJoint2D>(name + " spring");
+        made.joint->SetPosition({-30.0f, 40.0f});
+        if (withAnchor)
+            made.joint->nodeA = made.anchor;
+        made.joint->nodeB = made.rig.object;
+        made.joint->initRestFromPosition = false;
+        made.joint->x0 = 60.0f;
+        made.joint->k = 30.0f;
+        made.joint->b = 0.5f;
+        made.joint->OnLoaded();
+        made.rig.body->velocity = {3.0f, -5.0f};
+        return made;
+    };
+    struct Case {
+        const char* label;
+        bool twinHasAnchor;
+        // What happens to the stepping rig; then the same done to the twin before it is loaded.
+        void (*change)(SSpringRig& rig, CHierarchy& hierarchy);
+        void (*twin)(SSpringRig& twin);
+        bool twinHasJoint;
+    };
+    const Case cases[] = {
+        {"the joint deleted: nothing pulls", true,
+         [](SSpringRig& rig, CHierarchy& hierarchy) { hierarchy.DeleteObject(rig.joint); }, nullptr, false},
+        {"the anchor deleted: the end is the joint's own position", false,
+         [](SSpringRig& rig, CHierarchy& hierarchy) { hierarchy.DeleteObject(rig.anchor); }, nullptr, true},
+        {"end A set to the other panel", true,
+         [](SSpringRig& rig, CHierarchy&) {
+             ASSERT_TRUE(rig.joint->FindProperty("Node A", "")->SetGuid(rig.other->GetGuid()));
+         },
+         [](SSpringRig& twin) { twin.joint->nodeA = twin.other; }, true},
+        {"k and the rest length set", true,
+         [](SSpringRig& rig, CHierarchy&) {
+             ASSERT_TRUE(rig.joint->FindProperty("k", "")->SetFloat(80.0f));
+             ASSERT_TRUE(rig.joint->FindProperty("x0", "")->SetFloat(35.0f));
+         },
+         [](SSpringRig& twin) {
+             twin.joint->k = 80.0f;
+             twin.joint->x0 = 35.0f;
+         },
+         true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string name = "Case " + std::to_string(index++);
+        SSpringRig stepping = makeRig(name, true);
+        for (int frame = 0; frame < 5; ++frame)
+            stepping.rig.object->Update(kStep);
+        c.change(stepping, *hierarchy);
+        if (HasFatalFailure())
+            return;
+        SSpringRig twin = makeRig(name + " twin", c.twinHasAnchor);
+        if (c.twin != nullptr)
+            c.twin(twin);
+        if (!c.twinHasJoint)
+            hierarchy->DeleteObject(twin.joint);
+        twin.rig.object->SetPosition(stepping.rig.object->GetPosition());
+        twin.rig.body->velocity = stepping.rig.body->velocity;
+        for (int frame = 0; frame < 30; ++frame) {
+            stepping.rig.object->Update(kStep);
+            twin.rig.object->Update(kStep);
+            const vec2& at = stepping.rig.object->GetPosition();
+            const vec2& expected = twin.rig.object->GetPosition();
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(at), std::bit_cast<std::uint64_t>(expected))
+                << "frame " << frame << ": " << at.x << ", " << at.y << " for " << expected.x << ", " << expected.y;
+        }
+        if (c.twinHasJoint) {
+            EXPECT_NE(twin.rig.object->GetPosition().y, 90.0f) << "the spring moved the twin";
+        }
     }
 }
 
