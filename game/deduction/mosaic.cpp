@@ -629,20 +629,39 @@ void CMosaic::PlaceEvidence(const std::shared_ptr<CEvidence>& piece) {
     const float w = piece->GetWidth();
     const float h = piece->GetHeight();
     bool placed = IsPreferred(piece->GetPreferedShowPos()) && PutAtFreePlace(*piece, piece->GetPreferedShowPos(), true);
-    // The grid's places are tested against the same obstacles, which stand still meanwhile.
+    // The grid's places are tested against the same obstacles, which stand still meanwhile, and
+    // the piece moves only to a place its footprint cannot answer for, or to the one chosen.
     std::size_t deductionCount = 0;
     const bool gathered = !placed && GatherObstacles(*piece, deductionCount);
+    if (gathered) {
+        // Every place tried lies in the grid's rectangle.
+        const float top = h / 2.0f + kGridMargin;
+        const vec2 ends[4] = {LocalToWorld({w / 2.0f, top}, true), LocalToWorld({GetWidth(), top}, true),
+                              LocalToWorld({w / 2.0f, GetHeight() - kGridMargin}, true),
+                              LocalToWorld({GetWidth(), GetHeight() - kGridMargin}, true)};
+        vec2 low = ends[0];
+        vec2 high = ends[0];
+        for (const vec2& end : ends) {
+            low = {std::min(low.x, end.x), std::min(low.y, end.y)};
+            high = {std::max(high.x, end.x), std::max(high.y, end.y)};
+        }
+        footprint_.Read(*piece, obstacles_.data(), obstacles_.size(), low, high);
+    }
     for (int pass = 0; pass < 2 && !placed; ++pass) {
         const bool checkPieces = pass == 0;
         const std::size_t count = checkPieces ? obstacles_.size() : deductionCount;
         for (float y = h / 2.0f + kGridMargin; y < GetHeight() - kGridMargin && !placed; y += kGridStep) {
             for (float x = w / 2.0f; x < GetWidth() && !placed; x += kGridStep) {
-                if (gathered) {
-                    piece->SetPositionAbsolute(LocalToWorld({x, y}, true));
-                    placed = !MeetsObstacle(*piece, count);
-                } else {
+                if (!gathered) {
                     placed = PutAtFreePlace(*piece, {x, y}, checkPieces);
+                    continue;
                 }
+                const vec2 target = LocalToWorld({x, y}, true);
+                const PlacingFootprint::EAnswer answer = footprint_.Test(target, count);
+                if (answer == PlacingFootprint::EAnswer::kTaken)
+                    continue;
+                piece->SetPositionAbsolute(target);
+                placed = answer == PlacingFootprint::EAnswer::kFree || !MeetsObstacle(*piece, count);
             }
         }
     }

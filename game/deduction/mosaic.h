@@ -14,6 +14,7 @@
 // MosaicLists is the board's registry of pieces and deductions with the look-ups the pieces
 // use.
 #include "core/math_types.h"
+#include "game/deduction/placing_footprint.h"
 #include "game/objects/mosaic_service.h"
 #include "minigames/framework/base_minigame.h"
 #include "reflection/reference_ptr.h"
@@ -247,6 +248,7 @@ private:
     // Reused by the sort, so that sorting allocates nothing after the first time.
     std::vector<std::shared_ptr<CEvidence>> sortWork_;
     std::vector<CHierarchyObject2D::SWorldShape> obstacles_;
+    PlacingFootprint footprint_;
     MosaicCountLabels countLabels_;
     std::uint32_t collected_ = 0;
 };
