@@ -228,6 +228,11 @@ private:
     // the board at their resting size. False when one of them would move with the piece.
     bool GatherObstacles(const CEvidence& piece, std::size_t& deductionCount);
     bool MeetsObstacle(const CEvidence& piece, std::size_t count) const;
+    // A piece's shape at its resting size.
+    static CHierarchyObject2D::SWorldShape RestingShape(CEvidence& piece);
+    // Through a sort, the shapes GatherObstacles reads (deductions, then pieces, by list index)
+    // are kept: all of them to begin with, then those of a moved piece and what it carries.
+    void KeepSortShapes(const CEvidence* moved);
 
     float flightSpeed_ = 300.0f;
     reference_ptr<CWidget> backgroundWidget_;
@@ -249,6 +254,8 @@ private:
     std::vector<std::shared_ptr<CEvidence>> sortWork_;
     std::vector<CHierarchyObject2D::SWorldShape> obstacles_;
     PlacingFootprint footprint_;
+    std::vector<CHierarchyObject2D::SWorldShape> sortShapes_;
+    bool sortShapesKept_ = false;
     MosaicCountLabels countLabels_;
     std::uint32_t collected_ = 0;
 };
