@@ -444,6 +444,8 @@ struct SPieceSpec {
     const char* preferred = nullptr;
     // A deduction inside the piece, which moves with it.
     bool carriesDeduction = false;
+    // The index of an earlier piece that carries this one; else it lies on the board.
+    int carrier = -1;
 };
 struct SBoardSpec {
     const char* name;
@@ -497,11 +499,12 @@ std::vector<SBoardSpec> PlacingBoards() {
     for (const SPieceSpec& piece : Plain(4))
         shapes.pieces.push_back(piece);
     boards.push_back(shapes);
-    SBoardSpec inside{"a deduction inside a place and one inside a piece",
+    SBoardSpec inside{"a deduction inside a place, one inside a piece and a piece inside a piece",
                       {800.0f, 600.0f},
                       {{{40.0f, 180.0f}, {10.0f, 8.0f}}},
                       Plain(6)};
     inside.pieces[2].carriesDeduction = true;
+    inside.pieces[4].carrier = 1;
     boards.push_back(inside);
     return boards;
 }
@@ -528,8 +531,11 @@ protected:
         std::vector<std::shared_ptr<CEvidence>> pieces;
         for (std::size_t k = 0; k < spec.pieces.size(); ++k) {
             const SPieceSpec& made = spec.pieces[k];
+            const std::shared_ptr<CHierarchyObject> parent =
+                made.carrier >= 0 ? std::shared_ptr<CHierarchyObject>(pieces[static_cast<std::size_t>(made.carrier)])
+                                  : std::shared_ptr<CHierarchyObject>(board);
             const auto piece = MakePiece("Piece" + std::to_string(k),
-                                         {static_cast<float>(k) * 17.0f, static_cast<float>(k % 5) * 29.0f}, board);
+                                         {static_cast<float>(k) * 17.0f, static_cast<float>(k % 5) * 29.0f}, parent);
             piece->SetWidth(made.size.x);
             piece->SetHeight(made.size.y);
             piece->SetScale(made.scale);
