@@ -629,20 +629,39 @@ void CMosaic::PlaceEvidence(const std::shared_ptr<CEvidence>& piece) {
     const float w = piece->GetWidth();
     const float h = piece->GetHeight();
     bool placed = IsPreferred(piece->GetPreferedShowPos()) && PutAtFreePlace(*piece, piece->GetPreferedShowPos(), true);
-    // The grid's places are tested against the same obstacles, which stand still meanwhile.
+    // The grid's places are tested against the same obstacles, which stand still meanwhile, and
+    // the piece moves only to a place its footprint cannot answer for, or to the one chosen.
     std::size_t deductionCount = 0;
     const bool gathered = !placed && GatherObstacles(*piece, deductionCount);
+    if (gathered) {
+        // Every place tried lies in the grid's rectangle.
+        const float top = h / 2.0f + kGridMargin;
+        const vec2 ends[4] = {LocalToWorld({w / 2.0f, top}, true), LocalToWorld({GetWidth(), top}, true),
+                              LocalToWorld({w / 2.0f, GetHeight() - kGridMargin}, true),
+                              LocalToWorld({GetWidth(), GetHeight() - kGridMargin}, true)};
+        vec2 low = ends[0];
+        vec2 high = ends[0];
+        for (const vec2& end : ends) {
+            low = {std::min(low.x, end.x), std::min(low.y, end.y)};
+            high = {std::max(high.x, end.x), std::max(high.y, end.y)};
+        }
+        footprint_.Read(*piece, obstacles_.data(), obstacles_.size(), low, high);
+    }
     for (int pass = 0; pass < 2 && !placed; ++pass) {
         const bool checkPieces = pass == 0;
         const std::size_t count = checkPieces ? obstacles_.size() : deductionCount;
         for (float y = h / 2.0f + kGridMargin; y < GetHeight() - kGridMargin && !placed; y += kGridStep) {
             for (float x = w / 2.0f; x < GetWidth() && !placed; x += kGridStep) {
-                if (gathered) {
-                    piece->SetPositionAbsolute(LocalToWorld({x, y}, true));
-                    placed = !MeetsObstacle(*piece, count);
-                } else {
+                if (!gathered) {
                     placed = PutAtFreePlace(*piece, {x, y}, checkPieces);
+                    continue;
                 }
+                const vec2 target = LocalToWorld({x, y}, true);
+                const PlacingFootprint::EAnswer answer = footprint_.Test(target, count);
+                if (answer == PlacingFootprint::EAnswer::kTaken)
+                    continue;
+                piece->SetPositionAbsolute(target);
+                placed = answer == PlacingFootprint::EAnswer::kFree || !MeetsObstacle(*piece, count);
             }
         }
     }
@@ -684,28 +703,54 @@ bool CMosaic::IsPlaceTaken(const std::shared_ptr<CEvidence>& piece, bool checkPi
 bool CMosaic::GatherObstacles(const CEvidence& piece, std::size_t& deductionCount) {
     obstacles_.clear();
     const auto& deductions = lists_.GetDeductions();
+    const auto& pieces = lists_.GetEvidences();
+    const bool kept = sortShapesKept_ && sortShapes_.size() == deductions.size() + pieces.size();
     for (std::size_t index = 0; index < deductions.size(); ++index) {
         const std::shared_ptr<CDeduction> deduction = deductions[index].lock();
         if (!deduction || !deduction->IsInputEnabled())
             continue;
         if (deduction->IsDescendantOf(&piece))
             return false;
-        obstacles_.push_back(deduction->GetWorldShape());
+        obstacles_.push_back(kept ? sortShapes_[index] : deduction->GetWorldShape());
     }
     deductionCount = obstacles_.size();
-    const auto& pieces = lists_.GetEvidences();
     for (std::size_t index = 0; index < pieces.size(); ++index) {
         CEvidence& other = *pieces[index];
         if (&other == &piece || !other.IsOnBoard())
             continue;
         if (other.IsDescendantOf(&piece))
             return false;
-        const vec2 saved = other.GetScale();
-        ScaleIfNeeded(other, other.GetTargetScale());
-        obstacles_.push_back(other.GetWorldShape());
-        ScaleIfNeeded(other, saved);
+        obstacles_.push_back(kept ? sortShapes_[deductions.size() + index] : RestingShape(other));
     }
     return true;
+}
+
+CHierarchyObject2D::SWorldShape CMosaic::RestingShape(CEvidence& piece) {
+    const vec2 saved = piece.GetScale();
+    ScaleIfNeeded(piece, piece.GetTargetScale());
+    const CHierarchyObject2D::SWorldShape shape = piece.GetWorldShape();
+    ScaleIfNeeded(piece, saved);
+    return shape;
+}
+
+void CMosaic::KeepSortShapes(const CEvidence* moved) {
+    const auto& deductions = lists_.GetDeductions();
+    const auto& pieces = lists_.GetEvidences();
+    if (sortShapes_.size() != deductions.size() + pieces.size())
+        moved = nullptr;
+    if (moved == nullptr)
+        sortShapes_.assign(deductions.size() + pieces.size(), {});
+    for (std::size_t index = 0; index < deductions.size(); ++index) {
+        const std::shared_ptr<CDeduction> deduction = deductions[index].lock();
+        if (deduction && deduction->IsInputEnabled() && (moved == nullptr || deduction->IsDescendantOf(moved)))
+            sortShapes_[index] = deduction->GetWorldShape();
+    }
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        CEvidence& other = *pieces[index];
+        if (other.IsOnBoard() && (moved == nullptr || &other == moved || other.IsDescendantOf(moved)))
+            sortShapes_[deductions.size() + index] = RestingShape(other);
+    }
+    sortShapesKept_ = true;
 }
 
 bool CMosaic::MeetsObstacle(const CEvidence& piece, std::size_t count) const {
@@ -722,13 +767,18 @@ void CMosaic::ForceEvidencesSort() {
         piece->SetPositionAbsolute(kParking);
         sortWork_.push_back(piece);
     }
+    // Only the piece placed moves, with what it carries: the others' shapes are read once.
+    KeepSortShapes(nullptr);
     // The preferred places first, so that the grid fills around them.
-    for (const std::shared_ptr<CEvidence>& piece : sortWork_)
-        if (IsPreferred(piece->GetPreferedShowPos()))
+    for (const bool preferred : {true, false}) {
+        for (const std::shared_ptr<CEvidence>& piece : sortWork_) {
+            if (IsPreferred(piece->GetPreferedShowPos()) != preferred)
+                continue;
             PlaceEvidence(piece);
-    for (const std::shared_ptr<CEvidence>& piece : sortWork_)
-        if (!IsPreferred(piece->GetPreferedShowPos()))
-            PlaceEvidence(piece);
+            KeepSortShapes(piece.get());
+        }
+    }
+    sortShapesKept_ = false;
     sortWork_.clear();
 }
 

@@ -14,6 +14,7 @@
 // MosaicLists is the board's registry of pieces and deductions with the look-ups the pieces
 // use.
 #include "core/math_types.h"
+#include "game/deduction/placing_footprint.h"
 #include "game/objects/mosaic_service.h"
 #include "minigames/framework/base_minigame.h"
 #include "reflection/reference_ptr.h"
@@ -227,6 +228,11 @@ private:
     // the board at their resting size. False when one of them would move with the piece.
     bool GatherObstacles(const CEvidence& piece, std::size_t& deductionCount);
     bool MeetsObstacle(const CEvidence& piece, std::size_t count) const;
+    // A piece's shape at its resting size.
+    static CHierarchyObject2D::SWorldShape RestingShape(CEvidence& piece);
+    // Through a sort, the shapes GatherObstacles reads (deductions, then pieces, by list index)
+    // are kept: all of them to begin with, then those of a moved piece and what it carries.
+    void KeepSortShapes(const CEvidence* moved);
 
     float flightSpeed_ = 300.0f;
     reference_ptr<CWidget> backgroundWidget_;
@@ -247,6 +253,9 @@ private:
     // Reused by the sort, so that sorting allocates nothing after the first time.
     std::vector<std::shared_ptr<CEvidence>> sortWork_;
     std::vector<CHierarchyObject2D::SWorldShape> obstacles_;
+    PlacingFootprint footprint_;
+    std::vector<CHierarchyObject2D::SWorldShape> sortShapes_;
+    bool sortShapesKept_ = false;
     MosaicCountLabels countLabels_;
     std::uint32_t collected_ = 0;
 };

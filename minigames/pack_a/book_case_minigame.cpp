@@ -76,14 +76,6 @@ void CBookBlock::SetPosition(const vec2& position) {
         storedPosition_ = position;
 }
 
-bool CBookBlock::IsInPlace() const {
-    // The cells first: the solved test asks every block every frame, and a book's own
-    // lifetime is the dearer read.
-    if (row == homeRow && column == homeColumn && !IsMoving())
-        return true;
-    return IsEmpty();
-}
-
 // CBookCaseMinigame
 
 bool CBookCaseMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& classInfo) {
@@ -226,6 +218,14 @@ std::shared_ptr<CBookBlock> CBookCaseMinigame::FindBlock(const std::shared_ptr<C
     return nullptr;
 }
 
+bool CBookCaseMinigame::HoldsAt(const CBookBlock& block, std::int32_t row, std::int32_t column) const {
+    if (row < 0 || row >= static_cast<std::int32_t>(grid_.size()))
+        return false;
+    const BlockRow& cells = grid_[static_cast<std::size_t>(row)];
+    return column >= 0 && column < static_cast<std::int32_t>(cells.size()) &&
+           cells[static_cast<std::size_t>(column)].get() == &block && !block.IsEmpty();
+}
+
 bool CBookCaseMinigame::SwapCells(std::int32_t row, std::int32_t column, std::int32_t targetRow,
                                   std::int32_t targetColumn) {
     std::shared_ptr<CBookBlock>& moving = grid_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
@@ -259,9 +259,11 @@ void CBookCaseMinigame::Slide(CBookBlock& block, const vec2& to, float seconds) 
 bool CBookCaseMinigame::TryMoveSelected(std::int32_t rowStep, std::int32_t columnStep) {
     if (!selected_)
         return false;
-    std::int32_t row = -1;
-    std::int32_t column = -1;
-    if (!FindBlock(selected_->GetPiece(), row, column))
+    std::int32_t row = selected_->row;
+    std::int32_t column = selected_->column;
+    // A book is in one cell only: where the grid holds the block at its own cell, that is the
+    // cell the search would find. A solve leaves the cells behind, and a gap has no book.
+    if (!HoldsAt(*selected_, row, column) && !FindBlock(selected_->GetPiece(), row, column))
         return false;
     const std::int32_t targetRow = row + rowStep;
     const std::int32_t targetColumn = column + columnStep;
@@ -383,7 +385,10 @@ void CBookCaseMinigame::GetPointerDirection(const std::shared_ptr<CBookBlock>& b
 }
 
 std::shared_ptr<CWidget> CBookCaseMinigame::GetArrowObject() const {
-    const std::shared_ptr<CScenario> scenario = ResolveScenarioRef(arrowScenario_);
+    return ArrowOf(ResolveScenarioRef(arrowScenario_));
+}
+
+std::shared_ptr<CWidget> CBookCaseMinigame::ArrowOf(const std::shared_ptr<CScenario>& scenario) {
     if (!scenario || scenario->GetTrackCount() == 0)
         return nullptr;
     const std::shared_ptr<CTrack> track = scenario->GetTrack(0);
@@ -394,7 +399,7 @@ void CBookCaseMinigame::UpdateArrow(const std::shared_ptr<CBookBlock>& block) {
     if (!block || block->IsEmpty() || block->IsMoving())
         return;
     const std::shared_ptr<CScenario> scenario = ResolveScenarioRef(arrowScenario_);
-    const std::shared_ptr<CWidget> arrow = GetArrowObject();
+    const std::shared_ptr<CWidget> arrow = ArrowOf(scenario);
     const std::shared_ptr<CMinigameObject> piece = block->GetPiece();
     if (!scenario || !arrow || !piece)
         return;

@@ -32,7 +32,9 @@ public:
     // at rest its position. Always in the book's parent frame.
     vec2 GetPosition() const override;
     void SetPosition(const vec2& position) override;
-    bool IsInPlace() const;
+    // The cells first: the solved test asks every block every frame, and a book's own lifetime
+    // is the dearer read.
+    bool IsInPlace() const { return (row == homeRow && column == homeColumn && !IsMoving()) || IsEmpty(); }
     bool IsEmpty() const { return IsObjectGone(); }
     bool IsMoving() const { return !move_.expired(); }
     void SetMove(const std::weak_ptr<CPathWalker>& move) { move_ = move; }
@@ -117,6 +119,9 @@ public:
 
 private:
     bool TryMoveSelected(std::int32_t rowStep, std::int32_t columnStep);
+    // The grid holds the block, with its book, at that cell.
+    bool HoldsAt(const CBookBlock& block, std::int32_t row, std::int32_t column) const;
+    static std::shared_ptr<CWidget> ArrowOf(const std::shared_ptr<CScenario>& scenario);
     void Slide(CBookBlock& block, const vec2& to, float seconds);
     std::shared_ptr<CBookBlock> PlayableBlock(const SEventCallInfo& info) const;
     void RunMoveAction();

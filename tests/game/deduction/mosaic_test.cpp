@@ -5,12 +5,15 @@
 #include "evidence_kit.h"
 
 #include "game/deduction/mosaic_actions.h"
+#include "game/deduction/placing_footprint.h"
 #include "game/diary/diary_button.h"
 #include "game/diary/diary_page.h"
 #include "game/diary/diary_tab.h"
 #include "game/inventory/item_object.h"
 #include "widgets/label.h"
 #include "widgets/widget.h"
+
+#include <limits>
 
 namespace Velto::Test {
 namespace mosaic {
@@ -420,6 +423,326 @@ TEST_F(MosaicBoardTest, RemovingADeductionAfterAnExpiredEntryErasesBoth) {
     board->RemoveDeduction(last);
     EXPECT_EQ(board->GetLists().GetDeductions().size(), 2u);
     EXPECT_FALSE(last->IsRegisteredWithMosaic());
+}
+
+// The sort against the walk the board made before it searched by footprint, on a table of
+// boards: every loose piece parked at (1000, 1000), then those with a preferred place first,
+// each shrunk to three quarters of its target scale and moved to its preferred place and then to
+// each grid place in turn until the board's IsPlaceTaken calls one free (other pieces counting
+// in the first pass only), else to the centre. Both must leave every piece at the same bits.
+struct SDeductionSpec {
+    vec2 at;
+    vec2 size;
+    float rotation = 0.0f;
+    bool input = true;
+};
+struct SPieceSpec {
+    vec2 size{60.0f, 40.0f};
+    vec2 scale{1.0f, 1.0f};
+    vec2 pivot{};
+    float rotation = 0.0f;
+    const char* preferred = nullptr;
+    // A deduction inside the piece, which moves with it.
+    bool carriesDeduction = false;
+    // The index of an earlier piece that carries this one; else it lies on the board.
+    int carrier = -1;
+};
+struct SBoardSpec {
+    const char* name;
+    vec2 size;
+    std::vector<SDeductionSpec> deductions;
+    std::vector<SPieceSpec> pieces;
+    vec2 at{};
+    vec2 scale{1.0f, 1.0f};
+    float rotation = 0.0f;
+};
+
+std::vector<SPieceSpec> Plain(int count) { return std::vector<SPieceSpec>(static_cast<std::size_t>(count)); }
+
+std::vector<SDeductionSpec> NoticeDeductions() {
+    return {{{100.0f, 100.0f}, {200.0f, 150.0f}}, {{400.0f, 100.0f}, {200.0f, 150.0f}}};
+}
+
+std::vector<SBoardSpec> PlacingBoards() {
+    std::vector<SBoardSpec> boards;
+    boards.push_back({"the notice board", {800.0f, 600.0f}, NoticeDeductions(), Plain(12)});
+    SBoardSpec crowded{"eight deductions and forty pieces", {1024.0f, 768.0f}, {}, Plain(40)};
+    for (int d = 0; d < 8; ++d)
+        crowded.deductions.push_back({{40.0f + static_cast<float>(d % 4) * 250.0f, 40.0f + static_cast<float>(d / 4) * 380.0f},
+                                      {180.0f, 120.0f}});
+    boards.push_back(crowded);
+    boards.push_back({"every place taken", {800.0f, 600.0f}, {{{-50.0f, -50.0f}, {900.0f, 700.0f}}}, Plain(5)});
+    boards.push_back({"a moved and scaled board", {800.0f, 600.0f}, NoticeDeductions(), Plain(10), {13.3f, 7.7f},
+                      {1.25f, 0.8f}});
+    boards.push_back({"a turned board", {800.0f, 600.0f}, NoticeDeductions(), Plain(6), {40.0f, 20.0f}, {1.0f, 1.0f}, 0.3f});
+    // Each column's place ends at x = 75 + 100 k; a narrow deduction stands that far and a
+    // little more to its right, touching, inside the span margin, or beyond twice it; one more
+    // lies on the bottom edge of a place.
+    SBoardSpec edges{"deductions at the edges of places", {800.0f, 600.0f}, {}, Plain(14)};
+    const float gaps[] = {0.0f, 0.1f, 0.25f, 0.5f, 1.0f, 2.0f, -0.1f};
+    for (int k = 0; k < 7; ++k)
+        edges.deductions.push_back({{75.0f + 100.0f * static_cast<float>(k) + gaps[k], 150.0f}, {20.0f, 300.0f}});
+    edges.deductions.push_back({{720.0f, 200.0f}, {60.0f, 30.0f}});
+    boards.push_back(edges);
+    boards.push_back({"a turned deduction and one without input",
+                      {800.0f, 600.0f},
+                      {{{250.0f, 250.0f}, {150.0f, 100.0f}, 0.5f}, {{0.0f, 150.0f}, {800.0f, 100.0f}, 0.0f, false}},
+                      Plain(12)});
+    SBoardSpec shapes{"pieces of other sizes, pivots and scales", {900.0f, 700.0f}, NoticeDeductions(), {}};
+    shapes.pieces.push_back({{80.0f, 50.0f}, {1.5f, 1.5f}});
+    shapes.pieces.push_back({{30.0f, 30.0f}, {1.0f, 1.0f}, {15.0f, 15.0f}});
+    shapes.pieces.push_back({{60.0f, 40.0f}, {-1.0f, 1.0f}});
+    shapes.pieces.push_back({{60.0f, 40.0f}, {1.0f, 1.0f}, {}, 0.0f, "520:430"});
+    shapes.pieces.push_back({{60.0f, 40.0f}, {1.0f, 1.0f}, {}, 0.0f, "150:120"});
+    shapes.pieces.push_back({{45.5f, 33.25f}, {0.9f, 1.1f}, {3.5f, 2.25f}});
+    shapes.pieces.push_back({{60.0f, 40.0f}, {1.0f, 1.0f}, {}, 0.4f});
+    for (const SPieceSpec& piece : Plain(4))
+        shapes.pieces.push_back(piece);
+    boards.push_back(shapes);
+    SBoardSpec inside{"a deduction inside a place, one inside a piece and a piece inside a piece",
+                      {800.0f, 600.0f},
+                      {{{40.0f, 180.0f}, {10.0f, 8.0f}}},
+                      Plain(6)};
+    inside.pieces[2].carriesDeduction = true;
+    inside.pieces[4].carrier = 1;
+    boards.push_back(inside);
+    return boards;
+}
+
+class MosaicPlacingTest : public EvidenceKit {
+protected:
+    std::vector<std::shared_ptr<CEvidence>> Build(const SBoardSpec& spec) {
+        MakeBoard();
+        if (!board)
+            return {};
+        board->SetWidth(spec.size.x);
+        board->SetHeight(spec.size.y);
+        board->SetPosition(spec.at);
+        board->SetScale(spec.scale);
+        board->SetRotation(spec.rotation);
+        for (std::size_t d = 0; d < spec.deductions.size(); ++d) {
+            const SDeductionSpec& made = spec.deductions[d];
+            const auto deduction = MakeDeduction("Deduction" + std::to_string(d), made.at, board);
+            deduction->SetWidth(made.size.x);
+            deduction->SetHeight(made.size.y);
+            deduction->SetRotation(made.rotation);
+            deduction->SetNoInput(!made.input);
+        }
+        std::vector<std::shared_ptr<CEvidence>> pieces;
+        for (std::size_t k = 0; k < spec.pieces.size(); ++k) {
+            const SPieceSpec& made = spec.pieces[k];
+            const std::shared_ptr<CHierarchyObject> parent =
+                made.carrier >= 0 ? std::shared_ptr<CHierarchyObject>(pieces[static_cast<std::size_t>(made.carrier)])
+                                  : std::shared_ptr<CHierarchyObject>(board);
+            const auto piece = MakePiece("Piece" + std::to_string(k),
+                                         {static_cast<float>(k) * 17.0f, static_cast<float>(k % 5) * 29.0f}, parent);
+            piece->SetWidth(made.size.x);
+            piece->SetHeight(made.size.y);
+            piece->SetScale(made.scale);
+            piece->SetPivot(made.pivot);
+            piece->SetRotation(made.rotation);
+            if (made.preferred != nullptr)
+                EXPECT_TRUE(piece->FindProperty("Prefered Show Pos", "")->SetText(made.preferred));
+            if (made.carriesDeduction) {
+                const auto carried = MakeDeduction("Carried" + std::to_string(k), {5.0f, 5.0f}, piece);
+                carried->SetWidth(20.0f);
+                carried->SetHeight(10.0f);
+            }
+            piece->OnLoaded();
+            pieces.push_back(piece);
+        }
+        return pieces;
+    }
+
+    static void WalkSort(CMosaic& on) {
+        std::vector<std::shared_ptr<CEvidence>> loose;
+        for (const std::shared_ptr<CEvidence>& piece : on.GetLists().GetEvidences()) {
+            if (!piece->IsOnBoard() || piece->IsSet())
+                continue;
+            piece->SetPositionAbsolute({1000.0f, 1000.0f});
+            loose.push_back(piece);
+        }
+        const auto preferred = [](const CEvidence& piece) {
+            return piece.GetPreferedShowPos().x != 0.0f || piece.GetPreferedShowPos().y != 0.0f;
+        };
+        for (const bool preferredFirst : {true, false})
+            for (const std::shared_ptr<CEvidence>& piece : loose)
+                if (preferred(*piece) == preferredFirst)
+                    WalkPlace(on, piece, preferredFirst);
+    }
+    static void WalkPlace(CMosaic& on, const std::shared_ptr<CEvidence>& piece, bool hasPreferred) {
+        const vec2 saved = piece->GetScale();
+        const vec2 target = piece->GetTargetScale();
+        piece->SetScale({target.x * 0.75f, target.y * 0.75f});
+        const auto tryAt = [&](const vec2& place, bool checkPieces) {
+            piece->SetPositionAbsolute(on.LocalToWorld(place, true));
+            return !on.IsPlaceTaken(piece, checkPieces);
+        };
+        const float w = piece->GetWidth();
+        const float h = piece->GetHeight();
+        bool placed = hasPreferred && tryAt(piece->GetPreferedShowPos(), true);
+        for (int pass = 0; pass < 2 && !placed; ++pass)
+            for (float y = h / 2.0f + 150.0f; y < on.GetHeight() - 150.0f && !placed; y += 100.0f)
+                for (float x = w / 2.0f; x < on.GetWidth() && !placed; x += 100.0f)
+                    placed = tryAt({x, y}, pass == 0);
+        if (!placed)
+            piece->SetPositionAbsolute(on.LocalToWorld({on.GetWidth() / 2.0f, on.GetHeight() / 2.0f}, true));
+        piece->SetScale(saved);
+    }
+};
+
+TEST_F(MosaicPlacingTest, TheSortLeavesEveryPieceWhereAWalkOfThePlacesDoes) {
+    struct SPlaced {
+        vec2 position;
+        vec2 scale;
+    };
+    const auto placedOf = [](const std::vector<std::shared_ptr<CEvidence>>& pieces) {
+        std::vector<SPlaced> placed;
+        for (const auto& piece : pieces)
+            placed.push_back({piece->GetPosition(), piece->GetScale()});
+        return placed;
+    };
+    for (const SBoardSpec& spec : PlacingBoards()) {
+        SCOPED_TRACE(spec.name);
+        const std::vector<std::shared_ptr<CEvidence>> walkedPieces = Build(spec);
+        ASSERT_EQ(walkedPieces.size(), spec.pieces.size());
+        WalkSort(*board);
+        const std::vector<SPlaced> walked = placedOf(walkedPieces);
+        hierarchy->DeleteObject(board);
+        const std::vector<std::shared_ptr<CEvidence>> sortedPieces = Build(spec);
+        ASSERT_EQ(sortedPieces.size(), spec.pieces.size());
+        board->ForceEvidencesSort();
+        const std::vector<SPlaced> sorted = placedOf(sortedPieces);
+        hierarchy->DeleteObject(board);
+        // A board that is moved or scaled rounds each move of a piece by where it came from,
+        // and the walk moves it through every place before: the same place within rounding.
+        const bool sameBits = spec.at.x == 0.0f && spec.at.y == 0.0f && spec.scale.x == 1.0f &&
+                              spec.scale.y == 1.0f && spec.rotation == 0.0f;
+        for (std::size_t k = 0; k < walked.size(); ++k) {
+            EXPECT_FLOAT_EQ(sorted[k].position.x, walked[k].position.x) << k;
+            EXPECT_FLOAT_EQ(sorted[k].position.y, walked[k].position.y) << k;
+            if (sameBits) {
+                EXPECT_EQ(sorted[k].position.x, walked[k].position.x) << k;
+                EXPECT_EQ(sorted[k].position.y, walked[k].position.y) << k;
+            }
+            EXPECT_EQ(sorted[k].scale.x, walked[k].scale.x) << k;
+            EXPECT_EQ(sorted[k].scale.y, walked[k].scale.y) << k;
+        }
+    }
+}
+
+using EAnswer = PlacingFootprint::EAnswer;
+
+class PlacingFootprintTest : public EvidenceKit {
+protected:
+    void SetUp() override {
+        EvidenceKit::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeBoard());
+        // A piece at the placing size: 45 x 30 in the world.
+        mover = MakePiece("Mover", {0.0f, 0.0f}, board);
+        ASSERT_TRUE(mover);
+        mover->SetScale({0.75f, 0.75f});
+    }
+    // An obstacle's shape as the board reads it.
+    void AddShape(const vec2& at, const vec2& size, float rotation = 0.0f) {
+        auto obstacle = MakeDeduction("Obstacle" + std::to_string(shapes.size()), at, board);
+        ASSERT_TRUE(obstacle);
+        obstacle->SetWidth(size.x);
+        obstacle->SetHeight(size.y);
+        obstacle->SetRotation(rotation);
+        shapes.push_back(obstacle->GetWorldShape());
+    }
+    void Read() {
+        ASSERT_TRUE(footprint.Read(*mover, shapes.data(), shapes.size(), {-1000.0f, -1000.0f}, {1000.0f, 1000.0f}));
+    }
+    // What the moved piece itself answers.
+    bool MeetsWhenMoved(const vec2& target) {
+        mover->SetPositionAbsolute(target);
+        return mover->IntersectsAnyShape(shapes.data(), shapes.size());
+    }
+
+    std::shared_ptr<CEvidence> mover;
+    std::vector<CHierarchyObject2D::SWorldShape> shapes;
+    PlacingFootprint footprint;
+};
+
+const char* Name(EAnswer answer) {
+    return answer == EAnswer::kFree ? "free" : answer == EAnswer::kTaken ? "taken" : "unsure";
+}
+
+// One obstacle, 100 x 60 at (200, 200), and the piece's pivot (its upper-left corner) at each
+// target.
+TEST_F(PlacingFootprintTest, AnswersPlainPlacesAndLeavesWhatItCannotKnowUnsure) {
+    ASSERT_NO_FATAL_FAILURE(AddShape({200.0f, 200.0f}, {100.0f, 60.0f}));
+    ASSERT_NO_FATAL_FAILURE(Read());
+    struct Case {
+        const char* name;
+        vec2 target;
+        EAnswer expected;
+    };
+    const Case cases[] = {
+        {"far to the left", {20.0f, 210.0f}, EAnswer::kFree},
+        {"the same upper-left corner", {200.0f, 200.0f}, EAnswer::kTaken},
+        {"overlapping its left edge", {170.0f, 210.0f}, EAnswer::kTaken},
+        {"crossing it as a bar", {230.0f, 180.0f}, EAnswer::kTaken},
+        // Closed edges: a right edge on the obstacle's left edge meets it.
+        {"touching its left edge", {155.0f, 210.0f}, EAnswer::kTaken},
+        {"touching its top edge", {210.0f, 170.0f}, EAnswer::kTaken},
+        {"a corner on its corner", {155.0f, 170.0f}, EAnswer::kTaken},
+        // The span margin is a thousandth of 300: a gap of 0.1 is within it, 1 beyond twice it.
+        {"a gap inside the span margin", {154.9f, 210.0f}, EAnswer::kUnsure},
+        {"a gap beyond twice the margin", {154.0f, 210.0f}, EAnswer::kFree},
+        {"holding the whole obstacle", {199.0f, 199.0f}, EAnswer::kTaken},
+    };
+    for (const Case& c : cases) {
+        const EAnswer answer = footprint.Test(c.target, shapes.size());
+        EXPECT_EQ(Name(answer), std::string(Name(c.expected))) << c.name;
+        if (answer != EAnswer::kUnsure)
+            EXPECT_EQ(answer == EAnswer::kTaken, MeetsWhenMoved(c.target)) << c.name;
+    }
+    EXPECT_EQ(footprint.Test({200.0f, 200.0f}, 0), EAnswer::kFree) << "no shape counted";
+}
+
+TEST_F(PlacingFootprintTest, AnObstacleInsideThePieceOrWithNaNsIsAskedOfThePieceItself) {
+    ASSERT_NO_FATAL_FAILURE(AddShape({210.0f, 210.0f}, {10.0f, 8.0f}));
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_EQ(footprint.Test({200.0f, 200.0f}, 1), EAnswer::kUnsure) << "only the piece's inverse finds it";
+    EXPECT_TRUE(MeetsWhenMoved({200.0f, 200.0f}));
+
+    shapes.clear();
+    CHierarchyObject2D::SWorldShape broken = mover->GetWorldShape();
+    broken.x = {0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()};
+    shapes.push_back(broken);
+    ASSERT_NO_FATAL_FAILURE(Read());
+    EXPECT_EQ(footprint.Test({500.0f, 500.0f}, 1), EAnswer::kUnsure);
+}
+
+TEST_F(PlacingFootprintTest, ATurnedPieceIsNotKnown) {
+    mover->SetRotation(0.25f);
+    EXPECT_FALSE(footprint.Read(*mover, shapes.data(), shapes.size(), {0.0f, 0.0f}, {100.0f, 100.0f}));
+    EXPECT_EQ(footprint.Test({50.0f, 50.0f}, 0), EAnswer::kUnsure);
+}
+
+// Every decided answer over a fine sweep around plain, fractional and turned obstacles is the
+// moved piece's own, and the plain ones leave few places unsure.
+TEST_F(PlacingFootprintTest, EveryDecidedAnswerOfASweepIsThePiecesOwn) {
+    ASSERT_NO_FATAL_FAILURE(AddShape({100.0f, 100.0f}, {120.0f, 80.0f}));
+    ASSERT_NO_FATAL_FAILURE(AddShape({300.25f, 90.5f}, {33.3f, 71.7f}));
+    ASSERT_NO_FATAL_FAILURE(AddShape({150.0f, 300.0f}, {90.0f, 50.0f}, 0.6f));
+    ASSERT_NO_FATAL_FAILURE(Read());
+    int decided = 0;
+    int total = 0;
+    for (float y = 40.0f; y < 400.0f; y += 3.25f) {
+        for (float x = 40.0f; x < 400.0f; x += 3.25f) {
+            const EAnswer answer = footprint.Test({x, y}, shapes.size());
+            ++total;
+            if (answer == EAnswer::kUnsure)
+                continue;
+            ++decided;
+            ASSERT_EQ(answer == EAnswer::kTaken, MeetsWhenMoved({x, y})) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(decided, total * 9 / 10);
 }
 
 } // namespace
