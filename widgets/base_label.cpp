@@ -63,6 +63,11 @@ CBaseLabel::~CBaseLabel() = default;
 
 // Text.
 void CBaseLabel::StoreText(const std::string& text, bool translate) {
+    // Counters and captions are set again every frame: the same text, read the same way as the
+    // lines shown were, lays nothing out again. "Translate text" set through its property
+    // marks nothing, so the lines may have been read the other way.
+    if (text == text_ && translate == IsTranslateText() && (layoutPending_ || translate == linesTranslated_))
+        return;
     objectFlags_ = translate ? (objectFlags_ | kTranslateText) : (objectFlags_ & ~kTranslateText);
     text_ = text;
     MarkLayout();
@@ -95,6 +100,15 @@ std::shared_ptr<IGfxFont> CBaseLabel::FindFont() const {
 
 // Property setters.
 void CBaseLabel::SetFontName(const std::string& name) {
+    // The same name lays out again only when the font it names now measures otherwise.
+    if (name == fontName_) {
+        const float ascent = ascent_;
+        const float descent = descent_;
+        const float lineHeight = lineHeight_;
+        RefreshFontMetrics();
+        if (ascent == ascent_ && descent == descent_ && lineHeight == lineHeight_)
+            return;
+    }
     SetThroughProperty(*this, "Font Name", [&](IProperty& property) { property.SetString(name); });
 }
 void CBaseLabel::SetLineSpacing(float spacing) {

@@ -119,6 +119,7 @@ protected:
     // Finish, delete, detach.
     void EndEffect();
     void SetLinesDone() {
+        linesTranslated_ = IsTranslateText();
         layoutPending_ = false;
         alignmentPending_ = true;
         ++layoutCount_;
@@ -145,6 +146,8 @@ protected:
     float lineHeight_ = 0.0f;
     std::unique_ptr<CLabelEffect> effect_;
     std::uint32_t layoutCount_ = 0;
+    // The "Translate text" switch the last layout read the text under.
+    bool linesTranslated_ = true;
 };
 
 } // namespace Velto

@@ -18,8 +18,10 @@
 #include "reflection/typed_field.h"
 #include "scripting/action_logic.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace Velto {
 
@@ -28,6 +30,8 @@ VELTO_RTTI_CLASS(CInventorySlot, CSlotBase, "CInventorySlot", 0);
 namespace {
 
 color Multiply(const color& a, const color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool SameColor(const color& a, const color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // Main thread only; one count across all slots.
 std::uint32_t& DockParticleCounter() {
@@ -187,11 +191,20 @@ void CInventorySlot::UpdateCounter() {
     const std::shared_ptr<CItem> item = GetItem();
     if (!counterText_ || !inventory || !item)
         return;
-    counterText_->SetFont(inventory->GetCounterFont());
-    counterText_->SetText(item->GetCounterText());
+    // A colour fade of the bar brings every slot here each frame: only what differs from what
+    // the counter shows is set, so an unchanged font and text cost no new layout.
+    const std::string& font = inventory->GetCounterFont();
+    if (counterText_->GetFontName() != font)
+        counterText_->SetFont(font);
+    const std::string text = item->GetCounterText();
+    if (counterText_->GetText() != text)
+        counterText_->SetText(text);
     const color& tint = item->IsComplete() ? inventory->GetCompletedCounterColor() : inventory->GetCounterColor();
-    counterText_->SetColor(Multiply(GetColorAbsolute(), tint));
-    // The bar was found above: a colour fade of the bar brings every slot here each frame.
+    const color shade = Multiply(GetColorAbsolute(), tint);
+    const color* shown = counterText_->GetColor();
+    if (shown == nullptr || !SameColor(*shown, shade))
+        counterText_->SetColor(shade);
+    // The bar was found above.
     PlaceCounter();
 }
 
@@ -204,7 +217,12 @@ void CInventorySlot::PositionCounter() {
 void CInventorySlot::PlaceCounter() {
     const float x = GetWidth() - counterText_->GetWidth() - counterOffset_.x;
     const float y = GetHeight() - counterText_->GetTextHeight() - counterOffset_.y;
-    counterText_->SetMatrix(Matrix4::MakeTranslation({x, y, 0.0f}));
+    const Matrix4 place = Matrix4::MakeTranslation({x, y, 0.0f});
+    // Only this slot places its counter, always relative to itself: the same place is no change.
+    const Matrix4* current = counterText_->GetMatrix();
+    if (current != nullptr && std::equal(std::begin(place.m), std::end(place.m), std::begin(current->m)))
+        return;
+    counterText_->SetMatrix(place);
 }
 
 vec2 CInventorySlot::GetItemFitScale(const std::shared_ptr<CItem>& item) const {

@@ -52,6 +52,7 @@ public:
     bool SetMatrix(const Matrix4& value) override {
         matrix = value;
         absolute = false;
+        ++matrixCalls;
         return true;
     }
     bool SetAbsoluteMatrix(const Matrix4& value) override {
@@ -237,11 +238,13 @@ public:
     const std::string& GetText() override { return text; }
     bool SetText(const std::string& value) override {
         text = value;
+        ++textCalls;
         return true;
     }
     const std::string& GetFontName() override { return fontName; }
     bool SetFont(const std::string& name) override {
         fontName = name;
+        ++fontCalls;
         return true;
     }
     float GetFontHeight() override { return 0.0f; }
@@ -286,6 +289,9 @@ public:
     bool pixelSnap = true;
     int visibilityCalls = 0;
     int colorCalls = 0;
+    int textCalls = 0;
+    int fontCalls = 0;
+    int matrixCalls = 0;
     int updates = 0;
     float updatedSeconds = 0.0f;
     bool standsStill = false;

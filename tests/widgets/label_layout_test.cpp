@@ -2,6 +2,8 @@
 // clamping, validation and deferred work; the paragraph label.
 #include "label_test_support.h"
 
+#include <functional>
+
 namespace Velto::Test {
 namespace {
 
@@ -143,6 +145,53 @@ TEST_F(LabelLayoutTest, RelayoutReusesDrawablesAndChangesInOneFrameCostOneLayout
     label->SetVerticalAlign(2);
     label->Update(0.0f);
     EXPECT_EQ(label->GetLayoutCount(), layouts + 1) << "alignment only repositions";
+}
+
+// Steps on one label, each followed by a frame: what it shows, and whether the frame laid it
+// out again. Text, key, font or switch set to what the lines already show is no change.
+TEST_F(LabelLayoutTest, OnlyAChangedTextSwitchOrFontLaysTheLabelOutAgain) {
+    dictionary->texts["KEY"] = "Key text";
+    renderer->fonts["Small"] = font;
+    auto label = MakeLabel("KEY", 1000.0f);
+    ASSERT_TRUE(label);
+    label->Update(0.0f);
+    const struct {
+        const char* name;
+        std::function<void(CBaseLabel&)> step;
+        bool laidOut;
+        const char* shown;
+    } steps[] = {
+        {"the same plain text", [](CBaseLabel& l) { l.SetPlainText("KEY"); }, false, "KEY"},
+        {"the same font", [](CBaseLabel& l) { l.SetFontName("Default"); }, false, "KEY"},
+        {"the same colour", [](CBaseLabel& l) { l.SetColor(l.GetColor()); }, false, "KEY"},
+        {"another colour", [](CBaseLabel& l) { l.SetColor({1.0f, 0.5f, 0.5f, 0.5f}); }, false, "KEY"},
+        {"the same text as a key", [](CBaseLabel& l) { l.SetText("KEY"); }, true, "Key text"},
+        {"the same key", [](CBaseLabel& l) { l.SetText("KEY"); }, false, "Key text"},
+        {"another text", [](CBaseLabel& l) { l.SetText("OTHER"); }, true, "OTHER"},
+        {"another font", [](CBaseLabel& l) { l.SetFontName("Small"); }, true, "OTHER"},
+        {"the same font again", [](CBaseLabel& l) { l.SetFontName("Small"); }, false, "OTHER"},
+        // The switch's property marks nothing: the lines still read the text as a key.
+        {"the switch off by its property, then the same text plainly",
+         [](CBaseLabel& l) {
+             ASSERT_TRUE(SetProperty(l, "Translate text", false));
+             l.SetPlainText("OTHER");
+         },
+         true, "OTHER"},
+        {"the switch on by its property, then the same key",
+         [](CBaseLabel& l) {
+             ASSERT_TRUE(SetProperty(l, "Translate text", true));
+             l.SetText("OTHER");
+         },
+         true, "OTHER"},
+    };
+    for (const auto& row : steps) {
+        SCOPED_TRACE(row.name);
+        const std::uint32_t layouts = label->GetLayoutCount();
+        row.step(*label);
+        label->Update(0.0f);
+        EXPECT_EQ(label->GetLayoutCount(), layouts + (row.laidOut ? 1u : 0u));
+        EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{row.shown}));
+    }
 }
 
 TEST_F(LabelLayoutTest, LineDrawablesTakeTheLabelsLookAndAlignmentSwitch) {

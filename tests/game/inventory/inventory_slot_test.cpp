@@ -179,6 +179,55 @@ TEST_F(InventorySlotTest, CounterSitsInTheBottomRightCornerInsetByTheOffset) {
     EXPECT_EQ(text->fontName, "Default");
 }
 
+// A colour fade above a slot brings it to its counter each frame: the counter takes each new
+// tint, while its font, text and place are set again only when they change.
+TEST_F(InventorySlotTest, ABarFadeRetintsTheCounterAndSetsItsTextFontAndPlaceOnlyOnChange) {
+    const auto renderer = std::make_shared<RecordingGfxRenderer>();
+    RendererInstallation installed(renderer);
+    const auto slot = MakeSlot("Slot");
+    slot->SetCounterOffset({4.0f, 2.0f});
+    slot->OnEnter();
+    const auto item = Make<CItem>("Coins");
+    ASSERT_TRUE(item->FindProperty("Type", "")->SetInt(CItem::kMultiInstance));
+    ASSERT_TRUE(item->FindProperty("instances Collected", "")->SetInt(3));
+    ASSERT_TRUE(slot->PutItem(item));
+    RecordingGfxObject* text = Recorded(std::dynamic_pointer_cast<IGfxObject2D>(slot->GetCounterText()));
+    ASSERT_NE(text, nullptr);
+    text->width = 20.0f;
+    text->textHeight = 10.0f;
+    slot->PositionCounter();
+    RunFrames(1);
+    ASSERT_EQ(text->text, "3");
+    ASSERT_EQ(text->matrix.m[12], 40.0f);
+    const int texts = text->textCalls;
+    const int fonts = text->fontCalls;
+    const int places = text->matrixCalls;
+    const color tint = bar->GetCompletedCounterColor();
+    for (const float alpha : {0.75f, 0.5f, 0.25f}) {
+        slot->SetColor({1.0f, 1.0f, 1.0f, alpha});
+        slot->UpdateCounter();
+        EXPECT_FLOAT_EQ(text->tint.a, alpha * tint.a) << alpha;
+        EXPECT_FLOAT_EQ(text->tint.b, tint.b) << alpha;
+    }
+    EXPECT_EQ(text->textCalls, texts);
+    EXPECT_EQ(text->fontCalls, fonts);
+    EXPECT_EQ(text->matrixCalls, places);
+
+    // A copy used up: the new count, a wider text placed further left, under a new font.
+    text->width = 30.0f;
+    item->UseUp();
+    EXPECT_EQ(text->text, "2");
+    EXPECT_EQ(text->textCalls, texts + 1);
+    EXPECT_EQ(text->matrix.m[12], 30.0f);
+    EXPECT_EQ(text->matrix.m[13], 52.0f);
+    ASSERT_TRUE(bar->FindProperty("Font", "Item Label")->SetString("Counter"));
+    slot->UpdateCounter();
+    EXPECT_EQ(text->fontName, "Counter");
+    EXPECT_EQ(text->fontCalls, fonts + 1);
+    EXPECT_EQ(text->textCalls, texts + 1);
+    EXPECT_EQ(text->matrixCalls, places + 1);
+}
+
 TEST_F(InventorySlotTest, LegacyCounterMarginBecomesTheHorizontalOffset) {
     const auto slot = MakeSlot("Slot");
     const std::shared_ptr<IXMLNode> schema = CreateXMLNode();
